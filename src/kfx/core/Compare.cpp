@@ -1,0 +1,88 @@
+#include "kfx/core/Compare.h"
+
+#include <cmath>
+#include <cstring>
+#include <limits>
+
+namespace kfx {
+
+bool compare(double value, const char* op, double reference) {
+    const double tol = tolerance.load(std::memory_order_relaxed);
+    if (std::strcmp(op, "==") == 0)
+        return value <= reference + tol && value >= reference - tol;
+    if (std::strcmp(op, "!=") == 0)
+        return value > reference + tol || value < reference - tol;
+    if (std::strcmp(op, ">") == 0)
+        return value > reference + tol;
+    if (std::strcmp(op, ">=") == 0)
+        return value >= reference - tol;
+    if (std::strcmp(op, "<") == 0)
+        return value < reference - tol;
+    if (std::strcmp(op, "<=") == 0)
+        return value <= reference + tol;
+    return false;
+}
+
+bool equal(const double& a, const double& b) { return compare(a, "==", b); }
+
+double snapToTolerance(const double& x) {
+    const double tol = tolerance.load(std::memory_order_relaxed);
+    if (std::fabs(x) > tol)
+        return x;
+    if (std::fabs(x) <= tol * 0.5)
+        return 0.0;
+    return x > 0 ? tol : -tol;
+}
+
+std::int64_t roundToInt(const double& x) {
+    const auto t = static_cast<std::int64_t>(x);
+    return x - static_cast<double>(t) > 0.5 ? t + 1 : t;
+}
+
+bool isFinite(const double& x) { return x > -1e30 && x < 1e30; }
+
+double round(const double& x, int digits) {
+    if (x == 0.0)
+        return x;
+    double t = x * std::pow(10.0, digits + 1);
+    t += x > 0 ? 5.0 : -5.0;
+    t = std::trunc(t / 10.0);
+    return t / std::pow(10.0, digits);
+}
+
+double sign(double x) { return x >= 0 ? 1.0 : -1.0; }
+
+void checkUndefined(double& x) {
+    if (!(x > -1e30 && x < 1e30))
+        x = undefinedValue;
+}
+
+std::ostream& printFixed2(std::ostream& os, const Real& r) {
+    const double x = r.value;
+    if (std::fabs(x) >= 10000) {
+        os << std::numeric_limits<double>::infinity();
+        return os;
+    }
+    const bool zero = std::fabs(x) < 0.001;
+    os << (zero ? ' ' : (x > 0 ? '+' : (x < 0 ? '-' : ' ')));
+    // Work in hundredths so that the digits come out exact.
+    const double a = zero ? 0.0 : std::floor(std::fabs(x) * 100.0 + 0.5);
+    const double hundreds = std::floor(a / 10000.0);
+    const double rest = a - hundreds * 10000.0;
+    const double tens = std::floor(rest / 1000.0);
+    const double units = std::floor((rest - tens * 1000.0) / 100.0);
+    const double tenths = std::floor((rest - tens * 1000.0 - units * 100.0) / 10.0);
+    const double hundredths = rest - tens * 1000.0 - units * 100.0 - tenths * 10.0;
+    if (hundreds == 0)
+        os << ' ';
+    else
+        os << hundreds;
+    os << tens << units << '.' << tenths;
+    if (hundredths == 0)
+        os << ' ';
+    else
+        os << hundredths;
+    return os;
+}
+
+} // namespace kfx

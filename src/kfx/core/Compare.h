@@ -1,0 +1,60 @@
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <ostream>
+
+namespace kfx {
+
+class BaseLoad;
+
+/// The absolute tolerance of every tolerant comparison (start value 1e-6). Atomic so that the
+/// parallel loops of the analysis may read it; change it only through ToleranceGuard.
+inline std::atomic<double> tolerance{1e-6};
+
+/// Marks an undefined or invalid number throughout the model.
+inline constexpr double undefinedValue = -1e30;
+
+/// Sets the tolerance for the guard's lifetime and restores the previous value on every exit.
+/// Only safe while no other thread compares.
+class ToleranceGuard {
+public:
+    explicit ToleranceGuard(double value) : saved_(tolerance.load()) { tolerance.store(value); }
+    ~ToleranceGuard() { tolerance.store(saved_); }
+    ToleranceGuard(const ToleranceGuard&) = delete;
+    ToleranceGuard& operator=(const ToleranceGuard&) = delete;
+
+private:
+    double saved_;
+};
+
+/// A number that prints in the fixed two-decimal form of printFixed2.
+struct Real {
+    Real(double v) : value(v) {}
+    operator double() const { return value; }
+    double value;
+};
+
+/// Compares value with reference by the operator text "==", "!=", ">", ">=", "<" or "<=" within
+/// the tolerance; any other text, and any NaN, gives false.
+bool compare(double value, const char* op, double reference);
+/// a == b within the tolerance, b the reference.
+bool equal(const double& a, const double& b);
+/// Snaps a value within the tolerance to 0 or to plus or minus the tolerance.
+double snapToTolerance(const double& x);
+/// Rounds half up away from the truncated integer (2.5 gives 2, 2.51 gives 3, -2.7 gives -2).
+std::int64_t roundToInt(const double& x);
+/// True exactly when -1e30 < x < 1e30.
+bool isFinite(const double& x);
+/// Rounds to a number of decimals, half away from zero; negative digits round to tens and up.
+double round(const double& x, int digits);
+/// +1 for x >= 0 (and -0), -1 otherwise (and NaN).
+double sign(double x);
+/// Normalises an undefined number (beyond +-1e30, or NaN) to -1e30.
+void checkUndefined(double& x);
+/// True when the load's three force components are zero within the tolerance.
+bool isZeroVector(const BaseLoad* load);
+/// Writes a number in the fixed two-decimal field used by console dumps.
+std::ostream& printFixed2(std::ostream& os, const Real& x);
+
+} // namespace kfx

@@ -1,0 +1,44 @@
+#include "common/TestSupport.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QSettings>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <clocale>
+#include <cstdio>
+#include <cstdlib>
+
+namespace vireo::test {
+QString dataPath(const QString& relative) {
+    const char* root = std::getenv("VIREO_TEST_DATA");
+    return QDir(root ? QString::fromUtf8(root) : QStringLiteral("tests/data")).filePath(relative);
+}
+} // namespace vireo::test
+
+int main(int argc, char** argv) {
+    // Numbers are read and written in the C locale whatever the machine says.
+    std::setlocale(LC_ALL, "C");
+    qputenv("LC_ALL", "C");
+    qputenv("LANG", "C");
+
+    // The settings store lives in a throw-away folder so that tests neither read nor change
+    // the user's preferences.
+    QTemporaryDir settingsDir;
+    qputenv("XDG_CONFIG_HOME", settingsDir.path().toUtf8());
+    QStandardPaths::setTestModeEnabled(true);
+    QSettings::setDefaultFormat(QSettings::IniFormat);
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settingsDir.path());
+
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setOrganizationName("Corvane");
+    QCoreApplication::setApplicationName("vireo-test");
+    QLocale::setDefault(QLocale::c());
+
+    ::testing::InitGoogleTest(&argc, argv);
+    const int result = RUN_ALL_TESTS();
+    std::fflush(stdout);
+    return result;
+}

@@ -1,0 +1,97 @@
+#include "kfx/core/Compare.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <sstream>
+
+namespace {
+
+struct CompareCase {
+    double value;
+    const char* op;
+    double reference;
+    bool expected;
+};
+
+TEST(Compare, OperatorsAtTheStartTolerance) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const CompareCase cases[] = {
+        {1.0000005, "==", 1.0, true},  {1.0000005, ">", 1.0, false}, {1.000002, ">", 1.0, true},
+        {1.0, ">=", 1.0000009, true},  {1.0, "<", 1.0000009, false}, {1.0, "<", 1.000002, true},
+        {1.0, "<=", 0.9999991, true},  {1.0, "<=", 0.999998, false}, {1.0, "!=", 1.0000009, false},
+        {1.0, "!=", 1.000002, true},   {1.0, "=", 1.0, false},       {1.0, "", 1.0, false},
+        {1.0, "== ", 1.0, false},      {nan, "==", nan, false},      {nan, "!=", 1.0, false},
+        {1.0, "!=", nan, false},       {nan, ">=", 0.0, false},      {0.0, "<", nan, false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(kfx::compare(c.value, c.op, c.reference), c.expected)
+            << c.value << " " << c.op << " " << c.reference;
+}
+
+TEST(Compare, GuardRestoresTheTolerance) {
+    {
+        kfx::ToleranceGuard guard(0.001);
+        EXPECT_TRUE(kfx::compare(1.0005, "==", 1.0));
+        EXPECT_EQ(kfx::tolerance.load(), 0.001);
+    }
+    EXPECT_EQ(kfx::tolerance.load(), 1e-6);
+    EXPECT_FALSE(kfx::compare(1.0005, "==", 1.0));
+}
+
+TEST(Compare, SnapRoundSignAndUndefined) {
+    EXPECT_EQ(kfx::snapToTolerance(7e-7), 1e-6);
+    EXPECT_EQ(kfx::snapToTolerance(-4e-7), 0.0);
+    EXPECT_EQ(kfx::snapToTolerance(-7e-7), -1e-6);
+    EXPECT_EQ(kfx::snapToTolerance(2e-6), 2e-6);
+
+    EXPECT_EQ(kfx::roundToInt(2.5), 2);
+    EXPECT_EQ(kfx::roundToInt(2.51), 3);
+    EXPECT_EQ(kfx::roundToInt(-2.7), -2);
+
+    struct {
+        double x;
+        int digits;
+        double expected;
+    } rounds[] = {{0.0, 3, 0.0},      {0.125, 2, 0.13},  {-0.5, 0, -1.0},    {1234.5, -1, 1230.0},
+                  {1e-7, 3, 0.0},     {1.2345, 3, 1.235}, {-1.2345, 3, -1.235}, {1.23449, 3, 1.234}};
+    for (const auto& r : rounds)
+        EXPECT_DOUBLE_EQ(kfx::round(r.x, r.digits), r.expected) << r.x << " to " << r.digits;
+
+    EXPECT_FALSE(kfx::isFinite(1e30));
+    EXPECT_TRUE(kfx::isFinite(9.99e29));
+    EXPECT_FALSE(kfx::isFinite(std::nan("")));
+    EXPECT_EQ(kfx::sign(0.0), 1.0);
+    EXPECT_EQ(kfx::sign(-0.0), 1.0);
+    EXPECT_EQ(kfx::sign(std::nan("")), -1.0);
+
+    for (double x : {1e30, -2e30, std::nan("")}) {
+        double y = x;
+        kfx::checkUndefined(y);
+        EXPECT_EQ(y, -1e30);
+    }
+    double ok = 123;
+    kfx::checkUndefined(ok);
+    EXPECT_EQ(ok, 123);
+}
+
+TEST(Compare, FixedTwoDecimalForm) {
+    struct {
+        double x;
+        const char* text;
+    } cases[] = {{0, "  00.0 "},         {0.0005, "  00.0 "},  {0.005, "+ 00.01"},  {5.25, "+ 05.25"},
+                 {-3.14159, "- 03.14"}, {123.456, "+123.46"}, {1234.5, "+1234.5 "}, {99.999, "+100.0 "}};
+    for (const auto& c : cases) {
+        std::ostringstream os;
+        kfx::printFixed2(os, kfx::Real(c.x));
+        EXPECT_EQ(os.str(), c.text) << c.x;
+    }
+    std::ostringstream inf;
+    kfx::printFixed2(inf, kfx::Real(12000));
+    std::ostringstream expected;
+    expected << std::numeric_limits<double>::infinity();
+    EXPECT_EQ(inf.str(), expected.str());
+}
+
+} // namespace
