@@ -7,7 +7,7 @@ bash scripts/setup.sh
 
 build=${VIREO_TEST_BUILD_DIR:-build/asan}
 jobs=${VIREO_JOBS:-$(nproc)}
-export CCACHE_DIR=${CCACHE_DIR:-$PWD/.ccache}
+export CCACHE_DIR=${CCACHE_DIR:-$HOME/.cache/vireo-ccache}
 export CCACHE_MAXSIZE=${CCACHE_MAXSIZE:-5G}
 
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVIREO_SANITIZE=ON \
