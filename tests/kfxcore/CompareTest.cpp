@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <sstream>
 
@@ -18,16 +19,17 @@ struct CompareCase {
 TEST(Compare, OperatorsAtTheStartTolerance) {
     const double nan = std::numeric_limits<double>::quiet_NaN();
     const CompareCase cases[] = {
-        {1.0000005, "==", 1.0, true},  {1.0000005, ">", 1.0, false}, {1.000002, ">", 1.0, true},
-        {1.0, ">=", 1.0000009, true},  {1.0, "<", 1.0000009, false}, {1.0, "<", 1.000002, true},
-        {1.0, "<=", 0.9999991, true},  {1.0, "<=", 0.999998, false}, {1.0, "!=", 1.0000009, false},
-        {1.0, "!=", 1.000002, true},   {1.0, "=", 1.0, false},       {1.0, "", 1.0, false},
-        {1.0, "== ", 1.0, false},      {nan, "==", nan, false},      {nan, "!=", 1.0, false},
-        {1.0, "!=", nan, false},       {nan, ">=", 0.0, false},      {0.0, "<", nan, false},
+        {1.0000005, "==", 1.0, true}, {1.0000005, ">", 1.0, false}, {1.000002, ">", 1.0, true},
+        {1.0, ">=", 1.0000009, true}, {1.0, "<", 1.0000009, false}, {1.0, "<", 1.000002, true},
+        {1.0, "<=", 0.9999991, true}, {1.0, "<=", 0.999998, false}, {1.0, "!=", 1.0000009, false},
+        {1.0, "!=", 1.000002, true},  {1.0, "=", 1.0, false},       {1.0, "", 1.0, false},
+        {1.0, "== ", 1.0, false},     {nan, "==", nan, false},      {nan, "!=", 1.0, false},
+        {1.0, "!=", nan, false},      {nan, ">=", 0.0, false},      {0.0, "<", nan, false},
+        {1.0, nullptr, 1.0, false},
     };
     for (const auto& c : cases)
         EXPECT_EQ(kfx::compare(c.value, c.op, c.reference), c.expected)
-            << c.value << " " << c.op << " " << c.reference;
+            << c.value << " " << (c.op ? c.op : "(null)") << " " << c.reference;
 }
 
 TEST(Compare, GuardRestoresTheTolerance) {
@@ -49,13 +51,19 @@ TEST(Compare, SnapRoundSignAndUndefined) {
     EXPECT_EQ(kfx::roundToInt(2.5), 2);
     EXPECT_EQ(kfx::roundToInt(2.51), 3);
     EXPECT_EQ(kfx::roundToInt(-2.7), -2);
+    // Out of the integer range: no undefined conversion, the nearest limit.
+    EXPECT_EQ(kfx::roundToInt(std::nan("")), 0);
+    EXPECT_EQ(kfx::roundToInt(1e30), std::numeric_limits<std::int64_t>::max());
+    EXPECT_EQ(kfx::roundToInt(-1e30), std::numeric_limits<std::int64_t>::min());
+    EXPECT_EQ(kfx::roundToInt(-std::numeric_limits<double>::infinity()),
+              std::numeric_limits<std::int64_t>::min());
 
     struct {
         double x;
         int digits;
         double expected;
-    } rounds[] = {{0.0, 3, 0.0},      {0.125, 2, 0.13},  {-0.5, 0, -1.0},    {1234.5, -1, 1230.0},
-                  {1e-7, 3, 0.0},     {1.2345, 3, 1.235}, {-1.2345, 3, -1.235}, {1.23449, 3, 1.234}};
+    } rounds[] = {{0.0, 3, 0.0},  {0.125, 2, 0.13},   {-0.5, 0, -1.0},      {1234.5, -1, 1230.0},
+                  {1e-7, 3, 0.0}, {1.2345, 3, 1.235}, {-1.2345, 3, -1.235}, {1.23449, 3, 1.234}};
     for (const auto& r : rounds)
         EXPECT_DOUBLE_EQ(kfx::round(r.x, r.digits), r.expected) << r.x << " to " << r.digits;
 
@@ -80,7 +88,7 @@ TEST(Compare, FixedTwoDecimalForm) {
     struct {
         double x;
         const char* text;
-    } cases[] = {{0, "  00.0 "},         {0.0005, "  00.0 "},  {0.005, "+ 00.01"},  {5.25, "+ 05.25"},
+    } cases[] = {{0, "  00.0 "},        {0.0005, "  00.0 "},  {0.005, "+ 00.01"},   {5.25, "+ 05.25"},
                  {-3.14159, "- 03.14"}, {123.456, "+123.46"}, {1234.5, "+1234.5 "}, {99.999, "+100.0 "}};
     for (const auto& c : cases) {
         std::ostringstream os;

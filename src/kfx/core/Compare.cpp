@@ -7,6 +7,8 @@
 namespace kfx {
 
 bool compare(double value, const char* op, double reference) {
+    if (!op)
+        return false;
     const double tol = tolerance.load(std::memory_order_relaxed);
     if (std::strcmp(op, "==") == 0)
         return value <= reference + tol && value >= reference - tol;
@@ -35,6 +37,15 @@ double snapToTolerance(const double& x) {
 }
 
 std::int64_t roundToInt(const double& x) {
+    // Converting NaN or a number beyond the 64-bit range is undefined: give 0 for NaN and the
+    // nearest limit for the others.
+    constexpr double limit = 9223372036854775808.0; // 2^63
+    if (std::isnan(x))
+        return 0;
+    if (x >= limit)
+        return std::numeric_limits<std::int64_t>::max();
+    if (x < -limit)
+        return std::numeric_limits<std::int64_t>::min();
     const auto t = static_cast<std::int64_t>(x);
     return x - static_cast<double>(t) > 0.5 ? t + 1 : t;
 }

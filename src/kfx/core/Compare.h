@@ -36,13 +36,14 @@ struct Real {
 };
 
 /// Compares value with reference by the operator text "==", "!=", ">", ">=", "<" or "<=" within
-/// the tolerance; any other text, and any NaN, gives false.
+/// the tolerance; any other text (null included), and any NaN, gives false.
 bool compare(double value, const char* op, double reference);
 /// a == b within the tolerance, b the reference.
 bool equal(const double& a, const double& b);
 /// Snaps a value within the tolerance to 0 or to plus or minus the tolerance.
 double snapToTolerance(const double& x);
-/// Rounds half up away from the truncated integer (2.5 gives 2, 2.51 gives 3, -2.7 gives -2).
+/// Adds one to the truncated integer when the rest exceeds 0.5 (2.5 gives 2, 2.51 gives 3, -2.7
+/// gives -2). NaN gives 0; numbers beyond the 64-bit range give the nearest limit.
 std::int64_t roundToInt(const double& x);
 /// True exactly when -1e30 < x < 1e30.
 bool isFinite(const double& x);
