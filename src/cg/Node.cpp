@@ -1,0 +1,7 @@
+#include "cg/Node.h"
+
+namespace cg {
+
+Node::~Node() = default;
+
+} // namespace cg

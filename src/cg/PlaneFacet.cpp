@@ -1,0 +1,58 @@
+#include "cg/PlaneFacet.h"
+
+#include "kfx/core/Compare.h"
+
+#include <cmath>
+#include <utility>
+
+namespace cg {
+
+PlaneFacet::~PlaneFacet() = default;
+
+bool PlaneFacet::containsPoint(const geometry::Point& p) const {
+    const int n = numPoints();
+    if (n < 3)
+        return false;
+    if (!kfx::compare(p.z(), "==", point(0).z()))
+        return false;
+    double sum = 0.0;
+    for (int i = 0; i < n; ++i) {
+        const geometry::Point a = point(i);
+        const geometry::Point b = point((i + 1) % n);
+        if (a == p)
+            return false;
+        const double ux = a.x() - p.x(), uy = a.y() - p.y();
+        const double vx = b.x() - p.x(), vy = b.y() - p.y();
+        const double turn = std::atan2(ux * vy - uy * vx, ux * vx + uy * vy);
+        // A point on a side sees that side under a straight angle.
+        if (kfx::compare(std::fabs(turn), "==", M_PI))
+            return false;
+        sum += turn;
+    }
+    return kfx::compare(sum, "!=", 0.0);
+}
+
+bool PlaneFacet::isAntiClockwise() const {
+    const int n = numPoints();
+    if (n < 3)
+        return false;
+    double twiceArea = 0.0;
+    for (int i = 0; i < n; ++i) {
+        const geometry::Point a = point(i);
+        const geometry::Point b = point((i + 1) % n);
+        twiceArea += a.x() * b.y() - a.y() * b.x();
+    }
+    return 0.5 * twiceArea > 0.0;
+}
+
+PolygonFacet::PolygonFacet(std::vector<geometry::Point> points) : points_(std::move(points)) {}
+
+PolygonFacet PolygonFacet::fromXY(const std::vector<std::pair<double, double>>& xy) {
+    std::vector<geometry::Point> points;
+    points.reserve(xy.size());
+    for (const auto& [x, y] : xy)
+        points.emplace_back(x, y, 0.0);
+    return PolygonFacet(std::move(points));
+}
+
+} // namespace cg

@@ -1,0 +1,169 @@
+#include "cg/DelaunayTriangulation.h"
+#include "cg/Node.h"
+#include "cg/PlaneFacet.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <utility>
+#include <vector>
+
+namespace {
+
+using cg::DelaunayFace;
+using cg::DelaunayTriangulation;
+
+/// A triangulation over nodes it keeps alive.
+struct Fixture {
+    explicit Fixture(const std::vector<std::pair<double, double>>& xy) {
+        for (const auto& [x, y] : xy) {
+            nodes.push_back(std::make_unique<cg::PointNode>(x, y));
+            t.addNode(nodes.back().get());
+        }
+    }
+    std::vector<std::unique_ptr<cg::PointNode>> nodes;
+    DelaunayTriangulation t;
+};
+
+double signedArea(const DelaunayTriangulation& t, const DelaunayFace& f) {
+    const double x0 = t.x(f.node(0)), y0 = t.y(f.node(0));
+    return 0.5 *
+           ((t.x(f.node(1)) - x0) * (t.y(f.node(2)) - y0) - (t.x(f.node(2)) - x0) * (t.y(f.node(1)) - y0));
+}
+
+double totalArea(const DelaunayTriangulation& t) {
+    double a = 0.0;
+    for (const auto& f : t.faces())
+        a += signedArea(t, f);
+    return a;
+}
+
+/// Every face is anticlockwise and no node lies strictly inside its circumscribed circle.
+void expectDelaunay(const DelaunayTriangulation& t) {
+    for (const auto& f : t.faces()) {
+        EXPECT_GT(signedArea(t, f), 0.0);
+        for (int k = 0; k < 3; ++k)
+            EXPECT_NEAR(std::hypot(t.x(f.node(k)) - f.centre().x(), t.y(f.node(k)) - f.centre().y()),
+                        f.radius(), 1e-9);
+        for (int i = 0; i < t.numNodes(); ++i)
+            EXPECT_GE(std::hypot(t.x(i) - f.centre().x(), t.y(i) - f.centre().y()), f.radius() - 1e-9)
+                << "node " << i << " inside the circle of a face";
+    }
+}
+
+TEST(DelaunayTriangulation, KnownSetGivesDelaunayTrianglesCoveringTheHull) {
+    // A pentagon-like set with one interior point: the hull has area 4 * 3 / 2 + ... (computed below).
+    Fixture f({{0, 0}, {4, 0}, {4, 3}, {0, 3}, {1.5, 1.2}, {2.0, 3.5}});
+    ASSERT_TRUE(f.t.compute());
+    EXPECT_TRUE(f.t.errorText().isEmpty());
+    // Hull: (0,0) (4,0) (4,3) (2,3.5) (0,3): the rectangle plus the triangle on its top side.
+    EXPECT_NEAR(totalArea(f.t), 12.0 + 0.5 * 4 * 0.5, 1e-9);
+    // n = 6 points, h = 5 on the hull: 2n - 2 - h = 5 triangles.
+    EXPECT_EQ(f.t.faces().size(), 5u);
+    expectDelaunay(f.t);
+}
+
+TEST(DelaunayTriangulation, InterpolatesALinearFieldExactly) {
+    Fixture f({{0, 0}, {2, 0}, {1, 2}, {3, 2}, {2, 3.5}});
+    ASSERT_TRUE(f.t.compute());
+    ASSERT_FALSE(f.t.faces().empty());
+    auto field = [](double x, double y) { return 3.0 * x - 2.0 * y + 1.0; };
+    const geometry::Point p(1.2, 0.8, 0.0);
+    bool found = false;
+    for (const auto& face : f.t.faces()) {
+        const double v = face.interpolate(f.t, p, field(f.t.x(face.node(0)), f.t.y(face.node(0))),
+                                          field(f.t.x(face.node(1)), f.t.y(face.node(1))),
+                                          field(f.t.x(face.node(2)), f.t.y(face.node(2))));
+        // Linear interpolation reproduces a linear field in and around every face.
+        EXPECT_NEAR(v, field(1.2, 0.8), 1e-9);
+        found = true;
+    }
+    EXPECT_TRUE(found);
+}
+
+TEST(DelaunayTriangulation, CocircularSquareGivesTwoTrianglesAboutTheCentre) {
+    Fixture f({{0, 0}, {1, 0}, {1, 1}, {0, 1}});
+    ASSERT_TRUE(f.t.compute()) << f.t.errorText().toStdString();
+    ASSERT_EQ(f.t.faces().size(), 2u);
+    for (const auto& face : f.t.faces()) {
+        EXPECT_NEAR(face.centre().x(), 0.5, 1e-6);
+        EXPECT_NEAR(face.centre().y(), 0.5, 1e-6);
+        EXPECT_NEAR(face.radius(), std::sqrt(0.5), 1e-6);
+    }
+    EXPECT_NEAR(totalArea(f.t), 1.0, 1e-9);
+}
+
+TEST(DelaunayTriangulation, DegenerateInputGivesAClearResult) {
+    struct Case {
+        const char* name;
+        std::vector<std::pair<double, double>> xy;
+        std::size_t faces;
+    };
+    const Case cases[] = {
+        {"no node", {}, 0},
+        {"one node", {{1, 1}}, 0},
+        {"two nodes", {{0, 0}, {1, 1}}, 0},
+        {"collinear", {{0, 0}, {1, 1}, {2, 2}, {3, 3}, {-1, -1}}, 0},
+        {"all at one place", {{2, 2}, {2, 2}, {2, 2}}, 0},
+        {"three nodes", {{0, 0}, {1, 0}, {0, 1}}, 1},
+        {"duplicates", {{0, 0}, {2, 0}, {0, 2}, {2, 0}, {0, 0}, {2, 2}}, 2},
+    };
+    for (const auto& c : cases) {
+        Fixture f(c.xy);
+        EXPECT_TRUE(f.t.compute()) << c.name << ": " << f.t.errorText().toStdString();
+        EXPECT_EQ(f.t.faces().size(), c.faces) << c.name;
+        expectDelaunay(f.t);
+    }
+}
+
+TEST(DelaunayTriangulation, FacesAreAnticlockwiseWhateverTheFacetOrder) {
+    Fixture f({{0, 0}, {1, 0}, {0.2, 1}, {1.3, 1.4}, {-0.5, 0.7}});
+    f.t.addFacet(3, std::vector<int>{2, 1, 0}.data());
+    f.t.addFacet(3, std::vector<int>{0, 1, 2}.data());
+    ASSERT_EQ(f.t.faces().size(), 2u);
+    EXPECT_EQ(f.t.faces()[0], f.t.faces()[1]);
+    EXPECT_GT(signedArea(f.t, f.t.faces()[0]), 0.0);
+
+    // Five indices fan into three triangles from the one of smallest angle about their centroid.
+    Fixture g({{0, 0}, {2, 0}, {3, 1.5}, {1, 3}, {-1, 1.5}});
+    g.t.addFacet(5, std::vector<int>{3, 0, 4, 2, 1}.data());
+    ASSERT_EQ(g.t.faces().size(), 3u);
+    for (const auto& face : g.t.faces())
+        EXPECT_GT(signedArea(g.t, face), 0.0);
+    g.t.addFacet(2, std::vector<int>{0, 1}.data());
+    EXPECT_EQ(g.t.faces().size(), 3u);
+}
+
+TEST(DelaunayTriangulation, KeepsFacesInsideTheFacetsAndRecomputes) {
+    Fixture f({{0, 0}, {1, 0}, {2, 0}, {0, 1}, {1, 1.1}, {2, 1}});
+    ASSERT_TRUE(f.t.compute());
+    const std::size_t all = f.t.faces().size();
+    ASSERT_EQ(all, 4u);
+    const auto left = cg::PolygonFacet::fromXY({{0, 0}, {1, 0}, {1, 2}, {0, 2}});
+    ASSERT_TRUE(f.t.triangulate({&left}, true));
+    ASSERT_FALSE(f.t.faces().empty());
+    EXPECT_LT(f.t.faces().size(), all);
+    for (const auto& face : f.t.faces()) {
+        const double cx = (f.t.x(face.node(0)) + f.t.x(face.node(1)) + f.t.x(face.node(2))) / 3.0;
+        EXPECT_LT(cx, 1.0);
+    }
+    // A second computation replaces the faces of the first.
+    ASSERT_TRUE(f.t.compute());
+    EXPECT_EQ(f.t.faces().size(), all);
+}
+
+TEST(DelaunayTriangulation, SameInputSameFaces) {
+    std::vector<std::pair<double, double>> xy;
+    for (int i = 0; i < 6; ++i)
+        for (int j = 0; j < 5; ++j)
+            xy.emplace_back(i, j + 0.1 * ((i * 7 + j * 3) % 5));
+    Fixture a(xy), b(xy);
+    ASSERT_TRUE(a.t.compute());
+    ASSERT_TRUE(b.t.compute());
+    EXPECT_EQ(a.t.faces(), b.t.faces());
+    expectDelaunay(a.t);
+    EXPECT_NEAR(totalArea(a.t), totalArea(b.t), 0.0);
+}
+
+} // namespace
