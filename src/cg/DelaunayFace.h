@@ -20,7 +20,7 @@ public:
     double radius() const { return radius_; }
 
     /// The value at the point of the linear function that takes f0, f1, f2 at nodes 0, 1, 2
-    /// (barycentric interpolation; NaN for a face of collinear nodes).
+    /// (barycentric interpolation).
     virtual double interpolate(const DelaunayTriangulation& triangulation, const geometry::Point& p,
                                double f0, double f1, double f2) const;
 
