@@ -27,8 +27,6 @@ Vector Matrix::operator*(const Vector& v) const {
     return {r[0], r[1], r[2]};
 }
 
-Matrix Matrix::transpose() const {
-    return {m_[0], m_[3], m_[6], m_[1], m_[4], m_[7], m_[2], m_[5], m_[8]};
-}
+Matrix Matrix::transpose() const { return {m_[0], m_[3], m_[6], m_[1], m_[4], m_[7], m_[2], m_[5], m_[8]}; }
 
 } // namespace geometry

@@ -283,7 +283,8 @@ bool Point::operator<(const Point& o) const {
 }
 
 QString Point::hashKey() const {
-    return QString::number(kfx::snapToTolerance(x()), 'e', 6) + QString::number(kfx::snapToTolerance(y()), 'e', 6) +
+    return QString::number(kfx::snapToTolerance(x()), 'e', 6) +
+           QString::number(kfx::snapToTolerance(y()), 'e', 6) +
            QString::number(kfx::snapToTolerance(z()), 'e', 6);
 }
 
@@ -364,7 +365,8 @@ double Point::distanceToInfiniteLine(const double& px, const double& py, const d
 }
 
 double Point::signedDistanceToPlane(const Point& a, const Point& b, const Point& c) const {
-    return signedDistanceToPlane(x(), y(), z(), a.x(), a.y(), a.z(), b.x(), b.y(), b.z(), c.x(), c.y(), c.z());
+    return signedDistanceToPlane(x(), y(), z(), a.x(), a.y(), a.z(), b.x(), b.y(), b.z(), c.x(), c.y(),
+                                 c.z());
 }
 
 double Point::signedDistanceToPlane(const double& px, const double& py, const double& pz, const double& ax,
@@ -374,8 +376,9 @@ double Point::signedDistanceToPlane(const double& px, const double& py, const do
     return n.dot(Vector(px - cx, py - cy, pz - cz)) / n.length();
 }
 
-double Point::cosAngle(const double& vx, const double& vy, const double& vz, const double& ax, const double& ay,
-                       const double& az, const double& bx, const double& by, const double& bz) {
+double Point::cosAngle(const double& vx, const double& vy, const double& vz, const double& ax,
+                       const double& ay, const double& az, const double& bx, const double& by,
+                       const double& bz) {
     const Vector va(ax - vx, ay - vy, az - vz), vb(bx - vx, by - vy, bz - vz);
     return va.dot(vb) / std::sqrt(va.dot(va) * vb.dot(vb));
 }
@@ -436,7 +439,8 @@ int Point::segmentsIntersect(const Point& e, const Point& b, const Point& c) con
         const bool collinear = kfx::compare(b.distanceToLine(*this, e), "==", 0.0) &&
                                kfx::compare(c.distanceToLine(*this, e), "==", 0.0) &&
                                kfx::compare(distanceToLine(b, c), "==", 0.0);
-        const bool overlap = isBetween(b, c) || e.isBetween(b, c) || b.isBetween(*this, e) || c.isBetween(*this, e);
+        const bool overlap =
+            isBetween(b, c) || e.isBetween(b, c) || b.isBetween(*this, e) || c.isBetween(*this, e);
         return collinear && overlap ? 8 : 16;
     }
     const double t = m[axis] / n[axis];
@@ -450,7 +454,8 @@ bool Point::isInBox(const Point& a, const Point& b) const {
 
 bool Point::isInBox(const double& ax, const double& ay, const double& az, const double& bx, const double& by,
                     const double& bz) const {
-    return kfx::compare((ax - x()) * (x() - bx), ">=", 0.0) && kfx::compare((ay - y()) * (y() - by), ">=", 0.0) &&
+    return kfx::compare((ax - x()) * (x() - bx), ">=", 0.0) &&
+           kfx::compare((ay - y()) * (y() - by), ">=", 0.0) &&
            kfx::compare((az - z()) * (z() - bz), ">=", 0.0);
 }
 
@@ -458,8 +463,8 @@ bool Point::isBetween(const Point& a, const Point& b) const {
     return isBetween(a.x(), a.y(), a.z(), b.x(), b.y(), b.z());
 }
 
-bool Point::isBetween(const double& ax, const double& ay, const double& az, const double& bx, const double& by,
-                      const double& bz) const {
+bool Point::isBetween(const double& ax, const double& ay, const double& az, const double& bx,
+                      const double& by, const double& bz) const {
     const double tol = kfx::tolerance.load();
     return kfx::compare((ax - x()) * (x() - bx) / tol, ">=", 0.0) &&
            kfx::compare((ay - y()) * (y() - by) / tol, ">=", 0.0) &&
@@ -511,8 +516,8 @@ bool Point::isOnSegment(const Point& a, const Point& b, const bool& ignoreZ) con
     return isOnSegment(a.x(), a.y(), a.z(), b.x(), b.y(), b.z(), ignoreZ);
 }
 
-bool Point::isOnSegment(const double& ax, const double& ay, const double& az, const double& bx, const double& by,
-                        const double& bz, const bool& ignoreZ) const {
+bool Point::isOnSegment(const double& ax, const double& ay, const double& az, const double& bx,
+                        const double& by, const double& bz, const bool& ignoreZ) const {
     const auto same = [&](double px, double py, double pz, double qx, double qy, double qz) {
         return eq(px, qx) && eq(py, qy) && (ignoreZ || eq(pz, qz));
     };
@@ -568,8 +573,8 @@ int Point::side(const Vector& direction, const Point& origin) const {
 
 // ---- placement ----
 
-void Point::alignOnTriangle(Point& out, const Point& p1, const double& alpha, const Point& p2, const double& beta,
-                            const bool& flip) {
+void Point::alignOnTriangle(Point& out, const Point& p1, const double& alpha, const Point& p2,
+                            const double& beta, const bool& flip) {
     const Vector u = p2 - p1;
     const double L = u.length();
     if (L == 0.0)
@@ -588,8 +593,8 @@ void Point::alignOnTriangle(Point& out, const Point& p1, const double& alpha, co
     out.y_ = F.y() - sign * h * u.x() / L;
 }
 
-void Point::alignOnPerpendicular(Point& out, const Point& p1, const double& d1, const Point& p2, const double& d2,
-                                 const bool& flip) {
+void Point::alignOnPerpendicular(Point& out, const Point& p1, const double& d1, const Point& p2,
+                                 const double& d2, const bool& flip) {
     const bool atFirst = std::fabs(d1) > 0.0;
     Vector v = atFirst ? p2 - p1 : p1 - p2;
     double turn = std::numbers::pi / 2;
@@ -621,7 +626,8 @@ std::ostream& operator<<(std::ostream& os, const Point& p) {
 Point midPoint(const Point& a, const Point& b) { return (a + b) * 0.5; }
 
 bool isNear(const Point& a, const Point& b, double tol) {
-    return std::fabs(a.x() - b.x()) <= tol && std::fabs(a.y() - b.y()) <= tol && std::fabs(a.z() - b.z()) <= tol;
+    return std::fabs(a.x() - b.x()) <= tol && std::fabs(a.y() - b.y()) <= tol &&
+           std::fabs(a.z() - b.z()) <= tol;
 }
 
 bool isAntiClockwise(const std::vector<Point*>& points) {

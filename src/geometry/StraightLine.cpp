@@ -179,7 +179,9 @@ Point StraightLine::midPoint() const {
     return (*first_ + *second_) * 0.5;
 }
 
-bool StraightLine::intersectsLine(const Line& other, Point& out) const { return intersectsSegment(other, out); }
+bool StraightLine::intersectsLine(const Line& other, Point& out) const {
+    return intersectsSegment(other, out);
+}
 
 bool StraightLine::intersectsSegment(const Line& other, Point& out) const {
     if (!other.firstPoint() || !other.secondPoint())

@@ -229,8 +229,8 @@ Matrix Vector::rotationMatrix(const double& angle) const {
             return {1, 0, 0, 0, 1, 0, 0, 0, 1};
         // The exact half turn about the axis, 2 u uᵀ − I (diag(−1, −1, 1) for the z axis).
         const double ux = u.x_, uy = u.y_, uz = u.z_;
-        return {2 * ux * ux - 1, 2 * ux * uy,     2 * ux * uz,     //
-                2 * ux * uy,     2 * uy * uy - 1, 2 * uy * uz,     //
+        return {2 * ux * ux - 1, 2 * ux * uy,     2 * ux * uz, //
+                2 * ux * uy,     2 * uy * uy - 1, 2 * uy * uz, //
                 2 * ux * uz,     2 * uy * uz,     2 * uz * uz - 1};
     }
     const double s = std::sin(angle);

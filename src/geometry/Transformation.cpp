@@ -1,0 +1,7 @@
+#include "geometry/Transformation.h"
+
+namespace kfx {
+
+Transformation::~Transformation() = default;
+
+} // namespace kfx
