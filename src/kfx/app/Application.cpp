@@ -1,6 +1,12 @@
 #include "kfx/app/Application.h"
 
 #include "kfx/app/Messenger.h"
+#include "kfx/app/Project.h"
+#include "kfx/core/Exception.h"
+#include "kfx/object/Diagnostic.h"
+#include "kfx/object/Object.h"
+#include "kfx/object/Prototype.h"
+#include "kfx/object/Registration.h"
 
 #include <QTextStream>
 #include <cstdio>
@@ -20,6 +26,7 @@ Messenger& defaultMessenger() {
     return m;
 }
 Messenger* installedMessenger = nullptr;
+bool sceneViews = false;
 } // namespace
 
 int Messenger::messageBox(const QString& title, const QString& text, int, int buttons, int defaultButton) {
@@ -38,12 +45,53 @@ void Messenger::log(const QString& line) {
     std::fflush(stderr);
 }
 
-Application::Application() { theApplication = this; }
+Application::Application() {
+    if (theApplication)
+        diagnostic("A second application object was created", "kfx::Application::Application", __LINE__,
+                   __FILE__);
+    theApplication = this;
+    initializeCore();
+    Object::setKeyRegistrationSuspended(false);
+    Exception::reserveMemory();
+    checkClassRegistrations(requiredClasses());
+    sceneViews = true;
+}
 
 Application::~Application() {
     stopRequested = true;
+    delete project_;
+    project_ = nullptr;
     if (theApplication == this)
         theApplication = nullptr;
+}
+
+void Application::setProject(Project* project) {
+    if (project == project_)
+        return;
+    Project* old = project_;
+    project_ = project;
+    delete old;
+}
+
+bool Application::sceneViewsEnabled() { return sceneViews; }
+void Application::setSceneViewsEnabled(bool enabled) { sceneViews = enabled; }
+
+QStringList Application::requiredClasses() {
+    return {"kfx::Column",       "kfx::MultiArc",      "kfx::SingleArc", "kfx::Point",
+            "kfx::StraightLine", "kfx::Quadrilateral", "kfx::Part"};
+}
+
+QStringList Application::checkClassRegistrations(const QStringList& required) {
+    QStringList missing;
+    for (const QString& name : required)
+        if (!isClassRegistered(name))
+            missing << name;
+    if (!missing.isEmpty()) {
+        diagnostic("Some classes were not registered", "kfx::Application::Application", __LINE__, __FILE__);
+        std::fprintf(stdout, "  missing: %s\n", missing.join(", ").toUtf8().constData());
+        std::fflush(stdout);
+    }
+    return missing;
 }
 
 Application* Application::instance() { return theApplication; }

@@ -1,17 +1,21 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <atomic>
 #include <memory>
 
 namespace kfx {
 
 class Messenger;
+class Project;
 
 /// The process-wide application object. Model code reaches the interface only through it:
 /// messages go to the registered messenger (dialogs in the interface, the log without one).
 class Application {
 public:
+    /// Registers the core classes, lets new objects take keys, reserves the exception memory,
+    /// checks that the classes the application needs were registered and turns scene views on.
     Application();
     virtual ~Application();
     Application(const Application&) = delete;
@@ -48,8 +52,26 @@ public:
     static void setMessenger(Messenger* messenger);
     static Messenger& messenger();
 
+    /// The open project, null when none. The application owns it.
+    Project* project() const { return project_; }
+    /// Replaces the open project (deleting the previous one) and takes ownership.
+    void setProject(Project* project);
+    /// Gives up the project without deleting it (its destructor calls this).
+    void releaseProject() { project_ = nullptr; }
+
+    /// Scene views are made only once an application object exists.
+    static bool sceneViewsEnabled();
+    static void setSceneViewsEnabled(bool enabled);
+
+    /// The classes that must be registered before the application starts.
+    static QStringList requiredClasses();
+    /// The required classes that the prototype registry lacks; prints "Some classes were not
+    /// registered" when there is one.
+    static QStringList checkClassRegistrations(const QStringList& required);
+
 private:
     QString currentFile_;
+    Project* project_ = nullptr;
 };
 
 } // namespace kfx

@@ -1,0 +1,194 @@
+#include "kfx/object/List.h"
+
+#include "kfx/app/Application.h"
+#include "kfx/object/Object.h"
+
+#include <QCoreApplication>
+
+namespace kfx {
+
+namespace {
+QString tr(const char* text) { return QCoreApplication::translate("QObject", text); }
+} // namespace
+
+List& List::instance() {
+    static List* list = new List();
+    return *list;
+}
+
+int List::add(Object* object) {
+    ++lastKey_;
+    keyToObject_.emplace(lastKey_, object);
+    objectToKey_.emplace(object, lastKey_);
+    if (object)
+        baseToObject_.emplace(static_cast<const Base*>(object), object);
+    if (!reported_ && keyToObject_.size() != objectToKey_.size())
+        reportCorruption();
+    return lastKey_;
+}
+
+void List::reportCorruption() {
+    reported_ = true;
+    if (!Application::exists())
+        return;
+    const QString subject = tr("%1 file with corrupted keys").arg(Application::displayName());
+    const QString link =
+        QString("<a href=\"mailto:support@corvane.com?subject=%1\">support@corvane.com</a>").arg(subject);
+    const QString text =
+        tr("Object keys used in this file have become corrupted.%1This affects command-line usage "
+           "only, other modes of use will still function correctly. If you wish to use this file "
+           "with the command-line interface, please save it and email to %2 for checking.")
+            .arg("<br><br>", link);
+    Application::instance()->messageBox(text, 0, 1024);
+}
+
+int List::key(const Object* object) const {
+    const auto it = objectToKey_.find(object);
+    return it == objectToKey_.end() ? 0 : it->second;
+}
+
+Object* List::object(int key) const {
+    const auto it = keyToObject_.find(key);
+    return it == keyToObject_.end() ? nullptr : it->second;
+}
+
+void List::remove(const Object* object) {
+    const auto it = objectToKey_.find(object);
+    if (it == objectToKey_.end())
+        return;
+    keyToObject_.erase(it->second);
+    objectToKey_.erase(it);
+    baseToObject_.erase(static_cast<const Base*>(object));
+    // An object registered twice would leave a second key naming it after its destruction.
+    if (keyToObject_.size() != objectToKey_.size()) {
+        for (auto k = keyToObject_.begin(); k != keyToObject_.end();)
+            k = (k->second == object) ? keyToObject_.erase(k) : std::next(k);
+    }
+}
+
+void List::clear() {
+    keyToObject_.clear();
+    objectToKey_.clear();
+    baseToObject_.clear();
+    lastKey_ = 0;
+    reported_ = false;
+}
+
+void List::renumber() {
+    SearchKey& search = SearchKey::instance();
+    lastKey_ = search.maxOldKey();
+    duplicates_.clear();
+    std::map<int, Object*> newKeyToObject;
+    std::map<const Object*, int> newObjectToKey;
+    // Objects whose file key is taken by an earlier object are renumbered after all others, so
+    // that every key names exactly one object.
+    std::vector<std::pair<int, Object*>> displaced;
+    for (const auto& [key, object] : keyToObject_) {
+        if (newObjectToKey.count(object))
+            continue;
+        const int old = search.oldKey(key);
+        int assigned = 0;
+        if (old <= 0) {
+            assigned = ++lastKey_;
+        } else if (newKeyToObject.count(old)) {
+            displaced.emplace_back(old, object);
+            continue;
+        } else {
+            assigned = old;
+        }
+        newKeyToObject.emplace(assigned, object);
+        newObjectToKey.emplace(object, assigned);
+    }
+    for (const auto& [fileKey, object] : displaced) {
+        const int assigned = ++lastKey_;
+        newKeyToObject.emplace(assigned, object);
+        newObjectToKey.emplace(object, assigned);
+        duplicates_ << QString("file key %1: object given key %2").arg(fileKey).arg(assigned);
+    }
+    keyToObject_.swap(newKeyToObject);
+    objectToKey_.swap(newObjectToKey);
+    baseToObject_.clear();
+    for (const auto& [object, key] : objectToKey_)
+        baseToObject_.emplace(static_cast<const Base*>(object), object);
+    if (!duplicates_.isEmpty() && Application::exists())
+        Application::instance()->log(
+            tr("The file gives the same key to more than one object; later objects were given new keys: %1")
+                .arg(duplicates_.join("; ")));
+}
+
+const Base* List::objectAtBase(const void* address) const {
+    const auto it = baseToObject_.find(address);
+    return it == baseToObject_.end() ? nullptr : static_cast<const Base*>(it->second);
+}
+
+bool List::isConsistent() const {
+    if (keyToObject_.size() != objectToKey_.size())
+        return false;
+    for (const auto& [key, object] : keyToObject_) {
+        const auto it = objectToKey_.find(object);
+        if (it == objectToKey_.end() || it->second != key)
+            return false;
+    }
+    return true;
+}
+
+SearchKey& SearchKey::instance() {
+    static SearchKey* keys = new SearchKey();
+    return *keys;
+}
+
+int SearchKey::add(int oldKey, int newKey) {
+    const auto previous = oldToNew_.find(oldKey);
+    if (previous != oldToNew_.end() && previous->second != newKey)
+        ++duplicateCount_;
+    oldToNew_[oldKey] = newKey;
+    newToOld_[newKey] = oldKey;
+    maxOldKey_ = std::max(maxOldKey_, oldKey);
+    return oldKey;
+}
+
+int SearchKey::newKey(int oldKey) {
+    const auto it = oldToNew_.find(oldKey);
+    if (it != oldToNew_.end())
+        return it->second;
+    if (oldKey == 0) {
+        oldToNew_[0] = 0;
+        return 0;
+    }
+    return -1;
+}
+
+int SearchKey::oldKey(int newKey) const {
+    const auto it = newToOld_.find(newKey);
+    return it == newToOld_.end() ? -1 : it->second;
+}
+
+void SearchKey::clear() {
+    ignoreMissing_ = false;
+    oldToNew_.clear();
+    newToOld_.clear();
+    maxOldKey_ = 0;
+    duplicateCount_ = 0;
+}
+
+KeyReorder& KeyReorder::instance() {
+    static KeyReorder* reorder = new KeyReorder();
+    return *reorder;
+}
+
+int KeyReorder::newKey(int key) {
+    renumbered_[key] = next_;
+    return next_++;
+}
+
+int KeyReorder::find(int key) const {
+    const auto it = renumbered_.find(key);
+    return it == renumbered_.end() ? -1 : it->second;
+}
+
+void KeyReorder::reset() {
+    renumbered_.clear();
+    next_ = 1;
+}
+
+} // namespace kfx

@@ -1,0 +1,102 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <map>
+#include <unordered_map>
+
+namespace kfx {
+
+class Base;
+class Object;
+
+/// The key list: hands out object keys and maps keys to objects and back. One per process.
+class List {
+public:
+    virtual ~List() = default;
+    static List& instance();
+
+    /// Registers the object under the next key and answers that key.
+    int add(Object* object);
+    /// The object's key, 0 when it is not registered.
+    int key(const Object* object) const;
+    /// The object of a key, null when none.
+    Object* object(int key) const;
+    /// Unregisters the object; nothing when it is not registered.
+    void remove(const Object* object);
+    /// Forgets every object and restarts the keys at 1.
+    void clear();
+    /// After a file was read: every object read from the file gets its file key back, the others
+    /// get keys above the largest file key in ascending order of their current keys. Keeps one
+    /// object per key: an object whose file key is already taken is given a new key and reported
+    /// in duplicateReport.
+    void renumber();
+
+    /// The registered object whose Base part is at this address; null for any other address.
+    /// Never dereferences the address.
+    const Base* objectAtBase(const void* address) const;
+
+    int lastKey() const { return lastKey_; }
+    int size() const { return static_cast<int>(keyToObject_.size()); }
+    /// Whether both maps hold the same pairs.
+    bool isConsistent() const;
+    /// Lines "file key K: object given key N" for every object that the last renumber moved off
+    /// a key it shared with another; empty when none.
+    QStringList duplicateReport() const { return duplicates_; }
+
+private:
+    void reportCorruption();
+
+    bool reported_ = false;
+    int lastKey_ = 0;
+    std::map<int, Object*> keyToObject_;
+    std::map<const Object*, int> objectToKey_;
+    std::unordered_map<const void*, const Object*> baseToObject_;
+    QStringList duplicates_;
+};
+
+/// File key to current key and back while a project file is read.
+class SearchKey {
+public:
+    virtual ~SearchKey() = default;
+    static SearchKey& instance();
+
+    /// Records (file key, current key); answers the file key.
+    int add(int oldKey, int newKey);
+    /// The current key of a file key; 0 for 0 (recorded), -1 when the file never defined it.
+    int newKey(int oldKey);
+    /// The file key of a current key, -1 when none.
+    int oldKey(int newKey) const;
+    int maxOldKey() const { return maxOldKey_; }
+    void setIgnoreMissing(bool ignore) { ignoreMissing_ = ignore; }
+    bool ignoreMissing() const { return ignoreMissing_; }
+    /// Number of current keys recorded for each file key seen more than once.
+    int duplicateCount() const { return duplicateCount_; }
+    void clear();
+
+private:
+    std::map<int, int> oldToNew_;
+    std::map<int, int> newToOld_;
+    int maxOldKey_ = 0;
+    bool ignoreMissing_ = false;
+    int duplicateCount_ = 0;
+};
+
+/// Numbers keys 1, 2, 3 ... in the order an export asks for them.
+class KeyReorder {
+public:
+    virtual ~KeyReorder() = default;
+    static KeyReorder& instance();
+
+    /// Hands out the next number for the key (a later call for the same key replaces it).
+    int newKey(int key);
+    /// The number recorded for the key, -1 when none.
+    int find(int key) const;
+    void reset();
+
+private:
+    std::map<int, int> renumbered_;
+    int next_ = 1;
+};
+
+} // namespace kfx

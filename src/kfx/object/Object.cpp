@@ -1,0 +1,465 @@
+#include "kfx/object/Object.h"
+
+#include "kfx/app/Application.h"
+#include "kfx/app/Project.h"
+#include "kfx/app/Settings.h"
+#include "kfx/object/Diagnostic.h"
+#include "kfx/object/List.h"
+#include "kfx/object/ObjectView.h"
+#include "kfx/object/VariantsList.h"
+#include "kfx/selection/Selection.h"
+
+#include <QCoreApplication>
+#include <QTextStream>
+#include <algorithm>
+#include <cstdint>
+#include <deque>
+
+namespace kfx {
+
+namespace {
+bool keyRegistrationSuspended = true;
+bool immediateUpdate = true;
+bool updateEnabled = true;
+bool immediateUpdateInitialised = false;
+int instanceCounter = 0;
+
+std::deque<Object*>& updateQueue() {
+    static auto* queue = new std::deque<Object*>();
+    return *queue;
+}
+std::deque<Object*>& viewUpdateQueue() {
+    static auto* queue = new std::deque<Object*>();
+    return *queue;
+}
+// The object whose update a flush is running; cleared when that object is destroyed meanwhile.
+Object* flushingUpdate = nullptr;
+Object* flushingViewUpdate = nullptr;
+
+void unlink(std::deque<Object*>& queue, const Object* object) {
+    queue.erase(std::remove(queue.begin(), queue.end(), object), queue.end());
+}
+} // namespace
+
+namespace detail {
+Id* registerClassId(const std::type_info& type, const Id& base, const char* function) {
+    Id* id = new Id(&type);
+    Id::registerBase(&type, base.type(), function);
+    return id;
+}
+
+String typeText(const String& className) {
+    const QString name = className.toQString();
+    const int at = name.indexOf("::");
+    return String(at < 0 ? name : name.mid(at + 2));
+}
+} // namespace detail
+
+// ---- per-class statics of kfx::Object ----
+
+Id& Object::buildId() {
+    static Id* id = detail::registerClassId(typeid(Object), Base::buildId(), "kfx::Object::buildId");
+    return *id;
+}
+
+String Object::className() const {
+    static const String name = buildId().typeName();
+    return name;
+}
+
+String Object::typeText() const {
+    static const String text = detail::typeText(Object::className());
+    return text;
+}
+
+bool& Object::classFlag() {
+    static bool flag = true;
+    return flag;
+}
+
+AttributeSet& Object::createAttributeLists() {
+    static AttributeSet* lists = nullptr;
+    static bool described = false;
+    if (!lists)
+        lists = new AttributeSet();
+    if (!described) {
+        described = true;
+        describeAttributes(*lists);
+    }
+    return *lists;
+}
+
+void Object::xmlAttributes(XmlAttributes& out) const {
+    attributes::appendAll(out, createAttributeLists().xml);
+}
+void Object::reportAttributes(ReportAttributes& out) const {
+    attributes::appendAll(out, createAttributeLists().report);
+}
+void Object::internalAttributes(InternalAttributes& out) const {
+    attributes::appendAll(out, createAttributeLists().internal);
+}
+void Object::peAttributesFor(PEAttributes& out) const {
+    attributes::appendVisible(out, createAttributeLists().pe);
+    attributes::appendAvailable(out, *this, false);
+}
+void Object::explorerAttributesFor(ExplorerAttributes& out) const {
+    attributes::appendVisible(out, createAttributeLists().explorer);
+    attributes::appendAvailable(out, *this, true);
+}
+void Object::dynamicXmlAttributes(XmlAttributes& out) const {
+    attributes::appendAll(out, createAttributeLists().dynamicXml);
+}
+void Object::dynamicReportAttributes(ReportAttributes& out) const {
+    attributes::appendAll(out, createAttributeLists().dynamicReport);
+}
+void Object::dynamicPEAttributes(PEAttributes& out) const {
+    attributes::appendVisible(out, createAttributeLists().dynamicPE);
+}
+void Object::dynamicExplorerAttributes(ExplorerAttributes& out) const {
+    attributes::appendVisible(out, createAttributeLists().dynamicExplorer);
+}
+
+ObjectFunctions& Object::classObjectFunctions() {
+    static auto* list = new ObjectFunctions();
+    return *list;
+}
+
+PEAttributes* Object::visiblePEAttributes() {
+    auto* list = new PEAttributes();
+    attributes::appendVisible(*list, createAttributeLists().pe);
+    attributes::appendVisible(*list, createAttributeLists().dynamicPE);
+    return list;
+}
+
+// ---- life cycle ----
+
+Object::Object() {
+    if (!keyRegistrationSuspended)
+        key_ = List::instance().add(this);
+}
+
+Object::Object(int) : key_(-2), active_(false) {}
+
+Object::Object(const Object& other) : Parent(other), Base(other), XmlIO(other) {
+    if (!keyRegistrationSuspended)
+        key_ = List::instance().add(this);
+}
+
+Object::~Object() {
+    if (!mayQueueUpdate_)
+        unlink(updateQueue(), this);
+    if (!mayQueueViewUpdate_)
+        unlink(viewUpdateQueue(), this);
+    if (flushingUpdate == this)
+        flushingUpdate = nullptr;
+    if (flushingViewUpdate == this)
+        flushingViewUpdate = nullptr;
+    if (Selection::exists())
+        Selection::instance().forget(this);
+    view_.reset();
+    List::instance().remove(this);
+}
+
+void Object::registerKey() {
+    if (!keyRegistrationSuspended)
+        key_ = List::instance().add(this);
+}
+
+bool Object::isKeyRegistrationSuspended() { return keyRegistrationSuspended; }
+void Object::setKeyRegistrationSuspended(bool suspended) { keyRegistrationSuspended = suspended; }
+
+int Object::key() const { return List::instance().key(this); }
+
+void Object::remove() {
+    if (view_) {
+        if (auto* owner = dynamic_cast<Object*>(parent()); owner && owner->currentView())
+            view_->detach();
+        if (isSelected())
+            deselect();
+    }
+    delete this;
+}
+
+void Object::print(QTextStream& stream) const {
+    Parent::print(stream);
+    stream << className().toQString() << '\n';
+}
+
+void Object::parentChanged(Parent* newParent) {
+    const bool viewAll = Settings::instance() ? Settings::instance()->viewAll() : true;
+    if (viewAll) {
+        if (ObjectView* v = view())
+            v->show();
+    } else if (needsView()) {
+        view();
+    }
+    if (view_ && newParent) {
+        if (auto* owner = dynamic_cast<Object*>(newParent))
+            if (ObjectView* ownerView = owner->view())
+                ownerView->addChild(view_.get());
+    }
+}
+
+// ---- names and texts ----
+
+QString Object::name() const {
+    if (name_ == QLatin1String("No_name"))
+        name_ = idName().toQString() + " " + QString::number(instanceNumber());
+    return name_;
+}
+
+Variant Object::summaryValue() const { return Variant(QString("")); }
+
+String Object::hexText() const {
+    const auto low = static_cast<quint32>(reinterpret_cast<std::uintptr_t>(this) & 0xffffffffu);
+    return String(QString("0x%1").arg(low, 8, 16, QChar('0')));
+}
+
+String Object::keyText() const { return String(QString::number(key()) + " " + typeText().toQString()); }
+
+String Object::translateDefaultName(const String& text) {
+    static const char* const words[] = {"Abutment", "Skewback", "Span", "Ring", "Block", "Load Case", "Pier"};
+    QString result = text.toQString();
+    for (const char* word : words) {
+        if (result.contains(QLatin1String(word))) {
+            result.replace(QLatin1String(word), QCoreApplication::translate("QObject", word));
+            return String(result);
+        }
+    }
+    return text;
+}
+
+void Object::activate() {
+    active_ = true;
+    showView();
+}
+
+void Object::deactivate() {
+    active_ = false;
+    hideView();
+}
+
+bool Object::isKindOf(const Id& id) const { return classId().isA(id) && classId().name() == id.name(); }
+
+int Object::nextInstanceNumber() { return ++instanceCounter; }
+
+VariantsList Object::variants() const {
+    VariantsList list;
+    list.add(Variant(
+        static_cast<unsigned long long>(reinterpret_cast<std::uintptr_t>(static_cast<const Base*>(this)))));
+    return list;
+}
+
+int Object::ownerKey() { return List::instance().key(keyOwner()); }
+
+bool Object::showKeyAttribute() const {
+    return Settings::instance() ? Settings::instance()->showKeys() : false;
+}
+
+// ---- updates ----
+
+void Object::update() {
+    if (!immediateUpdate) {
+        postUpdate();
+        return;
+    }
+    if (Project::isReading())
+        return;
+    updateView();
+}
+
+bool Object::postUpdate() {
+    if (!mayQueueUpdate_)
+        return false;
+    updateQueue().push_back(this);
+    mayQueueUpdate_ = false;
+    return true;
+}
+
+bool Object::postViewUpdate() {
+    if (!mayQueueViewUpdate_)
+        return false;
+    viewUpdateQueue().push_back(this);
+    mayQueueViewUpdate_ = false;
+    return true;
+}
+
+void Object::updateView() {
+    if (Project::isReading() || Project::isPostReadRunning() || !Application::exists())
+        return;
+    Project* project = Application::instance()->project();
+    if (project && project->isUpdateViewerEnabled() && view_) {
+        view_->update();
+        view_->refreshVisibility();
+    }
+}
+
+void Object::initImmediateUpdate() {
+    if (immediateUpdateInitialised)
+        return;
+    immediateUpdateInitialised = true;
+    immediateUpdate = true;
+    updateEnabled = true;
+}
+
+bool Object::isImmediateUpdate() { return immediateUpdate; }
+bool Object::isUpdateEnabled() { return updateEnabled; }
+
+void Object::beginDeferredUpdate() {
+    immediateUpdate = false;
+    updateEnabled = false;
+}
+
+void Object::endDeferredUpdate() {
+    immediateUpdate = true;
+    flushUpdates();
+    flushViewUpdates();
+    updateEnabled = true;
+}
+
+// Each flush handles the objects queued when it starts, in queue order. An object destroyed by
+// an earlier update has already left the queue (its destructor unlinks it), so it is never
+// reached; one queued again during the flush waits for the next flush.
+void Object::flushUpdates() {
+    auto& queue = updateQueue();
+    for (std::size_t pending = queue.size(); pending > 0 && !queue.empty(); --pending) {
+        Object* object = queue.front();
+        queue.pop_front();
+        flushingUpdate = object;
+        object->update();
+        if (flushingUpdate)
+            flushingUpdate->mayQueueUpdate_ =
+                std::find(queue.begin(), queue.end(), flushingUpdate) == queue.end();
+        flushingUpdate = nullptr;
+    }
+}
+
+void Object::flushViewUpdates() {
+    auto& queue = viewUpdateQueue();
+    for (std::size_t pending = queue.size(); pending > 0 && !queue.empty(); --pending) {
+        Object* object = queue.front();
+        queue.pop_front();
+        flushingViewUpdate = object;
+        object->updateView();
+        if (flushingViewUpdate)
+            flushingViewUpdate->mayQueueViewUpdate_ =
+                std::find(queue.begin(), queue.end(), flushingViewUpdate) == queue.end();
+        flushingViewUpdate = nullptr;
+    }
+}
+
+int Object::queuedUpdates() { return static_cast<int>(updateQueue().size()); }
+int Object::queuedViewUpdates() { return static_cast<int>(viewUpdateQueue().size()); }
+
+// ---- views ----
+
+ObjectView* Object::view() {
+    if (!view_)
+        createView();
+    return view_.get();
+}
+
+void Object::createView() {
+    if (!Application::sceneViewsEnabled())
+        return;
+    view_.reset(ViewFactory::create(*this));
+}
+
+void Object::deleteView() { view_.reset(); }
+
+bool Object::isShown() const { return view_ ? view_->isShown() : false; }
+
+void Object::setShown(bool shown) {
+    if (shown) {
+        if (ObjectView* v = view())
+            v->show();
+    } else if (view_) {
+        view_->hide();
+    }
+    if (!Project::isReading())
+        update();
+}
+
+void Object::showView() {
+    if (view_)
+        view_->show();
+}
+
+void Object::hideView() {
+    if (!view_)
+        return;
+    if (isSelected())
+        deselect();
+    view_->hide();
+}
+
+void Object::showAttachedView() {
+    if (ObjectView* v = view())
+        v->showAttached();
+}
+
+void Object::hideAttachedView() {
+    if (!view_)
+        return;
+    if (isSelected())
+        deselect();
+    view_->hideAttached();
+}
+
+void Object::lockViewShown() {
+    if (ObjectView* v = view())
+        v->lockShown();
+}
+
+void Object::lockViewHidden() {
+    if (view_)
+        view_->lockHidden();
+}
+
+void Object::selectView() {
+    if (ObjectView* v = view())
+        v->select();
+}
+
+void Object::deselectView() {
+    if (ObjectView* v = view())
+        v->deselect();
+}
+
+void Object::selectInViewer() {
+    if (view_ && ViewFactory::viewerSelection())
+        ViewFactory::viewerSelection()->add(*view_);
+}
+
+void Object::deselectInViewer() {
+    if (view_ && ViewFactory::viewerSelection())
+        ViewFactory::viewerSelection()->remove(*view_);
+}
+
+bool Object::isSelected() const { return view_ ? view_->isSelected() : false; }
+
+int Object::select() {
+    Object* owner = selectionOwner();
+    if (!owner)
+        return 2;
+    if (owner != this)
+        return owner->select();
+    if (!Selection::instance().add(this))
+        return 4;
+    selectView();
+    return 0;
+}
+
+bool Object::deselect() {
+    if (!selectionOwner())
+        return false;
+    if (Selection::instance().remove(this)) {
+        deselectView();
+        return true;
+    }
+    diagnostic("this object was not deselected from the kfx::Selection", "kfx::Object::deselect", __LINE__,
+               __FILE__);
+    return false;
+}
+
+} // namespace kfx

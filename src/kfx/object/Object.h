@@ -1,0 +1,347 @@
+#pragma once
+
+#include "kfx/core/String.h"
+#include "kfx/object/AttributeLists.h"
+#include "kfx/object/Base.h"
+#include "kfx/object/ObjectFunction.h"
+#include "kfx/object/Parent.h"
+#include "kfx/object/XmlIO.h"
+
+#include <QString>
+#include <map>
+#include <memory>
+#include <vector>
+
+namespace kfx {
+
+class ObjectView;
+class Shape;
+class VariantsList;
+class Variant;
+
+/// Declares the per-class statics and overrides every model class repeats: identity, class name,
+/// type text, class flag, the nine attribute lists and the command list. The class defines
+/// `static void describeAttributes(kfx::AttributeSet&)` and uses KFX_DEFINE_OBJECT in its source.
+#define KFX_OBJECT(Class, BaseClass)                                                                         \
+public:                                                                                                      \
+    using Super = BaseClass;                                                                                 \
+    static kfx::Id& buildId();                                                                               \
+    const kfx::Id& classId() const override { return Class::buildId(); }                                     \
+    kfx::String className() const override;                                                                  \
+    kfx::String idName() const override { return Class::buildId().name(); }                                  \
+    kfx::String typeText() const override;                                                                   \
+    static bool& classFlag();                                                                                \
+    bool isRegistered() const override { return Class::classFlag(); }                                        \
+    static kfx::AttributeSet& createAttributeLists();                                                        \
+    static void describeAttributes(kfx::AttributeSet& lists);                                                \
+    static kfx::XmlAttributes& staticXmlAttributes() { return createAttributeLists().xml; }                  \
+    static kfx::PEAttributes& staticPEAttributes() { return createAttributeLists().pe; }                     \
+    static kfx::ExplorerAttributes& staticExplorerAttributes() { return createAttributeLists().explorer; }   \
+    static kfx::InternalAttributes& staticInternalAttributes() { return createAttributeLists().internal; }   \
+    void xmlAttributes(kfx::XmlAttributes& out) const override;                                              \
+    void reportAttributes(kfx::ReportAttributes& out) const override;                                        \
+    void peAttributesFor(kfx::PEAttributes& out) const override;                                             \
+    void explorerAttributesFor(kfx::ExplorerAttributes& out) const override;                                 \
+    void internalAttributes(kfx::InternalAttributes& out) const override;                                    \
+    void dynamicXmlAttributes(kfx::XmlAttributes& out) const override;                                       \
+    void dynamicReportAttributes(kfx::ReportAttributes& out) const override;                                 \
+    void dynamicPEAttributes(kfx::PEAttributes& out) const override;                                         \
+    void dynamicExplorerAttributes(kfx::ExplorerAttributes& out) const override;                             \
+    static kfx::ObjectFunctions& classObjectFunctions();                                                     \
+    const kfx::ObjectFunctions& objectFunctions() const override { return Class::classObjectFunctions(); }   \
+                                                                                                             \
+private:
+
+/// Defines what KFX_OBJECT declares, in the class's source file.
+#define KFX_DEFINE_OBJECT(Class, BaseClass)                                                                  \
+    kfx::Id& Class::buildId() {                                                                              \
+        static kfx::Id* id =                                                                                 \
+            kfx::detail::registerClassId(typeid(Class), BaseClass::buildId(), #Class "::buildId");           \
+        return *id;                                                                                          \
+    }                                                                                                        \
+    kfx::String Class::className() const {                                                                   \
+        static const kfx::String name = Class::buildId().typeName();                                         \
+        return name;                                                                                         \
+    }                                                                                                        \
+    kfx::String Class::typeText() const {                                                                    \
+        static const kfx::String text = kfx::detail::typeTextOf(className());                                \
+        return text;                                                                                         \
+    }                                                                                                        \
+    bool& Class::classFlag() {                                                                               \
+        static bool flag = true;                                                                             \
+        return flag;                                                                                         \
+    }                                                                                                        \
+    kfx::AttributeSet& Class::createAttributeLists() {                                                       \
+        static kfx::AttributeSet* lists = nullptr;                                                           \
+        static bool described = false;                                                                       \
+        if (!lists)                                                                                          \
+            lists = new kfx::AttributeSet();                                                                 \
+        if (!described) {                                                                                    \
+            described = true;                                                                                \
+            Class::describeAttributes(*lists);                                                               \
+        }                                                                                                    \
+        return *lists;                                                                                       \
+    }                                                                                                        \
+    void Class::xmlAttributes(kfx::XmlAttributes& out) const {                                               \
+        BaseClass::xmlAttributes(out);                                                                       \
+        kfx::attributes::appendAll(out, createAttributeLists().xml);                                         \
+    }                                                                                                        \
+    void Class::reportAttributes(kfx::ReportAttributes& out) const {                                         \
+        BaseClass::reportAttributes(out);                                                                    \
+        kfx::attributes::appendAll(out, createAttributeLists().report);                                      \
+    }                                                                                                        \
+    void Class::internalAttributes(kfx::InternalAttributes& out) const {                                     \
+        BaseClass::internalAttributes(out);                                                                  \
+        kfx::attributes::appendAll(out, createAttributeLists().internal);                                    \
+    }                                                                                                        \
+    void Class::peAttributesFor(kfx::PEAttributes& out) const {                                              \
+        BaseClass::peAttributesFor(out);                                                                     \
+        kfx::attributes::appendVisible(out, createAttributeLists().pe);                                      \
+        kfx::attributes::appendAvailable(out, *this, true);                                                  \
+    }                                                                                                        \
+    void Class::explorerAttributesFor(kfx::ExplorerAttributes& out) const {                                  \
+        BaseClass::explorerAttributesFor(out);                                                               \
+        kfx::attributes::appendVisible(out, createAttributeLists().explorer);                                \
+        kfx::attributes::appendAvailable(out, *this, true);                                                  \
+    }                                                                                                        \
+    void Class::dynamicXmlAttributes(kfx::XmlAttributes& out) const {                                        \
+        BaseClass::dynamicXmlAttributes(out);                                                                \
+        kfx::attributes::appendAll(out, createAttributeLists().dynamicXml);                                  \
+    }                                                                                                        \
+    void Class::dynamicReportAttributes(kfx::ReportAttributes& out) const {                                  \
+        BaseClass::dynamicReportAttributes(out);                                                             \
+        kfx::attributes::appendAll(out, createAttributeLists().dynamicReport);                               \
+    }                                                                                                        \
+    void Class::dynamicPEAttributes(kfx::PEAttributes& out) const {                                          \
+        BaseClass::dynamicPEAttributes(out);                                                                 \
+        kfx::attributes::appendVisible(out, createAttributeLists().dynamicPE);                               \
+    }                                                                                                        \
+    void Class::dynamicExplorerAttributes(kfx::ExplorerAttributes& out) const {                              \
+        BaseClass::dynamicExplorerAttributes(out);                                                           \
+        kfx::attributes::appendVisible(out, createAttributeLists().dynamicExplorer);                         \
+    }                                                                                                        \
+    kfx::ObjectFunctions& Class::classObjectFunctions() {                                                    \
+        static kfx::ObjectFunctions* list = new kfx::ObjectFunctions(BaseClass::classObjectFunctions());     \
+        return *list;                                                                                        \
+    }
+
+namespace detail {
+/// Creates a class identity and records (type, base) in the class-base table.
+Id* registerClassId(const std::type_info& type, const Id& base, const char* function);
+/// The class name after its first "::" (the whole name without one).
+String typeText(const String& className);
+inline String typeTextOf(const String& className) { return typeText(className); }
+} // namespace detail
+
+/// The base of every persistent model object: key, name, parent link, class identity, attribute
+/// lists, view and selection. Views are reached only through ObjectView and the ViewFactory seam.
+class Object : public Parent, public Base, public XmlIO {
+public:
+    /// A new active object; takes a key unless key registration is still suspended (before the
+    /// application exists).
+    Object();
+    /// The prototype constructor: inactive, key -2, never in the key list.
+    explicit Object(int prototype);
+    /// Copies the parent link and parent key; every other field as a new object (new key).
+    Object(const Object& other);
+    Object& operator=(const Object&) = delete;
+    /// Deletes the view, leaves the key list, and unlinks the object from the update queues and
+    /// the selection so that nothing reaches it afterwards.
+    ~Object() override;
+
+    // Per-class statics of kfx::Object (KFX_OBJECT expanded by hand: it is the root).
+    static Id& buildId();
+    const Id& classId() const override { return buildId(); }
+    String className() const override;
+    String idName() const override { return buildId().name(); }
+    virtual String typeText() const;
+    static bool& classFlag();
+    virtual bool isRegistered() const { return classFlag(); }
+    static AttributeSet& createAttributeLists();
+    static void describeAttributes(AttributeSet& lists);
+    /// The property-editor and explorer descriptors of kfx::Object.
+    static void describeInterfaceAttributes(AttributeSet& lists);
+    static XmlAttributes& staticXmlAttributes() { return createAttributeLists().xml; }
+    static PEAttributes& staticPEAttributes() { return createAttributeLists().pe; }
+    static ExplorerAttributes& staticExplorerAttributes() { return createAttributeLists().explorer; }
+    static InternalAttributes& staticInternalAttributes() { return createAttributeLists().internal; }
+    void xmlAttributes(XmlAttributes& out) const override;
+    void reportAttributes(ReportAttributes& out) const override;
+    void peAttributesFor(PEAttributes& out) const override;
+    void explorerAttributesFor(ExplorerAttributes& out) const override;
+    void internalAttributes(InternalAttributes& out) const override;
+    void dynamicXmlAttributes(XmlAttributes& out) const override;
+    void dynamicReportAttributes(ReportAttributes& out) const override;
+    void dynamicPEAttributes(PEAttributes& out) const override;
+    void dynamicExplorerAttributes(ExplorerAttributes& out) const override;
+    static ObjectFunctions& classObjectFunctions();
+    virtual const ObjectFunctions& objectFunctions() const { return classObjectFunctions(); }
+    /// A new editor list: the static then the dynamic editor descriptors of kfx::Object that are
+    /// not hidden (no filter applied). The caller owns it.
+    static PEAttributes* visiblePEAttributes();
+
+    /// The key from the key list; 0 when unregistered.
+    int key() const override;
+    /// The stored key field (-1 before registration, -2 in prototypes); the key list is
+    /// authoritative.
+    int keyField() const { return key_; }
+    virtual void setKey(int key) { key_ = key; }
+    /// Takes a key from the key list unless registration is suspended.
+    void registerKey();
+    /// Key registration is suspended from program start until the application exists.
+    static bool isKeyRegistrationSuspended();
+    static void setKeyRegistrationSuspended(bool suspended);
+
+    // Parent
+    void remove() override;
+    void print(QTextStream& stream) const override;
+    void parentChanged(Parent* newParent) override;
+    Object* create() const override { return nullptr; }
+
+    // XML (object level; see ObjectXml.cpp)
+    QDomElement xmlElement(QDomDocument& document, QDomNode& given, bool useGiven) override;
+    bool readXml(const QDomElement& element, bool reportUnknown) override;
+    bool applyXml() override;
+    void applyOverrides() override;
+    String tagName() const override;
+    bool isContainer() const override { return false; }
+    // Tree hooks shared by Parent and XmlIO: true for the queries, nothing for the others.
+    bool treeQuery() override { return true; }
+    bool treeQueryAll() override { return true; }
+    void updateAll() override {}
+    void postReadAll() override {}
+    void beforeRead() override {}
+    void beforeReadAll() override {}
+    /// The attributes of the element last read for the kfx::Object level.
+    const std::map<QString, QString>& values() const { return values_; }
+    /// Records the key written in a file for this object (the "k" setter while reading).
+    void recordFileKey(int fileKey);
+    /// Arms the one-time warning about a file whose objects have key 0 (once per open).
+    static void armZeroKeyWarning(bool armed = true);
+
+    // The four XML steps of one class level, shared by every class (className is the level's
+    // qualified name, own its static XML list, values its values map).
+    /// Writes the level's saved attributes whose text differs from their default. A value that
+    /// could not be read is left out (and reported), never written as a stand-in.
+    static void writeAttributes(QDomElement& element, Object& object, const QString& className,
+                                const XmlAttributes& own);
+    /// Copies every attribute of the element into values (through the alias table for tag) and,
+    /// on the first element of the class since the cache was cleared, reports attributes no
+    /// descriptor of the object knows.
+    static void readAttributes(const QDomElement& element, Object& object, const QString& className,
+                               const QString& reportName, const XmlAttributes& own,
+                               std::map<QString, QString>& values, bool reportUnknown,
+                               const QString& aliasTag);
+    /// Sets every descriptor of the level but "k" from values, or to its default when absent.
+    static void applyAttributes(Object& object, const QString& className,
+                                const std::map<QString, QString>& values);
+    /// Sets every descriptor of the level but "k" that has a command-line override.
+    static void overrideAttributes(Object& object, const QString& className);
+    /// The parent's key, 0 without parent (the "P" getter).
+    int parentKeyValue() const;
+
+    // Names and texts
+    virtual void setName(const QString& name) { name_ = name; }
+    /// The name; "No_name" is replaced on first use by idName, a blank and the next instance
+    /// number.
+    virtual QString name() const;
+    virtual Variant summaryValue() const;
+    virtual String displayClassName() const { return typeText(); }
+    virtual void setText(const String& text) { text_ = text; }
+    virtual String text() const { return text_; }
+    virtual void setSecondText(const String& text) { secondText_ = text; }
+    virtual String secondText() const { return secondText_; }
+    virtual String hexText() const;
+    virtual String keyText() const;
+    /// Replaces, in the first of a fixed list of default words that the text contains, every
+    /// occurrence by its translation.
+    static String translateDefaultName(const String& text);
+
+    bool isWriteEnabled() const { return writeEnabled_; }
+    void setWriteEnabled(bool enabled) { writeEnabled_ = enabled; }
+    bool isActive() const { return active_; }
+    virtual void activate();
+    virtual void deactivate();
+
+    // Identity
+    Id id() const { return classId(); }
+    /// The class derives from or equals the identity's class and the display names are equal.
+    virtual bool isKindOf(const Id& id) const;
+    virtual int instanceNumber() const { return nextInstanceNumber(); }
+    static int nextInstanceNumber();
+
+    // Lists of the model above
+    virtual std::vector<Shape*> shapes() const { return {}; }
+    /// One value: the object's address as a plain unsigned 64-bit number.
+    virtual VariantsList variants() const;
+    virtual void removeChild(Object* child) { (void)child; }
+    virtual std::vector<XmlIO*>* containers() { return nullptr; }
+    virtual std::vector<XmlIO*>* childObjects() { return nullptr; }
+    virtual Object* keyOwner() { return this; }
+    virtual int ownerKey();
+    virtual Object* selectionOwner() { return this; }
+    virtual bool showIdAttribute() const { return true; }
+    virtual bool showKeyAttribute() const;
+    virtual bool defaultShown() const { return false; }
+    virtual bool needsView() const { return false; }
+
+    // Updates
+    void update() override;
+    virtual bool postUpdate();
+    virtual bool postViewUpdate();
+    virtual void updateView();
+    static void initImmediateUpdate();
+    static bool isImmediateUpdate();
+    static bool isUpdateEnabled();
+    static void beginDeferredUpdate();
+    static void endDeferredUpdate();
+    static void flushUpdates();
+    static void flushViewUpdates();
+    /// Objects waiting in the update and view-update queues.
+    static int queuedUpdates();
+    static int queuedViewUpdates();
+
+    // Views
+    /// The view, created through createView when there is none (null without a view layer).
+    virtual ObjectView* view();
+    /// The view if one exists; creates nothing.
+    ObjectView* currentView() const { return view_.get(); }
+    bool hasView() const { return view_ != nullptr; }
+    /// Asks the view factory for a view when scene views are on.
+    virtual void createView();
+    virtual void deleteView();
+    virtual bool isShown() const;
+    virtual void setShown(bool shown);
+    virtual void showView();
+    virtual void hideView();
+    virtual void showAttachedView();
+    virtual void hideAttachedView();
+    virtual void lockViewShown();
+    virtual void lockViewHidden();
+    virtual void selectView();
+    virtual void deselectView();
+    virtual void selectInViewer();
+    virtual void deselectInViewer();
+    virtual bool isSelected() const;
+
+    /// Selects the object (or its selection owner): 0 selected, 2 no owner, 4 refused.
+    virtual int select();
+    /// Deselects it; false (with a diagnostic) when the selection did not hold it.
+    virtual bool deselect();
+
+protected:
+    std::map<QString, QString> values_;
+
+private:
+    int key_ = -1;
+    bool mayQueueUpdate_ = true;
+    bool mayQueueViewUpdate_ = true;
+    bool writeEnabled_ = true;
+    std::unique_ptr<ObjectView> view_;
+    bool active_ = true;
+    String text_;
+    String secondText_;
+    mutable QString name_ = QStringLiteral("No_name");
+};
+
+} // namespace kfx

@@ -1,0 +1,7 @@
+#include "kfx/object/Object.h"
+
+namespace kfx {
+
+void Object::describeInterfaceAttributes(AttributeSet& lists) { (void)lists; }
+
+} // namespace kfx

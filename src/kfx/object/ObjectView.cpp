@@ -1,0 +1,44 @@
+#include "kfx/object/ObjectView.h"
+
+#include "kfx/object/Id.h"
+#include "kfx/object/Object.h"
+
+#include <map>
+
+namespace kfx {
+
+namespace {
+std::map<std::type_index, ViewFactory::Maker>& makers() {
+    static auto* table = new std::map<std::type_index, ViewFactory::Maker>();
+    return *table;
+}
+ViewerSelection* theViewerSelection = nullptr;
+} // namespace
+
+void ViewFactory::registerView(std::type_index type, Maker maker) {
+    if (maker)
+        makers()[type] = std::move(maker);
+    else
+        makers().erase(type);
+}
+
+ObjectView* ViewFactory::create(Object& object) {
+    if (makers().empty())
+        return nullptr;
+    // The object's own class first, then its bases as the class-base table records them.
+    const std::type_info* type = &typeid(object);
+    for (int guard = 0; type && guard < 64; ++guard) {
+        const auto it = makers().find(std::type_index(*type));
+        if (it != makers().end())
+            return it->second(object);
+        type = Id::baseOf(type);
+    }
+    return nullptr;
+}
+
+void ViewFactory::clear() { makers().clear(); }
+
+void ViewFactory::setViewerSelection(ViewerSelection* selection) { theViewerSelection = selection; }
+ViewerSelection* ViewFactory::viewerSelection() { return theViewerSelection; }
+
+} // namespace kfx

@@ -1,0 +1,68 @@
+#pragma once
+
+#include "kfx/object/BaseBase.h"
+
+#include <functional>
+#include <typeindex>
+
+namespace kfx {
+
+class Object;
+
+/// What a model object asks of its view (the scene-graph wrapper the view layer builds). The
+/// model only calls these; the view layer implements them. Defaults do nothing.
+class ObjectView : public BaseBase {
+public:
+    ~ObjectView() override = default;
+
+    virtual void show() {}
+    virtual void hide() {}
+    virtual void showAttached() {}
+    virtual void hideAttached() {}
+    virtual bool isShown() const { return false; }
+    /// Display state 2: shown and locked.
+    virtual void lockShown() {}
+    /// Display state 3: hidden and locked.
+    virtual void lockHidden() {}
+    virtual void addChild(ObjectView* child) { (void)child; }
+    /// Detaches from the parent view.
+    virtual void detach() {}
+    /// The scene node the design viewer selects; opaque to the model.
+    virtual void* sceneNode() const { return nullptr; }
+
+    /// Views of shapes: highlight and visibility.
+    virtual bool isShape() const { return false; }
+    virtual void select() {}
+    virtual void deselect() {}
+    virtual bool isSelected() const { return false; }
+    virtual void refreshVisibility() {}
+};
+
+/// The design viewer's scene selection, as model objects use it.
+class ViewerSelection {
+public:
+    virtual ~ViewerSelection() = default;
+    virtual void add(ObjectView& view) = 0;
+    virtual void remove(ObjectView& view) = 0;
+};
+
+/// The seam through which model objects get views: the view layer registers one factory per
+/// object type at start-up. Without a factory for a type (or any of its base types) the answer is
+/// "no view" and the model goes on.
+class ViewFactory {
+public:
+    using Maker = std::function<ObjectView*(Object&)>;
+
+    /// Registers (or replaces) the factory of a type; a null maker removes it.
+    static void registerView(std::type_index type, Maker maker);
+    /// A new view for the object from the factory of its class or nearest registered base class;
+    /// null when none. The caller owns it.
+    static ObjectView* create(Object& object);
+    static void clear();
+
+    /// The viewer's scene selection, null without a viewer. Not owned.
+    static void setViewerSelection(ViewerSelection* selection);
+    static ViewerSelection* viewerSelection();
+};
+
+} // namespace kfx

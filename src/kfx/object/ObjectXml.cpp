@@ -1,0 +1,200 @@
+#include "kfx/app/Application.h"
+#include "kfx/core/String.h"
+#include "kfx/object/List.h"
+#include "kfx/object/Object.h"
+#include "kfx/object/Prototype.h"
+#include "kfx/object/XmlAttrib.h"
+
+#include <QCoreApplication>
+#include <QDomDocument>
+#include <QDomElement>
+#include <QDomNamedNodeMap>
+
+namespace kfx {
+
+namespace {
+bool zeroKeyWarningArmed = false;
+constexpr int largestFileKey = 1000000000;
+
+std::vector<XmlAttrib*> toVector(const XmlAttributes& list) { return {list.begin(), list.end()}; }
+
+// The level's descriptors from the cache, appending the level on first use.
+std::vector<XmlAttrib*> cachedLevel(const QString& className, const XmlAttributes& own) {
+    SearchAttributeList& cache = SearchAttributeList::instance();
+    int index = cache.indexOf(className);
+    if (index < 0) {
+        cache.appendClassName(className);
+        cache.appendAttributeNames(toVector(own));
+        index = cache.indexOf(className);
+    }
+    return cache.attributeNames(index);
+}
+} // namespace
+
+void Object::describeAttributes(AttributeSet& lists) {
+    const String tag("kfx_Object");
+    auto* name = XmlAttribute<Object, QString>::make(&Object::name, &Object::setName, "C", tag);
+    name->setDefaultFunction(&Object::displayClassName);
+    lists.xml.push_back(name);
+    auto* shown = XmlAttribute<Object, bool>::make(&Object::isShown, &Object::setShown, "S", tag);
+    shown->setDefaultFunction(&Object::defaultShown);
+    lists.xml.push_back(shown);
+    lists.xml.push_back(XmlAttribute<Object, int>::make(&Object::key, &Object::recordFileKey, "k", tag));
+    auto* parentKey =
+        XmlAttribute<Object, int>::make(&Object::parentKeyValue, &Object::setParentKey, "P", tag);
+    parentKey->setDefault(Variant(0));
+    lists.xml.push_back(parentKey);
+    describeInterfaceAttributes(lists);
+}
+
+String Object::tagName() const {
+    QString tag = className().toQString();
+    tag.replace("::", "_");
+    return String(tag);
+}
+
+int Object::parentKeyValue() const {
+    const auto* owner = dynamic_cast<const Object*>(parent());
+    return owner ? owner->key() : 0;
+}
+
+void Object::armZeroKeyWarning(bool armed) { zeroKeyWarningArmed = armed; }
+
+void Object::recordFileKey(int fileKey) {
+    if (fileKey < 0 || fileKey > largestFileKey) {
+        XmlAttrib::reportFailure(QString("Attribute \"k\" of %1: key %2 is out of range, a new key was given")
+                                     .arg(className().toQString())
+                                     .arg(fileKey));
+        return;
+    }
+    if (fileKey == 0 && zeroKeyWarningArmed) {
+        zeroKeyWarningArmed = false;
+        if (Application::exists())
+            Application::instance()->messageBox(
+                QCoreApplication::translate("QObject",
+                                            "Reading corrupted file with zero keys! \nThis can lead to "
+                                            "unpredicted behaviour, it is recommended to close this file."),
+                1, 1024);
+    }
+    const int current = key() != 0 ? key() : keyField();
+    SearchKey::instance().add(fileKey, current);
+}
+
+void Object::writeAttributes(QDomElement& element, Object& object, const QString& className,
+                             const XmlAttributes& own) {
+    for (XmlAttrib* attribute : cachedLevel(className, own)) {
+        bool ok = false;
+        const Variant value = attribute->xmlValue(&object, &ok);
+        if (!ok || !attribute->isSaved())
+            continue;
+        const QString text = value.toQString();
+        if (attribute->hasDefault()) {
+            bool defaultOk = false;
+            const Variant fallback = attribute->xmlDefaultValue(&object, &defaultOk);
+            if (defaultOk && fallback.toQString() == text)
+                continue;
+        }
+        element.setAttribute(attribute->name().toQString(), text);
+    }
+}
+
+void Object::readAttributes(const QDomElement& element, Object& object, const QString& className,
+                            const QString& reportName, const XmlAttributes& own,
+                            std::map<QString, QString>& values, bool reportUnknown, const QString& aliasTag) {
+    values.clear();
+    SearchAttributeList& cache = SearchAttributeList::instance();
+    const bool cached = cache.contains(className);
+    XmlAttributes all;
+    if (!cached && reportUnknown)
+        object.xmlAttributes(all);
+    const QDomNamedNodeMap attributes = element.attributes();
+    for (int i = 0; i < attributes.count(); ++i) {
+        const QDomAttr attribute = attributes.item(i).toAttr();
+        const QString name = attribute.name();
+        const QString value = attribute.value();
+        if (aliasTag.isEmpty())
+            values[name] = value;
+        else
+            XmlIO::storeWithAlias(values, aliasTag, name, value);
+        if (!cached && reportUnknown && !all.find(String(name)))
+            XmlIO::reportUnrecognizedProperty(reportName, name, value);
+    }
+    if (!cached) {
+        cache.appendClassName(className);
+        cache.appendAttributeNames(toVector(own));
+    }
+}
+
+void Object::applyAttributes(Object& object, const QString& className,
+                             const std::map<QString, QString>& values) {
+    SearchAttributeList& cache = SearchAttributeList::instance();
+    const int index = cache.indexOf(className);
+    if (index < 0)
+        return;
+    for (XmlAttrib* attribute : cache.attributeNames(index)) {
+        const QString name = attribute->name().toQString();
+        if (name == QLatin1String("k"))
+            continue;
+        const auto it = values.find(name);
+        if (it != values.end())
+            attribute->setXmlValue(&object, Variant(it->second), false);
+        else
+            attribute->setToDefault(&object, false);
+    }
+}
+
+void Object::overrideAttributes(Object& object, const QString& className) {
+    SearchAttributeList& cache = SearchAttributeList::instance();
+    const int index = cache.indexOf(className);
+    if (index < 0)
+        return;
+    for (XmlAttrib* attribute : cache.attributeNames(index)) {
+        const QString name = attribute->name().toQString();
+        if (name == QLatin1String("k"))
+            continue;
+        const QString text = XmlIO::overrideValue(&object, name);
+        if (!text.isEmpty())
+            attribute->setXmlValue(&object, Variant(text), false);
+    }
+}
+
+QDomElement Object::xmlElement(QDomDocument& document, QDomNode& given, bool useGiven) {
+    if (!active_)
+        return QDomElement();
+    QDomElement element = useGiven ? given.toElement() : document.createElement("kfx_Object");
+    writeAttributes(element, *this, QStringLiteral("kfx::Object"), staticXmlAttributes());
+    return element;
+}
+
+bool Object::readXml(const QDomElement& element, bool reportUnknown) {
+    const QString level = QStringLiteral("kfx::Object");
+    const bool cached = SearchAttributeList::instance().contains(level);
+    readAttributes(element, *this, level, Object::buildId().name().toQString(), staticXmlAttributes(),
+                   values_, reportUnknown, QString());
+    (void)cached;
+    // The key is recorded at once so that references read later can be translated.
+    const QString keyText = element.attribute("k");
+    if (element.hasAttribute("k")) {
+        bool ok = false;
+        const int fileKey = keyText.trimmed().toInt(&ok);
+        if (ok)
+            recordFileKey(fileKey);
+        else
+            XmlAttrib::reportFailure(
+                QString("Attribute \"k\" of %1: malformed key \"%2\", a new key was given")
+                    .arg(className().toQString(), keyText));
+    }
+    return Parent::readXml(element, false);
+}
+
+bool Object::applyXml() {
+    applyAttributes(*this, QStringLiteral("kfx::Object"), values_);
+    return Parent::applyXml();
+}
+
+void Object::applyOverrides() {
+    overrideAttributes(*this, QStringLiteral("kfx::Object"));
+    Parent::applyOverrides();
+}
+
+} // namespace kfx

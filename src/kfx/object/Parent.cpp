@@ -1,0 +1,42 @@
+#include "kfx/object/Parent.h"
+
+#include "kfx/object/List.h"
+#include "kfx/object/Object.h"
+
+#include <QDomElement>
+#include <QTextStream>
+
+namespace kfx {
+
+bool Parent::parent(Parent* newParent) {
+    if (parent_)
+        return false;
+    parent_ = newParent;
+    parentChanged(newParent);
+    return true;
+}
+
+void Parent::print(QTextStream& stream) const { stream << "kfx::Parent" << '\n'; }
+
+QDomElement Parent::xmlElement(QDomDocument&, QDomNode&, bool) { return QDomElement(); }
+
+bool Parent::readXml(const QDomElement& element, bool) {
+    bool ok = false;
+    const int key = element.attribute("P").toInt(&ok, 10);
+    parentKey_ = ok ? key : 0;
+    return true;
+}
+
+bool Parent::applyXml() {
+    if (parentKey_ <= 0)
+        return true;
+    const int current = SearchKey::instance().newKey(parentKey_);
+    Object* owner = List::instance().object(current);
+    Parent* resolved = owner ? static_cast<Parent*>(owner) : nullptr;
+    // A file that names the object as its own parent would make every walk up the tree endless.
+    parent(resolved == this ? nullptr : resolved);
+    parentKey_ = 0;
+    return true;
+}
+
+} // namespace kfx

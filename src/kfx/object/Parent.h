@@ -1,0 +1,67 @@
+#pragma once
+
+class QDomDocument;
+class QDomElement;
+class QDomNode;
+class QTextStream;
+
+namespace kfx {
+
+/// The link to the owning object or container, the parent key used while a file is read, and the
+/// XML and tree-walk operations that every object and container implements.
+class Parent {
+public:
+    Parent() = default;
+    /// Copies the link and the parent key.
+    Parent(const Parent&) = default;
+    Parent& operator=(const Parent&) = default;
+    virtual ~Parent() = default;
+
+    /// Detaches and deletes the object (objects); nothing here.
+    virtual void remove() {}
+    virtual Parent* parent() { return parent_; }
+    virtual const Parent* parent() const { return parent_; }
+    /// Sets the parent once: answers false and changes nothing when one is already set; otherwise
+    /// stores it (null included), calls parentChanged and answers true.
+    virtual bool parent(Parent* newParent);
+    /// Clears the link without notification (containers releasing an object).
+    void clearParent() { parent_ = nullptr; }
+    virtual void print(QTextStream& stream) const;
+
+    /// Writes the object as an element of the document; a null element here.
+    virtual QDomElement xmlElement(QDomDocument& document, QDomNode& given, bool useGiven);
+    /// Reads "P" (base 10; missing or non-numeric gives 0) into the parent key.
+    virtual bool readXml(const QDomElement& element, bool reportUnknown);
+    /// Resolves a positive parent key from the file's numbering and sets the parent.
+    virtual bool applyXml();
+    /// Applies command-line property overrides; nothing here.
+    virtual void applyOverrides() {}
+
+    /// Tree hooks that the subsystems above give meaning to; a part forwards the "All" forms to
+    /// everything it holds.
+    virtual bool treeQuery() { return true; }
+    virtual bool treeQueryAll() { return true; }
+    virtual void treeUpdate() {}
+    virtual void treeNotify() {}
+    /// Run over the whole tree after a file was read.
+    virtual void updateAll() {}
+    /// Run after updateAll.
+    virtual void postReadAll() {}
+    /// Run before a part reads its element.
+    virtual void beforeRead() {}
+    virtual void beforeReadAll() {}
+
+    /// Virtual constructor: a new object of the most derived class; null here.
+    virtual Parent* create() const { return nullptr; }
+    void setParentKey(int key) { parentKey_ = key; }
+    int parentKey() const { return parentKey_; }
+
+    /// Called when the parent is set.
+    virtual void parentChanged(Parent* newParent) { (void)newParent; }
+
+private:
+    Parent* parent_ = nullptr;
+    int parentKey_ = -1;
+};
+
+} // namespace kfx

@@ -1,0 +1,63 @@
+#include "kfx/object/XmlAttrib.h"
+
+#include "kfx/app/Application.h"
+#include "kfx/object/Diagnostic.h"
+
+#include <QCoreApplication>
+
+namespace kfx {
+
+namespace {
+QStringList& failureList() {
+    static auto* list = new QStringList();
+    return *list;
+}
+} // namespace
+
+void XmlAttrib::setDefaultVal() {
+    diagnostic("_defaultObject is not a member of XmlAttribBase: must call setDefaultVal(_defaultObject)",
+               "kfx::XmlAttrib::setDefaultVal", __LINE__, __FILE__);
+}
+
+Variant XmlAttrib::getDefaultVal() const {
+    diagnostic("_defaultObject is not a member of XmlAttribBase: must call getDefaultVal(_defaultObject)",
+               "kfx::XmlAttrib::getDefaultVal", __LINE__, __FILE__);
+    return Variant(-1);
+}
+
+QString XmlAttrib::describe(const Base* object) const {
+    QString text = QString("Attribute \"%1\"").arg(xmlName_.toQString());
+    if (object)
+        text += QString(" of %1 (key %2)").arg(object->className().toQString()).arg(object->key());
+    return text;
+}
+
+void XmlAttrib::reportFailure(const QString& text) {
+    failureList() << text;
+    if (Application::exists())
+        Application::instance()->log(text);
+}
+
+QStringList XmlAttrib::failures() { return failureList(); }
+void XmlAttrib::clearFailures() { failureList().clear(); }
+
+void XmlAttrib::askAboutMissingObject(const String& attributeName, int fileKey) {
+    SearchKey& keys = SearchKey::instance();
+    if (keys.ignoreMissing() || !Application::exists())
+        return;
+    const QString text =
+        QCoreApplication::translate("QObject",
+                                    "The file being read refers to an object that does not exist (%1, key = "
+                                    "%2). If the file exhibits unexpected behaviour, please contact ")
+            .arg(attributeName.toQString())
+            .arg(fileKey) +
+        "<a href=\"mailto:support@corvane.com\">support@corvane.com</a>" +
+        QCoreApplication::translate("QObject", " for assistance.");
+    const int choice =
+        Application::instance()->twoButtonBox(text, QCoreApplication::translate("QObject", "Ignore"),
+                                              QCoreApplication::translate("QObject", "Ignore All"));
+    if (choice != 0)
+        keys.setIgnoreMissing(true);
+}
+
+} // namespace kfx

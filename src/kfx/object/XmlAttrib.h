@@ -1,0 +1,536 @@
+#pragma once
+
+#include "kfx/app/Application.h"
+#include "kfx/core/String.h"
+#include "kfx/object/Base.h"
+#include "kfx/object/Id.h"
+#include "kfx/object/List.h"
+#include "kfx/object/Object.h"
+#include "kfx/object/Variant.h"
+
+#include <QString>
+#include <QStringList>
+#include <exception>
+#include <functional>
+#include <limits>
+#include <type_traits>
+#include <utility>
+
+namespace kfx {
+
+class Object;
+
+/// Conversions between Variant and the value types of descriptors.
+namespace convert {
+template <class T> T fromVariant(const Variant& v);
+template <> inline bool fromVariant<bool>(const Variant& v) { return v.toBool(); }
+template <> inline int fromVariant<int>(const Variant& v) { return v.toInt(); }
+template <> inline unsigned int fromVariant<unsigned int>(const Variant& v) { return v.toUInt(); }
+template <> inline long fromVariant<long>(const Variant& v) { return v.toLong(); }
+template <> inline double fromVariant<double>(const Variant& v) { return v.toDouble(); }
+template <> inline QString fromVariant<QString>(const Variant& v) { return v.toQString(); }
+template <> inline String fromVariant<String>(const Variant& v) { return v.toString(); }
+template <class T> Variant toVariant(const T& value) { return Variant(value); }
+
+/// Whether a text read from a file is a well-formed value of T (numbers in the C locale and in
+/// range; every text is a valid text or bool).
+template <class T> bool isWellFormed(const QString& text) {
+    if constexpr (std::is_same_v<T, int> || std::is_same_v<T, long>) {
+        bool ok = false;
+        const qlonglong v = text.trimmed().toLongLong(&ok);
+        return ok && v >= std::numeric_limits<int>::min() && v <= std::numeric_limits<int>::max();
+    } else if constexpr (std::is_same_v<T, unsigned int>) {
+        bool ok = false;
+        const qulonglong v = text.trimmed().toULongLong(&ok);
+        return ok && v <= std::numeric_limits<unsigned int>::max();
+    } else if constexpr (std::is_same_v<T, double>) {
+        bool ok = false;
+        text.trimmed().toDouble(&ok);
+        return ok;
+    } else {
+        return true;
+    }
+}
+} // namespace convert
+
+/// XML attribute descriptor: how one property of a class is written to and read from the project
+/// file. Shared by every object of the class. Failures of getters and setters never leave a
+/// descriptor: they are reported (see failures()) and nothing is written or set.
+class XmlAttrib {
+public:
+    /// name is made a valid XML name; ownerTag is the owner class's element tag.
+    XmlAttrib(const String& name, const String& ownerTag) : xmlName_(name.xmlName()), ownerTag_(ownerTag) {}
+    XmlAttrib(const XmlAttrib&) = default;
+    XmlAttrib& operator=(const XmlAttrib&) = default;
+    virtual ~XmlAttrib() = default;
+
+    /// Sets the value; answers false when there is no object or setter or the setter failed.
+    virtual bool setValue(Base* object, const Variant& value, bool notify) = 0;
+    /// The value; ok (when given) is false when it could not be read (the number 0 is answered).
+    virtual Variant value(const Base* object, bool* ok = nullptr) const = 0;
+    /// Object defaults are not supported by these kinds: diagnostic only.
+    virtual void setDefaultVal();
+    /// Diagnostic; answers -1.
+    virtual Variant getDefaultVal() const;
+    virtual bool setToDefault(Base* object, bool notify) {
+        return setValue(object, defaultValue(object), notify);
+    }
+    /// The default for the object (the default function's answer when there is one).
+    virtual Variant defaultValue(const Base* object, bool* ok = nullptr) const = 0;
+    virtual void setDefault(const Variant& value) = 0;
+    String name() const { return xmlName_; }
+    String ownerTag() const { return ownerTag_; }
+    /// The value as written to a file.
+    virtual Variant xmlValue(const Base* object, bool* ok = nullptr) { return value(object, ok); }
+    virtual Variant xmlDefaultValue(const Base* object, bool* ok = nullptr) const {
+        return defaultValue(object, ok);
+    }
+    virtual bool resetToDefault(Base* object, bool notify) { return setToDefault(object, notify); }
+    /// Sets the value read from a file.
+    virtual bool setXmlValue(Base* object, const Variant& value, bool notify) {
+        return setValue(object, value, notify);
+    }
+    virtual bool isList() const { return false; }
+    virtual QString valueTypeName() const { return QString(); }
+    virtual QString ownerTypeName() const { return QString(); }
+
+    bool isSaved() const { return saved_; }
+    void setSaved(bool saved) { saved_ = saved; }
+    bool hasDefault() const { return hasDefault_; }
+    int quantityId() const { return quantityId_; }
+    void setQuantityId(int quantityId) { quantityId_ = quantityId; }
+
+    /// Reports a descriptor failure (a getter, setter or default function that threw, a malformed
+    /// value or a reference to a missing object): logged, and kept for the open or save that
+    /// asks for failures().
+    static void reportFailure(const QString& text);
+    /// The failures reported since the last clear, in order.
+    static QStringList failures();
+    static void clearFailures();
+    /// Tells the user that the file refers to an object that does not exist, unless they chose
+    /// "Ignore All" during this read.
+    static void askAboutMissingObject(const String& attributeName, int fileKey);
+
+protected:
+    void setHasDefault(bool has) { hasDefault_ = has; }
+    QString describe(const Base* object) const;
+
+private:
+    bool saved_ = true;
+    bool hasDefault_ = false;
+    String xmlName_;
+    String ownerTag_;
+    int quantityId_ = -1;
+};
+
+/// Shared part of the typed descriptors of owner class C and value type T.
+template <class C, class T> class XmlAttribBase : public XmlAttrib {
+public:
+    using XmlAttrib::XmlAttrib;
+    QString valueTypeName() const override { return Id::demangle(typeid(T)); }
+    QString ownerTypeName() const override { return Id::demangle(typeid(C)); }
+    /// Asks the object to update.
+    virtual void notify(Base* object) {
+        if (object)
+            object->update();
+    }
+
+protected:
+    static C* cast(Base* object) { return dynamic_cast<C*>(object); }
+    static const C* cast(const Base* object) { return dynamic_cast<const C*>(object); }
+};
+
+/// A property read through a getter and written through a setter of C, with an optional default
+/// value or default function.
+template <class C, class T> class XmlAttribute : public XmlAttribBase<C, T> {
+public:
+    using Getter = std::function<T(const C&)>;
+    using Setter = std::function<void(C&, const T&)>;
+
+    XmlAttribute(Getter getter, Setter setter, const String& name, const String& ownerTag,
+                 int quantityId = -1)
+        : XmlAttribBase<C, T>(name, ownerTag), getter_(std::move(getter)), setter_(std::move(setter)) {
+        this->setQuantityId(quantityId);
+    }
+
+    /// Member-function form: getter `T (C::*)() const`, setter taking T (or null).
+    template <class G, class S>
+    static XmlAttribute* make(G getter, S setter, const String& name, const String& ownerTag,
+                              int quantityId = -1) {
+        Getter g = [getter](const C& c) -> T { return static_cast<T>((c.*getter)()); };
+        Setter s;
+        if constexpr (!std::is_null_pointer_v<S>)
+            s = [setter](C& c, const T& v) { (c.*setter)(v); };
+        return new XmlAttribute(std::move(g), std::move(s), name, ownerTag, quantityId);
+    }
+
+    bool setValue(Base* object, const Variant& value, bool notify) override {
+        C* target = this->cast(object);
+        if (!target || !setter_)
+            return false;
+        try {
+            setter_(*target, convert::fromVariant<T>(value));
+        } catch (const std::exception& e) {
+            XmlAttrib::reportFailure(this->describe(object) + ": " + QString::fromUtf8(e.what()));
+            return false;
+        } catch (...) {
+            XmlAttrib::reportFailure(this->describe(object) + ": the value could not be set");
+            return false;
+        }
+        if (notify)
+            this->notify(object);
+        return true;
+    }
+
+    bool setXmlValue(Base* object, const Variant& value, bool notify) override {
+        if (value.type() == Variant::Text && !convert::isWellFormed<T>(value.toQString())) {
+            XmlAttrib::reportFailure(this->describe(object) + ": malformed value \"" + value.toQString() +
+                                     "\", the default was used");
+            this->setToDefault(object, notify);
+            return false;
+        }
+        return setValue(object, value, notify);
+    }
+
+    Variant value(const Base* object, bool* ok = nullptr) const override {
+        if (ok)
+            *ok = false;
+        const C* source = this->cast(object);
+        if (!source || !getter_)
+            return Variant(0);
+        try {
+            Variant result = convert::toVariant<T>(getter_(*source));
+            if (ok)
+                *ok = true;
+            return result;
+        } catch (const std::exception& e) {
+            XmlAttrib::reportFailure(this->describe(object) + ": " + QString::fromUtf8(e.what()));
+        } catch (...) {
+            XmlAttrib::reportFailure(this->describe(object) + ": the value could not be read");
+        }
+        return Variant(0);
+    }
+
+    Variant defaultValue(const Base* object, bool* ok = nullptr) const override {
+        if (ok)
+            *ok = false;
+        const C* source = this->cast(object);
+        if (!source)
+            return Variant(0);
+        if (defaultFunction_) {
+            try {
+                default_ = defaultFunction_(*source);
+            } catch (...) {
+                XmlAttrib::reportFailure(this->describe(object) + ": the default could not be computed");
+                return Variant(0);
+            }
+        }
+        if (ok)
+            *ok = true;
+        return convert::toVariant<T>(default_);
+    }
+
+    void setDefault(const Variant& value) override {
+        default_ = convert::fromVariant<T>(value);
+        this->setHasDefault(true);
+    }
+    /// The default comes from a member function of C, asked for each object.
+    template <class F> void setDefaultFunction(F function) {
+        defaultFunction_ = [function](const C& c) -> T { return static_cast<T>((c.*function)()); };
+        this->setHasDefault(true);
+    }
+
+private:
+    Getter getter_;
+    Setter setter_;
+    mutable T default_{};
+    std::function<T(const C&)> defaultFunction_;
+};
+
+/// A property kept in a data member of C, read and written directly.
+template <class C, class T> class XmlAttributeDirect : public XmlAttribute<C, T> {
+public:
+    XmlAttributeDirect(T C::*member, const String& name, const String& ownerTag, int quantityId = -1)
+        : XmlAttribute<C, T>([member](const C& c) { return c.*member; },
+                             [member](C& c, const T& v) { c.*member = v; }, name, ownerTag, quantityId) {}
+};
+
+/// A reference to another object, written as its key.
+template <class C, class T> class XmlAttributePointer : public XmlAttribBase<C, T> {
+public:
+    using Getter = std::function<T*(const C&)>;
+    using Setter = std::function<void(C&, T*)>;
+
+    XmlAttributePointer(Getter getter, Setter setter, const String& name, const String& ownerTag)
+        : XmlAttribBase<C, T>(name, ownerTag), getter_(std::move(getter)), setter_(std::move(setter)) {}
+
+    template <class G, class S>
+    static XmlAttributePointer* make(G getter, S setter, const String& name, const String& ownerTag) {
+        Getter g = [getter](const C& c) -> T* { return (c.*getter)(); };
+        Setter s;
+        if constexpr (!std::is_null_pointer_v<S>)
+            s = [setter](C& c, T* v) { (c.*setter)(v); };
+        return new XmlAttributePointer(std::move(g), std::move(s), name, ownerTag);
+    }
+
+    /// value is a pointer Variant or a key; null or unknown sets null.
+    bool setValue(Base* object, const Variant& value, bool notify) override {
+        C* target = this->cast(object);
+        if (!target || !setter_)
+            return false;
+        T* referenced = nullptr;
+        if (value.type() == Variant::Pointer)
+            referenced = dynamic_cast<T*>(static_cast<Base*>(value.toPointer()));
+        else
+            referenced = dynamic_cast<T*>(static_cast<Base*>(List::instance().object(value.toInt())));
+        if (!set(target, referenced, object))
+            return false;
+        if (notify)
+            this->notify(object);
+        return true;
+    }
+
+    /// The text is a file key, translated to the current numbering.
+    bool setXmlValue(Base* object, const Variant& value, bool notify) override {
+        (void)notify;
+        C* target = this->cast(object);
+        if (!target || !setter_)
+            return false;
+        const int fileKey = value.toInt();
+        T* referenced = resolve(fileKey, object);
+        return set(target, referenced, object);
+    }
+
+    /// The key of the referenced object; with none, 0 and the attribute is not saved.
+    Variant xmlValue(const Base* object, bool* ok = nullptr) override {
+        const Variant v = keyOf(object, ok);
+        this->setSaved(v.toInt() != 0);
+        return v;
+    }
+
+    Variant value(const Base* object, bool* ok = nullptr) const override {
+        if (ok)
+            *ok = false;
+        const C* source = this->cast(object);
+        if (!source || !getter_)
+            return Variant(0);
+        try {
+            T* referenced = getter_(*source);
+            if (ok)
+                *ok = true;
+            return referenced ? Variant(static_cast<const void*>(static_cast<const Base*>(referenced)))
+                              : Variant(0);
+        } catch (...) {
+            XmlAttrib::reportFailure(this->describe(object) + ": the reference could not be read");
+            return Variant(0);
+        }
+    }
+
+    Variant defaultValue(const Base* object, bool* ok = nullptr) const override {
+        (void)object;
+        if (ok)
+            *ok = true;
+        return default_ ? Variant(static_cast<const void*>(static_cast<const Base*>(default_))) : Variant(0);
+    }
+    /// The default is the object registered under the key.
+    void setDefault(const Variant& key) override {
+        default_ = dynamic_cast<T*>(static_cast<Base*>(List::instance().object(key.toInt())));
+        this->setHasDefault(true);
+    }
+    bool setToDefault(Base* object, bool notify) override {
+        C* target = this->cast(object);
+        if (!target || !setter_)
+            return false;
+        const bool done = set(target, default_, object);
+        if (done && notify)
+            this->notify(object);
+        return done;
+    }
+
+protected:
+    Variant keyOf(const Base* object, bool* ok) const {
+        if (ok)
+            *ok = false;
+        const C* source = this->cast(object);
+        if (!source || !getter_)
+            return Variant(0);
+        try {
+            T* referenced = getter_(*source);
+            if (ok)
+                *ok = true;
+            return Variant(referenced ? static_cast<const Base*>(referenced)->key() : 0);
+        } catch (...) {
+            XmlAttrib::reportFailure(this->describe(object) + ": the reference could not be read");
+            return Variant(0);
+        }
+    }
+
+    /// The object of a file key; a key the file never defined is reported and gives null.
+    T* resolve(int fileKey, const Base* owner) {
+        if (fileKey == 0)
+            return nullptr;
+        const int current = SearchKey::instance().newKey(fileKey);
+        Object* found = current > 0 ? List::instance().object(current) : nullptr;
+        T* referenced = found ? dynamic_cast<T*>(static_cast<Base*>(found)) : nullptr;
+        if (!referenced)
+            missing(fileKey, owner, found != nullptr);
+        return referenced;
+    }
+
+    virtual void missing(int fileKey, const Base* owner, bool wrongClass) {
+        XmlAttrib::reportFailure(this->describe(owner) +
+                                 (wrongClass ? QString(": the object with key %1 is of the wrong class")
+                                             : QString(": refers to key %1, which names no object"))
+                                     .arg(fileKey));
+    }
+
+    bool set(C* target, T* referenced, const Base* object) {
+        try {
+            setter_(*target, referenced);
+            return true;
+        } catch (...) {
+            XmlAttrib::reportFailure(this->describe(object) + ": the reference could not be set");
+            return false;
+        }
+    }
+
+    Getter getter_;
+    Setter setter_;
+    T* default_ = nullptr;
+};
+
+/// A reference kept in a data member; only a file read sets it. A key the file never defined asks
+/// the user (Ignore / Ignore All) and leaves the member null.
+template <class C, class T> class XmlAttributePointerDirect : public XmlAttributePointer<C, T> {
+public:
+    XmlAttributePointerDirect(T* C::*member, const String& name, const String& ownerTag)
+        : XmlAttributePointer<C, T>([member](const C& c) { return c.*member; },
+                                    [member](C& c, T* v) { c.*member = v; }, name, ownerTag) {}
+
+    bool setValue(Base*, const Variant&, bool) override { return false; }
+
+protected:
+    void missing(int fileKey, const Base* owner, bool wrongClass) override {
+        XmlAttributePointer<C, T>::missing(fileKey, owner, wrongClass);
+        XmlAttrib::askAboutMissingObject(this->name(), fileKey);
+    }
+};
+
+/// A list of references, written as the elements' keys joined by ",". A missing element is
+/// written as "0" so that the elements after it keep their positions.
+template <class C, class T> class XmlAttribList : public XmlAttributePointer<C, T> {
+public:
+    using Count = std::function<int(const C&)>;
+    using Element = std::function<T*(const C&, int)>;
+    using SetAt = std::function<void(C&, T*, int)>;
+
+    XmlAttribList(Count count, Element element, SetAt setAt, const String& name, const String& ownerTag)
+        : XmlAttributePointer<C, T>(nullptr, nullptr, name, ownerTag), count_(std::move(count)),
+          element_(std::move(element)), setAt_(std::move(setAt)) {}
+
+    template <class N, class E, class S>
+    static XmlAttribList* make(N count, E element, S setAt, const String& name, const String& ownerTag) {
+        return new XmlAttribList([count](const C& c) { return static_cast<int>((c.*count)()); },
+                                 [element](const C& c, int i) -> T* { return (c.*element)(i); },
+                                 [setAt](C& c, T* v, int i) { (c.*setAt)(v, i); }, name, ownerTag);
+    }
+
+    bool isList() const override { return true; }
+    bool keepEmpty() const { return keepEmpty_; }
+    void setKeepEmpty(bool keep) { keepEmpty_ = keep; }
+
+    Variant xmlValue(const Base* object, bool* ok = nullptr) override {
+        if (ok)
+            *ok = false;
+        const C* source = this->cast(object);
+        this->setSaved(false);
+        if (!source || !count_ || !element_)
+            return Variant(QString());
+        QStringList parts;
+        bool anyExists = false;
+        try {
+            const int n = count_(*source);
+            for (int i = 0; i < n; ++i) {
+                T* e = element_(*source, i);
+                const int key = e ? static_cast<const Base*>(e)->key() : 0;
+                anyExists = anyExists || key != 0;
+                parts << QString::number(key);
+            }
+        } catch (...) {
+            XmlAttrib::reportFailure(this->describe(object) + ": the list could not be read");
+            return Variant(QString());
+        }
+        this->setSaved(anyExists || (keepEmpty_ && !parts.isEmpty()));
+        if (ok)
+            *ok = true;
+        return Variant(parts.join(","));
+    }
+    Variant value(const Base* object, bool* ok = nullptr) const override {
+        return const_cast<XmlAttribList*>(this)->xmlValue(object, ok);
+    }
+    Variant defaultValue(const Base* object, bool* ok = nullptr) const override {
+        (void)object;
+        if (ok)
+            *ok = true;
+        return Variant(QString());
+    }
+    void setDefault(const Variant&) override {}
+    bool setToDefault(Base*, bool) override { return true; }
+    bool setValue(Base* object, const Variant& value, bool notify) override {
+        return setXmlValue(object, value, notify);
+    }
+
+    /// Reads the keys (empty parts dropped) and sets element i for the i-th key.
+    bool setXmlValue(Base* object, const Variant& value, bool notify) override {
+        (void)notify;
+        C* target = this->cast(object);
+        if (!target || !setAt_)
+            return false;
+        const QStringList parts = value.toQString().split(',', Qt::SkipEmptyParts);
+        bool all = true;
+        for (int i = 0; i < parts.size(); ++i) {
+            bool ok = false;
+            const int fileKey = parts[i].trimmed().toInt(&ok);
+            if (!ok) {
+                XmlAttrib::reportFailure(this->describe(object) + ": malformed key \"" + parts[i] + "\"");
+                all = false;
+                continue;
+            }
+            T* referenced = this->resolve(fileKey, object);
+            try {
+                setAt_(*target, referenced, i);
+            } catch (...) {
+                XmlAttrib::reportFailure(this->describe(object) +
+                                         QString(": element %1 could not be set").arg(i));
+                all = false;
+            }
+        }
+        return all;
+    }
+
+private:
+    Count count_;
+    Element element_;
+    SetAt setAt_;
+    bool keepEmpty_ = false;
+};
+
+/// An old attribute name still known to the reader: always -1, never set.
+class XmlAttributeObsolete : public XmlAttrib {
+public:
+    XmlAttributeObsolete(const String& name, const String& ownerTag) : XmlAttrib(name, ownerTag) {}
+    bool setValue(Base*, const Variant&, bool) override { return true; }
+    Variant value(const Base*, bool* ok = nullptr) const override {
+        if (ok)
+            *ok = true;
+        return Variant(-1);
+    }
+    Variant defaultValue(const Base*, bool* ok = nullptr) const override {
+        if (ok)
+            *ok = true;
+        return Variant(-1);
+    }
+    void setDefault(const Variant&) override {}
+};
+
+} // namespace kfx

@@ -1,0 +1,212 @@
+#include "kfx/object/XmlIO.h"
+
+#include "kfx/object/Id.h"
+#include "kfx/object/List.h"
+#include "kfx/object/Object.h"
+
+#include <QCoreApplication>
+#include <QDomNode>
+#include <QHash>
+#include <utility>
+
+namespace kfx {
+
+namespace {
+QString tr(const char* text) { return QCoreApplication::translate("QObject", text); }
+
+// File key -> (lower-case property name -> value). Key -2: overrides given without a key.
+QHash<int, QHash<QString, QString>>& overrideStore() {
+    static auto* store = new QHash<int, QHash<QString, QString>>();
+    return *store;
+}
+QList<QPair<QString, QString>>& ignoredProperties() {
+    static auto* list = new QList<QPair<QString, QString>>();
+    return *list;
+}
+QList<QStringList>& unrecognized() {
+    static auto* list = new QList<QStringList>();
+    return *list;
+}
+QList<PropertyAlias>& aliases() {
+    static auto* list = new QList<PropertyAlias>();
+    return *list;
+}
+QList<SupportedVersion>& versions() {
+    static auto* list = new QList<SupportedVersion>();
+    return *list;
+}
+} // namespace
+
+void XmlIO::addPropertyOverride(int key, const QString& name, const QString& value) {
+    const QString attribute = CaseInsensitiveHash::propertyAliases().lookup(name).toLower();
+    overrideStore()[key][attribute] = value;
+}
+
+void XmlIO::applyGlobalOverrides(int key) {
+    auto& store = overrideStore();
+    const auto global = store.constFind(-2);
+    if (global == store.constEnd())
+        return;
+    const QHash<QString, QString> copy = global.value();
+    auto& target = store[key];
+    for (auto it = copy.constBegin(); it != copy.constEnd(); ++it)
+        target[it.key()] = it.value();
+}
+
+QString XmlIO::overrideValue(const Object* object, const QString& name) {
+    if (!object)
+        return QString();
+    auto& store = overrideStore();
+    SearchKey& keys = SearchKey::instance();
+    const int k1 = keys.oldKey(object->key());
+    const int k2 = keys.oldKey(const_cast<Object*>(object)->ownerKey());
+    const QString lower = name.toLower();
+    QString result;
+    if (const auto it = store.constFind(k1); it != store.constEnd() && it->contains(lower))
+        result = it->value(lower);
+    if (const auto it = store.constFind(k2); it != store.constEnd() && it->contains(lower))
+        result = it->value(lower);
+    return result;
+}
+
+bool XmlIO::hasPropertyOverrides() { return !overrideStore().isEmpty(); }
+void XmlIO::clearPropertyOverrides() { overrideStore().clear(); }
+
+void XmlIO::reportUnrecognizedProperty(const QString& className, const QString& property,
+                                       const QString& value) {
+    for (const auto& pair : ignoredProperties())
+        if (pair.first == className && pair.second == property)
+            return;
+    unrecognized().append(QStringList{className, property, value});
+}
+
+void XmlIO::clearUnrecognizedProperties() { unrecognized().clear(); }
+QList<QStringList> XmlIO::unrecognizedProperties() { return unrecognized(); }
+
+QStringList XmlIO::unrecognizedPropertiesHeader() {
+    return {tr("Class"), tr("Property"), tr("First value read")};
+}
+
+QString XmlIO::unrecognizedPropertiesText() {
+    if (unrecognized().isEmpty())
+        return QString();
+    QString text = "\n " + tr("Unrecognized properties: \n");
+    text += unrecognizedPropertiesHeader().join('\t') + '\n';
+    for (const QStringList& row : unrecognized())
+        text += ' ' + row.join('\t') + '\n';
+    return text;
+}
+
+void XmlIO::initIgnoredProperties() {
+    static const char* const pairs[][2] = {
+        {"MultiArc", "Arc"},
+        {"Arc", "Arc"},
+        {"Ring", "RJ"},
+        {"Span", "autoCalcAngles"},
+        {"Span", "uniformThk"},
+        {"Span", "bedJointsNormalIntrados"},
+        {"Span", "lAngle"},
+        {"Span", "rAngle"},
+        {"Span", "userDef"},
+        {"Ring", "userDef"},
+        {"Shape", "EC"},
+        {"Shape", "DC"},
+        {"eng::Project", "pointLoadCounter"},
+        {"eng::Project", "lineLoadCounter"},
+        {"eng::Project", "pressureLoadCounter"},
+        {"eng::Project", "swLoadCounter"},
+        {"eng::Zone", "adjacentBodies"},
+    };
+    // Filled once: lookups take the first match, so repeating the entries changes nothing.
+    if (!ignoredProperties().isEmpty())
+        return;
+    for (const auto& pair : pairs)
+        ignoredProperties().append({QString::fromLatin1(pair[0]), QString::fromLatin1(pair[1])});
+}
+
+void XmlIO::initPolygonAliases() {
+    if (!aliases().isEmpty())
+        return;
+    for (const char* property : {"p1", "p2", "p3", "p4"})
+        aliases().append(PropertyAlias("kfx_Polygon", property, "points", 1));
+}
+
+const PropertyAlias* XmlIO::findAlias(const QString& classTag, const QString& property) {
+    const PropertyAlias probe(classTag, property, QString(), 0);
+    for (const PropertyAlias& alias : aliases())
+        if (alias.matches(probe))
+            return &alias;
+    return nullptr;
+}
+
+void XmlIO::storeWithAlias(std::map<QString, QString>& values, const QString& classTag, const QString& name,
+                           const QString& value) {
+    const PropertyAlias* alias = findAlias(classTag, name);
+    if (!alias) {
+        values[name] = value;
+        return;
+    }
+    QString& target = values[alias->target()];
+    if (alias->kind() == 1 && !target.isEmpty())
+        target += "," + value;
+    else
+        target = value;
+}
+
+QDomElement XmlIO::findElement(const QString& tag, const QDomElement& start) {
+    // Iterative form of the depth-first search: the element, its direct children, then the
+    // subtree of its first child (with that child's siblings), then the element's next siblings.
+    QDomElement element = start;
+    int guard = 0;
+    while (!element.isNull() && guard++ < 1000000) {
+        QString own = element.tagName();
+        if (own == QLatin1String("kfx_Arc"))
+            own = QStringLiteral("kfx_Curve");
+        if (own == tag)
+            return element;
+        const QDomElement child = element.firstChildElement(tag);
+        if (!child.isNull())
+            return child;
+        const QDomNode first = element.firstChild();
+        if (first.isElement()) {
+            const QDomElement found = findElement(tag, first.toElement());
+            if (!found.isNull())
+                return found;
+        }
+        const QDomNode next = element.nextSibling();
+        element = next.isElement() ? next.toElement() : QDomElement();
+    }
+    return QDomElement();
+}
+
+QDomElement XmlIO::findNestedElement(const QString& tag, const QDomElement& element) {
+    if (element.isNull())
+        return QDomElement();
+    if (element.tagName() == tag)
+        return element;
+    const QDomElement child = element.firstChildElement(tag);
+    if (!child.isNull())
+        return child;
+    const QDomElement first = element.firstChildElement();
+    if (first.isNull())
+        return QDomElement();
+    if (first.tagName() == tag)
+        return first;
+    const QDomNodeList all = first.elementsByTagName(tag);
+    return all.isEmpty() ? QDomElement() : all.at(0).toElement();
+}
+
+std::vector<XmlIO*>::iterator XmlIO::findContainer(std::vector<XmlIO*>* containers, const String& tag) {
+    if (!containers)
+        return {};
+    for (auto it = containers->begin(); it != containers->end(); ++it)
+        if (*it && (*it)->tagName() == tag)
+            return it;
+    return containers->end();
+}
+
+void XmlIO::addSupportedVersion(const SupportedVersion& version) { versions().append(version); }
+void XmlIO::clearSupportedVersions() { versions().clear(); }
+QList<SupportedVersion> XmlIO::supportedVersions() { return versions(); }
+
+} // namespace kfx

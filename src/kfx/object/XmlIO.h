@@ -1,0 +1,117 @@
+#pragma once
+
+#include "kfx/core/String.h"
+
+#include <QDomElement>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <map>
+#include <vector>
+
+class QDomDocument;
+class QDomNode;
+
+namespace kfx {
+
+class Object;
+
+/// An old attribute name that a reader maps onto a current one. Kind 0 moves the value to the
+/// target; kind 1 appends it to the target's value as a comma-separated item.
+class PropertyAlias {
+public:
+    PropertyAlias(const QString& classTag, const QString& property, const QString& target, int kind)
+        : classTag_(classTag), property_(property), target_(target), kind_(kind) {}
+    /// Same property and class tag (case-sensitive).
+    bool matches(const PropertyAlias& other) const {
+        return property_ == other.property_ && classTag_ == other.classTag_;
+    }
+    QString classTag() const { return classTag_; }
+    QString property() const { return property_; }
+    QString target() const { return target_; }
+    int kind() const { return kind_; }
+
+private:
+    QString classTag_;
+    QString property_;
+    QString target_;
+    int kind_;
+};
+
+/// A file-version tag with its compatibility, for the "support" element of a file.
+struct SupportedVersion {
+    QString tag;
+    int compatibility = 0;
+};
+
+/// The interface through which the XML operations of objects and containers are reached, and the
+/// process-wide services the readers share while a project file is read.
+class XmlIO {
+public:
+    XmlIO() = default;
+    XmlIO(const XmlIO&) = default;
+    XmlIO& operator=(const XmlIO&) = default;
+    virtual ~XmlIO() = default;
+
+    virtual QDomElement xmlElement(QDomDocument& document, QDomNode& given, bool useGiven) = 0;
+    virtual bool readXml(const QDomElement& element, bool reportUnknown) = 0;
+    virtual bool applyXml() = 0;
+    virtual void applyOverrides() = 0;
+    virtual bool treeQuery() = 0;
+    virtual bool treeQueryAll() = 0;
+    virtual void updateAll() = 0;
+    virtual void postReadAll() = 0;
+    virtual void beforeRead() = 0;
+    virtual void beforeReadAll() = 0;
+    /// The element tag ("kfx_Polygon" for kfx::Polygon).
+    virtual String tagName() const = 0;
+    virtual bool isContainer() const = 0;
+    virtual bool isEmpty() const { return false; }
+
+    // Command-line property overrides.
+    /// Stores an override; the name goes through the short-name table, then is lower-cased. Key
+    /// -2 means "no key".
+    static void addPropertyOverride(int key, const QString& name, const QString& value);
+    /// Copies the overrides without key to the given (file) key.
+    static void applyGlobalOverrides(int key);
+    /// The override text for one attribute of an object (the owner's override wins), empty when
+    /// none.
+    static QString overrideValue(const Object* object, const QString& name);
+    static bool hasPropertyOverrides();
+    static void clearPropertyOverrides();
+
+    // Unrecognised properties.
+    /// Records a row unless the (class, property) pair is in the ignored list.
+    static void reportUnrecognizedProperty(const QString& className, const QString& property,
+                                           const QString& value);
+    static void clearUnrecognizedProperties();
+    static QList<QStringList> unrecognizedProperties();
+    static QStringList unrecognizedPropertiesHeader();
+    static QString unrecognizedPropertiesText();
+    static void initIgnoredProperties();
+
+    // Aliases.
+    static void initPolygonAliases();
+    /// The first alias matching (class tag, property), or null.
+    static const PropertyAlias* findAlias(const QString& classTag, const QString& property);
+    /// Stores an attribute in a values map, following the alias table for this class tag.
+    static void storeWithAlias(std::map<QString, QString>& values, const QString& classTag,
+                               const QString& name, const QString& value);
+
+    // Lookups.
+    /// The element an object of the class with this tag reads from (depth-first search of the
+    /// element, its children and its following siblings; an element tagged "kfx_Arc" counts as
+    /// "kfx_Curve").
+    static QDomElement findElement(const QString& tag, const QDomElement& element);
+    /// The element itself, a direct child, or a descendant of its first child element.
+    static QDomElement findNestedElement(const QString& tag, const QDomElement& element);
+    /// Position of the first non-null container whose tag equals tag; end when none.
+    static std::vector<XmlIO*>::iterator findContainer(std::vector<XmlIO*>* containers, const String& tag);
+
+    // Supported versions.
+    static void addSupportedVersion(const SupportedVersion& version);
+    static void clearSupportedVersions();
+    static QList<SupportedVersion> supportedVersions();
+};
+
+} // namespace kfx

@@ -1,0 +1,162 @@
+#include "kfx/object/Variant.h"
+#include "common/TestSupport.h"
+#include "kfx/core/String.h"
+#include "kfx/object/BaseBase.h"
+
+#include <QLocale>
+#include <gtest/gtest.h>
+#include <limits>
+#include <sstream>
+
+namespace {
+
+using kfx::Variant;
+
+struct CountingObserver : kfx::BaseBase {
+    int calls = 0;
+    const Variant* last = nullptr;
+    bool variantChanged(Variant& changed) override {
+        ++calls;
+        last = &changed;
+        return true;
+    }
+};
+
+TEST(Variant, TypeCodesAndFlagsFollowTheStoredValue) {
+    struct Case {
+        Variant value;
+        int type;
+        unsigned flags;
+        bool number;
+    };
+    int anInt = 5;
+    const Case cases[] = {
+        {Variant(), Variant::Unknown, 2, false},
+        {Variant(true), Variant::Bool, 3, false},
+        {Variant(anInt), Variant::Int, 3, true},
+        {Variant(5u), Variant::Int, 3, true},
+        {Variant(5L), Variant::LongLong, 3, true},
+        {Variant(5ULL), Variant::Unknown, 3, false},
+        {Variant(2.5), Variant::Number, 3, true},
+        {Variant("text"), Variant::Text, 3, false},
+        {Variant(static_cast<const void*>(&anInt)), Variant::Pointer, 5, false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(c.value.type(), c.type) << c.value;
+        EXPECT_EQ(c.value.flags(), c.flags) << c.value;
+        EXPECT_EQ(c.value.isNumber(), c.number) << c.value;
+    }
+    EXPECT_FALSE(Variant().isDefined());
+}
+
+TEST(Variant, ConversionsFallBackToTheirFixedValues) {
+    const Variant text("abc");
+    EXPECT_EQ(text.toDouble(), 1e30);
+    EXPECT_EQ(static_cast<double>(text), 0.0);
+    EXPECT_EQ(text.toInt(), std::numeric_limits<int>::min());
+    EXPECT_EQ(text.toUInt(), 0u);
+    EXPECT_EQ(text.toULongLong(), 9223372036854775808ULL);
+
+    for (const Variant& empty : {Variant(), Variant("")}) {
+        EXPECT_EQ(empty.toDouble(), 0.0);
+        EXPECT_EQ(empty.toInt(), 0);
+    }
+    int target = 0;
+    const Variant pointer(static_cast<void*>(&target));
+    EXPECT_EQ(pointer.toInt(), 0);
+    EXPECT_EQ(pointer.toPointer(), &target);
+    EXPECT_EQ(Variant(7).toPointer(), nullptr);
+}
+
+TEST(Variant, LocaleReadingFollowsTheCLocaleReading) {
+    vireo::test::ScopedLocale german(QLocale(QLocale::German, QLocale::Germany));
+    EXPECT_DOUBLE_EQ(Variant("2,5").toDouble(), 2.5);
+    EXPECT_DOUBLE_EQ(Variant("2.5").toDouble(), 2.5);
+    EXPECT_EQ(Variant(1234567.0).toDisplayString().toQString(), QString("1,23457e+06"));
+}
+
+TEST(Variant, DisplayTexts) {
+    EXPECT_EQ(Variant().toDisplayString(), "unknown");
+    EXPECT_EQ(Variant(true).toDisplayString(), "True");
+    EXPECT_EQ(Variant(false).toDisplayString(), "False");
+    EXPECT_EQ(Variant(1e-9).toDisplayString(), "0");
+    EXPECT_EQ(Variant(1234567.0).toDisplayString(), "1.23457e+06");
+    EXPECT_EQ(Variant(1234567).toDisplayString(), "1234567");
+    EXPECT_EQ(Variant(-42L).toDisplayString(), "-42");
+    EXPECT_EQ(Variant("a b").toDisplayString(), "a b");
+}
+
+TEST(Variant, PointerToUnknownAddressDisplaysWithoutBeingRead) {
+    // Neither a null nor a dangling address may be dereferenced.
+    EXPECT_EQ(Variant(static_cast<void*>(nullptr)).toDisplayString(), "Base...");
+    auto* gone = new int(3);
+    const Variant dangling(static_cast<void*>(gone));
+    delete gone;
+    EXPECT_EQ(dangling.toDisplayString(), "Base...");
+    EXPECT_EQ(Variant(reinterpret_cast<void*>(std::uintptr_t(0x10))).toDisplayString(), "Base...");
+}
+
+TEST(Variant, Equality) {
+    EXPECT_NE(Variant(5L), Variant(5));
+    EXPECT_EQ(Variant(1.0), Variant(1.0000000001));
+    EXPECT_NE(Variant(1.0), Variant(1.1));
+    EXPECT_NE(Variant("a"), Variant("A"));
+    EXPECT_EQ(Variant("a"), Variant(QString("a")));
+    EXPECT_NE(Variant(), Variant());
+    EXPECT_NE(Variant(5ULL), Variant(5ULL));
+    int x = 0, y = 0;
+    EXPECT_EQ(Variant(static_cast<void*>(&x)), Variant(static_cast<const void*>(&x)));
+    EXPECT_NE(Variant(static_cast<void*>(&x)), Variant(static_cast<void*>(&y)));
+    EXPECT_EQ(Variant(true), Variant(true));
+    EXPECT_EQ(Variant(3u), Variant(3u));
+}
+
+TEST(Variant, CopyNotifiesTheObserverOnceWithTheCopy) {
+    CountingObserver observer;
+    Variant original(3);
+    original.setObserver(&observer);
+    EXPECT_EQ(observer.calls, 0);
+    const Variant copy(original);
+    EXPECT_EQ(observer.calls, 1);
+    EXPECT_EQ(observer.last, &copy);
+
+    Variant target(4);
+    target.setObserver(&observer);
+    target = Variant();
+    EXPECT_FALSE(target.isDefined());
+    EXPECT_EQ(observer.calls, 2);
+}
+
+TEST(Variant, MirrorsFollowDepthFirstAndUnlinkOnDestruction) {
+    Variant source(1);
+    Variant middle;
+    Variant leaf;
+    source.addMirror(&middle);
+    middle.addMirror(&leaf);
+    source = Variant(9.5);
+    EXPECT_EQ(middle.type(), Variant::Number);
+    EXPECT_DOUBLE_EQ(leaf.toDouble(), 9.5);
+    {
+        Variant temporary;
+        source.addMirror(&temporary);
+        source = Variant("x");
+        EXPECT_EQ(temporary.toQString(), "x");
+    }
+    // The destroyed mirror left the list; a change now must not reach it.
+    source = Variant("y");
+    EXPECT_EQ(leaf.toQString(), "y");
+    auto* owner = new Variant(1);
+    Variant follower;
+    owner->addMirror(&follower);
+    delete owner;
+    follower = Variant(2); // must not touch the deleted source
+    EXPECT_EQ(follower.toInt(), 2);
+}
+
+TEST(Variant, PrintsTypeNameAndValue) {
+    std::ostringstream out;
+    out << Variant(true) << Variant("t") << Variant(3) << Variant(2.5) << Variant(4L) << Variant();
+    EXPECT_EQ(out.str(), "bool 1\nString t\nint 3\nKFX_NUMBER 2.5\nlong long 4\nUnknown 0\n");
+}
+
+} // namespace
