@@ -1,0 +1,400 @@
+#include "mpl/ClpMatrix.h"
+
+#include "mpl/Matrix.h"
+#include "mpl/clp/CheckedSolve.h"
+#include "mpl/clp/EventHandler.h"
+
+#include "kfx/app/Application.h"
+
+#include <ClpSimplex.hpp>
+#include <CoinBuild.hpp>
+#include <CoinError.hpp>
+
+#include <cfloat>
+#include <cstdio>
+#include <unordered_set>
+#include <vector>
+
+namespace mpl {
+
+struct ClpMatrix::Impl {
+    std::unique_ptr<ClpSimplex> model;
+    std::unique_ptr<EventHandler> eventHandler;
+    Problem* lastProblem = nullptr;
+    bool lastOptimal = false;
+    int recoveries = 0;
+
+    void create() {
+        model = std::make_unique<ClpSimplex>();
+        model->messageHandler()->setLogLevel(0);
+        eventHandler = std::make_unique<EventHandler>(model.get());
+        model->passInEventHandler(eventHandler.get());
+        lastProblem = nullptr;
+        lastOptimal = false;
+    }
+};
+
+namespace {
+
+void rowBounds(const Constraint* row, double& lower, double& upper) {
+    const double inf = infinity;
+    switch (row->type()) {
+    case 'G':
+        lower = row->rhs();
+        upper = inf;
+        break;
+    case 'L':
+        lower = -inf;
+        upper = row->rhs();
+        break;
+    case 'E':
+        lower = upper = row->rhs();
+        break;
+    default: // not a constraint: leave the row free
+        lower = -inf;
+        upper = inf;
+        break;
+    }
+}
+
+/// Bounds of a column in the current problem: a partial column inactive in it is fixed at 0.
+void columnBounds(Variable* v, Problem* problem, double& lower, double& upper) {
+    if (v->kind() == 1) {
+        v->setLower(0.0);
+        v->setUpper(1.0);
+    }
+    if ((v->flags() & VariablePartial) && !v->isActive(problem)) {
+        lower = upper = 0.0;
+        return;
+    }
+    lower = v->lower();
+    upper = v->upper();
+}
+
+/// Adds columns [first, last) of the matrix to the model. A null slot (a column removed before
+/// it was ever loaded) becomes an empty column fixed at 0 so that later indexes do not move.
+void buildColumns(ClpSimplex& model, const std::vector<Variable*>& columns, int first, int last,
+                  Problem* problem) {
+    if (first >= last)
+        return;
+    CoinBuild build;
+    std::vector<int> rows;
+    std::vector<double> values;
+    for (int j = first; j < last; ++j) {
+        Variable* v = columns[j];
+        rows.clear();
+        values.clear();
+        if (!v) {
+            build.addColumn(0, nullptr, nullptr, 0.0, 0.0, 0.0);
+            continue;
+        }
+        double objective = 0.0;
+        for (Coefficient* c : v->coefficients()) {
+            const Constraint* row = c->row();
+            if (!row)
+                continue;
+            if (row->type() == 'N') {
+                objective = c->value();
+            } else {
+                rows.push_back(row->number());
+                values.push_back(c->value());
+            }
+        }
+        double lower = 0.0;
+        double upper = 0.0;
+        columnBounds(v, problem, lower, upper);
+        build.addColumn(static_cast<int>(rows.size()), rows.data(), values.data(), lower, upper, objective);
+        v->setNewCoefficientCount(0);
+        v->clearChangedCoefficients();
+    }
+    model.addColumns(build, false, true);
+}
+
+void sendCoefficient(ClpSimplex& model, int column, const Coefficient* c) {
+    const Constraint* row = c->row();
+    if (!row)
+        return;
+    if (row->type() == 'N')
+        model.setObjectiveCoefficient(column, c->value());
+    else
+        model.modifyCoefficient(row->number(), column, c->value(), false);
+}
+
+/// Nonbasic at the bound nearest 0 (free columns at 0).
+void placeNewColumn(ClpSimplex& model, int j) {
+    const double lower = model.getColLower()[j];
+    const double upper = model.getColUpper()[j];
+    double* x = model.primalColumnSolution();
+    if (lower > -1e27) {
+        model.setColumnStatus(j, ClpSimplex::atLowerBound);
+        x[j] = lower;
+    } else if (upper < 1e27) {
+        model.setColumnStatus(j, ClpSimplex::atUpperBound);
+        x[j] = upper;
+    } else {
+        model.setColumnStatus(j, ClpSimplex::isFree);
+        x[j] = 0.0;
+    }
+}
+
+} // namespace
+
+ClpMatrix::ClpMatrix(Matrix* matrix) : d_(std::make_unique<Impl>()), matrix_(matrix) {
+    matrix_->optimiserText = "Using CLP Optimiser \n";
+    infinity = DBL_MAX;
+    d_->create();
+}
+
+ClpMatrix::~ClpMatrix() = default;
+
+int ClpMatrix::recoveryCount() const { return d_->recoveries; }
+
+double ClpMatrix::solve() {
+    Matrix& m = *matrix_;
+    Problem* problem = m.currentProblem();
+    if (!problem)
+        return 0.0;
+    if (kfx::Application::isStopRequested()) {
+        problem->setStatus(Stopped);
+        std::printf("mpl::clp solver was terminated\n");
+        std::fflush(stdout);
+        return 0.0;
+    }
+    try {
+        ClpSimplex& model = *d_->model;
+        const int nCols = m.numVariables();
+        const int nRows = m.numConstraints();
+        const int loadedRows = m.loadedRows_;
+        const int loadedCols = m.loadedColumns_;
+        const bool firstLoad = loadedRows == 0 && loadedCols == 0;
+        const double inf = infinity;
+
+        model.setFactorizationFrequency(nRows / 50 + 100);
+        model.setPrimalTolerance(1e-8);
+        model.setDualTolerance(1e-8);
+
+        bool columnsAdded = false;
+        bool rowsAdded = false;
+        if (firstLoad) {
+            model.scaling(0);
+            model.resize(nRows, 0);
+            for (int k = 0; k < nRows; ++k) {
+                double lower = -inf;
+                double upper = inf;
+                if (Constraint* row = m.constraints_[k]) {
+                    rowBounds(row, lower, upper);
+                    row->setStatus(row->status() & ~ConstraintRhsChanged);
+                }
+                model.setRowBounds(k, lower, upper);
+            }
+            m.rhsChanged_ = false;
+            buildColumns(model, m.variables_, 0, nCols, problem);
+            columnsAdded = nCols > 0;
+            rowsAdded = nRows > 0;
+        } else {
+            if (loadedRows < nRows) {
+                const int count = nRows - loadedRows;
+                std::vector<double> lower(count, -inf);
+                std::vector<double> upper(count, inf);
+                std::vector<CoinBigIndex> starts(count + 1, 0);
+                for (int k = loadedRows; k < nRows; ++k) {
+                    if (Constraint* row = m.constraints_[k]) {
+                        rowBounds(row, lower[k - loadedRows], upper[k - loadedRows]);
+                        row->setStatus(row->status() & ~ConstraintRhsChanged);
+                    }
+                }
+                model.addRows(count, lower.data(), upper.data(), starts.data(), nullptr, nullptr);
+                for (int k = loadedRows; k < nRows; ++k)
+                    model.setRowStatus(k, ClpSimplex::basic);
+                rowsAdded = true;
+            }
+            if (loadedCols < nCols) {
+                buildColumns(model, m.variables_, loadedCols, nCols, problem);
+                for (int j = loadedCols; j < nCols; ++j)
+                    placeNewColumn(model, j);
+                columnsAdded = true;
+            }
+            for (int j = 0; j < loadedCols; ++j) {
+                Variable* v = m.variables_[j];
+                if (!v)
+                    continue;
+                const int fresh = v->newCoefficientCount();
+                if (fresh > 0) {
+                    const auto& coefficients = v->coefficients();
+                    for (std::size_t k = coefficients.size() - fresh; k < coefficients.size(); ++k)
+                        sendCoefficient(model, j, coefficients[k]);
+                    v->setNewCoefficientCount(0);
+                }
+                for (const Coefficient* c : v->changedCoefficients())
+                    sendCoefficient(model, j, c);
+                v->clearChangedCoefficients();
+            }
+        }
+
+        // Removals keep their index: a removed column is fixed at 0, a removed row made free.
+        if (m.variablesRemoved_) {
+            for (int k = 0; k < nCols; ++k) {
+                Variable* v = m.variables_[k];
+                if (v && (v->flags() & VariableRemoved)) {
+                    delete v;
+                    m.variables_[k] = nullptr;
+                    model.setColumnBounds(k, 0.0, 0.0);
+                }
+            }
+        }
+        if (m.constraintsRemoved_) {
+            std::unordered_set<const Constraint*> gone;
+            for (int k = 0; k < nRows; ++k) {
+                Constraint* row = m.constraints_[k];
+                if (row && (row->status() & ConstraintRemoved)) {
+                    gone.insert(row);
+                    model.setRowBounds(k, -inf, inf);
+                }
+            }
+            for (Variable* v : m.variables_)
+                if (v)
+                    for (Coefficient* c : v->coefficients())
+                        if (c->row() && gone.count(c->row()))
+                            c->clearRow();
+            for (int k = 0; k < nRows; ++k) {
+                if (gone.count(m.constraints_[k])) {
+                    delete m.constraints_[k];
+                    m.constraints_[k] = nullptr;
+                }
+            }
+        }
+        m.variablesRemoved_ = false;
+        m.constraintsRemoved_ = false;
+
+        if (m.rhsChanged_) {
+            for (int k = 0; k < loadedRows; ++k) {
+                Constraint* row = m.constraints_[k];
+                if (row && (row->status() & ConstraintRhsChanged)) {
+                    double lower = 0.0;
+                    double upper = 0.0;
+                    rowBounds(row, lower, upper);
+                    if (row->type() == 'G' || row->type() == 'L' || row->type() == 'E')
+                        model.setRowBounds(k, lower, upper);
+                    row->setStatus(row->status() & ~ConstraintRhsChanged);
+                }
+            }
+            m.rhsChanged_ = false;
+        }
+
+        // Per-problem activity and factored values, for the problem being solved.
+        for (int j = 0; j < nCols; ++j) {
+            Variable* v = m.variables_[j];
+            if (!v)
+                continue;
+            if (v->flags() & VariablePartial) {
+                double lower = 0.0;
+                double upper = 0.0;
+                columnBounds(v, problem, lower, upper);
+                model.setColumnBounds(j, lower, upper);
+            }
+            if (v->flags() & VariableFactored)
+                for (const Coefficient* c : v->coefficients())
+                    if (dynamic_cast<const FactoredCoefficient*>(c))
+                        sendCoefficient(model, j, c);
+        }
+        for (int k = 0; k < nRows; ++k) {
+            Constraint* row = m.constraints_[k];
+            if (!row || !(row->status() & ConstraintPartial))
+                continue;
+            double lower = -inf;
+            double upper = inf;
+            if (row->isActive(problem))
+                rowBounds(row, lower, upper);
+            model.setRowBounds(k, lower, upper);
+        }
+
+        m.loadedRows_ = nRows;
+        m.loadedColumns_ = nCols;
+
+        if (model.getNumCols() == 0) {
+            problem->setStatus(SolverError);
+            std::printf("mpl::clp The problem has no columns\n");
+            std::fflush(stdout);
+            return 0.0;
+        }
+
+        detail::SolveOptions options;
+        const bool sameProblem = problem == d_->lastProblem;
+        if (firstLoad || !sameProblem || !d_->lastOptimal) {
+            options.coldStart = !firstLoad;
+        } else if (columnsAdded && !rowsAdded) {
+            options.algorithm = detail::Algorithm::Primal; // the old basis stays primal feasible
+        } else if (columnsAdded) {
+            options.coldStart = true;
+        }
+        const detail::SolveOutcome outcome = detail::solveChecked(model, options);
+        if (outcome.recovered)
+            ++d_->recoveries;
+        d_->lastProblem = problem;
+        d_->lastOptimal = false;
+
+        double result = 0.0;
+        switch (outcome.status) {
+        case 0:
+            if (outcome.verified) {
+                problem->setStatus(Optimal);
+                result = model.objectiveValue();
+                d_->lastOptimal = true;
+                const double* x = model.getColSolution();
+                const double* rc = model.getReducedCost();
+                const double* y = model.getRowPrice();
+                for (int k = 0; k < nCols; ++k) {
+                    if (Variable* v = m.variables_[k]) {
+                        v->setValue(x[k], problem);
+                        v->setReducedCost(rc[k], problem);
+                    }
+                }
+                for (int k = 0; k < nRows; ++k)
+                    if (Constraint* row = m.constraints_[k])
+                        row->setDual(y[k], problem);
+            } else {
+                problem->setStatus(SolverError);
+                std::printf("mpl::clp The solution failed its check: %s\n", outcome.check.reason.c_str());
+            }
+            break;
+        case 1:
+            problem->setStatus(Infeasible);
+            break;
+        case 2:
+            problem->setStatus(Unbounded);
+            result = 1e30;
+            break;
+        case 3:
+            problem->setStatus(SolverError);
+            std::printf("mpl::clp Iteration Limit Reached\n");
+            break;
+        case 4:
+            problem->setStatus(SolverError);
+            std::printf("mpl::clp Is Abandoned\n");
+            break;
+        case 5:
+            problem->setStatus(Stopped);
+            std::printf("mpl::clp solver was terminated\n");
+            break;
+        default:
+            problem->setStatus(SolverError);
+            std::printf("mpl::clp Unknown error!\n");
+            break;
+        }
+        std::fflush(stdout);
+        return result;
+    } catch (const CoinError& e) {
+        std::printf("mpl::clp %s in %s\n", e.message().c_str(), e.methodName().c_str());
+    } catch (const std::exception& e) {
+        std::printf("mpl::clp %s\n", e.what());
+    }
+    // The model may be half updated: start again with a full load at the next solve.
+    std::fflush(stdout);
+    problem->setStatus(SolverError);
+    d_->create();
+    m.loadedRows_ = 0;
+    m.loadedColumns_ = 0;
+    return 0.0;
+}
+
+} // namespace mpl

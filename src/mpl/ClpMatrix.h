@@ -1,0 +1,34 @@
+#pragma once
+
+#include <memory>
+
+namespace mpl {
+
+class Matrix;
+
+/// The COIN-OR CLP back end (brand 5): keeps one simplex model for its life and updates it
+/// between solves (appended rows and columns, new and changed coefficients, right-hand sides,
+/// removals, per-problem activity). Every optimum is checked against the model before it is
+/// passed on.
+class ClpMatrix {
+public:
+    /// Sets the matrix's optimiser text and the infinity bound to the largest double.
+    explicit ClpMatrix(Matrix* matrix);
+    virtual ~ClpMatrix();
+    ClpMatrix(const ClpMatrix&) = delete;
+    ClpMatrix& operator=(const ClpMatrix&) = delete;
+
+    /// Solves the matrix's current problem and sets its status, values, reduced costs and duals.
+    /// Returns the objective for an optimum, 1e30 when unbounded, 0 otherwise.
+    double solve();
+
+    /// Counts of checked solves that needed a recovery pass (for diagnostics and benchmarks).
+    int recoveryCount() const;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> d_;
+    Matrix* matrix_;
+};
+
+} // namespace mpl

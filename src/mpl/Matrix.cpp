@@ -1,0 +1,323 @@
+#include "mpl/Matrix.h"
+
+#include "mpl/ClpMatrix.h"
+#include "mpl/MosekMatrix.h"
+#include "mpl/StubMatrices.h"
+
+#include "kfx/app/Application.h"
+#include "kfx/core/Exception.h"
+
+#include <cmath>
+#include <cstdio>
+#include <limits>
+
+namespace mpl {
+
+Matrix* globalMatrix = nullptr;
+int defaultBrand = BrandClp;
+double infinity = 1e30;
+
+namespace {
+/// Clears the matrix's solving flag on every exit from a solve.
+class SolvingScope {
+public:
+    explicit SolvingScope(bool& flag) : flag_(flag) { flag_ = true; }
+    ~SolvingScope() { flag_ = false; }
+    SolvingScope(const SolvingScope&) = delete;
+    SolvingScope& operator=(const SolvingScope&) = delete;
+
+private:
+    bool& flag_;
+};
+} // namespace
+
+Matrix::Matrix() {
+    globalMatrix = this;
+    Problem* first = Matrix::addProblem();
+    currentProblem_ = first;
+    objectiveRow_ = new Constraint(true);
+    objectiveRow_->setType('N');
+    objectiveRow_->setRhs(0.0);
+    passNumber = 0;
+}
+
+Matrix::~Matrix() {
+    // A matrix must not be destroyed from inside its own solve; the owners check isSolving().
+    solving_ = false;
+    Matrix::reset();
+    deleteBackEnd();
+    if (globalMatrix == this)
+        globalMatrix = nullptr;
+}
+
+void Matrix::guardNotSolving(const char* what) const {
+    if (solving_)
+        throw kfx::Exception(what);
+}
+
+void Matrix::reset() {
+    guardNotSolving("The linear program cannot be reset while it is being solved");
+    variablesRemoved_ = false;
+    constraintsRemoved_ = false;
+    rhsChanged_ = false;
+    nextRowNumber_ = 0;
+    for (Variable* v : variables_)
+        delete v;
+    variables_.clear();
+    for (Constraint* c : constraints_)
+        delete c;
+    constraints_.clear();
+    for (Problem* p : problems_)
+        delete p;
+    problems_.clear();
+    currentProblem_ = nullptr;
+    delete objectiveRow_;
+    objectiveRow_ = nullptr;
+    const int noted = brand_;
+    deleteBackEnd();
+    createBackEnd(noted);
+}
+
+Problem* Matrix::addProblem() {
+    auto* p = new Problem;
+    problems_.push_back(p);
+    for (Variable* v : variables_)
+        if (v)
+            v->addProblem(p);
+    for (Constraint* c : constraints_)
+        if (c)
+            c->addProblem(p);
+    return p;
+}
+
+Constraint* Matrix::resetObjective() {
+    objectiveRow_->setType('N');
+    objectiveRow_->setRhs(0.0);
+    return objectiveRow_;
+}
+
+Variable* Matrix::addVariable(double lower, double upper, const int& flags, const char& defaultActive) {
+    return appendVariable(new Variable(lower, upper, flags, defaultActive));
+}
+
+Variable* Matrix::appendVariable(Variable* column) {
+    variables_.push_back(column);
+    return column;
+}
+
+Constraint* Matrix::addConstraint(char type, double rhs, const int& status, const char& defaultActive) {
+    auto* row = new Constraint(type, rhs, nextRowNumber_++, status, defaultActive);
+    constraints_.push_back(row);
+    return row;
+}
+
+Constraint* Matrix::appendConstraint(Constraint* row) {
+    row->setNumber(nextRowNumber_++);
+    constraints_.push_back(row);
+    return row;
+}
+
+Coefficient* Matrix::addCoefficient(Variable* column, Constraint* row, double value, Factors* factors,
+                                    double scalar) {
+    return column->addCoefficient(row, value, factors, scalar);
+}
+
+Coefficient* Matrix::setCoefficient(Variable* column, Constraint* row, double value) {
+    return column->setCoefficient(row, value);
+}
+
+void Matrix::changeRhs(Constraint* row, double value) {
+    row->setRhs(value);
+    row->setStatus(row->status() | ConstraintRhsChanged);
+    rhsChanged_ = true;
+}
+
+void Matrix::removeConstraint(Constraint* row) {
+    if (!row)
+        return;
+    row->setStatus(row->status() | ConstraintRemoved);
+    constraintsRemoved_ = true;
+}
+
+void Matrix::removeVariable(Variable* column) {
+    if (!column)
+        return;
+    column->setFlags(column->flags() | VariableRemoved);
+    variablesRemoved_ = true;
+}
+
+void Matrix::scaleRowCoefficients(Constraint* row, double factor) {
+    if (!globalMatrix)
+        return;
+    for (Variable* v : globalMatrix->variables_) {
+        if (!v)
+            continue;
+        for (Coefficient* c : v->coefficients())
+            if (c->row() == row)
+                c->scale(factor);
+    }
+}
+
+void Matrix::scaleVariableCoefficients(Variable* column, double factor) {
+    for (Coefficient* c : column->coefficients())
+        c->scale(factor);
+}
+
+double Matrix::averageCoefficientInRow(const Constraint* row) const {
+    double sum = 0.0;
+    int count = 0;
+    if (globalMatrix) {
+        for (const Variable* v : globalMatrix->variables_) {
+            if (!v)
+                continue;
+            for (const Coefficient* c : v->coefficients()) {
+                if (c->row() != row)
+                    continue;
+                const double x = c->currentValue();
+                if (x != 0.0) {
+                    sum += std::fabs(x);
+                    ++count;
+                }
+            }
+        }
+    }
+    return count ? sum / count : std::numeric_limits<double>::quiet_NaN();
+}
+
+double Matrix::averageCoefficientOfVariable(const Variable* column) const {
+    return column->averageCoefficient();
+}
+
+int Matrix::status(Problem* problem) const {
+    if (!problem)
+        problem = currentProblem_;
+    return problem ? problem->status() : NotSolved;
+}
+
+void Matrix::createBackEnd(int brand) {
+    guardNotSolving("The solver cannot be changed while it is solving");
+    if (brand_ != NoBrand)
+        return;
+    brand_ = brand;
+    switch (brand) {
+    case BrandClp:
+        clp_ = new ClpMatrix(this);
+        break;
+    case BrandMosek:
+        mosek_ = new MosekMatrix(this);
+        break;
+    case BrandPcx:
+        pcx_ = new PcxMatrix(this);
+        break;
+    case BrandXpress:
+        xpress_ = new XpressMatrix(this);
+        break;
+    case BrandGlpk:
+        glpk_ = new GlpkMatrix(this);
+        break;
+    case BrandGipals:
+        gipals_ = new GipalsMatrix(this);
+        break;
+    case BrandGurobi:
+        gurobi_ = new GurobiMatrix(this);
+        break;
+    default:
+        break;
+    }
+}
+
+void Matrix::createDefaultBackEnd() { createBackEnd(defaultBrand); }
+
+void Matrix::deleteBackEnd() {
+    guardNotSolving("The solver cannot be changed while it is solving");
+    delete clp_;
+    clp_ = nullptr;
+    delete mosek_;
+    mosek_ = nullptr;
+    delete pcx_;
+    pcx_ = nullptr;
+    delete xpress_;
+    xpress_ = nullptr;
+    delete glpk_;
+    glpk_ = nullptr;
+    delete gipals_;
+    gipals_ = nullptr;
+    delete gurobi_;
+    gurobi_ = nullptr;
+    brand_ = NoBrand;
+    loadedRows_ = 0;
+    loadedColumns_ = 0;
+}
+
+void Matrix::tuneSolver(int stage) {
+    if (brand_ == BrandMosek && mosek_)
+        mosek_->setParameters(stage);
+}
+
+void Matrix::reportSolverProblem(const char* routine, int line, int code) {
+    if (currentProblem_)
+        currentProblem_->setStatus(SolverError);
+    if (brand_ != BrandXpress)
+        return;
+    const QString text = QString("Solver problem detected! (routine:%1 line:%2 error code:%3)")
+                             .arg(QString::fromUtf8(routine))
+                             .arg(line)
+                             .arg(code);
+    if (kfx::Application* app = kfx::Application::instance())
+        app->messageBox(text, 0, 1024);
+    else
+        std::printf("%s\n", text.toUtf8().constData());
+}
+
+double Matrix::solve(void* reserved) { return runSolver(2, reserved); }
+
+double Matrix::runSolver(int, void*) {
+    if (solving_)
+        throw kfx::Exception("A solve is already running");
+    Problem* problem = currentProblem_;
+    if (!problem)
+        return 0.0;
+    SolvingScope scope(solving_);
+    solveState = 1;
+    double result = 0.0;
+    bool realBackEnd = false;
+    switch (brand_) {
+    case BrandClp:
+        if (clp_) {
+            result = clp_->solve();
+            realBackEnd = true;
+        }
+        break;
+    case BrandMosek:
+        if (mosek_) {
+            mosek_->debugOutput = debugOutput;
+            result = mosek_->solve();
+            realBackEnd = true;
+        }
+        break;
+    case BrandPcx:
+        result = pcx_ ? pcx_->solve() : 0.0;
+        break;
+    case BrandXpress:
+        result = xpress_ ? xpress_->solve() : 0.0;
+        break;
+    case BrandGlpk:
+        result = glpk_ ? glpk_->solve() : 0.0;
+        break;
+    case BrandGipals:
+        result = gipals_ ? gipals_->solve() : 0.0;
+        break;
+    default:
+        break;
+    }
+    // Without a back end that solves, the problem must not keep the status of an earlier solve.
+    if (!realBackEnd)
+        problem->setStatus(SolverError);
+    problem->setObjective(-result);
+    const double scaled = result * problem->scale();
+    if (!holdSolveState)
+        solveState = 2;
+    return scaled;
+}
+
+} // namespace mpl

@@ -1,0 +1,176 @@
+#pragma once
+
+#include "mpl/Coefficient.h"
+#include "mpl/Constraint.h"
+#include "mpl/Problem.h"
+#include "mpl/Variable.h"
+
+#include <string>
+#include <vector>
+
+namespace mpl {
+
+class ClpMatrix;
+class MosekMatrix;
+class PcxMatrix;
+class XpressMatrix;
+class GlpkMatrix;
+class GipalsMatrix;
+class GurobiMatrix;
+class Matrix;
+
+/// Solver brands of the back ends.
+enum Brand : int {
+    NoBrand = 0,
+    BrandXpress = 1,
+    BrandMosek = 2,
+    BrandGlpk = 3,
+    BrandPcx = 4,
+    BrandClp = 5,
+    BrandGipals = 6,
+    BrandGurobi = 7
+};
+
+/// The live matrix: set by the matrix constructor, cleared by its destructor. Rows, columns and
+/// factors find the problems and the current problem through it.
+extern Matrix* globalMatrix;
+/// Brand used by Matrix::createDefaultBackEnd.
+extern int defaultBrand;
+/// Bound value meaning "no bound" for the current back end (1e30, or the largest double with CLP).
+extern double infinity;
+
+/// The whole linear program of an analysis: columns, rows, an objective row and one problem per
+/// load case, with the back end of one solver brand. Minimises the objective of the current
+/// problem. Not copyable.
+class Matrix {
+public:
+    Matrix();
+    virtual ~Matrix();
+    Matrix(const Matrix&) = delete;
+    Matrix& operator=(const Matrix&) = delete;
+
+    /// Deletes every column, row, problem and the objective row and makes a fresh back end of the
+    /// same brand. Throws kfx::Exception while a solve is running.
+    virtual void reset();
+    /// Creates a problem and gives every column and row its record for it; the current problem
+    /// does not change.
+    virtual Problem* addProblem();
+    /// Resets the objective row to type 'N', right-hand side 0 (its coefficients stay).
+    virtual Constraint* resetObjective();
+
+    Variable* addVariable(double lower, double upper, const int& flags = 0, const char& defaultActive = true);
+    /// Appends an existing column and takes ownership.
+    Variable* appendVariable(Variable* column);
+    Constraint* addConstraint(char type, double rhs, const int& status = 0, const char& defaultActive = true);
+    /// Numbers an existing row, appends it and takes ownership.
+    Constraint* appendConstraint(Constraint* row);
+    Coefficient* addCoefficient(Variable* column, Constraint* row, double value, Factors* factors = nullptr,
+                                double scalar = 0.0);
+    Coefficient* setCoefficient(Variable* column, Constraint* row, double value);
+
+    /// Sets the right-hand side and marks the row and the matrix; other status bits are kept.
+    void changeRhs(Constraint* row, double value);
+    /// Marks the row for removal at the back end's next solve (null: nothing).
+    void removeConstraint(Constraint* row);
+    /// Marks the column for removal at the back end's next solve (null: nothing).
+    void removeVariable(Variable* column);
+    /// Multiplies every coefficient in the row; the changes reach a loaded back end.
+    void scaleRowCoefficients(Constraint* row, double factor);
+    /// Multiplies every coefficient of the column; the changes reach a loaded back end.
+    void scaleVariableCoefficients(Variable* column, double factor);
+    /// The same as scaleVariableCoefficients.
+    void setVariableCoefficients(Variable* column, double factor) {
+        scaleVariableCoefficients(column, factor);
+    }
+    /// Mean absolute value of the non-zero coefficients in the row; NaN when there are none.
+    double averageCoefficientInRow(const Constraint* row) const;
+    double averageCoefficientOfVariable(const Variable* column) const;
+
+    /// List sizes, removed slots included.
+    int numVariables() const { return static_cast<int>(variables_.size()); }
+    int numConstraints() const { return static_cast<int>(constraints_.size()); }
+    /// Columns and rows in order of addition; a removed one's slot is null.
+    const std::vector<Variable*>& variables() const { return variables_; }
+    const std::vector<Constraint*>& constraints() const { return constraints_; }
+    const std::vector<Problem*>& problems() const { return problems_; }
+    Problem* firstProblem() const { return problems_.empty() ? nullptr : problems_.front(); }
+    Problem* currentProblem() const { return currentProblem_; }
+    void setCurrentProblem(Problem* problem) { currentProblem_ = problem; }
+    Constraint* objectiveRow() const { return objectiveRow_; }
+    /// Status of a problem (null: the current one); 0 without a problem.
+    int status(Problem* problem = nullptr) const;
+    int algorithm() const { return algorithm_; }
+    void setAlgorithm(int a) { algorithm_ = a; }
+
+    /// Creates the back end of a brand unless one is set already. Throws while a solve runs.
+    void createBackEnd(int brand);
+    void createDefaultBackEnd();
+    /// Deletes the back end; the next back end loads the whole program. Throws while a solve runs.
+    void deleteBackEnd();
+    int brand() const { return brand_; }
+    /// Passes a tuning stage (1 to 3) to the MOSEK-brand back end; no effect with other brands.
+    void tuneSolver(int stage);
+    /// Sets the current problem's status to SolverError; with brand 1 also shows a message box.
+    void reportSolverProblem(const char* routine, int line, int code);
+
+    /// Solves the current problem; returns the objective times the problem's scale and stores
+    /// minus the objective in the problem. Throws kfx::Exception when called during a solve.
+    double solve(void* reserved = nullptr);
+    double runSolver(int mode, void* reserved = nullptr);
+    /// True while a back end solves (interface events are processed meanwhile).
+    bool isSolving() const { return solving_; }
+
+    int loadedRows() const { return loadedRows_; }
+    int loadedColumns() const { return loadedColumns_; }
+    bool variablesRemoved() const { return variablesRemoved_; }
+    bool constraintsRemoved() const { return constraintsRemoved_; }
+    bool rhsChanged() const { return rhsChanged_; }
+    int nextRowNumber() const { return nextRowNumber_; }
+
+    /// Pass number of the caller's solve loop; not read here.
+    int passNumber = 0;
+    /// Copied into the MOSEK-brand back end before each solve: log and problem files.
+    bool debugOutput = false;
+    /// 1 asks for integer columns; refused by the back ends.
+    int integerProblem = 0;
+    /// 0 before any solve, 1 while solving, 2 after.
+    int solveState = 0;
+    /// Keeps solveState at 1 after a solve.
+    bool holdSolveState = false;
+    /// 1 makes the MOSEK-brand back end write the problem files.
+    int writeProblemFiles = 0;
+    /// Last error code of the back end, 0 for success.
+    int backEndError = 0;
+    /// Set by the back-end constructor.
+    std::string optimiserText;
+
+private:
+    friend class ClpMatrix;
+    friend class MosekMatrix;
+    void guardNotSolving(const char* what) const;
+
+    int nextRowNumber_ = 0;
+    int brand_ = NoBrand;
+    bool variablesRemoved_ = false;
+    bool constraintsRemoved_ = false;
+    Constraint* objectiveRow_ = nullptr;
+    int loadedRows_ = 0;
+    int loadedColumns_ = 0;
+    bool rhsChanged_ = false;
+    std::vector<Variable*> variables_;
+    std::vector<Constraint*> constraints_;
+    std::vector<Problem*> problems_;
+    int algorithm_ = 4;
+    Problem* currentProblem_ = nullptr;
+    bool solving_ = false;
+
+    ClpMatrix* clp_ = nullptr;
+    MosekMatrix* mosek_ = nullptr;
+    PcxMatrix* pcx_ = nullptr;
+    XpressMatrix* xpress_ = nullptr;
+    GlpkMatrix* glpk_ = nullptr;
+    GipalsMatrix* gipals_ = nullptr;
+    GurobiMatrix* gurobi_ = nullptr;
+};
+
+} // namespace mpl

@@ -1,0 +1,616 @@
+#include "mpl/MosekMatrix.h"
+
+#include "mpl/Matrix.h"
+#include "mpl/clp/InterfacePoller.h"
+#include "mpl/task/Task.h"
+
+#include "kfx/app/Application.h"
+
+#include <QFile>
+#include <QString>
+#include <QTextStream>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <unordered_set>
+#include <vector>
+
+namespace mpl {
+
+using task::Bound;
+using task::Response;
+
+namespace {
+
+constexpr double taskInfinity = 1e30;
+
+void rowKey(const Constraint* row, Bound& key, double& lower, double& upper) {
+    switch (row ? row->type() : 0) {
+    case 'G':
+        key = Bound::Lower;
+        lower = row->rhs();
+        upper = taskInfinity;
+        break;
+    case 'L':
+        key = Bound::Upper;
+        lower = -taskInfinity;
+        upper = row->rhs();
+        break;
+    case 'E':
+        key = Bound::Fixed;
+        lower = upper = row->rhs();
+        break;
+    default: // a removed slot or a row without a constraint type
+        key = Bound::Free;
+        lower = -taskInfinity;
+        upper = taskInfinity;
+        break;
+    }
+}
+
+void columnKey(Variable* v, Bound& key, double& lower, double& upper) {
+    if (!v) {
+        key = Bound::Fixed;
+        lower = upper = 0.0;
+        return;
+    }
+    if (v->kind() == 1) {
+        v->setLower(0.0);
+        v->setUpper(1.0);
+    }
+    const double l = v->lower();
+    const double u = v->upper();
+    if (l <= -taskInfinity && u >= taskInfinity) {
+        key = Bound::Free;
+        lower = -taskInfinity;
+        upper = taskInfinity;
+    } else if (l <= -taskInfinity) {
+        key = Bound::Upper;
+        lower = -taskInfinity;
+        upper = u;
+    } else if (u >= taskInfinity) {
+        key = Bound::Lower;
+        lower = l;
+        upper = taskInfinity;
+    } else {
+        key = Bound::Ranged;
+        lower = l;
+        upper = u;
+    }
+}
+
+/// Elements and objective entries gathered for one transfer.
+struct Transfer {
+    std::vector<int> rows, columns;
+    std::vector<double> values;
+    std::vector<int> objectiveColumns;
+    std::vector<double> objectiveValues;
+
+    void add(int column, const Coefficient* c) {
+        const Constraint* row = c->row();
+        if (!row)
+            return;
+        if (row->type() == 'N') {
+            objectiveColumns.push_back(column);
+            objectiveValues.push_back(c->value());
+        } else {
+            rows.push_back(row->number());
+            columns.push_back(column);
+            values.push_back(c->value());
+        }
+    }
+    Response send(task::Task& t) const {
+        Response r = t.setElements(rows, columns, values);
+        if (r != Response::Ok)
+            return r;
+        return t.setObjective(objectiveColumns, objectiveValues);
+    }
+};
+
+QString number(double v, int digits) { return QString::number(v, 'g', digits); }
+
+} // namespace
+
+MosekMatrix::MosekMatrix(Matrix* matrix) : matrix_(matrix) {
+    infinity = 1e30;
+    env_ = std::make_unique<task::Environment>();
+    task_ = std::make_unique<task::Task>(*env_);
+    int major = 0;
+    int minor = 0;
+    int revision = 0;
+    env_->version(major, minor, revision);
+    matrix_->optimiserText = "Using Mosek Optimiser API version " + std::to_string(major) + "." +
+                             std::to_string(minor) + ".0." + std::to_string(revision) + "\n";
+    setParameters(0);
+}
+
+MosekMatrix::~MosekMatrix() = default;
+
+void MosekMatrix::setParameters(int stage) {
+    using task::Setting;
+    switch (stage) {
+    case 0:
+        task_->setSetting(Setting::WarmStart, 1);
+        task_->setSetting(Setting::Scaling, 1);
+        task_->setSetting(Setting::Algorithm, task::AlgorithmDual);
+        break;
+    case 1:
+        task_->setSetting(Setting::WarmStart, 1);
+        task_->setSetting(Setting::Scaling, 0);
+        break;
+    case 2:
+        task_->setSetting(Setting::WarmStart, 1);
+        task_->setSetting(Setting::Algorithm, task::AlgorithmPrimal);
+        break;
+    case 3:
+        task_->setSetting(Setting::WarmStart, 0);
+        task_->setSetting(Setting::Scaling, 0);
+        task_->setSetting(Setting::Algorithm, task::AlgorithmDual);
+        break;
+    default:
+        break;
+    }
+}
+
+const char* MosekMatrix::solutionStatusName(int status) {
+    switch (status) {
+    case 0:
+        return "MSK_SOL_STA_UNKNOWN";
+    case 1:
+        return "MSK_SOL_STA_OPTIMAL";
+    case 2:
+        return "MSK_SOL_STA_PRIM_FEAS";
+    case 3:
+        return "MSK_SOL_STA_DUAL_FEAS";
+    case 4:
+        return "MSK_SOL_STA_PRIM_AND_DUAL_FEAS";
+    case 5:
+        return "MSK_SOL_STA_PRIM_INFEAS_CER";
+    case 6:
+        return "MSK_SOL_STA_DUAL_INFEAS_CER";
+    case 9:
+        return "MSK_SOL_STA_INTEGER_OPTIMAL";
+    default:
+        return "Not Mosek error!";
+    }
+}
+
+int MosekMatrix::refuse(const char* what, int code) {
+    matrix_->currentProblem()->setStatus(SolverError);
+    matrix_->backEndError = code;
+    std::printf("mpl::mosek %s\n", what);
+    std::fflush(stdout);
+    task_->log(std::string(what) + "\n");
+    return 0;
+}
+
+void MosekMatrix::openLogs() {
+    logging_ = false;
+    const QByteArray env = qgetenv("CV_SOLVER_LOG");
+    bool parsed = false;
+    const bool requested = env.trimmed().toInt(&parsed) == 1 && parsed;
+    if (!requested && !debugOutput)
+        return;
+    const QString base =
+        kfx::Application::instance() ? kfx::Application::instance()->currentFileName() : QString();
+    const QString textName = base + ".MOSEK.txt";
+    csvFileName_ = (base + ".MOSEK.csv").toStdString();
+    logging_ = true;
+    logCount_ = 0;
+    QFile csv(QString::fromStdString(csvFileName_));
+    if (csv.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text)) {
+        QTextStream out(&csv);
+        out << "Header data\n\n"
+            << QString::fromStdString(csvFileName_) << "\n"
+            << "Iteration, MPL_status, intsolsta, primalobj, dualobj, ratio, ratio2, scaleFactor, "
+               "primalobjScaled, dualobjScaled, pviolcon, pviolvar, dviolcon, dviolvar\n";
+    }
+    task_->setLogFile(debugOutput ? std::string("MOSEK.txt") : textName.toLatin1().toStdString());
+}
+
+void MosekMatrix::writeCsvLine(int status, int solutionStatus, double p, double d, double g, double g2,
+                               double scale, double rowViolation, double columnViolation, double rowDual,
+                               double columnDual) {
+    QFile csv(QString::fromStdString(csvFileName_));
+    if (!csv.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Text))
+        return;
+    QTextStream out(&csv);
+    out << QString("%1, %2, %3, %4, %5, %6, %7, %8, %9, %10, %11, %12, %13, %14")
+               .arg(logCount_)
+               .arg(status)
+               .arg(solutionStatusName(solutionStatus))
+               .arg(number(p, 12), number(d, 12), number(g, 6), number(g2, 6), number(scale, 12),
+                    number(scale * p, 12), number(scale * d, 12))
+               .arg(number(rowViolation, 6), number(columnViolation, 6), number(rowDual, 6),
+                    number(columnDual, 6))
+        << "\n";
+}
+
+double MosekMatrix::solve() {
+    Matrix& m = *matrix_;
+    Problem* problem = m.currentProblem();
+    if (!problem)
+        return 0.0;
+    task::Task& t = *task_;
+    if (kfx::Application::isStopRequested()) {
+        problem->setStatus(Stopped);
+        return 0.0;
+    }
+    const int nRows = m.numConstraints();
+    const int nCols = m.numVariables();
+    const int loadedRows = m.loadedRows_;
+    const int loadedCols = m.loadedColumns_;
+
+    if (m.integerProblem == 1)
+        return refuse("Integer problems are not supported by this solver",
+                      static_cast<int>(Response::Unsupported));
+    for (const Variable* v : m.variables_)
+        if (v && (v->kind() & 4))
+            return refuse("Semidefinite columns are not supported by this solver",
+                          static_cast<int>(Response::Unsupported));
+
+    Response last = Response::Ok;
+    // A failed transfer leaves the task out of step with the matrix: the next solve reloads all.
+    auto transferFailed = [&](Response r, const char* what) {
+        m.loadedRows_ = 0;
+        m.loadedColumns_ = 0;
+        problem->setStatus(SolverError);
+        m.backEndError = static_cast<int>(r);
+        std::printf("mpl::mosek %s failed (response %d)\n", what, static_cast<int>(r));
+        std::fflush(stdout);
+        return 0.0;
+    };
+
+    if (loadedRows == 0 && loadedCols == 0) {
+        openLogs();
+        task::ProblemData data;
+        data.rows = nRows;
+        data.columns = nCols;
+        data.rowBound.resize(nRows);
+        data.rowLower.resize(nRows);
+        data.rowUpper.resize(nRows);
+        for (int k = 0; k < nRows; ++k) {
+            Constraint* row = m.constraints_[k];
+            rowKey(row, data.rowBound[k], data.rowLower[k], data.rowUpper[k]);
+            if (row)
+                row->setStatus(row->status() & ~ConstraintRhsChanged);
+        }
+        m.rhsChanged_ = false;
+        t.log("Adding variables\n");
+        long estimate = 0;
+        data.columnBound.resize(nCols);
+        data.columnLower.resize(nCols);
+        data.columnUpper.resize(nCols);
+        for (int j = 0; j < nCols; ++j) {
+            Variable* v = m.variables_[j];
+            columnKey(v, data.columnBound[j], data.columnLower[j], data.columnUpper[j]);
+            if (v)
+                estimate += v->numCoefficients();
+        }
+        t.log("Adding coefficients\n");
+        data.objective.assign(nCols, 0.0);
+        data.columnStart.resize(nCols);
+        data.columnEnd.resize(nCols);
+        data.rowIndex.reserve(estimate);
+        data.value.reserve(estimate);
+        for (int j = 0; j < nCols; ++j) {
+            data.columnStart[j] = static_cast<long>(data.rowIndex.size());
+            if (Variable* v = m.variables_[j]) {
+                for (const Coefficient* c : v->coefficients()) {
+                    const Constraint* row = c->row();
+                    if (!row)
+                        continue;
+                    if (row->type() == 'N') {
+                        data.objective[j] = c->value();
+                    } else {
+                        data.rowIndex.push_back(row->number());
+                        data.value.push_back(c->value());
+                    }
+                }
+                v->setNewCoefficientCount(0);
+                v->clearChangedCoefficients();
+            }
+            data.columnEnd[j] = static_cast<long>(data.rowIndex.size());
+        }
+        if (Response r = t.reserve(2 * nRows, 4 * nCols, 5 * estimate); r != Response::Ok)
+            return transferFailed(r, "Reserving room for the problem");
+        if (Response r = t.inputData(data); r != Response::Ok)
+            return transferFailed(r, "Loading the problem");
+    } else {
+        if (loadedRows < nRows || loadedCols < nCols) {
+            if (Response r = t.appendColumns(nCols - loadedCols); r != Response::Ok)
+                return transferFailed(r, "Appending columns");
+            if (Response r = t.appendRows(nRows - loadedRows); r != Response::Ok)
+                return transferFailed(r, "Appending rows");
+            std::vector<int> index;
+            std::vector<Bound> keys;
+            std::vector<double> lower, upper;
+            for (int j = loadedCols; j < nCols; ++j) {
+                Bound key;
+                double l = 0.0;
+                double u = 0.0;
+                columnKey(m.variables_[j], key, l, u);
+                index.push_back(j);
+                keys.push_back(key);
+                lower.push_back(l);
+                upper.push_back(u);
+            }
+            if (Response r = t.setColumnBounds(index, keys, lower, upper); r != Response::Ok)
+                return transferFailed(r, "Bounding new columns");
+            index.clear();
+            keys.clear();
+            lower.clear();
+            upper.clear();
+            for (int k = loadedRows; k < nRows; ++k) {
+                Bound key;
+                double l = 0.0;
+                double u = 0.0;
+                Constraint* row = m.constraints_[k];
+                rowKey(row, key, l, u);
+                if (row)
+                    row->setStatus(row->status() & ~ConstraintRhsChanged);
+                index.push_back(k);
+                keys.push_back(key);
+                lower.push_back(l);
+                upper.push_back(u);
+            }
+            if (Response r = t.setRowBounds(index, keys, lower, upper); r != Response::Ok)
+                return transferFailed(r, "Bounding new rows");
+            Transfer fresh;
+            for (int j = loadedCols; j < nCols; ++j) {
+                Variable* v = m.variables_[j];
+                if (!v)
+                    continue;
+                for (const Coefficient* c : v->coefficients())
+                    fresh.add(j, c);
+                v->setNewCoefficientCount(0);
+                v->clearChangedCoefficients();
+            }
+            if (Response r = fresh.send(t); r != Response::Ok)
+                return transferFailed(r, "Sending the new columns");
+        }
+        Transfer changes;
+        for (int j = 0; j < loadedCols; ++j) {
+            Variable* v = m.variables_[j];
+            if (!v)
+                continue;
+            const auto& coefficients = v->coefficients();
+            const int count = v->newCoefficientCount();
+            for (std::size_t k = coefficients.size() - count; k < coefficients.size(); ++k)
+                changes.add(j, coefficients[k]);
+            for (const Coefficient* c : v->changedCoefficients())
+                changes.add(j, c);
+            v->setNewCoefficientCount(0);
+            v->clearChangedCoefficients();
+        }
+        if (Response r = changes.send(t); r != Response::Ok)
+            return transferFailed(r, "Sending changed coefficients");
+    }
+    m.loadedRows_ = nRows;
+    m.loadedColumns_ = nCols;
+
+    // Removals keep their index: a removed column is fixed at 0, a removed row made free.
+    if (m.variablesRemoved_) {
+        for (int k = 0; k < nCols; ++k) {
+            Variable* v = m.variables_[k];
+            if (v && (v->flags() & VariableRemoved)) {
+                last = t.setColumnBound(k, Bound::Fixed, 0.0, 0.0);
+                delete v;
+                m.variables_[k] = nullptr;
+            }
+        }
+    }
+    if (m.constraintsRemoved_) {
+        std::unordered_set<const Constraint*> gone;
+        for (int k = 0; k < nRows; ++k) {
+            Constraint* row = m.constraints_[k];
+            if (row && (row->status() & ConstraintRemoved)) {
+                last = t.setRowBound(k, Bound::Free, 0.0, 0.0);
+                gone.insert(row);
+            }
+        }
+        for (Variable* v : m.variables_)
+            if (v)
+                for (Coefficient* c : v->coefficients())
+                    if (c->row() && gone.count(c->row()))
+                        c->clearRow();
+        for (int k = 0; k < nRows; ++k) {
+            if (gone.count(m.constraints_[k])) {
+                delete m.constraints_[k];
+                m.constraints_[k] = nullptr;
+            }
+        }
+    }
+    m.variablesRemoved_ = false;
+    m.constraintsRemoved_ = false;
+    if (m.rhsChanged_) {
+        for (int k = 0; k < nRows; ++k) {
+            Constraint* row = m.constraints_[k];
+            if (!row || !(row->status() & ConstraintRhsChanged))
+                continue;
+            if (row->type() == 'G' || row->type() == 'E')
+                last = t.changeRowBound(k, true, row->rhs());
+            if (row->type() == 'L' || row->type() == 'E')
+                last = t.changeRowBound(k, false, row->rhs());
+            row->setStatus(row->status() & ~ConstraintRhsChanged);
+        }
+        m.rhsChanged_ = false;
+    }
+    if (last != Response::Ok) {
+        problem->setStatus(SolverError);
+        m.backEndError = static_cast<int>(last);
+        return 0.0;
+    }
+
+    // Per-problem activity and factored values, for the problem being solved.
+    Transfer factored;
+    for (int j = 0; j < nCols; ++j) {
+        Variable* v = m.variables_[j];
+        if (!v)
+            continue;
+        if (v->flags() & VariablePartial) {
+            if (v->isActive(problem)) {
+                Bound key;
+                double l = 0.0;
+                double u = 0.0;
+                columnKey(v, key, l, u);
+                t.setColumnBound(j, key, l, u);
+            } else {
+                t.setColumnBound(j, Bound::Fixed, 0.0, 0.0);
+            }
+        }
+        if (v->flags() & VariableFactored)
+            for (const Coefficient* c : v->coefficients())
+                if (dynamic_cast<const FactoredCoefficient*>(c))
+                    factored.add(j, c);
+    }
+    factored.send(t);
+    for (int k = 0; k < nRows; ++k) {
+        Constraint* row = m.constraints_[k];
+        if (!row || !(row->status() & ConstraintPartial))
+            continue;
+        Bound key = Bound::Free;
+        double l = -taskInfinity;
+        double u = taskInfinity;
+        if (row->isActive(problem))
+            rowKey(row, key, l, u);
+        t.setRowBound(k, key, l, u);
+    }
+
+    if (nCols == 0) {
+        problem->setStatus(SolverError);
+        std::printf("mpl::mosek The problem has no columns\n");
+        std::fflush(stdout);
+        return 0.0;
+    }
+
+    if (debugOutput || m.writeProblemFiles == 1) {
+        t.writeProblem("LP_mosek.mps");
+        t.writeProblem("LP_mosek.lp");
+    }
+
+    detail::InterfacePoller poller;
+    t.setProgressCallback([&poller] { return poller.poll(); });
+    Response response = Response::Ok;
+    try {
+        response = t.optimize();
+        t.solutionSummary();
+    } catch (...) {
+        t.setProgressCallback(nullptr);
+        if (kfx::Application* app = kfx::Application::instance())
+            app->messageBox("Solver crashed, to generate a log file please rerun the application with system "
+                            "variable CV_SOLVER_LOG=1",
+                            1, 1024);
+        problem->setStatus(SolverError);
+        return 0.0;
+    }
+    t.setProgressCallback(nullptr);
+
+    double primal = 0.0;
+    if (response == Response::Interrupted) {
+        problem->setStatus(Stopped);
+        std::printf("mpl::mosek solver was terminated\n");
+        std::fflush(stdout);
+    } else if (response != Response::Ok && response != Response::Stalled) {
+        problem->setStatus(SolverError);
+    } else {
+        const bool stalled = response == Response::Stalled;
+        const task::SolutionKind s =
+            m.algorithm() == 5 ? task::SolutionKind::Basic : task::SolutionKind::Interior;
+        task::SolutionStatus status = task::SolutionStatus::Unknown;
+        response = t.solutionStatus(s, status);
+        if (response == Response::Ok)
+            response = t.primalObjective(s, primal);
+        if (response != Response::Ok) {
+            m.reportSolverProblem("Error outputting Mosek data! ", 1700, static_cast<int>(response));
+            problem->setStatus(response == Response::NoSolution ? NoSolutionInfo : SolverError);
+        } else {
+            task::SolutionInfo info;
+            double g = 0.0;
+            switch (status) {
+            case task::SolutionStatus::Optimal:
+            case task::SolutionStatus::IntegerOptimal:
+                problem->setStatus(Optimal);
+                break;
+            case task::SolutionStatus::PrimalInfeasibleCertificate:
+                problem->setStatus(Infeasible);
+                break;
+            case task::SolutionStatus::DualInfeasibleCertificate:
+                problem->setStatus(Unbounded);
+                break;
+            default: {
+                const Response r = t.solutionInfo(s, info);
+                const double p = info.primalObjective;
+                g = problem->scale() * p < 1e-6 ? 1e30 : std::fabs((p - info.dualObjective) / p);
+                if (r == Response::NoSolution)
+                    problem->setStatus(NoSolutionInfo);
+                else if (stalled && g < 0.01)
+                    problem->setStatus(SlowProgress);
+                else if (status != task::SolutionStatus::Unknown)
+                    problem->setStatus(SolverError);
+                else if (g < 0.01)
+                    problem->setStatus(SlowProgress);
+                else
+                    problem->setStatus(UnknownLargeGap);
+                break;
+            }
+            }
+            // Same results as the CLP brand: no objective for a proven infeasible problem,
+            // 1e30 for an unbounded one.
+            if (problem->status() == Infeasible)
+                primal = 0.0;
+            else if (problem->status() == Unbounded)
+                primal = 1e30;
+            if (logging_) {
+                t.solutionInfo(s, info);
+                const double p = info.primalObjective;
+                const double d = info.dualObjective;
+                const double g2 = problem->scale() * p < 1e-6 ? 1e30 : (p - d) / p;
+                ++logCount_;
+                writeCsvLine(problem->status(), static_cast<int>(status), p, d, g, g2, problem->scale(),
+                             info.rowPrimalViolation, info.columnPrimalViolation, info.rowDualViolation,
+                             info.columnDualViolation);
+            }
+            // Values, then duals: row price = lower-bound dual - upper-bound dual.
+            std::vector<double> values(nCols);
+            response = t.primalValues(s, 0, nCols, values.data());
+            if (response == Response::Ok) {
+                for (int j = 0; j < nCols; ++j)
+                    if (Variable* v = m.variables_[j])
+                        v->setValue(values[j], problem);
+                std::vector<double> lower(nRows), upper(nRows);
+                response = t.rowDuals(task::SolutionKind::Interior, lower.data(), upper.data());
+                if (response == Response::Ok)
+                    for (int k = 0; k < nRows; ++k)
+                        if (Constraint* row = m.constraints_[k])
+                            row->setDual(lower[k] - upper[k], problem);
+                lower.assign(nCols, 0.0);
+                upper.assign(nCols, 0.0);
+                if (response == Response::Ok)
+                    response = t.columnDuals(task::SolutionKind::Interior, lower.data(), upper.data());
+                if (response == Response::Ok)
+                    for (int j = 0; j < nCols; ++j)
+                        if (Variable* v = m.variables_[j])
+                            v->setReducedCost(lower[j] - upper[j], problem);
+            }
+            if (response != Response::Ok)
+                m.reportSolverProblem("Error outputting Mosek data! ", 1818, static_cast<int>(response));
+        }
+    }
+    m.backEndError = static_cast<int>(response);
+
+    if (problem->scale() != 1.0) {
+        char text[400];
+        std::snprintf(
+            text, sizeof text,
+            "\n### IMPORTANT: Scale factor to multiply raw MOSEK solution above by = %12f ###        "
+            "                     \n###                                         i.e. corrected "
+            "solution = %12f ###\n\n\n",
+            problem->scale(), problem->scale() * primal);
+        t.log(text);
+    }
+    return primal;
+}
+
+} // namespace mpl

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+namespace mpl {
+
+class Matrix;
+namespace task {
+class Environment;
+class Task;
+} // namespace task
+
+/// The back end of brand 2: one solver environment and one task for its life. The first solve
+/// describes the whole program in one call; later solves append new rows and columns and send
+/// only what changed. Semidefinite columns and integer problems are refused (SolverError).
+/// Optional log files are named after the project file (".MOSEK.txt", ".MOSEK.csv").
+class MosekMatrix {
+public:
+    /// Sets the infinity bound to 1e30 and the matrix's optimiser text; applies tuning stage 0.
+    explicit MosekMatrix(Matrix* matrix);
+    virtual ~MosekMatrix();
+    MosekMatrix(const MosekMatrix&) = delete;
+    MosekMatrix& operator=(const MosekMatrix&) = delete;
+
+    /// Tuning stages: 0 defaults (scaled dual simplex from the last basis), 1 no scaling,
+    /// 2 primal simplex, 3 cold starts. Stages build on each other; other values change nothing.
+    void setParameters(int stage);
+    /// Name of a solution status of the task.
+    static const char* solutionStatusName(int status);
+
+    /// Solves the matrix's current problem; returns the primal objective of the solution read,
+    /// or 0 when none was read.
+    double solve();
+
+    /// Copied from the matrix before every solve: log files and problem files.
+    bool debugOutput = false;
+    bool logging() const { return logging_; }
+    const std::string& csvFileName() const { return csvFileName_; }
+    int logCount() const { return logCount_; }
+    /// The task, for inspection by tests.
+    task::Task* task() const { return task_.get(); }
+
+private:
+    int refuse(const char* what, int line);
+    void openLogs();
+    void writeCsvLine(int status, int solutionStatus, double p, double d, double g, double g2, double scale,
+                      double rowViolation, double columnViolation, double rowDual, double columnDual);
+
+    std::unique_ptr<task::Environment> env_;
+    std::unique_ptr<task::Task> task_;
+    Matrix* matrix_;
+    bool logging_ = false;
+    std::string csvFileName_;
+    int logCount_ = 0;
+};
+
+} // namespace mpl

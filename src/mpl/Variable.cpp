@@ -1,0 +1,154 @@
+#include "mpl/Variable.h"
+
+#include "mpl/Coefficient.h"
+#include "mpl/Matrix.h"
+
+namespace mpl {
+
+namespace {
+Problem* orCurrent(Problem* problem) {
+    if (problem)
+        return problem;
+    return globalMatrix ? globalMatrix->currentProblem() : nullptr;
+}
+} // namespace
+
+Variable::Variable(const char& defaultActive) : defaultActive_(defaultActive != 0) {
+    properties_.reserve(4);
+    coefficients_.reserve(4);
+    changed_.reserve(4);
+    if (globalMatrix)
+        for (Problem* p : globalMatrix->problems())
+            Variable::addProblem(p);
+}
+
+Variable::Variable(double lower, double upper, const int& flags, const char& defaultActive)
+    : defaultActive_(defaultActive != 0), upper_(upper), lower_(lower), flags_(flags) {
+    properties_.reserve(4);
+    coefficients_.reserve(4);
+    changed_.reserve(4);
+    if (!(flags & VariableNoProblems) && globalMatrix)
+        for (Problem* p : globalMatrix->problems())
+            Variable::addProblem(p);
+}
+
+Variable::~Variable() {
+    for (Coefficient* c : coefficients_)
+        delete c;
+    for (Properties* p : properties_)
+        delete p;
+}
+
+void Variable::addProblem(Problem* problem) {
+    properties_.push_back(new Properties(problem, defaultActive_));
+    if (!defaultActive_)
+        flags_ |= VariablePartial;
+}
+
+void Variable::addAllProblems() {
+    if (!globalMatrix)
+        return;
+    for (Problem* p : globalMatrix->problems())
+        addProblem(p);
+}
+
+Variable::Properties* Variable::properties(Problem* problem) const {
+    for (Properties* p : properties_)
+        if (p->problem == problem)
+            return p;
+    return nullptr;
+}
+
+void Variable::activate(Problem* problem) {
+    if (Properties* p = properties(problem))
+        p->active = true;
+}
+
+void Variable::deactivate(Problem* problem) {
+    if (Properties* p = properties(problem)) {
+        p->active = false;
+        flags_ |= VariablePartial;
+    }
+}
+
+bool Variable::isActive(Problem* problem) const {
+    const Properties* p = properties(problem);
+    return p && p->active;
+}
+
+void Variable::setValue(double x, Problem* problem) {
+    problem = orCurrent(problem);
+    if (Properties* p = properties(problem))
+        p->value = x / problem->scale();
+}
+
+double Variable::value(Problem* problem) const {
+    problem = orCurrent(problem);
+    const Properties* p = properties(problem);
+    return p ? p->getValue() * problem->scale() : 0.0;
+}
+
+void Variable::setReducedCost(double value, Problem* problem) {
+    if (Properties* p = properties(orCurrent(problem)))
+        p->reducedCost = value;
+}
+
+double Variable::reducedCost(Problem* problem) const {
+    const Properties* p = properties(orCurrent(problem));
+    return p ? p->reducedCost : 0.0;
+}
+
+Coefficient* Variable::coefficient(const Constraint* row) const {
+    for (Coefficient* c : coefficients_)
+        if (c->row() == row)
+            return c;
+    return nullptr;
+}
+
+void Variable::adopt(Coefficient* c, Constraint* row, double value) {
+    c->set(row, value);
+    c->setColumn(this);
+    coefficients_.push_back(c);
+    ++newCoefficientCount_;
+}
+
+Coefficient* Variable::addCoefficient(Constraint* row, double value, Factors* factors, double scalar) {
+    if (value == 0.0)
+        return nullptr;
+    if (Coefficient* c = coefficient(row)) {
+        c->set(row, c->storedValue() + value);
+        changed_.push_back(c);
+        return nullptr;
+    }
+    Coefficient* c = nullptr;
+    if (factors) {
+        c = new FactoredCoefficient(factors, scalar);
+        flags_ |= VariableFactored;
+    } else {
+        c = new Coefficient;
+    }
+    adopt(c, row, value);
+    return c;
+}
+
+Coefficient* Variable::setCoefficient(Constraint* row, double value) {
+    if (Coefficient* c = coefficient(row)) {
+        c->set(row, value);
+        changed_.push_back(c);
+        return nullptr;
+    }
+    auto* c = new Coefficient;
+    adopt(c, row, value);
+    return c;
+}
+
+double Variable::averageCoefficient() const {
+    if (coefficients_.empty())
+        return 0.0;
+    double sum = 0.0;
+    for (const Coefficient* c : coefficients_)
+        sum += c->currentValue();
+    return sum / static_cast<double>(coefficients_.size());
+}
+
+} // namespace mpl

@@ -1,0 +1,52 @@
+#pragma once
+
+// Internal to the solver back ends: includes CLP headers.
+
+#include <ClpSimplex.hpp>
+
+#include <string>
+
+namespace mpl::detail {
+
+/// What an independent check of a CLP solution against the model found. Violations are
+/// absolute; the tolerances are relative to the magnitudes involved.
+struct SolutionCheck {
+    bool ok = false;
+    double primalObjective = 0.0; ///< c'x recomputed from the column values
+    double dualObjective = 0.0;   ///< from the row duals and reduced costs recomputed as c - A'y
+    double rowViolation = 0.0;    ///< largest row activity outside its bounds
+    double columnViolation = 0.0; ///< largest column value outside its bounds
+    double rowDualViolation = 0.0;
+    double columnDualViolation = 0.0;
+    std::string reason; ///< the first failed test, for the logs
+};
+
+/// Checks the model's current solution: column bounds, row activities recomputed from the
+/// column values, dual signs against finite bounds, and the primal objective against the dual.
+SolutionCheck checkSolution(const ClpSimplex& model);
+
+enum class Algorithm { Dual, Primal };
+
+struct SolveOptions {
+    Algorithm algorithm = Algorithm::Dual;
+    bool scaling = false;
+    bool coldStart = false; ///< start from the all-slack basis
+};
+
+/// Result of a checked solve: CLP's problem status (0 optimal, 1 primal infeasible, 2 dual
+/// infeasible, 3 iteration limit, 4 errors, 5 stopped by the event handler), whether an optimal
+/// status passed the check, and the check itself.
+struct SolveOutcome {
+    int status = 4;
+    bool verified = false;
+    bool recovered = false;
+    SolutionCheck check;
+};
+
+/// Solves and never passes on an unchecked optimum: a solution that fails the check gets a
+/// clean-up pass without scaling by the primal algorithm from the last basis, then a cold
+/// unscaled dual solve. An infeasible or unbounded verdict reached from a warm start is
+/// confirmed by a cold solve.
+SolveOutcome solveChecked(ClpSimplex& model, const SolveOptions& options);
+
+} // namespace mpl::detail

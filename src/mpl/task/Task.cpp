@@ -1,0 +1,648 @@
+#include "mpl/task/Task.h"
+
+#include "mpl/clp/CheckedSolve.h"
+
+#include <ClpConfig.h>
+#include <ClpEventHandler.hpp>
+#include <ClpSimplex.hpp>
+#include <CoinBuild.hpp>
+#include <CoinError.hpp>
+
+#include <algorithm>
+#include <cfloat>
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <new>
+#include <tuple>
+#include <utility>
+
+namespace mpl::task {
+
+namespace {
+
+constexpr double taskInfinity = 1e30;
+
+/// Stops CLP (status 5) when the task's progress callback asks.
+class ProgressHandler : public ClpEventHandler {
+public:
+    ProgressHandler(ClpSimplex* model, const std::function<bool()>* callback)
+        : ClpEventHandler(model), callback_(callback) {}
+    int event(Event whichEvent) override {
+        if (*callback_ && (*callback_)())
+            return 5;
+        return ClpEventHandler::event(whichEvent);
+    }
+    ClpEventHandler* clone() const override { return new ProgressHandler(*this); }
+
+private:
+    const std::function<bool()>* callback_;
+};
+
+void toClp(Bound bound, double lower, double upper, double& l, double& u) {
+    switch (bound) {
+    case Bound::Lower:
+        l = lower;
+        u = COIN_DBL_MAX;
+        break;
+    case Bound::Upper:
+        l = -COIN_DBL_MAX;
+        u = upper;
+        break;
+    case Bound::Fixed:
+        l = u = lower;
+        break;
+    case Bound::Free:
+        l = -COIN_DBL_MAX;
+        u = COIN_DBL_MAX;
+        break;
+    case Bound::Ranged:
+        l = lower;
+        u = upper;
+        break;
+    }
+    if (l <= -taskInfinity)
+        l = -COIN_DBL_MAX;
+    if (u >= taskInfinity)
+        u = COIN_DBL_MAX;
+}
+
+bool validBound(Bound b) { return static_cast<int>(b) >= 0 && static_cast<int>(b) <= 4; }
+
+} // namespace
+
+void Environment::version(int& major, int& minor, int& revision) const {
+    major = CLP_VERSION_MAJOR;
+    minor = CLP_VERSION_MINOR;
+    revision = CLP_VERSION_RELEASE;
+}
+
+struct Task::Impl {
+    // The problem as the caller described it; bounds are applied to CLP at every optimisation.
+    std::vector<Bound> rowBound, columnBound;
+    std::vector<double> rowLower, rowUpper, columnLower, columnUpper, objective;
+    int rows = 0;
+    int columns = 0;
+
+    // The CLP model holds the first clpRows rows and clpColumns columns; later columns wait
+    // with their elements, element changes of held columns wait as triples.
+    std::unique_ptr<ClpSimplex> model;
+    int clpRows = 0;
+    int clpColumns = 0;
+    std::vector<std::vector<std::pair<int, double>>> pendingColumns;
+    std::vector<std::tuple<int, int, double>> pendingChanges;
+
+    int algorithm = AlgorithmDual;
+    int scaling = 1;
+    int warmStart = 1;
+
+    bool rowsAdded = false;
+    bool columnsAdded = false;
+    bool lastOptimal = false;
+
+    // The last solution.
+    bool haveSolution = false;
+    SolutionStatus status = SolutionStatus::Unknown;
+    SolutionInfo info;
+    double objectiveValue = 0.0;
+    std::vector<double> x, y, reduced;
+
+    std::string failOperation;
+    Response failResponse = Response::Ok;
+    bool injectedFailure(const char* operation) {
+        if (failOperation != operation)
+            return false;
+        failOperation.clear();
+        return true;
+    }
+
+    std::function<bool()> progress;
+    std::function<void(const std::string&)> logCallback;
+    std::ofstream logFile;
+
+    void createModel() {
+        model = std::make_unique<ClpSimplex>();
+        model->messageHandler()->setLogLevel(0);
+        ProgressHandler handler(model.get(), &progress);
+        model->passInEventHandler(&handler);
+        clpRows = 0;
+        clpColumns = 0;
+        pendingColumns.assign(columns, {});
+        pendingChanges.clear();
+        lastOptimal = false;
+    }
+
+    void flush() {
+        ClpSimplex& m = *model;
+        if (clpRows < rows) {
+            const int count = rows - clpRows;
+            std::vector<double> lower(count, -COIN_DBL_MAX), upper(count, COIN_DBL_MAX);
+            std::vector<CoinBigIndex> starts(count + 1, 0);
+            m.addRows(count, lower.data(), upper.data(), starts.data(), nullptr, nullptr);
+            for (int i = clpRows; i < rows; ++i)
+                m.setRowStatus(i, ClpSimplex::basic);
+            clpRows = rows;
+            rowsAdded = true;
+        }
+        if (clpColumns < columns) {
+            CoinBuild build;
+            std::vector<int> index;
+            std::vector<double> value;
+            for (int j = clpColumns; j < columns; ++j) {
+                index.clear();
+                value.clear();
+                for (const auto& [row, v] : pendingColumns[j - clpColumns]) {
+                    index.push_back(row);
+                    value.push_back(v);
+                }
+                double l = 0.0;
+                double u = 0.0;
+                toClp(columnBound[j], columnLower[j], columnUpper[j], l, u);
+                build.addColumn(static_cast<int>(index.size()), index.data(), value.data(), l, u,
+                                objective[j]);
+            }
+            m.addColumns(build, false, true);
+            double* xs = m.primalColumnSolution();
+            for (int j = clpColumns; j < columns; ++j) {
+                const double l = m.getColLower()[j];
+                const double u = m.getColUpper()[j];
+                if (l > -1e27) {
+                    m.setColumnStatus(j, ClpSimplex::atLowerBound);
+                    xs[j] = l;
+                } else if (u < 1e27) {
+                    m.setColumnStatus(j, ClpSimplex::atUpperBound);
+                    xs[j] = u;
+                } else {
+                    m.setColumnStatus(j, ClpSimplex::isFree);
+                    xs[j] = 0.0;
+                }
+            }
+            pendingColumns.clear();
+            clpColumns = columns;
+            columnsAdded = true;
+        }
+        for (const auto& [row, column, v] : pendingChanges)
+            m.modifyCoefficient(row, column, v, false);
+        pendingChanges.clear();
+        for (int i = 0; i < rows; ++i) {
+            double l = 0.0;
+            double u = 0.0;
+            toClp(rowBound[i], rowLower[i], rowUpper[i], l, u);
+            m.setRowBounds(i, l, u);
+        }
+        for (int j = 0; j < columns; ++j) {
+            double l = 0.0;
+            double u = 0.0;
+            toClp(columnBound[j], columnLower[j], columnUpper[j], l, u);
+            m.setColumnBounds(j, l, u);
+            m.setObjectiveCoefficient(j, objective[j]);
+        }
+    }
+
+    void logLine(const std::string& text) {
+        if (logFile.is_open()) {
+            logFile << text;
+            logFile.flush();
+        }
+        if (logCallback)
+            logCallback(text);
+    }
+};
+
+Task::Task(Environment&) : d_(std::make_unique<Impl>()) { d_->createModel(); }
+
+Task::~Task() = default;
+
+int Task::numRows() const { return d_->rows; }
+int Task::numColumns() const { return d_->columns; }
+
+Response Task::reserve(int rows, int columns, long elements) {
+    if (d_->injectedFailure("reserve"))
+        return d_->failResponse;
+    if (rows < 0 || columns < 0 || elements < 0)
+        return Response::InvalidArgument;
+    try {
+        d_->rowBound.reserve(rows);
+        d_->rowLower.reserve(rows);
+        d_->rowUpper.reserve(rows);
+        d_->columnBound.reserve(columns);
+        d_->columnLower.reserve(columns);
+        d_->columnUpper.reserve(columns);
+        d_->objective.reserve(columns);
+    } catch (const std::bad_alloc&) {
+        return Response::OutOfMemory;
+    } catch (const std::length_error&) {
+        return Response::OutOfMemory;
+    }
+    return Response::Ok;
+}
+
+Response Task::inputData(const ProblemData& p) {
+    if (d_->injectedFailure("inputData"))
+        return d_->failResponse;
+    const auto nr = static_cast<std::size_t>(p.rows);
+    const auto nc = static_cast<std::size_t>(p.columns);
+    if (p.rows < 0 || p.columns < 0 || p.objective.size() != nc || p.columnStart.size() != nc ||
+        p.columnEnd.size() != nc || p.rowBound.size() != nr || p.rowLower.size() != nr ||
+        p.rowUpper.size() != nr || p.columnBound.size() != nc || p.columnLower.size() != nc ||
+        p.columnUpper.size() != nc || p.rowIndex.size() != p.value.size())
+        return Response::InvalidArgument;
+    for (std::size_t j = 0; j < nc; ++j) {
+        if (p.columnStart[j] < 0 || p.columnEnd[j] < p.columnStart[j] ||
+            p.columnEnd[j] > static_cast<long>(p.rowIndex.size()) || !validBound(p.columnBound[j]))
+            return Response::InvalidArgument;
+        for (long k = p.columnStart[j]; k < p.columnEnd[j]; ++k)
+            if (p.rowIndex[k] < 0 || p.rowIndex[k] >= p.rows)
+                return Response::IndexOutOfRange;
+    }
+    for (std::size_t i = 0; i < nr; ++i)
+        if (!validBound(p.rowBound[i]))
+            return Response::InvalidArgument;
+    try {
+        d_->rows = p.rows;
+        d_->columns = p.columns;
+        d_->rowBound = p.rowBound;
+        d_->rowLower = p.rowLower;
+        d_->rowUpper = p.rowUpper;
+        d_->columnBound = p.columnBound;
+        d_->columnLower = p.columnLower;
+        d_->columnUpper = p.columnUpper;
+        d_->objective = p.objective;
+        d_->createModel();
+        for (std::size_t j = 0; j < nc; ++j) {
+            auto& column = d_->pendingColumns[j];
+            for (long k = p.columnStart[j]; k < p.columnEnd[j]; ++k) {
+                auto it = std::find_if(column.begin(), column.end(),
+                                       [&](const auto& e) { return e.first == p.rowIndex[k]; });
+                if (it != column.end())
+                    it->second = p.value[k];
+                else
+                    column.emplace_back(p.rowIndex[k], p.value[k]);
+            }
+        }
+    } catch (const std::bad_alloc&) {
+        return Response::OutOfMemory;
+    }
+    d_->haveSolution = false;
+    return Response::Ok;
+}
+
+Response Task::appendColumns(int count) {
+    if (d_->injectedFailure("appendColumns"))
+        return d_->failResponse;
+    if (count < 0)
+        return Response::InvalidArgument;
+    try {
+        d_->columns += count;
+        d_->columnBound.resize(d_->columns, Bound::Fixed);
+        d_->columnLower.resize(d_->columns, 0.0);
+        d_->columnUpper.resize(d_->columns, 0.0);
+        d_->objective.resize(d_->columns, 0.0);
+        d_->pendingColumns.resize(d_->columns - d_->clpColumns);
+    } catch (const std::bad_alloc&) {
+        return Response::OutOfMemory;
+    } catch (const std::length_error&) {
+        return Response::OutOfMemory;
+    }
+    return Response::Ok;
+}
+
+Response Task::appendRows(int count) {
+    if (d_->injectedFailure("appendRows"))
+        return d_->failResponse;
+    if (count < 0)
+        return Response::InvalidArgument;
+    try {
+        d_->rows += count;
+        d_->rowBound.resize(d_->rows, Bound::Free);
+        d_->rowLower.resize(d_->rows, -taskInfinity);
+        d_->rowUpper.resize(d_->rows, taskInfinity);
+    } catch (const std::bad_alloc&) {
+        return Response::OutOfMemory;
+    } catch (const std::length_error&) {
+        return Response::OutOfMemory;
+    }
+    return Response::Ok;
+}
+
+Response Task::setColumnBound(int column, Bound bound, double lower, double upper) {
+    if (column < 0 || column >= d_->columns)
+        return Response::IndexOutOfRange;
+    if (!validBound(bound))
+        return Response::InvalidArgument;
+    d_->columnBound[column] = bound;
+    d_->columnLower[column] = lower;
+    d_->columnUpper[column] = upper;
+    return Response::Ok;
+}
+
+Response Task::setColumnBounds(const std::vector<int>& columns, const std::vector<Bound>& bounds,
+                               const std::vector<double>& lower, const std::vector<double>& upper) {
+    if (bounds.size() != columns.size() || lower.size() != columns.size() || upper.size() != columns.size())
+        return Response::InvalidArgument;
+    for (std::size_t k = 0; k < columns.size(); ++k)
+        if (Response r = setColumnBound(columns[k], bounds[k], lower[k], upper[k]); r != Response::Ok)
+            return r;
+    return Response::Ok;
+}
+
+Response Task::setRowBound(int row, Bound bound, double lower, double upper) {
+    if (row < 0 || row >= d_->rows)
+        return Response::IndexOutOfRange;
+    if (!validBound(bound))
+        return Response::InvalidArgument;
+    d_->rowBound[row] = bound;
+    d_->rowLower[row] = lower;
+    d_->rowUpper[row] = upper;
+    return Response::Ok;
+}
+
+Response Task::setRowBounds(const std::vector<int>& rows, const std::vector<Bound>& bounds,
+                            const std::vector<double>& lower, const std::vector<double>& upper) {
+    if (bounds.size() != rows.size() || lower.size() != rows.size() || upper.size() != rows.size())
+        return Response::InvalidArgument;
+    for (std::size_t k = 0; k < rows.size(); ++k)
+        if (Response r = setRowBound(rows[k], bounds[k], lower[k], upper[k]); r != Response::Ok)
+            return r;
+    return Response::Ok;
+}
+
+Response Task::changeRowBound(int row, bool lowerSide, double value) {
+    if (row < 0 || row >= d_->rows)
+        return Response::IndexOutOfRange;
+    Bound& b = d_->rowBound[row];
+    const bool lowerFinite = b == Bound::Lower || b == Bound::Fixed || b == Bound::Ranged;
+    const bool upperFinite = b == Bound::Upper || b == Bound::Fixed || b == Bound::Ranged;
+    double lower = lowerFinite ? d_->rowLower[row] : -taskInfinity;
+    double upper = upperFinite ? d_->rowUpper[row] : taskInfinity;
+    (lowerSide ? lower : upper) = value;
+    const bool hasLower = lowerSide || lowerFinite;
+    const bool hasUpper = !lowerSide || upperFinite;
+    if (hasLower && hasUpper)
+        b = lower == upper ? Bound::Fixed : Bound::Ranged;
+    else
+        b = hasLower ? Bound::Lower : Bound::Upper;
+    d_->rowLower[row] = lower;
+    d_->rowUpper[row] = upper;
+    return Response::Ok;
+}
+
+Response Task::setElement(int row, int column, double value) {
+    if (row < 0 || row >= d_->rows || column < 0 || column >= d_->columns)
+        return Response::IndexOutOfRange;
+    if (!std::isfinite(value))
+        return Response::InvalidArgument;
+    if (column >= d_->clpColumns) {
+        auto& entries = d_->pendingColumns[column - d_->clpColumns];
+        auto it = std::find_if(entries.begin(), entries.end(), [&](const auto& e) { return e.first == row; });
+        if (it != entries.end())
+            it->second = value;
+        else
+            entries.emplace_back(row, value);
+    } else {
+        d_->pendingChanges.emplace_back(row, column, value);
+    }
+    return Response::Ok;
+}
+
+Response Task::setElements(const std::vector<int>& rows, const std::vector<int>& columns,
+                           const std::vector<double>& values) {
+    if (rows.size() != columns.size() || rows.size() != values.size())
+        return Response::InvalidArgument;
+    for (std::size_t k = 0; k < rows.size(); ++k)
+        if (Response r = setElement(rows[k], columns[k], values[k]); r != Response::Ok)
+            return r;
+    return Response::Ok;
+}
+
+Response Task::setObjective(const std::vector<int>& columns, const std::vector<double>& values) {
+    if (columns.size() != values.size())
+        return Response::InvalidArgument;
+    for (std::size_t k = 0; k < columns.size(); ++k) {
+        if (columns[k] < 0 || columns[k] >= d_->columns)
+            return Response::IndexOutOfRange;
+        d_->objective[columns[k]] = values[k];
+    }
+    return Response::Ok;
+}
+
+Response Task::setInteger(int) { return Response::Unsupported; }
+
+Response Task::setSetting(Setting setting, int value) {
+    switch (setting) {
+    case Setting::Algorithm:
+        if (value != AlgorithmDual && value != AlgorithmPrimal)
+            return Response::InvalidArgument;
+        d_->algorithm = value;
+        return Response::Ok;
+    case Setting::Scaling:
+        d_->scaling = value != 0;
+        return Response::Ok;
+    case Setting::WarmStart:
+        d_->warmStart = value != 0;
+        return Response::Ok;
+    }
+    return Response::InvalidArgument;
+}
+
+int Task::setting(Setting setting) const {
+    switch (setting) {
+    case Setting::Algorithm:
+        return d_->algorithm;
+    case Setting::Scaling:
+        return d_->scaling;
+    case Setting::WarmStart:
+        return d_->warmStart;
+    }
+    return 0;
+}
+
+Response Task::optimize() {
+    Impl& d = *d_;
+    d.haveSolution = false;
+    d.status = SolutionStatus::Unknown;
+    d.info = SolutionInfo();
+    if (d.columns == 0)
+        return Response::InvalidArgument;
+    if (d.progress && d.progress())
+        return Response::Interrupted;
+    try {
+        d.rowsAdded = false;
+        d.columnsAdded = false;
+        d.flush();
+        ClpSimplex& m = *d.model;
+        m.setPrimalTolerance(1e-8);
+        m.setDualTolerance(1e-8);
+        m.setFactorizationFrequency(d.rows / 50 + 100);
+
+        detail::SolveOptions options;
+        options.scaling = d.scaling != 0;
+        options.algorithm =
+            d.algorithm == AlgorithmPrimal ? detail::Algorithm::Primal : detail::Algorithm::Dual;
+        if (!d.warmStart || !d.lastOptimal)
+            options.coldStart = true;
+        else if (d.columnsAdded && !d.rowsAdded)
+            options.algorithm = detail::Algorithm::Primal; // the old basis stays primal feasible
+        else if (d.columnsAdded)
+            options.coldStart = true;
+
+        const detail::SolveOutcome outcome = detail::solveChecked(m, options);
+        d.lastOptimal = false;
+        if (outcome.status == 5)
+            return Response::Interrupted;
+        if (outcome.status == 4 && !outcome.verified)
+            return Response::SolverFailure;
+
+        const detail::SolutionCheck check = outcome.status == 0 ? outcome.check : detail::checkSolution(m);
+        d.x.assign(m.getColSolution(), m.getColSolution() + d.columns);
+        d.y.assign(m.getRowPrice(), m.getRowPrice() + d.rows);
+        d.reduced.assign(m.getReducedCost(), m.getReducedCost() + d.columns);
+        d.info.primalObjective = check.primalObjective;
+        d.info.dualObjective = check.dualObjective;
+        d.info.rowPrimalViolation = check.rowViolation;
+        d.info.columnPrimalViolation = check.columnViolation;
+        d.info.rowDualViolation = check.rowDualViolation;
+        d.info.columnDualViolation = check.columnDualViolation;
+        d.objectiveValue = check.primalObjective;
+        d.haveSolution = true;
+        Response response = Response::Ok;
+        switch (outcome.status) {
+        case 0:
+            if (outcome.verified) {
+                d.status = SolutionStatus::Optimal;
+                d.objectiveValue = m.objectiveValue();
+                d.lastOptimal = true;
+            } else {
+                d.status = SolutionStatus::Unknown;
+                response = Response::Stalled;
+                d.logLine("The solution failed its check: " + check.reason + "\n");
+            }
+            break;
+        case 1:
+            d.status = SolutionStatus::PrimalInfeasibleCertificate;
+            break;
+        case 2:
+            d.status = SolutionStatus::DualInfeasibleCertificate;
+            break;
+        default:
+            d.status = SolutionStatus::Unknown;
+            response = Response::Stalled;
+            break;
+        }
+        return response;
+    } catch (const CoinError& e) {
+        d.logLine("Solver failure: " + e.message() + " in " + e.methodName() + "\n");
+    } catch (const std::bad_alloc&) {
+        d.logLine("Solver failure: out of memory\n");
+        d.lastOptimal = false;
+        return Response::OutOfMemory;
+    }
+    // The model keeps its data; the next optimisation starts cold.
+    d.lastOptimal = false;
+    return Response::SolverFailure;
+}
+
+Response Task::solutionStatus(SolutionKind kind, SolutionStatus& status) const {
+    if (kind == SolutionKind::Integer || !d_->haveSolution)
+        return Response::NoSolution;
+    status = d_->status;
+    return Response::Ok;
+}
+
+Response Task::primalObjective(SolutionKind kind, double& value) const {
+    if (kind == SolutionKind::Integer || !d_->haveSolution)
+        return Response::NoSolution;
+    value = d_->objectiveValue;
+    return Response::Ok;
+}
+
+Response Task::solutionInfo(SolutionKind kind, SolutionInfo& info) const {
+    if (kind == SolutionKind::Integer || !d_->haveSolution)
+        return Response::NoSolution;
+    info = d_->info;
+    return Response::Ok;
+}
+
+Response Task::primalValues(SolutionKind kind, int first, int last, double* values) const {
+    if (kind == SolutionKind::Integer || !d_->haveSolution)
+        return Response::NoSolution;
+    if (first < 0 || last < first || last > static_cast<int>(d_->x.size()))
+        return Response::IndexOutOfRange;
+    std::copy(d_->x.begin() + first, d_->x.begin() + last, values);
+    return Response::Ok;
+}
+
+Response Task::rowDuals(SolutionKind kind, double* lower, double* upper) const {
+    if (kind == SolutionKind::Integer || !d_->haveSolution)
+        return Response::NoSolution;
+    for (std::size_t i = 0; i < d_->y.size(); ++i) {
+        lower[i] = std::max(d_->y[i], 0.0);
+        upper[i] = std::max(-d_->y[i], 0.0);
+    }
+    return Response::Ok;
+}
+
+Response Task::columnDuals(SolutionKind kind, double* lower, double* upper) const {
+    if (kind == SolutionKind::Integer || !d_->haveSolution)
+        return Response::NoSolution;
+    for (std::size_t j = 0; j < d_->reduced.size(); ++j) {
+        lower[j] = std::max(d_->reduced[j], 0.0);
+        upper[j] = std::max(-d_->reduced[j], 0.0);
+    }
+    return Response::Ok;
+}
+
+void Task::failNext(const std::string& operation, Response response) {
+    d_->failOperation = operation;
+    d_->failResponse = response;
+}
+
+void Task::setProgressCallback(std::function<bool()> callback) { d_->progress = std::move(callback); }
+
+Response Task::setLogFile(const std::string& path) {
+    if (d_->logFile.is_open())
+        d_->logFile.close();
+    if (path.empty())
+        return Response::Ok;
+    d_->logFile.open(path, std::ios::out | std::ios::app);
+    return d_->logFile.is_open() ? Response::Ok : Response::FileError;
+}
+
+void Task::setLogCallback(std::function<void(const std::string&)> callback) {
+    d_->logCallback = std::move(callback);
+}
+
+void Task::log(const std::string& text) { d_->logLine(text); }
+
+void Task::solutionSummary() {
+    const Impl& d = *d_;
+    static const char* const names[] = {
+        "unknown",           "optimal",        "primal feasible", "dual feasible", "primal and dual feasible",
+        "primal infeasible", "dual infeasible"};
+    const int s = static_cast<int>(d.status);
+    char line[512];
+    std::snprintf(line, sizeof line,
+                  "Solution summary\n  rows: %d, columns: %d\n  status: %s\n  primal objective: %.12g, "
+                  "dual objective: %.12g\n  primal violations: rows %.3g, columns %.3g; dual violations: "
+                  "rows %.3g, columns %.3g\n",
+                  d.rows, d.columns, d.haveSolution && s >= 0 && s <= 6 ? names[s] : "none",
+                  d.info.primalObjective, d.info.dualObjective, d.info.rowPrimalViolation,
+                  d.info.columnPrimalViolation, d.info.rowDualViolation, d.info.columnDualViolation);
+    d_->logLine(line);
+}
+
+Response Task::writeProblem(const std::string& path) {
+    try {
+        d_->flush();
+        if (path.size() >= 3 && path.compare(path.size() - 3, 3, ".lp") == 0) {
+            const std::string stem = path.substr(0, path.size() - 3);
+            d_->model->writeLp(stem.c_str(), "lp", 1e-12, 10, 12, 1.0, false);
+            return Response::Ok;
+        }
+        return d_->model->writeMps(path.c_str(), 0, 2, 1.0) == 0 ? Response::Ok : Response::FileError;
+    } catch (const CoinError&) {
+        return Response::FileError;
+    }
+}
+
+} // namespace mpl::task

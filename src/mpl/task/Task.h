@@ -1,0 +1,160 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace mpl::task {
+
+/// Answer of every task call.
+enum class Response : int {
+    Ok = 0,
+    Stalled = 1,     ///< the optimisation ended without a verified optimum; a solution can be read
+    Interrupted = 2, ///< the progress callback asked to stop
+    InvalidArgument = 3,
+    IndexOutOfRange = 4,
+    Unsupported = 5, ///< input this task cannot solve (semidefinite or integer columns)
+    NoSolution = 6,  ///< no solution information is available
+    OutOfMemory = 7,
+    SolverFailure = 8,
+    FileError = 9
+};
+
+/// Kind of bound of a row or column.
+enum class Bound : int { Lower = 0, Upper = 1, Fixed = 2, Free = 3, Ranged = 4 };
+
+/// Which solution to read. The task computes basic solutions; the interior one is the same.
+enum class SolutionKind : int { Interior = 0, Basic = 1, Integer = 2 };
+
+/// Status of a solution after an optimisation.
+enum class SolutionStatus : int {
+    Unknown = 0,
+    Optimal = 1,
+    PrimalFeasible = 2,
+    DualFeasible = 3,
+    PrimalAndDualFeasible = 4,
+    PrimalInfeasibleCertificate = 5,
+    DualInfeasibleCertificate = 6,
+    IntegerOptimal = 9
+};
+
+/// Settings that change how the task solves.
+enum class Setting : int {
+    Algorithm, ///< AlgorithmDual (default) or AlgorithmPrimal simplex
+    Scaling,   ///< 1 (default): scale the problem; 0: solve it unscaled
+    WarmStart  ///< 1 (default): start from the last basis when the problem allows; 0: cold start
+};
+constexpr int AlgorithmDual = 0;
+constexpr int AlgorithmPrimal = 1;
+
+/// Quality figures of a solution, all computed from the problem data.
+struct SolutionInfo {
+    double primalObjective = 0.0;
+    double dualObjective = 0.0;
+    double rowPrimalViolation = 0.0;
+    double columnPrimalViolation = 0.0;
+    double rowDualViolation = 0.0;
+    double columnDualViolation = 0.0;
+};
+
+/// A whole linear program in column-wise form, for Task::inputData.
+struct ProblemData {
+    int rows = 0;
+    int columns = 0;
+    std::vector<double> objective; ///< one per column
+    std::vector<long> columnStart; ///< per column, into rowIndex and value
+    std::vector<long> columnEnd;   ///< per column
+    std::vector<int> rowIndex;
+    std::vector<double> value;
+    std::vector<Bound> rowBound;
+    std::vector<double> rowLower, rowUpper;
+    std::vector<Bound> columnBound;
+    std::vector<double> columnLower, columnUpper;
+};
+
+/// The solver environment: version and shared settings.
+class Environment {
+public:
+    Environment() = default;
+    Environment(const Environment&) = delete;
+    Environment& operator=(const Environment&) = delete;
+    /// Version of the simplex code the task solves with.
+    void version(int& major, int& minor, int& revision) const;
+};
+
+/// A linear program being built and solved: minimise c'x subject to row and column bounds.
+/// Rows and columns are appended; elements, bounds and objective coefficients can be changed at
+/// any time; the next optimisation starts from the previous basis where it can. Bounds beyond
+/// 1e30 in magnitude, and bounds the bound kind leaves open, are infinite.
+class Task {
+public:
+    explicit Task(Environment& environment);
+    ~Task();
+    Task(const Task&) = delete;
+    Task& operator=(const Task&) = delete;
+
+    /// Reserves room for rows, columns and elements; never shrinks.
+    Response reserve(int rows, int columns, long elements);
+    /// Replaces the whole problem.
+    Response inputData(const ProblemData& data);
+    /// Appends empty columns fixed at 0 and empty free rows.
+    Response appendColumns(int count);
+    Response appendRows(int count);
+
+    Response setColumnBound(int column, Bound bound, double lower, double upper);
+    Response setColumnBounds(const std::vector<int>& columns, const std::vector<Bound>& bounds,
+                             const std::vector<double>& lower, const std::vector<double>& upper);
+    Response setRowBound(int row, Bound bound, double lower, double upper);
+    Response setRowBounds(const std::vector<int>& rows, const std::vector<Bound>& bounds,
+                          const std::vector<double>& lower, const std::vector<double>& upper);
+    /// Makes one side of a row's bounds finite with the given value, keeping the other side.
+    Response changeRowBound(int row, bool lowerSide, double value);
+    /// Sets elements (row, column) = value, replacing earlier values.
+    Response setElement(int row, int column, double value);
+    Response setElements(const std::vector<int>& rows, const std::vector<int>& columns,
+                         const std::vector<double>& values);
+    Response setObjective(const std::vector<int>& columns, const std::vector<double>& values);
+    /// Declares columns integer: not supported, answers Unsupported.
+    Response setInteger(int column);
+
+    Response setSetting(Setting setting, int value);
+    int setting(Setting setting) const;
+
+    /// Solves. Ok when a solution status is available, Stalled when no verified optimum was
+    /// reached, Interrupted when the progress callback asked to stop.
+    Response optimize();
+    Response solutionStatus(SolutionKind kind, SolutionStatus& status) const;
+    Response primalObjective(SolutionKind kind, double& value) const;
+    Response solutionInfo(SolutionKind kind, SolutionInfo& info) const;
+    /// Column values [first, last).
+    Response primalValues(SolutionKind kind, int first, int last, double* values) const;
+    /// Duals of the row lower and upper bounds (both non-negative; the row price is lower - upper).
+    Response rowDuals(SolutionKind kind, double* lower, double* upper) const;
+    /// Duals of the column lower and upper bounds (the reduced cost is lower - upper).
+    Response columnDuals(SolutionKind kind, double* lower, double* upper) const;
+
+    int numRows() const;
+    int numColumns() const;
+
+    /// Called during an optimisation; answering true stops it.
+    void setProgressCallback(std::function<bool()> callback);
+    /// Log lines go to this file (appended; empty name: none) and to the log callback.
+    Response setLogFile(const std::string& path);
+    void setLogCallback(std::function<void(const std::string&)> callback);
+    void log(const std::string& text);
+    /// Writes a summary of the last optimisation to the log.
+    void solutionSummary();
+    /// Writes the problem as MPS (".mps") or LP (".lp") by the file's suffix.
+    Response writeProblem(const std::string& path);
+
+    /// Makes the next call of an operation ("reserve", "inputData", "appendColumns",
+    /// "appendRows") answer the response without doing anything; for tests of failure paths.
+    void failNext(const std::string& operation, Response response);
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> d_;
+};
+
+} // namespace mpl::task

@@ -1,0 +1,325 @@
+#include "mpl/ClpMatrix.h"
+#include "mpl/Matrix.h"
+#include "mpl/MosekMatrix.h"
+#include "mpl/SemiDefiniteVariable.h"
+#include "mpl/StubMatrices.h"
+
+#include "kfx/core/Exception.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <type_traits>
+
+namespace mpl {
+namespace {
+
+// Records that own pointers must not be copied member-wise (two owners, double deletes).
+static_assert(!std::is_copy_constructible_v<Matrix> && !std::is_copy_assignable_v<Matrix>);
+static_assert(!std::is_copy_constructible_v<Variable> && !std::is_copy_assignable_v<Variable>);
+static_assert(!std::is_copy_constructible_v<Constraint> && !std::is_copy_assignable_v<Constraint>);
+static_assert(!std::is_copy_constructible_v<Coefficient> && !std::is_copy_assignable_v<Coefficient>);
+static_assert(!std::is_copy_constructible_v<ProblemFactors>);
+static_assert(!std::is_copy_constructible_v<ClpMatrix> && !std::is_copy_constructible_v<MosekMatrix>);
+
+TEST(RecordsWithoutMatrix, HaveNoPerProblemRecords) {
+    ASSERT_EQ(globalMatrix, nullptr);
+    Variable v(0.0, 1.0);
+    Constraint c('G', 1.0, 0);
+    EXPECT_EQ(v.value(), 0.0);
+    EXPECT_FALSE(v.isActive(nullptr));
+    EXPECT_EQ(c.dual(), 0.0);
+    EXPECT_FALSE(c.isActive(nullptr));
+    EXPECT_EQ(v.properties(nullptr), nullptr);
+}
+
+TEST(Matrix, NewMatrixHasOneCurrentProblemAndAnUncountedObjectiveRow) {
+    Matrix m;
+    EXPECT_EQ(globalMatrix, &m);
+    ASSERT_EQ(m.problems().size(), 1u);
+    EXPECT_EQ(m.currentProblem(), m.firstProblem());
+    ASSERT_NE(m.objectiveRow(), nullptr);
+    EXPECT_EQ(m.objectiveRow()->type(), 'N');
+    EXPECT_EQ(m.numConstraints(), 0);
+    EXPECT_EQ(m.algorithm(), 4);
+    EXPECT_EQ(m.brand(), NoBrand);
+}
+
+TEST(Matrix, RowsAreNumberedInOrderOfAddition) {
+    Matrix m;
+    EXPECT_EQ(m.addConstraint('G', 1.0)->number(), 0);
+    EXPECT_EQ(m.addConstraint('L', 2.0)->number(), 1);
+    EXPECT_EQ(m.appendConstraint(new Constraint('E', 0.0, 77))->number(), 2);
+}
+
+TEST(Coefficients, AddingAccumulatesIntoOneCoefficient) {
+    Matrix m;
+    Constraint* row = m.addConstraint('G', 1.0);
+    Variable* v = m.addVariable(0.0, 1e30);
+    EXPECT_NE(m.addCoefficient(v, row, 2.5), nullptr);
+    EXPECT_EQ(m.addCoefficient(v, row, -1.0), nullptr);
+    ASSERT_EQ(v->numCoefficients(), 1);
+    EXPECT_DOUBLE_EQ(v->coefficients()[0]->value(), 1.5);
+    EXPECT_EQ(v->newCoefficientCount(), 1);
+    EXPECT_EQ(v->numChangedCoefficients(), 1);
+    // Zero adds nothing and records nothing.
+    EXPECT_EQ(m.addCoefficient(v, row, 0.0), nullptr);
+    EXPECT_EQ(v->numChangedCoefficients(), 1);
+    // Setting 0 is a real value.
+    Constraint* other = m.addConstraint('L', 1.0);
+    EXPECT_NE(m.setCoefficient(v, other, 0.0), nullptr);
+    EXPECT_EQ(v->numCoefficients(), 2);
+    EXPECT_EQ(m.setCoefficient(v, row, 4.0), nullptr);
+    EXPECT_DOUBLE_EQ(v->coefficients()[0]->value(), 4.0);
+    EXPECT_EQ(v->numChangedCoefficients(), 2);
+}
+
+TEST(Coefficients, ResetterBuildsThePatternOnly) {
+    Matrix m;
+    Constraint* row = m.addConstraint('G', 1.0);
+    Variable* v = m.addVariable(0.0, 1.0);
+    {
+        CoefficientResetter pattern;
+        ASSERT_NE(m.addCoefficient(v, row, 3.0), nullptr);
+        EXPECT_EQ(v->coefficients()[0]->value(), 0.0);
+    }
+    EXPECT_TRUE(coefficientValuesEnabled);
+    m.addCoefficient(v, row, 3.0);
+    EXPECT_EQ(v->coefficients()[0]->value(), 3.0);
+    EXPECT_EQ(v->numChangedCoefficients(), 1);
+}
+
+TEST(Coefficients, ScalingRecordsTheChangeForTheBackEnd) {
+    Matrix m;
+    Constraint* row = m.addConstraint('G', 1.0);
+    Variable* v = m.addVariable(0.0, 1.0);
+    m.addCoefficient(v, row, 3.0);
+    v->setNewCoefficientCount(0); // as after a transfer
+    m.scaleVariableCoefficients(v, 2.0);
+    EXPECT_EQ(v->coefficients()[0]->value(), 6.0);
+    ASSERT_EQ(v->numChangedCoefficients(), 1);
+    EXPECT_EQ(v->changedCoefficients()[0], v->coefficients()[0]);
+    m.scaleRowCoefficients(row, 0.5);
+    EXPECT_EQ(v->coefficients()[0]->value(), 3.0);
+    EXPECT_EQ(v->numChangedCoefficients(), 2);
+}
+
+TEST(Coefficients, AddingToAFactoredCoefficientAddsToItsStoredValue) {
+    Matrix m;
+    Constraint* row = m.addConstraint('G', 1.0);
+    Variable* v = m.addVariable(0.0, 1.0);
+    Factors f;
+    f.setFactor1(2.0);
+    m.addCoefficient(v, row, 3.0, &f);
+    EXPECT_TRUE(v->flags() & VariableFactored);
+    m.addCoefficient(v, row, 1.0);
+    EXPECT_DOUBLE_EQ(v->coefficients()[0]->storedValue(), 4.0);
+    EXPECT_DOUBLE_EQ(v->coefficients()[0]->value(), 8.0);
+}
+
+TEST(Factors, PlainAndPerProblem) {
+    Matrix m;
+    Problem* p = m.firstProblem();
+    Problem* q = m.addProblem();
+    Factors plain;
+    plain.setFactor1(0.5);
+    FactoredCoefficient fc(&plain, 0.0);
+    fc.set(nullptr, 4.0);
+    EXPECT_DOUBLE_EQ(fc.value(), 2.0);
+
+    ProblemFactors pf;
+    pf.setFactor1(1.5);
+    pf.add(p, 0.0);
+    EXPECT_TRUE(pf.allZero());
+    pf.add(q, 2.0);
+    EXPECT_FALSE(pf.allZero());
+    EXPECT_DOUBLE_EQ(pf.factor(q), 3.0);
+    EXPECT_DOUBLE_EQ(pf.factor(p), 0.0);
+    testing::internal::CaptureStdout();
+    Problem stranger;
+    EXPECT_DOUBLE_EQ(pf.factor(&stranger), 1.0);
+    EXPECT_NE(testing::internal::GetCapturedStdout().find(
+                  "kfx::Error: Could not find factor in ProblemFactors (problem passed to function not "
+                  "recognised) in function mpl::ProblemFactors::factor in line 90"),
+              std::string::npos);
+
+    // A callback receives factor1*c1, factor2*c2, factor3*c3, c4..c6 and the scalar.
+    ProblemFactors cb;
+    cb.setFactor2(10.0);
+    cb.addFunction(
+        p,
+        [](double* a, double* b, double* c, double* d, double* e, double* f, double* extra) {
+            return *a + *b + *c + *d + *e + *f + *extra;
+        },
+        1, 2, 3, 4, 5, 6);
+    FactoredCoefficient byCallback(&cb, 100.0);
+    byCallback.set(nullptr, 1.0);
+    m.setCurrentProblem(p);
+    EXPECT_DOUBLE_EQ(byCallback.value(), 1 + 20 + 3 + 4 + 5 + 6 + 100);
+}
+
+TEST(Variables, ScaleAndActivity) {
+    Matrix m;
+    Problem* p = m.firstProblem();
+    p->setScale(4.0);
+    Variable* v = m.addVariable(0.0, 1.0);
+    v->setValue(10.0);
+    EXPECT_DOUBLE_EQ(v->properties(p)->value, 2.5);
+    EXPECT_DOUBLE_EQ(v->value(), 10.0);
+
+    Variable* later = m.addVariable(0.0, 1.0, VariableNoProblems);
+    EXPECT_EQ(later->allProperties().size(), 0u);
+    EXPECT_EQ(later->value(), 0.0);
+    later->addAllProblems();
+    EXPECT_EQ(later->allProperties().size(), 1u);
+
+    Problem* q = m.addProblem();
+    EXPECT_TRUE(v->isActive(q));
+    v->deactivate(q);
+    EXPECT_FALSE(v->isActive(q));
+    EXPECT_TRUE(v->flags() & VariablePartial);
+
+    Constraint* row = m.addConstraint('L', 1.0, 0, false);
+    EXPECT_TRUE(row->status() & ConstraintPartial);
+    EXPECT_FALSE(row->isActive(q));
+    row->activate(q);
+    EXPECT_TRUE(row->isActive(q));
+    EXPECT_FALSE(row->isActive(p));
+}
+
+TEST(Matrix, ChangingTheRightHandSideKeepsThePerProblemBit) {
+    Matrix m;
+    Constraint* row = m.addConstraint('L', 1.0, 0, false);
+    ASSERT_EQ(row->status(), ConstraintPartial);
+    m.changeRhs(row, 3.0);
+    EXPECT_EQ(row->rhs(), 3.0);
+    EXPECT_EQ(row->status(), ConstraintPartial | ConstraintRhsChanged);
+    EXPECT_TRUE(m.rhsChanged());
+}
+
+TEST(Matrix, RemovingNullChangesNothing) {
+    Matrix m;
+    m.removeVariable(nullptr);
+    m.removeConstraint(nullptr);
+    EXPECT_FALSE(m.variablesRemoved());
+    EXPECT_FALSE(m.constraintsRemoved());
+    Variable* v = m.addVariable(0, 1);
+    m.removeVariable(v);
+    EXPECT_TRUE(v->flags() & VariableRemoved);
+    EXPECT_TRUE(m.variablesRemoved());
+}
+
+TEST(Matrix, AveragesOfCoefficients) {
+    Matrix m;
+    Constraint* row = m.addConstraint('G', 1.0);
+    Constraint* empty = m.addConstraint('G', 1.0);
+    Variable* a = m.addVariable(0, 1);
+    Variable* b = m.addVariable(0, 1);
+    m.addCoefficient(a, row, -2.0);
+    m.addCoefficient(b, row, 4.0);
+    m.addCoefficient(b, m.objectiveRow(), 1.0);
+    EXPECT_DOUBLE_EQ(m.averageCoefficientInRow(row), 3.0);
+    EXPECT_TRUE(std::isnan(m.averageCoefficientInRow(empty)));
+    EXPECT_DOUBLE_EQ(m.averageCoefficientOfVariable(b), 2.5);
+    EXPECT_DOUBLE_EQ(m.averageCoefficientOfVariable(m.addVariable(0, 1)), 0.0);
+}
+
+TEST(BackEnds, BrandIsKeptUntilDeleted) {
+    Matrix m;
+    m.createBackEnd(BrandClp);
+    EXPECT_EQ(m.brand(), BrandClp);
+    EXPECT_EQ(m.optimiserText, "Using CLP Optimiser \n");
+    m.createBackEnd(BrandMosek);
+    EXPECT_EQ(m.brand(), BrandClp);
+    m.deleteBackEnd();
+    EXPECT_EQ(m.brand(), NoBrand);
+    m.createBackEnd(BrandMosek);
+    EXPECT_EQ(m.brand(), BrandMosek);
+    EXPECT_EQ(infinity, 1e30);
+    EXPECT_EQ(m.optimiserText.rfind("Using Mosek Optimiser API version ", 0), 0u);
+    m.tuneSolver(1); // accepted by brand 2
+    m.deleteBackEnd();
+    m.createBackEnd(BrandPcx);
+    EXPECT_EQ(m.optimiserText, "Using PCX Optimiser \n");
+}
+
+// A solve without a solving back end must not leave an earlier "optimal" standing.
+TEST(BackEnds, SolveWithoutASolverReportsAnError) {
+    struct Case {
+        int brand;
+        const char* output;
+    };
+    const Case cases[] = {
+        {NoBrand, ""},
+        {BrandGurobi, ""},
+        {42, ""},
+        {BrandGlpk, "\a --- SOLVER_GLPK was not defined, please define it and qmake again... --- \n"},
+        {BrandXpress, "\a --- SOLVER_XPRESS was not defined, please define it and qmake again... --- \n"},
+        {BrandPcx, "\a --- SOLVER_PCX was not defined, please define it and qmake again... --- \n"},
+        {BrandGipals, "\a --- SOLVER_GIPALS was not defined, please define it and qmake again... --- \n"}};
+    for (const Case& c : cases) {
+        Matrix m;
+        m.addVariable(0, 1);
+        if (c.brand != NoBrand)
+            m.createBackEnd(c.brand);
+        m.currentProblem()->setStatus(Optimal);
+        m.currentProblem()->setObjective(5.0);
+        testing::internal::CaptureStdout();
+        EXPECT_EQ(m.solve(), 0.0) << c.brand;
+        EXPECT_EQ(testing::internal::GetCapturedStdout(), c.output) << c.brand;
+        EXPECT_EQ(m.status(), SolverError) << c.brand;
+        EXPECT_EQ(m.currentProblem()->objective(), 0.0) << c.brand;
+        EXPECT_EQ(m.solveState, 2);
+    }
+}
+
+TEST(BackEnds, ReportSolverProblemSetsTheErrorStatus) {
+    Matrix m;
+    m.createBackEnd(BrandClp);
+    m.reportSolverProblem("routine", 12, 3);
+    EXPECT_EQ(m.status(), SolverError);
+}
+
+TEST(Matrix, ResetLeavesNoProblemAndKeepsTheBrand) {
+    Matrix m;
+    m.createBackEnd(BrandClp);
+    m.addVariable(0, 1);
+    m.addConstraint('G', 0.0);
+    m.reset();
+    EXPECT_EQ(m.numVariables(), 0);
+    EXPECT_EQ(m.numConstraints(), 0);
+    EXPECT_EQ(m.currentProblem(), nullptr);
+    EXPECT_EQ(m.objectiveRow(), nullptr);
+    EXPECT_EQ(m.brand(), BrandClp);
+    EXPECT_EQ(m.solve(), 0.0); // no problem: nothing to solve, nothing to crash on
+}
+
+TEST(SemiDefinite, PackedValuesAndMatrixEntries) {
+    Matrix m;
+    auto* s = new SemiDefiniteVariable(3, 0);
+    m.appendVariable(s);
+    EXPECT_EQ(s->kind() & 4, 4);
+    EXPECT_EQ(s->numEntries(), 6);
+    const double packed[6] = {1, 2, 0, 4, 5, 6}; // (0,0) (1,0) (2,0) (1,1) (2,1) (2,2)
+    s->setValues(packed);
+    auto* record = dynamic_cast<SemiDefiniteVariable::Properties*>(s->properties(m.currentProblem()));
+    ASSERT_NE(record, nullptr);
+    EXPECT_EQ(record->primal.size(), 5u);
+    EXPECT_EQ(record->primal.at(1 * 3 + 0), 2.0);
+    EXPECT_EQ(record->primal.at(2 * 3 + 2), 6.0);
+
+    MatrixCoefficient mc(3);
+    mc.setEntry(0, 2, 7.0); // stored as (2, 0)
+    mc.setEntry(1, 1, 8.0);
+    int rows[2], cols[2];
+    double values[2];
+    mc.entries(rows, cols, values);
+    EXPECT_EQ(rows[0], 1);
+    EXPECT_EQ(cols[0], 1);
+    EXPECT_EQ(rows[1], 2);
+    EXPECT_EQ(cols[1], 0);
+    EXPECT_EQ(values[1], 7.0);
+}
+
+} // namespace
+} // namespace mpl
