@@ -1,0 +1,215 @@
+#include "geometry/IntersectNetwork.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <memory>
+#include <vector>
+
+namespace {
+
+using geometry::IntersectLine;
+using geometry::IntersectLink;
+using geometry::IntersectNetwork;
+using geometry::IntersectPoint;
+using geometry::Point;
+
+/// A drawing: owns its lines and hands the network the list it reads and extends.
+struct Drawing {
+    void add(double x1, double y1, double x2, double y2, const char* layer = "0") {
+        owned.push_back(std::make_unique<IntersectLine>(Point(x1, y1, 0), Point(x2, y2, 0)));
+        owned.back()->setLayer(layer);
+        lines.push_back(owned.back().get());
+    }
+    std::vector<std::unique_ptr<IntersectLine>> owned;
+    std::vector<IntersectLine*> lines;
+    IntersectNetwork network;
+    bool run() { return network.run(lines); }
+};
+
+/// The signed area of a loop, walked through its nodes.
+double loopArea(const IntersectNetwork& n, const geometry::IntersectLoop& loop) {
+    double a = 0.0;
+    for (int i = 0; i < loop.lineCount; ++i) {
+        const IntersectPoint& p =
+            *n.nodes()[static_cast<std::size_t>(loop.nodeNumbers[static_cast<std::size_t>(i)])];
+        const IntersectPoint& q = *n.nodes()[static_cast<std::size_t>(
+            loop.nodeNumbers[static_cast<std::size_t>((i + 1) % loop.lineCount)])];
+        a += p.x() * q.y() - p.y() * q.x();
+    }
+    return 0.5 * a;
+}
+
+const IntersectPoint* nodeAt(const IntersectNetwork& n, double x, double y) {
+    for (const auto& node : n.nodes())
+        if (*node == Point(x, y, 0))
+            return node.get();
+    return nullptr;
+}
+
+TEST(IntersectNetwork, ClosedSquareGivesOneAnticlockwiseLoop) {
+    Drawing d;
+    d.add(0, 0, 1, 0);
+    d.add(1, 0, 1, 1);
+    d.add(1, 1, 0, 1);
+    d.add(0, 1, 0, 0);
+    ASSERT_TRUE(d.run());
+    ASSERT_EQ(d.network.loops().size(), 1u);
+    const auto& loop = *d.network.loops()[0];
+    EXPECT_EQ(loop.lineCount, 4);
+    EXPECT_EQ(loop.straightCount, 0);
+    EXPECT_NEAR(loopArea(d.network, loop), 1.0, 1e-12);
+    EXPECT_EQ(loop.layers, QStringList{"0"});
+    ASSERT_EQ(d.network.nodes().size(), 4u);
+    for (const auto& node : d.network.nodes()) {
+        ASSERT_EQ(node->links().size(), 1u);
+        EXPECT_EQ(node->links()[0]->useCount, 1);
+    }
+    for (const IntersectLine* l : d.lines)
+        EXPECT_TRUE(l->isInLoop());
+}
+
+TEST(IntersectNetwork, ClockwiseTriangleIsFoundAnticlockwise) {
+    Drawing d;
+    d.add(0, 0, 0, 2);
+    d.add(0, 2, 2, 0);
+    d.add(2, 0, 0, 0);
+    ASSERT_TRUE(d.run());
+    ASSERT_EQ(d.network.loops().size(), 1u);
+    EXPECT_EQ(d.network.loops()[0]->lineCount, 3);
+    EXPECT_NEAR(loopArea(d.network, *d.network.loops()[0]), 2.0, 1e-12);
+}
+
+/// Checks the loops of two unit rectangles side by side, (0,0)-(1,1) and (1,0)-(2,1).
+void expectTwoRectangles(const Drawing& d) {
+    ASSERT_EQ(d.network.loops().size(), 2u);
+    std::vector<double> areas;
+    for (const auto& loop : d.network.loops()) {
+        EXPECT_EQ(loop->lineCount, 4);
+        areas.push_back(loopArea(d.network, *loop));
+    }
+    EXPECT_NEAR(areas[0], 1.0, 1e-12);
+    EXPECT_NEAR(areas[1], 1.0, 1e-12);
+    // The shared edge bounds both loops.
+    int shared = 0;
+    for (const auto& loop : d.network.loops())
+        for (int i = 0; i < loop->lineCount; ++i) {
+            const IntersectLine* l =
+                d.lines[static_cast<std::size_t>(loop->lineNumbers[static_cast<std::size_t>(i)])];
+            if (l->firstPoint()->x() == 1.0 && l->secondPoint()->x() == 1.0)
+                ++shared;
+        }
+    EXPECT_EQ(shared, 2);
+    for (const IntersectLine* l : d.lines)
+        EXPECT_TRUE(l->isInLoop()) << "line " << l->lineNumber();
+}
+
+TEST(IntersectNetwork, TwoTouchingRectanglesDrawnEdgeByEdge) {
+    Drawing d;
+    d.add(0, 0, 1, 0);
+    d.add(1, 0, 2, 0);
+    d.add(2, 0, 2, 1);
+    d.add(2, 1, 1, 1);
+    d.add(1, 1, 0, 1);
+    d.add(0, 1, 0, 0);
+    d.add(1, 0, 1, 1);
+    ASSERT_TRUE(d.run());
+    EXPECT_EQ(d.lines.size(), 7u);
+    expectTwoRectangles(d);
+}
+
+TEST(IntersectNetwork, TwoTouchingRectanglesCutAtTJunctions) {
+    Drawing d;
+    d.add(0, 0, 2, 0);
+    d.add(0, 1, 2, 1);
+    d.add(0, 0, 0, 1);
+    d.add(2, 0, 2, 1);
+    d.add(1, 0, 1, 1);
+    ASSERT_TRUE(d.run());
+    // The long sides are cut where the middle edge meets them.
+    ASSERT_EQ(d.lines.size(), 7u);
+    for (std::size_t i = 0; i < d.lines.size(); ++i)
+        EXPECT_EQ(d.lines[i]->lineNumber(), i);
+    const IntersectPoint* t = nodeAt(d.network, 1, 0);
+    ASSERT_NE(t, nullptr);
+    ASSERT_EQ(t->links().size(), 3u);
+    int straight = 0;
+    for (const auto& link : t->links())
+        straight += link->kind == IntersectLink::straight ? 1 : 0;
+    EXPECT_EQ(straight, 1);
+    expectTwoRectangles(d);
+}
+
+TEST(IntersectNetwork, CrossingDiagonalsMakeSixLinksAtTheirNode) {
+    Drawing d;
+    d.add(0, 0, 2, 0);
+    d.add(2, 0, 2, 2);
+    d.add(2, 2, 0, 2);
+    d.add(0, 2, 0, 0);
+    d.add(0, 0, 2, 2);
+    d.add(2, 0, 0, 2);
+    ASSERT_TRUE(d.run());
+    EXPECT_EQ(d.lines.size(), 8u);
+    const IntersectPoint* centre = nodeAt(d.network, 1, 1);
+    ASSERT_NE(centre, nullptr);
+    ASSERT_EQ(centre->links().size(), 6u);
+    int straight = 0;
+    for (const auto& link : centre->links())
+        straight += link->kind == IntersectLink::straight ? 1 : 0;
+    EXPECT_EQ(straight, 2);
+    // Every loop found is an anticlockwise triangle of the four.
+    ASSERT_FALSE(d.network.loops().empty());
+    for (const auto& loop : d.network.loops()) {
+        EXPECT_EQ(loop->lineCount, 3);
+        EXPECT_NEAR(loopArea(d.network, *loop), 1.0, 1e-12);
+    }
+}
+
+TEST(IntersectNetwork, LooseAndExcludedLinesTakeNoPart) {
+    Drawing d;
+    d.add(0, 0, 1, 0);
+    d.add(1, 0, 1, 1);
+    d.add(1, 1, 0, 1);
+    d.add(0, 1, 0, 0);
+    d.add(0, 0, -1, -1);                              // touches a corner, ends freely
+    d.add(-0.5, 0.5, 1.5, 0.5, "Grid__NO_INTERSECT"); // crosses the square, excluded
+    ASSERT_TRUE(d.run());
+    EXPECT_EQ(d.lines.size(), 6u);
+    ASSERT_EQ(d.network.loops().size(), 1u);
+    EXPECT_EQ(d.network.loops()[0]->lineCount, 4);
+    EXPECT_FALSE(d.lines[4]->isIntersectEnabled());
+    EXPECT_FALSE(d.lines[4]->isInLoop());
+    EXPECT_FALSE(d.lines[5]->isInLoop());
+    const IntersectPoint* corner = nodeAt(d.network, 0, 0);
+    ASSERT_NE(corner, nullptr);
+    EXPECT_EQ(corner->links().size(), 1u);
+}
+
+TEST(IntersectNetwork, SameDrawingSameLoops) {
+    auto build = [](Drawing& d) {
+        d.add(0, 0, 3, 0);
+        d.add(3, 0, 3, 2);
+        d.add(3, 2, 0, 2);
+        d.add(0, 2, 0, 0);
+        d.add(1, 0, 1, 2);
+        d.add(0, 1, 3, 1);
+    };
+    Drawing a, b;
+    build(a);
+    build(b);
+    ASSERT_TRUE(a.run());
+    ASSERT_TRUE(b.run());
+    ASSERT_EQ(a.network.loops().size(), b.network.loops().size());
+    ASSERT_FALSE(a.network.loops().empty());
+    for (std::size_t i = 0; i < a.network.loops().size(); ++i) {
+        const auto& la = *a.network.loops()[i];
+        const auto& lb = *b.network.loops()[i];
+        ASSERT_EQ(la.lineCount, lb.lineCount);
+        EXPECT_TRUE(std::equal(la.lineNumbers.begin(), la.lineNumbers.begin() + la.lineCount,
+                               lb.lineNumbers.begin()));
+        EXPECT_GT(loopArea(a.network, la), 0.0);
+    }
+}
+
+} // namespace
