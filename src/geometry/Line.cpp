@@ -24,6 +24,11 @@ void Line::clearEnds() {
 
 void Line::releaseEnds() { ownsFirst_ = ownsSecond_ = false; }
 
+void Line::retire(Point* p) {
+    if (p)
+        retired_.emplace_back(p);
+}
+
 void Line::referFirst(Point* p) {
     if (p == first_)
         return;

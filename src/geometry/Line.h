@@ -91,6 +91,8 @@ protected:
     void adoptSecond(Point* p);
     /// Gives up ownership of both end points without deleting them.
     void releaseEnds();
+    /// Keeps a point the line owned alive, owned by the line, until the line is destroyed.
+    void retire(Point* p);
     /// Deletes the owned end points and clears both ends.
     void clearEnds();
     void requireDefined(const char* message) const;
