@@ -153,3 +153,22 @@ TEST(ProximityLineSegLineSeg, FindsNearestPointsOfClosedSegments) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(ProximityLineSegLineSeg, KeepsTheBoundThatStopsTheSegment) {
+    // The free optimum s = 2 violates 1 - s >= 0; that bound becomes active and its multiplier
+    // entry (-1) is not positive, so it stays.
+    geometry::ProximityLineSegLineSeg solver;
+    const geometry::StraightLine a(geometry::Point(0, 0, 0), geometry::Point(1, 0, 0));
+    const geometry::StraightLine b(geometry::Point(2, 1, 0), geometry::Point(2, -1, 0));
+    ASSERT_TRUE(solver.solve(a, b));
+    EXPECT_EQ(solver.activeCount(), 1);
+    EXPECT_TRUE(solver.isActive(1));
+    EXPECT_NEAR(solver.solution()[0], 1.0, 1e-12);
+    EXPECT_NEAR(solver.solution()[1], 0.5, 1e-12);
+    EXPECT_NEAR(solver.solution()[2], -1.0, 1e-12);
+    EXPECT_NEAR(solver.distance(), 1.0, 1e-12);
+}
+
+} // namespace
