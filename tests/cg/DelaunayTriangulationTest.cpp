@@ -167,3 +167,27 @@ TEST(DelaunayTriangulation, SameInputSameFaces) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(DelaunayTriangulation, CocircularSetsAreFannedIntoTriangles) {
+    std::vector<std::pair<double, double>> grid;
+    for (int i = 0; i < 4; ++i)
+        for (int j = 0; j < 4; ++j)
+            grid.emplace_back(i, j);
+    Fixture g(grid);
+    ASSERT_TRUE(g.t.compute()) << g.t.errorText().toStdString();
+    EXPECT_EQ(g.t.faces().size(), 18u);
+    EXPECT_NEAR(totalArea(g.t), 9.0, 1e-9);
+    expectDelaunay(g.t);
+
+    std::vector<std::pair<double, double>> octagon;
+    for (int k = 0; k < 8; ++k)
+        octagon.emplace_back(std::cos(k * M_PI / 4), std::sin(k * M_PI / 4));
+    Fixture o(octagon);
+    ASSERT_TRUE(o.t.compute()) << o.t.errorText().toStdString();
+    EXPECT_EQ(o.t.faces().size(), 6u);
+    EXPECT_NEAR(totalArea(o.t), 2.0 * std::sqrt(2.0), 1e-9);
+}
+
+} // namespace
