@@ -29,7 +29,7 @@ bool VariantsList::varies() const {
 String VariantsList::toString() const {
     if (values_.empty())
         return String("Empty");
-    if (!varies())
+    if (values_.size() == 1 || !varies())
         return values_.front().toDisplayString();
     switch (type_) {
     case Variant::Bool:

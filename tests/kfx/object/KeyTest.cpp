@@ -1,0 +1,159 @@
+#include "ObjectFixtures.h"
+
+#include <QDomDocument>
+#include <set>
+
+namespace {
+
+using vtest::Thing;
+
+class Keys : public vtest::ObjectTest {
+protected:
+    // Reads every element of the text as a Thing, applies them and renumbers, as an open does.
+    std::vector<std::unique_ptr<Thing>> read(const QString& xml) {
+        QDomDocument document;
+        EXPECT_TRUE(document.setContent(xml));
+        std::vector<std::unique_ptr<Thing>> things;
+        kfx::Object::armZeroKeyWarning();
+        for (QDomElement e = document.documentElement().firstChildElement(); !e.isNull();
+             e = e.nextSiblingElement()) {
+            things.emplace_back(new Thing());
+            things.back()->readXml(e, true);
+        }
+        for (auto& thing : things)
+            thing->applyXml();
+        kfx::List::instance().renumber();
+        kfx::SearchKey::instance().clear();
+        return things;
+    }
+};
+
+TEST_F(Keys, ListBasics) {
+    kfx::List& list = kfx::List::instance();
+    Thing a;
+    EXPECT_EQ(a.key(), 1);
+    EXPECT_EQ(list.object(1), &a);
+    EXPECT_EQ(list.object(0), nullptr);
+    kfx::Object::setKeyRegistrationSuspended(true);
+    Thing early;
+    kfx::Object::setKeyRegistrationSuspended(false);
+    EXPECT_EQ(early.keyField(), -1);
+    EXPECT_EQ(early.key(), 0);
+    early.registerKey();
+    EXPECT_EQ(early.key(), 2);
+}
+
+TEST_F(Keys, DoubleRegistrationWarnsOnceAndLeavesNoStaleKey) {
+    kfx::List& list = kfx::List::instance();
+    auto* a = new Thing();
+    list.add(a);
+    list.add(a);
+    EXPECT_EQ(messenger.boxes.size(), 1);
+    EXPECT_TRUE(messenger.boxes.front().contains("Object keys used in this file have become corrupted."));
+    EXPECT_FALSE(list.isConsistent());
+    delete a;
+    for (int key = 1; key <= 3; ++key)
+        EXPECT_EQ(list.object(key), nullptr) << key;
+    EXPECT_TRUE(list.isConsistent());
+}
+
+TEST_F(Keys, RenumberingAfterAReadWithGapsAndDuplicates) {
+    Thing existing; // made before the read: key 1
+    const auto things = read("<r>"
+                             "<vtest_Thing k='10' C='a'/>"
+                             "<vtest_Thing k='40' C='b'/>"
+                             "<vtest_Thing k='40' C='c'/>"
+                             "<vtest_Thing C='d'/>"
+                             "<vtest_Thing k='7' P='40' C='e'/>"
+                             "</r>");
+    kfx::List& list = kfx::List::instance();
+    EXPECT_TRUE(list.isConsistent());
+    EXPECT_EQ(things[0]->key(), 10);
+    EXPECT_EQ(things[1]->key(), 40);
+    EXPECT_EQ(things[4]->key(), 7);
+    // Objects without a file key, then the duplicate, get keys above the largest file key.
+    EXPECT_EQ(existing.key(), 41);
+    EXPECT_EQ(things[3]->key(), 42);
+    EXPECT_EQ(things[2]->key(), 43);
+    EXPECT_EQ(list.duplicateReport().size(), 1);
+    EXPECT_TRUE(messenger.lines.join("\n").contains("same key"));
+    std::set<int> keys;
+    for (const auto& thing : things) {
+        EXPECT_EQ(list.object(thing->key()), thing.get());
+        keys.insert(thing->key());
+    }
+    EXPECT_EQ(keys.size(), things.size());
+    // A reference to the duplicated key goes to the later object, as the file key map says.
+    EXPECT_EQ(things[4]->parent(), static_cast<kfx::Parent*>(things[2].get()));
+    Thing next;
+    EXPECT_EQ(next.key(), 44);
+}
+
+TEST_F(Keys, RenumberingWithoutFileKeysCompacts) {
+    std::vector<std::unique_ptr<Thing>> things;
+    for (int i = 0; i < 5; ++i)
+        things.emplace_back(new Thing());
+    things.erase(things.begin() + 1);
+    things.erase(things.begin() + 2);
+    kfx::List::instance().renumber();
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(things[static_cast<std::size_t>(i)]->key(), i + 1);
+}
+
+TEST_F(Keys, MalformedAndZeroKeysAreReportedNotTaken) {
+    const auto things = read("<r>"
+                             "<vtest_Thing k='abc'/>"
+                             "<vtest_Thing k='-3'/>"
+                             "<vtest_Thing k='99999999999'/>"
+                             "<vtest_Thing k='0'/>"
+                             "<vtest_Thing k='0'/>"
+                             "<vtest_Thing k='5'/>"
+                             "</r>");
+    EXPECT_EQ(kfx::XmlAttrib::failures().size(), 3);
+    EXPECT_EQ(messenger.boxes.size(), 1) << "the zero-key message is shown once per read";
+    EXPECT_TRUE(messenger.boxes.value(0).contains("zero keys"));
+    EXPECT_EQ(things[5]->key(), 5);
+    std::set<int> keys;
+    for (const auto& thing : things) {
+        EXPECT_GT(thing->key(), 0);
+        keys.insert(thing->key());
+    }
+    EXPECT_EQ(keys.size(), things.size());
+    EXPECT_TRUE(kfx::List::instance().isConsistent());
+}
+
+TEST_F(Keys, ParentKeys) {
+    // "P" absent, zero, negative or not a number leaves the object without parent.
+    const auto things = read("<r><vtest_Thing k='1'/><vtest_Thing k='2' P='x'/><vtest_Thing k='3' P='-1'/>"
+                             "<vtest_Thing k='4' P='4'/><vtest_Thing k='5' P='99'/></r>");
+    for (const auto& thing : things)
+        EXPECT_EQ(thing->parent(), nullptr) << thing->key();
+    Thing a, b, c;
+    EXPECT_TRUE(b.parent(&a));
+    EXPECT_FALSE(b.parent(&c));
+    EXPECT_EQ(b.parent(), static_cast<kfx::Parent*>(&a));
+    EXPECT_TRUE(c.parent(nullptr));
+}
+
+TEST_F(Keys, SearchKeyAndExportNumbering) {
+    kfx::SearchKey& search = kfx::SearchKey::instance();
+    EXPECT_EQ(search.newKey(0), 0);
+    EXPECT_EQ(search.newKey(12), -1);
+    EXPECT_EQ(search.add(50, 3), 50);
+    EXPECT_EQ(search.maxOldKey(), 50);
+    EXPECT_EQ(search.newKey(50), 3);
+    EXPECT_EQ(search.oldKey(3), 50);
+    EXPECT_EQ(search.oldKey(4), -1);
+    search.clear();
+    EXPECT_EQ(search.maxOldKey(), 0);
+
+    kfx::KeyReorder& reorder = kfx::KeyReorder::instance();
+    reorder.reset();
+    EXPECT_EQ(reorder.newKey(30), 1);
+    EXPECT_EQ(reorder.newKey(30), 2);
+    EXPECT_EQ(reorder.find(30), 2);
+    EXPECT_EQ(reorder.find(31), -1);
+    reorder.reset();
+}
+
+} // namespace

@@ -1,0 +1,205 @@
+#include "ObjectFixtures.h"
+
+#include "kfx/app/Project.h"
+#include "kfx/object/Diagnostic.h"
+#include "kfx/object/ObjectView.h"
+#include "kfx/selection/Selection.h"
+
+#include "kfx/object/VariantsList.h"
+
+#include <QRegularExpression>
+#include <functional>
+#include <typeindex>
+
+namespace {
+
+using vtest::Thing;
+
+struct FakeView : kfx::ObjectView {
+    explicit FakeView(Thing& owner) : owner(&owner) {}
+    void update() override {
+        ++updates;
+        if (onUpdate)
+            onUpdate();
+    }
+    void show() override { shown = true; }
+    void hide() override { shown = false; }
+    bool isShown() const override { return shown; }
+    void addChild(kfx::ObjectView* child) override { children.push_back(child); }
+    void select() override { selected = true; }
+    void deselect() override { selected = false; }
+    bool isSelected() const override { return selected; }
+
+    Thing* owner;
+    int updates = 0;
+    bool shown = false;
+    bool selected = false;
+    std::vector<kfx::ObjectView*> children;
+    std::function<void()> onUpdate;
+};
+
+class Updates : public vtest::ObjectTest {
+protected:
+    void SetUp() override {
+        vtest::ObjectTest::SetUp();
+        application->setProject(new kfx::Project());
+        kfx::ViewFactory::registerView(typeid(Thing),
+                                       [](kfx::Object& o) { return new FakeView(static_cast<Thing&>(o)); });
+    }
+    void TearDown() override {
+        kfx::ViewFactory::clear();
+        kfx::Selection::instance().clear();
+        kfx::Selection::instance().clearFilter();
+        vtest::ObjectTest::TearDown();
+    }
+    static FakeView* viewOf(Thing& t) { return static_cast<FakeView*>(t.view()); }
+};
+
+TEST_F(Updates, QueuedOnceAndFlushedInOrder) {
+    Thing a, b;
+    std::vector<Thing*> order;
+    viewOf(a)->onUpdate = [&] { order.push_back(&a); };
+    viewOf(b)->onUpdate = [&] { order.push_back(&b); };
+    kfx::Object::beginDeferredUpdate();
+    EXPECT_FALSE(kfx::Object::isUpdateEnabled());
+    b.update();
+    a.update();
+    EXPECT_FALSE(b.postUpdate());
+    EXPECT_EQ(kfx::Object::queuedUpdates(), 2);
+    EXPECT_EQ(viewOf(a)->updates, 0);
+    kfx::Object::endDeferredUpdate();
+    EXPECT_EQ(order, (std::vector<Thing*>{&b, &a}));
+    EXPECT_EQ(kfx::Object::queuedUpdates(), 0);
+    EXPECT_TRUE(a.postUpdate()) << "the flag is back after the flush";
+    kfx::Object::flushUpdates();
+}
+
+TEST_F(Updates, ObjectDeletedWhileQueuedIsNeverReached) {
+    auto* doomed = new Thing();
+    auto* victim = new Thing();
+    Thing survivor, killer;
+    viewOf(*doomed);
+    viewOf(*victim);
+    viewOf(survivor);
+    viewOf(killer)->onUpdate = [&] {
+        delete victim;
+        victim = nullptr;
+    };
+    kfx::Object::beginDeferredUpdate();
+    doomed->update();
+    doomed->postViewUpdate();
+    killer.update();
+    victim->update();
+    victim->postViewUpdate();
+    survivor.update();
+    delete doomed; // leaves both queues
+    EXPECT_EQ(kfx::Object::queuedUpdates(), 3);
+    EXPECT_EQ(kfx::Object::queuedViewUpdates(), 1);
+    kfx::Object::endDeferredUpdate(); // killer deletes victim, queued after it
+    EXPECT_EQ(victim, nullptr);
+    EXPECT_EQ(viewOf(survivor)->updates, 1);
+    EXPECT_EQ(kfx::Object::queuedUpdates(), 0);
+    EXPECT_EQ(kfx::Object::queuedViewUpdates(), 0);
+}
+
+TEST_F(Updates, ReadingAndViewerSwitchGateTheRedraw) {
+    Thing a;
+    viewOf(a);
+    kfx::Project::setReading(true);
+    a.update();
+    EXPECT_EQ(viewOf(a)->updates, 0);
+    kfx::Object::beginDeferredUpdate();
+    a.update();
+    EXPECT_EQ(kfx::Object::queuedUpdates(), 1) << "deferred mode queues even while reading";
+    kfx::Project::setReading(false);
+    kfx::Object::endDeferredUpdate();
+    EXPECT_EQ(viewOf(a)->updates, 1);
+    application->project()->disableUpdateViewer();
+    a.update();
+    EXPECT_EQ(viewOf(a)->updates, 1);
+    application->project()->enableUpdateViewer();
+    a.update();
+    EXPECT_EQ(viewOf(a)->updates, 2);
+}
+
+TEST_F(Updates, ViewsComeFromTheSeamAndModelGoesOnWithout) {
+    Thing owner, child;
+    child.parent(&owner);
+    ASSERT_NE(child.currentView(), nullptr);
+    EXPECT_TRUE(child.isShown());
+    EXPECT_EQ(viewOf(owner)->children, std::vector<kfx::ObjectView*>{child.currentView()});
+    child.setShown(false);
+    EXPECT_FALSE(child.isShown());
+    kfx::ViewFactory::clear();
+    Thing headless, other;
+    headless.parent(&other);
+    EXPECT_EQ(headless.view(), nullptr);
+    headless.setShown(true);
+    EXPECT_FALSE(headless.isShown());
+    headless.update();
+}
+
+TEST_F(Updates, SelectionForgetsDeletedObjects) {
+    kfx::Selection& selection = kfx::Selection::instance();
+    auto* a = new Thing();
+    EXPECT_EQ(a->select(), 0);
+    EXPECT_TRUE(selection.contains(a));
+    EXPECT_TRUE(a->isSelected());
+    delete a;
+    EXPECT_TRUE(selection.objects().empty());
+
+    Thing b;
+    const int before = kfx::diagnosticCount();
+    EXPECT_FALSE(b.deselect());
+    EXPECT_EQ(kfx::diagnosticCount(), before + 1);
+    selection.addFilter(kfx::Project::buildId());
+    EXPECT_EQ(b.select(), 4);
+    selection.clearFilter();
+    selection.addFilter(Thing::buildId());
+    EXPECT_EQ(b.select(), 0);
+    EXPECT_TRUE(b.deselect());
+    EXPECT_FALSE(b.isSelected());
+
+    // Level 1 selects the parent.
+    Thing owner, child;
+    child.parent(&owner);
+    selection.setLevel(1);
+    EXPECT_EQ(child.select(), 0);
+    EXPECT_TRUE(selection.contains(&owner));
+    selection.setLevel(0);
+}
+
+TEST_F(Updates, NamesAndTexts) {
+    Thing a;
+    const QString first = a.name();
+    EXPECT_TRUE(first.startsWith("vtest::Thing "));
+    EXPECT_EQ(a.name(), first);
+    a.setName("No_name");
+    EXPECT_NE(a.name(), first);
+    EXPECT_EQ(a.typeText(), "Thing");
+    EXPECT_EQ(a.displayClassName(), "Thing");
+    EXPECT_EQ(a.keyText(), QString::number(a.key()) + " Thing");
+    EXPECT_TRUE(a.hexText().toQString().contains(QRegularExpression("^0x[0-9a-f]{8}$")));
+    EXPECT_EQ(kfx::Object::translateDefaultName("Ring and Block"), "Ring and Block");
+    EXPECT_EQ(a.tagName(), "vtest_Thing");
+    EXPECT_TRUE(a.isKindOf(Thing::buildId()));
+    EXPECT_FALSE(a.isKindOf(kfx::Object::buildId())) << "display names differ";
+    const kfx::VariantsList own = a.variants();
+    ASSERT_EQ(own.size(), 1);
+    EXPECT_EQ(own.at(0).toULongLong(), reinterpret_cast<std::uintptr_t>(static_cast<const kfx::Base*>(&a)));
+    EXPECT_EQ(kfx::Variant(static_cast<const void*>(static_cast<const kfx::Base*>(&a))).toDisplayString(),
+              QString("vtest::Thing (%1)").arg(a.key()));
+}
+
+TEST_F(Updates, CommandsRunOnlyOnTheirClass) {
+    kfx::ObjectFunction<Thing> command("  Change  ", &Thing::deselectView);
+    Thing a;
+    kfx::Project other;
+    EXPECT_TRUE(command.checkEnable(&a));
+    const int before = kfx::diagnosticCount();
+    EXPECT_FALSE(command.checkEnable(&other));
+    command.run(&other);
+    EXPECT_EQ(kfx::diagnosticCount(), before + 2);
+}
+
+} // namespace
