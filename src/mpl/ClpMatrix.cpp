@@ -7,7 +7,6 @@
 #include "kfx/app/Application.h"
 
 #include <ClpSimplex.hpp>
-#include <CoinBuild.hpp>
 #include <CoinError.hpp>
 
 #include <cfloat>
@@ -71,44 +70,45 @@ void columnBounds(Variable* v, Problem* problem, double& lower, double& upper) {
     upper = v->upper();
 }
 
-/// Adds columns [first, last) of the matrix to the model. A null slot (a column removed before
-/// it was ever loaded) becomes an empty column fixed at 0 so that later indexes do not move.
-void buildColumns(ClpSimplex& model, const std::vector<Variable*>& columns, int first, int last,
-                  Problem* problem) {
-    if (first >= last)
-        return;
-    CoinBuild build;
+/// Column-wise arrays of columns [first, last) of the matrix. A null slot (a column removed
+/// before it was ever loaded) becomes an empty column fixed at 0 so that later indexes do not
+/// move. Each column's new and changed records are cleared.
+struct ColumnBlock {
+    std::vector<CoinBigIndex> starts{0};
     std::vector<int> rows;
     std::vector<double> values;
-    for (int j = first; j < last; ++j) {
-        Variable* v = columns[j];
-        rows.clear();
-        values.clear();
-        if (!v) {
-            build.addColumn(0, nullptr, nullptr, 0.0, 0.0, 0.0);
-            continue;
-        }
-        double objective = 0.0;
-        for (Coefficient* c : v->coefficients()) {
-            const Constraint* row = c->row();
-            if (!row)
-                continue;
-            if (row->type() == 'N') {
-                objective = c->value();
-            } else {
-                rows.push_back(row->number());
-                values.push_back(c->value());
+    std::vector<double> lower, upper, objective;
+
+    ColumnBlock(const std::vector<Variable*>& columns, int first, int last, Problem* problem) {
+        for (int j = first; j < last; ++j) {
+            Variable* v = columns[j];
+            double l = 0.0;
+            double u = 0.0;
+            double cost = 0.0;
+            if (v) {
+                for (Coefficient* c : v->coefficients()) {
+                    const Constraint* row = c->row();
+                    if (!row)
+                        continue;
+                    if (row->type() == 'N') {
+                        cost = c->value();
+                    } else {
+                        rows.push_back(row->number());
+                        values.push_back(c->value());
+                    }
+                }
+                columnBounds(v, problem, l, u);
+                v->setNewCoefficientCount(0);
+                v->clearChangedCoefficients();
             }
+            starts.push_back(static_cast<CoinBigIndex>(rows.size()));
+            lower.push_back(l);
+            upper.push_back(u);
+            objective.push_back(cost);
         }
-        double lower = 0.0;
-        double upper = 0.0;
-        columnBounds(v, problem, lower, upper);
-        build.addColumn(static_cast<int>(rows.size()), rows.data(), values.data(), lower, upper, objective);
-        v->setNewCoefficientCount(0);
-        v->clearChangedCoefficients();
     }
-    model.addColumns(build, false, true);
-}
+    int count() const { return static_cast<int>(lower.size()); }
+};
 
 void sendCoefficient(ClpSimplex& model, int column, const Coefficient* c) {
     const Constraint* row = c->row();
@@ -120,8 +120,10 @@ void sendCoefficient(ClpSimplex& model, int column, const Coefficient* c) {
         model.modifyCoefficient(row->number(), column, c->value(), false);
 }
 
-/// Nonbasic at the bound nearest 0 (free columns at 0).
+/// Nonbasic at the bound nearest 0 (free columns at 0); nothing before the model has a basis.
 void placeNewColumn(ClpSimplex& model, int j) {
+    if (!model.statusArray())
+        return;
     const double lower = model.getColLower()[j];
     const double upper = model.getColUpper()[j];
     double* x = model.primalColumnSolution();
@@ -177,18 +179,19 @@ double ClpMatrix::solve() {
         bool rowsAdded = false;
         if (firstLoad) {
             model.scaling(0);
-            model.resize(nRows, 0);
+            std::vector<double> rowLower(nRows, -inf);
+            std::vector<double> rowUpper(nRows, inf);
             for (int k = 0; k < nRows; ++k) {
-                double lower = -inf;
-                double upper = inf;
                 if (Constraint* row = m.constraints_[k]) {
-                    rowBounds(row, lower, upper);
+                    rowBounds(row, rowLower[k], rowUpper[k]);
                     row->setStatus(row->status() & ~ConstraintRhsChanged);
                 }
-                model.setRowBounds(k, lower, upper);
             }
+            const ColumnBlock block(m.variables_, 0, nCols, problem);
+            model.loadProblem(block.count(), nRows, block.starts.data(), block.rows.data(),
+                              block.values.data(), block.lower.data(), block.upper.data(),
+                              block.objective.data(), rowLower.data(), rowUpper.data());
             m.rhsChanged_ = false;
-            buildColumns(model, m.variables_, 0, nCols, problem);
             columnsAdded = nCols > 0;
             rowsAdded = nRows > 0;
         } else {
@@ -204,12 +207,16 @@ double ClpMatrix::solve() {
                     }
                 }
                 model.addRows(count, lower.data(), upper.data(), starts.data(), nullptr, nullptr);
-                for (int k = loadedRows; k < nRows; ++k)
-                    model.setRowStatus(k, ClpSimplex::basic);
+                if (model.statusArray())
+                    for (int k = loadedRows; k < nRows; ++k)
+                        model.setRowStatus(k, ClpSimplex::basic);
                 rowsAdded = true;
             }
             if (loadedCols < nCols) {
-                buildColumns(model, m.variables_, loadedCols, nCols, problem);
+                const ColumnBlock block(m.variables_, loadedCols, nCols, problem);
+                model.addColumns(block.count(), block.lower.data(), block.upper.data(),
+                                 block.objective.data(), block.starts.data(), block.rows.data(),
+                                 block.values.data());
                 for (int j = loadedCols; j < nCols; ++j)
                     placeNewColumn(model, j);
                 columnsAdded = true;

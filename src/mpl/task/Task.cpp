@@ -5,7 +5,6 @@
 #include <ClpConfig.h>
 #include <ClpEventHandler.hpp>
 #include <ClpSimplex.hpp>
-#include <CoinBuild.hpp>
 #include <CoinError.hpp>
 
 #include <algorithm>
@@ -134,56 +133,73 @@ struct Task::Impl {
 
     void flush() {
         ClpSimplex& m = *model;
-        if (clpRows < rows) {
-            const int count = rows - clpRows;
-            std::vector<double> lower(count, -COIN_DBL_MAX), upper(count, COIN_DBL_MAX);
-            std::vector<CoinBigIndex> starts(count + 1, 0);
-            m.addRows(count, lower.data(), upper.data(), starts.data(), nullptr, nullptr);
-            for (int i = clpRows; i < rows; ++i)
-                m.setRowStatus(i, ClpSimplex::basic);
-            clpRows = rows;
-            rowsAdded = true;
-        }
-        if (clpColumns < columns) {
-            CoinBuild build;
+        if (clpRows < rows || clpColumns < columns) {
+            // Columns clpColumns.. with their elements; the rows and bounds are set below.
+            std::vector<CoinBigIndex> starts{0};
             std::vector<int> index;
             std::vector<double> value;
+            const int newColumns = columns - clpColumns;
+            std::vector<double> zero(newColumns, 0.0);
             for (int j = clpColumns; j < columns; ++j) {
-                index.clear();
-                value.clear();
                 for (const auto& [row, v] : pendingColumns[j - clpColumns]) {
                     index.push_back(row);
                     value.push_back(v);
                 }
-                double l = 0.0;
-                double u = 0.0;
-                toClp(columnBound[j], columnLower[j], columnUpper[j], l, u);
-                build.addColumn(static_cast<int>(index.size()), index.data(), value.data(), l, u,
-                                objective[j]);
+                starts.push_back(static_cast<CoinBigIndex>(index.size()));
             }
-            m.addColumns(build, false, true);
-            double* xs = m.primalColumnSolution();
-            for (int j = clpColumns; j < columns; ++j) {
-                const double l = m.getColLower()[j];
-                const double u = m.getColUpper()[j];
-                if (l > -1e27) {
-                    m.setColumnStatus(j, ClpSimplex::atLowerBound);
-                    xs[j] = l;
-                } else if (u < 1e27) {
-                    m.setColumnStatus(j, ClpSimplex::atUpperBound);
-                    xs[j] = u;
-                } else {
-                    m.setColumnStatus(j, ClpSimplex::isFree);
-                    xs[j] = 0.0;
+            if (clpRows == 0 && clpColumns == 0) {
+                std::vector<double> free(rows, 0.0);
+                m.loadProblem(newColumns, rows, starts.data(), index.data(), value.data(), zero.data(),
+                              zero.data(), zero.data(), free.data(), free.data());
+            } else {
+                if (clpRows < rows) {
+                    const int count = rows - clpRows;
+                    std::vector<double> free(count, 0.0);
+                    std::vector<CoinBigIndex> rowStarts(count + 1, 0);
+                    m.addRows(count, free.data(), free.data(), rowStarts.data(), nullptr, nullptr);
+                    if (m.statusArray())
+                        for (int i = clpRows; i < rows; ++i)
+                            m.setRowStatus(i, ClpSimplex::basic);
+                    rowsAdded = true;
+                }
+                if (newColumns > 0) {
+                    m.addColumns(newColumns, zero.data(), zero.data(), zero.data(), starts.data(),
+                                 index.data(), value.data());
+                    columnsAdded = true;
                 }
             }
             pendingColumns.clear();
+            const int firstNew = clpColumns;
+            clpRows = rows;
             clpColumns = columns;
-            columnsAdded = true;
+            setBounds();
+            if (m.statusArray()) {
+                double* xs = m.primalColumnSolution();
+                for (int j = firstNew; j < columns; ++j) {
+                    const double l = m.getColLower()[j];
+                    const double u = m.getColUpper()[j];
+                    if (l > -1e27) {
+                        m.setColumnStatus(j, ClpSimplex::atLowerBound);
+                        xs[j] = l;
+                    } else if (u < 1e27) {
+                        m.setColumnStatus(j, ClpSimplex::atUpperBound);
+                        xs[j] = u;
+                    } else {
+                        m.setColumnStatus(j, ClpSimplex::isFree);
+                        xs[j] = 0.0;
+                    }
+                }
+            }
         }
         for (const auto& [row, column, v] : pendingChanges)
             m.modifyCoefficient(row, column, v, false);
         pendingChanges.clear();
+        setBounds();
+    }
+
+    /// Bounds and objective from the caller's description into the model.
+    void setBounds() {
+        ClpSimplex& m = *model;
         for (int i = 0; i < rows; ++i) {
             double l = 0.0;
             double u = 0.0;

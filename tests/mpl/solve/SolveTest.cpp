@@ -1,0 +1,426 @@
+#include "mpl/ClpMatrix.h"
+#include "mpl/Matrix.h"
+#include "mpl/MosekMatrix.h"
+
+#include "mpl/support/LpCheck.h"
+#include "mpl/support/RandomLp.h"
+
+#include "kfx/app/Application.h"
+#include "kfx/core/Exception.h"
+
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace mpl {
+namespace {
+
+using test::checkLp;
+
+constexpr double inf = 1e30;
+
+const char* brandName(int brand) { return brand == BrandClp ? "Clp" : "Mosek"; }
+
+/// One matrix on the brand under test; the stop request is cleared around every test.
+class SolveTest : public testing::TestWithParam<int> {
+protected:
+    void SetUp() override {
+        kfx::Application::setStopRequested(false);
+        m.createBackEnd(GetParam());
+    }
+    void TearDown() override { kfx::Application::setStopRequested(false); }
+
+    Variable* column(double lower, double upper, double cost) {
+        Variable* v = m.addVariable(lower, upper);
+        m.addCoefficient(v, m.objectiveRow(), cost);
+        return v;
+    }
+    double solveQuietly() {
+        testing::internal::CaptureStdout();
+        const double r = m.solve();
+        testing::internal::GetCapturedStdout();
+        return r;
+    }
+    /// Feasibility, objective and reduced costs recomputed without the solver.
+    void expectVerified(Problem* p, double result, double tol = 1e-7) {
+        const test::LpReport r = checkLp(m, p);
+        EXPECT_LE(r.maxPrimalViolation, tol) << r.firstProblem;
+        EXPECT_NEAR(r.objective, result, tol * (1 + std::fabs(result)));
+        EXPECT_NEAR(-p->objective(), result, tol * (1 + std::fabs(result)));
+        EXPECT_LE(r.maxReducedCostError, tol);
+        EXPECT_LE(r.maxDualSignError, tol);
+    }
+
+    Matrix m;
+};
+
+// min x + 2y  s.t.  x + y >= 2,  x <= 1.5 (a row),  x, y >= 0.
+// Optimum x = 1.5, y = 0.5, objective 2.5. Row prices: 2 on the >= row (raising its right-hand
+// side by 1 costs 2 through y), -1 on the <= row (raising it saves 1: x replaces y).
+TEST_P(SolveTest, DualsHaveTheSignsWorkedOutByHand) {
+    Constraint* cover = m.addConstraint('G', 2.0);
+    Constraint* cap = m.addConstraint('L', 1.5);
+    Variable* x = column(0, inf, 1.0);
+    Variable* y = column(0, inf, 2.0);
+    m.addCoefficient(x, cover, 1.0);
+    m.addCoefficient(y, cover, 1.0);
+    m.addCoefficient(x, cap, 1.0);
+    const double result = m.solve();
+    ASSERT_EQ(m.status(), Optimal);
+    EXPECT_NEAR(result, 2.5, 1e-9);
+    EXPECT_NEAR(m.currentProblem()->objective(), -2.5, 1e-9);
+    EXPECT_NEAR(x->value(), 1.5, 1e-9);
+    EXPECT_NEAR(y->value(), 0.5, 1e-9);
+    EXPECT_NEAR(cover->dual(), 2.0, 1e-9);
+    EXPECT_NEAR(cap->dual(), -1.0, 1e-9);
+    EXPECT_NEAR(x->reducedCost(), 0.0, 1e-9);
+    EXPECT_NEAR(y->reducedCost(), 0.0, 1e-9);
+    expectVerified(m.currentProblem(), result);
+}
+
+// min -x  s.t.  x + y = 4,  y >= 1 (a bound).  x = 3, objective -3, the equality's price -1
+// and y's reduced cost +1 (y sits at its lower bound and would cost 1 per unit).
+TEST_P(SolveTest, EqualityPriceAndReducedCostAtABound) {
+    Constraint* sum = m.addConstraint('E', 4.0);
+    Variable* x = column(0, inf, -1.0);
+    Variable* y = column(1, inf, 0.0);
+    m.addCoefficient(x, sum, 1.0);
+    m.addCoefficient(y, sum, 1.0);
+    const double result = m.solve();
+    ASSERT_EQ(m.status(), Optimal);
+    EXPECT_NEAR(result, -3.0, 1e-9);
+    EXPECT_NEAR(x->value(), 3.0, 1e-9);
+    EXPECT_NEAR(sum->dual(), -1.0, 1e-9);
+    EXPECT_NEAR(y->reducedCost(), 1.0, 1e-9);
+    expectVerified(m.currentProblem(), result);
+}
+
+struct KnownLp {
+    const char* name;
+    int status;
+    double result;
+    void (*build)(Matrix&);
+};
+
+Variable* col(Matrix& m, double lower, double upper, double cost) {
+    Variable* v = m.addVariable(lower, upper);
+    m.addCoefficient(v, m.objectiveRow(), cost);
+    return v;
+}
+
+const KnownLp knownLps[] = {
+    {"infeasible", Infeasible, 0.0,
+     [](Matrix& m) {
+         Constraint* r = m.addConstraint('L', -1.0);
+         m.addCoefficient(col(m, 0, inf, 1.0), r, 1.0);
+     }},
+    {"unbounded", Unbounded, 1e30,
+     [](Matrix& m) {
+         Constraint* r = m.addConstraint('G', 1.0);
+         m.addCoefficient(col(m, 0, inf, -1.0), r, 1.0);
+     }},
+    // Three rows meet at the optimum (1/3, 1/3): a degenerate vertex.
+    {"degenerate", Optimal, 2.0 / 3.0,
+     [](Matrix& m) {
+         Constraint* a = m.addConstraint('G', 1.0);
+         Constraint* b = m.addConstraint('G', 1.0);
+         Constraint* c = m.addConstraint('G', 2.0 / 3.0);
+         Variable* x = col(m, 0, inf, 1.0);
+         Variable* y = col(m, 0, inf, 1.0);
+         m.addCoefficient(x, a, 2.0);
+         m.addCoefficient(y, a, 1.0);
+         m.addCoefficient(x, b, 1.0);
+         m.addCoefficient(y, b, 2.0);
+         m.addCoefficient(x, c, 1.0);
+         m.addCoefficient(y, c, 1.0);
+     }},
+    // A free column and a ranged one: min x - y, x >= -2 via a row, -3 <= y <= 5.
+    {"free column", Optimal, -7.0,
+     [](Matrix& m) {
+         Constraint* r = m.addConstraint('G', -2.0);
+         Variable* x = col(m, -inf, inf, 1.0);
+         col(m, -3, 5, -1.0);
+         m.addCoefficient(x, r, 1.0);
+     }},
+    // A column whose only coefficient is in the objective row.
+    {"objective only", Optimal, -2.0, [](Matrix& m) { col(m, 0, 2, -1.0); }},
+};
+
+TEST_P(SolveTest, KnownOutcomes) {
+    for (const KnownLp& lp : knownLps) {
+        Matrix fresh;
+        fresh.createBackEnd(GetParam());
+        lp.build(fresh);
+        testing::internal::CaptureStdout();
+        const double result = fresh.solve();
+        testing::internal::GetCapturedStdout();
+        EXPECT_EQ(fresh.status(), lp.status) << lp.name;
+        EXPECT_NEAR(result, lp.result, 1e-9) << lp.name;
+        if (lp.status == Optimal) {
+            const test::LpReport r = checkLp(fresh, fresh.currentProblem());
+            EXPECT_LE(r.maxPrimalViolation, 1e-9) << lp.name;
+            EXPECT_NEAR(r.objective, lp.result, 1e-9) << lp.name;
+            EXPECT_LE(r.maxDualSignError, 1e-9) << lp.name;
+        }
+    }
+}
+
+TEST_P(SolveTest, NoColumnsIsAnErrorNotAStaleOptimum) {
+    m.addConstraint('G', 0.0);
+    m.currentProblem()->setStatus(Optimal);
+    EXPECT_EQ(solveQuietly(), 0.0);
+    EXPECT_EQ(m.status(), SolverError);
+}
+
+TEST_P(SolveTest, ScaleMultipliesTheResultAndDividesTheStoredValues) {
+    Constraint* r = m.addConstraint('G', 3.0);
+    Variable* x = column(0, inf, 1.0);
+    m.addCoefficient(x, r, 1.0);
+    m.currentProblem()->setScale(2.0);
+    EXPECT_NEAR(solveQuietly(), 6.0, 1e-9);
+    EXPECT_NEAR(m.currentProblem()->objective(), -3.0, 1e-9);
+    EXPECT_NEAR(x->value(), 3.0, 1e-9);
+    EXPECT_NEAR(x->properties(m.currentProblem())->value, 1.5, 1e-9);
+}
+
+// The analysis refines by adding rows and columns between solves; the incremental result must be
+// the result of loading the whole program at once.
+TEST_P(SolveTest, IncrementalSolveEqualsFreshSolve) {
+    const test::LpData lp = test::randomLp(120, 300, 4, 7, 150);
+    std::vector<Constraint*> rows;
+    std::vector<Variable*> cols;
+    test::addToMatrix(m, lp, 0, 80, 0, 150, rows, cols);
+    solveQuietly();
+    ASSERT_EQ(m.status(), Optimal);
+    expectVerified(m.currentProblem(), -m.currentProblem()->objective());
+    // Columns only (the warm path), then rows and columns together.
+    test::addToMatrix(m, lp, 80, 80, 150, 220, rows, cols);
+    const double second = solveQuietly();
+    ASSERT_EQ(m.status(), Optimal);
+    expectVerified(m.currentProblem(), second);
+    test::addToMatrix(m, lp, 80, 120, 220, 300, rows, cols);
+    const double incremental = solveQuietly();
+    ASSERT_EQ(m.status(), Optimal);
+    expectVerified(m.currentProblem(), incremental);
+
+    for (int brand : {BrandClp, BrandMosek}) {
+        Matrix fresh;
+        fresh.createBackEnd(brand);
+        std::vector<Constraint*> r2;
+        std::vector<Variable*> c2;
+        test::addToMatrix(fresh, lp, 0, 120, 0, 300, r2, c2);
+        testing::internal::CaptureStdout();
+        const double once = fresh.solve();
+        testing::internal::GetCapturedStdout();
+        ASSERT_EQ(fresh.status(), Optimal) << brandName(brand);
+        EXPECT_NEAR(incremental, once, 1e-7 * (1 + std::fabs(once))) << brandName(brand);
+    }
+}
+
+TEST_P(SolveTest, RowsOnlyAddedAfterASolve) {
+    Constraint* a = m.addConstraint('L', 4.0);
+    Variable* x = column(0, inf, -1.0);
+    Variable* y = column(0, inf, -1.0);
+    m.addCoefficient(x, a, 1.0);
+    m.addCoefficient(y, a, 1.0);
+    EXPECT_NEAR(solveQuietly(), -4.0, 1e-9);
+    Constraint* b = m.addConstraint('L', 1.0);
+    m.addCoefficient(x, b, 1.0);
+    Constraint* c = m.addConstraint('L', 2.0);
+    m.addCoefficient(y, c, 1.0);
+    EXPECT_NEAR(solveQuietly(), -3.0, 1e-9);
+    EXPECT_EQ(m.status(), Optimal);
+    expectVerified(m.currentProblem(), -3.0);
+}
+
+TEST_P(SolveTest, RightHandSideChangeReachesTheSolver) {
+    Constraint* r = m.addConstraint('G', 2.0);
+    Constraint* e = m.addConstraint('E', 1.0);
+    Variable* x = column(0, inf, 1.0);
+    Variable* y = column(0, inf, 3.0);
+    m.addCoefficient(x, r, 1.0);
+    m.addCoefficient(y, r, 1.0);
+    m.addCoefficient(y, e, 1.0);
+    EXPECT_NEAR(solveQuietly(), 1.0 + 3.0, 1e-9);
+    m.changeRhs(r, 5.0);
+    m.changeRhs(e, 2.0);
+    EXPECT_NEAR(solveQuietly(), 3.0 + 6.0, 1e-9);
+    EXPECT_EQ(r->status(), 0);
+    expectVerified(m.currentProblem(), 9.0);
+}
+
+TEST_P(SolveTest, RemovedRowsAndColumnsKeepTheOtherIndexes) {
+    Constraint* keep = m.addConstraint('G', 1.0);
+    Constraint* drop = m.addConstraint('G', 10.0);
+    Variable* cheap = column(0, inf, 1.0);
+    Variable* gone = column(0, inf, 0.5);
+    Variable* dear = column(0, inf, 2.0);
+    m.addCoefficient(cheap, keep, 1.0);
+    m.addCoefficient(cheap, drop, 1.0);
+    m.addCoefficient(gone, keep, 1.0);
+    m.addCoefficient(dear, keep, 1.0);
+    EXPECT_NEAR(solveQuietly(), 10.0, 1e-9);
+    m.removeConstraint(drop);
+    m.removeVariable(gone);
+    EXPECT_NEAR(solveQuietly(), 1.0, 1e-9);
+    EXPECT_EQ(m.constraints()[1], nullptr);
+    EXPECT_EQ(m.variables()[1], nullptr);
+    // The next row and column take the following indexes.
+    Constraint* more = m.addConstraint('G', 3.0);
+    EXPECT_EQ(more->number(), 2);
+    Variable* extra = column(0, inf, 0.1);
+    m.addCoefficient(extra, more, 1.0);
+    m.addCoefficient(dear, more, 1.0);
+    EXPECT_NEAR(solveQuietly(), 1.0 + 0.3, 1e-9);
+    expectVerified(m.currentProblem(), 1.3);
+}
+
+// Scaling coefficients after the back end holds them (the analysis scales the load-factor
+// column before solving) must change the program the solver sees.
+TEST_P(SolveTest, ScaledCoefficientsReachALoadedBackEnd) {
+    Constraint* r = m.addConstraint('G', 4.0);
+    Variable* x = column(0, inf, 1.0);
+    m.addCoefficient(x, r, 1.0);
+    EXPECT_NEAR(solveQuietly(), 4.0, 1e-9);
+    m.scaleVariableCoefficients(x, 2.0); // 2x >= 4 and cost 2x
+    EXPECT_NEAR(solveQuietly(), 4.0, 1e-9);
+    EXPECT_NEAR(x->value(), 2.0, 1e-9);
+    m.scaleRowCoefficients(r, 4.0); // 8x >= 4
+    EXPECT_NEAR(solveQuietly(), 1.0, 1e-9);
+    expectVerified(m.currentProblem(), 1.0);
+}
+
+// Two load cases share rows and columns: P1 maximises x + y under x + y <= 4, x <= 3.
+// P2 doubles x's coefficient in the shared row through a factor, adds y <= 1 (a row active in
+// P2 only) and brings in z (cost -0.8), which P1 does not have: y = 1, z = 3, objective -3.4.
+TEST_P(SolveTest, TwoProblemsWithActivityAndFactors) {
+    Problem* p1 = m.firstProblem();
+    Problem* p2 = m.addProblem();
+    ProblemFactors factors;
+    factors.add(p1, 1.0);
+    factors.add(p2, 2.0);
+    Constraint* shared = m.addConstraint('L', 4.0);
+    Constraint* onlyP2 = m.addConstraint('L', 1.0, 0, false);
+    onlyP2->activate(p2);
+    Variable* x = column(0, 3, -1.0);
+    Variable* y = column(0, inf, -1.0);
+    Variable* z = column(0, 10, -0.8);
+    z->deactivate(p1);
+    m.addCoefficient(x, shared, 1.0, &factors);
+    m.addCoefficient(y, shared, 1.0);
+    m.addCoefficient(z, shared, 1.0);
+    m.addCoefficient(y, onlyP2, 1.0);
+
+    const double expected[] = {-4.0, -3.4, -4.0, -3.4};
+    Problem* order[] = {p1, p2, p1, p2};
+    for (int k = 0; k < 4; ++k) {
+        m.setCurrentProblem(order[k]);
+        const double result = solveQuietly();
+        ASSERT_EQ(m.status(order[k]), Optimal) << k;
+        EXPECT_NEAR(result, expected[k], 1e-9) << k;
+        expectVerified(order[k], result);
+    }
+    EXPECT_EQ(z->value(p1), 0.0);
+    EXPECT_NEAR(z->value(p2), 3.0, 1e-9);
+    EXPECT_NEAR(y->value(p2), 1.0, 1e-9);
+    EXPECT_EQ(onlyP2->dual(p1), 0.0);
+
+    // A right-hand-side change of the partial row must not make it active in P1.
+    m.changeRhs(onlyP2, 0.5);
+    m.setCurrentProblem(p1);
+    EXPECT_NEAR(solveQuietly(), -4.0, 1e-9);
+    m.setCurrentProblem(p2);
+    EXPECT_NEAR(solveQuietly(), -0.5 - 0.8 * 3.5, 1e-9);
+}
+
+TEST_P(SolveTest, BothBrandsAgreeOnRandomPrograms) {
+    for (unsigned seed : {1u, 2u, 3u}) {
+        const test::LpData lp = test::randomLp(60, 120, 3, seed, 120);
+        double results[2];
+        int k = 0;
+        for (int brand : {BrandClp, BrandMosek}) {
+            Matrix fresh;
+            fresh.createBackEnd(brand);
+            std::vector<Constraint*> rows;
+            std::vector<Variable*> cols;
+            test::addToMatrix(fresh, lp, 0, 60, 0, 120, rows, cols);
+            testing::internal::CaptureStdout();
+            results[k] = fresh.solve();
+            testing::internal::GetCapturedStdout();
+            ASSERT_EQ(fresh.status(), Optimal) << seed << brandName(brand);
+            const test::LpReport r = checkLp(fresh, fresh.currentProblem());
+            EXPECT_LE(r.maxPrimalViolation, 1e-7) << seed << r.firstProblem;
+            EXPECT_NEAR(r.objective, results[k], 1e-7 * (1 + std::fabs(results[k])));
+            EXPECT_LE(r.maxReducedCostError, 1e-7);
+            EXPECT_LE(r.maxDualSignError, 1e-7);
+            ++k;
+        }
+        EXPECT_NEAR(results[0], results[1], 1e-7 * (1 + std::fabs(results[0]))) << seed;
+    }
+}
+
+TEST_P(SolveTest, StopRequestedBeforeTheSolve) {
+    Constraint* r = m.addConstraint('G', 1.0);
+    m.addCoefficient(column(0, inf, 1.0), r, 1.0);
+    kfx::Application::setStopRequested(true);
+    solveQuietly();
+    EXPECT_EQ(m.status(), Stopped);
+}
+
+// The stop arrives through the interface events processed during the solve.
+TEST_P(SolveTest, StopRequestedDuringTheSolve) {
+    const test::LpData lp = test::randomLp(200, 400, 4, 11, 400);
+    std::vector<Constraint*> rows;
+    std::vector<Variable*> cols;
+    test::addToMatrix(m, lp, 0, 200, 0, 400, rows, cols);
+    bool reentryRefused = false;
+    bool resetRefused = false;
+    QTimer::singleShot(0, [&] {
+        try {
+            m.solve();
+        } catch (const kfx::Exception&) {
+            reentryRefused = true;
+        }
+        try {
+            m.reset();
+        } catch (const kfx::Exception&) {
+            resetRefused = true;
+        }
+        kfx::Application::setStopRequested(true);
+    });
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(m.solve(), 0.0);
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(m.status(), Stopped);
+    EXPECT_TRUE(reentryRefused);
+    EXPECT_TRUE(resetRefused);
+    EXPECT_FALSE(m.isSolving());
+    EXPECT_NE(out.find("solver was terminated"), std::string::npos);
+    // After the user lets go, the same matrix solves.
+    kfx::Application::setStopRequested(false);
+    solveQuietly();
+    EXPECT_EQ(m.status(), Optimal);
+    expectVerified(m.currentProblem(), -m.currentProblem()->objective());
+}
+
+TEST_P(SolveTest, BrandChangeReloadsEverything) {
+    Constraint* r = m.addConstraint('G', 2.0);
+    Variable* x = column(0, inf, 1.0);
+    m.addCoefficient(x, r, 1.0);
+    Variable* removed = column(0, inf, 0.1);
+    m.addCoefficient(removed, r, 1.0);
+    EXPECT_NEAR(solveQuietly(), 0.2, 1e-9);
+    m.removeVariable(removed);
+    EXPECT_NEAR(solveQuietly(), 2.0, 1e-9);
+    m.deleteBackEnd();
+    m.createBackEnd(GetParam() == BrandClp ? BrandMosek : BrandClp);
+    EXPECT_NEAR(solveQuietly(), 2.0, 1e-9); // the removed slot loads as an empty column
+    expectVerified(m.currentProblem(), 2.0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Brands, SolveTest, testing::Values(BrandClp, BrandMosek),
+                         [](const testing::TestParamInfo<int>& info) { return brandName(info.param); });
+
+} // namespace
+} // namespace mpl
