@@ -52,9 +52,16 @@ std::vector<std::unique_ptr<IntersectLoop>> IntersectNetwork::releaseLoops() {
 }
 
 bool IntersectNetwork::run(std::vector<IntersectLine*>& lines) {
-    lines_ = &lines;
     errorText_.clear();
     errorDetail_.clear();
+    // The lines of a first run point at this network's nodes: a second run would mix two networks.
+    if (lines_) {
+        errorDetail_ = QStringLiteral("the network has already run");
+        errorText_ =
+            QCoreApplication::translate("geometry::IntersectNetwork", "The file could not be imported.");
+        return false;
+    }
+    lines_ = &lines;
     try {
         for (std::size_t i = 0; i < lines.size(); ++i)
             lines[i]->setLineNumber(static_cast<std::uint32_t>(i));

@@ -46,7 +46,7 @@ public:
     /// Intersects the lines, numbered by their position, and finds the loops. The list grows by
     /// the parts cut off (owned by the network) and is renumbered. False when a step failed: the
     /// lists keep what had been built and errorText() holds "The file could not be imported."
-    /// for the caller to show.
+    /// for the caller to show. A network runs once; a second call changes nothing and fails.
     bool run(std::vector<IntersectLine*>& lines);
 
     const std::vector<IntersectLine*>& lines() const;

@@ -104,6 +104,10 @@ TEST(Coordinate, MovesIgnoreChangesWithinTheTolerance) {
     c.translate(Vector(1, 2, 0));
     EXPECT_EQ(c.origin().x(), 1.0);
     EXPECT_EQ(c.origin().y(), 2.0);
+    c.offsetOrigin(Vector(1, 0, 0), 2.0);
+    EXPECT_NEAR(c.origin().y(), 0.0, 1e-12); // two to the right of +x
+    c.offsetOrigin(Vector(1, 0, 0), -2.0);
+    EXPECT_NEAR(c.origin().y(), 2.0, 1e-12);
     c.rotate(Point(0, 0, 0), Vector(0, 0, 1), std::numbers::pi / 2);
     expectVector(c.xAxis(), 0, 1, 0);
     EXPECT_NEAR(c.origin().x(), -2.0, 1e-12);

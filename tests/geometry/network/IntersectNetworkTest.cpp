@@ -68,6 +68,12 @@ TEST(IntersectNetwork, ClosedSquareGivesOneAnticlockwiseLoop) {
     }
     for (const IntersectLine* l : d.lines)
         EXPECT_TRUE(l->isInLoop());
+
+    // A second run would mix two networks: it is refused and changes nothing.
+    EXPECT_FALSE(d.run());
+    EXPECT_EQ(d.network.errorText(), QString("The file could not be imported."));
+    EXPECT_EQ(d.network.loops().size(), 1u);
+    EXPECT_EQ(d.network.nodes().size(), 4u);
 }
 
 TEST(IntersectNetwork, ClockwiseTriangleIsFoundAnticlockwise) {
