@@ -108,6 +108,9 @@ public:
     /// Deletes the back end; the next back end loads the whole program. Throws while a solve runs.
     void deleteBackEnd();
     int brand() const { return brand_; }
+    /// The back end of brand 5 or 2, null under another brand.
+    ClpMatrix* clpBackEnd() const { return clp_; }
+    MosekMatrix* mosekBackEnd() const { return mosek_; }
     /// Passes a tuning stage (1 to 3) to the MOSEK-brand back end; no effect with other brands.
     void tuneSolver(int stage);
     /// Sets the current problem's status to SolverError; with brand 1 also shows a message box.

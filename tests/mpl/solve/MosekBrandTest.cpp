@@ -1,0 +1,206 @@
+#include "mpl/Matrix.h"
+#include "mpl/MosekMatrix.h"
+#include "mpl/SemiDefiniteVariable.h"
+#include "mpl/task/Task.h"
+
+#include "mpl/support/RandomLp.h"
+
+#include "kfx/app/Application.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace mpl {
+namespace {
+
+constexpr double inf = 1e30;
+
+/// A matrix on brand 2 holding min x s.t. x >= 5.
+class MosekBrandTest : public testing::Test {
+protected:
+    void SetUp() override {
+        kfx::Application::setStopRequested(false);
+        m.createBackEnd(BrandMosek);
+        row = m.addConstraint('G', 5.0);
+        x = m.addVariable(0, inf);
+        m.addCoefficient(x, m.objectiveRow(), 1.0);
+        m.addCoefficient(x, row, 1.0);
+    }
+    task::Task& task() { return *m.mosekBackEnd()->task(); }
+    double solveQuietly() {
+        testing::internal::CaptureStdout();
+        const double r = m.solve();
+        output = testing::internal::GetCapturedStdout();
+        return r;
+    }
+
+    Matrix m;
+    Constraint* row = nullptr;
+    Variable* x = nullptr;
+    std::string output;
+};
+
+TEST_F(MosekBrandTest, RefusesSemidefiniteAndIntegerInput) {
+    m.integerProblem = 1;
+    m.currentProblem()->setStatus(Optimal);
+    EXPECT_EQ(solveQuietly(), 0.0);
+    EXPECT_EQ(m.status(), SolverError);
+    EXPECT_NE(output.find("Integer problems are not supported"), std::string::npos);
+    m.integerProblem = 0;
+
+    m.appendVariable(new SemiDefiniteVariable(2, 0));
+    m.currentProblem()->setStatus(Optimal);
+    EXPECT_EQ(solveQuietly(), 0.0);
+    EXPECT_EQ(m.status(), SolverError);
+    EXPECT_NE(output.find("Semidefinite columns are not supported"), std::string::npos);
+}
+
+// Failed transfers must be recorded, and the next solve must reload rather than append twice.
+TEST_F(MosekBrandTest, FailedTransfersAreRecordedAndRecovered) {
+    struct Case {
+        const char* operation;
+        bool afterFirstSolve;
+    };
+    for (const Case& c : {Case{"reserve", false}, Case{"inputData", false}, Case{"appendColumns", true},
+                          Case{"appendRows", true}}) {
+        Matrix fresh;
+        fresh.createBackEnd(BrandMosek);
+        Constraint* r = fresh.addConstraint('G', 5.0);
+        Variable* v = fresh.addVariable(0, inf);
+        fresh.addCoefficient(v, fresh.objectiveRow(), 1.0);
+        fresh.addCoefficient(v, r, 1.0);
+        if (c.afterFirstSolve) {
+            testing::internal::CaptureStdout();
+            EXPECT_NEAR(fresh.solve(), 5.0, 1e-9);
+            testing::internal::GetCapturedStdout();
+            Constraint* more = fresh.addConstraint('G', 7.0);
+            Variable* w = fresh.addVariable(0, inf);
+            fresh.addCoefficient(w, fresh.objectiveRow(), 1.0);
+            fresh.addCoefficient(w, more, 1.0);
+        }
+        fresh.mosekBackEnd()->task()->failNext(c.operation, task::Response::OutOfMemory);
+        testing::internal::CaptureStdout();
+        EXPECT_EQ(fresh.solve(), 0.0) << c.operation;
+        const std::string out = testing::internal::GetCapturedStdout();
+        EXPECT_EQ(fresh.status(), SolverError) << c.operation;
+        EXPECT_EQ(fresh.backEndError, static_cast<int>(task::Response::OutOfMemory)) << c.operation;
+        EXPECT_NE(out.find("failed"), std::string::npos) << c.operation;
+        testing::internal::CaptureStdout();
+        const double again = fresh.solve();
+        testing::internal::GetCapturedStdout();
+        EXPECT_EQ(fresh.status(), Optimal) << c.operation;
+        EXPECT_NEAR(again, c.afterFirstSolve ? 12.0 : 5.0, 1e-9) << c.operation;
+        EXPECT_EQ(fresh.mosekBackEnd()->task()->numColumns(), fresh.numVariables()) << c.operation;
+    }
+}
+
+TEST_F(MosekBrandTest, ScaledSolveLogsTheCorrection) {
+    std::string log;
+    task().setLogCallback([&](const std::string& text) { log += text; });
+    m.currentProblem()->setScale(2.0);
+    EXPECT_NEAR(solveQuietly(), 10.0, 1e-9);
+    EXPECT_NEAR(m.currentProblem()->objective(), -5.0, 1e-9);
+    EXPECT_NE(
+        log.find("### IMPORTANT: Scale factor to multiply raw MOSEK solution above by =     2.000000 ###"),
+        std::string::npos)
+        << log;
+    EXPECT_NE(log.find("i.e. corrected solution =    10.000000 ###"), std::string::npos);
+    EXPECT_NE(log.find("Adding variables\n"), std::string::npos);
+}
+
+TEST_F(MosekBrandTest, LogFilesAreNamedAfterTheProjectFile) {
+    QTemporaryDir dir;
+    {
+        kfx::Application app;
+        app.setCurrentFileName(dir.filePath("slope.vireo"));
+        qputenv("CV_SOLVER_LOG", "1");
+        Matrix logged;
+        logged.createBackEnd(BrandMosek);
+        Constraint* r = logged.addConstraint('G', 5.0);
+        Variable* v = logged.addVariable(0, inf);
+        logged.addCoefficient(v, logged.objectiveRow(), 1.0);
+        logged.addCoefficient(v, r, 1.0);
+        testing::internal::CaptureStdout();
+        logged.solve();
+        logged.solve();
+        testing::internal::GetCapturedStdout();
+        qunsetenv("CV_SOLVER_LOG");
+        EXPECT_TRUE(logged.mosekBackEnd()->logging());
+        EXPECT_EQ(logged.mosekBackEnd()->logCount(), 2);
+    }
+    kfx::Application::setStopRequested(false); // the application's destructor requests a stop
+    QFile csv(dir.filePath("slope.vireo.MOSEK.csv"));
+    ASSERT_TRUE(csv.open(QIODevice::ReadOnly));
+    const QStringList lines = QString::fromUtf8(csv.readAll()).split('\n');
+    ASSERT_GE(lines.size(), 6);
+    EXPECT_EQ(lines[0], "Header data");
+    EXPECT_EQ(lines[3], "Iteration, MPL_status, intsolsta, primalobj, dualobj, ratio, ratio2, scaleFactor, "
+                        "primalobjScaled, dualobjScaled, pviolcon, pviolvar, dviolcon, dviolvar");
+    EXPECT_TRUE(lines[4].startsWith("1, 1, MSK_SOL_STA_OPTIMAL, 5, 5, ")) << lines[4].toStdString();
+    EXPECT_TRUE(lines[5].startsWith("2, 1, ")) << lines[5].toStdString();
+    EXPECT_TRUE(QFile::exists(dir.filePath("slope.vireo.MOSEK.txt")));
+}
+
+TEST_F(MosekBrandTest, StatusNamesAndTuningStages) {
+    EXPECT_STREQ(MosekMatrix::solutionStatusName(1), "MSK_SOL_STA_OPTIMAL");
+    EXPECT_STREQ(MosekMatrix::solutionStatusName(6), "MSK_SOL_STA_DUAL_INFEAS_CER");
+    EXPECT_STREQ(MosekMatrix::solutionStatusName(9), "MSK_SOL_STA_INTEGER_OPTIMAL");
+    EXPECT_STREQ(MosekMatrix::solutionStatusName(7), "Not Mosek error!");
+
+    // Every stage still solves to the same verified optimum.
+    const test::LpData lp = test::randomLp(80, 160, 4, 5, 160);
+    std::vector<Constraint*> rows;
+    std::vector<Variable*> cols;
+    Matrix big;
+    big.createBackEnd(BrandMosek);
+    test::addToMatrix(big, lp, 0, 80, 0, 160, rows, cols);
+    testing::internal::CaptureStdout();
+    const double reference = big.solve();
+    ASSERT_EQ(big.status(), Optimal);
+    task::Task& t = *big.mosekBackEnd()->task();
+    for (int stage : {1, 2, 3}) {
+        big.tuneSolver(stage);
+        EXPECT_NEAR(big.solve(), reference, 1e-7 * (1 + std::fabs(reference))) << stage;
+        EXPECT_EQ(big.status(), Optimal) << stage;
+    }
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(t.setting(task::Setting::Scaling), 0);
+    EXPECT_EQ(t.setting(task::Setting::Algorithm), task::AlgorithmDual);
+    EXPECT_EQ(t.setting(task::Setting::WarmStart), 0);
+    big.tuneSolver(0);
+    EXPECT_EQ(t.setting(task::Setting::Scaling), 1);
+}
+
+TEST(Task, RowBoundSidesAndDualSplit) {
+    task::Environment env;
+    task::Task t(env);
+    ASSERT_EQ(t.appendRows(1), task::Response::Ok);
+    ASSERT_EQ(t.appendColumns(1), task::Response::Ok);
+    EXPECT_EQ(t.setElement(1, 0, 1.0), task::Response::IndexOutOfRange);
+    ASSERT_EQ(t.setElement(0, 0, 1.0), task::Response::Ok);
+    ASSERT_EQ(t.setColumnBound(0, task::Bound::Free, 0, 0), task::Response::Ok);
+    ASSERT_EQ(t.setObjective({0}, {-1.0}), task::Response::Ok);
+    // A free row given an upper side, then a lower side: 1 <= x <= 3.
+    ASSERT_EQ(t.changeRowBound(0, false, 3.0), task::Response::Ok);
+    ASSERT_EQ(t.changeRowBound(0, true, 1.0), task::Response::Ok);
+    ASSERT_EQ(t.optimize(), task::Response::Ok);
+    task::SolutionStatus status;
+    ASSERT_EQ(t.solutionStatus(task::SolutionKind::Interior, status), task::Response::Ok);
+    EXPECT_EQ(status, task::SolutionStatus::Optimal);
+    double objective = 0.0;
+    t.primalObjective(task::SolutionKind::Basic, objective);
+    EXPECT_NEAR(objective, -3.0, 1e-12);
+    double lower = -1.0;
+    double upper = -1.0;
+    ASSERT_EQ(t.rowDuals(task::SolutionKind::Interior, &lower, &upper), task::Response::Ok);
+    EXPECT_NEAR(lower, 0.0, 1e-12);
+    EXPECT_NEAR(upper, 1.0, 1e-12); // the upper side binds: price -1 = lower - upper
+    EXPECT_EQ(t.solutionStatus(task::SolutionKind::Integer, status), task::Response::NoSolution);
+    EXPECT_EQ(t.setInteger(0), task::Response::Unsupported);
+}
+
+} // namespace
+} // namespace mpl
