@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <stdexcept>
 
 namespace cg {
 
@@ -62,8 +63,14 @@ bool CTDelaunay::mesh(const PlaneFacet& facet, double h) {
 
 int CTDelaunay::numVertices() const { return mesh_ ? mesh_->numVertices() : 0; }
 
+const CTMesh& CTDelaunay::requireMesh() const {
+    if (!mesh_)
+        throw std::out_of_range("No mesh has been made yet.");
+    return *mesh_;
+}
+
 geometry::Point CTDelaunay::vertex(int i) const {
-    const CTVertex& v = mesh_->vertex(i);
+    const CTVertex& v = requireMesh().vertex(i);
     return {v.x(), v.y(), 0.0};
 }
 
@@ -71,7 +78,7 @@ int CTDelaunay::numFaces() const { return mesh_ ? mesh_->numFaces() : 0; }
 
 void CTDelaunay::faceVertices(int i, std::vector<int>& indices) const {
     indices.clear();
-    for (const CTEdge* e : mesh_->face(i).edges())
+    for (const CTEdge* e : requireMesh().face(i).edges())
         indices.push_back(e->from()->index());
 }
 

@@ -27,7 +27,8 @@ public:
     bool mesh(const PlaneFacet& facet, double h);
 
     int numVertices() const;
-    /// The point (x, y, 0) of vertex i.
+    /// The point (x, y, 0) of vertex i. Vertex and face queries throw std::out_of_range for an
+    /// index outside the mesh, or before the first mesh().
     geometry::Point vertex(int i) const;
     int numFaces() const;
     /// Clears the list and fills it with face i's vertex indices, anticlockwise. Faces of other
@@ -44,6 +45,8 @@ public:
     static constexpr int maxVertices = 20000;
 
 private:
+    const CTMesh& requireMesh() const;
+
     std::unique_ptr<CTMesh> mesh_;
 };
 

@@ -1,6 +1,6 @@
 #include "geometry/Calculations.h"
 
-#include "geometry/Diagnostic.h"
+#include "kfx/core/Diagnostic.h"
 #include "geometry/StraightLine.h"
 #include "kfx/core/Compare.h"
 
@@ -22,7 +22,7 @@ int solveQuadraticEquation(const double& a, const double& b, const double& c, do
     r1 = r2 = r3 = r4 = 0.0;
     if (a == 0.0) {
         if (b == 0.0 && c == 0.0) {
-            reportError("solveQuadraticEquation: Solution undefined: all parameters zero.", solverFunction,
+            kfx::diagnostic("solveQuadraticEquation: Solution undefined: all parameters zero.", solverFunction,
                         259, "Calculations");
             return 0;
         }
@@ -30,7 +30,7 @@ int solveQuadraticEquation(const double& a, const double& b, const double& c, do
             std::ostringstream text;
             text.imbue(std::locale::classic());
             text << "solveQuadraticEquation: Cannot solve this: a = 0, b = 0, c ( = " << c << ") != 0";
-            reportError(text.str().c_str(), solverFunction, 265, "Calculations");
+            kfx::diagnostic(text.str().c_str(), solverFunction, 265, "Calculations");
             return -1;
         }
         if (b == b && c == c) {
@@ -68,7 +68,7 @@ int solveQuadraticEquation(const double& a, const double& b, const double& c, do
         r3 = std::sqrt(r4) / (2 * a);
         return 4;
     }
-    reportError("Failed to solve quadratic equation.", solverFunction, 404, "Calculations");
+    kfx::diagnostic("Failed to solve quadratic equation.", solverFunction, 404, "Calculations");
     return -1;
 }
 

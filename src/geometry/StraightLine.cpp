@@ -1,6 +1,6 @@
 #include "geometry/StraightLine.h"
 
-#include "geometry/Diagnostic.h"
+#include "kfx/core/Diagnostic.h"
 #include "kfx/core/Compare.h"
 #include "kfx/core/Exception.h"
 
@@ -335,7 +335,7 @@ double StraightLine::findX(const double& y) const {
     const double fx = first_->x(), fy = first_->y(), sx = second_->x(), sy = second_->y();
     if (sy - fy != 0.0)
         return (y - fy) * (sx - fx) / (sy - fy) + fx;
-    reportError("Could not find x value (kfx::StraightLine::findX)", "geometry::StraightLine::findX", 880,
+    kfx::diagnostic("Could not find x value (kfx::StraightLine::findX)", "geometry::StraightLine::findX", 880,
                 "StraightLine");
     return 0.0;
 }
@@ -344,7 +344,7 @@ double StraightLine::findY(const double& x) const {
     const double fx = first_->x(), fy = first_->y(), sx = second_->x(), sy = second_->y();
     if (sx - fx != 0.0)
         return (x - fx) * (sy - fy) / (sx - fx) + fy;
-    reportError("Could not find y value (kfx::StraightLine::findY)", "geometry::StraightLine::findY", 900,
+    kfx::diagnostic("Could not find y value (kfx::StraightLine::findY)", "geometry::StraightLine::findY", 900,
                 "StraightLine");
     return 0.0;
 }

@@ -1,6 +1,6 @@
 #include "geometry/Vector.h"
 
-#include "geometry/Diagnostic.h"
+#include "kfx/core/Diagnostic.h"
 #include "geometry/Line.h"
 #include "geometry/Matrix.h"
 #include "geometry/Point.h"
@@ -208,7 +208,7 @@ double Vector::angle(const Vector& other, const Vector& planeNormal) const {
         const char* text = "The two vectors are not in the plane defined by the plan vector.";
         if (kfx::compare(std::fabs(m.dot(a)) * 0.1, "==", 0.0) &&
             kfx::compare(std::fabs(m.dot(b)) * 0.1, "==", 0.0)) {
-            reportError(text, "geometry::Vector::angle", 469, "Vector");
+            kfx::diagnostic(text, "geometry::Vector::angle", 469, "Vector");
             return theta;
         }
         throw kfx::Exception(text);

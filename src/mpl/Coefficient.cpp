@@ -1,6 +1,6 @@
 #include "mpl/Coefficient.h"
 
-#include "mpl/Diagnostic.h"
+#include "kfx/core/Diagnostic.h"
 #include "mpl/Matrix.h"
 #include "mpl/Variable.h"
 
@@ -67,7 +67,7 @@ double ProblemFactors::factor(Problem* problem, double* extra) const {
         double c = factor3() * e->c[2];
         return e->callback(&a, &b, &c, &e->c[3], &e->c[4], &e->c[5], &extraValue);
     }
-    detail::diagnostic("Could not find factor in ProblemFactors (problem passed to function not recognised)",
+    kfx::diagnostic("Could not find factor in ProblemFactors (problem passed to function not recognised)",
                        "mpl::ProblemFactors::factor", 90, "ProblemFactors");
     return 1.0;
 }

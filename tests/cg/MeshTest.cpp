@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <stdexcept>
 #include <utility>
 #include <vector>
 
@@ -127,6 +128,11 @@ TEST(CTDelaunay, DegenerateInputGivesAnEmptyMeshAndFalse) {
         {"element size not a number", {{0, 0}, {1, 0}, {0, 1}}, std::nan("")},
         {"element size far too small", {{0, 0}, {1000, 0}, {0, 1000}}, 1e-3},
     };
+    CTDelaunay unused;
+    EXPECT_EQ(unused.numVertices(), 0);
+    EXPECT_THROW(unused.vertex(0), std::out_of_range);
+    std::vector<int> indices;
+    EXPECT_THROW(unused.faceVertices(0, indices), std::out_of_range);
     for (const auto& c : cases) {
         CTDelaunay m;
         EXPECT_FALSE(m.mesh(PolygonFacet::fromXY(c.xy), c.h)) << c.name;

@@ -3,7 +3,7 @@
 #include "kfx/app/Messenger.h"
 #include "kfx/app/Project.h"
 #include "kfx/core/Exception.h"
-#include "kfx/object/Diagnostic.h"
+#include "kfx/core/Diagnostic.h"
 #include "kfx/object/Object.h"
 #include "kfx/object/Prototype.h"
 #include "kfx/object/Registration.h"

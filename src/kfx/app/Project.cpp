@@ -1,6 +1,11 @@
 #include "kfx/app/Project.h"
 
 #include "kfx/app/Application.h"
+#include "kfx/object/List.h"
+#include "kfx/object/Prototype.h"
+
+#include <QDomDocument>
+#include <exception>
 #include "kfx/object/ObjectView.h"
 #include "kfx/object/XmlIO.h"
 
@@ -35,6 +40,61 @@ void Project::markModified() {
         return;
     if (Project* project = Application::instance()->project())
         project->setModified(true);
+}
+
+bool Project::readXml(const QDomElement& element, bool reportUnknown) {
+    const bool ok = Object::readXml(element, reportUnknown);
+    XmlIO::applyGlobalOverrides(SearchKey::instance().oldKey(key()));
+    return ok;
+}
+
+namespace {
+// Clears the reading state however reading ends.
+struct ReadingScope {
+    ReadingScope() {
+        reading = true;
+        Object::armZeroKeyWarning(true);
+    }
+    ~ReadingScope() {
+        reading = false;
+        postReadRunning = false;
+        Object::armZeroKeyWarning(false);
+        SearchKey::instance().clear();
+        SearchAttributeList::instance().clear();
+    }
+};
+} // namespace
+
+bool Project::readTree(Object& root, const QDomElement& element) {
+    ReadingScope scope;
+    try {
+        root.readXml(element, true);
+        root.applyXml();
+        if (XmlIO::hasPropertyOverrides())
+            root.applyOverrides();
+        reading = false;
+        postReadRunning = true;
+        root.updateAll();
+        root.postReadAll();
+        postReadRunning = false;
+        List::instance().renumber();
+        return true;
+    } catch (const std::exception& e) {
+        if (Application::exists())
+            Application::instance()->log(QString("The file could not be read: %1").arg(QString::fromUtf8(e.what())));
+    } catch (...) {
+        if (Application::exists())
+            Application::instance()->log("The file could not be read.");
+    }
+    List::instance().renumber();
+    return false;
+}
+
+QDomElement Project::writeTree(Object& root, QDomDocument& document) {
+    QDomNode none = document;
+    const QDomElement element = root.xmlElement(document, none, false);
+    SearchAttributeList::instance().clear();
+    return element;
 }
 
 bool Project::isReading() { return reading; }

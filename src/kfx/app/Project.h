@@ -1,6 +1,7 @@
 #pragma once
 
 #include "kfx/object/Object.h"
+#include "kfx/part/Part.h"
 
 namespace kfx {
 
@@ -23,12 +24,28 @@ public:
     /// Marks the current project modified, unless a project file is being read.
     static void markModified();
 
+    /// Reads the project element: the object level, then the overrides given without a key are
+    /// bound to the project's file key.
+    bool readXml(const QDomElement& element, bool reportUnknown) override;
+
+    /// Reads an object tree from its element with the passes of a project open, in order: read
+    /// (unknown attributes reported), apply, command-line overrides, post-read hooks, key
+    /// renumbering. Objects do not redraw meanwhile; the reading flags are cleared on every exit.
+    /// Answers false (with a log line) when reading threw; what was read stays consistent.
+    static bool readTree(Object& root, const QDomElement& element);
+    /// Writes the object's element (with its children) into the document and answers it.
+    static QDomElement writeTree(Object& root, QDomDocument& document);
+
     /// True from the start of reading a file's elements until the apply and override passes end.
     static bool isReading();
     static void setReading(bool reading);
     /// True while the post-read tree hooks run.
     static bool isPostReadRunning();
     static void setPostReadRunning(bool running);
+
+    /// The top-level parts: a part joins when activated under the project and leaves when
+    /// deactivated or removed. The parts are not owned by this list.
+    Container<Part> parts{this, QStringLiteral("parts"), false};
 
 private:
     bool viewerUpdates_ = true;

@@ -1,6 +1,6 @@
 #include "kfx/object/Id.h"
 
-#include "kfx/object/Diagnostic.h"
+#include "kfx/core/Diagnostic.h"
 
 #include <cstdlib>
 #include <cxxabi.h>

@@ -31,7 +31,7 @@ public:
     /// A new descriptor of the same kind and settings; null in the bases.
     virtual InterfaceAttrib* clone() const { return nullptr; }
     /// Sets the object's value; notify asks the object to update afterwards.
-    virtual void setValue(Base* object, const Variant& value, bool notify) = 0;
+    virtual bool setValue(Base* object, const Variant& value, bool notify) = 0;
     /// Sets the value without marking the project modified and without notification.
     virtual void setValueSilently(Base* object, const Variant& value) {
         (void)object;

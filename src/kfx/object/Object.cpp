@@ -3,7 +3,7 @@
 #include "kfx/app/Application.h"
 #include "kfx/app/Project.h"
 #include "kfx/app/Settings.h"
-#include "kfx/object/Diagnostic.h"
+#include "kfx/core/Diagnostic.h"
 #include "kfx/object/List.h"
 #include "kfx/object/ObjectView.h"
 #include "kfx/object/VariantsList.h"

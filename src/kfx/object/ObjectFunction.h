@@ -1,6 +1,6 @@
 #pragma once
 
-#include "kfx/object/Diagnostic.h"
+#include "kfx/core/Diagnostic.h"
 #include "kfx/object/Id.h"
 
 #include <QObject>

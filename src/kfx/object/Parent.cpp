@@ -2,6 +2,7 @@
 
 #include "kfx/object/List.h"
 #include "kfx/object/Object.h"
+#include "kfx/object/XmlAttrib.h"
 
 #include <QDomElement>
 #include <QTextStream>
@@ -33,8 +34,16 @@ bool Parent::applyXml() {
     const int current = SearchKey::instance().newKey(parentKey_);
     Object* owner = List::instance().object(current);
     Parent* resolved = owner ? static_cast<Parent*>(owner) : nullptr;
-    // A file that names the object as its own parent would make every walk up the tree endless.
-    parent(resolved == this ? nullptr : resolved);
+    if (!resolved || resolved == this) {
+        auto* self = dynamic_cast<Object*>(this);
+        XmlAttrib::reportFailure(QString("Attribute \"P\" of %1: parent key %2 %3, the object was left without parent")
+                                     .arg(self ? self->className().toQString() : QString("an object"))
+                                     .arg(parentKey_)
+                                     .arg(resolved ? "names the object itself" : "names no object"));
+        // A file that names the object as its own parent would make every walk up the tree endless.
+        resolved = nullptr;
+    }
+    parent(resolved);
     parentKey_ = 0;
     return true;
 }

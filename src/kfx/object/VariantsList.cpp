@@ -1,6 +1,6 @@
 #include "kfx/object/VariantsList.h"
 
-#include "kfx/object/Diagnostic.h"
+#include "kfx/core/Diagnostic.h"
 
 #include <QCoreApplication>
 #include <QStringList>

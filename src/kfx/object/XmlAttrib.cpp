@@ -1,7 +1,7 @@
 #include "kfx/object/XmlAttrib.h"
 
 #include "kfx/app/Application.h"
-#include "kfx/object/Diagnostic.h"
+#include "kfx/core/Diagnostic.h"
 
 #include <QCoreApplication>
 

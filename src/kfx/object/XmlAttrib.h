@@ -10,6 +10,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <cmath>
 #include <exception>
 #include <functional>
 #include <limits>
@@ -45,8 +46,8 @@ template <class T> bool isWellFormed(const QString& text) {
         return ok && v <= std::numeric_limits<unsigned int>::max();
     } else if constexpr (std::is_same_v<T, double>) {
         bool ok = false;
-        text.trimmed().toDouble(&ok);
-        return ok;
+        const double v = text.trimmed().toDouble(&ok);
+        return ok && std::isfinite(v);
     } else {
         return true;
     }

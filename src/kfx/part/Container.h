@@ -16,7 +16,8 @@
 namespace kfx::detail {
 /// Reports a child element of a container that could not be taken into it: its class is not
 /// registered, or it is not of the container's element class. The element is skipped.
-void reportSkippedElement(const QString& containerTag, const QString& elementTag, const QString& reason);
+void reportSkippedElement(const QString& containerTag, const QString& elementTag, const QString& reason,
+                          const char* function);
 /// The name of a class for messages.
 QString elementClassName(const std::type_info& type);
 } // namespace kfx::detail
@@ -96,7 +97,8 @@ public:
                 kfx::Object* object = kfx::Prototype::instance().create(className);
                 if (!object) {
                     kfx::detail::reportSkippedElement(tag, childElement.tagName(),
-                                                      QStringLiteral("unknown class, element skipped"));
+                                                      QStringLiteral("unknown class, element skipped"),
+                                                      "BaseContainer::readXml");
                     continue;
                 }
                 T* item = dynamic_cast<T*>(object);
@@ -105,7 +107,8 @@ public:
                     delete object;
                     kfx::detail::reportSkippedElement(tag, childElement.tagName(),
                                                       QStringLiteral("not a %1, element skipped")
-                                                          .arg(kfx::detail::elementClassName(typeid(T))));
+                                                          .arg(kfx::detail::elementClassName(typeid(T))),
+                                                      "BaseContainer::readXml");
                     continue;
                 }
                 static_cast<kfx::Parent*>(item)->readXml(childElement, true);

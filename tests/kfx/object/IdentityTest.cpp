@@ -1,6 +1,6 @@
 #include "ObjectFixtures.h"
 
-#include "kfx/object/Diagnostic.h"
+#include "kfx/core/Diagnostic.h"
 #include "kfx/object/Id.h"
 #include "kfx/object/Registration.h"
 

@@ -1,4 +1,4 @@
-#include "kfx/object/Diagnostic.h"
+#include "kfx/core/Diagnostic.h"
 
 #include <cstdio>
 

@@ -1,0 +1,409 @@
+#include "kfx/part/Part.h"
+
+#include "kfx/app/Application.h"
+#include "kfx/app/Project.h"
+#include "kfx/object/List.h"
+#include "kfx/object/Prototype.h"
+#include "kfx/object/Registration.h"
+#include "kfx/object/XmlAttrib.h"
+#include "kfx/selection/Selection.h"
+
+#include <QDomDocument>
+#include <QTextStream>
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+namespace parttest {
+
+/// Writes one class level of a test shape around the object level, as model classes do.
+template <class C> class Level : public C {
+public:
+    using C::C;
+    QDomElement xmlElement(QDomDocument& document, QDomNode& given, bool) override {
+        QDomElement objectLevel = kfx::Object::xmlElement(document, given, false);
+        if (objectLevel.tagName().isEmpty())
+            return objectLevel;
+        QDomElement element = document.createElement(this->tagName().toQString());
+        element.appendChild(objectLevel);
+        kfx::Object::writeAttributes(element, *this, this->className().toQString(), this->ownXml());
+        return element;
+    }
+    bool readXml(const QDomElement& given, bool reportUnknown) override {
+        const QDomElement element = kfx::XmlIO::findElement(this->tagName().toQString(), given);
+        kfx::Object::readAttributes(element, *this, this->className().toQString(),
+                                    this->className().toQString(), this->ownXml(), levelValues, reportUnknown,
+                                    QString());
+        return kfx::Object::readXml(element.firstChildElement(), true);
+    }
+    bool applyXml() override {
+        kfx::Object::applyAttributes(*this, this->className().toQString(), levelValues);
+        return kfx::Object::applyXml();
+    }
+    virtual const kfx::XmlAttributes& ownXml() const = 0;
+    std::map<QString, QString> levelValues;
+};
+
+/// A point with coordinates (m).
+class Dot : public Level<kfx::Point> {
+    KFX_OBJECT(Dot, kfx::Point)
+public:
+    Dot() = default;
+    Dot(double x_, double y_, double z_) : x(x_), y(y_), z(z_) {}
+    explicit Dot(int prototype) : Level<kfx::Point>(prototype) {}
+    Dot* create() const override { return new Dot(); }
+    kfx::BoundingBox boundingBox() const override { return {x, y, z, x, y, z}; }
+    const kfx::XmlAttributes& ownXml() const override { return staticXmlAttributes(); }
+    double x = 0, y = 0, z = 0;
+};
+KFX_DEFINE_OBJECT(Dot, kfx::Point)
+void Dot::describeAttributes(kfx::AttributeSet& lists) {
+    for (auto [member, name] : {std::pair{&Dot::x, "x"}, {&Dot::y, "y"}, {&Dot::z, "z"}}) {
+        auto* a = new kfx::XmlAttributeDirect<Dot, double>(member, name, "parttest_Dot");
+        a->setDefault(kfx::Variant(0.0));
+        lists.xml.push_back(a);
+    }
+}
+
+#define PARTTEST_SHAPE(Name, Family)                                                                         \
+    class Name : public Level<Family> {                                                                      \
+        KFX_OBJECT(Name, Family)                                                                             \
+    public:                                                                                                  \
+        Name() = default;                                                                                    \
+        explicit Name(int prototype) : Level<Family>(prototype) {}                                           \
+        Name* create() const override { return new Name(); }                                                 \
+        const kfx::XmlAttributes& ownXml() const override { return staticXmlAttributes(); }                  \
+        int visits = 0;                                                                                      \
+        void update() override { ++visits; }                                                                 \
+    };                                                                                                       \
+    KFX_DEFINE_OBJECT(Name, Family)                                                                          \
+    void Name::describeAttributes(kfx::AttributeSet&) {}
+
+PARTTEST_SHAPE(Edge, kfx::Line)
+PARTTEST_SHAPE(Tile, kfx::Facet)
+PARTTEST_SHAPE(Block, kfx::Solid)
+PARTTEST_SHAPE(Label, kfx::Shape)
+
+} // namespace parttest
+
+namespace {
+
+using kfx::Part;
+using parttest::Block;
+using parttest::Dot;
+using parttest::Edge;
+using parttest::Label;
+using parttest::Tile;
+
+/// An application with an open project; the classes of the tests registered.
+class PartTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        Part::registerPrototypes();
+        static const kfx::ClassRegistration rows[] = {
+            {"parttest::Dot", &kfx::makePrototype<Dot>},     {"parttest::Edge", &kfx::makePrototype<Edge>},
+            {"parttest::Tile", &kfx::makePrototype<Tile>},   {"parttest::Block", &kfx::makePrototype<Block>},
+            {"parttest::Label", &kfx::makePrototype<Label>},
+        };
+        kfx::registerClasses(rows);
+    }
+    void SetUp() override {
+        app = std::make_unique<kfx::Application>();
+        project = new kfx::Project();
+        app->setProject(project);
+        kfx::XmlIO::clearUnrecognizedProperties();
+        kfx::SearchKey::instance().clear();
+        kfx::SearchAttributeList::instance().clear();
+        if (kfx::Selection::exists())
+            kfx::Selection::instance().clear();
+    }
+    void TearDown() override {
+        for (Part* p : std::vector<Part*>(project->parts.elements()))
+            delete p;
+        for (kfx::Object* o : loose)
+            delete o;
+        app.reset();
+    }
+    /// A top-level part of the project.
+    Part* topPart() {
+        auto* part = new Part();
+        part->parent(project);
+        part->activate();
+        return part;
+    }
+    /// Points, lines and other shapes are not deleted by their part: the test owns them.
+    template <class T, class... A> T* loosely(A... args) {
+        T* t = new T(args...);
+        loose.push_back(t);
+        return t;
+    }
+    static QString text(const QDomElement& element) {
+        QString out;
+        QTextStream stream(&out);
+        element.save(stream, 1);
+        return out;
+    }
+    /// The element without the attributes that hold keys, which a second read renumbers.
+    static QString withoutKeys(QDomElement element) {
+        QDomElement copy = element.cloneNode(true).toElement();
+        std::function<void(QDomElement)> strip = [&](QDomElement e) {
+            e.removeAttribute("k");
+            e.removeAttribute("P");
+            e.removeAttribute("C");
+            for (QDomElement c = e.firstChildElement(); !c.isNull(); c = c.nextSiblingElement())
+                strip(c);
+        };
+        strip(copy);
+        return text(copy);
+    }
+
+    std::unique_ptr<kfx::Application> app;
+    kfx::Project* project = nullptr;
+    std::vector<kfx::Object*> loose;
+};
+
+TEST_F(PartTest, NewPartIsEmptyAndWritesOnlyItsLevels) {
+    Part* part = topPart();
+    EXPECT_EQ(part->containedObjectNumber(), 0u);
+    EXPECT_EQ(project->parts.count(), 1u);
+    QDomDocument document;
+    QDomElement root = document.createElement("root");
+    document.appendChild(root);
+    const QDomElement element = part->xmlElement(document, root, false);
+    EXPECT_EQ(element.tagName(), "kfx_Part");
+    EXPECT_FALSE(element.hasAttribute("delIfEmpty"));
+    ASSERT_EQ(element.childNodes().count(), 1);
+    EXPECT_EQ(element.firstChildElement().tagName(), "kfx_Object");
+
+    int visited = 0;
+    static int* counter = nullptr;
+    counter = &visited;
+    part->forAllRecursive(+[](Part*) { ++*counter; });
+    EXPECT_EQ(visited, 1);
+    EXPECT_FALSE(part->isInXYPlane()) << "an empty box is not in any plane";
+}
+
+TEST_F(PartTest, ShapesGoToTheContainerOfTheirFamily) {
+    Part* part = topPart();
+    Dot* p1 = loosely<Dot>();
+    Dot* p2 = loosely<Dot>();
+    Edge* line = loosely<Edge>();
+    auto* facet = new Tile();
+    auto* solid = new Block();
+    Label* label = loosely<Label>();
+    for (kfx::Object* s : std::initializer_list<kfx::Object*>{p1, line, p2, facet, solid, label})
+        EXPECT_EQ(part->addShape(s), s);
+    EXPECT_EQ(part->addShape(loosely<Part>()), nullptr);
+    EXPECT_EQ(part->pointsContainer()->elements(), (std::vector<kfx::Shape*>{p1, p2}));
+    EXPECT_EQ(part->linesContainer()->elements(), (std::vector<kfx::Shape*>{line}));
+    EXPECT_EQ(part->facetsContainer()->count(), 1u);
+    EXPECT_EQ(part->solidsContainer()->count(), 1u);
+    EXPECT_EQ(part->shapesContainer()->elements(), (std::vector<kfx::Shape*>{label}));
+    EXPECT_EQ(part->containedObjectNumber(), 6u);
+    EXPECT_EQ(facet->parent(), static_cast<kfx::Parent*>(part));
+
+    // Only the line family is visited.
+    const int lineVisits = line->visits;
+    const int facetVisits = facet->visits;
+    const int labelVisits = label->visits;
+    part->forEachShapeOfType(&kfx::Shape::update, kfx::Line::buildId());
+    EXPECT_EQ(line->visits, lineVisits + 1);
+    EXPECT_EQ(facet->visits, facetVisits);
+    EXPECT_EQ(label->visits, labelVisits);
+    std::vector<kfx::Shape*> order;
+    for (IteratorOfIterators<kfx::Shape> it(part->shapeContainers()); !it.atEnd(); ++it)
+        order.push_back(*it);
+    EXPECT_EQ(order, (std::vector<kfx::Shape*>{p1, p2, line, facet, solid, label}));
+}
+
+TEST_F(PartTest, BoundingBoxAndPlane) {
+    Part* part = topPart();
+    auto* sub = new Part();
+    part->addPart(sub);
+    sub->addShape(loosely<Dot>(1.0, 2.0, 0.0));
+    sub->addShape(loosely<Dot>(-1.0, 5.0, 0.0));
+    EXPECT_TRUE(sub->isInXYPlane());
+    EXPECT_EQ(part->boundingBox()->maxY(), 5.0) << "merged into the parent's box";
+    EXPECT_EQ(part->boundingBox()->minX(), -1.0);
+    Dot* raised = loosely<Dot>(0.0, 0.0, 1.0);
+    sub->addShape(raised);
+    EXPECT_FALSE(sub->isInXYPlane());
+    sub->pointsContainer()->remove(raised);
+    sub->computeBoundingBox();
+    EXPECT_EQ(part->boundingBox()->maxZ(), 1.0) << "ancestors only grow";
+    EXPECT_EQ(sub->boundingBox()->maxZ(), 0.0);
+}
+
+TEST_F(PartTest, RemoveChildHonoursDelIfEmpty) {
+    Part* keeper = topPart();
+    Part* vanishing = topPart();
+    vanishing->setDelIfEmpty(true);
+    Dot* kept = loosely<Dot>();
+    Dot* last = loosely<Dot>();
+    keeper->addShape(kept);
+    vanishing->addShape(last);
+
+    vanishing->removeChild(loosely<Dot>()); // not held: nothing happens
+    EXPECT_TRUE(project->parts.contains(vanishing));
+
+    keeper->removeChild(kept);
+    EXPECT_TRUE(project->parts.contains(keeper));
+    EXPECT_EQ(kept->parent(), static_cast<kfx::Parent*>(keeper)) << "keeps its parent link";
+
+    vanishing->removeChild(last); // the part removes and destroys itself
+    EXPECT_FALSE(project->parts.contains(vanishing));
+    EXPECT_EQ(project->parts.count(), 1u);
+    EXPECT_EQ(last->parent(), nullptr);
+}
+
+TEST_F(PartTest, RemovedSubPartLeavesItsParent) {
+    Part* top = topPart();
+    auto* sub = new Part();
+    top->addPart(sub);
+    auto* subSub = new Part();
+    sub->addPart(subSub);
+    subSub->addShape(new Tile());
+    ASSERT_EQ(top->containedObjectNumber(), 1u);
+    sub->remove();
+    EXPECT_EQ(top->containedObjectNumber(), 0u);
+    EXPECT_FALSE(top->partsContainer()->contains(sub));
+    // Deleting the parent now must not reach the removed part again (checked by the sanitizers).
+    delete top;
+    EXPECT_EQ(project->parts.count(), 0u) << "a deleted part leaves the project's parts";
+
+    // A chain of parts that remove themselves when empty folds up to the top.
+    Part* outer = topPart();
+    outer->setDelIfEmpty(true);
+    auto* inner = new Part();
+    outer->addPart(inner);
+    inner->remove();
+    EXPECT_EQ(project->parts.count(), 0u);
+}
+
+TEST_F(PartTest, DeletedChildrenLeaveTheSelection) {
+    Part* part = topPart();
+    auto* facet = new Tile();
+    auto* sub = new Part();
+    part->addShape(facet);
+    part->addPart(sub);
+    Dot* point = loosely<Dot>();
+    part->addShape(point);
+    auto& selection = kfx::Selection::instance();
+    ASSERT_TRUE(selection.add(facet));
+    ASSERT_TRUE(selection.add(sub));
+    ASSERT_TRUE(selection.add(part));
+    part->remove();
+    EXPECT_TRUE(selection.objects().empty());
+    EXPECT_EQ(point->parent(), nullptr) << "a surviving point does not point at the dead part";
+    EXPECT_EQ(project->parts.count(), 0u);
+}
+
+TEST_F(PartTest, NestedPartsRoundTripThroughXml) {
+    Part* top = topPart();
+    top->setDelIfEmpty(true);
+    top->addShape(loosely<Dot>(1.0, 2.0, 0.0));
+    top->addShape(loosely<Dot>(3.5, -4.0, 0.0));
+    top->addShape(loosely<Edge>());
+    top->addShape(new Tile());
+    auto* sub = new Part();
+    top->addPart(sub);
+    sub->addShape(new Block());
+    sub->addShape(loosely<Dot>(0.25, 0.0, 7.0));
+
+    QDomDocument document;
+    QDomElement root = document.createElement("root");
+    document.appendChild(root);
+    const QDomElement written = top->xmlElement(document, root, false);
+    root.appendChild(written);
+    EXPECT_EQ(written.attribute("delIfEmpty"), "true");
+    QStringList tags;
+    for (QDomElement c = written.firstChildElement(); !c.isNull(); c = c.nextSiblingElement())
+        tags << c.tagName();
+    EXPECT_EQ(tags, (QStringList{"kfx_Object", "parts_container", "lines_container", "facets_container",
+                                 "points_container"}));
+
+    auto* copy = new Part();
+    copy->parent(project);
+    ASSERT_TRUE(copy->readXml(written, true));
+    ASSERT_TRUE(copy->applyXml());
+    EXPECT_TRUE(copy->delIfEmpty());
+    ASSERT_EQ(copy->pointsContainer()->count(), 2u);
+    auto* first = dynamic_cast<Dot*>(copy->pointsContainer()->at(0));
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->x, 1.0);
+    EXPECT_EQ(first->parent(), static_cast<kfx::Parent*>(copy)) << "parent resolved from the file key";
+    ASSERT_EQ(copy->partsContainer()->count(), 1u);
+    Part* subCopy = copy->partsContainer()->at(0);
+    EXPECT_EQ(subCopy->parent(), static_cast<kfx::Parent*>(copy));
+    ASSERT_EQ(subCopy->pointsContainer()->count(), 1u);
+    EXPECT_EQ(static_cast<Dot*>(subCopy->pointsContainer()->at(0))->z, 7.0);
+    EXPECT_TRUE(copy->childObjects()->empty());
+    EXPECT_TRUE(kfx::XmlIO::unrecognizedProperties().isEmpty());
+
+    QDomDocument again;
+    QDomElement againRoot = again.createElement("root");
+    again.appendChild(againRoot);
+    EXPECT_EQ(withoutKeys(copy->xmlElement(again, againRoot, false)), withoutKeys(written));
+
+    // The test owns the shapes that parts do not delete.
+    for (Part* p : {copy, subCopy})
+        for (auto* c : {p->pointsContainer(), p->linesContainer()})
+            for (kfx::Shape* s : c->elements())
+                loose.push_back(s);
+    delete copy;
+}
+
+TEST_F(PartTest, ReadingAppendsAndKeepsUnknownChildrenOut) {
+    QDomDocument document;
+    ASSERT_TRUE(document.setContent(QStringLiteral("<kfx_Part delIfEmpty=\"true\" colour=\"red\">"
+                                                   "<kfx_Object/>"
+                                                   "<points_container>"
+                                                   "<parttest_Dot x=\"1\"/>"
+                                                   "<kfx_Part/>"
+                                                   "<parttest_Dot x=\"2\"/>"
+                                                   "</points_container>"
+                                                   "<parttest_Label/>"
+                                                   "<nowhere_Thing/>"
+                                                   "</kfx_Part>")));
+    const QDomElement element = document.documentElement();
+    Part part;
+    ASSERT_TRUE(part.readXml(element, true));
+    part.applyXml();
+    EXPECT_TRUE(part.delIfEmpty());
+    ASSERT_EQ(part.pointsContainer()->count(), 2u) << "the part inside the points is skipped, not a null";
+    EXPECT_EQ(static_cast<Dot*>(part.pointsContainer()->at(1))->x, 2.0);
+    ASSERT_EQ(part.childObjects()->size(), 1u);
+    EXPECT_EQ(part.partValues().at("colour"), "red");
+    QStringList reported;
+    for (const QStringList& row : kfx::XmlIO::unrecognizedProperties())
+        reported << row.join(' ');
+    EXPECT_TRUE(reported.join('|').contains("colour"));
+    EXPECT_TRUE(reported.join('|').contains("kfx_Part")) << reported.join('|').toStdString();
+    EXPECT_TRUE(reported.join('|').contains("nowhere_Thing"));
+
+    ASSERT_TRUE(part.readXml(element, true));
+    EXPECT_EQ(part.pointsContainer()->count(), 4u) << "reading appends";
+
+    // Saving what was read works.
+    QDomDocument out;
+    QDomElement root = out.createElement("root");
+    out.appendChild(root);
+    EXPECT_EQ(part.xmlElement(out, root, false).firstChildElement("points_container").childNodes().count(),
+              4);
+    for (kfx::Shape* s : part.pointsContainer()->elements())
+        loose.push_back(s);
+}
+
+TEST_F(PartTest, LoadCaseObjects) {
+    Part* part = topPart();
+    EXPECT_EQ(part->currentLoadCaseObject(0), nullptr);
+    part->setLoadCaseObjects({new Tile(), nullptr, new Tile()});
+    EXPECT_NE(part->currentLoadCaseObject(2), nullptr);
+    EXPECT_EQ(part->currentLoadCaseObject(1), nullptr);
+    EXPECT_THROW(part->currentLoadCaseObject(3), std::out_of_range);
+    part->clearLoadCaseObjects();
+    EXPECT_EQ(part->currentLoadCaseObject(0), nullptr);
+}
+
+} // namespace
