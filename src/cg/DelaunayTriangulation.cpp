@@ -138,14 +138,35 @@ bool DelaunayTriangulation::compute() {
     faces_.clear();
     errorText_.clear();
     const int n = numNodes();
+    double xmin = HUGE_VAL, xmax = -HUGE_VAL, ymin = HUGE_VAL, ymax = -HUGE_VAL;
+    for (int i = 0; i < n; ++i) {
+        if (!std::isfinite(x(i)) || !std::isfinite(y(i))) {
+            errorText_ = QStringLiteral("Node %1 has a coordinate that is not a finite number.").arg(i);
+            return false;
+        }
+        xmin = std::min(xmin, x(i));
+        xmax = std::max(xmax, x(i));
+        ymin = std::min(ymin, y(i));
+        ymax = std::max(ymax, y(i));
+    }
+    // The lifted heights below reach the squared half diagonal of the box; they must stay finite.
+    const double halfWidth = 0.5 * (xmax - xmin), halfHeight = 0.5 * (ymax - ymin);
+    if (n > 0 && !std::isfinite(3.0 * (halfWidth * halfWidth + halfHeight * halfHeight) + 1.0)) {
+        errorText_ = QStringLiteral("The nodes lie too far apart to be triangulated.");
+        return false;
+    }
     // No hull can be built over nodes on one line; their triangulation is empty.
     if (allCollinear())
         return true;
 
+    // The nodes are lifted about the middle of their box: the lower hull, and so the faces, do not
+    // change with a shift of all nodes, but far from the origin (surveyed coordinates) the squares
+    // would swamp the differences between neighbouring nodes.
+    const double midX = 0.5 * (xmin + xmax), midY = 0.5 * (ymin + ymax);
     std::vector<double> lifted(3 * static_cast<std::size_t>(n) + 3);
     double maxZ = -HUGE_VAL, minZ = HUGE_VAL, cx = 0.0, cy = 0.0;
     for (int i = 0; i < n; ++i) {
-        const double px = x(i), py = y(i);
+        const double px = x(i) - midX, py = y(i) - midY;
         const std::size_t k = 3 * static_cast<std::size_t>(i);
         lifted[k] = px;
         lifted[k + 1] = py;

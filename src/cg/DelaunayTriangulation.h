@@ -30,8 +30,8 @@ public:
     /// compute(), then, when filter is set, removeFacesOutside(shapes). Answers compute()'s result.
     bool triangulate(const std::vector<const PlaneFacet*>& shapes, bool filter);
     /// Replaces the faces by the triangulation of the nodes. Fewer than three nodes, or nodes all
-    /// on one line, give no face and true. False when the hull computation failed; the faces are
-    /// then empty and errorText() says why.
+    /// on one line, give no face and true. False when a node has a coordinate that is not a finite
+    /// number or the hull computation failed; the faces are then empty and errorText() says why.
     bool compute();
     /// Keeps only the faces whose centroid lies strictly inside at least one of the facets.
     void removeFacesOutside(const std::vector<const PlaneFacet*>& shapes);

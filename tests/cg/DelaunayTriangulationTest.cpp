@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <memory>
 #include <utility>
@@ -62,6 +64,76 @@ TEST(DelaunayTriangulation, KnownSetGivesDelaunayTrianglesCoveringTheHull) {
     // n = 6 points, h = 5 on the hull: 2n - 2 - h = 5 triangles.
     EXPECT_EQ(f.t.faces().size(), 5u);
     expectDelaunay(f.t);
+}
+
+/// The faces as index triples, each turned to start at its smallest index, in sorted order.
+std::vector<std::array<int, 3>> faceSet(const DelaunayTriangulation& t) {
+    std::vector<std::array<int, 3>> set;
+    for (const auto& f : t.faces()) {
+        std::array<int, 3> n = {f.node(0), f.node(1), f.node(2)};
+        std::rotate(n.begin(), std::min_element(n.begin(), n.end()), n.end());
+        set.push_back(n);
+    }
+    std::sort(set.begin(), set.end());
+    return set;
+}
+
+TEST(DelaunayTriangulation, TriangleWithInnerNodeGivesItsThreeFacesAndInterpolates) {
+    // Node 3 lies inside the triangle of the others: the only triangulation is the fan about it.
+    Fixture f({{0, 0}, {4, 0}, {0, 4}, {1, 1}});
+    ASSERT_TRUE(f.t.compute()) << f.t.errorText().toStdString();
+    const std::vector<std::array<int, 3>> expected = {{0, 1, 3}, {0, 3, 2}, {1, 2, 3}};
+    EXPECT_EQ(faceSet(f.t), expected);
+    expectDelaunay(f.t);
+
+    // The face (0, 1, 3) has its circumscribed circle about (2, -1), radius sqrt(5); the point
+    // (2, 0.5) inside it has barycentric coordinates 1/8, 3/8, 1/2 there.
+    const double value[4] = {10.0, 20.0, 0.0, 40.0};
+    const geometry::Point p(2.0, 0.5, 0.0);
+    int matched = 0;
+    for (const auto& face : f.t.faces()) {
+        std::array<int, 3> n = {face.node(0), face.node(1), face.node(2)};
+        std::sort(n.begin(), n.end());
+        if (n != std::array<int, 3>{0, 1, 3})
+            continue;
+        ++matched;
+        EXPECT_NEAR(face.centre().x(), 2.0, 1e-12);
+        EXPECT_NEAR(face.centre().y(), -1.0, 1e-12);
+        EXPECT_NEAR(face.radius(), std::sqrt(5.0), 1e-12);
+        EXPECT_NEAR(face.interpolate(f.t, p, value[face.node(0)], value[face.node(1)], value[face.node(2)]),
+                    0.125 * 10.0 + 0.375 * 20.0 + 0.5 * 40.0, 1e-12);
+    }
+    EXPECT_EQ(matched, 1);
+}
+
+TEST(DelaunayTriangulation, NodesFarFromTheOriginGiveTheSameFaces) {
+    // Surveyed coordinates: the squares of the lifting would swamp the spacing of the nodes.
+    const std::vector<std::pair<double, double>> local = {{0, 0}, {4, 0},     {4, 3},
+                                                          {0, 3}, {1.5, 1.2}, {2.0, 3.5}};
+    Fixture near(local);
+    ASSERT_TRUE(near.t.compute());
+    for (const auto& [dx, dy] : {std::pair{500000.0, 6000000.0}, std::pair{1e8, -1e8}}) {
+        std::vector<std::pair<double, double>> shifted;
+        for (const auto& [x, y] : local)
+            shifted.emplace_back(x + dx, y + dy);
+        Fixture far(shifted);
+        ASSERT_TRUE(far.t.compute()) << far.t.errorText().toStdString();
+        EXPECT_EQ(faceSet(far.t), faceSet(near.t)) << "shifted by " << dx << ", " << dy;
+    }
+}
+
+TEST(DelaunayTriangulation, NodeWithoutFiniteCoordinatesIsRefused) {
+    for (const double bad : {std::nan(""), HUGE_VAL, -HUGE_VAL}) {
+        Fixture f({{0, 0}, {1, 0}, {0, 1}, {bad, 0.5}});
+        EXPECT_FALSE(f.t.compute());
+        EXPECT_TRUE(f.t.faces().empty());
+        EXPECT_EQ(f.t.errorText(), QString("Node 3 has a coordinate that is not a finite number."));
+    }
+    // Nodes so far apart that their squares overflow are refused as well.
+    Fixture huge({{-1e200, 0}, {1e200, 0}, {0, 1e200}, {0, 0.5}});
+    EXPECT_FALSE(huge.t.compute());
+    EXPECT_TRUE(huge.t.faces().empty());
+    EXPECT_FALSE(huge.t.errorText().isEmpty());
 }
 
 TEST(DelaunayTriangulation, InterpolatesALinearFieldExactly) {
