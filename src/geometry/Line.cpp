@@ -66,7 +66,9 @@ void Line::adoptSecond(Point* p) {
 }
 
 void Line::requireDefined(const char* message) const {
-    if (!isDefined())
+    // While a file is read a line may count as defined without its end points; an operation
+    // that needs them must still refuse.
+    if (!isDefined() || !first_ || !second_)
         throw kfx::Exception(message);
 }
 
@@ -219,6 +221,7 @@ void Line::rotate(const Point* centre, const Vector* axis, const double* angle) 
 }
 
 void Line::rotate(const Point& centre, const Vector& axis, const double& angle) {
+    requireDefined(invalidLine);
     const Matrix m = axis.rotationMatrix(angle);
     const Point c = centre;
     *first_ = c + m * (*first_ - c);

@@ -115,6 +115,14 @@ void MultiArc::build(const Vector& tangent, unsigned crownIndex) {
 }
 
 void MultiArc::setPoints(const std::vector<Point*>& points) {
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        if (!points[i])
+            throw kfx::Exception(" NULL Input Point");
+        // The chain releases each vertex once: one point object cannot be two vertices.
+        if (std::find(points.begin(), points.begin() + static_cast<std::ptrdiff_t>(i), points[i]) !=
+            points.begin() + static_cast<std::ptrdiff_t>(i))
+            throw kfx::Exception("The same point is given twice");
+    }
     // The chain is rebuilt on the new points; its previous vertices and segments are released.
     for (Line* l : lines_)
         delete l;
@@ -243,9 +251,13 @@ void MultiArc::setSpanAndRise(const double& span, const double& rise, const bool
 
 void MultiArc::limitEndAngle(const bool& atStart, const Point& anchor, Point& end) const {
     Vector v = end - anchor;
+    if (v.isZero())
+        return; // no offset, no direction to limit
+    // b is measured from the spring line away from the chain: counterclockwise from +x at the
+    // end, clockwise from −x at the start, so both ends are limited alike.
     double b = xAxis.angle(v, zAxis);
     if (atStart)
-        b -= pi;
+        b = b <= pi ? pi - b : 3 * pi - b;
     if (b < pi / 360) {
         const double turn = pi / 90 - b;
         v.rotate(zAxis, atStart ? -turn : turn);

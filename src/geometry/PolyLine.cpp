@@ -99,7 +99,8 @@ Line* PolyLine::segmentLike(const Line& source, Point* a, Point* b) {
 bool PolyLine::isDefined() const {
     if (!validationEnabled || definedCache_)
         return true;
-    definedCache_ = first_ && second_ && points_.size() >= 2;
+    // One segment fewer than vertices: a chain whose building stopped half way is not usable.
+    definedCache_ = first_ && second_ && points_.size() >= 2 && lines_.size() + 1 == points_.size();
     return definedCache_;
 }
 
@@ -174,7 +175,7 @@ unsigned PolyLine::segmentAtX(const double& x, double& dx) const {
 }
 
 Point PolyLine::pointAt(const double& t) const {
-    if (!isDefined())
+    if (!isDefined() || points_.empty())
         throw kfx::Exception(invalidPoly);
     if (t <= 0.0)
         return *points_.front();
@@ -277,7 +278,7 @@ void PolyLine::addPoint(const Point* p) {
 }
 
 void PolyLine::addPoint(const Point& p) {
-    if (!isDefined())
+    if (!isDefined() || points_.empty())
         throw kfx::Exception("The Line is invalid");
     auto vertex = std::make_unique<Point>(p);
     auto segment = std::make_unique<StraightLine>(points_.back(), vertex.get());
@@ -293,7 +294,7 @@ void PolyLine::appendTangentArc(const Point* p) {
 }
 
 void PolyLine::appendTangentArc(const Point& p) {
-    if (!isDefined())
+    if (!isDefined() || points_.empty())
         throw kfx::Exception("The Line is invalid");
     const Vector tangent = lines_.empty() ? zeroVector : lines_.back()->endDirection();
     auto vertex = std::make_unique<Point>(p);
@@ -329,6 +330,7 @@ void PolyLine::removeLine(const unsigned& index, const bool& joinForward) {
         throw kfx::Exception(lineNumber);
     if (lines_.size() == 1) {
         clearAll();
+        definedCache_ = false;
         return;
     }
     const unsigned last = static_cast<unsigned>(lines_.size() - 1);

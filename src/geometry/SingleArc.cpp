@@ -305,6 +305,13 @@ void SingleArc::requireValid() const {
         throw kfx::Exception(invalidArc);
 }
 
+void SingleArc::requirePoints() const {
+    // While a file is read every arc counts as valid; operations that use its points still
+    // need them.
+    if (!isDefined() || !first_ || !second_ || !centre())
+        throw kfx::Exception(invalidArc);
+}
+
 void SingleArc::revalidate(const char* message) {
     if (second_ && first_ && centre_) {
         definedCache_ = false;
@@ -351,7 +358,7 @@ Vector SingleArc::startDirection() const {
 }
 
 Vector SingleArc::endDirection() const {
-    requireValid();
+    requirePoints();
     Vector t = normal_.crossProduct(*second_ - *centre_);
     t.normalize();
     return t;
@@ -365,12 +372,12 @@ double SingleArc::length() const {
 }
 
 double SingleArc::rise() const {
-    requireValid();
+    requirePoints();
     return (pointAt(0.5) - geometry::midPoint(*first_, *second_)).length();
 }
 
 void SingleArc::setRadius(const double& r) {
-    requireValid();
+    requirePoints();
     if (r == 0.0)
         throw kfx::Exception("radius is zero");
     for (Point* e : {first_, second_}) {
@@ -389,10 +396,12 @@ double SingleArc::radius() const {
 }
 
 void SingleArc::setAngle(const double& a) {
-    requireValid();
-    angle_ = a;
-    if (!validationEnabled)
+    if (!validationEnabled) {
+        angle_ = a; // the points may not be read yet
         return;
+    }
+    requirePoints();
+    angle_ = a;
     if (!centre_)
         centreFromMidPoint();
     Vector r = radiusVector_;
@@ -457,7 +466,7 @@ bool SingleArc::isEqual(const SingleArc& o) const {
 // ---- points along the arc ----
 
 Point SingleArc::pointAt(const double& t) const {
-    requireValid();
+    requirePoints();
     if (t <= 0.0)
         return *first_;
     if (t >= 1.0)
@@ -474,7 +483,7 @@ Vector SingleArc::direction(const double& t) const {
 }
 
 void SingleArc::divideWithParameters(const unsigned& n, ParameterPoints& pairs) const {
-    requireValid();
+    requirePoints();
     if (n < 2)
         throw kfx::Exception("number of division less than 2");
     const Matrix step = normal_.rotationMatrix(angle_ / (n - 1));
@@ -510,7 +519,7 @@ std::vector<double> SingleArc::pointsAt(const std::vector<double>& a, const std:
 }
 
 Line* SingleArc::subLine(const double& t1, const double& t2) const {
-    requireValid();
+    requirePoints();
     const double low = std::clamp(std::min(t1, t2), 0.0, 1.0);
     const double high = std::clamp(std::max(t1, t2), 0.0, 1.0);
     if (low == high)
@@ -540,9 +549,8 @@ void SingleArc::assign(const Line& other) {
 }
 
 SingleArc* SingleArc::offset(const double& d) const {
+    requirePoints();
     const Point* c = centre();
-    if (!c)
-        throw kfx::Exception(invalidArc);
     const auto moved = [&](const Point& e) {
         Vector u = e - *c;
         const double r = u.length();
@@ -553,7 +561,7 @@ SingleArc* SingleArc::offset(const double& d) const {
 }
 
 void SingleArc::setSpanAndRise(const double& span, const double& rise, const bool& fromFirst) {
-    requireValid();
+    requirePoints();
     if (fromFirst) {
         const Point f = *first_;
         setThroughPoints(f, f + xAxis * span, f + xAxis * (span / 2) + yAxis * rise);
@@ -564,7 +572,7 @@ void SingleArc::setSpanAndRise(const double& span, const double& rise, const boo
 }
 
 void SingleArc::moveFirstPoint(const Point& p) {
-    requireValid();
+    requirePoints();
     if (p == *first_)
         return;
     if (p == *centre_)
@@ -581,7 +589,7 @@ void SingleArc::moveFirstPoint(const Point& p) {
 }
 
 void SingleArc::moveLastPoint(const Point& p) {
-    requireValid();
+    requirePoints();
     if (p == *second_)
         return;
     if (p == *centre_)
@@ -657,7 +665,7 @@ void SingleArc::setEndDirection(const Vector& v) {
 // ---- transforms ----
 
 void SingleArc::translate(const Vector& v) {
-    requireValid();
+    requirePoints();
     *first_ += v;
     if (second_ != first_)
         *second_ += v;
@@ -665,7 +673,7 @@ void SingleArc::translate(const Vector& v) {
 }
 
 void SingleArc::scale(const Point& p, const double& factor) {
-    requireValid();
+    requirePoints();
     if (factor == 0.0)
         throw kfx::Exception("factor is Zero");
     midPoint();
@@ -684,7 +692,7 @@ void SingleArc::scale(const Point& p, const double& factor) {
 }
 
 void SingleArc::rotate(const Point& p, const Vector& axis, const double& a) {
-    requireValid();
+    requirePoints();
     const Matrix m = axis.rotationMatrix(a);
     const Point c = p;
     for (Point* e : {first_, second_, centre_.get()}) {
@@ -699,7 +707,7 @@ void SingleArc::rotate(const Point& p, const Vector& axis, const double& a) {
 // ---- closest point and parameter ----
 
 double SingleArc::closestPoint(const Point& p, Point& foot) const {
-    requireValid();
+    requirePoints();
     const double R = radiusVector_.length();
     const Vector v = p - *centre_;
     const Vector outOfPlane = v.projection(normal_);
@@ -732,8 +740,8 @@ bool SingleArc::parameterOf(const Point& p, double& t) const {
 // ---- intersections ----
 
 int SingleArc::intersectArc(const SingleArc& other, char& situation, Point& p1, Point& p2) const {
-    requireValid();
-    other.requireValid();
+    requirePoints();
+    other.requirePoints();
     if (isEqual(other)) {
         situation = 3;
         return 3;
@@ -787,7 +795,9 @@ int SingleArc::intersectArc(const SingleArc& other, char& situation, Point& p1, 
 }
 
 int SingleArc::intersectLine(const StraightLine& line, Point& p1, Point& p2) const {
-    requireValid();
+    requirePoints();
+    if (!line.isDefined())
+        throw kfx::Exception("Invalid StraightLine");
     const double R = radiusVector_.length();
     const Point a = *line.firstPoint(), b = *line.secondPoint();
     Vector D = b - a;
@@ -822,9 +832,11 @@ int SingleArc::intersectLine(const StraightLine& line, Point& p1, Point& p2) con
             std::swap(p1, p2);
         return 2;
     }
-    Point F;
-    if (line.closestPoint(*centre_, F) == R) {
-        p1 = F;
+    // The line crosses the arc's plane at one point, which meets the arc when it lies on the
+    // circle. (The foot of the centre on the line is that point only for a line along the normal.)
+    const Point X = a + D * ((*centre_ - a).dot(normal_) / D.dot(normal_));
+    if (kfx::compare((X - *centre_).length(), "==", R)) {
+        p1 = X;
         return 1;
     }
     return 0;
@@ -849,12 +861,12 @@ bool radialIntersection(const SingleArc& arc, const Point& end, const Point& cen
 } // namespace
 
 bool SingleArc::firstRadialIntersection(const SingleArc& other, Point& out, double& t) const {
-    requireValid();
+    requirePoints();
     return radialIntersection(other, *first_, *centre_, out, t);
 }
 
 bool SingleArc::lastRadialIntersection(const SingleArc& other, Point& out, double& t) const {
-    requireValid();
+    requirePoints();
     return radialIntersection(other, *second_, *centre_, out, t);
 }
 

@@ -144,6 +144,8 @@ public:
 
 private:
     void requireValid() const;
+    /// As requireValid, and the end points and the centre must exist.
+    void requirePoints() const;
     /// Normal, centre, radius vector and angle of the arc first → last through `through`; false
     /// (nothing changed) for collinear points.
     bool buildFromThreePoints(const Point& first, const Point& last, const Point& through);

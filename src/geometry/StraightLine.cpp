@@ -1,7 +1,7 @@
 #include "geometry/StraightLine.h"
 
-#include "kfx/core/Diagnostic.h"
 #include "kfx/core/Compare.h"
+#include "kfx/core/Diagnostic.h"
 #include "kfx/core/Exception.h"
 
 #include <cmath>
@@ -95,9 +95,14 @@ Point StraightLine::pointAt(const double& t) const {
     return *first_ + d() * t;
 }
 
-std::vector<Point> StraightLine::vertices() const { return {*first_, *second_}; }
+std::vector<Point> StraightLine::vertices() const {
+    requireDefined(invalidStraight);
+    return {*first_, *second_};
+}
 
 double StraightLine::isAbove(const Point& p, bool& covered, bool& atEnd) const {
+    requireDefined(invalidStraight);
+    requireDefined(invalidStraight);
     const double a = p.x();
     const double fx = first_->x(), fy = first_->y(), sx = second_->x(), sy = second_->y();
     const double product = (sx - a) * (a - fx);
@@ -250,6 +255,7 @@ double StraightLine::distanceTo(const double& ax, const double& ay, const double
 double StraightLine::distanceTo(const Point& p) const { return distanceTo(p.x(), p.y(), p.z()); }
 
 double StraightLine::distanceTo(const double& x, const double& y, const double& z) const {
+    requireDefined(invalidStraight);
     const Vector dir = d();
     const Vector w(x - first_->x(), y - first_->y(), z - first_->z());
     const double L = dir.length();
@@ -259,11 +265,14 @@ double StraightLine::distanceTo(const double& x, const double& y, const double& 
 }
 
 bool StraightLine::projectPoint(const Point& p, Point& foot) const {
+    requireDefined(invalidStraight);
     foot = *first_ + (p - *first_).projection(d());
     return foot.isBetween(*first_, *second_);
 }
 
 int StraightLine::relativePosition(const StraightLine& other, Point& out) const {
+    requireDefined(invalidStraight);
+    other.requireDefined(invalidStraight);
     if (isParallelTo(other))
         return kfx::compare(distanceTo(other), ">", 0.0) ? 2 : 1;
     if (kfx::compare(distanceTo(other), ">", 0.0))
@@ -284,6 +293,7 @@ int StraightLine::relativePosition(const StraightLine& other, Point& out) const 
 }
 
 int StraightLine::relativePosition(const Point& a, const Point& b) const {
+    requireDefined(invalidStraight);
     if (isParallelTo(a, b))
         return kfx::compare(distanceTo(a), "==", 0.0) ? 3 : 2;
     if (kfx::compare(distanceTo(a, b), ">", 0.0))
@@ -291,25 +301,35 @@ int StraightLine::relativePosition(const Point& a, const Point& b) const {
     return a.segmentsIntersect(b, *first_, *second_);
 }
 
-int StraightLine::pointPosition(const Point& p) const { return p.positionOnSegment(*first_, *second_); }
+int StraightLine::pointPosition(const Point& p) const {
+    requireDefined(invalidStraight);
+    return p.positionOnSegment(*first_, *second_);
+}
 
 int StraightLine::pointPosition(const double& x, const double& y, const double& z) const {
     return pointPosition(Point(x, y, z));
 }
 
-bool StraightLine::isPointBetween(const Point& p) const { return p.isBetween(*first_, *second_); }
-
-bool StraightLine::isPointBetween(const double& x, const double& y, const double& z) const {
-    return Point(x, y, z).isBetween(*first_, *second_);
+bool StraightLine::isPointBetween(const Point& p) const {
+    requireDefined(invalidStraight);
+    return p.isBetween(*first_, *second_);
 }
 
-bool StraightLine::isPointOnSegment(const Point& p) const { return p.isOnSegment(*first_, *second_, false); }
+bool StraightLine::isPointBetween(const double& x, const double& y, const double& z) const {
+    return isPointBetween(Point(x, y, z));
+}
+
+bool StraightLine::isPointOnSegment(const Point& p) const {
+    requireDefined(invalidStraight);
+    return p.isOnSegment(*first_, *second_, false);
+}
 
 bool StraightLine::isPointOnSegment(const double& x, const double& y, const double& z) const {
-    return Point(x, y, z).isOnSegment(*first_, *second_, false);
+    return isPointOnSegment(Point(x, y, z));
 }
 
 bool StraightLine::isParallelTo(const StraightLine& other) const {
+    other.requireDefined(invalidStraight);
     return isParallelTo(*other.first_, *other.second_);
 }
 
@@ -332,20 +352,22 @@ bool StraightLine::isParallelStrictTo(const double& ax, const double& ay, const 
 }
 
 double StraightLine::findX(const double& y) const {
+    requireDefined(invalidStraight);
     const double fx = first_->x(), fy = first_->y(), sx = second_->x(), sy = second_->y();
     if (sy - fy != 0.0)
         return (y - fy) * (sx - fx) / (sy - fy) + fx;
     kfx::diagnostic("Could not find x value (kfx::StraightLine::findX)", "geometry::StraightLine::findX", 880,
-                "StraightLine");
+                    "StraightLine");
     return 0.0;
 }
 
 double StraightLine::findY(const double& x) const {
+    requireDefined(invalidStraight);
     const double fx = first_->x(), fy = first_->y(), sx = second_->x(), sy = second_->y();
     if (sx - fx != 0.0)
         return (x - fx) * (sy - fy) / (sx - fx) + fy;
     kfx::diagnostic("Could not find y value (kfx::StraightLine::findY)", "geometry::StraightLine::findY", 900,
-                "StraightLine");
+                    "StraightLine");
     return 0.0;
 }
 

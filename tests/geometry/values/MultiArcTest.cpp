@@ -122,6 +122,39 @@ TEST(MultiArc, LimitEndAngle) {
     EXPECT_NEAR(steep.y(), copy.y(), 1e-15);
 }
 
+TEST(MultiArc, RegressionLimitEndAngleAtTheStartMirrorsTheEnd) {
+    // At the start the direction is measured clockwise from −x: within 0.5° above the spring
+    // line it is turned to 2° above; any other direction (steeper, below, or pointing inwards
+    // as an intrados offset does) keeps its place.
+    const MultiArc chain = semicircle();
+    const auto limited = [&](double degrees) {
+        Point end(std::cos(degrees * pi / 180), std::sin(degrees * pi / 180), 0);
+        chain.limitEndAngle(true, geometry::origin, end);
+        return std::atan2(end.y(), end.x()) * 180 / pi;
+    };
+    EXPECT_NEAR(limited(179.9), 178, 1e-9);
+    EXPECT_NEAR(limited(180), 178, 1e-9);
+    EXPECT_NEAR(limited(135), 135, 1e-9);
+    EXPECT_NEAR(limited(-170), -170, 1e-9);
+    EXPECT_NEAR(limited(0), 0, 1e-9);
+    EXPECT_NEAR(limited(0.1), 0.1, 1e-9);
+    // No offset: nothing to limit (the direction of a zero vector is undefined).
+    Point same(1, 2, 0);
+    chain.limitEndAngle(false, Point(1, 2, 0), same);
+    EXPECT_EQ(same.x(), 1.0);
+    EXPECT_EQ(same.y(), 2.0);
+}
+
+TEST(MultiArc, RegressionSetPointsRefusesNullAndRepeatedPoints) {
+    MultiArc chain({Point(0, 0, 0), Point(1, 1, 0), Point(2, 0, 0)}, Vector(1, 0, 0), 1);
+    // A refused call adopts nothing, so these points stay the test's own.
+    Point a(3, 0, 0), b(4, 1, 0);
+    EXPECT_EQ(thrownMessage([&] { chain.setPoints({&a, nullptr}); }), " NULL Input Point");
+    EXPECT_EQ(thrownMessage([&] { chain.setPoints({&a, &b, &a}); }), "The same point is given twice");
+    EXPECT_EQ(chain.numberOfPoints(), 3u) << "a refused call leaves the chain as it was";
+    EXPECT_NEAR(chain.length(), pi, 1e-9);
+}
+
 TEST(MultiArc, OffsetKeepsCentresAndSweeps) {
     const MultiArc chain = semicircle();
     std::unique_ptr<MultiArc> outer(chain.offset(1.0));

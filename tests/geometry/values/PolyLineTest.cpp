@@ -128,8 +128,28 @@ TEST(PolyLine, RemoveLine) {
     EXPECT_EQ(q.firstPoint()->x(), 2.0);
     q.removeLine(0, true);
     EXPECT_EQ(q.firstPoint(), nullptr);
-    EXPECT_EQ(thrown([&] { q.removeLine(0, true); }).first, "Line number invalid");
+    EXPECT_EQ(thrown([&] { q.removeLine(0, true); }).first, "Invalid PolyLine") << "emptied";
+    PolyLine single({{0, 0, 0}});
+    EXPECT_EQ(thrown([&] { single.removeLine(0, true); }).first, "Line number invalid");
     EXPECT_EQ(thrown([&] { (void)abcd().line(3); }).first, "Line number invalid");
+}
+
+TEST(PolyLine, RegressionEmptiedOrEmptyPolylineRefusesInsteadOfCrashing) {
+    // Removing the only segment empties the polyline: it then reports invalid.
+    PolyLine p({{0, 0, 0}, {1, 0, 0}});
+    p.removeLine(0, true);
+    EXPECT_FALSE(p.isDefined());
+    EXPECT_EQ(thrown([&] { (void)p.pointAt(0.5); }).first, "the PolyLine is invalid");
+    EXPECT_EQ(thrown([&] { p.addPoint(Point(2, 0, 0)); }).first, "The Line is invalid");
+    // While a file is read an empty polyline counts as defined, but has no vertex to work from.
+    geometry::validationEnabled = false;
+    const auto atHalf = thrown([] { (void)PolyLine().pointAt(0.5); });
+    const auto added = thrown([] { PolyLine().addPoint(Point(2, 0, 0)); });
+    const auto tangent = thrown([] { PolyLine().appendTangentArc(Point(2, 0, 0)); });
+    geometry::validationEnabled = true;
+    EXPECT_EQ(atHalf.first, "the PolyLine is invalid");
+    EXPECT_EQ(added.first, "The Line is invalid");
+    EXPECT_EQ(tangent.first, "The Line is invalid");
 }
 
 TEST(PolyLine, Split) {

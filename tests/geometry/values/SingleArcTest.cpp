@@ -319,6 +319,34 @@ TEST(SingleArc, IntersectLineCases) {
     EXPECT_NEAR(p1.distance(Point(0, 0, 0)), 1, 1e-12);
 }
 
+TEST(SingleArc, RegressionLineCrossingThePlaneMeetsTheCircleWhereItCrosses) {
+    // A line through (1, 0, 0) that is not parallel to the arc's plane meets the circle there,
+    // although the foot of the centre on it lies elsewhere.
+    const SingleArc arc = upperHalf();
+    Point p1, p2;
+    ASSERT_EQ(arc.intersectLine(StraightLine(Point(0, 0, -1), Point(2, 0, 1)), p1, p2), 1);
+    expectPoint(p1, 1, 0);
+    ASSERT_EQ(arc.intersectLine(StraightLine(Point(0, 1, -1), Point(0, 1, 1)), p1, p2), 1);
+    expectPoint(p1, 0, 1);
+    EXPECT_EQ(arc.intersectLine(StraightLine(Point(0, 0, -1), Point(1, 1, 1)), p1, p2), 0);
+    EXPECT_EQ(thrownMessage([&] { (void)arc.intersectLine(StraightLine(nullptr, nullptr, true), p1, p2); }),
+              "Invalid StraightLine");
+}
+
+TEST(SingleArc, RegressionArcWithoutPointsThrowsWhileAFileIsRead) {
+    // While a file is read every arc counts as valid; operations on one that has no points yet
+    // refuse instead of reading missing points.
+    ValidationOff off;
+    SingleArc empty;
+    ASSERT_TRUE(empty.isDefined());
+    EXPECT_EQ(thrownMessage([&] { (void)empty.pointAt(0.5); }), "the SingleArc is invalid");
+    EXPECT_EQ(thrownMessage([&] { empty.translate(Vector(1, 0, 0)); }), "the SingleArc is invalid");
+    EXPECT_EQ(thrownMessage([&] { delete empty.offset(1.0); }), "the SingleArc is invalid");
+    // Stored values are still taken and given back, in any order.
+    empty.setAngle(1.5);
+    EXPECT_EQ(empty.angle(), 1.5);
+}
+
 TEST(SingleArc, RegressionIntersectLineStartingAtCentreOrFoot) {
     const SingleArc arc = upperHalf();
     Point p1, p2;

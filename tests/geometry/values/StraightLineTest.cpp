@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
+#include <iterator>
 #include <random>
 
 using geometry::Line;
@@ -129,6 +131,49 @@ TEST(StraightLine, UndefinedLineMessages) {
     EXPECT_FALSE(empty.intersection(StraightLine(Point(0, 0, 0), Point(1, 0, 0)), foot));
     EXPECT_EQ(thrownMessage([] { StraightLine s(static_cast<const StraightLine*>(nullptr)); }),
               " NULL Input StraightLine");
+}
+
+TEST(StraightLine, RegressionQueriesOnALineWithoutEndsThrowInsteadOfCrashing) {
+    // Lines built by the unchecked referring constructor may lack their ends; every query that
+    // reads them refuses with the line's own message.
+    const StraightLine empty(nullptr, nullptr, true);
+    const StraightLine unit(Point(0, 0, 0), Point(1, 0, 0));
+    const Point p(0.5, 1, 0);
+    Point out;
+    bool covered, atEnd;
+    const std::function<void()> queries[] = {
+        [&] { (void)empty.vertices(); },
+        [&] { (void)empty.isAbove(p, covered, atEnd); },
+        [&] { (void)empty.distanceTo(p); },
+        [&] { (void)empty.projectPoint(p, out); },
+        [&] { (void)empty.relativePosition(unit, out); },
+        [&] { (void)unit.relativePosition(empty, out); },
+        [&] { (void)empty.relativePosition(Point(0, 0, 0), Point(1, 1, 0)); },
+        [&] { (void)empty.pointPosition(p); },
+        [&] { (void)empty.isPointBetween(0.5, 0, 0); },
+        [&] { (void)empty.isPointOnSegment(0.5, 0, 0); },
+        [&] { (void)unit.isParallelTo(empty); },
+        [&] { (void)empty.findX(1.0); },
+        [&] { (void)empty.findY(1.0); },
+    };
+    for (std::size_t i = 0; i < std::size(queries); ++i)
+        EXPECT_EQ(thrownMessage(queries[i]), "Invalid StraightLine") << "query " << i;
+}
+
+TEST(Line, RegressionMovesOfALineWithoutEndsThrowWhileAFileIsRead) {
+    // With validation off a bare line counts as defined without its end points; the moves and
+    // the points along it must still refuse rather than read missing points.
+    ValidationOff off;
+    BareLine line;
+    ASSERT_TRUE(line.isDefined());
+    EXPECT_EQ(thrownMessage([&] { (void)line.pointAt(0.0); }), "The Line is invalid");
+    EXPECT_EQ(thrownMessage([&] { line.translate(Vector(1, 0, 0)); }), "The Line is invalid");
+    EXPECT_EQ(thrownMessage([&] { line.scale(geometry::origin, 2.0); }), "The Line is invalid");
+    EXPECT_EQ(thrownMessage([&] { line.rotate(geometry::origin, geometry::zAxis, 1.0); }),
+              "The Line is invalid");
+    std::vector<Point> points;
+    EXPECT_EQ(thrownMessage([&] { line.divideIntoPoints(3u, points); }), "The Line is invalid");
+    EXPECT_TRUE(points.empty());
 }
 
 TEST(StraightLine, Intersections) {
