@@ -401,11 +401,12 @@ Line* PolyLine::subLine(const double& t1, const double& t2) const {
     unsigned i = segmentAt(low, li), j = segmentAt(high, lj);
     if (i == j)
         return lines_[i]->subLine(li, lj);
-    if (li == 1.0 && i + 1 < lines_.size()) {
+    // Skip a segment touched only at its end; the two steps never cross each other.
+    if (li == 1.0 && i < j) {
         ++i;
         li = 0.0;
     }
-    if (lj == 0.0 && j > 0) {
+    if (lj == 0.0 && j > i) {
         --j;
         lj = 1.0;
     }

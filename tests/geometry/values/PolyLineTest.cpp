@@ -180,6 +180,16 @@ TEST(PolyLine, SubLine) {
     auto* poly = dynamic_cast<PolyLine*>(part.get());
     ASSERT_NE(poly, nullptr);
     EXPECT_THAT(xy(*poly), testing::ElementsAre(XY{0.3, 0}, XY{1, 0}, XY{1.5, 0}));
+    // Ends exactly at vertices: no segment of zero length at either end.
+    for (const auto& [t1, t2] :
+         {std::pair{1.0 / 3, 2.0 / 3}, std::pair{0.0, 2.0 / 3}, std::pair{1.0 / 3, 1.0}}) {
+        std::unique_ptr<geometry::Line> cut(p.subLine(t1, t2));
+        EXPECT_NEAR(cut->length(), 3 * (t2 - t1), 1e-12);
+        const auto* chain = dynamic_cast<const PolyLine*>(cut.get());
+        for (unsigned i = 0; chain && i < chain->numberOfSegments(); ++i) {
+            EXPECT_GT(chain->line(i)->length(), 1e-9) << t1 << " " << t2 << " segment " << i;
+        }
+    }
     // Both ends within one segment: that part of the segment.
     std::unique_ptr<geometry::Line> inside(p.subLine(0.1, 0.2));
     ASSERT_TRUE(inside->isStraightLine());
