@@ -3,6 +3,7 @@
 #include "kfx/app/Application.h"
 #include "kfx/app/Project.h"
 #include "kfx/object/ObjectView.h"
+#include "kfx/object/PEAttribute.h"
 #include "kfx/object/Prototype.h"
 #include "kfx/object/Registration.h"
 #include "kfx/object/XmlAttrib.h"
@@ -39,6 +40,27 @@ void Part::describeAttributes(AttributeSet& lists) {
     auto* delIfEmpty = new XmlAttributeDirect<Part, bool>(&Part::delIfEmpty_, "delIfEmpty", partTag);
     delIfEmpty->setDefault(Variant(false));
     lists.xml.push_back(delIfEmpty);
+
+    lists.pe.push_back(new PEAttributeReadOnly<Part, unsigned int>(&Part::containedObjectNumber,
+                                                                   "Number of contained objects"));
+}
+
+PEAttributes* Part::visiblePEAttributes() {
+    Object::createAttributeLists();
+    auto* list = new PEAttributes();
+    attributes::appendVisible(*list, createAttributeLists().pe);
+    attributes::appendVisible(*list, createAttributeLists().dynamicPE);
+    return list;
+}
+
+int Part::instanceNumber() const {
+    static int counter = 0;
+    return ++counter;
+}
+
+const QString& Part::documentName() {
+    static const QString name = QStringLiteral("Corvane");
+    return name;
 }
 
 Part::Part() : boundingBox_(std::make_unique<BoundingBox>()) {
@@ -492,5 +514,10 @@ void Part::beforeReadAll() {
     Object::beforeReadAll();
     forEachHeld([](XmlIO* x) { x->beforeRead(); });
 }
+
+namespace {
+// Files name parts by class: the prototype is there before main, as for every creatable class.
+[[maybe_unused]] const bool partRegistered = (Part::registerPrototypes(), true);
+} // namespace
 
 } // namespace kfx

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "kfx/object/Object.h"
 #include "geometry/BoundingBox.h"
+#include "kfx/object/Object.h"
 #include "kfx/part/Container.h"
 #include "kfx/part/ContainerOfContainers.h"
 #include "kfx/part/Shape.h"
@@ -30,9 +30,16 @@ public:
     ~Part() override;
     Part* create() const override { return new Part(); }
 
-    /// Registers the prototype of the part so that files naming it can be read. Safe to call
-    /// again.
+    /// Registers the prototype of the part so that files naming it can be read. Runs before
+    /// main; safe to call again.
     static void registerPrototypes();
+    /// The name given to the DOM documents of project files ("Corvane").
+    static const QString& documentName();
+    /// A new editor list: the static then the dynamic editor descriptors of kfx::Part that are not
+    /// hidden (those of kfx::Object are not included). The caller owns it.
+    static PEAttributes* visiblePEAttributes();
+    /// Default names count parts on their own ("Part 1", "Part 2" ...).
+    int instanceNumber() const override;
 
     // Tree
     /// Leaves the project's parts and its parent part (which may then remove itself when it

@@ -3,6 +3,7 @@
 #include "kfx/app/Application.h"
 #include "kfx/app/Project.h"
 #include "kfx/object/List.h"
+#include "kfx/object/PEAttribute.h"
 #include "kfx/object/Prototype.h"
 #include "kfx/object/Registration.h"
 #include "kfx/object/XmlAttrib.h"
@@ -85,6 +86,20 @@ PARTTEST_SHAPE(Tile, kfx::Facet)
 PARTTEST_SHAPE(Block, kfx::Solid)
 PARTTEST_SHAPE(Label, kfx::Shape)
 
+/// A part whose sub-parts the part walks reach, as the zones of the analysis layers register them.
+class Zone : public kfx::Part {
+    KFX_OBJECT(Zone, kfx::Part)
+public:
+    Zone() { partContainers()->add(partsContainer()); }
+    explicit Zone(int prototype) : kfx::Part(prototype) {}
+    Zone* create() const override { return new Zone(); }
+    bool isDeeperThan(int level) const { return depth > level; }
+    bool within(int low, int high) { return depth >= low && depth <= high; }
+    int depth = 0;
+};
+KFX_DEFINE_OBJECT(Zone, kfx::Part)
+void Zone::describeAttributes(kfx::AttributeSet&) {}
+
 } // namespace parttest
 
 namespace {
@@ -95,18 +110,21 @@ using parttest::Dot;
 using parttest::Edge;
 using parttest::Label;
 using parttest::Tile;
+using parttest::Zone;
 
 /// An application with an open project; the classes of the tests registered.
 class PartTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        Part::registerPrototypes();
+        // kfx::Part is registered before main; only the test classes are registered here, once for
+        // every suite derived from this one.
         static const kfx::ClassRegistration rows[] = {
             {"parttest::Dot", &kfx::makePrototype<Dot>},     {"parttest::Edge", &kfx::makePrototype<Edge>},
             {"parttest::Tile", &kfx::makePrototype<Tile>},   {"parttest::Block", &kfx::makePrototype<Block>},
-            {"parttest::Label", &kfx::makePrototype<Label>},
+            {"parttest::Label", &kfx::makePrototype<Label>}, {"parttest::Zone", &kfx::makePrototype<Zone>},
         };
-        kfx::registerClasses(rows);
+        static const int registered = kfx::registerClasses(rows);
+        (void)registered;
     }
     void SetUp() override {
         app = std::make_unique<kfx::Application>();
@@ -297,6 +315,18 @@ TEST_F(PartTest, DeletedChildrenLeaveTheSelection) {
     EXPECT_TRUE(selection.objects().empty());
     EXPECT_EQ(point->parent(), nullptr) << "a surviving point does not point at the dead part";
     EXPECT_EQ(project->parts.count(), 0u);
+
+    // A selected sub-part removed on its own leaves the selection and its parent.
+    Part* top = topPart();
+    auto* selectedSub = new Part();
+    top->addPart(selectedSub);
+    auto* held = new Tile();
+    selectedSub->addShape(held);
+    ASSERT_TRUE(selection.add(selectedSub));
+    ASSERT_TRUE(selection.add(held));
+    selectedSub->remove();
+    EXPECT_TRUE(selection.objects().empty());
+    EXPECT_EQ(top->partsContainer()->count(), 0u);
 }
 
 TEST_F(PartTest, NestedPartsRoundTripThroughXml) {
@@ -310,6 +340,10 @@ TEST_F(PartTest, NestedPartsRoundTripThroughXml) {
     top->addPart(sub);
     sub->addShape(new Block());
     sub->addShape(loosely<Dot>(0.25, 0.0, 7.0));
+    auto* subSub = new Part();
+    sub->addPart(subSub);
+    subSub->addShape(new Tile());
+    subSub->addShape(loosely<Label>());
 
     QDomDocument document;
     QDomElement root = document.createElement("root");
@@ -338,6 +372,11 @@ TEST_F(PartTest, NestedPartsRoundTripThroughXml) {
     EXPECT_EQ(subCopy->parent(), static_cast<kfx::Parent*>(copy));
     ASSERT_EQ(subCopy->pointsContainer()->count(), 1u);
     EXPECT_EQ(static_cast<Dot*>(subCopy->pointsContainer()->at(0))->z, 7.0);
+    ASSERT_EQ(subCopy->partsContainer()->count(), 1u);
+    Part* subSubCopy = subCopy->partsContainer()->at(0);
+    EXPECT_EQ(subSubCopy->parent(), static_cast<kfx::Parent*>(subCopy));
+    EXPECT_EQ(subSubCopy->facetsContainer()->count(), 1u);
+    EXPECT_EQ(subSubCopy->shapesContainer()->count(), 1u);
     EXPECT_TRUE(copy->childObjects()->empty());
     EXPECT_TRUE(kfx::XmlIO::unrecognizedProperties().isEmpty());
 
@@ -347,8 +386,8 @@ TEST_F(PartTest, NestedPartsRoundTripThroughXml) {
     EXPECT_EQ(withoutKeys(copy->xmlElement(again, againRoot, false)), withoutKeys(written));
 
     // The test owns the shapes that parts do not delete.
-    for (Part* p : {copy, subCopy})
-        for (auto* c : {p->pointsContainer(), p->linesContainer()})
+    for (Part* p : {copy, subCopy, subSubCopy})
+        for (auto* c : {p->pointsContainer(), p->linesContainer(), p->shapesContainer()})
             for (kfx::Shape* s : c->elements())
                 loose.push_back(s);
     delete copy;
@@ -404,6 +443,113 @@ TEST_F(PartTest, LoadCaseObjects) {
     EXPECT_THROW(part->currentLoadCaseObject(3), std::out_of_range);
     part->clearLoadCaseObjects();
     EXPECT_EQ(part->currentLoadCaseObject(0), nullptr);
+}
+
+TEST_F(PartTest, RegisteredBeforeMainWithItsOwnNamesAndEditorRow) {
+    EXPECT_TRUE(kfx::isClassRegistered("kfx::Part"));
+    std::unique_ptr<kfx::Object> made(kfx::Prototype::instance().create("kfx::Part"));
+    ASSERT_NE(dynamic_cast<Part*>(made.get()), nullptr);
+
+    // Parts count their default names apart from other objects.
+    auto number = [](const QString& name) { return name.section(' ', -1).toInt(); };
+    Part* first = topPart();
+    const int firstNumber = number(first->name());
+    (void)loosely<Dot>()->name();
+    Part* second = topPart();
+    EXPECT_EQ(number(second->name()), firstNumber + 1) << second->name().toStdString();
+
+    first->addShape(loosely<Dot>());
+    first->addShape(new Tile());
+    first->addPart(new Part());
+    kfx::PEAttributes rows;
+    first->peAttributesFor(rows);
+    const kfx::PEAttrib* count = rows.find("Number of contained objects");
+    ASSERT_NE(count, nullptr);
+    EXPECT_TRUE(count->isReadOnly());
+    EXPECT_EQ(count->value(first).toUInt(), 3u);
+    std::unique_ptr<kfx::PEAttributes> own(Part::visiblePEAttributes());
+    ASSERT_EQ(own->size(), 1u) << "the object level's rows are not part of the part's own list";
+    EXPECT_EQ(own->front()->displayName(), "Number of contained objects");
+}
+
+/// Zones nested three deep: top (0) holds a (1) and b (1); a holds aa (2).
+class NestedWalks : public PartTest {
+protected:
+    void SetUp() override {
+        PartTest::SetUp();
+        top = zone(nullptr, 0);
+        a = zone(top, 1);
+        aa = zone(a, 2);
+        b = zone(top, 1);
+    }
+    Zone* zone(Zone* owner, int depth) {
+        auto* z = new Zone();
+        z->depth = depth;
+        if (owner) {
+            owner->addPart(z);
+        } else {
+            z->parent(project);
+            z->activate();
+        }
+        z->addShape(loosely<Dot>(depth, 0.0, 0.0));
+        edges.push_back(loosely<Edge>());
+        z->addShape(edges.back());
+        return z;
+    }
+    Zone *top = nullptr, *a = nullptr, *aa = nullptr, *b = nullptr;
+    std::vector<Edge*> edges;
+};
+
+TEST_F(NestedWalks, RecursiveWalksVisitDepthFirstInContainerOrder) {
+    static std::vector<Part*>* order = nullptr;
+    std::vector<Part*> seen;
+    order = &seen;
+    top->forAllRecursive(+[](Part* p) { order->push_back(p); });
+    EXPECT_EQ(seen, (std::vector<Part*>{top, a, aa, b}));
+
+    using Deeper = bool (Part::*)(int) const;
+    using Within = bool (Part::*)(int, int);
+    const auto deeper = static_cast<Deeper>(&Zone::isDeeperThan);
+    const auto within = static_cast<Within>(&Zone::within);
+    EXPECT_TRUE(top->allPartsTrue(deeper, 0)) << "only the direct sub-parts are asked";
+    EXPECT_FALSE(top->allPartsTrue(deeper, 1));
+    EXPECT_TRUE(top->allPartsTrue(within, 1, 1));
+    EXPECT_FALSE(a->allPartsTrue(within, 1, 1));
+    EXPECT_TRUE(aa->allPartsTrue(deeper, 99)) << "no sub-parts: true";
+
+    EXPECT_TRUE(top->allTrueRecursive(&Part::isInXYPlane));
+    aa->addShape(loosely<Dot>(0.0, 0.0, 1.0));
+    EXPECT_FALSE(top->allTrueRecursive(&Part::isInXYPlane)) << "the deepest part answers false";
+    EXPECT_TRUE(b->allTrueRecursive(&Part::isInXYPlane));
+
+    std::vector<int> before;
+    for (Edge* e : edges)
+        before.push_back(e->visits);
+    a->forEachShapeOfTypeRecursive(&kfx::Shape::update, kfx::Line::buildId());
+    for (std::size_t i = 0; i < edges.size(); ++i)
+        EXPECT_EQ(edges[i]->visits, before[i] + (i == 1 || i == 2 ? 1 : 0)) << "edge " << i;
+    top->forEachShapeRecursive(&kfx::Shape::update);
+    for (std::size_t i = 0; i < edges.size(); ++i)
+        EXPECT_EQ(edges[i]->visits, before[i] + (i == 1 || i == 2 ? 2 : 1)) << "edge " << i;
+}
+
+TEST_F(NestedWalks, FilteredAndEmptyPartWalks) {
+    auto* plain = new Part();
+    top->addPart(plain);
+    std::vector<Part*> zones;
+    for (FilteredIteratorOfIterators<Part> it(top->partContainers(), {Zone::buildId()}); !it.atEnd(); ++it)
+        zones.push_back(*it);
+    EXPECT_EQ(zones, (std::vector<Part*>{a, b}));
+    FilteredIteratorOfIterators<Part> none(aa->partContainers(), {Part::buildId()});
+    EXPECT_TRUE(none.atEnd());
+
+    // A removed sub-part is gone from every later walk.
+    b->remove();
+    static std::vector<Part*>* order = nullptr;
+    std::vector<Part*> seen;
+    order = &seen;
+    top->forAllRecursive(+[](Part* p) { order->push_back(p); });
+    EXPECT_EQ(seen, (std::vector<Part*>{top, a, aa, plain}));
 }
 
 } // namespace
