@@ -1,0 +1,113 @@
+#include "kfx/shapes/Line.h"
+
+#include "kfx/core/Exception.h"
+#include "kfx/object/XmlAttrib.h"
+
+#include <QDomDocument>
+
+namespace kfx {
+
+namespace {
+const QString lineClass = QStringLiteral("kfx::Line");
+const QString lineTag = QStringLiteral("kfx_Line");
+} // namespace
+
+KFX_DEFINE_OBJECT(Line, kfx::Shape)
+
+void Line::describeAttributes(AttributeSet& lists) {
+    lists.xml.push_back(
+        XmlAttributePointer<Line, Point>::make(&Line::firstPoint, &Line::setFirstPoint, "fP", lineTag));
+    lists.xml.push_back(
+        XmlAttributePointer<Line, Point>::make(&Line::lastPoint, &Line::setLastPoint, "lP", lineTag));
+}
+
+Line::Line() = default;
+Line::Line(int prototype) : kfx::Shape(prototype) {}
+
+Line::~Line() { eraseObserver(); }
+
+QDomElement Line::xmlElement(QDomDocument& document, QDomNode& given, bool useGiven) {
+    if (!isRegistered())
+        return QDomElement();
+    QDomElement element = useGiven ? given.toElement() : document.createElement(lineTag);
+    writeAttributes(element, *this, lineClass, staticXmlAttributes());
+    QDomNode node = element;
+    kfx::Shape::xmlElement(document, node, true);
+    return element;
+}
+
+bool Line::readXml(const QDomElement& element, bool reportUnknown) {
+    readAttributes(element, *this, lineClass, lineClass, staticXmlAttributes(), lineValues_, reportUnknown,
+                   QString());
+    return kfx::Shape::readXml(element, false);
+}
+
+bool Line::applyXml() {
+    applyAttributes(*this, lineClass, lineValues_);
+    return kfx::Shape::applyXml();
+}
+
+void Line::applyOverrides() {
+    overrideAttributes(*this, lineClass);
+    kfx::Shape::applyOverrides();
+}
+
+std::vector<Point*> Line::definingPoints() const {
+    std::vector<Point*> points;
+    for (Point* p : {firstPoint(), lastPoint()})
+        if (p && std::find(points.begin(), points.end(), p) == points.end())
+            points.push_back(p);
+    return points;
+}
+
+void Line::forgetShape(kfx::Shape* gone) {
+    if (!gone)
+        return;
+    if (first_ && dynamic_cast<Point*>(first_) == gone)
+        first_ = nullptr;
+    if (second_ && dynamic_cast<Point*>(second_) == gone)
+        second_ = nullptr;
+    definedCache_ = false;
+}
+
+void Line::setFirstPoint(Point* point) {
+    if (!point)
+        throw Exception(" NULL Input Point");
+    geometry::Line::setFirstPoint(static_cast<geometry::Point*>(point));
+}
+
+void Line::setLastPoint(Point* point) {
+    if (!point)
+        throw Exception(" NULL Input Point");
+    geometry::Line::setSecondPoint(static_cast<geometry::Point*>(point));
+}
+
+double Line::distance(const Line* other) const {
+    const Point* a = other ? other->firstPoint() : nullptr;
+    const Point* b = other ? other->lastPoint() : nullptr;
+    if (!a || !b)
+        return 0.0;
+    return distance(a->x(), a->y(), a->z(), b->x(), b->y(), b->z());
+}
+
+bool Line::parallel(const Line* other) const {
+    const Point* a = other ? other->firstPoint() : nullptr;
+    const Point* b = other ? other->lastPoint() : nullptr;
+    if (!a || !b)
+        return false;
+    return parallel(a->x(), a->y(), a->z(), b->x(), b->y(), b->z());
+}
+
+void Line::addObserver() {
+    for (Point* p : {firstPoint(), lastPoint()})
+        if (p && !p->observers()->contains(this))
+            p->observers()->add(this);
+}
+
+void Line::eraseObserver() {
+    for (Point* p : {firstPoint(), lastPoint()})
+        if (p)
+            p->observers()->remove(this);
+}
+
+} // namespace kfx

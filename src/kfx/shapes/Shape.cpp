@@ -1,0 +1,673 @@
+#include "kfx/shapes/Shape.h"
+
+#include "geometry/Transformation.h"
+#include "kfx/app/Project.h"
+#include "kfx/app/Settings.h"
+#include "kfx/core/Compare.h"
+#include "kfx/core/Diagnostic.h"
+#include "kfx/core/Exception.h"
+#include "kfx/object/List.h"
+#include "kfx/object/Node.h"
+#include "kfx/object/Prototype.h"
+#include "kfx/object/XmlAttrib.h"
+#include "kfx/shapes/Facet.h"
+#include "kfx/shapes/Line.h"
+#include "kfx/shapes/Point.h"
+#include "kfx/shapes/PointPosition.h"
+
+#include <QDomDocument>
+#include <QSettings>
+#include <QStringList>
+#include <QTextStream>
+
+namespace kfx {
+
+namespace {
+const QString shapeClass = QStringLiteral("kfx::Shape");
+const QString shapeTag = QStringLiteral("kfx_Shape");
+int loadCaseIndex = 0;
+
+// The setting facetDefaultColor, read from the store on first use.
+Color facetDefaultColor() {
+    static std::optional<unsigned int> packed;
+    if (!packed)
+        packed = Settings::qSettings().value(Settings::key("facetDefaultColor"), 0xEBEBEBFFu).toUInt();
+    return Color(*packed);
+}
+
+bool isDefinedPoint(const geometry::Point& p) { return p.isDefined(); }
+
+const std::vector<Color*>& noColors() {
+    static const std::vector<Color*> none;
+    return none;
+}
+} // namespace
+
+int currentLoadCaseIndex() { return loadCaseIndex; }
+void setCurrentLoadCaseIndex(int index) { loadCaseIndex = index < 0 ? 0 : index; }
+
+// ---- geometry editor rows and node lists ----
+
+GeometryDataRow::GeometryDataRow(const Point& point)
+    : oldX(point.x()), oldY(point.y()), newX(point.x()), newY(point.y()), key(point.key()) {}
+
+Point* GeometryDataRow::point() const { return dynamic_cast<Point*>(List::instance().object(key)); }
+
+int GeometryDataRow::apply() {
+    Point* p = point();
+    if (!p) {
+        auto* made = new Point(newX, newY, 0.0);
+        key = made->key();
+        return 2;
+    }
+    bool changed = false;
+    if (p->x() != newX) {
+        p->setX(newX);
+        changed = true;
+    }
+    if (p->y() != newY) {
+        p->setY(newY);
+        changed = true;
+    }
+    if (!changed)
+        return 0;
+    p->update();
+    return 1;
+}
+
+void GeometryDataRow::revert() {
+    if (Point* p = point()) {
+        p->setX(oldX);
+        p->setY(oldY);
+        p->update();
+    }
+}
+
+Node* NodeList::addNode(double x, double y, double z, bool flag) {
+    (void)flag;
+    auto* node = new Node();
+    node->setX(x);
+    node->setY(y);
+    node->setZ(z);
+    nodes_.push_back(node);
+    return node;
+}
+
+void NodeList::clear() {
+    if (owning_)
+        for (Node* n : nodes_)
+            delete n;
+    nodes_.clear();
+}
+
+// ---- class skeleton ----
+
+KFX_DEFINE_OBJECT(Shape, Object)
+
+void Shape::describeAttributes(AttributeSet& lists) {
+    auto* stat = XmlAttribute<Shape, int>::make(&Shape::status, &Shape::setStatus, "stat", shapeTag);
+    stat->setDefaultFunction(&Shape::defaultStatus);
+    lists.xml.push_back(stat);
+    auto* dCol = XmlAttribute<Shape, QString>::make(&Shape::defaultColorValue, &Shape::setDefaultColorText,
+                                                    "dCol", shapeTag);
+    dCol->setDefaultFunction(&Shape::defaultColorText);
+    lists.xml.push_back(dCol);
+    auto* sCol = XmlAttribute<Shape, QString>::make(&Shape::selectColorValue, &Shape::setSelectColorText,
+                                                    "sCol", shapeTag);
+    sCol->setDefaultFunction(&Shape::defaultSelectColorText);
+    lists.xml.push_back(sCol);
+    auto* eCol = XmlAttribute<Shape, QString>::make(&Shape::edgeColorValue, &Shape::setEdgeColorText, "eCol",
+                                                    shapeTag);
+    eCol->setDefaultFunction(&Shape::defaultEdgeColorText);
+    lists.xml.push_back(eCol);
+    // A missing or unknown owner leaves the shape its own owner, so that it stays selectable.
+    lists.xml.push_back(new XmlAttributePointer<Shape, Shape>(
+        [](const Shape& s) { return s.parentShape(); },
+        [](Shape& s, Shape* owner) { s.setParentShape(owner ? owner : &s); }, "thisObject", shapeTag));
+}
+
+Shape::Shape() : parentShape_(this) {}
+
+Shape::Shape(int prototype) : Object(prototype), parentShape_(this) {}
+
+Shape::~Shape() {
+    // Nothing may keep reaching this shape: its observers and the shapes it owns let go of it.
+    if (observers_) {
+        const std::vector<Shape*> watching = observers_->elements();
+        observers_.reset();
+        for (Shape* s : watching)
+            if (s)
+                s->forgetShape(this);
+    }
+    deleteInternalPoints();
+    for (Container<PointPosition>* c : positionPointsByLoadCase_) {
+        if (!c)
+            continue;
+        const std::vector<PointPosition*> positions = c->elements();
+        while (c->count() > 0)
+            c->remove(c->at(0));
+        for (PointPosition* p : positions) {
+            p->detach();
+            delete p;
+        }
+        delete c;
+    }
+    positionPointsByLoadCase_.clear();
+    releaseReferenced();
+}
+
+int Shape::instanceNumber() const {
+    static std::map<QString, int> counters;
+    return ++counters[className().toQString()];
+}
+
+void Shape::print(QTextStream& stream) const {
+    Object::print(stream);
+    stream << className().toQString() << '\n';
+}
+
+void Shape::remove() {
+    if (holdCount_ != 0 || isObserved())
+        return;
+    if (auto* owner = dynamic_cast<Object*>(parent()))
+        owner->removeChild(this);
+    Object::remove();
+}
+
+// ---- XML ----
+
+QDomElement Shape::xmlElement(QDomDocument& document, QDomNode& given, bool useGiven) {
+    if (!isRegistered())
+        return QDomElement();
+    QDomElement element = useGiven ? given.toElement() : document.createElement(shapeTag);
+    writeAttributes(element, *this, shapeClass, staticXmlAttributes());
+    QDomNode node = element;
+    Object::xmlElement(document, node, true);
+    return element;
+}
+
+bool Shape::readXml(const QDomElement& element, bool reportUnknown) {
+    readAttributes(element, *this, shapeClass, shapeClass, staticXmlAttributes(), shapeValues_, reportUnknown,
+                   QString());
+    return Object::readXml(element, false);
+}
+
+bool Shape::applyXml() {
+    applyAttributes(*this, shapeClass, shapeValues_);
+    return Object::applyXml();
+}
+
+void Shape::applyOverrides() {
+    overrideAttributes(*this, shapeClass);
+    Object::applyOverrides();
+}
+
+void Shape::writeChildren(QDomDocument& document, QDomElement& element) {
+    QDomNode node = element;
+    for (XmlIO* c : containers_)
+        if (c && !(c->isContainer() && c->isEmpty()))
+            c->xmlElement(document, node, false);
+    for (XmlIO* o : referencedObjects_) {
+        if (!o)
+            continue;
+        if (auto* object = dynamic_cast<Object*>(o); object && !object->isWriteEnabled())
+            continue;
+        QDomElement child = o->xmlElement(document, node, false);
+        if (!child.isNull() && !child.tagName().isEmpty())
+            element.appendChild(child);
+    }
+}
+
+void Shape::readChildren(const QDomElement& element) {
+    releaseReferenced();
+    for (QDomElement child = element.firstChildElement().nextSiblingElement(); !child.isNull();
+         child = child.nextSiblingElement()) {
+        auto container = XmlIO::findContainer(&containers_, String(child.tagName()));
+        if (container != containers_.end()) {
+            (*container)->readXml(child, true);
+            continue;
+        }
+        const QString className = QString(child.tagName()).replace(QLatin1Char('_'), QStringLiteral("::"));
+        Object* object = Prototype::instance().create(className);
+        if (!object) {
+            XmlAttrib::reportFailure(QString("%1: element %2 of an unknown class was skipped")
+                                         .arg(this->className().toQString(), child.tagName()));
+            continue;
+        }
+        object->readXml(child, true);
+        adoptReferenced(object);
+    }
+}
+
+void Shape::applyChildren() {
+    for (std::size_t i = 0; i < containers_.size(); ++i)
+        if (containers_[i])
+            containers_[i]->applyXml();
+    for (std::size_t i = 0; i < referencedObjects_.size(); ++i)
+        if (referencedObjects_[i])
+            referencedObjects_[i]->applyXml();
+}
+
+void Shape::overrideChildren() {
+    for (XmlIO* c : containers_)
+        if (c)
+            c->applyOverrides();
+    for (XmlIO* o : referencedObjects_)
+        if (o)
+            o->applyOverrides();
+}
+
+void Shape::adoptReferenced(Object* object) {
+    if (!object)
+        return;
+    referencedObjects_.push_back(object);
+    owned_.push_back(object);
+    object->parent(this);
+}
+
+void Shape::removeChild(Object* child) {
+    // A position whose point leaves the model goes with it.
+    for (Container<PointPosition>* c : positionPointsByLoadCase_) {
+        if (!c)
+            continue;
+        const std::vector<PointPosition*> positions = c->elements();
+        for (PointPosition* p : positions)
+            if (p && c->contains(p))
+                p->removeChild(child);
+    }
+    owned_.erase(std::remove(owned_.begin(), owned_.end(), child), owned_.end());
+    referencedObjects_.erase(std::remove(referencedObjects_.begin(), referencedObjects_.end(), child),
+                             referencedObjects_.end());
+}
+
+void Shape::releaseReferenced() {
+    const std::vector<Object*> owned = owned_;
+    owned_.clear();
+    referencedObjects_.clear();
+    for (Object* o : owned) {
+        if (auto* s = dynamic_cast<Shape*>(o)) {
+            if (s->observers_)
+                s->observers_->remove(this);
+            if (s->parent() == static_cast<Parent*>(this))
+                s->clearParent();
+            if (s->isObserved())
+                continue; // another shape still uses it: it stays alive, released
+        }
+        delete o;
+    }
+}
+
+// ---- observers and updates ----
+
+BaseContainer<Shape>* Shape::observers() {
+    if (!observers_)
+        observers_ = std::make_unique<BaseContainer<Shape>>(QStringLiteral("BaseContainer"));
+    return observers_.get();
+}
+
+const BaseContainer<Shape>* Shape::observers() const { return const_cast<Shape*>(this)->observers(); }
+
+void Shape::update() {
+    if (Project::isReading())
+        return;
+    if (!Object::isImmediateUpdate()) {
+        postUpdate();
+        return;
+    }
+    if (!Object::isUpdateEnabled()) {
+        updateView();
+        if (observers_)
+            for (Shape* s : observers_->elements())
+                if (s)
+                    s->postViewUpdate();
+        return;
+    }
+    if (updating_)
+        return; // an observer chain that leads back here
+    updating_ = true;
+    if (observers_) {
+        const std::vector<Shape*> watching = observers_->elements();
+        for (Shape* s : watching)
+            if (s && observers_ && observers_->contains(s))
+                s->update();
+    }
+    updating_ = false;
+    Object::update();
+}
+
+void Shape::createView() {
+    Object::createView();
+    if (auto* v = dynamic_cast<ShapeView*>(currentView())) {
+        v->setOwner(parentShape_);
+        for (int kind : {1, 2, 4})
+            pushColor(kind);
+    }
+}
+
+void Shape::setParentShape(Shape* owner) {
+    parentShape_ = owner;
+    if (auto* v = dynamic_cast<ShapeView*>(currentView()))
+        v->setOwner(owner);
+}
+
+// ---- classification ----
+
+int Shape::classifyLine(const Line& line) {
+    const Point* a = line.firstPoint();
+    const Point* b = line.lastPoint();
+    if (!a || !b)
+        return 0;
+    return classifySegment(*a, *b);
+}
+
+int Shape::crossLine(const Line& line) {
+    const Point* a = line.firstPoint();
+    const Point* b = line.lastPoint();
+    if (!a || !b)
+        return 0;
+    return crossSegment(*a, *b);
+}
+
+// ---- transforms ----
+
+void Shape::translate(const double& dx, const double& dy, const double& dz) {
+    transform(dx, dy, dz, 1, 1, 1, 0, 0, 0);
+}
+
+void Shape::translateAlong(const int& axis, const double& d) {
+    if (axis == 1)
+        transform(d, 0, 0, 1, 1, 1, 0, 0, 0);
+    else if (axis == 2)
+        transform(0, d, 0, 1, 1, 1, 0, 0, 0);
+    else if (axis == 4)
+        transform(0, 0, d, 1, 1, 1, 0, 0, 0);
+}
+
+void Shape::translate(const geometry::Vector& v) { transform(v.x(), v.y(), v.z(), 1, 1, 1, 0, 0, 0); }
+
+bool Shape::scale(const double& sx, const double& sy, const double& sz, const geometry::Point& c) {
+    if (!isDefinedPoint(c))
+        return false;
+    transform(-c.x(), -c.y(), -c.z(), 1, 1, 1, 0, 0, 0);
+    transform(0, 0, 0, sx, sy, sz, 0, 0, 0);
+    transform(c.x(), c.y(), c.z(), 1, 1, 1, 0, 0, 0);
+    return true;
+}
+
+void Shape::scale(const double& sx, const double& sy, const double& sz) {
+    transform(0, 0, 0, sx, sy, sz, 0, 0, 0);
+}
+
+void Shape::scaleAlong(const int& axis, const double& f) {
+    if (axis == 1)
+        transform(0, 0, 0, f, 1, 1, 0, 0, 0);
+    else if (axis == 2)
+        transform(0, 0, 0, 1, f, 1, 0, 0, 0);
+    else if (axis == 4)
+        transform(0, 0, 0, 1, 1, f, 0, 0, 0);
+}
+
+void Shape::scale(const double& f, const geometry::Point& c) {
+    if (Project::isPostReadRunning() || !isDefinedPoint(c))
+        return;
+    scale(f, f, f, c);
+}
+
+void Shape::scale(const double& f) { transform(0, 0, 0, f, f, f, 0, 0, 0); }
+
+bool Shape::rotate(const geometry::Point& c, const double& ax, const double& ay, const double& az) {
+    if (!isDefinedPoint(c))
+        return false;
+    transform(-c.x(), -c.y(), -c.z(), 1, 1, 1, 0, 0, 0);
+    transform(0, 0, 0, 1, 1, 1, ax, ay, az);
+    transform(c.x(), c.y(), c.z(), 1, 1, 1, 0, 0, 0);
+    return true;
+}
+
+void Shape::rotate(const double& ax, const double& ay, const double& az, const double& cx, const double& cy,
+                   const double& cz) {
+    transform(-cx, -cy, -cz, 1, 1, 1, 0, 0, 0);
+    transform(0, 0, 0, 1, 1, 1, ax, ay, az);
+    transform(cx, cy, cz, 1, 1, 1, 0, 0, 0);
+}
+
+void Shape::rotate(const double& ax, const double& ay, const double& az) {
+    transform(0, 0, 0, 1, 1, 1, ax, ay, az);
+}
+
+void Shape::rotateAbout(const int& axis, const double& angle) {
+    if (axis == 1)
+        transform(0, 0, 0, 1, 1, 1, angle, 0, 0);
+    else if (axis == 2)
+        transform(0, 0, 0, 1, 1, 1, 0, angle, 0);
+    else if (axis == 4)
+        transform(0, 0, 0, 1, 1, 1, 0, 0, angle);
+}
+
+void Shape::transform(const double& tx, const double& ty, const double& tz, const double& sx,
+                      const double& sy, const double& sz, const double& ax, const double& ay,
+                      const double& az) {
+    transformAll({this}, tx, ty, tz, sx, sy, sz, ax, ay, az);
+}
+
+void Shape::transformAll(const std::vector<Shape*>& shapes, const double& tx, const double& ty,
+                         const double& tz, const double& sx, const double& sy, const double& sz,
+                         const double& ax, const double& ay, const double& az) {
+    // A point shared by several of the shapes moves once.
+    std::vector<Point*> points;
+    for (Shape* s : shapes) {
+        if (!s)
+            continue;
+        for (Point* p : s->definingPoints())
+            if (p && std::find(points.begin(), points.end(), p) == points.end())
+                points.push_back(p);
+    }
+    for (Point* p : points)
+        p->geometry::Point::transform(tx, ty, tz, sx, sy, sz, ax, ay, az);
+    for (Point* p : points)
+        p->update();
+    for (Shape* s : shapes)
+        if (s && !s->is0D())
+            s->update();
+}
+
+// ---- internal points ----
+
+void Shape::updatePositionPoints(const Transformation&) {
+    PointPosition::updateAll(positionPoints(), nullptr);
+}
+
+bool Shape::isInternal(const geometry::Point&) {
+    diagnostic("This function does not work yet", "kfx::Shape::isInternal", __LINE__, __FILE__);
+    return false;
+}
+
+double Shape::fillPointsNumber(const geometry::Vector&) {
+    diagnostic("This function does not work yet", "kfx::Shape::fillPointsNumber", __LINE__, __FILE__);
+    return 0.0;
+}
+
+void Shape::createInternalPoints(NodeList&, const geometry::Vector&, bool) {
+    diagnostic("This function does not work yet", "kfx::Shape::createInternalPoints", __LINE__, __FILE__);
+}
+
+void Shape::createAllInternalPoints(NodeList&, const geometry::Vector&) {
+    diagnostic("This function does not work yet", "kfx::Shape::createAllInternalPoints", __LINE__, __FILE__);
+}
+
+void Shape::deleteInternalPoints() {
+    for (ObjectView* v : internalPoints_)
+        delete v;
+    internalPoints_.clear();
+}
+
+void Shape::setTransformation(std::unique_ptr<Transformation> t) { transformation_ = std::move(t); }
+
+Container<PointPosition>* Shape::newPositionPointsContainer(Shape* shape) {
+    return new Container<PointPosition>(shape, QStringLiteral("positionPoints"), false);
+}
+
+Container<PointPosition>* Shape::positionPoints() {
+    const auto index = static_cast<std::size_t>(currentLoadCaseIndex());
+    if (positionPointsByLoadCase_.size() <= index)
+        positionPointsByLoadCase_.resize(index + 1, nullptr);
+    if (!positionPointsByLoadCase_[index])
+        positionPointsByLoadCase_[index] = newPositionPointsContainer(this);
+    return positionPointsByLoadCase_[index];
+}
+
+// ---- colours ----
+
+bool Shape::parseColor(const QString& text, Color& out) {
+    const QStringList parts = text.split(',');
+    if (parts.size() != 4)
+        return false;
+    int values[4];
+    for (int i = 0; i < 4; ++i) {
+        bool ok = false;
+        values[i] = parts[i].trimmed().toInt(&ok);
+        if (!ok || values[i] < 0 || values[i] > 255)
+            return false;
+    }
+    out = Color(values[0], values[1], values[2], values[3]);
+    return true;
+}
+
+std::optional<Color>& Shape::stored(int kind) {
+    return kind == 2 ? selectColor_ : (kind == 4 ? edgeColor_ : defaultColor_);
+}
+const std::optional<Color>& Shape::stored(int kind) const {
+    return kind == 2 ? selectColor_ : (kind == 4 ? edgeColor_ : defaultColor_);
+}
+
+Color Shape::viewColor(int kind) const {
+    if (const std::optional<Color>& c = stored(kind))
+        return *c;
+    Color fallback;
+    parseColor(kind == 2 ? defaultSelectColorText()
+                         : (kind == 4 ? defaultEdgeColorText() : defaultColorText()),
+               fallback);
+    return fallback;
+}
+
+QString Shape::defaultColorValue() const { return viewColor(1).toString(); }
+QString Shape::selectColorValue() const { return viewColor(2).toString(); }
+QString Shape::edgeColorValue() const { return viewColor(4).toString(); }
+
+void Shape::setColorText(int kind, const QString& text) {
+    Color c;
+    if (!parseColor(text, c))
+        throw Exception(QString("\"%1\" is not a colour").arg(text).toUtf8().constData());
+    stored(kind) = c;
+    pushColor(kind);
+    if (!Project::isReading())
+        update();
+}
+
+void Shape::setDefaultColorText(const QString& text) { setColorText(1, text); }
+void Shape::setSelectColorText(const QString& text) { setColorText(2, text); }
+void Shape::setEdgeColorText(const QString& text) { setColorText(4, text); }
+
+void Shape::pushColor(int kind) {
+    if (auto* v = dynamic_cast<ShapeView*>(currentView()))
+        v->setColor(kind, viewColor(kind));
+}
+
+void Shape::setColor(const Color& color, int kind) {
+    if (kind == 1 || kind == 2 || kind == 4) {
+        stored(kind) = color;
+        pushColor(kind);
+    }
+    update();
+}
+
+std::vector<Color*>* Shape::list(int kind) {
+    return kind == 1 ? colors1_.get() : (kind == 2 ? colors2_.get() : mainColors_.get());
+}
+const std::vector<Color*>* Shape::list(int kind) const { return const_cast<Shape*>(this)->list(kind); }
+
+void Shape::addColor(Color* color, int index, int kind) {
+    if (!color)
+        return;
+    std::unique_ptr<std::vector<Color*>>& slot = kind == 1 ? colors1_ : (kind == 2 ? colors2_ : mainColors_);
+    if (!slot)
+        slot = std::make_unique<std::vector<Color*>>();
+    if (mainColors_)
+        for (const Color* c : *mainColors_)
+            if (c && *c == *color)
+                return;
+    if (index < 0 || index >= static_cast<int>(slot->size()))
+        slot->push_back(color);
+    else
+        slot->insert(slot->begin() + index, color);
+    if (slot->size() == 1 && isA(Facet::buildId())) {
+        defaultColor_ = *color;
+        pushColor(1);
+    }
+    if (auto* v = dynamic_cast<ShapeView*>(currentView()))
+        v->refreshColors();
+}
+
+bool Shape::removeColor(const Color* color, int kind) {
+    std::vector<Color*>* l = list(kind);
+    if (!l) {
+        diagnostic("The Colors vector isn't initialized!", "kfx::Shape::removeColor", __LINE__, __FILE__);
+        return false;
+    }
+    bool erased = false;
+    for (auto it = l->begin(); color && it != l->end(); ++it) {
+        if (*it && **it == *color) {
+            l->erase(it);
+            erased = true;
+            break;
+        }
+    }
+    if (l->empty() && isA(Facet::buildId())) {
+        defaultColor_ = facetDefaultColor();
+        pushColor(1);
+    }
+    if (auto* v = dynamic_cast<ShapeView*>(currentView()))
+        v->refreshColors();
+    return erased;
+}
+
+void Shape::removeAllColors() {
+    if (colors1_)
+        colors1_->clear();
+    if (colors2_)
+        colors2_->clear();
+    if (mainColors_) {
+        mainColors_->clear();
+        if (isA(Facet::buildId())) {
+            defaultColor_ = facetDefaultColor();
+            pushColor(1);
+        }
+    }
+    if (auto* v = dynamic_cast<ShapeView*>(currentView()))
+        v->redraw();
+}
+
+std::vector<Color*>::const_iterator Shape::colorsBegin(int kind) const {
+    const std::vector<Color*>* l = list(kind);
+    if (!l) {
+        diagnostic("The Colors vector isn't initialized!", "kfx::Shape::colorsBegin", __LINE__, __FILE__);
+        return noColors().begin();
+    }
+    return l->begin();
+}
+
+std::vector<Color*>::const_iterator Shape::colorsEnd(int kind) const {
+    const std::vector<Color*>* l = list(kind);
+    if (!l) {
+        diagnostic("The Colors vector isn't initialized!", "kfx::Shape::colorsEnd", __LINE__, __FILE__);
+        return noColors().end();
+    }
+    return l->end();
+}
+
+int Shape::numColors(int kind) const {
+    const std::vector<Color*>* l = list(kind);
+    return l ? static_cast<int>(l->size()) : 0;
+}
+
+} // namespace kfx

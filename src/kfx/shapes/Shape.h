@@ -1,0 +1,341 @@
+#pragma once
+
+#include "geometry/BoundingBox.h"
+#include "geometry/Point.h"
+#include "geometry/Vector.h"
+#include "kfx/core/Color.h"
+#include "kfx/object/Object.h"
+#include "kfx/object/ObjectView.h"
+#include "kfx/part/Container.h"
+
+#include <QString>
+#include <algorithm>
+#include <map>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace kfx {
+
+class Line;
+class Node;
+class Point;
+class PointPosition;
+class Shape;
+class Transformation;
+
+/// The index of the current load case; the per-load-case lists of the shapes are indexed by it.
+int currentLoadCaseIndex();
+void setCurrentLoadCaseIndex(int index);
+
+/// What a shape asks of its scene view beyond the plain object view. The view layer implements
+/// it; the shape keeps its own colours and pushes them to the view, so nothing depends on a view.
+class ShapeView : public ObjectView {
+public:
+    bool isShape() const override { return true; }
+    /// View colour kinds: 1 default, 2 selection, 4 edge.
+    virtual void setColor(int kind, const Color& color) {
+        (void)kind;
+        (void)color;
+    }
+    /// The shape's colour lists changed.
+    virtual void refreshColors() {}
+    virtual void redraw() {}
+    /// The shape that picking this view selects.
+    virtual void setOwner(Shape* owner) { (void)owner; }
+    /// A marker view: its position (m).
+    virtual void setTranslation(const geometry::Point& at) { (void)at; }
+};
+
+/// One row of the geometry editor's coordinate table.
+class GeometryDataRow {
+public:
+    GeometryDataRow() = default;
+    /// Old and new coordinates from the point, key from the key list.
+    explicit GeometryDataRow(const Point& point);
+    GeometryDataRow(double newX, double newY) : newX(newX), newY(newY) {}
+
+    /// Applies the new coordinates: 0 nothing changed, 1 the point moved, 2 a point was made.
+    int apply();
+    /// The point of the key, or null.
+    Point* point() const;
+    /// Puts the old coordinates back.
+    void revert();
+
+    double oldX = 0.0;
+    double oldY = 0.0;
+    double newX = 0.0;
+    double newY = 0.0;
+    int key = -1;
+};
+
+/// Nodes made inside shapes. An owning list deletes its nodes when cleared or destroyed.
+class NodeList {
+public:
+    explicit NodeList(bool owning = true) : owning_(owning) {}
+    NodeList(const NodeList&) = delete;
+    NodeList& operator=(const NodeList&) = delete;
+    ~NodeList() { clear(); }
+
+    /// A new node at (x, y, z) with zero values, appended.
+    Node* addNode(double x, double y, double z, bool flag);
+    Node* addNode(const geometry::Point& at, bool flag) { return addNode(at.x(), at.y(), at.z(), flag); }
+    void clear();
+    std::size_t size() const { return nodes_.size(); }
+    Node* at(std::size_t i) const { return nodes_.at(i); }
+    const std::vector<Node*>& nodes() const { return nodes_; }
+
+private:
+    bool owning_;
+    std::vector<Node*> nodes_;
+};
+
+/// The base of every drawable piece of model geometry: colours kept in the model, observers
+/// (the shapes built on this one), the transform family, internal points and point positions.
+/// Unsupported operations answer neutral values.
+class Shape : public Object {
+    KFX_OBJECT(Shape, Object)
+public:
+    Shape();
+    /// The prototype constructor: inactive, no key.
+    explicit Shape(int prototype);
+    Shape(const Shape&) = delete;
+    Shape& operator=(const Shape&) = delete;
+    ~Shape() override;
+    Shape* create() const override { return new Shape(); }
+
+    // Object
+    /// Refused while held or observed; otherwise leaves the parent and is deleted.
+    void remove() override;
+    void print(QTextStream& stream) const override;
+    QDomElement xmlElement(QDomDocument& document, QDomNode& given, bool useGiven) override;
+    bool readXml(const QDomElement& element, bool reportUnknown) override;
+    bool applyXml() override;
+    void applyOverrides() override;
+    std::vector<Shape*> shapes() const override { return {const_cast<Shape*>(this)}; }
+    Object* keyOwner() override { return parentShape_; }
+    Object* selectionOwner() override { return parentShape_; }
+    std::vector<XmlIO*>* containers() override { return &containers_; }
+    std::vector<XmlIO*>* childObjects() override { return &referencedObjects_; }
+    /// Lets go of a child object that is being removed from the model.
+    void removeChild(Object* child) override;
+    /// Makes the view through the view seam and hands it the shape's colours and owner.
+    void createView() override;
+    int instanceNumber() const override;
+    /// Redraws the shape after its observers (Algorithms of the shape base).
+    void update() override;
+    /// The shape that stands for this object.
+    virtual Shape* shape() { return this; }
+
+    // Observers
+    /// The shapes built on this one, made on first use. Never deletes its elements.
+    BaseContainer<Shape>* observers();
+    const BaseContainer<Shape>* observers() const;
+    bool isObserved() const { return observers_ && observers_->count() > 0; }
+    /// Registers the shape with the shapes it is built on.
+    virtual void addObserver() {}
+    /// Takes the shape out of the observers of the shapes it is built on.
+    virtual void eraseObserver() {}
+    /// A shape this one uses is being destroyed: forget it.
+    virtual void forgetShape(Shape* gone) { (void)gone; }
+    int holdCount() const { return holdCount_; }
+    void hold() { ++holdCount_; }
+    void release() { --holdCount_; }
+
+    // Geometry
+    virtual BoundingBox boundingBox() const { return BoundingBox(); }
+    virtual geometry::Point centre() const { return geometry::Point(); }
+    virtual int numPoints() const { return 0; }
+    /// The distinct points that a transform of this shape moves, in order.
+    virtual std::vector<Point*> definingPoints() const { return {}; }
+    virtual int classifyLine(const Line& line);
+    virtual int classifySegment(const geometry::Point& a, const geometry::Point& b) {
+        (void)a;
+        (void)b;
+        return 0;
+    }
+    virtual int classifyPoint(const geometry::Point& p) { return classifyPoint(p.x(), p.y(), p.z()); }
+    virtual int classifyPoint(const double& x, const double& y, const double& z) {
+        (void)x;
+        (void)y;
+        (void)z;
+        return 0;
+    }
+    virtual int crossLine(const Line& line);
+    virtual int crossSegment(const geometry::Point& a, const geometry::Point& b) {
+        (void)a;
+        (void)b;
+        return 0;
+    }
+    virtual bool is0D() const { return false; }
+    virtual bool is1D() const { return false; }
+    virtual bool is2D() const { return false; }
+    virtual bool is3D() const { return false; }
+
+    // Transforms: each form ends in transform; the points are those of definingPoints, each
+    // moved once per call.
+    virtual void translate(const double& dx, const double& dy, const double& dz);
+    /// Axis codes: 1 x, 2 y, 4 z; any other code does nothing.
+    virtual void translateAlong(const int& axis, const double& distance);
+    virtual void translate(const geometry::Vector& v);
+    /// False (and nothing moves) for a centre that is not defined.
+    virtual bool scale(const double& sx, const double& sy, const double& sz, const geometry::Point& centre);
+    virtual void scale(const double& sx, const double& sy, const double& sz);
+    virtual void scaleAlong(const int& axis, const double& factor);
+    virtual void scale(const double& factor, const geometry::Point& centre);
+    virtual void scale(const double& factor);
+    virtual bool rotate(const geometry::Point& centre, const double& ax, const double& ay, const double& az);
+    virtual void rotate(const double& ax, const double& ay, const double& az, const double& cx,
+                        const double& cy, const double& cz);
+    virtual void rotate(const double& ax, const double& ay, const double& az);
+    virtual void rotateAbout(const int& axis, const double& angle);
+    /// Translation, scale (about the origin) and rotations about x, y and z (radians) applied
+    /// once to each defining point; then update(). Shapes that do not move this way override it.
+    virtual void transform(const double& tx, const double& ty, const double& tz, const double& sx,
+                           const double& sy, const double& sz, const double& ax, const double& ay,
+                           const double& az);
+    /// Transforms several shapes together: every distinct point among their defining points
+    /// moves once, then each shape updates. What the move command of the viewer uses.
+    static void transformAll(const std::vector<Shape*>& shapes, const double& tx, const double& ty,
+                             const double& tz, const double& sx, const double& sy, const double& sz,
+                             const double& ax, const double& ay, const double& az);
+    static void translateAll(const std::vector<Shape*>& shapes, const double& dx, const double& dy,
+                             const double& dz) {
+        transformAll(shapes, dx, dy, dz, 1, 1, 1, 0, 0, 0);
+    }
+
+    /// Recomputes the point positions of the current load case.
+    virtual void updatePositionPoints(const Transformation& transformation);
+    virtual bool isInternal(const geometry::Point& p);
+    virtual double fillPointsNumber(const geometry::Vector& spacing);
+    virtual void createInternalPoints(NodeList& out, const geometry::Vector& spacing, bool flag);
+    virtual void createAllInternalPoints(NodeList& out, const geometry::Vector& spacing);
+    virtual bool samplePoints(std::vector<geometry::Point>& out, const geometry::Vector& spacing) {
+        (void)out;
+        (void)spacing;
+        return true;
+    }
+    virtual void replacePoint(Point* old, Point* replacement) {
+        (void)old;
+        (void)replacement;
+    }
+
+    // Colours
+    virtual QString defaultColorText() const { return QStringLiteral("0, 255, 0, 255"); }
+    virtual QString defaultSelectColorText() const { return QStringLiteral("250, 50, 250, 170"); }
+    virtual QString defaultEdgeColorText() const { return QStringLiteral("0, 0, 255, 255"); }
+    virtual int defaultStatus() const { return 1; }
+    /// The view colours as texts (the model's values; the defaults until set).
+    QString defaultColorValue() const;
+    QString selectColorValue() const;
+    QString edgeColorValue() const;
+    /// Set a view colour from its text. A text that is not four integers 0..255 separated by
+    /// commas throws kfx::Exception and changes nothing.
+    void setDefaultColorText(const QString& text);
+    void setSelectColorText(const QString& text);
+    void setEdgeColorText(const QString& text);
+    /// View kind 1 default, 2 selection, 4 edge; any other kind sets nothing. Then update().
+    void setColor(const Color& color, int kind);
+    /// The view colour of a kind (1, 2, 4) as the model keeps it.
+    Color viewColor(int kind) const;
+    /// Parses "r, g, b, a"; false when the text is not four integers 0..255.
+    static bool parseColor(const QString& text, Color& out);
+
+    // Colour lists: kind 1, 2, anything else the main list. The lists do not own the colours.
+    void addColor(Color* color, int index, int kind);
+    bool removeColor(const Color* color, int kind);
+    void removeAllColors();
+    std::vector<Color*>::const_iterator colorsBegin(int kind) const;
+    std::vector<Color*>::const_iterator colorsEnd(int kind) const;
+    int numColors(int kind) const;
+
+    int status() const { return status_; }
+    void setStatus(const int& status) { status_ = status; }
+
+    /// The owner shape, the shape itself unless changed; picking the view selects it.
+    Shape* parentShape() const { return parentShape_; }
+    virtual void setParentShape(Shape* owner);
+
+    /// The point positions of the current load case (made on first use).
+    Container<PointPosition>* positionPoints();
+    static Container<PointPosition>* newPositionPointsContainer(Shape* shape);
+
+    virtual void setGeometryData(const std::vector<GeometryDataRow*>& rows) { (void)rows; }
+    /// New rows, owned by the caller.
+    virtual std::vector<GeometryDataRow*> geometryData() { return {}; }
+
+    /// Marker views at internal points, made through the view seam (internal markers of
+    /// distributed loads); nothing headless.
+    void deleteInternalPoints();
+    const std::vector<ObjectView*>& internalMarkers() const { return internalPoints_; }
+
+    Transformation* transformation() const { return transformation_.get(); }
+    void setTransformation(std::unique_ptr<Transformation> t);
+
+protected:
+    /// Writes the children of the shape's containers and referenced objects under element.
+    void writeChildren(QDomDocument& document, QDomElement& element);
+    /// Reads the child elements after the first: containers by tag, other objects created by
+    /// class name and kept (owned) as referenced objects.
+    void readChildren(const QDomElement& element);
+    /// Runs apply on the containers and referenced objects.
+    void applyChildren();
+    void overrideChildren();
+    /// Objects this shape made or read and owns: deleted with the shape unless another shape
+    /// still observes them (they are then released).
+    void adoptReferenced(Object* object);
+    void releaseReferenced();
+    /// Deletes the objects of the shape's own containers whose parent is this shape and that no
+    /// shape observes; the others are released.
+    template <class T> void releaseContainer(BaseContainer<T>* container);
+    /// The colour of a kind pushed to the view.
+    void pushColor(int kind);
+
+    std::map<QString, QString> shapeValues_;
+    std::vector<XmlIO*> containers_;
+    std::vector<XmlIO*> referencedObjects_;
+
+private:
+    std::vector<Color*>* list(int kind);
+    const std::vector<Color*>* list(int kind) const;
+    std::optional<Color>& stored(int kind);
+    const std::optional<Color>& stored(int kind) const;
+    void setColorText(int kind, const QString& text);
+
+    int status_ = 1;
+    std::unique_ptr<Transformation> transformation_;
+    std::unique_ptr<std::vector<Color*>> mainColors_;
+    std::unique_ptr<std::vector<Color*>> colors2_;
+    std::unique_ptr<std::vector<Color*>> colors1_;
+    std::unique_ptr<BaseContainer<Shape>> observers_;
+    int holdCount_ = 0;
+    Shape* parentShape_ = nullptr;
+    std::vector<ObjectView*> internalPoints_;
+    std::vector<Container<PointPosition>*> positionPointsByLoadCase_;
+    std::optional<Color> defaultColor_;
+    std::optional<Color> selectColor_;
+    std::optional<Color> edgeColor_;
+    std::vector<Object*> owned_;
+    bool updating_ = false;
+};
+
+template <class T> void Shape::releaseContainer(BaseContainer<T>* container) {
+    if (!container)
+        return;
+    const std::vector<T*> held = container->elements();
+    while (container->count() > 0)
+        container->remove(container->at(0));
+    std::vector<T*> seen;
+    for (T* element : held) {
+        if (!element || std::find(seen.begin(), seen.end(), element) != seen.end())
+            continue;
+        seen.push_back(element);
+        if (element->parent() != static_cast<Parent*>(this))
+            continue;
+        element->clearParent();
+        if (!element->isObserved())
+            delete element;
+    }
+}
+
+} // namespace kfx

@@ -1,0 +1,243 @@
+#include "ShapeFixture.h"
+
+#include "geometry/Transformation.h"
+#include "kfx/core/Diagnostic.h"
+#include "kfx/shapes/Facet.h"
+#include "kfx/shapes/Point.h"
+#include "kfx/shapes/PointPosition.h"
+#include "kfx/shapes/StraightLine.h"
+
+#include <cmath>
+
+namespace {
+
+using shapetest::ShapeTest;
+
+TEST_F(ShapeTest, PointWritesOnlyCoordinatesThatDifferFromZero) {
+    kfx::Point origin(0.0, 0.0, 0.0);
+    const QDomElement o = write(origin).documentElement();
+    EXPECT_EQ(o.tagName(), "kfx_Point");
+    EXPECT_FALSE(o.hasAttribute("x") || o.hasAttribute("y") || o.hasAttribute("z"));
+
+    kfx::Point p(2.5, 0.0, -1.0);
+    const QDomDocument doc = write(p);
+    const QDomElement e = doc.documentElement();
+    EXPECT_EQ(e.attribute("x"), "2.5");
+    EXPECT_FALSE(e.hasAttribute("y"));
+    EXPECT_EQ(e.attribute("z"), "-1");
+    std::unique_ptr<kfx::Point> back(read<kfx::Point>(doc));
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->x(), 2.5);
+    EXPECT_EQ(back->y(), 0.0);
+    EXPECT_EQ(back->z(), -1.0);
+}
+
+// Without a view the colours were answered as "No color when Viewer() is NULL" and saved so.
+TEST_F(ShapeTest, ColoursAndStatusSurviveAHeadlessRoundTrip) {
+    kfx::Point p(1.0, 2.0, 3.0);
+    EXPECT_EQ(p.defaultColorValue(), "0, 255, 0, 255");
+    EXPECT_EQ(p.edgeColorValue(), "204, 204, 204, 255");
+    const QDomElement plain = write(p).documentElement();
+    for (const char* name : {"dCol", "sCol", "eCol", "stat"})
+        EXPECT_FALSE(plain.hasAttribute(name)) << name;
+
+    p.setDefaultColorText("10, 20, 30, 40");
+    p.setSelectColorText("1, 2, 3, 4");
+    p.setEdgeColorText("5, 6, 7, 8");
+    p.setStatus(7);
+    const QDomDocument doc = write(p);
+    EXPECT_EQ(doc.documentElement().attribute("dCol"), "10, 20, 30, 40");
+    std::unique_ptr<kfx::Point> back(read<kfx::Point>(doc));
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->defaultColorValue(), "10, 20, 30, 40");
+    EXPECT_EQ(back->selectColorValue(), "1, 2, 3, 4");
+    EXPECT_EQ(back->edgeColorValue(), "5, 6, 7, 8");
+    EXPECT_EQ(back->status(), 7);
+    EXPECT_EQ(back->parentShape(), back.get());
+    EXPECT_TRUE(kfx::XmlAttrib::failures().isEmpty());
+}
+
+TEST_F(ShapeTest, AColourTextThatIsNoColourIsReportedAndTheDefaultKept) {
+    QDomDocument doc;
+    QDomElement e = doc.createElement("kfx_StraightLine");
+    QDomElement line = doc.createElement("kfx_Line");
+    line.setAttribute("dCol", "No color when Viewer() is NULL");
+    line.setAttribute("eCol", "1, 2, 3");
+    e.appendChild(line);
+    doc.appendChild(e);
+    std::unique_ptr<kfx::StraightLine> back(read<kfx::StraightLine>(doc));
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->defaultColorValue(), "51, 77, 51, 255");
+    EXPECT_EQ(back->edgeColorValue(), "204, 204, 204, 255");
+    EXPECT_EQ(kfx::XmlAttrib::failures().size(), 2);
+    EXPECT_THROW(back->setDefaultColorText("300, 0, 0, 255"), kfx::Exception);
+}
+
+TEST_F(ShapeTest, DisplacementReplacesThePreviousOne) {
+    kfx::Point p(1.0, 1.0, 0.0);
+    EXPECT_EQ(p.displacement().length(), 0.0);
+    EXPECT_EQ(p.x(), 1.0);
+    p.setDisplacement(geometry::Vector(1, 0, 0));
+    p.setDisplacement(geometry::Vector(1, 0, 0));
+    EXPECT_DOUBLE_EQ(p.x(), 2.0);
+    p.setDisplacement(geometry::Vector(0, 0, 0));
+    EXPECT_DOUBLE_EQ(p.x(), 1.0);
+}
+
+TEST_F(ShapeTest, PointClassifiesSegmentsAndPoints) {
+    const geometry::Point a(0, 0, 0), b(2, 0, 0);
+    struct Case {
+        double x, y;
+        int code;
+    } cases[] = {{0, 0, 6}, {1, 0, 2}, {3, 0, 8}, {1, 1, 1}};
+    for (const Case& c : cases) {
+        kfx::Point p(c.x, c.y, 0);
+        EXPECT_EQ(p.classifySegment(a, b), c.code) << c.x << "," << c.y;
+    }
+    kfx::Point p(1, 2, 3);
+    EXPECT_EQ(p.classifyPoint(1 + 1e-8, 2 - 1e-8, 3), 1);
+    EXPECT_EQ(p.classifyPoint(1.1, 2, 3), 2);
+    const kfx::BoundingBox box = p.boundingBox();
+    EXPECT_FALSE(box.isEmpty());
+    EXPECT_EQ(box.width(), 0.0);
+    EXPECT_EQ(p.numPoints(), 1);
+    EXPECT_EQ(p.fillPointsNumber(geometry::Vector(1, 0, 0)), 1.0);
+}
+
+TEST_F(ShapeTest, GeometryDataOfAPointTakesOneRowOnly) {
+    kfx::Point p(1, 2, 3);
+    kfx::GeometryDataRow a(5, 6), b(7, 8);
+    const int before = kfx::diagnosticCount();
+    p.setGeometryData({&a, &b});
+    EXPECT_EQ(kfx::diagnosticCount(), before + 1);
+    EXPECT_EQ(p.x(), 1.0);
+    p.setGeometryData({&a});
+    EXPECT_EQ(p.x(), 5.0);
+    EXPECT_EQ(p.y(), 6.0);
+    EXPECT_EQ(p.z(), 3.0);
+}
+
+TEST_F(ShapeTest, AnObservedShapeIsNotRemoved) {
+    auto* a = new kfx::Point(0, 0, 0);
+    auto* b = new kfx::Point(1, 0, 0);
+    auto* line = new kfx::StraightLine(a, b);
+    const int keyA = a->key();
+    const int keyB = b->key();
+    a->remove();
+    EXPECT_TRUE(a->observers()->contains(line));
+    line->remove(); // the line was the points' only user: they go with it
+    EXPECT_EQ(kfx::List::instance().object(keyA), nullptr);
+    EXPECT_EQ(kfx::List::instance().object(keyB), nullptr);
+}
+
+TEST_F(ShapeTest, ColourListsAndFacetDefaultColour) {
+    kfx::Facet facet;
+    kfx::Color red(255, 0, 0, 255), blue(0, 0, 255, 255);
+    EXPECT_FALSE(facet.removeColor(&red, 1));
+    EXPECT_EQ(facet.colorsBegin(2), facet.colorsEnd(2));
+    facet.addColor(&red, -1, 0);
+    EXPECT_EQ(facet.defaultColorValue(), "255, 0, 0, 255");
+    facet.addColor(&red, -1, 1); // already in the main list
+    EXPECT_EQ(facet.numColors(1), 0);
+    facet.addColor(&blue, -1, 1);
+    facet.addColor(&blue, -1, 1);
+    EXPECT_EQ(facet.numColors(1), 2);
+    EXPECT_TRUE(facet.removeColor(&red, 0));
+    EXPECT_EQ(facet.defaultColorValue(), "235, 235, 235, 255");
+    facet.setColor(red, 3);
+    EXPECT_EQ(facet.defaultColorValue(), "235, 235, 235, 255");
+}
+
+TEST_F(ShapeTest, FacetThicknessIsKeptWithoutAView) {
+    kfx::Facet facet;
+    facet.setThickness(0.75);
+    facet.setThicknessFactor(2.0);
+    const QDomDocument doc = write(facet);
+    EXPECT_EQ(doc.documentElement().attribute("thk"), "0.75");
+    kfx::Facet back;
+    kfx::Project::setReading(true);
+    back.readXml(doc.documentElement(), true);
+    back.applyXml();
+    kfx::Project::setReading(false);
+    EXPECT_EQ(back.thickness(), 0.75);
+    EXPECT_EQ(back.thicknessFactor(), 2.0);
+}
+
+TEST_F(ShapeTest, ScaleAboutAnUndefinedCentreMovesNothing) {
+    kfx::Point p(1, 1, 0);
+    EXPECT_FALSE(p.kfx::Shape::scale(2, 2, 2, geometry::Point(1e30, 0, 0)));
+    EXPECT_EQ(p.x(), 1.0);
+    EXPECT_TRUE(p.kfx::Shape::scale(2, 2, 2, geometry::Point(0, 0, 0)));
+    EXPECT_EQ(p.x(), 2.0);
+}
+
+TEST_F(ShapeTest, PositionPointsAreKeptPerLoadCase) {
+    kfx::Point p(0, 0, 0);
+    kfx::setCurrentLoadCaseIndex(3);
+    ASSERT_NE(p.positionPoints(), nullptr);
+    EXPECT_EQ(p.positionPoints(), p.positionPoints());
+    kfx::setCurrentLoadCaseIndex(0);
+    EXPECT_NE(p.positionPoints(), nullptr);
+}
+
+class PositionTest : public ShapeTest {
+protected:
+    kfx::Point a{4, 0, 0};
+    kfx::Point b{0, 0, 0};
+    kfx::StraightLine* line = new kfx::StraightLine(&a, &b);
+    void TearDown() override {
+        delete line;
+        ShapeTest::TearDown();
+    }
+};
+
+TEST_F(PositionTest, PointOnTheSegmentFollowsByParameter) {
+    auto* p = new kfx::Point(2, 0, 0);
+    auto* pos = kfx::PointPosition::create(line->positionPoints(), &a, &b, p, line, true, true);
+    EXPECT_EQ(pos->type(), 0);
+    EXPECT_DOUBLE_EQ(pos->parameter(), 0.5);
+    a.setX(6);
+    line->updatePositionPoints(kfx::Transformation(0, 0, 0, 0, 0, 0));
+    EXPECT_DOUBLE_EQ(p->x(), 3.0);
+    delete p; // the position goes with its point's removal only; here the line's container keeps it
+}
+
+// A point on the line beyond an end was classified by its end distance and put back off the line.
+TEST_F(PositionTest, PointBeyondAnEndStaysOnTheLine) {
+    kfx::Point p(6, 0, 0);
+    auto* pos = kfx::PointPosition::create(line->positionPoints(), &a, &b, &p, line, false, true);
+    EXPECT_EQ(pos->type(), 0);
+    EXPECT_DOUBLE_EQ(pos->parameter(), 1.5);
+    a.setXYZ(4, 4, 0);
+    pos->updatePercentagePoint(false);
+    EXPECT_DOUBLE_EQ(p.x(), 6.0);
+    EXPECT_DOUBLE_EQ(p.y(), 6.0);
+    pos->setActive(false);
+    a.setXYZ(0, 8, 0);
+    pos->updatePercentagePoint(false);
+    EXPECT_DOUBLE_EQ(p.x(), 6.0);
+    kfx::PointPosition::updateAll(line->positionPoints(), nullptr);
+}
+
+TEST_F(PositionTest, PointOffTheLineFollowsATranslation) {
+    kfx::Point p(1, 2, 0);
+    auto* pos = kfx::PointPosition::create(line->positionPoints(), &a, &b, &p, line, false, true);
+    EXPECT_EQ(pos->type(), 1);
+    a.setXYZ(5, 1, 0);
+    b.setXYZ(1, 1, 0);
+    pos->updatePercentagePoint(false);
+    EXPECT_NEAR(p.x(), 2.0, 1e-9);
+    EXPECT_NEAR(p.y(), 3.0, 1e-9);
+}
+
+TEST_F(PositionTest, RemovingThePositionedPointDeletesItsPosition) {
+    auto* p = new kfx::Point(1, 0, 0);
+    p->parent(line);
+    auto* positions = line->positionPoints();
+    kfx::PointPosition::create(positions, &a, &b, p, line, false, true);
+    ASSERT_EQ(positions->count(), 1u);
+    p->remove(); // its parent, the line, hands the removal on to the position
+    EXPECT_EQ(positions->count(), 0u);
+}
+
+} // namespace
