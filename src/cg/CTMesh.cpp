@@ -218,6 +218,9 @@ void CTMesh::connectVertices(double d) {
                     halfEdges_.push_back(std::make_unique<CTEdge>(vi, vj));
                 else if (pieceEnds_.count({vj->index(), vi->index()}))
                     halfEdges_.push_back(std::make_unique<CTEdge>(vj, vi));
+                else
+                    continue;
+                joined_.emplace(vi->index(), vj->index());
                 continue;
             }
             const double a = vi->distance(*vj);
@@ -246,6 +249,7 @@ void CTMesh::addEdgePair(CTVertex* p, CTVertex* q) {
     forward->twin_ = backward.get();
     backward->twin_ = forward.get();
     backward->primary_ = 0;
+    joined_.emplace(std::min(p->index(), q->index()), std::max(p->index(), q->index()));
     halfEdges_.push_back(std::move(forward));
     halfEdges_.push_back(std::move(backward));
 }
@@ -303,11 +307,21 @@ void CTMesh::buildFaces() {
     }
 }
 
+bool CTMesh::isJoined(const CTVertex* a, const CTVertex* b) const {
+    return joined_.count({std::min(a->index(), b->index()), std::max(a->index(), b->index())}) > 0;
+}
+
 bool CTMesh::splitFace(CTFace* face) {
     const std::vector<CTEdge*> cycle = face->edges();
     const std::size_t n = cycle.size();
-    if (n < 4)
+    // A walk that does not close (a broken face of a degenerate facet) has no ears to cut.
+    if (n < 4 || cycle.back()->next() != cycle.front())
         return false;
+    // A diagonal that joins a vertex to itself or to one at the same place, or doubles an edge
+    // the two vertices already have, cannot make the face smaller.
+    auto joinable = [this](const CTVertex* a, const CTVertex* c) {
+        return a != c && !(*a == *c) && !isJoined(a, c);
+    };
     std::size_t chosen = 0;
     double smallest = 10000.0;
     bool found = false;
@@ -315,6 +329,8 @@ bool CTMesh::splitFace(CTFace* face) {
         CTVertex* a = cycle[i]->from();
         CTVertex* b = cycle[(i + 1) % n]->from();
         CTVertex* c = cycle[(i + 2) % n]->from();
+        if (!joinable(a, c))
+            continue;
         const CTEdge diagonal(a, c);
         if (!face->isValidDiagonal(diagonal))
             continue;
@@ -325,8 +341,9 @@ bool CTMesh::splitFace(CTFace* face) {
             found = true;
         }
     }
-    if (!found)
-        chosen = 0;
+    // Without a valid ear the first diagonal is forced, unless it cannot help.
+    if (!found && !joinable(cycle[0]->from(), cycle[2]->from()))
+        return false;
     addEdgePair(cycle[chosen]->from(), cycle[(chosen + 2) % n]->from());
     return true;
 }

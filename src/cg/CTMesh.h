@@ -124,6 +124,8 @@ private:
     void linkHalfEdges();
     void buildFaces();
     bool splitFace(CTFace* face);
+    /// Whether a half-edge already joins the two vertices, in either direction.
+    bool isJoined(const CTVertex* a, const CTVertex* b) const;
 
     std::vector<std::unique_ptr<CTVertex>> vertices_;
     std::vector<std::unique_ptr<CTFace>> faces_;
@@ -133,6 +135,8 @@ private:
     std::vector<std::unique_ptr<CTEdge>> sides_;
     std::vector<std::unique_ptr<CTEdge>> sidePieces_;
     std::set<std::pair<int, int>> pieceEnds_;
+    /// Vertex index pairs (smaller first) that a half-edge joins.
+    std::set<std::pair<int, int>> joined_;
     int faceCounter_ = 0;
     int vertexCounter_ = 0;
 };

@@ -203,27 +203,35 @@ TEST(ContourLine, OfALinearFieldLiesOnItsLevelLine) {
 namespace {
 
 TEST(CTDelaunay, ZeroWidthSlitEndsWithoutHangAndKeepsTrianglesInside) {
-    // The boundary runs down the slit and back up along the same line. Faces at the slit may stay
-    // larger than triangles (callers skip them), but the meshing ends and its triangles are sound.
+    // The boundary runs down the slit and back up along the same line, so the cut points of its
+    // two sides coincide in pairs. Faces at the slit may stay larger than triangles (callers skip
+    // them), but no diagonal may double an edge: with h = 0.3 that once made thousands of broken
+    // faces and took minutes.
     const XY xy = {{0, 0}, {4, 0}, {4, 2}, {2, 2}, {2, 0.5}, {2, 2}, {0, 2}};
-    CTDelaunay m;
-    ASSERT_TRUE(m.mesh(PolygonFacet::fromXY(xy), 0.5));
-    double sum = 0.0;
-    std::vector<int> v;
-    for (int f = 0; f < m.numFaces(); ++f) {
-        m.faceVertices(f, v);
-        if (v.size() != 3)
-            continue;
-        const geometry::Point a = m.vertex(v[0]), b = m.vertex(v[1]), c = m.vertex(v[2]);
-        const double s = 0.5 * ((b.x() - a.x()) * (c.y() - a.y()) - (c.x() - a.x()) * (b.y() - a.y()));
-        EXPECT_GT(s, 0.0);
-        for (const auto& p : {a, b, c}) {
-            EXPECT_TRUE(p.x() >= 0.0 && p.x() <= 4.0 && p.y() >= 0.0 && p.y() <= 2.0);
+    for (const double h : {0.5, 0.3}) {
+        SCOPED_TRACE(h);
+        CTDelaunay m;
+        ASSERT_TRUE(m.mesh(PolygonFacet::fromXY(xy), h));
+        // A plane graph of V vertices has at most 3 V - 6 edges.
+        EXPECT_LE(m.currentMesh()->numHalfEdges(), 2 * (3 * m.numVertices() - 6));
+        EXPECT_LE(m.numFaces(), 2 * m.numVertices());
+        double sum = 0.0;
+        std::vector<int> v;
+        for (int f = 0; f < m.numFaces(); ++f) {
+            m.faceVertices(f, v);
+            if (v.size() != 3)
+                continue;
+            const geometry::Point a = m.vertex(v[0]), b = m.vertex(v[1]), c = m.vertex(v[2]);
+            const double s = 0.5 * ((b.x() - a.x()) * (c.y() - a.y()) - (c.x() - a.x()) * (b.y() - a.y()));
+            EXPECT_GT(s, 0.0);
+            for (const auto& p : {a, b, c}) {
+                EXPECT_TRUE(p.x() >= 0.0 && p.x() <= 4.0 && p.y() >= 0.0 && p.y() <= 2.0);
+            }
+            sum += s;
         }
-        sum += s;
+        EXPECT_GT(sum, 6.0);
+        EXPECT_LE(sum, 8.0 + 1e-9);
     }
-    EXPECT_GT(sum, 6.0);
-    EXPECT_LE(sum, 8.0 + 1e-9);
 }
 
 } // namespace
