@@ -2,8 +2,8 @@
 
 #include "kfx/app/Messenger.h"
 #include "kfx/app/Project.h"
-#include "kfx/core/Exception.h"
 #include "kfx/core/Diagnostic.h"
+#include "kfx/core/Exception.h"
 #include "kfx/object/Object.h"
 #include "kfx/object/Prototype.h"
 #include "kfx/object/Registration.h"
@@ -45,6 +45,43 @@ void Messenger::log(const QString& line) {
     std::fflush(stderr);
 }
 
+QString& Application::logFileName() {
+    static QString text;
+    return text;
+}
+QString& Application::commandLineFileName() {
+    static QString text;
+    return text;
+}
+QString& Application::splashVersionText() {
+    static QString text;
+    return text;
+}
+Color& Application::splashColor() {
+    static Color colour(0, 0, 0, 255);
+    return colour;
+}
+QString& Application::styleName() {
+    static QString text;
+    return text;
+}
+QString& Application::projectFileExtension() {
+    static QString text;
+    return text;
+}
+QString& Application::regressionTestFolder() {
+    static QString text;
+    return text;
+}
+QString& Application::versionText() {
+    static QString text = QStringLiteral("0");
+    return text;
+}
+QString& Application::settingsApplicationName() {
+    static QString text;
+    return text;
+}
+
 Application::Application() {
     if (theApplication)
         diagnostic("A second application object was created", "kfx::Application::Application", __LINE__,
@@ -54,6 +91,7 @@ Application::Application() {
     Object::setKeyRegistrationSuspended(false);
     Exception::reserveMemory();
     checkClassRegistrations(requiredClasses());
+    splashVersionText() = "version: " + versionText() + " (x64)";
     sceneViews = true;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "kfx/core/Color.h"
+
 #include <QString>
 #include <QStringList>
 #include <atomic>
@@ -34,6 +36,28 @@ public:
     int messageBox(const QString& text, int kind, int buttons = 1024, int defaultButton = 0);
     int twoButtonBox(const QString& text, const QString& first, const QString& second);
     void log(const QString& line);
+
+    // Process-wide texts set up before start-up and filled by the product (all empty unless
+    // said otherwise).
+    /// The batch run's log file name.
+    static QString& logFileName();
+    /// The project file named on the command line, opened at start when not empty.
+    static QString& commandLineFileName();
+    /// Text of the splash screen; the constructor sets it to "version: ", the version and " (x64)".
+    static QString& splashVersionText();
+    /// Colour of the splash messages; black.
+    static Color& splashColor();
+    static QString& styleName();
+    /// The project file extension.
+    static QString& projectFileExtension();
+    /// Input folder of the regression tests.
+    static QString& regressionTestFolder();
+    /// The version text; "0" until the product sets it.
+    static QString& versionText();
+    /// The application name under which settings are stored.
+    static QString& settingsApplicationName();
+    /// The style name the preferences compare with: "Ribbon".
+    static QString ribbonStyleName() { return QStringLiteral("Ribbon"); }
 
     /// Path of the open project file, empty when none.
     QString currentFileName() const;

@@ -12,7 +12,8 @@ public:
 
     /// Shows a message. Kind 0 warning, 1 critical, 2 question, other values information.
     /// Answers the button pressed; headless, the default button (or the first button when none).
-    virtual int messageBox(const QString& title, const QString& text, int kind, int buttons, int defaultButton);
+    virtual int messageBox(const QString& title, const QString& text, int kind, int buttons,
+                           int defaultButton);
 
     /// Shows a text with two button captions; answers 0 for the first, non-zero for the second.
     /// Headless, the first.

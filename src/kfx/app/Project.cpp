@@ -4,10 +4,10 @@
 #include "kfx/object/List.h"
 #include "kfx/object/Prototype.h"
 
-#include <QDomDocument>
-#include <exception>
 #include "kfx/object/ObjectView.h"
 #include "kfx/object/XmlIO.h"
+#include <QDomDocument>
+#include <exception>
 
 namespace kfx {
 
@@ -81,7 +81,8 @@ bool Project::readTree(Object& root, const QDomElement& element) {
         return true;
     } catch (const std::exception& e) {
         if (Application::exists())
-            Application::instance()->log(QString("The file could not be read: %1").arg(QString::fromUtf8(e.what())));
+            Application::instance()->log(
+                QString("The file could not be read: %1").arg(QString::fromUtf8(e.what())));
     } catch (...) {
         if (Application::exists())
             Application::instance()->log("The file could not be read.");

@@ -14,6 +14,13 @@ public:
     Project();
     ~Project() override;
 
+    /// The file-format tag template of project files: "kfx_file_V_XXX".
+    static QString fileFormatTemplate() { return QStringLiteral("kfx_file_V_XXX"); }
+    /// The name given to the documents that project files are written to and converted in.
+    static QString documentName() { return QStringLiteral("Corvane"); }
+    /// The name of the recovery file.
+    static QString recoveryFileName() { return QStringLiteral("recovery.bak"); }
+
     /// Turns viewer updates on (and redraws the project) or off.
     void enableUpdateViewer();
     void disableUpdateViewer() { viewerUpdates_ = false; }

@@ -88,7 +88,8 @@ public:
     template <class G, class S>
     ExplorerAttributeEnum(G getter, S setter, const QStringList& choices, std::vector<Variant> values,
                           const String& displayName, const String& group = String())
-        : ExplorerAttribute<C, T>(getter, setter, displayName, group), choices_(choices), values_(std::move(values)) {}
+        : ExplorerAttribute<C, T>(getter, setter, displayName, group), choices_(choices),
+          values_(std::move(values)) {}
     ExplorerAttributeEnum* clone() const override { return new ExplorerAttributeEnum(*this); }
     int columnKind() const override { return 2; }
     template <class F> void exclusionFunction(F function) {

@@ -33,14 +33,15 @@ protected:
 template <class C, class T> class InternalAttribute : public InternalAttributeReadOnly<C, T> {
 public:
     template <class G, class S>
-    InternalAttribute(G getter, S setter, const String& name) : InternalAttributeReadOnly<C, T>(getter, name) {
+    InternalAttribute(G getter, S setter, const String& name)
+        : InternalAttributeReadOnly<C, T>(getter, name) {
         this->access_.set = AttributeAccess<C, T>::setter(setter);
     }
     InternalAttribute* clone() const override { return new InternalAttribute(*this); }
     bool isReadOnly() const override { return false; }
     bool setValue(Base* object, const Variant& value, bool notify) override {
-        if (!this->access_.write(object, value, "Internal attribute \"" + this->displayName().toQString() + "\"",
-                                 false))
+        if (!this->access_.write(object, value,
+                                 "Internal attribute \"" + this->displayName().toQString() + "\"", false))
             return false;
         if (notify && object)
             object->update();

@@ -90,7 +90,7 @@ void List::renumber() {
         int assigned = 0;
         if (old <= 0) {
             assigned = ++lastKey_;
-        } else if (newKeyToObject.count(old)) {
+        } else if (search.newKey(old) != key || newKeyToObject.count(old)) {
             displaced.emplace_back(old, object);
             continue;
         } else {
@@ -138,10 +138,13 @@ SearchKey& SearchKey::instance() {
 }
 
 int SearchKey::add(int oldKey, int newKey) {
+    // A file key given to a second object keeps naming the first: that object keeps the key when
+    // the list is renumbered, so references by the key and the key itself agree.
     const auto previous = oldToNew_.find(oldKey);
     if (previous != oldToNew_.end() && previous->second != newKey)
         ++duplicateCount_;
-    oldToNew_[oldKey] = newKey;
+    else
+        oldToNew_[oldKey] = newKey;
     newToOld_[newKey] = oldKey;
     maxOldKey_ = std::max(maxOldKey_, oldKey);
     return oldKey;

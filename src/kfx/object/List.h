@@ -61,7 +61,8 @@ public:
     virtual ~SearchKey() = default;
     static SearchKey& instance();
 
-    /// Records (file key, current key); answers the file key.
+    /// Records (file key, current key); answers the file key. A file key already recorded for
+    /// another object keeps its first object (the duplicate is counted).
     int add(int oldKey, int newKey);
     /// The current key of a file key; 0 for 0 (recorded), -1 when the file never defined it.
     int newKey(int oldKey);

@@ -100,7 +100,8 @@ void Object::internalAttributes(InternalAttributes& out) const {
 }
 void Object::peAttributesFor(PEAttributes& out) const {
     attributes::appendVisible(out, createAttributeLists().pe);
-    attributes::appendAvailable(out, *this, false);
+    // A display name is listed once, even when a class repeats it in its dynamic list.
+    attributes::appendAvailable(out, *this, true);
 }
 void Object::explorerAttributesFor(ExplorerAttributes& out) const {
     attributes::appendVisible(out, createAttributeLists().explorer);

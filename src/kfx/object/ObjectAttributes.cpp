@@ -11,12 +11,14 @@ void Object::describeInterfaceAttributes(AttributeSet& lists) {
     id->filterFunction(&Object::showIdAttribute);
     lists.dynamicPE.push_back(id);
 
-    auto* key = new PEAttributeReadOnly<Object, int>(&Object::key, "Object Key", "0_1_20", "Unique number of the object.");
+    auto* key = new PEAttributeReadOnly<Object, int>(&Object::key, "Object Key", "0_1_20",
+                                                     "Unique number of the object.");
     key->setDynamic(true);
     key->filterFunction(&Object::showKeyAttribute);
     lists.dynamicPE.push_back(key);
 
-    auto* explorerId = new ExplorerAttribute<Object, QString>(&Object::name, &Object::setName, String::ID, "0");
+    auto* explorerId =
+        new ExplorerAttribute<Object, QString>(&Object::name, &Object::setName, String::ID, "0");
     explorerId->filterFunction(&Object::showIdAttribute);
     lists.dynamicExplorer.push_back(explorerId);
 }

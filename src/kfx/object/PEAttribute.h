@@ -1,9 +1,9 @@
 #pragma once
 
 #include "kfx/app/Project.h"
+#include "kfx/core/Diagnostic.h"
 #include "kfx/object/AttributeAccess.h"
 #include "kfx/object/AttributeLists.h"
-#include "kfx/core/Diagnostic.h"
 #include "kfx/object/InterfaceAttrib.h"
 #include "kfx/object/List.h"
 #include "kfx/object/Object.h"
@@ -18,8 +18,8 @@ namespace kfx {
 /// function and object function.
 template <class C, class T> class PEAttribBase : public PEAttrib {
 public:
-    PEAttribBase(const String& displayName, const String& group = String(), const String& description = String(),
-                 int quantityId = -1)
+    PEAttribBase(const String& displayName, const String& group = String(),
+                 const String& description = String(), int quantityId = -1)
         : PEAttrib(displayName, group, description, quantityId) {
         setType(valueTypeCode<T>());
     }
@@ -28,7 +28,8 @@ public:
     template <class F> void filterFunction(F function) {
         if (!isDynamic()) {
             diagnostic("filterFunction is used with dynamic attributes only!",
-                       QString("kfx::PEAttribBase<%1,%2>::filterFunction").arg(ownerTypeName(), valueTypeName())
+                       QString("kfx::PEAttribBase<%1,%2>::filterFunction")
+                           .arg(ownerTypeName(), valueTypeName())
                            .toUtf8()
                            .constData(),
                        __LINE__, __FILE__);
@@ -165,7 +166,8 @@ template <class C, class T> class PEAttributeEnum : public PEAttributeEnumReadOn
 public:
     template <class G, class S>
     PEAttributeEnum(G getter, S setter, const QStringList& choices, std::vector<Variant> values,
-                    const String& displayName, const String& group = String(), const String& description = String())
+                    const String& displayName, const String& group = String(),
+                    const String& description = String())
         : PEAttributeEnumReadOnly<C, T>(getter, choices, std::move(values), displayName, group, description) {
         this->access_.set = AttributeAccess<C, T>::setter(setter);
     }
@@ -190,10 +192,11 @@ public:
                                const String& description = String())
         : PEAttribBase<C, T>(displayName, group, description), getter_(std::move(getter)) {}
     template <class G>
-    static PEAttributePointerReadOnly* make(G getter, const String& displayName, const String& group = String(),
+    static PEAttributePointerReadOnly* make(G getter, const String& displayName,
+                                            const String& group = String(),
                                             const String& description = String()) {
-        return new PEAttributePointerReadOnly([getter](const C& c) -> T* { return (c.*getter)(); }, displayName,
-                                              group, description);
+        return new PEAttributePointerReadOnly([getter](const C& c) -> T* { return (c.*getter)(); },
+                                              displayName, group, description);
     }
 
     PEAttributePointerReadOnly* clone() const override { return new PEAttributePointerReadOnly(*this); }
@@ -209,7 +212,8 @@ public:
             return Variant(0);
         try {
             T* referenced = getter_(*c);
-            return referenced ? Variant(static_cast<const void*>(static_cast<const Base*>(referenced))) : Variant(0);
+            return referenced ? Variant(static_cast<const void*>(static_cast<const Base*>(referenced)))
+                              : Variant(0);
         } catch (...) {
             XmlAttrib::reportFailure(this->what(object) + ": the reference could not be read");
             return Variant(0);
@@ -242,9 +246,8 @@ protected:
                 continue;
             const String group = describe ? element->text() : String();
             const String description = describe ? element->secondText() : String();
-            auto row = std::make_unique<PEAttributePointerReadOnly<C, T>>([element](const C&) { return element; },
-                                                                          String(element->name()), group,
-                                                                          description);
+            auto row = std::make_unique<PEAttributePointerReadOnly<C, T>>(
+                [element](const C&) { return element; }, String(element->name()), group, description);
             row->setExpandable(true);
             row->setLink(true);
             row->setPointerKey(element);
@@ -323,8 +326,8 @@ private:
 template <class C> class PEAttribGroup : public PEAttribBase<C, String> {
 public:
     template <class G = std::nullptr_t>
-    PEAttribGroup(const String& displayName, const String& group = String(), const String& description = String(),
-                  G getter = nullptr)
+    PEAttribGroup(const String& displayName, const String& group = String(),
+                  const String& description = String(), G getter = nullptr)
         : PEAttribBase<C, String>(displayName, group, description) {
         access_.get = AttributeAccess<C, String>::getter(getter);
     }

@@ -36,10 +36,11 @@ bool Parent::applyXml() {
     Parent* resolved = owner ? static_cast<Parent*>(owner) : nullptr;
     if (!resolved || resolved == this) {
         auto* self = dynamic_cast<Object*>(this);
-        XmlAttrib::reportFailure(QString("Attribute \"P\" of %1: parent key %2 %3, the object was left without parent")
-                                     .arg(self ? self->className().toQString() : QString("an object"))
-                                     .arg(parentKey_)
-                                     .arg(resolved ? "names the object itself" : "names no object"));
+        XmlAttrib::reportFailure(
+            QString("Attribute \"P\" of %1: parent key %2 %3, the object was left without parent")
+                .arg(self ? self->className().toQString() : QString("an object"))
+                .arg(parentKey_)
+                .arg(resolved ? "names the object itself" : "names no object"));
         // A file that names the object as its own parent would make every walk up the tree endless.
         resolved = nullptr;
     }

@@ -4,6 +4,7 @@
 #include "kfx/object/Object.h"
 #include "kfx/object/Prototype.h"
 #include "kfx/object/XmlIO.h"
+#include "kfx/part/Part.h"
 
 #include <QSet>
 
@@ -51,6 +52,7 @@ void initializeCore() {
     done = true;
     Object::initImmediateUpdate();
     registerClasses(coreClasses);
+    Part::registerPrototypes();
 }
 
 bool isClassRegistered(const QString& className) { return registeredNames().contains(className); }

@@ -73,8 +73,12 @@ public:
     virtual void setDefaultVal();
     /// Diagnostic; answers -1.
     virtual Variant getDefaultVal() const;
+    /// Sets the object's value to its default; a default that could not be computed (reported)
+    /// sets nothing.
     virtual bool setToDefault(Base* object, bool notify) {
-        return setValue(object, defaultValue(object), notify);
+        bool ok = false;
+        const Variant fallback = defaultValue(object, &ok);
+        return ok && setValue(object, fallback, notify);
     }
     /// The default for the object (the default function's answer when there is one).
     virtual Variant defaultValue(const Base* object, bool* ok = nullptr) const = 0;

@@ -36,6 +36,9 @@ void Thing::describeAttributes(kfx::AttributeSet& lists) {
     lists.xml.push_back(
         XmlAttribute<Thing, double>::make(&Thing::fragile, &Thing::setFragile, "fragile", tag));
     lists.xml.push_back(new XmlAttributeObsolete("oldThing", tag));
+    auto* guarded = XmlAttribute<Thing, double>::make(&Thing::guarded, &Thing::setGuarded, "guarded", tag);
+    guarded->setDefaultFunction(&Thing::guardedDefault);
+    lists.xml.push_back(guarded);
 }
 
 Thing::~Thing() {

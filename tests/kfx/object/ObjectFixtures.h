@@ -71,10 +71,19 @@ public:
     void addChild(Thing* child);
     const std::vector<Thing*>& children() const { return children_; }
 
+    double guarded() const { return guarded_; }
+    void setGuarded(double v) { guarded_ = v; }
+    double guardedDefault() const {
+        if (failDefault)
+            throw std::runtime_error("default failed");
+        return 1.0;
+    }
+
     double direct = 0;
     Thing* directLink = nullptr;
     bool failGetter = false;
     bool failSetter = false;
+    bool failDefault = false;
 
     double fragile() const {
         if (failGetter)
@@ -89,6 +98,7 @@ public:
 private:
     std::map<QString, QString> thingValues_;
     double length_ = 0;
+    double guarded_ = 1.0;
     int count_ = 0;
     bool flag_ = false;
     QString label_;

@@ -50,7 +50,8 @@ TEST_F(Xml, TreeWithEveryAttributeKindRoundTripsUnchanged) {
     root->setLabel("x, \"y\" & <z>");
     root->setLink(b);
     root->setMember(a, 0);
-    root->setMember(b, 2); // element 1 is missing
+    root->setMember(b, 2); // elements 1 and 3 (the last) are missing
+    root->setMember(nullptr, 3);
     root->direct = 0.1;
     root->directLink = a;
     a->setLength(1e-12);
@@ -74,10 +75,11 @@ TEST_F(Xml, TreeWithEveryAttributeKindRoundTripsUnchanged) {
     EXPECT_TRUE(copy->flag());
     EXPECT_EQ(copy->label(), "x, \"y\" & <z>");
     EXPECT_EQ(copy->link(), cb);
-    ASSERT_EQ(copy->memberCount(), 3);
+    ASSERT_EQ(copy->memberCount(), 4) << "a missing last element must not drop the list";
     EXPECT_EQ(copy->member(0), ca);
     EXPECT_EQ(copy->member(1), nullptr);
     EXPECT_EQ(copy->member(2), cb);
+    EXPECT_EQ(copy->member(3), nullptr);
     EXPECT_EQ(copy->direct, 0.1);
     EXPECT_EQ(copy->directLink, ca);
     EXPECT_EQ(ca->length(), 1e-12);
@@ -134,6 +136,24 @@ TEST_F(Xml, FailingGetterIsReportedAndNothingStandsInForIt) {
     EXPECT_TRUE(messenger.lines.join("\n").contains("fragile"));
 }
 
+TEST_F(Xml, FailingDefaultFunctionNeitherHidesNorReplacesTheValue) {
+    Thing thing;
+    thing.failDefault = true;
+    thing.setGuarded(1.0); // equal to the default when it can be computed
+    const QDomElement e = element(write(thing));
+    EXPECT_EQ(e.attribute("guarded"), "1") << "without a default to compare with, the value is written";
+    ASSERT_EQ(kfx::XmlAttrib::failures().size(), 1);
+    EXPECT_TRUE(kfx::XmlAttrib::failures()[0].contains("default"));
+
+    thing.setGuarded(7.0);
+    kfx::XmlAttrib* guarded = Thing::staticXmlAttributes().find("guarded");
+    EXPECT_FALSE(guarded->setToDefault(&thing, false));
+    EXPECT_EQ(thing.guarded(), 7.0) << "a default that was not computed is not set";
+    thing.failDefault = false;
+    EXPECT_TRUE(guarded->setToDefault(&thing, false));
+    EXPECT_EQ(thing.guarded(), 1.0);
+}
+
 TEST_F(Xml, FailingSetterIsReported) {
     Thing thing;
     thing.failSetter = true;
@@ -171,7 +191,8 @@ TEST_F(Xml, OverridesWithoutKeyAndForOneKey) {
     auto root = std::make_unique<Thing>();
     ASSERT_TRUE(Project::readTree(*root, document.documentElement()));
     EXPECT_EQ(root->count(), 8);
-    EXPECT_EQ(root->children()[0]->count(), 50) << "the short name and any capitals address the same override";
+    EXPECT_EQ(root->children()[0]->count(), 50)
+        << "the short name and any capitals address the same override";
     EXPECT_EQ(root->children()[0]->length(), 9.5);
     EXPECT_EQ(root->children()[1]->count(), 3);
 
@@ -273,9 +294,21 @@ TEST_F(Xml, ElementLookups) {
     EXPECT_EQ(kfx::XmlIO::findElement("a", root), root);
     EXPECT_EQ(kfx::XmlIO::findElement("c", root).tagName(), "c");
     EXPECT_EQ(kfx::XmlIO::findElement("e", root).attribute("id"), "2");
-    EXPECT_TRUE(kfx::XmlIO::findElement("kfx_Curve", root).isNull()) << "only the element's own tag is mapped";
-    EXPECT_EQ(kfx::XmlIO::findElement("kfx_Curve", root.firstChildElement("c").firstChildElement()).attribute("id"),
-              "1");
+    // An old "kfx_Arc" counts as "kfx_Curve" whenever it is the element being searched, which the
+    // depth-first descent makes of every element below the start ...
+    EXPECT_EQ(kfx::XmlIO::findElement("kfx_Curve", root).attribute("id"), "1");
+    EXPECT_EQ(
+        kfx::XmlIO::findElement("kfx_Curve", root.firstChildElement("c").firstChildElement()).attribute("id"),
+        "1");
+    // ... but the direct-child step matches written tags only, so it does not take the "kfx_Arc"
+    // child ahead of a "kfx_Curve" found in the first child's subtree.
+    const QDomElement old = element("<a><b><kfx_Curve id='deep'/></b><kfx_Arc id='direct'/></a>");
+    EXPECT_EQ(kfx::XmlIO::findElement("kfx_Curve", old).attribute("id"), "deep");
+    const QDomElement current = element("<a><b><kfx_Curve id='deep'/></b><kfx_Curve id='direct'/></a>");
+    EXPECT_EQ(kfx::XmlIO::findElement("kfx_Curve", current).attribute("id"), "direct");
+    // A text or comment first child is not descended into; the search goes on with the siblings.
+    const QDomElement texty = element("<a><b>t<y><x id='skipped'/></y></b><c><x id='found'/></c></a>");
+    EXPECT_EQ(kfx::XmlIO::findElement("x", texty).attribute("id"), "found");
     EXPECT_TRUE(kfx::XmlIO::findElement("zz", root).isNull());
     EXPECT_EQ(kfx::XmlIO::findNestedElement("c", root).tagName(), "c");
     EXPECT_TRUE(kfx::XmlIO::findNestedElement("e", root).isNull()) << "only the first child's subtree";
