@@ -153,4 +153,28 @@ TEST(Coordinate, RelativeTransformationKeepsTheSignBothWays) {
     }
 }
 
+TEST(Coordinate, RelativeTransformationRecoversCompositeRotations) {
+    // The other system's axes are this one's turned back about z, then y, then x; the relative
+    // transformation gives the three signed angles that turn them onto this system's axes again.
+    struct Case {
+        double ax, ay, az;
+    };
+    const Case cases[] = {{0.3, -0.5, 2.0}, {-2.5, 1.2, -0.4}, {3.0, 0.0, -3.0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.ax << ", " << c.ay << ", " << c.az);
+        Vector axes[3] = {Vector(1, 0, 0), Vector(0, 1, 0), Vector(0, 0, 1)};
+        for (Vector& v : axes) {
+            v.rotate(Vector(0, 0, 1), -c.az);
+            v.rotate(Vector(0, 1, 0), -c.ay);
+            v.rotate(Vector(1, 0, 0), -c.ax);
+        }
+        Coordinate other;
+        other.setAxes(axes[0], axes[1], axes[2]);
+        const auto t = Coordinate().transformationTo(other);
+        EXPECT_NEAR(t.rotationX(), c.ax, 1e-9);
+        EXPECT_NEAR(t.rotationY(), c.ay, 1e-9);
+        EXPECT_NEAR(t.rotationZ(), c.az, 1e-9);
+    }
+}
+
 } // namespace
