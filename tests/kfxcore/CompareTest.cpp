@@ -32,6 +32,19 @@ TEST(Compare, OperatorsAtTheStartTolerance) {
             << c.value << " " << (c.op ? c.op : "(null)") << " " << c.reference;
 }
 
+TEST(Compare, ZeroForceVectorWithinTheTolerance) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    struct {
+        double fx, fy, fz;
+        bool zero;
+    } cases[] = {
+        {0, 0, 0, true},      {1e-6, -1e-6, 5e-7, true}, {0, 2e-6, 0, false},
+        {0, 0, -3e-6, false}, {1.0, 0, 0, false},        {0, 0, nan, false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(kfx::isZeroVector(c.fx, c.fy, c.fz), c.zero) << c.fx << " " << c.fy << " " << c.fz;
+}
+
 TEST(Compare, GuardRestoresTheTolerance) {
     {
         kfx::ToleranceGuard guard(0.001);

@@ -27,6 +27,10 @@ bool compare(double value, const char* op, double reference) {
 
 bool equal(const double& a, const double& b) { return compare(a, "==", b); }
 
+bool isZeroVector(double fx, double fy, double fz) {
+    return compare(fx, "==", 0.0) && compare(fy, "==", 0.0) && compare(fz, "==", 0.0);
+}
+
 double snapToTolerance(const double& x) {
     const double tol = tolerance.load(std::memory_order_relaxed);
     if (std::fabs(x) > tol)

@@ -53,7 +53,9 @@ double round(const double& x, int digits);
 double sign(double x);
 /// Normalises an undefined number (beyond +-1e30, or NaN) to -1e30.
 void checkUndefined(double& x);
-/// True when the load's three force components are zero within the tolerance.
+/// True when the three force components (kN) each compare "==" with 0.
+bool isZeroVector(double fx, double fy, double fz);
+/// The same for a load's FX, FY and FZ. Defined with the load base, which owns the components.
 bool isZeroVector(const BaseLoad* load);
 /// Writes a number in the fixed two-decimal field used by console dumps.
 std::ostream& printFixed2(std::ostream& os, const Real& x);

@@ -76,6 +76,12 @@ public:
     static QString format(double value, int unitId, double scale = 1.0, char format = 'g', int precision = 6);
     /// Replaces every unit tag ("#L", "#F_L", "#P" ...) by the current label.
     static QString replaceTags(const QString& text);
+    /// Replaces the tags in a label's text (a QLabel or anything with text() and setText()). A
+    /// template so that the model library needs no widget headers.
+    template <class Label> static void updateLabel(Label* label) {
+        if (label)
+            label->setText(replaceTags(label->text()));
+    }
 };
 
 } // namespace kfx

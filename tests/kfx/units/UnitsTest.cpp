@@ -168,6 +168,21 @@ TEST_F(UnitSystem, TagReplacement) {
     }
 }
 
+/// Stands in for a QLabel: the model library reaches labels only through text() and setText().
+struct FakeLabel {
+    QString text() const { return shown; }
+    void setText(const QString& t) { shown = t; }
+    QString shown;
+};
+
+TEST_F(UnitSystem, LabelTextFollowsTheSystem) {
+    FakeLabel label{"Load (#F_L)"};
+    use(true);
+    Units::updateLabel(&label);
+    EXPECT_EQ(label.shown, "Load (lb/ft)");
+    Units::updateLabel(static_cast<FakeLabel*>(nullptr));
+}
+
 TEST_F(UnitSystem, SystemIsReadFromTheStoreWhenNotLoaded) {
     kfx::Settings::qSettings().setValue("/defaultOptions/isImperialUnits", true);
     kfx::Settings::instance()->isImperialUnits = kfx::Variant();
