@@ -85,8 +85,10 @@ void CTDelaunay::faceVertices(int i, std::vector<int>& indices) const {
 void CTDelaunay::contour(ContourLine& line, double level, const double* values) const {
     line.clear();
     line.setLevel(level);
-    if (!mesh_)
+    if (!mesh_ || mesh_->numVertices() == 0)
         return;
+    if (!values)
+        throw std::invalid_argument("The contour needs one value per mesh vertex.");
     std::vector<geometry::Point> crossings;
     for (int f = 0; f < mesh_->numFaces(); ++f) {
         crossings.clear();
@@ -102,6 +104,12 @@ void CTDelaunay::contour(ContourLine& line, double level, const double* values) 
             for (std::size_t j = i + 1; j < crossings.size(); ++j)
                 line.addSegment(crossings[i], crossings[j]);
     }
+}
+
+void CTDelaunay::contour(ContourLine& line, double level, const std::vector<double>& values) const {
+    if (values.size() < static_cast<std::size_t>(numVertices()))
+        throw std::invalid_argument("The contour needs one value per mesh vertex.");
+    contour(line, level, values.data());
 }
 
 } // namespace cg

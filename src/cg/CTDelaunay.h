@@ -38,8 +38,11 @@ public:
     const CTMesh* currentMesh() const { return mesh_.get(); }
 
     /// Fills the line with the segments along which the piecewise linear field, given by one value
-    /// per vertex (indexed by vertex index), takes the level.
+    /// per vertex (indexed by vertex index), takes the level. Null values with a mesh of vertices
+    /// throw std::invalid_argument.
     void contour(ContourLine& line, double level, const double* values) const;
+    /// As above; fewer values than vertices throw std::invalid_argument.
+    void contour(ContourLine& line, double level, const std::vector<double>& values) const;
 
     /// Upper bound on the vertices of one mesh.
     static constexpr int maxVertices = 20000;

@@ -15,6 +15,7 @@ extern "C" {
 #include <cstdlib>
 #include <memory>
 #include <numeric>
+#include <stdexcept>
 
 namespace cg {
 
@@ -97,7 +98,11 @@ DelaunayTriangulation::DelaunayTriangulation() = default;
 
 DelaunayTriangulation::~DelaunayTriangulation() = default;
 
-void DelaunayTriangulation::addNode(Node* node) { nodes_.push_back(node); }
+void DelaunayTriangulation::addNode(Node* node) {
+    if (!node)
+        throw std::invalid_argument("A triangulation node must not be null.");
+    nodes_.push_back(node);
+}
 
 void DelaunayTriangulation::reserve(int n) { nodes_.reserve(static_cast<std::size_t>(std::max(n, 0))); }
 

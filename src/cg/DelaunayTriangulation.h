@@ -20,7 +20,7 @@ public:
     DelaunayTriangulation(const DelaunayTriangulation&) = delete;
     DelaunayTriangulation& operator=(const DelaunayTriangulation&) = delete;
 
-    /// Appends a node; its index is its position.
+    /// Appends a node; its index is its position. A null node throws std::invalid_argument.
     void addNode(Node* node);
     void reserve(int n);
     int numNodes() const { return static_cast<int>(nodes_.size()); }

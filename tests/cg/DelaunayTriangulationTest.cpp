@@ -8,6 +8,8 @@
 #include <array>
 #include <cmath>
 #include <memory>
+#include <stdexcept>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -134,6 +136,31 @@ TEST(DelaunayTriangulation, NodeWithoutFiniteCoordinatesIsRefused) {
     EXPECT_FALSE(huge.t.compute());
     EXPECT_TRUE(huge.t.faces().empty());
     EXPECT_FALSE(huge.t.errorText().isEmpty());
+}
+
+TEST(DelaunayTriangulation, HullFailureIsReportedQuietly) {
+    // Nearly collinear over a long span: off the line by more than the tolerance, yet too flat for
+    // the hull computation, which gives up. Its message is kept, never written to the console.
+    Fixture f({{0, 0}, {1e6, 0}, {5e5, 2e-6}, {3e5, 0}, {7e5, 0}});
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    const bool ok = f.t.compute();
+    const std::string out = testing::internal::GetCapturedStdout();
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_FALSE(ok);
+    EXPECT_TRUE(f.t.faces().empty());
+    EXPECT_TRUE(f.t.errorText().startsWith("QH")) << f.t.errorText().toStdString();
+    EXPECT_EQ(out, "");
+    EXPECT_EQ(err, "");
+
+    // The triangulation stays usable: a sound set afterwards is computed as usual.
+    Fixture g({{0, 0}, {4, 0}, {0, 4}, {1, 1}});
+    ASSERT_TRUE(g.t.compute());
+    EXPECT_EQ(g.t.faces().size(), 3u);
+
+    DelaunayTriangulation t;
+    EXPECT_THROW(t.addNode(nullptr), std::invalid_argument);
+    EXPECT_EQ(t.numNodes(), 0);
 }
 
 TEST(DelaunayTriangulation, InterpolatesALinearFieldExactly) {

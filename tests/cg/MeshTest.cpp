@@ -173,6 +173,12 @@ TEST(ContourLine, CrossesASingleTriangle) {
     const double flat[3] = {1.0, 1.0, 1.0};
     m.contour(line, 1.0, flat);
     EXPECT_TRUE(line.segments().empty());
+
+    // Values that do not cover every vertex are refused before anything is read.
+    EXPECT_THROW(m.contour(line, 0.5, std::vector<double>{0.0, 1.0}), std::invalid_argument);
+    EXPECT_THROW(m.contour(line, 0.5, static_cast<const double*>(nullptr)), std::invalid_argument);
+    m.contour(line, 0.5, std::vector<double>{0.0, 1.0, 2.0});
+    EXPECT_EQ(line.segments().size(), 1u);
 }
 
 TEST(ContourLine, OfALinearFieldLiesOnItsLevelLine) {
