@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <limits>
+#include <unordered_map>
 
 namespace cg {
 
@@ -207,9 +209,82 @@ void CTMesh::cutSide(CTEdge* side, double h) {
 
 void CTMesh::connectVertices(double d) {
     const std::size_t n = vertices_.size();
-    for (std::size_t i = 0; i < n; ++i)
-        for (std::size_t j = i + 1; j < n; ++j) {
-            CTVertex* vi = vertices_[i].get();
+    if (n == 0)
+        return;
+
+    // A pair's tests reach only vertices close to its first vertex: its partner lies within d and
+    // the vertices that could spoil the circle on the pair lie within 1.00001 d. A grid of cells a
+    // little larger than d therefore lets each vertex look at its own cell and the eight around it,
+    // which keeps the work near linear. The pairs are still taken in vertex order, so the edges
+    // are made exactly as a scan of all pairs makes them.
+    double xmin = std::numeric_limits<double>::max(), ymin = xmin;
+    for (const auto& v : vertices_) {
+        xmin = std::min(xmin, v->x());
+        ymin = std::min(ymin, v->y());
+    }
+    const double cell = 1.001 * d;
+    const bool gridded = cell > 0.0 && std::isfinite(cell);
+    constexpr double maxCell = 2147483647.0;
+    auto cellOf = [&](double value, double low) -> std::int64_t {
+        if (!gridded)
+            return 0;
+        return static_cast<std::int64_t>(std::clamp(std::floor((value - low) / cell), 0.0, maxCell));
+    };
+    auto key = [](std::int64_t cx, std::int64_t cy) { return (cx << 32) | cy; };
+    std::vector<std::int64_t> cellX(n), cellY(n);
+    std::unordered_map<std::int64_t, std::vector<std::size_t>> grid;
+    for (std::size_t i = 0; i < n; ++i) {
+        cellX[i] = cellOf(vertices_[i]->x(), xmin);
+        cellY[i] = cellOf(vertices_[i]->y(), ymin);
+        grid[key(cellX[i], cellY[i])].push_back(i);
+    }
+    // Side pieces are shorter than a cell; each is listed in every cell its box touches, so that a
+    // trial edge, which lies in the block around its first vertex, meets every piece it could
+    // cross there.
+    std::unordered_map<std::int64_t, std::vector<std::size_t>> pieceGrid;
+    const double margin = 1e-9 * (gridded ? cell : 0.0);
+    for (std::size_t p = 0; p < sidePieces_.size(); ++p) {
+        const CTEdge& piece = *sidePieces_[p];
+        const double x0 = std::min(piece.from()->x(), piece.to()->x()) - margin;
+        const double x1 = std::max(piece.from()->x(), piece.to()->x()) + margin;
+        const double y0 = std::min(piece.from()->y(), piece.to()->y()) - margin;
+        const double y1 = std::max(piece.from()->y(), piece.to()->y()) + margin;
+        for (std::int64_t cx = cellOf(x0, xmin); cx <= cellOf(x1, xmin); ++cx)
+            for (std::int64_t cy = cellOf(y0, ymin); cy <= cellOf(y1, ymin); ++cy)
+                pieceGrid[key(cx, cy)].push_back(p);
+    }
+    std::vector<std::vector<std::size_t>> piecePartners(n);
+    for (const auto& [from, to] : pieceEnds_) {
+        piecePartners[static_cast<std::size_t>(from)].push_back(static_cast<std::size_t>(to));
+        piecePartners[static_cast<std::size_t>(to)].push_back(static_cast<std::size_t>(from));
+    }
+
+    std::vector<std::size_t> near, nearPieces, candidates;
+    for (std::size_t i = 0; i < n; ++i) {
+        near.clear();
+        nearPieces.clear();
+        for (std::int64_t dx = -1; dx <= 1; ++dx)
+            for (std::int64_t dy = -1; dy <= 1; ++dy) {
+                const std::int64_t k = key(cellX[i] + dx, cellY[i] + dy);
+                if (const auto found = grid.find(k); found != grid.end())
+                    near.insert(near.end(), found->second.begin(), found->second.end());
+                if (const auto found = pieceGrid.find(k); found != pieceGrid.end())
+                    nearPieces.insert(nearPieces.end(), found->second.begin(), found->second.end());
+            }
+        std::sort(nearPieces.begin(), nearPieces.end());
+        nearPieces.erase(std::unique(nearPieces.begin(), nearPieces.end()), nearPieces.end());
+        candidates.clear();
+        for (std::size_t j : near)
+            if (j > i)
+                candidates.push_back(j);
+        for (std::size_t j : piecePartners[i])
+            if (j > i)
+                candidates.push_back(j);
+        std::sort(candidates.begin(), candidates.end());
+        candidates.erase(std::unique(candidates.begin(), candidates.end()), candidates.end());
+
+        CTVertex* vi = vertices_[i].get();
+        for (std::size_t j : candidates) {
             CTVertex* vj = vertices_[j].get();
             if (vi->isBoundary() && vj->isBoundary()) {
                 // Boundary vertices are joined only along the pieces of the sides, in the facet's
@@ -224,23 +299,25 @@ void CTMesh::connectVertices(double d) {
                 continue;
             }
             const double a = vi->distance(*vj);
-            if (a > d)
+            // Two vertices at one place (an interior grid point on a slit of zero width) have no
+            // direction between them to join along.
+            if (a > d || *vi == *vj)
                 continue;
             const double mx = (vi->x() + vj->x()) / 2, my = (vi->y() + vj->y()) / 2;
             const double reach = 0.5 * 1.00001 * a;
-            bool empty = true;
-            for (std::size_t k = 0; k < n && empty; ++k)
-                if (k != i && k != j && std::hypot(vertices_[k]->x() - mx, vertices_[k]->y() - my) < reach)
-                    empty = false;
+            const bool empty = std::none_of(near.begin(), near.end(), [&](std::size_t k) {
+                return k != i && k != j && std::hypot(vertices_[k]->x() - mx, vertices_[k]->y() - my) < reach;
+            });
             if (!empty)
                 continue;
             const CTEdge trial(vi, vj);
-            const bool crosses =
-                std::any_of(sidePieces_.begin(), sidePieces_.end(),
-                            [&trial](const auto& piece) { return trial.intersects(*piece); });
+            const bool crosses = std::any_of(nearPieces.begin(), nearPieces.end(), [&](std::size_t p) {
+                return trial.intersects(*sidePieces_[p]);
+            });
             if (!crosses)
                 addEdgePair(vi, vj);
         }
+    }
 }
 
 void CTMesh::addEdgePair(CTVertex* p, CTVertex* q) {
