@@ -34,14 +34,20 @@ bool Parent::applyXml() {
     const int current = SearchKey::instance().newKey(parentKey_);
     Object* owner = List::instance().object(current);
     Parent* resolved = owner ? static_cast<Parent*>(owner) : nullptr;
-    if (!resolved || resolved == this) {
+    // A file that makes the object its own ancestor would make every walk up the tree endless.
+    bool cycle = false;
+    std::size_t steps = 2 * static_cast<std::size_t>(List::instance().size()) + 16;
+    for (const Parent* p = resolved; p && !cycle && steps > 0; p = p->parent(), --steps)
+        cycle = p == this;
+    if (!resolved || cycle) {
         auto* self = dynamic_cast<Object*>(this);
         XmlAttrib::reportFailure(
             QString("Attribute \"P\" of %1: parent key %2 %3, the object was left without parent")
                 .arg(self ? self->className().toQString() : QString("an object"))
                 .arg(parentKey_)
-                .arg(resolved ? "names the object itself" : "names no object"));
-        // A file that names the object as its own parent would make every walk up the tree endless.
+                .arg(!resolved          ? "names no object"
+                     : resolved == this ? "names the object itself"
+                                        : "names one of its own descendants"));
         resolved = nullptr;
     }
     parent(resolved);

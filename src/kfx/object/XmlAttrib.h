@@ -34,12 +34,16 @@ template <> inline String fromVariant<String>(const Variant& v) { return v.toStr
 template <class T> Variant toVariant(const T& value) { return Variant(value); }
 
 /// Whether a text read from a file is a well-formed value of T (numbers in the C locale and in
-/// range; every text is a valid text or bool).
+/// range; bools as "true", "false", "1" or "0" in any case; every text is a valid text).
 template <class T> bool isWellFormed(const QString& text) {
-    if constexpr (std::is_same_v<T, int> || std::is_same_v<T, long>) {
+    if constexpr (std::is_same_v<T, bool>) {
+        const QString word = text.trimmed().toLower();
+        return word == QLatin1String("true") || word == QLatin1String("false") ||
+               word == QLatin1String("1") || word == QLatin1String("0");
+    } else if constexpr (std::is_same_v<T, int> || std::is_same_v<T, long>) {
         bool ok = false;
         const qlonglong v = text.trimmed().toLongLong(&ok);
-        return ok && v >= std::numeric_limits<int>::min() && v <= std::numeric_limits<int>::max();
+        return ok && v >= std::numeric_limits<T>::min() && v <= std::numeric_limits<T>::max();
     } else if constexpr (std::is_same_v<T, unsigned int>) {
         bool ok = false;
         const qulonglong v = text.trimmed().toULongLong(&ok);
@@ -301,6 +305,12 @@ public:
         C* target = this->cast(object);
         if (!target || !setter_)
             return false;
+        if (value.type() == Variant::Text && !convert::isWellFormed<int>(value.toQString())) {
+            XmlAttrib::reportFailure(this->describe(object) + ": malformed key \"" + value.toQString() +
+                                     "\", the reference was left empty");
+            set(target, nullptr, object);
+            return false;
+        }
         const int fileKey = value.toInt();
         T* referenced = resolve(fileKey, object);
         return set(target, referenced, object);

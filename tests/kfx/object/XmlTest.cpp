@@ -223,7 +223,9 @@ TEST_F(Xml, AliasesCollectOldCornerAttributesIntoOneList) {
 
 TEST_F(Xml, UnrecognisedPropertiesAreReportedForTheFirstElementOfAClass) {
     kfx::XmlIO::initIgnoredProperties();
-    read("<vtest_Thing k='1' zz='first'><vtest_Thing k='2' P='1' zz='second' yy='3'/></vtest_Thing>");
+    auto root =
+        read("<vtest_Thing k='1' zz='first'><vtest_Thing k='2' P='1' zz='second' yy='3'/></vtest_Thing>");
+    EXPECT_EQ(root->values().at("zz"), "first") << "kept with the values read, never applied";
     const QList<QStringList> rows = kfx::XmlIO::unrecognizedProperties();
     ASSERT_EQ(rows.size(), 1);
     EXPECT_EQ(rows[0], (QStringList{"vtest::Thing", "zz", "first"}));
@@ -257,6 +259,13 @@ TEST_F(Xml, MalformedInputIsReportedAndLeavesTheModelConsistent) {
         {"<vtest_Thing k='1'><vtest_Nothing k='2'/></vtest_Thing>", true},
         {"<vtest_Thing k='1'><kfx_Object k='2'/></vtest_Thing>", true},
         {"<vtest_Thing k='1' unknownName='x'/>", true},
+        {"<vtest_Thing k='1' S='maybe'/>", true},
+        {"<vtest_Thing k='1' flag='yes'/>", true},
+        {"<vtest_Thing k='1' length='-inf'/>", true},
+        {"<vtest_Thing k='1' length='1,5'/>", true},
+        {"<vtest_Thing k='1' count='0x10'/>", true},
+        {"<vtest_Thing k='1'><vtest_Thing k='2' P='3'/><vtest_Thing k='3' P='2'/></vtest_Thing>", true},
+        {"<vtest_Thing k='1' flag='TRUE' length=' 2.5 '/>", false},
         {"<vtest_Thing k='1'>text<!-- note --><vtest_Thing k='2' P='1'/></vtest_Thing>", false},
         {"<vtest_Thing/>", false},
         {"<other/>", false},
@@ -277,6 +286,12 @@ TEST_F(Xml, MalformedInputIsReportedAndLeavesTheModelConsistent) {
         EXPECT_EQ(root->parent(), nullptr);
         EXPECT_TRUE(std::isfinite(root->length()));
         EXPECT_GT(root->key(), 0);
+        for (const Thing* child : root->children()) {
+            int depth = 0;
+            for (const kfx::Parent* p = child; p && depth < 10; p = p->parent())
+                ++depth;
+            EXPECT_LT(depth, 10) << "every walk up the tree ends";
+        }
         write(*root); // what was read can be saved again
     }
 }
