@@ -11,8 +11,8 @@ class ContourLine;
 class PlaneFacet;
 
 /// Meshes a plane facet into triangles of about a given element size and draws contour lines of
-/// a field given at the mesh's vertices. The work grows with the cube of the vertex count: keep
-/// the element size large against the facet.
+/// a field given at the mesh's vertices. The vertex count grows with the square of the facet's
+/// extent over the element size: keep the element size large against the facet.
 class CTDelaunay {
 public:
     CTDelaunay();
