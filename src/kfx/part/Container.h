@@ -12,6 +12,7 @@
 #include <QDomElement>
 #include <QString>
 #include <type_traits>
+#include <unordered_set>
 
 namespace kfx::detail {
 /// Reports a child element of a container that could not be taken into it: its class is not
@@ -37,14 +38,17 @@ public:
         this->append(element);
         return true;
     }
-    /// Deletes every non-null element, first to last, then empties the store.
+    /// Deletes every non-null element, first to last, then empties the store. An element held
+    /// more than once is deleted once.
     void deleteAll() {
         if constexpr (std::is_base_of_v<kfx::Parent, T>) {
             // Take the elements first: a deleted element may reach back into this container.
             std::vector<T*> doomed = this->elements();
             this->clearStore();
+            std::unordered_set<T*> deleted;
             for (T* element : doomed)
-                delete element;
+                if (element && deleted.insert(element).second)
+                    delete element;
         } else {
             this->clearStore();
         }

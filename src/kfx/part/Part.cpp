@@ -89,9 +89,11 @@ Part::~Part() {
     // Nothing may keep reaching a destroyed part: the project's list of parts and the parent's
     // container let go of it.
     if (Project* project = currentProject())
-        project->parts.remove(this);
+        while (project->parts.remove(this)) {
+        }
     if (Part* owner = parentPart(); owner && owner->parts_)
-        owner->parts_->remove(this);
+        while (owner->parts_->remove(this)) {
+        }
 
     if (shapeContainers_)
         shapeContainers_->removeAll();

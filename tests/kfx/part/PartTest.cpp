@@ -299,6 +299,24 @@ TEST_F(PartTest, RemovedSubPartLeavesItsParent) {
     EXPECT_EQ(project->parts.count(), 0u);
 }
 
+TEST_F(PartTest, ChildrenHeldTwiceAreDeletedOnce) {
+    Part* top = topPart();
+    auto* twice = new Part();
+    top->addPart(twice);
+    top->addPart(twice);
+    auto* tile = new Tile();
+    top->addShape(tile);
+    top->addShape(tile);
+    auto* leaving = new Part();
+    top->addPart(leaving);
+    top->addPart(leaving);
+    leaving->remove();
+    EXPECT_FALSE(top->partsContainer()->contains(leaving)) << "no copy of a destroyed part is left";
+    EXPECT_EQ(top->partsContainer()->count(), 2u);
+    delete top; // the sanitizers see any second deletion
+    EXPECT_EQ(project->parts.count(), 0u);
+}
+
 TEST_F(PartTest, DeletedChildrenLeaveTheSelection) {
     Part* part = topPart();
     auto* facet = new Tile();
