@@ -162,6 +162,19 @@ double ClpMatrix::solve() {
         std::fflush(stdout);
         return 0.0;
     }
+    // This back end solves linear programs only: anything else would be solved as its linear
+    // relaxation and reported as optimal.
+    const char* refused =
+        m.integerProblem == 1 ? "Integer problems are not supported by this solver" : nullptr;
+    for (const Variable* v : m.variables_)
+        if (!refused && v && (v->kind() & 4) && !(v->flags() & VariableRemoved))
+            refused = "Semidefinite columns are not supported by this solver";
+    if (refused) {
+        problem->setStatus(SolverError);
+        std::printf("mpl::clp %s\n", refused);
+        std::fflush(stdout);
+        return 0.0;
+    }
     try {
         ClpSimplex& model = *d_->model;
         const int nCols = m.numVariables();

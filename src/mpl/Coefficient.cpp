@@ -68,7 +68,7 @@ double ProblemFactors::factor(Problem* problem, double* extra) const {
         return e->callback(&a, &b, &c, &e->c[3], &e->c[4], &e->c[5], &extraValue);
     }
     kfx::diagnostic("Could not find factor in ProblemFactors (problem passed to function not recognised)",
-                       "mpl::ProblemFactors::factor", 90, "ProblemFactors");
+                    "mpl::ProblemFactors::factor", 90, "ProblemFactors");
     return 1.0;
 }
 

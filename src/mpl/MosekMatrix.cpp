@@ -176,6 +176,27 @@ const char* MosekMatrix::solutionStatusName(int status) {
     }
 }
 
+int MosekMatrix::problemStatus(int solutionStatus, bool stalled, double gap, bool infoUnavailable) {
+    switch (solutionStatus) {
+    case 1:
+    case 9:
+        return Optimal;
+    case 5:
+        return Infeasible;
+    case 6:
+        return Unbounded;
+    default:
+        break;
+    }
+    if (infoUnavailable)
+        return NoSolutionInfo;
+    if (stalled && gap < 0.01)
+        return SlowProgress;
+    if (solutionStatus != 0)
+        return SolverError;
+    return gap < 0.01 ? SlowProgress : UnknownLargeGap;
+}
+
 int MosekMatrix::refuse(const char* what, int code) {
     matrix_->currentProblem()->setStatus(SolverError);
     matrix_->backEndError = code;
@@ -186,6 +207,10 @@ int MosekMatrix::refuse(const char* what, int code) {
 }
 
 void MosekMatrix::openLogs() {
+    // Decided once per back end: a reload after a failed transfer keeps the logs as they are.
+    if (logsDecided_)
+        return;
+    logsDecided_ = true;
     logging_ = false;
     const QByteArray env = qgetenv("CV_SOLVER_LOG");
     bool parsed = false;
@@ -246,11 +271,16 @@ double MosekMatrix::solve() {
         return refuse("Integer problems are not supported by this solver",
                       static_cast<int>(Response::Unsupported));
     for (const Variable* v : m.variables_)
-        if (v && (v->kind() & 4))
+        if (v && (v->kind() & 4) && !(v->flags() & VariableRemoved))
             return refuse("Semidefinite columns are not supported by this solver",
                           static_cast<int>(Response::Unsupported));
 
     Response last = Response::Ok;
+    // The first failed response of the updates below decides.
+    auto keep = [&last](Response r) {
+        if (last == Response::Ok)
+            last = r;
+    };
     // A failed transfer leaves the task out of step with the matrix: the next solve reloads all.
     auto transferFailed = [&](Response r, const char* what) {
         m.loadedRows_ = 0;
@@ -395,7 +425,7 @@ double MosekMatrix::solve() {
         for (int k = 0; k < nCols; ++k) {
             Variable* v = m.variables_[k];
             if (v && (v->flags() & VariableRemoved)) {
-                last = t.setColumnBound(k, Bound::Fixed, 0.0, 0.0);
+                keep(t.setColumnBound(k, Bound::Fixed, 0.0, 0.0));
                 delete v;
                 m.variables_[k] = nullptr;
             }
@@ -406,7 +436,7 @@ double MosekMatrix::solve() {
         for (int k = 0; k < nRows; ++k) {
             Constraint* row = m.constraints_[k];
             if (row && (row->status() & ConstraintRemoved)) {
-                last = t.setRowBound(k, Bound::Free, 0.0, 0.0);
+                keep(t.setRowBound(k, Bound::Free, 0.0, 0.0));
                 gone.insert(row);
             }
         }
@@ -430,18 +460,15 @@ double MosekMatrix::solve() {
             if (!row || !(row->status() & ConstraintRhsChanged))
                 continue;
             if (row->type() == 'G' || row->type() == 'E')
-                last = t.changeRowBound(k, true, row->rhs());
+                keep(t.changeRowBound(k, true, row->rhs()));
             if (row->type() == 'L' || row->type() == 'E')
-                last = t.changeRowBound(k, false, row->rhs());
+                keep(t.changeRowBound(k, false, row->rhs()));
             row->setStatus(row->status() & ~ConstraintRhsChanged);
         }
         m.rhsChanged_ = false;
     }
-    if (last != Response::Ok) {
-        problem->setStatus(SolverError);
-        m.backEndError = static_cast<int>(last);
-        return 0.0;
-    }
+    if (last != Response::Ok)
+        return transferFailed(last, "Sending removals and right-hand sides");
 
     // Per-problem activity and factored values, for the problem being solved.
     Transfer factored;
@@ -455,9 +482,9 @@ double MosekMatrix::solve() {
                 double l = 0.0;
                 double u = 0.0;
                 columnKey(v, key, l, u);
-                t.setColumnBound(j, key, l, u);
+                keep(t.setColumnBound(j, key, l, u));
             } else {
-                t.setColumnBound(j, Bound::Fixed, 0.0, 0.0);
+                keep(t.setColumnBound(j, Bound::Fixed, 0.0, 0.0));
             }
         }
         if (v->flags() & VariableFactored)
@@ -465,7 +492,7 @@ double MosekMatrix::solve() {
                 if (dynamic_cast<const FactoredCoefficient*>(c))
                     factored.add(j, c);
     }
-    factored.send(t);
+    keep(factored.send(t));
     for (int k = 0; k < nRows; ++k) {
         Constraint* row = m.constraints_[k];
         if (!row || !(row->status() & ConstraintPartial))
@@ -475,8 +502,10 @@ double MosekMatrix::solve() {
         double u = taskInfinity;
         if (row->isActive(problem))
             rowKey(row, key, l, u);
-        t.setRowBound(k, key, l, u);
+        keep(t.setRowBound(k, key, l, u));
     }
+    if (last != Response::Ok)
+        return transferFailed(last, "Sending the data of the current problem");
 
     if (nCols == 0) {
         problem->setStatus(SolverError);
@@ -527,37 +556,22 @@ double MosekMatrix::solve() {
             problem->setStatus(response == Response::NoSolution ? NoSolutionInfo : SolverError);
         } else {
             task::SolutionInfo info;
+            const int code = static_cast<int>(status);
             double g = 0.0;
-            switch (status) {
-            case task::SolutionStatus::Optimal:
-            case task::SolutionStatus::IntegerOptimal:
-                problem->setStatus(Optimal);
-                break;
-            case task::SolutionStatus::PrimalInfeasibleCertificate:
-                problem->setStatus(Infeasible);
-                break;
-            case task::SolutionStatus::DualInfeasibleCertificate:
-                problem->setStatus(Unbounded);
-                break;
-            default: {
+            bool infoUnavailable = false;
+            if (problemStatus(code, false, 0.0, false) == SolverError) {
                 const Response r = t.solutionInfo(s, info);
+                if (r != Response::Ok)
+                    m.reportSolverProblem("Error getting Mosek solution info! ", 1725, static_cast<int>(r));
+                infoUnavailable = r == Response::NoSolution;
                 const double p = info.primalObjective;
                 g = problem->scale() * p < 1e-6 ? 1e30 : std::fabs((p - info.dualObjective) / p);
-                if (r == Response::NoSolution)
-                    problem->setStatus(NoSolutionInfo);
-                else if (stalled && g < 0.01)
-                    problem->setStatus(SlowProgress);
-                else if (status != task::SolutionStatus::Unknown)
-                    problem->setStatus(SolverError);
-                else if (g < 0.01)
-                    problem->setStatus(SlowProgress);
-                else
-                    problem->setStatus(UnknownLargeGap);
-                break;
             }
-            }
+            problem->setStatus(problemStatus(code, stalled, g, infoUnavailable));
             // Same results as the CLP brand: no objective for a proven infeasible problem,
-            // 1e30 for an unbounded one.
+            // 1e30 for an unbounded one, and the values and duals of the last solution kept
+            // (a certificate is not a solution).
+            const bool certificate = problem->status() == Infeasible || problem->status() == Unbounded;
             if (problem->status() == Infeasible)
                 primal = 0.0;
             else if (problem->status() == Unbounded)
@@ -574,8 +588,8 @@ double MosekMatrix::solve() {
             }
             // Values, then duals: row price = lower-bound dual - upper-bound dual.
             std::vector<double> values(nCols);
-            response = t.primalValues(s, 0, nCols, values.data());
-            if (response == Response::Ok) {
+            response = certificate ? Response::Ok : t.primalValues(s, 0, nCols, values.data());
+            if (response == Response::Ok && !certificate) {
                 for (int j = 0; j < nCols; ++j)
                     if (Variable* v = m.variables_[j])
                         v->setValue(values[j], problem);

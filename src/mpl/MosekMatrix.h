@@ -28,6 +28,11 @@ public:
     void setParameters(int stage);
     /// Name of a solution status of the task.
     static const char* solutionStatusName(int status);
+    /// The problem status (SolveStatus) for a solution status of the task: 1 and 9 optimal,
+    /// 5 infeasible, 6 unbounded; any other by the relative duality gap: 64 when the solution
+    /// information was unavailable, else 32 when stalled with a gap below 0.01, else 8 for a
+    /// known status, else 32 below 0.01 and 256 from 0.01.
+    static int problemStatus(int solutionStatus, bool stalled, double gap, bool infoUnavailable);
 
     /// Solves the matrix's current problem; returns the primal objective of the solution read,
     /// or 0 when none was read.
@@ -50,6 +55,7 @@ private:
     std::unique_ptr<task::Environment> env_;
     std::unique_ptr<task::Task> task_;
     Matrix* matrix_;
+    bool logsDecided_ = false;
     bool logging_ = false;
     std::string csvFileName_;
     int logCount_ = 0;

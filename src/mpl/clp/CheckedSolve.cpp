@@ -149,6 +149,30 @@ SolutionCheck checkSolution(const ClpSimplex& model) {
 
 namespace {
 
+/// Tightens the model's primal and dual tolerances to at most cleanUpTolerance for its
+/// lifetime: a solver that accepted a point within a loose (or scaled) tolerance must not accept
+/// it again in the clean-up.
+class TightTolerances {
+public:
+    explicit TightTolerances(ClpSimplex& model)
+        : model_(model), primal_(model.primalTolerance()), dual_(model.dualTolerance()) {
+        model_.setPrimalTolerance(std::min(primal_, cleanUpTolerance));
+        model_.setDualTolerance(std::min(dual_, cleanUpTolerance));
+    }
+    ~TightTolerances() {
+        model_.setPrimalTolerance(primal_);
+        model_.setDualTolerance(dual_);
+    }
+    TightTolerances(const TightTolerances&) = delete;
+    TightTolerances& operator=(const TightTolerances&) = delete;
+
+private:
+    static constexpr double cleanUpTolerance = 1e-8;
+    ClpSimplex& model_;
+    double primal_;
+    double dual_;
+};
+
 int run(ClpSimplex& model, Algorithm algorithm) {
     if (algorithm == Algorithm::Primal)
         return model.primal(0, 0);
@@ -180,9 +204,11 @@ SolveOutcome solveChecked(ClpSimplex& model, const SolveOptions& options) {
         return out;
     }
 
-    // Clean-up: no scaling, primal algorithm from the last basis (only after an optimum or a
-    // stall; an infeasible or unbounded verdict goes straight to the cold confirmation).
+    // Clean-up: no scaling, tolerances no looser than the check's own scale, primal algorithm
+    // from the last basis (only after an optimum or a stall; an infeasible or unbounded verdict
+    // goes straight to the cold confirmation). The caller's tolerances are restored afterwards.
     out.recovered = true;
+    const TightTolerances tight(model);
     model.scaling(0);
     if (out.status == 0 || out.status == 3 || out.status == 4) {
         run(model, Algorithm::Primal);

@@ -44,9 +44,9 @@ struct SolveOutcome {
 };
 
 /// Solves and never passes on an unchecked optimum: a solution that fails the check gets a
-/// clean-up pass without scaling by the primal algorithm from the last basis, then a cold
-/// unscaled dual solve. An infeasible or unbounded verdict reached from a warm start is
-/// confirmed by a cold solve.
+/// clean-up pass without scaling and with tolerances of at most 1e-8 by the primal algorithm
+/// from the last basis, then a cold unscaled dual solve. An infeasible or unbounded verdict reached from a
+/// warm start is confirmed by a cold solve.
 SolveOutcome solveChecked(ClpSimplex& model, const SolveOptions& options);
 
 } // namespace mpl::detail

@@ -482,9 +482,10 @@ Response Task::optimize() {
         return Response::InvalidArgument;
     if (d.progress && d.progress())
         return Response::Interrupted;
+    // Until this optimisation ends with a verified optimum, the next one starts cold.
+    const bool warmBasis = d.lastOptimal;
+    d.lastOptimal = false;
     try {
-        d.rowsAdded = false;
-        d.columnsAdded = false;
         d.flush();
         ClpSimplex& m = *d.model;
         m.setPrimalTolerance(1e-8);
@@ -495,15 +496,18 @@ Response Task::optimize() {
         options.scaling = d.scaling != 0;
         options.algorithm =
             d.algorithm == AlgorithmPrimal ? detail::Algorithm::Primal : detail::Algorithm::Dual;
-        if (!d.warmStart || !d.lastOptimal)
+        if (!d.warmStart || !warmBasis)
             options.coldStart = true;
         else if (d.columnsAdded && !d.rowsAdded)
             options.algorithm = detail::Algorithm::Primal; // the old basis stays primal feasible
         else if (d.columnsAdded)
             options.coldStart = true;
+        // Rows and columns appended since the last optimisation (also by a problem file written
+        // in between) have now been taken into account.
+        d.rowsAdded = false;
+        d.columnsAdded = false;
 
         const detail::SolveOutcome outcome = detail::solveChecked(m, options);
-        d.lastOptimal = false;
         if (outcome.status == 5)
             return Response::Interrupted;
         if (outcome.status == 4 && !outcome.verified)
@@ -550,11 +554,11 @@ Response Task::optimize() {
         d.logLine("Solver failure: " + e.message() + " in " + e.methodName() + "\n");
     } catch (const std::bad_alloc&) {
         d.logLine("Solver failure: out of memory\n");
-        d.lastOptimal = false;
         return Response::OutOfMemory;
+    } catch (const std::exception& e) {
+        d.logLine(std::string("Solver failure: ") + e.what() + "\n");
     }
     // The model keeps its data; the next optimisation starts cold.
-    d.lastOptimal = false;
     return Response::SolverFailure;
 }
 

@@ -63,6 +63,47 @@ TEST(CheckedSolve, RejectsCorruptedSolutions) {
     }
 }
 
+/// min x  s.t.  x >= 1e-4 (a row), x >= 0: the all-slack start misses the row by 1e-4, which a
+/// solver with a primal tolerance of 1e-3 accepts as optimal at x = 0.
+void loadLooseLp(ClpSimplex& model) {
+    const CoinBigIndex starts[] = {0, 1};
+    const int rows[] = {0};
+    const double values[] = {1.0};
+    const double colLower[] = {0.0};
+    const double colUpper[] = {COIN_DBL_MAX};
+    const double cost[] = {1.0};
+    const double rowLower[] = {1e-4};
+    const double rowUpper[] = {COIN_DBL_MAX};
+    model.loadProblem(1, 1, starts, rows, values, colLower, colUpper, cost, rowLower, rowUpper);
+    model.messageHandler()->setLogLevel(0);
+    model.setPrimalTolerance(1e-3);
+}
+
+// A point the solver accepted within its own tolerance fails the check; the clean-up solves
+// again with tight tolerances and passes on the true optimum, not the infeasible one.
+TEST(CheckedSolve, CleanUpRecoversFromAnAcceptedInfeasiblePoint) {
+    ClpSimplex model;
+    loadLooseLp(model);
+    const SolveOutcome out = solveChecked(model, SolveOptions{});
+    EXPECT_TRUE(out.recovered);
+    ASSERT_EQ(out.status, 0);
+    EXPECT_TRUE(out.verified);
+    EXPECT_NEAR(model.getColSolution()[0], 1e-4, 1e-12);
+    EXPECT_NEAR(out.check.primalObjective, 1e-4, 1e-12);
+    EXPECT_EQ(model.primalTolerance(), 1e-3); // the caller's setting is restored
+}
+
+// When the clean-up cannot finish either, the outcome is not a verified optimum.
+TEST(CheckedSolve, FailedRecoveryIsNeverReportedAsOptimal) {
+    ClpSimplex model;
+    loadLooseLp(model);
+    model.setMaximumIterations(0);
+    const SolveOutcome out = solveChecked(model, SolveOptions{});
+    EXPECT_TRUE(out.recovered);
+    EXPECT_FALSE(out.status == 0 && out.verified);
+    EXPECT_FALSE(out.verified);
+}
+
 TEST(CheckedSolve, ProvenInfeasibleStaysInfeasibleAfterConfirmation) {
     ClpSimplex model;
     loadHandLp(model);

@@ -1,6 +1,5 @@
 #include "mpl/Matrix.h"
 #include "mpl/MosekMatrix.h"
-#include "mpl/SemiDefiniteVariable.h"
 #include "mpl/task/Task.h"
 
 #include "mpl/support/RandomLp.h"
@@ -42,21 +41,6 @@ protected:
     Variable* x = nullptr;
     std::string output;
 };
-
-TEST_F(MosekBrandTest, RefusesSemidefiniteAndIntegerInput) {
-    m.integerProblem = 1;
-    m.currentProblem()->setStatus(Optimal);
-    EXPECT_EQ(solveQuietly(), 0.0);
-    EXPECT_EQ(m.status(), SolverError);
-    EXPECT_NE(output.find("Integer problems are not supported"), std::string::npos);
-    m.integerProblem = 0;
-
-    m.appendVariable(new SemiDefiniteVariable(2, 0));
-    m.currentProblem()->setStatus(Optimal);
-    EXPECT_EQ(solveQuietly(), 0.0);
-    EXPECT_EQ(m.status(), SolverError);
-    EXPECT_NE(output.find("Semidefinite columns are not supported"), std::string::npos);
-}
 
 // Failed transfers must be recorded, and the next solve must reload rather than append twice.
 TEST_F(MosekBrandTest, FailedTransfersAreRecordedAndRecovered) {
@@ -142,6 +126,29 @@ TEST_F(MosekBrandTest, LogFilesAreNamedAfterTheProjectFile) {
     EXPECT_TRUE(lines[4].startsWith("1, 1, MSK_SOL_STA_OPTIMAL, 5, 5, ")) << lines[4].toStdString();
     EXPECT_TRUE(lines[5].startsWith("2, 1, ")) << lines[5].toStdString();
     EXPECT_TRUE(QFile::exists(dir.filePath("slope.vireo.MOSEK.txt")));
+}
+
+// Solution statuses without a verified optimum are classified by the relative duality gap.
+TEST(MosekStatus, SolutionStatusToProblemStatus) {
+    struct Case {
+        int solutionStatus;
+        bool stalled;
+        double gap;
+        bool infoUnavailable;
+        int expected;
+    };
+    const Case cases[] = {
+        {1, false, 0.0, false, Optimal},          {9, false, 0.0, false, Optimal},
+        {5, false, 0.0, false, Infeasible},       {6, true, 0.0, false, Unbounded},
+        {3, false, 0.005, false, SolverError},    {0, false, 0.005, false, SlowProgress},
+        {0, false, 0.5, false, UnknownLargeGap},  {3, true, 0.005, false, SlowProgress},
+        {0, true, 0.5, false, UnknownLargeGap},   {2, false, 0.0, true, NoSolutionInfo},
+        {0, false, 1e30, false, UnknownLargeGap},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(MosekMatrix::problemStatus(c.solutionStatus, c.stalled, c.gap, c.infoUnavailable),
+                  c.expected)
+            << c.solutionStatus << " " << c.stalled << " " << c.gap;
 }
 
 TEST_F(MosekBrandTest, StatusNamesAndTuningStages) {

@@ -1,6 +1,7 @@
 #include "mpl/ClpMatrix.h"
 #include "mpl/Matrix.h"
 #include "mpl/MosekMatrix.h"
+#include "mpl/SemiDefiniteVariable.h"
 
 #include "mpl/support/LpCheck.h"
 #include "mpl/support/RandomLp.h"
@@ -164,6 +165,63 @@ TEST_P(SolveTest, KnownOutcomes) {
             EXPECT_LE(r.maxDualSignError, 1e-9) << lp.name;
         }
     }
+}
+
+// An infeasible or unbounded verdict carries a certificate, not a solution: the values and
+// duals of the last optimum stay, and both brands answer alike.
+TEST_P(SolveTest, InfeasibleOrUnboundedKeepsTheLastSolution) {
+    Constraint* r = m.addConstraint('G', 2.0);
+    Constraint* cap = m.addConstraint('L', 5.0);
+    Variable* x = column(0, inf, 1.0);
+    m.addCoefficient(x, r, 1.0);
+    m.addCoefficient(x, cap, 1.0);
+    EXPECT_NEAR(solveQuietly(), 2.0, 1e-9);
+    ASSERT_EQ(m.status(), Optimal);
+
+    m.changeRhs(cap, 1.0); // x >= 2 and x <= 1
+    EXPECT_EQ(solveQuietly(), 0.0);
+    EXPECT_EQ(m.status(), Infeasible);
+    EXPECT_NEAR(x->value(), 2.0, 1e-9);
+    EXPECT_NEAR(r->dual(), 1.0, 1e-9);
+
+    m.changeRhs(cap, inf); // no cap, and x now pays -1 per unit
+    m.setCoefficient(x, m.objectiveRow(), -1.0);
+    EXPECT_EQ(solveQuietly(), 1e30);
+    EXPECT_EQ(m.status(), Unbounded);
+    EXPECT_NEAR(x->value(), 2.0, 1e-9);
+    EXPECT_NEAR(r->dual(), 1.0, 1e-9);
+
+    m.setCoefficient(x, m.objectiveRow(), 1.0);
+    EXPECT_NEAR(solveQuietly(), 2.0, 1e-9);
+    EXPECT_EQ(m.status(), Optimal);
+}
+
+// Only linear programs are solved; an integer problem or a semidefinite column would otherwise
+// be solved as a relaxation and called optimal. A removed semidefinite column is no obstacle.
+TEST_P(SolveTest, RefusesIntegerAndSemidefiniteInput) {
+    Constraint* r = m.addConstraint('G', 5.0);
+    m.addCoefficient(column(0, inf, 1.0), r, 1.0);
+    m.currentProblem()->setStatus(Optimal);
+    m.integerProblem = 1;
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(m.solve(), 0.0);
+    EXPECT_NE(testing::internal::GetCapturedStdout().find("Integer problems are not supported"),
+              std::string::npos);
+    EXPECT_EQ(m.status(), SolverError);
+    m.integerProblem = 0;
+
+    auto* sdp = new SemiDefiniteVariable(2, 0);
+    m.appendVariable(sdp);
+    m.currentProblem()->setStatus(Optimal);
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(m.solve(), 0.0);
+    EXPECT_NE(testing::internal::GetCapturedStdout().find("Semidefinite columns are not supported"),
+              std::string::npos);
+    EXPECT_EQ(m.status(), SolverError);
+
+    m.removeVariable(sdp);
+    EXPECT_NEAR(solveQuietly(), 5.0, 1e-9);
+    EXPECT_EQ(m.status(), Optimal);
 }
 
 TEST_P(SolveTest, NoColumnsIsAnErrorNotAStaleOptimum) {
