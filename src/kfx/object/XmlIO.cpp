@@ -8,6 +8,7 @@
 #include <QDomNode>
 #include <QHash>
 #include <utility>
+#include <vector>
 
 namespace kfx {
 
@@ -154,29 +155,38 @@ void XmlIO::storeWithAlias(std::map<QString, QString>& values, const QString& cl
 }
 
 QDomElement XmlIO::findElement(const QString& tag, const QDomElement& start) {
-    // Iterative form of the depth-first search: the element, its direct children, then the
-    // subtree of its first child (with that child's siblings), then the element's next siblings.
+    // Depth-first: the element (its own tag mapped from the old "kfx_Arc"), its direct children
+    // by their written tags, the subtree of its first child when that child is an element (with
+    // that child's following siblings), then the element's following siblings. The siblings still
+    // to be searched are kept on a list rather than the call stack, so a deeply nested file
+    // cannot exhaust the stack.
+    std::vector<QDomElement> pending;
     QDomElement element = start;
-    int guard = 0;
-    while (!element.isNull() && guard++ < 1000000) {
-        QString own = element.tagName();
-        if (own == QLatin1String("kfx_Arc"))
-            own = QStringLiteral("kfx_Curve");
-        if (own == tag)
-            return element;
-        const QDomElement child = element.firstChildElement(tag);
-        if (!child.isNull())
-            return child;
-        const QDomNode first = element.firstChild();
-        if (first.isElement()) {
-            const QDomElement found = findElement(tag, first.toElement());
-            if (!found.isNull())
-                return found;
+    while (true) {
+        while (!element.isNull()) {
+            QString own = element.tagName();
+            if (own == QLatin1String("kfx_Arc"))
+                own = QStringLiteral("kfx_Curve");
+            if (own == tag)
+                return element;
+            const QDomElement child = element.firstChildElement(tag);
+            if (!child.isNull())
+                return child;
+            const QDomNode next = element.nextSibling();
+            const QDomElement nextElement = next.isElement() ? next.toElement() : QDomElement();
+            const QDomNode first = element.firstChild();
+            if (first.isElement()) {
+                pending.push_back(nextElement);
+                element = first.toElement();
+            } else {
+                element = nextElement;
+            }
         }
-        const QDomNode next = element.nextSibling();
-        element = next.isElement() ? next.toElement() : QDomElement();
+        if (pending.empty())
+            return QDomElement();
+        element = pending.back();
+        pending.pop_back();
     }
-    return QDomElement();
 }
 
 QDomElement XmlIO::findNestedElement(const QString& tag, const QDomElement& element) {
