@@ -23,6 +23,22 @@ IntersectPoint* otherNode(const IntersectLine* line, const IntersectPoint* node)
     return line->startNode() == node ? line->endNode() : line->startNode();
 }
 
+/// False when the two segments lie too far apart to share a point: a point on a line within the
+/// tolerance lies at most tol (length + 1) from its segment. A cheap test before the intersection
+/// itself, which would pass such a pair over anyway.
+bool mayMeet(const IntersectLine& p, const IntersectLine& q) {
+    const Point& a = *p.firstPoint();
+    const Point& b = *p.secondPoint();
+    const Point& c = *q.firstPoint();
+    const Point& d = *q.secondPoint();
+    const double margin = 2.0 * tol() * (a.distance(b) + c.distance(d) + 2.0);
+    auto apart = [margin](double a0, double a1, double b0, double b1) {
+        return std::max(a0, a1) + margin < std::min(b0, b1) || std::max(b0, b1) + margin < std::min(a0, a1);
+    };
+    return !(apart(a.x(), b.x(), c.x(), d.x()) || apart(a.y(), b.y(), c.y(), d.y()) ||
+             apart(a.z(), b.z(), c.z(), d.z()));
+}
+
 bool joins(const IntersectLine* line, const IntersectPoint* a, const IntersectPoint* b) {
     return (line->startNode() == a && line->endNode() == b) ||
            (line->startNode() == b && line->endNode() == a);
@@ -99,7 +115,7 @@ void IntersectNetwork::intersectAll() {
         for (std::size_t j = i + 1; j < lines.size(); ++j) {
             IntersectLine* p = lines[i];
             IntersectLine* q = lines[j];
-            if (!p->isIntersectEnabled() || !q->isIntersectEnabled())
+            if (!p->isIntersectEnabled() || !q->isIntersectEnabled() || !mayMeet(*p, *q))
                 continue;
             Point x;
             if (!p->intersectionWith(*q, x))

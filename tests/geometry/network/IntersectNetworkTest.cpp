@@ -76,6 +76,26 @@ TEST(IntersectNetwork, ClosedSquareGivesOneAnticlockwiseLoop) {
     EXPECT_EQ(d.network.nodes().size(), 4u);
 }
 
+TEST(IntersectNetwork, EndsShortOfACornerWithinTheToleranceStillMeet) {
+    // The left side stops short of the bottom one by half the tolerance of its own length: the
+    // meeting point lies on both segments within the tolerance, so the square still closes.
+    struct Case {
+        double size, gap;
+    };
+    for (const Case c : {Case{1.0, 5e-7}, Case{100.0, 5e-5}}) {
+        SCOPED_TRACE(c.size);
+        Drawing d;
+        d.add(0, 0, c.size, 0);
+        d.add(c.size, 0, c.size, c.size);
+        d.add(c.size, c.size, 0, c.size);
+        d.add(0, c.size, 0, c.gap);
+        ASSERT_TRUE(d.run());
+        ASSERT_EQ(d.network.loops().size(), 1u);
+        EXPECT_EQ(d.network.loops()[0]->lineCount, 4);
+        EXPECT_EQ(d.network.nodes().size(), 4u);
+    }
+}
+
 TEST(IntersectNetwork, ClockwiseTriangleIsFoundAnticlockwise) {
     Drawing d;
     d.add(0, 0, 0, 2);
