@@ -13,6 +13,7 @@
 #include <QTextStream>
 #include <gtest/gtest.h>
 
+#include <array>
 #include <memory>
 #include <vector>
 
@@ -77,6 +78,12 @@ void Dot::describeAttributes(kfx::AttributeSet& lists) {
         const kfx::XmlAttributes& ownXml() const override { return staticXmlAttributes(); }                  \
         int visits = 0;                                                                                      \
         void update() override { ++visits; }                                                                 \
+        /* Tree hooks that a holding part passes on; the "All" form of the read hook must not come. */       \
+        int updates = 0, postReads = 0, beforeReads = 0;                                                     \
+        void updateAll() override { ++updates; }                                                             \
+        void postReadAll() override { ++postReads; }                                                         \
+        void beforeRead() override { ++beforeReads; }                                                        \
+        void beforeReadAll() override { beforeReads += 100; }                                                \
     };                                                                                                       \
     KFX_DEFINE_OBJECT(Name, Family)                                                                          \
     void Name::describeAttributes(kfx::AttributeSet&) {}
@@ -233,6 +240,41 @@ TEST_F(PartTest, ShapesGoToTheContainerOfTheirFamily) {
     for (IteratorOfIterators<kfx::Shape> it(part->shapeContainers()); !it.atEnd(); ++it)
         order.push_back(*it);
     EXPECT_EQ(order, (std::vector<kfx::Shape*>{p1, p2, line, facet, solid, label}));
+}
+
+TEST_F(PartTest, TreeHooksReachEverythingHeld) {
+    Part* top = topPart();
+    auto* sub = new Part();
+    top->addPart(sub);
+    Edge* own = loosely<Edge>();
+    Edge* nested = loosely<Edge>();
+    auto* tile = new Tile();
+    top->addShape(own);
+    sub->addShape(nested);
+    sub->addShape(tile);
+    top->childObjects()->push_back(loosely<Label>());
+    auto* child = static_cast<Label*>(top->childObjects()->back());
+
+    EXPECT_TRUE(top->treeQueryAll());
+    top->updateAll();
+    top->postReadAll();
+    top->beforeReadAll();
+    // The read hook reaches what this part holds; a sub-part runs it for its own when it reads.
+    const struct {
+        kfx::Shape* shape;
+        std::array<int, 3> counts;
+    } expected[] = {{own, {1, 1, 1}}, {child, {1, 1, 1}}, {nested, {1, 1, 0}}, {tile, {1, 1, 0}}};
+    for (const auto& e : expected) {
+        std::array<int, 3> counts{};
+        if (auto* edge = dynamic_cast<Edge*>(e.shape))
+            counts = {edge->updates, edge->postReads, edge->beforeReads};
+        else if (auto* t = dynamic_cast<Tile*>(e.shape))
+            counts = {t->updates, t->postReads, t->beforeReads};
+        else if (auto* l = dynamic_cast<Label*>(e.shape))
+            counts = {l->updates, l->postReads, l->beforeReads};
+        EXPECT_EQ(counts, e.counts) << e.shape->className().toStdString();
+    }
+    top->childObjects()->clear();
 }
 
 TEST_F(PartTest, BoundingBoxAndPlane) {
