@@ -260,6 +260,8 @@ double MosekMatrix::solve() {
     task::Task& t = *task_;
     if (kfx::Application::isStopRequested()) {
         problem->setStatus(Stopped);
+        std::printf("mpl::mosek solver was terminated\n");
+        std::fflush(stdout);
         return 0.0;
     }
     const int nRows = m.numConstraints();

@@ -422,8 +422,39 @@ TEST_P(SolveTest, StopRequestedBeforeTheSolve) {
     Constraint* r = m.addConstraint('G', 1.0);
     m.addCoefficient(column(0, inf, 1.0), r, 1.0);
     kfx::Application::setStopRequested(true);
-    solveQuietly();
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(m.solve(), 0.0);
+    EXPECT_NE(testing::internal::GetCapturedStdout().find("solver was terminated"), std::string::npos);
     EXPECT_EQ(m.status(), Stopped);
+}
+
+// The same sequence of building, removing and re-solving gives bit-identical answers.
+TEST_P(SolveTest, SameInputGivesTheSameAnswer) {
+    auto run = [&](std::vector<double>& values, std::vector<double>& duals) {
+        Matrix fresh;
+        fresh.createBackEnd(GetParam());
+        const test::LpData lp = test::randomLp(60, 140, 4, 21, 100);
+        std::vector<Constraint*> rows;
+        std::vector<Variable*> cols;
+        test::addToMatrix(fresh, lp, 0, 40, 0, 100, rows, cols);
+        testing::internal::CaptureStdout();
+        fresh.solve();
+        fresh.removeVariable(cols[3]);
+        fresh.removeConstraint(rows[5]);
+        test::addToMatrix(fresh, lp, 40, 60, 100, 140, rows, cols);
+        values.push_back(fresh.solve());
+        testing::internal::GetCapturedStdout();
+        EXPECT_EQ(fresh.status(), Optimal);
+        for (Variable* v : fresh.variables())
+            values.push_back(v ? v->value() : -1.0);
+        for (Constraint* c : fresh.constraints())
+            duals.push_back(c ? c->dual() : -1.0);
+    };
+    std::vector<double> values1, duals1, values2, duals2;
+    run(values1, duals1);
+    run(values2, duals2);
+    EXPECT_EQ(values1, values2);
+    EXPECT_EQ(duals1, duals2);
 }
 
 // The stop arrives through the interface events processed during the solve.
