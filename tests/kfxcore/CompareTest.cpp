@@ -79,6 +79,27 @@ TEST(Compare, SnapRoundSignAndUndefined) {
                   {1e-7, 3, 0.0}, {1.2345, 3, 1.235}, {-1.2345, 3, -1.235}, {1.23449, 3, 1.234}};
     for (const auto& r : rounds)
         EXPECT_DOUBLE_EQ(kfx::round(r.x, r.digits), r.expected) << r.x << " to " << r.digits;
+    // Values that carry no digits below the kept ones come back exactly, so the undefined marker
+    // stays undefined and large whole numbers stay whole.
+    const double inf = std::numeric_limits<double>::infinity();
+    struct {
+        double x;
+        int digits;
+    } unchanged[] = {{1e30, 4},
+                     {-1e30, 4},
+                     {-1e30, 8},
+                     {1e30, 9},
+                     {123456789012345680.0, 6},
+                     {1e300, 10},
+                     {inf, 2},
+                     {-inf, 0},
+                     {4503599627370497.0, 0}};
+    for (const auto& u : unchanged)
+        EXPECT_EQ(kfx::round(u.x, u.digits), u.x) << u.x << " to " << u.digits;
+    EXPECT_TRUE(std::isnan(kfx::round(std::nan(""), 2)));
+    double marker = kfx::round(-1e30, 4);
+    kfx::checkUndefined(marker);
+    EXPECT_FALSE(kfx::isFinite(marker));
 
     EXPECT_FALSE(kfx::isFinite(1e30));
     EXPECT_TRUE(kfx::isFinite(9.99e29));

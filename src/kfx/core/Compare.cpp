@@ -59,6 +59,11 @@ bool isFinite(const double& x) { return x > -1e30 && x < 1e30; }
 double round(const double& x, int digits) {
     if (x == 0.0)
         return x;
+    // From 2^52 up a double has no digits below the kept ones: the value is already rounded, and
+    // the arithmetic below would only add error (1e30 would turn into 9.9999999999999988e29 and
+    // lose its meaning of "undefined") or overflow to infinity.
+    if (!(std::fabs(x) * std::pow(10.0, digits) < 4503599627370496.0))
+        return x;
     double t = x * std::pow(10.0, digits + 1);
     t += x > 0 ? 5.0 : -5.0;
     t = std::trunc(t / 10.0);

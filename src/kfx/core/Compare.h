@@ -47,7 +47,8 @@ double snapToTolerance(const double& x);
 std::int64_t roundToInt(const double& x);
 /// True exactly when -1e30 < x < 1e30.
 bool isFinite(const double& x);
-/// Rounds to a number of decimals, half away from zero; negative digits round to tens and up.
+/// Rounds to a number of decimals, half away from zero; negative digits round to tens and up. A
+/// value too large to carry digits below the kept ones (1e30, NaN, infinity) is returned as it is.
 double round(const double& x, int digits);
 /// +1 for x >= 0 (and -0), -1 otherwise (and NaN).
 double sign(double x);
