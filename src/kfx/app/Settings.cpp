@@ -1,12 +1,58 @@
 #include "kfx/app/Settings.h"
 
+#include "kfx/core/Diagnostic.h"
+
 #include <QSettings>
+#include <map>
 
 namespace kfx {
 
+namespace {
+struct Levels {
+    std::map<QString, Settings*> registered;
+    QString level = QStringLiteral("kfx");
+    Settings* cached = nullptr;
+};
+
+Levels& levels() {
+    static Levels* table = [] {
+        auto* created = new Levels();
+        static Settings kfxSettings;
+        created->registered[QStringLiteral("kfx")] = &kfxSettings;
+        return created;
+    }();
+    return *table;
+}
+} // namespace
+
 Settings* Settings::instance() {
-    static Settings settings;
-    return &settings;
+    Levels& table = levels();
+    if (!table.cached) {
+        const auto it = table.registered.find(table.level);
+        if (it == table.registered.end() || !it->second) {
+            diagnostic("Settings class was not found, the application may crash, you can try to set "
+                       "kfx::Settings::level to the right library",
+                       "kfx::Settings::instance", __LINE__, __FILE__);
+            return nullptr;
+        }
+        table.cached = it->second;
+    }
+    return table.cached;
+}
+
+void Settings::registerLevel(const QString& level, Settings* settings) {
+    Levels& table = levels();
+    table.registered[level] = settings;
+    if (level == table.level)
+        table.cached = nullptr;
+}
+
+QString Settings::level() { return levels().level; }
+
+void Settings::setLevel(const QString& level) {
+    Levels& table = levels();
+    table.level = level;
+    table.cached = nullptr;
 }
 
 QSettings& Settings::qSettings() {

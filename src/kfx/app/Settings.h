@@ -17,8 +17,16 @@ public:
     Settings(const Settings&) = delete;
     Settings& operator=(const Settings&) = delete;
 
-    /// The process's settings object, created on first use.
+    /// The settings object registered for the current level (the kfx one unless a layer above
+    /// registered its own and set the level), looked up on first use and cached. Null, with a
+    /// diagnostic, when nothing is registered for the level.
     static Settings* instance();
+    /// Registers the settings object of a level; the kfx object is registered under "kfx" on
+    /// first use. Not owned.
+    static void registerLevel(const QString& level, Settings* settings);
+    /// The level instance() answers for; "kfx" by default.
+    static QString level();
+    static void setLevel(const QString& level);
     /// The process's shared settings store (organisation and application name of the toolkit
     /// application object, which must be set before the first call).
     static QSettings& qSettings();

@@ -1,4 +1,5 @@
 #include "kfx/app/Settings.h"
+#include "kfx/core/Diagnostic.h"
 
 #include <QSettings>
 #include <gtest/gtest.h>
@@ -40,9 +41,25 @@ TEST_F(SettingsStore, ViewAllIsReadOnceAndShowKeysEveryTime) {
     EXPECT_FALSE(fresh.viewAll());
 }
 
-TEST(Settings, OneProcessWideObjectAndStore) {
-    EXPECT_NE(kfx::Settings::instance(), nullptr);
-    EXPECT_EQ(kfx::Settings::instance(), kfx::Settings::instance());
+TEST(Settings, OneObjectPerLevelAndOneStore) {
+    kfx::Settings* core = kfx::Settings::instance();
+    EXPECT_NE(core, nullptr);
+    EXPECT_EQ(kfx::Settings::instance(), core);
+    EXPECT_EQ(kfx::Settings::level(), "kfx");
+
+    // A layer above registers its own settings and makes its level current.
+    kfx::Settings layer;
+    kfx::Settings::registerLevel("eng", &layer);
+    kfx::Settings::setLevel("eng");
+    EXPECT_EQ(kfx::Settings::instance(), &layer);
+    kfx::Settings::setLevel("nothing");
+    const int before = kfx::diagnosticCount();
+    EXPECT_EQ(kfx::Settings::instance(), nullptr);
+    EXPECT_EQ(kfx::diagnosticCount(), before + 1);
+    kfx::Settings::setLevel("kfx");
+    kfx::Settings::registerLevel("eng", nullptr);
+    EXPECT_EQ(kfx::Settings::instance(), core);
+
     EXPECT_EQ(&kfx::Settings::qSettings(), &kfx::Settings::qSettings());
     EXPECT_EQ(kfx::Settings::key("viewAll"), "/defaultOptions/viewAll");
 }
