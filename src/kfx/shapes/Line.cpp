@@ -24,7 +24,13 @@ void Line::describeAttributes(AttributeSet& lists) {
 Line::Line() = default;
 Line::Line(int prototype) : kfx::Shape(prototype) {}
 
-Line::~Line() { eraseObserver(); }
+Line::~Line() {
+    eraseObserver();
+    if (auto* owner = dynamic_cast<Object*>(parent())) {
+        clearParent();
+        owner->removeChild(this);
+    }
+}
 
 QDomElement Line::xmlElement(QDomDocument& document, QDomNode& given, bool useGiven) {
     if (!isRegistered())

@@ -6,6 +6,7 @@
 #include "kfx/object/PEAttribute.h"
 #include "kfx/object/XmlAttrib.h"
 #include "kfx/shapes/Facet.h"
+#include "kfx/shapes/PolyLine.h"
 #include "kfx/shapes/StraightLine.h"
 
 #include <QDomDocument>
@@ -49,6 +50,11 @@ Point::Point(const geometry::Point& p) : geometry::Point(p) {}
 Point::Point(int prototype) : kfx::Shape(prototype), geometry::Point(0.0, 0.0, 0.0) {}
 
 Point::~Point() {
+    // Its owner must not keep it either.
+    if (auto* owner = dynamic_cast<Object*>(parent())) {
+        clearParent();
+        owner->removeChild(this);
+    }
     // The shapes built on this point must not keep its address.
     if (isObserved()) {
         const std::vector<kfx::Shape*> users = observers()->elements();
@@ -156,7 +162,7 @@ bool doubled(const Line* f, const Line* g) {
 std::vector<Line*> linesOf(const BaseContainer<kfx::Shape>* observers) {
     std::vector<Line*> lines;
     for (kfx::Shape* s : observers->elements())
-        if (s && s->is1D())
+        if (s && s->is1D() && !dynamic_cast<PolyLine*>(s)) // a chain is no doubled edge
             if (auto* l = dynamic_cast<Line*>(s))
                 lines.push_back(l);
     return lines;

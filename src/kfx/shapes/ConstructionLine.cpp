@@ -1,0 +1,223 @@
+#include "kfx/shapes/ConstructionLine.h"
+
+#include "kfx/app/Application.h"
+#include "kfx/app/Project.h"
+#include "kfx/object/PEAttribute.h"
+#include "kfx/object/XmlAttrib.h"
+#include "kfx/part/Part.h"
+
+#include <QDomDocument>
+
+#include <algorithm>
+#include <cmath>
+
+namespace kfx {
+
+namespace {
+const QString constructionClass = QStringLiteral("kfx::ConstructionLine");
+const QString constructionTag = QStringLiteral("kfx_ConstructionLine");
+const QString partName = QStringLiteral("Construction Lines");
+int counter = 0;
+
+// A member always written; an element without it leaves the member as constructed.
+template <class T> class KeptWhenMissing : public XmlAttributeDirect<ConstructionLine, T> {
+public:
+    using XmlAttributeDirect<ConstructionLine, T>::XmlAttributeDirect;
+    bool setToDefault(Base*, bool) override { return true; }
+};
+} // namespace
+
+KFX_DEFINE_OBJECT(ConstructionLine, Line)
+
+void ConstructionLine::describeAttributes(AttributeSet& lists) {
+    lists.pe.push_back(new PEAttributeReadOnly<ConstructionLine, String>(
+        &ConstructionLine::idText, "Object ID", "001_longName", "A unique identifier."));
+    lists.xml.push_back(
+        new KeptWhenMissing<unsigned int>(&ConstructionLine::number_, "number", constructionTag));
+    lists.xml.push_back(
+        new KeptWhenMissing<bool>(&ConstructionLine::infinitView_, "infinitView", constructionTag));
+}
+
+int ConstructionLine::lineCounter() { return counter; }
+
+ConstructionLine::ConstructionLine(const geometry::Point& first, const geometry::Point& second,
+                                   const bool& infinitView)
+    : infinitView_(infinitView), counted_(true) {
+    number_ = static_cast<unsigned int>(++counter);
+    auto* a = new Point(first.x(), first.y(), first.z());
+    auto* b = new Point(second.x(), second.y(), second.z());
+    ownPoint(a);
+    ownPoint(b);
+    geometry::Line::setFirstPoint(static_cast<geometry::Point*>(a));
+    geometry::Line::setSecondPoint(static_cast<geometry::Point*>(b));
+    extendToModel();
+    addObserver();
+    if (Application::exists())
+        if (Project* project = Application::instance()->project())
+            constructionLinesPart(*project)->addShape(this);
+    setColor(Color(200, 200, 200, 255), 1);
+}
+
+// Lines read from a file are counted too, so that the counter never drops below the lines alive
+// and a new line's number stays positive.
+ConstructionLine::ConstructionLine() : counted_(true) { ++counter; }
+
+ConstructionLine::ConstructionLine(int prototype) : Line(prototype) {}
+
+ConstructionLine::~ConstructionLine() {
+    if (counted_)
+        --counter;
+    eraseObserver();
+}
+
+Part* ConstructionLine::constructionLinesPart(Project& project) {
+    for (Part* p : project.parts.elements())
+        if (p && p->name() == partName)
+            return p;
+    auto* part = new Part();
+    part->setName(partName);
+    part->parent(&project);
+    part->activate();
+    return part;
+}
+
+BoundingBox ConstructionLine::modelBox(Project& project) {
+    BoundingBox box;
+    for (Part* p : project.parts.elements()) {
+        if (!p || p->name() == partName)
+            continue;
+        p->computeBoundingBox();
+        if (const BoundingBox* b = p->boundingBox())
+            box.addBox(*b);
+    }
+    return box;
+}
+
+void ConstructionLine::extendToModel() {
+    Point* p1 = firstPoint();
+    Point* p2 = lastPoint();
+    if (!p1 || !p2)
+        return;
+    BoundingBox box;
+    if (Application::exists())
+        if (Project* project = Application::instance()->project())
+            box = modelBox(*project);
+    double mx = 0.1 * box.width();
+    double my = 0.1 * box.height();
+    double xmin = box.minX(), xmax = box.maxX(), ymin = box.minY(), ymax = box.maxY();
+    if (box.isEmpty()) {
+        xmin = ymin = -10;
+        xmax = ymax = 10;
+        mx = my = 1;
+    }
+    const double x1 = p1->x(), y1 = p1->y(), x2 = p2->x(), y2 = p2->y();
+    xmin = std::min({xmin, x1, x2});
+    ymin = std::min({ymin, y1, y2});
+    xmax = std::max({xmax, x1, x2});
+    ymax = std::max({ymax, y1, y2});
+    xmin -= mx;
+    xmax += mx;
+    ymin -= my;
+    ymax += my;
+    if (std::fabs(x1 - x2) < 1e-10) {
+        p1->setY(ymin);
+        p2->setY(ymax);
+        return;
+    }
+    if (std::fabs(y1 - y2) < 1e-10) {
+        p1->setX(xmin);
+        p2->setX(xmax);
+        return;
+    }
+    const double m = (y2 - y1) / (x2 - x1);
+    const double c = y1 - m * x1;
+    const double yAtXmin = m * xmin + c, yAtXmax = m * xmax + c;
+    const double xAtYmin = (ymin - c) / m, xAtYmax = (ymax - c) / m;
+    double fx, fy, lx, ly;
+    if (yAtXmin < ymin)
+        fx = xAtYmin, fy = ymin;
+    else if (xAtYmin < xmin)
+        fx = xmin, fy = yAtXmin;
+    else if (yAtXmin > ymax)
+        fx = xAtYmax, fy = ymax;
+    else
+        fx = xmin, fy = yAtXmin;
+    if (yAtXmax > ymax)
+        lx = xAtYmax, ly = ymax;
+    else if (xAtYmax > xmax)
+        lx = xmax, ly = yAtXmax;
+    else if (yAtXmax < ymin)
+        lx = xAtYmin, ly = ymin;
+    else
+        lx = xmax, ly = yAtXmax;
+    p1->setY(fy);
+    p1->setX(fx);
+    p2->setY(ly);
+    p2->setX(lx);
+}
+
+String ConstructionLine::idText() const { return String("Construction Line CL" + QString::number(number_)); }
+String ConstructionLine::shortName() const { return String("CL" + QString::number(number_)); }
+
+geometry::Point ConstructionLine::centre() const {
+    if (!first_ || !second_)
+        return geometry::Point(1e30, 1e30, 1e30);
+    return geometry::Point(first_->x(), first_->y(), first_->z()) + (*second_ - *first_) * 0.5;
+}
+
+geometry::Vector ConstructionLine::tangent(const int& end) const {
+    if (!first_ || !second_)
+        return geometry::Vector(0, 0, 0);
+    return end == 1 ? *first_ - *second_ : *second_ - *first_;
+}
+
+std::vector<GeometryDataRow*> ConstructionLine::geometryData() {
+    std::vector<GeometryDataRow*> rows;
+    for (Point* p : {firstPoint(), lastPoint()})
+        if (p)
+            rows.push_back(new GeometryDataRow(*p));
+    return rows;
+}
+
+// ---- XML ----
+
+QDomElement ConstructionLine::xmlElement(QDomDocument& document, QDomNode& given, bool) {
+    if (!isRegistered())
+        return QDomElement();
+    QDomElement lineLevel = Line::xmlElement(document, given, false);
+    if (lineLevel.tagName().isEmpty())
+        return lineLevel;
+    QDomElement element = document.createElement(constructionTag);
+    element.appendChild(lineLevel);
+    writeAttributes(element, *this, constructionClass, staticXmlAttributes());
+    writeChildren(document, element);
+    return element;
+}
+
+bool ConstructionLine::readXml(const QDomElement& given, bool reportUnknown) {
+    const QDomElement element =
+        given.tagName() == constructionTag ? given : XmlIO::findElement(constructionTag, given);
+    if (element.isNull())
+        return false;
+    readAttributes(element, *this, constructionClass, constructionClass, staticXmlAttributes(),
+                   constructionValues_, reportUnknown, QString());
+    const bool ok = Line::readXml(element.firstChildElement(), reportUnknown);
+    readChildren(element);
+    return ok;
+}
+
+bool ConstructionLine::applyXml() {
+    applyAttributes(*this, constructionClass, constructionValues_);
+    applyChildren();
+    const bool ok = Line::applyXml();
+    addObserver();
+    return ok;
+}
+
+void ConstructionLine::applyOverrides() {
+    overrideAttributes(*this, constructionClass);
+    Line::applyOverrides();
+    overrideChildren();
+}
+
+} // namespace kfx

@@ -1,0 +1,62 @@
+#pragma once
+
+#include "kfx/shapes/Line.h"
+
+namespace kfx {
+
+class Part;
+class Project;
+
+/// An auxiliary line through two points, spanning the model's box enlarged by a tenth, kept in
+/// the project's construction-line part. It owns its two end points (written inside its own
+/// element); the part holds only the line. Its box is empty: it never enlarges the model.
+class ConstructionLine : public Line {
+    KFX_OBJECT(ConstructionLine, Line)
+public:
+    /// The line through copies of the points, moved onto the enlarged model box, numbered from
+    /// the counter and added to the project's construction-line part.
+    ConstructionLine(const geometry::Point& first, const geometry::Point& second, const bool& infinitView);
+    /// For file reading: no points, number 0.
+    ConstructionLine();
+    explicit ConstructionLine(int prototype);
+    ~ConstructionLine() override;
+    ConstructionLine* create() const override { return new ConstructionLine(); }
+
+    QDomElement xmlElement(QDomDocument& document, QDomNode& given, bool useGiven) override;
+    bool readXml(const QDomElement& element, bool reportUnknown) override;
+    bool applyXml() override;
+    void applyOverrides() override;
+    bool showIdAttribute() const override { return false; }
+
+    BoundingBox boundingBox() const override { return BoundingBox(); }
+    geometry::Point centre() const override;
+    int numPoints() const override { return 2; }
+    std::vector<GeometryDataRow*> geometryData() override;
+    QString defaultColorText() const override { return QStringLiteral("200, 200, 200, 255"); }
+    int check(const Line*, geometry::Point&) override { return 0; }
+    bool copyInto(Line*) override { return true; }
+    double length() const override { return 1e30; }
+    geometry::Vector tangent(const int& end) const override;
+
+    virtual String idText() const;
+    virtual String shortName() const;
+    /// Moves both end points onto the border of the model box enlarged by a tenth.
+    virtual void extendToModel();
+    bool isInfinitView() const { return infinitView_; }
+    unsigned int number() const { return number_; }
+
+    /// Lines alive; a new line takes the count after it was incremented.
+    static int lineCounter();
+    /// The project's part of construction lines, made on first request.
+    static Part* constructionLinesPart(Project& project);
+    /// The model's box: the boxes of the project's parts but the construction-line part.
+    static BoundingBox modelBox(Project& project);
+
+private:
+    std::map<QString, QString> constructionValues_;
+    unsigned int number_ = 0;
+    bool infinitView_ = true;
+    bool counted_ = false;
+};
+
+} // namespace kfx

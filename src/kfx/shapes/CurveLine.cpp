@@ -1,0 +1,358 @@
+#include "kfx/shapes/CurveLine.h"
+
+#include "kfx/core/Compare.h"
+#include "kfx/object/PEAttribute.h"
+#include "kfx/object/XmlAttrib.h"
+
+#include <QDomDocument>
+
+#include <algorithm>
+#include <cmath>
+
+namespace kfx {
+
+namespace {
+const QString curveLineClass = QStringLiteral("kfx::CurveLine");
+const QString curveLineTag = QStringLiteral("kfx_CurveLine");
+constexpr double undefined = 1e30;
+
+double planar(const geometry::Point& a, const geometry::Point& b) {
+    return std::hypot(a.x() - b.x(), a.y() - b.y());
+}
+} // namespace
+
+KFX_DEFINE_OBJECT(CurveLine, Line)
+
+void CurveLine::describeAttributes(AttributeSet& lists) {
+    lists.pe.push_back(new PEAttributeReadOnly<CurveLine, int>(&CurveLine::numPointsValue, "Points No,",
+                                                               String(), "Points number in this PolyLine"));
+    lists.pe.push_back(new PEAttributeReadOnly<CurveLine, int>(&CurveLine::orderValue, "Order", String(),
+                                                               "The orderof this PolyLine"));
+    lists.pe.push_back(new PEAttributeReadOnly<CurveLine, double>(&CurveLine::length, "Cord", String(),
+                                                                  "The cord of this PolyLine"));
+    lists.pe.push_back(new PEAttributeReadOnly<CurveLine, double>(&CurveLine::radius, "Radius", String(),
+                                                                  "The radius of this PolyLine"));
+    lists.pe.push_back(new PEAttributeReadOnly<CurveLine, double>(&CurveLine::theta, "The length", String(),
+                                                                  "The length of this Line"));
+}
+
+CurveLine::CurveLine() : points_(new Container<Point>(this, QStringLiteral("points"))) {}
+
+CurveLine::CurveLine(Point* first, Point* second, Point* third) : CurveLine() {
+    for (Point* p : {first, second, third})
+        if (p) {
+            pointList_.push_back(p);
+            points_->add(p);
+        }
+    addObserver();
+}
+
+CurveLine::CurveLine(int prototype) : Line(prototype) {}
+
+CurveLine::~CurveLine() {
+    eraseObserver();
+    pointList_.clear();
+    releaseContainer(points_);
+    delete points_;
+}
+
+void CurveLine::remove() {
+    if (holdCount() != 0 || isObserved())
+        return;
+    if (auto* owner = dynamic_cast<Object*>(parent()))
+        owner->removeChild(this);
+    eraseObserver();
+    std::vector<Point*> asked;
+    std::vector<Point*> all = pointList_;
+    if (points_)
+        for (Point* p : points_->elements())
+            all.push_back(p);
+    pointList_.clear();
+    for (Point* p : all) {
+        if (!p || std::find(asked.begin(), asked.end(), p) != asked.end())
+            continue;
+        asked.push_back(p);
+        p->remove(); // stays while another shape uses it
+    }
+    Object::remove();
+}
+
+void CurveLine::removeChild(Object* child) {
+    if (auto* p = dynamic_cast<Point*>(child)) {
+        if (points_)
+            points_->remove(p);
+        pointList_.erase(std::remove(pointList_.begin(), pointList_.end(), p), pointList_.end());
+    }
+    Line::removeChild(child);
+}
+
+void CurveLine::forgetShape(kfx::Shape* gone) {
+    pointList_.erase(std::remove(pointList_.begin(), pointList_.end(), gone), pointList_.end());
+    if (points_)
+        if (auto* p = dynamic_cast<Point*>(gone))
+            while (points_->remove(p)) {
+            }
+}
+
+void CurveLine::replacePoint(Point* old, Point* replacement) {
+    if (!old || !replacement)
+        return;
+    std::replace(pointList_.begin(), pointList_.end(), old, replacement);
+    old->observers()->remove(this);
+    if (!replacement->observers()->contains(this))
+        replacement->observers()->add(this);
+}
+
+std::vector<Point*> CurveLine::definingPoints() const {
+    std::vector<Point*> points;
+    for (Point* p : pointList_)
+        if (p && std::find(points.begin(), points.end(), p) == points.end())
+            points.push_back(p);
+    return points;
+}
+
+BoundingBox CurveLine::boundingBox() const {
+    BoundingBox box;
+    for (const Point* p : pointList_)
+        if (p)
+            box.addPoint(*p);
+    return box;
+}
+
+Point* CurveLine::point(const int& index) const {
+    if (pointList_.empty())
+        return nullptr;
+    if (static_cast<unsigned int>(index) > static_cast<unsigned int>(numPoints() - 1))
+        return pointList_.front();
+    return pointList_[static_cast<std::size_t>(index)];
+}
+
+void CurveLine::setFirstPoint(Point* point) {
+    if (!point)
+        return;
+    pointList_.insert(pointList_.begin(), point);
+    if (!point->observers()->contains(this))
+        point->observers()->add(this);
+}
+
+void CurveLine::setLastPoint(Point* point) {
+    if (!point)
+        return;
+    pointList_.push_back(point);
+    if (!point->observers()->contains(this))
+        point->observers()->add(this);
+}
+
+Point* CurveLine::insertPoint(Point* point, unsigned int index) {
+    if (!point)
+        return nullptr;
+    const unsigned int at = index >= 1 && index <= pointList_.size() ? index : 1;
+    pointList_.insert(pointList_.begin() + std::min<std::size_t>(at, pointList_.size()), point);
+    if (!point->observers()->contains(this))
+        point->observers()->add(this);
+    return point;
+}
+
+void CurveLine::addObserver() {
+    for (Point* p : definingPoints())
+        if (!p->observers()->contains(this))
+            p->observers()->add(this);
+    if (points_)
+        for (Point* p : points_->elements())
+            if (p && !p->observers()->contains(this))
+                p->observers()->add(this);
+}
+
+void CurveLine::eraseObserver() {
+    for (Point* p : pointList_)
+        if (p)
+            p->observers()->remove(this);
+    if (points_)
+        for (Point* p : points_->elements())
+            if (p)
+                p->observers()->remove(this);
+}
+
+// ---- circle ----
+
+double CurveLine::length() const {
+    const Point* a = firstPoint();
+    const Point* b = lastPoint();
+    return a && b ? a->distance(*b) : 0.0;
+}
+
+geometry::Point CurveLine::centre() const {
+    if (numIntervals() != 2)
+        return geometry::Point(undefined, undefined, undefined);
+    const double x1 = firstX(), y1 = firstY(), x2 = lastX(), y2 = lastY();
+    const geometry::Vector t = tangent(2);
+    const double h = t.y() / t.x();
+    const double K = (x2 * x2 - x1 * x1) + (y2 * y2 - y1 * y1);
+    const double l = 2 * (x2 + h * y2);
+    const double cx = (2 * h * K - 2 * (y2 - y1) * l) / (4 * h * (x2 - x1) - 4 * (y2 - y1));
+    const double cy = (2 * K - 2 * (x2 - x1) * l) / (4 * (y2 - y1) - 4 * h * (x2 - x1));
+    return geometry::Point(cx, cy, 0.0);
+}
+
+double CurveLine::radius() const {
+    if (numIntervals() != 2)
+        return undefined;
+    return planar(centre(), *lastPoint());
+}
+
+double CurveLine::theta() const {
+    if (numIntervals() != 2)
+        return undefined;
+    return 2 * std::asin(length() / (2 * radius()));
+}
+
+double CurveLine::geometryLength() const { return numIntervals() == 2 ? theta() * radius() : undefined; }
+
+geometry::Vector CurveLine::tangent(const int& end) const {
+    if (numIntervals() == 2 && end == 0)
+        return *pointList_[1] - *pointList_[0];
+    if (numIntervals() == 2 && end == 2)
+        return *pointList_[1] - *pointList_[2];
+    return geometry::Vector(undefined, undefined, undefined);
+}
+
+double CurveLine::findX(const double& y) const {
+    if (numIntervals() != 2)
+        return undefined;
+    const geometry::Point c = centre();
+    const double r = radius();
+    return c.x() - std::sqrt(r * r - (y - c.y()) * (y - c.y()));
+}
+
+double CurveLine::findY(const double& x) const {
+    const geometry::Point c = centre();
+    const double r = radius();
+    return c.y() + std::sqrt(r * r - (x - c.x()) * (x - c.x()));
+}
+
+int CurveLine::classifyPoint(const double& x, const double& y, const double& z) {
+    if (numIntervals() != 2)
+        return 0;
+    const geometry::Point q(x, y, z);
+    const double c = length();
+    const double a = firstPoint()->distance(q);
+    const double b = lastPoint()->distance(q);
+    const double R = radius();
+    return compare(2 * std::asin(c / (2 * R)), "==", 2 * std::asin(b / (2 * R)) + 2 * std::asin(a / (2 * R)))
+               ? 2
+               : 1;
+}
+
+int CurveLine::classifySegment(const geometry::Point& P, const geometry::Point& Q) {
+    if (numIntervals() != 2)
+        return 0;
+    const double R = radius();
+    const geometry::Point C = centre();
+    const double c = length();
+    const double d = firstPoint()->distance(P);
+    const double e = lastPoint()->distance(Q);
+    const double f = P.distance(Q);
+    const double tP = planar(P, C);
+    const double tQ = planar(Q, C);
+    const double alpha = std::acos((R * R + tQ * tQ - e * e) / (2 * tQ * R));
+    const double beta = std::acos((tP * tP + R * R - d * d) / (2 * tP * R));
+    const double gamma = std::asin(c / (2 * R));
+    return compare(std::acos((tP * tP + tQ * tQ - f * f) / (2 * tP * tQ)), "==", alpha + beta + 2 * gamma)
+               ? 32
+               : 0;
+}
+
+bool CurveLine::overlap(const Line* other) const {
+    const auto* curve = dynamic_cast<const CurveLine*>(other);
+    if (numIntervals() != 2 || !curve || curve->numIntervals() != 2)
+        return false;
+    return centre() == curve->centre() && compare(radius(), "==", curve->radius());
+}
+
+bool CurveLine::sameCurve(const Line* other) const {
+    const auto* curve = dynamic_cast<const CurveLine*>(other);
+    if (!curve || curve->numPoints() != numPoints())
+        return false;
+    const std::size_t n = pointList_.size();
+    for (std::size_t i = 0; i < n; ++i)
+        if (curve->pointList_[i] != pointList_[i] && curve->pointList_[n - 1 - i] != pointList_[i])
+            return false;
+    return true;
+}
+
+bool CurveLine::copyInto(Line* other, double offset) {
+    auto* target = dynamic_cast<CurveLine*>(other);
+    if (!target || target == this || numIntervals() != 2)
+        return false;
+    const geometry::Point C = centre();
+    const double R = radius();
+    const double k = 1 + offset / R;
+    const Point& first = *firstPoint();
+    const Point& last = *lastPoint();
+    auto* F = new Point(C.x() + k * (first.x() - C.x()), C.y() + k * (first.y() - C.y()), 0.0);
+    auto* L = new Point(C.x() + k * (last.x() - C.x()), C.y() + k * (last.y() - C.y()), 0.0);
+    const double a = std::atan(-(L->x() - C.x()) / (L->y() - C.y()));
+    const double A = planar(*F, *L);
+    auto* M = new Point(L->x() - (A / 2) * std::cos(a), L->y() - (A / 2) * std::sin(a), 0.0);
+    // The copy's points are its children, so that they are saved with it.
+    target->eraseObserver();
+    target->pointList_.clear();
+    target->releaseContainer(target->points_);
+    for (Point* p : {F, M, L}) {
+        target->pointList_.push_back(p);
+        target->points_->add(p);
+    }
+    target->addObserver();
+    return true;
+}
+
+// ---- XML ----
+
+QDomElement CurveLine::xmlElement(QDomDocument& document, QDomNode& given, bool) {
+    if (!isRegistered())
+        return QDomElement();
+    QDomElement lineLevel = Line::xmlElement(document, given, false);
+    if (lineLevel.tagName().isEmpty())
+        return lineLevel;
+    QDomElement element = document.createElement(curveLineTag);
+    element.appendChild(lineLevel);
+    writeAttributes(element, *this, curveLineClass, staticXmlAttributes());
+    writeChildren(document, element);
+    return element;
+}
+
+bool CurveLine::readXml(const QDomElement& given, bool reportUnknown) {
+    const QDomElement element =
+        given.tagName() == curveLineTag ? given : XmlIO::findElement(curveLineTag, given);
+    if (element.isNull())
+        return false;
+    readAttributes(element, *this, curveLineClass, curveLineClass, staticXmlAttributes(), curveLineValues_,
+                   reportUnknown, QString());
+    const bool ok = Line::readXml(element.firstChildElement(), reportUnknown);
+    readChildren(element);
+    return ok;
+}
+
+bool CurveLine::applyXml() {
+    applyAttributes(*this, curveLineClass, curveLineValues_);
+    const bool ok = Line::applyXml();
+    applyChildren();
+    // "fP" and "lP" gave only the ends; the points read in order give the control point back.
+    if (points_ && points_->count() >= 2) {
+        const std::vector<Point*> read = points_->elements();
+        const bool endsAgree =
+            pointList_.empty() || (pointList_.front() == read.front() && pointList_.back() == read.back());
+        if (endsAgree)
+            pointList_ = read;
+    }
+    addObserver();
+    return ok;
+}
+
+void CurveLine::applyOverrides() {
+    overrideAttributes(*this, curveLineClass);
+    Line::applyOverrides();
+    overrideChildren();
+}
+
+} // namespace kfx

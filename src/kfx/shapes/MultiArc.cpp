@@ -1,0 +1,164 @@
+#include "kfx/shapes/MultiArc.h"
+
+#include "kfx/object/PEAttribute.h"
+#include "kfx/object/XmlAttrib.h"
+#include "kfx/part/Part.h"
+#include "kfx/shapes/SingleArc.h"
+
+#include <QDomDocument>
+
+namespace kfx {
+
+namespace {
+const QString multiClass = QStringLiteral("kfx::MultiArc");
+const QString multiTag = QStringLiteral("kfx_MultiArc");
+} // namespace
+
+KFX_DEFINE_OBJECT(MultiArc, Curve)
+
+void MultiArc::describeAttributes(AttributeSet& lists) {
+    lists.pe.push_back(PEAttributePointerReadOnly<MultiArc, Point>::make(
+        &MultiArc::firstPoint, "First Point", String(), "First point of this multi arch"));
+    lists.pe.push_back(PEAttributePointerReadOnly<MultiArc, Point>::make(
+        &MultiArc::lastPoint, "Last Point", String(), "Last point of this multi arch"));
+    lists.pe.push_back(PEAttributePointerReadOnly<MultiArc, Object>::make(&Curve::selfObject, "Arc"));
+    lists.xml.push_back(
+        XmlAttribute<MultiArc, unsigned int>::make(&MultiArc::archs, &MultiArc::setArchs, "Archs", multiTag));
+}
+
+MultiArc::MultiArc()
+    : points_(new Container<Point>(this, QStringLiteral("points"))),
+      chain_(std::make_unique<geometry::MultiArc>()) {}
+
+MultiArc::MultiArc(int prototype) : Curve(prototype) {}
+
+MultiArc::~MultiArc() {
+    arcs_.clear();
+    releaseContainer(points_);
+    delete points_;
+}
+
+void MultiArc::removeChild(Object* child) {
+    if (points_)
+        if (auto* p = dynamic_cast<Point*>(child))
+            points_->remove(p);
+    Curve::removeChild(child);
+}
+
+void MultiArc::rebuild() {
+    if (!chain_ || !points_)
+        return;
+    arcs_.clear();
+    // The chain takes the copies; it frees those of its previous build itself.
+    std::vector<geometry::Point*> copies;
+    for (Point* p : points_->elements())
+        if (p)
+            copies.push_back(new geometry::Point(p->x(), p->y(), p->z()));
+    chain_->setPoints(copies);
+}
+
+void MultiArc::setPoints(const std::vector<geometry::Point*>& points) {
+    if (!points_)
+        return;
+    arcs_.clear();
+    std::vector<Point*> old = points_->elements();
+    while (points_->count() > 0)
+        points_->remove(points_->at(0));
+    // The points this multi-arc owned and nothing else uses go.
+    for (Point* p : old)
+        if (p && p->parent() == static_cast<Parent*>(this)) {
+            p->clearParent();
+            if (!p->isObserved())
+                delete p;
+        }
+    for (const geometry::Point* g : points)
+        if (g)
+            points_->add(new Point(g->x(), g->y(), g->z()));
+    rebuild();
+}
+
+void MultiArc::updateAll() {
+    Curve::updateAll();
+    if (points_ && points_->count() >= 2)
+        rebuild();
+}
+
+SingleArc* MultiArc::arc(unsigned int index) {
+    if (!chain_)
+        return nullptr;
+    geometry::SingleArc* piece = chain_->arcAt(index);
+    if (!dynamic_cast<Part*>(parent()) || !piece)
+        return nullptr;
+    if (arcs_.size() <= index)
+        arcs_.resize(index + 1);
+    if (!arcs_[index])
+        arcs_[index] = std::make_unique<SingleArc>(piece);
+    return arcs_[index].get();
+}
+
+unsigned int MultiArc::numberOfArcs() const {
+    if (!chain_)
+        return 0;
+    unsigned int n = 0;
+    for (unsigned int i = 0; i < chain_->numberOfArcs(); ++i)
+        if (chain_->arcAt(i))
+            ++n;
+    return n;
+}
+
+int MultiArc::numPoints() const { return chain_ ? static_cast<int>(chain_->numberOfPoints()) : 0; }
+
+Point* MultiArc::firstPoint() const { return points_ && points_->count() > 0 ? points_->at(0) : nullptr; }
+
+Point* MultiArc::lastPoint() const {
+    return points_ && points_->count() > 0 ? points_->at(points_->count() - 1) : nullptr;
+}
+
+void MultiArc::setFirstPoint(Point* point) {
+    if (!point)
+        throw Exception(" NULL Input Point");
+}
+
+void MultiArc::setLastPoint(Point* point) {
+    if (!point)
+        throw Exception(" NULL Input Point");
+}
+
+QDomElement MultiArc::xmlElement(QDomDocument& document, QDomNode& given, bool) {
+    if (!isRegistered())
+        return QDomElement();
+    QDomElement curveLevel = Curve::xmlElement(document, given, false);
+    if (curveLevel.tagName().isEmpty())
+        return curveLevel;
+    QDomElement element = document.createElement(multiTag);
+    element.appendChild(curveLevel);
+    writeAttributes(element, *this, multiClass, staticXmlAttributes());
+    writeChildren(document, element);
+    return element;
+}
+
+bool MultiArc::readXml(const QDomElement& given, bool reportUnknown) {
+    const QDomElement element = given.tagName() == multiTag ? given : XmlIO::findElement(multiTag, given);
+    if (element.isNull())
+        return false;
+    readAttributes(element, *this, multiClass, multiClass, staticXmlAttributes(), multiValues_, reportUnknown,
+                   QString());
+    const bool ok = Curve::readXml(element.firstChildElement(), reportUnknown);
+    readChildren(element);
+    return ok;
+}
+
+bool MultiArc::applyXml() {
+    applyAttributes(*this, multiClass, multiValues_);
+    const bool ok = Curve::applyXml();
+    applyChildren();
+    return ok;
+}
+
+void MultiArc::applyOverrides() {
+    overrideAttributes(*this, multiClass);
+    Curve::applyOverrides();
+    overrideChildren();
+}
+
+} // namespace kfx

@@ -1,0 +1,324 @@
+#include "kfx/shapes/SingleArc.h"
+
+#include "kfx/app/Project.h"
+#include "kfx/core/Diagnostic.h"
+#include "kfx/core/Exception.h"
+#include "kfx/object/PEAttribute.h"
+#include "kfx/object/XmlAttrib.h"
+
+#include <QDomDocument>
+#include <QStringList>
+
+namespace kfx {
+
+namespace {
+const QString arcClass = QStringLiteral("kfx::SingleArc");
+const QString arcTag = QStringLiteral("kfx_SingleArc");
+
+// Three numbers joined by ","; false (nothing read) for fewer than three parts.
+bool readTriple(const QString& text, double& x, double& y, double& z) {
+    const QStringList parts = text.split(',');
+    if (parts.size() < 3)
+        return false;
+    x = parts[0].trimmed().toDouble();
+    y = parts[1].trimmed().toDouble();
+    z = parts[2].trimmed().toDouble();
+    return true;
+}
+
+QString triple(double x, double y, double z, int digits) {
+    return QString::number(x, 'g', digits) + "," + QString::number(y, 'g', digits) + "," +
+           QString::number(z, 'g', digits);
+}
+
+// While the attributes of a file are applied the arc derives nothing.
+struct NoValidation {
+    bool saved = geometry::validationEnabled.load();
+    NoValidation() { geometry::validationEnabled = false; }
+    ~NoValidation() { geometry::validationEnabled = saved; }
+};
+} // namespace
+
+KFX_DEFINE_OBJECT(SingleArc, Curve)
+
+void SingleArc::describeAttributes(AttributeSet& lists) {
+    lists.pe.push_back(PEAttributePointerReadOnly<SingleArc, Point>::make(&SingleArc::firstPoint,
+                                                                          "First point of this arch"));
+    lists.pe.push_back(
+        PEAttributePointerReadOnly<SingleArc, Point>::make(&SingleArc::lastPoint, "Last point of this arch"));
+    lists.pe.push_back(PEAttributePointerReadOnly<SingleArc, Point>::make(&SingleArc::middlePoint,
+                                                                          "mid point of this arch"));
+    lists.pe.push_back(
+        new PEAttributeReadOnly<SingleArc, double>(&SingleArc::riseValue, "rise", String(), "Arch rise"));
+    lists.pe.push_back(new PEAttributeReadOnly<SingleArc, double>(&SingleArc::chordValue, "chord length",
+                                                                  String(), "Chord length of this arch"));
+    lists.pe.push_back(new PEAttribute<SingleArc, double>(&SingleArc::angle, &SingleArc::setAngle, "angle",
+                                                          String(), "Angle of this arch"));
+    lists.pe.push_back(new PEAttribute<SingleArc, QString>(&SingleArc::planVectorText,
+                                                           &SingleArc::setPlanVectorText, "planVector"));
+    lists.pe.push_back(new PEAttribute<SingleArc, QString>(&SingleArc::startVectorText,
+                                                           &SingleArc::setStartVectorText, "startVector"));
+    lists.xml.push_back(XmlAttribute<SingleArc, QString>::make(&SingleArc::centreText,
+                                                               &SingleArc::setCentreText, "cPStr", arcTag));
+    lists.xml.push_back(XmlAttributePointer<SingleArc, Point>::make(&SingleArc::firstPoint,
+                                                                    &SingleArc::setFirstPoint, "fP", arcTag));
+    lists.xml.push_back(XmlAttributePointer<SingleArc, Point>::make(&SingleArc::lastPoint,
+                                                                    &SingleArc::setLastPoint, "lP", arcTag));
+    lists.xml.push_back(XmlAttributePointer<SingleArc, Point>::make(
+        &SingleArc::middlePoint, &SingleArc::setMiddlePoint, "cMP", arcTag));
+    lists.xml.push_back(XmlAttribute<SingleArc, QString>::make(
+        &SingleArc::planVectorText, &SingleArc::setPlanVectorText, "pVec", arcTag));
+}
+
+SingleArc::SingleArc() : arc_(new geometry::SingleArc()), ownsArc_(true) {
+    if (Project::isReading())
+        return;
+    auto* first = new Point(0.0, 0.0, 0.0);
+    auto* last = new Point(0.0, 0.0, 0.0);
+    auto* middle = new Point(0.0, 0.0, 0.0);
+    for (Point* p : {first, last, middle})
+        ownPoint(p);
+    arc_->setPoints(last, first, middle, nullptr);
+    addObserver();
+}
+
+SingleArc::SingleArc(geometry::SingleArc* arc) : arc_(arc), ownsArc_(false) { addObserver(); }
+
+SingleArc::SingleArc(const geometry::Point& first, const geometry::Point& last, const geometry::Point& middle)
+    : arc_(new geometry::SingleArc()), ownsArc_(true) {
+    auto* a = new Point(first.x(), first.y(), first.z());
+    auto* b = new Point(last.x(), last.y(), last.z());
+    auto* m = new Point(middle.x(), middle.y(), middle.z());
+    for (Point* p : {a, b, m})
+        ownPoint(p);
+    arc_->setPoints(b, a, m, nullptr);
+    if (!arc_->firstPoint())
+        throw Exception("the SingleArc is invalid");
+    midPoint();
+    addObserver();
+}
+
+SingleArc::SingleArc(int prototype) : Curve(prototype) {}
+
+SingleArc::~SingleArc() {
+    eraseObserver();
+    if (ownsArc_)
+        delete arc_;
+    arc_ = nullptr;
+}
+
+void SingleArc::forgetShape(kfx::Shape* gone) {
+    if (!arc_ || !gone)
+        return;
+    // The geometric arc would go on reaching a destroyed point.
+    if (dynamic_cast<Point*>(arc_->firstPoint()) == gone || dynamic_cast<Point*>(arc_->lastPoint()) == gone ||
+        dynamic_cast<Point*>(const_cast<geometry::Point*>(
+            static_cast<const geometry::SingleArc*>(arc_)->midPoint())) == gone) {
+        if (ownsArc_)
+            delete arc_;
+        arc_ = new geometry::SingleArc();
+        ownsArc_ = true;
+    }
+}
+
+// ---- points ----
+
+Point* SingleArc::firstPoint() const { return arc_ ? dynamic_cast<Point*>(arc_->firstPoint()) : nullptr; }
+Point* SingleArc::lastPoint() const { return arc_ ? dynamic_cast<Point*>(arc_->lastPoint()) : nullptr; }
+
+void SingleArc::setFirstPoint(Point* point) {
+    if (!point)
+        throw Exception(" NULL Input Point");
+    if (Point* old = firstPoint(); old && old != lastPoint())
+        old->observers()->remove(this);
+    arc_->setFirstPoint(static_cast<geometry::Point*>(point));
+    if (!Project::isReading())
+        addObserver();
+}
+
+void SingleArc::setLastPoint(Point* point) {
+    if (!point)
+        throw Exception(" NULL Input Point");
+    if (Point* old = lastPoint(); old && old != firstPoint())
+        old->observers()->remove(this);
+    arc_->setSecondPoint(static_cast<geometry::Point*>(point));
+    if (!Project::isReading())
+        addObserver();
+}
+
+Point* SingleArc::midPoint() {
+    if (!arc_)
+        return nullptr;
+    return dynamic_cast<Point*>(arc_->midPoint());
+}
+
+Point* SingleArc::middlePoint() const {
+    if (!arc_)
+        return nullptr;
+    // A valid arc re-places its middle point at half the angle first.
+    try {
+        if (arc_->firstPoint() && arc_->lastPoint() && arc_->isDefined())
+            arc_->midPoint();
+    } catch (const std::exception&) {
+    }
+    return dynamic_cast<Point*>(
+        const_cast<geometry::Point*>(static_cast<const geometry::SingleArc*>(arc_)->midPoint()));
+}
+
+void SingleArc::setMiddlePoint(Point* point) {
+    if (arc_)
+        arc_->setMidPoint(point);
+}
+
+void SingleArc::setPoints(Point* last, Point* first, Point* middle) {
+    eraseObserver();
+    arc_->setPoints(last, first, middle, nullptr);
+    addObserver();
+}
+
+Point* SingleArc::centrePoint() {
+    const geometry::Point* c = arc_ ? arc_->centre() : nullptr;
+    if (!c)
+        return nullptr;
+    if (!centre_)
+        centre_ = std::make_unique<Point>(c->x(), c->y(), c->z());
+    else
+        centre_->setXYZ(c->x(), c->y(), c->z());
+    return centre_.get();
+}
+
+void SingleArc::addObserver() {
+    for (Point* p : {firstPoint(), lastPoint()})
+        if (p && !p->observers()->contains(this))
+            p->observers()->add(this);
+}
+
+void SingleArc::eraseObserver() {
+    for (Point* p : {firstPoint(), lastPoint()})
+        if (p)
+            p->observers()->remove(this);
+}
+
+// ---- measures ----
+
+BoundingBox SingleArc::boundingBox() const {
+    BoundingBox box;
+    if (!arc_)
+        return box;
+    if (const geometry::Point* p = arc_->firstPoint())
+        box.addPoint(*p);
+    if (const geometry::Point* p = arc_->lastPoint())
+        box.addPoint(*p);
+    if (arc_->firstPoint() && arc_->lastPoint())
+        if (const geometry::Point* c = arc_->centre())
+            box.addPoint(*c);
+    return box;
+}
+
+void SingleArc::transform(const double&, const double&, const double&, const double&, const double&,
+                          const double&, const double&, const double&, const double&) {
+    diagnostic("This function is not implemented yet", "kfx::SingleArc::transform", __LINE__, __FILE__);
+}
+
+double SingleArc::length() const { return arc_ ? arc_->chordLength() : 0.0; }
+double SingleArc::geometryLength() const { return arc_ ? arc_->length() : 0.0; }
+double SingleArc::radius() const { return arc_->radius(); }
+double SingleArc::chordLength() { return arc_ ? arc_->chordLength() : 0.0; }
+double SingleArc::rise() { return arc_->rise(); }
+double SingleArc::riseValue() const { return arc_->rise(); }
+double SingleArc::chordValue() const { return arc_ ? arc_->chordLength() : 0.0; }
+double SingleArc::angle() const { return arc_->angle(); }
+
+void SingleArc::setAngle(const double& angle) {
+    arc_->setAngle(angle);
+    if (!Project::isReading())
+        update();
+}
+
+// ---- texts ----
+
+QString SingleArc::centreText() const {
+    const geometry::Point* c = arc_ ? arc_->centre() : nullptr;
+    if (!c)
+        return QString();
+    return triple(c->x(), c->y(), c->z(), 20);
+}
+
+void SingleArc::setCentreText(const QString& text) {
+    double x, y, z;
+    if (arc_ && readTriple(text, x, y, z))
+        arc_->setCentre(geometry::Point(x, y, z));
+}
+
+QString SingleArc::planVectorText() const {
+    const geometry::Vector n = arc_->normal();
+    return triple(n.x(), n.y(), n.z(), 6);
+}
+
+void SingleArc::setPlanVectorText(const QString& text) {
+    double x, y, z;
+    if (arc_ && readTriple(text, x, y, z))
+        arc_->setNormal(geometry::Vector(x, y, z));
+}
+
+QString SingleArc::startVectorText() const {
+    const geometry::Vector s = arc_->radiusVector();
+    return triple(s.x(), s.y(), s.z(), 6);
+}
+
+void SingleArc::setStartVectorText(const QString& text) {
+    double x, y, z;
+    if (arc_ && readTriple(text, x, y, z))
+        arc_->setRadiusVector(geometry::Vector(x, y, z));
+}
+
+// ---- XML ----
+
+QDomElement SingleArc::xmlElement(QDomDocument& document, QDomNode& given, bool) {
+    if (!isRegistered())
+        return QDomElement();
+    QDomElement curveLevel = Curve::xmlElement(document, given, false);
+    if (curveLevel.tagName().isEmpty())
+        return curveLevel;
+    QDomElement element = document.createElement(arcTag);
+    element.appendChild(curveLevel);
+    writeAttributes(element, *this, arcClass, staticXmlAttributes());
+    writeChildren(document, element);
+    return element;
+}
+
+bool SingleArc::readXml(const QDomElement& given, bool reportUnknown) {
+    const QDomElement element = given.tagName() == arcTag ? given : XmlIO::findElement(arcTag, given);
+    if (element.isNull())
+        return false;
+    readAttributes(element, *this, arcClass, arcClass, staticXmlAttributes(), arcValues_, reportUnknown,
+                   QString());
+    const bool ok = Curve::readXml(element.firstChildElement(), reportUnknown);
+    eraseObserver();
+    if (ownsArc_)
+        delete arc_;
+    arc_ = new geometry::SingleArc();
+    ownsArc_ = true;
+    readChildren(element);
+    return ok;
+}
+
+bool SingleArc::applyXml() {
+    // The points first, so that the arc is set from where they are.
+    applyChildren();
+    bool ok = true;
+    {
+        NoValidation quiet;
+        applyAttributes(*this, arcClass, arcValues_);
+        ok = Curve::applyXml();
+    }
+    return ok;
+}
+
+void SingleArc::applyOverrides() {
+    overrideAttributes(*this, arcClass);
+    Curve::applyOverrides();
+    overrideChildren();
+}
+
+} // namespace kfx

@@ -1,0 +1,85 @@
+#pragma once
+
+#include "geometry/SingleArc.h"
+#include "kfx/shapes/Curve.h"
+
+#include <memory>
+
+namespace kfx {
+
+/// One circular arc through three model points: first, last and a middle point on the arc. The
+/// geometric arc derives centre, plane vector, start vector and angle. The file keeps the
+/// centre and plane vector as texts and the three points by key (the points the arc made or
+/// read are written inside its element).
+class SingleArc : public Curve {
+    KFX_OBJECT(SingleArc, Curve)
+public:
+    /// Outside a file read: three new points at the origin (the arc stays undefined).
+    SingleArc();
+    /// Wraps a geometric arc that another object keeps (not owned).
+    explicit SingleArc(geometry::SingleArc* arc);
+    /// An arc through new points copying the three given ones.
+    SingleArc(const geometry::Point& first, const geometry::Point& last, const geometry::Point& middle);
+    explicit SingleArc(int prototype);
+    ~SingleArc() override;
+    SingleArc* create() const override { return new SingleArc(); }
+
+    QDomElement xmlElement(QDomDocument& document, QDomNode& given, bool useGiven) override;
+    bool readXml(const QDomElement& element, bool reportUnknown) override;
+    bool applyXml() override;
+    void applyOverrides() override;
+    void forgetShape(kfx::Shape* gone) override;
+
+    /// The box of the first point, the last point and the centre.
+    BoundingBox boundingBox() const override;
+    void transform(const double&, const double&, const double&, const double&, const double&, const double&,
+                   const double&, const double&, const double&) override;
+    bool copyInto(Line*) override { return false; }
+    void setFirstPoint(Point* point) override;
+    void setLastPoint(Point* point) override;
+    Point* firstPoint() const override;
+    Point* lastPoint() const override;
+    /// The chord; geometryLength is the arc length.
+    double length() const override;
+    double geometryLength() const override;
+    double radius() const override;
+    void addObserver() override;
+    void eraseObserver() override;
+
+    Point* startPoint() override { return firstPoint(); }
+    Point* endPoint() override { return lastPoint(); }
+    /// Re-places the middle point at half the angle and answers it.
+    Point* midPoint() override;
+    double chordLength() override;
+    double rise() override;
+    geometry::Curve* geometricCurve() override { return arc_; }
+    const geometry::Curve* geometricCurve() const override { return arc_; }
+    geometry::SingleArc* arc() const { return arc_; }
+
+    virtual void setAngle(const double& angle);
+    virtual double angle() const;
+
+    /// Sets the arc through the points (note the order: the end comes first).
+    void setPoints(Point* last, Point* first, Point* middle);
+    /// The centre as a model point kept by the arc.
+    Point* centrePoint();
+    /// The middle point (re-placed on a valid arc); null when it is no model point.
+    Point* middlePoint() const;
+    void setMiddlePoint(Point* point);
+    QString centreText() const;
+    void setCentreText(const QString& text);
+    QString planVectorText() const;
+    void setPlanVectorText(const QString& text);
+    QString startVectorText() const;
+    void setStartVectorText(const QString& text);
+    double riseValue() const;
+    double chordValue() const;
+
+private:
+    std::map<QString, QString> arcValues_;
+    geometry::SingleArc* arc_ = nullptr;
+    bool ownsArc_ = false;
+    std::unique_ptr<Point> centre_;
+};
+
+} // namespace kfx
