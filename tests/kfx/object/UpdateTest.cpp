@@ -7,6 +7,7 @@
 
 #include "kfx/object/VariantsList.h"
 
+#include <QDomDocument>
 #include <QRegularExpression>
 #include <functional>
 #include <typeindex>
@@ -137,6 +138,27 @@ TEST_F(Updates, ViewsComeFromTheSeamAndModelGoesOnWithout) {
     headless.setShown(true);
     EXPECT_FALSE(headless.isShown());
     headless.update();
+}
+
+TEST_F(Updates, ShownStateGoesThroughTheFile) {
+    Thing a;
+    a.setShown(true);
+    QDomDocument document("test");
+    EXPECT_EQ(kfx::Project::writeTree(a, document).attribute("S"), "true");
+    a.setShown(false);
+    EXPECT_FALSE(kfx::Project::writeTree(a, document).hasAttribute("S")) << "hidden is the default";
+
+    const auto readInto = [](Thing& thing, const QString& text) {
+        QDomDocument in;
+        in.setContent(text);
+        return kfx::Project::readTree(thing, in.documentElement());
+    };
+    const int updates = viewOf(a)->updates;
+    ASSERT_TRUE(readInto(a, "<vtest_Thing k='1' S='true'/>"));
+    EXPECT_TRUE(a.isShown());
+    EXPECT_EQ(viewOf(a)->updates, updates) << "no redraw while the file is read";
+    ASSERT_TRUE(readInto(a, "<vtest_Thing k='1'/>"));
+    EXPECT_FALSE(a.isShown()) << "an element without S hides the view";
 }
 
 TEST_F(Updates, SelectionForgetsDeletedObjects) {
