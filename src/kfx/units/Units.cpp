@@ -1,6 +1,7 @@
 #include "kfx/units/Units.h"
 
 #include "kfx/app/Settings.h"
+#include "kfx/core/Compare.h"
 
 #include <QLocale>
 
@@ -10,8 +11,10 @@ namespace kfx {
 
 namespace {
 
-/// The number that stands for an undefined value; conversions leave it alone.
-constexpr double undefined = 1e30;
+/// Values outside (-1e30, 1e30), and NaN, stand for "undefined" (1e30 for unreadable input,
+/// -1e30 for the model's own marker). Converting them would make them look defined: -1e30 ft
+/// stored as -3.048e29 m is a finite number.
+bool isUndefined(double value) { return !isFinite(value); }
 
 std::vector<Unit> buildTable() {
     const QChar sq(0x00B2);
@@ -173,13 +176,13 @@ void Units::unitsOfQuantity(int quantity, std::vector<Unit>& units) {
 }
 
 double Units::scale(double value, int quantity) {
-    if (value == undefined)
+    if (isUndefined(value))
         return value;
     return value * factor(currentId(quantity));
 }
 
 double Units::unscale(double value, int quantity) {
-    if (value == undefined)
+    if (isUndefined(value))
         return value;
     return value / factor(currentId(quantity));
 }
@@ -197,8 +200,8 @@ double Units::roundInUnit(double value, int quantity, int digits) {
 
 QString Units::formatQuantity(double value, int quantity, double scale, char format, int precision) {
     const QLocale locale;
-    if (value == undefined)
-        return locale.toString(undefined * scale, 'g', 6);
+    if (isUndefined(value))
+        return locale.toString(value * scale, 'g', 6);
     return locale.toString(value * scale / factor(currentId(quantity)), format, precision);
 }
 

@@ -63,13 +63,14 @@ public:
     /// Appends the records of a quantity, in table order.
     static void unitsOfQuantity(int quantity, std::vector<Unit>& units);
 
-    /// Display to base units; 1e30 (undefined) passes unchanged.
+    /// Display to base units; undefined values (outside (-1e30, 1e30), NaN) pass unchanged.
     static double scale(double value, int quantity);
-    /// Base to display units; 1e30 (undefined) passes unchanged.
+    /// Base to display units; undefined values pass unchanged.
     static double unscale(double value, int quantity);
     /// A base value rounded to a number of significant digits in display units.
     static double roundInUnit(double value, int quantity, int digits);
-    /// A base value × scale in the current unit, formatted by the default locale.
+    /// A base value × scale in the current unit, formatted by the default locale (an undefined
+    /// value as value × scale, 'g', precision 6).
     static QString formatQuantity(double value, int quantity, double scale = 1.0, char format = 'g',
                                   int precision = 6);
     /// The same, with the quantity of a unit id; the value is always in base units.

@@ -7,6 +7,7 @@
 #include <QSettings>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <vector>
 
 namespace {
@@ -94,7 +95,6 @@ TEST_F(UnitSystem, ConversionsBothWays) {
         {4, 18.0, 18.0 / 0.157087463307},
         {10, 30.0, 30.0},
         {-1, 7.0, 7.0},
-        {0, -1e30, -1e30 / 0.3048},
     };
     use(false);
     for (const auto& c : cases) {
@@ -107,12 +107,16 @@ TEST_F(UnitSystem, ConversionsBothWays) {
         EXPECT_DOUBLE_EQ(Units::unscale(c.base, c.quantity), c.imperial) << c.quantity;
         EXPECT_DOUBLE_EQ(Units::scale(c.imperial, c.quantity), c.base) << c.quantity;
     }
-    // The undefined marker is never converted.
+    // Undefined values are never converted: -1e30 ft stored as -3.048e29 m would read as defined.
     for (bool imperial : {false, true}) {
         use(imperial);
-        EXPECT_EQ(Units::scale(1e30, 0), 1e30);
-        EXPECT_EQ(Units::unscale(1e30, 0), 1e30);
+        for (double undefined : {1e30, -1e30, -2e30, 5e30}) {
+            EXPECT_EQ(Units::scale(undefined, 0), undefined);
+            EXPECT_EQ(Units::unscale(undefined, 8), undefined);
+        }
+        EXPECT_TRUE(std::isnan(Units::scale(std::nan(""), 0)));
     }
+    EXPECT_DOUBLE_EQ(Units::unscale(-9.99e29, 0), -9.99e29 / 0.3048) << "a defined value is converted";
 }
 
 TEST_F(UnitSystem, FormattingAndRounding) {
@@ -127,6 +131,8 @@ TEST_F(UnitSystem, FormattingAndRounding) {
     EXPECT_EQ(Units::format(0.3048, 2), "1"); // the unit id only picks the quantity
     EXPECT_EQ(Units::format(45.0, 30), "45"); // angles are never converted
     EXPECT_EQ(Units::formatQuantity(1e30, 0), "1e+30");
+    EXPECT_EQ(Units::formatQuantity(-1e30, 0), "-1e+30");
+    EXPECT_EQ(Units::roundInUnit(-1e30, 0, 3), -1e30);
     EXPECT_DOUBLE_EQ(Units::roundInUnit(1.0, 0, 3), 3.28 * 0.3048);
     EXPECT_EQ(Units::roundInUnit(1e-9, 0, 3), 0.0);
     EXPECT_EQ(Units::roundInUnit(1e30, 0, 3), 1e30);
