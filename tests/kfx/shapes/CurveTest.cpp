@@ -1,0 +1,172 @@
+#include "ShapeFixture.h"
+
+#include "kfx/core/Diagnostic.h"
+#include "kfx/part/Part.h"
+#include "kfx/shapes/MultiArc.h"
+#include "kfx/shapes/SingleArc.h"
+
+#include <cmath>
+#include <numbers>
+
+namespace {
+
+using shapetest::ShapeTest;
+constexpr double pi = std::numbers::pi;
+
+TEST_F(ShapeTest, HalfCircleThroughThreePoints) {
+    kfx::SingleArc arc(geometry::Point(1, 0, 0), geometry::Point(-1, 0, 0), geometry::Point(0, 1, 0));
+    EXPECT_EQ(arc.planVectorText(), "0,0,1");
+    EXPECT_EQ(arc.centreText(), "0,0,0");
+    EXPECT_DOUBLE_EQ(arc.radius(), 1.0);
+    EXPECT_DOUBLE_EQ(arc.angle(), pi);
+    EXPECT_DOUBLE_EQ(arc.chordLength(), 2.0);
+    EXPECT_NEAR(arc.rise(), 1.0, 1e-12);
+    EXPECT_DOUBLE_EQ(arc.length(), 2.0);
+    EXPECT_NEAR(arc.geometryLength(), pi, 1e-12);
+    const kfx::BoundingBox box = arc.boundingBox();
+    EXPECT_DOUBLE_EQ(box.minX(), -1);
+    EXPECT_DOUBLE_EQ(box.maxX(), 1);
+    EXPECT_DOUBLE_EQ(box.maxY(), 0);
+    EXPECT_FALSE(arc.copyInto(&arc));
+    // Every arc is registered once with each end point.
+    EXPECT_EQ(arc.firstPoint()->observers()->count(), 1u);
+}
+
+TEST_F(ShapeTest, ArcOfThreeQuartersKeepsItsSense) {
+    kfx::SingleArc arc(geometry::Point(1, 0, 0), geometry::Point(0, -1, 0), geometry::Point(-1, 0, 0));
+    EXPECT_NEAR(arc.angle(), 1.5 * pi, 1e-12);
+    EXPECT_NEAR(arc.rise(), 1 + std::sqrt(2.0) / 2, 1e-12);
+    kfx::Point* middle = arc.middlePoint();
+    ASSERT_NE(middle, nullptr);
+    EXPECT_NEAR(middle->x(), -std::sqrt(2.0) / 2, 1e-12);
+    EXPECT_NEAR(middle->y(), std::sqrt(2.0) / 2, 1e-12);
+}
+
+TEST_F(ShapeTest, ArcAngleMovesOnlyTheLastPoint) {
+    kfx::SingleArc arc(geometry::Point(1, 0, 0), geometry::Point(-1, 0, 0), geometry::Point(0, 1, 0));
+    arc.setAngle(pi / 2);
+    EXPECT_NEAR(arc.lastPoint()->x(), 0.0, 1e-12);
+    EXPECT_NEAR(arc.lastPoint()->y(), 1.0, 1e-12);
+    EXPECT_DOUBLE_EQ(arc.firstPoint()->x(), 1.0);
+    const int before = kfx::diagnosticCount();
+    arc.translate(1.0, 0.0, 0.0); // arcs do not move through transform
+    EXPECT_EQ(kfx::diagnosticCount(), before + 1);
+    EXPECT_DOUBLE_EQ(arc.firstPoint()->x(), 1.0);
+    arc.translate(geometry::Vector(1, 0, 0));
+    EXPECT_DOUBLE_EQ(arc.firstPoint()->x(), 2.0);
+    EXPECT_EQ(arc.centreText(), "1,0,0");
+}
+
+// The middle point, centre and plane vector are kept; the arc comes back registered once.
+TEST_F(ShapeTest, SingleArcRoundTripKeepsItsMiddlePoint) {
+    kfx::SingleArc arc(geometry::Point(1, 0, 0), geometry::Point(0, -1, 0), geometry::Point(-1, 0, 0));
+    arc.setEdgeColorText("3, 3, 3, 255");
+    const QDomDocument doc = write(arc);
+    const QDomElement e = doc.documentElement();
+    EXPECT_EQ(e.tagName(), "kfx_SingleArc");
+    EXPECT_EQ(e.firstChildElement().tagName(), "kfx_Curve");
+    EXPECT_EQ(e.firstChildElement().firstChildElement().tagName(), "kfx_Line");
+    EXPECT_EQ(e.attribute("cMP").toInt(), arc.middlePoint()->key());
+    EXPECT_EQ(e.elementsByTagName("kfx_Point").size(), 3);
+
+    std::unique_ptr<kfx::SingleArc> back(read<kfx::SingleArc>(doc));
+    ASSERT_TRUE(back);
+    EXPECT_TRUE(kfx::XmlAttrib::failures().isEmpty()) << kfx::XmlAttrib::failures().join("\n").toStdString();
+    kfx::Point* middle = back->middlePoint();
+    ASSERT_NE(middle, nullptr);
+    EXPECT_NEAR(middle->x(), -std::sqrt(2.0) / 2, 1e-12);
+    EXPECT_NEAR(back->angle(), 1.5 * pi, 1e-12);
+    EXPECT_EQ(back->centreText(), "0,0,0");
+    EXPECT_EQ(back->edgeColorValue(), "3, 3, 3, 255");
+    EXPECT_EQ(back->firstPoint()->observers()->count(), 1u);
+    EXPECT_EQ(back->lastPoint()->observers()->count(), 1u);
+    EXPECT_NE(back->firstPoint(), middle);
+}
+
+TEST_F(ShapeTest, ArcOffsetIsConcentric) {
+    kfx::SingleArc arc(geometry::Point(1, 0, 0), geometry::Point(-1, 0, 0), geometry::Point(0, 1, 0));
+    std::unique_ptr<kfx::Curve> out(arc.offset(0.5));
+    auto* shifted = dynamic_cast<kfx::SingleArc*>(out.get());
+    ASSERT_NE(shifted, nullptr);
+    EXPECT_NEAR(shifted->radius(), 1.5, 1e-12);
+    EXPECT_NEAR(shifted->angle(), pi, 1e-12);
+    EXPECT_DOUBLE_EQ(arc.radius(), 1.0);
+}
+
+TEST_F(ShapeTest, ADefaultArcIsUndefinedAndQuiet) {
+    kfx::SingleArc arc;
+    EXPECT_EQ(arc.firstPoint(), nullptr);
+    EXPECT_TRUE(arc.boundingBox().isEmpty());
+    EXPECT_EQ(arc.chordLength(), 0.0);
+}
+
+kfx::MultiArc* profile(std::initializer_list<geometry::Point> points) {
+    auto* m = new kfx::MultiArc();
+    std::vector<geometry::Point> values(points);
+    std::vector<geometry::Point*> list;
+    for (geometry::Point& p : values)
+        list.push_back(&p);
+    m->setPoints(list);
+    return m;
+}
+
+TEST_F(ShapeTest, MultiArcChainsFromTheHighestPoint) {
+    std::unique_ptr<kfx::MultiArc> arch(profile({{0, 0, 0}, {1, 1, 0}, {2, 0, 0}}));
+    EXPECT_EQ(arch->numberOfArcs(), 2u);
+    EXPECT_EQ(arch->numPoints(), 3);
+    EXPECT_EQ(arch->chain()->crownIndex(), 1u);
+    EXPECT_EQ(arch->midPoint(), nullptr);
+    EXPECT_EQ(arch->arc(0), nullptr); // not the child of a part
+    std::unique_ptr<kfx::MultiArc> flat(profile({{0, 0, 0}, {1, 0, 0}, {2, 0, 0}}));
+    EXPECT_EQ(flat->numberOfArcs(), 0u);
+    EXPECT_EQ(flat->numPoints(), 3);
+}
+
+// Every update made new points and never freed the old ones.
+TEST_F(ShapeTest, RebuildingAMultiArcKeepsItsPoints) {
+    std::unique_ptr<kfx::MultiArc> arch(profile({{0, 0, 0}, {1, 1, 0}, {2, 0, 0}}));
+    const std::vector<kfx::Point*> before = arch->points()->elements();
+    const int objects = kfx::List::instance().size();
+    for (int i = 0; i < 3; ++i)
+        arch->rebuild();
+    EXPECT_EQ(arch->points()->elements(), before);
+    EXPECT_EQ(kfx::List::instance().size(), objects);
+    EXPECT_EQ(arch->startPoint(), before.front());
+    EXPECT_EQ(arch->endPoint(), before.back());
+}
+
+TEST_F(ShapeTest, MultiArcRoundTripRebuildsTheChain) {
+    std::unique_ptr<kfx::MultiArc> arch(profile({{0, 0, 0}, {1, 1, 0}, {2, 0, 0}}));
+    const QDomDocument doc = write(*arch);
+    const QDomElement e = doc.documentElement();
+    EXPECT_EQ(e.attribute("Archs"), "2");
+    EXPECT_FALSE(e.firstChildElement("points_container").isNull());
+    QDomDocument wrong = doc.cloneNode(true).toDocument();
+    wrong.documentElement().setAttribute("Archs", "7");
+    for (const QDomDocument* d : std::initializer_list<const QDomDocument*>{&doc, &wrong}) {
+        std::unique_ptr<kfx::MultiArc> back(read<kfx::MultiArc>(*d));
+        ASSERT_TRUE(back);
+        EXPECT_EQ(back->numberOfArcs(), 2u);
+        ASSERT_EQ(back->points()->count(), 3u);
+        EXPECT_EQ(back->points()->at(1)->y(), 1.0);
+    }
+}
+
+TEST_F(ShapeTest, MultiArcOffsetAndArcsOfAPart) {
+    kfx::Part::registerPrototypes();
+    kfx::Part part;
+    auto* arch = profile({{0, 0, 0}, {1, 1, 0}, {2, 0, 0}});
+    part.addShape(arch);
+    ASSERT_NE(arch->arc(1), nullptr);
+    EXPECT_EQ(arch->arc(1), arch->arc(1));
+    EXPECT_THROW(arch->arc(5), kfx::Exception);
+    std::unique_ptr<kfx::Curve> out(arch->offset(0.1));
+    auto* shifted = dynamic_cast<kfx::MultiArc*>(out.get());
+    ASSERT_NE(shifted, nullptr);
+    EXPECT_EQ(shifted->points()->count(), 3u);
+    EXPECT_NEAR(shifted->points()->at(1)->y(), 1.1, 1e-9);
+    delete arch;
+    EXPECT_EQ(part.linesContainer()->count(), 0u);
+}
+
+} // namespace
