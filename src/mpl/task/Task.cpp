@@ -83,12 +83,36 @@ struct Task::Impl {
     int rows = 0;
     int columns = 0;
 
-    // The CLP model holds the first clpRows rows and clpColumns columns; later columns wait
-    // with their elements, element changes of held columns wait as triples.
+    // The elements of every column, as the caller described them: the model can be rebuilt
+    // from them after a failed optimisation.
+    std::vector<std::vector<std::pair<int, double>>> elements;
+    /// Per column, the size of `elements` after its last compaction.
+    std::vector<std::size_t> compacted;
+
+    /// Appends (row, value); a later value for the same row replaces an earlier one.
+    void addElement(int column, int row, double value) {
+        auto& e = elements[column];
+        e.emplace_back(row, value);
+        if (e.size() > 2 * compacted[column] + 8)
+            compact(column);
+    }
+    /// Sorts a column's elements by row and keeps the last value given for each row.
+    void compact(int column) {
+        auto& e = elements[column];
+        std::stable_sort(e.begin(), e.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        std::size_t out = 0;
+        for (std::size_t k = 0; k < e.size(); ++k)
+            if (k + 1 == e.size() || e[k + 1].first != e[k].first)
+                e[out++] = e[k];
+        e.resize(out);
+        compacted[column] = out;
+    }
+
+    // The CLP model holds the first clpRows rows and clpColumns columns; later columns are
+    // loaded from `elements`, element changes of held columns wait as triples.
     std::unique_ptr<ClpSimplex> model;
     int clpRows = 0;
     int clpColumns = 0;
-    std::vector<std::vector<std::pair<int, double>>> pendingColumns;
     std::vector<std::tuple<int, int, double>> pendingChanges;
 
     int algorithm = AlgorithmDual;
@@ -126,7 +150,6 @@ struct Task::Impl {
         model->passInEventHandler(&handler);
         clpRows = 0;
         clpColumns = 0;
-        pendingColumns.assign(columns, {});
         pendingChanges.clear();
         lastOptimal = false;
     }
@@ -141,7 +164,10 @@ struct Task::Impl {
             const int newColumns = columns - clpColumns;
             std::vector<double> zero(newColumns, 0.0);
             for (int j = clpColumns; j < columns; ++j) {
-                for (const auto& [row, v] : pendingColumns[j - clpColumns]) {
+                compact(j);
+                for (const auto& [row, v] : elements[j]) {
+                    if (v == 0.0)
+                        continue;
                     index.push_back(row);
                     value.push_back(v);
                 }
@@ -168,7 +194,6 @@ struct Task::Impl {
                     columnsAdded = true;
                 }
             }
-            pendingColumns.clear();
             const int firstNew = clpColumns;
             clpRows = rows;
             clpColumns = columns;
@@ -245,6 +270,8 @@ Response Task::reserve(int rows, int columns, long elements) {
         d_->columnLower.reserve(columns);
         d_->columnUpper.reserve(columns);
         d_->objective.reserve(columns);
+        d_->elements.reserve(columns);
+        d_->compacted.reserve(columns);
     } catch (const std::bad_alloc&) {
         return Response::OutOfMemory;
     } catch (const std::length_error&) {
@@ -285,16 +312,14 @@ Response Task::inputData(const ProblemData& p) {
         d_->columnUpper = p.columnUpper;
         d_->objective = p.objective;
         d_->createModel();
+        d_->elements.assign(nc, {});
+        d_->compacted.assign(nc, 0);
         for (std::size_t j = 0; j < nc; ++j) {
-            auto& column = d_->pendingColumns[j];
-            for (long k = p.columnStart[j]; k < p.columnEnd[j]; ++k) {
-                auto it = std::find_if(column.begin(), column.end(),
-                                       [&](const auto& e) { return e.first == p.rowIndex[k]; });
-                if (it != column.end())
-                    it->second = p.value[k];
-                else
-                    column.emplace_back(p.rowIndex[k], p.value[k]);
-            }
+            auto& column = d_->elements[j];
+            column.reserve(p.columnEnd[j] - p.columnStart[j]);
+            for (long k = p.columnStart[j]; k < p.columnEnd[j]; ++k)
+                column.emplace_back(p.rowIndex[k], p.value[k]);
+            d_->compact(static_cast<int>(j));
         }
     } catch (const std::bad_alloc&) {
         return Response::OutOfMemory;
@@ -314,7 +339,8 @@ Response Task::appendColumns(int count) {
         d_->columnLower.resize(d_->columns, 0.0);
         d_->columnUpper.resize(d_->columns, 0.0);
         d_->objective.resize(d_->columns, 0.0);
-        d_->pendingColumns.resize(d_->columns - d_->clpColumns);
+        d_->elements.resize(d_->columns);
+        d_->compacted.resize(d_->columns, 0);
     } catch (const std::bad_alloc&) {
         return Response::OutOfMemory;
     } catch (const std::length_error&) {
@@ -408,15 +434,12 @@ Response Task::setElement(int row, int column, double value) {
         return Response::IndexOutOfRange;
     if (!std::isfinite(value))
         return Response::InvalidArgument;
-    if (column >= d_->clpColumns) {
-        auto& entries = d_->pendingColumns[column - d_->clpColumns];
-        auto it = std::find_if(entries.begin(), entries.end(), [&](const auto& e) { return e.first == row; });
-        if (it != entries.end())
-            it->second = value;
-        else
-            entries.emplace_back(row, value);
-    } else {
-        d_->pendingChanges.emplace_back(row, column, value);
+    try {
+        d_->addElement(column, row, value);
+        if (column < d_->clpColumns)
+            d_->pendingChanges.emplace_back(row, column, value);
+    } catch (const std::bad_alloc&) {
+        return Response::OutOfMemory;
     }
     return Response::Ok;
 }
@@ -552,14 +575,17 @@ Response Task::optimize() {
         return response;
     } catch (const CoinError& e) {
         d.logLine("Solver failure: " + e.message() + " in " + e.methodName() + "\n");
+        d.createModel();
+        return Response::SolverFailure;
     } catch (const std::bad_alloc&) {
         d.logLine("Solver failure: out of memory\n");
+        d.createModel();
         return Response::OutOfMemory;
-    } catch (const std::exception& e) {
-        d.logLine(std::string("Solver failure: ") + e.what() + "\n");
+    } catch (...) {
+        // Anything else goes to the caller; the model is rebuilt from the task's own data first.
+        d.createModel();
+        throw;
     }
-    // The model keeps its data; the next optimisation starts cold.
-    return Response::SolverFailure;
 }
 
 Response Task::solutionStatus(SolutionKind kind, SolutionStatus& status) const {

@@ -122,7 +122,9 @@ public:
     int setting(Setting setting) const;
 
     /// Solves. Ok when a solution status is available, Stalled when no verified optimum was
-    /// reached, Interrupted when the progress callback asked to stop.
+    /// reached, Interrupted when the progress callback asked to stop, SolverFailure or
+    /// OutOfMemory when the solver failed. An exception from the progress callback reaches the
+    /// caller. After any failure the task rebuilds its solver model from its own data.
     Response optimize();
     Response solutionStatus(SolutionKind kind, SolutionStatus& status) const;
     Response primalObjective(SolutionKind kind, double& value) const;

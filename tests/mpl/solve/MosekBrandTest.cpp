@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <stdexcept>
 
 namespace mpl {
 namespace {
@@ -207,6 +208,52 @@ TEST(Task, RowBoundSidesAndDualSplit) {
     EXPECT_NEAR(upper, 1.0, 1e-12); // the upper side binds: price -1 = lower - upper
     EXPECT_EQ(t.solutionStatus(task::SolutionKind::Integer, status), task::Response::NoSolution);
     EXPECT_EQ(t.setInteger(0), task::Response::Unsupported);
+}
+
+// An exception from inside an optimisation (here from the progress callback, which processes
+// interface events) reaches the caller; the task rebuilds its model and solves the next time.
+TEST(Task, RebuildsItsModelAfterAnExceptionDuringTheSolve) {
+    task::Environment env;
+    task::Task t(env);
+    // min x + 2y  s.t.  x + y >= 2,  x <= 1.5 (a row).
+    task::ProblemData data;
+    data.rows = 2;
+    data.columns = 2;
+    data.objective = {1.0, 2.0};
+    data.columnStart = {0, 2};
+    data.columnEnd = {2, 3};
+    data.rowIndex = {0, 1, 0};
+    data.value = {1.0, 1.0, 1.0};
+    data.rowBound = {task::Bound::Lower, task::Bound::Upper};
+    data.rowLower = {2.0, -inf};
+    data.rowUpper = {inf, 1.5};
+    data.columnBound = {task::Bound::Lower, task::Bound::Lower};
+    data.columnLower = {0.0, 0.0};
+    data.columnUpper = {inf, inf};
+    ASSERT_EQ(t.inputData(data), task::Response::Ok);
+    ASSERT_EQ(t.optimize(), task::Response::Ok);
+
+    int calls = 0;
+    t.setProgressCallback([&calls] {
+        if (++calls == 2)
+            throw std::runtime_error("interface failure");
+        return false;
+    });
+    ASSERT_EQ(t.changeRowBound(0, true, 3.0), task::Response::Ok); // x + y >= 3
+    ASSERT_EQ(t.setElement(1, 1, 1.0), task::Response::Ok);        // x + y <= 1.5
+    EXPECT_THROW(t.optimize(), std::runtime_error);
+    EXPECT_EQ(t.primalValues(task::SolutionKind::Basic, 0, 2, nullptr), task::Response::NoSolution);
+
+    t.setProgressCallback(nullptr);
+    ASSERT_EQ(t.changeRowBound(1, false, 4.0), task::Response::Ok); // x + y <= 4
+    ASSERT_EQ(t.optimize(), task::Response::Ok);
+    double objective = 0.0;
+    double x[2] = {0.0, 0.0};
+    ASSERT_EQ(t.primalObjective(task::SolutionKind::Basic, objective), task::Response::Ok);
+    ASSERT_EQ(t.primalValues(task::SolutionKind::Basic, 0, 2, x), task::Response::Ok);
+    EXPECT_NEAR(objective, 3.0, 1e-9); // x = 3, y = 0
+    EXPECT_NEAR(x[0], 3.0, 1e-9);
+    EXPECT_NEAR(x[1], 0.0, 1e-9);
 }
 
 } // namespace
