@@ -5,6 +5,7 @@
 #include "kfx/object/Prototype.h"
 #include "kfx/object/XmlIO.h"
 #include "kfx/part/Part.h"
+#include "kfx/shapes/ShapeClasses.h"
 
 #include <QSet>
 
@@ -52,6 +53,7 @@ void initializeCore() {
     done = true;
     Object::initImmediateUpdate();
     registerClasses(coreClasses);
+    registerShapeClasses();
     Part::registerPrototypes();
 }
 

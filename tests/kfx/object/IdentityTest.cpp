@@ -1,5 +1,6 @@
 #include "ObjectFixtures.h"
 
+#include "kfx/app/Project.h"
 #include "kfx/core/Diagnostic.h"
 #include "kfx/object/Id.h"
 #include "kfx/object/Registration.h"
@@ -135,7 +136,9 @@ TEST_F(Registry, EveryRegisteredClassRoundTripsItsKeyAndParent) {
         owner.reset();
         kfx::List::instance().clear();
 
+        // Read as an open does: objects are made and applied with the reading flag set.
         std::vector<std::unique_ptr<kfx::Object>> read;
+        kfx::Project::setReading(true);
         for (QDomElement e = root.firstChildElement(); !e.isNull(); e = e.nextSiblingElement()) {
             QString className = e.tagName();
             className.replace("_", "::");
@@ -145,6 +148,7 @@ TEST_F(Registry, EveryRegisteredClassRoundTripsItsKeyAndParent) {
         }
         for (auto& object : read)
             object->applyXml();
+        kfx::Project::setReading(false);
         kfx::List::instance().renumber();
         kfx::SearchKey::instance().clear();
         EXPECT_EQ(read[0]->key(), ownerKey);
