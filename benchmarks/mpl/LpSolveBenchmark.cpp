@@ -2,6 +2,7 @@
 // incrementally (short members first, the rest added in three batches with a solve after each,
 // as adaptive refinement does), through both solving brands.
 
+#include "mpl/ClpMatrix.h"
 #include "mpl/Matrix.h"
 
 #include <benchmark/benchmark.h>
@@ -85,6 +86,8 @@ private:
 void report(benchmark::State& state, Matrix& m, double objective) {
     if (m.status() != Optimal)
         state.SkipWithError("not optimal");
+    if (const ClpMatrix* clp = m.clpBackEnd())
+        state.counters["recoveries"] = clp->recoveryCount(); // solves whose first answer failed its check
     state.counters["columns"] = m.numVariables();
     state.counters["rows"] = m.numConstraints();
     state.counters["objective"] = objective;
