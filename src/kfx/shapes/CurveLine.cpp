@@ -42,7 +42,10 @@ CurveLine::CurveLine(Point* first, Point* second, Point* third) : CurveLine() {
     for (Point* p : {first, second, third})
         if (p) {
             pointList_.push_back(p);
-            points_->add(p);
+            // A point another shape owns is written by that shape, not twice.
+            if (!p->parent() || p->parent() == static_cast<Parent*>(this))
+                if (!points_->contains(p))
+                    points_->add(p);
         }
     addObserver();
 }
@@ -337,13 +340,17 @@ bool CurveLine::applyXml() {
     applyAttributes(*this, curveLineClass, curveLineValues_);
     const bool ok = Line::applyXml();
     applyChildren();
-    // "fP" and "lP" gave only the ends; the points read in order give the control point back.
-    if (points_ && points_->count() >= 2) {
-        const std::vector<Point*> read = points_->elements();
-        const bool endsAgree =
-            pointList_.empty() || (pointList_.front() == read.front() && pointList_.back() == read.back());
-        if (endsAgree)
-            pointList_ = read;
+    // "fP" and "lP" gave the ends; the points read in between (the control point) go between.
+    if (points_ && !pointList_.empty()) {
+        Point* first = pointList_.front();
+        Point* last = pointList_.back();
+        std::vector<Point*> list{first};
+        for (Point* p : points_->elements())
+            if (p && p != first && p != last)
+                list.push_back(p);
+        if (last != first)
+            list.push_back(last);
+        pointList_ = list;
     }
     addObserver();
     return ok;
