@@ -153,8 +153,18 @@ void Object::overrideAttributes(Object& object, const QString& className) {
         if (name == QLatin1String("k"))
             continue;
         const QString text = XmlIO::overrideValue(&object, name);
-        if (!text.isEmpty())
-            attribute->setXmlValue(&object, Variant(text), false);
+        if (text.isEmpty())
+            continue;
+        // A bad command-line value must not replace what the file holds.
+        if (!attribute->isWellFormed(text)) {
+            XmlAttrib::reportFailure(
+                QString("Property override %1=\"%2\" for %3 (key %4) is not a valid value; "
+                        "the value read from the file is kept")
+                    .arg(name, text, object.className().toQString())
+                    .arg(object.key()));
+            continue;
+        }
+        attribute->setXmlValue(&object, Variant(text), false);
     }
 }
 

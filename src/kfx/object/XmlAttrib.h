@@ -100,6 +100,12 @@ public:
         return setValue(object, value, notify);
     }
     virtual bool isList() const { return false; }
+    /// Whether a text read from a file or the command line is a well-formed value of this
+    /// attribute (any text here).
+    virtual bool isWellFormed(const QString& text) const {
+        (void)text;
+        return true;
+    }
     virtual QString valueTypeName() const { return QString(); }
     virtual QString ownerTypeName() const { return QString(); }
 
@@ -191,8 +197,10 @@ public:
         return true;
     }
 
+    bool isWellFormed(const QString& text) const override { return convert::isWellFormed<T>(text); }
+
     bool setXmlValue(Base* object, const Variant& value, bool notify) override {
-        if (value.type() == Variant::Text && !convert::isWellFormed<T>(value.toQString())) {
+        if (value.type() == Variant::Text && !isWellFormed(value.toQString())) {
             XmlAttrib::reportFailure(this->describe(object) + ": malformed value \"" + value.toQString() +
                                      "\", the default was used");
             this->setToDefault(object, notify);
@@ -299,13 +307,15 @@ public:
         return true;
     }
 
+    bool isWellFormed(const QString& text) const override { return convert::isWellFormed<int>(text); }
+
     /// The text is a file key, translated to the current numbering.
     bool setXmlValue(Base* object, const Variant& value, bool notify) override {
         (void)notify;
         C* target = this->cast(object);
         if (!target || !setter_)
             return false;
-        if (value.type() == Variant::Text && !convert::isWellFormed<int>(value.toQString())) {
+        if (value.type() == Variant::Text && !isWellFormed(value.toQString())) {
             XmlAttrib::reportFailure(this->describe(object) + ": malformed key \"" + value.toQString() +
                                      "\", the reference was left empty");
             set(target, nullptr, object);
@@ -451,6 +461,13 @@ public:
     }
 
     bool isList() const override { return true; }
+    /// Keys separated by ",", empty parts allowed.
+    bool isWellFormed(const QString& text) const override {
+        for (const QString& part : text.split(',', Qt::SkipEmptyParts))
+            if (!convert::isWellFormed<int>(part))
+                return false;
+        return true;
+    }
     bool keepEmpty() const { return keepEmpty_; }
     void setKeepEmpty(bool keep) { keepEmpty_ = keep; }
 

@@ -204,8 +204,9 @@ TEST_F(Xml, OverridesWithoutKeyAndForOneKey) {
 TEST_F(Xml, OverrideWithAMalformedValueIsReportedAndNotApplied) {
     kfx::XmlIO::addPropertyOverride(20, "count", "lots");
     auto root = read("<vtest_Thing k='1'><vtest_Thing k='20' P='1' count='2'/></vtest_Thing>");
-    EXPECT_EQ(root->children()[0]->count(), 0);
-    EXPECT_FALSE(kfx::XmlAttrib::failures().isEmpty());
+    EXPECT_EQ(root->children()[0]->count(), 2) << "the value read from the file is kept";
+    ASSERT_EQ(kfx::XmlAttrib::failures().size(), 1);
+    EXPECT_TRUE(kfx::XmlAttrib::failures()[0].contains("lots"));
 }
 
 TEST_F(Xml, AliasesCollectOldCornerAttributesIntoOneList) {
