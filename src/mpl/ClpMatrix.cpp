@@ -407,6 +407,13 @@ double ClpMatrix::solve() {
         std::printf("mpl::clp %s in %s\n", e.message().c_str(), e.methodName().c_str());
     } catch (const std::exception& e) {
         std::printf("mpl::clp %s\n", e.what());
+    } catch (...) {
+        // Not a failure of the solver: the caller gets it, with a model that is loaded afresh.
+        problem->setStatus(SolverError);
+        d_->create();
+        m.loadedRows_ = 0;
+        m.loadedColumns_ = 0;
+        throw;
     }
     // The model may be half updated: start again with a full load at the next solve.
     std::fflush(stdout);
