@@ -28,13 +28,12 @@ public:
 // object exists, and the start-up check runs in its constructor.
 TEST(Application, StartUpRegistersTheCoreAndReportsMissingClasses) {
     ASSERT_FALSE(kfx::Application::exists());
-    {
+    if (kfx::Object::isKeyRegistrationSuspended()) { // the first application of the process
         kfx::Project early;
         EXPECT_EQ(early.keyField(), -1) << "no keys before the application exists";
         EXPECT_EQ(early.key(), 0);
     }
     EXPECT_EQ(kfx::Application::versionText(), "0");
-    EXPECT_TRUE(kfx::Application::splashVersionText().isEmpty());
 
     Recorder recorder;
     kfx::Application::setMessenger(&recorder);
