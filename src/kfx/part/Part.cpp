@@ -2,6 +2,7 @@
 
 #include "kfx/app/Application.h"
 #include "kfx/app/Project.h"
+#include "kfx/object/List.h"
 #include "kfx/object/ObjectView.h"
 #include "kfx/object/PEAttribute.h"
 #include "kfx/object/Prototype.h"
@@ -86,14 +87,24 @@ template <class T> void Part::deleteElements(BaseContainer<T>* container) {
 
 Part::~Part() {
     destroying_ = true;
+    // Only objects the key list still holds are alive to be told; the others are gone or were
+    // never registered.
+    for (Object* o : released_)
+        if (List::instance().objectAtBase(static_cast<const Base*>(o)) == static_cast<const Base*>(o) &&
+            o->parent() == static_cast<Parent*>(this))
+            o->clearParent();
+    released_.clear();
     // Nothing may keep reaching a destroyed part: the project's list of parts and the parent's
     // container let go of it.
     if (Project* project = currentProject())
         while (project->parts.remove(this)) {
         }
-    if (Part* owner = parentPart(); owner && owner->parts_)
-        while (owner->parts_->remove(this)) {
-        }
+    if (Part* owner = parentPart()) {
+        owner->forgetReleased(this);
+        if (owner->parts_)
+            while (owner->parts_->remove(this)) {
+            }
+    }
 
     if (shapeContainers_)
         shapeContainers_->removeAll();
@@ -160,15 +171,22 @@ void Part::remove() {
 }
 
 Part* Part::addPart(Part* part) {
-    if (parts_ && part)
+    if (parts_ && part) {
+        forgetReleased(part);
         parts_->add(part);
+    }
     return part;
+}
+
+void Part::forgetReleased(const Object* object) {
+    released_.erase(std::remove(released_.begin(), released_.end(), object), released_.end());
 }
 
 Shape* Part::addShape(Object* object) {
     auto* shape = dynamic_cast<Shape*>(object);
     if (!shape || !points_)
         return nullptr;
+    forgetReleased(shape);
     if (shape->isA(Point::buildId()))
         points_->add(shape);
     else if (shape->isA(Line::buildId()))
@@ -203,6 +221,12 @@ bool Part::eraseFromContainer(Object* object) {
 
 void Part::removeChild(Object* child) {
     const bool erased = eraseFromContainer(child);
+    if (!erased) {
+        forgetReleased(child); // a released child going away tells its parent
+    } else if (child->parent() == static_cast<Parent*>(this) &&
+               std::find(released_.begin(), released_.end(), child) == released_.end()) {
+        released_.push_back(child);
+    }
     if (delIfEmpty_ && erased && containedObjectNumber() == 0) {
         remove(); // this part is gone from here on
         child->clearParent();
@@ -460,10 +484,21 @@ bool Part::readXml(const QDomElement& given, bool reportUnknown) {
     readAttributes(element, *this, partClass, reportName, staticXmlAttributes(), partValues_, reportUnknown,
                    partTag);
 
-    const bool result = Object::readXml(element.firstChildElement(), true);
+    // The first child is the object level. In a file that lacks it, the first child is one of the
+    // containers: taking that for the object level would drop what it holds without a word.
+    const QDomElement first = element.firstChildElement();
+    QDomElement rest = first.nextSiblingElement();
+    bool result = false;
+    if (!first.isNull() && XmlIO::findContainer(&containers_, String(first.tagName())) != containers_.end()) {
+        XmlIO::reportUnrecognizedProperty(reportName, QStringLiteral("kfx_Object"),
+                                          QStringLiteral("missing, defaults used"));
+        result = Object::readXml(QDomElement(), true);
+        rest = first;
+    } else {
+        result = Object::readXml(first, true);
+    }
     childObjects_.clear();
-    for (QDomElement sibling = element.firstChildElement().nextSiblingElement(); !sibling.isNull();
-         sibling = sibling.nextSiblingElement()) {
+    for (QDomElement sibling = rest; !sibling.isNull(); sibling = sibling.nextSiblingElement()) {
         auto container = XmlIO::findContainer(&containers_, String(sibling.tagName()));
         if (container != containers_.end()) {
             (*container)->readXml(sibling, true);

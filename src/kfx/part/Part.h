@@ -152,6 +152,13 @@ private:
     /// Deletes the elements of a container, taking each out of the selection first.
     template <class T> void deleteElements(BaseContainer<T>* container);
 
+    /// Forgets an object released by removeChild (it is held again, or it is going away).
+    void forgetReleased(const Object* object);
+
+    /// Objects erased by removeChild that kept this part as their parent, so that they can rejoin
+    /// it when activated again. The destructor clears the links of those still alive: a link to a
+    /// destroyed part would be followed when they are destroyed themselves.
+    std::vector<Object*> released_;
     std::map<QString, QString> partValues_;
     std::vector<XmlIO*> containers_;
     std::vector<XmlIO*> childObjects_;

@@ -286,10 +286,11 @@ TEST_F(PartTest, BoundingBoxAndPlane) {
     EXPECT_TRUE(sub->isInXYPlane());
     EXPECT_EQ(part->boundingBox()->maxY(), 5.0) << "merged into the parent's box";
     EXPECT_EQ(part->boundingBox()->minX(), -1.0);
-    Dot* raised = loosely<Dot>(0.0, 0.0, 1.0);
-    sub->addShape(raised);
+    // An erased point keeps its parent link, so it must not outlive the part.
+    auto raised = std::make_unique<Dot>(0.0, 0.0, 1.0);
+    sub->addShape(raised.get());
     EXPECT_FALSE(sub->isInXYPlane());
-    sub->pointsContainer()->remove(raised);
+    sub->removeChild(raised.get());
     sub->computeBoundingBox();
     EXPECT_EQ(part->boundingBox()->maxZ(), 1.0) << "ancestors only grow";
     EXPECT_EQ(sub->boundingBox()->maxZ(), 0.0);
@@ -339,6 +340,29 @@ TEST_F(PartTest, RemovedSubPartLeavesItsParent) {
     outer->addPart(inner);
     inner->remove();
     EXPECT_EQ(project->parts.count(), 0u);
+}
+
+TEST_F(PartTest, ReleasedChildrenOutliveTheirPart) {
+    // Declared first, so they are destroyed after the part, as an undo history keeps them.
+    auto dot = std::make_unique<Dot>();
+    auto sub = std::make_unique<Part>();
+    Part* top = topPart();
+    top->addPart(sub.get());
+    top->addShape(dot.get());
+
+    sub->deactivate();
+    EXPECT_FALSE(top->partsContainer()->contains(sub.get()));
+    EXPECT_EQ(sub->parent(), static_cast<kfx::Parent*>(top)) << "kept to rejoin";
+    sub->activate();
+    EXPECT_TRUE(top->partsContainer()->contains(sub.get()));
+    sub->deactivate();
+    top->removeChild(dot.get());
+    EXPECT_EQ(dot->parent(), static_cast<kfx::Parent*>(top));
+
+    delete top;
+    EXPECT_EQ(dot->parent(), nullptr);
+    EXPECT_EQ(sub->parent(), nullptr);
+    // Destroying them now must not reach the dead part (checked by the sanitizers).
 }
 
 TEST_F(PartTest, ChildrenHeldTwiceAreDeletedOnce) {
@@ -492,6 +516,25 @@ TEST_F(PartTest, ReadingAppendsAndKeepsUnknownChildrenOut) {
               4);
     for (kfx::Shape* s : part.pointsContainer()->elements())
         loose.push_back(s);
+}
+
+TEST_F(PartTest, PartWithoutObjectLevelKeepsItsFirstContainer) {
+    QDomDocument document;
+    ASSERT_TRUE(
+        document.setContent(QStringLiteral("<kfx_Part>"
+                                           "<points_container><parttest_Dot x=\"4\"/></points_container>"
+                                           "<lines_container><parttest_Edge/></lines_container>"
+                                           "</kfx_Part>")));
+    Part part;
+    part.readXml(document.documentElement(), true);
+    part.applyXml();
+    ASSERT_EQ(part.pointsContainer()->count(), 1u);
+    EXPECT_EQ(static_cast<Dot*>(part.pointsContainer()->at(0))->x, 4.0);
+    EXPECT_EQ(part.linesContainer()->count(), 1u);
+    EXPECT_TRUE(kfx::XmlIO::unrecognizedProperties().front().join(' ').contains("kfx_Object"));
+    for (auto* c : {part.pointsContainer(), part.linesContainer()})
+        for (kfx::Shape* s : c->elements())
+            loose.push_back(s);
 }
 
 TEST_F(PartTest, LoadCaseObjects) {
