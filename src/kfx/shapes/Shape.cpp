@@ -14,6 +14,7 @@
 #include "kfx/shapes/Line.h"
 #include "kfx/shapes/Point.h"
 #include "kfx/shapes/PointPosition.h"
+#include "kfx/shapes/ShapeClasses.h"
 
 #include <QDomDocument>
 #include <QSettings>
@@ -669,5 +670,8 @@ int Shape::numColors(int kind) const {
     const std::vector<Color*>* l = list(kind);
     return l ? static_cast<int>(l->size()) : 0;
 }
+
+// Files name shapes by class: the prototypes are there before main, as for every creatable class.
+[[maybe_unused]] const bool shapesRegistered = (registerShapeClasses(), true);
 
 } // namespace kfx

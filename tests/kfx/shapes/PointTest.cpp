@@ -241,3 +241,31 @@ TEST_F(PositionTest, RemovingThePositionedPointDeletesItsPosition) {
 }
 
 } // namespace
+
+namespace {
+
+using UnknownTest = shapetest::ShapeTest;
+
+TEST_F(UnknownTest, UnknownAttributesAreRecordedAndAbstractClassesNotCreated) {
+    QDomDocument doc;
+    QDomElement e = doc.createElement("kfx_Point");
+    e.setAttribute("x", "1");
+    e.setAttribute("colour", "red");
+    doc.appendChild(e);
+    std::unique_ptr<kfx::Point> back(read<kfx::Point>(doc));
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->x(), 1.0);
+    const QList<QStringList> rows = kfx::XmlIO::unrecognizedProperties();
+    ASSERT_EQ(rows.size(), 1);
+    EXPECT_EQ(rows[0], (QStringList{"kfx::Point", "colour", "red"}));
+    for (const char* name : {"kfx::Shape", "kfx::Line", "kfx::Curve"})
+        EXPECT_EQ(kfx::Prototype::instance().create(name), nullptr) << name;
+    for (const char* name : {"kfx::Point", "kfx::StraightLine", "kfx::ConstructionLine", "kfx::SingleArc",
+                             "kfx::MultiArc", "kfx::PolyLine", "kfx::CurveLine"}) {
+        std::unique_ptr<kfx::Object> made(kfx::Prototype::instance().create(name));
+        ASSERT_NE(made, nullptr) << name;
+        EXPECT_EQ(made->className().toQString(), QString(name));
+    }
+}
+
+} // namespace
