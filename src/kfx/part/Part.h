@@ -38,19 +38,21 @@ public:
     /// A new editor list: the static then the dynamic editor descriptors of kfx::Part that are not
     /// hidden (those of kfx::Object are not included). The caller owns it.
     static PEAttributes* visiblePEAttributes();
-    /// Default names count parts on their own ("Part 1", "Part 2" ...).
+    /// Default names number parts on their own, apart from other objects.
     int instanceNumber() const override;
 
     // Tree
-    /// Leaves the project's parts and its parent part (which may then remove itself when it
-    /// removes itself when empty), drops out of the selection and is destroyed.
+    /// Leaves the project's parts and its parent part (a parent that removes itself when empty
+    /// may then go too), drops out of the selection and is destroyed.
     void remove() override;
     /// Adds a sub-part; its parent becomes this part unless it already has one.
     virtual Part* addPart(Part* part);
     /// Adds a shape to the container of its family; null (and nothing added) for no shape.
     Shape* addShape(Object* shape);
-    /// Erases the child from the container of its family. When that leaves a part that removes
-    /// itself when empty with nothing, the part is removed and the child's parent link cleared.
+    /// Erases the child from the container of its family; it keeps its parent link so that it can
+    /// rejoin when activated (the link is cleared if this part dies first). When that leaves a
+    /// part that removes itself when empty with nothing, the part is removed and the child's
+    /// parent link cleared.
     void removeChild(Object* child) override;
     /// Joins the parent part, or the project's parts when the parent is the project.
     void activate() override;
