@@ -24,13 +24,7 @@ void Line::describeAttributes(AttributeSet& lists) {
 Line::Line() = default;
 Line::Line(int prototype) : kfx::Shape(prototype) {}
 
-Line::~Line() {
-    eraseObserver();
-    if (auto* owner = dynamic_cast<Object*>(parent())) {
-        clearParent();
-        owner->removeChild(this);
-    }
-}
+Line::~Line() { eraseObserver(); }
 
 QDomElement Line::xmlElement(QDomDocument& document, QDomNode& given, bool useGiven) {
     if (!isRegistered())

@@ -50,11 +50,6 @@ Point::Point(const geometry::Point& p) : geometry::Point(p) {}
 Point::Point(int prototype) : kfx::Shape(prototype), geometry::Point(0.0, 0.0, 0.0) {}
 
 Point::~Point() {
-    // Its owner must not keep it either.
-    if (auto* owner = dynamic_cast<Object*>(parent())) {
-        clearParent();
-        owner->removeChild(this);
-    }
     // The shapes built on this point must not keep its address.
     if (isObserved()) {
         const std::vector<kfx::Shape*> users = observers()->elements();

@@ -165,7 +165,7 @@ TEST_F(ShapeTest, MultiArcOffsetAndArcsOfAPart) {
     ASSERT_NE(shifted, nullptr);
     EXPECT_EQ(shifted->points()->count(), 3u);
     EXPECT_NEAR(shifted->points()->at(1)->y(), 1.1, 1e-9);
-    delete arch;
+    arch->remove();
     EXPECT_EQ(part.linesContainer()->count(), 0u);
 }
 

@@ -289,11 +289,12 @@ protected:
 };
 
 TEST_F(ConstructionTest, LinesSpanTheEnlargedModelBox) {
-    kfx::ConstructionLine empty(geometry::Point(0, 0, 0), geometry::Point(1, 1, 0), false);
-    EXPECT_DOUBLE_EQ(empty.firstX(), -11);
-    EXPECT_DOUBLE_EQ(empty.firstY(), -11);
-    EXPECT_DOUBLE_EQ(empty.lastX(), 11);
-    EXPECT_DOUBLE_EQ(empty.lastY(), 11);
+    auto* empty = new kfx::ConstructionLine(geometry::Point(0, 0, 0), geometry::Point(1, 1, 0), false);
+    EXPECT_DOUBLE_EQ(empty->firstX(), -11);
+    EXPECT_DOUBLE_EQ(empty->firstY(), -11);
+    EXPECT_DOUBLE_EQ(empty->lastX(), 11);
+    EXPECT_DOUBLE_EQ(empty->lastY(), 11);
+    empty->remove(); // leaves the construction-line part
     model();
     struct Case {
         geometry::Point a, b, first, last;
@@ -304,13 +305,14 @@ TEST_F(ConstructionTest, LinesSpanTheEnlargedModelBox) {
         {{20, 3, 0}, {21, 3, 0}, {-1, 3, 0}, {22, 3, 0}},
     };
     for (const Case& c : cases) {
-        kfx::ConstructionLine line(c.a, c.b, true);
-        EXPECT_DOUBLE_EQ(line.firstX(), c.first.x());
-        EXPECT_DOUBLE_EQ(line.firstY(), c.first.y());
-        EXPECT_DOUBLE_EQ(line.lastX(), c.last.x());
-        EXPECT_DOUBLE_EQ(line.lastY(), c.last.y());
-        EXPECT_TRUE(line.boundingBox().isEmpty());
-        EXPECT_EQ(line.length(), 1e30);
+        auto* line = new kfx::ConstructionLine(c.a, c.b, true);
+        EXPECT_DOUBLE_EQ(line->firstX(), c.first.x());
+        EXPECT_DOUBLE_EQ(line->firstY(), c.first.y());
+        EXPECT_DOUBLE_EQ(line->lastX(), c.last.x());
+        EXPECT_DOUBLE_EQ(line->lastY(), c.last.y());
+        EXPECT_TRUE(line->boundingBox().isEmpty());
+        EXPECT_EQ(line->length(), 1e30);
+        line->remove();
     }
 }
 
@@ -320,7 +322,7 @@ TEST_F(ConstructionTest, NumbersComeFromTheCounterAndAreKeptInFiles) {
     auto* l2 = new kfx::ConstructionLine(geometry::Point(0, 0, 0), geometry::Point(1, 0, 0), true);
     auto* l3 = new kfx::ConstructionLine(geometry::Point(0, 0, 0), geometry::Point(0, 1, 0), false);
     EXPECT_EQ(l3->number(), static_cast<unsigned>(base + 3));
-    delete l2;
+    l2->remove();
     auto* l4 = new kfx::ConstructionLine(geometry::Point(0, 0, 0), geometry::Point(1, 0, 0), true);
     EXPECT_EQ(l4->number(), static_cast<unsigned>(base + 3));
     EXPECT_EQ(l3->idText().toQString(), QString("Construction Line CL%1").arg(base + 3));
@@ -341,7 +343,7 @@ TEST_F(ConstructionTest, NumbersComeFromTheCounterAndAreKeptInFiles) {
     EXPECT_EQ(back->defaultColorValue(), "1, 1, 1, 255");
     EXPECT_DOUBLE_EQ(back->firstY(), l3->firstY());
     EXPECT_EQ(back->firstPoint()->observers()->count(), 1u);
-    delete l1;
+    l1->remove();
 }
 
 } // namespace

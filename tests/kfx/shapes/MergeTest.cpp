@@ -19,7 +19,7 @@ protected:
         shapes.clear();
         std::vector<kfx::Shape*> points = part.pointsContainer()->elements();
         for (kfx::Shape* p : points)
-            delete p;
+            p->remove(); // leaves the part, which must not keep it
         ShapeTest::TearDown();
     }
     kfx::Point* point(double x, double y) {
