@@ -281,10 +281,15 @@ void Shape::removeChild(Object* child) {
                              referencedObjects_.end());
 }
 
-void Shape::releaseReferenced() {
-    const std::vector<Object*> owned = owned_;
-    owned_.clear();
-    referencedObjects_.clear();
+void Shape::releaseReferenced() { releaseReferencedExcept({}); }
+
+void Shape::releaseReferencedExcept(const std::vector<Object*>& kept) {
+    std::vector<Object*> owned;
+    for (Object* o : owned_)
+        if (std::find(kept.begin(), kept.end(), o) == kept.end())
+            owned.push_back(o);
+    for (Object* o : owned)
+        removeChild(o);
     for (Object* o : owned) {
         if (auto* s = dynamic_cast<Shape*>(o)) {
             if (s->observers_)

@@ -285,6 +285,8 @@ protected:
     /// still observes them (they are then released).
     void adoptReferenced(Object* object);
     void releaseReferenced();
+    /// Releases the owned objects that are not among those kept (as releaseReferenced).
+    void releaseReferencedExcept(const std::vector<Object*>& kept);
     /// Deletes the objects of the shape's own containers whose parent is this shape and that no
     /// shape observes; the others are released.
     template <class T> void releaseContainer(BaseContainer<T>* container);

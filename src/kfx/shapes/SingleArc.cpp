@@ -173,6 +173,8 @@ void SingleArc::setMiddlePoint(Point* point) {
 void SingleArc::setPoints(Point* last, Point* first, Point* middle) {
     eraseObserver();
     arc_->setPoints(last, first, middle, nullptr);
+    // The points the arc made for itself and no longer uses would be saved as strays.
+    releaseReferencedExcept({firstPoint(), lastPoint(), middlePoint()});
     addObserver();
 }
 

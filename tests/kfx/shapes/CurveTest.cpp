@@ -170,3 +170,42 @@ TEST_F(ShapeTest, MultiArcOffsetAndArcsOfAPart) {
 }
 
 } // namespace
+
+namespace {
+
+// A drawing import gives an arc the part's points: the arc saves no points of its own.
+using PartArcTest = shapetest::ShapeTest;
+
+TEST_F(PartArcTest, ArcOnThePointsOfAPartRoundTrips) {
+    kfx::Part::registerPrototypes();
+    auto* part = new kfx::Part();
+    auto* first = new kfx::Point(2, 0, 0);
+    auto* last = new kfx::Point(0, 2, 0);
+    auto* middle = new kfx::Point(std::sqrt(2.0), std::sqrt(2.0), 0);
+    auto* arc = new kfx::SingleArc();
+    for (kfx::Shape* s : std::initializer_list<kfx::Shape*>{first, last, middle, arc})
+        part->addShape(s);
+    arc->setPoints(last, first, middle);
+    EXPECT_NEAR(arc->radius(), 2.0, 1e-12);
+    EXPECT_EQ(arc->childObjects()->size(), 0u);
+    const QDomDocument doc = write(*part);
+    EXPECT_EQ(doc.documentElement().elementsByTagName("kfx_Point").size(), 3);
+    std::unique_ptr<kfx::Part> back(read<kfx::Part>(doc));
+    ASSERT_TRUE(back);
+    auto* readArc = dynamic_cast<kfx::SingleArc*>(back->linesContainer()->at(0));
+    ASSERT_NE(readArc, nullptr);
+    EXPECT_EQ(readArc->firstPoint(), back->pointsContainer()->at(0));
+    EXPECT_EQ(readArc->middlePoint(), back->pointsContainer()->at(2));
+    EXPECT_NEAR(readArc->angle(), pi / 2, 1e-12);
+    std::vector<kfx::Shape*> held;
+    for (kfx::Part* p : {part, back.get()})
+        for (auto* c : {p->linesContainer(), p->pointsContainer()})
+            for (kfx::Shape* s : c->elements())
+                held.push_back(s);
+    back.reset();
+    delete part;
+    for (kfx::Shape* s : held)
+        delete s;
+}
+
+} // namespace

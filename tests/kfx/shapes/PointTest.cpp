@@ -269,3 +269,32 @@ TEST_F(UnknownTest, UnknownAttributesAreRecordedAndAbstractClassesNotCreated) {
 }
 
 } // namespace
+
+namespace {
+
+/// What the view layer would build; records what the model hands it.
+class RecordingView : public kfx::ShapeView {
+public:
+    void setColor(int kind, const kfx::Color& color) override { colors[kind] = color.toString(); }
+    void setOwner(kfx::Shape* shape) override { owner = shape; }
+    std::map<int, QString> colors;
+    kfx::Shape* owner = nullptr;
+};
+
+TEST_F(UnknownTest, ViewsComeThroughTheSeamWithTheModelColours) {
+    kfx::Point bare(0, 0, 0);
+    EXPECT_EQ(bare.view(), nullptr); // no view layer: the model goes on
+    kfx::ViewFactory::registerView(typeid(kfx::Shape), [](kfx::Object&) { return new RecordingView(); });
+    kfx::StraightLine line(geometry::Point(0, 0, 0), geometry::Point(1, 0, 0));
+    line.setEdgeColorText("1, 2, 3, 4");
+    auto* view = dynamic_cast<RecordingView*>(line.view());
+    kfx::ViewFactory::clear();
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->owner, &line);
+    EXPECT_EQ(view->colors[1], "51, 77, 51, 255");
+    EXPECT_EQ(view->colors[4], "1, 2, 3, 4");
+    line.setSelectColorText("9, 9, 9, 9");
+    EXPECT_EQ(view->colors[2], "9, 9, 9, 9");
+}
+
+} // namespace
