@@ -1,5 +1,6 @@
 #include "kfx/shapes/Line.h"
 
+#include "kfx/app/Project.h"
 #include "kfx/core/Exception.h"
 #include "kfx/object/XmlAttrib.h"
 
@@ -71,12 +72,16 @@ void Line::forgetShape(kfx::Shape* gone) {
 }
 
 void Line::setFirstPoint(Point* point) {
+    if (!point && Project::isReading())
+        return; // a file without this end: nothing to set
     if (!point)
         throw Exception(" NULL Input Point");
     geometry::Line::setFirstPoint(static_cast<geometry::Point*>(point));
 }
 
 void Line::setLastPoint(Point* point) {
+    if (!point && Project::isReading())
+        return;
     if (!point)
         throw Exception(" NULL Input Point");
     geometry::Line::setSecondPoint(static_cast<geometry::Point*>(point));

@@ -1,5 +1,6 @@
 #include "kfx/shapes/MultiArc.h"
 
+#include "kfx/app/Project.h"
 #include "kfx/object/PEAttribute.h"
 #include "kfx/object/XmlAttrib.h"
 #include "kfx/part/Part.h"
@@ -115,12 +116,12 @@ Point* MultiArc::lastPoint() const {
 }
 
 void MultiArc::setFirstPoint(Point* point) {
-    if (!point)
+    if (!point && !Project::isReading())
         throw Exception(" NULL Input Point");
 }
 
 void MultiArc::setLastPoint(Point* point) {
-    if (!point)
+    if (!point && !Project::isReading())
         throw Exception(" NULL Input Point");
 }
 

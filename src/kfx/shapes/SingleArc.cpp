@@ -127,6 +127,8 @@ Point* SingleArc::firstPoint() const { return arc_ ? dynamic_cast<Point*>(arc_->
 Point* SingleArc::lastPoint() const { return arc_ ? dynamic_cast<Point*>(arc_->lastPoint()) : nullptr; }
 
 void SingleArc::setFirstPoint(Point* point) {
+    if (!point && Project::isReading())
+        return; // a file without this end: nothing to set
     if (!point)
         throw Exception(" NULL Input Point");
     if (Point* old = firstPoint(); old && old != lastPoint())
@@ -137,6 +139,8 @@ void SingleArc::setFirstPoint(Point* point) {
 }
 
 void SingleArc::setLastPoint(Point* point) {
+    if (!point && Project::isReading())
+        return;
     if (!point)
         throw Exception(" NULL Input Point");
     if (Point* old = lastPoint(); old && old != firstPoint())

@@ -209,3 +209,19 @@ TEST_F(PartArcTest, ArcOnThePointsOfAPartRoundTrips) {
 }
 
 } // namespace
+
+namespace {
+
+using EmptyCurveTest = shapetest::ShapeTest;
+
+TEST_F(EmptyCurveTest, CurvesWithoutPointsRoundTripQuietly) {
+    kfx::MultiArc empty;
+    std::unique_ptr<kfx::MultiArc> back(read<kfx::MultiArc>(write(empty)));
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->numberOfArcs(), 0u);
+    EXPECT_TRUE(kfx::XmlAttrib::failures().isEmpty()) << kfx::XmlAttrib::failures().join("\n").toStdString();
+    kfx::SingleArc arc(geometry::Point(1, 0, 0), geometry::Point(-1, 0, 0), geometry::Point(0, 1, 0));
+    EXPECT_THROW(arc.setFirstPoint(nullptr), kfx::Exception);
+}
+
+} // namespace
