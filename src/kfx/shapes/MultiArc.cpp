@@ -87,13 +87,13 @@ void MultiArc::updateAll() {
 SingleArc* MultiArc::arc(unsigned int index) {
     if (!chain_)
         return nullptr;
-    geometry::SingleArc* piece = chain_->arcAt(index);
-    if (!dynamic_cast<Part*>(parent()) || !piece)
+    geometry::SingleArc* segment = chain_->arcAt(index);
+    if (!dynamic_cast<Part*>(parent()) || !segment)
         return nullptr;
     if (arcs_.size() <= index)
         arcs_.resize(index + 1);
     if (!arcs_[index])
-        arcs_[index] = std::make_unique<SingleArc>(piece);
+        arcs_[index] = std::make_unique<SingleArc>(segment);
     return arcs_[index].get();
 }
 

@@ -82,7 +82,7 @@ public:
     int segmentRelation(kfx::Shape* other, double x1, double y1, int n, double x2, double y2);
     /// 1 when a line of this polyline overlaps one of the other's, else 4.
     int crossesPolyLine(const PolyLine* other) const;
-    /// Appends to the target the pieces of this polyline between a and b, as new curve lines.
+    /// Appends to the target the stretches of this polyline between a and b, as new curve lines.
     bool extractBetween(PolyLine* target, Point* a, Point* b);
     const std::vector<Point*>& pointList() const { return pointList_; }
     const std::vector<Line*>& lineList() const { return lines_; }

@@ -90,7 +90,7 @@ private:
     std::vector<Node*> nodes_;
 };
 
-/// The base of every drawable piece of model geometry: colours kept in the model, observers
+/// The base of every drawable shape of model geometry: colours kept in the model, observers
 /// (the shapes built on this one), the transform family, internal points and point positions.
 /// Unsupported operations answer neutral values.
 class Shape : public Object {
