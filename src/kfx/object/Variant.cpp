@@ -8,7 +8,9 @@
 
 #include <QLocale>
 #include <algorithm>
+#include <cmath>
 #include <limits>
+#include <type_traits>
 #include <ostream>
 
 namespace kfx {
@@ -122,6 +124,11 @@ void Variant::changed() {
 void Variant::addMirror(Variant* mirror) {
     if (!mirror || mirror == this || mirror->source_)
         return;
+    // A mirror that this value already follows would close a ring, and every change would then
+    // run round it without end.
+    for (const Variant* up = source_; up; up = up->source_)
+        if (up == mirror)
+            return;
     mirror->source_ = this;
     mirrors_.push_back(mirror);
 }
@@ -155,6 +162,16 @@ template <typename T> T Variant::readNumber(T fallback, bool pointerIsZero) cons
     if (pointerIsZero && (flags_ & IsPointer))
         return T(0);
     bool ok = false;
+    if constexpr (std::is_integral_v<T>) {
+        // The toolkit wraps or zeroes a number that the integer cannot hold and still says ok.
+        const int held = value_->userType();
+        if (held == QMetaType::Double || held == QMetaType::Float) {
+            const double d = value_->toDouble();
+            if (!std::isfinite(d) || d < double(std::numeric_limits<T>::min()) - 0.5 ||
+                d > double(std::numeric_limits<T>::max()) + 0.5)
+                return fallback;
+        }
+    }
     const T direct = convert<T>(*value_, &ok);
     if (ok)
         return direct;

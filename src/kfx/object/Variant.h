@@ -54,7 +54,8 @@ public:
     void setObserver(BaseBase* observer) { observer_ = observer; }
     BaseBase* observer() const { return observer_; }
     /// Makes mirror follow every later change of this value. The mirror must outlive neither
-    /// this value's use of it: either side's destruction unlinks the pair.
+    /// this value's use of it: either side's destruction unlinks the pair. A mirror that already
+    /// has a source, or that this value follows (directly or through others), is not taken.
     void addMirror(Variant* mirror);
 
     bool isDefined() const { return (flags_ & Defined) != 0; }

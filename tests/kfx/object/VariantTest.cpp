@@ -5,6 +5,7 @@
 
 #include <QLocale>
 #include <gtest/gtest.h>
+#include <cmath>
 #include <limits>
 #include <sstream>
 
@@ -66,6 +67,12 @@ TEST(Variant, ConversionsFallBackToTheirFixedValues) {
     EXPECT_EQ(pointer.toInt(), 0);
     EXPECT_EQ(pointer.toPointer(), &target);
     EXPECT_EQ(Variant(7).toPointer(), nullptr);
+
+    // Numbers the integer cannot hold fall back too, instead of wrapping or turning into 0.
+    EXPECT_EQ(Variant(3e9).toInt(), std::numeric_limits<int>::min());
+    EXPECT_EQ(Variant(-5.0).toUInt(), 0u);
+    EXPECT_EQ(Variant(std::nan("")).toInt(), std::numeric_limits<int>::min());
+    EXPECT_EQ(Variant(-2.6).toInt(), -3);
 }
 
 TEST(Variant, LocaleReadingFollowsTheCLocaleReading) {
@@ -151,6 +158,21 @@ TEST(Variant, MirrorsFollowDepthFirstAndUnlinkOnDestruction) {
     delete owner;
     follower = Variant(2); // must not touch the deleted source
     EXPECT_EQ(follower.toInt(), 2);
+}
+
+TEST(Variant, RegressionMirrorRingIsRefused) {
+    Variant first(1);
+    Variant second;
+    Variant third;
+    first.addMirror(&second);
+    second.addMirror(&third);
+    third.addMirror(&first); // would close a ring
+    second.addMirror(&first);
+    first = Variant(7);
+    EXPECT_EQ(third.toInt(), 7);
+    third = Variant(8); // reaches no one: a ring would recurse without end here
+    EXPECT_EQ(first.toInt(), 7);
+    EXPECT_EQ(second.toInt(), 7);
 }
 
 TEST(Variant, PrintsTypeNameAndValue) {
