@@ -44,6 +44,9 @@ public:
     virtual ~ViewerSelection() = default;
     virtual void add(ObjectView& view) = 0;
     virtual void remove(ObjectView& view) = 0;
+    /// Appends the object to the viewer's list of picked objects (the list its delete command
+    /// works on) unless the list holds it already.
+    virtual void addPickedObject(Object& object) { (void)object; }
 };
 
 /// The seam through which model objects get views: the view layer registers one factory per
