@@ -11,7 +11,6 @@
 
 #include <cfloat>
 #include <cstdio>
-#include <unordered_set>
 #include <vector>
 
 namespace mpl {
@@ -252,39 +251,8 @@ double ClpMatrix::solve() {
         }
 
         // Removals keep their index: a removed column is fixed at 0, a removed row made free.
-        if (m.variablesRemoved_) {
-            for (int k = 0; k < nCols; ++k) {
-                Variable* v = m.variables_[k];
-                if (v && (v->flags() & VariableRemoved)) {
-                    delete v;
-                    m.variables_[k] = nullptr;
-                    model.setColumnBounds(k, 0.0, 0.0);
-                }
-            }
-        }
-        if (m.constraintsRemoved_) {
-            std::unordered_set<const Constraint*> gone;
-            for (int k = 0; k < nRows; ++k) {
-                Constraint* row = m.constraints_[k];
-                if (row && (row->status() & ConstraintRemoved)) {
-                    gone.insert(row);
-                    model.setRowBounds(k, -inf, inf);
-                }
-            }
-            for (Variable* v : m.variables_)
-                if (v)
-                    for (Coefficient* c : v->coefficients())
-                        if (c->row() && gone.count(c->row()))
-                            c->clearRow();
-            for (int k = 0; k < nRows; ++k) {
-                if (gone.count(m.constraints_[k])) {
-                    delete m.constraints_[k];
-                    m.constraints_[k] = nullptr;
-                }
-            }
-        }
-        m.variablesRemoved_ = false;
-        m.constraintsRemoved_ = false;
+        m.dropRemoved([&model](int k) { model.setColumnBounds(k, 0.0, 0.0); },
+                      [&model, inf](int k) { model.setRowBounds(k, -inf, inf); });
 
         if (m.rhsChanged_) {
             for (int k = 0; k < loadedRows; ++k) {

@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstdio>
 #include <limits>
+#include <unordered_set>
 
 namespace mpl {
 
@@ -144,6 +145,44 @@ void Matrix::removeVariable(Variable* column) {
         return;
     column->setFlags(column->flags() | VariableRemoved);
     variablesRemoved_ = true;
+}
+
+void Matrix::dropRemoved(const std::function<void(int)>& fixColumn, const std::function<void(int)>& freeRow) {
+    const int nCols = numVariables();
+    const int nRows = numConstraints();
+    if (variablesRemoved_) {
+        for (int k = 0; k < nCols; ++k) {
+            Variable* v = variables_[k];
+            if (v && (v->flags() & VariableRemoved)) {
+                fixColumn(k);
+                delete v;
+                variables_[k] = nullptr;
+            }
+        }
+    }
+    if (constraintsRemoved_) {
+        std::unordered_set<const Constraint*> gone;
+        for (int k = 0; k < nRows; ++k) {
+            Constraint* row = constraints_[k];
+            if (row && (row->status() & ConstraintRemoved)) {
+                freeRow(k);
+                gone.insert(row);
+            }
+        }
+        for (Variable* v : variables_)
+            if (v)
+                for (Coefficient* c : v->coefficients())
+                    if (c->row() && gone.count(c->row()))
+                        c->clearRow();
+        for (int k = 0; k < nRows; ++k) {
+            if (gone.count(constraints_[k])) {
+                delete constraints_[k];
+                constraints_[k] = nullptr;
+            }
+        }
+    }
+    variablesRemoved_ = false;
+    constraintsRemoved_ = false;
 }
 
 void Matrix::scaleRowCoefficients(Constraint* row, double factor) {

@@ -5,6 +5,7 @@
 #include "mpl/Problem.h"
 #include "mpl/Variable.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -151,6 +152,10 @@ private:
     friend class ClpMatrix;
     friend class MosekMatrix;
     void guardNotSolving(const char* what) const;
+    /// Deletes the columns and rows marked for removal and clears the marks. Removals keep their
+    /// index: each removed slot is handed to fixColumn or freeRow first (the back end fixes the
+    /// column at 0 or makes the row free), then left null. Coefficients lose a removed row.
+    void dropRemoved(const std::function<void(int)>& fixColumn, const std::function<void(int)>& freeRow);
 
     int nextRowNumber_ = 0;
     int brand_ = NoBrand;

@@ -13,7 +13,6 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <unordered_set>
 #include <vector>
 
 namespace mpl {
@@ -423,39 +422,8 @@ double MosekMatrix::solve() {
     m.loadedColumns_ = nCols;
 
     // Removals keep their index: a removed column is fixed at 0, a removed row made free.
-    if (m.variablesRemoved_) {
-        for (int k = 0; k < nCols; ++k) {
-            Variable* v = m.variables_[k];
-            if (v && (v->flags() & VariableRemoved)) {
-                keep(t.setColumnBound(k, Bound::Fixed, 0.0, 0.0));
-                delete v;
-                m.variables_[k] = nullptr;
-            }
-        }
-    }
-    if (m.constraintsRemoved_) {
-        std::unordered_set<const Constraint*> gone;
-        for (int k = 0; k < nRows; ++k) {
-            Constraint* row = m.constraints_[k];
-            if (row && (row->status() & ConstraintRemoved)) {
-                keep(t.setRowBound(k, Bound::Free, 0.0, 0.0));
-                gone.insert(row);
-            }
-        }
-        for (Variable* v : m.variables_)
-            if (v)
-                for (Coefficient* c : v->coefficients())
-                    if (c->row() && gone.count(c->row()))
-                        c->clearRow();
-        for (int k = 0; k < nRows; ++k) {
-            if (gone.count(m.constraints_[k])) {
-                delete m.constraints_[k];
-                m.constraints_[k] = nullptr;
-            }
-        }
-    }
-    m.variablesRemoved_ = false;
-    m.constraintsRemoved_ = false;
+    m.dropRemoved([&](int k) { keep(t.setColumnBound(k, Bound::Fixed, 0.0, 0.0)); },
+                  [&](int k) { keep(t.setRowBound(k, Bound::Free, 0.0, 0.0)); });
     if (m.rhsChanged_) {
         for (int k = 0; k < nRows; ++k) {
             Constraint* row = m.constraints_[k];
