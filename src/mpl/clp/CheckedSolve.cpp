@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 #include <vector>
 
 namespace mpl::detail {
@@ -24,6 +25,47 @@ void fail(SolutionCheck& check, const std::string& why) {
     if (check.reason.empty())
         check.reason = why;
     check.ok = false;
+}
+
+/// Records by how much a primal value lies outside its finite bounds in worst; a distance beyond
+/// the primal tolerance (relative to scale and the bound) fails the check.
+void checkBounds(SolutionCheck& check, double& worst, double value, double lower, double upper, double scale,
+                 const char* what) {
+    if (finite(lower) && lower - value > 0.0) {
+        const double v = lower - value;
+        worst = std::max(worst, v);
+        if (v > primalTolerance * (scale + std::fabs(lower)))
+            fail(check, std::string(what) + " below its lower bound");
+    }
+    if (finite(upper) && value - upper > 0.0) {
+        const double v = value - upper;
+        worst = std::max(worst, v);
+        if (v > primalTolerance * (scale + std::fabs(upper)))
+            fail(check, std::string(what) + " above its upper bound");
+    }
+}
+
+/// Adds to dual the bound a dual value prices: the lower bound when positive, the upper when
+/// negative. Pricing an infinite bound is recorded in worst and fails the check beyond tol.
+void priceBound(SolutionCheck& check, double& dual, double& worst, double price, double lower, double upper,
+                double tol, const char* what) {
+    if (price > 0.0) {
+        if (finite(lower))
+            dual += price * lower;
+        else {
+            worst = std::max(worst, price);
+            if (price > tol)
+                fail(check, std::string(what) + " prices an infinite lower bound");
+        }
+    } else if (price < 0.0) {
+        if (finite(upper))
+            dual += price * upper;
+        else {
+            worst = std::max(worst, -price);
+            if (-price > tol)
+                fail(check, std::string(what) + " prices an infinite upper bound");
+        }
+    }
 }
 
 } // namespace
@@ -67,38 +109,10 @@ SolutionCheck checkSolution(const ClpSimplex& model) {
             reduced -= value[k] * y[i];
             yTerm = std::max(yTerm, std::fabs(value[k] * y[i]));
         }
-        // Column bounds.
-        if (finite(cl[j]) && cl[j] - xj > 0.0) {
-            const double v = cl[j] - xj;
-            check.columnViolation = std::max(check.columnViolation, v);
-            if (v > primalTolerance * (1.0 + std::fabs(cl[j])))
-                fail(check, "column below its lower bound");
-        }
-        if (finite(cu[j]) && xj - cu[j] > 0.0) {
-            const double v = xj - cu[j];
-            check.columnViolation = std::max(check.columnViolation, v);
-            if (v > primalTolerance * (1.0 + std::fabs(cu[j])))
-                fail(check, "column above its upper bound");
-        }
+        checkBounds(check, check.columnViolation, xj, cl[j], cu[j], 1.0, "column");
         // Reduced cost sign against the bound it would price.
         const double tol = dualTolerance * (1.0 + std::fabs(c[j]) + yTerm);
-        if (reduced > 0.0) {
-            if (finite(cl[j]))
-                dual += reduced * cl[j];
-            else {
-                check.columnDualViolation = std::max(check.columnDualViolation, reduced);
-                if (reduced > tol)
-                    fail(check, "reduced cost prices an infinite lower bound");
-            }
-        } else if (reduced < 0.0) {
-            if (finite(cu[j]))
-                dual += reduced * cu[j];
-            else {
-                check.columnDualViolation = std::max(check.columnDualViolation, -reduced);
-                if (-reduced > tol)
-                    fail(check, "reduced cost prices an infinite upper bound");
-            }
-        }
+        priceBound(check, dual, check.columnDualViolation, reduced, cl[j], cu[j], tol, "reduced cost");
     }
     double yScale = 0.0;
     for (int i = 0; i < nRows; ++i)
@@ -106,37 +120,9 @@ SolutionCheck checkSolution(const ClpSimplex& model) {
     for (int i = 0; i < nRows; ++i) {
         const double r = activity[i];
         const double scale = 1.0 + activityScale[i];
-        if (finite(rl[i]) && rl[i] - r > 0.0) {
-            const double v = rl[i] - r;
-            check.rowViolation = std::max(check.rowViolation, v);
-            if (v > primalTolerance * (scale + std::fabs(rl[i])))
-                fail(check, "row activity below its lower bound");
-        }
-        if (finite(ru[i]) && r - ru[i] > 0.0) {
-            const double v = r - ru[i];
-            check.rowViolation = std::max(check.rowViolation, v);
-            if (v > primalTolerance * (scale + std::fabs(ru[i])))
-                fail(check, "row activity above its upper bound");
-        }
-        const double yi = sense * y[i];
+        checkBounds(check, check.rowViolation, r, rl[i], ru[i], scale, "row activity");
         const double tol = dualTolerance * (1.0 + yScale);
-        if (yi > 0.0) {
-            if (finite(rl[i]))
-                dual += yi * rl[i];
-            else {
-                check.rowDualViolation = std::max(check.rowDualViolation, yi);
-                if (yi > tol)
-                    fail(check, "row dual prices an infinite lower bound");
-            }
-        } else if (yi < 0.0) {
-            if (finite(ru[i]))
-                dual += yi * ru[i];
-            else {
-                check.rowDualViolation = std::max(check.rowDualViolation, -yi);
-                if (-yi > tol)
-                    fail(check, "row dual prices an infinite upper bound");
-            }
-        }
+        priceBound(check, dual, check.rowDualViolation, sense * y[i], rl[i], ru[i], tol, "row dual");
     }
     const double offset = model.objectiveOffset();
     check.primalObjective = primal - offset;
@@ -181,6 +167,13 @@ int run(ClpSimplex& model, Algorithm algorithm) {
     return model.dual(0, 0);
 }
 
+/// Checks the optimum the solver reports and records the verdict; true when it stands.
+bool confirm(const ClpSimplex& model, SolveOutcome& out) {
+    out.check = checkSolution(model);
+    out.verified = out.check.ok;
+    return out.verified;
+}
+
 } // namespace
 
 SolveOutcome solveChecked(ClpSimplex& model, const SolveOptions& options) {
@@ -195,11 +188,8 @@ SolveOutcome solveChecked(ClpSimplex& model, const SolveOptions& options) {
     if (out.status == 5)
         return out;
     if (out.status == 0) {
-        out.check = checkSolution(model);
-        if (out.check.ok) {
-            out.verified = true;
+        if (confirm(model, out))
             return out;
-        }
     } else if ((out.status == 1 || out.status == 2) && options.coldStart && !options.scaling) {
         return out;
     }
@@ -215,22 +205,15 @@ SolveOutcome solveChecked(ClpSimplex& model, const SolveOptions& options) {
         out.status = model.status();
         if (out.status == 5)
             return out;
-        if (out.status == 0) {
-            out.check = checkSolution(model);
-            if (out.check.ok) {
-                out.verified = true;
-                return out;
-            }
-        }
+        if (out.status == 0 && confirm(model, out))
+            return out;
     }
     // Cold, unscaled dual solve.
     model.allSlackBasis(true);
     run(model, Algorithm::Dual);
     out.status = model.status();
-    if (out.status == 0) {
-        out.check = checkSolution(model);
-        out.verified = out.check.ok;
-    }
+    if (out.status == 0)
+        confirm(model, out);
     return out;
 }
 
