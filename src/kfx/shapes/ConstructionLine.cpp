@@ -156,6 +156,12 @@ void ConstructionLine::extendToModel() {
     p2->setX(lx);
 }
 
+void ConstructionLine::selectView() {
+    if (ViewerSelection* viewer = ViewFactory::viewerSelection())
+        viewer->addPickedObject(*this);
+    Line::selectView();
+}
+
 String ConstructionLine::idText() const { return String("Construction Line CL" + QString::number(number_)); }
 String ConstructionLine::shortName() const { return String("CL" + QString::number(number_)); }
 

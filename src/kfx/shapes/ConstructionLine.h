@@ -27,6 +27,9 @@ public:
     bool applyXml() override;
     void applyOverrides() override;
     bool showIdAttribute() const override { return false; }
+    /// Adds the line to the design viewer's picked objects (when there is a viewer), then
+    /// highlights its view.
+    void selectView() override;
 
     BoundingBox boundingBox() const override { return BoundingBox(); }
     geometry::Point centre() const override;

@@ -1,6 +1,7 @@
 #include "kfx/shapes/Shape.h"
 
 #include "geometry/Transformation.h"
+#include "kfx/app/Application.h"
 #include "kfx/app/Project.h"
 #include "kfx/app/Settings.h"
 #include "kfx/core/Compare.h"
@@ -10,6 +11,7 @@
 #include "kfx/object/Node.h"
 #include "kfx/object/Prototype.h"
 #include "kfx/object/XmlAttrib.h"
+#include "kfx/shapes/ConstructionLine.h"
 #include "kfx/shapes/Facet.h"
 #include "kfx/shapes/Line.h"
 #include "kfx/shapes/Point.h"
@@ -20,6 +22,8 @@
 #include <QSettings>
 #include <QStringList>
 #include <QTextStream>
+
+#include <cmath>
 
 namespace kfx {
 
@@ -501,8 +505,45 @@ void Shape::createAllInternalPoints(NodeList&, const geometry::Vector&) {
     diagnostic("This function does not work yet", "kfx::Shape::createAllInternalPoints", __LINE__, __FILE__);
 }
 
+double Shape::characteristicLength() {
+    BoundingBox box;
+    if (Application::exists())
+        if (Project* project = Application::instance()->project())
+            box = ConstructionLine::modelBox(*project);
+    if (box.isEmpty())
+        return 1.0;
+    return std::sqrt(box.width() * box.width() + box.height() * box.height());
+}
+
+void Shape::showInternalMarkers(LoadView* loadView, const Color& colour, const geometry::Vector& offset) {
+    if (!loadView)
+        return; // no view layer: nothing to draw
+    const double spacingLength = 0.1 * characteristicLength();
+    geometry::Vector spacing(1, 1, 1);
+    if (is1D())
+        spacing = geometry::Vector(1, 0, 0);
+    if (is2D())
+        spacing = geometry::Vector(1, 1, 0);
+    if (is3D())
+        spacing = geometry::Vector(1, 1, 1);
+    spacing = spacing * spacingLength;
+    if (isA(Facet::buildId()))
+        return;
+    NodeList nodes(true);
+    createAllInternalPoints(nodes, spacing);
+    for (Node* node : nodes.nodes()) {
+        MarkerView* marker = loadView->createMarker();
+        if (!marker)
+            continue;
+        marker->setColor(1, colour);
+        marker->setTranslation(
+            geometry::Point(node->x() + offset.x(), node->y() + offset.y(), node->z() + offset.z()));
+        internalPoints_.push_back(marker);
+    }
+}
+
 void Shape::deleteInternalPoints() {
-    for (ObjectView* v : internalPoints_)
+    for (MarkerView* v : internalPoints_)
         delete v;
     internalPoints_.clear();
 }

@@ -7,6 +7,7 @@
 #include "kfx/object/Object.h"
 #include "kfx/object/ObjectView.h"
 #include "kfx/part/Container.h"
+#include "kfx/shapes/ShapeView.h"
 
 #include <QString>
 #include <algorithm>
@@ -27,25 +28,6 @@ class Transformation;
 /// The index of the current load case; the per-load-case lists of the shapes are indexed by it.
 int currentLoadCaseIndex();
 void setCurrentLoadCaseIndex(int index);
-
-/// What a shape asks of its scene view beyond the plain object view. The view layer implements
-/// it; the shape keeps its own colours and pushes them to the view, so nothing depends on a view.
-class ShapeView : public ObjectView {
-public:
-    bool isShape() const override { return true; }
-    /// View colour kinds: 1 default, 2 selection, 4 edge.
-    virtual void setColor(int kind, const Color& color) {
-        (void)kind;
-        (void)color;
-    }
-    /// The shape's colour lists changed.
-    virtual void refreshColors() {}
-    virtual void redraw() {}
-    /// The shape that picking this view selects.
-    virtual void setOwner(Shape* owner) { (void)owner; }
-    /// A marker view: its position (m).
-    virtual void setTranslation(const geometry::Point& at) { (void)at; }
-};
 
 /// One row of the geometry editor's coordinate table.
 class GeometryDataRow {
@@ -264,10 +246,15 @@ public:
     /// New rows, owned by the caller.
     virtual std::vector<GeometryDataRow*> geometryData() { return {}; }
 
-    /// Marker views at internal points, made through the view seam (internal markers of
-    /// distributed loads); nothing headless.
+    /// Places markers of the load view at the shape's internal points, spaced a tenth of the
+    /// model's characteristic length, each with the colour as its default colour and moved by
+    /// the offset. Facets get none; without a load view nothing is made.
+    /// The diagonal of the model's box (construction lines left out), 1 for an empty model.
+    static double characteristicLength();
+    void showInternalMarkers(LoadView* loadView, const Color& colour, const geometry::Vector& offset);
+    /// Deletes the marker views.
     void deleteInternalPoints();
-    const std::vector<ObjectView*>& internalMarkers() const { return internalPoints_; }
+    const std::vector<MarkerView*>& internalMarkers() const { return internalPoints_; }
 
     Transformation* transformation() const { return transformation_.get(); }
     void setTransformation(std::unique_ptr<Transformation> t);
@@ -312,7 +299,7 @@ private:
     std::unique_ptr<BaseContainer<Shape>> observers_;
     int holdCount_ = 0;
     Shape* parentShape_ = nullptr;
-    std::vector<ObjectView*> internalPoints_;
+    std::vector<MarkerView*> internalPoints_;
     std::vector<Container<PointPosition>*> positionPointsByLoadCase_;
     std::optional<Color> defaultColor_;
     std::optional<Color> selectColor_;

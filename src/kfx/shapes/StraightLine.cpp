@@ -499,4 +499,24 @@ bool StraightLine::splitAt(Point* point, StraightLine*& newLine, kfx::Shape*& la
     return true;
 }
 
+void StraightLine::takeMarkersOnSegment(const geometry::Point& p, const geometry::Point& q,
+                                        std::vector<MarkerView*>& out) {
+    const geometry::StraightLine segment(p, q);
+    const int loadCase = currentLoadCaseIndex();
+    for (MarkerView* marker : internalMarkers()) {
+        if (!marker || marker->isTaken(loadCase))
+            continue;
+        geometry::Point foot;
+        if (!segment.projectPoint(marker->translation(), foot))
+            continue;
+        double t = 0.0;
+        if (!segment.parameterOf(foot, t))
+            continue;
+        if (compare(t, ">=", 0.0) && compare(t, "<=", 1.0)) {
+            out.push_back(marker);
+            marker->setTaken(loadCase, true);
+        }
+    }
+}
+
 } // namespace kfx

@@ -108,6 +108,11 @@ public:
     /// former last point; the facets are told. False when the point is off the segment.
     bool splitAt(Point* at, StraightLine*& newLine, kfx::Shape*& lastNeighbour, kfx::Shape*& firstNeighbour);
 
+    /// Appends to out, and marks taken for the current load case, each marker of this line not
+    /// yet taken whose foot on the segment p–q lies between p and q.
+    void takeMarkersOnSegment(const geometry::Point& p, const geometry::Point& q,
+                              std::vector<MarkerView*>& out);
+
 private:
     std::map<QString, QString> straightValues_;
     int marker_ = 0;

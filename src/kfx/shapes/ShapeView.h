@@ -1,0 +1,66 @@
+#pragma once
+
+#include "geometry/Point.h"
+#include "kfx/core/Color.h"
+#include "kfx/object/ObjectView.h"
+
+#include <vector>
+
+namespace kfx {
+
+class Shape;
+
+/// What a shape asks of its scene view beyond the plain object view. The view layer implements
+/// it; the shape keeps its own colours and pushes them to the view, so nothing depends on a view.
+class ShapeView : public ObjectView {
+public:
+    bool isShape() const override { return true; }
+    /// View colour kinds: 1 default, 2 selection, 4 edge.
+    virtual void setColor(int kind, const Color& color) {
+        (void)kind;
+        (void)color;
+    }
+    /// The shape's colour lists changed.
+    virtual void refreshColors() {}
+    virtual void redraw() {}
+    /// The shape that picking this view selects.
+    virtual void setOwner(Shape* owner) { (void)owner; }
+    /// A marker view: its position (m).
+    virtual void setTranslation(const geometry::Point& at) { (void)at; }
+};
+
+/// A marker drawn at an internal point of a shape (the arrows of a distributed load). It keeps
+/// its position and one "taken" flag per load case, which the model reads and sets; a view layer
+/// that keeps them elsewhere overrides the accessors.
+class MarkerView : public ShapeView {
+public:
+    void setTranslation(const geometry::Point& at) override { position_ = at; }
+    /// The marker's position (m).
+    virtual geometry::Point translation() const { return position_; }
+    /// Whether the marker was taken for a segment in the load case.
+    virtual bool isTaken(int loadCase) const {
+        return loadCase >= 0 && static_cast<std::size_t>(loadCase) < taken_.size() && taken_[loadCase];
+    }
+    virtual void setTaken(int loadCase, bool taken) {
+        if (loadCase < 0)
+            return;
+        if (taken_.size() <= static_cast<std::size_t>(loadCase))
+            taken_.resize(loadCase + 1, false);
+        taken_[loadCase] = taken;
+    }
+
+private:
+    geometry::Point position_{0.0, 0.0, 0.0};
+    std::vector<bool> taken_;
+};
+
+/// The view of a distributed load, as the shapes use it: it makes the marker views placed along
+/// the loaded shape.
+class LoadView {
+public:
+    virtual ~LoadView() = default;
+    /// A new marker; the caller owns it. Null when the view makes none.
+    virtual MarkerView* createMarker() = 0;
+};
+
+} // namespace kfx

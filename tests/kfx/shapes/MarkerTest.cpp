@@ -1,0 +1,140 @@
+#include "ShapeFixture.h"
+
+#include "kfx/core/Diagnostic.h"
+#include "kfx/part/Part.h"
+#include "kfx/shapes/ConstructionLine.h"
+#include "kfx/shapes/Facet.h"
+#include "kfx/shapes/Point.h"
+#include "kfx/shapes/StraightLine.h"
+
+#include <algorithm>
+
+namespace {
+
+using shapetest::ShapeTest;
+
+/// Stands in for the view of a distributed load: makes plain markers and counts them.
+class FakeLoadView : public kfx::LoadView {
+public:
+    kfx::MarkerView* createMarker() override {
+        ++made;
+        return new RecordingMarker();
+    }
+    class RecordingMarker : public kfx::MarkerView {
+    public:
+        void setColor(int kind, const kfx::Color& color) override { colors[kind] = color.toString(); }
+        std::map<int, QString> colors;
+    };
+    int made = 0;
+};
+
+/// Stands in for the design viewer's picked-object list.
+class FakeViewer : public kfx::ViewerSelection {
+public:
+    void add(kfx::ObjectView&) override {}
+    void remove(kfx::ObjectView&) override {}
+    void addPickedObject(kfx::Object& object) override {
+        if (std::find(picked.begin(), picked.end(), &object) == picked.end())
+            picked.push_back(&object);
+    }
+    std::vector<kfx::Object*> picked;
+};
+
+class MarkerTest : public ShapeTest {
+protected:
+    void TearDown() override {
+        kfx::setCurrentLoadCaseIndex(0);
+        kfx::ViewFactory::setViewerSelection(nullptr);
+        for (kfx::Part* p : std::vector<kfx::Part*>(project->parts.elements())) {
+            std::vector<kfx::Shape*> held = p->linesContainer()->elements();
+            for (kfx::Shape* s : p->pointsContainer()->elements())
+                held.push_back(s);
+            delete p;
+            for (kfx::Shape* s : held)
+                delete s;
+        }
+        ShapeTest::TearDown();
+    }
+    /// A line from (0, 0) to (10, 0) in a part of the project, so the model is 10 long and the
+    /// markers are spaced 1 apart.
+    kfx::StraightLine* modelLine() {
+        kfx::Part::registerPrototypes();
+        auto* part = new kfx::Part();
+        part->parent(project);
+        part->activate();
+        auto* a = new kfx::Point(0, 0, 0);
+        auto* b = new kfx::Point(10, 0, 0);
+        auto* line = new kfx::StraightLine(a, b);
+        part->addShape(a);
+        part->addShape(b);
+        part->addShape(line);
+        return line;
+    }
+    static std::vector<double> xs(const std::vector<kfx::MarkerView*>& markers) {
+        std::vector<double> out;
+        for (const kfx::MarkerView* m : markers)
+            out.push_back(m->translation().x());
+        return out;
+    }
+};
+
+TEST_F(MarkerTest, MarkersSitAtTheInternalPointsMovedByTheOffset) {
+    kfx::StraightLine* line = modelLine();
+    EXPECT_DOUBLE_EQ(kfx::Shape::characteristicLength(), 10.0);
+    FakeLoadView load;
+    line->showInternalMarkers(&load, kfx::Color(1, 2, 3, 4), geometry::Vector(0, 0.5, 0));
+    // The interior at the spacing, then the two ends.
+    EXPECT_EQ(xs(line->internalMarkers()), (std::vector<double>{1, 2, 3, 4, 5, 6, 7, 8, 9, 0, 10}));
+    for (kfx::MarkerView* m : line->internalMarkers()) {
+        EXPECT_DOUBLE_EQ(m->translation().y(), 0.5);
+        EXPECT_EQ(static_cast<FakeLoadView::RecordingMarker*>(m)->colors[1], "1, 2, 3, 4");
+    }
+    line->deleteInternalPoints();
+    EXPECT_TRUE(line->internalMarkers().empty());
+
+    // Without a load view (no view layer) and on a facet nothing is made, and nothing complains.
+    const int reported = kfx::diagnosticCount();
+    line->showInternalMarkers(nullptr, kfx::Color(1, 2, 3, 4), geometry::Vector(0, 0, 0));
+    EXPECT_TRUE(line->internalMarkers().empty());
+    kfx::Facet facet;
+    facet.showInternalMarkers(&load, kfx::Color(1, 2, 3, 4), geometry::Vector(0, 0, 0));
+    EXPECT_TRUE(facet.internalMarkers().empty());
+    EXPECT_EQ(load.made, 11);
+    EXPECT_EQ(kfx::diagnosticCount(), reported);
+}
+
+TEST_F(MarkerTest, ASegmentTakesEachMarkerOncePerLoadCase) {
+    kfx::StraightLine* line = modelLine();
+    FakeLoadView load;
+    line->showInternalMarkers(&load, kfx::Color(0, 0, 0, 255), geometry::Vector(0, 0, 0));
+    std::vector<kfx::MarkerView*> taken;
+    // The segment's ends count as on it; the segment runs against the line's direction.
+    line->takeMarkersOnSegment(geometry::Point(5, 0, 0), geometry::Point(2, 0, 0), taken);
+    EXPECT_EQ(xs(taken), (std::vector<double>{2, 3, 4, 5}));
+    // Taken markers are not given again; the next segment gets only the rest.
+    std::vector<kfx::MarkerView*> rest;
+    line->takeMarkersOnSegment(geometry::Point(0, 0, 0), geometry::Point(10, 0, 0), rest);
+    EXPECT_EQ(xs(rest), (std::vector<double>{1, 6, 7, 8, 9, 0, 10}));
+    // Another load case has flags of its own.
+    kfx::setCurrentLoadCaseIndex(2);
+    std::vector<kfx::MarkerView*> other;
+    line->takeMarkersOnSegment(geometry::Point(2, 0, 0), geometry::Point(3, 0, 0), other);
+    EXPECT_EQ(xs(other), (std::vector<double>{2, 3}));
+    kfx::setCurrentLoadCaseIndex(0);
+    std::vector<kfx::MarkerView*> none;
+    line->takeMarkersOnSegment(geometry::Point(2, 0, 0), geometry::Point(3, 0, 0), none);
+    EXPECT_TRUE(none.empty());
+}
+
+TEST_F(MarkerTest, APickedConstructionLineJoinsTheViewersPickedObjects) {
+    auto* line = new kfx::ConstructionLine(geometry::Point(0, 0, 0), geometry::Point(1, 1, 0), false);
+    line->selectView(); // no viewer: the model goes on
+    FakeViewer viewer;
+    kfx::ViewFactory::setViewerSelection(&viewer);
+    line->selectView();
+    line->selectView();
+    EXPECT_EQ(viewer.picked, (std::vector<kfx::Object*>{line}));
+    kfx::ViewFactory::setViewerSelection(nullptr);
+}
+
+} // namespace
