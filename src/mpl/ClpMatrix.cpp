@@ -119,25 +119,6 @@ void sendCoefficient(ClpSimplex& model, int column, const Coefficient* c) {
         model.modifyCoefficient(row->number(), column, c->value(), false);
 }
 
-/// Nonbasic at the bound nearest 0 (free columns at 0); nothing before the model has a basis.
-void placeNewColumn(ClpSimplex& model, int j) {
-    if (!model.statusArray())
-        return;
-    const double lower = model.getColLower()[j];
-    const double upper = model.getColUpper()[j];
-    double* x = model.primalColumnSolution();
-    if (lower > -1e27) {
-        model.setColumnStatus(j, ClpSimplex::atLowerBound);
-        x[j] = lower;
-    } else if (upper < 1e27) {
-        model.setColumnStatus(j, ClpSimplex::atUpperBound);
-        x[j] = upper;
-    } else {
-        model.setColumnStatus(j, ClpSimplex::isFree);
-        x[j] = 0.0;
-    }
-}
-
 } // namespace
 
 ClpMatrix::ClpMatrix(Matrix* matrix) : d_(std::make_unique<Impl>()), matrix_(matrix) {
@@ -230,7 +211,7 @@ double ClpMatrix::solve() {
                                  block.objective.data(), block.starts.data(), block.rows.data(),
                                  block.values.data());
                 for (int j = loadedCols; j < nCols; ++j)
-                    placeNewColumn(model, j);
+                    detail::placeNewColumn(model, j);
                 columnsAdded = true;
             }
             for (int j = 0; j < loadedCols; ++j) {

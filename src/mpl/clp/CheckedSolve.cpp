@@ -217,4 +217,22 @@ SolveOutcome solveChecked(ClpSimplex& model, const SolveOptions& options) {
     return out;
 }
 
+void placeNewColumn(ClpSimplex& model, int column) {
+    if (!model.statusArray())
+        return;
+    const double lower = model.getColLower()[column];
+    const double upper = model.getColUpper()[column];
+    double* x = model.primalColumnSolution();
+    if (lower > -1e27) {
+        model.setColumnStatus(column, ClpSimplex::atLowerBound);
+        x[column] = lower;
+    } else if (upper < 1e27) {
+        model.setColumnStatus(column, ClpSimplex::atUpperBound);
+        x[column] = upper;
+    } else {
+        model.setColumnStatus(column, ClpSimplex::isFree);
+        x[column] = 0.0;
+    }
+}
+
 } // namespace mpl::detail

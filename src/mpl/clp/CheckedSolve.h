@@ -49,4 +49,8 @@ struct SolveOutcome {
 /// warm start is confirmed by a cold solve.
 SolveOutcome solveChecked(ClpSimplex& model, const SolveOptions& options);
 
+/// Gives a column added to a model that has a basis a warm-start status: nonbasic at its lower
+/// bound, else at its upper bound, else free at 0. Nothing before the model has a basis.
+void placeNewColumn(ClpSimplex& model, int column);
+
 } // namespace mpl::detail

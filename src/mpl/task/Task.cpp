@@ -198,23 +198,8 @@ struct Task::Impl {
             clpRows = rows;
             clpColumns = columns;
             setBounds();
-            if (m.statusArray()) {
-                double* xs = m.primalColumnSolution();
-                for (int j = firstNew; j < columns; ++j) {
-                    const double l = m.getColLower()[j];
-                    const double u = m.getColUpper()[j];
-                    if (l > -1e27) {
-                        m.setColumnStatus(j, ClpSimplex::atLowerBound);
-                        xs[j] = l;
-                    } else if (u < 1e27) {
-                        m.setColumnStatus(j, ClpSimplex::atUpperBound);
-                        xs[j] = u;
-                    } else {
-                        m.setColumnStatus(j, ClpSimplex::isFree);
-                        xs[j] = 0.0;
-                    }
-                }
-            }
+            for (int j = firstNew; j < columns; ++j)
+                detail::placeNewColumn(m, j);
         }
         for (const auto& [row, column, v] : pendingChanges)
             m.modifyCoefficient(row, column, v, false);
