@@ -1,5 +1,9 @@
 #include "geometry/Curve.h"
 
+#include "kfx/core/Compare.h"
+
+#include <algorithm>
+
 namespace geometry {
 
 Curve::Curve() : midPoint_(new Point(origin)), ownsMidPoint_(true) {}
@@ -28,6 +32,18 @@ Point& Curve::ensureMidPoint() {
     if (!midPoint_)
         adoptMidPoint(new Point(origin));
     return *midPoint_;
+}
+
+std::vector<double> Curve::mergeParameters(const std::vector<double>& a, const std::vector<double>& b) {
+    std::vector<double> ts(a);
+    ts.insert(ts.end(), b.begin(), b.end());
+    std::sort(ts.begin(), ts.end());
+    ts.erase(std::unique(ts.begin(), ts.end()), ts.end());
+    std::vector<double> kept;
+    for (std::size_t i = 0; i < ts.size(); ++i)
+        if (i == 0 || kfx::compare(ts[i], ">", ts[i - 1]))
+            kept.push_back(ts[i]);
+    return kept;
 }
 
 } // namespace geometry

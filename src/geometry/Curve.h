@@ -58,6 +58,9 @@ protected:
     void adoptMidPoint(Point* p);
     /// The mid point, created at the origin when missing.
     Point& ensureMidPoint();
+    /// The parameters of a and b merged and sorted, each one within the tolerance of its
+    /// predecessor dropped (the parameters pointsAt uses).
+    static std::vector<double> mergeParameters(const std::vector<double>& a, const std::vector<double>& b);
 
     Point* midPoint_ = nullptr;
 

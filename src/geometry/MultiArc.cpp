@@ -192,14 +192,7 @@ void MultiArc::divideWithParameters(const unsigned& n, ParameterPoints& pairs) c
 
 std::vector<double> MultiArc::pointsAt(const std::vector<double>& a, const std::vector<double>& b,
                                        std::vector<Point*>& points) const {
-    std::vector<double> ts(a);
-    ts.insert(ts.end(), b.begin(), b.end());
-    std::sort(ts.begin(), ts.end());
-    ts.erase(std::unique(ts.begin(), ts.end()), ts.end());
-    std::vector<double> kept;
-    for (std::size_t i = 0; i < ts.size(); ++i)
-        if (i == 0 || kfx::compare(ts[i], ">", ts[i - 1]))
-            kept.push_back(ts[i]);
+    std::vector<double> kept = mergeParameters(a, b);
     for (double t : kept)
         points.push_back(new Point(pointAt(t)));
     return kept;

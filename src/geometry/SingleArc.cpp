@@ -506,13 +506,7 @@ void SingleArc::divideIntoPoints(const unsigned& n, const unsigned& m, std::vect
 
 std::vector<double> SingleArc::pointsAt(const std::vector<double>& a, const std::vector<double>& b,
                                         std::vector<Point*>& points) const {
-    std::vector<double> ts(a);
-    ts.insert(ts.end(), b.begin(), b.end());
-    sortUnique(ts);
-    std::vector<double> kept;
-    for (std::size_t i = 0; i < ts.size(); ++i)
-        if (i == 0 || kfx::compare(ts[i], ">", ts[i - 1]))
-            kept.push_back(ts[i]);
+    std::vector<double> kept = mergeParameters(a, b);
     for (double t : kept)
         points.push_back(new Point(pointAt(t)));
     return kept;
