@@ -142,8 +142,7 @@ SingleArc::SingleArc(const SingleArc* other) {
     copyValues(*other);
 }
 
-void SingleArc::copyValues(const SingleArc& other) {
-    const bool valid = other.isDefined();
+void SingleArc::copyPoints(const SingleArc& other) {
     if (other.first_)
         Line::setFirstPoint(*other.first_);
     if (other.second_)
@@ -152,6 +151,11 @@ void SingleArc::copyValues(const SingleArc& other) {
         ensureCentre() = *other.centre_;
     if (other.midPoint_)
         ensureMidPoint() = *other.midPoint_;
+}
+
+void SingleArc::copyValues(const SingleArc& other) {
+    const bool valid = other.isDefined();
+    copyPoints(other);
     if (valid) {
         normal_ = other.normal_;
         radiusVector_ = other.radiusVector_;
@@ -168,14 +172,7 @@ SingleArc& SingleArc::operator=(const SingleArc& other) {
         return *this;
     if (!other.isDefined())
         throw kfx::Exception("Invalid assigning arc");
-    if (other.first_)
-        Line::setFirstPoint(*other.first_);
-    if (other.second_)
-        Line::setSecondPoint(*other.second_);
-    if (other.centre_)
-        ensureCentre() = *other.centre_;
-    if (other.midPoint_)
-        ensureMidPoint() = *other.midPoint_;
+    copyPoints(other);
     radiusVector_ = other.radiusVector_;
     normal_ = other.normal_;
     angle_ = other.angle_;

@@ -155,6 +155,8 @@ private:
     bool centreFromMidPoint() const;
     void updateRadiusAndAngle() const;
     void copyValues(const SingleArc& other);
+    /// Copies the values of the end points, centre and mid point that other has.
+    void copyPoints(const SingleArc& other);
     Point& ensureCentre() const;
     void revalidate(const char* message);
 
