@@ -29,6 +29,20 @@ std::vector<XmlAttrib*> cachedLevel(const QString& className, const XmlAttribute
     }
     return cache.attributeNames(index);
 }
+
+// Calls f(attribute, name) for each cached descriptor of the class but the key; nothing for a
+// class not read yet.
+template <class F> void forEachReadAttribute(const QString& className, F f) {
+    SearchAttributeList& cache = SearchAttributeList::instance();
+    const int index = cache.indexOf(className);
+    if (index < 0)
+        return;
+    for (XmlAttrib* attribute : cache.attributeNames(index)) {
+        const QString name = attribute->name().toQString();
+        if (name != QLatin1String("k"))
+            f(*attribute, name);
+    }
+}
 } // namespace
 
 void Object::describeAttributes(AttributeSet& lists) {
@@ -127,45 +141,31 @@ void Object::readAttributes(const QDomElement& element, Object& object, const QS
 
 void Object::applyAttributes(Object& object, const QString& className,
                              const std::map<QString, QString>& values) {
-    SearchAttributeList& cache = SearchAttributeList::instance();
-    const int index = cache.indexOf(className);
-    if (index < 0)
-        return;
-    for (XmlAttrib* attribute : cache.attributeNames(index)) {
-        const QString name = attribute->name().toQString();
-        if (name == QLatin1String("k"))
-            continue;
+    forEachReadAttribute(className, [&](XmlAttrib& attribute, const QString& name) {
         const auto it = values.find(name);
         if (it != values.end())
-            attribute->setXmlValue(&object, Variant(it->second), false);
+            attribute.setXmlValue(&object, Variant(it->second), false);
         else
-            attribute->setToDefault(&object, false);
-    }
+            attribute.setToDefault(&object, false);
+    });
 }
 
 void Object::overrideAttributes(Object& object, const QString& className) {
-    SearchAttributeList& cache = SearchAttributeList::instance();
-    const int index = cache.indexOf(className);
-    if (index < 0)
-        return;
-    for (XmlAttrib* attribute : cache.attributeNames(index)) {
-        const QString name = attribute->name().toQString();
-        if (name == QLatin1String("k"))
-            continue;
+    forEachReadAttribute(className, [&](XmlAttrib& attribute, const QString& name) {
         const QString text = XmlIO::overrideValue(&object, name);
         if (text.isEmpty())
-            continue;
+            return;
         // A bad command-line value must not replace what the file holds.
-        if (!attribute->isWellFormed(text)) {
+        if (!attribute.isWellFormed(text)) {
             XmlAttrib::reportFailure(
                 QString("Property override %1=\"%2\" for %3 (key %4) is not a valid value; "
                         "the value read from the file is kept")
                     .arg(name, text, object.className().toQString())
                     .arg(object.key()));
-            continue;
+            return;
         }
-        attribute->setXmlValue(&object, Variant(text), false);
-    }
+        attribute.setXmlValue(&object, Variant(text), false);
+    });
 }
 
 QDomElement Object::xmlElement(QDomDocument& document, QDomNode& given, bool useGiven) {
