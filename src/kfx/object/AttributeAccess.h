@@ -1,78 +1,18 @@
 #pragma once
 
+#include "kfx/app/Project.h"
 #include "kfx/object/Base.h"
-#include "kfx/object/Id.h"
 #include "kfx/object/Variant.h"
 #include "kfx/object/XmlAttrib.h"
 
 #include <QString>
-#include <exception>
+#include <QStringList>
 #include <functional>
 #include <type_traits>
+#include <utility>
+#include <vector>
 
 namespace kfx {
-
-/// Getter and setters of one property of class C with value type T, as the editor, explorer and
-/// internal descriptors use them. Failures are reported, never passed off as values.
-template <class C, class T> struct AttributeAccess {
-    std::function<T(const C&)> get;
-    std::function<void(C&, const T&)> set;
-    std::function<void(C&, const T&)> setSilently;
-
-    template <class G> static std::function<T(const C&)> getter(G g) {
-        if constexpr (std::is_null_pointer_v<G>)
-            return nullptr;
-        else
-            return [g](const C& c) -> T { return static_cast<T>((c.*g)()); };
-    }
-    template <class S> static std::function<void(C&, const T&)> setter(S s) {
-        if constexpr (std::is_null_pointer_v<S>)
-            return nullptr;
-        else
-            return [s](C& c, const T& v) { (c.*s)(v); };
-    }
-
-    static const C* cast(const Base* object) { return dynamic_cast<const C*>(object); }
-    static C* cast(Base* object) { return dynamic_cast<C*>(object); }
-
-    /// The value as a Variant; the number 0 (ok false) without object or getter or on failure.
-    Variant read(const Base* object, const QString& what, bool* ok = nullptr) const {
-        if (ok)
-            *ok = false;
-        const C* source = cast(object);
-        if (!source || !get)
-            return Variant(0);
-        try {
-            Variant v = convert::toVariant<T>(get(*source));
-            if (ok)
-                *ok = true;
-            return v;
-        } catch (const std::exception& e) {
-            XmlAttrib::reportFailure(what + ": " + QString::fromUtf8(e.what()));
-        } catch (...) {
-            XmlAttrib::reportFailure(what + ": the value could not be read");
-        }
-        return Variant(0);
-    }
-
-    /// Sets the value through the setter (or the silent setter); false without object or setter
-    /// and when the setter failed (reported).
-    bool write(Base* object, const Variant& value, const QString& what, bool silently) const {
-        C* target = cast(object);
-        const auto& setFunction = silently ? setSilently : set;
-        if (!target || !setFunction)
-            return false;
-        try {
-            setFunction(*target, convert::fromVariant<T>(value));
-            return true;
-        } catch (const std::exception& e) {
-            XmlAttrib::reportFailure(what + ": " + QString::fromUtf8(e.what()));
-        } catch (...) {
-            XmlAttrib::reportFailure(what + ": the value could not be set");
-        }
-        return false;
-    }
-};
 
 /// The value type code of T for InterfaceAttrib::type.
 template <class T> constexpr int valueTypeCode() {
@@ -85,5 +25,51 @@ template <class T> constexpr int valueTypeCode() {
     else
         return 0;
 }
+
+/// Sets a value edited in the interface through access, marks the project modified and, with
+/// notify, has the descriptor update the object. A setter that is missing or fails (reported)
+/// changes nothing else.
+template <class D, class C, class T>
+bool applyEdit(D& descriptor, const AttributeAccess<C, T>& access, Base* object, const Variant& value,
+               const QString& what, bool notify) {
+    if (!access.write(object, value, what, false))
+        return false;
+    Project::markModified();
+    if (notify)
+        descriptor.notify(object);
+    return true;
+}
+
+/// The choices of an enumeration descriptor of owner class C, their stored values, and the
+/// member function of C that names the choices to hide for an object.
+template <class C> class EnumChoices {
+public:
+    EnumChoices(const QStringList& choices, std::vector<Variant> values)
+        : choices_(choices), values_(std::move(values)) {}
+
+    template <class F> void exclude(F function) {
+        exclude_ = [function](const C& c) { return static_cast<QStringList>((c.*function)()); };
+    }
+    /// The choices less those hidden for the object; all of them without an exclusion function
+    /// or for an object of another class.
+    QStringList shownFor(const Base* object) const {
+        const C* c = dynamic_cast<const C*>(object);
+        if (!c || !exclude_)
+            return choices_;
+        const QStringList hidden = exclude_(*c);
+        QStringList shown;
+        for (const QString& choice : choices_)
+            if (!hidden.contains(choice))
+                shown << choice;
+        return shown;
+    }
+    const QStringList& all() const { return choices_; }
+    const std::vector<Variant>& values() const { return values_; }
+
+private:
+    QStringList choices_;
+    std::vector<Variant> values_;
+    std::function<QStringList(const C&)> exclude_;
+};
 
 } // namespace kfx

@@ -3,29 +3,24 @@
 #include "kfx/app/Project.h"
 #include "kfx/object/AttributeAccess.h"
 #include "kfx/object/InterfaceAttrib.h"
+#include "kfx/object/TypedAttrib.h"
 
 namespace kfx {
 
 /// Explorer column of owner class C and value type T: object function and type names. Not
 /// available by itself.
-template <class C, class T> class ExplorerAttributeBase : public ExplorerAttrib {
+template <class C, class T> class ExplorerAttributeBase : public TypedAttrib<C, T, ExplorerAttrib> {
 public:
     explicit ExplorerAttributeBase(const String& displayName, const String& group = String())
-        : ExplorerAttrib(displayName, group) {
-        setType(valueTypeCode<T>());
+        : TypedAttrib<C, T, ExplorerAttrib>(displayName, group) {
+        this->setType(valueTypeCode<T>());
     }
     bool setValue(Base*, const Variant&, bool) override { return false; }
     bool isReadOnly() const override { return true; }
-    QString valueTypeName() const override { return Id::demangle(typeid(T)); }
-    QString ownerTypeName() const override { return Id::demangle(typeid(C)); }
-    virtual void notify(Base* object) {
-        if (object)
-            object->update();
-    }
 
 protected:
     QString what(const Base* object) const {
-        QString text = QString("Column \"%1\"").arg(displayName().toQString());
+        QString text = QString("Column \"%1\"").arg(this->displayName().toQString());
         if (object)
             text += QString(" of %1 (key %2)").arg(object->className().toQString()).arg(object->key());
         return text;
@@ -67,12 +62,7 @@ public:
         return c && (!filter_ || filter_(*c));
     }
     bool setValue(Base* object, const Variant& value, bool notify) override {
-        if (!this->access_.write(object, value, this->what(object), false))
-            return false;
-        Project::markModified();
-        if (notify)
-            this->notify(object);
-        return true;
+        return applyEdit(*this, this->access_, object, value, this->what(object), notify);
     }
     void setValueSilently(Base* object, const Variant& value) override {
         this->access_.write(object, value, this->what(object), true);
@@ -88,30 +78,15 @@ public:
     template <class G, class S>
     ExplorerAttributeEnum(G getter, S setter, const QStringList& choices, std::vector<Variant> values,
                           const String& displayName, const String& group = String())
-        : ExplorerAttribute<C, T>(getter, setter, displayName, group), choices_(choices),
-          values_(std::move(values)) {}
+        : ExplorerAttribute<C, T>(getter, setter, displayName, group), choices_(choices, std::move(values)) {}
     ExplorerAttributeEnum* clone() const override { return new ExplorerAttributeEnum(*this); }
     int columnKind() const override { return 2; }
-    template <class F> void exclusionFunction(F function) {
-        exclude_ = [function](const C& c) { return static_cast<QStringList>((c.*function)()); };
-    }
-    QStringList enumItems(const Base* object) const override {
-        const C* c = dynamic_cast<const C*>(object);
-        if (!c || !exclude_)
-            return choices_;
-        const QStringList hidden = exclude_(*c);
-        QStringList shown;
-        for (const QString& choice : choices_)
-            if (!hidden.contains(choice))
-                shown << choice;
-        return shown;
-    }
-    std::vector<Variant> enumValues() const override { return values_; }
+    template <class F> void exclusionFunction(F function) { choices_.exclude(function); }
+    QStringList enumItems(const Base* object) const override { return choices_.shownFor(object); }
+    std::vector<Variant> enumValues() const override { return choices_.values(); }
 
 private:
-    QStringList choices_;
-    std::vector<Variant> values_;
-    std::function<QStringList(const C&)> exclude_;
+    EnumChoices<C> choices_;
 };
 
 /// A read-only bool column with an integer filter state that the explorer sets and reads.

@@ -2,17 +2,18 @@
 
 #include "kfx/object/AttributeAccess.h"
 #include "kfx/object/InterfaceAttrib.h"
+#include "kfx/object/TypedAttrib.h"
 
 namespace kfx {
 
 /// Internal descriptor of owner class C and value type T: neither written nor shown.
-template <class C, class T> class InternalAttribBase : public InternalAttrib {
+template <class C, class T> class InternalAttribBase : public TypedAttrib<C, T, InternalAttrib> {
 public:
-    explicit InternalAttribBase(const String& name) : InternalAttrib(name) { setType(valueTypeCode<T>()); }
+    explicit InternalAttribBase(const String& name) : TypedAttrib<C, T, InternalAttrib>(name) {
+        this->setType(valueTypeCode<T>());
+    }
     bool setValue(Base*, const Variant&, bool) override { return false; }
     bool isReadOnly() const override { return true; }
-    QString valueTypeName() const override { return Id::demangle(typeid(T)); }
-    QString ownerTypeName() const override { return Id::demangle(typeid(C)); }
 };
 
 template <class C, class T> class InternalAttributeReadOnly : public InternalAttribBase<C, T> {
@@ -43,8 +44,8 @@ public:
         if (!this->access_.write(object, value,
                                  "Internal attribute \"" + this->displayName().toQString() + "\"", false))
             return false;
-        if (notify && object)
-            object->update();
+        if (notify)
+            this->notify(object);
         return true;
     }
 };

@@ -7,6 +7,7 @@
 #include "kfx/object/InterfaceAttrib.h"
 #include "kfx/object/List.h"
 #include "kfx/object/Object.h"
+#include "kfx/object/TypedAttrib.h"
 #include "kfx/units/Units.h"
 
 #include <memory>
@@ -16,20 +17,20 @@ namespace kfx {
 
 /// Property-editor descriptor of owner class C and value type T: visibility filter, read-only
 /// function and object function.
-template <class C, class T> class PEAttribBase : public PEAttrib {
+template <class C, class T> class PEAttribBase : public TypedAttrib<C, T, PEAttrib> {
 public:
     PEAttribBase(const String& displayName, const String& group = String(),
                  const String& description = String(), int quantityId = -1)
-        : PEAttrib(displayName, group, description, quantityId) {
-        setType(valueTypeCode<T>());
+        : TypedAttrib<C, T, PEAttrib>(displayName, group, description, quantityId) {
+        this->setType(valueTypeCode<T>());
     }
 
     /// The row is shown only for objects the function accepts. Dynamic descriptors only.
     template <class F> void filterFunction(F function) {
-        if (!isDynamic()) {
+        if (!this->isDynamic()) {
             diagnostic("filterFunction is used with dynamic attributes only!",
                        QString("kfx::PEAttribBase<%1,%2>::filterFunction")
-                           .arg(ownerTypeName(), valueTypeName())
+                           .arg(this->ownerTypeName(), this->valueTypeName())
                            .toUtf8()
                            .constData(),
                        __LINE__, __FILE__);
@@ -52,17 +53,10 @@ public:
         const C* c = dynamic_cast<const C*>(object);
         return c && readOnly_ ? readOnly_(*c) : false;
     }
-    QString valueTypeName() const override { return Id::demangle(typeid(T)); }
-    QString ownerTypeName() const override { return Id::demangle(typeid(C)); }
-    /// Asks the object to update.
-    virtual void notify(Base* object) {
-        if (object)
-            object->update();
-    }
 
 protected:
     QString what(const Base* object) const {
-        QString text = QString("Property \"%1\"").arg(displayName().toQString());
+        QString text = QString("Property \"%1\"").arg(this->displayName().toQString());
         if (object)
             text += QString(" of %1 (key %2)").arg(object->className().toQString()).arg(object->key());
         return text;
@@ -114,12 +108,7 @@ public:
     /// Sets the value, marks the project modified and, with notify, updates the object. A setter
     /// that fails is reported and changes nothing else.
     bool setValue(Base* object, const Variant& value, bool notify) override {
-        if (!this->access_.write(object, value, this->what(object), false))
-            return false;
-        Project::markModified();
-        if (notify)
-            this->notify(object);
-        return true;
+        return applyEdit(*this, this->access_, object, value, this->what(object), notify);
     }
     void setValueSilently(Base* object, const Variant& value) override {
         this->access_.write(object, value, this->what(object), true);
@@ -133,32 +122,18 @@ public:
     PEAttributeEnumReadOnly(G getter, const QStringList& choices, std::vector<Variant> values,
                             const String& displayName, const String& group = String(),
                             const String& description = String())
-        : PEAttributeReadOnly<C, T>(getter, displayName, group, description), choices_(choices),
-          values_(std::move(values)) {}
+        : PEAttributeReadOnly<C, T>(getter, displayName, group, description),
+          choices_(choices, std::move(values)) {}
 
     PEAttributeEnumReadOnly* clone() const override { return new PEAttributeEnumReadOnly(*this); }
     int groupType() const override { return PEAttrib::Enumeration; }
-    template <class F> void exclusionFunction(F function) {
-        exclude_ = [function](const C& c) { return static_cast<QStringList>((c.*function)()); };
-    }
-    QStringList enumItems(const Base* object) const override {
-        const C* c = dynamic_cast<const C*>(object);
-        if (!c || !exclude_)
-            return choices_;
-        const QStringList hidden = exclude_(*c);
-        QStringList shown;
-        for (const QString& choice : choices_)
-            if (!hidden.contains(choice))
-                shown << choice;
-        return shown;
-    }
-    std::vector<Variant> enumValues() const override { return values_; }
-    QStringList items() const override { return choices_; }
+    template <class F> void exclusionFunction(F function) { choices_.exclude(function); }
+    QStringList enumItems(const Base* object) const override { return choices_.shownFor(object); }
+    std::vector<Variant> enumValues() const override { return choices_.values(); }
+    QStringList items() const override { return choices_.all(); }
 
 private:
-    QStringList choices_;
-    std::vector<Variant> values_;
-    std::function<QStringList(const C&)> exclude_;
+    EnumChoices<C> choices_;
 };
 
 /// An edited enumeration.
@@ -174,12 +149,7 @@ public:
     PEAttributeEnum* clone() const override { return new PEAttributeEnum(*this); }
     bool isReadOnly() const override { return false; }
     bool setValue(Base* object, const Variant& value, bool notify) override {
-        if (!this->access_.write(object, value, this->what(object), false))
-            return false;
-        Project::markModified();
-        if (notify)
-            this->notify(object);
-        return true;
+        return applyEdit(*this, this->access_, object, value, this->what(object), notify);
     }
 };
 

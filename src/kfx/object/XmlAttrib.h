@@ -6,6 +6,7 @@
 #include "kfx/object/Id.h"
 #include "kfx/object/List.h"
 #include "kfx/object/Object.h"
+#include "kfx/object/TypedAttrib.h"
 #include "kfx/object/Variant.h"
 
 #include <QString>
@@ -138,17 +139,81 @@ private:
     int quantityId_ = -1;
 };
 
-/// Shared part of the typed descriptors of owner class C and value type T.
-template <class C, class T> class XmlAttribBase : public XmlAttrib {
-public:
-    using XmlAttrib::XmlAttrib;
-    QString valueTypeName() const override { return Id::demangle(typeid(T)); }
-    QString ownerTypeName() const override { return Id::demangle(typeid(C)); }
-    /// Asks the object to update.
-    virtual void notify(Base* object) {
-        if (object)
-            object->update();
+/// Getter and setters of one property of class C with value type T, as the file, editor, explorer
+/// and internal descriptors use them. Failures are reported, never passed off as values.
+template <class C, class T> struct AttributeAccess {
+    std::function<T(const C&)> get;
+    std::function<void(C&, const T&)> set;
+    std::function<void(C&, const T&)> setSilently;
+
+    template <class G> static std::function<T(const C&)> getter(G g) {
+        if constexpr (std::is_null_pointer_v<G>)
+            return nullptr;
+        else
+            return [g](const C& c) -> T { return static_cast<T>((c.*g)()); };
     }
+    template <class S> static std::function<void(C&, const T&)> setter(S s) {
+        if constexpr (std::is_null_pointer_v<S>)
+            return nullptr;
+        else
+            return [s](C& c, const T& v) { (c.*s)(v); };
+    }
+
+    static const C* cast(const Base* object) { return dynamic_cast<const C*>(object); }
+    static C* cast(Base* object) { return dynamic_cast<C*>(object); }
+
+    /// The text that names the property in a failure report: what itself, or its answer when
+    /// what is a function (asked only when a failure is reported).
+    template <class D> static QString describe(const D& what) {
+        if constexpr (std::is_invocable_v<const D&>)
+            return what();
+        else
+            return QString(what);
+    }
+
+    /// The value as a Variant; the number 0 (ok false) without object or getter or on failure.
+    template <class D> Variant read(const Base* object, const D& what, bool* ok = nullptr) const {
+        if (ok)
+            *ok = false;
+        const C* source = cast(object);
+        if (!source || !get)
+            return Variant(0);
+        try {
+            Variant v = convert::toVariant<T>(get(*source));
+            if (ok)
+                *ok = true;
+            return v;
+        } catch (const std::exception& e) {
+            XmlAttrib::reportFailure(describe(what) + ": " + QString::fromUtf8(e.what()));
+        } catch (...) {
+            XmlAttrib::reportFailure(describe(what) + ": the value could not be read");
+        }
+        return Variant(0);
+    }
+
+    /// Sets the value through the setter (or the silent setter); false without object or setter
+    /// and when the setter failed (reported).
+    template <class D> bool write(Base* object, const Variant& value, const D& what, bool silently) const {
+        C* target = cast(object);
+        const auto& setFunction = silently ? setSilently : set;
+        if (!target || !setFunction)
+            return false;
+        try {
+            setFunction(*target, convert::fromVariant<T>(value));
+            return true;
+        } catch (const std::exception& e) {
+            XmlAttrib::reportFailure(describe(what) + ": " + QString::fromUtf8(e.what()));
+        } catch (...) {
+            XmlAttrib::reportFailure(describe(what) + ": the value could not be set");
+        }
+        return false;
+    }
+};
+
+/// Shared part of the typed descriptors of owner class C and value type T.
+template <class C, class T> class XmlAttribBase : public TypedAttrib<C, T, XmlAttrib> {
+public:
+    using TypedAttrib<C, T, XmlAttrib>::TypedAttrib;
 
 protected:
     static C* cast(Base* object) { return dynamic_cast<C*>(object); }
@@ -164,7 +229,9 @@ public:
 
     XmlAttribute(Getter getter, Setter setter, const String& name, const String& ownerTag,
                  int quantityId = -1)
-        : XmlAttribBase<C, T>(name, ownerTag), getter_(std::move(getter)), setter_(std::move(setter)) {
+        : XmlAttribBase<C, T>(name, ownerTag) {
+        access_.get = std::move(getter);
+        access_.set = std::move(setter);
         this->setQuantityId(quantityId);
     }
 
@@ -172,26 +239,14 @@ public:
     template <class G, class S>
     static XmlAttribute* make(G getter, S setter, const String& name, const String& ownerTag,
                               int quantityId = -1) {
-        Getter g = [getter](const C& c) -> T { return static_cast<T>((c.*getter)()); };
-        Setter s;
-        if constexpr (!std::is_null_pointer_v<S>)
-            s = [setter](C& c, const T& v) { (c.*setter)(v); };
-        return new XmlAttribute(std::move(g), std::move(s), name, ownerTag, quantityId);
+        return new XmlAttribute(AttributeAccess<C, T>::getter(getter), AttributeAccess<C, T>::setter(setter),
+                                name, ownerTag, quantityId);
     }
 
     bool setValue(Base* object, const Variant& value, bool notify) override {
-        C* target = this->cast(object);
-        if (!target || !setter_)
+        if (!access_.write(
+                object, value, [&] { return this->describe(object); }, false))
             return false;
-        try {
-            setter_(*target, convert::fromVariant<T>(value));
-        } catch (const std::exception& e) {
-            XmlAttrib::reportFailure(this->describe(object) + ": " + QString::fromUtf8(e.what()));
-            return false;
-        } catch (...) {
-            XmlAttrib::reportFailure(this->describe(object) + ": the value could not be set");
-            return false;
-        }
         if (notify)
             this->notify(object);
         return true;
@@ -210,22 +265,8 @@ public:
     }
 
     Variant value(const Base* object, bool* ok = nullptr) const override {
-        if (ok)
-            *ok = false;
-        const C* source = this->cast(object);
-        if (!source || !getter_)
-            return Variant(0);
-        try {
-            Variant result = convert::toVariant<T>(getter_(*source));
-            if (ok)
-                *ok = true;
-            return result;
-        } catch (const std::exception& e) {
-            XmlAttrib::reportFailure(this->describe(object) + ": " + QString::fromUtf8(e.what()));
-        } catch (...) {
-            XmlAttrib::reportFailure(this->describe(object) + ": the value could not be read");
-        }
-        return Variant(0);
+        return access_.read(
+            object, [&] { return this->describe(object); }, ok);
     }
 
     Variant defaultValue(const Base* object, bool* ok = nullptr) const override {
@@ -258,8 +299,7 @@ public:
     }
 
 private:
-    Getter getter_;
-    Setter setter_;
+    AttributeAccess<C, T> access_;
     mutable T default_{};
     std::function<T(const C&)> defaultFunction_;
 };
