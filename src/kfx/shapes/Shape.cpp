@@ -89,12 +89,33 @@ void GeometryDataRow::revert() {
 }
 
 Node* NodeList::addNode(double x, double y, double z, bool flag) {
-    (void)flag;
-    auto* node = new Node();
+    return addNode(x, y, z, flag, defaultNodeName(), 0.0, 0.0, 0.0, {});
+}
+
+Node* NodeList::addNode(double x, double y, double z, bool flag, const QString& name, double value0,
+                        double value1, double value2, const std::vector<LoadResultant>& loads) {
+    NodeFactory& factory = NodeFactory::current();
+    Node* node = factory.createNode(flag, false);
+    if (!node)
+        throw Exception("The node factory made no node");
     node->setX(x);
     node->setY(y);
     node->setZ(z);
+    factory.setName(*node, name);
+    node->setValue0(value0);
+    node->setValue1(value1);
+    node->setValue2(value2);
+    factory.setLoads(*node, loads);
     nodes_.push_back(node);
+    // The first value is the resultant the first load record integrates; a node whose value
+    // disagrees is reported, and its position is left as given.
+    const double value = node->value0();
+    if (!loads.empty() && value != 0.0 && compare(1000.0 * value, "!=", 1000.0 * loads.front()[3]))
+        diagnostic(QString("The value %1 of node %2 differs from the resultant %3 of its first load record")
+                       .arg(value)
+                       .arg(name)
+                       .arg(loads.front()[3]),
+                   "kfx::NodeList::addNode", __LINE__, __FILE__);
     return node;
 }
 

@@ -7,6 +7,7 @@
 #include "kfx/object/Object.h"
 #include "kfx/object/ObjectView.h"
 #include "kfx/part/Container.h"
+#include "kfx/shapes/NodeFactory.h"
 #include "kfx/shapes/ShapeView.h"
 
 #include <QString>
@@ -59,9 +60,16 @@ public:
     NodeList& operator=(const NodeList&) = delete;
     ~NodeList() { clear(); }
 
-    /// A new node at (x, y, z) with zero values, appended.
+    /// The name a node gets when none is given.
+    static QString defaultNodeName() { return QStringLiteral("No_name"); }
+    /// A new node from the registered node factory at (x, y, z), with the default name, zero
+    /// values and no load records, appended.
     Node* addNode(double x, double y, double z, bool flag);
     Node* addNode(const geometry::Point& at, bool flag) { return addNode(at.x(), at.y(), at.z(), flag); }
+    /// As above with a name, three values and load records. A first value that disagrees with
+    /// the resultant of the first load record is reported; the node is kept as given.
+    Node* addNode(double x, double y, double z, bool flag, const QString& name, double value0, double value1,
+                  double value2, const std::vector<LoadResultant>& loads);
     void clear();
     std::size_t size() const { return nodes_.size(); }
     Node* at(std::size_t i) const { return nodes_.at(i); }

@@ -319,6 +319,50 @@ bool StraightLine::containsPoint(const double& x, const double& y, const double&
 
 bool StraightLine::isInternal(const geometry::Point& p) { return containsPoint(p); }
 
+bool StraightLine::restrictToOverlap(Point* p, Point* q) {
+    if (!p || !q || !first_ || !second_ || compare(length(), "==", 0.0))
+        return false;
+    if (compare(distance(*p), "!=", 0.0) || compare(distance(*q), "!=", 0.0))
+        return false;
+    Point* first = firstPoint();
+    Point* last = lastPoint();
+    if (!first || !last)
+        return false;
+    const bool pInside = containsPoint(*p);
+    const bool qInside = containsPoint(*q);
+    Point* newFirst = nullptr;
+    Point* newLast = nullptr;
+    if (pInside && qInside) {
+        newFirst = p;
+        newLast = q;
+    } else if (!pInside && !qInside) {
+        if (!first->isBetween(*p, *q) || !last->isBetween(*p, *q))
+            return false; // apart
+        newFirst = last;
+        newLast = first;
+    } else {
+        // One of p, q lies on this line; the overlap runs from it to the end of this line that
+        // lies within p–q, unless the two segments only touch there.
+        const geometry::Point midThis = centre();
+        const geometry::Point midOther = geometry::Point(*p) + (*q - *p) * 0.5;
+        const double halfSum = 0.5 * (length() + p->distance(*q));
+        if (compare(midThis.distance(midOther), "==", halfSum))
+            return false;
+        Point* inner = pInside ? p : q;
+        Point* end = first->isBetween(*p, *q) && first != inner ? first : last;
+        const geometry::Vector along = *last - *first;
+        const bool innerFirst = (*end - *inner).dot(along) > 0;
+        newFirst = innerFirst ? inner : end;
+        newLast = innerFirst ? end : inner;
+    }
+    eraseObserver();
+    clearPoints();
+    setFirstPoint(newFirst);
+    setLastPoint(newLast);
+    update();
+    return true;
+}
+
 // ---- codes ----
 
 int StraightLine::check(const Line* other, geometry::Point& out) {

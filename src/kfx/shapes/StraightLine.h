@@ -93,6 +93,12 @@ public:
                                const double& y2, const double& z2) const;
     virtual bool containsPoint(const geometry::Point& p) const;
     virtual bool containsPoint(const double& x, const double& y, const double& z) const;
+    /// Cuts the line down to its overlap with the segment p–q, both on the line: the line then
+    /// runs between p and q when both lie on it, keeps its ends (swapped) when it lies within
+    /// p–q, and otherwise runs from the inner one of p and q to its end inside p–q, in its own
+    /// direction. False, and nothing changes, when p or q is off the line or the two segments
+    /// at most touch. The line moves its registration to its new ends.
+    virtual bool restrictToOverlap(Point* p, Point* q);
     int marker() const { return marker_; }
     void setMarker(int marker) { marker_ = marker; }
 

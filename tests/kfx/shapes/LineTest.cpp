@@ -226,6 +226,36 @@ struct Square {
     kfx::Facet facet;
 };
 
+TEST_F(ShapeTest, RestrictingALineToItsOverlapWithASegment) {
+    // The line runs from 0 to 10 along x; p and q are further points on (or off) that axis.
+    struct Case {
+        double px, py, qx;
+        bool restricted;
+        double firstX, lastX;
+    } cases[] = {
+        {2, 0, 5, true, 2, 5},     // both inside: the line runs p–q
+        {-5, 0, 15, true, 10, 0},  // the line lies within p–q: its ends, swapped
+        {5, 0, 20, true, 5, 10},   // p inside: from p on to the end within p–q
+        {20, 0, 5, true, 5, 10},   // q inside, given the other way round: same direction kept
+        {-5, 0, 5, true, 0, 5},    // q inside, the first end within p–q
+        {10, 0, 20, false, 0, 10}, // the segments only touch
+        {12, 0, 20, false, 0, 10}, // apart
+        {2, 1, 5, false, 0, 10},   // p off the line
+    };
+    for (const Case& c : cases) {
+        kfx::Point a(0, 0, 0), b(10, 0, 0), p(c.px, c.py, 0), q(c.qx, 0, 0);
+        kfx::StraightLine line(&a, &b);
+        EXPECT_EQ(line.restrictToOverlap(&p, &q), c.restricted) << c.px << " " << c.qx;
+        EXPECT_DOUBLE_EQ(line.firstX(), c.firstX) << c.px << " " << c.qx;
+        EXPECT_DOUBLE_EQ(line.lastX(), c.lastX) << c.px << " " << c.qx;
+        // The line is registered with exactly its current ends.
+        for (kfx::Point* point : {&a, &b, &p, &q}) {
+            const bool isEnd = line.firstPoint() == point || line.lastPoint() == point;
+            EXPECT_EQ(point->observers()->contains(&line), isEnd) << c.px << " " << c.qx;
+        }
+    }
+}
+
 TEST_F(ShapeTest, OrientedPointsFollowTheFacet) {
     Square ccw(true);
     kfx::Point *first = nullptr, *last = nullptr;

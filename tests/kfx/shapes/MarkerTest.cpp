@@ -1,6 +1,7 @@
 #include "ShapeFixture.h"
 
 #include "kfx/core/Diagnostic.h"
+#include "kfx/object/Node.h"
 #include "kfx/part/Part.h"
 #include "kfx/shapes/ConstructionLine.h"
 #include "kfx/shapes/Facet.h"
@@ -135,6 +136,57 @@ TEST_F(MarkerTest, APickedConstructionLineJoinsTheViewersPickedObjects) {
     line->selectView();
     EXPECT_EQ(viewer.picked, (std::vector<kfx::Object*>{line}));
     kfx::ViewFactory::setViewerSelection(nullptr);
+}
+
+/// A node of an analysis layer that keeps what the shapes hand it.
+class NamedNode : public kfx::Node {
+public:
+    QString name;
+    bool flag = false;
+};
+
+class RecordingNodeFactory : public kfx::NodeFactory {
+public:
+    kfx::Node* createNode(bool flag, bool) override {
+        auto* node = new NamedNode();
+        node->flag = flag;
+        return node;
+    }
+    void setName(kfx::Node& node, const QString& name) override { static_cast<NamedNode&>(node).name = name; }
+};
+
+TEST_F(MarkerTest, NodesComeFromTheRegisteredFactory) {
+    RecordingNodeFactory factory;
+    kfx::NodeFactory::setCurrent(&factory);
+    {
+        kfx::NodeList nodes(true);
+        kfx::Node* plain = nodes.addNode(geometry::Point(1, 2, 3), true);
+        auto* named = dynamic_cast<NamedNode*>(plain);
+        ASSERT_NE(named, nullptr);
+        EXPECT_TRUE(named->flag);
+        EXPECT_EQ(named->name, kfx::NodeList::defaultNodeName());
+        EXPECT_DOUBLE_EQ(plain->z(), 3.0);
+        EXPECT_DOUBLE_EQ(plain->value0(), 0.0);
+
+        // The full form: name, values and load records; a value that agrees is quiet.
+        int reported = kfx::diagnosticCount();
+        kfx::Node* full = nodes.addNode(4, 5, 6, false, "N1", 2.5, 1, 0, {kfx::LoadResultant(2.5, 7, 8)});
+        EXPECT_EQ(static_cast<NamedNode*>(full)->name, "N1");
+        EXPECT_DOUBLE_EQ(full->value1(), 1.0);
+        ASSERT_EQ(full->segments().size(), 1u);
+        EXPECT_DOUBLE_EQ(full->segments()[0][3], 2.5);
+        EXPECT_DOUBLE_EQ(full->segments()[0][5], 8.0);
+        EXPECT_EQ(kfx::diagnosticCount(), reported);
+
+        // A value that disagrees with the first record is reported; the node stays where it was put.
+        kfx::Node* odd = nodes.addNode(4, 5, 6, false, "N2", 3.0, 0, 0, {kfx::LoadResultant(2.5, 0, 0)});
+        EXPECT_EQ(kfx::diagnosticCount(), reported + 1);
+        EXPECT_DOUBLE_EQ(odd->x(), 4.0);
+        EXPECT_EQ(nodes.size(), 3u);
+    }
+    kfx::NodeFactory::setCurrent(nullptr);
+    kfx::NodeList nodes(true);
+    EXPECT_EQ(dynamic_cast<NamedNode*>(nodes.addNode(0, 0, 0, false)), nullptr);
 }
 
 } // namespace
