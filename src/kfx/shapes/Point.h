@@ -58,6 +58,8 @@ public:
     void transform(const double& tx, const double& ty, const double& tz, const double& sx, const double& sy,
                    const double& sz, const double& ax, const double& ay, const double& az) override;
     bool isInternal(const geometry::Point& p) override { return geometry::Point::operator==(p); }
+    /// Two model points at the same coordinates are ordered by their keys.
+    long long sortKey() const override { return key(); }
     double fillPointsNumber(const geometry::Vector&) override { return 1.0; }
     void createInternalPoints(NodeList& out, const geometry::Vector& spacing, bool flag) override;
     void createAllInternalPoints(NodeList& out, const geometry::Vector& spacing) override {

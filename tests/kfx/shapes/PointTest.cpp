@@ -8,10 +8,32 @@
 #include "kfx/shapes/StraightLine.h"
 
 #include <cmath>
+#include <set>
+#include <vector>
 
 namespace {
 
 using shapetest::ShapeTest;
+
+TEST_F(ShapeTest, PointsAtTheSameCoordinatesStayDistinctInKeyOrder) {
+    struct ByPosition {
+        bool operator()(const kfx::Point* a, const kfx::Point* b) const { return *a < *b; }
+    };
+    kfx::Point first(1, 2, 0), second(1, 2, 0), left(0, 5, 0);
+    ASSERT_LT(first.key(), second.key());
+    // Inserted in either order, the set holds all three: by coordinates, then by key.
+    for (bool reversed : {false, true}) {
+        std::set<kfx::Point*, ByPosition> points;
+        if (reversed)
+            points = {&second, &left, &first};
+        else
+            points = {&first, &second, &left};
+        EXPECT_EQ(std::vector<kfx::Point*>(points.begin(), points.end()),
+                  (std::vector<kfx::Point*>{&left, &first, &second}));
+    }
+    EXPECT_FALSE(first < first);
+    EXPECT_TRUE(first < second && !(second < first));
+}
 
 TEST_F(ShapeTest, PointWritesOnlyCoordinatesThatDifferFromZero) {
     kfx::Point origin(0.0, 0.0, 0.0);
