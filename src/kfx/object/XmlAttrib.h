@@ -244,8 +244,8 @@ public:
     }
 
     bool setValue(Base* object, const Variant& value, bool notify) override {
-        if (!access_.write(
-                object, value, [&] { return this->describe(object); }, false))
+        const auto what = [&] { return this->describe(object); };
+        if (!access_.write(object, value, what, false))
             return false;
         if (notify)
             this->notify(object);
@@ -265,8 +265,8 @@ public:
     }
 
     Variant value(const Base* object, bool* ok = nullptr) const override {
-        return access_.read(
-            object, [&] { return this->describe(object); }, ok);
+        const auto what = [&] { return this->describe(object); };
+        return access_.read(object, what, ok);
     }
 
     Variant defaultValue(const Base* object, bool* ok = nullptr) const override {
