@@ -266,101 +266,57 @@ unsigned int Part::containedObjectNumber() const {
 // ---- walks ----
 
 bool Part::allTrueRecursive(bool (Part::*f)()) {
-    if (!(this->*f)())
-        return false;
-    if (!partContainers_)
-        return true;
-    for (IteratorOfIterators<Part> it(partContainers_); !it.atEnd(); ++it)
-        if (Part* p = *it; p && !p->allTrueRecursive(f))
-            return false;
-    return true;
+    return (this->*f)() && everyPart([f](Part& p) { return p.allTrueRecursive(f); });
 }
 
 void Part::forAllRecursive(void (Part::*f)()) {
     (this->*f)();
-    if (!partContainers_)
-        return;
-    for (IteratorOfIterators<Part> it(partContainers_); !it.atEnd(); ++it)
-        if (Part* p = *it)
-            p->forAllRecursive(f);
+    eachPart([f](Part& p) { p.forAllRecursive(f); });
 }
 
 void Part::forAllRecursive(void (*f)(Part*)) {
     f(this);
-    if (!partContainers_)
-        return;
-    for (IteratorOfIterators<Part> it(partContainers_); !it.atEnd(); ++it)
-        if (Part* p = *it)
-            p->forAllRecursive(f);
+    eachPart([f](Part& p) { p.forAllRecursive(f); });
 }
 
 void Part::forEachShapeOfType(void (Shape::*f)(), const Id& id) {
-    if (!shapeContainers_)
-        return;
-    for (IteratorOfIterators<Shape> it(shapeContainers_); !it.atEnd(); ++it)
-        if (Shape* s = *it; s && s->isA(id))
-            (s->*f)();
+    eachShape([f, &id](Shape& s) {
+        if (s.isA(id))
+            (s.*f)();
+    });
 }
 
 void Part::forEachShape(void (Shape::*f)() const) const {
-    if (!shapeContainers_)
-        return;
-    for (IteratorOfIterators<Shape> it(shapeContainers_); !it.atEnd(); ++it)
-        if (Shape* s = *it)
-            (s->*f)();
+    eachShape([f](Shape& s) { (s.*f)(); });
 }
 
 void Part::forEachShape(void (Shape::*f)()) {
-    if (!shapeContainers_)
-        return;
-    for (IteratorOfIterators<Shape> it(shapeContainers_); !it.atEnd(); ++it)
-        if (Shape* s = *it)
-            (s->*f)();
+    eachShape([f](Shape& s) { (s.*f)(); });
 }
 
 void Part::forEachShapeOfTypeRecursive(void (Shape::*f)(), const Id& id) {
     forEachShapeOfType(f, id);
-    if (!partContainers_)
-        return;
-    for (IteratorOfIterators<Part> it(partContainers_); !it.atEnd(); ++it)
-        if (Part* p = *it)
-            p->forEachShapeOfTypeRecursive(f, id);
+    eachPart([f, &id](Part& p) { p.forEachShapeOfTypeRecursive(f, id); });
 }
 
 void Part::forEachShapeRecursive(void (Shape::*f)() const) const {
     forEachShape(f);
-    if (!partContainers_)
-        return;
-    for (IteratorOfIterators<Part> it(partContainers_); !it.atEnd(); ++it)
-        if (const Part* p = *it)
-            p->forEachShapeRecursive(f);
+    eachPart([f](const Part& p) { p.forEachShapeRecursive(f); });
 }
 
 void Part::forEachShapeRecursive(void (Shape::*f)()) {
     forEachShape(f);
-    if (!partContainers_)
-        return;
-    for (IteratorOfIterators<Part> it(partContainers_); !it.atEnd(); ++it)
-        if (Part* p = *it)
-            p->forEachShapeRecursive(f);
+    eachPart([f](Part& p) { p.forEachShapeRecursive(f); });
 }
 
 void Part::forEachView(void (*g)(ObjectView*, void*), void* argument) {
     g(view(), argument);
-    if (!partContainers_)
-        return;
-    for (IteratorOfIterators<Part> it(partContainers_); !it.atEnd(); ++it)
-        if (Part* p = *it)
-            p->forEachView(g, argument);
+    eachPart([g, argument](Part& p) { p.forEachView(g, argument); });
 }
 
 void Part::forEachView(void (*g)(ObjectView*)) {
     g(view());
-    if (!partContainers_)
-        return;
-    for (IteratorOfIterators<Part> it(partContainers_); !it.atEnd(); ++it)
-        if (Part* p = *it)
-            p->forEachView(g);
+    eachPart([g](Part& p) { p.forEachView(g); });
 }
 
 // ---- geometry ----

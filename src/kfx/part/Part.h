@@ -145,6 +145,19 @@ public:
     const std::map<QString, QString>& partValues() const { return partValues_; }
 
 private:
+    /// Calls visit(part) on each part of the part containers, in container order, until it
+    /// answers false; answers whether every call answered true.
+    template <class F> bool everyPart(F visit) const;
+    /// Calls visit(part) on each part of the part containers, in container order.
+    template <class F> void eachPart(F visit) const {
+        everyPart([&visit](Part& p) {
+            visit(p);
+            return true;
+        });
+    }
+    /// Calls visit(shape) on each shape of the shape containers, in container order.
+    template <class F> void eachShape(F visit) const;
+
     /// Erases the object from the container of its family; false when it was not there.
     bool eraseFromContainer(Object* object);
     /// Every container, then every child object.
@@ -180,31 +193,33 @@ private:
     bool destroying_ = false;
 };
 
-template <class A> bool Part::allPartsTrue(bool (Part::*f)(A), A a) {
+template <class F> bool Part::everyPart(F visit) const {
     if (!partContainers_)
         return true;
     for (IteratorOfIterators<Part> it(partContainers_); !it.atEnd(); ++it)
-        if (Part* p = *it; p && !(p->*f)(a))
+        if (Part* p = *it; p && !visit(*p))
             return false;
     return true;
+}
+
+template <class F> void Part::eachShape(F visit) const {
+    if (!shapeContainers_)
+        return;
+    for (IteratorOfIterators<Shape> it(shapeContainers_); !it.atEnd(); ++it)
+        if (Shape* s = *it)
+            visit(*s);
+}
+
+template <class A> bool Part::allPartsTrue(bool (Part::*f)(A), A a) {
+    return everyPart([&](Part& p) { return (p.*f)(a); });
 }
 
 template <class A> bool Part::allPartsTrue(bool (Part::*f)(A) const, A a) {
-    if (!partContainers_)
-        return true;
-    for (IteratorOfIterators<Part> it(partContainers_); !it.atEnd(); ++it)
-        if (Part* p = *it; p && !(p->*f)(a))
-            return false;
-    return true;
+    return everyPart([&](Part& p) { return (p.*f)(a); });
 }
 
 template <class A, class B> bool Part::allPartsTrue(bool (Part::*f)(A, B), A a, B b) {
-    if (!partContainers_)
-        return true;
-    for (IteratorOfIterators<Part> it(partContainers_); !it.atEnd(); ++it)
-        if (Part* p = *it; p && !(p->*f)(a, b))
-            return false;
-    return true;
+    return everyPart([&](Part& p) { return (p.*f)(a, b); });
 }
 
 } // namespace kfx
