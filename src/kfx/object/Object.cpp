@@ -39,6 +39,23 @@ Object* flushingViewUpdate = nullptr;
 void unlink(std::deque<Object*>& queue, const Object* object) {
     queue.erase(std::remove(queue.begin(), queue.end(), object), queue.end());
 }
+
+// Each flush handles the objects queued when it starts, in queue order. An object destroyed by
+// an earlier update has already left the queue (its destructor unlinks it), so it is never
+// reached; one queued again during the flush waits for the next flush. After its update an
+// object may be queued again unless it already is (setMayQueue).
+template <class Run, class SetMayQueue>
+void flushQueue(std::deque<Object*>& queue, Object*& flushing, Run run, SetMayQueue setMayQueue) {
+    for (std::size_t pending = queue.size(); pending > 0 && !queue.empty(); --pending) {
+        Object* object = queue.front();
+        queue.pop_front();
+        flushing = object;
+        run(*object);
+        if (flushing)
+            setMayQueue(*flushing, std::find(queue.begin(), queue.end(), flushing) == queue.end());
+        flushing = nullptr;
+    }
+}
 } // namespace
 
 namespace detail {
@@ -318,35 +335,16 @@ void Object::endDeferredUpdate() {
     updateEnabled = true;
 }
 
-// Each flush handles the objects queued when it starts, in queue order. An object destroyed by
-// an earlier update has already left the queue (its destructor unlinks it), so it is never
-// reached; one queued again during the flush waits for the next flush.
 void Object::flushUpdates() {
-    auto& queue = updateQueue();
-    for (std::size_t pending = queue.size(); pending > 0 && !queue.empty(); --pending) {
-        Object* object = queue.front();
-        queue.pop_front();
-        flushingUpdate = object;
-        object->update();
-        if (flushingUpdate)
-            flushingUpdate->mayQueueUpdate_ =
-                std::find(queue.begin(), queue.end(), flushingUpdate) == queue.end();
-        flushingUpdate = nullptr;
-    }
+    flushQueue(
+        updateQueue(), flushingUpdate, [](Object& object) { object.update(); },
+        [](Object& object, bool may) { object.mayQueueUpdate_ = may; });
 }
 
 void Object::flushViewUpdates() {
-    auto& queue = viewUpdateQueue();
-    for (std::size_t pending = queue.size(); pending > 0 && !queue.empty(); --pending) {
-        Object* object = queue.front();
-        queue.pop_front();
-        flushingViewUpdate = object;
-        object->updateView();
-        if (flushingViewUpdate)
-            flushingViewUpdate->mayQueueViewUpdate_ =
-                std::find(queue.begin(), queue.end(), flushingViewUpdate) == queue.end();
-        flushingViewUpdate = nullptr;
-    }
+    flushQueue(
+        viewUpdateQueue(), flushingViewUpdate, [](Object& object) { object.updateView(); },
+        [](Object& object, bool may) { object.mayQueueViewUpdate_ = may; });
 }
 
 int Object::queuedUpdates() { return static_cast<int>(updateQueue().size()); }
