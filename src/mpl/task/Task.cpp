@@ -68,6 +68,19 @@ void toClp(Bound bound, double lower, double upper, double& l, double& u) {
 
 bool validBound(Bound b) { return static_cast<int>(b) >= 0 && static_cast<int>(b) <= 4; }
 
+// Sets the bounds of several rows or columns through setOne, in order; the lists must be of one
+// length, and the first refusal stops the walk (the entries before it stay set).
+Response setEach(Task& task, Response (Task::*setOne)(int, Bound, double, double),
+                 const std::vector<int>& indices, const std::vector<Bound>& bounds,
+                 const std::vector<double>& lower, const std::vector<double>& upper) {
+    if (bounds.size() != indices.size() || lower.size() != indices.size() || upper.size() != indices.size())
+        return Response::InvalidArgument;
+    for (std::size_t k = 0; k < indices.size(); ++k)
+        if (Response r = (task.*setOne)(indices[k], bounds[k], lower[k], upper[k]); r != Response::Ok)
+            return r;
+    return Response::Ok;
+}
+
 } // namespace
 
 void Environment::version(int& major, int& minor, int& revision) const {
@@ -365,12 +378,7 @@ Response Task::setColumnBound(int column, Bound bound, double lower, double uppe
 
 Response Task::setColumnBounds(const std::vector<int>& columns, const std::vector<Bound>& bounds,
                                const std::vector<double>& lower, const std::vector<double>& upper) {
-    if (bounds.size() != columns.size() || lower.size() != columns.size() || upper.size() != columns.size())
-        return Response::InvalidArgument;
-    for (std::size_t k = 0; k < columns.size(); ++k)
-        if (Response r = setColumnBound(columns[k], bounds[k], lower[k], upper[k]); r != Response::Ok)
-            return r;
-    return Response::Ok;
+    return setEach(*this, &Task::setColumnBound, columns, bounds, lower, upper);
 }
 
 Response Task::setRowBound(int row, Bound bound, double lower, double upper) {
@@ -386,12 +394,7 @@ Response Task::setRowBound(int row, Bound bound, double lower, double upper) {
 
 Response Task::setRowBounds(const std::vector<int>& rows, const std::vector<Bound>& bounds,
                             const std::vector<double>& lower, const std::vector<double>& upper) {
-    if (bounds.size() != rows.size() || lower.size() != rows.size() || upper.size() != rows.size())
-        return Response::InvalidArgument;
-    for (std::size_t k = 0; k < rows.size(); ++k)
-        if (Response r = setRowBound(rows[k], bounds[k], lower[k], upper[k]); r != Response::Ok)
-            return r;
-    return Response::Ok;
+    return setEach(*this, &Task::setRowBound, rows, bounds, lower, upper);
 }
 
 Response Task::changeRowBound(int row, bool lowerSide, double value) {
