@@ -1,4 +1,5 @@
 #include "geometry/MultiArc.h"
+#include "ThrownMessage.h"
 #include "geometry/SingleArc.h"
 #include "kfx/core/Exception.h"
 
@@ -17,14 +18,7 @@ namespace {
 
 constexpr double pi = std::numbers::pi;
 
-template <class F> std::string thrownMessage(F&& f) {
-    try {
-        f();
-    } catch (const kfx::Exception& e) {
-        return e.message();
-    }
-    return "(nothing thrown)";
-}
+using valuetest::thrownMessage;
 
 Point onCircle(double r, double degrees) {
     const double a = degrees * pi / 180;

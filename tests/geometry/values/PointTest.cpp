@@ -1,4 +1,5 @@
 #include "geometry/Point.h"
+#include "ThrownMessage.h"
 #include "geometry/DiscontinuitySolidPair.h"
 #include "geometry/Line.h"
 #include "geometry/StraightLine.h"
@@ -27,14 +28,7 @@ constexpr double pi = std::numbers::pi;
         EXPECT_NEAR((p).z(), ez, tol);                                                                       \
     } while (0)
 
-template <class F> std::string thrownMessage(F&& f) {
-    try {
-        f();
-    } catch (const kfx::Exception& e) {
-        return e.message();
-    }
-    return "(nothing thrown)";
-}
+using valuetest::thrownMessage;
 
 // A point that counts its change notifications.
 class CountingPoint : public Point {

@@ -1,4 +1,5 @@
 #include "geometry/SingleArc.h"
+#include "ThrownMessage.h"
 #include "geometry/Line.h"
 #include "geometry/StraightLine.h"
 #include "kfx/core/Compare.h"
@@ -20,14 +21,7 @@ namespace {
 
 constexpr double pi = std::numbers::pi;
 
-template <class F> std::string thrownMessage(F&& f) {
-    try {
-        f();
-    } catch (const kfx::Exception& e) {
-        return e.message();
-    }
-    return "(nothing thrown)";
-}
+using valuetest::thrownMessage;
 
 void expectPoint(const Point& p, double x, double y, double z = 0.0, double tol = 1e-12) {
     EXPECT_NEAR(p.x(), x, tol) << p;

@@ -1,4 +1,5 @@
 #include "geometry/StraightLine.h"
+#include "ThrownMessage.h"
 #include "geometry/Line.h"
 #include "kfx/core/Compare.h"
 #include "kfx/core/Exception.h"
@@ -18,14 +19,7 @@ using geometry::Vector;
 
 namespace {
 
-template <class F> std::string thrownMessage(F&& f) {
-    try {
-        f();
-    } catch (const kfx::Exception& e) {
-        return e.message();
-    }
-    return "(nothing thrown)";
-}
+using valuetest::thrownMessage;
 
 void expectPoint(const Point& p, double x, double y, double z, double tol = 1e-12) {
     EXPECT_NEAR(p.x(), x, tol);

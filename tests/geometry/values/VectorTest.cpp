@@ -1,4 +1,5 @@
 #include "geometry/Vector.h"
+#include "ThrownMessage.h"
 #include "geometry/Matrix.h"
 #include "geometry/Point.h"
 #include "geometry/StraightLine.h"
@@ -16,14 +17,7 @@ namespace {
 
 constexpr double pi = std::numbers::pi;
 
-template <class F> std::string thrownMessage(F&& f) {
-    try {
-        f();
-    } catch (const kfx::Exception& e) {
-        return e.message();
-    }
-    return "(nothing thrown)";
-}
+using valuetest::thrownMessage;
 
 void expectNear(const Vector& v, double x, double y, double z, double tol = 1e-12) {
     EXPECT_NEAR(v.x(), x, tol);
