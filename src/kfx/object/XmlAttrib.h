@@ -374,21 +374,8 @@ public:
     }
 
     Variant value(const Base* object, bool* ok = nullptr) const override {
-        if (ok)
-            *ok = false;
-        const C* source = this->cast(object);
-        if (!source || !getter_)
-            return Variant(0);
-        try {
-            T* referenced = getter_(*source);
-            if (ok)
-                *ok = true;
-            return referenced ? Variant(static_cast<const void*>(static_cast<const Base*>(referenced)))
-                              : Variant(0);
-        } catch (...) {
-            XmlAttrib::reportFailure(this->describe(object) + ": the reference could not be read");
-            return Variant(0);
-        }
+        T* target = referenced(object, ok);
+        return target ? Variant(static_cast<const void*>(static_cast<const Base*>(target))) : Variant(0);
     }
 
     Variant defaultValue(const Base* object, bool* ok = nullptr) const override {
@@ -413,21 +400,28 @@ public:
     }
 
 protected:
-    Variant keyOf(const Base* object, bool* ok) const {
+    /// The referenced object through the getter; null (ok false) without object or getter, or when
+    /// the getter failed (reported).
+    T* referenced(const Base* object, bool* ok) const {
         if (ok)
             *ok = false;
         const C* source = this->cast(object);
         if (!source || !getter_)
-            return Variant(0);
+            return nullptr;
         try {
-            T* referenced = getter_(*source);
+            T* target = getter_(*source);
             if (ok)
                 *ok = true;
-            return Variant(referenced ? static_cast<const Base*>(referenced)->key() : 0);
+            return target;
         } catch (...) {
             XmlAttrib::reportFailure(this->describe(object) + ": the reference could not be read");
-            return Variant(0);
+            return nullptr;
         }
+    }
+
+    Variant keyOf(const Base* object, bool* ok) const {
+        T* target = referenced(object, ok);
+        return Variant(target ? static_cast<const Base*>(target)->key() : 0);
     }
 
     /// The object of a file key; a key the file never defined is reported and gives null.
