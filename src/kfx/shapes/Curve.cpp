@@ -3,6 +3,7 @@
 #include "geometry/Line.h"
 #include "geometry/MultiArc.h"
 #include "geometry/SingleArc.h"
+#include "kfx/core/Diagnostic.h"
 #include "kfx/core/Exception.h"
 #include "kfx/shapes/MultiArc.h"
 #include "kfx/shapes/SingleArc.h"
@@ -107,5 +108,13 @@ geometry::Vector& Curve::endTangent(geometry::Vector& out) {
 
 double Curve::chordLength() { return require(geometricCurve()).chordLength(); }
 double Curve::rise() { return require(geometricCurve()).rise(); }
+
+void Curve::addObserver() {
+    diagnostic("This function is not implemented yet", "kfx::Curve::addObserver", 38, "shape/Curve");
+}
+
+void Curve::eraseObserver() {
+    diagnostic("This function is not implemented yet", "kfx::Curve::eraseObserver", 43, "shape/Curve");
+}
 
 } // namespace kfx

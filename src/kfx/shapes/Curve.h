@@ -22,6 +22,9 @@ public:
     bool applyXml() override;
     void applyOverrides() override;
 
+    /// A curve registers nothing itself: the concrete curves do; this reports the call.
+    void addObserver() override;
+    void eraseObserver() override;
     geometry::Point centre() const override { return geometry::Point(0, 0, 0); }
     int numPoints() const override { return 2; }
     std::vector<Point*> definingPoints() const override { return {}; }

@@ -116,8 +116,8 @@ void Point::createInternalPoints(NodeList& out, const geometry::Vector&, bool fl
 
 void Point::setGeometryData(const std::vector<GeometryDataRow*>& rows) {
     if (rows.size() > 1) {
-        diagnostic("Zone geometry data must be one row of data", "kfx::Point::setGeometryData", __LINE__,
-                   __FILE__);
+        diagnostic("Zone geometry data must be one row of data", "kfx::Point::setGeometryData", 576,
+                   "shape/Point");
         return;
     }
     if (rows.empty() || !rows.front())

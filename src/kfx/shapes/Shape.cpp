@@ -30,6 +30,7 @@ namespace kfx {
 namespace {
 const QString shapeClass = QStringLiteral("kfx::Shape");
 const QString shapeTag = QStringLiteral("kfx_Shape");
+const char* const shapeSource = "shape/Shape";
 int loadCaseIndex = 0;
 
 // The setting facetDefaultColor, read from the store on first use.
@@ -115,7 +116,7 @@ Node* NodeList::addNode(double x, double y, double z, bool flag, const QString& 
                        .arg(value)
                        .arg(name)
                        .arg(loads.front()[3]),
-                   "kfx::NodeList::addNode", __LINE__, __FILE__);
+                   "kfx::NodeList::addNode", __LINE__, shapeSource);
     return node;
 }
 
@@ -509,21 +510,22 @@ void Shape::updatePositionPoints(const Transformation&) {
 }
 
 bool Shape::isInternal(const geometry::Point&) {
-    diagnostic("This function does not work yet", "kfx::Shape::isInternal", __LINE__, __FILE__);
+    diagnostic("This function does not work yet", "kfx::Shape::isInternal", __LINE__, shapeSource);
     return false;
 }
 
 double Shape::fillPointsNumber(const geometry::Vector&) {
-    diagnostic("This function does not work yet", "kfx::Shape::fillPointsNumber", __LINE__, __FILE__);
+    diagnostic("This function does not work yet", "kfx::Shape::fillPointsNumber", __LINE__, shapeSource);
     return 0.0;
 }
 
 void Shape::createInternalPoints(NodeList&, const geometry::Vector&, bool) {
-    diagnostic("This function does not work yet", "kfx::Shape::createInternalPoints", __LINE__, __FILE__);
+    diagnostic("This function does not work yet", "kfx::Shape::createInternalPoints", __LINE__, shapeSource);
 }
 
 void Shape::createAllInternalPoints(NodeList&, const geometry::Vector&) {
-    diagnostic("This function does not work yet", "kfx::Shape::createAllInternalPoints", __LINE__, __FILE__);
+    diagnostic("This function does not work yet", "kfx::Shape::createAllInternalPoints", __LINE__,
+               shapeSource);
 }
 
 double Shape::characteristicLength() {
@@ -679,7 +681,7 @@ void Shape::addColor(Color* color, int index, int kind) {
 bool Shape::removeColor(const Color* color, int kind) {
     std::vector<Color*>* l = list(kind);
     if (!l) {
-        diagnostic("The Colors vector isn't initialized!", "kfx::Shape::removeColor", __LINE__, __FILE__);
+        diagnostic("The Colors vector isn't initialized!", "kfx::Shape::removeColor", __LINE__, shapeSource);
         return false;
     }
     bool erased = false;
@@ -718,7 +720,7 @@ void Shape::removeAllColors() {
 std::vector<Color*>::const_iterator Shape::colorsBegin(int kind) const {
     const std::vector<Color*>* l = list(kind);
     if (!l) {
-        diagnostic("The Colors vector isn't initialized!", "kfx::Shape::colorsBegin", __LINE__, __FILE__);
+        diagnostic("The Colors vector isn't initialized!", "kfx::Shape::colorsBegin", __LINE__, shapeSource);
         return noColors().begin();
     }
     return l->begin();
@@ -727,7 +729,7 @@ std::vector<Color*>::const_iterator Shape::colorsBegin(int kind) const {
 std::vector<Color*>::const_iterator Shape::colorsEnd(int kind) const {
     const std::vector<Color*>* l = list(kind);
     if (!l) {
-        diagnostic("The Colors vector isn't initialized!", "kfx::Shape::colorsEnd", __LINE__, __FILE__);
+        diagnostic("The Colors vector isn't initialized!", "kfx::Shape::colorsEnd", __LINE__, shapeSource);
         return noColors().end();
     }
     return l->end();

@@ -15,6 +15,12 @@ namespace {
 const QString arcClass = QStringLiteral("kfx::SingleArc");
 const QString arcTag = QStringLiteral("kfx_SingleArc");
 
+// Reports a query that an arc does not answer.
+void notImplemented(const char* function, int line,
+                    const char* message = "This function is not implemented yet") {
+    diagnostic(message, function, line, "shape/SingleArc");
+}
+
 // Three numbers joined by ","; false (nothing read) for fewer than three parts.
 bool readTriple(const QString& text, double& x, double& y, double& z) {
     const QStringList parts = text.split(',');
@@ -223,7 +229,84 @@ BoundingBox SingleArc::boundingBox() const {
 
 void SingleArc::transform(const double&, const double&, const double&, const double&, const double&,
                           const double&, const double&, const double&, const double&) {
-    diagnostic("This function is not implemented yet", "kfx::SingleArc::transform", __LINE__, __FILE__);
+    notImplemented("kfx::SingleArc::transform", 224);
+}
+
+Point* SingleArc::point(const int&) const {
+    notImplemented("kfx::SingleArc::point", 240);
+    return nullptr;
+}
+
+double SingleArc::theta() const {
+    notImplemented("kfx::SingleArc::theta", 275, "Not implemented yet");
+    return 0.0;
+}
+
+geometry::Vector SingleArc::tangent(const int&) const {
+    notImplemented("kfx::SingleArc::tangent", 281);
+    return geometry::Vector(0, 0, 0);
+}
+
+double SingleArc::findX(const double&) const {
+    notImplemented("kfx::SingleArc::findX", 289);
+    return 0.0;
+}
+
+double SingleArc::findY(const double&) const {
+    notImplemented("kfx::SingleArc::findY", 295);
+    return 0.0;
+}
+
+double SingleArc::findZ(const double&) const {
+    notImplemented("kfx::SingleArc::findZ", 301);
+    return 0.0;
+}
+
+double SingleArc::cosX(const geometry::Point*) const {
+    notImplemented("kfx::SingleArc::cosX", 307);
+    return 0.0;
+}
+
+double SingleArc::cosY(const geometry::Point*) const {
+    notImplemented("kfx::SingleArc::cosY", 313);
+    return 0.0;
+}
+
+double SingleArc::cosZ(const geometry::Point*) const {
+    notImplemented("kfx::SingleArc::cosZ", 319);
+    return 0.0;
+}
+
+double SingleArc::distance(const double&, const double&, const double&) const {
+    notImplemented("kfx::SingleArc::distance", 325);
+    return 0.0;
+}
+
+double SingleArc::distance(const double&, const double&, const double&, const double&, const double&,
+                           const double&) const {
+    notImplemented("kfx::SingleArc::distance", 331);
+    return 0.0;
+}
+
+bool SingleArc::parallel(const double&, const double&, const double&, const double&, const double&,
+                         const double&) const {
+    notImplemented("kfx::SingleArc::parallel", 337);
+    return false;
+}
+
+bool SingleArc::overlap(const Line*) const {
+    notImplemented("kfx::SingleArc::overlap", 343);
+    return false;
+}
+
+int SingleArc::check(const Line*, geometry::Point&) {
+    notImplemented("kfx::SingleArc::check", 349);
+    return 0;
+}
+
+bool SingleArc::findContact(Line*, Line*) {
+    notImplemented("kfx::SingleArc::findContact", 355);
+    return false;
 }
 
 double SingleArc::length() const { return arc_ ? arc_->chordLength() : 0.0; }

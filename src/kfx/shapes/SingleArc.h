@@ -46,6 +46,28 @@ public:
     void addObserver() override;
     void eraseObserver() override;
 
+    // The straight-line queries an arc does not answer: each reports itself and answers a
+    // neutral value.
+    Point* point(const int& index) const override;
+    double theta() const override;
+    geometry::Vector tangent(const int& end) const override;
+    double findX(const double& y) const override;
+    double findY(const double& x) const override;
+    double findZ(const double& x) const override;
+    double cosX(const geometry::Point* end) const override;
+    double cosY(const geometry::Point* end) const override;
+    double cosZ(const geometry::Point* end) const override;
+    using Line::distance;
+    double distance(const double& x, const double& y, const double& z) const override;
+    double distance(const double& x1, const double& y1, const double& z1, const double& x2, const double& y2,
+                    const double& z2) const override;
+    using Line::parallel;
+    bool parallel(const double& x1, const double& y1, const double& z1, const double& x2, const double& y2,
+                  const double& z2) const override;
+    bool overlap(const Line* other) const override;
+    int check(const Line* other, geometry::Point& out) override;
+    bool findContact(Line* a, Line* b) override;
+
     Point* startPoint() override { return firstPoint(); }
     Point* endPoint() override { return lastPoint(); }
     /// Re-places the middle point at half the angle and answers it.

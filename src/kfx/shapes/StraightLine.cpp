@@ -17,6 +17,7 @@ namespace kfx {
 namespace {
 const QString straightClass = QStringLiteral("kfx::StraightLine");
 const QString straightTag = QStringLiteral("kfx_StraightLine");
+const char* const straightSource = "shape/StraightLine";
 
 geometry::Point at(const geometry::Point* p) { return geometry::Point(p->x(), p->y(), p->z()); }
 } // namespace
@@ -211,8 +212,8 @@ geometry::Vector StraightLine::tangent(const int& end) const {
 double StraightLine::findX(const double& y) const {
     const double d = lastY() - firstY();
     if (d == 0.0) {
-        diagnostic("Could not find x value (kfx::StraightLine::findX)", "kfx::StraightLine::findX", __LINE__,
-                   __FILE__);
+        diagnostic("Could not find x value (kfx::StraightLine::findX)", "kfx::StraightLine::findX", 420,
+                   straightSource);
         return 0.0;
     }
     return firstX() + (y - firstY()) * (lastX() - firstX()) / d;
@@ -221,8 +222,8 @@ double StraightLine::findX(const double& y) const {
 double StraightLine::findY(const double& x) const {
     const double d = lastX() - firstX();
     if (d == 0.0) {
-        diagnostic("Could not find y value (kfx::StraightLine::findY)", "kfx::StraightLine::findY", __LINE__,
-                   __FILE__);
+        diagnostic("Could not find y value (kfx::StraightLine::findY)", "kfx::StraightLine::findY", 435,
+                   straightSource);
         return 0.0;
     }
     return firstY() + (x - firstX()) * (lastY() - firstY()) / d;
@@ -231,8 +232,8 @@ double StraightLine::findY(const double& x) const {
 double StraightLine::findZ(const double& x) const {
     const double d = lastX() - firstX();
     if (d == 0.0) {
-        diagnostic("Could not find z value (kfx::StraightLine::findZ)", "kfx::StraightLine::findZ", __LINE__,
-                   __FILE__);
+        diagnostic("Could not find z value (kfx::StraightLine::findZ)", "kfx::StraightLine::findZ", 476,
+                   straightSource);
         return 0.0;
     }
     return firstZ() + (x - firstX()) * (lastZ() - firstZ()) / d;

@@ -4,9 +4,12 @@
 #include "kfx/part/Part.h"
 #include "kfx/shapes/MultiArc.h"
 #include "kfx/shapes/SingleArc.h"
+#include "kfx/shapes/StraightLine.h"
 
 #include <cmath>
+#include <functional>
 #include <numbers>
+#include <string>
 
 namespace {
 
@@ -98,6 +101,56 @@ TEST_F(ShapeTest, ADefaultArcIsUndefinedAndQuiet) {
     EXPECT_EQ(arc.firstPoint(), nullptr);
     EXPECT_TRUE(arc.boundingBox().isEmpty());
     EXPECT_EQ(arc.chordLength(), 0.0);
+}
+
+TEST_F(ShapeTest, QueriesAnArcDoesNotAnswerReportTheirLineAndAnswerNeutrally) {
+    kfx::SingleArc arc;
+    kfx::StraightLine other(geometry::Point(0, 0, 0), geometry::Point(1, 0, 0));
+    geometry::Point out;
+    kfx::Line& line = arc;
+    struct Case {
+        const char* expected;
+        std::function<bool()> neutral;
+    } cases[] = {
+        {"This function is not implemented yet in function kfx::SingleArc::point in line 240",
+         [&] { return line.point(0) == nullptr; }},
+        {"Not implemented yet in function kfx::SingleArc::theta in line 275",
+         [&] { return line.theta() == 0.0; }},
+        {"kfx::SingleArc::tangent in line 281", [&] { return line.tangent(1).length() == 0.0; }},
+        {"kfx::SingleArc::findX in line 289", [&] { return line.findX(1) == 0.0; }},
+        {"kfx::SingleArc::findY in line 295", [&] { return line.findY(1) == 0.0; }},
+        {"kfx::SingleArc::findZ in line 301", [&] { return line.findZ(1) == 0.0; }},
+        {"kfx::SingleArc::cosX in line 307", [&] { return line.cosX(nullptr) == 0.0; }},
+        {"kfx::SingleArc::cosY in line 313", [&] { return line.cosY(nullptr) == 0.0; }},
+        {"kfx::SingleArc::cosZ in line 319", [&] { return line.cosZ(nullptr) == 0.0; }},
+        {"kfx::SingleArc::distance in line 325",
+         [&] { return line.distance(geometry::Point(1, 1, 1)) == 0.0; }},
+        {"kfx::SingleArc::distance in line 331",
+         [&] { return line.distance(geometry::Point(0, 0, 0), geometry::Point(1, 1, 1)) == 0.0; }},
+        {"kfx::SingleArc::parallel in line 337",
+         [&] { return !line.parallel(geometry::Point(0, 0, 0), geometry::Point(1, 1, 1)); }},
+        {"kfx::SingleArc::overlap in line 343", [&] { return !line.overlap(&other); }},
+        {"kfx::SingleArc::check in line 349", [&] { return line.check(&other, out) == 0; }},
+        {"kfx::SingleArc::findContact in line 355", [&] { return !line.findContact(&other, nullptr); }},
+        {"kfx::SingleArc::transform in line 224",
+         [&] {
+             arc.translate(1.0, 0.0, 0.0);
+             return true;
+         }},
+        {"kfx::StraightLine::findX in line 420 of file shape/StraightLine",
+         [&] { return other.findX(3) == 0.0; }},
+    };
+    for (const Case& c : cases) {
+        testing::internal::CaptureStdout();
+        const bool neutral = c.neutral();
+        const std::string printed = testing::internal::GetCapturedStdout();
+        EXPECT_TRUE(neutral) << c.expected;
+        EXPECT_NE(printed.find(c.expected), std::string::npos) << printed;
+        EXPECT_NE(printed.find("kfx::Error: "), std::string::npos) << printed;
+    }
+    testing::internal::CaptureStdout();
+    line.tangent(0);
+    EXPECT_NE(testing::internal::GetCapturedStdout().find("of file shape/SingleArc\n"), std::string::npos);
 }
 
 kfx::MultiArc* profile(std::initializer_list<geometry::Point> points) {
