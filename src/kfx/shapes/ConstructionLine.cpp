@@ -188,28 +188,14 @@ std::vector<GeometryDataRow*> ConstructionLine::geometryData() {
 // ---- XML ----
 
 QDomElement ConstructionLine::xmlElement(QDomDocument& document, QDomNode& given, bool) {
-    if (!isRegistered())
-        return QDomElement();
-    QDomElement lineLevel = Line::xmlElement(document, given, false);
-    if (lineLevel.tagName().isEmpty())
-        return lineLevel;
-    QDomElement element = document.createElement(constructionTag);
-    element.appendChild(lineLevel);
-    writeAttributes(element, *this, constructionClass, staticXmlAttributes());
-    writeChildren(document, element);
-    return element;
+    return nestedLevelElement(document, constructionTag, constructionClass, staticXmlAttributes(),
+                              [&] { return Line::xmlElement(document, given, false); });
 }
 
 bool ConstructionLine::readXml(const QDomElement& given, bool reportUnknown) {
-    const QDomElement element =
-        given.tagName() == constructionTag ? given : XmlIO::findElement(constructionTag, given);
-    if (element.isNull())
-        return false;
-    readAttributes(element, *this, constructionClass, constructionClass, staticXmlAttributes(),
-                   constructionValues_, reportUnknown, QString());
-    const bool ok = Line::readXml(element.firstChildElement(), reportUnknown);
-    readChildren(element);
-    return ok;
+    return readNestedLevel(given, reportUnknown, constructionTag, constructionClass, staticXmlAttributes(),
+                           constructionValues_, QString(),
+                           [&](const QDomElement& below) { return Line::readXml(below, reportUnknown); });
 }
 
 bool ConstructionLine::applyXml() {
@@ -221,9 +207,7 @@ bool ConstructionLine::applyXml() {
 }
 
 void ConstructionLine::applyOverrides() {
-    overrideAttributes(*this, constructionClass);
-    Line::applyOverrides();
-    overrideChildren();
+    overrideNestedLevel(constructionClass, [&] { Line::applyOverrides(); });
 }
 
 } // namespace kfx

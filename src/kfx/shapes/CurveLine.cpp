@@ -312,28 +312,14 @@ bool CurveLine::copyInto(Line* other, double offset) {
 // ---- XML ----
 
 QDomElement CurveLine::xmlElement(QDomDocument& document, QDomNode& given, bool) {
-    if (!isRegistered())
-        return QDomElement();
-    QDomElement lineLevel = Line::xmlElement(document, given, false);
-    if (lineLevel.tagName().isEmpty())
-        return lineLevel;
-    QDomElement element = document.createElement(curveLineTag);
-    element.appendChild(lineLevel);
-    writeAttributes(element, *this, curveLineClass, staticXmlAttributes());
-    writeChildren(document, element);
-    return element;
+    return nestedLevelElement(document, curveLineTag, curveLineClass, staticXmlAttributes(),
+                              [&] { return Line::xmlElement(document, given, false); });
 }
 
 bool CurveLine::readXml(const QDomElement& given, bool reportUnknown) {
-    const QDomElement element =
-        given.tagName() == curveLineTag ? given : XmlIO::findElement(curveLineTag, given);
-    if (element.isNull())
-        return false;
-    readAttributes(element, *this, curveLineClass, curveLineClass, staticXmlAttributes(), curveLineValues_,
-                   reportUnknown, QString());
-    const bool ok = Line::readXml(element.firstChildElement(), reportUnknown);
-    readChildren(element);
-    return ok;
+    return readNestedLevel(given, reportUnknown, curveLineTag, curveLineClass, staticXmlAttributes(),
+                           curveLineValues_, QString(),
+                           [&](const QDomElement& below) { return Line::readXml(below, reportUnknown); });
 }
 
 bool CurveLine::applyXml() {
@@ -357,9 +343,7 @@ bool CurveLine::applyXml() {
 }
 
 void CurveLine::applyOverrides() {
-    overrideAttributes(*this, curveLineClass);
-    Line::applyOverrides();
-    overrideChildren();
+    overrideNestedLevel(curveLineClass, [&] { Line::applyOverrides(); });
 }
 
 } // namespace kfx

@@ -60,19 +60,11 @@ void Facet::setThicknessFactor(const double& factor) {
 }
 
 QDomElement Facet::xmlElement(QDomDocument& document, QDomNode& given, bool useGiven) {
-    if (!isRegistered())
-        return QDomElement();
-    QDomElement element = useGiven ? given.toElement() : document.createElement(facetTag);
-    writeAttributes(element, *this, facetClass, staticXmlAttributes());
-    QDomNode node = element;
-    kfx::Shape::xmlElement(document, node, true);
-    return element;
+    return sharedLevelElement(document, given, useGiven, facetTag, facetClass, staticXmlAttributes());
 }
 
 bool Facet::readXml(const QDomElement& element, bool reportUnknown) {
-    readAttributes(element, *this, facetClass, facetClass, staticXmlAttributes(), facetValues_, reportUnknown,
-                   QString());
-    return kfx::Shape::readXml(element, false);
+    return readSharedLevel(element, reportUnknown, facetClass, staticXmlAttributes(), facetValues_);
 }
 
 bool Facet::applyXml() {

@@ -28,19 +28,11 @@ Line::Line(int prototype) : kfx::Shape(prototype) {}
 Line::~Line() { eraseObserver(); }
 
 QDomElement Line::xmlElement(QDomDocument& document, QDomNode& given, bool useGiven) {
-    if (!isRegistered())
-        return QDomElement();
-    QDomElement element = useGiven ? given.toElement() : document.createElement(lineTag);
-    writeAttributes(element, *this, lineClass, staticXmlAttributes());
-    QDomNode node = element;
-    kfx::Shape::xmlElement(document, node, true);
-    return element;
+    return sharedLevelElement(document, given, useGiven, lineTag, lineClass, staticXmlAttributes());
 }
 
 bool Line::readXml(const QDomElement& element, bool reportUnknown) {
-    readAttributes(element, *this, lineClass, lineClass, staticXmlAttributes(), lineValues_, reportUnknown,
-                   QString());
-    return kfx::Shape::readXml(element, false);
+    return readSharedLevel(element, reportUnknown, lineClass, staticXmlAttributes(), lineValues_);
 }
 
 bool Line::applyXml() {

@@ -126,27 +126,14 @@ void MultiArc::setLastPoint(Point* point) {
 }
 
 QDomElement MultiArc::xmlElement(QDomDocument& document, QDomNode& given, bool) {
-    if (!isRegistered())
-        return QDomElement();
-    QDomElement curveLevel = Curve::xmlElement(document, given, false);
-    if (curveLevel.tagName().isEmpty())
-        return curveLevel;
-    QDomElement element = document.createElement(multiTag);
-    element.appendChild(curveLevel);
-    writeAttributes(element, *this, multiClass, staticXmlAttributes());
-    writeChildren(document, element);
-    return element;
+    return nestedLevelElement(document, multiTag, multiClass, staticXmlAttributes(),
+                              [&] { return Curve::xmlElement(document, given, false); });
 }
 
 bool MultiArc::readXml(const QDomElement& given, bool reportUnknown) {
-    const QDomElement element = given.tagName() == multiTag ? given : XmlIO::findElement(multiTag, given);
-    if (element.isNull())
-        return false;
-    readAttributes(element, *this, multiClass, multiClass, staticXmlAttributes(), multiValues_, reportUnknown,
-                   QString());
-    const bool ok = Curve::readXml(element.firstChildElement(), reportUnknown);
-    readChildren(element);
-    return ok;
+    return readNestedLevel(given, reportUnknown, multiTag, multiClass, staticXmlAttributes(), multiValues_,
+                           QString(),
+                           [&](const QDomElement& below) { return Curve::readXml(below, reportUnknown); });
 }
 
 bool MultiArc::applyXml() {
@@ -157,9 +144,7 @@ bool MultiArc::applyXml() {
 }
 
 void MultiArc::applyOverrides() {
-    overrideAttributes(*this, multiClass);
-    Curve::applyOverrides();
-    overrideChildren();
+    overrideNestedLevel(multiClass, [&] { Curve::applyOverrides(); });
 }
 
 } // namespace kfx

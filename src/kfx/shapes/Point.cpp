@@ -62,19 +62,11 @@ Point::~Point() {
 // ---- XML: the point, shape and object levels share one element ----
 
 QDomElement Point::xmlElement(QDomDocument& document, QDomNode& given, bool useGiven) {
-    if (!isRegistered())
-        return QDomElement();
-    QDomElement element = useGiven ? given.toElement() : document.createElement(pointTag);
-    writeAttributes(element, *this, pointClass, staticXmlAttributes());
-    QDomNode node = element;
-    kfx::Shape::xmlElement(document, node, true);
-    return element;
+    return sharedLevelElement(document, given, useGiven, pointTag, pointClass, staticXmlAttributes());
 }
 
 bool Point::readXml(const QDomElement& element, bool reportUnknown) {
-    readAttributes(element, *this, pointClass, pointClass, staticXmlAttributes(), pointValues_, reportUnknown,
-                   QString());
-    return kfx::Shape::readXml(element, false);
+    return readSharedLevel(element, reportUnknown, pointClass, staticXmlAttributes(), pointValues_);
 }
 
 bool Point::applyXml() {

@@ -337,28 +337,16 @@ void PolyLine::removeChild(Object* child) {
 }
 
 QDomElement PolyLine::xmlElement(QDomDocument& document, QDomNode& given, bool) {
-    if (!isRegistered())
-        return QDomElement();
-    gatherChildren();
-    QDomElement lineLevel = Line::xmlElement(document, given, false);
-    if (lineLevel.tagName().isEmpty())
-        return lineLevel;
-    QDomElement element = document.createElement(polyTag);
-    element.appendChild(lineLevel);
-    writeAttributes(element, *this, polyClass, staticXmlAttributes());
-    writeChildren(document, element);
-    return element;
+    return nestedLevelElement(document, polyTag, polyClass, staticXmlAttributes(), [&] {
+        gatherChildren();
+        return Line::xmlElement(document, given, false);
+    });
 }
 
 bool PolyLine::readXml(const QDomElement& given, bool reportUnknown) {
-    const QDomElement element = given.tagName() == polyTag ? given : XmlIO::findElement(polyTag, given);
-    if (element.isNull())
-        return false;
-    readAttributes(element, *this, polyClass, polyClass, staticXmlAttributes(), polyValues_, reportUnknown,
-                   QString());
-    const bool ok = Line::readXml(element.firstChildElement(), reportUnknown);
-    readChildren(element);
-    return ok;
+    return readNestedLevel(given, reportUnknown, polyTag, polyClass, staticXmlAttributes(), polyValues_,
+                           QString(),
+                           [&](const QDomElement& below) { return Line::readXml(below, reportUnknown); });
 }
 
 bool PolyLine::applyXml() {
@@ -370,9 +358,7 @@ bool PolyLine::applyXml() {
 }
 
 void PolyLine::applyOverrides() {
-    overrideAttributes(*this, polyClass);
-    Line::applyOverrides();
-    overrideChildren();
+    overrideNestedLevel(polyClass, [&] { Line::applyOverrides(); });
 }
 
 } // namespace kfx

@@ -229,6 +229,24 @@ void Shape::applyOverrides() {
     Object::applyOverrides();
 }
 
+QDomElement Shape::sharedLevelElement(QDomDocument& document, QDomNode& given, bool useGiven,
+                                      const QString& tag, const QString& className,
+                                      const XmlAttributes& own) {
+    if (!isRegistered())
+        return QDomElement();
+    QDomElement element = useGiven ? given.toElement() : document.createElement(tag);
+    writeAttributes(element, *this, className, own);
+    QDomNode node = element;
+    Shape::xmlElement(document, node, true);
+    return element;
+}
+
+bool Shape::readSharedLevel(const QDomElement& element, bool reportUnknown, const QString& className,
+                            const XmlAttributes& own, std::map<QString, QString>& values) {
+    readAttributes(element, *this, className, className, own, values, reportUnknown, QString());
+    return Shape::readXml(element, false);
+}
+
 void Shape::writeChildren(QDomDocument& document, QDomElement& element) {
     QDomNode node = element;
     for (XmlIO* c : containers_)

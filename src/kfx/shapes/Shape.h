@@ -10,6 +10,8 @@
 #include "kfx/shapes/NodeFactory.h"
 #include "kfx/shapes/ShapeView.h"
 
+#include <QDomDocument>
+#include <QDomElement>
 #include <QString>
 #include <algorithm>
 #include <map>
@@ -268,6 +270,36 @@ public:
     void setTransformation(std::unique_ptr<Transformation> t);
 
 protected:
+    // The XML steps of a class level. A shared level writes its attributes into the element it
+    // shares with the shape level; a nested level is an element of its own that holds the level
+    // below it as its first child, then its attributes and the shape's children.
+    /// A shared level's element (the given one with useGiven); null while the class is not
+    /// registered.
+    QDomElement sharedLevelElement(QDomDocument& document, QDomNode& given, bool useGiven, const QString& tag,
+                                   const QString& className, const XmlAttributes& own);
+    /// Reads a shared level's attributes, then the shape level from the same element.
+    bool readSharedLevel(const QDomElement& element, bool reportUnknown, const QString& className,
+                         const XmlAttributes& own, std::map<QString, QString>& values);
+    /// A nested level's element around lower(), the level below; null while the class is not
+    /// registered, and the level below itself when that is empty.
+    template <class Lower>
+    QDomElement nestedLevelElement(QDomDocument& document, const QString& tag, const QString& className,
+                                   const XmlAttributes& own, Lower lower);
+    /// Reads a nested level: its element is the given one or the first descendant with the tag
+    /// (false when there is none); its attributes go into values, lower reads the level below from
+    /// the first child, then the children after it are read.
+    template <class Lower>
+    bool readNestedLevel(const QDomElement& given, bool reportUnknown, const QString& tag,
+                         const QString& className, const XmlAttributes& own,
+                         std::map<QString, QString>& values, const QString& aliasTag, Lower lower);
+    /// The command-line overrides of a nested level, of the level below (lower), then of the
+    /// children.
+    template <class Lower> void overrideNestedLevel(const QString& className, Lower lower) {
+        overrideAttributes(*this, className);
+        lower();
+        overrideChildren();
+    }
+
     /// Writes the children of the shape's containers and referenced objects under element.
     void writeChildren(QDomDocument& document, QDomElement& element);
     /// Reads the child elements after the first: containers by tag, other objects created by
@@ -315,6 +347,34 @@ private:
     std::vector<Object*> owned_;
     bool updating_ = false;
 };
+
+template <class Lower>
+QDomElement Shape::nestedLevelElement(QDomDocument& document, const QString& tag, const QString& className,
+                                      const XmlAttributes& own, Lower lower) {
+    if (!isRegistered())
+        return QDomElement();
+    QDomElement below = lower();
+    if (below.tagName().isEmpty())
+        return below;
+    QDomElement element = document.createElement(tag);
+    element.appendChild(below);
+    writeAttributes(element, *this, className, own);
+    writeChildren(document, element);
+    return element;
+}
+
+template <class Lower>
+bool Shape::readNestedLevel(const QDomElement& given, bool reportUnknown, const QString& tag,
+                            const QString& className, const XmlAttributes& own,
+                            std::map<QString, QString>& values, const QString& aliasTag, Lower lower) {
+    const QDomElement element = given.tagName() == tag ? given : XmlIO::findElement(tag, given);
+    if (element.isNull())
+        return false;
+    readAttributes(element, *this, className, className, own, values, reportUnknown, aliasTag);
+    const bool ok = lower(element.firstChildElement());
+    readChildren(element);
+    return ok;
+}
 
 template <class T> void Shape::releaseContainer(BaseContainer<T>* container) {
     if (!container)

@@ -364,32 +364,21 @@ void SingleArc::setStartVectorText(const QString& text) {
 // ---- XML ----
 
 QDomElement SingleArc::xmlElement(QDomDocument& document, QDomNode& given, bool) {
-    if (!isRegistered())
-        return QDomElement();
-    QDomElement curveLevel = Curve::xmlElement(document, given, false);
-    if (curveLevel.tagName().isEmpty())
-        return curveLevel;
-    QDomElement element = document.createElement(arcTag);
-    element.appendChild(curveLevel);
-    writeAttributes(element, *this, arcClass, staticXmlAttributes());
-    writeChildren(document, element);
-    return element;
+    return nestedLevelElement(document, arcTag, arcClass, staticXmlAttributes(),
+                              [&] { return Curve::xmlElement(document, given, false); });
 }
 
 bool SingleArc::readXml(const QDomElement& given, bool reportUnknown) {
-    const QDomElement element = given.tagName() == arcTag ? given : XmlIO::findElement(arcTag, given);
-    if (element.isNull())
-        return false;
-    readAttributes(element, *this, arcClass, arcClass, staticXmlAttributes(), arcValues_, reportUnknown,
-                   QString());
-    const bool ok = Curve::readXml(element.firstChildElement(), reportUnknown);
-    eraseObserver();
-    if (ownsArc_)
-        delete arc_;
-    arc_ = new geometry::SingleArc();
-    ownsArc_ = true;
-    readChildren(element);
-    return ok;
+    return readNestedLevel(given, reportUnknown, arcTag, arcClass, staticXmlAttributes(), arcValues_,
+                           QString(), [&](const QDomElement& below) {
+                               const bool ok = Curve::readXml(below, reportUnknown);
+                               eraseObserver();
+                               if (ownsArc_)
+                                   delete arc_;
+                               arc_ = new geometry::SingleArc();
+                               ownsArc_ = true;
+                               return ok;
+                           });
 }
 
 bool SingleArc::applyXml() {
@@ -405,9 +394,7 @@ bool SingleArc::applyXml() {
 }
 
 void SingleArc::applyOverrides() {
-    overrideAttributes(*this, arcClass);
-    Curve::applyOverrides();
-    overrideChildren();
+    overrideNestedLevel(arcClass, [&] { Curve::applyOverrides(); });
 }
 
 } // namespace kfx

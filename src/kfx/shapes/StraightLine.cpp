@@ -80,28 +80,14 @@ void StraightLine::remove() {
 // ---- XML ----
 
 QDomElement StraightLine::xmlElement(QDomDocument& document, QDomNode& given, bool) {
-    if (!isRegistered())
-        return QDomElement();
-    QDomElement lineLevel = Line::xmlElement(document, given, false);
-    if (lineLevel.tagName().isEmpty())
-        return lineLevel;
-    QDomElement element = document.createElement(straightTag);
-    element.appendChild(lineLevel);
-    writeAttributes(element, *this, straightClass, staticXmlAttributes());
-    writeChildren(document, element);
-    return element;
+    return nestedLevelElement(document, straightTag, straightClass, staticXmlAttributes(),
+                              [&] { return Line::xmlElement(document, given, false); });
 }
 
 bool StraightLine::readXml(const QDomElement& given, bool reportUnknown) {
-    const QDomElement element =
-        given.tagName() == straightTag ? given : XmlIO::findElement(straightTag, given);
-    if (element.isNull())
-        return false;
-    readAttributes(element, *this, straightClass, straightClass, staticXmlAttributes(), straightValues_,
-                   reportUnknown, straightTag);
-    const bool ok = Line::readXml(element.firstChildElement(), reportUnknown);
-    readChildren(element);
-    return ok;
+    return readNestedLevel(given, reportUnknown, straightTag, straightClass, staticXmlAttributes(),
+                           straightValues_, straightTag,
+                           [&](const QDomElement& below) { return Line::readXml(below, reportUnknown); });
 }
 
 bool StraightLine::applyXml() {
@@ -113,9 +99,7 @@ bool StraightLine::applyXml() {
 }
 
 void StraightLine::applyOverrides() {
-    overrideAttributes(*this, straightClass);
-    Line::applyOverrides();
-    overrideChildren();
+    overrideNestedLevel(straightClass, [&] { Line::applyOverrides(); });
 }
 
 // ---- end points ----

@@ -298,14 +298,7 @@ TEST_F(ShapeTest, SplittingAnEdgeTellsItsFacet) {
 class ConstructionTest : public ShapeTest {
 protected:
     void TearDown() override {
-        for (kfx::Part* p : std::vector<kfx::Part*>(project->parts.elements())) {
-            std::vector<kfx::Shape*> held = p->linesContainer()->elements();
-            for (kfx::Shape* s : p->pointsContainer()->elements())
-                held.push_back(s);
-            delete p;
-            for (kfx::Shape* s : held)
-                delete s;
-        }
+        deleteParts();
         ShapeTest::TearDown();
     }
     /// A part whose box is x 0..10, y 0..5.

@@ -46,14 +46,7 @@ protected:
     void TearDown() override {
         kfx::setCurrentLoadCaseIndex(0);
         kfx::ViewFactory::setViewerSelection(nullptr);
-        for (kfx::Part* p : std::vector<kfx::Part*>(project->parts.elements())) {
-            std::vector<kfx::Shape*> held = p->linesContainer()->elements();
-            for (kfx::Shape* s : p->pointsContainer()->elements())
-                held.push_back(s);
-            delete p;
-            for (kfx::Shape* s : held)
-                delete s;
-        }
+        deleteParts();
         ShapeTest::TearDown();
     }
     /// A line from (0, 0) to (10, 0) in a part of the project, so the model is 10 long and the

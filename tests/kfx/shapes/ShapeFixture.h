@@ -6,12 +6,14 @@
 #include "kfx/object/Prototype.h"
 #include "kfx/object/XmlAttrib.h"
 #include "kfx/object/XmlIO.h"
+#include "kfx/part/Part.h"
 #include "kfx/shapes/ShapeClasses.h"
 
 #include <QDomDocument>
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 namespace shapetest {
 
@@ -29,6 +31,18 @@ protected:
         kfx::SearchAttributeList::instance().clear();
     }
     void TearDown() override { app.reset(); }
+
+    /// Deletes the project's parts with the lines and points they hold.
+    void deleteParts() {
+        for (kfx::Part* p : std::vector<kfx::Part*>(project->parts.elements())) {
+            std::vector<kfx::Shape*> held = p->linesContainer()->elements();
+            for (kfx::Shape* s : p->pointsContainer()->elements())
+                held.push_back(s);
+            delete p;
+            for (kfx::Shape* s : held)
+                delete s;
+        }
+    }
 
     /// Writes the object into a new document as the document's root element.
     static QDomDocument write(kfx::Object& object) {
