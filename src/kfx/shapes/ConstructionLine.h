@@ -22,10 +22,7 @@ public:
     ~ConstructionLine() override;
     ConstructionLine* create() const override { return new ConstructionLine(); }
 
-    QDomElement xmlElement(QDomDocument& document, QDomNode& given, bool useGiven) override;
-    bool readXml(const QDomElement& element, bool reportUnknown) override;
-    bool applyXml() override;
-    void applyOverrides() override;
+    KFX_SHAPE_XML_OPERATIONS
     bool showIdAttribute() const override { return false; }
     /// Adds the line to the design viewer's picked objects (when there is a viewer), then
     /// highlights its view.

@@ -65,27 +65,18 @@ void CurveLine::remove() {
     if (auto* owner = dynamic_cast<Object*>(parent()))
         owner->removeChild(this);
     eraseObserver();
-    std::vector<Point*> asked;
-    std::vector<Point*> all = pointList_;
+    std::vector<kfx::Shape*> all(pointList_.begin(), pointList_.end());
     if (points_)
         for (Point* p : points_->elements())
             all.push_back(p);
     pointList_.clear();
-    for (Point* p : all) {
-        if (!p || std::find(asked.begin(), asked.end(), p) != asked.end())
-            continue;
-        asked.push_back(p);
-        p->remove(); // stays while another shape uses it
-    }
+    removeEach(all);
     Object::remove();
 }
 
 void CurveLine::removeChild(Object* child) {
-    if (auto* p = dynamic_cast<Point*>(child)) {
-        if (points_)
-            points_->remove(p);
-        pointList_.erase(std::remove(pointList_.begin(), pointList_.end(), p), pointList_.end());
-    }
+    if (auto* p = dynamic_cast<Point*>(child))
+        dropPoint(p, pointList_, points_);
     Line::removeChild(child);
 }
 
@@ -102,8 +93,7 @@ void CurveLine::replacePoint(Point* old, Point* replacement) {
         return;
     std::replace(pointList_.begin(), pointList_.end(), old, replacement);
     old->observers()->remove(this);
-    if (!replacement->observers()->contains(this))
-        replacement->observers()->add(this);
+    observe(replacement);
 }
 
 std::vector<Point*> CurveLine::definingPoints() const {
@@ -134,16 +124,14 @@ void CurveLine::setFirstPoint(Point* point) {
     if (!point)
         return;
     pointList_.insert(pointList_.begin(), point);
-    if (!point->observers()->contains(this))
-        point->observers()->add(this);
+    observe(point);
 }
 
 void CurveLine::setLastPoint(Point* point) {
     if (!point)
         return;
     pointList_.push_back(point);
-    if (!point->observers()->contains(this))
-        point->observers()->add(this);
+    observe(point);
 }
 
 Point* CurveLine::insertPoint(Point* point, unsigned int index) {
@@ -151,30 +139,19 @@ Point* CurveLine::insertPoint(Point* point, unsigned int index) {
         return nullptr;
     const unsigned int at = index >= 1 && index <= pointList_.size() ? index : 1;
     pointList_.insert(pointList_.begin() + std::min<std::size_t>(at, pointList_.size()), point);
-    if (!point->observers()->contains(this))
-        point->observers()->add(this);
+    observe(point);
     return point;
 }
 
 void CurveLine::addObserver() {
     for (Point* p : definingPoints())
-        if (!p->observers()->contains(this))
-            p->observers()->add(this);
+        observe(p);
     if (points_)
         for (Point* p : points_->elements())
-            if (p && !p->observers()->contains(this))
-                p->observers()->add(this);
+            observe(p);
 }
 
-void CurveLine::eraseObserver() {
-    for (Point* p : pointList_)
-        if (p)
-            p->observers()->remove(this);
-    if (points_)
-        for (Point* p : points_->elements())
-            if (p)
-                p->observers()->remove(this);
-}
+void CurveLine::eraseObserver() { leavePoints(pointList_, points_); }
 
 // ---- circle ----
 

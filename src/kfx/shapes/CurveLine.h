@@ -26,10 +26,7 @@ public:
     void remove() override;
     void removeChild(Object* child) override;
     void forgetShape(kfx::Shape* gone) override;
-    QDomElement xmlElement(QDomDocument& document, QDomNode& given, bool useGiven) override;
-    bool readXml(const QDomElement& element, bool reportUnknown) override;
-    bool applyXml() override;
-    void applyOverrides() override;
+    KFX_SHAPE_XML_OPERATIONS
 
     BoundingBox boundingBox() const override;
     /// The circle centre for order 2, (1e30, 1e30, 1e30) otherwise.

@@ -15,10 +15,6 @@ namespace {
 const QString facetClass = QStringLiteral("kfx::Facet");
 const QString facetTag = QStringLiteral("kfx_Facet");
 
-template <class T> void observe(kfx::Shape* shape, T* observed) {
-    if (observed && !observed->observers()->contains(shape))
-        observed->observers()->add(shape);
-}
 template <class T> void leave(kfx::Shape* shape, T* observed) {
     if (observed)
         observed->observers()->remove(shape);
@@ -100,12 +96,12 @@ void Facet::forgetShape(kfx::Shape* gone) {
 
 void Facet::addPoint(Point* point) {
     points_.push_back(point);
-    observe(this, point);
+    observe(point);
 }
 
 void Facet::addLine(Line* line) {
     lines_.push_back(line);
-    observe(this, line);
+    observe(line);
 }
 
 Point* Facet::point(int index) const {
@@ -150,8 +146,8 @@ void Facet::splitLine(Line* line, Point* at, Line* newLine) {
     const int pi = std::min(li + 1, numPoints());
     points_.insert(points_.begin() + pi, at);
     lines_.insert(lines_.begin() + li + 1, newLine);
-    observe(this, at);
-    observe(this, newLine);
+    observe(at);
+    observe(newLine);
 }
 
 void Facet::replaceLine(Line* old, Line* replacement) {
@@ -160,7 +156,7 @@ void Facet::replaceLine(Line* old, Line* replacement) {
         return;
     lines_[static_cast<std::size_t>(li)] = replacement;
     leave(this, old);
-    observe(this, replacement);
+    observe(replacement);
 }
 
 void Facet::removePointAndLine(Point* point, Line* line) {
@@ -185,7 +181,7 @@ void Facet::replacePoint(Point* old, Point* replacement) {
         return;
     points_[static_cast<std::size_t>(pi)] = replacement;
     leave(this, old);
-    observe(this, replacement);
+    observe(replacement);
 }
 
 KFX_DEFINE_OBJECT(Solid, kfx::Shape)

@@ -20,10 +20,7 @@ public:
     ~Facet() override;
     Facet* create() const override { return new Facet(); }
 
-    QDomElement xmlElement(QDomDocument& document, QDomNode& given, bool useGiven) override;
-    bool readXml(const QDomElement& element, bool reportUnknown) override;
-    bool applyXml() override;
-    void applyOverrides() override;
+    KFX_SHAPE_XML_OPERATIONS
 
     bool is2D() const override { return true; }
     int numPoints() const override { return static_cast<int>(points_.size()); }

@@ -2,6 +2,7 @@
 
 #include "kfx/app/Project.h"
 #include "kfx/core/Exception.h"
+#include "kfx/object/List.h"
 #include "kfx/object/XmlAttrib.h"
 
 #include <QDomDocument>
@@ -97,14 +98,42 @@ bool Line::parallel(const Line* other) const {
 
 void Line::addObserver() {
     for (Point* p : {firstPoint(), lastPoint()})
-        if (p && !p->observers()->contains(this))
-            p->observers()->add(this);
+        observe(p);
 }
 
 void Line::eraseObserver() {
     for (Point* p : {firstPoint(), lastPoint()})
         if (p)
             p->observers()->remove(this);
+}
+
+void Line::dropPoint(Point* point, std::vector<Point*>& list, Container<Point>* owned) {
+    if (owned)
+        owned->remove(point);
+    list.erase(std::remove(list.begin(), list.end(), point), list.end());
+}
+
+void Line::leavePoints(const std::vector<Point*>& list, Container<Point>* owned) {
+    for (Point* p : list)
+        if (p)
+            p->observers()->remove(this);
+    if (owned)
+        for (Point* p : owned->elements())
+            if (p)
+                p->observers()->remove(this);
+}
+
+void Line::removeEach(const std::vector<kfx::Shape*>& shapes) {
+    std::vector<kfx::Shape*> distinct;
+    for (kfx::Shape* s : shapes)
+        if (s && std::find(distinct.begin(), distinct.end(), s) == distinct.end())
+            distinct.push_back(s);
+    std::vector<int> keys;
+    for (kfx::Shape* s : distinct)
+        keys.push_back(s->key());
+    for (std::size_t i = 0; i < distinct.size(); ++i)
+        if (keys[i] > 0 && List::instance().object(keys[i]) == distinct[i])
+            distinct[i]->remove(); // stays while another shape uses it
 }
 
 } // namespace kfx

@@ -24,10 +24,7 @@ public:
     void translate(const geometry::Vector& v) override { kfx::Shape::translate(v); }
 
     /// Writes the "kfx_Line" level (always an element of its own unless useGiven).
-    QDomElement xmlElement(QDomDocument& document, QDomNode& given, bool useGiven) override;
-    bool readXml(const QDomElement& element, bool reportUnknown) override;
-    bool applyXml() override;
-    void applyOverrides() override;
+    KFX_SHAPE_XML_OPERATIONS
     bool is1D() const override { return true; }
     std::vector<Point*> definingPoints() const override;
     void forgetShape(kfx::Shape* gone) override;
@@ -132,6 +129,13 @@ public:
 protected:
     /// Points the line made or read itself and owns (written inside its element).
     void ownPoint(Point* point) { adoptReferenced(point); }
+    /// Forgets a point of the line's point list and of its container of owned points.
+    static void dropPoint(Point* point, std::vector<Point*>& list, Container<Point>* owned);
+    /// Leaves the observers of the points of a point list and of a container of owned points.
+    void leavePoints(const std::vector<Point*>& list, Container<Point>* owned);
+    /// Asks each of the shapes, once and only while it exists, to remove itself: a shape that
+    /// goes may take others of the list with it.
+    static void removeEach(const std::vector<kfx::Shape*>& shapes);
 
 private:
     std::map<QString, QString> lineValues_;

@@ -22,10 +22,7 @@ public:
     ~MultiArc() override;
     MultiArc* create() const override { return new MultiArc(); }
 
-    QDomElement xmlElement(QDomDocument& document, QDomNode& given, bool useGiven) override;
-    bool readXml(const QDomElement& element, bool reportUnknown) override;
-    bool applyXml() override;
-    void applyOverrides() override;
+    KFX_SHAPE_XML_OPERATIONS
     /// After a file was read: the chain is built from the points read.
     void updateAll() override;
     void removeChild(Object* child) override;

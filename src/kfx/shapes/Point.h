@@ -32,10 +32,7 @@ public:
     using kfx::Shape::translate;
     void translate(const geometry::Vector& v) override { kfx::Shape::translate(v); }
 
-    QDomElement xmlElement(QDomDocument& document, QDomNode& given, bool useGiven) override;
-    bool readXml(const QDomElement& element, bool reportUnknown) override;
-    bool applyXml() override;
-    void applyOverrides() override;
+    KFX_SHAPE_XML_OPERATIONS
 
     void setX(const double& v) override { geometry::Point::setX(v); }
     double x() const override { return geometry::Point::x(); }

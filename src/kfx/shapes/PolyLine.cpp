@@ -65,10 +65,8 @@ Line* PolyLine::appendLine(Line* line) {
     Point* last = line->lastPoint();
     if (last)
         pointList_.push_back(last);
-    if (!line->observers()->contains(this))
-        line->observers()->add(this);
-    if (last && !last->observers()->contains(this))
-        last->observers()->add(this);
+    observe(line);
+    observe(last);
     keepLine(line);
     keepPoint(last);
     return line;
@@ -81,10 +79,8 @@ Line* PolyLine::prependLine(Line* line) {
     Point* first = line->firstPoint();
     if (first)
         pointList_.insert(pointList_.begin(), first);
-    if (!line->observers()->contains(this))
-        line->observers()->add(this);
-    if (first && !first->observers()->contains(this))
-        first->observers()->add(this);
+    observe(line);
+    observe(first);
     keepLine(line);
     keepPoint(first);
     return line;
@@ -149,8 +145,7 @@ void PolyLine::replacePoint(Point* old, Point* replacement) {
         return;
     std::replace(pointList_.begin(), pointList_.end(), old, replacement);
     old->observers()->remove(this);
-    if (!replacement->observers()->contains(this))
-        replacement->observers()->add(this);
+    observe(replacement);
 }
 
 void PolyLine::forgetShape(kfx::Shape* gone) {
@@ -175,21 +170,14 @@ void PolyLine::addObserver() {
         for (Line* l : linesC_->elements())
             addOnce<kfx::Shape>(watched, l);
     for (kfx::Shape* s : watched)
-        if (!s->observers()->contains(this))
-            s->observers()->add(this);
+        observe(s);
 }
 
 void PolyLine::eraseObserver() {
-    for (Point* p : pointList_)
-        if (p)
-            p->observers()->remove(this);
+    leavePoints(pointList_, points_);
     for (Line* l : lines_)
         if (l)
             l->observers()->remove(this);
-    if (points_)
-        for (Point* p : points_->elements())
-            if (p)
-                p->observers()->remove(this);
     if (linesC_)
         for (Line* l : linesC_->elements())
             if (l)
@@ -312,22 +300,13 @@ void PolyLine::remove() {
         addOnce<kfx::Shape>(all, l);
     pointList_.clear();
     lines_.clear();
-    // Each object is asked once and only while it exists: a line that goes may take points along.
-    std::vector<int> keys;
-    for (kfx::Shape* s : all)
-        keys.push_back(s->key());
-    for (std::size_t i = 0; i < all.size(); ++i)
-        if (keys[i] > 0 && List::instance().object(keys[i]) == all[i])
-            all[i]->remove();
+    removeEach(all);
     Object::remove();
 }
 
 void PolyLine::removeChild(Object* child) {
-    if (auto* p = dynamic_cast<Point*>(child)) {
-        if (points_)
-            points_->remove(p);
-        pointList_.erase(std::remove(pointList_.begin(), pointList_.end(), p), pointList_.end());
-    }
+    if (auto* p = dynamic_cast<Point*>(child))
+        dropPoint(p, pointList_, points_);
     if (auto* l = dynamic_cast<Line*>(child)) {
         if (linesC_)
             linesC_->remove(l);

@@ -22,10 +22,7 @@ public:
     void remove() override;
     void removeChild(Object* child) override;
     void forgetShape(kfx::Shape* gone) override;
-    QDomElement xmlElement(QDomDocument& document, QDomNode& given, bool useGiven) override;
-    bool readXml(const QDomElement& element, bool reportUnknown) override;
-    bool applyXml() override;
-    void applyOverrides() override;
+    KFX_SHAPE_XML_OPERATIONS
     /// After a file was read: the lists are filled from the containers.
     void updateAll() override;
     /// Puts list members that have no owner into the containers; answers true.

@@ -19,6 +19,14 @@
 #include <optional>
 #include <vector>
 
+/// The four XML operations that every shape class level declares (write, read, apply, apply the
+/// command-line overrides).
+#define KFX_SHAPE_XML_OPERATIONS                                                                             \
+    QDomElement xmlElement(QDomDocument& document, QDomNode& given, bool useGiven) override;                 \
+    bool readXml(const QDomElement& element, bool reportUnknown) override;                                   \
+    bool applyXml() override;                                                                                \
+    void applyOverrides() override;
+
 namespace kfx {
 
 class Line;
@@ -100,10 +108,7 @@ public:
     /// Refused while held or observed; otherwise leaves the parent and is deleted.
     void remove() override;
     void print(QTextStream& stream) const override;
-    QDomElement xmlElement(QDomDocument& document, QDomNode& given, bool useGiven) override;
-    bool readXml(const QDomElement& element, bool reportUnknown) override;
-    bool applyXml() override;
-    void applyOverrides() override;
+    KFX_SHAPE_XML_OPERATIONS
     std::vector<Shape*> shapes() const override { return {const_cast<Shape*>(this)}; }
     Object* keyOwner() override { return parentShape_; }
     Object* selectionOwner() override { return parentShape_; }
@@ -124,6 +129,11 @@ public:
     BaseContainer<Shape>* observers();
     const BaseContainer<Shape>* observers() const;
     bool isObserved() const { return observers_ && observers_->count() > 0; }
+    /// Registers this shape among target's observers, once; nothing for a null target.
+    void observe(Shape* target) {
+        if (target && !target->observers()->contains(this))
+            target->observers()->add(this);
+    }
     /// Registers the shape with the shapes it is built on.
     virtual void addObserver() {}
     /// Takes the shape out of the observers of the shapes it is built on.

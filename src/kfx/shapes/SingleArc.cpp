@@ -201,8 +201,7 @@ Point* SingleArc::centrePoint() {
 
 void SingleArc::addObserver() {
     for (Point* p : {firstPoint(), lastPoint()})
-        if (p && !p->observers()->contains(this))
-            p->observers()->add(this);
+        observe(p);
 }
 
 void SingleArc::eraseObserver() {

@@ -24,10 +24,7 @@ public:
     ~SingleArc() override;
     SingleArc* create() const override { return new SingleArc(); }
 
-    QDomElement xmlElement(QDomDocument& document, QDomNode& given, bool useGiven) override;
-    bool readXml(const QDomElement& element, bool reportUnknown) override;
-    bool applyXml() override;
-    void applyOverrides() override;
+    KFX_SHAPE_XML_OPERATIONS
     void forgetShape(kfx::Shape* gone) override;
 
     /// The box of the first point, the last point and the centre.

@@ -108,16 +108,16 @@ void StraightLine::setFirstPoint(Point* point) {
     if (first_ || !point)
         return;
     geometry::Line::setFirstPoint(static_cast<geometry::Point*>(point));
-    if (!Project::isReading() && !point->observers()->contains(this))
-        point->observers()->add(this);
+    if (!Project::isReading())
+        observe(point);
 }
 
 void StraightLine::setLastPoint(Point* point) {
     if (second_ || !point)
         return;
     geometry::Line::setSecondPoint(static_cast<geometry::Point*>(point));
-    if (!Project::isReading() && !point->observers()->contains(this))
-        point->observers()->add(this);
+    if (!Project::isReading())
+        observe(point);
 }
 
 void StraightLine::replacePoint(Point* old, Point* replacement) {

@@ -25,10 +25,7 @@ public:
     /// Refused while held or observed; otherwise leaves its parent and its points (which go
     /// when nothing else uses them) and is deleted.
     void remove() override;
-    QDomElement xmlElement(QDomDocument& document, QDomNode& given, bool useGiven) override;
-    bool readXml(const QDomElement& element, bool reportUnknown) override;
-    bool applyXml() override;
-    void applyOverrides() override;
+    KFX_SHAPE_XML_OPERATIONS
 
     BoundingBox boundingBox() const override;
     geometry::Point centre() const override;
