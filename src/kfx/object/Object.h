@@ -284,6 +284,9 @@ public:
     virtual bool showKeyAttribute() const;
     virtual bool defaultShown() const { return false; }
     virtual bool needsView() const { return false; }
+    /// Empties the list and gives its storage back; the objects it pointed to are not touched.
+    static void clearList(std::vector<Object*>& list) { std::vector<Object*>().swap(list); }
+    static void clearList(std::vector<Base*>& list) { std::vector<Base*>().swap(list); }
 
     // Updates
     void update() override;
