@@ -2,6 +2,7 @@
 
 #include "kfx/app/Application.h"
 #include "kfx/app/Project.h"
+#include "kfx/core/Diagnostic.h"
 #include "kfx/object/List.h"
 #include "kfx/object/ObjectView.h"
 #include "kfx/object/PEAttribute.h"
@@ -172,6 +173,14 @@ void Part::remove() {
 
 Part* Part::addPart(Part* part) {
     if (parts_ && part) {
+        // A part belongs to one parent part, which deletes it; held by a second one as well, it
+        // would leave that one pointing at a deleted part.
+        Part* owner = part->parentPart();
+        if (owner && owner != this && owner->parts_ && owner->parts_->contains(part)) {
+            diagnostic(QStringLiteral("The part already belongs to another part and was not added"),
+                       "kfx::Part::addPart", __LINE__, __FILE__);
+            return nullptr;
+        }
         forgetReleased(part);
         parts_->add(part);
     }

@@ -342,6 +342,20 @@ TEST_F(PartTest, RemovedSubPartLeavesItsParent) {
     EXPECT_EQ(project->parts.count(), 0u);
 }
 
+TEST_F(PartTest, RegressionASubPartIsHeldByOneParentPartOnly) {
+    Part* first = topPart();
+    Part* second = topPart();
+    auto* sub = new Part();
+    ASSERT_EQ(first->addPart(sub), sub);
+    EXPECT_EQ(second->addPart(sub), nullptr);
+    EXPECT_FALSE(second->partsContainer()->contains(sub));
+    EXPECT_EQ(first->addPart(sub), sub) << "adding again to its own parent is harmless";
+    // The parent deletes the sub-part; the other part must not reach it afterwards (sanitizers).
+    delete first;
+    EXPECT_EQ(second->containedObjectNumber(), 0u);
+    delete second;
+}
+
 TEST_F(PartTest, ReleasedChildrenOutliveTheirPart) {
     // Declared first, so they are destroyed after the part, as an undo history keeps them.
     auto dot = std::make_unique<Dot>();
