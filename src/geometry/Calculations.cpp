@@ -1,8 +1,8 @@
 #include "geometry/Calculations.h"
 
-#include "kfx/core/Diagnostic.h"
 #include "geometry/StraightLine.h"
 #include "kfx/core/Compare.h"
+#include "kfx/core/Diagnostic.h"
 
 #include <algorithm>
 #include <cmath>
@@ -22,8 +22,8 @@ int solveQuadraticEquation(const double& a, const double& b, const double& c, do
     r1 = r2 = r3 = r4 = 0.0;
     if (a == 0.0) {
         if (b == 0.0 && c == 0.0) {
-            kfx::diagnostic("solveQuadraticEquation: Solution undefined: all parameters zero.", solverFunction,
-                        259, "Calculations");
+            kfx::diagnostic("solveQuadraticEquation: Solution undefined: all parameters zero.",
+                            solverFunction, 259, "Calculations");
             return 0;
         }
         if (b == 0.0) {

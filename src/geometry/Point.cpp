@@ -1,11 +1,11 @@
 #include "geometry/Point.h"
 
-#include "kfx/core/Diagnostic.h"
 #include "geometry/DiscontinuitySolidPair.h"
 #include "geometry/Line.h"
 #include "geometry/Matrix.h"
 #include "geometry/StraightLine.h"
 #include "kfx/core/Compare.h"
+#include "kfx/core/Diagnostic.h"
 #include "kfx/core/Exception.h"
 
 #include <algorithm>
@@ -584,8 +584,8 @@ void Point::alignOnTriangle(Point& out, const Point& p1, const double& alpha, co
     const double L2 = std::fabs(std::sin(alpha) * L / g);
     const double e = (L1 * L1 - L2 * L2 + L * L) / (2.0 * L);
     if (L1 < e)
-        kfx::diagnostic("alignOnTriangle does not work with zero angles", "geometry::Point::alignOnTriangle", 432,
-                    "Point");
+        kfx::diagnostic("alignOnTriangle does not work with zero angles", "geometry::Point::alignOnTriangle",
+                        432, "Point");
     const double h = std::sqrt(L1 * L1 - e * e);
     const Point F = p1 + (u * e) / L;
     const double sign = flip ? -1.0 : 1.0;

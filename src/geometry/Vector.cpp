@@ -1,10 +1,10 @@
 #include "geometry/Vector.h"
 
-#include "kfx/core/Diagnostic.h"
 #include "geometry/Line.h"
 #include "geometry/Matrix.h"
 #include "geometry/Point.h"
 #include "kfx/core/Compare.h"
+#include "kfx/core/Diagnostic.h"
 #include "kfx/core/Exception.h"
 
 #include <algorithm>

@@ -10,8 +10,8 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
-#include <type_traits>
 #include <ostream>
+#include <type_traits>
 
 namespace kfx {
 

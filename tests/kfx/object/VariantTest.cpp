@@ -4,8 +4,8 @@
 #include "kfx/object/BaseBase.h"
 
 #include <QLocale>
-#include <gtest/gtest.h>
 #include <cmath>
+#include <gtest/gtest.h>
 #include <limits>
 #include <sstream>
 
