@@ -127,6 +127,15 @@ SolutionCheck checkSolution(const ClpSimplex& model) {
     const double offset = model.objectiveOffset();
     check.primalObjective = primal - offset;
     check.dualObjective = sense * dual - offset;
+    // Every comparison above is false for NaN and an infinite value can hide in an infinite
+    // bound or objective: a solution that is not finite throughout is never an optimum.
+    bool finiteSolution = std::isfinite(check.primalObjective) && std::isfinite(check.dualObjective);
+    for (int j = 0; j < nCols && finiteSolution; ++j)
+        finiteSolution = std::isfinite(x[j]);
+    for (int i = 0; i < nRows && finiteSolution; ++i)
+        finiteSolution = std::isfinite(y[i]) && std::isfinite(activity[i]);
+    if (!finiteSolution)
+        fail(check, "solution values are not finite");
     if (std::fabs(check.primalObjective - check.dualObjective) >
         gapTolerance * (1.0 + std::fabs(check.primalObjective)))
         fail(check, "primal and dual objectives differ");

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <vector>
 
 namespace mpl::detail {
@@ -50,6 +51,13 @@ TEST(CheckedSolve, RejectsCorruptedSolutions) {
         // A positive price on a <= row: x's reduced cost turns negative with no upper bound.
         {"price on a bound that does not exist", [](ClpSimplex& m) { m.dualRowSolution()[1] = 0.5; },
          "reduced cost prices an infinite upper bound"},
+        // NaN and infinity slip through every comparison with a bound or a gap.
+        {"NaN column value", [](ClpSimplex& m) { m.primalColumnSolution()[1] = std::nan(""); },
+         "solution values are not finite"},
+        {"infinite column value", [](ClpSimplex& m) { m.primalColumnSolution()[1] = HUGE_VAL; },
+         "solution values are not finite"},
+        {"NaN row price", [](ClpSimplex& m) { m.dualRowSolution()[1] = std::nan(""); },
+         "solution values are not finite"},
     };
     for (const Case& c : cases) {
         ClpSimplex model;
