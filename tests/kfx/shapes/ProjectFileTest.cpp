@@ -1,0 +1,190 @@
+#include "ShapeFixture.h"
+
+#include "kfx/object/List.h"
+#include "kfx/part/Part.h"
+#include "kfx/shapes/ConstructionLine.h"
+#include "kfx/shapes/CurveLine.h"
+#include "kfx/shapes/MultiArc.h"
+#include "kfx/shapes/PolyLine.h"
+#include "kfx/shapes/SingleArc.h"
+#include "kfx/shapes/StraightLine.h"
+
+#include <QRegularExpression>
+
+#include <cmath>
+#include <map>
+#include <vector>
+
+namespace {
+
+/// A small model as an engineer draws it: a part whose lines, arc, multi-arc, polyline and curve
+/// line share points, and a construction line, saved as a project file.
+class ProjectFileTest : public shapetest::ShapeTest {
+protected:
+    void TearDown() override {
+        deleteParts();
+        ShapeTest::TearDown();
+    }
+
+    kfx::Point* point(kfx::Part* part, double x, double y) {
+        auto* p = new kfx::Point(x, y, 0);
+        part->addShape(p);
+        return p;
+    }
+
+    void buildModel() {
+        kfx::Part::registerPrototypes();
+        auto* part = new kfx::Part();
+        part->parent(project);
+        part->activate();
+        kfx::Point* a = point(part, 0, 0);
+        kfx::Point* b = point(part, 4, 0);
+        kfx::Point* c = point(part, 4, 3);
+        kfx::Point* e = point(part, -4, 0);
+        kfx::Point* m = point(part, 0, 4);
+        b->setDefaultColorText("10, 20, 30, 255");
+        auto* ab = new kfx::StraightLine(a, b);
+        auto* bc = new kfx::StraightLine(b, c);
+        ab->setEdgeColorText("1, 2, 3, 4");
+        part->addShape(ab);
+        part->addShape(bc);
+        auto* arc = new kfx::SingleArc();
+        part->addShape(arc);
+        arc->setPoints(e, b, m); // from b over m to e
+        arc->setSelectColorText("5, 6, 7, 8");
+        auto* multi = new kfx::MultiArc();
+        part->addShape(multi);
+        geometry::Point g1(0, -1, 0), g2(1, -2, 0), g3(2, -1, 0), g4(3, -2, 0);
+        multi->setPoints({&g1, &g2, &g3, &g4});
+        auto* poly = new kfx::PolyLine();
+        part->addShape(poly);
+        poly->appendLine(new kfx::CurveLine(a, c, nullptr));
+        poly->appendLine(new kfx::CurveLine(c, new kfx::Point(5, 4, 0), m)); // an arc segment
+        auto* curve = new kfx::CurveLine(e, new kfx::Point(-2, -2, 0), a);
+        part->addShape(curve);
+        auto* construction =
+            new kfx::ConstructionLine(geometry::Point(0, 1, 0), geometry::Point(1, 1, 0), true);
+        construction->setDefaultColorText("9, 9, 9, 255");
+    }
+
+    /// The project's parts, each as written by itself, under one root element.
+    QString save() {
+        QDomDocument document(kfx::Project::documentName());
+        QDomElement root = document.createElement("project");
+        document.appendChild(root);
+        for (kfx::Part* p : project->parts.elements())
+            root.appendChild(kfx::Project::writeTree(*p, document));
+        return document.toString(1);
+    }
+
+    /// Reads the text into a fresh project, which becomes the open one.
+    bool open(const QString& text) {
+        QDomDocument document;
+        if (!document.setContent(text))
+            return false;
+        deleteParts();
+        app->releaseProject();
+        delete project;
+        project = new kfx::Project();
+        app->setProject(project);
+        bool ok = true;
+        for (QDomElement e = document.documentElement().firstChildElement(); !e.isNull();
+             e = e.nextSiblingElement()) {
+            kfx::Project::setReading(true);
+            auto* part = dynamic_cast<kfx::Part*>(kfx::Prototype::instance().create("kfx::Part"));
+            kfx::Project::setReading(false);
+            if (!part)
+                return false;
+            ok = kfx::Project::readTree(*part, e) && ok;
+            part->parent(project);
+            part->activate();
+        }
+        return ok;
+    }
+
+    /// The text with every key replaced by its rank of first appearance: keys are handed out
+    /// afresh when a file is read.
+    static QString canonicalKeys(const QString& text) {
+        static const QRegularExpression reference(R"re(\b(k|P|fP|lP|cMP|thisObject)="(\d+)")re");
+        std::map<QString, int> rank;
+        QString out;
+        qsizetype from = 0;
+        for (auto it = reference.globalMatch(text); it.hasNext();) {
+            const QRegularExpressionMatch m = it.next();
+            const int r = rank.emplace(m.captured(2), static_cast<int>(rank.size())).first->second;
+            out +=
+                text.mid(from, m.capturedStart() - from) + m.captured(1) + "=\"#" + QString::number(r) + "\"";
+            from = m.capturedEnd();
+        }
+        return out + text.mid(from);
+    }
+
+    kfx::Part* modelPart() {
+        for (kfx::Part* p : project->parts.elements())
+            if (p->pointsContainer()->count() > 0)
+                return p;
+        return nullptr;
+    }
+};
+
+TEST_F(ProjectFileTest, ASavedModelOpensAndSavesAgainUnchanged) {
+    buildModel();
+    const QString first = save();
+    ASSERT_TRUE(open(first));
+    // Only the parts' link to the project, which this file leaves out, may be missing.
+    EXPECT_TRUE(
+        kfx::XmlAttrib::failures().filter(QRegularExpression("^(?!Attribute \"P\" of kfx::Part)")).isEmpty())
+        << kfx::XmlAttrib::failures().join("\n").toStdString();
+    const QString second = save();
+    EXPECT_EQ(canonicalKeys(first).toStdString(), canonicalKeys(second).toStdString());
+
+    kfx::Part* part = modelPart();
+    ASSERT_NE(part, nullptr);
+    ASSERT_EQ(part->pointsContainer()->count(), 5u);
+    ASSERT_EQ(part->linesContainer()->count(), 6u);
+    auto point = [&](unsigned i) { return dynamic_cast<kfx::Point*>(part->pointsContainer()->at(i)); };
+    kfx::Point *a = point(0), *b = point(1), *c = point(2), *e = point(3), *m = point(4);
+    ASSERT_TRUE(a && b && c && e && m);
+    EXPECT_EQ(b->defaultColorValue(), "10, 20, 30, 255");
+    auto* ab = dynamic_cast<kfx::StraightLine*>(part->linesContainer()->at(0));
+    auto* bc = dynamic_cast<kfx::StraightLine*>(part->linesContainer()->at(1));
+    auto* arc = dynamic_cast<kfx::SingleArc*>(part->linesContainer()->at(2));
+    auto* multi = dynamic_cast<kfx::MultiArc*>(part->linesContainer()->at(3));
+    auto* poly = dynamic_cast<kfx::PolyLine*>(part->linesContainer()->at(4));
+    auto* curve = dynamic_cast<kfx::CurveLine*>(part->linesContainer()->at(5));
+    ASSERT_TRUE(ab && bc && arc && multi && poly && curve);
+    EXPECT_EQ(ab->firstPoint(), a);
+    EXPECT_EQ(ab->lastPoint(), b);
+    EXPECT_EQ(bc->firstPoint(), b);
+    EXPECT_EQ(ab->edgeColorValue(), "1, 2, 3, 4");
+    EXPECT_EQ(arc->firstPoint(), b);
+    EXPECT_EQ(arc->lastPoint(), e);
+    EXPECT_EQ(arc->middlePoint(), m);
+    EXPECT_NEAR(arc->radius(), 4.0, 1e-12);
+    EXPECT_EQ(arc->selectColorValue(), "5, 6, 7, 8");
+    EXPECT_EQ(multi->numberOfArcs(), 3u);
+    EXPECT_EQ(multi->lastPoint()->x(), 3.0);
+    ASSERT_EQ(poly->numLines(), 2);
+    EXPECT_EQ(poly->firstPoint(), a);
+    EXPECT_EQ(poly->line(1)->lastPoint(), c);
+    EXPECT_EQ(poly->line(2)->firstPoint(), c);
+    EXPECT_EQ(poly->lastPoint(), m);
+    EXPECT_EQ(poly->line(2)->numPoints(), 3);
+    EXPECT_EQ(curve->firstPoint(), e);
+    EXPECT_EQ(curve->lastPoint(), a);
+    EXPECT_EQ(curve->numPoints(), 3);
+    // Each shape is registered once with each point it is built on.
+    EXPECT_EQ(b->observers()->count(), 3u); // ab, bc, arc
+    for (kfx::Shape* user :
+         {static_cast<kfx::Shape*>(ab), static_cast<kfx::Shape*>(bc), static_cast<kfx::Shape*>(arc)})
+        EXPECT_TRUE(b->observers()->contains(user));
+
+    kfx::Part* lines = kfx::ConstructionLine::constructionLinesPart(*project);
+    ASSERT_EQ(lines->linesContainer()->count(), 1u);
+    auto* construction = dynamic_cast<kfx::ConstructionLine*>(lines->linesContainer()->at(0));
+    ASSERT_NE(construction, nullptr);
+    EXPECT_EQ(construction->defaultColorValue(), "9, 9, 9, 255");
+    EXPECT_EQ(construction->firstY(), 1.0);
+}
+
+} // namespace
