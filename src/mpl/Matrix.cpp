@@ -308,6 +308,34 @@ void Matrix::reportSolverProblem(const char* routine, int line, int code) {
         std::printf("%s\n", text.toUtf8().constData());
 }
 
+std::string Matrix::invalidValue() const {
+    // Beyond this a coefficient means nothing in a program of this system, and CLP stops the
+    // process on objective coefficients from 1e25.
+    constexpr double largestCoefficient = 1e20;
+    auto text = [](const char* what, int index) { return std::string(what) + " " + std::to_string(index); };
+    for (std::size_t k = 0; k < constraints_.size(); ++k)
+        if (const Constraint* row = constraints_[k]; row && std::isnan(row->rhs()))
+            return text("The right-hand side is not a number in row", static_cast<int>(k));
+    for (std::size_t j = 0; j < variables_.size(); ++j) {
+        const Variable* v = variables_[j];
+        if (!v)
+            continue;
+        if (std::isnan(v->lower()) || std::isnan(v->upper()))
+            return text("A bound is not a number in column", static_cast<int>(j));
+        for (const Coefficient* c : v->coefficients()) {
+            if (!c->row())
+                continue;
+            const double value = c->value();
+            if (!(std::fabs(value) < largestCoefficient))
+                return text(c->row() == objectiveRow_
+                                ? "The objective coefficient is not a usable number in column"
+                                : "A coefficient is not a usable number in column",
+                            static_cast<int>(j));
+        }
+    }
+    return {};
+}
+
 double Matrix::solve(void* reserved) { return runSolver(2, reserved); }
 
 double Matrix::runSolver(int, void*) {
@@ -320,7 +348,17 @@ double Matrix::runSolver(int, void*) {
     solveState = 1;
     double result = 0.0;
     bool realBackEnd = false;
-    switch (brand_) {
+    // Garbage in the program would come back as a verdict (CLP calls a NaN row infeasible and
+    // a NaN bound free) or stop the process inside CLP: refuse it before a solver sees it.
+    std::string invalid;
+    if ((brand_ == BrandClp && clp_) || (brand_ == BrandMosek && mosek_))
+        invalid = invalidValue();
+    if (!invalid.empty()) {
+        std::printf("mpl %s\n", invalid.c_str());
+        std::fflush(stdout);
+    }
+    // Refused: nothing reaches the back end, which sends the pending changes at the next solve.
+    switch (invalid.empty() ? brand_ : NoBrand) {
     case BrandClp:
         if (clp_) {
             result = clp_->solve();

@@ -152,6 +152,10 @@ private:
     friend class ClpMatrix;
     friend class MosekMatrix;
     void guardNotSolving(const char* what) const;
+    /// Describes the first value of the program that no solver can take (NaN, an infinite or
+    /// absurdly large coefficient, a NaN bound or right-hand side), with the values of the
+    /// current problem; empty when there is none.
+    std::string invalidValue() const;
     /// Deletes the columns and rows marked for removal and clears the marks. Removals keep their
     /// index: each removed slot is handed to fixColumn or freeRow first (the back end fixes the
     /// column at 0 or makes the row free), then left null. Coefficients lose a removed row.

@@ -129,6 +129,13 @@ SolutionCheck checkSolution(const ClpSimplex& model) {
     check.dualObjective = sense * dual - offset;
     // Every comparison above is false for NaN and an infinite value can hide in an infinite
     // bound or objective: a solution that is not finite throughout is never an optimum.
+    // A NaN bound would pass as an infinite one.
+    for (int j = 0; j < nCols; ++j)
+        if (std::isnan(cl[j]) || std::isnan(cu[j]) || !std::isfinite(c[j]))
+            fail(check, "problem data are not numbers");
+    for (int i = 0; i < nRows; ++i)
+        if (std::isnan(rl[i]) || std::isnan(ru[i]))
+            fail(check, "problem data are not numbers");
     bool finiteSolution = std::isfinite(check.primalObjective) && std::isfinite(check.dualObjective);
     for (int j = 0; j < nCols && finiteSolution; ++j)
         finiteSolution = std::isfinite(x[j]);

@@ -231,6 +231,66 @@ TEST_P(SolveTest, NoColumnsIsAnErrorNotAStaleOptimum) {
     EXPECT_EQ(m.status(), SolverError);
 }
 
+// A NaN or absurd number in the program (a factor callback at a singular angle, say) used to
+// come back as a verdict: CLP called a NaN row infeasible (the analysis reads that as no
+// mechanism at all), took a NaN right-hand side for no bound and answered "optimal", and stopped
+// the process on an objective coefficient from 1e25. Such a program is refused with a solver
+// error, on the first load and after it, and solves again once the value is mended.
+TEST_P(SolveTest, ProgramsWithGarbageValuesAreRefused) {
+    struct Case {
+        const char* name;
+        void (*spoil)(Matrix&, Variable*, Constraint*, Factors&);
+        void (*mend)(Matrix&, Variable*, Constraint*, Factors&);
+    };
+    const Case cases[] = {
+        {"NaN coefficient",
+         [](Matrix& m, Variable* x, Constraint* r, Factors&) { m.setCoefficient(x, r, std::nan("")); },
+         [](Matrix& m, Variable* x, Constraint* r, Factors&) { m.setCoefficient(x, r, 1.0); }},
+        {"NaN right-hand side",
+         [](Matrix& m, Variable*, Constraint* r, Factors&) { m.changeRhs(r, std::nan("")); },
+         [](Matrix& m, Variable*, Constraint* r, Factors&) { m.changeRhs(r, 1.0); }},
+        {"NaN cost",
+         [](Matrix& m, Variable* x, Constraint*, Factors&) {
+             m.setCoefficient(x, m.objectiveRow(), std::nan(""));
+         },
+         [](Matrix& m, Variable* x, Constraint*, Factors&) { m.setCoefficient(x, m.objectiveRow(), 2.0); }},
+        {"huge cost",
+         [](Matrix& m, Variable* x, Constraint*, Factors&) { m.setCoefficient(x, m.objectiveRow(), 1e26); },
+         [](Matrix& m, Variable* x, Constraint*, Factors&) { m.setCoefficient(x, m.objectiveRow(), 2.0); }},
+        {"NaN bound", [](Matrix&, Variable* x, Constraint*, Factors&) { x->setUpper(std::nan("")); },
+         [](Matrix&, Variable* x, Constraint*, Factors&) { x->setUpper(10.0); }},
+        {"NaN factor", [](Matrix&, Variable*, Constraint*, Factors& f) { f.setFactor1(std::nan("")); },
+         [](Matrix&, Variable*, Constraint*, Factors& f) { f.setFactor1(1.0); }},
+    };
+    for (const Case& c : cases) {
+        for (bool firstLoad : {true, false}) {
+            Matrix fresh;
+            fresh.createBackEnd(GetParam());
+            Factors factors;
+            Constraint* r = fresh.addConstraint('G', 1.0);
+            Variable* x = fresh.addVariable(0, 10);
+            fresh.addCoefficient(x, fresh.objectiveRow(), 2.0);
+            fresh.addCoefficient(x, r, 1.0, &factors);
+            testing::internal::CaptureStdout();
+            if (!firstLoad) {
+                EXPECT_NEAR(fresh.solve(), 2.0, 1e-9) << c.name;
+                ASSERT_EQ(fresh.status(), Optimal) << c.name;
+            }
+            c.spoil(fresh, x, r, factors);
+            EXPECT_EQ(fresh.solve(), 0.0) << c.name << firstLoad;
+            const std::string said = testing::internal::GetCapturedStdout();
+            EXPECT_EQ(fresh.status(), SolverError) << c.name << firstLoad;
+            EXPECT_NE(said.find("not a"), std::string::npos) << c.name << firstLoad;
+            c.mend(fresh, x, r, factors);
+            testing::internal::CaptureStdout();
+            EXPECT_NEAR(fresh.solve(), 2.0, 1e-9) << c.name << firstLoad;
+            testing::internal::GetCapturedStdout();
+            EXPECT_EQ(fresh.status(), Optimal) << c.name << firstLoad;
+            EXPECT_NEAR(x->value(), 1.0, 1e-9) << c.name << firstLoad;
+        }
+    }
+}
+
 TEST_P(SolveTest, ScaleMultipliesTheResultAndDividesTheStoredValues) {
     Constraint* r = m.addConstraint('G', 3.0);
     Variable* x = column(0, inf, 1.0);
