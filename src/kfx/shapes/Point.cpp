@@ -146,11 +146,14 @@ bool doubled(const Line* f, const Line* g) {
     return g1 == f1 || g2 == f2 || g1 == f2 || g2 == f1;
 }
 
-std::vector<Line*> linesOf(const BaseContainer<kfx::Shape>* observers) {
+// The straight lines that end at the point. Only these can be doubles of each other: an arc, a
+// curve line or a chain between the same two points is another line, and a point may lie inside
+// a curve without being one of its ends.
+std::vector<Line*> linesOf(const Point* point, const BaseContainer<kfx::Shape>* observers) {
     std::vector<Line*> lines;
     for (kfx::Shape* s : observers->elements())
-        if (s && s->is1D() && !dynamic_cast<PolyLine*>(s)) // a chain is no doubled edge
-            if (auto* l = dynamic_cast<Line*>(s))
+        if (auto* l = dynamic_cast<StraightLine*>(s))
+            if (l->firstPoint() == point || l->lastPoint() == point)
                 lines.push_back(l);
     return lines;
 }
@@ -172,8 +175,8 @@ bool Point::merge(Point* other, std::vector<kfx::Shape*>& removed) {
         removed.push_back(joining);
         Line* kept = nullptr;
         Line* twin = nullptr;
-        for (Line* f : linesOf(mine))
-            for (Line* g : linesOf(theirs)) {
+        for (Line* f : linesOf(this, mine))
+            for (Line* g : linesOf(other, theirs)) {
                 if (f == g || f == joining || g == joining)
                     continue;
                 if (doubled(f, g)) {
@@ -214,8 +217,8 @@ bool Point::merge(Point* other, std::vector<kfx::Shape*>& removed) {
             return false;
     std::vector<Line*> kept;
     std::vector<Line*> twins;
-    for (Line* f : linesOf(mine))
-        for (Line* g : linesOf(theirs))
+    for (Line* f : linesOf(this, mine))
+        for (Line* g : linesOf(other, theirs))
             if (doubled(f, g)) {
                 kept.push_back(f);
                 twins.push_back(g);

@@ -117,14 +117,36 @@ void SingleArc::forgetShape(kfx::Shape* gone) {
     if (!arc_ || !gone)
         return;
     // The geometric arc would go on reaching a destroyed point.
-    if (dynamic_cast<Point*>(arc_->firstPoint()) == gone || dynamic_cast<Point*>(arc_->lastPoint()) == gone ||
-        dynamic_cast<Point*>(const_cast<geometry::Point*>(
-            static_cast<const geometry::SingleArc*>(arc_)->midPoint())) == gone) {
+    if (firstPoint() == gone || lastPoint() == gone || storedMiddle() == gone) {
+        // The points that stay must not keep an arc that no longer uses them.
+        eraseObserver();
         if (ownsArc_)
             delete arc_;
         arc_ = new geometry::SingleArc();
         ownsArc_ = true;
     }
+}
+
+void SingleArc::replacePoint(Point* old, Point* replacement) {
+    if (!arc_ || !old || !replacement || old == replacement)
+        return;
+    Point* first = firstPoint();
+    Point* last = lastPoint();
+    Point* middle = storedMiddle();
+    if (old != first && old != last && old != middle)
+        return;
+    const auto swap = [&](Point* p) { return p == old ? replacement : p; };
+    eraseObserver();
+    if (first && last && middle)
+        arc_->setPoints(swap(last), swap(first), swap(middle), nullptr);
+    addObserver();
+}
+
+Point* SingleArc::storedMiddle() const {
+    if (!arc_)
+        return nullptr;
+    return dynamic_cast<Point*>(
+        const_cast<geometry::Point*>(static_cast<const geometry::SingleArc*>(arc_)->midPoint()));
 }
 
 // ---- points ----
@@ -137,7 +159,7 @@ void SingleArc::setFirstPoint(Point* point) {
         return; // a file without this end: nothing to set
     if (!point)
         throw Exception(" NULL Input Point");
-    if (Point* old = firstPoint(); old && old != lastPoint())
+    if (Point* old = firstPoint(); old && old != lastPoint() && old != storedMiddle())
         old->observers()->remove(this);
     arc_->setFirstPoint(static_cast<geometry::Point*>(point));
     if (!Project::isReading())
@@ -149,7 +171,7 @@ void SingleArc::setLastPoint(Point* point) {
         return;
     if (!point)
         throw Exception(" NULL Input Point");
-    if (Point* old = lastPoint(); old && old != firstPoint())
+    if (Point* old = lastPoint(); old && old != firstPoint() && old != storedMiddle())
         old->observers()->remove(this);
     arc_->setSecondPoint(static_cast<geometry::Point*>(point));
     if (!Project::isReading())
@@ -176,8 +198,13 @@ Point* SingleArc::middlePoint() const {
 }
 
 void SingleArc::setMiddlePoint(Point* point) {
-    if (arc_)
-        arc_->setMidPoint(point);
+    if (!arc_)
+        return;
+    if (Point* old = storedMiddle(); old && old != firstPoint() && old != lastPoint())
+        old->observers()->remove(this);
+    arc_->setMidPoint(point);
+    if (!Project::isReading())
+        addObserver();
 }
 
 void SingleArc::setPoints(Point* last, Point* first, Point* middle) {
@@ -199,13 +226,15 @@ Point* SingleArc::centrePoint() {
     return centre_.get();
 }
 
+// The middle point is observed too: a point that defines the arc is not removed under it, and
+// its destruction reaches the arc.
 void SingleArc::addObserver() {
-    for (Point* p : {firstPoint(), lastPoint()})
+    for (Point* p : {firstPoint(), lastPoint(), storedMiddle()})
         observe(p);
 }
 
 void SingleArc::eraseObserver() {
-    for (Point* p : {firstPoint(), lastPoint()})
+    for (Point* p : {firstPoint(), lastPoint(), storedMiddle()})
         if (p)
             p->observers()->remove(this);
 }

@@ -26,6 +26,9 @@ public:
 
     KFX_SHAPE_XML_OPERATIONS
     void forgetShape(kfx::Shape* gone) override;
+    /// Puts the replacement in the old point's place among the arc's three points (a merge);
+    /// an arc that the replacement would make invalid keeps its points.
+    void replacePoint(Point* old, Point* replacement) override;
 
     /// The box of the first point, the last point and the centre.
     BoundingBox boundingBox() const override;
@@ -95,6 +98,9 @@ public:
     double chordValue() const;
 
 private:
+    /// The middle point as it is stored, without re-placing it.
+    Point* storedMiddle() const;
+
     std::map<QString, QString> arcValues_;
     geometry::SingleArc* arc_ = nullptr;
     bool ownsArc_ = false;

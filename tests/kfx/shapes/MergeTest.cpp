@@ -4,6 +4,7 @@
 #include "kfx/shapes/CurveLine.h"
 #include "kfx/shapes/Facet.h"
 #include "kfx/shapes/PolyLine.h"
+#include "kfx/shapes/SingleArc.h"
 #include "kfx/shapes/StraightLine.h"
 
 namespace {
@@ -156,6 +157,44 @@ TEST_F(MergeTest, DoubledLineIsHandedBackOnce) {
     EXPECT_EQ(above->line(0), RC);
     EXPECT_EQ(AC->firstPoint(), A);
     EXPECT_EQ(AC->observers()->count(), 0u);
+}
+
+// An arc went on using the absorbed point (so its end came loose from the merged point), and an
+// arc or curve line through the absorbed point was taken for a doubled line and handed back for
+// removal.
+TEST_F(MergeTest, ArcsAndCurveLinesFollowAMergedPointAndAreNeverDoubles) {
+    kfx::Point* P = point(4, 0);
+    kfx::Point* M = point(0, 4);
+    kfx::Point* Q = point(-4, 0);
+    kfx::Point* R = point(4, 0); // drawn twice at the arc's start
+    kfx::Point* C = point(8, 0);
+    auto* arc = keep(new kfx::SingleArc());
+    arc->setPoints(Q, P, M);
+    kfx::StraightLine* RC = line(R, C);
+    kfx::StraightLine* PC = line(P, C); // a true double of RC
+    std::vector<kfx::Shape*> removed;
+    ASSERT_TRUE(R->merge(P, removed));
+    EXPECT_EQ(removed, (std::vector<kfx::Shape*>{PC}));
+    EXPECT_EQ(arc->firstPoint(), R);
+    EXPECT_EQ(arc->middlePoint(), M);
+    EXPECT_NEAR(arc->radius(), 4.0, 1e-12);
+    EXPECT_TRUE(R->observers()->contains(arc));
+    EXPECT_FALSE(P->observers()->contains(arc));
+    EXPECT_EQ(RC->firstPoint(), R);
+
+    // A point merged into the middle point of an arc and of a curve line, both of which end at a
+    // point that a line of the receiving point also ends at.
+    kfx::Point* S = point(0, 4);
+    kfx::Point* K = point(-8, 0);
+    kfx::StraightLine* SQ = line(S, Q);
+    auto* curve = keep(new kfx::CurveLine(Q, M, K));
+    removed.clear();
+    ASSERT_TRUE(S->merge(M, removed));
+    EXPECT_TRUE(removed.empty());
+    EXPECT_EQ(arc->middlePoint(), S);
+    EXPECT_EQ(curve->point(1), S);
+    EXPECT_EQ(SQ->firstPoint(), S);
+    EXPECT_EQ(M->observers()->count(), 0u);
 }
 
 } // namespace

@@ -188,3 +188,49 @@ TEST_F(ProjectFileTest, ASavedModelOpensAndSavesAgainUnchanged) {
 }
 
 } // namespace
+
+namespace {
+
+using EditTest = shapetest::ShapeTest;
+
+// Deleting the arc's middle point left the arc pointing at freed memory: the arc did not hear of it.
+// Deleting an end point left the other points listing the arc, freed later with it.
+TEST_F(EditTest, DeletingAPointAnArcUsesLeavesNoDanglingReference) {
+    {
+        kfx::Point first(4, 0, 0), last(-4, 0, 0);
+        auto* middle = new kfx::Point(0, 4, 0);
+        kfx::SingleArc arc;
+        arc.setPoints(&last, &first, middle);
+        const int key = middle->key();
+        middle->remove(); // refused: the arc is built on it
+        EXPECT_EQ(kfx::List::instance().object(key), middle);
+        EXPECT_EQ(arc.middlePoint(), middle);
+        arc.setPoints(&last, &first, new kfx::Point(0, -4, 0));
+        EXPECT_EQ(middle->observers()->count(), 0u);
+        delete middle;
+        delete arc.middlePoint();
+    }
+    for (int gone = 0; gone < 3; ++gone) {
+        auto* first = new kfx::Point(4, 0, 0);
+        auto* last = new kfx::Point(-4, 0, 0);
+        auto* middle = new kfx::Point(0, 4, 0);
+        kfx::Point* points[] = {first, last, middle};
+        auto* arc = new kfx::SingleArc();
+        arc->setPoints(last, first, middle);
+        delete points[gone];
+        EXPECT_NE(arc->firstPoint(), points[gone]) << gone;
+        EXPECT_NE(arc->lastPoint(), points[gone]) << gone;
+        EXPECT_NE(arc->middlePoint(), points[gone]) << gone;
+        (void)arc->boundingBox();
+        const QDomDocument doc = write(*arc);
+        delete arc;
+        // The points left must not list the deleted arc.
+        for (int i = 0; i < 3; ++i)
+            if (i != gone) {
+                EXPECT_EQ(points[i]->observers()->count(), 0u) << gone << " " << i;
+                delete points[i];
+            }
+    }
+}
+
+} // namespace
