@@ -58,6 +58,9 @@ TEST(CheckedSolve, RejectsCorruptedSolutions) {
          "solution values are not finite"},
         {"NaN row price", [](ClpSimplex& m) { m.dualRowSolution()[1] = std::nan(""); },
          "solution values are not finite"},
+        // A NaN bound would otherwise count as no bound.
+        {"NaN column bound", [](ClpSimplex& m) { m.setColumnUpper(1, std::nan("")); },
+         "problem data are not numbers"},
     };
     for (const Case& c : cases) {
         ClpSimplex model;
