@@ -174,7 +174,7 @@ void expectSame(const Outcome& a, const Outcome& b, const std::string& where) {
 
 /// Runs one scenario on one brand and returns every incremental outcome in order. Each is also
 /// compared with a fresh solve of the same description on the same brand.
-std::vector<Outcome> runScenario(int brand, unsigned seed) {
+std::vector<Outcome> runScenario(int brand, unsigned seed, bool demanding) {
     std::mt19937 rng(seed);
     std::uniform_real_distribution<double> unit(0.0, 1.0);
     auto pick = [&](int n) { return static_cast<int>(unit(rng) * n) % n; };
@@ -190,6 +190,8 @@ std::vector<Outcome> runScenario(int brand, unsigned seed) {
         const double u = unit(rng);
         r.type = u < 0.5 ? 'L' : (u < 0.85 ? 'G' : 'E');
         r.rhs = r.type == 'L' ? 3.0 * unit(rng) : (r.type == 'G' ? -3.0 * unit(rng) : 0.0);
+        if (demanding && r.type == 'G' && unit(rng) < 0.3)
+            r.rhs = 2.0 * unit(rng);
         r.partial = unit(rng) < 0.15;
         if (r.partial)
             r.active[pick(nProblems)] = false;
@@ -302,6 +304,8 @@ std::vector<Outcome> runScenario(int brand, unsigned seed) {
             case 4: { // right-hand side
                 Description::Row& r = d.rows[i];
                 r.rhs = r.type == 'L' ? 3.0 * unit(rng) : (r.type == 'G' ? -3.0 * unit(rng) : 0.0);
+                if (demanding && r.type == 'G' && unit(rng) < 0.4)
+                    r.rhs = 2.0 * unit(rng);
                 if (r.type == 'E' && unit(rng) < 0.5)
                     break;
                 live->changeRhs(inc.rows[i], r.rhs);
@@ -367,8 +371,8 @@ std::vector<Outcome> runScenario(int brand, unsigned seed) {
 TEST(Differential, IncrementalEqualsFreshInBothBrands) {
     kfx::Application::setStopRequested(false);
     for (unsigned seed : {11u, 12u, 13u, 14u}) {
-        const std::vector<Outcome> clp = runScenario(BrandClp, seed);
-        const std::vector<Outcome> mosek = runScenario(BrandMosek, seed);
+        const std::vector<Outcome> clp = runScenario(BrandClp, seed, false);
+        const std::vector<Outcome> mosek = runScenario(BrandMosek, seed, false);
         ASSERT_EQ(clp.size(), mosek.size());
         int optimal = 0;
         int nonZero = 0;
@@ -380,6 +384,25 @@ TEST(Differential, IncrementalEqualsFreshInBothBrands) {
         EXPECT_EQ(optimal, static_cast<int>(clp.size())) << "every step keeps an optimum";
         EXPECT_GE(nonZero, static_cast<int>(clp.size()) - 2) << "the optima are not trivial";
     }
+}
+
+// Rows that 0 does not satisfy: some steps have no feasible point. Infeasible verdicts must
+// agree as well, and an optimum after an infeasible step must be the fresh one.
+TEST(Differential, InfeasibleStepsAgreeInBothBrands) {
+    kfx::Application::setStopRequested(false);
+    int counts[2] = {0, 0};
+    for (unsigned seed : {21u, 22u, 23u, 24u, 25u, 26u}) {
+        const std::vector<Outcome> clp = runScenario(BrandClp, seed, true);
+        const std::vector<Outcome> mosek = runScenario(BrandMosek, seed, true);
+        ASSERT_EQ(clp.size(), mosek.size());
+        for (std::size_t k = 0; k < clp.size(); ++k) {
+            expectSame(clp[k], mosek[k], "seed " + std::to_string(seed) + " solve " + std::to_string(k));
+            counts[0] += clp[k].status == Optimal;
+            counts[1] += clp[k].status == Infeasible;
+        }
+    }
+    EXPECT_GT(counts[0], 10);
+    EXPECT_GT(counts[1], 10);
 }
 
 } // namespace
