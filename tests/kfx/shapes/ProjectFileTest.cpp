@@ -1,5 +1,7 @@
 #include "ShapeFixture.h"
 
+#include "kfx/core/Diagnostic.h"
+#include "kfx/core/Exception.h"
 #include "kfx/object/List.h"
 #include "kfx/part/Part.h"
 #include "kfx/shapes/ConstructionLine.h"
@@ -230,6 +232,98 @@ TEST_F(EditTest, DeletingAPointAnArcUsesLeavesNoDanglingReference) {
                 EXPECT_EQ(points[i]->observers()->count(), 0u) << gone << " " << i;
                 delete points[i];
             }
+    }
+}
+
+} // namespace
+
+namespace {
+
+using BadFileTest = ProjectFileTest;
+
+// A damaged file is read as far as it goes: what is wrong is reported, nothing crashes, and
+// writing what was read works.
+TEST_F(BadFileTest, DamagedReferencesAreReportedNotFollowed) {
+    const QString points = R"(<points_container>
+        <kfx_Point k="3" P="2" x="4"/><kfx_Point k="4" P="2" y="4"/><kfx_Point k="5" P="2" x="-4"/>
+        </points_container>)";
+    // A reference that the format leaves out when a shape lacks the point is read quietly.
+    struct Case {
+        const char* name;
+        QString lines;
+        bool reported = true;
+    } cases[] = {
+        {"line end of no object",
+         R"(<kfx_StraightLine><kfx_Line k="8" P="2" fP="3" lP="99"/></kfx_StraightLine>)"},
+        {"line end not a number",
+         R"(<kfx_StraightLine><kfx_Line k="8" P="2" fP="x" lP="4"/></kfx_StraightLine>)"},
+        {"line end of the wrong class",
+         R"(<kfx_StraightLine><kfx_Line k="8" P="2" fP="3" lP="9"/></kfx_StraightLine>
+            <kfx_StraightLine><kfx_Line k="9" P="2" fP="3" lP="4"/></kfx_StraightLine>)"},
+        {"line ends missing", R"(<kfx_StraightLine><kfx_Line k="8" P="2"/></kfx_StraightLine>)", false},
+        {"arc end of no object", R"(<kfx_SingleArc fP="3" lP="77" cMP="4" pVec="0,0,1" cPStr="0,0,0">
+            <kfx_Curve><kfx_Line k="8" P="2" fP="3" lP="77"/></kfx_Curve></kfx_SingleArc>)"},
+        {"arc middle of the wrong class", R"(<kfx_SingleArc fP="3" lP="5" cMP="2" pVec="0,0,1" cPStr="0,0,0">
+            <kfx_Curve><kfx_Line k="8" P="2" fP="3" lP="5"/></kfx_Curve></kfx_SingleArc>)"},
+        {"arc middle missing", R"(<kfx_SingleArc fP="3" lP="5" pVec="0,0,1" cPStr="0,0,0">
+            <kfx_Curve><kfx_Line k="8" P="2" fP="3" lP="5"/></kfx_Curve></kfx_SingleArc>)",
+         false},
+        {"arc on three points in a row", R"(<kfx_SingleArc fP="3" lP="5" cMP="3" pVec="0,0,1" cPStr="x">
+            <kfx_Curve><kfx_Line k="8" P="2" fP="3" lP="5"/></kfx_Curve></kfx_SingleArc>)"},
+        {"curve line end of no object",
+         R"(<kfx_CurveLine><kfx_Line k="8" P="2" fP="3" lP="66"/></kfx_CurveLine>)"},
+        {"curve line end of the wrong class",
+         R"(<kfx_CurveLine><kfx_Line k="8" P="2" fP="2" lP="4"/></kfx_CurveLine>)"},
+        {"polyline of foreign lines", R"(<kfx_PolyLine><kfx_Line k="8" P="2" fP="3" lP="55"/>
+            <lines_container><kfx_Point k="9" P="8"/><kfx_Nothing k="10"/></lines_container></kfx_PolyLine>)"},
+        {"multi-arc of one point",
+         R"(<kfx_MultiArc Archs="4"><kfx_Curve><kfx_Line k="8" P="2" fP="3" lP="3"/></kfx_Curve>
+            <points_container><kfx_StraightLine><kfx_Line k="9" P="8"/></kfx_StraightLine></points_container></kfx_MultiArc>)"},
+        {"duplicate keys", R"(<kfx_StraightLine><kfx_Line k="3" P="2" fP="3" lP="4"/></kfx_StraightLine>
+            <kfx_StraightLine><kfx_Line k="8" P="2" fP="4" lP="4"/></kfx_StraightLine>)"},
+        {"construction line without points",
+         R"(<kfx_ConstructionLine number="x"><kfx_Line k="8" P="2" fP="40" lP="41"/></kfx_ConstructionLine>)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        kfx::XmlAttrib::clearFailures();
+        kfx::XmlIO::clearUnrecognizedProperties();
+        const int diagnostics = kfx::diagnosticCount();
+        const QString text =
+            QString(
+                R"(<project><kfx_Part><kfx_Object k="2"/><lines_container>%1</lines_container>%2</kfx_Part></project>)")
+                .arg(c.lines, points);
+        open(text);
+        // What was read answers the queries of a redraw and a move without crashing.
+        for (kfx::Part* part : project->parts.elements()) {
+            part->computeBoundingBox();
+            const std::vector<kfx::Shape*> lines = part->linesContainer()->elements();
+            for (kfx::Shape* s : lines) {
+                (void)s->boundingBox();
+                (void)s->centre();
+                (void)s->numPoints();
+                s->update();
+                if (auto* l = dynamic_cast<kfx::Line*>(s)) {
+                    (void)l->isDefined();
+                    // An invalid arc may refuse to measure itself, with an exception.
+                    for (auto measure : {&kfx::Line::length, &kfx::Line::geometryLength})
+                        try {
+                            (void)(l->*measure)();
+                        } catch (const kfx::Exception&) {
+                        }
+                }
+            }
+            kfx::Shape::translateAll(lines, 1.0, 0.0, 0.0);
+        }
+        const QString again = save();
+        EXPECT_TRUE(again.contains("kfx_Part"));
+        const bool reported = !kfx::XmlAttrib::failures().isEmpty() ||
+                              !kfx::XmlIO::unrecognizedProperties().isEmpty() ||
+                              kfx::diagnosticCount() > diagnostics;
+        EXPECT_TRUE(reported || !c.reported) << again.toStdString();
+        if (qEnvironmentVariableIsSet("DUMP"))
+            printf("%s\n%s\n", kfx::XmlAttrib::failures().join("\n").toStdString().c_str(),
+                   again.toStdString().c_str());
     }
 }
 
