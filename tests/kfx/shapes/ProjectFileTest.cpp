@@ -328,3 +328,52 @@ TEST_F(BadFileTest, DamagedReferencesAreReportedNotFollowed) {
 }
 
 } // namespace
+
+namespace {
+
+using EditModelTest = ProjectFileTest;
+
+// Removing shapes one after another from a model whose shapes share points: a point goes only
+// with the last shape that used it, and what stays saves and opens unchanged.
+TEST_F(EditModelTest, RemovingSharedShapesKeepsThePointsOthersUse) {
+    buildModel();
+    kfx::Part* part = modelPart();
+    ASSERT_NE(part, nullptr);
+    auto at = [&](unsigned i) { return part->linesContainer()->at(i); };
+    auto* a = dynamic_cast<kfx::Point*>(part->pointsContainer()->at(0));
+    auto* b = dynamic_cast<kfx::Point*>(part->pointsContainer()->at(1));
+    auto* m = dynamic_cast<kfx::Point*>(part->pointsContainer()->at(4));
+    kfx::Shape* ab = at(0);
+    kfx::Shape* arc = at(2);
+    kfx::Shape* poly = at(4);
+    m->remove(); // the arc and the polyline are built on it
+    b->remove();
+    EXPECT_EQ(part->pointsContainer()->count(), 5u);
+
+    ab->remove();
+    EXPECT_EQ(part->linesContainer()->count(), 5u);
+    EXPECT_EQ(part->pointsContainer()->count(), 5u); // a: the polyline and the curve line; b: bc, arc
+    EXPECT_FALSE(a->observers()->contains(ab));
+    arc->remove();
+    EXPECT_EQ(b->observers()->count(), 1u);
+    EXPECT_EQ(m->observers()->count(), 2u); // the polyline and its curve line
+    poly->remove();
+    EXPECT_EQ(part->linesContainer()->count(), 3u);
+    // m went with the polyline; a stays for the curve line, c for the line bc.
+    EXPECT_EQ(part->pointsContainer()->count(), 4u);
+    for (kfx::Shape* s : part->linesContainer()->elements()) {
+        auto* l = dynamic_cast<kfx::Line*>(s);
+        ASSERT_NE(l, nullptr);
+        for (kfx::Point* p : {l->firstPoint(), l->lastPoint()}) {
+            if (p && p->parent() == static_cast<kfx::Parent*>(part)) {
+                EXPECT_TRUE(part->pointsContainer()->contains(p));
+            }
+        }
+    }
+
+    const QString first = save();
+    ASSERT_TRUE(open(first));
+    EXPECT_EQ(canonicalKeys(first).toStdString(), canonicalKeys(save()).toStdString());
+}
+
+} // namespace
