@@ -377,3 +377,35 @@ TEST_F(EditModelTest, RemovingSharedShapesKeepsThePointsOthersUse) {
 }
 
 } // namespace
+
+namespace {
+
+using DestroyTest = ProjectFileTest;
+
+// A point destroyed under every kind of shape built on it (as when a part is torn down) leaves
+// no shape reaching it: each shape can still be measured, moved, saved and destroyed.
+TEST_F(DestroyTest, DestroyingEachSharedPointLeavesNoShapeReachingIt) {
+    for (unsigned gone = 0; gone < 5; ++gone) {
+        SCOPED_TRACE(gone);
+        buildModel();
+        kfx::Part* part = modelPart();
+        ASSERT_NE(part, nullptr);
+        kfx::Shape* victim = part->pointsContainer()->at(gone);
+        const int key = victim->key();
+        part->pointsContainer()->remove(victim);
+        delete victim;
+        std::vector<kfx::Shape*> lines = part->linesContainer()->elements();
+        kfx::Shape::translateAll(lines, 0.5, 0.0, 0.0);
+        for (kfx::Shape* s : lines) {
+            (void)s->boundingBox();
+            (void)s->numPoints();
+            (void)s->definingPoints();
+        }
+        const QString text = save();
+        EXPECT_FALSE(text.contains(QRegularExpression(QString(R"re(\b(fP|lP|cMP)="%1")re").arg(key))))
+            << text.toStdString();
+        deleteParts();
+    }
+}
+
+} // namespace
