@@ -9,6 +9,8 @@
 #include <QDomDocument>
 #include <QStringList>
 
+#include <algorithm>
+
 namespace kfx {
 
 namespace {
@@ -392,6 +394,14 @@ void SingleArc::setStartVectorText(const QString& text) {
 // ---- XML ----
 
 QDomElement SingleArc::xmlElement(QDomDocument& document, QDomNode& given, bool) {
+    // A point of the arc that nothing holds would be named in the file but not written: the arc
+    // keeps it and writes it with itself.
+    if (isRegistered())
+        for (Point* p : {firstPoint(), lastPoint(), storedMiddle()})
+            if (p && !p->parent() &&
+                std::find(referencedObjects_.begin(), referencedObjects_.end(), p) ==
+                    referencedObjects_.end())
+                ownPoint(p);
     return nestedLevelElement(document, arcTag, arcClass, staticXmlAttributes(),
                               [&] { return Curve::xmlElement(document, given, false); });
 }

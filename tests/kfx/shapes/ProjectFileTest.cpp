@@ -62,6 +62,9 @@ protected:
         part->addShape(poly);
         poly->appendLine(new kfx::CurveLine(a, c, nullptr));
         poly->appendLine(new kfx::CurveLine(c, new kfx::Point(5, 4, 0), m)); // an arc segment
+        auto* bend = new kfx::SingleArc(); // an arc in the chain, on points of its own
+        bend->setPoints(new kfx::Point(-4, 4, 0), m, new kfx::Point(-2, 6, 0));
+        poly->appendLine(bend);
         auto* curve = new kfx::CurveLine(e, new kfx::Point(-2, -2, 0), a);
         part->addShape(curve);
         auto* construction =
@@ -166,12 +169,18 @@ TEST_F(ProjectFileTest, ASavedModelOpensAndSavesAgainUnchanged) {
     EXPECT_EQ(arc->selectColorValue(), "5, 6, 7, 8");
     EXPECT_EQ(multi->numberOfArcs(), 3u);
     EXPECT_EQ(multi->lastPoint()->x(), 3.0);
-    ASSERT_EQ(poly->numLines(), 2);
+    ASSERT_EQ(poly->numLines(), 3);
     EXPECT_EQ(poly->firstPoint(), a);
     EXPECT_EQ(poly->line(1)->lastPoint(), c);
     EXPECT_EQ(poly->line(2)->firstPoint(), c);
-    EXPECT_EQ(poly->lastPoint(), m);
+    EXPECT_EQ(poly->line(2)->lastPoint(), m);
     EXPECT_EQ(poly->line(2)->numPoints(), 3);
+    auto* bend = dynamic_cast<kfx::SingleArc*>(poly->line(3));
+    ASSERT_NE(bend, nullptr);
+    EXPECT_EQ(bend->firstPoint(), m);
+    ASSERT_NE(bend->middlePoint(), nullptr); // its middle point was held by nothing and not saved
+    EXPECT_NEAR(bend->middlePoint()->y(), 6.0, 1e-12);
+    EXPECT_NEAR(bend->radius(), 2.0, 1e-12);
     EXPECT_EQ(curve->firstPoint(), e);
     EXPECT_EQ(curve->lastPoint(), a);
     EXPECT_EQ(curve->numPoints(), 3);
@@ -356,11 +365,12 @@ TEST_F(EditModelTest, RemovingSharedShapesKeepsThePointsOthersUse) {
     EXPECT_FALSE(a->observers()->contains(ab));
     arc->remove();
     EXPECT_EQ(b->observers()->count(), 1u);
-    EXPECT_EQ(m->observers()->count(), 2u); // the polyline and its curve line
+    EXPECT_EQ(m->observers()->count(), 3u); // the polyline, its curve line and its arc
     poly->remove();
     EXPECT_EQ(part->linesContainer()->count(), 3u);
-    // m went with the polyline; a stays for the curve line, c for the line bc.
-    EXPECT_EQ(part->pointsContainer()->count(), 4u);
+    // a stays for the curve line, c for the line bc; an arc going leaves the part's points.
+    EXPECT_EQ(part->pointsContainer()->count(), 5u);
+    EXPECT_FALSE(m->isObserved());
     for (kfx::Shape* s : part->linesContainer()->elements()) {
         auto* l = dynamic_cast<kfx::Line*>(s);
         ASSERT_NE(l, nullptr);
