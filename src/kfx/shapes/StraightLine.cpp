@@ -9,6 +9,7 @@
 
 #include <QDomDocument>
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -80,6 +81,14 @@ void StraightLine::remove() {
 // ---- XML ----
 
 QDomElement StraightLine::xmlElement(QDomDocument& document, QDomNode& given, bool) {
+    // An end point that nothing holds would be named in the file but not written: the line keeps
+    // it and writes it with itself.
+    if (isRegistered())
+        for (Point* p : {firstPoint(), lastPoint()})
+            if (p && !p->parent() &&
+                std::find(referencedObjects_.begin(), referencedObjects_.end(), p) ==
+                    referencedObjects_.end())
+                ownPoint(p);
     return nestedLevelElement(document, straightTag, straightClass, staticXmlAttributes(),
                               [&] { return Line::xmlElement(document, given, false); });
 }

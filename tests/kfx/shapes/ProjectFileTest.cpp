@@ -419,3 +419,42 @@ TEST_F(DestroyTest, DestroyingEachSharedPointLeavesNoShapeReachingIt) {
 }
 
 } // namespace
+
+namespace {
+
+using LooseTest = shapetest::ShapeTest;
+
+// A line made on new points that no part holds named them in the file without writing them, so
+// they were lost at the next open.
+TEST_F(LooseTest, LinesOnPointsNothingHoldsSaveThem) {
+    kfx::Part::registerPrototypes();
+    auto part = std::make_unique<kfx::Part>();
+    auto* line = new kfx::StraightLine(new kfx::Point(1, 2, 0), new kfx::Point(3, 4, 0));
+    part->addShape(line);
+    auto* poly = new kfx::PolyLine();
+    poly->appendLine(new kfx::StraightLine(new kfx::Point(5, 2, 0), new kfx::Point(6, 4, 0)));
+    poly->appendLine(new kfx::CurveLine(new kfx::Point(6, 4, 0), new kfx::Point(7, 4, 0), nullptr));
+    part->addShape(poly);
+    const QDomDocument doc = write(*part);
+    std::unique_ptr<kfx::Part> back(read<kfx::Part>(doc));
+    ASSERT_TRUE(back);
+    EXPECT_TRUE(kfx::XmlAttrib::failures().isEmpty()) << kfx::XmlAttrib::failures().join("\n").toStdString();
+    ASSERT_EQ(back->linesContainer()->count(), 2u);
+    auto* readLine = dynamic_cast<kfx::StraightLine*>(back->linesContainer()->at(0));
+    auto* readPoly = dynamic_cast<kfx::PolyLine*>(back->linesContainer()->at(1));
+    ASSERT_TRUE(readLine && readPoly);
+    ASSERT_TRUE(readLine->firstPoint() && readLine->lastPoint());
+    EXPECT_EQ(readLine->firstX(), 1.0);
+    EXPECT_EQ(readLine->lastY(), 4.0);
+    ASSERT_NE(readPoly->firstPoint(), nullptr);
+    EXPECT_EQ(readPoly->firstPoint()->x(), 5.0);
+    std::vector<kfx::Shape*> held = part->linesContainer()->elements();
+    for (kfx::Shape* s : back->linesContainer()->elements())
+        held.push_back(s);
+    part.reset(); // parts release their lines
+    back.reset();
+    for (kfx::Shape* s : held)
+        delete s;
+}
+
+} // namespace
