@@ -1,11 +1,15 @@
 #include "ShapeFixture.h"
 
+#include "kfx/object/List.h"
+
 #include "kfx/part/Part.h"
 #include "kfx/shapes/CurveLine.h"
 #include "kfx/shapes/Facet.h"
 #include "kfx/shapes/PolyLine.h"
 #include "kfx/shapes/SingleArc.h"
 #include "kfx/shapes/StraightLine.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -195,6 +199,21 @@ TEST_F(MergeTest, ArcsAndCurveLinesFollowAMergedPointAndAreNeverDoubles) {
     EXPECT_EQ(curve->point(1), S);
     EXPECT_EQ(SQ->firstPoint(), S);
     EXPECT_EQ(M->observers()->count(), 0u);
+
+    // The caller then takes the absorbed points and the doubles out of the model.
+    const int keyP = P->key(), keyM = M->key();
+    shapes.erase(std::remove(shapes.begin(), shapes.end(), PC), shapes.end());
+    PC->remove();
+    for (int key : {keyP, keyM})
+        if (auto* gone = dynamic_cast<kfx::Point*>(kfx::List::instance().object(key)))
+            gone->remove();
+    EXPECT_EQ(kfx::List::instance().object(keyP), nullptr);
+    EXPECT_EQ(kfx::List::instance().object(keyM), nullptr);
+    EXPECT_NEAR(arc->radius(), 4.0, 1e-12);
+    EXPECT_EQ(RC->lastPoint(), C);
+    EXPECT_EQ(part.pointsContainer()->count(), 5u); // R, Q, C, S, K
+    const QDomDocument doc = write(part);
+    EXPECT_EQ(doc.documentElement().elementsByTagName("kfx_Point").size(), 5);
 }
 
 } // namespace
