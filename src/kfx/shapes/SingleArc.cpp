@@ -10,6 +10,7 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <cmath>
 
 namespace kfx {
 
@@ -142,6 +143,43 @@ void SingleArc::replacePoint(Point* old, Point* replacement) {
     if (first && last && middle)
         arc_->setPoints(swap(last), swap(first), swap(middle), nullptr);
     addObserver();
+}
+
+void SingleArc::update() {
+    followPoints();
+    Curve::update();
+}
+
+void SingleArc::followPoints() {
+    if (Project::isReading() || !arc_)
+        return;
+    Point* first = firstPoint();
+    Point* last = lastPoint();
+    Point* middle = storedMiddle();
+    if (!first || !last || !middle)
+        return;
+    // Whether the derived arc still starts at its first point and ends on its circle at the last.
+    const auto follows = [&] {
+        const geometry::Point* centre = static_cast<const geometry::SingleArc*>(arc_)->centre();
+        if (!centre)
+            return true;
+        const geometry::Vector start = arc_->radiusVector();
+        const double radius = start.length();
+        const double tolerance = 1e-9 * std::max(1.0, radius);
+        return (start - (*first - *centre)).length() <= tolerance &&
+               std::abs((*last - *centre).length() - radius) <= tolerance;
+    };
+    try {
+        if (follows())
+            return;
+        arc_->setPoints(last, first, middle, nullptr);
+        if (follows())
+            return;
+    } catch (const std::exception&) {
+        return; // an arc that was never valid has nothing to follow
+    }
+    diagnostic("The arc cannot pass through its moved points", "kfx::SingleArc::update", __LINE__,
+               "shape/SingleArc");
 }
 
 Point* SingleArc::storedMiddle() const {

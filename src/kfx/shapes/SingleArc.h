@@ -29,6 +29,9 @@ public:
     /// Puts the replacement in the old point's place among the arc's three points (a merge);
     /// an arc that the replacement would make invalid keeps its points.
     void replacePoint(Point* old, Point* replacement) override;
+    /// Follows its points first: an arc one of whose points was moved (a point it shares with
+    /// another shape, or edited) is derived again through its three points.
+    void update() override;
 
     /// The box of the first point, the last point and the centre.
     BoundingBox boundingBox() const override;
@@ -100,6 +103,7 @@ public:
 private:
     /// The middle point as it is stored, without re-placing it.
     Point* storedMiddle() const;
+    void followPoints();
 
     std::map<QString, QString> arcValues_;
     geometry::SingleArc* arc_ = nullptr;

@@ -458,3 +458,34 @@ TEST_F(LooseTest, LinesOnPointsNothingHoldsSaveThem) {
 }
 
 } // namespace
+
+namespace {
+
+using FollowTest = shapetest::ShapeTest;
+
+// Moving a point that an arc shares with a line left the arc's centre and radius where they
+// were: the arc no longer ran through its own end point, and was saved so.
+TEST_F(FollowTest, AnArcFollowsAPointItSharesWhenTheOtherShapeMoves) {
+    kfx::Point a(0, 0, 0), b(4, 0, 0), e(-4, 0, 0), m(0, 4, 0);
+    kfx::StraightLine ab(&a, &b);
+    kfx::SingleArc arc;
+    arc.setPoints(&e, &b, &m);
+    kfx::Shape::translateAll({&ab}, 0.0, -3.0, 0.0); // b to (4, -3)
+    EXPECT_DOUBLE_EQ(b.y(), -3.0);
+    const geometry::Point* centre = arc.arc()->centre();
+    ASSERT_NE(centre, nullptr);
+    const double r = arc.radius();
+    for (const kfx::Point* p : {&b, &e, &m})
+        EXPECT_NEAR((*p - *centre).length(), r, 1e-9);
+    EXPECT_EQ(arc.firstPoint(), &b);
+    const geometry::Point half = *arc.middlePoint();
+    EXPECT_NEAR((half - *centre).length(), r, 1e-9);
+
+    // A point edited on its own reaches the arc in the same way.
+    e.setXYZ(-5, 0, 0);
+    e.update();
+    EXPECT_NEAR((e - *arc.arc()->centre()).length(), arc.radius(), 1e-9);
+    EXPECT_NEAR((b - *arc.arc()->centre()).length(), arc.radius(), 1e-9);
+}
+
+} // namespace
