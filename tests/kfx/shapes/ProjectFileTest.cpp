@@ -415,7 +415,17 @@ TEST_F(DestroyTest, DestroyingEachSharedPointLeavesNoShapeReachingIt) {
         EXPECT_FALSE(text.contains(QRegularExpression(QString(R"re(\b(fP|lP|cMP)="%1")re").arg(key))))
             << text.toStdString();
         deleteParts();
+    } // All points first, then the shapes built on them.
+    buildModel();
+    kfx::Part* part = modelPart();
+    ASSERT_NE(part, nullptr);
+    const std::vector<kfx::Shape*> points = part->pointsContainer()->elements();
+    for (kfx::Shape* p : points) {
+        part->pointsContainer()->remove(p);
+        delete p;
     }
+    (void)save();
+    deleteParts();
 }
 
 } // namespace
