@@ -1,10 +1,12 @@
 #include "kfx/shapes/CurveLine.h"
 
 #include "kfx/core/Compare.h"
+#include "kfx/object/List.h"
 #include "kfx/object/PEAttribute.h"
 #include "kfx/object/XmlAttrib.h"
 
 #include <QDomDocument>
+#include <QStringList>
 
 #include <algorithm>
 #include <cmath>
@@ -34,6 +36,25 @@ void CurveLine::describeAttributes(AttributeSet& lists) {
                                                                   "The radius of this PolyLine"));
     lists.pe.push_back(new PEAttributeReadOnly<CurveLine, double>(&CurveLine::theta, "The length", String(),
                                                                   "The length of this Line"));
+    auto* inner = XmlAttribute<CurveLine, QString>::make(&CurveLine::foreignInnerKeys,
+                                                         &CurveLine::setForeignInnerKeys, "iP", curveLineTag);
+    inner->setDefault(Variant(QString()));
+    lists.xml.push_back(inner);
+}
+
+QString CurveLine::foreignInnerKeys() const {
+    if (pointList_.size() < 3 || !points_)
+        return QString();
+    bool foreign = false;
+    QStringList keys;
+    for (std::size_t i = 1; i + 1 < pointList_.size(); ++i) {
+        const Point* p = pointList_[i];
+        if (!p)
+            continue;
+        foreign = foreign || !points_->contains(p);
+        keys << QString::number(p->key());
+    }
+    return foreign ? keys.join(',') : QString();
 }
 
 CurveLine::CurveLine() : points_(new Container<Point>(this, QStringLiteral("points"))) {}
@@ -304,17 +325,35 @@ bool CurveLine::applyXml() {
     const bool ok = Line::applyXml();
     applyChildren();
     // "fP" and "lP" gave the ends; the points read in between (the control point) go between.
+    // Inner points that another shape holds are named by key.
     if (points_ && !pointList_.empty()) {
         Point* first = pointList_.front();
         Point* last = pointList_.back();
         std::vector<Point*> list{first};
-        for (Point* p : points_->elements())
-            if (p && p != first && p != last)
-                list.push_back(p);
+        if (!foreignInnerKeys_.isEmpty()) {
+            for (const QString& text : foreignInnerKeys_.split(',')) {
+                bool ok = false;
+                const int fileKey = text.trimmed().toInt(&ok);
+                const int current = ok && fileKey > 0 ? SearchKey::instance().newKey(fileKey) : -1;
+                auto* p = current > 0 ? dynamic_cast<Point*>(List::instance().object(current)) : nullptr;
+                if (p && p != first && p != last)
+                    list.push_back(p);
+                else
+                    XmlAttrib::reportFailure(
+                        QString("Attribute \"iP\" of kfx::CurveLine (key %1): key \"%2\" names no point")
+                            .arg(key())
+                            .arg(text));
+            }
+        } else {
+            for (Point* p : points_->elements())
+                if (p && p != first && p != last)
+                    list.push_back(p);
+        }
         if (last != first)
             list.push_back(last);
         pointList_ = list;
     }
+    foreignInnerKeys_.clear();
     addObserver();
     return ok;
 }

@@ -87,10 +87,16 @@ public:
     Container<Point>* points() const { return points_; }
 
 private:
+    /// The keys of the inner points that another shape holds and writes, joined by ","; empty
+    /// when the curve line holds all of them (they are then written inside it).
+    QString foreignInnerKeys() const;
+    void setForeignInnerKeys(const QString& text) { foreignInnerKeys_ = text; }
+
     int numPointsValue() const { return numPoints(); }
     int orderValue() const { return numIntervals(); }
 
     std::map<QString, QString> curveLineValues_;
+    QString foreignInnerKeys_;
     Container<Point>* points_ = nullptr;
     std::vector<Point*> pointList_;
 };

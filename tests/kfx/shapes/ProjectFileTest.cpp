@@ -499,3 +499,58 @@ TEST_F(FollowTest, AnArcFollowsAPointItSharesWhenTheOtherShapeMoves) {
 }
 
 } // namespace
+
+namespace {
+
+using CurveOnPartTest = shapetest::ShapeTest;
+
+// A curve line through a point of its part wrote nothing of that inner point, so it came back
+// from the file as a chord.
+TEST_F(CurveOnPartTest, ACurveLineThroughAPointOfItsPartKeepsIt) {
+    kfx::Part::registerPrototypes();
+    auto part = std::make_unique<kfx::Part>();
+    auto* p = new kfx::Point(0, 0, 0);
+    auto* q = new kfx::Point(1, 1, 0);
+    auto* r = new kfx::Point(2, 0, 0);
+    for (kfx::Shape* s : std::initializer_list<kfx::Shape*>{p, q, r})
+        part->addShape(s);
+    part->addShape(new kfx::CurveLine(p, q, r));
+    QDomDocument doc = write(*part);
+    std::unique_ptr<kfx::Part> back(read<kfx::Part>(doc));
+    ASSERT_TRUE(back);
+    EXPECT_TRUE(kfx::XmlAttrib::failures().isEmpty()) << kfx::XmlAttrib::failures().join("\n").toStdString();
+    auto* curve = dynamic_cast<kfx::CurveLine*>(back->linesContainer()->at(0));
+    ASSERT_NE(curve, nullptr);
+    ASSERT_EQ(curve->numPoints(), 3);
+    EXPECT_EQ(curve->point(1), back->pointsContainer()->at(1));
+    EXPECT_NEAR(curve->radius(), std::sqrt(2.0), 1e-12);
+    EXPECT_TRUE(back->pointsContainer()->at(1)->observers()->contains(curve));
+    // A curve line that holds its inner point writes no key for it.
+    kfx::CurveLine own(new kfx::Point(0, 0, 0), new kfx::Point(1, 1, 0), new kfx::Point(2, 0, 0));
+    EXPECT_FALSE(write(own).documentElement().hasAttribute("iP"));
+
+    // A key that names no point is reported; the curve line keeps its ends.
+    QDomElement e = doc.documentElement().elementsByTagName("kfx_CurveLine").at(0).toElement();
+    ASSERT_TRUE(e.hasAttribute("iP"));
+    e.setAttribute("iP", "999");
+    kfx::XmlAttrib::clearFailures();
+    std::unique_ptr<kfx::Part> damaged(read<kfx::Part>(doc));
+    ASSERT_TRUE(damaged);
+    EXPECT_FALSE(kfx::XmlAttrib::failures().filter("iP").isEmpty());
+    auto* chord = dynamic_cast<kfx::CurveLine*>(damaged->linesContainer()->at(0));
+    ASSERT_NE(chord, nullptr);
+    EXPECT_EQ(chord->numPoints(), 2);
+
+    std::vector<kfx::Shape*> held;
+    for (kfx::Part* each : {part.get(), back.get(), damaged.get()})
+        for (auto* c : {each->linesContainer(), each->pointsContainer()})
+            for (kfx::Shape* s : c->elements())
+                held.push_back(s);
+    part.reset();
+    back.reset();
+    damaged.reset();
+    for (kfx::Shape* s : held)
+        delete s;
+}
+
+} // namespace
