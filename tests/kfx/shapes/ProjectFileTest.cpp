@@ -290,6 +290,14 @@ TEST_F(BadFileTest, DamagedReferencesAreReportedNotFollowed) {
             <points_container><kfx_StraightLine><kfx_Line k="9" P="8"/></kfx_StraightLine></points_container></kfx_MultiArc>)"},
         {"duplicate keys", R"(<kfx_StraightLine><kfx_Line k="3" P="2" fP="3" lP="4"/></kfx_StraightLine>
             <kfx_StraightLine><kfx_Line k="8" P="2" fP="4" lP="4"/></kfx_StraightLine>)"},
+        {"line of zero length",
+         R"(<kfx_StraightLine><kfx_Line k="8" P="2" fP="3" lP="3"/></kfx_StraightLine>)", false},
+        {"arc from a point to itself",
+         R"(<kfx_SingleArc fP="3" lP="3" cMP="4" pVec="0,0,1" cPStr="2,0,0">
+            <kfx_Curve><kfx_Line k="8" P="2" fP="3" lP="3"/></kfx_Curve></kfx_SingleArc>)",
+         false},
+        {"curve line of one point twice",
+         R"(<kfx_CurveLine iP="3"><kfx_Line k="8" P="2" fP="3" lP="3"/></kfx_CurveLine>)"},
         {"construction line without points",
          R"(<kfx_ConstructionLine number="x"><kfx_Line k="8" P="2" fP="40" lP="41"/></kfx_ConstructionLine>)"},
     };
