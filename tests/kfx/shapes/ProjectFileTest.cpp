@@ -338,9 +338,6 @@ TEST_F(BadFileTest, DamagedReferencesAreReportedNotFollowed) {
                               !kfx::XmlIO::unrecognizedProperties().isEmpty() ||
                               kfx::diagnosticCount() > diagnostics;
         EXPECT_TRUE(reported || !c.reported) << again.toStdString();
-        if (qEnvironmentVariableIsSet("DUMP"))
-            printf("%s\n%s\n", kfx::XmlAttrib::failures().join("\n").toStdString().c_str(),
-                   again.toStdString().c_str());
     }
 }
 
