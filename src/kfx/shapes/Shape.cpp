@@ -310,6 +310,16 @@ void Shape::adoptReferenced(Object* object) {
     object->parent(this);
 }
 
+void Shape::handOver(Object* object) {
+    if (!object || std::find(owned_.begin(), owned_.end(), object) == owned_.end())
+        return;
+    owned_.erase(std::remove(owned_.begin(), owned_.end(), object), owned_.end());
+    referencedObjects_.erase(std::remove(referencedObjects_.begin(), referencedObjects_.end(), object),
+                             referencedObjects_.end());
+    if (object->parent() == static_cast<Parent*>(this))
+        object->clearParent();
+}
+
 void Shape::removeChild(Object* child) {
     // A position whose point leaves the model goes with it.
     for (Container<PointPosition>* c : positionPointsByLoadCase_) {

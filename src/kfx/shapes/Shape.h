@@ -96,6 +96,9 @@ private:
 class Shape : public Object {
     KFX_OBJECT(Shape, Object)
 public:
+    /// Gives up an object this shape owns and writes with itself (a point it took because nothing
+    /// held it), so that a part taking the object over is its only owner and writer.
+    void handOver(Object* object);
     Shape();
     /// The prototype constructor: inactive, no key.
     explicit Shape(int prototype);

@@ -472,6 +472,35 @@ TEST_F(LooseTest, LinesOnPointsNothingHoldsSaveThem) {
         delete s;
 }
 
+// A line saved before its end point was added to the part had taken the point to write with
+// itself; the part then wrote it too, and on reading the second copy got a new key, so the
+// line and the part no longer shared the point.
+TEST_F(LooseTest, RegressionAPointAddedToThePartAfterASaveIsWrittenOnceAndStaysShared) {
+    kfx::Part::registerPrototypes();
+    auto part = std::make_unique<kfx::Part>();
+    auto* shared = new kfx::Point(1, 2, 0);
+    auto* line = new kfx::StraightLine(shared, new kfx::Point(3, 4, 0));
+    part->addShape(line);
+    (void)write(*part); // the line takes both loose ends
+    part->addShape(shared);
+    EXPECT_EQ(shared->parent(), static_cast<kfx::Parent*>(part.get()));
+    const QDomDocument doc = write(*part);
+    EXPECT_EQ(doc.toString().count("<kfx_Point"), 2) << doc.toString().toStdString();
+    std::unique_ptr<kfx::Part> back(read<kfx::Part>(doc));
+    ASSERT_TRUE(back);
+    EXPECT_TRUE(kfx::XmlAttrib::failures().isEmpty()) << kfx::XmlAttrib::failures().join("\n").toStdString();
+    ASSERT_EQ(back->pointsContainer()->count(), 1u);
+    ASSERT_EQ(back->linesContainer()->count(), 1u);
+    auto* readLine = dynamic_cast<kfx::StraightLine*>(back->linesContainer()->at(0));
+    ASSERT_TRUE(readLine);
+    EXPECT_EQ(static_cast<kfx::Shape*>(readLine->firstPoint()), back->pointsContainer()->at(0));
+    std::vector<kfx::Shape*> held = {line, shared, readLine, back->pointsContainer()->at(0)};
+    part.reset();
+    back.reset();
+    for (kfx::Shape* s : held)
+        delete s;
+}
+
 } // namespace
 
 namespace {
