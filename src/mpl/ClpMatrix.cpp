@@ -34,19 +34,31 @@ struct ClpMatrix::Impl {
 
 namespace {
 
+/// CLP's own "no bound".
+constexpr double clpInfinity = COIN_DBL_MAX;
+
+/// A bound as CLP takes it: every bound that means no bound becomes CLP's own.
+double toClp(double bound) {
+    if (bound >= infinity)
+        return clpInfinity;
+    if (bound <= -infinity)
+        return -clpInfinity;
+    return bound;
+}
+
 void rowBounds(const Constraint* row, double& lower, double& upper) {
-    const double inf = infinity;
+    const double inf = clpInfinity;
     switch (row->type()) {
     case 'G':
-        lower = row->rhs();
+        lower = toClp(row->rhs());
         upper = inf;
         break;
     case 'L':
         lower = -inf;
-        upper = row->rhs();
+        upper = toClp(row->rhs());
         break;
     case 'E':
-        lower = upper = row->rhs();
+        lower = upper = toClp(row->rhs());
         break;
     default: // not a constraint: leave the row free
         lower = -inf;
@@ -56,17 +68,19 @@ void rowBounds(const Constraint* row, double& lower, double& upper) {
 }
 
 /// Bounds of a column in the current problem: a partial column inactive in it is fixed at 0.
+/// The column's bounds now reach the model: its change mark is cleared.
 void columnBounds(Variable* v, Problem* problem, double& lower, double& upper) {
     if (v->kind() == 1) {
         v->setLower(0.0);
         v->setUpper(1.0);
     }
+    v->clearBoundsChanged();
     if ((v->flags() & VariablePartial) && !v->isActive(problem)) {
         lower = upper = 0.0;
         return;
     }
-    lower = v->lower();
-    upper = v->upper();
+    lower = toClp(v->lower());
+    upper = toClp(v->upper());
 }
 
 /// Column-wise arrays of columns [first, last) of the matrix. A null slot (a column removed
@@ -123,7 +137,6 @@ void sendCoefficient(ClpSimplex& model, int column, const Coefficient* c) {
 
 ClpMatrix::ClpMatrix(Matrix* matrix) : d_(std::make_unique<Impl>()), matrix_(matrix) {
     matrix_->optimiserText = "Using CLP Optimiser \n";
-    infinity = DBL_MAX;
     d_->create();
 }
 
@@ -162,7 +175,7 @@ double ClpMatrix::solve() {
         const int loadedRows = m.loadedRows_;
         const int loadedCols = m.loadedColumns_;
         const bool firstLoad = loadedRows == 0 && loadedCols == 0;
-        const double inf = infinity;
+        const double inf = clpInfinity;
 
         model.setFactorizationFrequency(nRows / 50 + 100);
         model.setPrimalTolerance(1e-8);
@@ -218,6 +231,12 @@ double ClpMatrix::solve() {
                 Variable* v = m.variables_[j];
                 if (!v)
                     continue;
+                if (v->boundsChanged()) {
+                    double lower = 0.0;
+                    double upper = 0.0;
+                    columnBounds(v, problem, lower, upper);
+                    model.setColumnBounds(j, lower, upper);
+                }
                 const int fresh = v->newCoefficientCount();
                 if (fresh > 0) {
                     const auto& coefficients = v->coefficients();
@@ -344,6 +363,12 @@ double ClpMatrix::solve() {
         case 5:
             problem->setStatus(Stopped);
             std::printf("mpl::clp solver was terminated\n");
+            break;
+        case detail::SolveOutcome::Unknown:
+            // An infeasible verdict that neither its proof nor a solve from scratch bears out,
+            // and no checked optimum: no answer, and no objective.
+            problem->setStatus(UnknownLargeGap);
+            std::printf("mpl::clp The solver's verdicts disagree: the status is unknown\n");
             break;
         default:
             problem->setStatus(SolverError);

@@ -12,7 +12,7 @@ class Matrix;
 /// passed on.
 class ClpMatrix {
 public:
-    /// Sets the matrix's optimiser text and the infinity bound to the largest double.
+    /// Sets the matrix's optimiser text.
     explicit ClpMatrix(Matrix* matrix);
     virtual ~ClpMatrix();
     ClpMatrix(const ClpMatrix&) = delete;

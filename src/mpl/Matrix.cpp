@@ -16,7 +16,6 @@ namespace mpl {
 
 Matrix* globalMatrix = nullptr;
 int defaultBrand = BrandClp;
-double infinity = 1e30;
 
 namespace {
 /// Clears the matrix's solving flag on every exit from a solve.

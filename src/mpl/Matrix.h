@@ -37,8 +37,12 @@ enum Brand : int {
 extern Matrix* globalMatrix;
 /// Brand used by Matrix::createDefaultBackEnd.
 extern int defaultBrand;
-/// Bound value meaning "no bound" for the current back end (1e30, or the largest double with CLP).
-extern double infinity;
+/// Bound value meaning "no bound". Every bound at or beyond it (the largest double included) means
+/// no bound, in every brand; no back end changes it, so a matrix's bounds keep their meaning
+/// whatever other back ends exist.
+inline constexpr double infinity = 1e30;
+/// Whether a bound means "no bound".
+inline bool isInfiniteBound(double bound) { return bound >= infinity || bound <= -infinity; }
 
 /// The whole linear program of an analysis: columns, rows, an objective row and one problem per
 /// load case, with the back end of one solver brand. Minimises the objective of the current

@@ -23,6 +23,9 @@ using task::Response;
 namespace {
 
 constexpr double taskInfinity = 1e30;
+/// Largest row or bound violation of a point without a settled status that still counts as an
+/// approximate solution.
+constexpr double unsettledViolation = 1e-6;
 
 void rowKey(const Constraint* row, Bound& key, double& lower, double& upper) {
     switch (row ? row->type() : 0) {
@@ -58,6 +61,7 @@ void columnKey(Variable* v, Bound& key, double& lower, double& upper) {
         v->setLower(0.0);
         v->setUpper(1.0);
     }
+    v->clearBoundsChanged();
     const double l = v->lower();
     const double u = v->upper();
     if (l <= -taskInfinity && u >= taskInfinity) {
@@ -112,7 +116,6 @@ QString number(double v, int digits) { return QString::number(v, 'g', digits); }
 } // namespace
 
 MosekMatrix::MosekMatrix(Matrix* matrix) : matrix_(matrix) {
-    infinity = 1e30;
     env_ = std::make_unique<task::Environment>();
     task_ = std::make_unique<task::Task>(*env_);
     int major = 0;
@@ -194,6 +197,15 @@ int MosekMatrix::problemStatus(int solutionStatus, bool stalled, double gap, boo
     if (solutionStatus != 0)
         return SolverError;
     return gap < 0.01 ? SlowProgress : UnknownLargeGap;
+}
+
+double MosekMatrix::unsettledGap(double scale, double primal, double dual, double rowViolation,
+                                 double columnViolation) {
+    // A point that breaks its rows or bounds is no approximate solution, whatever the gap
+    // between its objectives.
+    if (!(rowViolation <= unsettledViolation && columnViolation <= unsettledViolation))
+        return 1e30;
+    return scale * primal < 1e-6 ? 1e30 : std::fabs((primal - dual) / primal);
 }
 
 int MosekMatrix::refuse(const char* what, int code) {
@@ -402,10 +414,23 @@ double MosekMatrix::solve() {
                 return transferFailed(r, "Sending the new columns");
         }
         Transfer changes;
+        std::vector<int> index;
+        std::vector<Bound> keys;
+        std::vector<double> lower, upper;
         for (int j = 0; j < loadedCols; ++j) {
             Variable* v = m.variables_[j];
             if (!v)
                 continue;
+            if (v->boundsChanged()) {
+                Bound key;
+                double l = 0.0;
+                double u = 0.0;
+                columnKey(v, key, l, u);
+                index.push_back(j);
+                keys.push_back(key);
+                lower.push_back(l);
+                upper.push_back(u);
+            }
             const auto& coefficients = v->coefficients();
             const int count = v->newCoefficientCount();
             for (std::size_t k = coefficients.size() - count; k < coefficients.size(); ++k)
@@ -417,6 +442,8 @@ double MosekMatrix::solve() {
         }
         if (Response r = changes.send(t); r != Response::Ok)
             return transferFailed(r, "Sending changed coefficients");
+        if (Response r = t.setColumnBounds(index, keys, lower, upper); r != Response::Ok)
+            return transferFailed(r, "Sending changed bounds");
     }
     m.loadedRows_ = nRows;
     m.loadedColumns_ = nCols;
@@ -529,23 +556,25 @@ double MosekMatrix::solve() {
             const int code = static_cast<int>(status);
             double g = 0.0;
             bool infoUnavailable = false;
-            if (problemStatus(code, false, 0.0, false) == SolverError) {
+            const bool settled = code == 1 || code == 9 || code == 5 || code == 6;
+            if (!settled) {
+                // Every other status is judged by its duality gap.
                 const Response r = t.solutionInfo(s, info);
                 if (r != Response::Ok)
                     m.reportSolverProblem("Error getting Mosek solution info! ", 1725, static_cast<int>(r));
                 infoUnavailable = r == Response::NoSolution;
-                const double p = info.primalObjective;
-                g = problem->scale() * p < 1e-6 ? 1e30 : std::fabs((p - info.dualObjective) / p);
+                g = unsettledGap(problem->scale(), info.primalObjective, info.dualObjective,
+                                 info.rowPrimalViolation, info.columnPrimalViolation);
             }
             problem->setStatus(problemStatus(code, stalled, g, infoUnavailable));
-            // Same results as the CLP brand: no objective for a proven infeasible problem,
-            // 1e30 for an unbounded one, and the values and duals of the last solution kept
-            // (a certificate is not a solution).
-            const bool certificate = problem->status() == Infeasible || problem->status() == Unbounded;
-            if (problem->status() == Infeasible)
-                primal = 0.0;
-            else if (problem->status() == Unbounded)
+            // Same results as the CLP brand: only a checked optimum has an objective and values;
+            // 1e30 for an unbounded problem; otherwise 0, with the values and duals of the last
+            // optimum kept (a certificate or an unchecked point is not a solution).
+            const bool certificate = problem->status() != Optimal;
+            if (problem->status() == Unbounded)
                 primal = 1e30;
+            else if (certificate)
+                primal = 0.0;
             if (logging_) {
                 t.solutionInfo(s, info);
                 const double p = info.primalObjective;

@@ -17,7 +17,7 @@ class Task;
 /// Optional log files are named after the project file (".MOSEK.txt", ".MOSEK.csv").
 class MosekMatrix {
 public:
-    /// Sets the infinity bound to 1e30 and the matrix's optimiser text; applies tuning stage 0.
+    /// Sets the matrix's optimiser text; applies tuning stage 0.
     explicit MosekMatrix(Matrix* matrix);
     virtual ~MosekMatrix();
     MosekMatrix(const MosekMatrix&) = delete;
@@ -33,6 +33,11 @@ public:
     /// information was unavailable, else 32 when stalled with a gap below 0.01, else 8 for a
     /// known status, else 32 below 0.01 and 256 from 0.01.
     static int problemStatus(int solutionStatus, bool stalled, double gap, bool infoUnavailable);
+    /// The relative duality gap that judges a solution without a settled status: 1e30 when the
+    /// scaled primal objective is below 1e-6, or when the point breaks a row or a bound by more
+    /// than 1e-6 (it is then no approximate solution); else |(primal - dual) / primal|.
+    static double unsettledGap(double scale, double primal, double dual, double rowViolation,
+                               double columnViolation);
 
     /// Solves the matrix's current problem; returns the primal objective of the solution read,
     /// or 0 when none was read.

@@ -18,10 +18,7 @@ double XpressMatrix::solve() { return notBuilt("XPRESS"); }
 double GlpkMatrix::solve() { return notBuilt("GLPK"); }
 double GipalsMatrix::solve() { return notBuilt("GIPALS"); }
 
-PcxMatrix::PcxMatrix(Matrix* matrix) : matrix_(matrix) {
-    matrix_->optimiserText = "Using PCX Optimiser \n";
-    infinity = 1e30;
-}
+PcxMatrix::PcxMatrix(Matrix* matrix) : matrix_(matrix) { matrix_->optimiserText = "Using PCX Optimiser \n"; }
 
 double PcxMatrix::solve() { return notBuilt("PCX"); }
 

@@ -23,7 +23,7 @@ public:
 
 class PcxMatrix {
 public:
-    /// Sets the matrix's optimiser text and the infinity bound to 1e30.
+    /// Sets the matrix's optimiser text.
     explicit PcxMatrix(Matrix* matrix);
     virtual ~PcxMatrix() = default;
     double solve();

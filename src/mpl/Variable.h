@@ -89,9 +89,20 @@ public:
     int flags() const { return flags_; }
     void setFlags(int f) { flags_ = f; }
     double lower() const { return lower_; }
-    void setLower(double v) { lower_ = v; }
+    /// Sets the lower bound; a back end that holds the column receives it at its next solve.
+    void setLower(double v) {
+        lower_ = v;
+        boundsChanged_ = true;
+    }
     double upper() const { return upper_; }
-    void setUpper(double v) { upper_ = v; }
+    /// Sets the upper bound; a back end that holds the column receives it at its next solve.
+    void setUpper(double v) {
+        upper_ = v;
+        boundsChanged_ = true;
+    }
+    /// A bound was set since a back end last transferred the column's bounds.
+    bool boundsChanged() const { return boundsChanged_; }
+    void clearBoundsChanged() { boundsChanged_ = false; }
     bool defaultActive() const { return defaultActive_; }
     int tag() const { return tag_; }
     int setTag(int t) { return tag_ = t; }
@@ -112,6 +123,7 @@ private:
     double lower_ = 0.0;
     int flags_ = 0;
     int newCoefficientCount_ = 0;
+    bool boundsChanged_ = false;
     int tag_ = 0;
     std::string name_;
 };

@@ -15,9 +15,12 @@ namespace mpl::detail {
 namespace {
 
 constexpr double infiniteBound = 1e27; // CLP treats bounds beyond this as infinite
-constexpr double primalTolerance = 1e-6;
+// A point outside its bounds can have an objective below the true optimum, which for this
+// application is an answer on the unsafe side: bounds and rows are held to 1e-9 (relative to the
+// magnitudes involved), and the primal objective must meet the dual one to 1e-7.
+constexpr double primalTolerance = 1e-9;
 constexpr double dualTolerance = 1e-6;
-constexpr double gapTolerance = 1e-6;
+constexpr double gapTolerance = 1e-7;
 
 bool finite(double b) { return std::fabs(b) < infiniteBound; }
 
@@ -34,14 +37,18 @@ void checkBounds(SolutionCheck& check, double& worst, double value, double lower
     if (finite(lower) && lower - value > 0.0) {
         const double v = lower - value;
         worst = std::max(worst, v);
-        if (v > primalTolerance * (scale + std::fabs(lower)))
+        if (v > primalTolerance * (scale + std::fabs(lower))) {
             fail(check, std::string(what) + " below its lower bound");
+            check.primalFeasible = false;
+        }
     }
     if (finite(upper) && value - upper > 0.0) {
         const double v = value - upper;
         worst = std::max(worst, v);
-        if (v > primalTolerance * (scale + std::fabs(upper)))
+        if (v > primalTolerance * (scale + std::fabs(upper))) {
             fail(check, std::string(what) + " above its upper bound");
+            check.primalFeasible = false;
+        }
     }
 }
 
@@ -85,6 +92,7 @@ SolutionCheck checkSolution(const ClpSimplex& model) {
     const double sense = model.optimizationDirection();
     const CoinPackedMatrix* a = model.matrix();
     if (nCols == 0 || !x || !y || !a) {
+        check.primalFeasible = false;
         fail(check, "no solution");
         return check;
     }
@@ -141,8 +149,10 @@ SolutionCheck checkSolution(const ClpSimplex& model) {
         finiteSolution = std::isfinite(x[j]);
     for (int i = 0; i < nRows && finiteSolution; ++i)
         finiteSolution = std::isfinite(y[i]) && std::isfinite(activity[i]);
-    if (!finiteSolution)
+    if (!finiteSolution) {
+        check.primalFeasible = false;
         fail(check, "solution values are not finite");
+    }
     if (std::fabs(check.primalObjective - check.dualObjective) >
         gapTolerance * (1.0 + std::fabs(check.primalObjective)))
         fail(check, "primal and dual objectives differ");
@@ -169,7 +179,7 @@ public:
     TightTolerances& operator=(const TightTolerances&) = delete;
 
 private:
-    static constexpr double cleanUpTolerance = 1e-8;
+    static constexpr double cleanUpTolerance = 1e-9;
     ClpSimplex& model_;
     double primal_;
     double dual_;
@@ -192,10 +202,140 @@ bool confirm(const ClpSimplex& model, SolveOutcome& out) {
 
 } // namespace
 
+bool provesInfeasible(const ClpSimplex& model, const double* ray) {
+    const int nRows = model.getNumRows();
+    const int nCols = model.getNumCols();
+    const CoinPackedMatrix* a = model.matrix();
+    if (!ray || !a || nRows == 0)
+        return false;
+    double yMax = 0.0;
+    for (int i = 0; i < nRows; ++i) {
+        if (!std::isfinite(ray[i]))
+            return false;
+        yMax = std::max(yMax, std::fabs(ray[i]));
+    }
+    if (yMax == 0.0)
+        return false;
+    const double* cl = model.getColLower();
+    const double* cu = model.getColUpper();
+    const double* rl = model.getRowLower();
+    const double* ru = model.getRowUpper();
+    const CoinBigIndex* starts = a->getVectorStarts();
+    const int* lengths = a->getVectorLengths();
+    const int* index = a->getIndices();
+    const double* value = a->getElements();
+    // For every point, y'(Ax) lies between the least y'r over the row bounds and the largest
+    // (A'y)'x over the column bounds; a least value above the largest proves that there is none.
+    // The ray's sign convention is the solver's: both signs are tried.
+    for (const double sign : {1.0, -1.0}) {
+        bool bounded = true;
+        double rowLeast = 0.0;
+        double magnitude = 0.0;
+        for (int i = 0; i < nRows && bounded; ++i) {
+            const double y = sign * ray[i];
+            if (std::fabs(y) <= 1e-12 * yMax)
+                continue;
+            const double bound = y > 0.0 ? rl[i] : ru[i];
+            bounded = finite(bound);
+            rowLeast += y * bound;
+            magnitude += std::fabs(y * bound);
+        }
+        double columnLargest = 0.0;
+        for (int j = 0; j < nCols && bounded; ++j) {
+            double z = 0.0;
+            double size = 0.0;
+            for (CoinBigIndex k = starts[j]; k < starts[j] + lengths[j]; ++k) {
+                z += sign * value[k] * ray[index[k]];
+                size += std::fabs(value[k] * ray[index[k]]);
+            }
+            if (std::fabs(z) <= 1e-11 * size + 1e-14 * yMax)
+                continue;
+            const double bound = z > 0.0 ? cu[j] : cl[j];
+            bounded = finite(bound);
+            columnLargest += z * bound;
+            magnitude += std::fabs(z * bound);
+        }
+        if (bounded && rowLeast - columnLargest > 1e-9 * (yMax + magnitude))
+            return true;
+    }
+    return false;
+}
+
+namespace {
+
+/// The ray CLP left for an infeasible verdict proves it.
+bool rayProvesInfeasible(ClpSimplex& model) {
+    double* ray = model.infeasibilityRay();
+    const bool proven = provesInfeasible(model, ray);
+    delete[] ray;
+    return proven;
+}
+
+/// Looks for a point meeting the model's rows and bounds on a fresh copy that shares nothing
+/// with the model's state (no basis, no scaling, no objective), by the primal algorithm.
+/// Answers CLP's status for the copy; a reported feasible point that fails the check gives 4.
+int phaseOne(const ClpSimplex& model, ClpSimplex& fresh) {
+    const std::vector<double> zero(model.getNumCols(), 0.0);
+    fresh.loadProblem(*model.matrix(), model.getColLower(), model.getColUpper(), zero.data(),
+                      model.getRowLower(), model.getRowUpper());
+    fresh.messageHandler()->setLogLevel(0);
+    if (ClpEventHandler* handler = model.eventHandler())
+        fresh.passInEventHandler(handler);
+    fresh.scaling(0);
+    fresh.setPrimalTolerance(1e-9);
+    fresh.setDualTolerance(1e-9);
+    fresh.primal(0);
+    const int status = fresh.status();
+    if (status == 0 && !checkSolution(fresh).primalFeasible)
+        return 4;
+    return status;
+}
+
+} // namespace
+
+void settleInfeasible(ClpSimplex& model, SolveOutcome& out) {
+    out.verified = false;
+    if (rayProvesInfeasible(model)) {
+        out.status = 1;
+        return;
+    }
+    out.recovered = true;
+    ClpSimplex fresh;
+    const int found = phaseOne(model, fresh);
+    if (found == 1 || found == 5) {
+        out.status = found;
+        return;
+    }
+    if (found == 0) {
+        // The verdict was wrong: start the model from the feasible point and its basis.
+        if (!model.statusArray())
+            model.createStatus();
+        const int nCols = model.getNumCols();
+        const int nRows = model.getNumRows();
+        for (int j = 0; j < nCols; ++j) {
+            model.setColumnStatus(j, fresh.getColumnStatus(j));
+            model.primalColumnSolution()[j] = fresh.getColSolution()[j];
+        }
+        for (int i = 0; i < nRows; ++i) {
+            model.setRowStatus(i, fresh.getRowStatus(i));
+            model.primalRowSolution()[i] = fresh.getRowActivity()[i];
+        }
+        const TightTolerances tight(model);
+        model.scaling(0);
+        run(model, Algorithm::Primal);
+        out.status = model.status();
+        if (out.status == 5 || (out.status == 0 && confirm(model, out)))
+            return;
+    }
+    out.status = SolveOutcome::Unknown;
+}
+
 SolveOutcome solveChecked(ClpSimplex& model, const SolveOptions& options) {
     SolveOutcome out;
     if (auto* handler = dynamic_cast<EventHandler*>(model.eventHandler()))
         handler->restart();
+    // Keep the ray of an infeasible verdict, which proves it.
+    model.setSpecialOptions(model.specialOptions() | 32);
     model.scaling(options.scaling ? 3 : 0);
     if (options.coldStart)
         model.allSlackBasis(true);
@@ -206,13 +346,16 @@ SolveOutcome solveChecked(ClpSimplex& model, const SolveOptions& options) {
     if (out.status == 0) {
         if (confirm(model, out))
             return out;
-    } else if ((out.status == 1 || out.status == 2) && options.coldStart && !options.scaling) {
+    } else if (out.status == 1) {
+        settleInfeasible(model, out);
+        return out;
+    } else if (out.status == 2 && options.coldStart && !options.scaling) {
         return out;
     }
 
     // Clean-up: no scaling, tolerances no looser than the check's own scale, primal algorithm
-    // from the last basis (only after an optimum or a stall; an infeasible or unbounded verdict
-    // goes straight to the cold confirmation). The caller's tolerances are restored afterwards.
+    // from the last basis (only after an optimum or a stall; an unbounded verdict goes straight
+    // to the cold confirmation). The caller's tolerances are restored afterwards.
     out.recovered = true;
     const TightTolerances tight(model);
     model.scaling(0);
@@ -223,6 +366,10 @@ SolveOutcome solveChecked(ClpSimplex& model, const SolveOptions& options) {
             return out;
         if (out.status == 0 && confirm(model, out))
             return out;
+        if (out.status == 1) {
+            settleInfeasible(model, out);
+            return out;
+        }
     }
     // Cold, unscaled dual solve.
     model.allSlackBasis(true);
@@ -230,6 +377,8 @@ SolveOutcome solveChecked(ClpSimplex& model, const SolveOptions& options) {
     out.status = model.status();
     if (out.status == 0)
         confirm(model, out);
+    else if (out.status == 1)
+        settleInfeasible(model, out);
     return out;
 }
 

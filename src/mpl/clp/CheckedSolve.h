@@ -18,7 +18,8 @@ struct SolutionCheck {
     double columnViolation = 0.0; ///< largest column value outside its bounds
     double rowDualViolation = 0.0;
     double columnDualViolation = 0.0;
-    std::string reason; ///< the first failed test, for the logs
+    bool primalFeasible = true; ///< the values meet the bounds and rows (and are finite)
+    std::string reason;         ///< the first failed test, for the logs
 };
 
 /// Checks the model's current solution: column bounds, row activities recomputed from the
@@ -37,6 +38,9 @@ struct SolveOptions {
 /// infeasible, 3 iteration limit, 4 errors, 5 stopped by the event handler), whether an optimal
 /// status passed the check, and the check itself.
 struct SolveOutcome {
+    /// Status for verdicts that contradict each other (an infeasible verdict neither proven by
+    /// its ray nor confirmed from scratch, with no checked optimum either): nothing is known.
+    static constexpr int Unknown = 6;
     int status = 4;
     bool verified = false;
     bool recovered = false;
@@ -44,10 +48,22 @@ struct SolveOutcome {
 };
 
 /// Solves and never passes on an unchecked optimum: a solution that fails the check gets a
-/// clean-up pass without scaling and with tolerances of at most 1e-8 by the primal algorithm
-/// from the last basis, then a cold unscaled dual solve. An infeasible or unbounded verdict reached from a
-/// warm start is confirmed by a cold solve.
+/// clean-up pass without scaling and with tolerances of at most 1e-9 by the primal algorithm
+/// from the last basis, then a cold unscaled dual solve. An unbounded verdict reached from a warm
+/// start is confirmed by a cold solve. An infeasible verdict stands only when the solver's ray
+/// proves it or a phase-one solve of a fresh copy agrees; when that copy finds a feasible point
+/// the model is solved on from it, and when nothing settles it the status is Unknown.
 SolveOutcome solveChecked(ClpSimplex& model, const SolveOptions& options);
+
+/// Settles an infeasible verdict the model's last solve reached, on its own terms: the ray CLP
+/// left proves it, or a phase-one solve of a fresh copy agrees (status 1). When the copy finds a
+/// feasible point instead, the model is solved on from that point and its basis (status 0 with
+/// a checked optimum). Anything else gives SolveOutcome::Unknown; a stop request gives 5.
+void settleInfeasible(ClpSimplex& model, SolveOutcome& out);
+
+/// Whether a row vector y (or -y) proves that no point meets the model's rows and bounds: the
+/// least y'r over the row bounds exceeds the largest (A'y)'x over the column bounds.
+bool provesInfeasible(const ClpSimplex& model, const double* ray);
 
 /// Gives a column added to a model that has a basis a warm-start status: nonbasic at its lower
 /// bound, else at its upper bound, else free at 0. Nothing before the model has a basis.

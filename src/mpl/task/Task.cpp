@@ -552,6 +552,14 @@ Response Task::optimize() {
         case 1:
             d.status = SolutionStatus::PrimalInfeasibleCertificate;
             break;
+        case detail::SolveOutcome::Unknown:
+            // Contradicting verdicts: no point and no objective to report.
+            d.status = SolutionStatus::Unknown;
+            d.info = SolutionInfo();
+            d.objectiveValue = 0.0;
+            response = Response::Stalled;
+            d.logLine("The solver's verdicts disagree: the status is unknown\n");
+            break;
         case 2:
             d.status = SolutionStatus::DualInfeasibleCertificate;
             break;

@@ -58,6 +58,15 @@ TEST(CheckedSolve, RejectsCorruptedSolutions) {
          "solution values are not finite"},
         {"NaN row price", [](ClpSimplex& m) { m.dualRowSolution()[1] = std::nan(""); },
          "solution values are not finite"},
+        // Regression: the check accepted a non-negative column at -1.7e-7 and a relative gap
+        // of 1e-6, so optima a little below the true one passed. For this application a low
+        // optimum is an unsafe answer.
+        {"column a little below its bound", [](ClpSimplex& m) { m.primalColumnSolution()[1] = -1.7e-7; },
+         "column below its lower bound"},
+        {"row a little short", [](ClpSimplex& m) { m.primalColumnSolution()[0] = 1.5 - 1e-8; },
+         "row activity below its lower bound"},
+        {"dual objective a little low", [](ClpSimplex& m) { m.dualRowSolution()[0] = 2.0 - 8e-7; },
+         "primal and dual objectives differ"},
         // A NaN bound would otherwise count as no bound.
         {"NaN column bound", [](ClpSimplex& m) { m.setColumnUpper(1, std::nan("")); },
          "problem data are not numbers"},
@@ -104,6 +113,21 @@ TEST(CheckedSolve, CleanUpRecoversFromAnAcceptedInfeasiblePoint) {
     EXPECT_EQ(model.primalTolerance(), 1e-3); // the caller's setting is restored
 }
 
+// Regression: x >= 1.7e-7 (a row) with a primal tolerance of 1e-6 was accepted at x = 0, an
+// optimum below the true one. The clean-up solves to 1e-9 and passes on the true optimum.
+TEST(CheckedSolve, RegressionASlightlyLowOptimumIsCleanedUp) {
+    ClpSimplex model;
+    loadLooseLp(model);
+    model.setRowLower(0, 1.7e-7);
+    model.setPrimalTolerance(1e-6);
+    const SolveOutcome out = solveChecked(model, SolveOptions{});
+    EXPECT_TRUE(out.recovered);
+    ASSERT_EQ(out.status, 0);
+    EXPECT_TRUE(out.verified);
+    EXPECT_NEAR(model.getColSolution()[0], 1.7e-7, 1e-15);
+    EXPECT_LE(out.check.rowViolation, 1e-15);
+}
+
 // When the clean-up cannot finish either, the outcome is not a verified optimum.
 TEST(CheckedSolve, FailedRecoveryIsNeverReportedAsOptimal) {
     ClpSimplex model;
@@ -115,6 +139,53 @@ TEST(CheckedSolve, FailedRecoveryIsNeverReportedAsOptimal) {
     EXPECT_FALSE(out.verified);
 }
 
+// A ray proves infeasibility when the least y'r over the row bounds exceeds the largest
+// (A'y)'x over the column bounds, for y or -y; a ray that leans on a missing bound proves nothing.
+TEST(CheckedSolve, InfeasibilityProofsFromRays) {
+    struct Case {
+        const char* name;
+        double rowUpper1; // x <= rowUpper1 (row 1); row 0 is x + y >= 2
+        double yUpper;    // upper bound of y
+        double ray[2];
+        bool proves;
+    };
+    const Case cases[] = {
+        // x + y >= 2 and x <= -1 with x, y in [0, 1]: y' = (1, -1) gives 2 + 1 > 1.
+        {"both rows", -1.0, 1.0, {1.0, -1.0}, true},
+        {"either sign", -1.0, 1.0, {-1.0, 1.0}, true},
+        {"scaled", -1.0, 1.0, {1e-3, -1e-3}, true},
+        // Without the bound on y the first row's price leans on an infinite bound.
+        {"needs a missing bound", -1.0, COIN_DBL_MAX, {1.0, -1.0}, false},
+        // x + y >= 2, x <= 1.5, y <= 1: feasible, so no ray proves anything.
+        {"feasible program", 1.5, 1.0, {1.0, -1.0}, false},
+        {"zero ray", -1.0, 1.0, {0.0, 0.0}, false},
+        {"NaN ray", -1.0, 1.0, {std::nan(""), 1.0}, false},
+    };
+    for (const Case& c : cases) {
+        ClpSimplex model;
+        loadHandLp(model);
+        model.setRowUpper(1, c.rowUpper1);
+        model.setColumnUpper(0, 1.0);
+        model.setColumnUpper(1, c.yUpper);
+        EXPECT_EQ(provesInfeasible(model, c.ray), c.proves) << c.name;
+    }
+}
+
+// Regression: an infeasible verdict was re-checked by a cold solve of the same model, which can
+// wrongly say optimal, and the program ended as a solver error. A verdict that a phase-one solve
+// of a fresh copy refutes is solved on from the feasible point found.
+TEST(CheckedSolve, AnInfeasibleVerdictThatAFreshSolveRefutesIsSolvedOn) {
+    ClpSimplex model;
+    loadHandLp(model); // feasible, optimum 2.5; no ray is left
+    SolveOutcome out;
+    out.status = 1;
+    settleInfeasible(model, out);
+    ASSERT_EQ(out.status, 0);
+    EXPECT_TRUE(out.verified);
+    EXPECT_TRUE(out.recovered);
+    EXPECT_NEAR(out.check.primalObjective, 2.5, 1e-12);
+}
+
 TEST(CheckedSolve, ProvenInfeasibleStaysInfeasibleAfterConfirmation) {
     ClpSimplex model;
     loadHandLp(model);
@@ -123,6 +194,7 @@ TEST(CheckedSolve, ProvenInfeasibleStaysInfeasibleAfterConfirmation) {
     const SolveOutcome out = solveChecked(model, warm);
     EXPECT_EQ(out.status, 1);
     EXPECT_FALSE(out.verified);
+    EXPECT_FALSE(out.recovered); // proven by its own ray
 }
 
 } // namespace

@@ -152,6 +152,30 @@ TEST(MosekStatus, SolutionStatusToProblemStatus) {
             << c.solutionStatus << " " << c.stalled << " " << c.gap;
 }
 
+// Regression: a solution status without a verdict was called slow progress (a small gap)
+// without the gap ever being computed, and passed on an objective read from a point that broke a
+// row by 1e-3. Such a point is no approximate solution: its gap counts as 1e30.
+TEST(MosekStatus, UnsettledSolutionsAreJudgedByTheirGapAndTheirPoint) {
+    struct Case {
+        const char* name;
+        double primal, dual, rowViolation, columnViolation;
+        int expected; ///< for solution status 0, not stalled
+    };
+    const Case cases[] = {
+        {"point breaking a row", 157.3517075, 157.3517075, 1e-3, 0.0, UnknownLargeGap},
+        {"point breaking a bound", 157.3517075, 157.3517075, 0.0, 1.7e-3, UnknownLargeGap},
+        {"close objectives", 157.35, 157.0, 0.0, 0.0, SlowProgress},
+        {"far objectives", 157.35, 100.0, 0.0, 0.0, UnknownLargeGap},
+        {"no objective", 0.0, 0.0, 0.0, 0.0, UnknownLargeGap},
+        {"NaN violation", 157.35, 157.35, std::nan(""), 0.0, UnknownLargeGap},
+    };
+    for (const Case& c : cases) {
+        const double gap =
+            MosekMatrix::unsettledGap(1.0, c.primal, c.dual, c.rowViolation, c.columnViolation);
+        EXPECT_EQ(MosekMatrix::problemStatus(0, false, gap, false), c.expected) << c.name;
+    }
+}
+
 TEST_F(MosekBrandTest, StatusNamesAndTuningStages) {
     EXPECT_STREQ(MosekMatrix::solutionStatusName(1), "MSK_SOL_STA_OPTIMAL");
     EXPECT_STREQ(MosekMatrix::solutionStatusName(6), "MSK_SOL_STA_DUAL_INFEAS_CER");

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 
 namespace mpl {
 namespace {
@@ -222,6 +223,44 @@ TEST_P(SolveTest, RefusesIntegerAndSemidefiniteInput) {
     m.removeVariable(sdp);
     EXPECT_NEAR(solveQuietly(), 5.0, 1e-9);
     EXPECT_EQ(m.status(), Optimal);
+}
+
+// Regression: bounds set on a column the back end already held never reached it, and the next
+// solve reported the old optimum. min -x with x <= 10 (a row) and 0 <= x <= 5 gives -5; an upper
+// bound of 2 must give -2, and no upper bound at all -10. The same for a lower bound: min x with
+// x >= -10 (a row) and 0 <= x <= 5 gives 0, then 1.5, then -10.
+TEST_P(SolveTest, RegressionBoundChangesAfterASolveReachTheSolver) {
+    struct Case {
+        const char* name;
+        double cost;
+        char type;
+        double rhs;
+        bool upperSide;
+        double steps[3];    ///< the bound set before each further solve
+        double expected[4]; ///< the optimum before any change and after each
+    };
+    const Case cases[] = {
+        {"upper", -1.0, 'L', 10.0, true, {2.0, infinity, 5.0}, {-5.0, -2.0, -10.0, -5.0}},
+        {"lower", 1.0, 'G', -10.0, false, {1.5, -infinity, 0.0}, {0.0, 1.5, -10.0, 0.0}},
+    };
+    for (const Case& c : cases) {
+        Matrix fresh;
+        fresh.createBackEnd(GetParam());
+        Constraint* row = fresh.addConstraint(c.type, c.rhs);
+        Variable* x = col(fresh, 0.0, 5.0, c.cost);
+        fresh.addCoefficient(x, row, 1.0);
+        testing::internal::CaptureStdout();
+        for (int k = 0; k < 4; ++k) {
+            if (k > 0 && c.upperSide)
+                x->setUpper(c.steps[k - 1]);
+            else if (k > 0)
+                x->setLower(c.steps[k - 1]);
+            EXPECT_NEAR(fresh.solve(), c.expected[k], 1e-9) << c.name << " step " << k;
+            EXPECT_EQ(fresh.status(), Optimal) << c.name << " step " << k;
+            EXPECT_NEAR(x->value(), c.cost * c.expected[k], 1e-9) << c.name << " step " << k;
+        }
+        testing::internal::GetCapturedStdout();
+    }
 }
 
 TEST_P(SolveTest, NoColumnsIsAnErrorNotAStaleOptimum) {
@@ -566,6 +605,49 @@ TEST_P(SolveTest, BrandChangeReloadsEverything) {
     m.createBackEnd(GetParam() == BrandClp ? BrandMosek : BrandClp);
     EXPECT_NEAR(solveQuietly(), 2.0, 1e-9); // the removed slot loads as an empty column
     expectVerified(m.currentProblem(), 2.0);
+}
+
+// Regression: each back end's constructor rewrote the value meaning "no bound" (the largest
+// double for CLP, 1e30 otherwise), so the bounds of a live matrix changed meaning when another
+// back end was built. Two brands alive at once, each built before and after the other: bounds at
+// mpl::infinity and at the largest double mean no bound in both.
+TEST(TwoBrands, NoBoundKeepsItsMeaningWhateverOtherBackEndsExist) {
+    kfx::Application::setStopRequested(false);
+    const double noBound = infinity;
+    Matrix first;
+    first.createBackEnd(BrandClp);
+    Matrix second;
+    second.createBackEnd(BrandMosek);
+    Matrix third;
+    third.createBackEnd(BrandClp);
+    EXPECT_EQ(infinity, noBound);
+    EXPECT_TRUE(isInfiniteBound(noBound));
+    EXPECT_TRUE(isInfiniteBound(-std::numeric_limits<double>::max()));
+    EXPECT_FALSE(isInfiniteBound(1e29));
+    for (Matrix* m : {&first, &second, &third}) {
+        globalMatrix = m;
+        const char* name = brandName(m->brand());
+        // min -x - y + z  s.t.  x + y <= 10,  z >= -3 (rows); x, y, z without the bounds that
+        // would cut the rows short.
+        Constraint* cap = m->addConstraint('L', 10.0);
+        Constraint* floor = m->addConstraint('G', -3.0);
+        Variable* x = col(*m, 0.0, infinity, -1.0);
+        Variable* y = col(*m, 0.0, std::numeric_limits<double>::max(), -1.0);
+        Variable* z = col(*m, -infinity, infinity, 1.0);
+        m->addCoefficient(x, cap, 1.0);
+        m->addCoefficient(y, cap, 1.0);
+        m->addCoefficient(z, floor, 1.0);
+        testing::internal::CaptureStdout();
+        EXPECT_NEAR(m->solve(), -13.0, 1e-9) << name;
+        EXPECT_EQ(m->status(), Optimal) << name;
+        EXPECT_EQ(x->upper(), infinity) << name;
+        // A column that nothing stops: unbounded, not an optimum at some huge bound.
+        col(*m, 0.0, infinity, -1.0);
+        EXPECT_EQ(m->solve(), 1e30) << name;
+        testing::internal::GetCapturedStdout();
+        EXPECT_EQ(m->status(), Unbounded) << name;
+    }
+    globalMatrix = &third;
 }
 
 INSTANTIATE_TEST_SUITE_P(Brands, SolveTest, testing::Values(BrandClp, BrandMosek),
