@@ -10,6 +10,7 @@
 #include <CoinError.hpp>
 
 #include <cfloat>
+#include <limits>
 #include <cstdio>
 #include <vector>
 
@@ -35,7 +36,7 @@ struct ClpMatrix::Impl {
 namespace {
 
 /// CLP's own "no bound".
-constexpr double clpInfinity = COIN_DBL_MAX;
+constexpr double clpInfinity = std::numeric_limits<double>::max();
 
 /// A bound as CLP takes it: every bound that means no bound becomes CLP's own.
 double toClp(double bound) {
