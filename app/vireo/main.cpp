@@ -1,17 +1,22 @@
+#include "kfx/app/Application.h"
+#include "kfx/app/Settings.h"
+
 #include <QCoreApplication>
-#include <QStringList>
-#include <cstdio>
 
 int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    QCoreApplication::setOrganizationName("Corvane");
-    QCoreApplication::setApplicationName("VIREO");
-    QCoreApplication::setApplicationVersion(VIREO_VERSION);
-    const QStringList args = QCoreApplication::arguments();
-    if (args.contains("-v") || args.contains("-version") || args.contains("--version")) {
-        std::printf("VIREO %s\n", VIREO_VERSION);
-        return 0;
-    }
-    std::printf("VIREO %s\nThe command-line solve is not available yet.\n", VIREO_VERSION);
-    return 0;
+    // The toolkit application comes first; it sets the C library's locale from the environment,
+    // so the numeric part is pinned back to "C" right after it is made.
+    kfx::Application::initialize(argc, argv);
+    kfx::Application::versionText() = QStringLiteral(VIREO_VERSION);
+    kfx::Application::setApplicationName(QStringLiteral("vireo"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(VIREO_VERSION));
+    kfx::Application::setDisplayName(QStringLiteral("Corvane:VIREO"));
+    kfx::Application::projectFileExtension() = QStringLiteral("vireo");
+    kfx::Settings::storeApplicationName() = QStringLiteral("VIREO3.x");
+
+    // The product keeps no log file of its own beside the run's outputs.
+    kfx::Application::loggingEnabled() = false;
+
+    kfx::Application application(QCoreApplication::arguments());
+    return application.exec();
 }

@@ -33,6 +33,9 @@ int main(int argc, char** argv) {
     QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settingsDir.path());
 
     QCoreApplication app(argc, argv);
+    // The toolkit application sets the C library's locale from the environment: numbers are
+    // printed and parsed in "C" all the same.
+    std::setlocale(LC_NUMERIC, "C");
     QCoreApplication::setOrganizationName("Corvane");
     QCoreApplication::setApplicationName("vireo-test");
     QLocale::setDefault(QLocale::c());

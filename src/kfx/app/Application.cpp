@@ -1,22 +1,39 @@
 #include "kfx/app/Application.h"
 
+#include "kfx/app/Console.h"
 #include "kfx/app/Messenger.h"
+#include "kfx/app/Platform.h"
 #include "kfx/app/Project.h"
+#include "kfx/app/Settings.h"
 #include "kfx/core/Diagnostic.h"
 #include "kfx/core/Exception.h"
 #include "kfx/object/Object.h"
 #include "kfx/object/Prototype.h"
 #include "kfx/object/Registration.h"
 
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLocale>
+#include <QSaveFile>
+#include <QSettings>
 #include <QTextStream>
+#include <QThread>
+#include <QTime>
+#include <algorithm>
+#include <clocale>
 #include <cstdio>
+#include <cstdlib>
 
 namespace kfx {
 
 namespace {
 Application* theApplication = nullptr;
+bool applicationGuard = true;
 std::atomic<bool> stopRequested{false};
 bool silent = false;
+int crashes = 0;
 QString& displayNameText() {
     static QString name;
     return name;
@@ -27,23 +44,27 @@ Messenger& defaultMessenger() {
 }
 Messenger* installedMessenger = nullptr;
 bool sceneViews = false;
+
+QString tr(const char* text) { return QCoreApplication::translate("kfx::Application", text); }
 } // namespace
 
-int Messenger::messageBox(const QString& title, const QString& text, int, int buttons, int defaultButton) {
-    log(title + text);
+// The headless messenger: boxes answer their default, lines go nowhere (the application writes
+// the log file and standard output itself).
+int Messenger::messageBox(const QString&, const QString&, int, int buttons, int defaultButton) {
     return defaultButton != 0 ? defaultButton : buttons;
 }
 
-int Messenger::twoButtonBox(const QString& title, const QString& text, const QString&, const QString&) {
-    log(title + text);
-    return 0;
+int Messenger::twoButtonBox(const QString&, const QString&, const QString&, const QString&) { return 0; }
+
+int Messenger::messageBoxWithButtons(const QString& title, const QString& text, int,
+                                     const QStringList& buttons, int, int) {
+    return twoButtonBox(title, text, buttons.value(0), buttons.value(1));
 }
 
-void Messenger::log(const QString& line) {
-    QByteArray bytes = line.toUtf8();
-    std::fprintf(stderr, "%s\n", bytes.constData());
-    std::fflush(stderr);
-}
+void Messenger::log(const QString&) {}
+
+// ---------------------------------------------------------------------------------------------
+// Process-wide texts and flags.
 
 QString& Application::logFileName() {
     static QString text;
@@ -81,27 +102,546 @@ QString& Application::settingsApplicationName() {
     static QString text;
     return text;
 }
+QString& Application::layerName() {
+    static QString text = QStringLiteral("kfx");
+    return text;
+}
+bool& Application::showStartUpDialogAtStart() {
+    static bool show = true;
+    return show;
+}
+bool& Application::loggingEnabled() {
+    static bool enabled = true;
+    return enabled;
+}
 
-Application::Application() {
-    if (theApplication)
-        diagnostic("A second application object was created", "kfx::Application::Application", __LINE__,
+// ---------------------------------------------------------------------------------------------
+// Start-up.
+
+void Application::pinNumericLocale() { std::setlocale(LC_NUMERIC, "C"); }
+
+void Application::initialize(int& argc, char** argv) {
+    if (!QCoreApplication::instance()) {
+        QLocale system = QLocale::system();
+        system.setNumberOptions(QLocale::OmitGroupSeparator);
+        QLocale::setDefault(system);
+        new KFXApplication(argc, argv);
+    }
+    pinNumericLocale();
+}
+
+KFXApplication::KFXApplication(int& argc, char** argv) : QCoreApplication(argc, argv) {
+    setOrganizationName(QStringLiteral("Corvane"));
+    setOrganizationDomain(QStringLiteral("corvane.com"));
+}
+
+bool KFXApplication::notify(QObject* receiver, QEvent* event) {
+    return Application::deliverGuarded([&] { return QCoreApplication::notify(receiver, event); },
+                                       "kfx::KFXApplication::notify", __LINE__);
+}
+
+void KFXApplication::callCrash() {
+    Application* application = Application::instance();
+    if (!application)
+        return;
+    const int answer = application->messageBox(
+        QCoreApplication::translate("QObject", "Are you sure you want to throw an exception?"),
+        CriticalMessage, YesButton | NoButtonAnswer, NoButton, OkButton);
+    if (answer == NoButtonAnswer)
+        return;
+    diagnostic(
+        "User request for an exception, the application should show a serious warning, but should not crash",
+        "kfx::KFXApplication::callCrash", __LINE__, __FILE__);
+    throw Exception("User request for an exception");
+}
+
+Application::Application(const QStringList& arguments) {
+    options_ = std::make_unique<CommandLineOptions>(this, arguments);
+    startTime_.start();
+    if (!applicationGuard)
+        diagnostic("An application has already been created", "kfx::Application::Application", __LINE__,
                    __FILE__);
+    applicationGuard = false;
     theApplication = this;
+    if (options_->finished())
+        return;
     initializeCore();
     Object::setKeyRegistrationSuspended(false);
     Exception::reserveMemory();
-    checkClassRegistrations(requiredClasses());
-    splashVersionText() = "version: " + versionText() + " (x64)";
     sceneViews = true;
+    splashVersionText() = "version: " + versionText() + " (x64)\n\n";
+    stepTimer_.start();
+    startRunHistory();
+    userDataPath();
+    checkClassRegistrations(requiredClasses());
 }
 
 Application::~Application() {
     stopRequested = true;
+    if (history_)
+        finishRunHistory();
+    history_.reset();
+    if (logStream_)
+        logStream_->flush();
+    logStream_.reset();
+    logFile_.reset();
     delete project_;
     project_ = nullptr;
+    if (form_)
+        if (Settings* settings = Settings::instance())
+            settings->setIsNormalClose(true);
+    form_ = nullptr;
     if (theApplication == this)
         theApplication = nullptr;
+    applicationGuard = true;
 }
+
+void Application::setApplicationName(const QString& name) {
+    if (QCoreApplication::applicationName() != QLatin1String("test"))
+        QCoreApplication::setApplicationName(name);
+}
+
+void Application::startRunHistory() {
+    history_ = std::make_unique<QSettings>(QSettings::defaultFormat(), QSettings::UserScope,
+                                           QStringLiteral("Corvane"), QCoreApplication::applicationName());
+    runNumber_ = history_->value(QStringLiteral("count of runs"), 0).toInt() + 1;
+    history_->setValue(QStringLiteral("count of runs"), runNumber_);
+    const QString group = QString::number(runNumber_);
+    history_->setValue(group + QStringLiteral("/Run number"), runNumber_);
+    history_->setValue(group + QStringLiteral("/Start time"), QTime::currentTime().toString());
+    // Every run adds a group holding its whole log; only the latest runs are kept.
+    for (const QString& name : history_->childGroups()) {
+        bool number = false;
+        const int run = name.toInt(&number);
+        if (number && run <= runNumber_ - runHistoryLimit)
+            history_->remove(name);
+    }
+    history_->sync();
+}
+
+void Application::finishRunHistory() {
+    const QString group = QString::number(runNumber_);
+    history_->setValue(group + QStringLiteral("/Finish time"), QTime::currentTime().toString());
+    history_->setValue(group + QStringLiteral("/Log file"), outputText_);
+    history_->sync();
+}
+
+void Application::setExpectedAnswer(double value) {
+    expectedAnswer_ = value;
+    hasExpectedAnswer_ = true;
+}
+
+bool Application::commandLineOrTestRun() const {
+    return silentMode() || hasExpectedAnswer_ || (options_ && (options_->execute() || options_->selftest()));
+}
+
+bool Application::form(MainForm* form) {
+    if (form_)
+        return false;
+    if (project_)
+        diagnostic("project was built before the form", "kfx::Application::form", __LINE__, __FILE__);
+    Settings* settings = Settings::instance();
+    if (settings) {
+        bool number = false;
+        const int starts = settings->counterString().toInt(&number);
+        settings->setCounterString(QString::number((number ? starts : 0) + 1));
+        if (settings->firstRunTime() == QDateTime::fromSecsSinceEpoch(0, Qt::UTC))
+            settings->setFirstRunTime(QDateTime::currentDateTimeUtc());
+    }
+    instanceLock_ = std::make_unique<InstanceLock>();
+    otherInstance_ = instanceLock_->otherInstanceRunning();
+    form_ = form;
+    form_->createDockWindows();
+    form_->resetActions();
+    form_->updateRecentFiles();
+    if (settings)
+        settings->setIsNormalClose(false);
+    return true;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Dispatch and the command-line run.
+
+int Application::exec() {
+    if (const std::optional<int> code = options_->finished())
+        return *code;
+    try {
+        if (hasExpectedAnswer_ || options_->execute()) {
+            run();
+            if (hasExpectedAnswer_)
+                checkExpectedAnswer();
+            return runExitCode_;
+        }
+        if (options_->editAndSelftest())
+            return runTestInformationEditor();
+        if (options_->selftest())
+            return runRegressionTests();
+        if (!form_) {
+            log(tr("The interface is not available in this build; run a project with -x."));
+            return static_cast<int>(ExitCode::RunFailed);
+        }
+        return form_->runEventLoop();
+    } catch (...) {
+        handleCrash("kfx::Application::exec", __LINE__);
+        return -1;
+    }
+}
+
+QString Application::outputBaseName(const QString& fileName, const QString& suffix, bool propertyModified,
+                                    const QStringList& propertyTexts) {
+    // Only a "." in the file's own name starts its extension, never one in a folder name.
+    const int slash = std::max(fileName.lastIndexOf('/'), fileName.lastIndexOf('\\'));
+    const int dot = fileName.lastIndexOf('.');
+    QString base = dot > slash ? fileName.left(dot) : fileName;
+    if (!suffix.isEmpty())
+        return base + suffix;
+    if (propertyModified) {
+        QString texts = propertyTexts.join(' ');
+        texts.replace(':', QLatin1String("_key"));
+        texts.remove(' ');
+        base += '.' + texts;
+    }
+    return base;
+}
+
+QString Application::solutionFileName(const QString& name) {
+    return name.contains(QLatin1String(".csv"), Qt::CaseInsensitive) ? name : name + QStringLiteral(".csv");
+}
+
+QString Application::csvField(const QString& text) {
+    if (!text.contains(',') && !text.contains('"') && !text.contains('\n') && !text.contains('\r'))
+        return text;
+    QString quoted = text;
+    quoted.replace('"', QLatin1String("\"\""));
+    return '"' + quoted + '"';
+}
+
+QString Application::solutionLine(const QDateTime& time, double answer, const QString& fileName,
+                                  bool propertyModified, const QStringList& propertyTexts) {
+    double value = -answer;
+    if (value == 0.0)
+        value = 0.0; // no "-0.00000"
+    QString line = time.toString(QStringLiteral("hh:mm:ss dd/MM,")) + QString::number(value, 'f', 5) + ',' +
+                   csvField(fileName) + ',';
+    if (propertyModified)
+        line += csvField(propertyTexts.join(' '));
+    return line + '\n';
+}
+
+bool Application::appendSolution(const QString& path, const QString& line) {
+    const bool existed = QFileInfo::exists(path);
+    QFile file(path);
+    if (!file.open(QIODevice::Append | QIODevice::Text))
+        return false;
+    QByteArray bytes;
+    if (!existed)
+        bytes += solutionHeader().toUtf8() + '\n';
+    bytes += line.toUtf8();
+    return file.write(bytes) == bytes.size() && file.flush();
+}
+
+double Application::run(QString* resultText) {
+    runExitCode_ = static_cast<int>(ExitCode::Success);
+    const auto fail = [this](const QString& text) {
+        log(text);
+        runExitCode_ = static_cast<int>(ExitCode::RunFailed);
+    };
+    const CommandLineOptions& o = *options_;
+    const QString base = outputBaseName(o.fileName(), o.suffix(), o.propertyModified(), o.propertyTexts());
+    if (o.log()) {
+        const QString echo = base + QStringLiteral(".txt");
+        QFile::remove(echo);
+        Console::setEchoFile(echo);
+    }
+    if (!project_ && !o.fileName().isEmpty())
+        openCommandLineFile();
+    if (!project_) {
+        fail(tr("The file %1 could not be opened.").arg(o.fileName()));
+        return answer_;
+    }
+    if (o.save() && o.propertyModified()) {
+        const QString saved = base + '.' + QCoreApplication::applicationName();
+        if (!saveProjectFile(saved, true))
+            fail(tr("The modified project could not be saved to %1.").arg(saved));
+    }
+    const SolveOutcome outcome = solveProject(resultText);
+    answer_ = outcome.answer;
+    if (!outcome.solved)
+        fail(tr("The project could not be solved."));
+    if (o.report()) {
+        const QString report = base + QStringLiteral(".rtf");
+        if (!writeReport(report))
+            fail(tr("The report %1 could not be written.").arg(report));
+    }
+    if (!o.solutionFile().isEmpty()) {
+        const QString path = solutionFileName(o.solutionFile());
+        const QString line = solutionLine(QDateTime::currentDateTime(), answer_, o.fileName(),
+                                          o.propertyModified(), o.propertyTexts());
+        if (!appendSolution(path, line))
+            fail(tr("The solution file %1 could not be written.").arg(path));
+    }
+    return answer_;
+}
+
+Project* Application::createProject() { return new Project(); }
+
+bool Application::openProjectFile(const QString& fileName) {
+    log(tr("Opening project files is not available in this build (%1).").arg(fileName));
+    return false;
+}
+
+bool Application::saveProjectFile(const QString& fileName, bool) {
+    log(tr("Saving project files is not available in this build (%1).").arg(fileName));
+    return false;
+}
+
+SolveOutcome Application::solveProject(QString*) {
+    log(tr("Solving is not available in this build."));
+    return {};
+}
+
+bool Application::writeReport(const QString& fileName) {
+    log(tr("Reports are not available in this build (%1).").arg(fileName));
+    return false;
+}
+
+bool Application::openCommandLineFile() {
+    const QString fileName = options_->fileName();
+    if (fileName.isEmpty())
+        return false;
+    return form_ ? form_->openProject(fileName) : openProjectFile(fileName);
+}
+
+int Application::runRegressionTests() {
+    log(tr("The regression-test runner is not available in this build."));
+    return static_cast<int>(ExitCode::RunFailed);
+}
+
+int Application::runTestInformationEditor() {
+    log(tr("The test-information editor is not available in this build."));
+    return static_cast<int>(ExitCode::RunFailed);
+}
+
+void Application::checkExpectedAnswer() {
+    log(tr("The expected-answer check is not available in this build."));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Log, messages and the output table.
+
+void Application::log(const QString& text) {
+    if (text.isEmpty())
+        return;
+    writeLogFile(text);
+    messenger().log("<html><body><br>" + text + "</br></body></html>");
+    if (isExecuteMode())
+        Console::write(removeHtml(text) + '\n');
+}
+
+void Application::logBracketed(const QString& text) { log("[[ " + text + " ]]\n"); }
+
+QString Application::logFilePath() const {
+    QString home;
+    if (Settings* settings = Settings::instance())
+        home = settings->homePath();
+    if (home.trimmed().isEmpty())
+        home = userDataPath();
+    return QDir(home).filePath(QStringLiteral("logfile.txt"));
+}
+
+void Application::writeLogFile(const QString& text) {
+    if (loggingEnabled() && !logFileTried_) {
+        logFileTried_ = true;
+        logFile_ = std::make_unique<QFile>(logFilePath());
+        logFileOpen_ = logFile_->open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text);
+        if (logFileOpen_) {
+            logStream_ = std::make_unique<QTextStream>(logFile_.get());
+            logStream_->setCodec("UTF-8");
+        }
+    }
+    if (loggingEnabled() && logFileOpen_) {
+        *logStream_ << text << '\n';
+        logStream_->flush();
+    }
+    outputText_ += text + '\n';
+    // In execute mode the console receives the line already.
+    if (!isExecuteMode())
+        if (Settings* settings = Settings::instance(); settings && settings->outputToConsoleInGUImode()) {
+            const QByteArray bytes = text.toUtf8() + '\n';
+            std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), stdout);
+            std::fflush(stdout);
+        }
+}
+
+int Application::messageBox(const QString& text, int kind, int buttons, int defaultButton,
+                            int resultWithoutBox) {
+    if (silent) {
+        log(text);
+        return resultWithoutBox;
+    }
+    if (isExecuteMode()) {
+        logBracketed(text);
+        return resultWithoutBox;
+    }
+    if (!installedMessenger) {
+        log(displayName() + " " + text);
+        return resultWithoutBox;
+    }
+    return installedMessenger->messageBox(displayName() + " ", text, kind, buttons, defaultButton);
+}
+
+int Application::messageBoxWithButtons(const QString& text, int kind, const QString& first,
+                                       const QString& second, const QString& third, int defaultButton,
+                                       int escapeButton) {
+    if (silent) {
+        log(text);
+        return 0;
+    }
+    if (isExecuteMode()) {
+        logBracketed(text);
+        return 0;
+    }
+    if (!installedMessenger) {
+        log(displayName() + " " + text);
+        return 0;
+    }
+    QStringList buttons{first};
+    if (!second.isEmpty())
+        buttons << second;
+    if (!third.isEmpty())
+        buttons << third;
+    return installedMessenger->messageBoxWithButtons(displayName() + " ", text, kind, buttons, defaultButton,
+                                                     escapeButton);
+}
+
+int Application::twoButtonBox(const QString& text, const QString& first, const QString& second) {
+    return messageBoxWithButtons(text, QuestionMessage, first, second, QString(), 0, 1);
+}
+
+void Application::showWarning(const QString& text) {
+    messageBox(tr(text.toUtf8().constData()), WarningMessage, OkButton, NoButton, OkButton);
+}
+
+void Application::startTimer(const QString& text) {
+    stepTimer_.restart();
+    log(text + "...");
+}
+
+void Application::stopTimer() { log("-finished in " + QString::number(stepTimer_.elapsed()) + " ms"); }
+
+void Application::startOutputTable(const QStringList& titles) {
+    Messenger& pane = messenger();
+    if (pane.hasOutputPane()) {
+        pane.startTable(static_cast<int>(titles.size()));
+        pane.addTableRow(titles);
+    }
+    if (isExecuteMode())
+        Console::write(consoleRow(titles) + '\n');
+}
+
+void Application::addOutputTableRow(const QStringList& cells) {
+    Messenger& pane = messenger();
+    if (pane.hasOutputPane())
+        pane.addTableRow(cells);
+    if (isExecuteMode())
+        Console::write(consoleRow(cells));
+}
+
+void Application::setOutputTableCells(const QStringList& cells, int firstColumn) {
+    Messenger& pane = messenger();
+    if (pane.hasOutputPane())
+        pane.setTableCells(cells, firstColumn);
+    if (isExecuteMode())
+        Console::write(consoleRow(cells));
+}
+
+bool Application::exportOutput(const QString& fileName) {
+    QSaveFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Text))
+        return false;
+    const QByteArray bytes = outputText_.toLatin1();
+    return file.write(bytes) == bytes.size() && file.commit();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Crash handling.
+
+void Application::reportException(const std::exception& exception) {
+    messageBox(tr(exception.what()), CriticalMessage, OkButton, NoButton, OkButton);
+}
+
+QString Application::crashText(const char* function, int line) {
+    QString text =
+        tr("An error has been encountered that is likely to cause the application to become unstable. "
+           "%1 will now close down. To attempt to recover your project please close down any other "
+           "running instances of %1 and restart the software.");
+    text.replace(QLatin1String("%1"), displayName());
+    if (std::getenv("CV_CRASH"))
+        text += tr("\n\nAt function %1 line %2").arg(QString::fromUtf8(function)).arg(line);
+    return text;
+}
+
+void Application::handleCrash(const char* function, int line) {
+    messenger().restoreOverrideCursor();
+    const int buttons = crashes < 3 ? (OkButton | CancelButton) : OkButton;
+    const int answer = messageBox(crashText(function, line), CriticalMessage, buttons, OkButton, OkButton);
+    if (answer != CancelButton) {
+        std::fflush(stdout);
+        std::fflush(stderr);
+        terminate()(static_cast<int>(commandLineOrTestRun() ? ExitCode::Crashed : ExitCode::Success));
+        return;
+    }
+    ++crashes;
+}
+
+int Application::crashCount() { return crashes; }
+void Application::resetCrashCount() { crashes = 0; }
+
+std::function<void(int)>& Application::terminate() {
+    static std::function<void(int)> end = [](int code) { std::_Exit(code); };
+    return end;
+}
+
+bool Application::deliverGuarded(const std::function<bool()>& step, const char* function, int line) {
+    try {
+        return step();
+    } catch (...) {
+        if (Application* application = instance())
+            application->handleCrash(function, line);
+        return false;
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Folders, links and small helpers.
+
+QString Application::appDataFolder() { return perUserDataFolder(); }
+
+QString Application::userDataPath() const {
+    const QString name = layerName().toUpper();
+    QDir folder(appDataFolder());
+    folder.mkpath(QStringLiteral("Corvane/") + name);
+    return folder.filePath(QStringLiteral("Corvane/") + name);
+}
+
+QString Application::linkPath(const QUrl& url) { return url.isLocalFile() ? url.toLocalFile() : url.path(); }
+
+bool Application::fileLinkActivated(const QUrl& url) {
+    const QString path = linkPath(url);
+    return form_ ? form_->openProject(path) : openProjectFile(path);
+}
+
+QString Application::modifiedName(const QString& name) {
+    const QString marker = QStringLiteral("_modified");
+    const int at = name.lastIndexOf(marker);
+    if (at < 0)
+        return name + marker + '1';
+    bool number = false;
+    const int count = name.mid(at + marker.size()).toInt(&number, 10);
+    return name.left(at) + marker + QString::number((number ? count : 0) + 1);
+}
+
+int Application::processorCount() { return std::max(1, QThread::idealThreadCount()); }
 
 void Application::setProject(Project* project) {
     if (project == project_)
@@ -137,18 +677,6 @@ bool Application::exists() { return theApplication != nullptr; }
 
 QString Application::displayName() { return displayNameText(); }
 void Application::setDisplayName(const QString& name) { displayNameText() = name; }
-
-int Application::messageBox(const QString& text, int kind, int buttons, int defaultButton) {
-    Messenger& m = silent ? defaultMessenger() : messenger();
-    return m.messageBox(displayName() + " ", text, kind, buttons, defaultButton);
-}
-
-int Application::twoButtonBox(const QString& text, const QString& first, const QString& second) {
-    Messenger& m = silent ? defaultMessenger() : messenger();
-    return m.twoButtonBox(displayName() + " ", text, first, second);
-}
-
-void Application::log(const QString& line) { messenger().log(line); }
 
 QString Application::currentFileName() const { return currentFile_; }
 void Application::setCurrentFileName(const QString& path) { currentFile_ = path; }

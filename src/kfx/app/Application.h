@@ -1,24 +1,95 @@
 #pragma once
 
+#include "kfx/app/CommandLineOptions.h"
 #include "kfx/core/Color.h"
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QString>
 #include <QStringList>
+#include <QUrl>
 #include <atomic>
+#include <exception>
+#include <functional>
 #include <memory>
+
+class QFile;
+class QSettings;
+class QTextStream;
 
 namespace kfx {
 
+class InstanceLock;
 class Messenger;
 class Project;
+
+/// The toolkit's standard button values used by the message boxes.
+enum StandardButton : int {
+    NoButton = 0,
+    OkButton = 0x00000400,
+    YesButton = 0x00004000,
+    NoButtonAnswer = 0x00010000,
+    CancelButton = 0x00400000,
+};
+
+/// Message-box kinds.
+enum MessageKind : int {
+    WarningMessage = 0,
+    CriticalMessage = 1,
+    QuestionMessage = 2,
+    InformationMessage = 3
+};
+
+/// The main window as the application sees it. The interface layer implements it; headless runs
+/// have none.
+class MainForm {
+public:
+    virtual ~MainForm() = default;
+    virtual void createDockWindows() {}
+    virtual void resetActions() {}
+    virtual void updateRecentFiles() {}
+    virtual void openRecoveryFile() {}
+    /// Opens a project file and shows it; false when it could not be opened.
+    virtual bool openProject(const QString& fileName) = 0;
+    /// Runs the interface until the last window closes; answers the loop's result.
+    virtual int runEventLoop() = 0;
+};
+
+/// The toolkit application object of a headless run: it carries the organisation name and guards
+/// event delivery, so that an exception leaving an event handler reaches the crash handler.
+class KFXApplication : public QCoreApplication {
+public:
+    KFXApplication(int& argc, char** argv);
+    bool notify(QObject* receiver, QEvent* event) override;
+
+    /// The hidden crash test: asks "Are you sure you want to throw an exception?" and, unless the
+    /// answer is No, prints a diagnostic and throws.
+    static void callCrash();
+};
+
+/// Result of a solve asked for by the command line.
+struct SolveOutcome {
+    bool solved = false;
+    /// The value the solve answers (the negated stored result).
+    double answer = 0.0;
+};
 
 /// The process-wide application object. Model code reaches the interface only through it:
 /// messages go to the registered messenger (dialogs in the interface, the log without one).
 class Application {
 public:
+    /// Makes the toolkit application object when none exists yet (with the system locale, without
+    /// group separators, as the default locale) and pins the numeric C locale of the process, so
+    /// that printf-style formatting and parsing never see a decimal comma. Later calls only pin.
+    static void initialize(int& argc, char** argv);
+    /// Sets the C library's numeric locale to "C" (the toolkit sets it from the environment).
+    static void pinNumericLocale();
+
     /// Registers the core classes, lets new objects take keys, reserves the exception memory,
     /// checks that the classes the application needs were registered and turns scene views on.
-    Application();
+    /// With arguments (the program first) the command line is parsed first; an option that ends
+    /// the program at once leaves finishedByCommandLine() set and the rest of start-up undone.
+    explicit Application(const QStringList& arguments = {});
     virtual ~Application();
     Application(const Application&) = delete;
     Application& operator=(const Application&) = delete;
@@ -27,15 +98,13 @@ public:
     static Application* instance();
     /// Whether an application object exists.
     static bool exists();
+    static bool hasInstance() { return exists(); }
 
     /// Title prefix of every message box.
     static QString displayName();
     static void setDisplayName(const QString& name);
-
-    /// Message boxes; the buttons are the toolkit's standard button values (OK is 1024).
-    int messageBox(const QString& text, int kind, int buttons = 1024, int defaultButton = 0);
-    int twoButtonBox(const QString& text, const QString& first, const QString& second);
-    void log(const QString& line);
+    /// Sets the toolkit application name unless it already is "test".
+    static void setApplicationName(const QString& name);
 
     // Process-wide texts set up before start-up and filled by the product (all empty unless
     // said otherwise).
@@ -58,6 +127,149 @@ public:
     static QString& settingsApplicationName();
     /// The style name the preferences compare with: "Ribbon".
     static QString ribbonStyleName() { return QStringLiteral("Ribbon"); }
+    /// The namespace of the most derived application layer constructed so far ("kfx" first).
+    static QString& layerName();
+    /// The main form shows its start-up dialog while this is set; cleared when a file is named on
+    /// the command line.
+    static bool& showStartUpDialogAtStart();
+    /// Whether the log file is written; the product switches it off.
+    static bool& loggingEnabled();
+
+    // Command line.
+    const CommandLineOptions& options() const { return *options_; }
+    /// The exit code when the command line asked the program to end at once.
+    std::optional<int> finishedByCommandLine() const { return options_->finished(); }
+    bool isExecuteMode() const { return options_->execute(); }
+    bool isTestRun() const { return options_->selftest(); }
+    /// In silent mode, or checking an expected answer: no dialogs.
+    bool isSilentOrChecking() const { return silentMode() || hasExpectedAnswer_; }
+    bool hasExpectedAnswer() const { return hasExpectedAnswer_; }
+    double expectedAnswer() const { return expectedAnswer_; }
+    void setExpectedAnswer(double value);
+
+    /// Dispatches the run: the command-line run (execute mode or an expected answer), the test
+    /// modes, or the interface's event loop. Answers the process exit code; an exception reaches
+    /// the crash handler and gives -1.
+    int exec();
+
+    // The command-line run.
+    /// Opens, saves, solves and reports as the command line asks; answers the solve's value.
+    /// runExitCode() tells whether every step succeeded.
+    double run(QString* resultText = nullptr);
+    int runExitCode() const { return runExitCode_; }
+    /// The base name of a run's output files: the input without its extension, followed by the
+    /// suffix or, when properties were overridden, "." and the property texts.
+    static QString outputBaseName(const QString& fileName, const QString& suffix, bool propertyModified,
+                                  const QStringList& propertyTexts);
+    /// The solution file's name: the given name, with ".csv" appended unless it contains ".csv".
+    static QString solutionFileName(const QString& name);
+    /// The solution file's header line (without line break).
+    static QString solutionHeader() { return QStringLiteral("Timestamp,Answer,Input file,Properties"); }
+    /// One solution line (with its line break), fields quoted as CSV needs.
+    static QString solutionLine(const QDateTime& time, double answer, const QString& fileName,
+                                bool propertyModified, const QStringList& propertyTexts);
+    /// Appends a line to the solution file, writing the header first into a new file.
+    static bool appendSolution(const QString& path, const QString& line);
+    /// A field of a CSV line: quoted, with quotes doubled, when it holds a comma, quote or line break.
+    static QString csvField(const QString& text);
+
+    // Project seams. The layers that have projects, project files, a solver and reports override
+    // them; the base answers "not available".
+    /// A new plain project.
+    virtual Project* createProject();
+    /// Opens a project file and makes it the current project.
+    virtual bool openProjectFile(const QString& fileName);
+    /// Saves the current project to a file, compressed or not.
+    virtual bool saveProjectFile(const QString& fileName, bool compressed);
+    /// Solves the current project synchronously.
+    virtual SolveOutcome solveProject(QString* resultText);
+    /// The solve's value alone (0 when there is nothing to solve).
+    double solve(QString* resultText = nullptr) { return solveProject(resultText).answer; }
+    /// Writes the current project's report in RTF without asking for options.
+    virtual bool writeReport(const QString& fileName);
+    /// Opens the file named on the command line, through the main form when there is one.
+    virtual bool openCommandLineFile();
+    /// The regression runner and the test-information editor; answer their exit codes.
+    virtual int runRegressionTests();
+    virtual int runTestInformationEditor();
+    /// Compares the last answer with the expected one.
+    virtual void checkExpectedAnswer();
+
+    // Main form.
+    /// Installs the main form once: counts the start, notes the first run, checks for another
+    /// instance and marks the run as not yet closed normally. False when a form is installed.
+    bool form(MainForm* form);
+    MainForm* currentForm() const { return form_; }
+    /// Whether another instance ran when the form was installed.
+    bool otherInstanceRunning() const { return otherInstance_; }
+
+    // Log, messages and the output table.
+    /// Logs a line: the log file, the output text, the output pane and, in execute mode, the
+    /// console (without its HTML). An empty text does nothing.
+    virtual void log(const QString& text);
+    /// Logs "[[ " + text + " ]]" and a line break.
+    virtual void logBracketed(const QString& text);
+    /// Writes a line to the log file (when logging is enabled), the output text and, when the
+    /// setting asks for it outside execute mode, standard output.
+    virtual void writeLogFile(const QString& text);
+    /// Shows a box, or logs the text (bracketed in execute mode) and answers resultWithoutBox.
+    virtual int messageBox(const QString& text, int kind, int buttons = OkButton,
+                           int defaultButton = NoButton, int resultWithoutBox = OkButton);
+    /// A box with up to three text buttons; answers the number of the button, 0 without a box.
+    virtual int messageBoxWithButtons(const QString& text, int kind, const QString& first,
+                                      const QString& second = QString(), const QString& third = QString(),
+                                      int defaultButton = 0, int escapeButton = -1);
+    /// Two text buttons: 0 for the first, non-zero for the second.
+    int twoButtonBox(const QString& text, const QString& first, const QString& second);
+    virtual void showWarning(const QString& text);
+    virtual void startTimer(const QString& text);
+    virtual void stopTimer();
+    virtual void startOutputTable(const QStringList& titles);
+    virtual void addOutputTableRow(const QStringList& cells);
+    virtual void setOutputTableCells(const QStringList& cells, int firstColumn);
+    /// Writes every logged line of the run to a file (Latin-1). False when it cannot be written.
+    virtual bool exportOutput(const QString& fileName = QStringLiteral("logFile.txt"));
+    /// Every logged line of the run, each followed by a line break.
+    QString outputText() const { return outputText_; }
+    /// The log file's path: homePath's "logfile.txt", or the per-user data folder's when homePath
+    /// is empty.
+    QString logFilePath() const;
+
+    // Crash handling.
+    /// Shows the exception's text in a critical box.
+    virtual void reportException(const std::exception& exception);
+    /// The crash dialog: OK ends the process at once (non-zero in command-line and test runs);
+    /// Cancel, offered for the first three crashes, returns and the caller carries on.
+    virtual void handleCrash(const char* function, int line);
+    /// The text of the crash dialog.
+    static QString crashText(const char* function, int line);
+    /// Crashes the user chose to survive.
+    static int crashCount();
+    static void resetCrashCount();
+    /// Runs a step of the event delivery; an exception reaches the crash handler and the step
+    /// answers false.
+    static bool deliverGuarded(const std::function<bool()>& step, const char* function, int line);
+    /// How the process ends when the crash handler closes it (std::_Exit unless replaced by tests).
+    static std::function<void(int)>& terminate();
+
+    // Folders and links.
+    /// The per-user application-data folder (never the file-system root).
+    static QString appDataFolder();
+    /// appDataFolder/Corvane/<layer name in upper case>, created when missing.
+    virtual QString userDataPath() const;
+    /// The local path of a file link.
+    static QString linkPath(const QUrl& url);
+    /// Opens the file a "file" link names.
+    virtual bool fileLinkActivated(const QUrl& url);
+    /// "wall" gives "wall_modified1", "wall_modified7" gives "wall_modified8".
+    static QString modifiedName(const QString& name);
+    /// The number of logical processors, at least 1.
+    static int processorCount();
+
+    // Run history.
+    /// The most run groups kept in the history; older groups are removed.
+    static constexpr int runHistoryLimit = 20;
+    int runNumber() const { return runNumber_; }
 
     /// Path of the open project file, empty when none.
     QString currentFileName() const;
@@ -67,6 +279,7 @@ public:
     /// interface thread.
     static bool isStopRequested();
     static void setStopRequested(bool stop);
+    void cancel() { setStopRequested(true); }
 
     /// Message boxes become log lines (command line, tests).
     static bool silentMode();
@@ -78,6 +291,7 @@ public:
 
     /// The open project, null when none. The application owns it.
     Project* project() const { return project_; }
+    bool hasProject() const { return project_ != nullptr; }
     /// Replaces the open project (deleting the previous one) and takes ownership.
     void setProject(Project* project);
     /// Gives up the project without deleting it (its destructor calls this).
@@ -94,6 +308,27 @@ public:
     static QStringList checkClassRegistrations(const QStringList& required);
 
 private:
+    void startRunHistory();
+    void finishRunHistory();
+    bool commandLineOrTestRun() const;
+
+    std::unique_ptr<CommandLineOptions> options_;
+    QElapsedTimer startTime_;
+    QElapsedTimer stepTimer_;
+    std::unique_ptr<QSettings> history_;
+    int runNumber_ = 0;
+    std::unique_ptr<QFile> logFile_;
+    std::unique_ptr<QTextStream> logStream_;
+    QString outputText_;
+    bool logFileTried_ = false;
+    bool logFileOpen_ = false;
+    double expectedAnswer_ = 0.0;
+    double answer_ = 0.0;
+    bool hasExpectedAnswer_ = false;
+    int runExitCode_ = 0;
+    MainForm* form_ = nullptr;
+    std::unique_ptr<InstanceLock> instanceLock_;
+    bool otherInstance_ = false;
     QString currentFile_;
     Project* project_ = nullptr;
 };

@@ -1,17 +1,20 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 namespace kfx {
 
-/// Where model code sends the messages it would show a user. The interface registers one that
-/// opens dialogs; without it (command line, tests) the default writes the text to the log.
+/// Where the application sends what it would show a user: message boxes and the output pane. The
+/// interface registers one that opens dialogs and fills the pane; without it (command line,
+/// tests) boxes become log lines and the pane is absent.
 class Messenger {
 public:
     virtual ~Messenger() = default;
 
     /// Shows a message. Kind 0 warning, 1 critical, 2 question, other values information.
-    /// Answers the button pressed; headless, the default button (or the first button when none).
+    /// Answers the standard button pressed; the default answers the default button (or the
+    /// buttons when there is none).
     virtual int messageBox(const QString& title, const QString& text, int kind, int buttons,
                            int defaultButton);
 
@@ -20,8 +23,24 @@ public:
     virtual int twoButtonBox(const QString& title, const QString& text, const QString& first,
                              const QString& second);
 
-    /// One line for the log.
+    /// Shows a text with up to three button captions; answers the number (0 to 2) of the button
+    /// pressed. The default asks twoButtonBox with the first two.
+    virtual int messageBoxWithButtons(const QString& title, const QString& text, int kind,
+                                      const QStringList& buttons, int defaultButton, int escapeButton);
+
+    /// Appends a logged line to the output pane (HTML allowed). Nothing without a pane.
     virtual void log(const QString& line);
+
+    /// The output pane's table: whether a pane exists, a new table with that many columns, a row
+    /// (the first row of a table just started, otherwise appended) and the last row's cells from a
+    /// column on.
+    virtual bool hasOutputPane() const { return false; }
+    virtual void startTable(int /*columns*/) {}
+    virtual void addTableRow(const QStringList& /*cells*/) {}
+    virtual void setTableCells(const QStringList& /*cells*/, int /*firstColumn*/) {}
+
+    /// Takes away the wait cursor of an operation that failed.
+    virtual void restoreOverrideCursor() {}
 };
 
 } // namespace kfx

@@ -2,36 +2,133 @@
 
 #include "kfx/object/Variant.h"
 
+#include <QByteArray>
+#include <QDateTime>
+#include <QSize>
+#include <QStringList>
+#include <functional>
 #include <optional>
 
 class QSettings;
 
+// A cached preference: the member KValue holds the value once loaded or set; loadK reads it from
+// the store (with its default), K answers it (loading first), and for a writable key saveK writes
+// it back and setK changes it and writes it at once.
+#define KFX_READ_ONLY_SETTING(Type, key, Key)                                                                \
+public:                                                                                                      \
+    Variant key##Value;                                                                                      \
+    void load##Key();                                                                                        \
+    Type key();
+
+#define KFX_SETTING(Type, key, Key)                                                                          \
+    KFX_READ_ONLY_SETTING(Type, key, Key)                                                                    \
+    void save##Key();                                                                                        \
+    void set##Key(const Type& value);
+
 namespace kfx {
 
-/// Typed access to the preferences kept in the settings store under "/defaultOptions/". Values are
-/// read lazily from the store on first use. Interface thread only.
-class Settings {
+/// The root of the settings classes.
+class BaseSettings {
 public:
+    virtual ~BaseSettings() = default;
+    /// The settings object registered under the current level, looked up on first use and then
+    /// kept for the rest of the process (a failed lookup is tried again on the next call).
+    static BaseSettings* instance();
+};
+
+/// Typed access to the preferences kept in the settings store under "/defaultOptions/". One object
+/// per layer, registered under the layer's level name; the application constructors choose the
+/// level. Interface thread only.
+class Settings : public BaseSettings {
+public:
+    /// A settings object that is not registered (tests, and the layer classes' base part).
     Settings() = default;
-    virtual ~Settings() = default;
+    /// Leaves the registry when registered, so that no lookup reaches a dead object.
+    ~Settings() override;
     Settings(const Settings&) = delete;
     Settings& operator=(const Settings&) = delete;
 
-    /// The settings object registered for the current level (the kfx one unless a layer above
-    /// registered its own and set the level), looked up on first use and cached. Null, with a
-    /// diagnostic, when nothing is registered for the level.
+    /// The settings object of the current level as a kfx::Settings; null, with a diagnostic, when
+    /// nothing (or an object of another class) is registered under the level.
     static Settings* instance();
-    /// Registers the settings object of a level; the kfx object is registered under "kfx" on
-    /// first use. Not owned.
-    static void registerLevel(const QString& level, Settings* settings);
-    /// The level instance() answers for; "kfx" by default.
+    /// Appends a (level, object) pair to the registry; a second pair of one name is never reached.
+    /// The kfx object registers itself under "kfx" on first use. Not owned.
+    static void registerSettings(const QString& level, BaseSettings* settings);
+    /// The object of the first pair named exactly so, or null.
+    static BaseSettings* find(const QString& level);
+    /// The level instance() answers for; "kfx" until an application constructor sets another.
     static QString level();
     static void setLevel(const QString& level);
-    /// The process's shared settings store (organisation and application name of the toolkit
-    /// application object, which must be set before the first call).
+    /// Forgets the instance cache and sets the level back to "kfx" (tests, new processes).
+    static void resetInstance();
+
+    /// The application name under which the store keeps the values (the product sets it before
+    /// the first access). A process in silent mode uses "test" instead.
+    static QString& storeApplicationName();
+    /// The process's settings store (organisation "Corvane", created on the first call).
     static QSettings& qSettings();
+    /// Forgets the store so that the next call creates it again under the current names (tests).
+    static void resetStore();
     /// The full store key of a preference: "/defaultOptions/" followed by its name.
     static QString key(const QString& name);
+
+    /// The window margin and the recent-file limit.
+    static constexpr int windowMargin = 30;
+    static constexpr int recentFileLimit = 20;
+
+    /// The available size of the screen that holds the main window; without an interface
+    /// registered a screen of 1024 x 768 is assumed.
+    static std::function<QSize()>& availableScreenSize();
+    /// The name of the application's current widget style; empty without an interface.
+    static std::function<QString()>& currentStyleName();
+
+    // Cached keys.
+    KFX_SETTING(QString, language, Language)
+    KFX_SETTING(QString, homePath, HomePath)
+    KFX_READ_ONLY_SETTING(bool, outputToConsoleInGUImode, OutputToConsoleInGUImode)
+    KFX_SETTING(QString, counterString, CounterString)
+    KFX_SETTING(bool, isNormalClose, IsNormalClose)
+    KFX_SETTING(bool, showStartUpDialog, ShowStartUpDialog)
+    KFX_SETTING(bool, useProxy, UseProxy)
+    KFX_SETTING(QString, proxyServerName, ProxyServerName)
+    KFX_SETTING(QString, proxyPortNumber, ProxyPortNumber)
+    KFX_SETTING(int, checkForUpdatePeriod, CheckForUpdatePeriod)
+    KFX_SETTING(bool, informIfConnectionFailed, InformIfConnectionFailed)
+    KFX_SETTING(bool, isUpdateAvailable, IsUpdateAvailable)
+    KFX_SETTING(int, updateDateY, UpdateDateY)
+    KFX_SETTING(int, updateDateM, UpdateDateM)
+    KFX_SETTING(int, updateDateD, UpdateDateD)
+    KFX_READ_ONLY_SETTING(bool, enableAutoSave, EnableAutoSave)
+    KFX_READ_ONLY_SETTING(int, minutesToAutoSave, MinutesToAutoSave)
+    KFX_SETTING(bool, firstTimeToGenerateReport, FirstTimeToGenerateReport)
+    KFX_READ_ONLY_SETTING(bool, enable3dView, Enable3dView)
+
+public:
+    // Direct keys: read from and written to the store on every call.
+    QDateTime firstRunTime();
+    void setFirstRunTime(const QDateTime& time);
+    QDateTime mostRecentSaveTime();
+    void setMostRecentSaveTime(const QDateTime& time);
+    int formX();
+    void setFormX(int x);
+    int formY();
+    void setFormY(int y);
+    int formW();
+    void setFormW(int w);
+    int formH();
+    void setFormH(int h);
+    bool isMaximized();
+    void setIsMaximized(bool maximized);
+    QByteArray formState();
+    void setFormState(const QByteArray& state);
+    QByteArray viewersState();
+    void setViewersState(const QByteArray& state);
+    /// The stored style name, or the current widget style's name when none is stored.
+    QString style();
+    void setStyle(const QString& name);
+    QStringList physicalRecentFiles();
+    /// Keeps the first recentFileLimit entries (shortening the caller's list) and writes them.
+    void setPhysicalRecentFiles(QStringList& files);
 
     /// The unit system: false metric, true imperial. Undefined until first loaded; read it
     /// through imperialUnits() or load it with readIsImperialUnits().
@@ -47,6 +144,10 @@ public:
     bool viewAll();
     /// "showKeys" (default false), read from the store on every call.
     bool showKeys();
+
+    /// A date-time as stored: unsigned seconds since 1970, the largest 32-bit value when it has
+    /// no such value.
+    static quint32 storedSeconds(const QDateTime& time);
 
 private:
     std::optional<bool> viewAll_;

@@ -1,11 +1,18 @@
 #include "kfx/app/Application.h"
 #include "kfx/app/Messenger.h"
+#include "kfx/app/Platform.h"
 #include "kfx/app/Project.h"
+#include "kfx/app/Settings.h"
 #include "kfx/core/Diagnostic.h"
 #include "kfx/object/List.h"
 #include "kfx/object/Prototype.h"
 #include "kfx/object/Registration.h"
 
+#include <QDir>
+#include <QFile>
+#include <QLockFile>
+#include <QSettings>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -58,7 +65,7 @@ TEST(Application, StartUpRegistersTheCoreAndReportsMissingClasses) {
     EXPECT_EQ(kfx::diagnosticCount(), before + (stillMissing.isEmpty() ? 0 : 1));
     EXPECT_EQ(kfx::Application::checkClassRegistrations(kfx::Application::requiredClasses()), stillMissing);
 
-    EXPECT_EQ(kfx::Application::splashVersionText(), "version: 0 (x64)");
+    EXPECT_EQ(kfx::Application::splashVersionText(), "version: 0 (x64)\n\n");
     EXPECT_EQ(kfx::Application::ribbonStyleName(), "Ribbon");
     EXPECT_EQ(kfx::Application::splashColor().toHex(), 0x000000ffu);
     EXPECT_EQ(kfx::Project::fileFormatTemplate(), "kfx_file_V_XXX");
@@ -84,6 +91,105 @@ TEST(Application, StartUpRegistersTheCoreAndReportsMissingClasses) {
     EXPECT_FALSE(kfx::Application::exists());
     kfx::Application::setMessenger(nullptr);
     kfx::Application::setDisplayName(QString());
+    kfx::List::instance().clear();
+}
+
+TEST(Application, ModifiedNames) {
+    EXPECT_EQ(kfx::Application::modifiedName("wall"), "wall_modified1");
+    EXPECT_EQ(kfx::Application::modifiedName("wall_modified7"), "wall_modified8");
+    EXPECT_EQ(kfx::Application::modifiedName("wall_modifiedx"), "wall_modified1");
+    EXPECT_EQ(kfx::Application::modifiedName("a_modified2_modified9"), "a_modified2_modified10");
+    EXPECT_GE(kfx::Application::processorCount(), 1);
+}
+
+TEST(Application, FileLinksBecomeLocalPaths) {
+    EXPECT_EQ(kfx::Application::linkPath(QUrl("file:///tmp/a%20b.vireo")), "/tmp/a b.vireo");
+    EXPECT_EQ(kfx::Application::linkPath(QUrl("file:///home/u/f.vireo")), "/home/u/f.vireo")
+        << "stripping the scheme text would leave a relative path";
+}
+
+TEST(Application, TheDataFolderIsNeverTheFileSystemRoot) {
+    EXPECT_EQ(kfx::chooseDataFolder("/home/u/.local/share", "/home/u", "/tmp/x"), "/home/u/.local/share");
+    EXPECT_EQ(kfx::chooseDataFolder("", "/home/u", "/tmp/x"), "/tmp/x");
+    EXPECT_EQ(kfx::chooseDataFolder("/", "/home/u", "/tmp/x"), "/tmp/x");
+    EXPECT_EQ(kfx::chooseDataFolder("/.local/share", "", "/tmp/x"), "/tmp/x") << "no home";
+    EXPECT_EQ(kfx::chooseDataFolder("/.local/share", "/", "/tmp/x"), "/tmp/x");
+    EXPECT_EQ(kfx::chooseDataFolder(".local/share", "/home/u", "/tmp/x"), "/tmp/x");
+    EXPECT_NE(QDir::cleanPath(kfx::Application::appDataFolder()), QDir::rootPath());
+}
+
+TEST(Application, OneInstanceHoldsTheLockAndAStaleLockIsTakenOver) {
+    QTemporaryDir folder;
+    const QString path = folder.filePath("running.lock");
+    {
+        kfx::InstanceLock first(path);
+        EXPECT_TRUE(first.isHeld());
+        kfx::InstanceLock second(path);
+        EXPECT_TRUE(second.otherInstanceRunning());
+    }
+    kfx::InstanceLock again(path);
+    EXPECT_TRUE(again.isHeld()) << "released at the end of the holder";
+
+    // A lock file left by a process that no longer runs.
+    const QString stale = folder.filePath("stale.lock");
+    QFile file(stale);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("2147483600\nvireo\n" + QSysInfo::machineHostName().toUtf8() + "\n");
+    file.close();
+    kfx::InstanceLock takeOver(stale);
+    EXPECT_TRUE(takeOver.isHeld());
+}
+
+class NoForm : public kfx::MainForm {
+public:
+    bool openProject(const QString& fileName) override {
+        opened << fileName;
+        return false;
+    }
+    int runEventLoop() override { return 5; }
+    QStringList opened;
+};
+
+TEST(Application, InstallingTheFormCountsTheStartAndMarksTheRunOpen) {
+    kfx::Settings::qSettings().clear();
+    kfx::Settings::resetStore();
+    kfx::Settings::instance()->setCounterString("41");
+    kfx::Settings::instance()->setIsNormalClose(true);
+    {
+        kfx::Application application;
+        EXPECT_EQ(application.exec(), static_cast<int>(kfx::ExitCode::RunFailed)) << "no interface to run";
+        NoForm form;
+        EXPECT_TRUE(application.form(&form));
+        EXPECT_FALSE(application.form(&form));
+        EXPECT_EQ(kfx::Settings::instance()->counterString(), "42");
+        EXPECT_GT(kfx::Settings::instance()->firstRunTime().toSecsSinceEpoch(), 0);
+        EXPECT_FALSE(kfx::Settings::instance()->isNormalClose());
+        EXPECT_EQ(application.exec(), 5);
+        EXPECT_FALSE(application.fileLinkActivated(QUrl("file:///tmp/x.vireo")));
+        EXPECT_EQ(form.opened, QStringList{"/tmp/x.vireo"});
+    }
+    EXPECT_TRUE(kfx::Settings::instance()->isNormalClose()) << "an orderly shutdown";
+    kfx::Settings::qSettings().clear();
+    kfx::List::instance().clear();
+}
+
+TEST(Application, TheRunHistoryKeepsTheLatestRuns) {
+    QSettings history(QSettings::defaultFormat(), QSettings::UserScope, "Corvane",
+                      QCoreApplication::applicationName());
+    history.clear();
+    history.sync();
+    int last = 0;
+    for (int i = 0; i < kfx::Application::runHistoryLimit + 5; ++i) {
+        kfx::Application application;
+        application.log("run " + QString::number(i));
+        last = application.runNumber();
+    }
+    history.sync();
+    EXPECT_EQ(history.value("count of runs").toInt(), last);
+    EXPECT_EQ(history.childGroups().size(), kfx::Application::runHistoryLimit);
+    EXPECT_EQ(history.value(QString::number(last) + "/Run number").toInt(), last);
+    EXPECT_TRUE(history.value(QString::number(last) + "/Log file").toString().contains("run 24\n"));
+    EXPECT_FALSE(history.value(QString::number(last) + "/Finish time").toString().isEmpty());
     kfx::List::instance().clear();
 }
 

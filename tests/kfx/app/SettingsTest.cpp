@@ -1,4 +1,5 @@
 #include "kfx/app/Settings.h"
+#include "kfx/app/Application.h"
 #include "kfx/core/Diagnostic.h"
 
 #include <QSettings>
@@ -6,11 +7,125 @@
 
 namespace {
 
+// The test main keeps the store in a throw-away configuration folder; every test starts from an
+// empty store.
 class SettingsStore : public ::testing::Test {
 protected:
-    void SetUp() override { kfx::Settings::qSettings().remove("defaultOptions"); }
-    void TearDown() override { kfx::Settings::qSettings().remove("defaultOptions"); }
+    void SetUp() override {
+        kfx::Settings::resetStore();
+        kfx::Settings::qSettings().clear();
+    }
+    void TearDown() override {
+        kfx::Settings::qSettings().clear();
+        kfx::Settings::resetStore();
+        kfx::Application::setSilentMode(false);
+        kfx::Settings::storeApplicationName().clear();
+    }
 };
+
+TEST_F(SettingsStore, AFreshStoreReadsEveryDefault) {
+    kfx::Settings s;
+    EXPECT_EQ(s.language(), "en");
+    EXPECT_EQ(s.homePath(), "");
+    EXPECT_TRUE(s.outputToConsoleInGUImode());
+    EXPECT_EQ(s.counterString(), "0");
+    EXPECT_TRUE(s.isNormalClose());
+    EXPECT_TRUE(s.showStartUpDialog());
+    EXPECT_FALSE(s.useProxy());
+    EXPECT_EQ(s.proxyServerName(), "");
+    EXPECT_EQ(s.proxyPortNumber(), "");
+    EXPECT_EQ(s.checkForUpdatePeriod(), 7);
+    EXPECT_FALSE(s.informIfConnectionFailed());
+    EXPECT_FALSE(s.isUpdateAvailable());
+    EXPECT_EQ(s.updateDateY(), 0);
+    EXPECT_EQ(s.updateDateM(), 0);
+    EXPECT_EQ(s.updateDateD(), 0);
+    EXPECT_TRUE(s.enableAutoSave());
+    EXPECT_EQ(s.minutesToAutoSave(), 5);
+    EXPECT_TRUE(s.firstTimeToGenerateReport());
+    EXPECT_FALSE(s.enable3dView());
+
+    EXPECT_EQ(s.formX(), 30);
+    EXPECT_EQ(s.formY(), 30);
+    EXPECT_EQ(s.formW(), 1024 - 60) << "no screen: 1024 x 768 assumed";
+    EXPECT_EQ(s.formH(), 768 - 60);
+    kfx::Settings::availableScreenSize() = [] { return QSize(1920, 1040); };
+    EXPECT_EQ(s.formW(), 1860);
+    EXPECT_EQ(s.formH(), 980);
+    kfx::Settings::availableScreenSize() = nullptr;
+    EXPECT_TRUE(s.isMaximized());
+    EXPECT_TRUE(s.formState().isEmpty());
+    EXPECT_TRUE(s.viewersState().isEmpty());
+    EXPECT_EQ(s.style(), "");
+    kfx::Settings::currentStyleName() = [] { return QStringLiteral("Fusion"); };
+    EXPECT_EQ(s.style(), "Fusion") << "nothing stored: the current widget style";
+    kfx::Settings::currentStyleName() = nullptr;
+    EXPECT_TRUE(s.physicalRecentFiles().isEmpty());
+    EXPECT_EQ(s.firstRunTime().toSecsSinceEpoch(), 0);
+    EXPECT_EQ(s.mostRecentSaveTime().toSecsSinceEpoch(), 1);
+
+    // Reading defaults writes nothing.
+    EXPECT_TRUE(kfx::Settings::qSettings().allKeys().isEmpty());
+}
+
+TEST_F(SettingsStore, CachedKeysAreReadOnceAndWrittenAtOnce) {
+    kfx::Settings s;
+    EXPECT_FALSE(s.homePathValue.isDefined());
+    EXPECT_EQ(s.checkForUpdatePeriod(), 7);
+    EXPECT_TRUE(s.checkForUpdatePeriodValue.isDefined());
+
+    // A value stored by someone else after the first read is not seen.
+    kfx::Settings::qSettings().setValue("/defaultOptions/checkForUpdatePeriod", 30);
+    EXPECT_EQ(s.checkForUpdatePeriod(), 7);
+    kfx::Settings fresh;
+    EXPECT_EQ(fresh.checkForUpdatePeriod(), 30);
+
+    s.setHomePath("/work/home");
+    s.setIsNormalClose(false);
+    EXPECT_EQ(s.homePath(), "/work/home");
+    EXPECT_EQ(kfx::Settings::qSettings().value("/defaultOptions/homePath").toString(), "/work/home");
+    EXPECT_FALSE(kfx::Settings::qSettings().value("/defaultOptions/isNormalClose").toBool());
+
+    // Values that do not convert read as false, 0 or an empty text.
+    kfx::Settings::qSettings().setValue("/defaultOptions/useProxy", "perhaps");
+    kfx::Settings::qSettings().setValue("/defaultOptions/updateDateY", "soon");
+    kfx::Settings other;
+    EXPECT_FALSE(other.useProxy());
+    EXPECT_EQ(other.updateDateY(), 0);
+}
+
+TEST_F(SettingsStore, DirectKeysTimesAndTheRecentFileLimit) {
+    kfx::Settings s;
+    s.setFormX(5);
+    EXPECT_EQ(s.formX(), 5);
+    s.setFormState(QByteArray("\x01\x02", 2));
+    EXPECT_EQ(s.formState(), QByteArray("\x01\x02", 2));
+
+    const QDateTime when = QDateTime::fromSecsSinceEpoch(1700000000, Qt::UTC);
+    s.setFirstRunTime(when);
+    EXPECT_EQ(s.firstRunTime(), when);
+    EXPECT_EQ(kfx::Settings::qSettings().value("/defaultOptions/firstRunTime").toUInt(), 1700000000u);
+    s.setMostRecentSaveTime(QDateTime::fromSecsSinceEpoch(-5, Qt::UTC));
+    EXPECT_EQ(kfx::Settings::qSettings().value("/defaultOptions/mostRecentSaveTime").toUInt(), 0xFFFFFFFFu);
+
+    QStringList files;
+    for (int i = 0; i < 25; ++i)
+        files << QString("f%1.vireo").arg(i);
+    s.setPhysicalRecentFiles(files);
+    EXPECT_EQ(files.size(), 20);
+    EXPECT_EQ(s.physicalRecentFiles(), files);
+    EXPECT_EQ(files.last(), "f19.vireo");
+}
+
+TEST_F(SettingsStore, TheStoreIsNamedByTheProductAndIsTestInSilentMode) {
+    kfx::Settings::storeApplicationName() = "VIREO3.x";
+    kfx::Settings::resetStore();
+    EXPECT_EQ(kfx::Settings::qSettings().organizationName(), "Corvane");
+    EXPECT_EQ(kfx::Settings::qSettings().applicationName(), "VIREO3.x");
+    kfx::Settings::resetStore();
+    kfx::Application::setSilentMode(true);
+    EXPECT_EQ(kfx::Settings::qSettings().applicationName(), "test");
+}
 
 TEST_F(SettingsStore, UnitSystemIsUndefinedUntilLoaded) {
     kfx::Settings settings;
@@ -41,26 +156,40 @@ TEST_F(SettingsStore, ViewAllIsReadOnceAndShowKeysEveryTime) {
     EXPECT_FALSE(fresh.viewAll());
 }
 
-TEST(Settings, OneObjectPerLevelAndOneStore) {
-    kfx::Settings* core = kfx::Settings::instance();
-    EXPECT_NE(core, nullptr);
-    EXPECT_EQ(kfx::Settings::instance(), core);
-    EXPECT_EQ(kfx::Settings::level(), "kfx");
-
-    // A layer above registers its own settings and makes its level current.
+TEST(Settings, TheLevelChoosesTheObjectUntilTheFirstSuccessfulLookup) {
+    kfx::Settings::resetInstance();
     kfx::Settings layer;
-    kfx::Settings::registerLevel("eng", &layer);
-    kfx::Settings::setLevel("eng");
-    EXPECT_EQ(kfx::Settings::instance(), &layer);
+    kfx::Settings::registerSettings("in2d", &layer);
+
     kfx::Settings::setLevel("nothing");
     const int before = kfx::diagnosticCount();
     EXPECT_EQ(kfx::Settings::instance(), nullptr);
-    EXPECT_EQ(kfx::diagnosticCount(), before + 1);
-    kfx::Settings::setLevel("kfx");
-    kfx::Settings::registerLevel("eng", nullptr);
-    EXPECT_EQ(kfx::Settings::instance(), core);
+    EXPECT_EQ(kfx::Settings::instance(), nullptr) << "a failed lookup is tried again";
+    EXPECT_EQ(kfx::diagnosticCount(), before + 2);
 
-    EXPECT_EQ(&kfx::Settings::qSettings(), &kfx::Settings::qSettings());
+    kfx::Settings::setLevel("in2d");
+    EXPECT_EQ(kfx::Settings::instance(), &layer);
+    kfx::Settings::setLevel("kfx");
+    EXPECT_EQ(kfx::Settings::instance(), &layer) << "kept once found";
+
+    // A second object under one name is never reached; a dead object leaves the registry.
+    kfx::Settings second;
+    kfx::Settings::registerSettings("in2d", &second);
+    EXPECT_EQ(kfx::Settings::find("in2d"), &layer);
+    EXPECT_EQ(kfx::Settings::find("IN2D"), nullptr);
+
+    kfx::Settings::resetInstance();
+    {
+        kfx::Settings shortLived;
+        kfx::Settings::registerSettings("eng", &shortLived);
+        kfx::Settings::setLevel("eng");
+        EXPECT_EQ(kfx::Settings::instance(), &shortLived);
+    }
+    EXPECT_EQ(kfx::Settings::find("eng"), nullptr);
+    kfx::Settings::resetInstance();
+    kfx::Settings* core = kfx::Settings::instance();
+    ASSERT_NE(core, nullptr);
+    EXPECT_EQ(kfx::Settings::find("kfx"), core);
     EXPECT_EQ(kfx::Settings::key("viewAll"), "/defaultOptions/viewAll");
 }
 

@@ -1,0 +1,434 @@
+#include "kfx/app/CommandLineOptions.h"
+
+#include "kfx/app/Application.h"
+#include "kfx/app/Console.h"
+#include "kfx/app/Platform.h"
+#include "kfx/app/Settings.h"
+#include "kfx/object/XmlIO.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QSaveFile>
+#include <algorithm>
+
+namespace kfx {
+
+namespace {
+
+// The help text, as lines; the examples are part of it for the product's own name only.
+const char* const helpLines[] = {
+    "COMMAND-LINE HELP",
+    "-----------------",
+    "",
+    "USAGE:",
+    "------",
+    "",
+    "%1 [options] [input_file]",
+    "",
+    "OPTIONS:",
+    "--------",
+    "",
+    "  Command       Short    Description",
+    "  -----------------------------------------------------------------------------------------------",
+    "  -open         -o       Open the named .%1 file [DEFAULT]",
+    "",
+    "  -version      -v       Display the product version number [does not require an input_file]",
+    "  -help         -h       This help [does not require an input_file]",
+    "",
+    "  -comp         -c       Compress the named file, e.g.: %1 -c uncompressed.%1",
+    "  -uncomp       -u       Uncompress the named file, e.g.: %1 -u compressed.%1",
+    "",
+    "  -property     -p       Modify a property in the named file",
+    "  -execute      -x       Execute the named file [solve and output]",
+    "",
+    "  -report       -r       Generate a report file [DEFAULT WHEN FILE EXECUTED]",
+    "  -save         -s       Save modified input file [DEFAULT WHEN INPUT FILE MODIFIED]",
+    "  -log          -l       Append solution information to a log file [DEFAULT WHEN FILE EXECUTED]",
+    "  -no_report    -nr      DO NOT generate a report file",
+    "  -no_save      -ns      DO NOT save modified input file",
+    "  -no_log       -nl      DO NOT append solution information to a log file",
+    "",
+    "  -suffix       -sf      Add a user-defined suffix to all saved files, e.g.: -suffix:_my_suffix",
+    "  -sol_file     -sl      Save solve data to a CSV solution file, e.g.: -sl:C:\\sol_file.csv",
+    "",
+    "MODIFYING PROPERTIES:",
+    "---------------------",
+    "",
+    "Using the -property command requires knowledge of the appropriate PROPERTY name and object KEY.",
+    "Object keys are displayed in the Property Editor when in GUI mode but are hidden by default. To",
+    "display the object keys, go to `Tools > Preferences > General' and select the option to `Show",
+    "additional Property Editor attributes'. Property names are provided in the User Manual. Both",
+    "Object keys and property names can also be determined by examining the uncompressed .%1 file.",
+    "",
+    "The syntax for modifying a property is:  -p:<property>[:<key>]=<value>",
+    "",
+};
+const char* const exampleLines[] = {
+    "EXAMPLES:",
+    "---------",
+    "",
+    "1) Execute a file named `test.vireo' but do not save the report output:",
+    "   vireo -x -nr test.vireo",
+    "",
+    "2) In `test.vireo', change the undrained cohesion of the material with key=44 to 35kPa, execute,",
+    "   save the default output and also a solution file named `solution_file.csv':",
+    "   vireo -p:cu:44=35 -x -sl:solution_file.csv test.vireo",
+    "",
+    "3) In `footing.vireo', change the shear load on the boundary with key=100 to 1.25kPa, change the",
+    "   support type of the boundary with key=257 to fixed, execute and save the default output files:",
+    "   vireo -p:shear:100=1.25 -p:supp:257=Fixed -x footing.vireo",
+    "",
+};
+const char* const closingLines[] = {
+    "Press enter to continue...",
+};
+
+enum class Handler {
+    Version,
+    Help,
+    Uncompress,
+    Compress,
+    Diagnostic,
+    PrepTest,
+    Test,
+    Execute,
+    Property,
+    Report,
+    NoReport,
+    Log,
+    NoLog,
+    Save,
+    NoSave,
+    Suffix,
+    SolutionFile,
+    Open,
+    Selftest,
+    Edit,
+    Recursive,
+    Frequency,
+    XmlReport
+};
+
+struct OptionRow {
+    const char* longName;
+    const char* shortName;
+    bool exits;
+    Handler handler;
+};
+
+// Every option argument is tried against every row, in this order.
+constexpr OptionRow optionTable[] = {
+    {"version", "v", true, Handler::Version},
+    {"help", "h", true, Handler::Help},
+    {"uncomp", "u", true, Handler::Uncompress},
+    {"comp", "c", true, Handler::Compress},
+    {"diagnostic", "diagnostic", true, Handler::Diagnostic},
+    {"preptest", "preptest", true, Handler::PrepTest},
+    {"test", "test", false, Handler::Test},
+    {"execute", "x", false, Handler::Execute},
+    {"property", "p", false, Handler::Property},
+    {"report", "r", false, Handler::Report},
+    {"no_report", "nr", false, Handler::NoReport},
+    {"log", "l", false, Handler::Log},
+    {"no_log", "nl", false, Handler::NoLog},
+    {"save", "s", false, Handler::Save},
+    {"no_save", "ns", false, Handler::NoSave},
+    {"suffix", "sf", false, Handler::Suffix},
+    {"sol_file", "sl", false, Handler::SolutionFile},
+    {"open", "o", false, Handler::Open},
+    {"selftest", "st", false, Handler::Selftest},
+    {"edit", "ed", false, Handler::Edit},
+    {"recursive", "rc", false, Handler::Recursive},
+    {"frequency", "fr", false, Handler::Frequency},
+    {"xml_report", "xr", false, Handler::XmlReport},
+};
+
+QString applicationName() {
+    return QCoreApplication::instance() ? QCoreApplication::applicationName() : QStringLiteral("vireo");
+}
+
+bool exists(const QString& path) { return !path.isEmpty() && QFileInfo::exists(path); }
+
+// A bare argument is neither "-..." nor "/..."; on this platform an absolute path that names an
+// existing file or folder is bare too.
+bool isBare(const QString& argument) {
+    if (argument.isEmpty())
+        return true;
+    if (argument.startsWith('-'))
+        return false;
+    return !argument.startsWith('/') || exists(argument);
+}
+
+void reportMissing(const QString& name) { Console::write("The file " + name + " does not exist!\n"); }
+
+} // namespace
+
+CommandLineOptions::CommandLineOptions(Application* application, const QStringList& arguments)
+    : application_(application) {
+    if (!arguments.isEmpty())
+        programPath_ = arguments.first();
+    forwardPass(arguments);
+    for (qsizetype i = arguments.size() - 1; i >= 1 && !finished_; --i) {
+        const QString& argument = arguments[i];
+        if (isBare(argument))
+            bareArgument(argument);
+        else
+            option(argument.mid(1));
+    }
+    if (finished_)
+        return;
+    if (execute_ && fileName_.isEmpty()) {
+        QString text = QStringLiteral("\nYou need to specify an input file, e.g. call:\n%1 -x MyFile.%1\n");
+        Console::write(text.replace(QLatin1String("%1"), applicationName()));
+        finish(ExitCode::BadCommandLine);
+        return;
+    }
+    if (execute_ && missingInput_) {
+        finish(ExitCode::BadCommandLine);
+        return;
+    }
+    if (!fileName_.isEmpty())
+        Application::showStartUpDialogAtStart() = false;
+}
+
+void CommandLineOptions::forwardPass(const QStringList& arguments) {
+    for (qsizetype i = 1; i < arguments.size(); ++i) {
+        const QString& argument = arguments[i];
+        const QString lower = argument.toLower();
+        if (lower == QLatin1String("-open") || lower == QLatin1String("-o")) {
+            ++i;
+            continue;
+        }
+        if (lower.startsWith(QLatin1String("-o:")) || lower.startsWith(QLatin1String("-open:")))
+            continue;
+        // The input itself is replaced by the child's "-o:" argument; forwarding it would make a
+        // child run its parent's folder again.
+        if (isBare(argument) && exists(argument)) {
+            bool number = false;
+            if (argument.toDouble(&number) == 0.0 || !number)
+                continue;
+        }
+        forwardedArguments_ << argument;
+    }
+}
+
+void CommandLineOptions::bareArgument(const QString& argument) {
+    bool number = false;
+    const double value = argument.toDouble(&number);
+    if (number && value != 0.0) {
+        if (application_)
+            application_->setExpectedAnswer(value);
+        return;
+    }
+    if (exists(argument)) {
+        fileName_ = argument;
+        return;
+    }
+    reportMissing(argument);
+    missingInput_ = true;
+}
+
+void CommandLineOptions::option(const QString& text) {
+    QString name = text.toLower();
+    QString value;
+    if (const qsizetype colon = text.indexOf(':'); colon >= 0) {
+        name = text.left(colon).toLower();
+        value = text.mid(colon + 1);
+    }
+    for (const OptionRow& row : optionTable) {
+        if (name != QLatin1String(row.longName) && name != QLatin1String(row.shortName))
+            continue;
+        switch (row.handler) {
+        case Handler::Version:
+            Console::write(versionLine(applicationName(), Application::versionText()));
+            break;
+        case Handler::Help:
+            Console::write(helpText(applicationName()));
+            break;
+        case Handler::Uncompress:
+        case Handler::Compress:
+            if (!compress(row.handler == Handler::Compress)) {
+                finish(ExitCode::RunFailed);
+                return;
+            }
+            break;
+        case Handler::Diagnostic:
+            Console::write(moduleReport(diagnosticModuleNames()));
+            break;
+        case Handler::PrepTest:
+            if (Settings* settings = Settings::instance()) {
+                settings->setFormW(1024);
+                settings->setFormH(768);
+                settings->setFormX(0);
+                settings->setFormY(0);
+                settings->setIsMaximized(false);
+                settings->setIsNormalClose(true);
+            }
+            break;
+        case Handler::Test:
+            Application::setSilentMode(true);
+            break;
+        case Handler::Execute:
+            execute_ = true;
+            break;
+        case Handler::Property:
+            if (!propertyOverride(value)) {
+                finish(ExitCode::BadCommandLine);
+                return;
+            }
+            break;
+        case Handler::Report:
+            report_ = true;
+            break;
+        case Handler::NoReport:
+            report_ = false;
+            break;
+        case Handler::Log:
+            log_ = true;
+            break;
+        case Handler::NoLog:
+            log_ = false;
+            break;
+        case Handler::Save:
+            save_ = true;
+            break;
+        case Handler::NoSave:
+            save_ = false;
+            break;
+        case Handler::Suffix:
+            suffix_ = value;
+            break;
+        case Handler::SolutionFile:
+            solutionFile_ = value;
+            break;
+        case Handler::Open:
+            if (exists(value)) {
+                fileName_ = value;
+            } else {
+                reportMissing(value);
+                missingInput_ = true;
+            }
+            break;
+        case Handler::Selftest:
+            Application::setSilentMode(true);
+            selftest_ = true;
+            break;
+        case Handler::Edit:
+            edit_ = true;
+            break;
+        case Handler::Recursive:
+            recursive_ = true;
+            break;
+        case Handler::Frequency: {
+            const QString lower = value.toLower();
+            frequency_ = lower == QLatin1String("nightly")   ? 1
+                         : lower == QLatin1String("release") ? 2
+                         : lower == QLatin1String("always")  ? 3
+                                                             : 0;
+            break;
+        }
+        case Handler::XmlReport:
+            xmlReportFile_ = value;
+            break;
+        }
+        if (row.exits) {
+            finish(ExitCode::Success);
+            return;
+        }
+    }
+}
+
+bool CommandLineOptions::propertyOverride(const QString& value) {
+    propertyModified_ = true;
+    const QStringList sides = value.split('=');
+    bool valid = sides.size() == 2;
+    QString property;
+    int key = -2;
+    if (valid) {
+        const QStringList parts = sides[0].split(':');
+        property = parts.value(0);
+        if (parts.size() == 2) {
+            bool isInteger = false;
+            key = parts[1].toInt(&isInteger, 10);
+            valid = isInteger;
+        } else if (parts.size() != 1) {
+            valid = false;
+        }
+        valid = valid && !property.isEmpty();
+    }
+    if (!valid) {
+        Console::write("The property you are editing using [" + value + "] is invalid, \n");
+        Console::write(QStringLiteral("Example:\n"));
+        Console::write(QStringLiteral("    -property:refinement:1=100"));
+        Console::write(QStringLiteral("\n"));
+        return false;
+    }
+    XmlIO::addPropertyOverride(key, property, sides[1]);
+    propertyTexts_ << value;
+    return true;
+}
+
+bool CommandLineOptions::compress(bool compressing) {
+    QFile input(fileName_);
+    if (fileName_.isEmpty() || !input.open(QIODevice::ReadOnly)) {
+        Console::write("The file " + fileName_ + " could not be read.\n");
+        return false;
+    }
+    const QByteArray bytes = input.readAll();
+    const QByteArray converted = compressing ? qCompress(bytes) : qUncompress(bytes);
+    if (!compressing && converted.isEmpty() && !bytes.isEmpty()) {
+        Console::write("The file " + fileName_ + " is not a compressed file.\n");
+        return false;
+    }
+    QSaveFile output(compressedName(fileName_, compressing));
+    if (!output.open(QIODevice::WriteOnly) || output.write(converted) != converted.size() ||
+        !output.commit()) {
+        Console::write("The file " + output.fileName() + " could not be written.\n");
+        return false;
+    }
+    return true;
+}
+
+QStringList CommandLineOptions::childArguments(const QString& path) const {
+    return QStringList(forwardedArguments_) << QStringLiteral("-o:") + path;
+}
+
+int CommandLineOptions::reRun(const QString& path) const {
+    const QString program = QCoreApplication::instance() ? QCoreApplication::applicationFilePath()
+                                                         : QFileInfo(programPath_).absoluteFilePath();
+    QProcess child;
+    child.setProcessChannelMode(QProcess::ForwardedChannels);
+    child.start(program, childArguments(path));
+    if (!child.waitForStarted(-1) || !child.waitForFinished(-1) || child.exitStatus() != QProcess::NormalExit)
+        return -1;
+    return child.exitCode();
+}
+
+QString CommandLineOptions::helpText(const QString& applicationName) {
+    QStringList lines;
+    for (const char* line : helpLines)
+        lines << QString::fromLatin1(line);
+    if (applicationName == QLatin1String("vireo"))
+        for (const char* line : exampleLines)
+            lines << QString::fromLatin1(line);
+    for (const char* line : closingLines)
+        lines << QString::fromLatin1(line);
+    return "\n\n" + lines.join('\n').replace(QLatin1String("%1"), applicationName) + "\n";
+}
+
+QString CommandLineOptions::versionLine(const QString& applicationName, const QString& version) {
+    return applicationName + " version " + version + " " + QString::fromLatin1(__DATE__).simplified() + "\n";
+}
+
+QString CommandLineOptions::compressedName(const QString& fileName, bool compressing) {
+    const QString word = compressing ? QStringLiteral("Compressed") : QStringLiteral("UnCompressed");
+    const qsizetype slash = std::max(fileName.lastIndexOf('/'), fileName.lastIndexOf('\\'));
+    const qsizetype dot = fileName.lastIndexOf('.');
+    if (dot <= slash)
+        return fileName + word;
+    return fileName.left(dot) + word + fileName.mid(dot);
+}
+
+} // namespace kfx

@@ -1,0 +1,116 @@
+#include "kfx/app/Console.h"
+
+#include <QFile>
+#include <QHash>
+#include <QTextStream>
+#include <cmath>
+#include <cstdio>
+
+namespace kfx {
+
+namespace {
+QString& echoPath() {
+    static QString path;
+    return path;
+}
+
+const QHash<QString, QString>& shortTitles() {
+    static const QHash<QString, QString> table = {{"Scenario", "Scen."},
+                                                  {"Partial factors", "P.F."},
+                                                  {"Iteration", "It#"},
+                                                  {"Variables", "Var."},
+                                                  {"Constraints", "Con."},
+                                                  {"Adequacy on load", "A.L."},
+                                                  {"Adequacy on strength", "A.S."},
+                                                  {"Solution", "Sol."},
+                                                  {"Violation%", "Viol%"},
+                                                  {"Vars added", "Var add"},
+                                                  {"Cons added", "Con add"},
+                                                  {"Time(secs)", "Time"}};
+    return table;
+}
+
+QString formatNumber(double value) {
+    const double size = std::fabs(value);
+    QString text;
+    if (size < 10)
+        text = QString::number(value, 'f', 5);
+    else if (size < 100)
+        text = QString::number(value, 'f', 4);
+    else if (size < 1000)
+        text = QString::number(value, 'f', 3);
+    else if (size < 10000)
+        text = QString::number(value, 'f', 2);
+    else if (size < 100000)
+        text = QString::number(value, 'f', 1);
+    else
+        text = QString::number(value, 'e', 1);
+    if (text.contains('.') && !text.contains('e', Qt::CaseInsensitive)) {
+        while (text.endsWith('0'))
+            text.chop(1);
+        if (text.endsWith('.'))
+            text.chop(1);
+    }
+    if (text == QLatin1String("-0"))
+        text = QStringLiteral("0");
+    return text;
+}
+} // namespace
+
+void Console::write(const QString& text) {
+    const QByteArray bytes = text.toUtf8();
+    std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), stdout);
+    std::fflush(stdout);
+    if (echoPath().isEmpty())
+        return;
+    QFile file(echoPath());
+    if (file.open(QIODevice::Append | QIODevice::Text)) {
+        QTextStream stream(&file);
+        stream.setCodec("UTF-8");
+        stream << text;
+    }
+}
+
+QString Console::echoFile() { return echoPath(); }
+void Console::setEchoFile(const QString& path) { echoPath() = path; }
+
+QString removeHtml(const QString& text) {
+    QString result = text;
+    result.replace(QLatin1String("<br>"), QLatin1String("\n"));
+    int from = 0;
+    for (;;) {
+        const int open = result.indexOf('<', from);
+        if (open < 0)
+            break;
+        const int close = result.indexOf('>', open + 1);
+        if (close < 0)
+            break;
+        result.remove(open, close - open + 1);
+        from = open;
+    }
+    return result;
+}
+
+QString consoleCell(const QString& cell) {
+    bool number = false;
+    const double value = cell.trimmed().toDouble(&number);
+    if (number && !cell.trimmed().isEmpty())
+        return formatNumber(value);
+    QString text = cell;
+    if (const auto it = shortTitles().constFind(cell); it != shortTitles().constEnd())
+        text = it.value();
+    else if (text.contains(QLatin1String("(filter)")))
+        text.replace(QLatin1String(" (filter)"), QLatin1String(" fltr"));
+    if (text.size() > 7)
+        text = text.left(6) + '.';
+    return text;
+}
+
+QString consoleRow(const QStringList& cells) {
+    QString row;
+    for (const QString& cell : cells)
+        row += consoleCell(cell) + '\t';
+    return row;
+}
+
+} // namespace kfx

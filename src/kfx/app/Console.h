@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace kfx {
+
+/// The console of a command-line run: the process's standard output, plus an optional echo file
+/// that receives every console text as well (the run's ".txt" file).
+class Console {
+public:
+    /// Writes the text as UTF-8 to standard output (flushed at once), then appends it to the echo
+    /// file when one is set. Nothing is added: callers pass their own line breaks.
+    static void write(const QString& text);
+    /// The echo file; empty for none.
+    static QString echoFile();
+    static void setEchoFile(const QString& path);
+};
+
+/// The text of a log line as the console shows it: every "<br>" a line break, then every tag from
+/// a "<" to the first ">" after it removed (a "<" without a ">" after it is kept with what follows).
+QString removeHtml(const QString& text);
+
+/// One output-table cell as the console shows it. A number is written in fixed notation with 5, 4,
+/// 3, 2 or 1 decimals below 10, 100, 1000, 10000 and 100000 in magnitude, otherwise in scientific
+/// notation with one decimal, trailing zeros and a trailing "." removed; a number is never cut. A
+/// column title is replaced by its short form, " (filter)" becomes " fltr", and a text longer
+/// than 7 characters is cut to its first 6 followed by ".".
+QString consoleCell(const QString& cell);
+/// The cells of a row as the console shows them, each followed by a tab.
+QString consoleRow(const QStringList& cells);
+
+} // namespace kfx

@@ -1,0 +1,186 @@
+#include "kfx/app/Application.h"
+#include "kfx/app/Console.h"
+#include "kfx/app/Messenger.h"
+#include "kfx/app/Settings.h"
+#include "kfx/object/List.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+QString readAll(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
+
+struct CellCase {
+    const char* cell;
+    const char* shown;
+};
+
+TEST(ConsoleCells, NumbersTitlesAndLongTexts) {
+    const CellCase cases[] = {
+        {"3.14159265", "3.14159"},
+        {"12.5", "12.5"},
+        {"100", "100"},
+        {"2.00001", "2.00001"},
+        {"123456", "1.2e+05"},
+        {"-0.5", "-0.5"},
+        {"0.000004", "0"},
+        {"-0.000004", "0"},
+        {"99999.94", "99999.9"},
+        // Digits before the decimal point are never cut.
+        {"-1234567", "-1.2e+06"},
+        {"-12345.678", "-12345.7"},
+        {"-3.14159265", "-3.14159"},
+        {"Adequacy on strength", "A.S."},
+        {"Iteration", "It#"},
+        {"Vars added", "Var add"},
+        {"Load case", "Load c."},
+        {"Mat. (filter)", "Mat. f."},
+        {"x (filter)", "x fltr"},
+        {"Solved", "Solved"},
+        {"", ""},
+    };
+    for (const CellCase& c : cases)
+        EXPECT_EQ(kfx::consoleCell(c.cell), c.shown) << c.cell;
+    EXPECT_EQ(kfx::consoleRow({"Iteration", "3.14159265"}), "It#\t3.14159\t");
+}
+
+TEST(ConsoleText, HtmlIsRemovedAndTheRemovalEnds) {
+    EXPECT_EQ(kfx::removeHtml("<html><body><br>Solved</br></body></html>"), "\nSolved");
+    EXPECT_EQ(kfx::removeHtml("a<b>c</b>d"), "acd");
+    EXPECT_EQ(kfx::removeHtml("x < 3 and y"), "x < 3 and y");
+    EXPECT_EQ(kfx::removeHtml("<<>"), "");
+}
+
+class Recorder : public kfx::Messenger {
+public:
+    int messageBox(const QString&, const QString& text, int, int buttons, int) override {
+        boxes << text;
+        shownButtons << buttons;
+        return answer;
+    }
+    void log(const QString& line) override { lines << line; }
+    bool hasOutputPane() const override { return true; }
+    void startTable(int columns) override { tables << columns; }
+    void addTableRow(const QStringList& cells) override { rows << cells.join('|'); }
+    QStringList boxes;
+    QList<int> shownButtons;
+    QStringList lines;
+    QList<int> tables;
+    QStringList rows;
+    int answer = kfx::OkButton;
+};
+
+// An application in a folder of its own, with its console caught in an echo file.
+class Log : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(folder.isValid());
+        previous = QDir::currentPath();
+        QDir::setCurrent(folder.path());
+        kfx::Console::setEchoFile(folder.filePath("console.txt"));
+        kfx::Settings::qSettings().clear();
+    }
+    void TearDown() override {
+        application.reset();
+        kfx::Settings::instance()->setHomePath(QString());
+        kfx::Application::setMessenger(nullptr);
+        kfx::Application::setSilentMode(false);
+        kfx::Console::setEchoFile(QString());
+        kfx::Settings::qSettings().clear();
+        kfx::Settings::resetInstance();
+        kfx::List::instance().clear();
+        QDir::setCurrent(previous);
+    }
+    void start(QStringList arguments = {}) {
+        QFile input("f.vireo");
+        ASSERT_TRUE(input.open(QIODevice::WriteOnly));
+        input.close();
+        if (!arguments.isEmpty())
+            arguments.prepend("vireo");
+        application = std::make_unique<kfx::Application>(arguments);
+    }
+    QString console() const { return readAll(folder.filePath("console.txt")); }
+
+    QTemporaryDir folder;
+    QString previous;
+    std::unique_ptr<kfx::Application> application;
+};
+
+TEST_F(Log, LinesReachTheLogFileTheOutputTextAndThePane) {
+    kfx::Settings::instance()->setHomePath(folder.path());
+    Recorder pane;
+    kfx::Application::setMessenger(&pane);
+    start();
+    application->log("first <b>line</b>");
+    application->log("");
+    application->startTimer("Meshing");
+    application->stopTimer();
+    EXPECT_EQ(application->logFilePath(), QDir(folder.path()).filePath("logfile.txt"));
+    const QStringList lines = readAll(application->logFilePath()).split('\n');
+    ASSERT_GE(lines.size(), 3);
+    EXPECT_EQ(lines[0], "first <b>line</b>");
+    EXPECT_EQ(lines[1], "Meshing...");
+    EXPECT_TRUE(lines[2].startsWith("-finished in ") && lines[2].endsWith(" ms"));
+    EXPECT_TRUE(application->outputText().startsWith("first <b>line</b>\nMeshing...\n"));
+    EXPECT_EQ(pane.lines.value(0), "<html><body><br>first <b>line</b></br></body></html>");
+    EXPECT_TRUE(console().isEmpty()) << "only execute mode writes to the console";
+
+    ASSERT_TRUE(application->exportOutput("exported.txt"));
+    EXPECT_EQ(readAll("exported.txt"), application->outputText());
+    EXPECT_FALSE(application->exportOutput(folder.filePath("no/such/folder/x.txt")));
+}
+
+TEST_F(Log, AnEmptyHomePathKeepsTheLogInThePerUserFolder) {
+    kfx::Settings::instance()->setHomePath(QString());
+    start();
+    const QString path = application->logFilePath();
+    EXPECT_NE(path, "//logfile.txt");
+    EXPECT_NE(QFileInfo(path).absolutePath(), QDir::rootPath());
+    EXPECT_EQ(QFileInfo(path).absolutePath(), application->userDataPath());
+    EXPECT_TRUE(application->userDataPath().endsWith("/Corvane/KFX"));
+}
+
+TEST_F(Log, BoxesBecomeLogLinesWithoutAnInterface) {
+    Recorder pane;
+    kfx::Application::setMessenger(&pane);
+    kfx::Application::setSilentMode(true);
+    start();
+    EXPECT_EQ(application->messageBox("Careful", kfx::WarningMessage, kfx::YesButton | kfx::NoButtonAnswer,
+                                      kfx::NoButton, kfx::NoButtonAnswer),
+              kfx::NoButtonAnswer);
+    EXPECT_EQ(application->messageBoxWithButtons("Pick", kfx::QuestionMessage, "A", "B", "C", 2, 1), 0);
+    EXPECT_TRUE(pane.boxes.isEmpty());
+    EXPECT_TRUE(application->outputText().contains("Careful\nPick\n"));
+
+    kfx::Application::setSilentMode(false);
+    pane.answer = kfx::CancelButton;
+    EXPECT_EQ(application->messageBox("Shown", kfx::CriticalMessage, kfx::OkButton | kfx::CancelButton),
+              kfx::CancelButton);
+    EXPECT_EQ(pane.boxes, QStringList{"Shown"});
+}
+
+TEST_F(Log, ExecuteModeWritesBracketedBoxesAndShortenedTablesToTheConsole) {
+    Recorder pane;
+    kfx::Application::setMessenger(&pane);
+    start({"-x", "f.vireo"});
+    EXPECT_EQ(application->messageBox("Solved", kfx::InformationMessage, kfx::OkButton, kfx::NoButton,
+                                      kfx::OkButton),
+              kfx::OkButton);
+    EXPECT_TRUE(pane.boxes.isEmpty());
+    application->log("<b>Done</b>");
+    application->startOutputTable({"Iteration", "Adequacy on load"});
+    application->addOutputTableRow({"1", "3.14159265"});
+    application->setOutputTableCells({"123456"}, 1);
+    EXPECT_EQ(console(), "[[ Solved ]]\n\nDone\nIt#\tA.L.\t\n1\t3.14159\t1.2e+05\t");
+    EXPECT_EQ(pane.tables, QList<int>{2});
+    EXPECT_EQ(pane.rows, (QStringList{"Iteration|Adequacy on load", "1|3.14159265"}));
+}
+
+} // namespace

@@ -1,0 +1,262 @@
+#include "kfx/app/Application.h"
+#include "kfx/app/Console.h"
+#include "kfx/app/Messenger.h"
+#include "kfx/app/Project.h"
+#include "kfx/app/Settings.h"
+#include "kfx/core/Exception.h"
+#include "kfx/object/List.h"
+#include "kfx/object/XmlIO.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLocale>
+#include <QTemporaryDir>
+#include <clocale>
+#include <cstdio>
+#include <gtest/gtest.h>
+#include <stdexcept>
+
+namespace {
+
+QString readAll(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
+
+TEST(RunFiles, BaseNamesOfTheOutputs) {
+    const QStringList none{""};
+    EXPECT_EQ(kfx::Application::outputBaseName("f.vireo", "", false, none), "f");
+    EXPECT_EQ(kfx::Application::outputBaseName("f.vireo", "", true, {"", "cu:44=35"}), "f.cu_key44=35");
+    EXPECT_EQ(kfx::Application::outputBaseName("f.vireo", "_a", true, {"", "cu:44=35"}), "f_a")
+        << "the suffix wins over the property texts";
+    EXPECT_EQ(kfx::Application::outputBaseName("f.vireo", "", true, {"", "b:3=4", "a:1=2"}),
+              "f.b_key3=4a_key1=2");
+    // A "." in a folder name does not start the extension.
+    EXPECT_EQ(kfx::Application::outputBaseName("runs.v2/model", "", false, none), "runs.v2/model");
+    EXPECT_EQ(kfx::Application::outputBaseName("runs.v2/model.vireo", "_x", false, none), "runs.v2/model_x");
+
+    EXPECT_EQ(kfx::Application::solutionFileName("res"), "res.csv");
+    EXPECT_EQ(kfx::Application::solutionFileName("RES.CSV"), "RES.CSV");
+}
+
+TEST(RunFiles, SolutionLinesHaveFiveDecimalsAndQuotedFields) {
+    const QDateTime time(QDate(2026, 3, 7), QTime(9, 5, 2));
+    EXPECT_EQ(kfx::Application::solutionHeader(), "Timestamp,Answer,Input file,Properties");
+    EXPECT_EQ(kfx::Application::solutionLine(time, -1.234567891, "f.vireo", false, {""}),
+              "09:05:02 07/03,1.23457,f.vireo,\n");
+    EXPECT_EQ(kfx::Application::solutionLine(time, 2.0, "f.vireo", true, {"", "b:3=4", "a:1=2"}),
+              "09:05:02 07/03,-2.00000,f.vireo, b:3=4 a:1=2\n");
+    EXPECT_EQ(kfx::Application::solutionLine(time, 0.0, "f.vireo", false, {""}),
+              "09:05:02 07/03,0.00000,f.vireo,\n");
+    // A comma in a file name or a property would shift the columns.
+    EXPECT_EQ(kfx::Application::solutionLine(time, -1.0, "a,b \"v\".vireo", true, {"", "name=x,y"}),
+              "09:05:02 07/03,1.00000,\"a,b \"\"v\"\".vireo\",\" name=x,y\"\n");
+}
+
+// An application whose project files, solve and report are stand-ins that succeed or fail as told.
+class FakeApplication : public kfx::Application {
+public:
+    using kfx::Application::Application;
+    bool openProjectFile(const QString& fileName) override {
+        opened << fileName;
+        if (!canOpen)
+            return false;
+        setProject(new kfx::Project());
+        return true;
+    }
+    bool saveProjectFile(const QString& fileName, bool compressed) override {
+        saved << fileName;
+        EXPECT_TRUE(compressed);
+        return canSave;
+    }
+    kfx::SolveOutcome solveProject(QString*) override {
+        if (throwInSolve)
+            throw std::runtime_error("broken");
+        log("Adequacy factor " + QString::number(answer, 'f', 3));
+        startOutputTable({"Iteration", "Adequacy on load"});
+        addOutputTableRow({"1", QString::number(answer, 'g', 12)});
+        return {canSolve, -answer};
+    }
+    bool writeReport(const QString& fileName) override {
+        QFile file(fileName);
+        return file.open(QIODevice::WriteOnly) && file.write("{\\rtf1}") > 0;
+    }
+    bool canOpen = true, canSave = true, canSolve = true, throwInSolve = false;
+    double answer = 1.2345678;
+    QStringList opened, saved;
+};
+
+class Run : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(folder.isValid());
+        previous = QDir::currentPath();
+        QDir::setCurrent(folder.path());
+        QFile input("f.vireo");
+        ASSERT_TRUE(input.open(QIODevice::WriteOnly));
+        kfx::XmlIO::clearPropertyOverrides();
+        kfx::Application::resetCrashCount();
+    }
+    void TearDown() override {
+        application.reset();
+        kfx::Console::setEchoFile(QString());
+        kfx::Application::setMessenger(nullptr);
+        kfx::Application::setSilentMode(false);
+        kfx::Application::terminate() = [](int code) { std::_Exit(code); };
+        kfx::XmlIO::clearPropertyOverrides();
+        kfx::Application::resetCrashCount();
+        kfx::List::instance().clear();
+        QDir::setCurrent(previous);
+    }
+    FakeApplication& start(QStringList arguments) {
+        arguments.prepend("vireo");
+        application = std::make_unique<FakeApplication>(arguments);
+        return *application;
+    }
+
+    QTemporaryDir folder;
+    QString previous;
+    std::unique_ptr<FakeApplication> application;
+};
+
+TEST_F(Run, ACompleteRunWritesItsFilesAndEndsWithZero) {
+    FakeApplication& app = start({"-p:cu:44=35", "-x", "-sl:res", "f.vireo"});
+    EXPECT_EQ(app.exec(), 0);
+    EXPECT_EQ(app.opened, QStringList{"f.vireo"});
+    EXPECT_EQ(app.saved, QStringList{"f.cu_key44=35." + QCoreApplication::applicationName()});
+    EXPECT_TRUE(QFile::exists("f.cu_key44=35.rtf"));
+    const QString echo = readAll("f.cu_key44=35.txt");
+    EXPECT_TRUE(echo.contains("Adequacy factor 1.235\n")) << echo.toStdString();
+    EXPECT_TRUE(echo.contains("It#\tA.L.\t\n1\t1.23457\t"));
+    const QStringList lines = readAll("res.csv").split('\n');
+    ASSERT_EQ(lines.size(), 3);
+    EXPECT_EQ(lines[0], "Timestamp,Answer,Input file,Properties");
+    EXPECT_TRUE(lines[1].endsWith(",1.23457,f.vireo, cu:44=35")) << lines[1].toStdString();
+
+    // A second run appends without a second header.
+    application.reset();
+    kfx::XmlIO::clearPropertyOverrides();
+    EXPECT_EQ(start({"-x", "-nr", "-nl", "-sl:res.csv", "f.vireo"}).exec(), 0);
+    EXPECT_EQ(readAll("res.csv").count("Timestamp"), 1);
+    EXPECT_EQ(readAll("res.csv").count('\n'), 3);
+    EXPECT_TRUE(application->saved.isEmpty()) << "nothing changed, nothing saved";
+}
+
+struct FailureCase {
+    const char* name;
+    bool canOpen, canSave, canSolve;
+    QStringList arguments;
+};
+
+TEST_F(Run, EveryFailedStepGivesANonZeroExit) {
+    const FailureCase cases[] = {
+        {"open", false, true, true, {"-x", "f.vireo"}},
+        {"save", true, false, true, {"-x", "-p:cu:44=35", "f.vireo"}},
+        {"solve", true, true, false, {"-x", "f.vireo"}},
+        {"solution file", true, true, true, {"-x", "-sl:no/such/folder/res", "f.vireo"}},
+    };
+    for (const FailureCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        FakeApplication& app = start(c.arguments);
+        app.canOpen = c.canOpen;
+        app.canSave = c.canSave;
+        app.canSolve = c.canSolve;
+        EXPECT_EQ(app.exec(), static_cast<int>(kfx::ExitCode::RunFailed));
+        application.reset();
+        kfx::XmlIO::clearPropertyOverrides();
+    }
+
+    // Without a project layer nothing can be opened: the base says so and fails.
+    kfx::Application base(QStringList{"vireo", "-x", "-nl", "f.vireo"});
+    EXPECT_EQ(base.exec(), static_cast<int>(kfx::ExitCode::RunFailed));
+    EXPECT_TRUE(base.outputText().contains("Opening project files is not available"));
+}
+
+TEST_F(Run, ACrashInACommandLineRunEndsTheProcessWithAnError) {
+    int endedWith = -100;
+    kfx::Application::terminate() = [&](int code) { endedWith = code; };
+    FakeApplication& app = start({"-x", "f.vireo"});
+    app.throwInSolve = true;
+    EXPECT_EQ(app.exec(), -1);
+    EXPECT_EQ(endedWith, static_cast<int>(kfx::ExitCode::Crashed));
+    EXPECT_TRUE(readAll("f.txt").contains("[[ An error has been encountered"));
+    EXPECT_FALSE(readAll("f.txt").contains("At function")) << "named only with CV_CRASH";
+}
+
+class CrashAnswers : public kfx::Messenger {
+public:
+    int messageBox(const QString&, const QString&, int, int buttons, int) override {
+        offered << buttons;
+        return (buttons & kfx::CancelButton) ? kfx::CancelButton : kfx::OkButton;
+    }
+    QList<int> offered;
+};
+
+TEST_F(Run, ThreeCrashesCanBeSurvivedTheFourthCloses) {
+    int endedWith = -100;
+    kfx::Application::terminate() = [&](int code) { endedWith = code; };
+    CrashAnswers user;
+    kfx::Application::setMessenger(&user);
+    start({});
+    const auto throwing = []() -> bool { throw kfx::Exception("fault"); };
+    for (int i = 0; i < 3; ++i)
+        EXPECT_FALSE(kfx::Application::deliverGuarded(throwing, "kfx::KFXApplication::notify", 7));
+    EXPECT_EQ(kfx::Application::crashCount(), 3);
+    EXPECT_EQ(endedWith, -100);
+    kfx::Application::deliverGuarded(throwing, "kfx::KFXApplication::notify", 7);
+    EXPECT_EQ(user.offered, (QList<int>{kfx::OkButton | kfx::CancelButton, kfx::OkButton | kfx::CancelButton,
+                                        kfx::OkButton | kfx::CancelButton, kfx::OkButton}));
+    EXPECT_EQ(endedWith, 0) << "closing an interactive session is the user's choice";
+    EXPECT_TRUE(kfx::Application::deliverGuarded([] { return true; }, "f", 1));
+
+    qputenv("CV_CRASH", "1");
+    EXPECT_TRUE(kfx::Application::crashText("kfx::KFXApplication::notify", 7)
+                    .endsWith("\n\nAt function kfx::KFXApplication::notify line 7"));
+    qunsetenv("CV_CRASH");
+}
+
+TEST_F(Run, TheCrashKeyAnsweredNoDoesNothingAndYesThrows) {
+    class Answer : public kfx::Messenger {
+    public:
+        int messageBox(const QString&, const QString&, int, int, int) override { return answer; }
+        int answer = kfx::NoButtonAnswer;
+    } user;
+    kfx::Application::setMessenger(&user);
+    start({});
+    EXPECT_NO_THROW(kfx::KFXApplication::callCrash());
+    user.answer = kfx::YesButton;
+    EXPECT_THROW(kfx::KFXApplication::callCrash(), kfx::Exception);
+}
+
+TEST_F(Run, LogAndSolutionLinesIgnoreADecimalCommaLocale) {
+    const auto produce = [this] {
+        QFile::remove("res.csv");
+        QFile::remove("f.txt");
+        FakeApplication& app = start({"-x", "-nr", "-sl:res", "f.vireo"});
+        EXPECT_EQ(app.exec(), 0);
+        char printed[32];
+        std::snprintf(printed, sizeof printed, "%.2f", 0.5);
+        const QString result = readAll("f.txt") + readAll("res.csv").section(',', 1) + printed;
+        application.reset();
+        return result;
+    };
+    const QString plain = produce();
+
+    ASSERT_NE(std::setlocale(LC_ALL, "de_DE.UTF-8"), nullptr) << "the set-up script installs de_DE.UTF-8";
+    char comma[32];
+    std::snprintf(comma, sizeof comma, "%.2f", 0.5);
+    EXPECT_STREQ(comma, "0,50") << "the locale does use a decimal comma";
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    // What every entry point does right after making the toolkit application.
+    int argc = 0;
+    kfx::Application::initialize(argc, nullptr);
+    const QString german = produce();
+    std::setlocale(LC_ALL, "C");
+    QLocale::setDefault(QLocale::c());
+
+    EXPECT_EQ(german, plain);
+    EXPECT_TRUE(plain.endsWith("0.50"));
+    EXPECT_TRUE(plain.contains("1.23457"));
+}
+
+} // namespace

@@ -1,0 +1,99 @@
+#include "common/TestSupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+struct Outcome {
+    int exitCode = -1;
+    QString output;
+};
+
+// Runs the program in a folder of its own with no display, a throw-away home and the given locale.
+class Program : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(folder.isValid());
+        QFile input(folder.filePath("f.vireo"));
+        ASSERT_TRUE(input.open(QIODevice::WriteOnly));
+        input.write("<project/>");
+    }
+    Outcome run(const QStringList& arguments, const QString& locale = "C") {
+        QProcess program;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.remove("DISPLAY");
+        environment.remove("WAYLAND_DISPLAY");
+        environment.remove("QT_QPA_PLATFORM");
+        environment.insert("HOME", folder.path());
+        environment.insert("XDG_CONFIG_HOME", folder.filePath("config"));
+        environment.insert("XDG_DATA_HOME", folder.filePath("data"));
+        environment.insert("LC_ALL", locale);
+        environment.insert("LANG", locale);
+        program.setProcessEnvironment(environment);
+        program.setWorkingDirectory(folder.path());
+        program.setProcessChannelMode(QProcess::MergedChannels);
+        program.start(QStringLiteral(VIREO_PROGRAM), arguments);
+        EXPECT_TRUE(program.waitForFinished(120000));
+        Outcome outcome;
+        outcome.exitCode = program.exitStatus() == QProcess::NormalExit ? program.exitCode() : -1;
+        outcome.output = QString::fromUtf8(program.readAll());
+        return outcome;
+    }
+    QString read(const QString& name) const {
+        QFile file(folder.filePath(name));
+        return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+    }
+    QTemporaryDir folder;
+};
+
+TEST_F(Program, VersionAndHelpEndAtOnceWithZero) {
+    const Outcome version = run({"-version"});
+    EXPECT_EQ(version.exitCode, 0);
+    EXPECT_TRUE(version.output.startsWith("vireo version 3.6.1 ")) << version.output.toStdString();
+
+    const Outcome help = run({"-h"});
+    EXPECT_EQ(help.exitCode, 0);
+    QFile expected(vireo::test::dataPath("app/help-vireo.txt"));
+    ASSERT_TRUE(expected.open(QIODevice::ReadOnly));
+    EXPECT_EQ(help.output, QString::fromUtf8(expected.readAll()));
+}
+
+struct ExitCase {
+    QStringList arguments;
+    int exitCode;
+    const char* says;
+};
+
+TEST_F(Program, EveryFailureOfTheCommandLineExitsNonZero) {
+    const ExitCase cases[] = {
+        {{"-x", "missing.vireo"}, 2, "The file missing.vireo does not exist!"},
+        {{"-x"}, 2, "You need to specify an input file, e.g. call:\nvireo -x MyFile.vireo"},
+        {{"-p:cu=35=36", "-x", "f.vireo"}, 2, "The property you are editing using [cu=35=36] is invalid"},
+        {{"-c", "missing.vireo"}, 1, "could not be read"},
+        // No project layer is linked into this program yet: the run cannot open its input.
+        {{"-x", "-nr", "f.vireo"}, 1, "Opening project files is not available"},
+        {{"-selftest", "f.vireo"}, 1, "The regression-test runner is not available"},
+        {{}, 1, "The interface is not available"},
+    };
+    for (const ExitCase& c : cases) {
+        SCOPED_TRACE(c.arguments.join(' ').toStdString());
+        const Outcome outcome = run(c.arguments);
+        EXPECT_EQ(outcome.exitCode, c.exitCode);
+        EXPECT_TRUE(outcome.output.contains(c.says)) << outcome.output.toStdString();
+    }
+    EXPECT_TRUE(read("f.txt").contains("Opening project files is not available")) << "the run's console echo";
+}
+
+TEST_F(Program, ADecimalCommaLocaleChangesNoOutput) {
+    const Outcome plain = run({"-x", "-nr", "f.vireo"});
+    const Outcome german = run({"-x", "-nr", "f.vireo"}, "de_DE.UTF-8");
+    EXPECT_EQ(german.exitCode, plain.exitCode);
+    EXPECT_EQ(german.output, plain.output);
+}
+
+} // namespace
