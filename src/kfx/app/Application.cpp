@@ -21,6 +21,7 @@
 #include <QTextStream>
 #include <QThread>
 #include <QTime>
+#include <QTranslator>
 #include <algorithm>
 #include <clocale>
 #include <cstdio>
@@ -178,6 +179,8 @@ Application::Application(const QStringList& arguments) {
 
 Application::~Application() {
     stopRequested = true;
+    if (translator_)
+        QCoreApplication::removeTranslator(translator_.get());
     if (history_)
         finishRunHistory();
     history_.reset();
@@ -642,6 +645,44 @@ QString Application::modifiedName(const QString& name) {
 }
 
 int Application::processorCount() { return std::max(1, QThread::idealThreadCount()); }
+
+int Application::removePartialUpdates() const {
+    QDir updates(QDir(userDataPath()).filePath(QStringLiteral("updates")));
+    if (!updates.exists())
+        return 0;
+    int removed = 0;
+    for (const QFileInfo& file : updates.entryInfoList(QDir::Files | QDir::Hidden))
+        if (file.fileName().endsWith(QLatin1String(".part"), Qt::CaseInsensitive) &&
+            QFile::remove(file.filePath()))
+            ++removed;
+    return removed;
+}
+
+QUrl Application::updateUrl() {
+    const bool test = !qEnvironmentVariableIsEmpty("CV_UPDATE_SERVER_FILE");
+    QUrl url;
+    url.setScheme(QStringLiteral("http"));
+    url.setHost(QStringLiteral("updates.corvane.com"));
+    url.setPath("/" + QCoreApplication::applicationName() + "/win64/" +
+                (test ? QStringLiteral("test.html") : QStringLiteral("latestVersions.html")));
+    return url;
+}
+
+bool Application::loadTranslation(const QString& fileName, const QString& folder) {
+    if (!translator_) {
+        translator_ = std::make_unique<QTranslator>();
+        QCoreApplication::installTranslator(translator_.get());
+    }
+    return translator_->load(fileName, folder, QString(), QString());
+}
+
+bool Application::offerRecovery() {
+    if (silent || isExecuteMode())
+        return false;
+    return messageBox(tr("An auto-save file has been found. Do you want to recover your previous work?"),
+                      QuestionMessage, YesButton | NoButtonAnswer, NoButtonAnswer,
+                      NoButtonAnswer) == YesButton;
+}
 
 void Application::setProject(Project* project) {
     if (project == project_)

@@ -16,6 +16,7 @@
 class QFile;
 class QSettings;
 class QTextStream;
+class QTranslator;
 
 namespace kfx {
 
@@ -265,6 +266,17 @@ public:
     static QString modifiedName(const QString& name);
     /// The number of logical processors, at least 1.
     static int processorCount();
+    /// Deletes the partly downloaded updates (files ending in ".part", any case) in the folder
+    /// "updates" of the user data folder; answers how many were deleted.
+    int removePartialUpdates() const;
+    /// The address of the update server's versions page: "/" + the application name + "/win64/"
+    /// and "latestVersions.html", or "test.html" when CV_UPDATE_SERVER_FILE is set and not empty.
+    static QUrl updateUrl();
+    /// Loads the interface translation from a file in a folder and installs it; false when the
+    /// file could not be loaded.
+    bool loadTranslation(const QString& fileName, const QString& folder);
+    /// Asks whether to recover the work of an earlier run; false at once in silent or execute mode.
+    bool offerRecovery();
 
     // Run history.
     /// The most run groups kept in the history; older groups are removed.
@@ -313,6 +325,7 @@ private:
     bool commandLineOrTestRun() const;
 
     std::unique_ptr<CommandLineOptions> options_;
+    std::unique_ptr<QTranslator> translator_;
     QElapsedTimer startTime_;
     QElapsedTimer stepTimer_;
     std::unique_ptr<QSettings> history_;

@@ -193,4 +193,37 @@ TEST(Application, TheRunHistoryKeepsTheLatestRuns) {
     kfx::List::instance().clear();
 }
 
+TEST(Application, PartialUpdatesAreRemovedAndTheUpdateAddressNamesItsPage) {
+    kfx::Application application;
+    QDir updates(QDir(application.userDataPath()).filePath("updates"));
+    ASSERT_TRUE(updates.mkpath("."));
+    for (const char* name : {"a.part", "b.PART", "keep.exe"}) {
+        QFile file(updates.filePath(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    EXPECT_EQ(application.removePartialUpdates(), 2);
+    EXPECT_EQ(updates.entryList(QDir::Files), QStringList{"keep.exe"});
+    updates.removeRecursively();
+
+    qunsetenv("CV_UPDATE_SERVER_FILE");
+    EXPECT_TRUE(kfx::Application::updateUrl().path().endsWith("/win64/latestVersions.html"));
+    qputenv("CV_UPDATE_SERVER_FILE", "anything");
+    EXPECT_EQ(kfx::Application::updateUrl().path(),
+              "/" + QCoreApplication::applicationName() + "/win64/test.html");
+    qunsetenv("CV_UPDATE_SERVER_FILE");
+
+    // No recovery offer in silent mode, even when a user would say yes.
+    Recorder user;
+    kfx::Application::setMessenger(&user);
+    kfx::Application::setSilentMode(true);
+    EXPECT_FALSE(application.offerRecovery());
+    EXPECT_TRUE(user.boxes.isEmpty());
+    kfx::Application::setSilentMode(false);
+    EXPECT_FALSE(application.offerRecovery()) << "the recorder answers the buttons, which is not Yes";
+    EXPECT_EQ(user.boxes.size(), 1);
+    kfx::Application::setMessenger(nullptr);
+    EXPECT_FALSE(application.loadTranslation("no-such-translation", "/nowhere"));
+    kfx::List::instance().clear();
+}
+
 } // namespace
