@@ -78,6 +78,9 @@ public:
     /// The per-object read-only test of the coordinate rows of the property editor.
     virtual bool coordinatesReadOnly() const { return false; }
 
+    /// Whether the point is one at which an analysis evaluates its problem; false here.
+    virtual bool isCalculationPoint() const { return false; }
+
     /// Joins the other point into this one (see the merge rules); the shapes that became
     /// superfluous are appended to removed. False, with nothing changed, when refused.
     bool merge(Point* other, std::vector<kfx::Shape*>& removed);

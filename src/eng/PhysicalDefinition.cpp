@@ -1,0 +1,187 @@
+#include "eng/PhysicalDefinition.h"
+
+#include "eng/Project.h"
+#include "kfx/app/Application.h"
+#include "kfx/core/Diagnostic.h"
+#include "kfx/object/ObjectFunction.h"
+#include "kfx/object/PEAttribute.h"
+#include "kfx/object/XmlAttrib.h"
+
+namespace eng {
+
+namespace {
+const char* const tag = "eng_PhysicalDefinition";
+const char* const qualifiedName = "eng::PhysicalDefinition";
+
+struct Defaults {
+    PhysicalDefinition* d0 = nullptr;
+    PhysicalDefinition* d1 = nullptr;
+    PhysicalDefinition* d2 = nullptr;
+};
+Defaults& defaults() {
+    static Defaults values;
+    return values;
+}
+} // namespace
+
+KFX_DEFINE_OBJECT(PhysicalDefinition, kfx::Object)
+
+void PhysicalDefinition::describeAttributes(kfx::AttributeSet& lists) {
+    auto* colour = new kfx::PEColorAttribute<PhysicalDefinition>(
+        &PhysicalDefinition::colorString, &PhysicalDefinition::setColorString, "Color", "2_Color",
+        "The color as displayed in the viewer, click in the <b>Value</b> field to show the <b>Change</b> "
+        "button. Click this to modify the color.");
+    static auto* change =
+        new kfx::ObjectFunction<PhysicalDefinition>("  Change  ", &PhysicalDefinition::runChangeColor);
+    colour->setObjectFunction(change);
+    lists.pe.push_back(colour);
+
+    auto* parent = new kfx::PEAttributePointerReadOnly<PhysicalDefinition, PhysicalDefinition>(
+        [](const PhysicalDefinition& d) { return const_cast<PhysicalDefinition&>(d).master(); },
+        "Parent Material", "A1_parentMaterial",
+        "The <a href=\"sec:materialRelativeMohrCoulomb\">parent material</a> that this material is derived "
+        "from.");
+    parent->setDynamic(true);
+    parent->filterFunction(&PhysicalDefinition::isDerived);
+    lists.dynamicPE.push_back(parent);
+
+    lists.xml.push_back(new kfx::XmlAttributePointerDirect<PhysicalDefinition, PhysicalDefinition>(
+        &PhysicalDefinition::master_, "master", tag));
+    lists.xml.push_back(
+        new kfx::XmlAttributeDirect<PhysicalDefinition, bool>(&PhysicalDefinition::used_, "isUsed", tag));
+    lists.xml.push_back(kfx::XmlAttribute<PhysicalDefinition, QString>::make(
+        &PhysicalDefinition::colorString, &PhysicalDefinition::setColorString, "color", tag));
+}
+
+PhysicalDefinition::PhysicalDefinition() {
+    if (kfx::Application::exists())
+        if (auto* project = dynamic_cast<Project*>(kfx::Application::instance()->project()))
+            parent(project);
+}
+
+PhysicalDefinition::PhysicalDefinition(int prototype) : kfx::Object(prototype) {}
+
+PhysicalDefinition::~PhysicalDefinition() = default;
+
+QDomElement PhysicalDefinition::xmlElement(QDomDocument& document, QDomNode& given, bool) {
+    if (!isRegistered())
+        return QDomElement();
+    return xml::wrap(document, kfx::Object::xmlElement(document, given, false), *this, qualifiedName,
+                     staticXmlAttributes());
+}
+
+bool PhysicalDefinition::readXml(const QDomElement& given, bool reportUnknown) {
+    const QDomElement element =
+        xml::read(given, *this, qualifiedName, staticXmlAttributes(), levelValues_, reportUnknown);
+    if (element.isNull())
+        return false;
+    return kfx::Object::readXml(element.firstChildElement(), reportUnknown);
+}
+
+bool PhysicalDefinition::applyXml() {
+    xml::applyPresent(*this, staticXmlAttributes(), levelValues_);
+    return kfx::Object::applyXml();
+}
+
+void PhysicalDefinition::applyOverrides() {
+    kfx::Object::overrideAttributes(*this, qualifiedName);
+    kfx::Object::applyOverrides();
+}
+
+PhysicalDefinition* PhysicalDefinition::clone() const {
+    auto* copy = new PhysicalDefinition();
+    copy->copyFrom(*this);
+    return copy;
+}
+
+void PhysicalDefinition::copyFrom(const PhysicalDefinition& other) {
+    if (&other == this)
+        return;
+    used_ = other.used_;
+    if (other.color_)
+        setColor(std::make_unique<kfx::Color>(*other.color_));
+    sourceImage_ = other.sourceImage_;
+    if (const PhysicalDefinition* otherMaster = other.master()) {
+        std::unique_ptr<PhysicalDefinition> copy(otherMaster->clone());
+        master_ = copy.get();
+        ownedMaster_ = std::move(copy);
+    }
+}
+
+int PhysicalDefinition::variableTypes(Zone* zone, bool flag) const {
+    (void)zone;
+    (void)flag;
+    return 0;
+}
+
+void PhysicalDefinition::setMaster(PhysicalDefinition* master) {
+    master_ = master;
+    if (ownedMaster_ && ownedMaster_.get() != master)
+        ownedMaster_.reset();
+}
+
+QString PhysicalDefinition::colorString() const {
+    if (color_)
+        return color_->toString();
+    kfx::diagnostic("NULL color", "eng::PhysicalDefinition::colorString", __LINE__, __FILE__);
+    return QStringLiteral("NULL color");
+}
+
+void PhysicalDefinition::setColorString(const QString& text) {
+    auto colour = std::make_unique<kfx::Color>();
+    colour->fromString(text);
+    setColor(std::move(colour));
+}
+
+void PhysicalDefinition::setColor(std::unique_ptr<kfx::Color> color) {
+    if (!color)
+        return;
+    color_ = color.get();
+    heldColors_.push_back(std::move(color));
+}
+
+bool PhysicalDefinition::changeColor(const kfx::Color& chosen) {
+    if (!color_ || *color_ == chosen)
+        return false;
+    *color_ = chosen;
+    kfx::Project::markModified();
+    return true;
+}
+
+std::function<std::optional<kfx::Color>(const kfx::Color&)>& PhysicalDefinition::colorChooser() {
+    static std::function<std::optional<kfx::Color>(const kfx::Color&)> chooser;
+    return chooser;
+}
+
+void PhysicalDefinition::runChangeColor() {
+    if (!color_ || !colorChooser())
+        return;
+    const std::optional<kfx::Color> chosen = colorChooser()(*color_);
+    if (chosen && changeColor(*chosen))
+        updateView();
+}
+
+QString PhysicalDefinition::iconSource() const {
+    return sourceImage_.isEmpty() ? QStringLiteral(":icons/sourceMaterial.png") : sourceImage_;
+}
+
+QString PhysicalDefinition::iconDestination() const {
+    return isLocked() ? QStringLiteral(":icons/destinationLocked.png")
+                      : QStringLiteral(":icons/destination.png");
+}
+
+PhysicalDefinition* PhysicalDefinition::defaultDefinition0D() { return defaults().d0; }
+PhysicalDefinition* PhysicalDefinition::defaultDefinition1D() { return defaults().d1; }
+PhysicalDefinition* PhysicalDefinition::defaultDefinition2D() { return defaults().d2; }
+PhysicalDefinition* PhysicalDefinition::defaultDefinition3D() { return nullptr; }
+void PhysicalDefinition::setDefaultDefinition0D(PhysicalDefinition* definition) {
+    defaults().d0 = definition;
+}
+void PhysicalDefinition::setDefaultDefinition1D(PhysicalDefinition* definition) {
+    defaults().d1 = definition;
+}
+void PhysicalDefinition::setDefaultDefinition2D(PhysicalDefinition* definition) {
+    defaults().d2 = definition;
+}
+
+} // namespace eng

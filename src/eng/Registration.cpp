@@ -1,0 +1,129 @@
+#include "eng/Registration.h"
+
+#include "eng/CalculationPoint.h"
+#include "eng/Connection.h"
+#include "eng/PartialSafetyFactors.h"
+#include "eng/PhysicalDefinition.h"
+#include "eng/PhysicalDefinitionSpacer.h"
+#include "eng/Settings.h"
+#include "eng/Zone.h"
+#include "eng/ZoneBuilder.h"
+#include "kfx/object/Registration.h"
+
+#include <QCoreApplication>
+
+namespace eng {
+
+namespace {
+// The creatable engineering classes, in registration order. The zone and load layers add the
+// rows of their classes (zone properties, design factors, load definitions and loads).
+const kfx::ClassRegistration engineeringClasses[] = {
+    {"eng::PhysicalDefinition", &kfx::makePrototype<PhysicalDefinition>},
+    {"eng::Zone", &kfx::makePrototype<Zone>},
+    {"eng::ZoneBuilder", &kfx::makePrototype<ZoneBuilder>},
+    {"eng::PartialSafetyFactors", &kfx::makePrototype<PartialSafetyFactors>},
+    {"eng::PhysicalDefinitionSpacer", &kfx::makePrototype<PhysicalDefinitionSpacer>},
+    {"eng::CalculationPoint", &kfx::makePrototype<CalculationPoint>},
+    {"eng::Connection", &kfx::makePrototype<Connection>},
+};
+
+QString tr(const char* text) { return QCoreApplication::translate("eng", text); }
+} // namespace
+
+void registerEngineeringClasses() {
+    static bool done = false;
+    if (done)
+        return;
+    done = true;
+    kfx::registerClasses(engineeringClasses);
+    static Settings settings;
+    kfx::Settings::registerLevel(QStringLiteral("eng"), &settings);
+}
+
+const QStringList& engineeringClassNames() {
+    static const QStringList names = [] {
+        QStringList list;
+        for (const kfx::ClassRegistration& row : engineeringClasses)
+            list << QString::fromUtf8(row.className);
+        return list;
+    }();
+    return names;
+}
+
+namespace {
+// The classes are there before main, as for every creatable class.
+[[maybe_unused]] const bool registered = (registerEngineeringClasses(), true);
+} // namespace
+
+CodeNames::CodeNames(std::vector<std::pair<int, QString>> pairs, QString unknownName)
+    : pairs_(std::move(pairs)), unknownName_(std::move(unknownName)) {}
+
+QStringList CodeNames::names() const {
+    QStringList list;
+    for (const auto& [code, name] : pairs_)
+        list << name;
+    return list;
+}
+
+QString CodeNames::name(int code) const {
+    for (const auto& [c, name] : pairs_)
+        if (c == code)
+            return name;
+    return unknownName_;
+}
+
+int CodeNames::code(const QString& name, int current) const {
+    for (const auto& [c, n] : pairs_)
+        if (n == name)
+            return c;
+    return current;
+}
+
+const CodeNames& loadCategories() {
+    static const CodeNames table(
+        {{0, tr("Permanent Load")}, {1, tr("Variable Load")}, {2, tr("Accidental Load")}},
+        tr("Undefined load category"));
+    return table;
+}
+
+const CodeNames& loadingTypes() {
+    static const CodeNames table({{0, tr("Favourable")}, {2, tr("Neutral")}, {1, tr("Unfavourable")}},
+                                 tr("Undefined loading direction"));
+    return table;
+}
+
+const CodeNames& waterBoundaryTypes() {
+    static const CodeNames table({{1, QStringLiteral("Insulated")},
+                                  {2, QStringLiteral("Flux")},
+                                  {3, QStringLiteral("Const")},
+                                  {4, QStringLiteral("Zero diffusive flux")}},
+                                 QString());
+    return table;
+}
+
+QStringList SafetyFactorEntries::actions() {
+    return {QStringLiteral("<New...>"), QStringLiteral("<Delete...>"), QStringLiteral("{Export...}"),
+            QStringLiteral("{Import...}"), QStringLiteral("{Manage...}")};
+}
+
+std::set<Zone*>& AmbiguousCopies::zones() {
+    static std::set<Zone*> set;
+    return set;
+}
+
+bool& AmbiguousCopies::added() {
+    static bool flag = false;
+    return flag;
+}
+
+void AmbiguousCopies::add(Zone* zone) {
+    zones().insert(zone);
+    added() = true;
+}
+
+void AmbiguousCopies::clear() {
+    zones().clear();
+    added() = false;
+}
+
+} // namespace eng

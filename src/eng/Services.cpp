@@ -1,0 +1,47 @@
+#include "eng/Services.h"
+
+#include "kfx/app/Application.h"
+
+#include <QCoreApplication>
+#include <utility>
+
+namespace eng::services {
+
+namespace {
+bool perCaseDeformationScale = true;
+}
+
+void log(const QString& line) {
+    if (kfx::Application::exists())
+        kfx::Application::instance()->log(line);
+}
+
+std::function<void(const QString&, int)>& statusSink() {
+    static std::function<void(const QString&, int)> sink;
+    return sink;
+}
+
+void showStatusMessage(const QString& text, int milliseconds) {
+    if (statusSink())
+        statusSink()(text, milliseconds);
+}
+
+void reportException(const std::exception& exception) {
+    if (kfx::Application::exists())
+        kfx::Application::instance()->messageBox(QString::fromUtf8(exception.what()), 1, 1024);
+}
+
+void reportCrash(const char* function, int line) {
+    if (kfx::Application::exists())
+        kfx::Application::instance()->messageBox(
+            QCoreApplication::translate("eng::Solver", "An unexpected error occurred in %1, line %2.")
+                .arg(QString::fromUtf8(function))
+                .arg(line),
+            1, 1024);
+}
+
+void unlockCurrentProject() {}
+
+bool exchangePerCaseDeformationScale(bool value) { return std::exchange(perCaseDeformationScale, value); }
+
+} // namespace eng::services

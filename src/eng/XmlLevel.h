@@ -1,0 +1,73 @@
+#pragma once
+
+#include "kfx/object/AttributeLists.h"
+
+#include <QDomDocument>
+#include <QDomElement>
+#include <QString>
+#include <map>
+
+namespace kfx {
+class Object;
+}
+
+/// The XML steps of one class level of the engineering classes: the level is an element named
+/// after the class ("eng::Project" is written "eng_Project") that carries the level's attributes
+/// and holds the element of the base class level as its first child.
+namespace eng::xml {
+
+/// The element name of a class name: "::" written "_".
+QString tagOf(const QString& className);
+
+/// A new level element holding base (the base level's element) as its first child and the
+/// level's saved attributes that differ from their defaults. A base element without a name (an
+/// object that is not written) is answered as it is.
+QDomElement wrap(QDomDocument& document, const QDomElement& base, kfx::Object& object,
+                 const QString& className, const kfx::XmlAttributes& own);
+
+/// Finds the level's element in or below given and keeps its attributes in values (attributes
+/// that no descriptor knows are reported). Answers the level element, null when there is none.
+QDomElement read(const QDomElement& given, kfx::Object& object, const QString& className,
+                 const kfx::XmlAttributes& own, std::map<QString, QString>& values, bool reportUnknown);
+
+} // namespace eng::xml
+
+/// Declares the four XML operations of a class level.
+#define ENG_XML_LEVEL                                                                                        \
+    QDomElement xmlElement(QDomDocument& document, QDomNode& given, bool useGiven) override;                 \
+    bool readXml(const QDomElement& element, bool reportUnknown) override;                                   \
+    bool applyXml() override;                                                                                \
+    void applyOverrides() override;
+
+/// Defines them for a level without containers of its own: the level's element wraps the base
+/// level's, its attribute texts are kept in the member `values` until they are applied, and the
+/// level is handled before the base level.
+#define ENG_DEFINE_XML_LEVEL(Class, BaseClass, qualifiedName, values)                                        \
+    QDomElement Class::xmlElement(QDomDocument& document, QDomNode& given, bool) {                           \
+        if (!isRegistered())                                                                                 \
+            return QDomElement();                                                                            \
+        return eng::xml::wrap(document, BaseClass::xmlElement(document, given, false), *this, qualifiedName, \
+                              staticXmlAttributes());                                                        \
+    }                                                                                                        \
+    bool Class::readXml(const QDomElement& given, bool reportUnknown) {                                      \
+        const QDomElement element =                                                                          \
+            eng::xml::read(given, *this, qualifiedName, staticXmlAttributes(), values, reportUnknown);       \
+        if (element.isNull())                                                                                \
+            return false;                                                                                    \
+        return BaseClass::readXml(element.firstChildElement(), reportUnknown);                               \
+    }                                                                                                        \
+    bool Class::applyXml() {                                                                                 \
+        kfx::Object::applyAttributes(*this, qualifiedName, values);                                          \
+        return BaseClass::applyXml();                                                                        \
+    }                                                                                                        \
+    void Class::applyOverrides() {                                                                           \
+        kfx::Object::overrideAttributes(*this, qualifiedName);                                               \
+        BaseClass::applyOverrides();                                                                         \
+    }
+
+namespace eng::xml {
+/// Sets each attribute of the level's own list whose text was read; attributes the element did
+/// not carry leave their fields as they are.
+void applyPresent(kfx::Object& object, const kfx::XmlAttributes& own,
+                  const std::map<QString, QString>& values);
+} // namespace eng::xml

@@ -1,0 +1,122 @@
+#include "eng/Project.h"
+#include "eng/ZoneBuilder.h"
+#include "geometry/Polygon.h"
+#include "kfx/app/Application.h"
+#include "kfx/object/Prototype.h"
+#include "kfx/object/XmlAttrib.h"
+
+#include <QCoreApplication>
+#include <QDomDocument>
+#include <QFile>
+#include <cmath>
+#include <exception>
+
+namespace eng {
+
+namespace {
+QString tr(const char* text) { return QCoreApplication::translate("eng::Project", text); }
+
+/// The attribute as a number; missing or unreadable counts as 0.
+double coordinate(const QDomElement& element, const QString& name) {
+    bool ok = false;
+    const double value = element.attribute(name).trimmed().toDouble(&ok);
+    return ok && std::isfinite(value) ? value : 0.0;
+}
+} // namespace
+
+const QStringList& Project::importableMaterialClasses() {
+    static const QStringList names{QStringLiteral("Material"),         QStringLiteral("MaterialMohrCoulomb"),
+                                   QStringLiteral("MaterialCutoff"),   QStringLiteral("MaterialDeBuhan"),
+                                   QStringLiteral("MaterialSoilNail"), QStringLiteral("MaterialVoid")};
+    return names;
+}
+
+std::unique_ptr<ZoneBuilder> Project::createZoneBuilder() { return std::make_unique<ZoneBuilder>(this); }
+
+void Project::adoptImportedMaterial(std::unique_ptr<kfx::Object> material) { material.reset(); }
+
+bool Project::importXmlModel(const QString& fileName) {
+    importProblems_.clear();
+    if (fileName.isEmpty())
+        return false;
+    QDomDocument document;
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly) || !document.setContent(&file)) {
+        importProblems_ << tr("Cannot read xml file");
+        return false;
+    }
+    try {
+        importDocument(document);
+    } catch (const std::exception& e) {
+        importProblems_ << QString::fromUtf8(e.what());
+        if (kfx::Application::exists())
+            kfx::Application::instance()->messageBox(
+                tr("%1 was unable to open the XML file.").arg(kfx::Application::displayName()), 0, 1024);
+        return false;
+    } catch (...) {
+        if (kfx::Application::exists())
+            kfx::Application::instance()->messageBox(
+                tr("%1 was unable to open the XML file.").arg(kfx::Application::displayName()), 0, 1024);
+        return false;
+    }
+    if (importProblems_.isEmpty())
+        return true;
+    if (kfx::Application::exists())
+        for (const QString& problem : importProblems_)
+            kfx::Application::instance()->log(tr("XML import of %1: %2").arg(fileName, problem));
+    return false;
+}
+
+void Project::importDocument(const QDomDocument& document) {
+    const QDomElement root = document.firstChildElement(QStringLiteral("file"));
+    const QDomElement materials = root.firstChildElement(QStringLiteral("MATERIALS"));
+    for (QDomNode node = materials.firstChild(); !node.isNull(); node = node.nextSibling())
+        if (node.isElement())
+            importMaterial(node);
+
+    std::unique_ptr<ZoneBuilder> builder = createZoneBuilder();
+    const QDomNodeList solids = document.elementsByTagName(QStringLiteral("SOLID"));
+    for (int i = 0; i < solids.count(); ++i) {
+        geometry::Polygon polygon;
+        for (QDomElement vertex = solids.at(i).firstChildElement(); !vertex.isNull();
+             vertex = vertex.nextSiblingElement())
+            polygon.addPoint(geometry::Point(coordinate(vertex, "x"), coordinate(vertex, "y"), 0.0));
+        if (polygon.size() < 3)
+            importProblems_ << tr("A solid needs at least three vertices; solid %1 was skipped")
+                                   .arg(solids.at(i).toElement().attribute(QStringLiteral("name")));
+        builder->addSolid(polygon);
+    }
+    builder->updateViews();
+}
+
+void Project::importMaterial(const QDomNode& node) {
+    const QString className = QStringLiteral("in2d::") + node.nodeName();
+    // Only the material classes are made from a file: a file must not be able to create a
+    // project, which would take over as the current one, or any other object.
+    if (!importableMaterialClasses().contains(node.nodeName())) {
+        importProblems_ << tr("%1 is not a material class; the entry was skipped").arg(className);
+        return;
+    }
+    std::unique_ptr<kfx::Object> material(kfx::Prototype::instance().create(className));
+    if (!material) {
+        importProblems_ << tr("%1 is not available; the entry was skipped").arg(className);
+        return;
+    }
+    kfx::XmlAttributes attributes;
+    material->xmlAttributes(attributes);
+    const QDomNamedNodeMap values = node.attributes();
+    for (int i = 0; i < values.count(); ++i) {
+        const QDomAttr value = values.item(i).toAttr();
+        kfx::XmlAttrib* attribute = attributes.find(kfx::String(value.name()));
+        if (!attribute) {
+            importProblems_ << tr("Cannot find %1 in %2").arg(value.name(), className);
+            continue;
+        }
+        if (!attribute->setXmlValue(material.get(), kfx::Variant(value.value()), false))
+            importProblems_ << tr("The value \"%1\" of %2 in %3 could not be set")
+                                   .arg(value.value(), value.name(), className);
+    }
+    adoptImportedMaterial(std::move(material));
+}
+
+} // namespace eng

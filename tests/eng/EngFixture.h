@@ -1,0 +1,92 @@
+#pragma once
+
+#include "eng/Application.h"
+#include "eng/Project.h"
+#include "eng/Zone.h"
+#include "kfx/app/Messenger.h"
+#include "kfx/object/List.h"
+#include "kfx/object/Prototype.h"
+#include "kfx/object/XmlAttrib.h"
+#include "kfx/object/XmlIO.h"
+
+#include <QDomDocument>
+#include <QStringList>
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+namespace engtest {
+
+/// Keeps what the model would show a user.
+class Recorder : public kfx::Messenger {
+public:
+    int messageBox(const QString&, const QString& text, int kind, int buttons, int) override {
+        boxes << text;
+        kinds << kind;
+        return buttons;
+    }
+    void log(const QString& line) override { lines << line; }
+    QStringList boxes;
+    QList<int> kinds;
+    QStringList lines;
+};
+
+/// An engineering application with an engineering project open; no view layer.
+class EngTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        kfx::Application::setMessenger(&recorder);
+        app = std::make_unique<eng::Application>();
+        project = new eng::Project();
+        app->setProject(project);
+        kfx::XmlIO::clearUnrecognizedProperties();
+        kfx::XmlAttrib::clearFailures();
+        kfx::SearchKey::instance().clear();
+        kfx::SearchAttributeList::instance().clear();
+    }
+    void TearDown() override {
+        deleteZones(*project);
+        app.reset();
+        kfx::Application::setMessenger(nullptr);
+    }
+
+    /// The project's parts are not owned by it: the tests delete the zones they made.
+    static void deleteZones(eng::Project& p) {
+        std::vector<kfx::Part*> parts = p.parts.elements();
+        // Solids first: their facets are built on the boundaries' lines and the vertices' points.
+        std::stable_partition(parts.begin(), parts.end(), [](kfx::Part* part) {
+            auto* zone = dynamic_cast<eng::Zone*>(part);
+            return zone && zone->is2D();
+        });
+        for (kfx::Part* part : parts)
+            delete part;
+    }
+
+    /// Writes the object as the root element of a new document.
+    static QDomDocument write(kfx::Object& object) {
+        QDomDocument document;
+        document.appendChild(kfx::Project::writeTree(object, document));
+        return document;
+    }
+    /// A new object of the root element's class, read with the passes of a project open.
+    template <class T> static std::unique_ptr<T> read(const QDomDocument& document) {
+        const QDomElement root = document.documentElement();
+        const QString className = QString(root.tagName()).replace('_', "::");
+        std::unique_ptr<kfx::Object> object(kfx::Prototype::instance().create(className));
+        if (!object)
+            return nullptr;
+        EXPECT_TRUE(kfx::Project::readTree(*object, root));
+        if (auto* typed = dynamic_cast<T*>(object.get())) {
+            object.release();
+            return std::unique_ptr<T>(typed);
+        }
+        return nullptr;
+    }
+
+    Recorder recorder;
+    std::unique_ptr<eng::Application> app;
+    eng::Project* project = nullptr;
+};
+
+} // namespace engtest
