@@ -243,7 +243,8 @@ bool Project::removeDefaultPhysicalDefinition(PhysicalDefinition* definition) {
     if (used) {
         if (kfx::Application::exists())
             kfx::Application::instance()->messageBox(
-                tr("Cannot delete this as it is being used in the project."), 3, 1024);
+                tr("Cannot delete this as it is being used in the project."), kfx::InformationMessage,
+                kfx::OkButton);
         return false;
     }
     defaultPhysicalDefinitions_->remove(definition);

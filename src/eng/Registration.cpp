@@ -36,8 +36,9 @@ void registerEngineeringClasses() {
         return;
     done = true;
     kfx::registerClasses(engineeringClasses);
-    static Settings settings;
-    kfx::Settings::registerLevel(QStringLiteral("eng"), &settings);
+    // Lives until the process ends: the settings registry may be gone before static objects are.
+    static auto* settings = new Settings();
+    kfx::Settings::registerSettings(QStringLiteral("eng"), settings);
 }
 
 const QStringList& engineeringClassNames() {

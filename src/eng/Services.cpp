@@ -2,7 +2,6 @@
 
 #include "kfx/app/Application.h"
 
-#include <QCoreApplication>
 #include <utility>
 
 namespace eng::services {
@@ -28,16 +27,12 @@ void showStatusMessage(const QString& text, int milliseconds) {
 
 void reportException(const std::exception& exception) {
     if (kfx::Application::exists())
-        kfx::Application::instance()->messageBox(QString::fromUtf8(exception.what()), 1, 1024);
+        kfx::Application::instance()->reportException(exception);
 }
 
 void reportCrash(const char* function, int line) {
     if (kfx::Application::exists())
-        kfx::Application::instance()->messageBox(
-            QCoreApplication::translate("eng::Solver", "An unexpected error occurred in %1, line %2.")
-                .arg(QString::fromUtf8(function))
-                .arg(line),
-            1, 1024);
+        kfx::Application::instance()->handleCrash(function, line);
 }
 
 void unlockCurrentProject() {}

@@ -2,6 +2,7 @@
 #include "eng/ZoneBuilder.h"
 #include "geometry/Polygon.h"
 #include "kfx/app/Application.h"
+#include "kfx/app/Messenger.h"
 #include "kfx/object/Prototype.h"
 #include "kfx/object/XmlAttrib.h"
 
@@ -39,6 +40,7 @@ bool Project::importXmlModel(const QString& fileName) {
     importProblems_.clear();
     if (fileName.isEmpty())
         return false;
+    kfx::Application::messenger().restoreOverrideCursor();
     QDomDocument document;
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly) || !document.setContent(&file)) {
@@ -51,12 +53,14 @@ bool Project::importXmlModel(const QString& fileName) {
         importProblems_ << QString::fromUtf8(e.what());
         if (kfx::Application::exists())
             kfx::Application::instance()->messageBox(
-                tr("%1 was unable to open the XML file.").arg(kfx::Application::displayName()), 0, 1024);
+                tr("%1 was unable to open the XML file.").arg(kfx::Application::displayName()),
+                kfx::WarningMessage, kfx::OkButton);
         return false;
     } catch (...) {
         if (kfx::Application::exists())
             kfx::Application::instance()->messageBox(
-                tr("%1 was unable to open the XML file.").arg(kfx::Application::displayName()), 0, 1024);
+                tr("%1 was unable to open the XML file.").arg(kfx::Application::displayName()),
+                kfx::WarningMessage, kfx::OkButton);
         return false;
     }
     if (importProblems_.isEmpty())

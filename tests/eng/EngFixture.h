@@ -26,7 +26,12 @@ public:
         kinds << kind;
         return buttons;
     }
-    void log(const QString& line) override { lines << line; }
+    /// Keeps the text of a log line without the output pane's markup.
+    void log(const QString& line) override {
+        QString text = line;
+        text.remove(QStringLiteral("<html><body><br>")).remove(QStringLiteral("</br></body></html>"));
+        lines << text;
+    }
     QStringList boxes;
     QList<int> kinds;
     QStringList lines;

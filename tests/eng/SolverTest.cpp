@@ -39,6 +39,10 @@ protected:
 class SolverTest : public engtest::EngTest {};
 
 TEST_F(SolverTest, StatesOfARun) {
+    // The crash handler's "close" would end the test process.
+    int terminated = 0;
+    const auto end = kfx::Application::terminate();
+    kfx::Application::terminate() = [&](int code) { terminated = code + 1000; };
     struct Case {
         int failure;
         int state;
@@ -68,6 +72,8 @@ TEST_F(SolverTest, StatesOfARun) {
         }
     }
     EXPECT_EQ(eng::currentSolver(), nullptr);
+    EXPECT_NE(terminated, 0) << "a failure of no standard type reaches the crash handler";
+    kfx::Application::terminate() = end;
 }
 
 TEST_F(SolverTest, StopFlagLastsUntilTheNextStart) {
