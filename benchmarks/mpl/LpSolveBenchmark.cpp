@@ -1,9 +1,12 @@
 // Ground-structure layout LPs of growing size, solved cold (one load, one solve) and
 // incrementally (short members first, the rest added in three batches with a solve after each,
-// as adaptive refinement does), through both solving brands.
+// as adaptive refinement does), through both solving brands with each optimiser: the brand's
+// default, dual simplex, primal simplex, interior point, and the automatic choice. Arguments:
+// grid width, optimiser.
 
 #include "mpl/ClpMatrix.h"
 #include "mpl/Matrix.h"
+#include "mpl/MosekMatrix.h"
 
 #include <benchmark/benchmark.h>
 
@@ -83,11 +86,30 @@ private:
     std::vector<Constraint*> rows_;
 };
 
+const char* optimizerName(Optimizer o) {
+    switch (o) {
+    case Optimizer::Default:
+        return "default";
+    case Optimizer::Dual:
+        return "dual";
+    case Optimizer::Primal:
+        return "primal";
+    case Optimizer::Interior:
+        return "interior";
+    case Optimizer::Automatic:
+        return "automatic";
+    }
+    return "";
+}
+
 void report(benchmark::State& state, Matrix& m, double objective) {
     if (m.status() != Optimal)
         state.SkipWithError("not optimal");
+    state.SetLabel(optimizerName(m.optimizer()));
     if (const ClpMatrix* clp = m.clpBackEnd())
         state.counters["recoveries"] = clp->recoveryCount(); // solves whose first answer failed its check
+    if (const MosekMatrix* mosek = m.mosekBackEnd())
+        state.counters["recoveries"] = mosek->recoveryCount();
     state.counters["columns"] = m.numVariables();
     state.counters["rows"] = m.numConstraints();
     state.counters["objective"] = objective;
@@ -99,6 +121,7 @@ void cold(benchmark::State& state, int brand) {
     for (auto _ : state) {
         Matrix m;
         m.createBackEnd(brand);
+        m.setOptimizer(static_cast<Optimizer>(state.range(1)));
         LayoutLp lp(m, g);
         lp.addMembers(0, g.members.size());
         objective = m.solve();
@@ -116,6 +139,7 @@ void incremental(benchmark::State& state, int brand) {
     for (auto _ : state) {
         Matrix m;
         m.createBackEnd(brand);
+        m.setOptimizer(static_cast<Optimizer>(state.range(1)));
         LayoutLp lp(m, g);
         lp.addMembers(0, shortMembers);
         m.solve();
@@ -135,7 +159,15 @@ void BM_ColdTask(benchmark::State& s) { cold(s, BrandMosek); }
 void BM_IncrementalClp(benchmark::State& s) { incremental(s, BrandClp); }
 void BM_IncrementalTask(benchmark::State& s) { incremental(s, BrandMosek); }
 
-#define SIZES ->Arg(6)->Arg(10)->Arg(14)->Arg(18)->Unit(benchmark::kMillisecond)
+void sizesAndOptimizers(benchmark::internal::Benchmark* b) {
+    for (int size : {10, 14, 18})
+        for (Optimizer o : {Optimizer::Default, Optimizer::Dual, Optimizer::Primal, Optimizer::Interior,
+                            Optimizer::Automatic})
+            b->Args({size, static_cast<int>(o)});
+    b->Unit(benchmark::kMillisecond);
+}
+
+#define SIZES ->Apply(sizesAndOptimizers)
 BENCHMARK(BM_ColdClp) SIZES;
 BENCHMARK(BM_ColdTask) SIZES;
 BENCHMARK(BM_IncrementalClp) SIZES;

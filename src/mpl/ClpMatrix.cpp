@@ -1,5 +1,6 @@
 #include "mpl/ClpMatrix.h"
 
+#include "mpl/Log.h"
 #include "mpl/Matrix.h"
 #include "mpl/clp/CheckedSolve.h"
 #include "mpl/clp/EventHandler.h"
@@ -11,7 +12,6 @@
 
 #include <cfloat>
 #include <limits>
-#include <cstdio>
 #include <vector>
 
 namespace mpl {
@@ -152,8 +152,7 @@ double ClpMatrix::solve() {
         return 0.0;
     if (kfx::Application::isStopRequested()) {
         problem->setStatus(Stopped);
-        std::printf("mpl::clp solver was terminated\n");
-        std::fflush(stdout);
+        logLine("mpl::clp solver was terminated");
         return 0.0;
     }
     // This back end solves linear programs only: anything else would be solved as its linear
@@ -165,8 +164,7 @@ double ClpMatrix::solve() {
             refused = "Semidefinite columns are not supported by this solver";
     if (refused) {
         problem->setStatus(SolverError);
-        std::printf("mpl::clp %s\n", refused);
-        std::fflush(stdout);
+        logLine(std::string("mpl::clp ") + refused);
         return 0.0;
     }
     try {
@@ -302,20 +300,28 @@ double ClpMatrix::solve() {
 
         if (model.getNumCols() == 0) {
             problem->setStatus(SolverError);
-            std::printf("mpl::clp The problem has no columns\n");
-            std::fflush(stdout);
+            logLine("mpl::clp The problem has no columns");
             return 0.0;
         }
 
-        detail::SolveOptions options;
-        const bool sameProblem = problem == d_->lastProblem;
-        if (firstLoad || !sameProblem || !d_->lastOptimal) {
-            options.coldStart = !firstLoad;
-        } else if (columnsAdded && !rowsAdded) {
-            options.algorithm = detail::Algorithm::Primal; // the old basis stays primal feasible
-        } else if (columnsAdded) {
-            options.coldStart = true;
+        // The last basis is worth starting from when it is an optimum of the same problem.
+        const bool warm = !firstLoad && problem == d_->lastProblem && d_->lastOptimal;
+        detail::Choice choice = detail::Choice::Dual;
+        switch (m.optimizer()) {
+        case Optimizer::Primal:
+            choice = detail::Choice::Primal;
+            break;
+        case Optimizer::Interior:
+            choice = detail::Choice::Interior;
+            break;
+        case Optimizer::Automatic:
+            choice = detail::Choice::Automatic;
+            break;
+        default:
+            break;
         }
+        const detail::SolveOptions options =
+            detail::chooseOptions(choice, warm, columnsAdded, rowsAdded, false);
         const detail::SolveOutcome outcome = detail::solveChecked(model, options);
         if (outcome.recovered)
             ++d_->recoveries;
@@ -343,7 +349,7 @@ double ClpMatrix::solve() {
                         row->setDual(y[k], problem);
             } else {
                 problem->setStatus(SolverError);
-                std::printf("mpl::clp The solution failed its check: %s\n", outcome.check.reason.c_str());
+                logLine("mpl::clp The solution failed its check: " + outcome.check.reason);
             }
             break;
         case 1:
@@ -355,33 +361,32 @@ double ClpMatrix::solve() {
             break;
         case 3:
             problem->setStatus(SolverError);
-            std::printf("mpl::clp Iteration Limit Reached\n");
+            logLine("mpl::clp Iteration Limit Reached");
             break;
         case 4:
             problem->setStatus(SolverError);
-            std::printf("mpl::clp Is Abandoned\n");
+            logLine("mpl::clp Is Abandoned");
             break;
         case 5:
             problem->setStatus(Stopped);
-            std::printf("mpl::clp solver was terminated\n");
+            logLine("mpl::clp solver was terminated");
             break;
         case detail::SolveOutcome::Unknown:
             // An infeasible verdict that neither its proof nor a solve from scratch bears out,
             // and no checked optimum: no answer, and no objective.
             problem->setStatus(UnknownLargeGap);
-            std::printf("mpl::clp The solver's verdicts disagree: the status is unknown\n");
+            logLine("mpl::clp The solver's verdicts disagree: the status is unknown");
             break;
         default:
             problem->setStatus(SolverError);
-            std::printf("mpl::clp Unknown error!\n");
+            logLine("mpl::clp Unknown error!");
             break;
         }
-        std::fflush(stdout);
         return result;
     } catch (const CoinError& e) {
-        std::printf("mpl::clp %s in %s\n", e.message().c_str(), e.methodName().c_str());
+        logLine("mpl::clp " + e.message() + " in " + e.methodName());
     } catch (const std::exception& e) {
-        std::printf("mpl::clp %s\n", e.what());
+        logLine(std::string("mpl::clp ") + e.what());
     } catch (...) {
         // Not a failure of the solver: the caller gets it, with a model that is loaded afresh.
         problem->setStatus(SolverError);
@@ -391,7 +396,6 @@ double ClpMatrix::solve() {
         throw;
     }
     // The model may be half updated: start again with a full load at the next solve.
-    std::fflush(stdout);
     problem->setStatus(SolverError);
     d_->create();
     m.loadedRows_ = 0;

@@ -1,6 +1,7 @@
 #include "mpl/Matrix.h"
 
 #include "mpl/ClpMatrix.h"
+#include "mpl/Log.h"
 #include "mpl/MosekMatrix.h"
 #include "mpl/StubMatrices.h"
 
@@ -8,7 +9,6 @@
 #include "kfx/core/Exception.h"
 
 #include <cmath>
-#include <cstdio>
 #include <limits>
 #include <unordered_set>
 
@@ -304,7 +304,7 @@ void Matrix::reportSolverProblem(const char* routine, int line, int code) {
     if (kfx::Application* app = kfx::Application::instance())
         app->messageBox(text, 0, 1024);
     else
-        std::printf("%s\n", text.toUtf8().constData());
+        logLine(text.toStdString());
 }
 
 std::string Matrix::invalidValue() const {
@@ -352,10 +352,8 @@ double Matrix::runSolver(int, void*) {
     std::string invalid;
     if ((brand_ == BrandClp && clp_) || (brand_ == BrandMosek && mosek_))
         invalid = invalidValue();
-    if (!invalid.empty()) {
-        std::printf("mpl %s\n", invalid.c_str());
-        std::fflush(stdout);
-    }
+    if (!invalid.empty())
+        logLine("mpl " + invalid);
     // Refused: nothing reaches the back end, which sends the pending changes at the next solve.
     switch (invalid.empty() ? brand_ : NoBrand) {
     case BrandClp:

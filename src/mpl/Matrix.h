@@ -32,6 +32,13 @@ enum Brand : int {
     BrandGurobi = 7
 };
 
+/// The optimiser a back end solves with. Default is the brand's own choice: the dual simplex
+/// for brand 5, and for brand 2 its task's setting (interior point, unless a tuning stage
+/// changed it). Automatic takes the interior point when no basis of an earlier optimum can be
+/// used or columns were added, and the dual simplex from that basis otherwise. Every choice ends
+/// with a checked optimum or a non-optimal status.
+enum class Optimizer : int { Default = 0, Dual = 1, Primal = 2, Interior = 3, Automatic = 4 };
+
 /// The live matrix: set by the matrix constructor, cleared by its destructor. Rows, columns and
 /// factors find the problems and the current problem through it.
 extern Matrix* globalMatrix;
@@ -106,6 +113,9 @@ public:
     int status(Problem* problem = nullptr) const;
     int algorithm() const { return algorithm_; }
     void setAlgorithm(int a) { algorithm_ = a; }
+    /// The optimiser of the back ends' next solves; Optimizer::Default at construction.
+    Optimizer optimizer() const { return optimizer_; }
+    void setOptimizer(Optimizer o) { optimizer_ = o; }
 
     /// Creates the back end of a brand unless one is set already. Throws while a solve runs.
     void createBackEnd(int brand);
@@ -177,6 +187,7 @@ private:
     std::vector<Constraint*> constraints_;
     std::vector<Problem*> problems_;
     int algorithm_ = 4;
+    Optimizer optimizer_ = Optimizer::Default;
     Problem* currentProblem_ = nullptr;
     bool solving_ = false;
 

@@ -1,5 +1,6 @@
 #include "mpl/MosekMatrix.h"
 
+#include "mpl/Log.h"
 #include "mpl/Matrix.h"
 #include "mpl/clp/InterfacePoller.h"
 #include "mpl/task/Task.h"
@@ -129,13 +130,15 @@ MosekMatrix::MosekMatrix(Matrix* matrix) : matrix_(matrix) {
 
 MosekMatrix::~MosekMatrix() = default;
 
+int MosekMatrix::recoveryCount() const { return task_->recoveryCount(); }
+
 void MosekMatrix::setParameters(int stage) {
     using task::Setting;
     switch (stage) {
     case 0:
         task_->setSetting(Setting::WarmStart, 1);
         task_->setSetting(Setting::Scaling, 1);
-        task_->setSetting(Setting::Algorithm, task::AlgorithmDual);
+        task_->setSetting(Setting::Algorithm, task::AlgorithmInterior);
         break;
     case 1:
         task_->setSetting(Setting::WarmStart, 1);
@@ -211,8 +214,7 @@ double MosekMatrix::unsettledGap(double scale, double primal, double dual, doubl
 int MosekMatrix::refuse(const char* what, int code) {
     matrix_->currentProblem()->setStatus(SolverError);
     matrix_->backEndError = code;
-    std::printf("mpl::mosek %s\n", what);
-    std::fflush(stdout);
+    logLine(std::string("mpl::mosek ") + what);
     task_->log(std::string(what) + "\n");
     return 0;
 }
@@ -271,8 +273,7 @@ double MosekMatrix::solve() {
     task::Task& t = *task_;
     if (kfx::Application::isStopRequested()) {
         problem->setStatus(Stopped);
-        std::printf("mpl::mosek solver was terminated\n");
-        std::fflush(stdout);
+        logLine("mpl::mosek solver was terminated");
         return 0.0;
     }
     const int nRows = m.numConstraints();
@@ -300,8 +301,8 @@ double MosekMatrix::solve() {
         m.loadedColumns_ = 0;
         problem->setStatus(SolverError);
         m.backEndError = static_cast<int>(r);
-        std::printf("mpl::mosek %s failed (response %d)\n", what, static_cast<int>(r));
-        std::fflush(stdout);
+        logLine(std::string("mpl::mosek ") + what + " failed (response " +
+                std::to_string(static_cast<int>(r)) + ")");
         return 0.0;
     };
 
@@ -506,14 +507,30 @@ double MosekMatrix::solve() {
 
     if (nCols == 0) {
         problem->setStatus(SolverError);
-        std::printf("mpl::mosek The problem has no columns\n");
-        std::fflush(stdout);
+        logLine("mpl::mosek The problem has no columns");
         return 0.0;
     }
 
     if (debugOutput || m.writeProblemFiles == 1) {
         t.writeProblem("LP_mosek.mps");
         t.writeProblem("LP_mosek.lp");
+    }
+
+    switch (m.optimizer()) {
+    case Optimizer::Dual:
+        t.setSetting(task::Setting::Algorithm, task::AlgorithmDual);
+        break;
+    case Optimizer::Primal:
+        t.setSetting(task::Setting::Algorithm, task::AlgorithmPrimal);
+        break;
+    case Optimizer::Interior:
+        t.setSetting(task::Setting::Algorithm, task::AlgorithmInterior);
+        break;
+    case Optimizer::Automatic:
+        t.setSetting(task::Setting::Algorithm, task::AlgorithmAutomatic);
+        break;
+    case Optimizer::Default:
+        break;
     }
 
     detail::InterfacePoller poller;
@@ -524,6 +541,9 @@ double MosekMatrix::solve() {
         t.solutionSummary();
     } catch (...) {
         t.setProgressCallback(nullptr);
+        // The task forgot the program: the next solve loads it again.
+        m.loadedRows_ = 0;
+        m.loadedColumns_ = 0;
         if (kfx::Application* app = kfx::Application::instance())
             app->messageBox("Solver crashed, to generate a log file please rerun the application with system "
                             "variable CV_SOLVER_LOG=1",
@@ -536,10 +556,12 @@ double MosekMatrix::solve() {
     double primal = 0.0;
     if (response == Response::Interrupted) {
         problem->setStatus(Stopped);
-        std::printf("mpl::mosek solver was terminated\n");
-        std::fflush(stdout);
+        logLine("mpl::mosek solver was terminated");
     } else if (response != Response::Ok && response != Response::Stalled) {
         problem->setStatus(SolverError);
+        // After a failure inside the solver the task may hold no program: load it again.
+        m.loadedRows_ = 0;
+        m.loadedColumns_ = 0;
     } else {
         const bool stalled = response == Response::Stalled;
         const task::SolutionKind s =

@@ -23,8 +23,10 @@ public:
     MosekMatrix(const MosekMatrix&) = delete;
     MosekMatrix& operator=(const MosekMatrix&) = delete;
 
-    /// Tuning stages: 0 defaults (scaled dual simplex from the last basis), 1 no scaling,
-    /// 2 primal simplex, 3 cold starts. Stages build on each other; other values change nothing.
+    /// Tuning stages: 0 defaults (scaled interior point with a crossover and a clean-up), 1 no
+    /// scaling, 2 primal simplex, 3 cold unscaled dual simplex. Stages build on each other; other
+    /// values change nothing. A matrix optimiser other than Optimizer::Default overrides the
+    /// algorithm at each solve.
     void setParameters(int stage);
     /// Name of a solution status of the task.
     static const char* solutionStatusName(int status);
@@ -48,6 +50,8 @@ public:
     bool logging() const { return logging_; }
     const std::string& csvFileName() const { return csvFileName_; }
     int logCount() const { return logCount_; }
+    /// Solves whose first answer failed its check and needed a recovery.
+    int recoveryCount() const;
     /// The task, for inspection by tests.
     task::Task* task() const { return task_.get(); }
 

@@ -1,15 +1,16 @@
 #include "mpl/StubMatrices.h"
 
+#include "mpl/Log.h"
 #include "mpl/Matrix.h"
 
-#include <cstdio>
+#include <string>
 
 namespace mpl {
 
 namespace {
 double notBuilt(const char* brand) {
-    std::printf("\a --- SOLVER_%s was not defined, please define it and qmake again... --- \n", brand);
-    std::fflush(stdout);
+    logLine(std::string("\a --- SOLVER_") + brand +
+            " was not defined, please define it and qmake again... --- ");
     return 0.0;
 }
 } // namespace

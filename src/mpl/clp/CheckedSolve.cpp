@@ -3,6 +3,7 @@
 #include "mpl/clp/EventHandler.h"
 
 #include <ClpDualRowSteepest.hpp>
+#include <ClpSolve.hpp>
 #include <CoinPackedMatrix.hpp>
 
 #include <algorithm>
@@ -188,6 +189,16 @@ private:
 int run(ClpSimplex& model, Algorithm algorithm) {
     if (algorithm == Algorithm::Primal)
         return model.primal(0, 0);
+    if (algorithm == Algorithm::Interior) {
+        // CLP's barrier with its own Cholesky factorisation, then a crossover to a basis. No
+        // presolve (it would make another copy of the matrix) and no signal handler.
+        ClpSolve solve;
+        solve.setSolveType(ClpSolve::useBarrier);
+        solve.setPresolveType(ClpSolve::presolveOff);
+        solve.setSpecialOption(2, 1);
+        solve.setSpecialOption(4, 0);
+        return model.initialSolve(solve);
+    }
     ClpDualRowSteepest steepest(1);
     model.setDualRowPivotAlgorithm(steepest);
     return model.dual(0, 0);
@@ -380,6 +391,31 @@ SolveOutcome solveChecked(ClpSimplex& model, const SolveOptions& options) {
     else if (out.status == 1)
         settleInfeasible(model, out);
     return out;
+}
+
+SolveOptions chooseOptions(Choice choice, bool warmBasis, bool columnsAdded, bool rowsAdded, bool scaling) {
+    SolveOptions options;
+    options.scaling = scaling;
+    if (choice == Choice::Automatic)
+        choice = !warmBasis || columnsAdded ? Choice::Interior : Choice::Dual;
+    switch (choice) {
+    case Choice::Interior:
+        options.algorithm = Algorithm::Interior;
+        break;
+    case Choice::Primal:
+        options.algorithm = Algorithm::Primal;
+        options.coldStart = !warmBasis;
+        break;
+    default:
+        if (!warmBasis)
+            options.coldStart = true;
+        else if (columnsAdded && !rowsAdded)
+            options.algorithm = Algorithm::Primal; // the old basis stays primal feasible
+        else if (columnsAdded)
+            options.coldStart = true;
+        break;
+    }
+    return options;
 }
 
 void placeNewColumn(ClpSimplex& model, int column) {

@@ -26,13 +26,23 @@ struct SolutionCheck {
 /// column values, dual signs against finite bounds, and the primal objective against the dual.
 SolutionCheck checkSolution(const ClpSimplex& model);
 
-enum class Algorithm { Dual, Primal };
+enum class Algorithm { Dual, Primal, Interior };
 
 struct SolveOptions {
     Algorithm algorithm = Algorithm::Dual;
     bool scaling = false;
-    bool coldStart = false; ///< start from the all-slack basis
+    bool coldStart = false; ///< start from the all-slack basis (the interior point never starts warm)
 };
+
+/// The optimiser a caller asks for.
+enum class Choice { Dual, Primal, Interior, Automatic };
+
+/// How to solve for a choice, given whether the last basis is usable (an earlier checked optimum
+/// of the same problem) and what was appended since. Dual: from the last basis, by the primal
+/// algorithm when only columns were added (the basis stays primal feasible), cold when rows and
+/// columns were; primal: from the last basis; interior point: always; automatic: interior point
+/// without a usable basis or after columns were added, else dual simplex from the basis.
+SolveOptions chooseOptions(Choice choice, bool warmBasis, bool columnsAdded, bool rowsAdded, bool scaling);
 
 /// Result of a checked solve: CLP's problem status (0 optimal, 1 primal infeasible, 2 dual
 /// infeasible, 3 iteration limit, 4 errors, 5 stopped by the event handler), whether an optimal

@@ -1,6 +1,7 @@
 #include "mpl/task/Task.h"
 
 #include "mpl/clp/CheckedSolve.h"
+#include "mpl/task/ProblemFiles.h"
 
 #include <ClpConfig.h>
 #include <ClpEventHandler.hpp>
@@ -96,41 +97,20 @@ struct Task::Impl {
     int rows = 0;
     int columns = 0;
 
-    // The elements of every column, as the caller described them: the model can be rebuilt
-    // from them after a failed optimisation.
-    std::vector<std::vector<std::pair<int, double>>> elements;
-    /// Per column, the size of `elements` after its last compaction.
-    std::vector<std::size_t> compacted;
-
-    /// Appends (row, value); a later value for the same row replaces an earlier one.
-    void addElement(int column, int row, double value) {
-        auto& e = elements[column];
-        e.emplace_back(row, value);
-        if (e.size() > 2 * compacted[column] + 8)
-            compact(column);
-    }
-    /// Sorts a column's elements by row and keeps the last value given for each row.
-    void compact(int column) {
-        auto& e = elements[column];
-        std::stable_sort(e.begin(), e.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-        std::size_t out = 0;
-        for (std::size_t k = 0; k < e.size(); ++k)
-            if (k + 1 == e.size() || e[k + 1].first != e[k].first)
-                e[out++] = e[k];
-        e.resize(out);
-        compacted[column] = out;
-    }
-
-    // The CLP model holds the first clpRows rows and clpColumns columns; later columns are
-    // loaded from `elements`, element changes of held columns wait as triples.
+    // The CLP model is the only store of the elements: it holds the first clpRows rows and
+    // clpColumns columns. The elements of columns appended since then wait in `staged` (one
+    // list per column from clpColumns on) and element changes of held columns in
+    // `pendingChanges`, until the next flush hands them to the model and lets them go.
     std::unique_ptr<ClpSimplex> model;
     int clpRows = 0;
     int clpColumns = 0;
+    std::vector<std::vector<std::pair<int, double>>> staged;
     std::vector<std::tuple<int, int, double>> pendingChanges;
 
-    int algorithm = AlgorithmDual;
+    int algorithm = AlgorithmInterior;
     int scaling = 1;
     int warmStart = 1;
+    int recoveries = 0;
 
     bool rowsAdded = false;
     bool columnsAdded = false;
@@ -167,25 +147,54 @@ struct Task::Impl {
         lastOptimal = false;
     }
 
+    /// Forgets the whole program: after a failure inside the solver its model cannot be trusted
+    /// and the task keeps no other copy. The caller describes the program again.
+    void forget() {
+        rows = 0;
+        columns = 0;
+        rowBound.clear();
+        rowLower.clear();
+        rowUpper.clear();
+        columnBound.clear();
+        columnLower.clear();
+        columnUpper.clear();
+        objective.clear();
+        staged.clear();
+        haveSolution = false;
+        createModel();
+    }
+
+    /// Sorts a staged column's elements by row and keeps the last value given for each row.
+    static void compact(std::vector<std::pair<int, double>>& e) {
+        std::stable_sort(e.begin(), e.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        std::size_t out = 0;
+        for (std::size_t k = 0; k < e.size(); ++k)
+            if (k + 1 == e.size() || e[k + 1].first != e[k].first)
+                e[out++] = e[k];
+        e.resize(out);
+    }
+
     void flush() {
         ClpSimplex& m = *model;
         if (clpRows < rows || clpColumns < columns) {
-            // Columns clpColumns.. with their elements; the rows and bounds are set below.
+            // Columns clpColumns.. with their staged elements; the rows and bounds are set below.
             std::vector<CoinBigIndex> starts{0};
             std::vector<int> index;
             std::vector<double> value;
             const int newColumns = columns - clpColumns;
-            std::vector<double> zero(newColumns, 0.0);
-            for (int j = clpColumns; j < columns; ++j) {
-                compact(j);
-                for (const auto& [row, v] : elements[j]) {
+            for (int j = 0; j < newColumns; ++j) {
+                auto& e = staged[j];
+                compact(e);
+                for (const auto& [row, v] : e) {
                     if (v == 0.0)
                         continue;
                     index.push_back(row);
                     value.push_back(v);
                 }
                 starts.push_back(static_cast<CoinBigIndex>(index.size()));
+                std::vector<std::pair<int, double>>().swap(e);
             }
+            std::vector<double> zero(newColumns, 0.0);
             if (clpRows == 0 && clpColumns == 0) {
                 std::vector<double> free(rows, 0.0);
                 m.loadProblem(newColumns, rows, starts.data(), index.data(), value.data(), zero.data(),
@@ -207,6 +216,7 @@ struct Task::Impl {
                     columnsAdded = true;
                 }
             }
+            staged.clear();
             const int firstNew = clpColumns;
             clpRows = rows;
             clpColumns = columns;
@@ -216,8 +226,38 @@ struct Task::Impl {
         }
         for (const auto& [row, column, v] : pendingChanges)
             m.modifyCoefficient(row, column, v, false);
-        pendingChanges.clear();
+        std::vector<std::tuple<int, int, double>>().swap(pendingChanges);
         setBounds();
+    }
+
+    /// The whole program, column-wise, from the model (after a flush) and the caller's bounds.
+    ProblemData problemData() {
+        flush();
+        ProblemData p;
+        p.rows = rows;
+        p.columns = columns;
+        p.objective = objective;
+        p.rowBound = rowBound;
+        p.rowLower = rowLower;
+        p.rowUpper = rowUpper;
+        p.columnBound = columnBound;
+        p.columnLower = columnLower;
+        p.columnUpper = columnUpper;
+        const CoinPackedMatrix* a = model->matrix();
+        p.columnStart.resize(columns);
+        p.columnEnd.resize(columns);
+        for (int j = 0; j < columns; ++j) {
+            p.columnStart[j] = static_cast<long>(p.rowIndex.size());
+            if (a && j < a->getNumCols()) {
+                const CoinBigIndex first = a->getVectorStarts()[j];
+                for (CoinBigIndex k = first; k < first + a->getVectorLengths()[j]; ++k) {
+                    p.rowIndex.push_back(a->getIndices()[k]);
+                    p.value.push_back(a->getElements()[k]);
+                }
+            }
+            p.columnEnd[j] = static_cast<long>(p.rowIndex.size());
+        }
+        return p;
     }
 
     /// Bounds and objective from the caller's description into the model.
@@ -268,8 +308,6 @@ Response Task::reserve(int rows, int columns, long elements) {
         d_->columnLower.reserve(columns);
         d_->columnUpper.reserve(columns);
         d_->objective.reserve(columns);
-        d_->elements.reserve(columns);
-        d_->compacted.reserve(columns);
     } catch (const std::bad_alloc&) {
         return Response::OutOfMemory;
     } catch (const std::length_error&) {
@@ -300,6 +338,27 @@ Response Task::inputData(const ProblemData& p) {
         if (!validBound(p.rowBound[i]))
             return Response::InvalidArgument;
     try {
+        // At most one element per row of a column: a repeated one is refused.
+        std::vector<int> seen(nr, -1);
+        for (std::size_t j = 0; j < nc; ++j)
+            for (long k = p.columnStart[j]; k < p.columnEnd[j]; ++k) {
+                if (seen[p.rowIndex[k]] == static_cast<int>(j))
+                    return Response::InvalidArgument;
+                seen[p.rowIndex[k]] = static_cast<int>(j);
+            }
+        std::vector<CoinBigIndex> starts(nc);
+        std::vector<int> lengths(nc);
+        for (std::size_t j = 0; j < nc; ++j) {
+            starts[j] = static_cast<CoinBigIndex>(p.columnStart[j]);
+            lengths[j] = static_cast<int>(p.columnEnd[j] - p.columnStart[j]);
+        }
+        d_->createModel();
+        d_->staged.clear();
+        // The elements go straight into the model, which keeps the task's only copy of them.
+        d_->model->loadProblem(p.columns, p.rows, starts.data(), p.rowIndex.data(), p.value.data(),
+                               lengths.data(), nullptr, nullptr, nullptr, nullptr, nullptr);
+        d_->clpRows = p.rows;
+        d_->clpColumns = p.columns;
         d_->rows = p.rows;
         d_->columns = p.columns;
         d_->rowBound = p.rowBound;
@@ -309,17 +368,8 @@ Response Task::inputData(const ProblemData& p) {
         d_->columnLower = p.columnLower;
         d_->columnUpper = p.columnUpper;
         d_->objective = p.objective;
-        d_->createModel();
-        d_->elements.assign(nc, {});
-        d_->compacted.assign(nc, 0);
-        for (std::size_t j = 0; j < nc; ++j) {
-            auto& column = d_->elements[j];
-            column.reserve(p.columnEnd[j] - p.columnStart[j]);
-            for (long k = p.columnStart[j]; k < p.columnEnd[j]; ++k)
-                column.emplace_back(p.rowIndex[k], p.value[k]);
-            d_->compact(static_cast<int>(j));
-        }
     } catch (const std::bad_alloc&) {
+        d_->forget();
         return Response::OutOfMemory;
     }
     d_->haveSolution = false;
@@ -337,8 +387,7 @@ Response Task::appendColumns(int count) {
         d_->columnLower.resize(d_->columns, 0.0);
         d_->columnUpper.resize(d_->columns, 0.0);
         d_->objective.resize(d_->columns, 0.0);
-        d_->elements.resize(d_->columns);
-        d_->compacted.resize(d_->columns, 0);
+        d_->staged.resize(d_->columns - d_->clpColumns);
     } catch (const std::bad_alloc&) {
         return Response::OutOfMemory;
     } catch (const std::length_error&) {
@@ -423,9 +472,10 @@ Response Task::setElement(int row, int column, double value) {
     if (!std::isfinite(value))
         return Response::InvalidArgument;
     try {
-        d_->addElement(column, row, value);
         if (column < d_->clpColumns)
             d_->pendingChanges.emplace_back(row, column, value);
+        else
+            d_->staged[column - d_->clpColumns].emplace_back(row, value);
     } catch (const std::bad_alloc&) {
         return Response::OutOfMemory;
     }
@@ -458,7 +508,8 @@ Response Task::setInteger(int) { return Response::Unsupported; }
 Response Task::setSetting(Setting setting, int value) {
     switch (setting) {
     case Setting::Algorithm:
-        if (value != AlgorithmDual && value != AlgorithmPrimal)
+        if (value != AlgorithmDual && value != AlgorithmPrimal && value != AlgorithmInterior &&
+            value != AlgorithmAutomatic)
             return Response::InvalidArgument;
         d_->algorithm = value;
         return Response::Ok;
@@ -503,22 +554,18 @@ Response Task::optimize() {
         m.setDualTolerance(1e-8);
         m.setFactorizationFrequency(d.rows / 50 + 100);
 
-        detail::SolveOptions options;
-        options.scaling = d.scaling != 0;
-        options.algorithm =
-            d.algorithm == AlgorithmPrimal ? detail::Algorithm::Primal : detail::Algorithm::Dual;
-        if (!d.warmStart || !warmBasis)
-            options.coldStart = true;
-        else if (d.columnsAdded && !d.rowsAdded)
-            options.algorithm = detail::Algorithm::Primal; // the old basis stays primal feasible
-        else if (d.columnsAdded)
-            options.coldStart = true;
+        static constexpr detail::Choice choices[] = {detail::Choice::Dual, detail::Choice::Primal,
+                                                     detail::Choice::Interior, detail::Choice::Automatic};
+        const detail::SolveOptions options = detail::chooseOptions(
+            choices[d.algorithm], d.warmStart && warmBasis, d.columnsAdded, d.rowsAdded, d.scaling != 0);
         // Rows and columns appended since the last optimisation (also by a problem file written
         // in between) have now been taken into account.
         d.rowsAdded = false;
         d.columnsAdded = false;
 
         const detail::SolveOutcome outcome = detail::solveChecked(m, options);
+        if (outcome.recovered)
+            ++d.recoveries;
         if (outcome.status == 5)
             return Response::Interrupted;
         if (outcome.status == 4 && !outcome.verified)
@@ -571,15 +618,16 @@ Response Task::optimize() {
         return response;
     } catch (const CoinError& e) {
         d.logLine("Solver failure: " + e.message() + " in " + e.methodName() + "\n");
-        d.createModel();
+        d.forget();
         return Response::SolverFailure;
     } catch (const std::bad_alloc&) {
         d.logLine("Solver failure: out of memory\n");
-        d.createModel();
+        d.forget();
         return Response::OutOfMemory;
     } catch (...) {
-        // Anything else goes to the caller; the model is rebuilt from the task's own data first.
-        d.createModel();
+        // Anything else goes to the caller. The model may be half way through a solve and the
+        // task keeps no other copy of the program: it forgets the program, to be given again.
+        d.forget();
         throw;
     }
 }
@@ -675,16 +723,19 @@ void Task::solutionSummary() {
 
 Response Task::writeProblem(const std::string& path) {
     try {
-        d_->flush();
-        if (path.size() >= 3 && path.compare(path.size() - 3, 3, ".lp") == 0) {
-            const std::string stem = path.substr(0, path.size() - 3);
-            d_->model->writeLp(stem.c_str(), "lp", 1e-12, 10, 12, 1.0, false);
-            return Response::Ok;
-        }
-        return d_->model->writeMps(path.c_str(), 0, 2, 1.0) == 0 ? Response::Ok : Response::FileError;
+        const ProblemData data = d_->problemData();
+        std::ofstream out(path, std::ios::out | std::ios::trunc);
+        if (!out)
+            return Response::FileError;
+        const bool lp = path.size() >= 3 && path.compare(path.size() - 3, 3, ".lp") == 0;
+        return (lp ? writeLp(data, out) : writeMps(data, out)) ? Response::Ok : Response::FileError;
     } catch (const CoinError&) {
         return Response::FileError;
+    } catch (const std::bad_alloc&) {
+        return Response::OutOfMemory;
     }
 }
+
+int Task::recoveryCount() const { return d_->recoveries; }
 
 } // namespace mpl::task

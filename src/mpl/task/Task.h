@@ -41,12 +41,19 @@ enum class SolutionStatus : int {
 
 /// Settings that change how the task solves.
 enum class Setting : int {
-    Algorithm, ///< AlgorithmDual (default) or AlgorithmPrimal simplex
+    Algorithm, ///< AlgorithmInterior (default), AlgorithmDual, AlgorithmPrimal or AlgorithmAutomatic
     Scaling,   ///< 1 (default): scale the problem; 0: solve it unscaled
     WarmStart  ///< 1 (default): start from the last basis when the problem allows; 0: cold start
 };
+/// Dual simplex, from the last basis where the program allows.
 constexpr int AlgorithmDual = 0;
+/// Primal simplex, from the last basis where the program allows.
 constexpr int AlgorithmPrimal = 1;
+/// Interior point (barrier) with a crossover to a basis and a clean-up by the simplex method.
+constexpr int AlgorithmInterior = 2;
+/// Interior point without a usable basis or after columns were added; dual simplex from the
+/// last basis otherwise.
+constexpr int AlgorithmAutomatic = 3;
 
 /// Quality figures of a solution, all computed from the problem data.
 struct SolutionInfo {
@@ -86,7 +93,9 @@ public:
 /// A linear program being built and solved: minimise c'x subject to row and column bounds.
 /// Rows and columns are appended; elements, bounds and objective coefficients can be changed at
 /// any time; the next optimisation starts from the previous basis where it can. Bounds beyond
-/// 1e30 in magnitude, and bounds the bound kind leaves open, are infinite.
+/// 1e30 in magnitude, and bounds the bound kind leaves open, are infinite. The solver's model
+/// is the only store of the elements: elements given since the last optimisation wait only
+/// until the next one.
 class Task {
 public:
     explicit Task(Environment& environment);
@@ -124,7 +133,8 @@ public:
     /// Solves. Ok when a solution status is available, Stalled when no verified optimum was
     /// reached, Interrupted when the progress callback asked to stop, SolverFailure or
     /// OutOfMemory when the solver failed. An exception from the progress callback reaches the
-    /// caller. After any failure the task rebuilds its solver model from its own data.
+    /// caller. After an exception or a failure inside the solver the task holds no program
+    /// (no rows, no columns): the caller gives it again.
     Response optimize();
     Response solutionStatus(SolutionKind kind, SolutionStatus& status) const;
     Response primalObjective(SolutionKind kind, double& value) const;
@@ -147,8 +157,11 @@ public:
     void log(const std::string& text);
     /// Writes a summary of the last optimisation to the log.
     void solutionSummary();
-    /// Writes the problem as MPS (".mps") or LP (".lp") by the file's suffix.
+    /// Writes the problem as free-format MPS (".mps") or LP (".lp") by the file's suffix, every
+    /// number in a form that reads back to the same double.
     Response writeProblem(const std::string& path);
+    /// Optimisations whose first answer failed its check and needed a recovery.
+    int recoveryCount() const;
 
     /// Makes the next call of an operation ("reserve", "inputData", "appendColumns",
     /// "appendRows") answer the response without doing anything; for tests of failure paths.

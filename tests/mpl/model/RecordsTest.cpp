@@ -6,6 +6,8 @@
 
 #include "kfx/core/Exception.h"
 
+#include "mpl/support/LogRecorder.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -257,6 +259,7 @@ TEST(BackEnds, SolveWithoutASolverReportsAnError) {
         {BrandXpress, "\a --- SOLVER_XPRESS was not defined, please define it and qmake again... --- \n"},
         {BrandPcx, "\a --- SOLVER_PCX was not defined, please define it and qmake again... --- \n"},
         {BrandGipals, "\a --- SOLVER_GIPALS was not defined, please define it and qmake again... --- \n"}};
+    test::LogRecorder log; // the messages go to the application's log
     for (const Case& c : cases) {
         Matrix m;
         m.addVariable(0, 1);
@@ -264,9 +267,9 @@ TEST(BackEnds, SolveWithoutASolverReportsAnError) {
             m.createBackEnd(c.brand);
         m.currentProblem()->setStatus(Optimal);
         m.currentProblem()->setObjective(5.0);
-        testing::internal::CaptureStdout();
+        log.text.clear();
         EXPECT_EQ(m.solve(), 0.0) << c.brand;
-        EXPECT_EQ(testing::internal::GetCapturedStdout(), c.output) << c.brand;
+        EXPECT_EQ(log.text, c.output) << c.brand;
         EXPECT_EQ(m.status(), SolverError) << c.brand;
         EXPECT_EQ(m.currentProblem()->objective(), 0.0) << c.brand;
         EXPECT_EQ(m.solveState, 2);

@@ -2,6 +2,7 @@
 #include "mpl/MosekMatrix.h"
 #include "mpl/task/Task.h"
 
+#include "mpl/support/LogRecorder.h"
 #include "mpl/support/RandomLp.h"
 
 #include "kfx/app/Application.h"
@@ -67,9 +68,9 @@ TEST_F(MosekBrandTest, FailedTransfersAreRecordedAndRecovered) {
             fresh.addCoefficient(w, more, 1.0);
         }
         fresh.mosekBackEnd()->task()->failNext(c.operation, task::Response::OutOfMemory);
-        testing::internal::CaptureStdout();
+        test::LogRecorder log;
         EXPECT_EQ(fresh.solve(), 0.0) << c.operation;
-        const std::string out = testing::internal::GetCapturedStdout();
+        const std::string out = log.text;
         EXPECT_EQ(fresh.status(), SolverError) << c.operation;
         EXPECT_EQ(fresh.backEndError, static_cast<int>(task::Response::OutOfMemory)) << c.operation;
         EXPECT_NE(out.find("failed"), std::string::npos) << c.operation;
@@ -204,6 +205,7 @@ TEST_F(MosekBrandTest, StatusNamesAndTuningStages) {
     EXPECT_EQ(t.setting(task::Setting::WarmStart), 0);
     big.tuneSolver(0);
     EXPECT_EQ(t.setting(task::Setting::Scaling), 1);
+    EXPECT_EQ(t.setting(task::Setting::Algorithm), task::AlgorithmInterior);
 }
 
 TEST(Task, RowBoundSidesAndDualSplit) {
@@ -234,12 +236,8 @@ TEST(Task, RowBoundSidesAndDualSplit) {
     EXPECT_EQ(t.setInteger(0), task::Response::Unsupported);
 }
 
-// An exception from inside an optimisation (here from the progress callback, which processes
-// interface events) reaches the caller; the task rebuilds its model and solves the next time.
-TEST(Task, RebuildsItsModelAfterAnExceptionDuringTheSolve) {
-    task::Environment env;
-    task::Task t(env);
-    // min x + 2y  s.t.  x + y >= 2,  x <= 1.5 (a row).
+/// min x + 2y  s.t.  x + y >= 2,  x <= 1.5 (a row): optimum (1.5, 0.5), value 2.5.
+task::ProblemData handProblem() {
     task::ProblemData data;
     data.rows = 2;
     data.columns = 2;
@@ -254,7 +252,16 @@ TEST(Task, RebuildsItsModelAfterAnExceptionDuringTheSolve) {
     data.columnBound = {task::Bound::Lower, task::Bound::Lower};
     data.columnLower = {0.0, 0.0};
     data.columnUpper = {inf, inf};
-    ASSERT_EQ(t.inputData(data), task::Response::Ok);
+    return data;
+}
+
+// An exception from inside an optimisation (here from the progress callback, which processes
+// interface events) reaches the caller. The solver's model is then not to be trusted, and the
+// task keeps no other copy of the program: it holds none until the program is given again.
+TEST(Task, AfterAnExceptionDuringTheSolveTheProgramIsGivenAgain) {
+    task::Environment env;
+    task::Task t(env);
+    ASSERT_EQ(t.inputData(handProblem()), task::Response::Ok);
     ASSERT_EQ(t.optimize(), task::Response::Ok);
 
     int calls = 0;
@@ -267,17 +274,49 @@ TEST(Task, RebuildsItsModelAfterAnExceptionDuringTheSolve) {
     ASSERT_EQ(t.setElement(1, 1, 1.0), task::Response::Ok);        // x + y <= 1.5
     EXPECT_THROW(t.optimize(), std::runtime_error);
     EXPECT_EQ(t.primalValues(task::SolutionKind::Basic, 0, 2, nullptr), task::Response::NoSolution);
+    EXPECT_EQ(t.numRows(), 0);
+    EXPECT_EQ(t.numColumns(), 0);
+    EXPECT_EQ(t.optimize(), task::Response::InvalidArgument);
 
     t.setProgressCallback(nullptr);
-    ASSERT_EQ(t.changeRowBound(1, false, 4.0), task::Response::Ok); // x + y <= 4
+    task::ProblemData again = handProblem();
+    again.rowLower[0] = 3.0; // x + y >= 3, x <= 1.5: x = 1.5, y = 1.5
+    ASSERT_EQ(t.inputData(again), task::Response::Ok);
     ASSERT_EQ(t.optimize(), task::Response::Ok);
     double objective = 0.0;
     double x[2] = {0.0, 0.0};
     ASSERT_EQ(t.primalObjective(task::SolutionKind::Basic, objective), task::Response::Ok);
     ASSERT_EQ(t.primalValues(task::SolutionKind::Basic, 0, 2, x), task::Response::Ok);
-    EXPECT_NEAR(objective, 3.0, 1e-9); // x = 3, y = 0
-    EXPECT_NEAR(x[0], 3.0, 1e-9);
-    EXPECT_NEAR(x[1], 0.0, 1e-9);
+    EXPECT_NEAR(objective, 4.5, 1e-9);
+    EXPECT_NEAR(x[0], 1.5, 1e-9);
+    EXPECT_NEAR(x[1], 1.5, 1e-9);
+}
+
+// The optimiser is a setting of the task; every one ends at the same checked optimum, also
+// after changes that leave a basis to start from.
+TEST(Task, EveryAlgorithmReachesTheCheckedOptimum) {
+    for (int algorithm :
+         {task::AlgorithmDual, task::AlgorithmPrimal, task::AlgorithmInterior, task::AlgorithmAutomatic}) {
+        task::Environment env;
+        task::Task t(env);
+        ASSERT_EQ(t.setSetting(task::Setting::Algorithm, algorithm), task::Response::Ok);
+        ASSERT_EQ(t.inputData(handProblem()), task::Response::Ok);
+        double objective = 0.0;
+        ASSERT_EQ(t.optimize(), task::Response::Ok) << algorithm;
+        ASSERT_EQ(t.primalObjective(task::SolutionKind::Interior, objective), task::Response::Ok);
+        EXPECT_NEAR(objective, 2.5, 1e-9) << algorithm;
+        ASSERT_EQ(t.changeRowBound(1, false, 1.0), task::Response::Ok); // x <= 1: x = 1, y = 1
+        ASSERT_EQ(t.optimize(), task::Response::Ok) << algorithm;
+        ASSERT_EQ(t.primalObjective(task::SolutionKind::Interior, objective), task::Response::Ok);
+        EXPECT_NEAR(objective, 3.0, 1e-9) << algorithm;
+        task::SolutionStatus status;
+        ASSERT_EQ(t.solutionStatus(task::SolutionKind::Interior, status), task::Response::Ok);
+        EXPECT_EQ(status, task::SolutionStatus::Optimal) << algorithm;
+    }
+    task::Environment env;
+    task::Task t(env);
+    EXPECT_EQ(t.setting(task::Setting::Algorithm), task::AlgorithmInterior);
+    EXPECT_EQ(t.setSetting(task::Setting::Algorithm, 4), task::Response::InvalidArgument);
 }
 
 } // namespace

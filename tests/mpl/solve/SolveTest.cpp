@@ -3,6 +3,7 @@
 #include "mpl/MosekMatrix.h"
 #include "mpl/SemiDefiniteVariable.h"
 
+#include "mpl/support/LogRecorder.h"
 #include "mpl/support/LpCheck.h"
 #include "mpl/support/RandomLp.h"
 
@@ -54,6 +55,7 @@ protected:
         EXPECT_LE(r.maxDualSignError, tol);
     }
 
+    test::LogRecorder log; ///< the application's log while the test runs
     Matrix m;
 };
 
@@ -204,20 +206,19 @@ TEST_P(SolveTest, RefusesIntegerAndSemidefiniteInput) {
     m.addCoefficient(column(0, inf, 1.0), r, 1.0);
     m.currentProblem()->setStatus(Optimal);
     m.integerProblem = 1;
+    // Regression: messages went to standard output with printf; they belong in the log.
     testing::internal::CaptureStdout();
     EXPECT_EQ(m.solve(), 0.0);
-    EXPECT_NE(testing::internal::GetCapturedStdout().find("Integer problems are not supported"),
-              std::string::npos);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    EXPECT_TRUE(log.has("Integer problems are not supported")) << log.text;
     EXPECT_EQ(m.status(), SolverError);
     m.integerProblem = 0;
 
     auto* sdp = new SemiDefiniteVariable(2, 0);
     m.appendVariable(sdp);
     m.currentProblem()->setStatus(Optimal);
-    testing::internal::CaptureStdout();
     EXPECT_EQ(m.solve(), 0.0);
-    EXPECT_NE(testing::internal::GetCapturedStdout().find("Semidefinite columns are not supported"),
-              std::string::npos);
+    EXPECT_TRUE(log.has("Semidefinite columns are not supported")) << log.text;
     EXPECT_EQ(m.status(), SolverError);
 
     m.removeVariable(sdp);
@@ -316,8 +317,10 @@ TEST_P(SolveTest, ProgramsWithGarbageValuesAreRefused) {
                 ASSERT_EQ(fresh.status(), Optimal) << c.name;
             }
             c.spoil(fresh, x, r, factors);
+            log.text.clear();
             EXPECT_EQ(fresh.solve(), 0.0) << c.name << firstLoad;
-            const std::string said = testing::internal::GetCapturedStdout();
+            testing::internal::GetCapturedStdout();
+            const std::string said = log.text;
             EXPECT_EQ(fresh.status(), SolverError) << c.name << firstLoad;
             EXPECT_NE(said.find("not a"), std::string::npos) << c.name << firstLoad;
             c.mend(fresh, x, r, factors);
@@ -491,6 +494,62 @@ TEST_P(SolveTest, TwoProblemsWithActivityAndFactors) {
     EXPECT_NEAR(solveQuietly(), -0.5 - 0.8 * 3.5, 1e-9);
 }
 
+// Both brands solve with each optimiser, the interior point by CLP's barrier: every answer is the
+// checked optimum, through appended rows and columns, a right-hand-side change and a bound
+// change, and infeasible and unbounded programs keep their verdicts.
+TEST_P(SolveTest, EveryOptimiserReachesTheCheckedOptimum) {
+    const test::LpData lp = test::randomLp(80, 200, 4, 31, 150);
+    std::vector<double> reference;
+    for (Optimizer o : {Optimizer::Default, Optimizer::Dual, Optimizer::Primal, Optimizer::Interior,
+                        Optimizer::Automatic}) {
+        const std::string name = std::to_string(static_cast<int>(o));
+        Matrix fresh;
+        fresh.createBackEnd(GetParam());
+        fresh.setOptimizer(o);
+        std::vector<Constraint*> rows;
+        std::vector<Variable*> cols;
+        std::vector<double> results;
+        auto solveAndCheck = [&](const char* step) {
+            testing::internal::CaptureStdout();
+            results.push_back(fresh.solve());
+            testing::internal::GetCapturedStdout();
+            ASSERT_EQ(fresh.status(), Optimal) << name << step;
+            const test::LpReport r = checkLp(fresh, fresh.currentProblem());
+            EXPECT_LE(r.maxPrimalViolation, 1e-9) << name << step << r.firstProblem;
+            EXPECT_NEAR(r.objective, results.back(), 1e-7 * (1 + std::fabs(results.back()))) << name << step;
+            EXPECT_LE(r.maxReducedCostError, 1e-7) << name << step;
+            EXPECT_LE(r.maxDualSignError, 1e-7) << name << step;
+        };
+        test::addToMatrix(fresh, lp, 0, 60, 0, 120, rows, cols);
+        solveAndCheck(" first");
+        test::addToMatrix(fresh, lp, 60, 80, 120, 200, rows, cols);
+        solveAndCheck(" appended");
+        for (int i = 0; i < 80; ++i)
+            if (lp.type[i] == 'G') {
+                fresh.changeRhs(rows[i], lp.rhs[i] - 0.5);
+                break;
+            }
+        cols[170]->setUpper(0.0); // the known feasible point has it at 0
+        solveAndCheck(" changed");
+        if (reference.empty())
+            reference = results;
+        for (std::size_t k = 0; k < results.size(); ++k)
+            EXPECT_NEAR(results[k], reference[k], 1e-7 * (1 + std::fabs(reference[k]))) << name << " " << k;
+
+        for (const KnownLp& known : knownLps) {
+            Matrix small;
+            small.createBackEnd(GetParam());
+            small.setOptimizer(o);
+            known.build(small);
+            testing::internal::CaptureStdout();
+            EXPECT_NEAR(small.solve(), known.result, 1e-9) << name << known.name;
+            testing::internal::GetCapturedStdout();
+            EXPECT_EQ(small.status(), known.status) << name << known.name;
+        }
+        globalMatrix = &fresh;
+    }
+}
+
 TEST_P(SolveTest, BothBrandsAgreeOnRandomPrograms) {
     for (unsigned seed : {1u, 2u, 3u}) {
         const test::LpData lp = test::randomLp(60, 120, 3, seed, 120);
@@ -521,9 +580,8 @@ TEST_P(SolveTest, StopRequestedBeforeTheSolve) {
     Constraint* r = m.addConstraint('G', 1.0);
     m.addCoefficient(column(0, inf, 1.0), r, 1.0);
     kfx::Application::setStopRequested(true);
-    testing::internal::CaptureStdout();
     EXPECT_EQ(m.solve(), 0.0);
-    EXPECT_NE(testing::internal::GetCapturedStdout().find("solver was terminated"), std::string::npos);
+    EXPECT_TRUE(log.has("solver was terminated")) << log.text;
     EXPECT_EQ(m.status(), Stopped);
 }
 
@@ -577,9 +635,8 @@ TEST_P(SolveTest, StopRequestedDuringTheSolve) {
         }
         kfx::Application::setStopRequested(true);
     });
-    testing::internal::CaptureStdout();
     EXPECT_EQ(m.solve(), 0.0);
-    const std::string out = testing::internal::GetCapturedStdout();
+    const std::string out = log.text;
     EXPECT_EQ(m.status(), Stopped);
     EXPECT_TRUE(reentryRefused);
     EXPECT_TRUE(resetRefused);
