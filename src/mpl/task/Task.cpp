@@ -12,6 +12,7 @@
 #include <cfloat>
 #include <cmath>
 #include <cstdio>
+#include <exception>
 #include <fstream>
 #include <new>
 #include <tuple>
@@ -23,20 +24,30 @@ namespace {
 
 constexpr double taskInfinity = 1e30;
 
-/// Stops CLP (status 5) when the task's progress callback asks.
+/// Stops CLP (status 5) when the task's progress callback asks. An exception from the callback
+/// never unwinds through CLP (which would leak and leave its model half way through a solve):
+/// it stops the solve and is kept, for the task to throw once CLP has returned.
 class ProgressHandler : public ClpEventHandler {
 public:
-    ProgressHandler(ClpSimplex* model, const std::function<bool()>* callback)
-        : ClpEventHandler(model), callback_(callback) {}
+    ProgressHandler(ClpSimplex* model, const std::function<bool()>* callback, std::exception_ptr* failure)
+        : ClpEventHandler(model), callback_(callback), failure_(failure) {}
     int event(Event whichEvent) override {
-        if (*callback_ && (*callback_)())
+        if (*failure_)
             return 5;
+        try {
+            if (*callback_ && (*callback_)())
+                return 5;
+        } catch (...) {
+            *failure_ = std::current_exception();
+            return 5;
+        }
         return ClpEventHandler::event(whichEvent);
     }
     ClpEventHandler* clone() const override { return new ProgressHandler(*this); }
 
 private:
     const std::function<bool()>* callback_;
+    std::exception_ptr* failure_;
 };
 
 void toClp(Bound bound, double lower, double upper, double& l, double& u) {
@@ -133,13 +144,15 @@ struct Task::Impl {
     }
 
     std::function<bool()> progress;
+    /// An exception the progress callback threw during the solve, thrown again after it.
+    std::exception_ptr failure;
     std::function<void(const std::string&)> logCallback;
     std::ofstream logFile;
 
     void createModel() {
         model = std::make_unique<ClpSimplex>();
         model->messageHandler()->setLogLevel(0);
-        ProgressHandler handler(model.get(), &progress);
+        ProgressHandler handler(model.get(), &progress, &failure);
         model->passInEventHandler(&handler);
         clpRows = 0;
         clpColumns = 0;
@@ -563,7 +576,10 @@ Response Task::optimize() {
         d.rowsAdded = false;
         d.columnsAdded = false;
 
+        d.failure = nullptr;
         const detail::SolveOutcome outcome = detail::solveChecked(m, options);
+        if (d.failure)
+            std::rethrow_exception(std::exchange(d.failure, nullptr));
         if (outcome.recovered)
             ++d.recoveries;
         if (outcome.status == 5)

@@ -13,8 +13,11 @@
 
 #include <cmath>
 #include <fstream>
+#include <iterator>
+#include <map>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace mpl::task {
 namespace {
@@ -67,26 +70,67 @@ TEST(ProblemFiles, RegressionMpsNumbersReadBackToTheSameDoubles) {
     const std::string path = dir.filePath("program.mps").toStdString();
     ASSERT_EQ(t.writeProblem(path), Response::Ok);
 
+    // The numbers as written, read with the C library (COIN's MPS reader rounds on its own).
+    const std::string text = readAll(path);
+    std::map<std::pair<std::string, std::string>, double> entries; // (column or bound, row or column)
+    std::istringstream lines(text);
+    std::string line;
+    std::string section;
+    while (std::getline(lines, line)) {
+        if (line.empty() || line[0] == '*')
+            continue;
+        std::istringstream words(line);
+        std::vector<std::string> w{std::istream_iterator<std::string>(words), {}};
+        if (line[0] != ' ')
+            section = w[0];
+        else if (w.size() == 3 && (section == "COLUMNS" || section == "RHS"))
+            entries[{w[0], w[1]}] = std::strtod(w[2].c_str(), nullptr);
+        else if (w.size() == 4 && section == "BOUNDS")
+            entries[{w[0], w[2]}] = std::strtod(w[3].c_str(), nullptr);
+    }
+    auto written = [&](const std::string& a, const std::string& b) {
+        const auto found = entries.find({a, b});
+        return found == entries.end() ? std::nan("") : found->second;
+    };
+    for (int j = 0; j < p.columns; ++j) {
+        const std::string x = "x" + std::to_string(j);
+        if (p.objective[j] != 0.0) {
+            EXPECT_EQ(written(x, "obj"), p.objective[j]) << x;
+        }
+        for (long k = p.columnStart[j]; k < p.columnEnd[j]; ++k)
+            EXPECT_EQ(written(x, "r" + std::to_string(p.rowIndex[k])), p.value[k]) << x;
+    }
+    EXPECT_EQ(written("LO", "x0"), third);
+    EXPECT_EQ(written("UP", "x0"), 7.0 / 3.0);
+    EXPECT_EQ(written("UP", "x1"), 1.0 / 7.0);
+    EXPECT_EQ(written("FX", "x3"), tenth);
+    EXPECT_EQ(written("LO", "x4"), 2.0 / 3.0);
+    EXPECT_EQ(written("rhs", "r0"), third);
+    EXPECT_EQ(written("rhs", "r1"), 1.0 / 7.0);
+    EXPECT_EQ(written("rhs", "r2"), tenth);
+
+    // A reader takes the same program: bound kinds, senses and values.
     CoinMpsIO reader;
     reader.messageHandler()->setLogLevel(0);
-    ASSERT_EQ(reader.readMps(path.c_str(), ""), 0) << readAll(path);
+    ASSERT_EQ(reader.readMps(path.c_str(), ""), 0) << text;
     ASSERT_EQ(reader.getNumRows(), p.rows);
     ASSERT_EQ(reader.getNumCols(), p.columns);
+    auto near = [](double read, double expected) {
+        if (std::fabs(expected) >= inf)
+            return std::fabs(read) >= inf && std::signbit(read) == std::signbit(expected);
+        return std::fabs(read - expected) <= 1e-15 * std::fabs(expected);
+    };
     const CoinPackedMatrix& a = *reader.getMatrixByCol();
     for (int j = 0; j < p.columns; ++j) {
-        EXPECT_EQ(reader.getObjCoefficients()[j], p.objective[j]) << j;
-        const double lower = p.columnLower[j] <= -inf ? -reader.getInfinity() : p.columnLower[j];
-        const double upper = p.columnUpper[j] >= inf ? reader.getInfinity() : p.columnUpper[j];
-        EXPECT_EQ(reader.getColLower()[j], lower) << j;
-        EXPECT_EQ(reader.getColUpper()[j], upper) << j;
+        EXPECT_TRUE(near(reader.getObjCoefficients()[j], p.objective[j])) << j;
+        EXPECT_TRUE(near(reader.getColLower()[j], p.columnLower[j])) << j;
+        EXPECT_TRUE(near(reader.getColUpper()[j], p.columnUpper[j])) << j;
         for (long k = p.columnStart[j]; k < p.columnEnd[j]; ++k)
-            EXPECT_EQ(element(a, p.rowIndex[k], j), p.value[k]) << j << " " << p.rowIndex[k];
+            EXPECT_TRUE(near(element(a, p.rowIndex[k], j), p.value[k])) << j << " " << p.rowIndex[k];
     }
     for (int i = 0; i < p.rows; ++i) {
-        const double lower = p.rowLower[i] <= -inf ? -reader.getInfinity() : p.rowLower[i];
-        const double upper = p.rowUpper[i] >= inf ? reader.getInfinity() : p.rowUpper[i];
-        EXPECT_EQ(reader.getRowLower()[i], lower) << i;
-        EXPECT_EQ(reader.getRowUpper()[i], upper) << i;
+        EXPECT_TRUE(near(reader.getRowLower()[i], p.rowLower[i])) << i;
+        EXPECT_TRUE(near(reader.getRowUpper()[i], p.rowUpper[i])) << i;
     }
 }
 
