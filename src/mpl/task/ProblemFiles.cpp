@@ -19,8 +19,13 @@ std::string number(double v) {
     return std::string(text, result.ptr);
 }
 
-std::string rowName(int i) { return "r" + std::to_string(i); }
-std::string columnName(int j) { return "x" + std::to_string(j); }
+std::string named(char letter, int index) {
+    std::string name(1, letter);
+    name += std::to_string(index);
+    return name;
+}
+std::string rowName(int i) { return named('r', i); }
+std::string columnName(int j) { return named('x', j); }
 
 /// The bounds a bound kind leaves: open sides, and sides at or beyond 1e30, are infinite.
 void effective(Bound bound, double lower, double upper, double& lo, double& hi) {
