@@ -196,11 +196,11 @@ Shape* Part::addShape(Object* object) {
     if (!shape || !points_)
         return nullptr;
     forgetReleased(shape);
+    // A point or line a shape took because nothing held it moves to the part: one owner,
+    // written once, still named by its key where the shape uses it.
+    if (auto* holder = dynamic_cast<Shape*>(shape->parent()))
+        holder->handOver(shape);
     if (shape->isA(Point::buildId())) {
-        // A point a shape took because nothing held it moves to the part: one owner, written
-        // once, still named by its key where the shape uses it.
-        if (auto* holder = dynamic_cast<Shape*>(shape->parent()))
-            holder->handOver(shape);
         points_->add(shape);
     } else if (shape->isA(Line::buildId()))
         lines_->add(shape);

@@ -6,6 +6,7 @@
 #include "kfx/shapes/MultiArc.h"
 #include "kfx/shapes/Point.h"
 #include "kfx/shapes/PolyLine.h"
+#include "kfx/shapes/Polygon.h"
 #include "kfx/shapes/SingleArc.h"
 #include "kfx/shapes/StraightLine.h"
 
@@ -20,6 +21,7 @@ void registerShapeClasses() {
         {"kfx::MultiArc", &makePrototype<MultiArc>},
         {"kfx::PolyLine", &makePrototype<PolyLine>},
         {"kfx::CurveLine", &makePrototype<CurveLine>},
+        {"kfx::Polygon", &makePrototype<Polygon>},
     };
     static const bool done = registerClasses(rows) > 0;
     (void)done;

@@ -157,8 +157,8 @@ TEST_F(MergeTest, DoubledLineIsHandedBackOnce) {
     std::vector<kfx::Shape*> removed;
     ASSERT_TRUE(R->merge(A, removed));
     EXPECT_EQ(removed, (std::vector<kfx::Shape*>{AC}));
-    EXPECT_EQ(below->line(0), RC);
-    EXPECT_EQ(above->line(0), RC);
+    EXPECT_EQ(below->lines().front(), RC);
+    EXPECT_EQ(above->lines().front(), RC);
     EXPECT_EQ(AC->firstPoint(), A);
     EXPECT_EQ(AC->observers()->count(), 0u);
 }
