@@ -3,6 +3,7 @@
 #include "kfx/app/Project.h"
 #include "kfx/core/Compare.h"
 #include "kfx/core/Diagnostic.h"
+#include "kfx/core/Exception.h"
 #include "kfx/object/PEAttribute.h"
 #include "kfx/object/XmlAttrib.h"
 #include "kfx/shapes/ConstructionLine.h"
@@ -10,6 +11,7 @@
 #include "kfx/shapes/Point.h"
 #include "kfx/shapes/StraightLine.h"
 
+#include <QCoreApplication>
 #include <QDomDocument>
 
 #include <algorithm>
@@ -647,6 +649,66 @@ std::vector<geometry::Point>& Facet::offsetOutline(std::vector<geometry::Point>&
 }
 
 // ---- internal points ----
+
+const std::vector<ConcaveHandler::Part>& Facet::splitConcave(const std::vector<geometry::Point>& outline) {
+    concaveHandler_.reset();
+    if (!ConcaveHandler::factory())
+        throw Exception("Concave solids cannot be split: no concave handler is installed.");
+    concaveHandler_ = ConcaveHandler::factory()(outline);
+    if (!concaveHandler_)
+        throw Exception("Concave solids cannot be split: no concave handler is installed.");
+    try {
+        return concaveHandler_->split();
+    } catch (const Exception& e) {
+        if (e.code() == 1002)
+            throw Exception(
+                QCoreApplication::translate(
+                    "kfx::Facet",
+                    "Maximum number of concave parts in %1 - This is normally due to numerical tolerance "
+                    "issues relating to almost collinear elements in the boundary of the specified Solid. "
+                    "Rounding the coordinates to a reasonable accuracy eg 4 to 6 significant figures will "
+                    "normally resolve this issue.")
+                    .arg(name())
+                    .toUtf8()
+                    .constData(),
+                1002);
+        if (e.code() == 1003)
+            throw Exception(QCoreApplication::translate(
+                                "kfx::Facet", "Missing boundary in concave area splitting algorithm for %1.")
+                                .arg(name())
+                                .toUtf8()
+                                .constData(),
+                            1003);
+        throw;
+    }
+}
+
+void Facet::splitConcave() {
+    std::vector<geometry::Point> outline;
+    for (const Point* p : points_)
+        if (p)
+            outline.push_back(at(p));
+    splitConcave(outline);
+}
+
+void Facet::createInternalPoints(NodeList& out, const geometry::Vector& spacing, bool flag) {
+    if (!concaveHandler_)
+        return;
+    std::vector<geometry::Point> positions;
+    concaveHandler_->internalPoints(positions, spacing.x(), spacing.y());
+    for (const geometry::Point& p : positions)
+        out.addNode(p, flag);
+}
+
+void Facet::createAllInternalPoints(NodeList& out, const geometry::Vector& spacing) {
+    createInternalPoints(out, spacing, false);
+    for (Point* p : points_)
+        if (p)
+            p->createInternalPoints(out, spacing, false);
+    for (Line* l : lines_)
+        if (l)
+            l->createInternalPoints(out, spacing, false);
+}
 
 double Facet::fillPointsNumber(const geometry::Vector& spacing) {
     (void)spacing;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "geometry/StraightLine.h"
+#include "kfx/shapes/ConcaveHandler.h"
 #include "kfx/shapes/Shape.h"
 
 #include <QString>
@@ -127,6 +128,17 @@ public:
     std::vector<geometry::Point>& offsetOutline(std::vector<geometry::Point>& out, double d) const;
 
     // ---- internal points ----
+    /// Splits the outline into convex parts with a new handler, which replaces the last one. The
+    /// handler's failures reach the caller; codes 1002 and 1003 name the facet.
+    const std::vector<ConcaveHandler::Part>& splitConcave(const std::vector<geometry::Point>& outline);
+    /// Splits the facet's own outline.
+    void splitConcave();
+    /// The handler of the last split; null when the facet was never split.
+    ConcaveHandler* getConcaveHandler() const { return concaveHandler_.get(); }
+    /// Nodes at the internal points of the split outline; nothing when the facet was never split.
+    void createInternalPoints(NodeList& out, const geometry::Vector& spacing, bool flag) override;
+    /// The facet's internal points, then those of its points and of its lines.
+    void createAllInternalPoints(NodeList& out, const geometry::Vector& spacing) override;
     double fillPointsNumber(const geometry::Vector& spacing) override;
     /// Grid points at the spacing strictly inside, with their diagonal neighbours 0.618 of a step
     /// away inside too. The grid's border lines are never used.
@@ -183,6 +195,7 @@ protected:
 
 private:
     std::map<QString, QString> facetValues_;
+    std::unique_ptr<ConcaveHandler> concaveHandler_;
     double thickness_ = 2500.0;
     double thicknessFactor_ = 1.0;
     bool ofPoints_ = true;

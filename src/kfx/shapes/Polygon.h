@@ -66,6 +66,8 @@ public:
     void addPointsAndLines(const std::vector<Point*>& points, const std::vector<Line*>& lines);
     /// Builds the lines of a polygon that has points but no lines.
     void rebuildLines();
+    /// A polygon is shown unless the file says otherwise.
+    bool defaultShown() const override { return true; }
     bool isPickable() const { return pickable_; }
     bool setPickable(bool pickable) {
         pickable_ = pickable;

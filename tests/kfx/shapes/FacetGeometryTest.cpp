@@ -1,6 +1,7 @@
 #include "PolygonFixture.h"
 
 #include "kfx/core/Diagnostic.h"
+#include "kfx/core/Exception.h"
 
 #include <cmath>
 
@@ -265,4 +266,69 @@ TEST_F(PolygonTest, EditsKeepListsAndRegistrationsInStep) {
     EXPECT_TRUE(facet->alignPointsWithLines());
     EXPECT_EQ(facet->point(0), q->point(0));
     delete facet;
+}
+
+namespace {
+/// A handler that answers one part (the outline) or fails with a chosen code, and counts how
+/// many handlers are alive.
+class FakeHandler : public kfx::ConcaveHandler {
+public:
+    FakeHandler(const std::vector<geometry::Point>& outline, int failure) : failure_(failure) {
+        parts_.push_back(outline);
+        ++alive;
+    }
+    ~FakeHandler() override { --alive; }
+    const std::vector<Part>& split() override {
+        if (failure_)
+            throw kfx::Exception("split failed", failure_);
+        return parts_;
+    }
+    const std::vector<Part>& parts() override { return parts_; }
+    void internalPoints(std::vector<geometry::Point>& out, double dx, double dy) override {
+        out.emplace_back(dx, dy, 0.0);
+    }
+    static inline int alive = 0;
+
+private:
+    std::vector<Part> parts_;
+    int failure_;
+};
+} // namespace
+
+TEST_F(PolygonTest, ConcaveSplitsReplaceTheHandlerAndNameTheFacet) {
+    kfx::Polygon* p = polygon(unitSquare);
+    EXPECT_EQ(p->getConcaveHandler(), nullptr);
+    int failure = 0;
+    kfx::ConcaveHandler::factory() = [&failure](const std::vector<geometry::Point>& outline) {
+        return std::make_unique<FakeHandler>(outline, failure);
+    };
+    p->splitConcave();
+    ASSERT_NE(p->getConcaveHandler(), nullptr);
+    EXPECT_EQ(p->getConcaveHandler()->parts().front().size(), 4u);
+    p->splitConcave();
+    EXPECT_EQ(FakeHandler::alive, 1); // the second split replaced the first handler
+
+    struct Case {
+        int code;
+        const char* words;
+    };
+    for (const Case& c :
+         {Case{1002, "Maximum number of concave parts in"},
+          Case{1003, "Missing boundary in concave area splitting algorithm for"}, Case{7, "split failed"}}) {
+        failure = c.code;
+        try {
+            p->splitConcave();
+            ADD_FAILURE() << c.code;
+        } catch (const kfx::Exception& e) {
+            EXPECT_EQ(e.code(), c.code);
+            EXPECT_TRUE(QString(e.what()).contains(c.words)) << e.what();
+            if (c.code != 7)
+                EXPECT_TRUE(QString(e.what()).contains(p->name())) << e.what();
+        }
+        EXPECT_NE(p->getConcaveHandler(), nullptr); // the new handler stays
+    }
+    kfx::ConcaveHandler::factory() = nullptr;
+    EXPECT_THROW(p->splitConcave(), kfx::Exception);
+    EXPECT_EQ(p->getConcaveHandler(), nullptr);
+    EXPECT_EQ(FakeHandler::alive, 0);
 }

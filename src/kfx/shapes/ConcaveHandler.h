@@ -1,0 +1,36 @@
+#pragma once
+
+#include "geometry/Point.h"
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace kfx {
+
+/// The split of a facet's closed outline into convex parts, with the internal points laid over
+/// them. Geometry management provides the splitting; a facet owns the handler of its last split.
+class ConcaveHandler {
+public:
+    /// One convex part: its corner positions in outline order.
+    using Part = std::vector<geometry::Point>;
+    /// Makes a handler for a closed outline; throws kfx::Exception for an outline it cannot take
+    /// (code 1004: fewer than three distinct points; 1028: almost coincident points).
+    using Factory =
+        std::function<std::unique_ptr<ConcaveHandler>(const std::vector<geometry::Point>& outline)>;
+
+    virtual ~ConcaveHandler() = default;
+
+    /// Splits the outline; the parts stay the handler's. Throws kfx::Exception on failure (1002:
+    /// too many parts, 1003: a missing boundary, other codes of its own).
+    virtual const std::vector<Part>& split() = 0;
+    /// The parts, split on first use.
+    virtual const std::vector<Part>& parts() = 0;
+    /// Appends the points inside the split outline at the spacings.
+    virtual void internalPoints(std::vector<geometry::Point>& out, double dx, double dy) = 0;
+
+    /// The factory that geometry management installs; empty until then.
+    static Factory& factory();
+};
+
+} // namespace kfx
