@@ -322,8 +322,9 @@ TEST_F(PolygonTest, ConcaveSplitsReplaceTheHandlerAndNameTheFacet) {
         } catch (const kfx::Exception& e) {
             EXPECT_EQ(e.code(), c.code);
             EXPECT_TRUE(QString(e.what()).contains(c.words)) << e.what();
-            if (c.code != 7)
+            if (c.code != 7) {
                 EXPECT_TRUE(QString(e.what()).contains(p->name())) << e.what();
+            }
         }
         EXPECT_NE(p->getConcaveHandler(), nullptr); // the new handler stays
     }
