@@ -1,14 +1,19 @@
 #include "kfx/shapes/ShapeClasses.h"
 
 #include "kfx/object/Registration.h"
+#include "kfx/shapes/Circle.h"
+#include "kfx/shapes/Column.h"
 #include "kfx/shapes/ConstructionLine.h"
 #include "kfx/shapes/CurveLine.h"
 #include "kfx/shapes/MultiArc.h"
 #include "kfx/shapes/Point.h"
 #include "kfx/shapes/PolyLine.h"
 #include "kfx/shapes/Polygon.h"
+#include "kfx/shapes/PolygonWaterTable.h"
+#include "kfx/shapes/Quadrilateral.h"
 #include "kfx/shapes/SingleArc.h"
 #include "kfx/shapes/StraightLine.h"
+#include "kfx/shapes/Triangle.h"
 
 namespace kfx {
 
@@ -22,9 +27,16 @@ void registerShapeClasses() {
         {"kfx::PolyLine", &makePrototype<PolyLine>},
         {"kfx::CurveLine", &makePrototype<CurveLine>},
         {"kfx::Polygon", &makePrototype<Polygon>},
+        {"kfx::PolygonWaterTable", &makePrototype<PolygonWaterTable>},
+        {"kfx::Quadrilateral", &makePrototype<Quadrilateral>},
+        {"kfx::Column", &makePrototype<Column>},
+        {"kfx::Circle", &makePrototype<Circle>},
+        {"kfx::Triangle", &makePrototype<Triangle>},
     };
     static const bool done = registerClasses(rows) > 0;
     (void)done;
+    // A column is only ever made by code: the registry hands none out and none is written.
+    Column::classFlag() = false;
 }
 
 } // namespace kfx

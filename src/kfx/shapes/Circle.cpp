@@ -1,0 +1,115 @@
+#include "kfx/shapes/Circle.h"
+
+#include "kfx/core/Compare.h"
+#include "kfx/object/PEAttribute.h"
+#include "kfx/object/XmlAttrib.h"
+#include "kfx/shapes/Point.h"
+
+#include <QDomDocument>
+
+#include <cmath>
+#include <numbers>
+
+namespace kfx {
+
+namespace {
+const QString circleClass = QStringLiteral("kfx::Circle");
+const QString circleTag = QStringLiteral("kfx_Circle");
+} // namespace
+
+KFX_DEFINE_OBJECT(Circle, Facet)
+
+void Circle::describeAttributes(AttributeSet& lists) {
+    lists.xml.push_back(
+        XmlAttribute<Circle, double>::make(&Circle::radius, &Circle::setRadius, "rad", circleTag));
+    lists.xml.push_back(XmlAttributePointer<Circle, Point>::make(
+        &Circle::centroidPoint, &Circle::setCentroidPoint, "cent", circleTag));
+    lists.pe.push_back(new PEAttribute<Circle, double>(&Circle::radius, &Circle::setRadius, "The radius",
+                                                       "The radius", "The radius of this Circle"));
+    lists.pe.push_back(PEAttributePointerReadOnly<Circle, Point>::make(&Circle::centroidPoint, "The centroid",
+                                                                       "The centroid of this Circle"));
+}
+
+Circle::Circle() = default;
+Circle::Circle(int prototype) : Facet(prototype) {}
+Circle::~Circle() { detachFromPointsAndLines(); }
+
+void Circle::remove() {
+    if (holdCount() != 0 || isObserved())
+        return;
+    if (auto* owner = dynamic_cast<Object*>(parent()))
+        owner->removeChild(this);
+    detachFromPointsAndLines();
+    Point* centre = centre_;
+    centre_ = nullptr;
+    if (centre)
+        centre->remove();
+    kfx::Shape::remove();
+}
+
+void Circle::addObserver() { observe(centre_); }
+
+void Circle::detachFromPointsAndLines() {
+    if (centre_ && centre_->observers()->contains(this))
+        centre_->observers()->remove(this);
+}
+
+void Circle::forgetShape(kfx::Shape* gone) {
+    if (gone == centre_)
+        centre_ = nullptr;
+}
+
+void Circle::setCentroidPoint(Point* point) {
+    if (point == centre_)
+        return;
+    detachFromPointsAndLines();
+    centre_ = point;
+    addObserver();
+}
+
+QDomElement Circle::xmlElement(QDomDocument& document, QDomNode& given, bool) {
+    return nestedLevelElement(document, circleTag, circleClass, staticXmlAttributes(),
+                              [&] { return Facet::xmlElement(document, given, false); });
+}
+
+bool Circle::readXml(const QDomElement& given, bool reportUnknown) {
+    return readNestedLevel(given, reportUnknown, circleTag, circleClass, staticXmlAttributes(), circleValues_,
+                           QString(),
+                           [&](const QDomElement& below) { return Facet::readXml(below, reportUnknown); });
+}
+
+bool Circle::applyXml() {
+    applyAttributes(*this, circleClass, circleValues_);
+    const bool ok = Facet::applyXml();
+    applyChildren();
+    addObserver();
+    return ok;
+}
+
+void Circle::applyOverrides() {
+    overrideNestedLevel(circleClass, [&] { Facet::applyOverrides(); });
+    addObserver();
+}
+
+BoundingBox Circle::boundingBox() const {
+    BoundingBox box;
+    if (centre_)
+        box.addBall(geometry::Point(centre_->x(), centre_->y(), centre_->z()), std::fabs(radius_));
+    return box;
+}
+
+geometry::Point Circle::centroid() const {
+    if (!centre_)
+        return geometry::Point(1e30, 1e30, 1e30);
+    return geometry::Point(centre_->x(), centre_->y(), centre_->z());
+}
+
+double Circle::signedArea() const { return std::numbers::pi * radius_ * radius_; }
+
+bool Circle::isInternal(const geometry::Point& p) {
+    if (!centre_)
+        return false;
+    return compare((p - *centre_).length(), "<", radius_);
+}
+
+} // namespace kfx

@@ -1,0 +1,209 @@
+#include "kfx/shapes/Quadrilateral.h"
+
+#include "kfx/core/Compare.h"
+#include "kfx/object/Prototype.h"
+#include "kfx/object/XmlAttrib.h"
+#include "kfx/object/XmlIO.h"
+#include "kfx/shapes/Line.h"
+#include "kfx/shapes/Point.h"
+
+#include <QDomDocument>
+
+#include <cmath>
+
+namespace kfx {
+
+namespace {
+const QString quadClass = QStringLiteral("kfx::Quadrilateral");
+const QString quadTag = QStringLiteral("kfx_Quadrilateral");
+
+geometry::Point at(const Point* p) { return geometry::Point(p->x(), p->y(), p->z()); }
+
+double heron(const geometry::Point& a, const geometry::Point& b, const geometry::Point& c) {
+    const double x = a.distance(b), y = b.distance(c), z = c.distance(a);
+    const double s = (x + y + z) / 2;
+    const double q = s * (s - x) * (s - y) * (s - z);
+    return q > 0.0 ? std::sqrt(q) : 0.0;
+}
+} // namespace
+
+KFX_DEFINE_OBJECT(Quadrilateral, Facet)
+
+void Quadrilateral::describeAttributes(AttributeSet& lists) {
+    lists.xml.push_back(XmlAttributePointer<Quadrilateral, Point>::make(
+        &Quadrilateral::corner0, &Quadrilateral::setCorner0, "p1", quadTag));
+    lists.xml.push_back(XmlAttributePointer<Quadrilateral, Point>::make(
+        &Quadrilateral::corner1, &Quadrilateral::setCorner1, "p2", quadTag));
+    lists.xml.push_back(XmlAttributePointer<Quadrilateral, Point>::make(
+        &Quadrilateral::corner2, &Quadrilateral::setCorner2, "p3", quadTag));
+    lists.xml.push_back(XmlAttributePointer<Quadrilateral, Point>::make(
+        &Quadrilateral::corner3, &Quadrilateral::setCorner3, "p4", quadTag));
+}
+
+Quadrilateral::Quadrilateral() { makeCorners(nullptr); }
+
+Quadrilateral::Quadrilateral(const geometry::Point& p0, const geometry::Point& p1, const geometry::Point& p2,
+                             const geometry::Point& p3) {
+    const geometry::Point positions[4] = {p0, p1, p2, p3};
+    makeCorners(positions);
+}
+
+Quadrilateral::Quadrilateral(int prototype) : Facet(prototype) {}
+
+Quadrilateral::~Quadrilateral() {
+    detachFromPointsAndLines();
+    releaseHeldGeometry();
+}
+
+void Quadrilateral::makeCorners(const geometry::Point* positions) {
+    setOfPoints(true);
+    for (int i = 0; i < 4; ++i) {
+        auto* p = positions ? new Point(positions[i]) : new Point(0.0, 0.0, 0.0);
+        holdGeometry(p);
+        points_.push_back(p);
+    }
+    lines_.assign(4, nullptr);
+    addObserver();
+}
+
+Point* Quadrilateral::corner(int i) const {
+    return i >= 0 && i < static_cast<int>(points_.size()) ? points_[static_cast<std::size_t>(i)] : nullptr;
+}
+
+void Quadrilateral::setCorner(int i, Point* point) {
+    if (i < 0 || i > 3 || !point)
+        return;
+    if (points_.size() < 4)
+        points_.resize(4, nullptr);
+    Point* old = points_[static_cast<std::size_t>(i)];
+    if (old == point)
+        return;
+    // Linked and unlinked like every corner change, so that a corner in use cannot be removed
+    // and a former corner is not left observed.
+    points_[static_cast<std::size_t>(i)] = point;
+    observe(point);
+    if (old && pointIndex(old) < 0 && old->observers()->contains(this))
+        old->observers()->remove(this);
+    dropCorner(old);
+}
+
+void Quadrilateral::dropCorner(Point* old) {
+    if (!old || pointIndex(old) >= 0 || old->parent() != static_cast<Parent*>(this) || old->isObserved())
+        return;
+    handOver(old);
+    delete old;
+}
+
+// ---- XML ----
+
+QDomElement Quadrilateral::xmlElement(QDomDocument& document, QDomNode& given, bool) {
+    if (!isRegistered())
+        return QDomElement();
+    // Corners and lines that nothing holds are kept and written with the element.
+    for (Point* p : points_)
+        holdGeometry(p);
+    for (Line* l : lines_)
+        holdGeometry(l);
+    return nestedLevelElement(document, quadTag, quadClass, staticXmlAttributes(),
+                              [&] { return Facet::xmlElement(document, given, false); });
+}
+
+bool Quadrilateral::readXml(const QDomElement& given, bool reportUnknown) {
+    const QDomElement element = given.tagName() == quadTag ? given : XmlIO::findElement(quadTag, given);
+    if (element.isNull())
+        return false;
+    readAttributes(element, *this, quadClass, quadClass, staticXmlAttributes(), quadValues_, reportUnknown,
+                   QString());
+    const bool ok = Facet::readXml(element.firstChildElement(), reportUnknown);
+    // The corners made with the quadrilateral stay until the file's corners replace them.
+    for (QDomElement child = element.firstChildElement().nextSiblingElement(); !child.isNull();
+         child = child.nextSiblingElement()) {
+        const QString className = QString(child.tagName()).replace(QLatin1Char('_'), QStringLiteral("::"));
+        Object* object = Prototype::instance().create(className);
+        if (!object) {
+            XmlAttrib::reportFailure(
+                QString("%1: element %2 of an unknown class was skipped").arg(quadClass, child.tagName()));
+            continue;
+        }
+        object->readXml(child, true);
+        adoptReferenced(object);
+    }
+    return ok;
+}
+
+bool Quadrilateral::applyXml() {
+    applyAttributes(*this, quadClass, quadValues_);
+    const bool ok = Facet::applyXml();
+    applyChildren();
+    addObserver();
+    return ok;
+}
+
+void Quadrilateral::applyOverrides() {
+    overrideNestedLevel(quadClass, [&] { Facet::applyOverrides(); });
+    addObserver();
+}
+
+// ---- geometry ----
+
+bool Quadrilateral::is2d() const {
+    const Point* p[4] = {corner(0), corner(1), corner(2), corner(3)};
+    for (const Point* q : p)
+        if (!q)
+            return false;
+    for (int i = 0; i < 4; ++i)
+        for (int j = i + 1; j < 4; ++j)
+            if (*p[i] == *p[j])
+                return true;
+    const geometry::Vector n = (at(p[1]) - at(p[3])).crossProduct(at(p[2]) - at(p[3]));
+    const double d = (at(p[0]) - at(p[3])).dot(n) / n.length();
+    return compare(d, "==", 0.0);
+}
+
+double Quadrilateral::signedArea() const {
+    const Point* p[4] = {corner(0), corner(1), corner(2), corner(3)};
+    for (const Point* q : p)
+        if (!q)
+            return 1e30;
+    if (!is2d()) {
+        for (int i = 1; i < 4; ++i)
+            if (p[i]->y() != p[0]->y() || p[i]->z() != p[0]->z())
+                return 1e30;
+        return 0.0;
+    }
+    const double area = heron(at(p[0]), at(p[1]), at(p[2])) + heron(at(p[0]), at(p[2]), at(p[3]));
+    // The sense of the corners gives the sign, as for every facet.
+    return Facet::signedArea() < 0.0 ? -area : area;
+}
+
+geometry::Point Quadrilateral::centroid() const {
+    const Point* p[4] = {corner(0), corner(1), corner(2), corner(3)};
+    for (const Point* q : p)
+        if (!q)
+            return geometry::Point(1e30, 1e30, 1e30);
+    if (!is2d())
+        for (int i = 1; i < 4; ++i)
+            if (p[i]->y() != p[0]->y() || p[i]->z() != p[0]->z())
+                return geometry::Point(1e30, 1e30, 1e30);
+    const geometry::Point c1 = (at(p[0]) + at(p[1]) + at(p[2])) / 3.0;
+    const geometry::Point c2 = (at(p[0]) + at(p[2]) + at(p[3])) / 3.0;
+    const double a1 = (at(p[1]) - at(p[0])).crossProduct(at(p[2]) - at(p[0])).length() / 2;
+    const double a2 = (at(p[2]) - at(p[0])).crossProduct(at(p[3]) - at(p[0])).length() / 2;
+    const double w = a1 == a2 ? 0.5 : (a2 == 0.0 ? 0.0 : 1.0 / (a1 / a2 + 1.0));
+    return c1 + (c2 - c1) * w;
+}
+
+bool Quadrilateral::isLine() const {
+    const Point* p[4] = {corner(0), corner(1), corner(2), corner(3)};
+    for (const Point* q : p)
+        if (!q)
+            return false;
+    const ToleranceGuard guard(0.001);
+    if (*p[0] == *p[1] && *p[2] == *p[3])
+        return true;
+    if (*p[1] != *p[2])
+        return false;
+    return *p[0] == *p[3];
+}
+
+} // namespace kfx
