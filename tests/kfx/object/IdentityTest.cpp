@@ -48,6 +48,8 @@ TEST(Identity, NamesAreQualifiedClassNames) {
 }
 
 TEST(Identity, SecondBaseRegistrationIsReportedAndKeepsTheFirst) {
+    // The first registration happens on first use; this case must not rely on an earlier one.
+    ASSERT_TRUE(Thing::buildId().isA(kfx::Object::buildId()));
     const int before = kfx::diagnosticCount();
     EXPECT_FALSE(Id::registerBase(&typeid(Thing), &typeid(Stray), "test"));
     EXPECT_EQ(kfx::diagnosticCount(), before + 1);
