@@ -16,8 +16,9 @@ std::size_t at(int i) { return static_cast<std::size_t>(i); }
 GeometrySolver::GeometrySolver(int variables, int constraints, int equalities)
     : n_(std::max(variables, 0)), m_(std::max(constraints, 0)), k_(std::clamp(equalities, 0, n_)),
       active_(at(m_), 0), activeList_(at(n_), 0), solution_(at(2 * n_), 0.0), trial_(at(2 * n_), 0.0),
-      step_(at(2 * n_), 0.0), gradient_(at(n_), 0.0), rhs_(at(2 * n_), 0.0), zero_(at(n_), 0.0), h_(n_, n_),
-      kkt_(2 * n_, 2 * n_), j_(m_, n_), work_(2 * n_, 2 * n_ + 1) {
+      step_(at(2 * n_), 0.0), gradient_(at(n_), 0.0), rhs_(at(2 * n_), 0.0), zero_(at(n_), 0.0),
+      variableScale_(at(n_), 1.0), constraintScale_(at(m_), 1.0), h_(n_, n_), kkt_(2 * n_, 2 * n_),
+      j_(m_, n_), work_(2 * n_, 2 * n_ + 1) {
     k_ = std::min(k_, m_);
 }
 
@@ -40,10 +41,39 @@ void GeometrySolver::initialise(const double* start) {
     j_.clear();
 }
 
+void GeometrySolver::scaleProblem() {
+    // Each variable is measured in units that give the Hessian a unit diagonal, the objective is
+    // divided by the square of the longest of those units, and each constraint row is normalised.
+    // Pivots and multipliers are then of order one whatever the size of the shapes, so that the
+    // pivot floor and the multiplier tolerance mean the same for a millimetre and a kilometre.
+    double longest = 0.0;
+    for (int i = 0; i < n_; ++i) {
+        const double d = h_.row(i)[i];
+        variableScale_[at(i)] = d > 0.0 && std::isfinite(d) ? std::sqrt(d) : 1.0;
+        longest = std::max(longest, variableScale_[at(i)]);
+    }
+    objectiveScale_ = longest > 0.0 ? longest : 1.0;
+    for (int i = 0; i < n_; ++i)
+        for (int j = 0; j < n_; ++j)
+            h_.row(i)[j] /= variableScale_[at(i)] * variableScale_[at(j)];
+    for (int c = 0; c < m_; ++c) {
+        double norm = 0.0;
+        for (int j = 0; j < n_; ++j) {
+            j_.row(c)[j] *= objectiveScale_ / variableScale_[at(j)];
+            norm += j_.row(c)[j] * j_.row(c)[j];
+        }
+        norm = std::sqrt(norm);
+        constraintScale_[at(c)] = norm > 0.0 && std::isfinite(norm) ? norm : 1.0;
+        for (int j = 0; j < n_; ++j)
+            j_.row(c)[j] /= constraintScale_[at(c)];
+    }
+}
+
 bool GeometrySolver::solve(const double* start) {
     initialise(start);
     hessian(h_.table());
     constraintGradients(j_.table());
+    scaleProblem();
     for (int iteration = 0;;) {
         if (!solveStep())
             return false;
@@ -71,9 +101,11 @@ bool GeometrySolver::solveStep() {
         }
     }
     for (int i = 0; i < n_; ++i)
-        rhs_[at(i)] = gradient_[at(i)];
-    for (int a = 0; a < activeCount_; ++a)
-        rhs_[at(n_ + a)] = constraint(activeList_[at(a)], zero_.data());
+        rhs_[at(i)] = gradient_[at(i)] / (variableScale_[at(i)] * objectiveScale_);
+    for (int a = 0; a < activeCount_; ++a) {
+        const int c = activeList_[at(a)];
+        rhs_[at(n_ + a)] = constraint(c, zero_.data()) / constraintScale_[at(c)];
+    }
 
     if (!solveLinearSystem(step_.data(), work_.table(), kkt_.table(), rhs_.data(), p, pivotTolerance)) {
         // A singular Hessian (parallel segments): regularise the diagonal and solve once more.
@@ -82,6 +114,11 @@ bool GeometrySolver::solveStep() {
             kkt_.row(i)[i] += shift;
         solveLinearSystem(step_.data(), work_.table(), kkt_.table(), rhs_.data(), p, pivotTolerance);
     }
+    // Back to the caller's units: the variables, then each active constraint's multiplier.
+    for (int i = 0; i < n_; ++i)
+        step_[at(i)] *= objectiveScale_ / variableScale_[at(i)];
+    for (int a = 0; a < activeCount_; ++a)
+        step_[at(n_ + a)] *= objectiveScale_ * objectiveScale_ / constraintScale_[at(activeList_[at(a)])];
     return p == 0 || !isNotANumber(step_[0]);
 }
 
@@ -117,7 +154,9 @@ GeometrySolver::Progress GeometrySolver::updateActiveSet() {
     int release = -1;
     double largest = 0.0;
     for (int a = k_; a < activeCount_; ++a) {
-        const double mu = solution_[at(n_ + a)];
+        // Compared in the scaled problem's units, where multipliers are of order one.
+        const double mu = solution_[at(n_ + a)] * constraintScale_[at(activeList_[at(a)])] /
+                          (objectiveScale_ * objectiveScale_);
         if (release < 0 || mu > largest) {
             release = a;
             largest = mu;

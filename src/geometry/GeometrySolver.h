@@ -53,6 +53,7 @@ private:
     void initialise(const double* start);
     void rebuildActiveList();
     enum class Progress { Continue, Converged, Failed };
+    void scaleProblem();
     bool solveStep();
     Progress updateActiveSet();
 
@@ -70,6 +71,9 @@ private:
     std::vector<double> gradient_;
     std::vector<double> rhs_;
     std::vector<double> zero_;
+    std::vector<double> variableScale_;
+    std::vector<double> constraintScale_;
+    double objectiveScale_ = 1.0;
     NMatrix h_;
     NMatrix kkt_;
     NMatrix j_;
