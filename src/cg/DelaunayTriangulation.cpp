@@ -181,6 +181,23 @@ bool DelaunayTriangulation::compute() {
         cx += px / n;
         cy += py / n;
     }
+    // The heights are scaled to the range of x and y (what qhull's option Qbb does): the lower
+    // facets stay the same, but nodes far apart no longer give heights that swamp the
+    // differences between neighbouring nodes.
+    double span = 0.0;
+    for (int i = 0; i < n; ++i) {
+        const std::size_t k = 3 * static_cast<std::size_t>(i);
+        span = std::max({span, std::fabs(lifted[k]), std::fabs(lifted[k + 1])});
+    }
+    if (maxZ > minZ && span > 0.0) {
+        const double factor = span / (maxZ - minZ);
+        for (int i = 0; i < n; ++i) {
+            double& z = lifted[3 * static_cast<std::size_t>(i) + 2];
+            z = (z - minZ) * factor;
+        }
+        maxZ = span;
+        minZ = 0.0;
+    }
     int count = n;
     if (liftedCoplanar(lifted, n)) {
         lifted[2] += 1e-12;
@@ -202,7 +219,13 @@ bool DelaunayTriangulation::compute() {
     auto qhState = std::make_unique<qhT>();
     qhT* qh = qhState.get();
     qh_zero(qh, err.file());
+    // The full check of the result (Tcv) tests every point against every facet, which grows with
+    // the square of the node count: a debug build runs it, a release build does not.
+#ifdef NDEBUG
+    char options[] = "qhull s ";
+#else
     char options[] = "qhull s Tcv ";
+#endif
     // qh_new_qhull keeps qhull's error exit inside itself and answers its exit code: no long
     // jump crosses this frame.
     const int exitCode = qh_new_qhull(qh, 3, count, lifted.data(), False, options, out.file(), err.file());

@@ -8,6 +8,8 @@
 #include <array>
 #include <cmath>
 #include <memory>
+#include <random>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -141,7 +143,7 @@ TEST(DelaunayTriangulation, NodeWithoutFiniteCoordinatesIsRefused) {
 TEST(DelaunayTriangulation, HullFailureIsReportedQuietly) {
     // Nearly collinear over a long span: off the line by more than the tolerance, yet too flat for
     // the hull computation, which gives up. Its message is kept, never written to the console.
-    Fixture f({{0, 0}, {1e6, 0}, {5e5, 2e-6}, {3e5, 0}, {7e5, 0}});
+    Fixture f({{0, 0}, {1e9, 0}, {5e8, 1e-5}, {3e8, 1e-5}, {7e8, 1e-5}});
     testing::internal::CaptureStdout();
     testing::internal::CaptureStderr();
     const bool ok = f.t.compute();
@@ -287,6 +289,55 @@ TEST(DelaunayTriangulation, CocircularSetsAreFannedIntoTriangles) {
     ASSERT_TRUE(o.t.compute()) << o.t.errorText().toStdString();
     EXPECT_EQ(o.t.faces().size(), 6u);
     EXPECT_NEAR(totalArea(o.t), 2.0 * std::sqrt(2.0), 1e-9);
+}
+
+TEST(DelaunayTriangulation, RegressionClustersFarApartKeepEveryNodeAndStayDelaunay) {
+    // Two 10 m clusters, from 1 km to 1000 km apart. Without scaling the lifted height, the hull
+    // lost most of the nodes of the farthest pair and kept faces that were not Delaunay.
+    for (const double gap : {1e3, 1e5, 1e6}) {
+        SCOPED_TRACE(gap);
+        std::mt19937 random(11);
+        std::uniform_real_distribution<double> within(0.0, 10.0);
+        std::vector<std::pair<double, double>> xy;
+        for (int i = 0; i < 100; ++i)
+            xy.emplace_back(within(random) + (i < 50 ? 0.0 : gap), within(random));
+        Fixture f(xy);
+        ASSERT_TRUE(f.t.compute()) << f.t.errorText().toStdString();
+        std::set<int> used;
+        for (const auto& face : f.t.faces()) {
+            EXPECT_GT(signedArea(f.t, face), 0.0);
+            // No node strictly inside the circle, tested about the face's first node in long
+            // double so that the check itself does not round away what it looks for.
+            using R = long double;
+            const R ox = f.t.x(face.node(0)), oy = f.t.y(face.node(0));
+            R px[3], py[3];
+            for (int k = 0; k < 3; ++k) {
+                used.insert(face.node(k));
+                px[k] = f.t.x(face.node(k)) - ox;
+                py[k] = f.t.y(face.node(k)) - oy;
+            }
+            const R orient = px[1] * py[2] - px[2] * py[1];
+            for (int i = 0; i < f.t.numNodes(); ++i) {
+                const R qx = f.t.x(i) - ox, qy = f.t.y(i) - oy;
+                R m[3][3];
+                for (int k = 0; k < 3; ++k) {
+                    const R dx = px[k] - qx, dy = py[k] - qy;
+                    m[k][0] = dx;
+                    m[k][1] = dy;
+                    m[k][2] = dx * dx + dy * dy;
+                }
+                const R det = m[0][0] * (m[1][1] * m[2][2] - m[1][2] * m[2][1]) -
+                              m[0][1] * (m[1][0] * m[2][2] - m[1][2] * m[2][0]) +
+                              m[0][2] * (m[1][0] * m[2][1] - m[1][1] * m[2][0]);
+                // det > 0 for a node inside the circle of an anticlockwise face; the allowance is
+                // relative to the face's own size.
+                EXPECT_LE(det, 1e-9L * orient * face.radius() * face.radius())
+                    << "node " << i << " inside the circle of face " << face.node(0) << ", " << face.node(1)
+                    << ", " << face.node(2);
+            }
+        }
+        EXPECT_EQ(used.size(), 100u);
+    }
 }
 
 } // namespace
