@@ -39,6 +39,14 @@ bool mayMeet(const IntersectLine& p, const IntersectLine& q) {
              apart(a.z(), b.z(), c.z(), d.z()));
 }
 
+/// Whether a link of the node holds the line: a line linked at both its nodes can bound a loop.
+bool isLinkedAt(const IntersectPoint* node, const IntersectLine* line) {
+    if (!node)
+        return false;
+    return std::any_of(node->links().begin(), node->links().end(),
+                       [line](const auto& link) { return link->first == line || link->second == line; });
+}
+
 bool joins(const IntersectLine* line, const IntersectPoint* a, const IntersectPoint* b) {
     return (line->startNode() == a && line->endNode() == b) ||
            (line->startNode() == b && line->endNode() == a);
@@ -182,15 +190,26 @@ void IntersectNetwork::prune() {
     for (IntersectLine* line : *lines_)
         if (!line->startNode() || !line->endNode())
             line->setIntersectEnabled(false);
-    for (const auto& node : nodes_) {
-        std::vector<IntersectLink*> dropped;
-        for (const auto& link : node->links())
-            if (!link->first->isIntersectEnabled() || !link->second->isIntersectEnabled())
-                dropped.push_back(link.get());
-        for (IntersectLink* link : dropped) {
-            node->removeLink(link);
-            node->releaseLink();
+    // Dropping the links of a dead end can leave the line before it ending freely in turn (a
+    // branch of several pieces): repeat until every enabled line is linked at both its nodes.
+    for (bool changed = true; changed;) {
+        changed = false;
+        for (const auto& node : nodes_) {
+            std::vector<IntersectLink*> dropped;
+            for (const auto& link : node->links())
+                if (!link->first->isIntersectEnabled() || !link->second->isIntersectEnabled())
+                    dropped.push_back(link.get());
+            for (IntersectLink* link : dropped) {
+                node->removeLink(link);
+                node->releaseLink();
+            }
         }
+        for (IntersectLine* line : *lines_)
+            if (line->isIntersectEnabled() &&
+                (!isLinkedAt(line->startNode(), line) || !isLinkedAt(line->endNode(), line))) {
+                line->setIntersectEnabled(false);
+                changed = true;
+            }
     }
 }
 
@@ -199,10 +218,14 @@ void IntersectNetwork::findLoops() {
     for (std::size_t i = 0; i < lines.size(); ++i) {
         if (!lines[i]->isIntersectEnabled())
             continue;
-        current_ = std::make_unique<IntersectLoop>();
+        // Both sides of every line are walked: a face whose lines all bound an earlier face on
+        // their other side is still found, whatever the order of the lines.
         const int number = static_cast<int>(lines[i]->lineNumber());
-        followLoop(*current_, number, number, true, 0, 0);
-        current_.reset();
+        for (const bool startNodeFirst : {true, false}) {
+            current_ = std::make_unique<IntersectLoop>();
+            followLoop(*current_, number, number, startNodeFirst, 0, 0);
+            current_.reset();
+        }
     }
 }
 
@@ -219,7 +242,9 @@ bool IntersectNetwork::followLoop(IntersectLoop& loop, int current, int start, b
         return false;
 
     IntersectLine* line = (*lines_)[static_cast<std::size_t>(current)];
-    for (int pass = 0; pass < 2; ++pass) {
+    // The start line leaves in the one direction asked for; later lines leave through the end
+    // they were not entered by.
+    for (int pass = 0; pass < (depth == 0 ? 1 : 2); ++pass) {
         const bool viaStart = (pass == 0) == startNodeFirst;
         IntersectPoint* n = viaStart ? line->startNode() : line->endNode();
         IntersectPoint* far = viaStart ? line->endNode() : line->startNode();
@@ -254,7 +279,9 @@ IntersectLink* IntersectNetwork::bestLink(IntersectPoint* node, IntersectLine* c
     double bestAngle = 0.0;
     for (std::size_t i = 0; i < node->links().size(); ++i) {
         IntersectLink* link = node->link(i);
-        if (!link->available || (link->first != current && link->second != current))
+        // Used links compete too: the walk always takes the leftmost turn, so that each walk
+        // follows one face of the drawing, and a used turn ends it (that face is known already).
+        if (link->first != current && link->second != current)
             continue;
         const double angle = turnAngle(*link, *node, current);
         if (!best || angle > bestAngle) {

@@ -4,7 +4,13 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <memory>
+#include <numbers>
+#include <random>
+#include <set>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -236,6 +242,125 @@ TEST(IntersectNetwork, SameDrawingSameLoops) {
                                lb.lineNumbers.begin()));
         EXPECT_GT(loopArea(a.network, la), 0.0);
     }
+}
+
+struct Segment {
+    double x1, y1, x2, y2;
+};
+
+/// A loop as the set of its corner coordinates, independent of where its walk started.
+using LoopShape = std::set<std::pair<double, double>>;
+
+/// The loops of a drawing, each as its corners, with its area.
+std::set<std::pair<LoopShape, double>> loopsOf(const std::vector<Segment>& segments) {
+    Drawing d;
+    for (const Segment& s : segments)
+        d.add(s.x1, s.y1, s.x2, s.y2);
+    EXPECT_TRUE(d.run());
+    std::set<std::pair<LoopShape, double>> loops;
+    for (const auto& loop : d.network.loops()) {
+        LoopShape corners;
+        for (int i = 0; i < loop->lineCount; ++i) {
+            const IntersectPoint& p =
+                *d.network.nodes()[static_cast<std::size_t>(loop->nodeNumbers[static_cast<std::size_t>(i)])];
+            corners.emplace(std::round(p.x() * 1e6) / 1e6, std::round(p.y() * 1e6) / 1e6);
+        }
+        loops.emplace(corners, std::round(loopArea(d.network, *loop) * 1e9) / 1e9);
+    }
+    EXPECT_EQ(loops.size(), d.network.loops().size()) << "a loop was found twice";
+    return loops;
+}
+
+/// The drawing in several orders of its lines: as given, reversed and shuffled.
+std::vector<std::vector<Segment>> orders(const std::vector<Segment>& segments) {
+    std::vector<std::vector<Segment>> all = {segments, {segments.rbegin(), segments.rend()}};
+    std::mt19937 random(7);
+    for (int i = 0; i < 6; ++i) {
+        all.push_back(segments);
+        std::shuffle(all.back().begin(), all.back().end(), random);
+    }
+    return all;
+}
+
+TEST(IntersectNetwork, RegressionDeadEndBranchOfTwoPiecesLeavesTheFaceWhole) {
+    // A branch of two pieces inside a square: pruning once left its first piece, and the walk
+    // turned into it and stopped at its free end, so the square was lost.
+    const std::vector<Segment> drawing = {
+        {0, 0, 4, 0}, {4, 0, 4, 4}, {4, 4, 0, 4}, {0, 4, 0, 0}, {0, 2, 2, 2}, {2, 2, 2.5, 1},
+    };
+    {
+        Drawing d;
+        for (const Segment& s : drawing)
+            d.add(s.x1, s.y1, s.x2, s.y2);
+        ASSERT_TRUE(d.run());
+        ASSERT_EQ(d.network.loops().size(), 1u);
+        EXPECT_NEAR(loopArea(d.network, *d.network.loops()[0]), 16.0, 1e-12);
+        // The left side is cut where the branch starts; both branch pieces are dropped.
+        EXPECT_EQ(d.lines.size(), 7u);
+        for (const IntersectLine* l : d.lines) {
+            const Point& a = *l->firstPoint();
+            const Point& b = *l->secondPoint();
+            const bool side = (a.x() == b.x() && (a.x() == 0.0 || a.x() == 4.0)) ||
+                              (a.y() == b.y() && (a.y() == 0.0 || a.y() == 4.0));
+            EXPECT_EQ(l->isInLoop(), side) << "line " << l->lineNumber();
+            EXPECT_EQ(l->isIntersectEnabled(), side) << "line " << l->lineNumber();
+        }
+    }
+    // A longer branch, and one with a fork, in every order.
+    std::vector<Segment> longer = drawing;
+    longer.push_back({2.5, 1, 3, 3});
+    longer.push_back({3, 3, 3.5, 2});
+    longer.push_back({2.5, 1, 1, 0.5});
+    for (const auto& order : orders(longer)) {
+        const auto loops = loopsOf(order);
+        ASSERT_EQ(loops.size(), 1u);
+        EXPECT_DOUBLE_EQ(loops.begin()->second, 16.0);
+    }
+}
+
+TEST(IntersectNetwork, RegressionWheelGivesItsSectorsInAnyOrder) {
+    // A hexagonal wheel drawn spokes first: the walk took the rim links left over after the
+    // sectors and returned the whole rim as an extra loop.
+    std::vector<Segment> spokesFirst, rimFirst;
+    const int n = 6;
+    auto corner = [](int k) {
+        const double a = 2.0 * std::numbers::pi * k / n;
+        return std::pair{std::round(10.0 * std::cos(a) * 1e9) / 1e9,
+                         std::round(10.0 * std::sin(a) * 1e9) / 1e9};
+    };
+    for (int k = 0; k < n; ++k)
+        spokesFirst.push_back({0, 0, corner(k).first, corner(k).second});
+    for (int k = 0; k < n; ++k)
+        rimFirst.push_back({corner(k).first, corner(k).second, corner(k + 1).first, corner(k + 1).second});
+    spokesFirst.insert(spokesFirst.end(), rimFirst.begin(), rimFirst.begin() + n);
+    rimFirst.insert(rimFirst.end(), spokesFirst.begin(), spokesFirst.begin() + n);
+
+    const auto expected = loopsOf(spokesFirst);
+    ASSERT_EQ(expected.size(), static_cast<std::size_t>(n));
+    const double sector = 0.5 * 100.0 * std::sin(2.0 * std::numbers::pi / n);
+    for (const auto& [corners, area] : expected) {
+        EXPECT_EQ(corners.size(), 3u);
+        EXPECT_NEAR(area, sector, 1e-6);
+    }
+    for (const auto& drawing : {rimFirst, spokesFirst})
+        for (const auto& order : orders(drawing))
+            EXPECT_EQ(loopsOf(order), expected);
+}
+
+TEST(IntersectNetwork, EveryFaceOfCrossedAndSharedEdgesIsFoundOnce) {
+    // Faces whose every line also bounds a neighbour: the square cut by its two diagonals, and a
+    // three by two grid of cells. Each face is found once, in any order of the lines.
+    const std::vector<Segment> diagonals = {{0, 0, 2, 0}, {2, 0, 2, 2}, {2, 2, 0, 2},
+                                            {0, 2, 0, 0}, {0, 0, 2, 2}, {2, 0, 0, 2}};
+    const std::vector<Segment> grid = {{0, 0, 3, 0}, {0, 1, 3, 1}, {0, 2, 3, 2}, {0, 0, 0, 2},
+                                       {1, 0, 1, 2}, {2, 0, 2, 2}, {3, 0, 3, 2}};
+    for (const auto& [drawing, faces, area] : {std::tuple{diagonals, 4u, 1.0}, std::tuple{grid, 6u, 1.0}})
+        for (const auto& order : orders(drawing)) {
+            const auto loops = loopsOf(order);
+            EXPECT_EQ(loops.size(), faces);
+            for (const auto& loop : loops)
+                EXPECT_DOUBLE_EQ(loop.second, area);
+        }
 }
 
 } // namespace
