@@ -41,7 +41,8 @@ bool CTDelaunay::mesh(const PlaneFacet& facet, double h) {
         xmax = std::max(xmax, a.x());
         ymin = std::min(ymin, a.y());
         ymax = std::max(ymax, a.y());
-        twiceArea += a.x() * b.y() - a.y() * b.x();
+        twiceArea += (a.x() - points[0].x()) * (b.y() - points[0].y()) -
+                     (a.y() - points[0].y()) * (b.x() - points[0].x());
         perimeter += a.distance(b);
     }
     if (!std::isfinite(twiceArea) || kfx::compare(0.5 * twiceArea, "==", 0.0))

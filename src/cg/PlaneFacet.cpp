@@ -36,11 +36,13 @@ bool PlaneFacet::isAntiClockwise() const {
     const int n = numPoints();
     if (n < 3)
         return false;
+    // Summed about the first point, so that a small facet far from the origin keeps its sign.
+    const geometry::Point o = point(0);
     double twiceArea = 0.0;
-    for (int i = 0; i < n; ++i) {
+    for (int i = 1; i + 1 < n; ++i) {
         const geometry::Point a = point(i);
-        const geometry::Point b = point((i + 1) % n);
-        twiceArea += a.x() * b.y() - a.y() * b.x();
+        const geometry::Point b = point(i + 1);
+        twiceArea += (a.x() - o.x()) * (b.y() - o.y()) - (a.y() - o.y()) * (b.x() - o.x());
     }
     return 0.5 * twiceArea > 0.0;
 }

@@ -79,6 +79,13 @@ bool IntersectLine::intersectionWith(const IntersectLine& other, Point& out) con
                 out = *secondPoint();
                 return true;
             }
+            // Neither end of this line lies on the other, yet the other may lie within this one:
+            // then its first end (else its second) is where they meet, as in the opposite order.
+            for (const Point* end : {other.firstPoint(), other.secondPoint()})
+                if (parameterOf(*end, t) && t >= -tol && t <= 1.0 + tol) {
+                    out = *end;
+                    return true;
+                }
             return false;
         }
     }

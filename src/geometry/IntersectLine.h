@@ -26,7 +26,8 @@ public:
     /// Same end points, in either order (tolerant).
     bool isSameSegment(const IntersectLine& other) const;
     /// Where this line meets the other: for parallel lines an end of this line that lies on the
-    /// other segment, otherwise the meeting point of the infinite lines (which may lie outside
+    /// other segment, else an end of the other that lies on this one (the other lies within
+    /// this line), otherwise the meeting point of the infinite lines (which may lie outside
     /// both segments). False when they do not meet.
     bool intersectionWith(const IntersectLine& other, Point& out) const;
     /// Merges a newly read collinear line into this kept one. True when the other adds nothing and

@@ -633,11 +633,15 @@ bool isNear(const Point& a, const Point& b, double tol) {
 bool isAntiClockwise(const std::vector<Point*>& points) {
     if (points.empty())
         return false;
+    // The cross products are taken about the first point: far from the origin (surveyed
+    // coordinates) the products of raw coordinates would swamp a small polygon's area.
+    const Point& o = *points[0];
     Vector S;
-    for (std::size_t i = 0; i < points.size(); ++i) {
+    for (std::size_t i = 1; i + 1 < points.size(); ++i) {
         const Point& p = *points[i];
-        const Point& q = *points[(i + 1) % points.size()];
-        S += Vector(p.x(), p.y(), p.z()).crossProduct(Vector(q.x(), q.y(), q.z()));
+        const Point& q = *points[i + 1];
+        S += Vector(p.x() - o.x(), p.y() - o.y(), p.z() - o.z())
+                 .crossProduct(Vector(q.x() - o.x(), q.y() - o.y(), q.z() - o.z()));
     }
     return S.dot(zAxis) * 0.5 > 0.0;
 }

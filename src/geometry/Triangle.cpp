@@ -2,7 +2,6 @@
 
 #include "kfx/core/Exception.h"
 
-#include <algorithm>
 #include <cmath>
 
 namespace geometry {
@@ -32,12 +31,9 @@ Point Triangle::centroid() const {
 
 double Triangle::area() const {
     requireCorners();
-    const double a = first_->distance(*second_);
-    const double b = first_->distance(*third_);
-    const double c = second_->distance(*third_);
-    const double s = (a + b + c) * 0.5;
-    // Rounding can take the product of collinear corners just below zero.
-    return std::sqrt(std::max(0.0, (s - a) * s * (s - b) * (s - c)));
+    // Half the length of the cross product of two sides: exact to rounding also for needle
+    // triangles, where the half-perimeter formula loses most of its digits.
+    return 0.5 * (*second_ - *first_).crossProduct(*third_ - *first_).length();
 }
 
 double Triangle::signedDistance(const Point& q) const {

@@ -19,7 +19,8 @@ public:
 
     /// The mean of the three corners. A missing corner throws " NULL Input Point".
     virtual Point centroid() const;
-    /// Area by Heron's formula; 0 for collinear corners. A missing corner throws " NULL Input Point".
+    /// Area from the cross product of two sides; 0 for collinear corners. A missing corner throws
+    /// " NULL Input Point".
     virtual double area() const;
     /// Signed distance of q from the triangle's plane, positive on the side the normal
     /// (p1 − p3) × (p2 − p3) points to (above the plane for corners anticlockwise seen from +z);

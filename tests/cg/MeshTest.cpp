@@ -240,4 +240,22 @@ TEST(CTDelaunay, ZeroWidthSlitEndsWithoutHangAndKeepsTrianglesInside) {
     }
 }
 
+TEST(CTDelaunay, RegressionSmallFacetAtSurveyedCoordinatesMeshesAnticlockwise) {
+    // A 2 cm square at surveyed coordinates, given anticlockwise and clockwise: its sense was
+    // misread, so its sides were walked the wrong way round.
+    const double x0 = 512345.0, y0 = 6123456.0;
+    const XY anticlockwise = {{x0, y0}, {x0 + 0.02, y0}, {x0 + 0.02, y0 + 0.02}, {x0, y0 + 0.02}};
+    const XY clockwise(anticlockwise.rbegin(), anticlockwise.rend());
+    for (const XY& xy : {anticlockwise, clockwise}) {
+        const auto facet = PolygonFacet::fromXY(xy);
+        CTDelaunay m;
+        ASSERT_TRUE(m.mesh(facet, 0.005));
+        XY boundary;
+        for (int i = 0; i < m.currentMesh()->numBoundaryVertices(); ++i)
+            boundary.emplace_back(m.vertex(i).x() - x0, m.vertex(i).y() - y0);
+        EXPECT_GT(polygonArea(boundary), 0.0);
+        expectTriangulates(m, facet, 4e-4);
+    }
+}
+
 } // namespace

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 namespace {
 
 TEST(PlaneFacet, ContainsOnlyPointsStrictlyInside) {
@@ -25,6 +27,18 @@ TEST(PlaneFacet, ContainsOnlyPointsStrictlyInside) {
         EXPECT_EQ(reversed.containsPoint(p), c.inside) << "clockwise: " << c.x << ", " << c.y;
     }
     EXPECT_FALSE(cg::PolygonFacet::fromXY({{0, 0}, {1, 1}}).containsPoint(geometry::Point(0.5, 0.5, 0)));
+}
+
+TEST(PlaneFacet, RegressionSmallFacetAtSurveyedCoordinatesKeepsItsSense) {
+    // A 1 cm triangle at x = 512345 came out clockwise: the products of raw coordinates swamped
+    // its area.
+    for (const auto& [x0, y0] :
+         {std::pair{0.0, 0.0}, std::pair{512345.0, 0.0}, std::pair{512345.0, 6123456.0}}) {
+        EXPECT_TRUE(cg::PolygonFacet::fromXY({{x0, y0}, {x0 + 0.01, y0}, {x0, y0 + 0.01}}).isAntiClockwise())
+            << x0 << ", " << y0;
+        EXPECT_FALSE(cg::PolygonFacet::fromXY({{x0, y0}, {x0, y0 + 0.01}, {x0 + 0.01, y0}}).isAntiClockwise())
+            << x0 << ", " << y0;
+    }
 }
 
 } // namespace

@@ -69,6 +69,37 @@ TEST(IntersectLine, IntersectionPrefersEndsOfCollinearLines) {
     EXPECT_DOUBLE_EQ(out.x(), 5.0); // the infinite lines meet outside this segment
 }
 
+TEST(IntersectLine, RegressionCollinearContainmentMeetsInEitherOrder) {
+    // With the longer segment first, neither of its ends lies on the shorter one, and the pair
+    // was reported as not meeting at all.
+    struct Case {
+        const char* name;
+        Point a1, a2, b1, b2;
+        double x, y;
+    };
+    const Case cases[] = {
+        {"inside, horizontal", {0, 0, 0}, {4, 0, 0}, {1, 0, 0}, {2, 0, 0}, 1, 0},
+        {"inside, slanted", {0, 0, 0}, {4, 4, 0}, {1, 1, 0}, {3, 3, 0}, 1, 1},
+        {"sharing the first end", {0, 0, 0}, {4, 0, 0}, {0, 0, 0}, {2, 0, 0}, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const IntersectLine longer(c.a1, c.a2), shorter(c.b1, c.b2);
+        Point out;
+        ASSERT_TRUE(longer.intersectionWith(shorter, out));
+        EXPECT_DOUBLE_EQ(out.x(), c.x);
+        EXPECT_DOUBLE_EQ(out.y(), c.y);
+        ASSERT_TRUE(shorter.intersectionWith(longer, out));
+        EXPECT_DOUBLE_EQ(out.x(), c.x);
+        EXPECT_DOUBLE_EQ(out.y(), c.y);
+    }
+    // Collinear but apart still do not meet.
+    const IntersectLine a(Point(0, 0, 0), Point(1, 0, 0)), b(Point(2, 0, 0), Point(3, 0, 0));
+    Point out;
+    EXPECT_FALSE(a.intersectionWith(b, out));
+    EXPECT_FALSE(b.intersectionWith(a, out));
+}
+
 TEST(IntersectLine, AbsorbsCollinearOverlaps) {
     {
         IntersectLine kept(Point(0, 0, 0), Point(2, 0, 0));
