@@ -139,6 +139,15 @@ function(vireo_discover_tests target label timeout env)
     "    file(REMOVE [==[${tests_file}]==])\n"
     "  endif()\n"
     "endif()\n")
+  # Cases of one executable run in parallel: each gets a working folder of its own, so that
+  # files a case writes by a relative name never meet those of another case.
+  set(cases "${CMAKE_CURRENT_BINARY_DIR}/${target}.cases")
+  string(APPEND after
+    "foreach(vireo_case IN LISTS ${target}_TESTS)\n"
+    "  string(MAKE_C_IDENTIFIER \"\${vireo_case}\" vireo_folder)\n"
+    "  file(MAKE_DIRECTORY \"${cases}/\${vireo_folder}\")\n"
+    "  set_tests_properties(\"\${vireo_case}\" PROPERTIES WORKING_DIRECTORY \"${cases}/\${vireo_folder}\")\n"
+    "endforeach()\n")
   string(APPEND after
     "if(${target}_TESTS)\n"
     "  set_tests_properties(\${${target}_TESTS} PROPERTIES LABELS [==[${label}]==] TIMEOUT ${timeout}\n"
