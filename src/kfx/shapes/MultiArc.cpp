@@ -71,6 +71,8 @@ void MultiArc::setPoints(const std::vector<geometry::Point*>& points) {
             p->clearParent();
             if (!p->isObserved())
                 delete p;
+            else
+                passOnStillUsed(p);
         }
     for (const geometry::Point* g : points)
         if (g)

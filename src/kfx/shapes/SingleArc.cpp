@@ -73,8 +73,10 @@ void SingleArc::describeAttributes(AttributeSet& lists) {
                                                                     &SingleArc::setFirstPoint, "fP", arcTag));
     lists.xml.push_back(XmlAttributePointer<SingleArc, Point>::make(&SingleArc::lastPoint,
                                                                     &SingleArc::setLastPoint, "lP", arcTag));
+    // Written as stored: saving must not move the middle point (re-placing it at half the angle
+    // drifts a little with every save).
     lists.xml.push_back(XmlAttributePointer<SingleArc, Point>::make(
-        &SingleArc::middlePoint, &SingleArc::setMiddlePoint, "cMP", arcTag));
+        &SingleArc::storedMiddle, &SingleArc::setMiddlePoint, "cMP", arcTag));
     lists.xml.push_back(XmlAttribute<SingleArc, QString>::make(
         &SingleArc::planVectorText, &SingleArc::setPlanVectorText, "pVec", arcTag));
 }
@@ -432,14 +434,9 @@ void SingleArc::setStartVectorText(const QString& text) {
 // ---- XML ----
 
 QDomElement SingleArc::xmlElement(QDomDocument& document, QDomNode& given, bool) {
-    // A point of the arc that nothing holds would be named in the file but not written: the arc
-    // keeps it and writes it with itself.
-    if (isRegistered())
-        for (Point* p : {firstPoint(), lastPoint(), storedMiddle()})
-            if (p && !p->parent() &&
-                std::find(referencedObjects_.begin(), referencedObjects_.end(), p) ==
-                    referencedObjects_.end())
-                ownPoint(p);
+    // A point of the arc that nothing holds would be named in the file but not written: it is
+    // written with the arc, which does not take it.
+    LoosePointsScope loose(*this, {firstPoint(), lastPoint(), storedMiddle()});
     return nestedLevelElement(document, arcTag, arcClass, staticXmlAttributes(),
                               [&] { return Curve::xmlElement(document, given, false); });
 }
@@ -466,7 +463,27 @@ bool SingleArc::applyXml() {
         applyAttributes(*this, arcClass, arcValues_);
         ok = Curve::applyXml();
     }
+    readPending_ = true;
     return ok;
+}
+
+void SingleArc::updateAll() {
+    Curve::updateAll();
+    if (!readPending_)
+        return;
+    readPending_ = false;
+    bool defined = false;
+    try {
+        defined = arc_ && firstPoint() && lastPoint() && storedMiddle() && arc_->isDefined();
+    } catch (const std::exception&) {
+        defined = false;
+    }
+    if (!defined)
+        XmlAttrib::reportFailure(
+            QString("%1 (key %2): its points define no arc (an end or the middle point is "
+                    "missing, or they lie in a row); it was kept as read")
+                .arg(className().toQString())
+                .arg(key()));
 }
 
 void SingleArc::applyOverrides() {
