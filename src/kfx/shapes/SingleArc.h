@@ -107,6 +107,9 @@ public:
 
 private:
     void followPoints();
+    /// Forgets the plane, centre and angle of an arc that its points do not define, keeping the
+    /// points: the arc is then what a file naming only its points reads as.
+    void dropDefinition();
 
     std::map<QString, QString> arcValues_;
     geometry::SingleArc* arc_ = nullptr;
