@@ -5,7 +5,9 @@
 #include "kfx/object/Prototype.h"
 
 #include "kfx/object/ObjectView.h"
+#include "kfx/object/XmlAttrib.h"
 #include "kfx/object/XmlIO.h"
+#include "kfx/part/Ownership.h"
 #include <QDomDocument>
 #include <exception>
 
@@ -65,6 +67,22 @@ struct ReadingScope {
 };
 } // namespace
 
+namespace {
+// Builds with checks on verify after every read that each object has exactly one owner. A fault is
+// reported and fails the read; it never stops the program.
+bool checkOwnership(Object& root) {
+    if (!ownershipCheckedAfterRead())
+        return true;
+    const QStringList faults = ownershipFaults({&root}, root.parent());
+    for (const QString& fault : faults) {
+        XmlAttrib::reportFailure(QStringLiteral("Ownership after reading: ") + fault);
+        if (Application::exists())
+            Application::instance()->log(QStringLiteral("Ownership after reading: ") + fault);
+    }
+    return faults.isEmpty();
+}
+} // namespace
+
 bool Project::readTree(Object& root, const QDomElement& element) {
     ReadingScope scope;
     try {
@@ -78,7 +96,7 @@ bool Project::readTree(Object& root, const QDomElement& element) {
         root.postReadAll();
         postReadRunning = false;
         List::instance().renumber();
-        return true;
+        return checkOwnership(root);
     } catch (const std::exception& e) {
         if (Application::exists())
             Application::instance()->log(
@@ -92,6 +110,7 @@ bool Project::readTree(Object& root, const QDomElement& element) {
 }
 
 QDomElement Project::writeTree(Object& root, QDomDocument& document) {
+    XmlIO::WriteSession session;
     QDomNode none = document;
     const QDomElement element = root.xmlElement(document, none, false);
     SearchAttributeList::instance().clear();

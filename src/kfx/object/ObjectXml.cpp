@@ -91,6 +91,20 @@ void Object::recordFileKey(int fileKey) {
                 1, 1024);
     }
     const int current = key() != 0 ? key() : keyField();
+    if (fileKey != 0) {
+        // A second object with the key must not be taken for the first one: references by the key
+        // keep naming the first, and this one is numbered afresh when the read ends.
+        const int taken = SearchKey::instance().newKey(fileKey);
+        if (taken > 0 && taken != current) {
+            const Object* first = List::instance().object(taken);
+            XmlAttrib::reportFailure(
+                QString("Duplicate key %1: the key of %2 is refused, it names %3 in this "
+                        "file; the object gets a new key")
+                    .arg(fileKey)
+                    .arg(className().toQString())
+                    .arg(first ? first->className().toQString() : QString("another object")));
+        }
+    }
     SearchKey::instance().add(fileKey, current);
 }
 

@@ -28,30 +28,58 @@ bool Parent::readXml(const QDomElement& element, bool) {
     return true;
 }
 
+namespace {
+QString describe(const Parent* p) {
+    auto* object = dynamic_cast<const Object*>(p);
+    if (!object)
+        return QStringLiteral("an object");
+    return QStringLiteral("%1 (key %2)").arg(object->className().toQString()).arg(object->key());
+}
+} // namespace
+
 bool Parent::applyXml() {
-    if (parentKey_ <= 0)
+    const int fileKey = parentKey_;
+    parentKey_ = 0;
+    if (fileKey <= 0)
         return true;
-    const int current = SearchKey::instance().newKey(parentKey_);
-    Object* owner = List::instance().object(current);
-    Parent* resolved = owner ? static_cast<Parent*>(owner) : nullptr;
+    const int current = SearchKey::instance().newKey(fileKey);
+    Object* named = current > 0 ? List::instance().object(current) : nullptr;
+    Parent* resolved = named ? static_cast<Parent*>(named) : nullptr;
+    if (parent_) {
+        // The container the object was read into decided its owner; "P" only checks it.
+        if (resolved != parent_)
+            XmlAttrib::reportFailure(
+                QString("Attribute \"P\" of %1: parent key %2 %3, but the object was "
+                        "read inside %4, which stays its owner")
+                    .arg(describe(this))
+                    .arg(fileKey)
+                    .arg(resolved ? QString("names %1").arg(describe(resolved)) : QString("names no object"))
+                    .arg(describe(parent_)));
+        return true;
+    }
     // A file that makes the object its own ancestor would make every walk up the tree endless.
     bool cycle = false;
     std::size_t steps = 2 * static_cast<std::size_t>(List::instance().size()) + 16;
     for (const Parent* p = resolved; p && !cycle && steps > 0; p = p->parent(), --steps)
         cycle = p == this;
-    if (!resolved || cycle) {
-        auto* self = dynamic_cast<Object*>(this);
+    QString refusal;
+    if (!resolved)
+        refusal = QStringLiteral("names no object");
+    else if (resolved == this)
+        refusal = QStringLiteral("names the object itself");
+    else if (cycle)
+        refusal = QStringLiteral("names one of its own descendants");
+    else if (!acceptsParent(resolved))
+        refusal = QStringLiteral("names %1, which cannot hold it").arg(describe(resolved));
+    if (!refusal.isEmpty()) {
         XmlAttrib::reportFailure(
             QString("Attribute \"P\" of %1: parent key %2 %3, the object was left without parent")
-                .arg(self ? self->className().toQString() : QString("an object"))
-                .arg(parentKey_)
-                .arg(!resolved          ? "names no object"
-                     : resolved == this ? "names the object itself"
-                                        : "names one of its own descendants"));
-        resolved = nullptr;
+                .arg(describe(this))
+                .arg(fileKey)
+                .arg(refusal));
+        return true;
     }
     parent(resolved);
-    parentKey_ = 0;
     return true;
 }
 

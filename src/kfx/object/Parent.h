@@ -32,8 +32,17 @@ public:
     virtual QDomElement xmlElement(QDomDocument& document, QDomNode& given, bool useGiven);
     /// Reads "P" (base 10; missing or non-numeric gives 0) into the parent key.
     virtual bool readXml(const QDomElement& element, bool reportUnknown);
-    /// Resolves a positive parent key from the file's numbering and sets the parent.
+    /// Settles the parent after a read. An object taken in by a container already has the
+    /// container's owner as its parent: the "P" read is only checked against it, and a mismatch is
+    /// reported. An object read on its own (the root of a read) gets the object "P" names, in the
+    /// file's numbering, when acceptsParent allows it; otherwise it stays without a parent and the
+    /// refusal is reported.
     virtual bool applyXml();
+    /// Whether the object may sit under candidate (never null). Any object here.
+    virtual bool acceptsParent(const Parent* candidate) const {
+        (void)candidate;
+        return true;
+    }
     /// Applies command-line property overrides; nothing here.
     virtual void applyOverrides() {}
 

@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 #include <QDomNode>
 #include <QHash>
+#include <set>
 #include <utility>
 #include <vector>
 
@@ -218,5 +219,61 @@ std::vector<XmlIO*>::iterator XmlIO::findContainer(std::vector<XmlIO*>* containe
 void XmlIO::addSupportedVersion(const SupportedVersion& version) { versions().append(version); }
 void XmlIO::clearSupportedVersions() { versions().clear(); }
 QList<SupportedVersion> XmlIO::supportedVersions() { return versions(); }
+
+} // namespace kfx
+
+namespace kfx {
+
+bool XmlIO::uncompress(const QByteArray& data, QByteArray& document, QString* error, qint64 limit) {
+    auto refuse = [&](const QString& why) {
+        if (error)
+            *error = why;
+        document.clear();
+        return false;
+    };
+    if (data.size() < 4)
+        return refuse(QStringLiteral("The compressed file is too short to hold its size."));
+    const auto byte = [&](int i) { return static_cast<quint32>(static_cast<unsigned char>(data[i])); };
+    const qint64 claimed = qint64((byte(0) << 24) | (byte(1) << 16) | (byte(2) << 8) | byte(3));
+    // Deflate expands at most about 1032 to 1: a larger claim is a damaged or hostile header, and
+    // qUncompress would allocate it before reading a byte of the stream.
+    const qint64 possible = (qint64(data.size()) - 4) * 1032 + 64;
+    if (claimed > limit || claimed > possible)
+        return refuse(
+            QStringLiteral("The compressed file claims %1 bytes, more than it can hold; it was not read.")
+                .arg(claimed));
+    if (claimed == 0)
+        return refuse(QStringLiteral("The compressed file is empty."));
+    document = qUncompress(data);
+    if (document.isEmpty())
+        return refuse(QStringLiteral("The compressed file is damaged."));
+    return true;
+}
+
+} // namespace kfx
+
+namespace kfx {
+
+namespace {
+int writeSessionDepth = 0;
+std::set<const void*>& claimedInSession() {
+    static auto* claimed = new std::set<const void*>();
+    return *claimed;
+}
+} // namespace
+
+XmlIO::WriteSession::WriteSession() {
+    if (writeSessionDepth++ == 0)
+        claimedInSession().clear();
+}
+
+XmlIO::WriteSession::~WriteSession() {
+    if (--writeSessionDepth == 0)
+        claimedInSession().clear();
+}
+
+bool XmlIO::WriteSession::claim(const void* object) {
+    return writeSessionDepth == 0 || claimedInSession().insert(object).second;
+}
 
 } // namespace kfx

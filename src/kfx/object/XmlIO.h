@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QByteArray>
+
 #include "kfx/core/String.h"
 
 #include <QDomElement>
@@ -66,6 +68,8 @@ public:
     /// The element tag ("kfx_Polygon" for kfx::Polygon).
     virtual String tagName() const = 0;
     virtual bool isContainer() const = 0;
+    /// The model objects a container holds, appended to out; nothing for objects.
+    virtual void heldObjects(std::vector<Object*>& out) const { (void)out; }
     virtual bool isEmpty() const { return false; }
 
     // Command-line property overrides.
@@ -107,6 +111,29 @@ public:
     static QDomElement findNestedElement(const QString& tag, const QDomElement& element);
     /// Position of the first non-null container whose tag equals tag; end when none.
     static std::vector<XmlIO*>::iterator findContainer(std::vector<XmlIO*>* containers, const String& tag);
+
+    // Compressed files.
+    /// The largest document a compressed file may expand to (bytes).
+    static constexpr qint64 maximumUncompressedSize = qint64(512) * 1024 * 1024;
+    /// Expands a compressed model file (a 4-byte big-endian size followed by a zlib stream, as
+    /// qCompress writes it). The size the header claims is checked before anything is allocated:
+    /// beyond the limit, or beyond what zlib can expand the stream to, the file is refused. False,
+    /// with the reason in error, when the data is no such file.
+    static bool uncompress(const QByteArray& data, QByteArray& document, QString* error = nullptr,
+                           qint64 limit = maximumUncompressedSize);
+
+    /// One save of an object tree. An object that several others may write with themselves (a
+    /// point that no container holds) is written by the first that claims it; without a session
+    /// every claim succeeds. Sessions nest: the outermost one decides.
+    class WriteSession {
+    public:
+        WriteSession();
+        ~WriteSession();
+        WriteSession(const WriteSession&) = delete;
+        WriteSession& operator=(const WriteSession&) = delete;
+        /// True the first time the object is claimed in the running session.
+        static bool claim(const void* object);
+    };
 
     // Supported versions.
     static void addSupportedVersion(const SupportedVersion& version);

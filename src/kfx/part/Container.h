@@ -57,6 +57,11 @@ public:
     /// The element tag: the XML form of the name followed by "_container".
     kfx::String tagName() const override { return name_.xmlName() + "_container"; }
     bool isContainer() const override { return true; }
+    void heldObjects(std::vector<kfx::Object*>& out) const override {
+        if constexpr (std::is_base_of_v<kfx::Object, T>)
+            for (T* element : this->elements())
+                out.push_back(static_cast<kfx::Object*>(element));
+    }
     bool isEmpty() const override { return this->count() == 0; }
 
     /// Writes the container element with one child per written element and appends it to the
@@ -117,6 +122,7 @@ public:
                 }
                 static_cast<kfx::Parent*>(item)->readXml(childElement, true);
                 this->append(item);
+                adoptRead(item);
             }
             return true;
         } else {
@@ -160,6 +166,10 @@ public:
         forEach([](auto* e) { static_cast<kfx::Parent*>(e)->treeNotify(); });
     }
 
+protected:
+    /// An element read into the container: a container with an owner makes it the parent.
+    virtual void adoptRead(T* element) { (void)element; }
+
 private:
     /// Calls f on every non-null element, reading the count afresh so that elements appended
     /// meanwhile are reached.
@@ -198,6 +208,14 @@ public:
             throw kfx::Exception("Container should be used only with classes which have parent function");
         this->append(element);
         return static_cast<kfx::Parent*>(element)->parent(static_cast<kfx::Parent*>(owner_));
+    }
+
+protected:
+    /// The owner of the container is the owner of what is read into it, whatever the element's
+    /// "P" says (that is checked against it when the element is applied).
+    void adoptRead(T* element) override {
+        if (owner_ && element)
+            static_cast<kfx::Parent*>(element)->parent(static_cast<kfx::Parent*>(owner_));
     }
 
 private:

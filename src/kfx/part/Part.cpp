@@ -246,6 +246,10 @@ void Part::removeChild(Object* child) {
     }
 }
 
+bool Part::acceptsParent(const Parent* candidate) const {
+    return dynamic_cast<const Part*>(candidate) || dynamic_cast<const Project*>(candidate);
+}
+
 void Part::activate() {
     Parent* owner = parent();
     if (auto* part = dynamic_cast<Part*>(owner)) {
@@ -483,6 +487,8 @@ bool Part::readXml(const QDomElement& given, bool reportUnknown) {
         object->readXml(sibling, true);
         readChildren_.emplace_back(object);
         childObjects_.push_back(object);
+        // The part owns what it read: its "P" only checks that.
+        object->parent(this);
     }
     return result;
 }

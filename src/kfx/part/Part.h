@@ -54,6 +54,8 @@ public:
     /// part that removes itself when empty with nothing, the part is removed and the child's
     /// parent link cleared.
     void removeChild(Object* child) override;
+    /// A part sits only under another part or under the project.
+    bool acceptsParent(const Parent* candidate) const override;
     /// Joins the parent part, or the project's parts when the parent is the project.
     void activate() override;
     /// Leaves the parent part, or the project's parts.
@@ -61,6 +63,8 @@ public:
     /// Number of objects held in the six containers.
     virtual unsigned int containedObjectNumber() const;
     void setDelIfEmpty(bool flag) { delIfEmpty_ = flag; }
+    /// True while the destructor runs: nothing may be added to the part any more.
+    bool isDestroying() const { return destroying_; }
     bool delIfEmpty() const { return delIfEmpty_; }
 
     Container<Part>* partsContainer() const { return parts_; }

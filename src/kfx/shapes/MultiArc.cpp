@@ -71,6 +71,8 @@ void MultiArc::setPoints(const std::vector<geometry::Point*>& points) {
             p->clearParent();
             if (!p->isObserved())
                 delete p;
+            else
+                passOnStillUsed(p);
         }
     for (const geometry::Point* g : points)
         if (g)
@@ -95,6 +97,29 @@ SingleArc* MultiArc::arc(unsigned int index) {
     if (!arcs_[index])
         arcs_[index] = std::make_unique<SingleArc>(segment);
     return arcs_[index].get();
+}
+
+unsigned int MultiArc::archs() const {
+    if (!points_)
+        return numberOfArcs();
+    if (points_->count() < 2)
+        return 0;
+    geometry::MultiArc chain;
+    std::vector<geometry::Point*> copies;
+    for (Point* p : points_->elements())
+        if (p)
+            copies.push_back(new geometry::Point(p->x(), p->y(), p->z()));
+    // The chain owns the copies from here on, whether or not it can be built on them.
+    try {
+        chain.setPoints(copies);
+    } catch (const std::exception&) {
+        return 0;
+    }
+    unsigned int n = 0;
+    for (unsigned int i = 0; i < chain.numberOfArcs(); ++i)
+        if (chain.arcAt(i))
+            ++n;
+    return n;
 }
 
 unsigned int MultiArc::numberOfArcs() const {

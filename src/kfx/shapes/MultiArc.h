@@ -56,7 +56,9 @@ public:
     geometry::MultiArc* chain() const { return chain_.get(); }
 
 private:
-    unsigned int archs() const { return numberOfArcs(); }
+    /// The number of arcs a chain through the points as they are now has (the chain itself is
+    /// rebuilt only after a read, so it may lag behind a moved point).
+    unsigned int archs() const;
     void setArchs(const unsigned int&) {}
 
     std::map<QString, QString> multiValues_;

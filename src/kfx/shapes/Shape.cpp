@@ -11,6 +11,7 @@
 #include "kfx/object/Node.h"
 #include "kfx/object/Prototype.h"
 #include "kfx/object/XmlAttrib.h"
+#include "kfx/part/Part.h"
 #include "kfx/shapes/ConstructionLine.h"
 #include "kfx/shapes/Facet.h"
 #include "kfx/shapes/Line.h"
@@ -261,6 +262,29 @@ void Shape::writeChildren(QDomDocument& document, QDomElement& element) {
         if (!child.isNull() && !child.tagName().isEmpty())
             element.appendChild(child);
     }
+    // Read back, such a point belongs to this shape: it says so, as the points the shape owns do.
+    for (Object* o : loosePoints_) {
+        QDomElement child = o->xmlElement(document, node, false);
+        if (child.isNull() || child.tagName().isEmpty())
+            continue;
+        child.setAttribute(QStringLiteral("P"), QString::number(key()));
+        element.appendChild(child);
+    }
+}
+
+Shape::LoosePointsScope::LoosePointsScope(Shape& shape, std::initializer_list<Point*> points)
+    : shape_(shape) {
+    shape_.loosePoints_.clear();
+    if (!shape_.isRegistered())
+        return;
+    for (Point* p : points)
+        if (p && !p->parent() &&
+            std::find(shape_.referencedObjects_.begin(), shape_.referencedObjects_.end(),
+                      static_cast<XmlIO*>(p)) == shape_.referencedObjects_.end() &&
+            std::find(shape_.loosePoints_.begin(), shape_.loosePoints_.end(), p) ==
+                shape_.loosePoints_.end() &&
+            XmlIO::WriteSession::claim(p))
+            shape_.loosePoints_.push_back(p);
 }
 
 void Shape::readChildren(const QDomElement& element) {
@@ -320,6 +344,10 @@ void Shape::handOver(Object* object) {
         object->clearParent();
 }
 
+bool Shape::acceptsParent(const Parent* candidate) const {
+    return dynamic_cast<const Part*>(candidate) || dynamic_cast<const Shape*>(candidate);
+}
+
 void Shape::removeChild(Object* child) {
     // A position whose point leaves the model goes with it.
     for (Container<PointPosition>* c : positionPointsByLoadCase_) {
@@ -333,6 +361,19 @@ void Shape::removeChild(Object* child) {
     owned_.erase(std::remove(owned_.begin(), owned_.end(), child), owned_.end());
     referencedObjects_.erase(std::remove(referencedObjects_.begin(), referencedObjects_.end(), child),
                              referencedObjects_.end());
+}
+
+void Shape::passOnStillUsed(Shape* released) {
+    if (!released || released->parent())
+        return;
+    std::size_t steps = 2 * static_cast<std::size_t>(List::instance().size()) + 16;
+    for (Parent* up = parent(); up && steps > 0; up = up->parent(), --steps) {
+        if (auto* part = dynamic_cast<Part*>(up)) {
+            if (!part->isDestroying() && part->pointsContainer())
+                part->addShape(released);
+            return;
+        }
+    }
 }
 
 void Shape::releaseReferenced() { releaseReferencedExcept({}); }
@@ -350,8 +391,10 @@ void Shape::releaseReferencedExcept(const std::vector<Object*>& kept) {
                 s->observers_->remove(this);
             if (s->parent() == static_cast<Parent*>(this))
                 s->clearParent();
-            if (s->isObserved())
-                continue; // another shape still uses it: it stays alive, released
+            if (s->isObserved()) {
+                passOnStillUsed(s); // another shape still uses it: it stays alive
+                continue;
+            }
         }
         delete o;
     }

@@ -117,6 +117,8 @@ public:
     Object* selectionOwner() override { return parentShape_; }
     std::vector<XmlIO*>* containers() override { return &containers_; }
     std::vector<XmlIO*>* childObjects() override { return &referencedObjects_; }
+    /// A shape sits under a part or under the shape that holds it.
+    bool acceptsParent(const Parent* candidate) const override;
     /// Lets go of a child object that is being removed from the model.
     void removeChild(Object* child) override;
     /// Makes the view through the view seam and hands it the shape's colours and owner.
@@ -313,6 +315,21 @@ protected:
         overrideChildren();
     }
 
+    /// For the duration of one write, the points among these that nothing holds: they are
+    /// written inside the shape's element (the first shape of a save to claim one writes it) but
+    /// stay unowned, as saving changes nothing in the model. Reading the file back, the shape
+    /// that wrote such a point owns it.
+    class LoosePointsScope {
+    public:
+        LoosePointsScope(Shape& shape, std::initializer_list<Point*> points);
+        ~LoosePointsScope() { shape_.loosePoints_.clear(); }
+        LoosePointsScope(const LoosePointsScope&) = delete;
+        LoosePointsScope& operator=(const LoosePointsScope&) = delete;
+
+    private:
+        Shape& shape_;
+    };
+
     /// Writes the children of the shape's containers and referenced objects under element.
     void writeChildren(QDomDocument& document, QDomElement& element);
     /// Reads the child elements after the first: containers by tag, other objects created by
@@ -325,6 +342,10 @@ protected:
     /// still observes them (they are then released).
     void adoptReferenced(Object* object);
     void releaseReferenced();
+    /// A point or shape this one let go of while another shape still uses it: the part this shape
+    /// sits in (directly or through the shapes holding it) takes it over, so that it keeps one
+    /// owner. Nothing happens outside a live part.
+    void passOnStillUsed(Shape* released);
     /// Releases the owned objects that are not among those kept (as releaseReferenced).
     void releaseReferencedExcept(const std::vector<Object*>& kept);
     /// Deletes the objects of the shape's own containers whose parent is this shape and that no
@@ -358,6 +379,8 @@ private:
     std::optional<Color> selectColor_;
     std::optional<Color> edgeColor_;
     std::vector<Object*> owned_;
+    /// Points written with the shape in the running write only (see LoosePointsScope).
+    std::vector<Object*> loosePoints_;
     bool updating_ = false;
 };
 
@@ -405,6 +428,8 @@ template <class T> void Shape::releaseContainer(BaseContainer<T>* container) {
         element->clearParent();
         if (!element->isObserved())
             delete element;
+        else if constexpr (std::is_base_of_v<Shape, T>)
+            passOnStillUsed(element);
     }
 }
 

@@ -73,8 +73,10 @@ void SingleArc::describeAttributes(AttributeSet& lists) {
                                                                     &SingleArc::setFirstPoint, "fP", arcTag));
     lists.xml.push_back(XmlAttributePointer<SingleArc, Point>::make(&SingleArc::lastPoint,
                                                                     &SingleArc::setLastPoint, "lP", arcTag));
+    // Written as stored: saving must not move the middle point (re-placing it at half the angle
+    // drifts a little with every save).
     lists.xml.push_back(XmlAttributePointer<SingleArc, Point>::make(
-        &SingleArc::middlePoint, &SingleArc::setMiddlePoint, "cMP", arcTag));
+        &SingleArc::storedMiddle, &SingleArc::setMiddlePoint, "cMP", arcTag));
     lists.xml.push_back(XmlAttribute<SingleArc, QString>::make(
         &SingleArc::planVectorText, &SingleArc::setPlanVectorText, "pVec", arcTag));
 }
@@ -156,7 +158,7 @@ void SingleArc::followPoints() {
     Point* first = firstPoint();
     Point* last = lastPoint();
     Point* middle = storedMiddle();
-    if (!first || !last || !middle)
+    if (!first || !last)
         return;
     // Whether the derived arc still starts at its first point and ends on its circle at the last.
     const auto follows = [&] {
@@ -172,14 +174,40 @@ void SingleArc::followPoints() {
     try {
         if (follows())
             return;
-        arc_->setPoints(last, first, middle, nullptr);
-        if (follows())
-            return;
+        if (middle) {
+            arc_->setPoints(last, first, middle, nullptr);
+            if (follows())
+                return;
+        }
     } catch (const std::exception&) {
-        return; // an arc that was never valid has nothing to follow
     }
+    // Keeping the old centre and plane would save an arc that its points contradict, and that
+    // reads back differently.
     diagnostic("The arc cannot pass through its moved points", "kfx::SingleArc::update", __LINE__,
                "shape/SingleArc");
+    dropDefinition();
+}
+
+void SingleArc::dropDefinition() {
+    Point* first = firstPoint();
+    Point* last = lastPoint();
+    Point* middle = storedMiddle();
+    eraseObserver();
+    auto* fresh = new geometry::SingleArc();
+    {
+        NoValidation quiet;
+        if (first)
+            fresh->setFirstPoint(static_cast<geometry::Point*>(first));
+        if (last)
+            fresh->setSecondPoint(static_cast<geometry::Point*>(last));
+        if (middle)
+            fresh->setMidPoint(middle);
+    }
+    if (ownsArc_)
+        delete arc_;
+    arc_ = fresh;
+    ownsArc_ = true;
+    addObserver();
 }
 
 Point* SingleArc::storedMiddle() const {
@@ -432,14 +460,9 @@ void SingleArc::setStartVectorText(const QString& text) {
 // ---- XML ----
 
 QDomElement SingleArc::xmlElement(QDomDocument& document, QDomNode& given, bool) {
-    // A point of the arc that nothing holds would be named in the file but not written: the arc
-    // keeps it and writes it with itself.
-    if (isRegistered())
-        for (Point* p : {firstPoint(), lastPoint(), storedMiddle()})
-            if (p && !p->parent() &&
-                std::find(referencedObjects_.begin(), referencedObjects_.end(), p) ==
-                    referencedObjects_.end())
-                ownPoint(p);
+    // A point of the arc that nothing holds would be named in the file but not written: it is
+    // written with the arc, which does not take it.
+    LoosePointsScope loose(*this, {firstPoint(), lastPoint(), storedMiddle()});
     return nestedLevelElement(document, arcTag, arcClass, staticXmlAttributes(),
                               [&] { return Curve::xmlElement(document, given, false); });
 }
@@ -466,7 +489,37 @@ bool SingleArc::applyXml() {
         applyAttributes(*this, arcClass, arcValues_);
         ok = Curve::applyXml();
     }
+    readPending_ = true;
     return ok;
+}
+
+void SingleArc::updateAll() {
+    Curve::updateAll();
+    if (!readPending_)
+        return;
+    readPending_ = false;
+    // Every point has its place now: an arc its points do not follow is derived again from them.
+    followPoints();
+    Point* first = firstPoint();
+    Point* last = lastPoint();
+    Point* middle = storedMiddle();
+    bool defined = false;
+    try {
+        // Three points in a row define no arc, whatever centre the file gives.
+        const bool inRow = first && last && middle && *first != *last &&
+                           (*middle - *first).crossProduct(*last - *first).isZero();
+        defined = arc_ && first && last && middle && !inRow && arc_->isDefined();
+    } catch (const std::exception&) {
+        defined = false;
+    }
+    if (defined)
+        return;
+    XmlAttrib::reportFailure(
+        QString("%1 (key %2): its points define no arc (an end or the middle point is "
+                "missing, or they lie in a row); it was kept without its centre and plane")
+            .arg(className().toQString())
+            .arg(key()));
+    dropDefinition();
 }
 
 void SingleArc::applyOverrides() {

@@ -25,6 +25,9 @@ public:
     SingleArc* create() const override { return new SingleArc(); }
 
     KFX_SHAPE_XML_OPERATIONS
+    /// After a read, once every point has its place: an arc that its points do not define is
+    /// reported (it is kept as read, and its plane and centre are not written).
+    void updateAll() override;
     void forgetShape(kfx::Shape* gone) override;
     /// Puts the replacement in the old point's place among the arc's three points (a merge);
     /// an arc that the replacement would make invalid keeps its points.
@@ -90,6 +93,8 @@ public:
     Point* centrePoint();
     /// The middle point (re-placed on a valid arc); null when it is no model point.
     Point* middlePoint() const;
+    /// The middle point as it is stored, without re-placing it.
+    Point* storedMiddle() const;
     void setMiddlePoint(Point* point);
     QString centreText() const;
     void setCentreText(const QString& text);
@@ -101,13 +106,16 @@ public:
     double chordValue() const;
 
 private:
-    /// The middle point as it is stored, without re-placing it.
-    Point* storedMiddle() const;
     void followPoints();
+    /// Forgets the plane, centre and angle of an arc that its points do not define, keeping the
+    /// points: the arc is then what a file naming only its points reads as.
+    void dropDefinition();
 
     std::map<QString, QString> arcValues_;
     geometry::SingleArc* arc_ = nullptr;
     bool ownsArc_ = false;
+    /// Set while the arc waits for the check that follows a read.
+    bool readPending_ = false;
     std::unique_ptr<Point> centre_;
 };
 

@@ -81,14 +81,9 @@ void StraightLine::remove() {
 // ---- XML ----
 
 QDomElement StraightLine::xmlElement(QDomDocument& document, QDomNode& given, bool) {
-    // An end point that nothing holds would be named in the file but not written: the line keeps
-    // it and writes it with itself.
-    if (isRegistered())
-        for (Point* p : {firstPoint(), lastPoint()})
-            if (p && !p->parent() &&
-                std::find(referencedObjects_.begin(), referencedObjects_.end(), p) ==
-                    referencedObjects_.end())
-                ownPoint(p);
+    // An end point that nothing holds would be named in the file but not written: it is written
+    // with the line, which does not take it.
+    LoosePointsScope loose(*this, {firstPoint(), lastPoint()});
     return nestedLevelElement(document, straightTag, straightClass, staticXmlAttributes(),
                               [&] { return Line::xmlElement(document, given, false); });
 }

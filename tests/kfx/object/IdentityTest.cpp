@@ -123,6 +123,8 @@ TEST_F(Registry, EveryRegisteredClassRoundTripsItsKeyAndParent) {
         if (!made)
             continue; // switched off: never written or created by name
         made->parent(owner.get());
+        // Parts and shapes sit only under parts (and shapes): a file naming another owner is refused.
+        const bool accepted = made->acceptsParent(owner.get());
         const int ownerKey = owner->key();
         const int madeKey = made->key();
 
@@ -155,7 +157,7 @@ TEST_F(Registry, EveryRegisteredClassRoundTripsItsKeyAndParent) {
         kfx::SearchKey::instance().clear();
         EXPECT_EQ(read[0]->key(), ownerKey);
         EXPECT_EQ(read[1]->key(), madeKey);
-        EXPECT_EQ(read[1]->parent(), static_cast<kfx::Parent*>(read[0].get()));
+        EXPECT_EQ(read[1]->parent(), accepted ? static_cast<kfx::Parent*>(read[0].get()) : nullptr);
         EXPECT_EQ(read[1]->className().toQString(), name);
         read[1]->clearParent();
     }

@@ -11,6 +11,8 @@
 #include "kfx/shapes/SingleArc.h"
 #include "kfx/shapes/StraightLine.h"
 
+#include <QDir>
+#include <QFile>
 #include <QRegularExpression>
 
 #include <cmath>
@@ -135,6 +137,15 @@ protected:
 TEST_F(ProjectFileTest, ASavedModelOpensAndSavesAgainUnchanged) {
     buildModel();
     const QString first = save();
+    // The fuzz target's seed corpus is this file, plain and compressed (fuzz/corpus).
+    if (const QByteArray seeds = qgetenv("VIREO_FUZZ_SEED_DIR"); !seeds.isEmpty()) {
+        QFile plain(QDir(QString::fromLocal8Bit(seeds)).filePath("model.xml"));
+        ASSERT_TRUE(plain.open(QIODevice::WriteOnly));
+        plain.write(first.toUtf8());
+        QFile packed(QDir(QString::fromLocal8Bit(seeds)).filePath("model.xml.z"));
+        ASSERT_TRUE(packed.open(QIODevice::WriteOnly));
+        packed.write(qCompress(first.toUtf8()));
+    }
     ASSERT_TRUE(open(first));
     // Only the parts' link to the project, which this file leaves out, may be missing.
     EXPECT_TRUE(
