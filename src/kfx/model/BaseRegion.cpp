@@ -1,7 +1,6 @@
 #include "kfx/model/BaseRegion.h"
 
 #include "kfx/core/Diagnostic.h"
-#include "kfx/model/ConcaveHandlers.h"
 #include "kfx/object/PEAttribute.h"
 #include "kfx/object/XmlAttrib.h"
 #include "kfx/shapes/Line.h"
@@ -17,11 +16,7 @@ namespace {
 const QString baseTag = QStringLiteral("kfx_BaseRegion");
 const QString baseClass = QStringLiteral("kfx::BaseRegion");
 double multiplier = 1.0;
-ConcaveHandlers* handlers = nullptr;
 } // namespace
-
-ConcaveHandlers* ConcaveHandlers::current() { return handlers; }
-void ConcaveHandlers::setCurrent(ConcaveHandlers* h) { handlers = h; }
 
 KFX_DEFINE_OBJECT(BaseRegion, Object)
 KFX_DEFINE_LEVEL_XML(BaseRegion, baseTag, baseClass)

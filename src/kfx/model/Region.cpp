@@ -3,7 +3,6 @@
 #include "kfx/app/Application.h"
 #include "kfx/app/Project.h"
 #include "kfx/core/Diagnostic.h"
-#include "kfx/model/ConcaveHandlers.h"
 #include "kfx/part/Part.h"
 #include "kfx/shapes/Facet.h"
 
@@ -66,27 +65,28 @@ bool Region::fillPoints(bool flag) {
 bool Region::fillFromConcaveHandler() {
     clearPoints();
     const geometry::Vector s = spacing();
-    // The callers prepare the handler first; a region without a first shape or whose first shape
-    // has no handler makes no nodes and says so, instead of reading a handler that is not there.
-    ConcaveHandlers* access = ConcaveHandlers::current();
-    Shape* first = shapeEntries().empty() ? nullptr : shapeEntries().front().shape;
-    ConcaveHandler* handler = first && access ? access->handlerOf(*first) : nullptr;
+    // The callers split the facet first; a region without a first shape, or whose first shape
+    // has no handler, makes no nodes and says so instead of reading a handler that is not there.
+    auto* facet = shapeEntries().empty() ? nullptr : dynamic_cast<Facet*>(shapeEntries().front().shape);
+    ConcaveHandler* handler = facet ? facet->getConcaveHandler() : nullptr;
     if (!handler)
         return false;
-    access->createInternalNodes(*handler, *points_, s.x(), s.y());
+    std::vector<geometry::Point> positions;
+    handler->internalPoints(positions, s.x(), s.y());
+    for (const geometry::Point& p : positions)
+        points_->addNode(p, false);
     setFilled(true);
     return true;
 }
 
 void Region::prepareConcaveHandlers() {
-    ConcaveHandlers* access = ConcaveHandlers::current();
     for (const ShapeEntry& e : shapeEntries()) {
         if (!e.included)
             continue;
         if (!isUsable(e))
             return;
-        if (auto* facet = dynamic_cast<Facet*>(e.shape); facet && access)
-            access->rebuild(*facet);
+        if (auto* facet = dynamic_cast<Facet*>(e.shape))
+            facet->splitConcave();
     }
 }
 
@@ -96,8 +96,8 @@ ConcaveHandler* Region::concaveHandler() {
             continue;
         if (!isUsable(e))
             return nullptr;
-        ConcaveHandlers* access = ConcaveHandlers::current();
-        return access ? access->handlerOf(*e.shape) : nullptr;
+        auto* facet = dynamic_cast<Facet*>(e.shape);
+        return facet ? facet->getConcaveHandler() : nullptr;
     }
     return nullptr;
 }

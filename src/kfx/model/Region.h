@@ -40,11 +40,11 @@ public:
     /// Generates nodes through each included shape at the spacing. False at the first included
     /// entry that is not usable (nodes made before stay, filled unchanged); else filled, true.
     bool fillPoints(bool flag) override;
-    /// Generates nodes through the concave handler of the first entry's shape. Without a shape
-    /// or a handler nothing is made, filled is unchanged and the answer is false.
+    /// Generates nodes through the concave handler of the first entry's facet. Without a facet or
+    /// a handler nothing is made, filled is unchanged and the answer is false.
     bool fillFromConcaveHandler();
-    /// Lets the facets of the included entries rebuild their concave handlers, stopping at the
-    /// first entry that is not usable.
+    /// Lets the facets of the included entries split their outlines again, stopping at the first
+    /// entry that is not usable. The split's exceptions reach the caller.
     void prepareConcaveHandlers();
     /// The handler of the first included entry when it is usable; else null.
     ConcaveHandler* concaveHandler() override;

@@ -2,9 +2,9 @@
 
 #include "kfx/core/Diagnostic.h"
 #include "kfx/core/Exception.h"
-#include "kfx/model/ConcaveHandlers.h"
 #include "kfx/model/Region.h"
 #include "kfx/part/Part.h"
+#include "kfx/shapes/ConcaveHandler.h"
 #include "kfx/shapes/Facet.h"
 #include "kfx/shapes/Point.h"
 
@@ -25,43 +25,41 @@ private:
     kfx::Region* region_ = nullptr;
 };
 
-/// Concave handlers of a layer that splits facets: every facet named in `withHandler` has one,
-/// which fills a fixed pair of nodes.
-class FakeHandlers : public kfx::ConcaveHandlers {
+/// A handler of the layer that splits facets: no parts, and two internal points at the spacing.
+class FakeHandler : public kfx::ConcaveHandler {
 public:
-    kfx::ConcaveHandler* handlerOf(kfx::Shape& shape) override {
-        return &shape == withHandler ? reinterpret_cast<kfx::ConcaveHandler*>(&token) : nullptr;
+    explicit FakeHandler(std::pair<double, double>& spacing) : spacing_(spacing) {}
+    const std::vector<Part>& split() override { return parts_; }
+    const std::vector<Part>& parts() override { return parts_; }
+    void internalPoints(std::vector<geometry::Point>& out, double dx, double dy) override {
+        spacing_ = {dx, dy};
+        out.emplace_back(0, 0, 0);
+        out.emplace_back(dx, dy, 0);
     }
-    void rebuild(kfx::Facet& facet) override { rebuilt.push_back(&facet); }
-    void createInternalNodes(kfx::ConcaveHandler&, kfx::NodeList& nodes, double sx, double sy) override {
-        spacing = {sx, sy};
-        nodes.addNode(0, 0, 0, false);
-        nodes.addNode(sx, sy, 0, false);
-    }
-    kfx::Shape* withHandler = nullptr;
-    std::vector<kfx::Facet*> rebuilt;
-    std::pair<double, double> spacing{0, 0};
-    int token = 0;
+
+private:
+    std::vector<Part> parts_;
+    std::pair<double, double>& spacing_;
 };
 
 class RegionTest : public modeltest::ModelTest {
 protected:
     void TearDown() override {
         BaseRegion::setResolutionMultiplier(1.0);
-        kfx::ConcaveHandlers::setCurrent(nullptr);
+        kfx::ConcaveHandler::factory() = nullptr;
         for (kfx::Point* p : points)
             delete p;
         ModelTest::TearDown();
     }
-    /// A w x h rectangle facet at the origin; its points are deleted with the test.
-    kfx::Facet* rectangle(double w, double h) {
+    /// A w x h rectangle facet at the origin. Its points go with it when the region that lists
+    /// it asks it to remove itself.
+    static kfx::Facet* rectangle(double w, double h) {
         auto* facet = new kfx::Facet();
-        for (auto [x, y] : {std::pair{0.0, 0.0}, {w, 0.0}, {w, h}, {0.0, h}}) {
-            points.push_back(new kfx::Point(x, y, 0));
-            facet->addPoint(points.back());
-        }
+        for (auto [x, y] : {std::pair{0.0, 0.0}, {w, 0.0}, {w, h}, {0.0, h}})
+            facet->addPoint(new kfx::Point(x, y, 0));
         return facet;
     }
+    /// Points listed by regions that are emptied before they go; deleted with the test.
     std::vector<kfx::Point*> points;
 };
 
@@ -167,23 +165,24 @@ TEST_F(RegionTest, RegressionFillingFromAMissingConcaveHandlerMakesNothingAndSay
     Region region(nullptr, "kfx_Region");
     kfx::Facet* facet = rectangle(10, 4);
     region.addShape(facet, true);
-    EXPECT_FALSE(region.fillFromConcaveHandler()) << "no layer registered";
-    FakeHandlers handlers;
-    kfx::ConcaveHandlers::setCurrent(&handlers);
-    EXPECT_FALSE(region.fillFromConcaveHandler()) << "the facet has no handler";
+    EXPECT_FALSE(region.fillFromConcaveHandler()) << "the facet was never split";
     EXPECT_FALSE(region.isFilled());
     EXPECT_EQ(region.concaveHandler(), nullptr);
+    EXPECT_THROW(region.prepareConcaveHandlers(), kfx::Exception) << "no splitting installed";
 
-    handlers.withHandler = facet;
+    std::pair<double, double> spacing{0, 0};
+    kfx::ConcaveHandler::factory() = [&spacing](const std::vector<geometry::Point>&) {
+        return std::make_unique<FakeHandler>(spacing);
+    };
     region.setResolution(geometry::Vector(0.5, 2, 1));
     BaseRegion::setResolutionMultiplier(2);
     region.prepareConcaveHandlers();
-    EXPECT_EQ(handlers.rebuilt, std::vector<kfx::Facet*>{facet});
-    EXPECT_NE(region.concaveHandler(), nullptr);
+    EXPECT_EQ(region.concaveHandler(), facet->getConcaveHandler());
+    ASSERT_NE(region.concaveHandler(), nullptr);
     ASSERT_TRUE(region.fillFromConcaveHandler());
     EXPECT_TRUE(region.isFilled());
     EXPECT_EQ(region.numberOfPoints(), 2u);
-    EXPECT_EQ(handlers.spacing, (std::pair<double, double>{0.25, 1.0}));
+    EXPECT_EQ(spacing, (std::pair<double, double>{0.25, 1.0}));
 }
 
 TEST_F(RegionTest, PointTestsCombineTheShapes) {
