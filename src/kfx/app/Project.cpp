@@ -25,11 +25,14 @@ void Project::describeAttributes(AttributeSet&) {}
 Project::Project() {
     XmlIO::initIgnoredProperties();
     XmlIO::initPolygonAliases();
+    containers_.push_back(&spatialValues);
 }
 
 Project::~Project() {
     if (Application::exists() && Application::instance()->project() == this)
         Application::instance()->releaseProject();
+    spatialValues.deleteAll();
+    containers_.clear();
 }
 
 void Project::enableUpdateViewer() {

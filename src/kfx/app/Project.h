@@ -1,5 +1,6 @@
 #pragma once
 
+#include "kfx/model/SpatialValues.h"
 #include "kfx/object/Object.h"
 #include "kfx/part/Part.h"
 
@@ -53,8 +54,13 @@ public:
     /// The top-level parts: a part joins when activated under the project and leaves when
     /// deactivated or removed. The parts are not owned by this list.
     Container<Part> parts{this, QStringLiteral("parts"), false};
+    /// The project's fields of values (grids), owned by the project; adding makes the project
+    /// their parent.
+    Container<SpatialValues> spatialValues{this, QStringLiteral("spatialValues"), false};
+    std::vector<XmlIO*>* containers() override { return &containers_; }
 
 private:
+    std::vector<XmlIO*> containers_;
     bool viewerUpdates_ = true;
     bool modified_ = false;
 };

@@ -5,6 +5,7 @@
 #include "kfx/object/Prototype.h"
 #include "kfx/object/XmlIO.h"
 #include "kfx/part/Part.h"
+#include "kfx/model/ModelClasses.h"
 #include "kfx/shapes/ShapeClasses.h"
 
 #include <QSet>
@@ -55,6 +56,7 @@ void initializeCore() {
     registerClasses(coreClasses);
     registerShapeClasses();
     Part::registerPrototypes();
+    registerModelClasses();
 }
 
 bool isClassRegistered(const QString& className) { return registeredNames().contains(className); }

@@ -38,6 +38,8 @@ public:
         this->append(element);
         return true;
     }
+    /// Forgets every element; the elements themselves are not touched.
+    void clear() { this->clearStore(); }
     /// Deletes every non-null element, first to last, then empties the store. An element held
     /// more than once is deleted once.
     void deleteAll() {

@@ -16,6 +16,7 @@ class QTextStream;
 namespace kfx {
 
 class ObjectView;
+class Region;
 
 /// A model object that owns geometry: named containers of sub-parts, points, lines, facets,
 /// solids and other shapes, written and read with it in the project file. It deletes its facets,
@@ -108,6 +109,10 @@ public:
     virtual BoundingBox* boundingBox() { return boundingBox_.get(); }
     /// Whether every shape lies in the plane z = 0 (an empty part does not).
     virtual bool isInXYPlane();
+
+    /// The region over which the part places its nodes: null for a plain part; zones answer
+    /// theirs.
+    virtual Region* region() const { return nullptr; }
 
     // Load cases
     /// The object of the load case with that index; null when the part has none. An index past

@@ -1,0 +1,61 @@
+#include "kfx/model/ClassLevel.h"
+
+#include "kfx/object/XmlAttrib.h"
+#include "kfx/object/XmlIO.h"
+#include "kfx/part/Container.h"
+
+namespace kfx::level {
+
+QDomElement write(Object& object, QDomDocument& document, const QString& tag, const QString& className,
+                  const XmlAttributes& own, const QDomElement& below, const std::vector<XmlIO*>& containers) {
+    if (below.isNull() || below.tagName().isEmpty())
+        return below;
+    QDomElement element = document.createElement(tag);
+    element.appendChild(below);
+    Object::writeAttributes(element, object, className, own);
+    for (XmlIO* c : containers) {
+        if (!c || (c->isContainer() && c->isEmpty()))
+            continue;
+        // A container appends its element to the node it is given.
+        QDomNode into = element;
+        c->xmlElement(document, into, false);
+    }
+    return element;
+}
+
+bool read(Object& object, const QDomElement& given, bool reportUnknown, const QString& tag,
+          const QString& className, const XmlAttributes& own, std::map<QString, QString>& values,
+          const std::function<bool(const QDomElement&)>& lower, const std::vector<XmlIO*>& containers) {
+    const QDomElement element = given.tagName() == tag ? given : XmlIO::findElement(tag, given);
+    if (element.isNull())
+        return false;
+    Object::readAttributes(element, object, className, className, own, values, reportUnknown, tag);
+    const QDomElement first = element.firstChildElement();
+    const bool ok = lower(first);
+    std::vector<XmlIO*> list = containers;
+    for (QDomElement child = first.nextSiblingElement(); !child.isNull();
+         child = child.nextSiblingElement()) {
+        auto container = XmlIO::findContainer(&list, String(child.tagName()));
+        if (container != list.end()) {
+            (*container)->readXml(child, true);
+            continue;
+        }
+        detail::reportSkippedElement(tag, child.tagName(), QStringLiteral("unknown element, skipped"),
+                                     "kfx::level::read");
+    }
+    return ok;
+}
+
+void apply(Object& object, const XmlAttributes& own, const std::map<QString, QString>& values) {
+    for (XmlAttrib* attribute : own) {
+        if (!attribute)
+            continue;
+        const auto it = values.find(attribute->name().toQString());
+        if (it != values.end())
+            attribute->setXmlValue(&object, Variant(it->second), false);
+        else if (attribute->hasDefault())
+            attribute->setToDefault(&object, false);
+    }
+}
+
+} // namespace kfx::level

@@ -1,0 +1,112 @@
+#pragma once
+
+#include "kfx/object/Object.h"
+
+#include <QDomDocument>
+#include <QDomElement>
+#include <QString>
+#include <functional>
+#include <map>
+#include <vector>
+
+namespace kfx::level {
+
+/// The element of one class level of a model object: named tag, holding the element of the level
+/// below (below) as its first child, then the level's own attributes and its non-empty
+/// containers. An empty element below (an inactive object, an unregistered class) is answered as
+/// it is.
+QDomElement write(Object& object, QDomDocument& document, const QString& tag, const QString& className,
+                  const XmlAttributes& own, const QDomElement& below, const std::vector<XmlIO*>& containers);
+
+/// Reads one class level: its element is the given one or the first descendant named tag (false
+/// when there is none). The attributes go into values, lower reads the level below from the first
+/// child, and the children after it are read into the containers of their tag; any other child is
+/// reported and skipped.
+bool read(Object& object, const QDomElement& given, bool reportUnknown, const QString& tag,
+          const QString& className, const XmlAttributes& own, std::map<QString, QString>& values,
+          const std::function<bool(const QDomElement&)>& lower, const std::vector<XmlIO*>& containers);
+
+/// Sets each of the level's attributes from its text read, in list order; an attribute the
+/// element lacks takes its default when it has one and is otherwise left as it is.
+void apply(Object& object, const XmlAttributes& own, const std::map<QString, QString>& values);
+
+/// Calls f on every container of the list.
+template <class F> void forEach(const std::vector<XmlIO*>& containers, F f) {
+    for (XmlIO* c : containers)
+        if (c)
+            f(*c);
+}
+
+} // namespace kfx::level
+
+/// The tree and XML operations of a model class level with containers, declared once.
+#define KFX_LEVEL_XML_OPERATIONS                                                                             \
+    QDomElement xmlElement(QDomDocument& document, QDomNode& given, bool useGiven) override;                 \
+    bool readXml(const QDomElement& element, bool reportUnknown) override;                                   \
+    bool applyXml() override;                                                                                \
+    void applyOverrides() override;                                                                          \
+    bool treeQueryAll() override;                                                                            \
+    void updateAll() override;                                                                               \
+    void postReadAll() override;                                                                             \
+    void beforeReadAll() override;
+
+/// Defines what KFX_LEVEL_XML_OPERATIONS declares. The class holds `std::map<QString, QString>
+/// levelValues_` and `std::vector<kfx::XmlIO*> levelContainers_`; tag and className name its level.
+/// The level's attributes are applied before those of the levels below.
+#define KFX_DEFINE_LEVEL_XML(Class, tag, className)                                                          \
+    KFX_DEFINE_LEVEL_IO(Class, tag, className)                                                               \
+    KFX_DEFINE_LEVEL_APPLY(Class)                                                                            \
+    KFX_DEFINE_LEVEL_TREE(Class)                                                                             \
+    KFX_DEFINE_LEVEL_POST_READ(Class)
+
+/// Writing, reading and the command-line overrides of a level.
+#define KFX_DEFINE_LEVEL_IO(Class, tag, className)                                                           \
+    QDomElement Class::xmlElement(QDomDocument& document, QDomNode& given, bool) {                           \
+        if (!isRegistered())                                                                                 \
+            return QDomElement();                                                                            \
+        const QDomElement below = Super::xmlElement(document, given, false);                                 \
+        return kfx::level::write(*this, document, tag, className, staticXmlAttributes(), below,              \
+                                 levelContainers_);                                                          \
+    }                                                                                                        \
+    bool Class::readXml(const QDomElement& element, bool reportUnknown) {                                    \
+        return kfx::level::read(                                                                             \
+            *this, element, reportUnknown, tag, className, staticXmlAttributes(), levelValues_,              \
+            [this](const QDomElement& lower) { return Super::readXml(lower, true); }, levelContainers_);     \
+    }                                                                                                        \
+    void Class::applyOverrides() {                                                                           \
+        overrideAttributes(*this, className);                                                                \
+        Super::applyOverrides();                                                                             \
+        kfx::level::forEach(levelContainers_, [](kfx::XmlIO& c) { c.applyOverrides(); });                    \
+    }
+
+/// Applying the values read: the level's own, then the levels below, then the containers.
+#define KFX_DEFINE_LEVEL_APPLY(Class)                                                                        \
+    bool Class::applyXml() {                                                                                 \
+        kfx::level::apply(*this, staticXmlAttributes(), levelValues_);                                       \
+        const bool result = Super::applyXml();                                                               \
+        kfx::level::forEach(levelContainers_, [](kfx::XmlIO& c) { c.applyXml(); });                          \
+        return result;                                                                                       \
+    }
+
+/// The tree passes but the after-open one, forwarded to the containers.
+#define KFX_DEFINE_LEVEL_TREE(Class)                                                                         \
+    bool Class::treeQueryAll() {                                                                             \
+        Super::treeQueryAll();                                                                               \
+        kfx::level::forEach(levelContainers_, [](kfx::XmlIO& c) { c.treeQueryAll(); });                      \
+        return true;                                                                                         \
+    }                                                                                                        \
+    void Class::updateAll() {                                                                                \
+        Super::updateAll();                                                                                  \
+        kfx::level::forEach(levelContainers_, [](kfx::XmlIO& c) { c.updateAll(); });                         \
+    }                                                                                                        \
+    void Class::beforeReadAll() {                                                                            \
+        Super::beforeReadAll();                                                                              \
+        kfx::level::forEach(levelContainers_, [](kfx::XmlIO& c) { c.beforeReadAll(); });                     \
+    }
+
+/// The after-open pass, forwarded to the containers.
+#define KFX_DEFINE_LEVEL_POST_READ(Class)                                                                    \
+    void Class::postReadAll() {                                                                              \
+        Super::postReadAll();                                                                                \
+        kfx::level::forEach(levelContainers_, [](kfx::XmlIO& c) { c.postReadAll(); });                       \
+    }

@@ -1,0 +1,141 @@
+#include "kfx/model/Region.h"
+
+#include "kfx/app/Application.h"
+#include "kfx/app/Project.h"
+#include "kfx/core/Diagnostic.h"
+#include "kfx/part/Part.h"
+#include "kfx/shapes/Facet.h"
+
+#include <cmath>
+
+namespace kfx {
+
+namespace {
+const QString regionTag = QStringLiteral("kfx_Region");
+const QString regionClass = QStringLiteral("kfx::Region");
+} // namespace
+
+KFX_DEFINE_OBJECT(Region, BaseRegion)
+KFX_DEFINE_LEVEL_XML(Region, regionTag, regionClass)
+
+void Region::describeAttributes(AttributeSet&) {}
+
+Region::Region(Part* owner, const QString& name) : BaseRegion(owner), name_(name) {}
+
+Region::Region(const QString& name) : BaseRegion(static_cast<Part*>(nullptr)), name_(name) {
+    setResolution(geometry::Vector(0.0, 0.0, 0.0));
+}
+
+Region::Region(int prototype) : BaseRegion(prototype) {}
+
+Region::~Region() {
+    points_.reset();
+    levelContainers_.clear();
+}
+
+int Region::instanceNumber() const {
+    static int counter = 0;
+    return ++counter;
+}
+
+QString Region::name() const {
+    if (!name_.isEmpty())
+        return name_.toQString();
+    return className().toQString().replace(QStringLiteral("::"), QStringLiteral("_"));
+}
+
+void Region::reset() {
+    BaseRegion::reset();
+    clearPoints();
+}
+
+bool Region::fillPoints(bool flag) {
+    clearPoints();
+    for (const ShapeEntry& e : shapeEntries()) {
+        if (!e.included)
+            continue;
+        if (!isUsable(e))
+            return false;
+        e.shape->createInternalPoints(*points_, spacing(), flag);
+    }
+    setFilled(true);
+    return true;
+}
+
+bool Region::fillFromConcaveHandler() {
+    clearPoints();
+    const geometry::Vector s = spacing();
+    // The callers split the facet first; a region without a first shape, or whose first shape
+    // has no handler, makes no nodes and says so instead of reading a handler that is not there.
+    auto* facet = shapeEntries().empty() ? nullptr : dynamic_cast<Facet*>(shapeEntries().front().shape);
+    ConcaveHandler* handler = facet ? facet->getConcaveHandler() : nullptr;
+    if (!handler)
+        return false;
+    std::vector<geometry::Point> positions;
+    handler->internalPoints(positions, s.x(), s.y());
+    for (const geometry::Point& p : positions)
+        points_->addNode(p, false);
+    setFilled(true);
+    return true;
+}
+
+void Region::prepareConcaveHandlers() {
+    for (const ShapeEntry& e : shapeEntries()) {
+        if (!e.included)
+            continue;
+        if (!isUsable(e))
+            return;
+        if (auto* facet = dynamic_cast<Facet*>(e.shape))
+            facet->splitConcave();
+    }
+}
+
+ConcaveHandler* Region::concaveHandler() {
+    for (const ShapeEntry& e : shapeEntries()) {
+        if (!e.included)
+            continue;
+        if (!isUsable(e))
+            return nullptr;
+        auto* facet = dynamic_cast<Facet*>(e.shape);
+        return facet ? facet->getConcaveHandler() : nullptr;
+    }
+    return nullptr;
+}
+
+double Region::numPotentialPoints(bool applyMultiplier) {
+    double result = 0.0;
+    for (const ShapeEntry& e : shapeEntries()) {
+        if (!e.included)
+            continue;
+        if (!isUsable(e))
+            return 0.0;
+        const geometry::Vector s = applyMultiplier ? spacing() : resolution();
+        if (auto* facet = dynamic_cast<Facet*>(e.shape)) {
+            const double area = std::fabs(facet->signedArea());
+            const double p = s.x() * s.y();
+            if (p != 0.0) {
+                result = area / p;
+            } else {
+                result = 1.0;
+                diagnostic("Number of potential nodes is wrong becasue the code to get the area is done for "
+                           "XY plane",
+                           "kfx::Region::numPotentialPoints", __LINE__, __FILE__);
+            }
+        } else {
+            result = e.shape->fillPointsNumber(s);
+        }
+    }
+    return result;
+}
+
+Object* Region::keyOwner() {
+    Project* project = Application::exists() ? Application::instance()->project() : nullptr;
+    if (!project)
+        return nullptr;
+    for (Part* part : project->parts.elements())
+        if (part && part->region() == this)
+            return part;
+    return nullptr;
+}
+
+} // namespace kfx

@@ -1,0 +1,63 @@
+#pragma once
+
+#include "kfx/app/Application.h"
+#include "kfx/app/Project.h"
+#include "kfx/object/List.h"
+#include "kfx/object/Prototype.h"
+#include "kfx/object/XmlAttrib.h"
+#include "kfx/object/XmlIO.h"
+
+#include <QDomDocument>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace modeltest {
+
+/// An application with an open project and every class registered; no view layer.
+class ModelTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        app = std::make_unique<kfx::Application>();
+        project = new kfx::Project();
+        app->setProject(project);
+        kfx::XmlIO::clearUnrecognizedProperties();
+        kfx::XmlAttrib::clearFailures();
+        kfx::SearchKey::instance().clear();
+        kfx::SearchAttributeList::instance().clear();
+    }
+    void TearDown() override { app.reset(); }
+
+    /// Writes the object into a new document as its root element.
+    static QDomDocument write(kfx::Object& object) {
+        QDomDocument document;
+        QDomElement element = kfx::Project::writeTree(object, document);
+        document.appendChild(element);
+        return document;
+    }
+    /// Reads a new object of the root element's class with the passes of a project open. The
+    /// caller owns it.
+    template <class T> static T* read(const QDomDocument& document) {
+        const QDomElement root = document.documentElement();
+        const QString className = QString(root.tagName()).replace('_', "::");
+        kfx::Project::setReading(true);
+        kfx::Object* object = kfx::Prototype::instance().create(className);
+        kfx::Project::setReading(false);
+        if (!object)
+            return nullptr;
+        EXPECT_TRUE(kfx::Project::readTree(*object, root));
+        T* typed = dynamic_cast<T*>(object);
+        if (!typed)
+            delete object;
+        return typed;
+    }
+    /// Reads the document into an existing object with the passes of a project open.
+    static void readInto(kfx::Object& object, const QDomDocument& document) {
+        EXPECT_TRUE(kfx::Project::readTree(object, document.documentElement()));
+    }
+
+    std::unique_ptr<kfx::Application> app;
+    kfx::Project* project = nullptr;
+};
+
+} // namespace modeltest
