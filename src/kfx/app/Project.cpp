@@ -180,17 +180,19 @@ bool Project::askToUnlock(bool& unlocked) {
     unlocked = false;
     if (!locked_)
         return false;
-    if (askBeforeUnlocking() && Application::exists() && !Application::silentMode()) {
-        // Yes, Yes (do not ask again), No: the first two unlock.
-        const int answer =
-            interface().choose(tr("This project is locked, do you want to unlock it?"),
-                               {tr("Yes"), "  " + tr("Yes (do not ask again)") + "  ", tr("No")}, 0);
+    Application* app = Application::instance();
+    const bool quiet = !app || app->isSilentOrChecking();
+    if (askBeforeUnlocking() && !quiet) {
+        // Yes, Yes (do not ask again), No; No is also the answer of a closed box.
+        const int answer = app->messageBoxWithButtons(
+            tr("This project is locked, do you want to unlock it?"), WarningMessage, tr("Yes"),
+            "  " + tr("Yes (do not ask again)") + "  ", tr("No"), 0, 2);
         if (answer != 0 && answer != 1)
             return true;
         if (answer == 1)
             askBeforeUnlocking() = false;
-    } else if (Application::silentMode() && Application::exists()) {
-        Application::instance()->log("[[ Project is unlocked ]]");
+    } else if (quiet && app) {
+        app->logBracketed(QStringLiteral("Project is unlocked"));
     }
     locked_ = false;
     reset();

@@ -46,12 +46,6 @@ public:
     virtual void showSolvedState(bool solved) { (void)solved; }
     /// Before a save: the deformation scale of the views goes back to 0.
     virtual void beforeSave() {}
-    /// Asks a question with the given buttons; answers the index of the button chosen, or -1
-    /// when the box was closed. Headless: the default button.
-    virtual int choose(const QString& text, const QStringList& buttons, int defaultButton) {
-        (void)text, (void)buttons;
-        return defaultButton;
-    }
 };
 
 /// Reads a DXF drawing into a part of entities. The DXF layer registers one with

@@ -480,11 +480,12 @@ bool Project::openDocument(const QString& fileName) {
         log("\n " + tr("Opened file %1 at %2 on %3")
                         .arg(fileName, QTime::currentTime().toString(), QDate::currentDate().toString()));
     const QList<QStringList> unknown = XmlIO::unrecognizedProperties();
-    if (!unknown.isEmpty()) {
-        log(tr(" Unrecognized properties:"));
-        log(XmlIO::unrecognizedPropertiesHeader().join(QLatin1Char('\t')));
+    if (!unknown.isEmpty() && Application::exists()) {
+        Application& app = *Application::instance();
+        app.log(tr(" Unrecognized properties:"));
+        app.startOutputTable(XmlIO::unrecognizedPropertiesHeader());
         for (const QStringList& row : unknown)
-            log(row.join(QLatin1Char('\t')));
+            app.addOutputTableRow(row);
     }
     if (!cameraRestored_)
         interface().resetCamera();
@@ -496,9 +497,10 @@ bool Project::openAsCurrent(const QString& fileName) {
         return false;
     Application& app = *Application::instance();
     Project* old = app.project();
-    std::unique_ptr<Project> fresh(old ? old->create() : new Project());
+    // A project of the class open now; the application's kind when none is open.
+    std::unique_ptr<Project> fresh(old ? old->create() : app.createProject());
     if (!fresh)
-        fresh = std::make_unique<Project>();
+        return false;
     // Objects made while reading reach the current project: the fresh one is current meanwhile.
     app.exchangeProject(fresh.get());
     const bool ok = fresh->open(fileName);

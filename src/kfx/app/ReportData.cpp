@@ -17,14 +17,19 @@ ReportData::GeneratorFactory& factory() {
     static ReportData::GeneratorFactory f;
     return f;
 }
-constexpr int yesButton = 0x00004000;
-constexpr int noButton = 0x00010000;
-constexpr int questionKind = 2;
 } // namespace
 
-QString& ReportData::userDataPath() {
-    static QString path = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+QString& ReportData::userDataFolder() {
+    static QString path;
     return path;
+}
+
+QString ReportData::userDataPath() {
+    if (!userDataFolder().isEmpty())
+        return userDataFolder();
+    if (Application::exists())
+        return Application::instance()->userDataPath();
+    return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
 }
 
 QString& ReportData::defaultImage() {
@@ -90,8 +95,8 @@ bool ReportData::prepareReport() {
             const int answer = Application::instance()->messageBox(
                 tr("This is the first report that you have generated. Would you like to use the default "
                    "header and footer?"),
-                questionKind, yesButton | noButton);
-            if (answer == yesButton) {
+                QuestionMessage, YesButton | NoButtonAnswer);
+            if (answer == YesButton) {
                 QFile::remove(folder + QStringLiteral("header.png"));
                 QFile::remove(folder + QStringLiteral("footer.png"));
             }

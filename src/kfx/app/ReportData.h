@@ -67,8 +67,10 @@ public:
     /// The writers of the report layer, by format (null for a format it does not write).
     using GeneratorFactory = std::function<std::unique_ptr<ReportGenerator>(int format)>;
     static void setGeneratorFactory(GeneratorFactory factory);
-    /// The folder that holds the report folder; the user's application data folder by default.
-    static QString& userDataPath();
+    /// The folder that holds the report folder: the application's per-user data folder, unless
+    /// userDataFolder names another.
+    static QString userDataPath();
+    static QString& userDataFolder();
     /// The image copied to the header and footer on the way to the first report.
     static QString& defaultImage();
 

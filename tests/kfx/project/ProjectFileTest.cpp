@@ -322,8 +322,8 @@ TEST_F(ProjectFileTest, ASaveIntoAReadOnlyFolderKeepsTheOldFile) {
     EXPECT_FALSE(saved);
     EXPECT_FALSE(kfx::Project::isSavingFile());
     EXPECT_EQ(readAll(file), "the old file");
-    EXPECT_TRUE(messenger.lines.contains(QString("File %1 could not be saved.").arg(file)))
-        << messenger.lines.join("\n").toStdString();
+    EXPECT_TRUE(app->outputText().contains(QString("File %1 could not be saved.").arg(file)))
+        << app->outputText().toStdString();
     QFile::setPermissions(path("locked"),
                           QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 }
@@ -428,7 +428,7 @@ TEST_F(ProjectFileTest, ALineWithoutEndsOrAnArcWithoutMiddlePointIsDroppedByKey)
     kfx::Part* part = project()->parts.at(0);
     ASSERT_EQ(part->linesContainer()->count(), 1u);
     EXPECT_EQ(part->linesContainer()->at(0)->key(), 10);
-    const QString log = messenger.lines.join("\n");
+    const QString log = app->outputText();
     EXPECT_TRUE(log.contains("kfx::StraightLine (key 8) has no end points; it was dropped"))
         << log.toStdString();
     EXPECT_TRUE(log.contains("kfx::SingleArc (key 9) has no middle point; it was dropped"))

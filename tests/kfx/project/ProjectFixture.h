@@ -30,7 +30,17 @@ public:
         boxes << text;
         return 0;
     }
+    int messageBoxWithButtons(const QString&, const QString& text, int kind, const QStringList& buttons, int,
+                              int) override {
+        boxes << text;
+        kinds << kind;
+        captions = buttons;
+        return answer;
+    }
     void log(const QString& line) override { lines << line; }
+    /// The button messageBoxWithButtons answers.
+    int answer = 0;
+    QStringList captions;
     QStringList boxes;
     QList<int> kinds;
     QStringList lines;

@@ -37,29 +37,20 @@ TEST_F(ProjectObjectTest, TheCharacteristicLengthIsThePlaneDiagonalOfTheParts) {
 }
 
 TEST_F(ProjectObjectTest, UnlockingAsksUnlessToldNotTo) {
-    struct Chooser : kfx::ProjectInterface {
-        int answer = 0;
-        int asked = 0;
-        int choose(const QString&, const QStringList& buttons, int) override {
-            ++asked;
-            EXPECT_EQ(buttons.size(), 3);
-            return answer;
-        }
-    } chooser;
-    kfx::Project::setInterface(&chooser);
     kfx::Project& p = *project();
     bool unlocked = true;
     EXPECT_FALSE(p.askToUnlock(unlocked)); // not locked: nothing asked
     EXPECT_FALSE(unlocked);
-    EXPECT_EQ(chooser.asked, 0);
+    EXPECT_TRUE(messenger.boxes.isEmpty());
     int resets = 0;
     p.onReset = [&] { ++resets; };
     p.setLocked(true);
-    chooser.answer = 2; // No
+    messenger.answer = 2; // No
     EXPECT_TRUE(p.askToUnlock(unlocked));
     EXPECT_FALSE(unlocked);
     EXPECT_TRUE(p.isLocked());
-    chooser.answer = 1; // Yes, do not ask again
+    EXPECT_EQ(messenger.captions, QStringList({"Yes", "  Yes (do not ask again)  ", "No"}));
+    messenger.answer = 1; // Yes, do not ask again
     EXPECT_FALSE(p.askToUnlock(unlocked));
     EXPECT_TRUE(unlocked);
     EXPECT_FALSE(p.isLocked());
@@ -67,9 +58,16 @@ TEST_F(ProjectObjectTest, UnlockingAsksUnlessToldNotTo) {
     p.setLocked(true);
     EXPECT_FALSE(p.askToUnlock(unlocked));
     EXPECT_TRUE(unlocked);
-    EXPECT_EQ(chooser.asked, 2);
+    EXPECT_EQ(messenger.boxes.size(), 2);
+    // In silent mode every unlock is logged, never asked.
     kfx::Project::askBeforeUnlocking() = true;
-    kfx::Project::setInterface(nullptr);
+    kfx::Application::setSilentMode(true);
+    p.setLocked(true);
+    EXPECT_FALSE(p.askToUnlock(unlocked));
+    kfx::Application::setSilentMode(false);
+    EXPECT_TRUE(unlocked);
+    EXPECT_EQ(messenger.boxes.size(), 2);
+    EXPECT_TRUE(app->outputText().contains("[[ Project is unlocked ]]"));
 }
 
 TEST_F(ProjectObjectTest, SavingUnlocksASolvedProject) {

@@ -18,13 +18,14 @@ class ReportDataTest : public ProjectTest {
 protected:
     void SetUp() override {
         ProjectTest::SetUp();
-        kfx::ReportData::userDataPath() = path("user");
+        kfx::ReportData::userDataFolder() = path("user");
         kfx::ReportData::defaultImage() = path("logo.png");
         ASSERT_TRUE(writeAll(path("logo.png"), "PNG logo"));
         kfx::Settings::qSettings().remove(kfx::Settings::key("firstTimeToGenerateReport"));
     }
     void TearDown() override {
         kfx::ReportData::setGeneratorFactory(nullptr);
+        kfx::ReportData::userDataFolder().clear();
         ProjectTest::TearDown();
     }
 };
