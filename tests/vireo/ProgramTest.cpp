@@ -75,8 +75,8 @@ TEST_F(Program, EveryFailureOfTheCommandLineExitsNonZero) {
         {{"-x"}, 2, "You need to specify an input file, e.g. call:\nvireo -x MyFile.vireo"},
         {{"-p:cu=35=36", "-x", "f.vireo"}, 2, "The property you are editing using [cu=35=36] is invalid"},
         {{"-c", "missing.vireo"}, 1, "could not be read"},
-        // No project layer is linked into this program yet: the run cannot open its input.
-        {{"-x", "-nr", "f.vireo"}, 1, "Opening project files is not available"},
+        // The input is no project file: the run cannot open it.
+        {{"-x", "-nr", "f.vireo"}, 1, "The file f.vireo could not be opened"},
         {{"-selftest", "f.vireo"}, 1, "The regression-test runner is not available"},
         {{}, 1, "The interface is not available"},
     };
@@ -86,7 +86,7 @@ TEST_F(Program, EveryFailureOfTheCommandLineExitsNonZero) {
         EXPECT_EQ(outcome.exitCode, c.exitCode);
         EXPECT_TRUE(outcome.output.contains(c.says)) << outcome.output.toStdString();
     }
-    EXPECT_TRUE(read("f.txt").contains("Opening project files is not available")) << "the run's console echo";
+    EXPECT_TRUE(read("f.txt").contains("The file f.vireo could not be opened")) << "the run's console echo";
 }
 
 TEST_F(Program, ADecimalCommaLocaleChangesNoOutput) {

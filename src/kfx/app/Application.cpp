@@ -388,14 +388,10 @@ double Application::run(QString* resultText) {
 
 Project* Application::createProject() { return new Project(); }
 
-bool Application::openProjectFile(const QString& fileName) {
-    log(tr("Opening project files is not available in this build (%1).").arg(fileName));
-    return false;
-}
+bool Application::openProjectFile(const QString& fileName) { return Project::openAsCurrent(fileName); }
 
-bool Application::saveProjectFile(const QString& fileName, bool) {
-    log(tr("Saving project files is not available in this build (%1).").arg(fileName));
-    return false;
+bool Application::saveProjectFile(const QString& fileName, bool compressed) {
+    return project_ && project_->save(fileName, compressed);
 }
 
 SolveOutcome Application::solveProject(QString*) {

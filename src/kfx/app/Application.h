@@ -308,6 +308,13 @@ public:
     void setProject(Project* project);
     /// Gives up the project without deleting it (its destructor calls this).
     void releaseProject() { project_ = nullptr; }
+    /// Makes the project current without deleting the one before, which is answered and stays
+    /// the caller's. Opening reads into a fresh project this way and keeps the old one on failure.
+    Project* exchangeProject(Project* project) {
+        Project* old = project_;
+        project_ = project;
+        return old;
+    }
 
     /// Scene views are made only once an application object exists.
     static bool sceneViewsEnabled();

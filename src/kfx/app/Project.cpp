@@ -1,39 +1,148 @@
 #include "kfx/app/Project.h"
 
 #include "kfx/app/Application.h"
+#include "kfx/app/ReportData.h"
+#include "kfx/app/XmlIOConverter.h"
 #include "kfx/object/List.h"
+#include "kfx/object/Node.h"
 #include "kfx/object/Prototype.h"
-
 #include "kfx/object/ObjectView.h"
 #include "kfx/object/XmlAttrib.h"
 #include "kfx/object/XmlIO.h"
 #include "kfx/part/Ownership.h"
+#include "kfx/selection/Selection.h"
+#include "kfx/shapes/Shape.h"
+
+#include <QCoreApplication>
 #include <QDomDocument>
+#include <QTextStream>
+#include <cmath>
 #include <exception>
+#include <unordered_set>
 
 namespace kfx {
 
 namespace {
 bool reading = false;
 bool postReadRunning = false;
+bool geometryUpdates = true;
+bool snapshotting = false;
+
+const QString projectClass = QStringLiteral("kfx::Project");
+const QString projectTag = QStringLiteral("kfx_Project");
+
+ProjectInterface& headlessInterface() {
+    static ProjectInterface none;
+    return none;
+}
+ProjectInterface* installedInterface = nullptr;
+
+QString tr(const char* text) { return QCoreApplication::translate("kfx::Project", text); }
+
+/// Takes every element out of the container without deleting it.
+template <class T> void emptyContainer(BaseContainer<T>* container) {
+    if (!container)
+        return;
+    const std::vector<T*> held = container->elements();
+    for (T* element : held)
+        if (element)
+            while (container->remove(element)) {
+            }
+}
+
+/// Whether the object is still registered (alive); never dereferences it.
+bool alive(const Object* object) { return object && List::instance().key(object) != 0; }
 } // namespace
 
 KFX_DEFINE_OBJECT(Project, Object)
 
-void Project::describeAttributes(AttributeSet&) {}
+void Project::describeAttributes(AttributeSet& lists) {
+    auto* title = XmlAttribute<Project, QString>::make(&Project::title, &Project::setTitle, "t", projectTag);
+    title->setDefault(Variant(QStringLiteral("New Project")));
+    lists.xml.push_back(title);
+    lists.xml.push_back(new XmlAttributePointerDirect<Project, Part>(&Project::constructionLinesPart_,
+                                                                     "constructionLinesPart", projectTag));
+}
 
 Project::Project() {
+    parent(nullptr);
     XmlIO::initIgnoredProperties();
     XmlIO::initPolygonAliases();
     containers_.push_back(&spatialValues);
 }
 
 Project::~Project() {
+    destroying_ = true;
+    if (Selection::exists())
+        Selection::instance().clear();
+    deleteConstructionLines();
+    deleteParts();
+    looseObjects_.clear();
+    constructionLinesPart_ = nullptr;
+    std::vector<Part*> looseParts;
+    for (auto& owned : ownedLoose_)
+        if (dynamic_cast<Part*>(owned.get()))
+            looseParts.push_back(static_cast<Part*>(owned.release()));
+    deletePartsWithShapes(looseParts);
+    ownedLoose_.clear();
     if (Application::exists() && Application::instance()->project() == this)
         Application::instance()->releaseProject();
     spatialValues.deleteAll();
     containers_.clear();
 }
+
+void Project::print(QTextStream& stream) const {
+    Object::print(stream);
+    stream << className().toQString() << '\n';
+}
+
+void Project::close() {
+    if (Selection::exists())
+        Selection::instance().clear();
+    SearchKey::instance().clear();
+    if (Application::exists() && Application::instance()->project() == this)
+        Application::instance()->setProject(nullptr);
+    else
+        delete this;
+}
+
+void Project::setCurrent() {
+    if (Application::exists())
+        Application::instance()->setProject(this);
+}
+
+void Project::forEachShape(void (Shape::*f)()) {
+    for (Part* part : parts.elements())
+        if (part)
+            part->forEachShapeRecursive(f);
+}
+
+void Project::forEachShape(void (Shape::*f)() const) const {
+    for (Part* part : parts.elements())
+        if (part)
+            static_cast<const Part*>(part)->forEachShapeRecursive(f);
+}
+
+void Project::hideViewer() { forEachShape(static_cast<void (Shape::*)()>(&Object::hideView)); }
+
+void Project::updateView() {
+    for (Part* part : parts.elements())
+        if (part)
+            part->forAllRecursive(static_cast<void (Part::*)()>(&Object::update));
+    forEachShape(static_cast<void (Shape::*)()>(&Object::updateView));
+}
+
+void Project::activate() {
+    if (!isActive())
+        Object::activate();
+}
+
+void Project::deactivate() {
+    if (isActive())
+        Object::deactivate();
+}
+
+// ---- state ----
 
 void Project::enableUpdateViewer() {
     viewerUpdates_ = true;
@@ -47,10 +156,345 @@ void Project::markModified() {
         project->setModified(true);
 }
 
-bool Project::readXml(const QDomElement& element, bool reportUnknown) {
-    const bool ok = Object::readXml(element, reportUnknown);
+bool& Project::askBeforeUnlocking() {
+    static bool ask = true;
+    return ask;
+}
+
+void Project::setLocked(bool locked) {
+    locked_ = locked;
+    if (locked)
+        showSolved();
+    else
+        reset();
+}
+
+void Project::reset() {
+    interface().showSolvedState(false);
+    if (onReset)
+        onReset();
+}
+
+void Project::showSolved() {
+    interface().showSolvedState(true);
+    if (onSolved)
+        onSolved();
+}
+
+bool Project::askToUnlock(bool& unlocked) {
+    unlocked = false;
+    if (!locked_)
+        return false;
+    Application* app = Application::instance();
+    const bool quiet = !app || app->isSilentOrChecking();
+    if (askBeforeUnlocking() && !quiet) {
+        // Yes, Yes (do not ask again), No; No is also the answer of a closed box.
+        const int answer = app->messageBoxWithButtons(
+            tr("This project is locked, do you want to unlock it?"), WarningMessage, tr("Yes"),
+            "  " + tr("Yes (do not ask again)") + "  ", tr("No"), 0, 2);
+        if (answer != 0 && answer != 1)
+            return true;
+        if (answer == 1)
+            askBeforeUnlocking() = false;
+    } else if (quiet && app) {
+        app->logBracketed(QStringLiteral("Project is unlocked"));
+    }
+    locked_ = false;
+    reset();
+    unlocked = true;
+    return false;
+}
+
+void Project::updateBoundingBox() {
+    boundingBox_.reset();
+    for (Part* part : parts.elements()) {
+        if (!part)
+            continue;
+        part->computeBoundingBox();
+        if (const BoundingBox* box = part->boundingBox())
+            boundingBox_.addBox(*box);
+    }
+    if (boundingBox_.isEmpty())
+        characteristicLength_ = 1.0;
+    else
+        characteristicLength_ = std::sqrt(boundingBox_.width() * boundingBox_.width() +
+                                          boundingBox_.height() * boundingBox_.height());
+}
+
+double Project::characteristicLength() const {
+    return characteristicLength_ == 0.0 ? 1.0 : characteristicLength_;
+}
+
+bool Project::isTwoDimensional() {
+    for (Part* part : parts.elements()) {
+        if (!part)
+            continue;
+        bool plane = part->isInXYPlane();
+        if (plane)
+            plane = part->allTrueRecursive(&Part::isInXYPlane);
+        if (!plane)
+            return false;
+    }
+    return true;
+}
+
+Part* Project::findZone(const QString&) { return nullptr; }
+
+void Project::objectLinkActivated(const QString& link) {
+    Part* zone = findZone(link);
+    if (!zone)
+        return;
+    Selection::instance().clear();
+    zone->select();
+}
+
+Node* Project::createNode() { return new Node(); }
+
+Part* Project::constructionLinesPart() {
+    if (constructionLinesPart_)
+        return constructionLinesPart_;
+    auto* part = new Part();
+    part->parent(this);
+    constructionLinesPart_ = part;
+    ownedLoose_.emplace_back(part);
+    looseObjects_.push_back(part);
+    return part;
+}
+
+void Project::addConstructionLine(Shape* line) {
+    if (!line)
+        return;
+    Part* part = constructionLinesPart();
+    part->addShape(line);
+}
+
+void Project::removeConstructionLine(Shape* line) {
+    if (line && constructionLinesPart_)
+        constructionLinesPart_->removeChild(line);
+}
+
+namespace {
+// Collects the lines, shapes and points held by the part and its sub-parts, each once.
+void collectShapes(Part& part, std::vector<Shape*>& lines, std::vector<Shape*>& points,
+                   std::unordered_set<const Shape*>& seen) {
+    for (Container<Shape>* c : {part.linesContainer(), part.shapesContainer()})
+        if (c)
+            for (Shape* s : c->elements())
+                if (s && seen.insert(s).second)
+                    lines.push_back(s);
+    if (part.pointsContainer())
+        for (Shape* s : part.pointsContainer()->elements())
+            if (s && seen.insert(s).second)
+                points.push_back(s);
+    if (part.partsContainer())
+        for (Part* sub : part.partsContainer()->elements())
+            if (sub)
+                collectShapes(*sub, lines, points, seen);
+}
+} // namespace
+
+void Project::deletePartsWithShapes(const std::vector<Part*>& top) {
+    std::vector<Shape*> lines;
+    std::vector<Shape*> points;
+    std::unordered_set<const Shape*> seen;
+    std::unordered_set<const Part*> distinct;
+    std::vector<Part*> doomed;
+    for (Part* p : top)
+        if (p && distinct.insert(p).second && alive(p)) {
+            collectShapes(*p, lines, points, seen);
+            doomed.push_back(p);
+        }
+    if (doomed.empty())
+        return;
+    if (Selection::exists())
+        Selection::instance().clear();
+    // Parts first: they let go of their points and lines. Lines then delete the points only
+    // they hold; the points still registered are deleted last.
+    for (Part* p : doomed)
+        if (alive(p))
+            delete p;
+    for (Shape* s : lines)
+        if (alive(s))
+            delete s;
+    for (Shape* s : points)
+        if (alive(s))
+            delete s;
+}
+
+void Project::deleteParts() {
+    const std::vector<Part*> top = parts.elements();
+    emptyContainer(&parts);
+    deletePartsWithShapes(top);
+}
+
+void Project::deleteConstructionLines() {
+    Part* part = constructionLinesPart_;
+    if (!part)
+        return;
+    std::vector<Shape*> lines;
+    std::vector<Shape*> points;
+    std::unordered_set<const Shape*> seen;
+    collectShapes(*part, lines, points, seen);
+    if (lines.empty() && points.empty())
+        return;
+    if (Selection::exists())
+        Selection::instance().clear();
+    for (Container<Shape>* c : {part->linesContainer(), part->shapesContainer(), part->pointsContainer()})
+        emptyContainer(c);
+    for (Shape* s : lines)
+        if (alive(s)) {
+            s->clearParent();
+            delete s;
+        }
+    for (Shape* s : points)
+        if (alive(s)) {
+            s->clearParent();
+            delete s;
+        }
+}
+
+void Project::setReportData(std::unique_ptr<ReportData> data) { reportData_ = std::move(data); }
+void Project::setConverter(std::unique_ptr<XmlIOConverter> converter) { converter_ = std::move(converter); }
+
+void Project::log(const QString& text) const {
+    if (Application::exists())
+        Application::instance()->log(text);
+}
+
+void Project::showProgressText(const QString& text) const {
+    if (!text.isEmpty())
+        interface().showProgressText(text);
+}
+
+void Project::setInterface(ProjectInterface* view) { installedInterface = view; }
+ProjectInterface& Project::interface() {
+    return installedInterface ? *installedInterface : headlessInterface();
+}
+
+// ---- XML level ----
+
+template <class F> void Project::forEachHeld(F f) {
+    for (std::size_t i = 0; i < containers_.size(); ++i)
+        if (XmlIO* c = containers_[i])
+            f(c);
+    for (std::size_t i = 0; i < looseObjects_.size(); ++i)
+        if (XmlIO* o = looseObjects_[i])
+            f(o);
+}
+
+QDomElement Project::xmlElement(QDomDocument& document, QDomNode& given, bool) {
+    QDomElement objectLevel = Object::xmlElement(document, given, false);
+    if (objectLevel.tagName().isEmpty())
+        return objectLevel;
+    QDomElement element = document.createElement(projectTag);
+    element.appendChild(objectLevel);
+    writeAttributes(element, *this, projectClass, staticXmlAttributes());
+    for (XmlIO* c : containers_) {
+        if (!c || (c->isContainer() && c->isEmpty()))
+            continue;
+        element.appendChild(c->xmlElement(document, given, false));
+    }
+    for (XmlIO* o : looseObjects_) {
+        if (!o)
+            continue;
+        const QDomElement written = o->xmlElement(document, given, false);
+        if (!written.isNull() && !written.tagName().isEmpty())
+            element.appendChild(written);
+    }
+    return element;
+}
+
+bool Project::readXml(const QDomElement& given, bool reportUnknown) {
+    beforeReadAll();
+    const QDomElement element = XmlIO::findElement(projectTag, given);
+    if (element.isNull()) {
+        // Not a project element: the object level alone (a plain object tree read by readTree).
+        const bool ok = Object::readXml(given, reportUnknown);
+        XmlIO::applyGlobalOverrides(SearchKey::instance().oldKey(key()));
+        return ok;
+    }
+    readAttributes(element, *this, projectClass, projectClass, staticXmlAttributes(), projectValues_,
+                   reportUnknown, QString());
+    const QDomElement first = element.firstChildElement();
+    QDomElement rest = first.nextSiblingElement();
+    bool result = false;
+    if (!first.isNull() && XmlIO::findContainer(&containers_, String(first.tagName())) != containers_.end()) {
+        XmlIO::reportUnrecognizedProperty(projectClass, QStringLiteral("kfx_Object"),
+                                          QStringLiteral("missing, defaults used"));
+        result = Object::readXml(QDomElement(), true);
+        rest = first;
+    } else {
+        result = Object::readXml(first, true);
+    }
     XmlIO::applyGlobalOverrides(SearchKey::instance().oldKey(key()));
-    return ok;
+    looseObjects_.clear();
+    for (QDomElement sibling = rest; !sibling.isNull(); sibling = sibling.nextSiblingElement()) {
+        auto container = XmlIO::findContainer(&containers_, String(sibling.tagName()));
+        if (container != containers_.end()) {
+            (*container)->readXml(sibling, true);
+            continue;
+        }
+        const QString className = QString(sibling.tagName()).replace(QLatin1Char('_'), QStringLiteral("::"));
+        Object* object = Prototype::instance().create(className);
+        if (object && dynamic_cast<Project*>(object)) {
+            // A project inside a project would become a second root: never kept.
+            delete object;
+            object = nullptr;
+        }
+        if (!object) {
+            detail::reportSkippedElement(projectTag, sibling.tagName(),
+                                         QStringLiteral("unknown class, element skipped"),
+                                         "Project::readXml");
+            continue;
+        }
+        object->readXml(sibling, true);
+        ownedLoose_.emplace_back(object);
+        looseObjects_.push_back(object);
+    }
+    return result;
+}
+
+bool Project::applyXml() {
+    applyAttributes(*this, projectClass, projectValues_);
+    const bool result = Object::applyXml();
+    forEachHeld([](XmlIO* x) { x->applyXml(); });
+    // The pointer must name one of the loose parts; anything else is not the construction part.
+    if (constructionLinesPart_) {
+        bool loose = false;
+        for (XmlIO* o : looseObjects_)
+            loose = loose || o == static_cast<XmlIO*>(constructionLinesPart_);
+        if (!loose) {
+            XmlAttrib::reportFailure(
+                QStringLiteral("Attribute \"constructionLinesPart\" of kfx::Project names no part of the "
+                               "project's construction lines; it was ignored"));
+            constructionLinesPart_ = nullptr;
+        }
+    }
+    return result;
+}
+
+void Project::applyOverrides() {
+    overrideAttributes(*this, projectClass);
+    Object::applyOverrides();
+    forEachHeld([](XmlIO* x) { x->applyOverrides(); });
+}
+
+bool Project::treeQueryAll() {
+    forEachHeld([](XmlIO* x) { x->treeQueryAll(); });
+    return true;
+}
+
+void Project::updateAll() {
+    forEachHeld([](XmlIO* x) { x->updateAll(); });
+    interface().refreshAfterOpen();
+}
+
+void Project::postReadAll() {
+    forEachHeld([](XmlIO* x) { x->postReadAll(); });
+}
+
+void Project::beforeReadAll() {
+    forEachHeld([](XmlIO* x) { x->beforeRead(); });
 }
 
 namespace {
@@ -58,11 +502,13 @@ namespace {
 struct ReadingScope {
     ReadingScope() {
         reading = true;
+        geometryUpdates = false;
         Object::armZeroKeyWarning(true);
     }
     ~ReadingScope() {
         reading = false;
         postReadRunning = false;
+        geometryUpdates = true;
         Object::armZeroKeyWarning(false);
         SearchKey::instance().clear();
         SearchAttributeList::instance().clear();
@@ -124,5 +570,9 @@ bool Project::isReading() { return reading; }
 void Project::setReading(bool on) { reading = on; }
 bool Project::isPostReadRunning() { return postReadRunning; }
 void Project::setPostReadRunning(bool on) { postReadRunning = on; }
+bool Project::geometryUpdatesEnabled() { return geometryUpdates; }
+void Project::setGeometryUpdatesEnabled(bool enabled) { geometryUpdates = enabled; }
+bool Project::isSnapshotting() { return snapshotting; }
+void Project::setSnapshotting(bool on) { snapshotting = on; }
 
 } // namespace kfx

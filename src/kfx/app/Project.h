@@ -1,19 +1,101 @@
 #pragma once
 
+#include "geometry/BoundingBox.h"
 #include "kfx/model/SpatialValues.h"
 #include "kfx/object/Object.h"
 #include "kfx/part/Part.h"
 
+#include <QDomDocument>
+#include <QDomElement>
+#include <QStringList>
+#include <functional>
+#include <memory>
+#include <vector>
+
 namespace kfx {
 
-/// The open project: the root of the object tree. This holds what the object framework needs of
-/// it: the viewer-update switch, the unsaved-changes mark and the process-wide reading flags.
+class Node;
+class ReportData;
+class XmlIOConverter;
+
+/// What the project asks of the interface around it: the viewer's camera and preview image,
+/// the main form's progress label, refresh and solved state. Headless, nothing is shown and no
+/// camera is kept. The interface registers one with Project::setInterface.
+class ProjectInterface {
+public:
+    virtual ~ProjectInterface() = default;
+    /// The viewer's view description: names and values, alternating.
+    virtual QStringList exportView() { return {}; }
+    /// Restores a view description given as (name, value) pairs.
+    virtual void importView(const QList<QPair<QString, QString>>& pairs) { (void)pairs; }
+    /// A PNG image of the current view; with render false an image that needs no rendering.
+    virtual QByteArray previewPng(int width, int height, bool render) {
+        (void)width, (void)height, (void)render;
+        return {};
+    }
+    /// Front view, zoom to everything, orthographic camera.
+    virtual void resetCamera() {}
+    /// Zooms the viewer to the box between two corners.
+    virtual void zoomTo(const geometry::Point& min, const geometry::Point& max) { (void)min, (void)max; }
+    /// Zooms the viewer to show everything.
+    virtual void zoomAll() {}
+    /// Puts the text on the progress label, if a progress dialog is open.
+    virtual void showProgressText(const QString& text) { (void)text; }
+    /// The main form's refresh once a project was opened.
+    virtual void refreshAfterOpen() {}
+    /// The main form's solved (true) or unsolved (false) state.
+    virtual void showSolvedState(bool solved) { (void)solved; }
+    /// Before a save: the deformation scale of the views goes back to 0.
+    virtual void beforeSave() {}
+};
+
+/// Reads a DXF drawing into a part of entities. The DXF layer registers one with
+/// Project::setDxfReaderFactory; without one, DXF files cannot be imported.
+class DxfReader {
+public:
+    virtual ~DxfReader() = default;
+    /// Reads the file; false on failure (message() says why).
+    virtual bool importFile(const QString& fileName) = 0;
+    /// The import report: counts of identified and ignored entities, or the error.
+    virtual QString message() const = 0;
+    /// The part of imported entities; the caller takes it over.
+    virtual Part* takePart() = 0;
+};
+
+/// Writes the project as a DXF drawing (the DXF layer registers one).
+using DxfWriter = std::function<bool(const QString& fileName, class Project& project)>;
+
+/// The open project: the root of a model. It owns its top-level parts and the part of the
+/// construction lines, keeps the title, comments and tags, the saved and locked (solved) state and
+/// the model's bounding box, and opens and saves project files. Every analysis layer derives its
+/// project from it. The application owns the current project.
 class Project : public Object {
     KFX_OBJECT(Project, Object)
 
 public:
     Project();
     ~Project() override;
+    Project* create() const override { return new Project(); }
+    /// The object's print, then the class name.
+    void print(QTextStream& stream) const override;
+
+    /// Ends the project: clears the selection and the file-key map and deletes it (through the
+    /// application when it is the current one).
+    void close();
+    /// Makes this the application's current project (the one before is deleted).
+    void setCurrent();
+    /// f on every shape of every top-level part and of its sub-parts, in container order.
+    void forEachShape(void (Shape::*f)());
+    void forEachShape(void (Shape::*f)() const) const;
+    /// Hides the view of every shape.
+    void hideViewer();
+    /// Updates every part, then redraws every shape's view.
+    void updateView() override;
+    /// Forward only a change of the active state.
+    void activate() override;
+    void deactivate() override;
+
+    // ---- file format ----
 
     /// The file-format tag template of project files: "kfx_file_V_XXX".
     static QString fileFormatTemplate() { return QStringLiteral("kfx_file_V_XXX"); }
@@ -21,20 +103,210 @@ public:
     static QString documentName() { return QStringLiteral("Corvane"); }
     /// The name of the recovery file.
     static QString recoveryFileName() { return QStringLiteral("recovery.bak"); }
+    /// The tag this build writes: the product name, "_file_V_" and the first three components of
+    /// the version joined by "_" ("VIREO_file_V_3_6_1").
+    virtual QString fileVersionTag() const;
+    /// The root tag saving writes and opening compares with first; "kfx_file_V_XXX" until the
+    /// product's project sets it.
+    static QString& currentFileTag();
+    /// The program version text recorded in a file's version history.
+    static QString versionText();
+    /// "kfx_Project".
+    static QString classTag();
+    /// The file versions that this build declares a file it writes readable by.
+    static QList<SupportedVersion> supportedVersions() { return XmlIO::supportedVersions(); }
+    /// Fills the supported-version list: this build's tag with compatibility 0; layers append.
+    virtual void fillSupportedVersions();
+    /// Appends the "support" element with one child per supported version.
+    void writeSupportList(QDomDocument& document, QDomElement& root);
+    /// Fills the "options" element: camera, preview image and version history.
+    void writeOptions(QDomDocument& document, QDomElement& options);
+    /// Reads the camera and version history from an "options" element.
+    bool readOptions(const QDomElement& options);
+    /// The largest project file, plain or uncompressed, that is read (bytes).
+    static constexpr qint64 maxFileSize = 512LL * 1024 * 1024;
+    /// The deepest element nesting a project file may have.
+    static constexpr int maxNesting = 200;
+
+    // ---- open ----
+
+    /// Opens the file into this project (a fresh one); false when it failed (the reason was
+    /// shown). Nothing escapes: exceptions are reported and answer false.
+    virtual bool open(const QString& fileName);
+    /// Opening without the exception guard: imports, version check, conversion, the object passes.
+    virtual bool openDocument(const QString& fileName);
+    /// Opens the file into a new project of the current project's class (or a kfx::Project) and
+    /// makes it current only when the open succeeded; otherwise the project open before stays
+    /// current and unchanged. Needs an application.
+    static bool openAsCurrent(const QString& fileName);
+    /// Reads a project file, plain or compressed, into the document. False with the reason in
+    /// error (when given) for a file that cannot be read, is empty, too large, damaged or not XML.
+    static bool readFileIntoDocument(const QString& fileName, QDomDocument& document,
+                                     QString* error = nullptr);
+    /// Parses bytes as a project document: plain XML first, then the compressed form.
+    static bool parseProjectBytes(const QByteArray& bytes, QDomDocument& document, QString* error = nullptr);
+    /// Uncompresses the compressed form (a 4-byte big-endian length, then a zlib stream). The
+    /// length claimed is checked against maxFileSize and against what the stream can hold before
+    /// anything is allocated, and the stream must give exactly that many bytes.
+    static bool uncompress(const QByteArray& bytes, QByteArray& out, QString* error = nullptr);
+    /// Whether the root's tag belongs to a file this build reads (converting older ones).
+    virtual bool checkFileVersion(const QDomElement& root, const QString& fileName);
+    /// The decision for older and placeholder tags; true here, layers select a conversion.
+    virtual bool checkFileTag(const QDomElement& root, const QString& fileName);
+    /// Compares two version digit texts ("3_6_1", "3_5_g", "10_0_0") component by component,
+    /// numbers as numbers: negative, 0 or positive as a is older, equal or newer than b.
+    static int compareVersions(const QString& a, const QString& b);
+    /// The product that wrote a file: its root tag up to "_file"; empty when unreadable.
+    static QString fileProductName(const QString& fileName);
+    /// Files of versions before the construction-lines part was stored get one.
+    void ensureConstructionLinesPart();
+    /// The reason the last open of this project failed; empty after a success.
+    QString openError() const { return openError_; }
+
+    // ---- save ----
+
+    /// Saves the project; logs the outcome. Nothing escapes: exceptions answer false.
+    virtual bool save(const QString& fileName, bool compress);
+    /// Builds and writes the document; does not log.
+    virtual bool saveDocument(const QString& fileName, bool compress);
+    /// The whole project as a document, as saveDocument writes it.
+    QDomDocument buildDocument();
+    /// Writes the document atomically: the file is replaced only once all of it was written, so
+    /// a failed save keeps the old file. Compressed: UTF-8 text through qCompress.
+    static bool writeDocument(const QDomDocument& document, const QString& fileName, bool compress);
+    /// Writes the bytes to a temporary file and renames it over the file only when every byte
+    /// was written; false (the old file kept) otherwise.
+    static bool writeFileAtomically(const QString& fileName, const QByteArray& bytes);
+
+    // ---- imports and exports ----
+
+    static bool isDxfFile(const QString& fileName);
+    static bool isXmlFile(const QString& fileName);
+    /// Imports a DXF drawing; declined (when given) is set when the conversion declined.
+    virtual bool importDxf(const QString& fileName, bool* declined = nullptr);
+    /// Reads the DXF file into a part of entities (the caller owns it).
+    virtual bool readDxf(const QString& fileName, Part*& entities);
+    /// Turns the entities read into model objects; true here, the analysis layers convert.
+    virtual bool convertDxfEntities(Part* entities);
+    /// Reads an XML model file; false here, the engineering layers read theirs.
+    virtual bool importXmlModel(const QString& fileName);
+    virtual void exportDxf(const QString& fileName);
+    virtual void exportPlot(int format, const QString& fileName);
+    virtual void exportLPVariables(const QString& fileName) { (void)fileName; }
+    /// Table and script exports through the parts' row writers; false when the file could not
+    /// be written.
+    bool exportCsv(const QString& fileName);
+    bool exportGsa(const QString& fileName);
+    bool exportScriptCylinder(const QString& fileName);
+    bool exportScriptLine(const QString& fileName);
+    /// The DXF layer's reader and writer; null factories leave DXF unavailable.
+    static void setDxfReaderFactory(std::function<std::unique_ptr<DxfReader>()> factory);
+    static void setDxfWriter(DxfWriter writer);
+
+    // ---- state ----
+
+    const QString& title() const { return title_; }
+    void setTitle(const QString& title) { title_ = title; }
+    const QString& comments() const { return comments_; }
+    void setComments(const QString& comments) { comments_ = comments; }
+    const QString& tags() const { return tags_; }
+    void setTags(const QString& tags) { tags_ = tags; }
+
+    void setSaved(bool saved) { saved_ = saved; }
+    bool isSaved() const { return saved_; }
+    /// Saved becomes not modified; answers the new saved state.
+    bool setModified(bool modified) {
+        saved_ = !modified;
+        return saved_;
+    }
+    bool isModified() const { return !saved_; }
+    /// Marks the current project modified, unless a project file is being read.
+    static void markModified();
+
+    bool isLocked() const { return locked_; }
+    /// Locks (solved) or unlocks; the interface shows the solved or unsolved state.
+    void setLocked(bool locked);
+    /// Asks to unlock a locked project. Answers true when the user cancelled; unlocked says
+    /// whether the project was unlocked.
+    bool askToUnlock(bool& unlocked);
+    /// Whether askToUnlock asks; "Yes (do not ask again)" clears it.
+    static bool& askBeforeUnlocking();
+    /// The unsolved state; layers first clear their solution.
+    virtual void reset();
+    virtual void showSolved();
+    /// Called on the solved and unsolved state changes.
+    std::function<void()> onSolved;
+    std::function<void()> onReset;
+
+    bool cameraRestored() const { return cameraRestored_; }
+    bool conversionPending() const { return conversionPending_; }
+    void setConversionPending(bool pending) { conversionPending_ = pending; }
+    const QStringList& versionHistory() const { return versionHistory_; }
 
     /// Turns viewer updates on (and redraws the project) or off.
     void enableUpdateViewer();
     void disableUpdateViewer() { viewerUpdates_ = false; }
+    bool isViewerUpdateEnabled() const { return viewerUpdates_; }
     bool isUpdateViewerEnabled() const { return viewerUpdates_; }
 
-    bool isModified() const { return modified_; }
-    void setModified(bool modified) { modified_ = modified; }
-    /// Marks the current project modified, unless a project file is being read.
-    static void markModified();
+    BoundingBox& boundingBox() { return boundingBox_; }
+    /// The box of every top-level part; the characteristic length is its diagonal in the plane.
+    void updateBoundingBox();
+    /// The cached characteristic length, 1 when none was computed.
+    double characteristicLength() const;
+    /// Every part and sub-part lies in the plane z = 0 (a part without geometry does not).
+    bool isTwoDimensional();
+    /// The first top-level part whose link identifier is the text; none here, the engineering
+    /// layer knows its zones.
+    virtual Part* findZone(const QString& identifier);
+    /// Selects the zone a message link names; nothing for an unknown name.
+    void objectLinkActivated(const QString& link);
+    virtual bool isEmpty() const { return false; }
+    /// A new plain node; the layout-optimization layers make their own.
+    virtual Node* createNode();
 
-    /// Reads the project element: the object level, then the overrides given without a key are
-    /// bound to the project's file key.
+    /// The part that holds the construction lines, made when there is none.
+    Part* constructionLinesPart();
+    /// The part, when there is one; makes nothing.
+    Part* constructionLinesPartIfAny() const { return constructionLinesPart_; }
+    void addConstructionLine(Shape* line);
+    void removeConstructionLine(Shape* line);
+    void deleteConstructionLines();
+    /// Deletes the top-level parts with the shapes they hold.
+    void deleteParts();
+
+    void setReportData(std::unique_ptr<ReportData> data);
+    ReportData* reportData() const { return reportData_.get(); }
+    void setConverter(std::unique_ptr<XmlIOConverter> converter);
+    XmlIOConverter* converter() const { return converter_.get(); }
+    /// The document of a file being opened; null otherwise.
+    QDomDocument* document() const { return document_.get(); }
+    QDomElement supportElement() const { return supportElement_; }
+
+    const std::vector<Object*>& chosenObjects() const { return chosenObjects_; }
+    void setChosenObjects(const std::vector<Object*>& objects) { chosenObjects_ = objects; }
+
+    void log(const QString& text) const;
+    void showProgressText(const QString& text) const;
+    /// The interface the project reports to; null (the default) is headless.
+    static void setInterface(ProjectInterface* view);
+    static ProjectInterface& interface();
+
+    // ---- XML ----
+
+    /// "kfx_Project": the object level, "t" and "constructionLinesPart", the containers, then the
+    /// loose objects.
+    QDomElement xmlElement(QDomDocument& document, QDomNode& given, bool useGiven) override;
+    /// Reads the "kfx_Project" element found from the given one.
     bool readXml(const QDomElement& element, bool reportUnknown) override;
+    bool applyXml() override;
+    void applyOverrides() override;
+    bool treeQueryAll() override;
+    void updateAll() override;
+    void postReadAll() override;
+    void beforeReadAll() override;
+    std::vector<XmlIO*>* containers() override { return &containers_; }
+    std::vector<XmlIO*>* childObjects() override { return &looseObjects_; }
 
     /// Reads an object tree from its element with the passes of a project open, in order: read
     /// (unknown attributes reported), apply, command-line overrides, post-read hooks, key
@@ -44,25 +316,63 @@ public:
     /// Writes the object's element (with its children) into the document and answers it.
     static QDomElement writeTree(Object& root, QDomDocument& document);
 
+    // ---- process-wide flags of opening and saving ----
+
     /// True from the start of reading a file's elements until the apply and override passes end.
     static bool isReading();
     static void setReading(bool reading);
     /// True while the post-read tree hooks run.
     static bool isPostReadRunning();
     static void setPostReadRunning(bool running);
+    /// False while a file's elements are read: geometric objects do not propagate links.
+    static bool geometryUpdatesEnabled();
+    static void setGeometryUpdatesEnabled(bool enabled);
+    /// True while an undo snapshot is written or reopened: opening and saving do not log.
+    static bool isSnapshotting();
+    static void setSnapshotting(bool snapshotting);
+    /// True from the viewer refresh to the end of an open.
+    static bool isUpdatingViewerAfterOpen();
+    /// True while a project is written.
+    static bool isSavingFile();
 
-    /// The top-level parts: a part joins when activated under the project and leaves when
-    /// deactivated or removed. The parts are not owned by this list.
-    Container<Part> parts{this, QStringLiteral("parts"), false};
+private:
+    template <class F> void forEachHeld(F f);
+    /// Deletes the parts (each once) and then the lines and points they and their sub-parts held.
+    static void deletePartsWithShapes(const std::vector<Part*>& parts);
+    bool readProjectTree(const QDomElement& root, QDomElement& projectElement);
+    bool refuse(const QString& fileName, const QString& reason);
+
+    std::vector<XmlIO*> containers_;
+    std::vector<XmlIO*> looseObjects_;
+    /// Loose objects made while reading, owned by the project.
+    std::vector<std::unique_ptr<Object>> ownedLoose_;
+    std::map<QString, QString> projectValues_;
+    QString title_ = QStringLiteral("New Project");
+    QString comments_;
+    QString tags_;
+    bool conversionPending_ = false;
+    std::unique_ptr<ReportData> reportData_;
+    std::unique_ptr<XmlIOConverter> converter_;
+    std::unique_ptr<QDomDocument> document_;
+    bool saved_ = false;
+    bool locked_ = false;
+    bool cameraRestored_ = false;
+    bool viewerUpdates_ = true;
+    BoundingBox boundingBox_;
+    QDomElement supportElement_;
+    double characteristicLength_ = 0.0;
+    Part* constructionLinesPart_ = nullptr;
+    QStringList versionHistory_;
+    std::vector<Object*> chosenObjects_;
+    QString openError_;
+    bool destroying_ = false;
+
+public:
+    /// The top-level parts, owned by the project.
+    Container<Part> parts{this, QStringLiteral("parts")};
     /// The project's fields of values (grids), owned by the project; adding makes the project
     /// their parent.
     Container<SpatialValues> spatialValues{this, QStringLiteral("spatialValues"), false};
-    std::vector<XmlIO*>* containers() override { return &containers_; }
-
-private:
-    std::vector<XmlIO*> containers_;
-    bool viewerUpdates_ = true;
-    bool modified_ = false;
 };
 
 } // namespace kfx

@@ -70,21 +70,12 @@ ConstructionLine::~ConstructionLine() {
     eraseObserver();
 }
 
-Part* ConstructionLine::constructionLinesPart(Project& project) {
-    for (Part* p : project.parts.elements())
-        if (p && p->name() == partName)
-            return p;
-    auto* part = new Part();
-    part->setName(partName);
-    part->parent(&project);
-    part->activate();
-    return part;
-}
+Part* ConstructionLine::constructionLinesPart(Project& project) { return project.constructionLinesPart(); }
 
 BoundingBox ConstructionLine::modelBox(Project& project) {
     BoundingBox box;
     for (Part* p : project.parts.elements()) {
-        if (!p || p->name() == partName)
+        if (!p || p == project.constructionLinesPartIfAny() || p->name() == partName)
             continue;
         p->computeBoundingBox();
         if (const BoundingBox* b = p->boundingBox())

@@ -80,6 +80,7 @@ TEST(Application, StartUpRegistersTheCoreAndReportsMissingClasses) {
 
     // Unsaved changes are marked, except while a file is read.
     application->setProject(new kfx::Project());
+    application->project()->setSaved(true); // a new project is unsaved: start from a saved one
     kfx::Project::setReading(true);
     kfx::Project::markModified();
     EXPECT_FALSE(application->project()->isModified());

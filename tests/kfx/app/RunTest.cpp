@@ -166,10 +166,10 @@ TEST_F(Run, EveryFailedStepGivesANonZeroExit) {
         kfx::XmlIO::clearPropertyOverrides();
     }
 
-    // Without a project layer nothing can be opened: the base says so and fails.
+    // The base opens through the project: an input that is no project file fails the run.
     kfx::Application base(QStringList{"vireo", "-x", "-nl", "f.vireo"});
     EXPECT_EQ(base.exec(), static_cast<int>(kfx::ExitCode::RunFailed));
-    EXPECT_TRUE(base.outputText().contains("Opening project files is not available"));
+    EXPECT_TRUE(base.outputText().contains("The file f.vireo could not be opened"));
 }
 
 TEST_F(Run, ACrashInACommandLineRunEndsTheProcessWithAnError) {

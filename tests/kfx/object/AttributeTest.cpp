@@ -72,6 +72,7 @@ protected:
     void SetUp() override {
         vtest::ObjectTest::SetUp();
         application->setProject(new kfx::Project());
+        application->project()->setSaved(true); // a new project is unsaved: start from a saved one
     }
     static kfx::PEAttrib* editor(const char* name) { return Gauge::staticPEAttributes().find(String(name)); }
     static QStringList names(const kfx::PEAttributes& list) {

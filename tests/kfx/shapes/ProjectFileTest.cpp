@@ -74,13 +74,12 @@ protected:
         construction->setDefaultColorText("9, 9, 9, 255");
     }
 
-    /// The project's parts, each as written by itself, under one root element.
+    /// The project with its parts and construction lines under one root element.
     QString save() {
         QDomDocument document(kfx::Project::documentName());
         QDomElement root = document.createElement("project");
         document.appendChild(root);
-        for (kfx::Part* p : project->parts.elements())
-            root.appendChild(kfx::Project::writeTree(*p, document));
+        root.appendChild(kfx::Project::writeTree(*project, document));
         return document.toString(1);
     }
 
@@ -94,6 +93,9 @@ protected:
         delete project;
         project = new kfx::Project();
         app->setProject(project);
+        if (!document.documentElement().firstChildElement("kfx_Project").isNull())
+            return kfx::Project::readTree(*project, document.documentElement());
+        // Parts written alone.
         bool ok = true;
         for (QDomElement e = document.documentElement().firstChildElement(); !e.isNull();
              e = e.nextSiblingElement()) {

@@ -1,0 +1,599 @@
+// The project file: its container format, opening and saving.
+
+#include "kfx/app/Application.h"
+#include "kfx/app/Project.h"
+#include "kfx/app/XmlIOConverter.h"
+#include "kfx/object/List.h"
+#include "kfx/object/XmlAttrib.h"
+#include "kfx/object/XmlIO.h"
+#include "kfx/selection/Selection.h"
+#include "kfx/shapes/Line.h"
+#include "kfx/shapes/SingleArc.h"
+
+#include <QCoreApplication>
+#include <QDate>
+#include <QFile>
+#include <QSaveFile>
+#include <QTime>
+#include <zlib.h>
+
+#include <exception>
+
+namespace kfx {
+
+namespace {
+
+QString tr(const char* text) { return QCoreApplication::translate("kfx::Project", text); }
+
+bool savingFile = false;
+bool updatingViewerAfterOpen = false;
+
+/// The version digits of a tag: the text after its first "V_"; empty without one.
+QString versionDigits(const QString& tag) {
+    const int at = tag.indexOf(QLatin1String("V_"));
+    return at < 0 ? QString() : tag.mid(at + 2);
+}
+
+/// One component of a version: its leading number (-1 when it has none) and the rest.
+std::pair<long long, QString> versionComponent(const QString& text) {
+    int i = 0;
+    while (i < text.size() && i < 9 && text[i].isDigit())
+        ++i;
+    const long long number = i == 0 ? -1 : text.left(i).toLongLong();
+    return {number, text.mid(i)};
+}
+
+/// The deepest element nesting below the node, walked without recursion; stops counting once
+/// the limit is passed.
+int nestingDepth(const QDomNode& top, int limit) {
+    int depth = 0;
+    int deepest = 0;
+    QDomNode node = top.firstChild();
+    while (!node.isNull()) {
+        if (node.isElement() && node.hasChildNodes()) {
+            node = node.firstChild();
+            deepest = std::max(deepest, ++depth);
+            if (deepest > limit)
+                return deepest;
+            continue;
+        }
+        while (!node.isNull() && node.nextSibling().isNull()) {
+            node = node.parentNode();
+            --depth;
+            if (depth < 0 || node == top)
+                return deepest;
+        }
+        if (!node.isNull())
+            node = node.nextSibling();
+    }
+    return deepest;
+}
+
+/// Flags of one open, cleared however it ends.
+struct OpenScope {
+    ~OpenScope() {
+        Project::setReading(false);
+        Project::setPostReadRunning(false);
+        Project::setGeometryUpdatesEnabled(true);
+        updatingViewerAfterOpen = false;
+        Object::armZeroKeyWarning(false);
+        SearchKey::instance().clear();
+        SearchAttributeList::instance().clear();
+    }
+};
+
+/// Lines without both ends, and arcs without a middle point, cannot be drawn, measured or saved
+/// as they are: each is dropped with a message naming its key.
+void dropIncompleteLines(Part& part, QStringList& dropped) {
+    for (Container<Shape>* c : {part.linesContainer(), part.shapesContainer()}) {
+        if (!c)
+            continue;
+        for (Shape* shape : std::vector<Shape*>(c->elements())) {
+            auto* line = dynamic_cast<Line*>(shape);
+            if (!line)
+                continue;
+            QString what;
+            if (!line->firstPoint() || !line->lastPoint())
+                what = QStringLiteral("has no end points");
+            else if (auto* arc = dynamic_cast<SingleArc*>(line); arc && !arc->middlePoint())
+                what = QStringLiteral("has no middle point");
+            if (what.isEmpty())
+                continue;
+            const QString text = QStringLiteral("%1 (key %2) %3; it was dropped")
+                                     .arg(line->className().toQString())
+                                     .arg(SearchKey::instance().oldKey(line->key()))
+                                     .arg(what);
+            XmlAttrib::reportFailure(text);
+            dropped << text;
+            while (c->remove(shape)) {
+            }
+            shape->clearParent();
+            delete shape;
+        }
+    }
+    if (part.partsContainer())
+        for (Part* sub : part.partsContainer()->elements())
+            if (sub)
+                dropIncompleteLines(*sub, dropped);
+}
+
+} // namespace
+
+// ---- format ----
+
+QString& Project::currentFileTag() {
+    static QString tag = fileFormatTemplate();
+    return tag;
+}
+
+QString Project::fileVersionTag() const {
+    // The product name: the application name up to its first "-", upper case; test runs and an
+    // unnamed application write the product's tag all the same.
+    QString product = QCoreApplication::applicationName().section(QLatin1Char('-'), 0, 0).toUpper();
+    if (product.isEmpty() || product == QLatin1String("TEST"))
+        product = QStringLiteral("VIREO");
+    QStringList parts = Application::versionText().split(QLatin1Char('.'));
+    while (parts.size() < 3)
+        parts << QStringLiteral("0");
+    return product + QStringLiteral("_file_V_") + parts.mid(0, 3).join(QLatin1Char('_'));
+}
+
+QString Project::versionText() {
+    const QString name = QCoreApplication::applicationName().isEmpty()
+                             ? QStringLiteral("vireo")
+                             : QCoreApplication::applicationName().section(QLatin1Char('-'), 0, 0);
+    return name + QStringLiteral("_gui_") + QStringLiteral("Win64_") + QStringLiteral("version.") +
+           Application::versionText();
+}
+
+QString Project::classTag() {
+    static const QString tag = QStringLiteral("kfx_Project");
+    return tag;
+}
+
+void Project::fillSupportedVersions() {
+    XmlIO::clearSupportedVersions();
+    XmlIO::addSupportedVersion({fileVersionTag(), 0});
+}
+
+void Project::writeSupportList(QDomDocument& document, QDomElement& root) {
+    QDomElement support = document.createElement(QStringLiteral("support"));
+    supportElement_ = support;
+    root.appendChild(support);
+    fillSupportedVersions();
+    for (const SupportedVersion& v : XmlIO::supportedVersions()) {
+        QDomElement entry = document.createElement(v.tag);
+        entry.setAttribute(QStringLiteral("compatability"), QString::number(v.compatibility));
+        support.appendChild(entry);
+    }
+}
+
+void Project::writeOptions(QDomDocument& document, QDomElement& options) {
+    QDomElement camera = document.createElement(QStringLiteral("camera"));
+    options.appendChild(camera);
+    const QStringList view = interface().exportView();
+    for (int i = 0; i + 1 < view.size(); i += 2) {
+        const QString name = String(view[i]).xmlName().toQString();
+        if (!name.isEmpty())
+            camera.setAttribute(name, view[i + 1]);
+    }
+    const QByteArray png = interface().previewPng(800, 800, !isSnapshotting());
+    QDomElement preview = document.createElement(QStringLiteral("preview"));
+    options.appendChild(preview);
+    preview.setAttribute(QStringLiteral("image"), QString::fromLatin1(png.toBase64()));
+    const QString version = versionText();
+    if (versionHistory_.isEmpty() || versionHistory_.last() != version)
+        versionHistory_ << version;
+    QDomElement versionElement = document.createElement(QStringLiteral("version"));
+    options.appendChild(versionElement);
+    versionElement.appendChild(document.createTextNode(versionHistory_.join(QStringLiteral(" | "))));
+}
+
+bool Project::readOptions(const QDomElement& options) {
+    const QDomElement camera = options.firstChildElement(QStringLiteral("camera"));
+    cameraRestored_ = !camera.isNull();
+    if (cameraRestored_) {
+        QList<QPair<QString, QString>> pairs;
+        const QDomNamedNodeMap attributes = camera.attributes();
+        for (int i = 0; i < attributes.count(); ++i) {
+            const QDomAttr a = attributes.item(i).toAttr();
+            pairs.append({a.name(), a.value()});
+        }
+        interface().importView(pairs);
+    }
+    const QDomElement version = options.firstChildElement(QStringLiteral("version"));
+    const QString text = version.isNull() ? QString() : version.firstChild().nodeValue();
+    versionHistory_ = text.split(QStringLiteral(" | "), Qt::KeepEmptyParts);
+    return true;
+}
+
+// ---- reading the bytes ----
+
+bool Project::uncompress(const QByteArray& bytes, QByteArray& out, QString* error) {
+    auto fail = [&](const QString& why) {
+        if (error)
+            *error = why;
+        out.clear();
+        return false;
+    };
+    if (bytes.size() < 5)
+        return fail(tr("it is too short to be a compressed project file"));
+    const auto* data = reinterpret_cast<const unsigned char*>(bytes.constData());
+    const quint64 claimed =
+        (quint64(data[0]) << 24) | (quint64(data[1]) << 16) | (quint64(data[2]) << 8) | quint64(data[3]);
+    // zlib cannot expand data more than about 1032 times: a larger claim is a lie, and a claim
+    // beyond the largest project file is refused before anything is allocated.
+    const quint64 possible = quint64(bytes.size() - 4) * 1032 + 64;
+    if (claimed == 0 || claimed > quint64(maxFileSize) || claimed > possible)
+        return fail(tr("its compressed data claims %1 bytes, which no project file holds").arg(claimed));
+    out.resize(static_cast<int>(claimed));
+    z_stream stream{};
+    stream.next_in = const_cast<Bytef*>(data + 4);
+    stream.avail_in = static_cast<uInt>(bytes.size() - 4);
+    stream.next_out = reinterpret_cast<Bytef*>(out.data());
+    stream.avail_out = static_cast<uInt>(claimed);
+    if (inflateInit(&stream) != Z_OK)
+        return fail(tr("its compressed data cannot be read"));
+    const int result = inflate(&stream, Z_FINISH);
+    const quint64 produced = stream.total_out;
+    inflateEnd(&stream);
+    if (result != Z_STREAM_END || produced != claimed)
+        return fail(tr("its compressed data is damaged"));
+    return true;
+}
+
+bool Project::parseProjectBytes(const QByteArray& bytes, QDomDocument& document, QString* error) {
+    if (bytes.isEmpty()) {
+        if (error)
+            *error = tr("it is empty");
+        return false;
+    }
+    if (document.setContent(bytes, false))
+        return true;
+    QByteArray plain;
+    QString why;
+    if (!uncompress(bytes, plain, &why)) {
+        if (error)
+            *error = tr("it is neither a project file nor a compressed one (%1)").arg(why);
+        return false;
+    }
+    QString message;
+    int line = 0;
+    int column = 0;
+    if (!document.setContent(plain, false, &message, &line, &column)) {
+        if (error)
+            *error = tr("its compressed text is not well-formed (%1 at line %2, column %3)")
+                         .arg(message)
+                         .arg(line)
+                         .arg(column);
+        return false;
+    }
+    return true;
+}
+
+bool Project::readFileIntoDocument(const QString& fileName, QDomDocument& document, QString* error) {
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly)) {
+        if (error)
+            *error = tr("it cannot be read (%1)").arg(file.errorString());
+        return false;
+    }
+    if (file.size() > maxFileSize) {
+        if (error)
+            *error = tr("it is larger than any project file (%1 bytes)").arg(file.size());
+        return false;
+    }
+    const QByteArray bytes = file.readAll();
+    return parseProjectBytes(bytes, document, error);
+}
+
+QString Project::fileProductName(const QString& fileName) {
+    QDomDocument document(QStringLiteral("Temp"));
+    readFileIntoDocument(fileName, document);
+    const QString tag = document.documentElement().tagName();
+    const int at = tag.indexOf(QLatin1String("_file"));
+    return at < 0 ? tag : tag.left(at);
+}
+
+// ---- version check ----
+
+int Project::compareVersions(const QString& a, const QString& b) {
+    const QStringList pa = a.split(QLatin1Char('_'));
+    const QStringList pb = b.split(QLatin1Char('_'));
+    for (int i = 0; i < std::max(pa.size(), pb.size()); ++i) {
+        const auto ca = versionComponent(i < pa.size() ? pa[i] : QString());
+        const auto cb = versionComponent(i < pb.size() ? pb[i] : QString());
+        if (ca.first != cb.first)
+            return ca.first < cb.first ? -1 : 1;
+        if (const int c = QString::compare(ca.second, cb.second); c != 0)
+            return c < 0 ? -1 : 1;
+    }
+    return 0;
+}
+
+bool Project::checkFileTag(const QDomElement&, const QString&) { return true; }
+
+bool Project::checkFileVersion(const QDomElement& root, const QString& fileName) {
+    const QString tag = root.tagName();
+    if (tag == currentFileTag())
+        return true;
+    if (tag == fileFormatTemplate())
+        return checkFileTag(root, fileName);
+    if (!tag.contains(QLatin1String("_file_V_")) || versionDigits(tag).isEmpty())
+        return refuse(fileName, tr("it is not a project file (its root element is \"%1\")").arg(tag));
+    const QString ownDigits = versionDigits(fileVersionTag());
+    const QString ownBase = ownDigits.left(ownDigits.lastIndexOf(QLatin1Char('_'))) + QStringLiteral("_0");
+    const QString fileDigits = versionDigits(tag);
+    const QString fileProduct = tag.section(QLatin1Char('_'), 0, 0);
+    const QString fileDisplay = QString(fileDigits).replace(QLatin1Char('_'), QLatin1Char('.'));
+    if (compareVersions(fileDigits, ownDigits) < 0)
+        return checkFileTag(root, fileName);
+    supportElement_ = root.firstChildElement(QStringLiteral("support"));
+    if (supportElement_.isNull())
+        return true;
+    for (QDomNode node = supportElement_.firstChild(); !node.isNull(); node = node.nextSibling()) {
+        const QString entry = versionDigits(node.nodeName());
+        if (entry != ownDigits && entry != ownBase)
+            continue;
+        bool ok = false;
+        const int compatibility = node.toElement().attribute(QStringLiteral("compatability")).toInt(&ok);
+        if (ok && compatibility == 1)
+            log(tr("This Corvane:%1 version %2 file is only partially supported. You may wish to reopen it "
+                   "in a "
+                   "newer version of the software.")
+                    .arg(fileProduct, fileDisplay));
+        return true;
+    }
+    if (Application::exists())
+        Application::instance()->messageBox(
+            tr("This Corvane:%1 version %2 file cannot be opened. It is "
+               "recommended that you use the appropriate software to open it.")
+                .arg(fileProduct, fileDisplay),
+            1, 1024);
+    openError_ = tr("newer version %1").arg(fileDisplay);
+    return false;
+}
+
+bool Project::refuse(const QString& fileName, const QString& reason) {
+    openError_ = reason;
+    if (Application::exists())
+        Application::instance()->messageBox(tr("The file %1 could not be opened: %2.").arg(fileName, reason),
+                                            0, 1024);
+    return false;
+}
+
+// ---- open ----
+
+bool Project::open(const QString& fileName) {
+    try {
+        return openDocument(fileName);
+    } catch (const std::exception& e) {
+        return refuse(fileName, tr("reading it failed (%1)").arg(QString::fromUtf8(e.what())));
+    } catch (...) {
+        return refuse(fileName, tr("reading it failed"));
+    }
+}
+
+void Project::ensureConstructionLinesPart() {
+    const QString tag = document_ ? document_->documentElement().tagName() : QString();
+    bool make = !tag.startsWith(QLatin1String("VIREO"));
+    if (!make) {
+        const QStringList pieces = versionDigits(tag).split(QLatin1Char('_'));
+        bool number = false;
+        const int major = pieces.value(0).toInt(&number);
+        const bool old = pieces.size() >= 2 && number &&
+                         (major < 3 || (major == 3 && QStringList{"a", "b", "c"}.contains(pieces.value(2))));
+        if (!old)
+            return;
+        if (!looseObjects_.empty()) {
+            constructionLinesPart_ = dynamic_cast<Part*>(looseObjects_.back());
+            return;
+        }
+        make = true;
+    }
+    if (make && !constructionLinesPart_)
+        (void)constructionLinesPart();
+}
+
+bool Project::readProjectTree(const QDomElement& root, QDomElement& projectElement) {
+    OpenScope scope;
+    setReading(true);
+    setGeometryUpdatesEnabled(false);
+    Object::armZeroKeyWarning(true);
+    showProgressText(tr("Reading elements"));
+    if (!readXml(root, true))
+        return false;
+    showProgressText(tr("Reading attributes"));
+    if (!applyXml())
+        return false;
+    if (XmlIO::hasPropertyOverrides())
+        applyOverrides();
+    setReading(false);
+    setGeometryUpdatesEnabled(true);
+    setPostReadRunning(true);
+    updateAll();
+    setPostReadRunning(false);
+    postReadAll();
+    // After the hooks, which complete the lines that take their ends from others (polylines).
+    QStringList dropped;
+    for (Part* part : parts.elements())
+        if (part)
+            dropIncompleteLines(*part, dropped);
+    if (constructionLinesPart_)
+        dropIncompleteLines(*constructionLinesPart_, dropped);
+    for (const QString& line : dropped)
+        log(line);
+    ensureConstructionLinesPart();
+    List::instance().renumber();
+    SearchKey::instance().clear();
+    updatingViewerAfterOpen = true;
+    showProgressText(tr("Updating viewer"));
+    updateView();
+    // The project element is the root's child that holds the kfx_Project level.
+    projectElement = XmlIO::findElement(classTag(), root);
+    while (!projectElement.isNull() && projectElement.parentNode() != root)
+        projectElement = projectElement.parentNode().toElement();
+    const QDomElement options = projectElement.nextSiblingElement();
+    if (options.tagName() == QLatin1String("options"))
+        readOptions(options);
+    return true;
+}
+
+bool Project::openDocument(const QString& fileName) {
+    openError_.clear();
+    if (isDxfFile(fileName))
+        return importDxf(fileName, nullptr);
+    if (isXmlFile(fileName))
+        return importXmlModel(fileName);
+    interface().zoomTo(geometry::Point(-1000, 0, 0), geometry::Point(1000, 0, 0));
+    document_ = std::make_unique<QDomDocument>();
+    showProgressText(tr("Start initializing"));
+    QString why;
+    if (!readFileIntoDocument(fileName, *document_, &why))
+        return refuse(fileName, why);
+    QDomElement root = document_->documentElement();
+    if (root.isNull())
+        return refuse(fileName, tr("it holds no elements"));
+    if (nestingDepth(root, maxNesting) > maxNesting)
+        return refuse(fileName, tr("its elements are nested more than %1 deep").arg(maxNesting));
+    const bool ok = checkFileVersion(root, fileName);
+    if (conversionPending_) {
+        if (!converter_ || !converter_->convertDocument(*document_, fileName)) {
+            if (Application::exists())
+                Application::instance()->messageBox(tr("Failed to convert file %1").arg(fileName), 0, 1024);
+            openError_ = tr("failed to convert");
+            return false;
+        }
+        conversionPending_ = false;
+        root = document_->documentElement();
+    }
+    if (!ok)
+        return false;
+    if (XmlIO::findElement(classTag(), root).isNull())
+        return refuse(fileName, tr("it holds no project"));
+    QDomElement projectElement;
+    if (!readProjectTree(root, projectElement))
+        return refuse(fileName, tr("its project could not be read"));
+    SearchAttributeList::instance().clear();
+    document_.reset();
+    if (!isSnapshotting())
+        log("\n " + tr("Opened file %1 at %2 on %3")
+                        .arg(fileName, QTime::currentTime().toString(), QDate::currentDate().toString()));
+    const QList<QStringList> unknown = XmlIO::unrecognizedProperties();
+    if (!unknown.isEmpty() && Application::exists()) {
+        Application& app = *Application::instance();
+        app.log(tr(" Unrecognized properties:"));
+        app.startOutputTable(XmlIO::unrecognizedPropertiesHeader());
+        for (const QStringList& row : unknown)
+            app.addOutputTableRow(row);
+    }
+    if (!cameraRestored_)
+        interface().resetCamera();
+    return true;
+}
+
+bool Project::openAsCurrent(const QString& fileName) {
+    if (!Application::exists())
+        return false;
+    Application& app = *Application::instance();
+    Project* old = app.project();
+    // A project of the class open now; the application's kind when none is open.
+    std::unique_ptr<Project> fresh(old ? old->create() : app.createProject());
+    if (!fresh)
+        return false;
+    // Objects made while reading reach the current project: the fresh one is current meanwhile.
+    app.exchangeProject(fresh.get());
+    const bool ok = fresh->open(fileName);
+    if (!ok) {
+        app.exchangeProject(old);
+        fresh.reset();
+        return false;
+    }
+    if (Selection::exists())
+        Selection::instance().clear();
+    app.exchangeProject(old);
+    app.setProject(fresh.release());
+    return true;
+}
+
+// ---- save ----
+
+QDomDocument Project::buildDocument() {
+    QDomDocument document(documentName());
+    QDomElement root = document.createElement(currentFileTag());
+    document.appendChild(root);
+    showProgressText(tr("Saving"));
+    interface().beforeSave();
+    writeSupportList(document, root);
+    QDomNode given = root;
+    root.appendChild(xmlElement(document, given, false));
+    QDomElement options = document.createElement(QStringLiteral("options"));
+    root.appendChild(options);
+    writeOptions(document, options);
+    return document;
+}
+
+bool Project::saveDocument(const QString& fileName, bool compress) {
+    if (locked_) {
+        locked_ = false;
+        reset();
+    }
+    struct SavingScope {
+        SavingScope() { savingFile = true; }
+        ~SavingScope() {
+            savingFile = false;
+            SearchAttributeList::instance().clear();
+        }
+    } scope;
+    const QDomDocument document = buildDocument();
+    const bool ok = writeDocument(document, fileName, compress);
+    if (ok)
+        showProgressText(tr("Finished saving"));
+    return ok;
+}
+
+bool Project::writeDocument(const QDomDocument& document, const QString& fileName, bool compress) {
+    QByteArray bytes = document.toByteArray(1);
+    if (compress)
+        bytes = qCompress(bytes);
+    return writeFileAtomically(fileName, bytes);
+}
+
+bool Project::writeFileAtomically(const QString& fileName, const QByteArray& bytes) {
+    // Unbuffered: a buffered save file takes a short write (a full disk, a size limit) for
+    // success and replaces the old file with a truncated one.
+    QSaveFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        return false;
+    if (file.write(bytes) != bytes.size()) {
+        file.cancelWriting();
+        return false;
+    }
+    return file.commit();
+}
+
+bool Project::save(const QString& fileName, bool compress) {
+    bool ok = false;
+    try {
+        ok = saveDocument(fileName, compress);
+    } catch (const std::exception& e) {
+        log(tr("File %1 could not be saved.").arg(fileName) + ' ' + QString::fromUtf8(e.what()));
+        return false;
+    } catch (...) {
+        log(tr("File %1 could not be saved.").arg(fileName));
+        return false;
+    }
+    if (isSnapshotting())
+        return ok;
+    if (ok)
+        log("\n " + tr("Saved file %1 at %2 on %3")
+                        .arg(fileName, QTime::currentTime().toString(), QDate::currentDate().toString()));
+    else
+        log(tr("File %1 could not be saved.").arg(fileName));
+    return ok;
+}
+
+bool Project::isUpdatingViewerAfterOpen() { return updatingViewerAfterOpen; }
+bool Project::isSavingFile() { return savingFile; }
+
+} // namespace kfx

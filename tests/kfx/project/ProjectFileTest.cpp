@@ -1,0 +1,482 @@
+#include "ProjectFixture.h"
+
+#include "kfx/app/XmlIOConverter.h"
+#include "kfx/shapes/ConstructionLine.h"
+#include "kfx/shapes/CurveLine.h"
+#include "kfx/shapes/MultiArc.h"
+#include "kfx/shapes/PolyLine.h"
+#include "kfx/shapes/SingleArc.h"
+#include "kfx/shapes/StraightLine.h"
+
+#include <QDir>
+#include <QDomDocument>
+#include <QRegularExpression>
+#include <QtEndian>
+
+#include <csignal>
+#include <map>
+#include <stdexcept>
+#include <sys/resource.h>
+#include <unistd.h>
+
+namespace {
+
+using projecttest::ProjectTest;
+
+class ProjectFileTest : public ProjectTest {
+protected:
+    kfx::Point* point(kfx::Part* part, double x, double y) {
+        auto* p = new kfx::Point(x, y, 0);
+        part->addShape(p);
+        return p;
+    }
+
+    /// Every kind of object built so far: a part with a sub-part, shared points, straight lines,
+    /// an arc, a multi-arc, a polyline with an arc segment, a curve line and a construction line.
+    void buildModel() {
+        kfx::Project& p = *project();
+        p.setTitle("Retaining wall");
+        auto* part = new kfx::Part();
+        part->parent(&p);
+        part->activate();
+        auto* sub = new kfx::Part();
+        part->addPart(sub);
+        point(sub, 9, 9);
+        kfx::Point* a = point(part, 0, 0);
+        kfx::Point* b = point(part, 4, 0);
+        kfx::Point* c = point(part, 4, 3);
+        kfx::Point* e = point(part, -4, 0);
+        kfx::Point* m = point(part, 0, 4);
+        b->setDefaultColorText("10, 20, 30, 255");
+        part->addShape(new kfx::StraightLine(a, b));
+        part->addShape(new kfx::StraightLine(b, c));
+        auto* arc = new kfx::SingleArc();
+        part->addShape(arc);
+        arc->setPoints(e, b, m);
+        auto* multi = new kfx::MultiArc();
+        part->addShape(multi);
+        geometry::Point g1(0, -1, 0), g2(1, -2, 0), g3(2, -1, 0), g4(3, -2, 0);
+        multi->setPoints({&g1, &g2, &g3, &g4});
+        auto* poly = new kfx::PolyLine();
+        part->addShape(poly);
+        poly->appendLine(new kfx::CurveLine(a, c, nullptr));
+        poly->appendLine(new kfx::CurveLine(c, new kfx::Point(5, 4, 0), m));
+        part->addShape(new kfx::CurveLine(e, new kfx::Point(-2, -2, 0), a));
+        auto* construction =
+            new kfx::ConstructionLine(geometry::Point(0, 1, 0), geometry::Point(1, 1, 0), true);
+        construction->setDefaultColorText("9, 9, 9, 255");
+    }
+
+    /// The saved text with keys ranked by first appearance and the version history left out.
+    static QString canonical(const QByteArray& bytes) {
+        QDomDocument document;
+        EXPECT_TRUE(kfx::Project::parseProjectBytes(bytes, document));
+        QString text = document.toString(1);
+        text.remove(QRegularExpression("<version>[^<]*</version>"));
+        static const QRegularExpression reference(
+            R"re(\b(k|P|fP|lP|cMP|iP|thisObject|constructionLinesPart)="(\d+)")re");
+        std::map<QString, int> rank;
+        QString out;
+        qsizetype from = 0;
+        for (auto it = reference.globalMatch(text); it.hasNext();) {
+            const QRegularExpressionMatch match = it.next();
+            const int r = rank.emplace(match.captured(2), int(rank.size())).first->second;
+            out += text.mid(from, match.capturedStart() - from) + match.captured(1) + "=\"#" +
+                   QString::number(r) + "\"";
+            from = match.capturedEnd();
+        }
+        return out + text.mid(from);
+    }
+
+    /// A saved model, plain, for the damaged-file cases.
+    QByteArray savedModel(bool compress) {
+        buildModel();
+        const QString file = path(compress ? "model.vireo" : "plain.vireo");
+        EXPECT_TRUE(project()->save(file, compress));
+        return readAll(file);
+    }
+
+    /// Opening fails, says why, leaves the project open before untouched and the flags clear.
+    void expectRefused(const QString& file, const char* what) {
+        SCOPED_TRACE(what);
+        kfx::Project* before = project();
+        const int parts = before->parts.count();
+        const QString title = before->title();
+        messenger.boxes.clear();
+        EXPECT_FALSE(kfx::Project::openAsCurrent(file));
+        EXPECT_EQ(project(), before);
+        EXPECT_EQ(project()->parts.count(), parts);
+        EXPECT_EQ(project()->title(), title);
+        EXPECT_FALSE(messenger.boxes.isEmpty());
+        EXPECT_FALSE(kfx::Project::isReading());
+        EXPECT_FALSE(kfx::Project::isPostReadRunning());
+        EXPECT_TRUE(kfx::Project::geometryUpdatesEnabled());
+        EXPECT_TRUE(kfx::List::instance().isConsistent());
+    }
+};
+
+TEST_F(ProjectFileTest, AProjectOfEveryKindOfObjectSavesAndReopensUnchanged) {
+    buildModel();
+    for (const bool compress : {false, true}) {
+        SCOPED_TRACE(compress ? "compressed" : "plain");
+        const QString first = path(compress ? "first.vireo" : "first.xml.vireo");
+        const QString second = path(compress ? "second.vireo" : "second.xml.vireo");
+        ASSERT_TRUE(project()->save(first, compress));
+        ASSERT_TRUE(kfx::Project::openAsCurrent(first)) << messenger.boxes.join("\n").toStdString();
+        EXPECT_TRUE(kfx::XmlAttrib::failures().isEmpty())
+            << kfx::XmlAttrib::failures().join("\n").toStdString();
+        EXPECT_EQ(project()->title(), "Retaining wall");
+        ASSERT_EQ(project()->parts.count(), 1u);
+        kfx::Part* part = project()->parts.at(0);
+        EXPECT_EQ(part->pointsContainer()->count(), 5u);
+        EXPECT_EQ(part->linesContainer()->count(), 6u);
+        EXPECT_EQ(part->partsContainer()->count(), 1u);
+        kfx::Part* lines = project()->constructionLinesPartIfAny();
+        ASSERT_NE(lines, nullptr);
+        ASSERT_EQ(lines->linesContainer()->count(), 1u);
+        EXPECT_NE(dynamic_cast<kfx::ConstructionLine*>(lines->linesContainer()->at(0)), nullptr);
+        ASSERT_TRUE(project()->save(second, compress));
+        EXPECT_EQ(canonical(readAll(first)).toStdString(), canonical(readAll(second)).toStdString());
+    }
+    // Both stored forms hold one document.
+    EXPECT_EQ(canonical(readAll(path("second.vireo"))), canonical(readAll(path("second.xml.vireo"))));
+}
+
+TEST_F(ProjectFileTest, ThePlainFormIsAVersionTaggedDocumentOfCorvane) {
+    ASSERT_TRUE(project()->save(path("p.vireo"), false));
+    const QByteArray text = readAll(path("p.vireo"));
+    EXPECT_TRUE(text.startsWith("<!DOCTYPE Corvane>")) << text.left(40).constData();
+    QDomDocument document;
+    ASSERT_TRUE(document.setContent(text));
+    const QDomElement root = document.documentElement();
+    EXPECT_EQ(root.tagName(), "VIREO_file_V_3_6_1");
+    QStringList children;
+    for (QDomElement e = root.firstChildElement(); !e.isNull(); e = e.nextSiblingElement())
+        children << e.tagName();
+    EXPECT_EQ(children, QStringList({"support", "kfx_Project", "options"}));
+    EXPECT_EQ(root.firstChildElement("support").firstChildElement().tagName(), "VIREO_file_V_3_6_1");
+    EXPECT_EQ(root.firstChildElement("support").firstChildElement().attribute("compatability"), "0");
+    const QDomElement options = root.firstChildElement("options");
+    QStringList optionChildren;
+    for (QDomElement e = options.firstChildElement(); !e.isNull(); e = e.nextSiblingElement())
+        optionChildren << e.tagName();
+    EXPECT_EQ(optionChildren, QStringList({"camera", "preview", "version"}));
+    EXPECT_EQ(options.firstChildElement("version").text(), "vireo_gui_Win64_version.3.6.1.26217");
+    // An empty project writes no empty containers.
+    EXPECT_TRUE(root.firstChildElement("kfx_Project").firstChildElement("parts_container").isNull());
+}
+
+TEST_F(ProjectFileTest, TheVersionHistoryGainsAnEntryPerProgramVersion) {
+    const QString file = path("h.vireo");
+    ASSERT_TRUE(project()->save(file, true));
+    ASSERT_TRUE(project()->save(file, true));
+    EXPECT_EQ(project()->versionHistory(), QStringList{"vireo_gui_Win64_version.3.6.1.26217"});
+    kfx::Application::versionText() = "3.6.2.1";
+    ASSERT_TRUE(project()->save(file, true));
+    ASSERT_TRUE(kfx::Project::openAsCurrent(file));
+    EXPECT_EQ(project()->versionHistory(),
+              QStringList({"vireo_gui_Win64_version.3.6.1.26217", "vireo_gui_Win64_version.3.6.2.1"}));
+}
+
+TEST_F(ProjectFileTest, VersionDigitsCompareAsNumbers) {
+    struct Case {
+        const char* a;
+        const char* b;
+        int expected;
+    } cases[] = {
+        {"3_6_1", "3_6_1", 0}, {"10_0_0", "3_6_1", 1}, {"3_5_g", "3_6_1", -1}, {"3_4_a", "3_5_a", -1},
+        {"3_5_c", "3_5_a", 1}, {"3_10_0", "3_9_9", 1}, {"3_6", "3_6_0", -1},   {"4_0_0", "3_99_99", 1},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(kfx::Project::compareVersions(c.a, c.b), c.expected) << c.a << " vs " << c.b;
+}
+
+/// A project whose tag check asks for a conversion of every older file, through a converter that
+/// renames the old title attribute.
+class ConvertingProject : public kfx::Project {
+public:
+    /// Every converter made from now on refuses its result.
+    static inline bool failing = false;
+    class Converter : public kfx::XmlIOConverter {
+    public:
+        void copyAttributes(QDomDocument& d, const QDomElement& old, const QDomElement& parent,
+                            QDomElement& element) override {
+            XmlIOConverter::copyAttributes(d, old, parent, element);
+            if (element.hasAttribute("title")) {
+                element.setAttribute("t", element.attribute("title"));
+                element.removeAttribute("title");
+            }
+        }
+        bool checkConversion(QDomElement&) override { return !failing; }
+    };
+    ConvertingProject() { setConverter(std::make_unique<Converter>()); }
+    ConvertingProject* create() const override { return new ConvertingProject(); }
+    bool checkFileTag(const QDomElement& root, const QString&) override {
+        checkedTags << root.tagName();
+        setConversionPending(true);
+        return true;
+    }
+    QStringList checkedTags;
+};
+
+QByteArray projectFile(const QString& rootTag, const QString& inside, const QString& support = QString()) {
+    return QString(
+               "<!DOCTYPE Corvane>\n<%1>%2<kfx_Project t=\"%4\"><kfx_Object k=\"1\"/></kfx_Project>%3</%1>")
+        .arg(rootTag, support, inside, "Read")
+        .toUtf8();
+}
+
+TEST_F(ProjectFileTest, VersionTagsAreAcceptedConvertedOrRefused) {
+    const QString supportOwn = R"(<support><VIREO_file_V_3_6_0 compatability="0"/></support>)";
+    const QString supportOther = R"(<support><VIREO_file_V_3_5_a compatability="0"/></support>)";
+    struct Case {
+        const char* name;
+        QString tag;
+        QString support;
+        bool opens;
+        bool converted;
+    } cases[] = {
+        {"this build's tag", "VIREO_file_V_3_6_1", supportOther, true, false},
+        {"placeholder tag", "kfx_file_V_XXX", "", true, true},
+        {"older file", "VIREO_file_V_3_5_g", "", true, true},
+        {"newer file naming this build", "VIREO_file_V_3_7_0", supportOwn, true, false},
+        {"newer file not naming this build", "VIREO_file_V_3_7_0", supportOther, false, false},
+        {"newer file without support list", "VIREO_file_V_3_7_0", "", true, false},
+        {"version ten is newer, not older", "VIREO_file_V_10_0_0", supportOther, false, false},
+        {"no version at all", "kfx_Project", "", false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(writeAll(path("v.vireo"), projectFile(c.tag, "", c.support)));
+        app->setProject(new ConvertingProject());
+        messenger.boxes.clear();
+        const bool opened = kfx::Project::openAsCurrent(path("v.vireo"));
+        EXPECT_EQ(opened, c.opens) << messenger.boxes.join("\n").toStdString();
+        auto* now = dynamic_cast<ConvertingProject*>(project());
+        ASSERT_NE(now, nullptr);
+        EXPECT_EQ(!now->checkedTags.isEmpty(), c.converted);
+        if (c.opens)
+            EXPECT_EQ(now->title(), "Read");
+        else
+            EXPECT_EQ(messenger.boxes.size(), 1);
+    }
+    EXPECT_EQ(kfx::Project::fileProductName(path("v.vireo")), "kfx_Project");
+    EXPECT_EQ(kfx::Project::fileProductName(path("none.vireo")), "");
+    // The refusal of a newer file names the product and the version.
+    ASSERT_TRUE(writeAll(path("v.vireo"), projectFile("VIREO_file_V_3_7_0", "", supportOther)));
+    messenger.boxes.clear();
+    EXPECT_FALSE(kfx::Project::openAsCurrent(path("v.vireo")));
+    ASSERT_EQ(messenger.boxes.size(), 1);
+    EXPECT_EQ(kfx::Project::fileProductName(path("v.vireo")), "VIREO");
+    EXPECT_EQ(messenger.boxes[0], "This Corvane:VIREO version 3.7.0 file cannot be opened. It is recommended "
+                                  "that you use the appropriate software to open it.");
+}
+
+TEST_F(ProjectFileTest, AnOldFileGoesThroughTheConverterBeforeItIsRead) {
+    const QByteArray old = "<!DOCTYPE Corvane><VIREO_file_V_3_5_c><kfx_Project title=\"Old wall\">"
+                           "<kfx_Object k=\"5\"/></kfx_Project></VIREO_file_V_3_5_c>";
+    ASSERT_TRUE(writeAll(path("old.vireo"), old));
+    app->setProject(new ConvertingProject());
+    ASSERT_TRUE(kfx::Project::openAsCurrent(path("old.vireo"))) << messenger.boxes.join("\n").toStdString();
+    EXPECT_EQ(project()->title(), "Old wall");
+    EXPECT_FALSE(project()->conversionPending());
+
+    // A conversion whose check fails refuses the file and keeps the open project.
+    ConvertingProject::failing = true;
+    auto* refusing = new ConvertingProject();
+    refusing->setTitle("Kept");
+    app->setProject(refusing);
+    messenger.boxes.clear();
+    EXPECT_FALSE(kfx::Project::openAsCurrent(path("old.vireo")));
+    EXPECT_EQ(project(), refusing);
+    EXPECT_EQ(project()->title(), "Kept");
+    EXPECT_TRUE(messenger.boxes.contains("Conversion failed.")) << messenger.boxes.join("\n").toStdString();
+    ConvertingProject::failing = false;
+}
+
+/// Runs the block with the effective user "nobody" when the tests run as root, for whom no folder
+/// is read-only.
+template <class F> void asUnprivileged(F f) {
+    const bool root = geteuid() == 0;
+    if (root) {
+        ASSERT_EQ(seteuid(65534), 0);
+    }
+    f();
+    if (root) {
+        ASSERT_EQ(seteuid(0), 0);
+    }
+}
+
+TEST_F(ProjectFileTest, ASaveIntoAReadOnlyFolderKeepsTheOldFile) {
+    QDir(folder.path()).mkdir("locked");
+    const QString file = path("locked/wall.vireo");
+    ASSERT_TRUE(writeAll(file, "the old file"));
+    QFile::setPermissions(folder.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                             QFileDevice::ExeOwner | QFileDevice::ReadOther |
+                                             QFileDevice::ExeOther);
+    QFile::setPermissions(path("locked"), QFileDevice::ReadOwner | QFileDevice::ExeOwner |
+                                              QFileDevice::ReadOther | QFileDevice::ExeOther);
+    messenger.lines.clear();
+    bool saved = true;
+    asUnprivileged([&] { saved = project()->save(file, true); });
+    EXPECT_FALSE(saved);
+    EXPECT_FALSE(kfx::Project::isSavingFile());
+    EXPECT_EQ(readAll(file), "the old file");
+    EXPECT_TRUE(app->outputText().contains(QString("File %1 could not be saved.").arg(file)))
+        << app->outputText().toStdString();
+    QFile::setPermissions(path("locked"),
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+}
+
+TEST_F(ProjectFileTest, AWriteThatFailsAfterTheFileWasOpenedKeepsTheOldFile) {
+    buildModel();
+    const QString file = path("wall.vireo");
+    const QByteArray old(64, 'x');
+    ASSERT_TRUE(writeAll(file, old));
+    // Files may not grow beyond 100 bytes: the write fails once the file is open.
+    rlimit saved{};
+    getrlimit(RLIMIT_FSIZE, &saved);
+    rlimit small = saved;
+    small.rlim_cur = 100;
+    const auto previous = std::signal(SIGXFSZ, SIG_IGN);
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    const bool ok = project()->save(file, false);
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, previous);
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(readAll(file), old);
+    EXPECT_TRUE(project()->save(file, false));
+    EXPECT_NE(readAll(file), old);
+}
+
+TEST_F(ProjectFileTest, DamagedAndHostileFilesAreRefusedAndTheOpenProjectStays) {
+    const QByteArray plain = savedModel(false);
+    const QByteArray compressed = readAll([&] {
+        const QString f = path("c.vireo");
+        EXPECT_TRUE(project()->save(f, true));
+        return f;
+    }());
+    project()->setTitle("The open project");
+    std::vector<std::pair<std::string, QByteArray>> files;
+    for (const double at : {0.0, 0.1, 0.5, 0.9, 0.99}) {
+        files.emplace_back("plain truncated at " + std::to_string(at), plain.left(int(plain.size() * at)));
+        files.emplace_back("compressed truncated at " + std::to_string(at),
+                           compressed.left(int(compressed.size() * at)));
+    }
+    // Bit flips in the compressed form: in the length, and all through the stream.
+    for (int i = 0; i < compressed.size(); i += std::max(1, int(compressed.size() / 23))) {
+        QByteArray flipped = compressed;
+        flipped[i] = char(flipped[i] ^ (1 << (i % 8)));
+        files.emplace_back("compressed with a bit flipped at " + std::to_string(i), flipped);
+    }
+    QByteArray bomb = compressed;
+    qToBigEndian<quint32>(0xFFFFFFF0u, bomb.data());
+    files.emplace_back("compressed claiming 4 GB", bomb);
+    QByteArray liar = compressed;
+    qToBigEndian<quint32>(quint32(compressed.size() * 2000), liar.data());
+    files.emplace_back("compressed claiming more than zlib can give", liar);
+    files.emplace_back("empty", QByteArray());
+    files.emplace_back("not a project", "just some text");
+    files.emplace_back("compressed non-XML", qCompress(QByteArray("not xml at all")));
+    files.emplace_back("wrong root", "<!DOCTYPE Corvane><html><body/></html>");
+    files.emplace_back("no project element",
+                       "<!DOCTYPE Corvane><VIREO_file_V_3_6_1><support/></VIREO_file_V_3_6_1>");
+    QByteArray deep = "<VIREO_file_V_3_6_1><kfx_Project><kfx_Object k=\"1\"/><parts_container>";
+    for (int i = 0; i < 5000; ++i)
+        deep += "<kfx_Part><kfx_Object/><parts_container>";
+    for (int i = 0; i < 5000; ++i)
+        deep += "</parts_container></kfx_Part>";
+    deep += "</parts_container></kfx_Project></VIREO_file_V_3_6_1>";
+    files.emplace_back("deeply nested parts", deep);
+    files.emplace_back("newer version", projectFile("VIREO_file_V_9_0_0", "", "<support/>"));
+    for (const auto& [name, bytes] : files) {
+        ASSERT_TRUE(writeAll(path("bad.vireo"), bytes));
+        expectRefused(path("bad.vireo"), name.c_str());
+    }
+    expectRefused(path("missing.vireo"), "missing file");
+}
+
+TEST_F(ProjectFileTest, HostileContentIsReportedAndWhatIsSoundIsRead) {
+    // Wrong classes for references, huge numbers and a project inside the project.
+    const QByteArray text = R"(<!DOCTYPE Corvane><VIREO_file_V_3_6_1><kfx_Project constructionLinesPart="3">
+        <kfx_Object k="1"/>
+        <parts_container><kfx_Part><kfx_Object k="2" P="1"/>
+          <points_container><kfx_Point k="3" P="2" x="1e400" y="-7"/></points_container>
+        </kfx_Part></parts_container>
+        <kfx_Project t="inner"><kfx_Object k="9"/></kfx_Project>
+        </kfx_Project></VIREO_file_V_3_6_1>)";
+    ASSERT_TRUE(writeAll(path("h.vireo"), text));
+    ASSERT_TRUE(kfx::Project::openAsCurrent(path("h.vireo"))) << messenger.boxes.join("\n").toStdString();
+    EXPECT_EQ(project()->title(), "New Project");
+    ASSERT_EQ(project()->parts.count(), 1u);
+    EXPECT_EQ(project()->constructionLinesPartIfAny(), nullptr);
+    EXPECT_FALSE(kfx::XmlAttrib::failures().isEmpty());
+    EXPECT_TRUE(project()->save(path("h2.vireo"), false));
+}
+
+TEST_F(ProjectFileTest, ALineWithoutEndsOrAnArcWithoutMiddlePointIsDroppedByKey) {
+    const QByteArray text = R"(<!DOCTYPE Corvane><VIREO_file_V_3_6_1><kfx_Project><kfx_Object k="1"/>
+        <parts_container><kfx_Part><kfx_Object k="2" P="1"/>
+          <points_container><kfx_Point k="3" P="2" x="4"/><kfx_Point k="4" P="2" x="-4"/></points_container>
+          <lines_container>
+            <kfx_StraightLine><kfx_Line k="8" P="2"/></kfx_StraightLine>
+            <kfx_SingleArc fP="3" lP="4" pVec="0,0,1" cPStr="0,0,0"><kfx_Curve><kfx_Line k="9" P="2" fP="3" lP="4"/></kfx_Curve></kfx_SingleArc>
+            <kfx_StraightLine><kfx_Line k="10" P="2" fP="3" lP="4"/></kfx_StraightLine>
+          </lines_container></kfx_Part></parts_container></kfx_Project></VIREO_file_V_3_6_1>)";
+    ASSERT_TRUE(writeAll(path("l.vireo"), text));
+    ASSERT_TRUE(kfx::Project::openAsCurrent(path("l.vireo")));
+    kfx::Part* part = project()->parts.at(0);
+    ASSERT_EQ(part->linesContainer()->count(), 1u);
+    EXPECT_EQ(part->linesContainer()->at(0)->key(), 10);
+    const QString log = app->outputText();
+    EXPECT_TRUE(log.contains("kfx::StraightLine (key 8) has no end points; it was dropped"))
+        << log.toStdString();
+    EXPECT_TRUE(log.contains("kfx::SingleArc (key 9) has no middle point; it was dropped"))
+        << log.toStdString();
+    EXPECT_TRUE(project()->save(path("l2.vireo"), true));
+}
+
+/// A project whose apply pass throws halfway.
+class ThrowingProject : public kfx::Project {
+public:
+    ThrowingProject* create() const override { return new ThrowingProject(); }
+    bool applyXml() override { throw std::runtime_error("apply failed"); }
+};
+
+TEST_F(ProjectFileTest, AnExceptionWhileReadingClearsTheReadingFlags) {
+    ASSERT_TRUE(project()->save(path("t.vireo"), true));
+    app->setProject(new ThrowingProject());
+    expectRefused(path("t.vireo"), "apply throws");
+    EXPECT_TRUE(messenger.boxes.join("").contains("apply failed"));
+}
+
+TEST_F(ProjectFileTest, ImportsReportTheirRealOutcome) {
+    struct FakeReader : kfx::DxfReader {
+        bool ok;
+        explicit FakeReader(bool ok) : ok(ok) {}
+        bool importFile(const QString&) override { return ok; }
+        QString message() const override { return ok ? "2 entities identified" : "not a DXF file"; }
+        kfx::Part* takePart() override { return new kfx::Part(); }
+    };
+    ASSERT_TRUE(writeAll(path("plan.Dxf"), "0\nEOF\n"));
+    EXPECT_FALSE(project()->openDocument(path("plan.Dxf"))); // no reader
+    kfx::Project::setDxfReaderFactory([] { return std::make_unique<FakeReader>(false); });
+    messenger.boxes.clear();
+    EXPECT_FALSE(project()->openDocument(path("plan.Dxf")));
+    EXPECT_TRUE(messenger.boxes.contains("not a DXF file"));
+    kfx::Project::setDxfReaderFactory([] { return std::make_unique<FakeReader>(true); });
+    EXPECT_TRUE(project()->openDocument(path("plan.Dxf")));
+    kfx::Project::setDxfReaderFactory(nullptr);
+    EXPECT_FALSE(project()->openDocument(path("model.XML"))); // the base project reads no XML model
+    EXPECT_TRUE(kfx::Project::isDxfFile("plan.Dxf"));
+    EXPECT_FALSE(kfx::Project::isDxfFile("plan.dxf.bak"));
+}
+
+TEST_F(ProjectFileTest, TheCsvExportOfAModelWithoutZonesIsItsHeader) {
+    buildModel();
+    ASSERT_TRUE(project()->exportCsv(path("members.csv")));
+    EXPECT_EQ(readAll(path("members.csv")), "area,ten/comp,,x1,y1,z1,,x2,y2,z2\n");
+    EXPECT_FALSE(project()->exportCsv(path("no/such/folder/members.csv")));
+}
+
+} // namespace
