@@ -207,6 +207,7 @@ unsigned int Project::numberOf2DZones() { return countZones(&Zone::is2D, &solidC
 unsigned int Project::numberOf3DZones() { return countZones(&Zone::is3D, nullptr); }
 
 void Project::updateBoundingBox() {
+    kfx::Project::updateBoundingBox();
     vertexBoundingBox_->reset();
     eachZone([&](const Zone& zone) {
         if (zone.is0D())
@@ -214,6 +215,11 @@ void Project::updateBoundingBox() {
                 vertexBoundingBox_->addPoint(*point);
         return true;
     });
+}
+
+bool Project::openDocument(const QString& fileName) {
+    clearLoadInfos();
+    return kfx::Project::openDocument(fileName);
 }
 
 // ---- physical definitions ----

@@ -67,8 +67,10 @@ public:
 
     /// The box around the points of the vertex zones, as last updated.
     virtual kfx::BoundingBox& vertexBoundingBox() { return *vertexBoundingBox_; }
-    /// Recomputes the vertex bounding box.
-    virtual void updateBoundingBox();
+    /// Recomputes the project's bounding box, then the vertex bounding box.
+    void updateBoundingBox();
+    /// Deletes the load cases, then opens the file into the project.
+    bool openDocument(const QString& fileName) override;
 
     // Physical definitions
     virtual Container<PhysicalDefinition>& defaultPhysicalDefinitions() {
@@ -159,7 +161,7 @@ public:
     /// classes are created from a file; anything else is refused and listed. True when the file
     /// was read and everything in it was taken; false for an empty name, a file that cannot be
     /// read, a failure while reading, or any problem listed.
-    virtual bool importXmlModel(const QString& fileName);
+    bool importXmlModel(const QString& fileName) override;
     /// The problems of the last import, one text each.
     const QStringList& xmlImportProblems() const { return importProblems_; }
     /// The material class names the import accepts, without the "in2d::" prefix.

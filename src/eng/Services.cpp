@@ -1,6 +1,7 @@
 #include "eng/Services.h"
 
 #include "kfx/app/Application.h"
+#include "kfx/app/Project.h"
 
 #include <utility>
 
@@ -35,7 +36,11 @@ void reportCrash(const char* function, int line) {
         kfx::Application::instance()->handleCrash(function, line);
 }
 
-void unlockCurrentProject() {}
+void unlockCurrentProject() {
+    if (kfx::Application::exists())
+        if (kfx::Project* project = kfx::Application::instance()->project())
+            project->setLocked(false);
+}
 
 bool exchangePerCaseDeformationScale(bool value) { return std::exchange(perCaseDeformationScale, value); }
 

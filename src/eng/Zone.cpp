@@ -25,20 +25,7 @@ Zone::Zone() {
         partContainers()->add(partsContainer());
 }
 Zone::Zone(int prototype) : kfx::Part(prototype) {}
-Zone::~Zone() {
-    AmbiguousCopies::zones().erase(this);
-    // The zone owns the lines and points of its region; lines go first, as they are built on
-    // the points.
-    for (Container<kfx::Shape>* held : {linesContainer(), pointsContainer()}) {
-        if (!held)
-            continue;
-        for (kfx::Shape* shape : std::vector<kfx::Shape*>(held->elements()))
-            if (shape && shape->parent() == this) {
-                held->remove(shape);
-                delete shape;
-            }
-    }
-}
+Zone::~Zone() { AmbiguousCopies::zones().erase(this); }
 
 std::vector<kfx::Shape*> Zone::regionShapes() const {
     std::vector<kfx::Shape*> shapes;

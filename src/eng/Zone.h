@@ -15,14 +15,13 @@ class PhysicalDefinition;
 /// zone layer completes it (region, loads, support display, labels, solve hooks).
 ///
 /// Until the zone layer gives zones a region of their own, a zone's region is the shapes its
-/// part containers hold, in container order, and the zone owns them.
+/// part containers hold, in container order.
 class Zone : public kfx::Part {
     KFX_OBJECT(Zone, kfx::Part)
 public:
     Zone();
     /// The prototype constructor.
     explicit Zone(int prototype);
-    /// Deletes the points and lines it holds.
     ~Zone() override;
     Zone* create() const override { return new Zone(); }
 

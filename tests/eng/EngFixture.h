@@ -51,21 +51,8 @@ protected:
         kfx::SearchAttributeList::instance().clear();
     }
     void TearDown() override {
-        deleteZones(*project);
         app.reset();
         kfx::Application::setMessenger(nullptr);
-    }
-
-    /// The project's parts are not owned by it: the tests delete the zones they made.
-    static void deleteZones(eng::Project& p) {
-        std::vector<kfx::Part*> parts = p.parts.elements();
-        // Solids first: their facets are built on the boundaries' lines and the vertices' points.
-        std::stable_partition(parts.begin(), parts.end(), [](kfx::Part* part) {
-            auto* zone = dynamic_cast<eng::Zone*>(part);
-            return zone && zone->is2D();
-        });
-        for (kfx::Part* part : parts)
-            delete part;
     }
 
     /// Writes the object as the root element of a new document.

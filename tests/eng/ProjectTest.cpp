@@ -102,7 +102,7 @@ TEST_F(ProjectTest, NodeCountMultiplier) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        deleteZones(*project);
+        project->deleteParts();
         if (c.solid)
             zone(2, c.solid);
         if (c.boundary)
@@ -115,7 +115,7 @@ TEST_F(ProjectTest, NodeCountMultiplier) {
         EXPECT_GE(m, 0.001);
         EXPECT_EQ(kfx::diagnosticCount() > before, c.diagnostic);
     }
-    deleteZones(*project);
+    project->deleteParts();
     zone(2, 100);
     const double two = 2.0, almost = std::sqrt(0.999);
     EXPECT_EQ(project->evaluateCalculationMultiplier(&two), 400);
@@ -268,6 +268,10 @@ TEST_F(ProjectTest, ClearingTheLoadCasesDeletesThem) {
     project->clearLoadInfos();
     EXPECT_EQ(project->loadInfos().count(), 0u);
     project->loadInfos().add(new eng::LoadInfo()); // released with the project
+
+    // Opening a file into the project deletes its load cases before anything is read.
+    EXPECT_FALSE(project->openDocument("no such file.vireo"));
+    EXPECT_EQ(project->loadInfos().count(), 0u);
 }
 
 TEST_F(ProjectTest, XmlRoundTripKeepsCountersListsAndReferences) {

@@ -58,6 +58,7 @@ TEST_F(SolverTest, StatesOfARun) {
         EXPECT_FALSE(solver.isFinalSolve());
         solver.values = {3.5, 3.25};
         solver.failure = c.failure;
+        project->setLocked(true);
         const bool sharedBefore = eng::services::exchangePerCaseDeformationScale(true);
         eng::services::exchangePerCaseDeformationScale(sharedBefore);
         solver.start();
@@ -67,6 +68,7 @@ TEST_F(SolverTest, StatesOfARun) {
         EXPECT_EQ(solver.solution()->numberOfIterations(), 2);
         EXPECT_EQ(eng::services::exchangePerCaseDeformationScale(sharedBefore), sharedBefore)
             << "the load cases' scale flag is restored whatever the run did";
+        EXPECT_EQ(project->isLocked(), c.failure == 0) << "a failed run unlocks the project";
         if (c.failure == 1) {
             EXPECT_EQ(recorder.boxes[0], "The problem could not be solved.");
         }

@@ -126,6 +126,14 @@ TEST_F(XmlImportTest, ForeignClassesAndUnknownAttributesAreRefusedAndReported) {
     EXPECT_TRUE(recorder.boxes.isEmpty());
 }
 
+TEST_F(XmlImportTest, AnXmlFileOpenedAsAProjectIsImported) {
+    const QString path = dir.filePath("MODEL.XML");
+    QFile::rename(file(R"(<file><SOLID><v x="0" y="0"/><v x="1" y="0"/><v x="0" y="1"/></SOLID></file>)"),
+                  path);
+    EXPECT_TRUE(project->openDocument(path));
+    EXPECT_EQ(zones(2), 1u);
+}
+
 TEST_F(XmlImportTest, UnreadableFilesAndShortOutlines) {
     EXPECT_FALSE(project->importXmlModel(QString()));
     EXPECT_FALSE(project->importXmlModel(file("<file><MATERIALS>")));
