@@ -657,7 +657,8 @@ int Application::removePartialUpdates() const {
 QUrl Application::updateUrl() {
     const bool test = !qEnvironmentVariableIsEmpty("CV_UPDATE_SERVER_FILE");
     QUrl url;
-    url.setScheme(QStringLiteral("http"));
+    // The versions page names what is downloaded next, so it is only ever fetched over TLS.
+    url.setScheme(QStringLiteral("https"));
     url.setHost(QStringLiteral("updates.corvane.com"));
     url.setPath("/" + QCoreApplication::applicationName() + "/win64/" +
                 (test ? QStringLiteral("test.html") : QStringLiteral("latestVersions.html")));

@@ -208,6 +208,7 @@ TEST(Application, PartialUpdatesAreRemovedAndTheUpdateAddressNamesItsPage) {
 
     qunsetenv("CV_UPDATE_SERVER_FILE");
     EXPECT_TRUE(kfx::Application::updateUrl().path().endsWith("/win64/latestVersions.html"));
+    EXPECT_EQ(kfx::Application::updateUrl().scheme(), "https");
     qputenv("CV_UPDATE_SERVER_FILE", "anything");
     EXPECT_EQ(kfx::Application::updateUrl().path(),
               "/" + QCoreApplication::applicationName() + "/win64/test.html");
