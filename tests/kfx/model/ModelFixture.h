@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/XmlTrees.h"
 #include "kfx/app/Application.h"
 #include "kfx/app/Project.h"
 #include "kfx/object/List.h"
@@ -29,27 +30,10 @@ protected:
     void TearDown() override { app.reset(); }
 
     /// Writes the object into a new document as its root element.
-    static QDomDocument write(kfx::Object& object) {
-        QDomDocument document;
-        QDomElement element = kfx::Project::writeTree(object, document);
-        document.appendChild(element);
-        return document;
-    }
-    /// Reads a new object of the root element's class with the passes of a project open. The
-    /// caller owns it.
+    static QDomDocument write(kfx::Object& object) { return vireo_test::writeTree(object); }
+    /// Reads a new object of the root element's class; the caller owns it.
     template <class T> static T* read(const QDomDocument& document) {
-        const QDomElement root = document.documentElement();
-        const QString className = QString(root.tagName()).replace('_', "::");
-        kfx::Project::setReading(true);
-        kfx::Object* object = kfx::Prototype::instance().create(className);
-        kfx::Project::setReading(false);
-        if (!object)
-            return nullptr;
-        EXPECT_TRUE(kfx::Project::readTree(*object, root));
-        T* typed = dynamic_cast<T*>(object);
-        if (!typed)
-            delete object;
-        return typed;
+        return vireo_test::readTree<T>(document);
     }
     /// Reads the document into an existing object with the passes of a project open.
     static void readInto(kfx::Object& object, const QDomDocument& document) {

@@ -1,0 +1,37 @@
+#pragma once
+// Writing and reading whole object trees the way a project file does, for round-trip tests.
+
+#include "kfx/app/Project.h"
+#include "kfx/object/Prototype.h"
+
+#include <QDomDocument>
+#include <gtest/gtest.h>
+
+namespace vireo_test {
+
+/// Writes the object into a new document as the document's root element.
+inline QDomDocument writeTree(kfx::Object& object) {
+    QDomDocument document;
+    QDomElement element = kfx::Project::writeTree(object, document);
+    document.appendChild(element);
+    return document;
+}
+
+/// Reads a new object of the root element's class with the passes of a project open. The caller
+/// owns it; null when the class is unknown or is not a T.
+template <class T> T* readTree(const QDomDocument& document) {
+    const QDomElement root = document.documentElement();
+    const QString className = QString(root.tagName()).replace('_', "::");
+    kfx::Project::setReading(true);
+    kfx::Object* object = kfx::Prototype::instance().create(className);
+    kfx::Project::setReading(false);
+    if (!object)
+        return nullptr;
+    EXPECT_TRUE(kfx::Project::readTree(*object, root));
+    T* typed = dynamic_cast<T*>(object);
+    if (!typed)
+        delete object;
+    return typed;
+}
+
+} // namespace vireo_test
