@@ -11,6 +11,14 @@ jobs=${2:-3}
 build=${VIREO_FUZZ_BUILD_DIR:-build/fuzz}
 export CCACHE_DIR=${CCACHE_DIR:-$HOME/.cache/vireo-ccache}
 
+# The project's packages, and clang with its libFuzzer runtime, which only fuzzing needs.
+bash scripts/setup.sh
+if ! command -v clang++ >/dev/null 2>&1; then
+  sudo_cmd=""
+  if [ "$(id -u)" -ne 0 ]; then sudo_cmd="sudo"; fi
+  DEBIAN_FRONTEND=noninteractive $sudo_cmd apt-get install -y --no-install-recommends clang
+fi
+
 CC=clang CXX=clang++ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVIREO_BUILD_FUZZ=ON \
     -DVIREO_BUILD_GUI=OFF -DVIREO_BUILD_TESTS=OFF -DVIREO_BUILD_BENCHMARKS=OFF >/dev/null
 cmake --build "$build" -j "$jobs" --target model_file_fuzzer
