@@ -13,10 +13,10 @@ export CCACHE_DIR=${CCACHE_DIR:-$HOME/.cache/vireo-ccache}
 
 # The project's packages, and clang with its libFuzzer runtime, which only fuzzing needs.
 bash scripts/setup.sh
-if ! command -v clang++ >/dev/null 2>&1; then
+if ! command -v clang++ >/dev/null 2>&1 || ! dpkg -s libclang-rt-dev >/dev/null 2>&1; then
   sudo_cmd=""
   if [ "$(id -u)" -ne 0 ]; then sudo_cmd="sudo"; fi
-  DEBIAN_FRONTEND=noninteractive $sudo_cmd apt-get install -y --no-install-recommends clang
+  DEBIAN_FRONTEND=noninteractive $sudo_cmd apt-get install -y --no-install-recommends clang libclang-rt-dev
 fi
 
 CC=clang CXX=clang++ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVIREO_BUILD_FUZZ=ON \
