@@ -17,8 +17,8 @@ const QString lineTag = QStringLiteral("kfx_Line");
 KFX_DEFINE_OBJECT(Line, kfx::Shape)
 
 void Line::describeAttributes(AttributeSet& lists) {
-    lists.xml.push_back(
-        XmlAttributePointer<Line, Point>::make(&Line::firstPoint, &Line::setFirstPoint, "fP", lineTag));
+    lists.xml.push_back(XmlAttributePointer<Line, Point>::make(
+        &Line::firstPoint, static_cast<void (Line::*)(Point*)>(&Line::setFirstPoint), "fP", lineTag));
     lists.xml.push_back(
         XmlAttributePointer<Line, Point>::make(&Line::lastPoint, &Line::setLastPoint, "lP", lineTag));
 }
