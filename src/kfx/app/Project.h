@@ -261,7 +261,7 @@ public:
     virtual Part* findZone(const QString& identifier);
     /// Selects the zone a message link names; nothing for an unknown name.
     void objectLinkActivated(const QString& link);
-    virtual bool isEmpty() const { return false; }
+    bool isEmpty() const override { return false; }
     /// A new plain node; the layout-optimization layers make their own.
     virtual Node* createNode();
 

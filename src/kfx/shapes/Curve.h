@@ -46,6 +46,7 @@ public:
     virtual Point* startPoint() { return nullptr; }
     virtual Point* endPoint() { return nullptr; }
     virtual Point* midPoint() { return nullptr; }
+    using geometry::Line::divideIntoPoints;
     /// Appends (parameter, new point owned by the caller) pairs from the start to the end.
     virtual void divideIntoPoints(const unsigned& count, geometry::ParameterPoints& pairs);
     /// A new curve of the same kind at the distance, owned by the caller.

@@ -23,7 +23,6 @@
 namespace mpl {
 namespace {
 
-constexpr double inf = 1e30;
 constexpr int nProblems = 2;
 
 /// The program as the test means it, independent of any matrix.
