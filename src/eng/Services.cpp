@@ -2,14 +2,11 @@
 
 #include "kfx/app/Application.h"
 #include "kfx/app/Project.h"
+#include "kfx/model/LoadCase.h"
 
 #include <utility>
 
 namespace eng::services {
-
-namespace {
-bool perCaseDeformationScale = true;
-}
 
 void log(const QString& line) {
     if (kfx::Application::exists())
@@ -42,6 +39,8 @@ void unlockCurrentProject() {
             project->setLocked(false);
 }
 
-bool exchangePerCaseDeformationScale(bool value) { return std::exchange(perCaseDeformationScale, value); }
+bool exchangePerCaseDeformationScale(bool value) {
+    return std::exchange(kfx::LoadCase::perCaseView(), value);
+}
 
 } // namespace eng::services

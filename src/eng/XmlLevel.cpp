@@ -1,8 +1,6 @@
 #include "eng/XmlLevel.h"
 
-#include "kfx/object/Object.h"
-#include "kfx/object/XmlAttrib.h"
-#include "kfx/object/XmlIO.h"
+#include "kfx/model/ClassLevel.h"
 
 namespace eng::xml {
 
@@ -13,32 +11,17 @@ QString tagOf(const QString& className) {
 
 QDomElement wrap(QDomDocument& document, const QDomElement& base, kfx::Object& object,
                  const QString& className, const kfx::XmlAttributes& own) {
-    if (base.isNull() || base.tagName().isEmpty())
-        return base;
-    QDomElement element = document.createElement(tagOf(className));
-    element.appendChild(base);
-    kfx::Object::writeAttributes(element, object, className, own);
-    return element;
+    return kfx::level::write(object, document, tagOf(className), className, own, base, {});
 }
 
 QDomElement read(const QDomElement& given, kfx::Object& object, const QString& className,
                  const kfx::XmlAttributes& own, std::map<QString, QString>& values, bool reportUnknown) {
-    const QDomElement element = kfx::XmlIO::findElement(tagOf(className), given);
-    if (element.isNull())
-        return element;
-    kfx::Object::readAttributes(element, object, className, className, own, values, reportUnknown, QString());
-    return element;
+    return kfx::level::readOwn(object, given, reportUnknown, tagOf(className), className, own, values);
 }
 
-} // namespace eng::xml
-
-namespace eng::xml {
 void applyPresent(kfx::Object& object, const kfx::XmlAttributes& own,
                   const std::map<QString, QString>& values) {
-    for (kfx::XmlAttrib* attribute : own) {
-        const auto it = values.find(attribute->name().toQString());
-        if (it != values.end())
-            attribute->setXmlValue(&object, kfx::Variant(it->second), false);
-    }
+    kfx::level::apply(object, own, values, kfx::level::Missing::Keep);
 }
+
 } // namespace eng::xml

@@ -143,12 +143,9 @@ public:
     /// error (when given) for a file that cannot be read, is empty, too large, damaged or not XML.
     static bool readFileIntoDocument(const QString& fileName, QDomDocument& document,
                                      QString* error = nullptr);
-    /// Parses bytes as a project document: plain XML first, then the compressed form.
+    /// Parses bytes as a project document: plain XML first, then the compressed form (read with
+    /// XmlIO::uncompress, up to maxFileSize).
     static bool parseProjectBytes(const QByteArray& bytes, QDomDocument& document, QString* error = nullptr);
-    /// Uncompresses the compressed form (a 4-byte big-endian length, then a zlib stream). The
-    /// length claimed is checked against maxFileSize and against what the stream can hold before
-    /// anything is allocated, and the stream must give exactly that many bytes.
-    static bool uncompress(const QByteArray& bytes, QByteArray& out, QString* error = nullptr);
     /// Whether the root's tag belongs to a file this build reads (converting older ones).
     virtual bool checkFileVersion(const QDomElement& root, const QString& fileName);
     /// The decision for older and placeholder tags; true here, layers select a conversion.

@@ -15,7 +15,6 @@
 #include <QFile>
 #include <QSaveFile>
 #include <QTime>
-#include <zlib.h>
 
 #include <exception>
 
@@ -209,39 +208,6 @@ bool Project::readOptions(const QDomElement& options) {
 
 // ---- reading the bytes ----
 
-bool Project::uncompress(const QByteArray& bytes, QByteArray& out, QString* error) {
-    auto fail = [&](const QString& why) {
-        if (error)
-            *error = why;
-        out.clear();
-        return false;
-    };
-    if (bytes.size() < 5)
-        return fail(tr("it is too short to be a compressed project file"));
-    const auto* data = reinterpret_cast<const unsigned char*>(bytes.constData());
-    const quint64 claimed =
-        (quint64(data[0]) << 24) | (quint64(data[1]) << 16) | (quint64(data[2]) << 8) | quint64(data[3]);
-    // zlib cannot expand data more than about 1032 times: a larger claim is a lie, and a claim
-    // beyond the largest project file is refused before anything is allocated.
-    const quint64 possible = quint64(bytes.size() - 4) * 1032 + 64;
-    if (claimed == 0 || claimed > quint64(maxFileSize) || claimed > possible)
-        return fail(tr("its compressed data claims %1 bytes, which no project file holds").arg(claimed));
-    out.resize(static_cast<int>(claimed));
-    z_stream stream{};
-    stream.next_in = const_cast<Bytef*>(data + 4);
-    stream.avail_in = static_cast<uInt>(bytes.size() - 4);
-    stream.next_out = reinterpret_cast<Bytef*>(out.data());
-    stream.avail_out = static_cast<uInt>(claimed);
-    if (inflateInit(&stream) != Z_OK)
-        return fail(tr("its compressed data cannot be read"));
-    const int result = inflate(&stream, Z_FINISH);
-    const quint64 produced = stream.total_out;
-    inflateEnd(&stream);
-    if (result != Z_STREAM_END || produced != claimed)
-        return fail(tr("its compressed data is damaged"));
-    return true;
-}
-
 bool Project::parseProjectBytes(const QByteArray& bytes, QDomDocument& document, QString* error) {
     if (bytes.isEmpty()) {
         if (error)
@@ -252,7 +218,7 @@ bool Project::parseProjectBytes(const QByteArray& bytes, QDomDocument& document,
         return true;
     QByteArray plain;
     QString why;
-    if (!uncompress(bytes, plain, &why)) {
+    if (!XmlIO::uncompress(bytes, plain, &why, maxFileSize)) {
         if (error)
             *error = tr("it is neither a project file nor a compressed one (%1)").arg(why);
         return false;

@@ -26,10 +26,9 @@ QDomElement write(Object& object, QDomDocument& document, const QString& tag, co
 bool read(Object& object, const QDomElement& given, bool reportUnknown, const QString& tag,
           const QString& className, const XmlAttributes& own, std::map<QString, QString>& values,
           const std::function<bool(const QDomElement&)>& lower, const std::vector<XmlIO*>& containers) {
-    const QDomElement element = given.tagName() == tag ? given : XmlIO::findElement(tag, given);
+    const QDomElement element = readOwn(object, given, reportUnknown, tag, className, own, values);
     if (element.isNull())
         return false;
-    Object::readAttributes(element, object, className, className, own, values, reportUnknown, tag);
     const QDomElement first = element.firstChildElement();
     const bool ok = lower(first);
     std::vector<XmlIO*> list = containers;
@@ -46,14 +45,23 @@ bool read(Object& object, const QDomElement& given, bool reportUnknown, const QS
     return ok;
 }
 
-void apply(Object& object, const XmlAttributes& own, const std::map<QString, QString>& values) {
+QDomElement readOwn(Object& object, const QDomElement& given, bool reportUnknown, const QString& tag,
+                    const QString& className, const XmlAttributes& own, std::map<QString, QString>& values) {
+    const QDomElement element = given.tagName() == tag ? given : XmlIO::findElement(tag, given);
+    if (!element.isNull())
+        Object::readAttributes(element, object, className, className, own, values, reportUnknown, tag);
+    return element;
+}
+
+void apply(Object& object, const XmlAttributes& own, const std::map<QString, QString>& values,
+           Missing missing) {
     for (XmlAttrib* attribute : own) {
         if (!attribute)
             continue;
         const auto it = values.find(attribute->name().toQString());
         if (it != values.end())
             attribute->setXmlValue(&object, Variant(it->second), false);
-        else if (attribute->hasDefault())
+        else if (missing == Missing::Default && attribute->hasDefault())
             attribute->setToDefault(&object, false);
     }
 }

@@ -26,9 +26,18 @@ bool read(Object& object, const QDomElement& given, bool reportUnknown, const QS
           const QString& className, const XmlAttributes& own, std::map<QString, QString>& values,
           const std::function<bool(const QDomElement&)>& lower, const std::vector<XmlIO*>& containers);
 
-/// Sets each of the level's attributes from its text read, in list order; an attribute the
-/// element lacks takes its default when it has one and is otherwise left as it is.
-void apply(Object& object, const XmlAttributes& own, const std::map<QString, QString>& values);
+/// The level's element (given itself, or the first descendant named tag) with its attributes read
+/// into values; null when there is none. The level below and the containers are not read.
+QDomElement readOwn(Object& object, const QDomElement& given, bool reportUnknown, const QString& tag,
+                    const QString& className, const XmlAttributes& own, std::map<QString, QString>& values);
+
+/// What becomes of an attribute the element did not carry.
+enum class Missing { Default, Keep };
+
+/// Sets each of the level's attributes from its text read, in list order. An attribute the
+/// element lacks takes its default when it has one (Missing::Default) or is left as it is.
+void apply(Object& object, const XmlAttributes& own, const std::map<QString, QString>& values,
+           Missing missing = Missing::Default);
 
 /// Calls f on every container of the list.
 template <class F> void forEach(const std::vector<XmlIO*>& containers, F f) {

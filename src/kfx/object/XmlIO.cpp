@@ -10,6 +10,7 @@
 #include <set>
 #include <utility>
 #include <vector>
+#include <zlib.h>
 
 namespace kfx {
 
@@ -233,10 +234,11 @@ bool XmlIO::uncompress(const QByteArray& data, QByteArray& document, QString* er
     };
     if (data.size() < 4)
         return refuse(QStringLiteral("The compressed file is too short to hold its size."));
-    const auto byte = [&](int i) { return static_cast<quint32>(static_cast<unsigned char>(data[i])); };
-    const qint64 claimed = qint64((byte(0) << 24) | (byte(1) << 16) | (byte(2) << 8) | byte(3));
+    const auto* bytes = reinterpret_cast<const unsigned char*>(data.constData());
+    const qint64 claimed =
+        qint64((quint32(bytes[0]) << 24) | (quint32(bytes[1]) << 16) | (quint32(bytes[2]) << 8) | bytes[3]);
     // Deflate expands at most about 1032 to 1: a larger claim is a damaged or hostile header, and
-    // qUncompress would allocate it before reading a byte of the stream.
+    // is refused before anything is allocated.
     const qint64 possible = (qint64(data.size()) - 4) * 1032 + 64;
     if (claimed > limit || claimed > possible)
         return refuse(
@@ -244,8 +246,19 @@ bool XmlIO::uncompress(const QByteArray& data, QByteArray& document, QString* er
                 .arg(claimed));
     if (claimed == 0)
         return refuse(QStringLiteral("The compressed file is empty."));
-    document = qUncompress(data);
-    if (document.isEmpty())
+    document.resize(static_cast<int>(claimed));
+    z_stream stream{};
+    stream.next_in = const_cast<Bytef*>(bytes + 4);
+    stream.avail_in = static_cast<uInt>(data.size() - 4);
+    stream.next_out = reinterpret_cast<Bytef*>(document.data());
+    stream.avail_out = static_cast<uInt>(claimed);
+    if (inflateInit(&stream) != Z_OK)
+        return refuse(QStringLiteral("The compressed file cannot be read."));
+    const int result = inflate(&stream, Z_FINISH);
+    const qint64 produced = qint64(stream.total_out);
+    inflateEnd(&stream);
+    // The stream must end and give exactly the size its header claims.
+    if (result != Z_STREAM_END || produced != claimed)
         return refuse(QStringLiteral("The compressed file is damaged."));
     return true;
 }
