@@ -241,7 +241,7 @@ bool Project::removeVoidPhysicalDefinitions() {
 bool Project::removeDefaultPhysicalDefinition(PhysicalDefinition* definition) {
     bool used = false;
     eachZone([&](const Zone& zone) {
-        for (const PhysicalDefinition* listed : zone.physicalDefinitions())
+        for (const PhysicalDefinition* listed : zone.physicalDefinitions()->elements())
             if (listed == definition || (listed && listed->master() == definition))
                 used = true;
         return !used;
@@ -309,7 +309,7 @@ struct NodeTerms {
 double Project::numPotentialPoints() const {
     double sum = 0.0;
     eachZone([&](const Zone& zone) {
-        sum += zone.numPotentialPoints();
+        sum += zone.numberOfPotentialNodes();
         return true;
     });
     return sum;
@@ -321,7 +321,7 @@ static NodeTerms nodeTerms(const Project& project) {
         const auto* zone = dynamic_cast<const Zone*>(project.parts.at(i));
         if (!zone)
             continue;
-        const double n = zone->numPotentialPoints();
+        const double n = zone->numberOfPotentialNodes();
         if (zone->is0D())
             terms.c += n;
         else if (zone->is1D())
@@ -380,7 +380,7 @@ void Project::updateAdjacentBodies() {
     });
     eachZone([](Zone& zone) {
         if (zone.is1D() && zone.isExternalBoundary() && zone.supportTypeCode() == knifeEdgeSupport)
-            zone.setSupportType(freeSupport);
+            zone.setSupportTypeCode(freeSupport);
         return true;
     });
 }

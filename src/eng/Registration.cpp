@@ -2,12 +2,14 @@
 
 #include "eng/CalculationPoint.h"
 #include "eng/Connection.h"
+#include "eng/Load.h"
 #include "eng/PartialSafetyFactors.h"
 #include "eng/PhysicalDefinition.h"
 #include "eng/PhysicalDefinitionSpacer.h"
 #include "eng/Settings.h"
 #include "eng/Zone.h"
 #include "eng/ZoneBuilder.h"
+#include "eng/ZoneProperties.h"
 #include "kfx/object/Registration.h"
 
 #include <QCoreApplication>
@@ -21,6 +23,8 @@ const kfx::ClassRegistration engineeringClasses[] = {
     {"eng::PhysicalDefinition", &kfx::makePrototype<PhysicalDefinition>},
     {"eng::Zone", &kfx::makePrototype<Zone>},
     {"eng::ZoneBuilder", &kfx::makePrototype<ZoneBuilder>},
+    {"eng::ZoneProperties", &kfx::makePrototype<ZoneProperties>},
+    {"eng::AttachedLoad", &kfx::makePrototype<AttachedLoad>},
     {"eng::PartialSafetyFactors", &kfx::makePrototype<PartialSafetyFactors>},
     {"eng::PhysicalDefinitionSpacer", &kfx::makePrototype<PhysicalDefinitionSpacer>},
     {"eng::CalculationPoint", &kfx::makePrototype<CalculationPoint>},

@@ -88,7 +88,7 @@ void Project::importDocument(const QDomDocument& document) {
         if (polygon.size() < 3)
             importProblems_ << tr("A solid needs at least three vertices; solid %1 was skipped")
                                    .arg(solids.at(i).toElement().attribute(QStringLiteral("name")));
-        builder->addSolid(polygon);
+        builder->createSolidZones(polygon);
     }
     builder->updateViews();
 }

@@ -17,7 +17,7 @@ namespace {
 class CountedZone : public eng::Zone {
 public:
     explicit CountedZone(double nodes) : nodes_(nodes) {}
-    double numPotentialPoints() const override { return nodes_; }
+    double numberOfPotentialNodes() const override { return nodes_; }
     /// A solid test that counts its calls.
     bool visitSolid() const {
         ++visits;
@@ -35,13 +35,14 @@ protected:
     eng::Zone* zone(int kind, double nodes = 0.0, unsigned int number = 0) {
         auto* z = new CountedZone(nodes);
         project->parts.add(z);
-        z->setZoneCounter(number);
         if (kind == 0)
             z->addShape(new kfx::Point(0, 0, 0));
         else if (kind == 1)
             z->addShape(new kfx::StraightLine(geometry::Point(0, 0, 0), geometry::Point(1, 0, 0)));
         else
             z->addShape(new kfx::Facet());
+        // As read from a file: the number is the zone's own, whatever the counters say.
+        z->setZoneCounter(number);
         return z;
     }
 
@@ -52,7 +53,7 @@ protected:
             geometry::Polygon polygon;
             for (auto [x, y] : outline)
                 polygon.addPoint(geometry::Point(x, y, 0));
-            builder.addSolid(polygon);
+            builder.createSolidZones(polygon);
         }
     }
     std::vector<eng::Zone*> zonesOf(bool (eng::Zone::*test)() const) {
@@ -124,20 +125,20 @@ TEST_F(ProjectTest, NodeCountMultiplier) {
 }
 
 TEST_F(ProjectTest, CountsRaiseTheCountersAndNewZonesNumberAboveThem) {
-    for (unsigned int n = 1; n <= 7; ++n)
+    for (unsigned int n = 11; n <= 17; ++n)
         zone(0, 0, n);
     zone(1, 0, 3);
     zone(2, 0, 2);
-    EXPECT_EQ(project->vertexCounter(), 0u) << "as read from a file without the attribute";
+    EXPECT_EQ(project->vertexCounter(), 7u) << "each new vertex took the next number";
     EXPECT_EQ(project->numberOf0DZones(), 7u);
-    EXPECT_EQ(project->vertexCounter(), 7u);
-    EXPECT_EQ(project->nextVertexCounter(), 8u);
+    EXPECT_EQ(project->vertexCounter(), 17u) << "raised to the largest number read";
+    EXPECT_EQ(project->nextVertexCounter(), 18u);
     EXPECT_EQ(project->numberOf1DZones(), 1u);
     EXPECT_EQ(project->nextBoundaryCounter(), 4u);
     EXPECT_EQ(project->numberOf2DZones(), 1u);
     EXPECT_EQ(project->solidCounter(), 2u);
     EXPECT_EQ(project->numberOf3DZones(), 0u);
-    EXPECT_EQ(project->sumOverZonesInt(&eng::Zone::zoneCounter), 28u + 3u + 2u);
+    EXPECT_EQ(project->sumOverZonesInt(&eng::Zone::zoneCounter), 98u + 3u + 2u);
 }
 
 TEST_F(ProjectTest, PredicateWalksStopAtTheFirstFalseZoneAndReachNestedZones) {
@@ -241,17 +242,17 @@ TEST_F(ProjectTest, AdjacencyOfTwoSquaresSharingAnEdge) {
         auto* line = dynamic_cast<kfx::Line*>(b->firstShape());
         const bool middle = line->firstPoint()->x() == 1 && line->lastPoint()->x() == 1;
         (middle ? shared : outer) = b;
-        b->setSupportType(8);
+        b->setSupportTypeCode(8);
     }
     ASSERT_TRUE(shared && outer);
     for (int pass = 0; pass < 2; ++pass) {
         project->updateAdjacentBodies();
-        EXPECT_EQ(shared->adjacentBodies().size(), 2u);
-        EXPECT_EQ(outer->adjacentBodies().size(), 1u);
-        EXPECT_EQ(vertexAt(1, 0)->adjacentBodies().size(), 5u) << "two solids and three boundaries";
-        EXPECT_EQ(vertexAt(0, 0)->adjacentBodies().size(), 3u);
+        EXPECT_EQ(shared->numberOfAdjacentBodies(), 2);
+        EXPECT_EQ(outer->numberOfAdjacentBodies(), 1);
+        EXPECT_EQ(vertexAt(1, 0)->numberOfAdjacentBodies(), 5) << "two solids and three boundaries";
+        EXPECT_EQ(vertexAt(0, 0)->numberOfAdjacentBodies(), 3);
         for (eng::Zone* s : zonesOf(&eng::Zone::is2D))
-            EXPECT_TRUE(s->adjacentBodies().empty());
+            EXPECT_EQ(s->numberOfAdjacentBodies(), 0);
     }
     EXPECT_EQ(shared->supportTypeCode(), 8) << "an internal boundary keeps its support";
     EXPECT_EQ(outer->supportTypeCode(), 0) << "a knife edge on the outside becomes free";
