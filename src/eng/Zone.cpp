@@ -16,7 +16,9 @@
 #include "kfx/core/Exception.h"
 #include "kfx/model/BaseSupport.h"
 #include "kfx/model/Region.h"
+#include "kfx/object/ExplorerAttribute.h"
 #include "kfx/object/ObjectView.h"
+#include "kfx/object/PEAttribute.h"
 #include "kfx/object/Prototype.h"
 #include "kfx/object/XmlAttrib.h"
 #include "kfx/object/XmlIO.h"
@@ -170,6 +172,229 @@ void Zone::describeAttributes(kfx::AttributeSet& lists) {
         new kfx::XmlAttributeDirect<Zone, double>(&Zone::flowConstBoundary_, "flowConstBoundary", zoneTag);
     flowValue->setDefault(kfx::Variant(20.0));
     lists.xml.push_back(flowValue);
+
+    describeEditorAttributes(lists);
+}
+
+namespace {
+/// The unit record the lengths of the editor are stored in (metres).
+constexpr int metreUnit = 2;
+
+std::vector<kfx::Variant> variantsOf(const QStringList& texts) {
+    std::vector<kfx::Variant> values;
+    for (const QString& t : texts)
+        values.emplace_back(t);
+    return values;
+}
+
+QString listTooltip(const char* text, const char* note) {
+    return QString::fromLatin1(text).arg(QStringLiteral("material"), QString::fromLatin1(note));
+}
+
+const char* const supportTooltip =
+    "Defines the <a href=\"sec:boundaryConditions\">type of support</a> given to this "
+    "boundary.<br/><br/>This "
+    "may be:<br/><center><table border=\"1\"><tr><th>Type</th><th>Description</th></tr><tr><td>Fixed</td><td>"
+    "Boundary will not move</td></tr><tr><td>Free</td><td>Boundary able to "
+    "move</td></tr><tr><td>Symmetry</td>"
+    "<td>Emulates symmetry boundary conditions</td></tr></table></center>";
+const char* const loadingTypeTooltip =
+    "Defines whether the load or self weight acts to make the adequacy factor higher (<a "
+    "href=\"sec:loadingFavourable\">Favourable</a>) or lower (<a "
+    "href=\"sec:loadingFavourable\">Unfavourable</a>). "
+    "This determines the partial factors applied to it; <a href=\"sec:loadingFavourable\">Neutral</a> "
+    "applies no "
+    "partial factors.";
+const char* const adequacyTooltip = "Set this to 'true' to include the self weight of this solid during the "
+                                    "computation of the global problem <a "
+                                    "href=\"sec:loadingAdequecyFactor\">adequacy factor</a>. N.B. when in "
+                                    "'Factor strength(s)' mode this value may "
+                                    "be overridden.";
+
+QString spacingTooltip(const char* link) {
+    return QStringLiteral(
+               "The <a href=\"sec:analysisZoneNodes\">%1</a> (#L) between nodes. The value is used when "
+               "calculating the actual spacing between nodes to achieve the <b>Target Number</b>:"
+               "<br/><center>Actual Nodal Spacing = Baseline Nodal Spacing / Scale Factor</center>")
+        .arg(QString::fromLatin1(link));
+}
+} // namespace
+
+void Zone::describeEditorAttributes(kfx::AttributeSet& lists) {
+    const QString materialTip =
+        listTooltip("A list of the <a href=\"sec:materialAssignment\">%1s</a> assigned for use in this zone "
+                    "- click in the "
+                    "<b>Value</b> field to show the <b>Change</b> button. Click this to add or remove %1s.%2",
+                    "<br/><br/>Where multiple materials are assigned, the materials giving the lowest factor "
+                    "of safety will be "
+                    "used in the solution.");
+    const QString edgeTip = listTooltip(
+        "A list of the <a href=\"sec:materialAssignment\">%1s</a> assigned for use on the edge of this zone "
+        "- click "
+        "in the <b>Value</b> field to show the <b>Change</b> button. Click this to add or remove %1s.%2",
+        "<br/><br/>Where multiple materials are assigned, the material giving the lowest factor of safety "
+        "will be "
+        "used in the solution.");
+    const QString elementTip =
+        listTooltip("The engineered <a href=\"sec:materialAssignment\">%1s</a> assigned for use in this zone "
+                    "- click in the "
+                    "<b>Value</b> field to show the <b>Change</b> button. Click this to add or remove %1s.%2",
+                    "<br/><br/>Where more than one material is assigned, the material giving the lowest "
+                    "factor of safety will "
+                    "be used in the solution.");
+    using DefinitionList = kfx::PEAttribList<Zone, PhysicalDefinition>;
+    using Group = kfx::PEAttribGroup<Zone>;
+    auto dynamic = [&](kfx::PEAttrib* attribute) {
+        attribute->setDynamic(true);
+        lists.dynamicPE.push_back(attribute);
+    };
+
+    auto* material = new DefinitionList(&Zone::numberOfPhysicalDefinitions, &Zone::physicalDefinitionAt,
+                                        "Material", kfx::String(), materialTip);
+    material->summaryFunction(&Zone::materialsText);
+    material->setExpanded(true);
+    dynamic(material);
+    material->filterFunction(&Zone::showsMaterialList);
+
+    auto* materialGroup = new Group("Material", kfx::String(), materialTip);
+    materialGroup->setExpanded(true);
+    dynamic(materialGroup);
+    materialGroup->filterFunction(&Zone::showsEdgeMaterialGroup);
+    auto* edge1 = new DefinitionList(&Zone::numberOfEdge1PhysicalDefinitions,
+                                     &Zone::edge1PhysicalDefinitionAt, "Edge 1", "1", edgeTip);
+    edge1->summaryFunction(&Zone::edge1MaterialsText);
+    auto* edge2 = new DefinitionList(&Zone::numberOfEdge2PhysicalDefinitions,
+                                     &Zone::edge2PhysicalDefinitionAt, "Edge 2", "3", edgeTip);
+    edge2->summaryFunction(&Zone::edge2MaterialsText);
+    auto* element = new DefinitionList(&Zone::numberOfEngineeredElements, &Zone::engineeredElementAt,
+                                       "Engineered Element", "2", elementTip);
+    element->summaryFunction(&Zone::engineeredElementsText);
+    for (DefinitionList* list : {edge1, edge2, element}) {
+        list->setParentGroup(materialGroup);
+        dynamic(list);
+        list->filterFunction(&Zone::showsEdgeMaterialGroup);
+    }
+
+    auto* loading = new Group("Loading", kfx::String(),
+                              "Define the applied <a href=\"sec:loadingSpecifying\">loads</a> and <a "
+                              "href=\"sec:loadingFavourable\">loading type</a>.");
+    loading->setExpanded(true);
+    dynamic(loading);
+    loading->filterFunction(&Zone::isFreeBoundary);
+    auto* selfWeight = new Group("Self Weight Loading", "Loading",
+                                 "Define how the self weight of this zone is treated during analysis.");
+    selfWeight->setExpanded(true);
+    dynamic(selfWeight);
+    selfWeight->filterFunction(&Zone::is2D);
+
+    auto* loads = new kfx::PEAttribList<Zone, AttachedLoad>(
+        &Zone::numberOfLoads, &Zone::loadAt, "Loads", kfx::String(),
+        "Lists the <a href=\"sec:loadingSpecifying\">load types</a> used.");
+    loads->summaryFunction(&Zone::loadsDescription);
+    dynamic(loads);
+
+    const QStringList supportTypes = kfx::BaseSupport::typeTexts();
+    auto* support = new kfx::PEAttributeEnum<Zone, kfx::String>(
+        &Zone::supportType, &Zone::editSupportType, supportTypes, variantsOf(supportTypes), "Support Type",
+        kfx::String(), supportTooltip);
+    support->exclusionFunction(&Zone::excludedSupportTypes);
+    dynamic(support);
+
+    const QStringList directions = loadingDirectionNames();
+    lists.pe.push_back(new kfx::PEAttributeEnum<Zone, kfx::String>(
+        &Zone::loadingDirectionString, &Zone::setLoadingDirectionString, directions, variantsOf(directions),
+        "Loading Type", "Direction", loadingTypeTooltip));
+
+    auto* adequacy = new kfx::PEAttribute<Zone, bool>(&Zone::adequacy, &Zone::setAdequacy, "Adequacy",
+                                                      kfx::String(), adequacyTooltip);
+    dynamic(adequacy);
+    adequacy->filterFunction(&Zone::is2D);
+
+    auto* x = new kfx::PEAttributeReadOnly<Zone, double>(
+        &Zone::x, "x (#L)", kfx::String(),
+        "The <i>x</i> coordinate of this point. Use the <b>Geometry Editor</b> to modify.", metreUnit);
+    auto* y = new kfx::PEAttributeReadOnly<Zone, double>(
+        &Zone::y, "y (#L)", kfx::String(),
+        "The <i>y</i> coordinate of this point. Use the <b>Geometry Editor</b> to modify.", metreUnit);
+    for (auto* coordinate : {x, y}) {
+        dynamic(coordinate);
+        coordinate->filterFunction(&Zone::is0D);
+    }
+
+    auto* spacing =
+        new Group("Baseline Nodal Spacing (#L)", kfx::String(), spacingTooltip("baseline spacing"));
+    spacing->setExpanded(true);
+    dynamic(spacing);
+    spacing->filterFunction(&Zone::is2D);
+    auto* spacingX = new kfx::PEAttribute<Zone, double>(
+        &Zone::baselineSpacingX, &Zone::setBaselineSpacingX, "<i>x</i> spacing (#L)", kfx::String(),
+        "Baseline nodal spacing in the <i>x</i> direction.", metreUnit);
+    auto* spacingY = new kfx::PEAttribute<Zone, double>(
+        &Zone::baselineSpacingY, &Zone::setBaselineSpacingY, "<i>y</i> spacing (#L)", kfx::String(),
+        "Baseline nodal spacing in the <i>y</i> direction.", metreUnit);
+    for (auto* component : {spacingX, spacingY}) {
+        component->setParentGroup(spacing);
+        dynamic(component);
+        component->filterFunction(&Zone::is2D);
+    }
+    auto* boundarySpacing = new kfx::PEAttribute<Zone, double>(
+        &Zone::baselineSpacingX, &Zone::setBaselineSpacingX, "Baseline Nodal Spacing (#L)", "2_spacing",
+        spacingTooltip("baseline nodal spacing"), metreUnit);
+    dynamic(boundarySpacing);
+    boundarySpacing->filterFunction(&Zone::is1D);
+
+    auto* objectId = new kfx::PEAttributeReadOnly<Zone, kfx::String>(&Zone::objectIdText, "Object ID",
+                                                                     "1_longName", "Long Name");
+    dynamic(objectId);
+
+    auto* water = new Group("Water flow", kfx::String(), "Water flow");
+    water->setExpanded(true);
+    water->setHidden(true);
+    dynamic(water);
+    water->filterFunction(&Zone::is1D);
+    auto* waterType = new kfx::PEAttributeEnum<Zone, kfx::String>(
+        &Zone::flowBoundaryTypeText, &Zone::setFlowBoundaryTypeText, waterTypeTexts(),
+        variantsOf(waterTypeTexts()), "Water boundary type", kfx::String(), "Water boundary type");
+    waterType->exclusionFunction(&Zone::excludedWaterBoundaryTypes);
+    waterType->setParentGroup(water);
+    dynamic(waterType);
+    auto* waterValue =
+        new kfx::PEAttribute<Zone, double>(&Zone::flowConstBoundary, &Zone::setFlowConstBoundary,
+                                           "Water const boundary", kfx::String(), "Water const boundary");
+    waterValue->readOnlyFunction(&Zone::isFlowConstReadOnly);
+    waterValue->setParentGroup(water);
+    lists.pe.push_back(waterValue);
+
+    // Explorer columns.
+    lists.explorer.push_back(
+        new kfx::ExplorerAttributeReadOnly<Zone, kfx::String>(&Zone::objectIdText, "Object ID", "1"));
+    auto explorerDynamic = [&](auto* column, bool (Zone::*filter)() const) {
+        if (filter)
+            column->filterFunction(filter);
+        lists.dynamicExplorer.push_back(column);
+    };
+    auto* supportColumn = new kfx::ExplorerAttributeEnum<Zone, kfx::String>(
+        &Zone::supportType, &Zone::editSupportType, supportTypes, variantsOf(supportTypes), "Support Type",
+        "2");
+    supportColumn->exclusionFunction(&Zone::excludedSupportTypes);
+    explorerDynamic(supportColumn, nullptr);
+    explorerDynamic(new kfx::ExplorerAttributeEnum<Zone, kfx::String>(
+                        &Zone::loadingDirectionString, &Zone::setLoadingDirectionString, directions,
+                        variantsOf(directions), "Loading Type", "3"),
+                    &Zone::is1D);
+    explorerDynamic(new kfx::ExplorerAttribute<Zone, kfx::String>(
+                        &Zone::loadingColumnText, &Zone::setLoadingColumnText, "Loading", "4"),
+                    &Zone::is1D);
+    explorerDynamic(new kfx::ExplorerAttribute<Zone, kfx::String>(
+                        &Zone::adequacyColumnText, &Zone::setAdequacyColumnText, "Adequacy", "5"),
+                    &Zone::is1D);
+    explorerDynamic(
+        new kfx::ExplorerAttribute<Zone, bool>(&Zone::adequacy, &Zone::setAdequacy, "Adequacy", "2"),
+        &Zone::is2D);
+    explorerDynamic(new kfx::ExplorerAttributeEnum<Zone, kfx::String>(
+                        &Zone::loadingDirectionString, &Zone::setLoadingDirectionString, directions,
+                        variantsOf(directions), "Loading Type", "3"),
+                    &Zone::is2D);
 }
 
 // ---- construction ----
@@ -1645,13 +1870,21 @@ void Zone::hideView() {
     forEachShape(static_cast<void (kfx::Shape::*)()>(&kfx::Shape::hideView));
 }
 
-void Zone::afterSupportTypeEdit(const kfx::String& text) {
+void Zone::editSupportType(const kfx::String& text) {
+    const kfx::String previous = supportType();
+    setSupportType(text);
+    afterSupportTypeEdit(text, previous);
+}
+
+void Zone::afterSupportTypeEdit(const kfx::String& text) { afterSupportTypeEdit(text, supportType()); }
+
+void Zone::afterSupportTypeEdit(const kfx::String& text, const kfx::String& current) {
     if (text.toQString() == QLatin1String("Customized")) {
         if (ZoneInterface::supportDialog())
             ZoneInterface::supportDialog()(*this);
         updateSupport();
     }
-    if (text.toQString() == supportType().toQString())
+    if (text.toQString() == current.toQString())
         return;
     if (text.toQString().contains(QStringLiteral(", ")))
         return;

@@ -293,6 +293,8 @@ public:
     void setFlowBoundaryTypeText(const kfx::String& text);
     double flowConstBoundary() const { return flowConstBoundary_; }
     void setFlowConstBoundary(const double& value) { flowConstBoundary_ = value; }
+    /// The constant value means something for the type "Const" (3) only.
+    bool isFlowConstReadOnly() const { return flowBoundaryType_ != 3; }
 
     // ---- aggregation ----
     virtual bool allTrueConst(bool (Zone::*test)() const) const;
@@ -356,8 +358,11 @@ public:
     void deselectView() override;
     void showView() override;
     void hideView() override;
-    /// The edit action of "Support Type": the support dialog for "Customized", then a refresh.
+    /// The edit action of "Support Type": the support dialog for "Customized"; a refresh of the
+    /// property editor when the text differs from the current type and is no combined value.
     void afterSupportTypeEdit(const kfx::String& text);
+    /// What the editor and the explorer set: the type, then the edit action against the type before.
+    void editSupportType(const kfx::String& text);
     bool showsMaterialList() const;
     bool showsEdgeMaterialGroup() const;
     /// Zones carry no change marks: nothing to reset.
@@ -382,6 +387,8 @@ public:
     const std::vector<kfx::XmlIO*>& readObjects() const { return readObjects_; }
 
 private:
+    static void describeEditorAttributes(kfx::AttributeSet& lists);
+    void afterSupportTypeEdit(const kfx::String& text, const kfx::String& current);
     template <class F> bool everyNestedZone(F visit) const;
     /// The diagram definition: the engineered element, else the first definition; null when none.
     PhysicalDefinition* diagramDefinition() const;

@@ -142,8 +142,8 @@ Zone* ZoneBuilder::boundaryZone(kfx::Point* start, kfx::Point* end, kfx::Straigh
         line = new kfx::StraightLine(start, end);
         lines_->add(line);
         zone = createZone(line);
-        for (kfx::Point* end : {line->firstPoint(), line->lastPoint()})
-            if (Zone* vertex = end ? zoneContaining(end) : nullptr)
+        for (kfx::Point* tip : {line->firstPoint(), line->lastPoint()})
+            if (Zone* vertex = tip ? zoneContaining(tip) : nullptr)
                 vertex->addAdjacentBody(zone);
     }
     if (out)

@@ -5,12 +5,15 @@
 #include "eng/PhysicalDefinition.h"
 #include "eng/ZoneBuilder.h"
 #include "eng/ZoneProperties.h"
+#include "eng/ZoneView.h"
 #include "geometry/Polygon.h"
 #include "geometry/StraightLine.h"
 #include "kfx/core/Diagnostic.h"
 #include "kfx/core/Exception.h"
 #include "kfx/model/BaseSupport.h"
 #include "kfx/model/Region.h"
+#include "kfx/object/ExplorerAttribute.h"
+#include "kfx/object/PEAttribute.h"
 #include "kfx/shapes/Facet.h"
 #include "kfx/shapes/Point.h"
 #include "kfx/shapes/StraightLine.h"
@@ -656,6 +659,85 @@ TEST_F(ZoneTest, DanglingKeysNeitherMixDefinitionsNorDropTheRegion) {
     EXPECT_TRUE(failures.contains("999998") && failures.contains("999999"))
         << "the dangling keys are reported";
     EXPECT_NO_THROW(solid->updateView());
+}
+
+// ---- attributes ----
+
+TEST_F(ZoneTest, EditorAndExplorerOfferWhatSuitsTheZone) {
+    solids({{{0, 0}, {1, 0}, {1, 1}, {0, 1}}});
+    const auto editor = [](const eng::Zone* zone) {
+        kfx::PEAttributes list;
+        zone->peAttributesFor(list);
+        QStringList names;
+        for (kfx::PEAttrib* a : list)
+            names << a->displayName().toQString();
+        return names;
+    };
+    const auto explorer = [](const eng::Zone* zone) {
+        kfx::ExplorerAttributes list;
+        zone->explorerAttributesFor(list);
+        QStringList names;
+        for (kfx::ExplorerAttrib* a : list)
+            names << a->displayName().toQString();
+        return names;
+    };
+    struct Case {
+        const char* what;
+        eng::Zone* zone;
+        QStringList shown, absent, columns;
+    };
+    const Case cases[] = {
+        {"vertex",
+         vertex(0, 0),
+         {"Loads", "Support Type", "Loading Type", "x (#L)", "y (#L)", "Object ID"},
+         {"Material", "Adequacy", "Baseline Nodal Spacing (#L)", "Self Weight Loading"},
+         {"Object ID", "Support Type"}},
+        {"solid",
+         builder->zones()->at(0),
+         {"Material", "Self Weight Loading", "Loads", "Support Type", "Loading Type", "Adequacy",
+          "Baseline Nodal Spacing (#L)", "<i>x</i> spacing (#L)", "<i>y</i> spacing (#L)", "Object ID"},
+         {"x (#L)", "Loading", "Edge 1"},
+         {"Object ID", "Support Type", "Adequacy", "Loading Type"}},
+        {"free boundary",
+         boundary(0, 0, 1, 0),
+         {"Material", "Loading", "Loads", "Support Type", "Loading Type", "Baseline Nodal Spacing (#L)",
+          "Object ID"},
+         {"Adequacy", "Edge 1", "x (#L)", "Water flow"},
+         {"Object ID", "Support Type", "Loading Type", "Loading", "Adequacy"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QStringList names = editor(c.zone);
+        for (const QString& name : c.shown)
+            EXPECT_TRUE(names.contains(name)) << name.toStdString();
+        for (const QString& name : c.absent)
+            EXPECT_FALSE(names.contains(name)) << name.toStdString();
+        const QStringList columns = explorer(c.zone);
+        for (const QString& name : c.columns)
+            EXPECT_TRUE(columns.contains(name)) << name.toStdString();
+    }
+    eng::Zone* side = boundary(0, 0, 0, 1);
+    side->setSupportType(kfx::String("Fixed"));
+    EXPECT_FALSE(editor(side).contains("Loading")) << "a fixed boundary is no free boundary";
+
+    // The editor sets the support type and refreshes the property editor when it changed.
+    int refreshes = 0, dialogs = 0;
+    eng::ZoneInterface::refreshPropertyEditor() = [&] { ++refreshes; };
+    eng::ZoneInterface::supportDialog() = [&](eng::Zone&) { ++dialogs; };
+    side->editSupportType(kfx::String("Customized"));
+    side->editSupportType(kfx::String("Customized"));
+    side->editSupportType(kfx::String("Fixed"));
+    eng::ZoneInterface::refreshPropertyEditor() = nullptr;
+    eng::ZoneInterface::supportDialog() = nullptr;
+    EXPECT_EQ(dialogs, 2);
+    EXPECT_EQ(refreshes, 2) << "choosing the current type again refreshes nothing";
+    EXPECT_EQ(side->supportType().toQString(), "Fixed");
+    EXPECT_FALSE(side->isFlowConstReadOnly());
+    side->setFlowBoundaryTypeText(kfx::String("Flux"));
+    EXPECT_EQ(side->flowBoundaryType(), 2);
+    EXPECT_TRUE(side->isFlowConstReadOnly());
+    side->setFlowBoundaryTypeText(kfx::String("no such type"));
+    EXPECT_EQ(side->flowBoundaryTypeText().toQString(), "Flux");
 }
 
 // ---- aggregation ----
