@@ -17,6 +17,7 @@
 #include "kfx/shapes/Facet.h"
 #include "kfx/shapes/Point.h"
 #include "kfx/shapes/StraightLine.h"
+#include "kfx/units/Units.h"
 
 #include <cmath>
 
@@ -708,10 +709,11 @@ TEST_F(ZoneTest, EditorAndExplorerOfferWhatSuitsTheZone) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const QStringList names = editor(c.zone);
+        // Unit tags show as the current unit.
         for (const QString& name : c.shown)
-            EXPECT_TRUE(names.contains(name)) << name.toStdString();
+            EXPECT_TRUE(names.contains(kfx::Units::replaceTags(name))) << name.toStdString();
         for (const QString& name : c.absent)
-            EXPECT_FALSE(names.contains(name)) << name.toStdString();
+            EXPECT_FALSE(names.contains(kfx::Units::replaceTags(name))) << name.toStdString();
         const QStringList columns = explorer(c.zone);
         for (const QString& name : c.columns)
             EXPECT_TRUE(columns.contains(name)) << name.toStdString();
