@@ -1,5 +1,6 @@
 #include "EngFixture.h"
 
+#include "common/PlainFacet.h"
 #include "eng/LoadInfo.h"
 #include "eng/PartialSafetyFactors.h"
 #include "eng/PhysicalDefinition.h"
@@ -40,7 +41,7 @@ protected:
         else if (kind == 1)
             z->addShape(new kfx::StraightLine(geometry::Point(0, 0, 0), geometry::Point(1, 0, 0)));
         else
-            z->addShape(new kfx::Facet());
+            z->addShape(new vireo_test::PlainFacet());
         // As read from a file: the number is the zone's own, whatever the counters say.
         z->setZoneCounter(number);
         return z;
@@ -147,7 +148,7 @@ TEST_F(ProjectTest, PredicateWalksStopAtTheFirstFalseZoneAndReachNestedZones) {
     auto* vertex = static_cast<CountedZone*>(zone(0));
     auto* last = static_cast<CountedZone*>(zone(2));
     auto* nested = new CountedZone(5);
-    nested->addShape(new kfx::Facet());
+    nested->addShape(new vireo_test::PlainFacet());
     last->addPart(nested);
 
     EXPECT_FALSE(project->allZonesTrueConst(visit));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "kfx/app/Application.h"
+#include "kfx/core/Diagnostic.h"
 #include "kfx/core/String.h"
 #include "kfx/object/Base.h"
 #include "kfx/object/Id.h"
@@ -534,14 +535,31 @@ public:
     Variant value(const Base* object, bool* ok = nullptr) const override {
         return const_cast<XmlAttribList*>(this)->xmlValue(object, ok);
     }
+    /// A list has no default value: asking for one is reported and answers -1.
     Variant defaultValue(const Base* object, bool* ok = nullptr) const override {
+        (void)object;
+        if (ok)
+            *ok = false;
+        return getDefaultVal();
+    }
+    /// The default text of a list, against which writing compares: empty.
+    Variant xmlDefaultValue(const Base* object, bool* ok = nullptr) const override {
         (void)object;
         if (ok)
             *ok = true;
         return Variant(QString());
     }
     void setDefault(const Variant&) override {}
-    bool setToDefault(Base*, bool) override { return true; }
+    /// A list read without its text keeps what it holds; the missing default is reported.
+    bool setToDefault(Base*, bool) override {
+        setDefaultVal();
+        return true;
+    }
+    void setDefaultVal() override { reportNoDefault("setDefaultVal"); }
+    Variant getDefaultVal() const override {
+        reportNoDefault("getDefaultVal");
+        return Variant(-1);
+    }
     bool setValue(Base* object, const Variant& value, bool notify) override {
         return setXmlValue(object, value, notify);
     }
@@ -575,6 +593,14 @@ public:
     }
 
 private:
+    void reportNoDefault(const char* function) const {
+        const QString where = QStringLiteral("kfx::XmlAttribList<class %1,class %2>::%3")
+                                  .arg(C::buildId().name().toQString(), T::buildId().name().toQString(),
+                                       QString::fromLatin1(function));
+        diagnostic(QStringLiteral("No default value for XmlAttribList"), where.toUtf8().constData(), __LINE__,
+                   __FILE__);
+    }
+
     Count count_;
     Element element_;
     SetAt setAt_;

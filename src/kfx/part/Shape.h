@@ -5,3 +5,4 @@
 #include "kfx/shapes/Line.h"
 #include "kfx/shapes/Point.h"
 #include "kfx/shapes/Shape.h"
+#include "kfx/shapes/Solid.h"

@@ -24,6 +24,15 @@ void Circle::describeAttributes(AttributeSet& lists) {
         XmlAttribute<Circle, double>::make(&Circle::radius, &Circle::setRadius, "rad", circleTag));
     lists.xml.push_back(XmlAttributePointer<Circle, Point>::make(
         &Circle::centroidPoint, &Circle::setCentroidPoint, "cent", circleTag));
+    // The view thickness and its factor stand on the circle's element too, as on its facet's.
+    auto* thk =
+        XmlAttribute<Circle, double>::make(&Circle::thickness, &Circle::setThickness, "thk", circleTag);
+    thk->setDefaultFunction(&Circle::defaultThickness);
+    lists.xml.push_back(thk);
+    auto* thkF = XmlAttribute<Circle, double>::make(&Circle::thicknessFactor, &Circle::setThicknessFactor,
+                                                    "thkF", circleTag);
+    thkF->setDefaultFunction(&Circle::defaultThicknessFactor);
+    lists.xml.push_back(thkF);
     lists.pe.push_back(new PEAttribute<Circle, double>(&Circle::radius, &Circle::setRadius, "The radius",
                                                        "The radius", "The radius of this Circle"));
     lists.pe.push_back(PEAttributePointerReadOnly<Circle, Point>::make(&Circle::centroidPoint, "The centroid",
@@ -68,6 +77,8 @@ void Circle::setCentroidPoint(Point* point) {
 }
 
 QDomElement Circle::xmlElement(QDomDocument& document, QDomNode& given, bool) {
+    // A centre that nothing holds is written with the circle, so that the file keeps it.
+    const LoosePointsScope loose(*this, {centre_});
     return nestedLevelElement(document, circleTag, circleClass, staticXmlAttributes(),
                               [&] { return Facet::xmlElement(document, given, false); });
 }

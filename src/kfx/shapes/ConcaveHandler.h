@@ -8,6 +8,8 @@
 
 namespace kfx {
 
+class Node;
+
 /// The split of a facet's closed outline into convex parts, with the internal points laid over
 /// them. Geometry management provides the splitting; a facet owns the handler of its last split.
 class ConcaveHandler {
@@ -28,6 +30,14 @@ public:
     virtual const std::vector<Part>& parts() = 0;
     /// Appends the points inside the split outline at the spacings.
     virtual void internalPoints(std::vector<geometry::Point>& out, double dx, double dy) = 0;
+    /// Whether the straight connection between the two nodes stays inside the split outline,
+    /// judged from the nodes' memberships of its parts. A node without memberships may be joined
+    /// to any other, so a handler that records none answers true.
+    virtual bool connectionInside(const Node& a, const Node& b) {
+        (void)a;
+        (void)b;
+        return true;
+    }
 
     /// The factory that geometry management installs; empty until then.
     static Factory& factory();

@@ -1,5 +1,6 @@
 #include "kfx/shapes/Facet.h"
 
+#include "geometry/Transformation.h"
 #include "kfx/app/Project.h"
 #include "kfx/core/Compare.h"
 #include "kfx/core/Diagnostic.h"
@@ -847,11 +848,39 @@ std::vector<Facet::Crossing> Facet::intersections(const Line& line) const {
 }
 
 std::vector<Facet::Crossing> Facet::crossingsOfLine(Point* s, Point* e) const {
+    if (!s || !e)
+        return {};
+    // The facet's vertices and the line's own ends are reused; only a crossing inside an edge is
+    // a new point.
+    return walkCrossings(at(s), at(e), [s, e](CrossingAt where, const geometry::Point& c, Point* vertex) {
+        switch (where) {
+        case CrossingAt::Vertex:
+            return vertex;
+        case CrossingAt::Start:
+            return s;
+        case CrossingAt::End:
+            return e;
+        case CrossingAt::Inside:
+            break;
+        }
+        return new Point(c);
+    });
+}
+
+std::vector<Facet::Crossing> Facet::intersections(const geometry::StraightLine& line) const {
+    if (!line.isDefined())
+        return {};
+    return walkCrossings(at(line.firstPoint()), at(line.secondPoint()),
+                         [](CrossingAt, const geometry::Point& c, Point*) { return new Point(c); });
+}
+
+std::vector<Facet::Crossing> Facet::walkCrossings(const geometry::Point& s, const geometry::Point& e,
+                                                  const CrossingMaker& make) const {
     std::vector<Crossing> out;
-    if (!s || !e || points_.empty())
+    if (points_.empty())
         return out;
-    const geometry::Vector dir = *e - *s;
-    const geometry::StraightLine L(at(s), at(e));
+    const geometry::Vector dir = e - s;
+    const geometry::StraightLine L(s, e);
     const std::size_t n = points_.size();
     for (int i = 0; i < numLines(); ++i) {
         Point* a = points_[static_cast<std::size_t>(i) % n];
@@ -862,53 +891,25 @@ std::vector<Facet::Crossing> Facet::crossingsOfLine(Point* s, Point* e) const {
         const geometry::Vector edge = *b - *a;
         double t = 0.0;
         if (edge.isParallel(dir)) {
+            // Along the edge: its first vertex when it lies on the line, the line's start when it
+            // lies inside the edge.
             if (L.parameterOf(*a, t) && compare(t, ">=", 0.0) && compare(t, "<", 1.0))
-                out.emplace_back(a, i);
-            if (E.parameterOf(*s, t) && compare(t, ">", 0.0) && compare(t, "<", 1.0))
-                out.emplace_back(s, i);
+                out.emplace_back(make(CrossingAt::Vertex, at(a), a), i);
+            if (E.parameterOf(s, t) && compare(t, ">", 0.0) && compare(t, "<", 1.0))
+                out.emplace_back(make(CrossingAt::Start, s, a), i);
             continue;
         }
         geometry::Point c;
         if (!L.intersection(E, c) || !E.parameterOf(c, t) || !compare(t, ">=", 0.0) || !compare(t, "<", 1.0))
             continue;
+        CrossingAt where = CrossingAt::Inside;
         if (eq(t, 0.0))
-            out.emplace_back(a, i);
-        else if (c == *s)
-            out.emplace_back(s, i);
-        else if (c == *e)
-            out.emplace_back(e, i);
-        else
-            out.emplace_back(new Point(c), i);
-    }
-    return out;
-}
-
-std::vector<Facet::Crossing> Facet::intersections(const geometry::StraightLine& line) const {
-    std::vector<Crossing> out;
-    if (!line.isDefined() || points_.empty())
-        return out;
-    const geometry::Point s = at(line.firstPoint());
-    const geometry::Point e = at(line.secondPoint());
-    const geometry::Vector dir = e - s;
-    const std::size_t n = points_.size();
-    for (int i = 0; i < numLines(); ++i) {
-        Point* a = points_[static_cast<std::size_t>(i) % n];
-        Point* b = points_[(static_cast<std::size_t>(i) + 1) % n];
-        if (!a || !b)
-            continue;
-        const geometry::StraightLine E(at(a), at(b));
-        const geometry::Vector edge = *b - *a;
-        double t = 0.0;
-        if (edge.isParallel(dir)) {
-            if (line.parameterOf(*a, t) && compare(t, ">=", 0.0) && compare(t, "<", 1.0))
-                out.emplace_back(new Point(at(a)), i);
-            if (E.parameterOf(s, t) && compare(t, ">", 0.0) && compare(t, "<", 1.0))
-                out.emplace_back(new Point(s), i);
-            continue;
-        }
-        geometry::Point c;
-        if (line.intersection(E, c) && E.parameterOf(c, t) && compare(t, ">=", 0.0) && compare(t, "<", 1.0))
-            out.emplace_back(new Point(c), i);
+            where = CrossingAt::Vertex;
+        else if (c == s)
+            where = CrossingAt::Start;
+        else if (c == e)
+            where = CrossingAt::End;
+        out.emplace_back(make(where, c, a), i);
     }
     return out;
 }
@@ -965,6 +966,31 @@ bool Facet::clip(const geometry::StraightLine& line, std::vector<geometry::Strai
 
 // ---- edits ----
 
+namespace {
+double squaredRotation(const Transformation& t) {
+    return t.rotationX() * t.rotationX() + t.rotationY() * t.rotationY() + t.rotationZ() * t.rotationZ();
+}
+} // namespace
+
+void Facet::updatePositionPoints(const Transformation& t) {
+    // The displacement last applied is undone before the new one is applied, so that applying
+    // one twice leaves the facet where the first time put it.
+    if (const Transformation* last = transformation()) {
+        if (last->dot(*last) > 1e-10)
+            translate(-last->x(), -last->y(), -last->z());
+        if (squaredRotation(*last) > 1e-10)
+            rotate(centre(), -last->rotationX(), -last->rotationY(), -last->rotationZ());
+        *transformation() = t;
+    } else {
+        setTransformation(std::make_unique<Transformation>(t));
+    }
+    if (squaredRotation(t) > 1e-10)
+        rotate(centre(), t.rotationX(), t.rotationY(), t.rotationZ());
+    if (t.dot(t) > 1e-10)
+        translate(t.x(), t.y(), t.z());
+    kfx::Shape::updatePositionPoints(t);
+}
+
 void Facet::offsetPoints(const geometry::Vector& direction, double d) {
     for (Point* p : points_)
         if (p)
@@ -994,10 +1020,5 @@ bool Facet::moveInside(geometry::Point& p, double d) const {
         return false;
     return true;
 }
-
-KFX_DEFINE_OBJECT(Solid, kfx::Shape)
-void Solid::describeAttributes(AttributeSet&) {}
-
-void addSolid(BoundingBox& box, const Solid& solid) { box.addBall(solid.centroid(), solid.radius()); }
 
 } // namespace kfx

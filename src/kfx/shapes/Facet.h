@@ -6,6 +6,8 @@
 
 #include <QString>
 
+#include <functional>
+
 #include <utility>
 #include <vector>
 
@@ -26,12 +28,11 @@ public:
     /// A point of the boundary with the index of the edge it lies on.
     using Crossing = std::pair<Point*, int>;
 
-    Facet();
-    explicit Facet(int prototype);
     /// Leaves the observer lists of its points and lines; deletes the points and lines it holds
     /// for writing when nothing else uses them.
     ~Facet() override;
-    Facet* create() const override { return new Facet(); }
+    /// Every facet is of a form (a polygon, a quadrilateral, ...): none is made by class name.
+    Facet* create() const override { return nullptr; }
 
     /// Refused while held or observed. Otherwise the facet leaves its parent and its points' and
     /// lines' observer lists, asks each of them to go (a shared one stays) and is deleted.
@@ -133,6 +134,12 @@ public:
     const std::vector<ConcaveHandler::Part>& splitConcave(const std::vector<geometry::Point>& outline);
     /// Splits the facet's own outline.
     void splitConcave();
+    /// Whether a straight connection between the two nodes stays inside the facet, from the
+    /// nodes' memberships of its concave parts (the handler of the last split judges them). Only
+    /// split facets are asked; one never split answers true.
+    bool connectsInside(const Node& a, const Node& b) const {
+        return concaveHandler_ ? concaveHandler_->connectionInside(a, b) : true;
+    }
     /// The handler of the last split; null when the facet was never split.
     ConcaveHandler* getConcaveHandler() const { return concaveHandler_.get(); }
     /// Nodes at the internal points of the split outline; nothing when the facet was never split.
@@ -162,6 +169,10 @@ public:
     bool clip(const geometry::StraightLine& line, std::vector<geometry::StraightLine>& out) const;
 
     // ---- edits ----
+    /// Replaces the displacement last applied to the facet by t: the last one is undone (its
+    /// translation, then its rotations about the centre), t's rotations about the centre and then
+    /// its translation are applied, and the point positions follow.
+    void updatePositionPoints(const Transformation& t) override;
     /// Moves every point d to the right of the direction.
     void offsetPoints(const geometry::Vector& direction, double d);
     /// Moves a boundary point d into the facet along the bisector of its edge's first vertex.
@@ -186,6 +197,21 @@ public:
     void holdGeometry(Object* object);
 
 protected:
+    /// A facet is only ever the facet part of a form.
+    Facet();
+    explicit Facet(int prototype);
+
+    /// Where a crossing of a line with an edge lies: on the edge's first vertex, at the line's
+    /// start or end, or elsewhere inside the edge.
+    enum class CrossingAt { Vertex, Start, End, Inside };
+    /// Gives the point of a crossing at a position; the vertex is the edge's first vertex.
+    using CrossingMaker = std::function<Point*(CrossingAt where, const geometry::Point& at, Point* vertex)>;
+    /// The crossings of the unbounded line s-e with the edges, in edge order, each point made by
+    /// make. Edges along the line give their first vertex when it lies on the line and the line's
+    /// start when that lies inside the edge.
+    std::vector<Crossing> walkCrossings(const geometry::Point& s, const geometry::Point& e,
+                                        const CrossingMaker& make) const;
+
     /// On the way out, once detached: empties the lists, deletes the points and lines held for
     /// writing that nothing uses any more (lines first), and lets go of those another holder took.
     void releaseHeldGeometry();
@@ -202,21 +228,5 @@ private:
     bool insideOutAllowed_ = false;
     QString hoverText_;
 };
-
-/// The family of solids (kept in a part's "solids").
-class Solid : public kfx::Shape {
-    KFX_OBJECT(Solid, kfx::Shape)
-public:
-    Solid() = default;
-    explicit Solid(int prototype) : kfx::Shape(prototype) {}
-    Solid* create() const override { return new Solid(); }
-    bool is3D() const override { return true; }
-    /// The centre of the solid and its radius, from which a bounding box can be made.
-    virtual geometry::Point centroid() const { return centre(); }
-    virtual double radius() const { return 0.0; }
-};
-
-/// Extends the box by a solid's centroid plus and minus its radius on every axis.
-void addSolid(BoundingBox& box, const Solid& solid);
 
 } // namespace kfx

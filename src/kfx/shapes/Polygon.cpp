@@ -298,14 +298,54 @@ void Polygon::commonPoints(const Polygon& other, std::vector<CommonPoint>& out) 
                 out.push_back({i, j, point(i)});
 }
 
+void Polygon::collectNodesInSolid(Facet& solid, std::vector<MarkerView*>& nodes) const {
+    const int n = solid.numPoints();
+    if (n < 3 || internalMarkers().empty())
+        return;
+    const auto position = [&solid](int i) {
+        const Point* p = solid.point(i);
+        return p ? geometry::Point(p->x(), p->y(), p->z()) : geometry::Point(0, 0, 0);
+    };
+    const geometry::Point p0 = position(0);
+    const geometry::Vector a = position(1) - p0;
+    // The last vertex, counted from the end, off the line of the first edge gives the plane.
+    geometry::Vector b = position(n - 1) - p0;
+    for (int k = n - 2; b.isParallel(a) && k > 1; --k)
+        b = position(k) - p0;
+    geometry::Vector normal = a.crossProduct(b);
+    normal.normalize();
+    const int loadCase = currentLoadCaseIndex();
+    for (MarkerView* node : internalMarkers()) {
+        if (!node || node->isTaken(loadCase))
+            continue;
+        const geometry::Point at = node->translation();
+        const double d = normal.dot(at - p0);
+        if (!solid.isInternal(at - normal * d))
+            continue;
+        nodes.push_back(node);
+        node->setTaken(loadCase, true);
+    }
+}
+
+bool Polygon::setLinePoints(std::vector<geometry::Point> table) {
+    if (!table.empty() && table.size() != 2 * static_cast<std::size_t>(std::max(numLines(), 0)))
+        return false;
+    linePoints_ = std::move(table);
+    return true;
+}
+
 const geometry::Point* Polygon::firstLinePoint(unsigned int i) const {
-    (void)i;
-    return nullptr;
+    const auto lines = static_cast<std::size_t>(std::max(numLines(), 0));
+    if (linePoints_.size() != 2 * lines || i >= lines)
+        return nullptr;
+    return &linePoints_[i];
 }
 
 const geometry::Point* Polygon::secondLinePoint(unsigned int i) const {
-    (void)i;
-    return nullptr;
+    const auto lines = static_cast<std::size_t>(std::max(numLines(), 0));
+    if (linePoints_.size() != 2 * lines || i >= lines)
+        return nullptr;
+    return &linePoints_[lines + i];
 }
 
 geometry::Point Polygon::centroid() const {

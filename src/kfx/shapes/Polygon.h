@@ -86,7 +86,17 @@ public:
     /// Some point i is first and point i + 1 second (the same objects).
     bool hasDirectedEdge(const Point* first, const Point* second) const;
     void commonPoints(const Polygon& other, std::vector<CommonPoint>& out) const;
-    /// Per-line point table; null (none is kept).
+    /// Appends the node markers of this polygon, in order, that are not yet taken for the current
+    /// load case and that lie inside the solid once projected onto its plane, and marks them
+    /// taken. The solid needs three points; a solid whose points lie on one line tests each node
+    /// at its own position.
+    void collectNodesInSolid(Facet& solid, std::vector<MarkerView*>& nodes) const;
+    /// The per-line point table: two points per line, the first points of lines 0 to L - 1, then
+    /// their second points. An empty table takes it away; false (and nothing kept) for a table
+    /// of another size than 2 L.
+    bool setLinePoints(std::vector<geometry::Point> table);
+    /// The table's first or second point of line i; null without a table, for an index at or
+    /// past the number of lines, or once the number of lines no longer fits the table.
     const geometry::Point* firstLinePoint(unsigned int i) const;
     const geometry::Point* secondLinePoint(unsigned int i) const;
     /// Area centroid in the polygon's plane; the mean of the points when the area is zero.
@@ -154,6 +164,7 @@ private:
     static std::unique_ptr<Polygon> anticlockwiseView(const Facet& facet);
 
     std::map<QString, QString> polygonValues_;
+    std::vector<geometry::Point> linePoints_;
     bool pickable_ = true;
 };
 

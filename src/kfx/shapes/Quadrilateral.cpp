@@ -1,7 +1,6 @@
 #include "kfx/shapes/Quadrilateral.h"
 
 #include "kfx/core/Compare.h"
-#include "kfx/object/Prototype.h"
 #include "kfx/object/XmlAttrib.h"
 #include "kfx/object/XmlIO.h"
 #include "kfx/shapes/Line.h"
@@ -73,25 +72,9 @@ Point* Quadrilateral::corner(int i) const {
 void Quadrilateral::setCorner(int i, Point* point) {
     if (i < 0 || i > 3 || !point)
         return;
-    if (points_.size() < 4)
-        points_.resize(4, nullptr);
-    Point* old = points_[static_cast<std::size_t>(i)];
-    if (old == point)
-        return;
     // Linked and unlinked like every corner change, so that a corner in use cannot be removed
     // and a former corner is not left observed.
-    points_[static_cast<std::size_t>(i)] = point;
-    observe(point);
-    if (old && pointIndex(old) < 0 && old->observers()->contains(this))
-        old->observers()->remove(this);
-    dropCorner(old);
-}
-
-void Quadrilateral::dropCorner(Point* old) {
-    if (!old || pointIndex(old) >= 0 || old->parent() != static_cast<Parent*>(this) || old->isObserved())
-        return;
-    handOver(old);
-    delete old;
+    relink(points_, static_cast<std::size_t>(i), point);
 }
 
 // ---- XML ----
@@ -113,21 +96,10 @@ bool Quadrilateral::readXml(const QDomElement& given, bool reportUnknown) {
     if (element.isNull())
         return false;
     readAttributes(element, *this, quadClass, quadClass, staticXmlAttributes(), quadValues_, reportUnknown,
-                   QString());
+                   quadTag);
     const bool ok = Facet::readXml(element.firstChildElement(), reportUnknown);
     // The corners made with the quadrilateral stay until the file's corners replace them.
-    for (QDomElement child = element.firstChildElement().nextSiblingElement(); !child.isNull();
-         child = child.nextSiblingElement()) {
-        const QString className = QString(child.tagName()).replace(QLatin1Char('_'), QStringLiteral("::"));
-        Object* object = Prototype::instance().create(className);
-        if (!object) {
-            XmlAttrib::reportFailure(
-                QString("%1: element %2 of an unknown class was skipped").arg(quadClass, child.tagName()));
-            continue;
-        }
-        object->readXml(child, true);
-        adoptReferenced(object);
-    }
+    readChildren(element, true);
     return ok;
 }
 

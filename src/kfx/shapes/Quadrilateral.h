@@ -50,8 +50,6 @@ public:
 
 private:
     void makeCorners(const geometry::Point* at);
-    /// Deletes a corner it made that is no longer a corner and that nothing uses.
-    void dropCorner(Point* old);
 
     std::map<QString, QString> quadValues_;
 };

@@ -287,8 +287,9 @@ Shape::LoosePointsScope::LoosePointsScope(Shape& shape, std::initializer_list<Po
             shape_.loosePoints_.push_back(p);
 }
 
-void Shape::readChildren(const QDomElement& element) {
-    releaseReferenced();
+void Shape::readChildren(const QDomElement& element, bool keepOwned) {
+    if (!keepOwned)
+        releaseReferenced();
     for (QDomElement child = element.firstChildElement().nextSiblingElement(); !child.isNull();
          child = child.nextSiblingElement()) {
         auto container = XmlIO::findContainer(&containers_, String(child.tagName()));
@@ -332,6 +333,19 @@ void Shape::adoptReferenced(Object* object) {
     referencedObjects_.push_back(object);
     owned_.push_back(object);
     object->parent(this);
+}
+
+void Shape::unobserve(Shape* target) {
+    if (target && target->observers_ && target->observers_->contains(this))
+        target->observers_->remove(this);
+}
+
+void Shape::dropOwned(Shape* old) {
+    if (!old || old->parent() != static_cast<Parent*>(this) ||
+        std::find(owned_.begin(), owned_.end(), old) == owned_.end() || old->isObserved())
+        return;
+    handOver(old);
+    delete old;
 }
 
 void Shape::handOver(Object* object) {

@@ -279,6 +279,11 @@ public:
     void showInternalMarkers(LoadView* loadView, const Color& colour, const geometry::Vector& offset);
     /// Deletes the marker views.
     void deleteInternalPoints();
+    /// Places a node marker of the analysis in the shape, which owns it from then on.
+    void addInternalMarker(MarkerView* marker) {
+        if (marker)
+            internalPoints_.push_back(marker);
+    }
     const std::vector<MarkerView*>& internalMarkers() const { return internalPoints_; }
 
     Transformation* transformation() const { return transformation_.get(); }
@@ -333,14 +338,24 @@ protected:
     /// Writes the children of the shape's containers and referenced objects under element.
     void writeChildren(QDomDocument& document, QDomElement& element);
     /// Reads the child elements after the first: containers by tag, other objects created by
-    /// class name and kept (owned) as referenced objects.
-    void readChildren(const QDomElement& element);
+    /// class name and kept (owned) as referenced objects. The objects owned so far are let go of
+    /// first unless keepOwned is set (a shape that made its own points keeps them until the
+    /// file's points replace them).
+    void readChildren(const QDomElement& element, bool keepOwned = false);
     /// Runs apply on the containers and referenced objects.
     void applyChildren();
     void overrideChildren();
     /// Objects this shape made or read and owns: deleted with the shape unless another shape
     /// still observes them (they are then released).
     void adoptReferenced(Object* object);
+    /// Leaves target's observers; nothing when this shape is not among them.
+    void unobserve(Shape* target);
+    /// Puts item in place i of the list (grown to hold it) and observes it. The item it replaces
+    /// is let go of once it is no longer in the list, and deleted when this shape owns it and
+    /// nothing else uses it: a former corner neither stays observed nor lingers.
+    template <class T> void relink(std::vector<T*>& list, std::size_t i, T* item);
+    /// Deletes an object this shape owns once nothing uses it.
+    void dropOwned(Shape* old);
     void releaseReferenced();
     /// A point or shape this one let go of while another shape still uses it: the part this shape
     /// sits in (directly or through the shapes holding it) takes it over, so that it keeps one
@@ -410,6 +425,20 @@ bool Shape::readNestedLevel(const QDomElement& given, bool reportUnknown, const 
     const bool ok = lower(element.firstChildElement());
     readChildren(element);
     return ok;
+}
+
+template <class T> void Shape::relink(std::vector<T*>& list, std::size_t i, T* item) {
+    if (list.size() <= i)
+        list.resize(i + 1, nullptr);
+    T* old = list[i];
+    if (old == item)
+        return;
+    list[i] = item;
+    observe(item);
+    if (!old || std::find(list.begin(), list.end(), old) != list.end())
+        return;
+    unobserve(old);
+    dropOwned(old);
 }
 
 template <class T> void Shape::releaseContainer(BaseContainer<T>* container) {

@@ -5,6 +5,8 @@
 #include "kfx/shapes/Column.h"
 #include "kfx/shapes/ConstructionLine.h"
 #include "kfx/shapes/CurveLine.h"
+#include "kfx/shapes/Cylinder.h"
+#include "kfx/shapes/Hexahedron.h"
 #include "kfx/shapes/MultiArc.h"
 #include "kfx/shapes/Point.h"
 #include "kfx/shapes/PolyLine.h"
@@ -12,6 +14,7 @@
 #include "kfx/shapes/PolygonWaterTable.h"
 #include "kfx/shapes/Quadrilateral.h"
 #include "kfx/shapes/SingleArc.h"
+#include "kfx/shapes/Sphere.h"
 #include "kfx/shapes/StraightLine.h"
 #include "kfx/shapes/Triangle.h"
 
@@ -32,6 +35,9 @@ void registerShapeClasses() {
         {"kfx::Column", &makePrototype<Column>},
         {"kfx::Circle", &makePrototype<Circle>},
         {"kfx::Triangle", &makePrototype<Triangle>},
+        {"kfx::Sphere", &makePrototype<Sphere>},
+        {"kfx::Cylinder", &makePrototype<Cylinder>},
+        {"kfx::Hexahedron", &makePrototype<Hexahedron>},
     };
     static const bool done = registerClasses(rows) > 0;
     (void)done;

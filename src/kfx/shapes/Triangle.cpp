@@ -48,26 +48,14 @@ Triangle::~Triangle() {
 // ---- XML ----
 
 void Triangle::setCornerAt(Point* point, int index) {
-    // The first key read starts the list afresh: a list from a file replaces the corners.
-    if (index == 0) {
-        for (Point* p : points_)
-            if (p && p->observers()->contains(this))
-                p->observers()->remove(this);
-        points_.clear();
-    }
-    if (point)
-        points_.push_back(point);
+    // A list from a file replaces the corners, each linked as it is set.
+    if (index >= 0 && index < 3)
+        relink(points_, static_cast<std::size_t>(index), point);
 }
 
 void Triangle::setLineAt(Line* line, int index) {
-    if (index == 0) {
-        for (Line* l : lines_)
-            if (l && l->observers()->contains(this))
-                l->observers()->remove(this);
-        lines_.clear();
-    }
-    if (line)
-        lines_.push_back(line);
+    if (index >= 0 && index < 3)
+        relink(lines_, static_cast<std::size_t>(index), line);
 }
 
 QDomElement Triangle::xmlElement(QDomDocument& document, QDomNode& given, bool) {

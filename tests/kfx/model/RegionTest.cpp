@@ -1,5 +1,6 @@
 #include "ModelFixture.h"
 
+#include "common/PlainFacet.h"
 #include "kfx/core/Diagnostic.h"
 #include "kfx/core/Exception.h"
 #include "kfx/model/Region.h"
@@ -54,7 +55,7 @@ protected:
     /// A w x h rectangle facet at the origin. Its points go with it when the region that lists
     /// it asks it to remove itself.
     static kfx::Facet* rectangle(double w, double h) {
-        auto* facet = new kfx::Facet();
+        auto* facet = new vireo_test::PlainFacet();
         for (auto [x, y] : {std::pair{0.0, 0.0}, {w, 0.0}, {w, h}, {0.0, h}})
             facet->addPoint(new kfx::Point(x, y, 0));
         return facet;
@@ -149,7 +150,7 @@ TEST_F(RegionTest, FillingMakesNodesThroughTheShapesAndStopsAtAnEmptyShape) {
     EXPECT_EQ(region.resX(), 1.0);
 
     Region hollow(nullptr, "kfx_Region");
-    hollow.addShape(new kfx::Facet(), true); // no points: an empty box
+    hollow.addShape(new vireo_test::PlainFacet(), true); // no points: an empty box
     EXPECT_FALSE(hollow.fillPoints(false));
     EXPECT_FALSE(hollow.isFilled());
     EXPECT_EQ(hollow.numberOfPoints(), 0u);

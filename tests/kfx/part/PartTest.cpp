@@ -8,6 +8,7 @@
 #include "kfx/object/Registration.h"
 #include "kfx/object/XmlAttrib.h"
 #include "kfx/selection/Selection.h"
+#include "kfx/shapes/Sphere.h"
 
 #include <QDomDocument>
 #include <QTextStream>
@@ -90,7 +91,7 @@ void Dot::describeAttributes(kfx::AttributeSet& lists) {
 
 PARTTEST_SHAPE(Edge, kfx::Line)
 PARTTEST_SHAPE(Tile, kfx::Facet)
-PARTTEST_SHAPE(Block, kfx::Solid)
+PARTTEST_SHAPE(Block, kfx::Sphere)
 PARTTEST_SHAPE(Label, kfx::Shape)
 
 /// A part whose sub-parts the part walks reach, as the zones of the analysis layers register them.

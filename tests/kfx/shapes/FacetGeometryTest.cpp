@@ -1,5 +1,7 @@
 #include "PolygonFixture.h"
 
+#include "common/PlainFacet.h"
+
 #include "kfx/core/Diagnostic.h"
 #include "kfx/core/Exception.h"
 
@@ -256,7 +258,7 @@ TEST_F(PolygonTest, EditsKeepListsAndRegistrationsInStep) {
     EXPECT_FALSE(p->moveInside(away, 0.1));
 
     // Aligning a point list that starts one place late: line 0 joins its last and first point.
-    auto* facet = new kfx::Facet();
+    auto* facet = new vireo_test::PlainFacet();
     kfx::Polygon* q = polygon({{0, 0}, {1, 0}, {1, 1}});
     for (int i : {1, 2, 0})
         facet->appendPoint(q->point(i));

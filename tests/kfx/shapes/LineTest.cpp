@@ -1,5 +1,6 @@
 #include "ShapeFixture.h"
 
+#include "common/PlainFacet.h"
 #include "kfx/core/Diagnostic.h"
 #include "kfx/part/Part.h"
 #include "kfx/shapes/ConstructionLine.h"
@@ -223,7 +224,7 @@ struct Square {
     }
     std::vector<kfx::Point*> points;
     std::vector<kfx::StraightLine*> lines;
-    kfx::Facet facet;
+    vireo_test::PlainFacet facet;
 };
 
 TEST_F(ShapeTest, RestrictingALineToItsOverlapWithASegment) {

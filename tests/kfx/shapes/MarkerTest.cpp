@@ -1,5 +1,6 @@
 #include "ShapeFixture.h"
 
+#include "common/PlainFacet.h"
 #include "kfx/core/Diagnostic.h"
 #include "kfx/object/Node.h"
 #include "kfx/part/Part.h"
@@ -90,7 +91,7 @@ TEST_F(MarkerTest, MarkersSitAtTheInternalPointsMovedByTheOffset) {
     const int reported = kfx::diagnosticCount();
     line->showInternalMarkers(nullptr, kfx::Color(1, 2, 3, 4), geometry::Vector(0, 0, 0));
     EXPECT_TRUE(line->internalMarkers().empty());
-    kfx::Facet facet;
+    vireo_test::PlainFacet facet;
     facet.showInternalMarkers(&load, kfx::Color(1, 2, 3, 4), geometry::Vector(0, 0, 0));
     EXPECT_TRUE(facet.internalMarkers().empty());
     EXPECT_EQ(load.made, 11);

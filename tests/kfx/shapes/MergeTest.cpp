@@ -2,6 +2,7 @@
 
 #include "kfx/object/List.h"
 
+#include "common/PlainFacet.h"
 #include "kfx/part/Part.h"
 #include "kfx/shapes/CurveLine.h"
 #include "kfx/shapes/Facet.h"
@@ -89,7 +90,7 @@ TEST_F(MergeTest, RefusalsChangeNothing) {
     kfx::Point* b = point(1, 0);
     kfx::Point* c = point(0, 1);
     kfx::StraightLine* ab = line(a, b);
-    auto* triangle = keep(new kfx::Facet());
+    auto* triangle = keep(new vireo_test::PlainFacet());
     for (kfx::Point* x : {a, b, c})
         triangle->addPoint(x);
     for (kfx::StraightLine* l : {ab, line(b, c), line(c, a)})
@@ -109,7 +110,7 @@ TEST_F(MergeTest, RefusalsChangeNothing) {
 
     // Opposite corners of a quadrilateral without a diagonal.
     kfx::Point* q[4] = {point(10, 0), point(11, 0), point(11, 1), point(10, 1)};
-    auto* quad = keep(new kfx::Facet());
+    auto* quad = keep(new vireo_test::PlainFacet());
     for (int i = 0; i < 4; ++i) {
         quad->addPoint(q[i]);
         quad->addLine(line(q[i], q[(i + 1) % 4]));
@@ -127,7 +128,7 @@ TEST_F(MergeTest, CornerMergedAlongItsEdgeLeavesTheFacet) {
     kfx::StraightLine* RC = line(R, C);
     kfx::StraightLine* CE = line(C, E);
     kfx::StraightLine* EA = line(E, A);
-    auto* facet = keep(new kfx::Facet());
+    auto* facet = keep(new vireo_test::PlainFacet());
     for (kfx::Point* p : {A, R, C, E})
         facet->addPoint(p);
     for (kfx::StraightLine* l : {J, RC, CE, EA})
@@ -150,8 +151,8 @@ TEST_F(MergeTest, DoubledLineIsHandedBackOnce) {
     kfx::Point* C = point(2, 0);
     kfx::StraightLine* AC = line(A, C);
     kfx::StraightLine* RC = line(R, C);
-    auto* below = keep(new kfx::Facet());
-    auto* above = keep(new kfx::Facet());
+    auto* below = keep(new vireo_test::PlainFacet());
+    auto* above = keep(new vireo_test::PlainFacet());
     below->addLine(AC);
     above->addLine(AC);
     std::vector<kfx::Shape*> removed;

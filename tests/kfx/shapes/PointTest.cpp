@@ -1,5 +1,6 @@
 #include "ShapeFixture.h"
 
+#include "common/PlainFacet.h"
 #include "geometry/Transformation.h"
 #include "kfx/core/Diagnostic.h"
 #include "kfx/shapes/Facet.h"
@@ -153,7 +154,7 @@ TEST_F(ShapeTest, AnObservedShapeIsNotRemoved) {
 }
 
 TEST_F(ShapeTest, ColourListsAndFacetDefaultColour) {
-    kfx::Facet facet;
+    vireo_test::PlainFacet facet;
     kfx::Color red(255, 0, 0, 255), blue(0, 0, 255, 255);
     EXPECT_FALSE(facet.removeColor(&red, 1));
     EXPECT_EQ(facet.colorsBegin(2), facet.colorsEnd(2));
@@ -171,12 +172,12 @@ TEST_F(ShapeTest, ColourListsAndFacetDefaultColour) {
 }
 
 TEST_F(ShapeTest, FacetThicknessIsKeptWithoutAView) {
-    kfx::Facet facet;
+    vireo_test::PlainFacet facet;
     facet.setThickness(0.75);
     facet.setThicknessFactor(2.0);
     const QDomDocument doc = write(facet);
     EXPECT_EQ(doc.documentElement().attribute("thk"), "0.75");
-    kfx::Facet back;
+    vireo_test::PlainFacet back;
     kfx::Project::setReading(true);
     back.readXml(doc.documentElement(), true);
     back.applyXml();

@@ -1,5 +1,6 @@
 #include "PolygonFixture.h"
 
+#include "kfx/core/Diagnostic.h"
 #include "kfx/object/XmlIO.h"
 
 using namespace shapetest;
@@ -112,4 +113,39 @@ TEST_F(PolygonTest, PartPointsAreNamedByKeyOnly) {
     const std::vector<kfx::Shape*> left = part.pointsContainer()->elements();
     for (kfx::Shape* s : left)
         s->remove();
+}
+
+TEST_F(PolygonTest, AMissingListIsReportedAndLeavesTheListAsItIs) {
+    auto* empty = keep(new kfx::Polygon());
+    const QDomDocument document = write(*empty);
+    EXPECT_FALSE(document.documentElement().hasAttribute("points"));
+    EXPECT_FALSE(document.documentElement().hasAttribute("lines"));
+
+    const int before = kfx::diagnosticCount();
+    testing::internal::CaptureStdout();
+    auto* back = read<kfx::Polygon>(document);
+    const std::string printed = testing::internal::GetCapturedStdout();
+    ASSERT_NE(back, nullptr);
+    keep(back);
+    EXPECT_EQ(back->numPoints(), 0);
+    EXPECT_EQ(back->numLines(), 0);
+    EXPECT_EQ(kfx::diagnosticCount() - before, 2);
+    for (const char* list : {"Point", "Line"}) {
+        const std::string expected = std::string("No default value for XmlAttribList in function "
+                                                 "kfx::XmlAttribList<class kfx::Polygon,class kfx::") +
+                                     list + ">::setDefaultVal";
+        EXPECT_NE(printed.find(expected), std::string::npos) << printed;
+    }
+
+    // Asking a list for its default is reported too and answers -1; the list stays as it is.
+    kfx::XmlAttrib* points = kfx::Polygon::staticXmlAttributes().find("points");
+    ASSERT_NE(points, nullptr);
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(points->defaultValue(back).toInt(), -1);
+    EXPECT_NE(testing::internal::GetCapturedStdout().find("::getDefaultVal"), std::string::npos);
+    kfx::Polygon* square = polygon({{0, 0}, {1, 0}, {1, 1}});
+    testing::internal::CaptureStdout();
+    EXPECT_TRUE(points->setToDefault(square, false));
+    (void)testing::internal::GetCapturedStdout();
+    EXPECT_EQ(square->numPoints(), 3);
 }

@@ -1,5 +1,6 @@
 #include "PolygonFixture.h"
 
+#include "geometry/Transformation.h"
 #include "kfx/core/Compare.h"
 #include "kfx/shapes/Circle.h"
 #include "kfx/shapes/Column.h"
@@ -172,4 +173,103 @@ TEST_F(PolygonTest, AColumnRebuildsItsCornersAndIsNeverCreatedOrWritten) {
     EXPECT_EQ(corners(column), (std::vector<XY>{{0, -1}, {2, 1}, {2, 3}, {0, 1}}));
     column.setWidth(4);
     EXPECT_EQ(corners(column), (std::vector<XY>{{0, -1}, {2, 1}, {2, 3}, {0, 1}}));
+}
+
+TEST_F(PolygonTest, ACircleCarriesItsThicknessOnItsOwnElementToo) {
+    kfx::Circle circle;
+    circle.setCentroidPoint(point(0, 0));
+    circle.setRadius(1);
+    QDomDocument document = write(circle);
+    EXPECT_FALSE(document.documentElement().hasAttribute("thk")); // defaults are not written
+    circle.setThickness(12.5);
+    circle.setThicknessFactor(0.5);
+    document = write(circle);
+    const QDomElement root = document.documentElement();
+    EXPECT_EQ(root.attribute("thk"), "12.5");
+    EXPECT_EQ(root.attribute("thkF"), "0.5");
+    EXPECT_EQ(root.firstChildElement().attribute("thk"), "12.5");
+
+    // Both elements carry the names; neither is reported as unknown on reading.
+    auto* back = read<kfx::Circle>(document);
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->thickness(), 12.5);
+    EXPECT_EQ(back->thicknessFactor(), 0.5);
+    EXPECT_TRUE(kfx::XmlIO::unrecognizedProperties().isEmpty());
+    ASSERT_NE(back->centroidPoint(), nullptr); // the centre, which nothing held, came along
+    EXPECT_EQ(back->centroidPoint()->x(), 0);
+    delete back;
+}
+
+TEST_F(PolygonTest, AFacetsPositionReplacesTheDisplacementLastApplied) {
+    kfx::Polygon* square = polygon({{0, 0}, {2, 0}, {2, 2}, {0, 2}});
+    const kfx::Transformation shift(1, 0, 0, 0, 0, 0);
+    square->updatePositionPoints(shift);
+    EXPECT_EQ(corners(*square), (std::vector<XY>{{1, 0}, {3, 0}, {3, 2}, {1, 2}}));
+    square->updatePositionPoints(shift); // the same again: it stays
+    EXPECT_EQ(corners(*square), (std::vector<XY>{{1, 0}, {3, 0}, {3, 2}, {1, 2}}));
+    ASSERT_NE(square->transformation(), nullptr);
+
+    // A quarter turn about the centre, then a lift: the shift is undone first.
+    square->updatePositionPoints(kfx::Transformation(0, 1, 0, 0, 0, std::numbers::pi / 2));
+    std::vector<XY> got;
+    for (const XY& c : corners(*square))
+        got.emplace_back(std::round(c.first * 1e9) / 1e9, std::round(c.second * 1e9) / 1e9);
+    EXPECT_EQ(got, (std::vector<XY>{{2, 1}, {2, 3}, {0, 3}, {0, 1}}));
+    square->updatePositionPoints(kfx::Transformation(0, 0, 0, 0, 0, 0));
+    got.clear();
+    for (const XY& c : corners(*square))
+        got.emplace_back(std::round(c.first * 1e9) / 1e9 + 0.0, std::round(c.second * 1e9) / 1e9 + 0.0);
+    EXPECT_EQ(got, (std::vector<XY>{{0, 0}, {2, 0}, {2, 2}, {0, 2}}));
+}
+
+TEST_F(PolygonTest, ThePerLineTableAnswersOnlyForTheLinesItCovers) {
+    kfx::Polygon* triangle = polygon({{0, 0}, {1, 0}, {0, 1}});
+    EXPECT_EQ(triangle->firstLinePoint(0), nullptr);
+    EXPECT_FALSE(triangle->setLinePoints({{0, 0, 0}, {1, 0, 0}}));
+    std::vector<geometry::Point> table;
+    for (int i = 0; i < 6; ++i)
+        table.emplace_back(i, 0, 0);
+    ASSERT_TRUE(triangle->setLinePoints(table));
+    for (unsigned int i = 0; i < 3; ++i) {
+        ASSERT_NE(triangle->firstLinePoint(i), nullptr);
+        EXPECT_EQ(triangle->firstLinePoint(i)->x(), i);
+        EXPECT_EQ(triangle->secondLinePoint(i)->x(), 3 + i);
+    }
+    EXPECT_EQ(triangle->firstLinePoint(3), nullptr);
+    EXPECT_EQ(triangle->secondLinePoint(3), nullptr);
+    EXPECT_TRUE(triangle->setLinePoints({}));
+    EXPECT_EQ(triangle->secondLinePoint(0), nullptr);
+}
+
+TEST_F(PolygonTest, NodesInASolidAreHandedOutOncePerLoadCase) {
+    kfx::Polygon* region = polygon({{0, 0}, {10, 0}, {10, 10}, {0, 10}});
+    // The nodes stand 2 above the solids' plane: they are judged where they fall onto it.
+    for (XY at : std::vector<XY>{{1, 1}, {5, 5}, {9, 9}, {3, 8}}) {
+        auto* node = new kfx::MarkerView();
+        node->setTranslation(geometry::Point(at.first, at.second, 2));
+        region->addInternalMarker(node);
+    }
+    kfx::Polygon* lower = polygon({{0, 0}, {6, 0}, {6, 6}, {0, 6}});
+    // The last vertex lies on the line of the first edge: the plane comes from the one before.
+    kfx::Polygon* upper = polygon({{2, 0}, {10, 0}, {10, 10}, {0, 10}, {0, 0}});
+    std::vector<kfx::MarkerView*> nodes;
+    region->collectNodesInSolid(*lower, nodes);
+    ASSERT_EQ(nodes.size(), 2u);
+    EXPECT_EQ(nodes[0]->translation(), geometry::Point(1, 1, 2));
+    EXPECT_EQ(nodes[1]->translation(), geometry::Point(5, 5, 2));
+    nodes.clear();
+    region->collectNodesInSolid(*upper, nodes); // the nodes taken already are not handed out again
+    ASSERT_EQ(nodes.size(), 2u);
+    EXPECT_EQ(nodes[0]->translation(), geometry::Point(9, 9, 2));
+
+    kfx::setCurrentLoadCaseIndex(1); // another load case has marks of its own
+    nodes.clear();
+    region->collectNodesInSolid(*lower, nodes);
+    EXPECT_EQ(nodes.size(), 2u);
+    kfx::setCurrentLoadCaseIndex(0);
+
+    // A solid whose points lie on one line holds no node; nothing fails.
+    nodes.clear();
+    region->collectNodesInSolid(*polygon({{0, 0}, {1, 0}, {2, 0}}), nodes);
+    EXPECT_TRUE(nodes.empty());
 }
