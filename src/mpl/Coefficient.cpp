@@ -32,6 +32,13 @@ double ProblemFactors::value(double* extra) const {
     return factor(globalMatrix ? globalMatrix->currentProblem() : nullptr, extra);
 }
 
+void ProblemFactors::clear() {
+    for (Entry* e : entries_)
+        delete e;
+    entries_.clear();
+    allZero_ = true;
+}
+
 void ProblemFactors::add(Problem* problem, double factor) {
     auto* e = new Entry;
     e->problem = problem;

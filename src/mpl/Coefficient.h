@@ -96,6 +96,8 @@ public:
     /// The factor of a problem; 1.0 with a developer diagnostic when it has no entry.
     double factor(Problem* problem, double* extra = nullptr) const;
 
+    /// Removes every entry; the factors and their users stay. The all-zero flag is set again.
+    void clear();
     /// True while every constant added is exactly 0.
     bool allZero() const { return allZero_; }
     const std::vector<Entry*>& entries() const { return entries_; }

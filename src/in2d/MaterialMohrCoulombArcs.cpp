@@ -1,0 +1,221 @@
+// The Mohr-Coulomb material's answers to the adaptive refinement: violations of candidate
+// slip-lines and the search for the worst circular arc through a slip-line's nodes.
+#include "in2d/MaterialMohrCoulomb.h"
+
+#include "in2d/SlipLine.h"
+#include "kfx/core/Compare.h"
+#include "mpl/Matrix.h"
+
+#include <cmath>
+
+namespace in2d {
+
+namespace {
+
+constexpr double degree = M_PI / 180.0;
+constexpr double negativeShearFactor = 4.603338725;
+constexpr int iterationLimit = 100;
+constexpr double convergence = 0.001;
+
+/// The ratio of a straight candidate: the shear itself when positive, reduced when negative.
+double straightRatio(double x) { return x > 0 ? std::fabs(x) : std::fabs(x) / negativeShearFactor; }
+
+} // namespace
+
+double MaterialMohrCoulomb::arcRatio(double x, double m, double a, double theta) {
+    return std::fabs(arcRotationFactor(a, theta) * m + arcShearFactor(a, theta) * x);
+}
+
+MaterialMohrCoulomb::ArcCandidate MaterialMohrCoulomb::criticalArc(double x, double m, double a) {
+    ArcCandidate candidate;
+    candidate.tau = x;
+    candidate.mu = m;
+    candidate.tanPhi = a;
+    auto straight = [&] {
+        candidate.theta = 0.0;
+        candidate.ratio = straightRatio(x);
+        return candidate;
+    };
+    if (std::fabs(x) * 1e-6 >= std::fabs(m))
+        return straight();
+
+    const double w = 2.0 * m;
+    double theta = 1.5 * std::atan2(w, x);
+    bool converged = false;
+    for (int iteration = 0; iteration < iterationLimit && !converged; ++iteration) {
+        double step = 0.0;
+        if (a < 0.001) {
+            const double co = std::cos(theta), si = std::sin(theta);
+            const double p = w * theta * co - theta * x * si;
+            const double q = w * co - x * si;
+            const double k = (w + theta * x) * co - (x - w * theta) * si - w;
+            step = (-p - std::sqrt(p * p - 4.0 * q * k)) / (2.0 * q);
+        } else {
+            const double s = m >= 0 ? 1.0 : -1.0;
+            const double h = s * std::fabs(theta) * a;
+            const double sh = std::sinh(h), ch = std::cosh(h), co = std::cos(theta), si = std::sin(theta);
+            const double u = (co * sh - ch * si * a) * a;
+            const double v = sh * sh;
+            const double W = (co * ch * a + sh * si - a) * 2.0 * a;
+            const double Z = 2.0 * sh * ch * a;
+            const double numerator = u * x / v + W * m / v;
+            const double denominator = (((-sh * si * (a * a + 1.0) * a * v - u * Z) * x) +
+                                        ((sh * 2.0 * a * co * (a * a + 1.0) * v - W * Z) * m)) /
+                                       (v * v);
+            step = -numerator / denominator;
+        }
+        if (!std::isfinite(step))
+            break;
+        theta += step;
+        converged = std::fabs(step) <= convergence;
+    }
+    // A search that fails (no real root, no convergence) finds no arc.
+    if (!converged || !std::isfinite(theta))
+        return straight();
+    theta = std::clamp(theta, -M_PI, M_PI);
+
+    // Whole degrees; a tie goes to the upper one.
+    const double lower = std::max(std::floor(theta / degree), -180.0) * degree;
+    const double upper = std::min(std::ceil(theta / degree), 180.0) * degree;
+    auto ratio = [&](double angle) {
+        return kfx::compare(angle, "==", 0.0) ? std::fabs(x) : arcRatio(x, m, a, angle);
+    };
+    candidate.theta = ratio(lower) > ratio(upper) ? lower : upper;
+    candidate.ratio = ratio(candidate.theta);
+    return candidate;
+}
+
+std::pair<MaterialMohrCoulomb::ArcCandidate, MaterialMohrCoulomb::ArcCandidate>
+MaterialMohrCoulomb::arcCandidates(double tau, double mu, double a) {
+    ArcCandidate first = criticalArc(tau, mu, a);
+    first.sigma = 1;
+    ArcCandidate second = criticalArc(-tau, mu, a);
+    second.theta = -second.theta;
+    second.tau = tau;
+    second.sigma = -1;
+    if (second.ratio > first.ratio)
+        std::swap(first, second);
+    return {first, second};
+}
+
+namespace {
+/// Keeps the candidate's angle within the slip-line's limits: false when no angle on its side is
+/// allowed; changed tells whether the angle was cut back.
+bool fitAngle(MaterialMohrCoulomb::ArcCandidate& candidate, const SlipLine& slipLine, bool& changed) {
+    changed = false;
+    if (kfx::compare(candidate.theta, "==", 0.0))
+        return true;
+    const auto [negative, positive] = slipLine.arcAngleLimits();
+    if ((positive == 0.0 && candidate.theta > 0) || (negative == 0.0 && candidate.theta < 0))
+        return false;
+    if (candidate.theta > 0 && candidate.theta > positive) {
+        candidate.theta = positive;
+        changed = true;
+    } else if (candidate.theta < 0 && candidate.theta < -negative) {
+        candidate.theta = -negative;
+        changed = true;
+    }
+    return true;
+}
+} // namespace
+
+bool MaterialMohrCoulomb::clampArc(ArcCandidate& candidate, const SlipLine& slipLine) {
+    if (candidate.ratio <= 1.0)
+        return false;
+    bool changed = false;
+    if (!fitAngle(candidate, slipLine, changed))
+        return false;
+    if (!changed)
+        return true;
+    candidate.ratio = arcRatio(candidate.tau, candidate.mu, candidate.tanPhi, candidate.theta);
+    return candidate.ratio > 1.0;
+}
+
+double MaterialMohrCoulomb::potentialViolation(const eng::PotentialConnection* connection) const {
+    const auto* candidate = dynamic_cast<const PotentialSlipLine*>(connection);
+    if (!candidate || !candidate->zone())
+        return 1.0;
+    const SolveContext& context = SolveContext::current();
+    const int k = context.currentLoadCase();
+    if (k < 0 || static_cast<std::size_t>(k) >= cohesions_.size())
+        return 0.0;
+    const double length = candidate->length();
+    const DualResultants dual = candidate->dualResultants(true);
+    const double integral = gridIntegral(candidate->startPoint(), candidate->endPoint());
+    const double depth = datumDepthForCohesion() - candidate->midPoint().y();
+    const double capacity =
+        cohesionScale() * straightDissipation(static_cast<std::size_t>(k), length, depth, integral) -
+        dual.normal * tanPhis_[k];
+    // Past the apex of the yield surface no shear at all can be carried.
+    if (capacity < 0.0)
+        return negativeCapacityViolation;
+    if (capacity == 0.0)
+        return 0.0;
+    if (context.rotationFlag() == 2)
+        return arcCandidates(dual.shear / capacity, dual.moment / (capacity * length), tanPhis_[k])
+            .first.ratio;
+    return capacity < std::fabs(dual.shear) ? std::fabs(dual.shear / capacity) : 0.0;
+}
+
+double MaterialMohrCoulomb::check(eng::Connection* connection) {
+    return arcCheck(dynamic_cast<SlipLine*>(connection), false);
+}
+
+void MaterialMohrCoulomb::update(eng::Connection* connection) {
+    arcCheck(dynamic_cast<SlipLine*>(connection), true);
+}
+
+double MaterialMohrCoulomb::arcCheck(SlipLine* slipLine, bool add) {
+    const SolveContext& context = SolveContext::current();
+    if (context.rotationFlag() != 2 || !slipLine || !slipLine->zone())
+        return 1.0;
+    const int k = context.currentLoadCase();
+    if (k < 0 || static_cast<std::size_t>(k) >= cohesions_.size())
+        return 1.0;
+    const DualResultants dual = slipLine->dualResultants(true);
+    const double length = slipLine->length();
+    const double integral = gridIntegral(slipLine->startPoint(), slipLine->endPoint());
+    const double depth = datumDepthForCohesion() - slipLine->midPoint().y();
+    // The same strength as a candidate through the same nodes.
+    const double capacity =
+        cohesionScale() * straightDissipation(static_cast<std::size_t>(k), length, depth, integral) -
+        tanPhis_[k] * dual.normal;
+    if (capacity == 0.0)
+        return 1.0;
+    const bool negative = capacity < 0.0;
+    const double scale = std::fabs(capacity);
+    auto [first, second] = arcCandidates(dual.shear / scale, dual.moment / (scale * length), tanPhis_[k]);
+
+    ArcCandidate taken;
+    bool found = false;
+    for (ArcCandidate* c : {&first, &second}) {
+        if (negative) {
+            // Every arc is violated: the worst one that the limits allow is taken.
+            bool changed = false;
+            if (fitAngle(*c, *slipLine, changed)) {
+                c->ratio = negativeCapacityViolation;
+                taken = *c;
+                found = true;
+                break;
+            }
+        } else if (clampArc(*c, *slipLine)) {
+            taken = *c;
+            found = true;
+            break;
+        }
+    }
+    if (!found)
+        return 1.0;
+
+    if (add && taken.ratio > 1.0) {
+        mpl::Variable* v = addArcMultiplier(slipLine, taken.theta, -taken.sigma);
+        if (mpl::Matrix* matrix = context.matrix())
+            for (std::size_t i = 0; i < cohesions_.size(); ++i)
+                if (mpl::Constraint* work = context.workEquation(problems_[i]))
+                    matrix->addCoefficient(v, work, straightDissipation(i, length, depth, integral),
+                                           cohesionFactors_.get());
+    }
+    return taken.ratio > 1.0 ? taken.ratio : 1.0;
+}
+
+} // namespace in2d

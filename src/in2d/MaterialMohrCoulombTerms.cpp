@@ -1,0 +1,410 @@
+// The per-problem strengths of a Mohr-Coulomb material and the terms it adds to the program for a
+// slip-line: straight, rotating, curved and boundary-rotation multipliers.
+#include "in2d/MaterialMohrCoulomb.h"
+
+#include "eng/Zone.h"
+#include "in2d/SlipLine.h"
+#include "kfx/core/Compare.h"
+#include "kfx/core/Exception.h"
+#include "kfx/geometry_management/SpatialFunction.h"
+#include "kfx/model/SpatialValues.h"
+#include "mpl/Matrix.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace in2d {
+
+namespace {
+
+/// sin x / x, 1 at 0.
+double sinc(double x) { return x == 0.0 ? 1.0 : std::sin(x) / x; }
+
+/// x / sinh x, 1 at 0 and 0 where sinh overflows.
+double xOverSinh(double x) {
+    if (x == 0.0)
+        return 1.0;
+    const double s = std::sinh(x);
+    return std::isinf(s) ? 0.0 : x / s;
+}
+
+// Factor functions of the factor objects: (base1·u1, base2·u2, base3·u3, u4, u5, u6, scalar).
+double openingFactor(double* a, double*, double*, double*, double*, double*, double*) {
+    // 1/2 − 1/(exp(πa) + 1), written without the cancellation at small a.
+    return 0.5 * std::tanh(M_PI * *a / 2.0);
+}
+
+double rotationFactor(double* a, double* q, double*, double*, double*, double*, double*) {
+    if (std::fabs(*a) <= kfx::tolerance.load())
+        return *q * M_PI / 4.0;
+    return *q * 0.5 * std::tanh(M_PI * *a / 2.0) / *a;
+}
+
+double arcShearFunction(double* a, double*, double*, double*, double*, double*, double* theta) {
+    return MaterialMohrCoulomb::arcShearFactor(*a, theta ? *theta : 0.0);
+}
+
+double arcRotationFunction(double* a, double*, double*, double*, double*, double*, double* theta) {
+    return MaterialMohrCoulomb::arcRotationFactor(*a, theta ? *theta : 0.0);
+}
+
+/// The fast-rotation length limit: 2000·sin(α/2)/(1 − cos(α/2)) with α = 10°.
+const double fastRotationLengthLimit =
+    2000.0 * std::sin(0.17453292519943295 / 2) / (1.0 - std::cos(0.17453292519943295 / 2));
+
+/// Compares the stable forms of the arc factors with the textbook ones where those are well
+/// conditioned; a mismatch means the factors are wrong and the build must stop.
+void checkArcFactors(double a, double theta) {
+    const double x = a * theta;
+    if (std::fabs(theta) < 0.01 || std::fabs(x) < 0.01 || std::fabs(x) > 300.0)
+        return;
+    const double fs = a * std::sin(theta) / std::sinh(x);
+    const double fr = 2.0 * a * (std::cosh(x) - std::cos(theta)) / std::sinh(x);
+    if (std::fabs(fs - MaterialMohrCoulomb::arcShearFactor(a, theta)) > 1e-9 * std::max(1.0, std::fabs(fs)) ||
+        std::fabs(fr - MaterialMohrCoulomb::arcRotationFactor(a, theta)) >
+            1e-9 * std::max(1.0, std::fabs(fr)))
+        throw kfx::Exception("Mismatch ttanphi/u calculation\n", 0);
+}
+
+mpl::Variable* newMultiplier(mpl::Matrix& matrix) { return matrix.addVariable(0.0, mpl::infinity, 0, true); }
+
+} // namespace
+
+// ---- arc factors ----
+
+double MaterialMohrCoulomb::arcShearFactor(double a, double theta) {
+    // a·sin θ / sinh(aθ) = (sin θ / θ)·(aθ / sinh aθ): no 0/0 at θ = 0 or a = 0.
+    return sinc(theta) * xOverSinh(a * theta);
+}
+
+double MaterialMohrCoulomb::arcRotationFactor(double a, double theta) {
+    // 2a(cosh aθ − cos θ)/sinh aθ with cosh x − cos y = 2 sinh²(x/2) + 2 sin²(y/2):
+    // 2a·tanh(aθ/2) + 4 sin²(θ/2)·a/sinh(aθ), the second term as 2 sin(θ/2)·sinc(θ/2)·(aθ/sinh aθ).
+    const double half = theta / 2.0;
+    return 2.0 * a * std::tanh(a * half) + 2.0 * std::sin(half) * sinc(half) * xOverSinh(a * theta);
+}
+
+// ---- per-problem strengths ----
+
+double MaterialMohrCoulomb::strengthScaling(double b, double s) {
+    if (b > 1.0)
+        return (b - 1.0) * s + 1.0;
+    return 1.0 / ((1.0 / b - 1.0) * s + 1.0);
+}
+
+bool MaterialMohrCoulomb::isFrictional() const { return tanPhiFactors_ && !tanPhiFactors_->allZero(); }
+
+double MaterialMohrCoulomb::cohesionScale() const {
+    return cohesionFactors_ ? cohesionFactors_->factor1() : 1.0;
+}
+
+bool MaterialMohrCoulomb::needsFirstPreparation(const std::vector<LoadCaseStrength>& cases) const {
+    if (!tanPhiFactors_ || problems_.size() != cases.size())
+        return true;
+    for (std::size_t i = 0; i < cases.size(); ++i)
+        if (problems_[i] != cases[i].problem)
+            return true;
+    return false;
+}
+
+void MaterialMohrCoulomb::setupProblemFactors() {
+    const SolveContext& context = SolveContext::current();
+    const std::vector<LoadCaseStrength> cases = context.loadCases();
+    const std::size_t n = cases.size();
+    const double b = context.strengthFactor();
+    const double c = strengthScaling(b, fosScalingCohesion_);
+    const double d = strengthScaling(b, fosScalingPhi_);
+
+    // A build outside a solver run (the node preview) finds the log of the last run, and load
+    // cases may have been added since: the state is made afresh whenever it does not match.
+    const bool first = context.iterationCount() == 0 || needsFirstPreparation(cases);
+    if (first) {
+        cohesions_.assign(n, 0.0);
+        cohesionGradients_.assign(n, 0.0);
+        tanPhis_.assign(n, 0.0);
+        designTanPhis_.assign(n, 0.0);
+        problems_.assign(n, nullptr);
+        // The factor objects are refilled, never replaced: coefficients of an earlier program
+        // still point at them.
+        for (auto* factors : {&tanPhiFactors_, &openingFactors_, &rotationFactors_, &arcShearFactors_,
+                              &arcRotationFactors_}) {
+            if (*factors)
+                (*factors)->clear();
+            else
+                *factors = std::make_unique<mpl::ProblemFactors>();
+        }
+        if (!cohesionFactors_)
+            cohesionFactors_ = std::make_unique<mpl::Factors>();
+        if (!cohesionOverFrictionFactors_)
+            cohesionOverFrictionFactors_ = std::make_unique<mpl::Factors>();
+        strengthFunction_.reset();
+        if (spatialValues_ && spatialValues_->isEnabled())
+            if (kfx::SpatialValues* grid = spatialValues())
+                strengthFunction_ = grid->createSpatialFunction();
+    }
+
+    for (mpl::Factors* factors :
+         {static_cast<mpl::Factors*>(tanPhiFactors_.get()), static_cast<mpl::Factors*>(openingFactors_.get()),
+          static_cast<mpl::Factors*>(arcShearFactors_.get()),
+          static_cast<mpl::Factors*>(arcRotationFactors_.get())})
+        factors->setFactor1(d);
+    cohesionFactors_->setFactor1(c);
+    rotationFactors_->setFactor1(d);
+    rotationFactors_->setFactor2(c);
+    cohesionOverFrictionFactors_->setFactor1(c / d);
+
+    const double floor = context.solveType() == 1 ? context.artificialCohesion() : 0.0;
+    for (std::size_t i = 0; i < n; ++i) {
+        const LoadCaseStrength& loadCase = cases[i];
+        double cohesion = 0.0;
+        double tanPhi = 0.0;
+        if (usesUndrainedStrength(loadCase.longTerm)) {
+            cohesion = cu() / loadCase.partialFactorUndrainedCohesion;
+            tanPhi = tanPhiU();
+            cohesionGradients_[i] = cohesionGradient() / loadCase.partialFactorUndrainedCohesion;
+        } else {
+            cohesion = cPrime() / loadCase.partialFactorCohesion;
+            tanPhi = tanPhiPrime();
+            cohesionGradients_[i] = 0.0;
+        }
+        cohesions_[i] = cohesion > floor ? cohesion : floor;
+        designTanPhis_[i] = tanPhi / loadCase.partialFactorTanPhi;
+        tanPhis_[i] = designTanPhis_[i] * d;
+        if (first) {
+            // Registered unscaled: the first base carries the strength scaling.
+            const double t = designTanPhis_[i];
+            mpl::Problem* problem = loadCase.problem;
+            problems_[i] = problem;
+            tanPhiFactors_->add(problem, t);
+            openingFactors_->addFunction(problem, &openingFactor, t, 0, 0, 0, 0, 0);
+            rotationFactors_->addFunction(problem, &rotationFactor, t, 1, 0, 0, 0, 0);
+            arcShearFactors_->addFunction(problem, &arcShearFunction, t, 0, 0, 0, 0, 0);
+            arcRotationFactors_->addFunction(problem, &arcRotationFunction, t, 0, 0, 0, 0, 0);
+        }
+    }
+}
+
+double MaterialMohrCoulomb::straightDissipation(std::size_t i, double length, double depth,
+                                                double integral) const {
+    if (strengthFunction_)
+        return std::max(integral * cohesions_[i], 0.0);
+    return std::max(depth * cohesionGradients_[i] + cohesions_[i], 0.0) * length;
+}
+
+double MaterialMohrCoulomb::gridIntegral(const geometry::Point& a, const geometry::Point& b) const {
+    if (!strengthFunction_)
+        return 0.0;
+    const double dx = b.x() - a.x(), dy = b.y() - a.y();
+    const double length = std::hypot(dx, dy);
+    if (length == 0.0)
+        return 0.0;
+    // Three-point Gauss rule on pieces no longer than a fifth of the grid's mesh size.
+    const double mesh = strengthFunction_->meshSize();
+    int pieces = mesh > 0.0 ? static_cast<int>(std::ceil(length / mesh)) : 16;
+    pieces = std::clamp(pieces, 16, 20000);
+    static const double nodes[3] = {-std::sqrt(0.6), 0.0, std::sqrt(0.6)};
+    static const double weights[3] = {5.0 / 9.0, 8.0 / 9.0, 5.0 / 9.0};
+    double sum = 0.0;
+    for (int p = 0; p < pieces; ++p)
+        for (int g = 0; g < 3; ++g) {
+            const double s = (p + 0.5 + nodes[g] / 2.0) / pieces;
+            sum += weights[g] / 2.0 * strengthFunction_->value(a.x() + s * dx, a.y() + s * dy, 0.0);
+        }
+    return sum * length / pieces;
+}
+
+// ---- slip-line terms ----
+
+int MaterialMohrCoulomb::variableTypes(const eng::Zone* zone, bool alongEdge) const {
+    const int mode = SolveContext::current().rotationFlag();
+    if (mode == 2 || mode == 3 || (mode == 1 && (alongEdge || (zone && zone->is2D()))))
+        return in2d::Shear | in2d::Normal | in2d::Rotation;
+    return isFrictional() ? (in2d::Shear | in2d::Normal) : in2d::Shear;
+}
+
+mpl::Variable* MaterialMohrCoulomb::addArcMultiplier(SlipLine* slipLine, double theta, double sigma) {
+    if (!slipLine)
+        return nullptr;
+    mpl::Matrix* matrix = SolveContext::current().matrix();
+    if (!matrix)
+        throw kfx::Exception("No program to add a curved slip-line to.", 0);
+    if (!(std::fabs(theta) <= M_PI))
+        throw kfx::Exception("Illegal curved slipline geometry requested.", 0);
+    mpl::Variable* v = newMultiplier(*matrix);
+    const double length = slipLine->length();
+    mpl::Constraint* shear = slipLine->constraint(in2d::Shear);
+    mpl::Constraint* normal = slipLine->constraint(in2d::Normal);
+    mpl::Constraint* rotation = slipLine->constraint(in2d::Rotation);
+    const bool frictional = isFrictional();
+    if (frictional)
+        for (double t : designTanPhis_)
+            checkArcFactors(t * tanPhiFactors_->factor1(), theta);
+    if (shear) {
+        if (frictional) {
+            matrix->addCoefficient(v, shear, sigma, arcShearFactors_.get(), theta);
+        } else {
+            const double s = arcShearFactor(0.0, theta);
+            if (std::fabs(theta) >= 0.01 && !kfx::compare(s, "==", std::sin(theta) / theta))
+                throw kfx::Exception("Mismatch ttanphi/u calculation\n", 0);
+            matrix->addCoefficient(v, shear, sigma * s);
+        }
+    }
+    if (normal && frictional)
+        matrix->addCoefficient(v, normal, 1.0, tanPhiFactors_.get());
+    if (rotation) {
+        if (frictional) {
+            matrix->addCoefficient(v, rotation, sigma / length, arcRotationFactors_.get(), theta);
+        } else {
+            const double r = arcRotationFactor(0.0, theta);
+            if (std::fabs(theta) >= 0.01 &&
+                !kfx::compare(r, "==", 4.0 * std::sin(theta / 2) * std::sin(theta / 2) / theta))
+                throw kfx::Exception("Mismatch tanphi/u calculation\n", 0);
+            matrix->addCoefficient(v, rotation, sigma * r / length);
+        }
+    }
+    return v;
+}
+
+void MaterialMohrCoulomb::buildLP(eng::Connection* connection) {
+    auto* line = dynamic_cast<SlipLine*>(connection);
+    if (!line)
+        return;
+    const SolveContext& context = SolveContext::current();
+    mpl::Matrix* matrix = context.matrix();
+    if (!matrix)
+        return;
+    const int mode = context.rotationFlag();
+    const int dimension = line->zoneDimension();
+    const double length = line->length();
+    mpl::Constraint* shear = line->constraint(in2d::Shear);
+    mpl::Constraint* normal = line->constraint(in2d::Normal);
+    mpl::Constraint* rotation = line->constraint(in2d::Rotation);
+    const double integral = gridIntegral(line->startPoint(), line->endPoint());
+    const double depth = datumDepthForCohesion() - line->midPoint().y();
+    const bool frictional = isFrictional();
+    const std::size_t n = cohesions_.size();
+
+    // The work of a multiplier that dissipates like a unit of straight shear, in every problem.
+    auto addDissipation = [&](mpl::Variable* v, double scale, mpl::Factors* factors) {
+        for (std::size_t i = 0; i < n; ++i)
+            if (mpl::Constraint* work = context.workEquation(problems_[i]))
+                matrix->addCoefficient(v, work, straightDissipation(i, length, depth, integral) * scale,
+                                       factors);
+    };
+    auto addArcs = [&](double theta) {
+        for (double sigma : {1.0, -1.0})
+            addDissipation(addArcMultiplier(line, theta, sigma), 1.0, cohesionFactors_.get());
+    };
+
+    if (mode == 0 || mode == 1 || dimension == 2) {
+        const bool rotates = mode == 1 && dimension == 3 && rotation;
+        if (shear) {
+            mpl::Variable* p1 = line->newPlasticMultiplier();
+            mpl::Variable* p2 = line->newPlasticMultiplier();
+            matrix->addCoefficient(p1, shear, 1.0);
+            matrix->addCoefficient(p2, shear, -1.0);
+            if (normal && frictional) {
+                matrix->addCoefficient(p1, normal, 1.0, tanPhiFactors_.get());
+                matrix->addCoefficient(p2, normal, 1.0, tanPhiFactors_.get());
+            }
+            addDissipation(p1, 1.0, cohesionFactors_.get());
+            addDissipation(p2, 1.0, cohesionFactors_.get());
+        }
+        if (rotates) {
+            mpl::Variable* r1 = newMultiplier(*matrix);
+            mpl::Variable* r2 = newMultiplier(*matrix);
+            matrix->addCoefficient(r1, rotation, 1.0);
+            matrix->addCoefficient(r2, rotation, -1.0);
+            if (normal && frictional) {
+                matrix->addCoefficient(r1, normal, length, openingFactors_.get(), M_PI);
+                matrix->addCoefficient(r2, normal, length, openingFactors_.get(), M_PI);
+            }
+            addDissipation(r1, length, rotationFactors_.get());
+            addDissipation(r2, length, rotationFactors_.get());
+        }
+    }
+
+    if (mode == 2 && dimension == 3 && rotation) {
+        const auto [lo, hi] = line->arcAngleRange();
+        double theta1 = 0.0, theta2 = M_PI;
+        if (kfx::compare(lo, ">", -M_PI)) {
+            theta1 = lo;
+            theta2 = kfx::compare(hi, "<", M_PI) ? hi : lo + M_PI;
+        } else if (kfx::compare(hi, "<", M_PI)) {
+            theta2 = hi;
+            theta1 = hi - M_PI;
+        }
+        addArcs(theta1);
+        addArcs(theta2);
+    }
+
+    if (mode == 3 && dimension == 3 && rotation) {
+        const auto [lo, hi] = line->arcAngleRange();
+        const double psi = fastRotationsAngle_;
+        const bool shortEnough = length < fastRotationLengthLimit;
+        addArcs(kfx::compare(-lo, ">", psi) && shortEnough ? -psi : 0.0);
+        addArcs(kfx::compare(hi, ">", psi) && shortEnough ? psi : 0.0);
+    }
+
+    if (dimension == 2 && rotation && n > 0 && frictional) {
+        // A boundary opening by rotation about one end: the cohesion over the friction, both
+        // factored, times L²/2 per unit rotation.
+        mpl::Variable* b1 = newMultiplier(*matrix);
+        mpl::Variable* b2 = newMultiplier(*matrix);
+        matrix->addCoefficient(b1, rotation, 1.0);
+        matrix->addCoefficient(b2, rotation, -1.0);
+        for (std::size_t i = 0; i < n; ++i) {
+            double m = strengthFunction_ ? integral * cohesions_[i] / length
+                                         : depth * cohesionGradients_[i] + cohesions_[i];
+            m = std::max(m, 0.0);
+            if (designTanPhis_[i] == 0.0) {
+                b1->deactivate(problems_[i]);
+                b2->deactivate(problems_[i]);
+                continue;
+            }
+            if (mpl::Constraint* work = context.workEquation(problems_[i])) {
+                const double value = m / designTanPhis_[i] * length * length / 2.0;
+                matrix->addCoefficient(b1, work, value, cohesionOverFrictionFactors_.get());
+                matrix->addCoefficient(b2, work, value, cohesionOverFrictionFactors_.get());
+            }
+        }
+        if (normal) {
+            matrix->addCoefficient(b1, normal, length / 2.0);
+            matrix->addCoefficient(b2, normal, length / 2.0);
+        }
+    }
+}
+
+void MaterialMohrCoulomb::changeLP(eng::Connection* connection) {
+    auto* line = dynamic_cast<SlipLine*>(connection);
+    if (!line)
+        return;
+    const SolveContext& context = SolveContext::current();
+    mpl::Matrix* matrix = context.matrix();
+    if (!matrix)
+        return;
+    mpl::Constraint* shear = line->constraint(in2d::Shear);
+    mpl::Constraint* normal = line->constraint(in2d::Normal);
+    mpl::Variable* p1 = line->newPlasticMultiplier();
+    mpl::Variable* p2 = line->newPlasticMultiplier();
+    if (!shear)
+        return;
+    matrix->setCoefficient(p1, shear, 1.0);
+    matrix->setCoefficient(p2, shear, -1.0);
+    if (normal && isFrictional()) {
+        // The dilation of a straight line is tan φ, as in the build.
+        matrix->addCoefficient(p1, normal, 1.0, tanPhiFactors_.get());
+        matrix->addCoefficient(p2, normal, 1.0, tanPhiFactors_.get());
+    }
+    const double length = line->length();
+    const double integral = gridIntegral(line->startPoint(), line->endPoint());
+    const double depth = datumDepthForCohesion() - line->midPoint().y();
+    for (std::size_t i = 0; i < cohesions_.size(); ++i)
+        if (mpl::Constraint* work = context.workEquation(problems_[i])) {
+            const double d = straightDissipation(i, length, depth, integral);
+            matrix->addCoefficient(p1, work, d, cohesionFactors_.get());
+            matrix->addCoefficient(p2, work, d, cohesionFactors_.get());
+        }
+}
+
+} // namespace in2d

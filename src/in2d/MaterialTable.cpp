@@ -1,0 +1,248 @@
+#include "in2d/MaterialTable.h"
+
+#include "eng/Project.h"
+#include "in2d/Material.h"
+#include "in2d/MaterialMohrCoulomb.h"
+#include "in2d/PhysicalDefinition.h"
+#include "kfx/core/Color.h"
+#include "kfx/core/Exception.h"
+#include "kfx/model/GridValues.h"
+#include "kfx/object/List.h"
+#include "kfx/object/Prototype.h"
+
+#include <QCoreApplication>
+#include <memory>
+
+namespace in2d {
+
+namespace {
+QString tr(const char* text) { return QCoreApplication::translate("in2d::MaterialTable", text); }
+
+QString quoted(const QString& field) {
+    if (!field.contains(QLatin1Char(',')) && !field.contains(QLatin1Char('"')) &&
+        !field.contains(QLatin1Char('\n')) && !field.contains(QLatin1Char('\r')))
+        return field;
+    QString doubled = field;
+    doubled.replace(QLatin1String("\""), QLatin1String("\"\""));
+    return QLatin1Char('"') + doubled + QLatin1Char('"');
+}
+} // namespace
+
+namespace csv {
+
+QString joinFields(const QStringList& fields) {
+    QStringList out;
+    for (const QString& f : fields)
+        out << quoted(f);
+    return out.join(QLatin1Char(','));
+}
+
+std::vector<QStringList> records(const QString& text) {
+    std::vector<QStringList> result;
+    QStringList fields;
+    QString field;
+    bool inQuotes = false;
+    bool lineHasContent = false;
+    auto endRecord = [&] {
+        fields << field;
+        field.clear();
+        if (lineHasContent || fields.size() > 1 || !fields.front().isEmpty())
+            result.push_back(fields);
+        fields.clear();
+        lineHasContent = false;
+    };
+    for (int i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (inQuotes) {
+            if (c == QLatin1Char('"')) {
+                if (i + 1 < text.size() && text.at(i + 1) == QLatin1Char('"')) {
+                    field += c;
+                    ++i;
+                } else {
+                    inQuotes = false;
+                }
+            } else {
+                field += c;
+            }
+            continue;
+        }
+        if (c == QLatin1Char('"') && field.isEmpty()) {
+            inQuotes = true;
+            lineHasContent = true;
+        } else if (c == QLatin1Char(',')) {
+            fields << field;
+            field.clear();
+            lineHasContent = true;
+        } else if (c == QLatin1Char('\n')) {
+            endRecord();
+        } else if (c != QLatin1Char('\r')) {
+            field += c;
+        }
+    }
+    if (inQuotes)
+        throw kfx::Exception("The file ends inside a quoted field.");
+    if (!field.isEmpty() || !fields.isEmpty() || lineHasContent)
+        endRecord();
+    return result;
+}
+
+QString number(double value) { return QString::asprintf("%g", value); }
+
+double toNumber(const QString& text, const QString& column) {
+    bool ok = false;
+    const double value = text.trimmed().toDouble(&ok);
+    if (!ok)
+        throw kfx::Exception(QString("The column \"%1\" does not hold a number: \"%2\".")
+                                 .arg(column, text)
+                                 .toUtf8()
+                                 .constData());
+    return value;
+}
+
+QString colorText(const kfx::Color* color) {
+    if (!color)
+        return QStringLiteral("0_0_0");
+    return QStringLiteral("%1_%2_%3").arg(color->red()).arg(color->green()).arg(color->blue());
+}
+
+kfx::Color toColor(const QString& text) {
+    const QStringList parts = text.split(QLatin1Char('_'));
+    int rgb[3] = {0, 0, 0};
+    bool ok = parts.size() == 3;
+    for (int i = 0; ok && i < 3; ++i) {
+        rgb[i] = parts.at(i).toInt(&ok);
+        ok = ok && rgb[i] >= 0 && rgb[i] <= 255;
+    }
+    if (!ok)
+        throw kfx::Exception(QString("The colour \"%1\" is not three numbers 0 to 255 joined by \"_\".")
+                                 .arg(text)
+                                 .toUtf8()
+                                 .constData());
+    return kfx::Color(rgb[0], rgb[1], rgb[2], 255);
+}
+
+std::optional<QString> Row::text(const char* column) const {
+    const QString wanted = QString::fromUtf8(column).toLower();
+    for (int i = 0; i < header_.size() && i < fields_.size(); ++i)
+        if (header_.at(i).toLower() == wanted)
+            return fields_.at(i);
+    return std::nullopt;
+}
+
+double Row::number(const char* column, double fallback) const {
+    const std::optional<QString> value = text(column);
+    return value ? toNumber(*value, QString::fromUtf8(column)) : fallback;
+}
+
+} // namespace csv
+
+QString MaterialTable::exportText(eng::Project& project, const QString& versionText) {
+    QStringList lines;
+    lines << versionText +
+                 QStringLiteral(
+                     " **If editing this file by hand note that all units are metric. And all grids are "
+                     "at the end of the file. ** ");
+    kfx::KeyReorder::instance().reset();
+    const Material* previous = nullptr;
+    auto& list = project.defaultPhysicalDefinitions();
+    for (unsigned int i = 0; i < list.count(); ++i) {
+        const auto* entry = dynamic_cast<PhysicalDefinition*>(list.at(i));
+        const Material* material = entry ? entry->material() : nullptr;
+        if (!material)
+            continue;
+        const bool header = !previous || previous->classId() != material->classId() ||
+                            previous->isDerived() != material->isDerived();
+        lines << material->exportCsvRow(header);
+        previous = material;
+    }
+    lines << kfx::GridValues::exportCsv(&kfx::KeyReorder::instance());
+    return lines.join(QLatin1Char('\n')) + QLatin1Char('\n');
+}
+
+MaterialTable::Result MaterialTable::importText(const QString& text, eng::Project& project) {
+    Result result;
+    std::vector<QStringList> rows;
+    try {
+        rows = csv::records(text);
+    } catch (const kfx::Exception& e) {
+        result.problems << QString::fromUtf8(e.message());
+        return result;
+    }
+    auto& list = project.defaultPhysicalDefinitions();
+    const unsigned int countBefore = list.count();
+    QStringList header = (QStringList{"name", "type", "dry unit weight", "saturated unit weight", "color",
+                                      "c", "c_u", "datum c_u elevation ", "c_u gradient", "drained phi",
+                                      "undrained phi", "drainage behaviour", "function key"});
+    int typeColumn = -1;
+    std::vector<QStringList> gridSection;
+    std::vector<std::pair<MaterialMohrCoulomb*, int>> pendingGrids;
+    for (std::size_t line = 1; line < rows.size(); ++line) {
+        const QStringList& fields = rows[line];
+        const QString where = tr("Line %1: ").arg(line + 1);
+        if (!gridSection.empty() || fields.front() == QLatin1String("Function Key")) {
+            gridSection.push_back(fields);
+            continue;
+        }
+        if (fields.front().compare(QLatin1String("name"), Qt::CaseInsensitive) == 0) {
+            header.clear();
+            for (const QString& f : fields)
+                header << f.toLower();
+            typeColumn = static_cast<int>(header.indexOf(QStringLiteral("type")));
+            continue;
+        }
+        if (fields.size() != header.size()) {
+            result.problems
+                << where + tr("%1 fields where the header has %2.").arg(fields.size()).arg(header.size());
+            continue;
+        }
+        const QString typeText = typeColumn >= 0 ? fields.at(typeColumn) : QStringLiteral("Mohr-Coulomb");
+        const QString className = PhysicalDefinition::materialClassName(typeText);
+        if (className == QLatin1String("in2d::MaterialDeBuhan")) {
+            result.problems << where + tr("masonry materials have no row format.");
+            continue;
+        }
+        std::unique_ptr<kfx::Object> made(kfx::Prototype::instance().create(className));
+        auto* material = dynamic_cast<Material*>(made.get());
+        if (!material) {
+            result.problems << where + tr("unknown material type \"%1\".").arg(typeText);
+            continue;
+        }
+        try {
+            const int outcome = material->importCsvRow(fields, header);
+            if (outcome != 0) {
+                made.release(); // the new entry owns it
+                ++result.added;
+                if (outcome < 0)
+                    if (auto* soil = dynamic_cast<MaterialMohrCoulomb*>(material))
+                        pendingGrids.emplace_back(soil, soil->pendingFunctionKey().value_or(0));
+            }
+        } catch (const kfx::Exception& e) {
+            result.problems << where + QString::fromUtf8(e.message());
+        }
+    }
+    if (result.problems.isEmpty() && !gridSection.empty()) {
+        try {
+            kfx::GridValues::importCsv(gridSection);
+        } catch (const kfx::Exception& e) {
+            result.problems << QString::fromUtf8(e.message());
+        }
+    }
+    if (!result.problems.isEmpty()) {
+        // Nothing partial stays: the entries added by this import are taken out again.
+        while (list.count() > countBefore) {
+            eng::PhysicalDefinition* added = list.at(list.count() - 1);
+            list.remove(added);
+            delete added;
+        }
+        result.added = 0;
+        return result;
+    }
+    for (const auto& [soil, key] : pendingGrids)
+        for (unsigned int i = 0; i < project.spatialValues.count(); ++i)
+            if (auto* grid = dynamic_cast<kfx::GridValues*>(project.spatialValues.at(i)))
+                if (grid->functionKey() == key)
+                    soil->setSpatialValues(grid);
+    return result;
+}
+
+} // namespace in2d

@@ -1,0 +1,69 @@
+#pragma once
+
+#include <vector>
+
+namespace mpl {
+class Constraint;
+class Matrix;
+class Problem;
+} // namespace mpl
+
+namespace in2d {
+
+/// What the strengths of one load case depend on.
+struct LoadCaseStrength {
+    /// Long-term (drained) scenario.
+    bool longTerm = true;
+    double partialFactorCohesion = 1.0;
+    double partialFactorTanPhi = 1.0;
+    double partialFactorUndrainedCohesion = 1.0;
+    /// The load case's problem in the program's matrix.
+    mpl::Problem* problem = nullptr;
+};
+
+/// What the materials read of the running analysis: the project's settings, its load cases in
+/// order, the solve log and the program's matrix. The plane project installs its own; without
+/// one the answers are those of a project with no load case and no matrix.
+class SolveContext {
+public:
+    virtual ~SolveContext() = default;
+
+    /// 0 "False", 1 "Along edges", 2 "True", 3 "True (fast)".
+    virtual int rotationFlag() const { return 0; }
+    /// The reciprocal of the trial factor on strength; 1 outside the factor-on-strength search.
+    virtual double strengthFactor() const { return 1.0; }
+    /// 0 "Factor Load(s)", 1 "Factor Strength(s)".
+    virtual int solveType() const { return 0; }
+    virtual double artificialCohesion() const { return 0.0; }
+    /// The load cases in the order of the matrix's problems.
+    virtual std::vector<LoadCaseStrength> loadCases() const { return {}; }
+    /// Index of the current load case.
+    virtual int currentLoadCase() const { return 0; }
+    /// Iterations recorded in the log of the solver run; 0 at the build of every run.
+    virtual int iterationCount() const { return 0; }
+    virtual mpl::Matrix* matrix() const { return nullptr; }
+    /// The work-equation row of a problem, null when there is none.
+    virtual mpl::Constraint* workEquation(const mpl::Problem* problem) const {
+        (void)problem;
+        return nullptr;
+    }
+
+    /// The installed context, or the neutral one.
+    static const SolveContext& current();
+    /// Installs a context (not owned); null restores the neutral one.
+    static void install(const SolveContext* context);
+};
+
+/// Installs a context for its lifetime and restores the one before.
+class ScopedSolveContext {
+public:
+    explicit ScopedSolveContext(const SolveContext& context);
+    ~ScopedSolveContext();
+    ScopedSolveContext(const ScopedSolveContext&) = delete;
+    ScopedSolveContext& operator=(const ScopedSolveContext&) = delete;
+
+private:
+    const SolveContext* previous_;
+};
+
+} // namespace in2d

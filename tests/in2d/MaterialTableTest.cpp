@@ -1,0 +1,135 @@
+#include "MaterialFixture.h"
+
+#include "in2d/MaterialCutoff.h"
+#include "in2d/MaterialTable.h"
+#include "in2d/MaterialVoid.h"
+#include "kfx/core/Color.h"
+
+namespace {
+
+using in2d::MaterialCutoff;
+using in2d::MaterialMohrCoulomb;
+using in2d::MaterialTable;
+using in2d::PhysicalDefinition;
+using in2dtest::MaterialTest;
+
+class MaterialTableTest : public MaterialTest {
+protected:
+    PhysicalDefinition* add(std::unique_ptr<in2d::Material> material, const QString& name,
+                            const kfx::Color& colour) {
+        auto* entry = new PhysicalDefinition(std::move(material));
+        entry->setName(name);
+        entry->setColor(std::make_unique<kfx::Color>(colour));
+        project->addDefaultPhysicalDefinition(entry);
+        return entry;
+    }
+    std::vector<PhysicalDefinition*> entries() const {
+        std::vector<PhysicalDefinition*> found;
+        auto& list = project->defaultPhysicalDefinitions();
+        for (unsigned int i = 0; i < list.count(); ++i)
+            if (auto* e = dynamic_cast<PhysicalDefinition*>(list.at(i)))
+                found.push_back(e);
+        return found;
+    }
+    void clearEntries() {
+        auto& list = project->defaultPhysicalDefinitions();
+        while (list.count() > 0) {
+            eng::PhysicalDefinition* e = list.at(0);
+            list.remove(e);
+            delete e;
+        }
+    }
+};
+
+TEST_F(MaterialTableTest, ACutoffRowAsTheTableWritesIt) {
+    auto cutoff = std::make_unique<MaterialCutoff>(0.0, 1e30);
+    cutoff->setDryUnitWeight(18.0);
+    cutoff->setSaturatedUnitWeight(20.0);
+    auto* entry = add(std::move(cutoff), "Clay", kfx::Color(164, 253, 253, 255));
+    EXPECT_EQ(
+        entry->material()->exportCsvRow(true),
+        (QStringList{"Name,Type,Dry Unit Weight,Saturated Unit Weight,Color,Limiting Tensile Stress,Limiting "
+                     "Compressive",
+                     "Clay,Cutoff,18,20,164_253_253,0,1e+30"}));
+}
+
+TEST_F(MaterialTableTest, EveryKindWithARowRoundTripsWithCommasAndQuotesInNames) {
+    auto soilMaterial = std::make_unique<MaterialMohrCoulomb>(12.5, 28.0);
+    soilMaterial->setUndrainedCohesion(60.0);
+    soilMaterial->setCohesionGradient(1.5);
+    soilMaterial->setDrainageBehaviour(MaterialMohrCoulomb::AlwaysDrained);
+    soilMaterial->setDryUnitWeight(17.25);
+    auto* parent = add(std::move(soilMaterial), "Clay, \"stiff\"", kfx::Color(10, 20, 30, 255));
+    auto* child = new PhysicalDefinition(*parent);
+    child->setName("Clay, weathered");
+    child->setColor(std::make_unique<kfx::Color>(1, 2, 3, 255));
+    project->addDefaultPhysicalDefinition(child);
+    mc(child).setCohesionMultiplier(0.5);
+    add(std::make_unique<MaterialCutoff>(5.0, 1e30), "Tension, cut", kfx::Color(4, 5, 6, 255));
+    add(std::make_unique<in2d::Material>(), "Rigid \"block\"", kfx::Color(7, 8, 9, 255));
+    add(std::make_unique<in2d::MaterialVoid>(), "Empty", kfx::Color(0, 0, 0, 255));
+    const QString text = MaterialTable::exportText(*project, "1.0");
+
+    clearEntries();
+    const MaterialTable::Result result = MaterialTable::importText(text, *project);
+    EXPECT_TRUE(result.problems.isEmpty()) << result.problems.join("\n").toStdString();
+    EXPECT_EQ(result.added, 5);
+    const auto back = entries();
+    ASSERT_EQ(back.size(), 5u);
+    EXPECT_EQ(back[0]->name(), "Clay, \"stiff\"");
+    const auto& soil = *dynamic_cast<MaterialMohrCoulomb*>(back[0]->material());
+    EXPECT_EQ(soil.drainedCohesion(), 12.5);
+    EXPECT_EQ(soil.drainedPhi(), 28.0);
+    EXPECT_EQ(soil.undrainedCohesion(), 60.0);
+    EXPECT_EQ(soil.storedCohesionGradient(), 1.5);
+    EXPECT_EQ(soil.drainageBehaviour(), MaterialMohrCoulomb::AlwaysDrained);
+    EXPECT_EQ(soil.dryUnitWeight(), 17.25);
+    EXPECT_EQ(back[0]->color()->blue(), 30);
+    EXPECT_EQ(back[1]->name(), "Clay, weathered");
+    EXPECT_EQ(back[1]->master(), back[0]);
+    EXPECT_EQ(dynamic_cast<MaterialMohrCoulomb*>(back[1]->material())->cPrime(), 6.25);
+    EXPECT_EQ(back[2]->materialTypeText(), "Cutoff");
+    EXPECT_EQ(dynamic_cast<MaterialCutoff*>(back[2]->material())->limitingTensileStress(), 5.0);
+    EXPECT_TRUE(back[3]->isRigid());
+    EXPECT_EQ(back[3]->name(), "Rigid \"block\"");
+    EXPECT_TRUE(back[4]->isVoid());
+
+    // The same file again: everything is present already, nothing is added.
+    EXPECT_EQ(MaterialTable::importText(text, *project).added, 0);
+    EXPECT_EQ(entries().size(), 5u);
+}
+
+TEST_F(MaterialTableTest, PresentRowsRenamedRowsAndRefusedFiles) {
+    auto cutoff = std::make_unique<MaterialCutoff>(0.0, 1e30);
+    cutoff->setDryUnitWeight(18.0);
+    cutoff->setSaturatedUnitWeight(20.0);
+    add(std::move(cutoff), "Clay", kfx::Color(164, 253, 253, 255));
+    const QString header =
+        "1.0\nName,Type,Dry Unit Weight,Saturated Unit Weight,Color,Limiting Tensile Stress,"
+        "Limiting Compressive\n";
+    EXPECT_EQ(MaterialTable::importText(header + "Clay,Cutoff,18,20,164_253_253,0,1e+30\n", *project).added,
+              0);
+    EXPECT_EQ(MaterialTable::importText(header + "Clay,Cutoff,18,20,1_253_253,0,1e+30\n", *project).added, 1);
+    EXPECT_EQ(entries().back()->name(), "Clay_modified1");
+    EXPECT_EQ(MaterialTable::importText(header + "Unnamed,Cutoff,18,20,1_1_1,0,1e+30\n", *project).added, 1)
+        << "a name holding the word name is a row, not a header";
+
+    struct Bad {
+        const char* rows;
+    } bad[] = {{"Sand,Cutoff,18,20,1_2_3,0,1e+30\nSilt,Cutoff,eighteen,20,1_2_3,0,1e+30\n"},
+               {"Sand,Cutoff,18,20,1_2_3,-5,1e+30\n"},
+               {"Sand,Cutoff,18,20,1_2_300,0,1e+30\n"},
+               {"Sand,Masonry,18,20,1_2_3,0,1e+30\n"},
+               {"Sand,Granite,18,20,1_2_3,0,1e+30\n"},
+               {"Sand,Cutoff,18,20,1_2_3,0\n"},
+               {"\"Sand,Cutoff,18,20,1_2_3,0,1e+30\n"}};
+    const std::size_t before = entries().size();
+    for (const Bad& b : bad) {
+        const MaterialTable::Result r = MaterialTable::importText(header + b.rows, *project);
+        EXPECT_FALSE(r.problems.isEmpty()) << b.rows;
+        EXPECT_EQ(r.added, 0) << b.rows;
+        EXPECT_EQ(entries().size(), before) << "nothing partial stays: " << b.rows;
+    }
+}
+
+} // namespace

@@ -1,0 +1,139 @@
+#include "MaterialFixture.h"
+
+namespace {
+
+using in2d::MaterialMohrCoulomb;
+using in2dtest::Candidate;
+using in2dtest::Line;
+using in2dtest::MaterialTest;
+using in2dtest::Solve;
+
+/// The largest ratio over whole degrees of one side (the other side is the other candidate's).
+double bruteForceMaximum(double x, double m, double a) {
+    double best = 0.0;
+    for (int d = -180; d <= 180; ++d)
+        best = std::max(best, MaterialMohrCoulomb::arcRatio(x, m, a, d * M_PI / 180));
+    return best;
+}
+
+TEST(CriticalArc, FindsTheWorstWholeDegreeArc) {
+    struct Case {
+        double x, m, a;
+    } cases[] = {{0.5, 0.3, 0.0},  {0.5, 0.3, 0.3}, {1.0, 0.2, 0.5}, {-0.4, 0.5, 0.2},
+                 {0.8, -0.3, 0.4}, {0.2, 1.0, 0.0}, {0.2, 1.0, 0.6}, {0.9, 0.05, 1.5}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.x << " " << c.m << " " << c.a);
+        const auto [first, second] = MaterialMohrCoulomb::arcCandidates(c.x, c.m, c.a);
+        EXPECT_GE(first.ratio, second.ratio);
+        EXPECT_NEAR(first.ratio, bruteForceMaximum(c.x, c.m, c.a), 1e-12);
+        EXPECT_NEAR(first.ratio, MaterialMohrCoulomb::arcRatio(c.x, c.m, c.a, first.theta), 1e-15);
+        EXPECT_NEAR(std::remainder(first.theta * 180 / M_PI, 1.0), 0.0, 1e-9) << "whole degrees";
+        EXPECT_EQ(first.tau, c.x);
+    }
+    // No moment: straight, the positive shear taken whole and the negative reduced.
+    const auto [plus, minus] = MaterialMohrCoulomb::arcCandidates(-1.3, 0.0, 0.3);
+    EXPECT_EQ(plus.theta, 0.0);
+    EXPECT_DOUBLE_EQ(plus.ratio, 1.3);
+    EXPECT_EQ(plus.sigma, -1);
+    EXPECT_DOUBLE_EQ(minus.ratio, 1.3 / 4.603338725);
+}
+
+TEST(CriticalArc, EveryAnswerIsAFiniteArcWithinAHalfTurn) {
+    // The searches are capped and a failed one finds no arc: nothing escapes as NaN or beyond ±π.
+    for (double x = -3.0; x <= 3.0; x += 0.25)
+        for (double m = -3.0; m <= 3.0; m += 0.35)
+            for (double a : {0.0, 0.0005, 0.2, 0.8, 2.0, 20.0}) {
+                const MaterialMohrCoulomb::ArcCandidate c = MaterialMohrCoulomb::criticalArc(x, m, a);
+                ASSERT_TRUE(std::isfinite(c.theta) && std::isfinite(c.ratio)) << x << " " << m << " " << a;
+                ASSERT_LE(std::fabs(c.theta), M_PI) << x << " " << m << " " << a;
+            }
+}
+
+TEST(CriticalArc, AClampedArcIsRescoredWithItsFriction) {
+    Solve solve(0);
+    Line line(solve.lp(), 0, 0, 1, 0, 35);
+    line.limits = {M_PI, 0.2};
+    const auto [first, second] = MaterialMohrCoulomb::arcCandidates(1.0, 5.0, 0.6);
+    ASSERT_GT(first.theta, 0.2);
+    MaterialMohrCoulomb::ArcCandidate clamped = first;
+    ASSERT_TRUE(MaterialMohrCoulomb::clampArc(clamped, line));
+    EXPECT_EQ(clamped.theta, 0.2);
+    EXPECT_DOUBLE_EQ(clamped.ratio, MaterialMohrCoulomb::arcRatio(1.0, 5.0, 0.6, 0.2));
+    EXPECT_GT(std::fabs(clamped.ratio - MaterialMohrCoulomb::arcRatio(1.0, 5.0, 0.0, 0.2)), 1e-3)
+        << "not the cohesive formula";
+    line.limits = {M_PI, 0.0};
+    clamped = first;
+    EXPECT_FALSE(MaterialMohrCoulomb::clampArc(clamped, line)) << "no arc allowed on that side";
+}
+
+class ViolationTest : public MaterialTest {};
+
+TEST_F(ViolationTest, StraightCandidatesAndANegativeCapacity) {
+    Solve solve(1);
+    in2d::ScopedSolveContext use(solve);
+    auto* entry = soil("Clay", 5.0, 0.0);
+    mc(entry).setupProblemFactors();
+    Candidate candidate(0, 0, 2, 0); // S = 5·2 = 10
+    struct Case {
+        int mode;
+        double shear, normal, moment, expected;
+    } cases[] = {{0, 12.0, 0.0, 0.0, 1.2},
+                 {0, 8.0, 0.0, 0.0, 0.0},
+                 {0, -12.0, 0.0, 0.0, 1.2},
+                 {2, 12.0, 0.0, 0.0, 1.2},
+                 {2, -12.0, 0.0, 0.0, 1.2}};
+    for (const Case& c : cases) {
+        solve.rotation = c.mode;
+        candidate.dual = {c.shear, c.normal, c.moment};
+        EXPECT_DOUBLE_EQ(mc(entry).potentialViolation(&candidate), c.expected) << c.mode << " " << c.shear;
+    }
+    // Beyond the apex (N·tan φ above c·L) no shear can be carried: a violation in every mode.
+    auto* sand = soil("Sand", 0.0, 30.0);
+    mc(sand).setupProblemFactors();
+    for (int mode : {0, 2}) {
+        solve.rotation = mode;
+        candidate.dual = {0.5, 10.0, 0.0};
+        EXPECT_GT(mc(sand).potentialViolation(&candidate), 1.0) << mode;
+    }
+}
+
+TEST_F(ViolationTest, ArcCheckUsesTheStrengthOfTheCandidateAndAddsOnlyOnUpdate) {
+    Solve solve(1);
+    solve.rotation = 2;
+    solve.cases[0].longTerm = false;
+    in2d::ScopedSolveContext use(solve);
+    auto* entry = soil("Clay", 10.0, 0.0);
+    mc(entry).setCohesionGradient(2.0);
+    mc(entry).setDatumDepthForCohesion(5.0); // the line lies 5 below the datum: cu 20
+    mc(entry).setupProblemFactors();
+    Line line(solve.lp(), 0, 0, 2, 0, 35);
+    Candidate candidate(0, 0, 2, 0);
+    line.dual = candidate.dual = {45.0, 0.0, 25.0};
+    const double expected = mc(entry).potentialViolation(&candidate);
+    EXPECT_GT(expected, 1.0);
+    const std::size_t before = solve.lp().variables().size();
+    EXPECT_DOUBLE_EQ(mc(entry).check(&line), expected);
+    EXPECT_EQ(solve.lp().variables().size(), before) << "check adds nothing";
+    mc(entry).update(&line);
+    ASSERT_EQ(solve.lp().variables().size(), before + 1);
+    EXPECT_DOUBLE_EQ(solve.value(solve.lp().variables().back(), solve.work(0), 0), 40.0);
+
+    line.dual = {1.0, 0.0, 0.0};
+    mc(entry).update(&line);
+    EXPECT_EQ(solve.lp().variables().size(), before + 1) << "nothing added when not violated";
+    solve.rotation = 0;
+    line.dual = {45.0, 0.0, 25.0};
+    EXPECT_EQ(mc(entry).check(&line), 1.0);
+
+    // Past the apex every arc is violated: the worst one the limits allow is taken and added.
+    auto* sand = soil("Sand", 0.0, 30.0);
+    mc(sand).setupProblemFactors();
+    solve.rotation = 2;
+    line.dual = {0.5, 10.0, 0.3};
+    EXPECT_GT(mc(sand).check(&line), 1.0);
+    const std::size_t count = solve.lp().variables().size();
+    mc(sand).update(&line);
+    EXPECT_EQ(solve.lp().variables().size(), count + 1);
+}
+
+} // namespace

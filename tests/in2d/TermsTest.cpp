@@ -1,0 +1,195 @@
+#include "MaterialFixture.h"
+
+namespace {
+
+using in2d::MaterialMohrCoulomb;
+using in2dtest::Line;
+using in2dtest::MaterialTest;
+using in2dtest::Solve;
+
+class TermsTest : public MaterialTest {
+protected:
+    /// A material prepared for the solve.
+    MaterialMohrCoulomb& prepared(double c, double phi, Solve& solve) {
+        auto* entry = soil(QString("Soil %1").arg(++count_), c, phi);
+        in2d::ScopedSolveContext use(solve);
+        mc(entry).setupProblemFactors();
+        return mc(entry);
+    }
+    int count_ = 0;
+};
+
+TEST_F(TermsTest, StraightMultipliersOfCohesiveAndFrictionalSoil) {
+    Solve solve(2);
+    solve.cases[1].partialFactorCohesion = 2.0;
+    solve.cases[1].partialFactorTanPhi = 1.25;
+    in2d::ScopedSolveContext use(solve);
+    for (double phi : {0.0, 30.0}) {
+        SCOPED_TRACE(phi);
+        MaterialMohrCoulomb& m = prepared(10.0, phi, solve);
+        EXPECT_EQ(m.variableTypes(nullptr, false), phi == 0 ? 1 : 3);
+        EXPECT_EQ(m.adjacentDistanceMultiplier(), phi == 0 ? 1.0 : 2.0);
+        Line line(solve.lp(), 0, 0, 3, 4, m.variableTypes(nullptr, false));
+        m.buildLP(&line);
+        ASSERT_EQ(line.multipliers.size(), 2u);
+        mpl::Variable* p1 = line.multipliers[0];
+        mpl::Variable* p2 = line.multipliers[1];
+        EXPECT_EQ(solve.value(p1, line.constraint(in2d::Shear), 0), 1.0);
+        EXPECT_EQ(solve.value(p2, line.constraint(in2d::Shear), 0), -1.0);
+        const double tan30 = std::tan(M_PI / 6);
+        for (int i = 0; i < 2; ++i) {
+            const double tanPhi = phi == 0 ? 0.0 : tan30 / (i == 0 ? 1.0 : 1.25);
+            EXPECT_NEAR(solve.value(p1, line.constraint(in2d::Normal), i), tanPhi, 1e-12);
+            EXPECT_NEAR(solve.value(p2, line.constraint(in2d::Normal), i), tanPhi, 1e-12);
+            EXPECT_DOUBLE_EQ(solve.value(p1, solve.work(i), i), 10.0 / (i == 0 ? 1.0 : 2.0) * 5.0);
+            EXPECT_DOUBLE_EQ(solve.value(p2, solve.work(i), i), 10.0 / (i == 0 ? 1.0 : 2.0) * 5.0);
+        }
+    }
+}
+
+TEST_F(TermsTest, UndrainedStrengthGrowsWithDepthBelowTheDatum) {
+    Solve solve(0);
+    solve.addLoadCase(false);
+    in2d::ScopedSolveContext use(solve);
+    auto* entry = soil("Clay", 20.0, 0.0);
+    mc(entry).setCohesionGradient(3.0);
+    mc(entry).setDatumDepthForCohesion(10.0);
+    mc(entry).setupProblemFactors();
+    Line line(solve.lp(), 0, 2, 0, 6, 1); // midpoint at y = 4: 6 below the datum
+    mc(entry).buildLP(&line);
+    EXPECT_DOUBLE_EQ(solve.value(line.multipliers[0], solve.work(0), 0), (20.0 + 6 * 3.0) * 4.0);
+}
+
+TEST_F(TermsTest, RotationModeTrueAddsFourArcsWithTheirFlowRule) {
+    Solve solve(1);
+    solve.rotation = 2;
+    in2d::ScopedSolveContext use(solve);
+    struct Case {
+        double phi, negative, positive, theta1, theta2;
+    } cases[] = {{0.0, M_PI, M_PI, 0.0, M_PI},
+                 {0.0, 0.5, 0.3, -0.5, 0.3},
+                 {25.0, M_PI, 0.4, 0.4 - M_PI, 0.4},
+                 {25.0, 1.0, M_PI, -1.0, M_PI - 1.0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.phi << " " << c.negative << " " << c.positive);
+        MaterialMohrCoulomb& m = prepared(8.0, c.phi, solve);
+        EXPECT_EQ(m.variableTypes(nullptr, false), 35);
+        Line line(solve.lp(), 0, 0, 2, 0, 35);
+        line.limits = {c.negative, c.positive};
+        const std::size_t before = solve.lp().variables().size();
+        m.buildLP(&line);
+        const auto& all = solve.lp().variables();
+        ASSERT_EQ(all.size() - before, 4u);
+        const double a = std::tan(c.phi * M_PI / 180);
+        const double thetas[4] = {c.theta1, c.theta1, c.theta2, c.theta2};
+        for (int k = 0; k < 4; ++k) {
+            mpl::Variable* v = all[before + k];
+            const double sigma = k % 2 == 0 ? 1.0 : -1.0;
+            EXPECT_NEAR(solve.value(v, line.constraint(in2d::Shear), 0),
+                        sigma * MaterialMohrCoulomb::arcShearFactor(a, thetas[k]), 1e-12);
+            EXPECT_NEAR(solve.value(v, line.constraint(in2d::Rotation), 0),
+                        sigma * MaterialMohrCoulomb::arcRotationFactor(a, thetas[k]) / 2.0, 1e-12);
+            EXPECT_NEAR(solve.value(v, line.constraint(in2d::Normal), 0), a, 1e-12);
+            EXPECT_DOUBLE_EQ(solve.value(v, solve.work(0), 0), 16.0);
+        }
+        if (c.phi == 0 && c.positive == M_PI) {
+            EXPECT_NEAR(solve.value(all[before + 2], line.constraint(in2d::Rotation), 0), 4 / (M_PI * 2),
+                        1e-12);
+            EXPECT_NEAR(solve.value(all[before + 2], line.constraint(in2d::Shear), 0), 0.0, 1e-12);
+        }
+    }
+    MaterialMohrCoulomb& m = prepared(8.0, 0.0, solve);
+    Line line(solve.lp(), 0, 0, 2, 0, 35);
+    EXPECT_THROW(m.addArcMultiplier(&line, 3.2, 1.0), kfx::Exception);
+    EXPECT_EQ(m.addArcMultiplier(nullptr, 1.0, 1.0), nullptr);
+}
+
+TEST_F(TermsTest, FastRotationsBendOnlyLinesShorterThanTheLimit) {
+    Solve solve(1);
+    solve.rotation = 3;
+    in2d::ScopedSolveContext use(solve);
+    MaterialMohrCoulomb& m = prepared(8.0, 0.0, solve);
+    for (double length : {10.0, 50000.0}) {
+        Line line(solve.lp(), 0, 0, length, 0, 35);
+        const std::size_t before = solve.lp().variables().size();
+        m.buildLP(&line);
+        ASSERT_EQ(solve.lp().variables().size() - before, 4u);
+        const double expected =
+            length < 45807.53109686255 ? 4 * std::pow(std::sin(M_PI / 360), 2) / (M_PI / 180) : 0;
+        EXPECT_NEAR(
+            std::fabs(solve.value(solve.lp().variables()[before + 2], line.constraint(in2d::Rotation), 0)) *
+                length,
+            expected, 1e-12)
+            << length;
+    }
+}
+
+TEST_F(TermsTest, InAStrengthFactorSolveEveryCohesiveWorkTermFollowsTheFactor) {
+    // Straight, curved and boundary-rotation terms alike: at factor 1 their built values, at
+    // strength factor b the cohesion scaled by b (and the boundary term by b over the friction's b).
+    Solve solve(1);
+    solve.rotation = 2;
+    in2d::ScopedSolveContext use(solve);
+    MaterialMohrCoulomb& m = prepared(10.0, 30.0, solve);
+    Line solid(solve.lp(), 0, 0, 4, 0, 35);
+    Line boundary(solve.lp(), 0, 0, 4, 0, 35, 2);
+    m.buildLP(&solid);
+    const std::size_t firstBoundary = solve.lp().variables().size();
+    m.buildLP(&boundary);
+    const auto& all = solve.lp().variables();
+    mpl::Variable* arc = all[0];
+    mpl::Variable* straight = boundary.multipliers[0];
+    mpl::Variable* opening = all.back();
+    const double tan30 = std::tan(M_PI / 6);
+    EXPECT_DOUBLE_EQ(solve.value(arc, solve.work(0), 0), 40.0);
+    EXPECT_DOUBLE_EQ(solve.value(straight, solve.work(0), 0), 40.0);
+    EXPECT_NEAR(solve.value(opening, solve.work(0), 0), 10.0 / tan30 * 8.0, 1e-9);
+    EXPECT_EQ(solve.value(opening, boundary.constraint(in2d::Normal), 0), 2.0);
+    EXPECT_GT(all.size(), firstBoundary);
+
+    m.setFosScalingPhi(0.0); // friction not factored: the boundary term scales with b alone
+    solve.factor = 0.5;
+    solve.iterations = 1;
+    m.setupProblemFactors();
+    EXPECT_DOUBLE_EQ(solve.value(arc, solve.work(0), 0), 20.0);
+    EXPECT_DOUBLE_EQ(solve.value(straight, solve.work(0), 0), 20.0);
+    EXPECT_NEAR(solve.value(opening, solve.work(0), 0), 5.0 / tan30 * 8.0, 1e-9);
+    EXPECT_NEAR(solve.value(arc, solid.constraint(in2d::Normal), 0), tan30, 1e-12);
+}
+
+TEST_F(TermsTest, ABoundaryWithoutFrictionInOneProblemHasNoRotationThere) {
+    Solve solve(2);
+    solve.cases[1].longTerm = false;
+    in2d::ScopedSolveContext use(solve);
+    auto* entry = soil("Clay", 10.0, 20.0);
+    mc(entry).setUndrainedPhi(0.0);
+    mc(entry).setupProblemFactors();
+    Line boundary(solve.lp(), 0, 0, 4, 0, 35, 2);
+    mc(entry).buildLP(&boundary);
+    mpl::Variable* b1 = solve.lp().variables()[solve.lp().variables().size() - 2];
+    mpl::Variable* b2 = solve.lp().variables().back();
+    for (mpl::Variable* b : {b1, b2}) {
+        EXPECT_TRUE(b->isActive(solve.problem(0)));
+        EXPECT_FALSE(b->isActive(solve.problem(1)));
+    }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(TermsTest, ChangedStraightTermsDilateByTheFrictionAngle) {
+    // A straight line whose normal coefficient were 1 would open at 45° while paying only c·L.
+    Solve solve(1);
+    in2d::ScopedSolveContext use(solve);
+    MaterialMohrCoulomb& m = prepared(10.0, 20.0, solve);
+    Line line(solve.lp(), 0, 0, 2, 0, 3);
+    m.changeLP(&line);
+    ASSERT_EQ(line.multipliers.size(), 2u);
+    EXPECT_NEAR(solve.value(line.multipliers[0], line.constraint(in2d::Normal), 0), std::tan(20 * M_PI / 180),
+                1e-12);
+    EXPECT_EQ(solve.value(line.multipliers[1], line.constraint(in2d::Shear), 0), -1.0);
+    EXPECT_DOUBLE_EQ(solve.value(line.multipliers[1], solve.work(0), 0), 20.0);
+}
+
+} // namespace
