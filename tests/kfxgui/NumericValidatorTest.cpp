@@ -40,6 +40,9 @@ TEST(DoubleValidator, DecimalsFitTheTopBoundInEighteenCharacters) {
     DoubleValidator rounded(0.123456, 9.87654, 3, nullptr);
     EXPECT_DOUBLE_EQ(rounded.bottom(), 0.123);
     EXPECT_DOUBLE_EQ(rounded.top(), 9.877);
+    rounded.setRange(0, 1.23456, 2); // the toolkit's form rounds the bounds too
+    EXPECT_DOUBLE_EQ(rounded.top(), 1.23);
+    EXPECT_EQ(rounded.decimals(), 2);
     // Unbounded limits keep their value instead of overflowing the rounding.
     DoubleValidator unbounded(-1e30, 1e30, nullptr);
     EXPECT_EQ(unbounded.bottom(), -1e30);

@@ -52,8 +52,8 @@ void DoubleValidator::setRange(double bottom, double top, double decimals) {
     const auto n = static_cast<double>(QVariant(top).toString().size());
     if (decimals < 0 || n + decimals > 18)
         decimals = 18 - n;
+    // The toolkit's setRange sets the decimals too (its setDecimals would come back here).
     const int d = static_cast<int>(decimals);
-    setDecimals(d);
     QDoubleValidator::setRange(roundTo(bottom, d), roundTo(top, d), d);
 }
 

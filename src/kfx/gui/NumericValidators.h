@@ -19,7 +19,10 @@ public:
     /// Limits the decimals so that the top bound's text and the decimals take at most 18
     /// characters (negative decimals: as many as fit) and rounds both bounds to them.
     virtual void setRange(double bottom, double top, double decimals);
-    using QDoubleValidator::setRange;
+    /// The toolkit's form goes through the one above.
+    void setRange(double bottom, double top, int decimals) override {
+        setRange(bottom, top, static_cast<double>(decimals));
+    }
     void fixup(QString& text) const override;
 
 public slots:
