@@ -216,8 +216,8 @@ void Selection::boundingBox(BoundingBox& box) const {
             BoundingBox own = shape->boundingBox();
             if (dynamic_cast<const Point*>(shape)) {
                 if (!marginKnown) {
-                    const Settings* settings = Settings::instance();
-                    const double pointSize = settings ? const_cast<Settings*>(settings)->pointSize() : 2.0;
+                    Settings* settings = Settings::instance();
+                    const double pointSize = settings ? settings->pointSize() : 2.0;
                     double diagonal = 0.0;
                     if (Application::exists() && Application::instance()->project()) {
                         const BoundingBox& model = Application::instance()->project()->boundingBox();

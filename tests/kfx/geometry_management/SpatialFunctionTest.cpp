@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -114,6 +115,36 @@ TEST(SpatialFunctionIntegral, MatchesQuadratureAndReversesTheMoment) {
     }
 }
 
+TEST(SpatialFunctionIntegral, ConcurrentCallsAgreeWithSerialOnes) {
+    // The violation search integrates pore pressures on several threads at once without a lock.
+    const kfx::SpatialFunctionBilinearGrid grid = roughGrid();
+    const UnsaturatedRegime regime;
+    std::vector<Segment> segments;
+    for (int n = 0; n < 400; ++n)
+        segments.push_back({-1 + 0.015 * n, 2 + 0.005 * n, 5 - 0.013 * n, 4.25 - 0.0055 * n});
+    const auto integrateAll = [&](std::vector<double>& out) {
+        out.clear();
+        for (const Segment& s : segments)
+            for (const SpatialFunction* f :
+                 std::initializer_list<const SpatialFunction*>{&grid, &regime.field}) {
+                double r = 0, m = 0;
+                f->integrateAlongLine(r, m, s.x1, s.y1, 0, s.x2, s.y2, 0);
+                out.push_back(r);
+                out.push_back(m);
+            }
+    };
+    std::vector<double> serial;
+    integrateAll(serial);
+    std::vector<std::vector<double>> results(4);
+    std::vector<std::thread> threads;
+    for (auto& result : results)
+        threads.emplace_back([&integrateAll, &result] { integrateAll(result); });
+    for (std::thread& t : threads)
+        t.join();
+    for (const auto& result : results)
+        EXPECT_EQ(result, serial);
+}
+
 TEST(SpatialFunctionIntegral, HandWorkedValues) {
     // f = y on (0, 0) → (0, 2): resultant ∫ s ds = 2, moment ∫ (s − 1) s ds = 2/3.
     const kfx::SpatialFunctionQuadratic y(0, 0, 0, 0, 1, 0);
@@ -193,6 +224,16 @@ TEST(SpatialFunctionValue, UnsaturatedRegimeMeetsTheHydrostaticLine) {
         // Far above, the saturation decays to Sr.
         EXPECT_NEAR(regime.upper.value(0, yc + 100, 0), -gw * (regime.hc + 100) * regime.Sr, 1e-6);
     }
+}
+
+TEST(SpatialFunctionValue, UnsaturatedHandValues) {
+    // hw 10, hc 2, Sr 0.2, aFactor 0.1, gammaW 9.81: k = −0.981 and yc = 12, so
+    // p(14) = −9.81·4·(0.2 + 0.8·e^(−1.962)) and p(20) = −9.81·10·(0.2 + 0.8·e^(−7.848)).
+    const kfx::SpatialFunctionUnsaturated f(10, 2, 0.2, 0.1, gammaW(1.0));
+    EXPECT_NEAR(f.value(0, 14, 0), -12.261, 5e-4);
+    EXPECT_NEAR(f.value(0, 20, 0), -19.6506, 5e-5);
+    EXPECT_DOUBLE_EQ(f.k(), -0.981);
+    EXPECT_EQ(f.yc(), 12.0);
 }
 
 TEST(SpatialFunctionValue, BiVerticalSwitchesAtItsLevel) {
