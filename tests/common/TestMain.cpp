@@ -10,11 +10,18 @@
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 
 namespace vireo::test {
 QString dataPath(const QString& relative) {
     const char* root = std::getenv("VIREO_TEST_DATA");
     return QDir(root ? QString::fromUtf8(root) : QStringLiteral("tests/data")).filePath(relative);
+}
+
+/// The toolkit application of a test executable. Executables of the widgets tier define their
+/// own, which makes a QApplication.
+__attribute__((weak)) QCoreApplication* makeApplication(int& argc, char** argv) {
+    return new QCoreApplication(argc, argv);
 }
 } // namespace vireo::test
 
@@ -32,7 +39,7 @@ int main(int argc, char** argv) {
     QSettings::setDefaultFormat(QSettings::IniFormat);
     QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settingsDir.path());
 
-    QCoreApplication app(argc, argv);
+    const std::unique_ptr<QCoreApplication> app(vireo::test::makeApplication(argc, argv));
     // The toolkit application sets the C library's locale from the environment: numbers are
     // printed and parsed in "C" all the same.
     std::setlocale(LC_NUMERIC, "C");

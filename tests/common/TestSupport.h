@@ -4,7 +4,13 @@
 #include <QString>
 #include <clocale>
 
+class QCoreApplication;
+
 namespace vireo::test {
+
+/// Makes the toolkit application object of a test executable (a QCoreApplication unless the
+/// executable defines its own, as the widgets tier does with a QApplication).
+QCoreApplication* makeApplication(int& argc, char** argv);
 
 /// Path of a file under tests/data.
 QString dataPath(const QString& relative);

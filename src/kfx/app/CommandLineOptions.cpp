@@ -12,6 +12,8 @@
 #include <QProcess>
 #include <QSaveFile>
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 
 namespace kfx {
 
@@ -230,15 +232,40 @@ void CommandLineOptions::bareArgument(const QString& argument) {
     missingInput_ = true;
 }
 
-void CommandLineOptions::option(const QString& text) {
-    QString name = text.toLower();
+void matchCommandLineOption(const QString& argument, const QString& longName, const QString& shortName,
+                            CommandLineHandler handler, void* context, const bool* quit, bool* handled) {
+    QString name = argument.toLower();
     QString value;
-    if (const qsizetype colon = text.indexOf(':'); colon >= 0) {
-        name = text.left(colon).toLower();
-        value = text.mid(colon + 1);
+    if (const qsizetype colon = argument.indexOf(':'); colon >= 0) {
+        name = argument.left(colon).toLower();
+        value = argument.mid(colon + 1);
     }
+    if (handled)
+        *handled = false;
+    if (name != longName.toLower() && name != shortName.toLower())
+        return;
+    if (handler)
+        handler(context, value);
+    if (handled)
+        *handled = true;
+    if (quit && *quit) {
+        std::fflush(nullptr);
+        std::exit(0);
+    }
+}
+
+void CommandLineOptions::option(const QString& text) {
+    // Options that end the run finish the parse with their own exit code (a failed compression
+    // ends with 1), so the matcher never quits here.
+    const bool quit = false;
     for (const OptionRow& row : optionTable) {
-        if (name != QLatin1String(row.longName) && name != QLatin1String(row.shortName))
+        QString value;
+        bool handled = false;
+        matchCommandLineOption(
+            text, QLatin1String(row.longName), QLatin1String(row.shortName),
+            [](void* context, const QString& v) { *static_cast<QString*>(context) = v; }, &value, &quit,
+            &handled);
+        if (!handled)
             continue;
         switch (row.handler) {
         case Handler::Version:

@@ -8,6 +8,17 @@ namespace kfx {
 
 class Application;
 
+/// The handler of one command-line option: it receives the caller's context and the option's
+/// value (the text after the first ":", case kept; empty without one).
+using CommandLineHandler = void (*)(void* context, const QString& value);
+
+/// Tests one argument (its leading dash removed; "name" or "name:value") against an option. The
+/// name matches the long or the short name in any case. On a match the handler runs with the
+/// context and the value and *handled (when given) becomes true; then, when *quit is true, the
+/// program ends at once with exit status 0. Without a match *handled is false and nothing runs.
+void matchCommandLineOption(const QString& argument, const QString& longName, const QString& shortName,
+                            CommandLineHandler handler, void* context, const bool* quit, bool* handled);
+
 /// Process exit codes of the command line and the test modes.
 enum class ExitCode : int {
     Success = 0,

@@ -5,8 +5,8 @@
 #include "kfx/app/XmlIOConverter.h"
 #include "kfx/object/List.h"
 #include "kfx/object/Node.h"
-#include "kfx/object/Prototype.h"
 #include "kfx/object/ObjectView.h"
+#include "kfx/object/Prototype.h"
 #include "kfx/object/XmlAttrib.h"
 #include "kfx/object/XmlIO.h"
 #include "kfx/part/Ownership.h"
@@ -245,7 +245,9 @@ void Project::objectLinkActivated(const QString& link) {
     if (!zone)
         return;
     Selection::instance().clear();
+    Selection::setChangePending(true);
     zone->select();
+    Selection::instance().hasChanged();
 }
 
 Node* Project::createNode() { return new Node(); }

@@ -511,6 +511,18 @@ bool Project::saveDocument(const QString& fileName, bool compress) {
             SearchAttributeList::instance().clear();
         }
     } scope;
+    // The file is written with nothing selected; the selection comes back afterwards as one change.
+    struct SelectionScope {
+        SelectionScope() {
+            Selection::instance().saveSelection();
+            Selection::instance().clear();
+        }
+        ~SelectionScope() {
+            Selection::setChangePending(true);
+            Selection::instance().loadSelection();
+            Selection::instance().hasChanged();
+        }
+    } selectionScope;
     const QDomDocument document = buildDocument();
     const bool ok = writeDocument(document, fileName, compress);
     if (ok)

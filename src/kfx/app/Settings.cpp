@@ -43,6 +43,7 @@ bool toBool(const QVariant& value) {
     return value.toBool();
 }
 int toInt(const QVariant& value) { return value.toInt(); }
+double toDouble(const QVariant& value) { return value.toDouble(); }
 QString toText(const QVariant& value) { return value.toString(); }
 
 QVariant read(const char* name, const QVariant& fallback) {
@@ -88,6 +89,7 @@ KFX_DEFINE_READ_ONLY_SETTING(bool, enableAutoSave, EnableAutoSave, toBool, true)
 KFX_DEFINE_READ_ONLY_SETTING(int, minutesToAutoSave, MinutesToAutoSave, toInt, 5)
 KFX_DEFINE_SETTING(bool, firstTimeToGenerateReport, FirstTimeToGenerateReport, toBool, true)
 KFX_DEFINE_READ_ONLY_SETTING(bool, enable3dView, Enable3dView, toBool, false)
+KFX_DEFINE_READ_ONLY_SETTING(double, pointSize, PointSize, toDouble, 2.0)
 
 BaseSettings* BaseSettings::instance() {
     Registry& table = registry();

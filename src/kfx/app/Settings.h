@@ -102,6 +102,8 @@ public:
     KFX_READ_ONLY_SETTING(int, minutesToAutoSave, MinutesToAutoSave)
     KFX_SETTING(bool, firstTimeToGenerateReport, FirstTimeToGenerateReport)
     KFX_READ_ONLY_SETTING(bool, enable3dView, Enable3dView)
+    /// The size of a point's marker as a fraction of the model's diagonal (2.0 until set).
+    KFX_READ_ONLY_SETTING(double, pointSize, PointSize)
 
 public:
     // Direct keys: read from and written to the store on every call.

@@ -443,7 +443,7 @@ int Object::select() {
         return 2;
     if (owner != this)
         return owner->select();
-    if (!Selection::instance().add(this))
+    if (!Selection::instance().select(this))
         return 4;
     selectView();
     return 0;
@@ -452,7 +452,7 @@ int Object::select() {
 bool Object::deselect() {
     if (!selectionOwner())
         return false;
-    if (Selection::instance().remove(this)) {
+    if (Selection::instance().deselect(this)) {
         deselectView();
         return true;
     }

@@ -47,6 +47,8 @@ public:
     /// Appends the object to the viewer's list of picked objects (the list its delete command
     /// works on) unless the list holds it already.
     virtual void addPickedObject(Object& object) { (void)object; }
+    /// Clears every selection mark of the viewer (the selection is being cleared).
+    virtual void deselectAll() {}
 };
 
 /// The seam through which model objects get views: the view layer registers one factory per

@@ -1,13 +1,37 @@
 #include "kfx/selection/Selection.h"
 
+#include "geometry/BoundingBox.h"
+#include "kfx/app/Application.h"
+#include "kfx/app/Project.h"
+#include "kfx/app/Settings.h"
+#include "kfx/core/Diagnostic.h"
 #include "kfx/object/Object.h"
+#include "kfx/object/ObjectView.h"
+#include "kfx/shapes/Point.h"
+#include "kfx/shapes/Shape.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace kfx {
 
 namespace {
 Selection* theSelection = nullptr;
+bool pending = false;
+
+template <class T> int eraseAll(std::vector<T*>& list, const T* item) {
+    const auto end = std::remove(list.begin(), list.end(), item);
+    const auto n = static_cast<int>(list.end() - end);
+    list.erase(end, list.end());
+    return n;
+}
+} // namespace
+
+Selection::Selection() = default;
+
+Selection::~Selection() {
+    if (theSelection == this)
+        theSelection = nullptr;
 }
 
 Selection& Selection::instance() {
@@ -18,57 +42,281 @@ Selection& Selection::instance() {
 
 bool Selection::exists() { return theSelection != nullptr; }
 
+bool Selection::changePending() { return pending; }
+void Selection::setChangePending(bool p) { pending = p; }
+
+void Selection::announce() {
+    if (!pending)
+        emit changed();
+}
+
+// ---- selecting ----
+
 Object* Selection::ancestor(Object* object) const {
     for (int step = 0; object && step < level_; ++step)
         object = dynamic_cast<Object*>(object->parent());
     return object;
 }
 
-bool Selection::accepts(const Object& object) const {
-    if (filter_.empty())
+bool Selection::admits(Object& object) const {
+    if (allTypes_)
         return true;
-    return std::any_of(filter_.begin(), filter_.end(), [&](const Entry& entry) {
-        return object.isKindOf(entry.id) && (!entry.test || entry.test(object));
-    });
+    for (const TypeFilter& filter : typeFilter_) {
+        const bool anyClass = filter.identity == Id::any();
+        if (!filter.enabled || (!anyClass && !object.isKindOf(filter.identity)))
+            continue;
+        if (filter.predicate && !(object.*filter.predicate)())
+            continue;
+        return true;
+    }
+    return false;
 }
 
-bool Selection::add(Object* object) {
-    Object* target = ancestor(object);
-    if (!target || !accepts(*target))
+Selection::TableEntry* Selection::entryOf(const Object& object) {
+    for (TableEntry& entry : table_)
+        if (object.isKindOf(entry.identity))
+            return &entry;
+    return nullptr;
+}
+
+bool Selection::select(Object* picked) {
+    Object* object = ancestor(picked);
+    if (!object || !admits(*object))
         return false;
-    if (alternative_) {
-        if (pickHandler_)
-            pickHandler_(*target);
-        return false;
+    return addPrivate(object, picked);
+}
+
+bool Selection::addPrivate(Object* object, Object* picked) {
+    selected_.push_back(object);
+    picked_.push_back(picked);
+    if (TableEntry* entry = entryOf(*object)) {
+        entry->objects.push_back(object);
+        entry->count = static_cast<int>(entry->objects.size());
+    } else {
+        table_.push_back({object->classId(), 1, {object}});
     }
-    if (!contains(target))
-        selected_.push_back(target);
+    announce();
     return true;
 }
 
-bool Selection::remove(Object* object) {
-    Object* target = ancestor(object);
-    if (!target)
+bool Selection::deselect(Object* picked) {
+    Object* object = ancestor(picked);
+    if (!object)
         return false;
-    const auto end = std::remove(selected_.begin(), selected_.end(), target);
-    const bool removed = end != selected_.end();
-    selected_.erase(end, selected_.end());
-    return removed;
+    return removePrivate(object, picked);
+}
+
+bool Selection::removePrivate(Object* object, Object* picked) {
+    // selected and picked stay paired: every addition whose selected object is this one, or whose
+    // picked object is the picked one, leaves both lists.
+    bool removed = false;
+    for (std::size_t n = selected_.size(); n-- > 0;)
+        if (selected_[n] == object || picked_[n] == picked) {
+            selected_.erase(selected_.begin() + static_cast<std::ptrdiff_t>(n));
+            picked_.erase(picked_.begin() + static_cast<std::ptrdiff_t>(n));
+            removed = true;
+        }
+    if (!removed)
+        return false;
+    TableEntry* entry = entryOf(*object);
+    if (!entry) {
+        diagnostic("object type was not found in the selection table", "kfx::Selection::removePrivate",
+                   __LINE__, __FILE__);
+        return true;
+    }
+    eraseAll(entry->objects, object);
+    entry->count = static_cast<int>(entry->objects.size());
+    if (entry->count == 0)
+        table_.erase(table_.begin() + (entry - table_.data()));
+    announce();
+    return true;
+}
+
+bool Selection::reselect(Object* picked) {
+    Object* object = ancestor(picked);
+    if (!object)
+        return false;
+    // The entries of the object's class leave with every object recorded under them.
+    for (TableEntry* entry = entryOf(*object); entry; entry = entryOf(*object)) {
+        const std::vector<Object*> members = entry->objects;
+        table_.erase(table_.begin() + (entry - table_.data()));
+        for (Object* member : members)
+            for (std::size_t n = selected_.size(); n-- > 0;)
+                if (selected_[n] == member) {
+                    selected_.erase(selected_.begin() + static_cast<std::ptrdiff_t>(n));
+                    picked_.erase(picked_.begin() + static_cast<std::ptrdiff_t>(n));
+                }
+    }
+    for (std::size_t n = selected_.size(); n-- > 0;)
+        if (selected_[n] == object || picked_[n] == picked) {
+            selected_.erase(selected_.begin() + static_cast<std::ptrdiff_t>(n));
+            picked_.erase(picked_.begin() + static_cast<std::ptrdiff_t>(n));
+        }
+    return select(picked);
 }
 
 void Selection::forget(const Object* object) {
-    selected_.erase(std::remove(selected_.begin(), selected_.end(), object), selected_.end());
+    bool removed = false;
+    for (std::size_t n = selected_.size(); n-- > 0;)
+        if (selected_[n] == object || picked_[n] == object) {
+            selected_.erase(selected_.begin() + static_cast<std::ptrdiff_t>(n));
+            picked_.erase(picked_.begin() + static_cast<std::ptrdiff_t>(n));
+            removed = true;
+        }
+    for (std::size_t n = table_.size(); n-- > 0;) {
+        TableEntry& entry = table_[n];
+        if (eraseAll(entry.objects, object) > 0) {
+            entry.count = static_cast<int>(entry.objects.size());
+            if (entry.count == 0)
+                table_.erase(table_.begin() + static_cast<std::ptrdiff_t>(n));
+        }
+    }
+    eraseAll(saved_, object);
+    if (removed)
+        announce();
+}
+
+// ---- queries ----
+
+int Selection::size() const {
+    int total = 0;
+    for (const TableEntry& entry : table_)
+        total += entry.count;
+    return total;
 }
 
 bool Selection::contains(const Object* object) const {
     return std::find(selected_.begin(), selected_.end(), object) != selected_.end();
 }
 
-void Selection::addFilter(const Id& id, Test test) { filter_.push_back({id, std::move(test)}); }
+const std::vector<Object*>* Selection::selectedOfType(const Id& identity) const {
+    if (identity == Id::any())
+        return &selected_;
+    for (const TableEntry& entry : table_)
+        if (entry.identity == identity && entry.identity.name() == identity.name())
+            return &entry.objects;
+    return nullptr;
+}
 
-void Selection::setAlternativeMode(bool on, PickHandler handler) {
-    alternative_ = on;
-    pickHandler_ = std::move(handler);
+bool Selection::isProjectSelected() const {
+    if (size() != 1 || selected_.empty() || !Application::exists())
+        return false;
+    const Project* project = Application::instance()->project();
+    return project && selected_.front() == static_cast<const Object*>(project);
+}
+
+void Selection::boundingBox(BoundingBox& box) const {
+    box = BoundingBox();
+    double margin = 0.0;
+    bool marginKnown = false;
+    for (const Object* object : selected_)
+        for (Shape* shape : object->shapes()) {
+            if (!shape)
+                continue;
+            BoundingBox own = shape->boundingBox();
+            if (dynamic_cast<const Point*>(shape)) {
+                if (!marginKnown) {
+                    Settings* settings = Settings::instance();
+                    const double pointSize = settings ? settings->pointSize() : 2.0;
+                    double diagonal = 0.0;
+                    if (Application::exists() && Application::instance()->project()) {
+                        const BoundingBox& model = Application::instance()->project()->boundingBox();
+                        diagonal = std::sqrt(model.width() * model.width() + model.height() * model.height());
+                    }
+                    margin = pointSize * diagonal;
+                    marginKnown = true;
+                }
+                // Widened in single precision, as the viewer's camera box is.
+                const float m = static_cast<float>(margin);
+                own = BoundingBox(static_cast<float>(own.minX()) - m, static_cast<float>(own.minY()) - m,
+                                  static_cast<float>(own.minZ()) - m, static_cast<float>(own.maxX()) + m,
+                                  static_cast<float>(own.maxY()) + m, static_cast<float>(own.maxZ()) + m);
+            }
+            box.setMinX(std::min(box.minX(), own.minX()));
+            box.setMinY(std::min(box.minY(), own.minY()));
+            box.setMinZ(std::min(box.minZ(), own.minZ()));
+            box.setMaxX(std::max(box.maxX(), own.maxX()));
+            box.setMaxY(std::max(box.maxY(), own.maxY()));
+            box.setMaxZ(std::max(box.maxZ(), own.maxZ()));
+        }
+}
+
+// ---- level and filter ----
+
+void Selection::setLevel(int level) {
+    clear();
+    level_ = level;
+}
+
+void Selection::removeType(const TypeFilter& filter) {
+    const auto at = std::find(typeFilter_.begin(), typeFilter_.end(), filter);
+    if (at != typeFilter_.end())
+        typeFilter_.erase(at);
+}
+
+void Selection::setTypeEnabled(int index, bool enabled) {
+    if (index >= 0 && static_cast<std::size_t>(index) < typeFilter_.size())
+        typeFilter_[static_cast<std::size_t>(index)].enabled = enabled;
+}
+
+void Selection::clearTypes() {
+    allTypes_ = true;
+    typeFilter_.clear();
+}
+
+void Selection::suspendTypes() {
+    savedTypeFilter_ = typeFilter_;
+    typeFilter_.clear();
+    allTypes_ = false;
+}
+
+const std::vector<Selection::TypeFilter>& Selection::restoreTypes() {
+    allTypes_ = true;
+    typeFilter_ = savedTypeFilter_;
+    return typeFilter_;
+}
+
+void Selection::reset() {
+    selected_.clear();
+    picked_.clear();
+    table_.clear();
+    saved_.clear();
+    typeFilter_.clear();
+    savedTypeFilter_.clear();
+    allTypes_ = true;
+    level_ = 0;
+    track_ = true;
+    pending = false;
+}
+
+// ---- slots ----
+
+void Selection::hasChanged() {
+    emit changed();
+    pending = false;
+}
+
+void Selection::update() { announce(); }
+
+void Selection::clear() {
+    if (ViewerSelection* viewer = ViewFactory::viewerSelection())
+        viewer->deselectAll();
+    const std::vector<Object*> picked = picked_;
+    for (Object* object : picked)
+        if (std::find(picked_.begin(), picked_.end(), object) != picked_.end())
+            object->deselect();
+    table_.clear();
+    emit changed();
+    pending = false;
+}
+
+void Selection::saveSelection() { saved_ = selected_; }
+
+void Selection::loadSelection() {
+    const std::vector<Object*> saved = saved_;
+    for (Object* object : saved)
+        if (std::find(saved_.begin(), saved_.end(), object) != saved_.end())
+            object->select();
 }
 
 } // namespace kfx

@@ -2,59 +2,147 @@
 
 #include "kfx/object/Id.h"
 
-#include <functional>
+#include <QObject>
+
 #include <vector>
 
 namespace kfx {
 
+class BoundingBox;
 class Object;
 
-/// The selected model objects. Objects are selected at a level: adding an object selects its
-/// ancestor that many parent steps up, if the class filter accepts it.
-class Selection {
-public:
-    using Test = std::function<bool(const Object&)>;
-    using PickHandler = std::function<void(Object&)>;
+/// The one record, for the whole process, of the model objects the user has selected, oldest
+/// first, counted per class identity. Objects select and deselect themselves through their own
+/// select and deselect operations, which call this class. The selection level selects the
+/// ancestor that many parent steps above the picked object; the type filter decides which
+/// classes may be selected at all. Every change is announced through changed(), except while
+/// changePending is set. GUI thread only.
+class Selection : public QObject {
+    Q_OBJECT
 
-    virtual ~Selection() = default;
-    /// The single selection, created on first use.
+public:
+    /// One class identity that has selected objects.
+    struct TableEntry {
+        Id identity;
+        /// Equals the number of entries of objects.
+        int count = 0;
+        std::vector<Object*> objects;
+    };
+
+    /// One admitted class. With a predicate, an object of the class is admitted only when the
+    /// predicate answers true for it.
+    struct TypeFilter {
+        using Predicate = bool (Object::*)() const;
+        bool enabled = true;
+        Id identity = Id::any();
+        Predicate predicate = nullptr;
+
+        bool operator==(const TypeFilter& other) const {
+            return enabled == other.enabled && identity == other.identity && predicate == other.predicate;
+        }
+    };
+
+    ~Selection() override;
+    /// The selection, created on first use.
     static Selection& instance();
     /// Whether the selection was created yet.
     static bool exists();
 
-    /// Adds the ancestor at the current level when the filter accepts it; false when nothing was
-    /// added. In the alternative mode, objects the filter accepts go to the pick handler and the
-    /// answer is false.
-    bool add(Object* object);
-    /// Removes the ancestor at the current level; true when it was selected and is removed.
-    bool remove(Object* object);
-    /// Drops every entry of an object that is being destroyed.
+    /// Adds the ancestor `level` steps above the picked object when the filter admits it; false
+    /// when the parent chain is too short or the filter refuses. Nothing checks whether the
+    /// object is selected already.
+    bool select(Object* picked);
+    /// Removes the ancestor `level` steps above the picked object. False when the parent chain is
+    /// too short or that object is not selected.
+    bool deselect(Object* picked);
+    /// Drops the table entries of the picked object's ancestor at the current level, with their
+    /// objects, and selects the picked object again.
+    bool reselect(Object* picked);
+    /// Drops every trace of an object that is being destroyed, the saved selection included.
     void forget(const Object* object);
-    bool contains(const Object* object) const;
+
+    std::vector<Object*>::const_iterator begin() const { return selected_.begin(); }
+    std::vector<Object*>::const_iterator end() const { return selected_.end(); }
     const std::vector<Object*>& objects() const { return selected_; }
-    void clear() { selected_.clear(); }
+    const std::vector<Object*>& pickedObjects() const { return picked_; }
+    const std::vector<TableEntry>& selectionTable() const { return table_; }
+    const std::vector<Object*>& savedSelection() const { return saved_; }
+    /// The sum of the counts of the table entries.
+    int size() const;
+    bool isEmpty() const { return selected_.empty(); }
+    bool contains(const Object* object) const;
+    /// Id::any: the whole selection. Otherwise the objects of the first table entry of the same
+    /// class and identity name; null when there is none.
+    const std::vector<Object*>* selectedOfType(const Id& identity) const;
+    /// Exactly one object is selected and it is the current project.
+    bool isProjectSelected() const;
+    /// The box of the shapes of the selected objects; points widened by pointSize × the diagonal of
+    /// the project's box. Empty (minima 1e30, maxima −1e30) for an empty selection.
+    void boundingBox(BoundingBox& box) const;
 
     int level() const { return level_; }
-    void setLevel(int level) { level_ = level; }
-    /// Accepts objects whose class is of the identity (Object::isKindOf) and passes the optional
-    /// test. An empty filter accepts everything.
-    void addFilter(const Id& id, Test test = nullptr);
-    void clearFilter() { filter_.clear(); }
-    void setAlternativeMode(bool on, PickHandler handler = nullptr);
+    /// Clears the selection, then stores the level.
+    void setLevel(int level);
+
+    bool allTypes() const { return allTypes_; }
+    void setAllTypes(bool all) { allTypes_ = all; }
+    const std::vector<TypeFilter>& typeFilter() const { return typeFilter_; }
+    void addType(const TypeFilter& filter) { typeFilter_.push_back(filter); }
+    /// Removes the first equal entry; an entry not in the filter changes nothing.
+    void removeType(const TypeFilter& filter);
+    /// An index outside the filter changes nothing.
+    void setTypeEnabled(int index, bool enabled);
+    /// Admits every class again: allTypes true and no entries.
+    void clearTypes();
+    /// Keeps the filter aside and admits nothing until classes are added.
+    void suspendTypes();
+    /// Puts the kept filter back with allTypes true and answers it.
+    const std::vector<TypeFilter>& restoreTypes();
+
+    static bool changePending();
+    static void setChangePending(bool pending);
+    bool track() const { return track_; }
+    void setTrack(bool track) { track_ = track; }
+
+    /// Process-wide state back to its start: nothing selected or saved, level 0, every class
+    /// admitted, no change pending. For tests and new projects.
+    void reset();
+
+signals:
+    void changed();
+
+public slots:
+    /// Emits changed() and clears changePending.
+    void hasChanged();
+    /// Emits changed() unless a change is pending.
+    void update();
+    /// Deselects every picked object and empties the table; emits changed() even while a change
+    /// is pending.
+    void clear();
+    void saveSelection();
+    /// Selects the saved objects again, in order, through their own select operation. Saved
+    /// objects deleted since are no longer in the list.
+    void loadSelection();
 
 private:
+    Selection();
+    /// The object `level` parent steps above, or null when the chain is too short.
     Object* ancestor(Object* object) const;
-    bool accepts(const Object& object) const;
+    bool admits(Object& object) const;
+    bool addPrivate(Object* object, Object* picked);
+    bool removePrivate(Object* object, Object* picked);
+    TableEntry* entryOf(const Object& object);
+    void announce();
 
-    struct Entry {
-        Id id;
-        Test test;
-    };
-    std::vector<Object*> selected_;
-    std::vector<Entry> filter_;
+    bool allTypes_ = true;
     int level_ = 0;
-    bool alternative_ = false;
-    PickHandler pickHandler_;
+    std::vector<Object*> selected_;
+    std::vector<Object*> picked_;
+    std::vector<TableEntry> table_;
+    std::vector<TypeFilter> typeFilter_;
+    std::vector<Object*> saved_;
+    std::vector<TypeFilter> savedTypeFilter_;
+    bool track_ = true;
 };
 
 } // namespace kfx

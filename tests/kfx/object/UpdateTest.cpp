@@ -49,8 +49,7 @@ protected:
     }
     void TearDown() override {
         kfx::ViewFactory::clear();
-        kfx::Selection::instance().clear();
-        kfx::Selection::instance().clearFilter();
+        kfx::Selection::instance().reset();
         vtest::ObjectTest::TearDown();
     }
     static FakeView* viewOf(Thing& t) { return static_cast<FakeView*>(t.view()); }
@@ -174,10 +173,12 @@ TEST_F(Updates, SelectionForgetsDeletedObjects) {
     const int before = kfx::diagnosticCount();
     EXPECT_FALSE(b.deselect());
     EXPECT_EQ(kfx::diagnosticCount(), before + 1);
-    selection.addFilter(kfx::Project::buildId());
+    selection.setAllTypes(false);
+    selection.addType({true, kfx::Project::buildId(), nullptr});
     EXPECT_EQ(b.select(), 4);
-    selection.clearFilter();
-    selection.addFilter(Thing::buildId());
+    selection.clearTypes();
+    selection.setAllTypes(false);
+    selection.addType({true, Thing::buildId(), nullptr});
     EXPECT_EQ(b.select(), 0);
     EXPECT_TRUE(b.deselect());
     EXPECT_FALSE(b.isSelected());

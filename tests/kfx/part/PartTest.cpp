@@ -142,7 +142,7 @@ protected:
         kfx::SearchKey::instance().clear();
         kfx::SearchAttributeList::instance().clear();
         if (kfx::Selection::exists())
-            kfx::Selection::instance().clear();
+            kfx::Selection::instance().reset();
     }
     void TearDown() override {
         for (Part* p : std::vector<Part*>(project->parts.elements()))
@@ -407,9 +407,9 @@ TEST_F(PartTest, DeletedChildrenLeaveTheSelection) {
     Dot* point = loosely<Dot>();
     part->addShape(point);
     auto& selection = kfx::Selection::instance();
-    ASSERT_TRUE(selection.add(facet));
-    ASSERT_TRUE(selection.add(sub));
-    ASSERT_TRUE(selection.add(part));
+    ASSERT_TRUE(selection.select(facet));
+    ASSERT_TRUE(selection.select(sub));
+    ASSERT_TRUE(selection.select(part));
     part->remove();
     EXPECT_TRUE(selection.objects().empty());
     EXPECT_EQ(point->parent(), nullptr) << "a surviving point does not point at the dead part";
@@ -421,8 +421,8 @@ TEST_F(PartTest, DeletedChildrenLeaveTheSelection) {
     top->addPart(selectedSub);
     auto* held = new Tile();
     selectedSub->addShape(held);
-    ASSERT_TRUE(selection.add(selectedSub));
-    ASSERT_TRUE(selection.add(held));
+    ASSERT_TRUE(selection.select(selectedSub));
+    ASSERT_TRUE(selection.select(held));
     selectedSub->remove();
     EXPECT_TRUE(selection.objects().empty());
     EXPECT_EQ(top->partsContainer()->count(), 0u);

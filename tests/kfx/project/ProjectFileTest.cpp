@@ -1,6 +1,8 @@
 #include "ProjectFixture.h"
 
 #include "kfx/app/XmlIOConverter.h"
+#include "kfx/part/Part.h"
+#include "kfx/selection/Selection.h"
 #include "kfx/shapes/ConstructionLine.h"
 #include "kfx/shapes/CurveLine.h"
 #include "kfx/shapes/MultiArc.h"
@@ -477,6 +479,37 @@ TEST_F(ProjectFileTest, TheCsvExportOfAModelWithoutZonesIsItsHeader) {
     ASSERT_TRUE(project()->exportCsv(path("members.csv")));
     EXPECT_EQ(readAll(path("members.csv")), "area,ten/comp,,x1,y1,z1,,x2,y2,z2\n");
     EXPECT_FALSE(project()->exportCsv(path("no/such/folder/members.csv")));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ProjectFileTest, ASaveWritesWithNothingSelectedAndKeepsTheSelectionAsOneChange) {
+    kfx::Selection& selection = kfx::Selection::instance();
+    selection.reset();
+    kfx::Part* part = new kfx::Part();
+    part->parent(project());
+    part->activate();
+    ASSERT_EQ(project()->select(), 0);
+    ASSERT_EQ(part->select(), 0);
+    int changesWithSelection = 0;
+    bool emptyWhileWriting = false;
+    QObject receiver;
+    QObject::connect(&selection, &kfx::Selection::changed, &receiver, [&] {
+        if (selection.isEmpty())
+            emptyWhileWriting = true;
+        else if (selection.size() == 2)
+            ++changesWithSelection;
+    });
+    ASSERT_TRUE(project()->save(path("p.vireo"), false));
+    EXPECT_TRUE(emptyWhileWriting) << "the file is written with nothing selected";
+    EXPECT_EQ(changesWithSelection, 1) << "the whole selection comes back as one change";
+    EXPECT_EQ(selection.objects(), (std::vector<kfx::Object*>{project(), part}));
+    EXPECT_FALSE(kfx::Selection::changePending());
+    QObject::disconnect(&selection, nullptr, &receiver, nullptr);
+    selection.reset();
+    delete part;
 }
 
 } // namespace

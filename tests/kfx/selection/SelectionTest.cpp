@@ -1,0 +1,256 @@
+#include "kfx/selection/Selection.h"
+#include "geometry/BoundingBox.h"
+#include "kfx/app/Application.h"
+#include "kfx/app/Project.h"
+#include "kfx/part/Part.h"
+#include "kfx/shapes/Point.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+namespace {
+
+using kfx::Object;
+using kfx::Selection;
+
+/// A part playing a named role, as zones do ("Solid", "Boundary"): one class, separate identities.
+class RolePart : public kfx::Part {
+public:
+    explicit RolePart(const char* role) : identity_(&typeid(kfx::Part), role) {}
+    const kfx::Id& classId() const override { return identity_; }
+
+private:
+    kfx::Id identity_;
+};
+
+class SelectionTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        app = std::make_unique<kfx::Application>();
+        app->setProject(new kfx::Project());
+        selection().reset();
+        QObject::connect(&selection(), &Selection::changed, &receiver, [this] { ++changes; });
+    }
+    void TearDown() override {
+        QObject::disconnect(&selection(), nullptr, &receiver, nullptr);
+        selection().reset();
+        app.reset();
+    }
+    static Selection& selection() { return Selection::instance(); }
+    /// The selection's lists and table agree: as many table members as selected objects.
+    static void expectConsistent() {
+        int members = 0;
+        for (const Selection::TableEntry& entry : selection().selectionTable()) {
+            EXPECT_EQ(entry.count, static_cast<int>(entry.objects.size()));
+            members += entry.count;
+        }
+        EXPECT_EQ(members, static_cast<int>(selection().objects().size()));
+        EXPECT_EQ(selection().size(), members);
+        EXPECT_EQ(selection().pickedObjects().size(), selection().objects().size());
+    }
+
+    std::unique_ptr<kfx::Application> app;
+    QObject receiver;
+    int changes = 0;
+};
+
+TEST_F(SelectionTest, TheLevelSelectsAncestorsAndDeselectsThroughThePickedObject) {
+    kfx::Part grand, parent;
+    kfx::Point a, b, orphan;
+    parent.parent(&grand);
+    a.parent(&parent);
+    b.parent(&parent);
+
+    selection().setLevel(1);
+    EXPECT_EQ(a.select(), 0);
+    EXPECT_EQ(selection().objects(), std::vector<Object*>{&parent});
+    EXPECT_EQ(selection().pickedObjects(), std::vector<Object*>{&a});
+    EXPECT_TRUE(a.deselect());
+    EXPECT_TRUE(selection().isEmpty());
+    EXPECT_EQ(orphan.select(), 4) << "no parent at level 1";
+
+    selection().setLevel(2);
+    EXPECT_EQ(a.select(), 0);
+    EXPECT_EQ(selection().objects(), std::vector<Object*>{&grand});
+    EXPECT_FALSE(selection().select(&parent)) << "a parent but no grandparent";
+    EXPECT_EQ(selection().size(), 1);
+
+    // Changing the level clears, also to the same level.
+    selection().setLevel(2);
+    EXPECT_TRUE(selection().isEmpty());
+    expectConsistent();
+}
+
+TEST_F(SelectionTest, TheTableCountsPerIdentityAndItsNames) {
+    kfx::Point p, q;
+    RolePart solidA("Solid"), solidB("Solid"), boundary("Boundary");
+    for (Object* o : std::initializer_list<Object*>{&p, &solidA, &q, &boundary, &solidB})
+        ASSERT_EQ(o->select(), 0);
+    ASSERT_EQ(selection().selectionTable().size(), 3u);
+    EXPECT_EQ(selection().selectionTable()[0].count, 2);
+    EXPECT_EQ(selection().size(), 5);
+
+    const auto* solids = selection().selectedOfType(kfx::Id(&typeid(kfx::Part), "Solid"));
+    ASSERT_NE(solids, nullptr);
+    EXPECT_EQ(*solids, (std::vector<Object*>{&solidA, &solidB}));
+    EXPECT_EQ(selection().selectedOfType(kfx::Id::any()), &selection().objects());
+
+    EXPECT_TRUE(p.deselect());
+    EXPECT_EQ(selection().selectionTable()[0].count, 1);
+    EXPECT_TRUE(q.deselect());
+    EXPECT_EQ(selection().selectionTable().size(), 2u) << "the points' entry is gone";
+    EXPECT_EQ(selection().selectedOfType(kfx::Point::buildId()), nullptr);
+    expectConsistent();
+
+    // Selecting an object twice and deselecting it once leaves nothing of it behind.
+    ASSERT_EQ(p.select(), 0);
+    ASSERT_EQ(p.select(), 0);
+    EXPECT_TRUE(p.deselect());
+    EXPECT_FALSE(selection().contains(&p));
+    expectConsistent();
+    // Deselecting an object that is not selected changes no count.
+    EXPECT_FALSE(selection().deselect(&q));
+    expectConsistent();
+
+    selection().clear();
+    EXPECT_TRUE(selection().isEmpty());
+    EXPECT_TRUE(selection().selectedOfType(kfx::Id::any())->empty());
+}
+
+TEST_F(SelectionTest, TheTypeFilterAdmitsOnlyEnabledMatchingClasses) {
+    kfx::Point p;
+    kfx::Part part;
+    const Selection::TypeFilter points{true, kfx::Point::buildId(), nullptr};
+    const Selection::TypeFilter parts{true, kfx::Part::buildId(), nullptr};
+
+    selection().setAllTypes(false);
+    EXPECT_EQ(p.select(), 4) << "nothing is admitted without entries";
+    selection().addType(points);
+    EXPECT_EQ(part.select(), 4);
+    EXPECT_EQ(p.select(), 0);
+    selection().setTypeEnabled(0, false);
+    EXPECT_EQ(p.select(), 4) << "a disabled entry admits nothing";
+    selection().setTypeEnabled(5, true); // outside the filter: nothing changes
+    EXPECT_FALSE(selection().typeFilter()[0].enabled);
+
+    // A predicate narrows the class down.
+    selection().clearTypes();
+    selection().setAllTypes(false);
+    selection().addType({true, kfx::Part::buildId(), &Object::isActive});
+    kfx::Part inactive;
+    inactive.deactivate();
+    EXPECT_EQ(inactive.select(), 4);
+    EXPECT_EQ(part.select(), 0);
+
+    // A tool admits one class for a while; afterwards the filter is back, with every class.
+    selection().clearTypes();
+    selection().setAllTypes(false);
+    selection().addType(points);
+    selection().suspendTypes();
+    EXPECT_EQ(p.select(), 4);
+    selection().addType(parts);
+    EXPECT_EQ(part.select(), 0);
+    EXPECT_EQ(p.select(), 4);
+    EXPECT_EQ(selection().restoreTypes(), std::vector<Selection::TypeFilter>{points});
+    EXPECT_TRUE(selection().allTypes());
+
+    selection().removeType(parts); // not held: the filter stays
+    EXPECT_EQ(selection().typeFilter().size(), 1u);
+    selection().removeType(points);
+    EXPECT_TRUE(selection().typeFilter().empty());
+}
+
+TEST_F(SelectionTest, PendingChangesAreAnnouncedOnce) {
+    kfx::Point p, q;
+    ASSERT_EQ(p.select(), 0);
+    EXPECT_EQ(changes, 1);
+    Selection::setChangePending(true);
+    ASSERT_EQ(q.select(), 0);
+    EXPECT_TRUE(p.deselect());
+    selection().update();
+    EXPECT_EQ(changes, 1);
+    selection().hasChanged();
+    EXPECT_EQ(changes, 2);
+    EXPECT_FALSE(Selection::changePending());
+    selection().update();
+    EXPECT_EQ(changes, 3);
+
+    Selection::setChangePending(true);
+    selection().clear();
+    EXPECT_EQ(changes, 4) << "clearing announces even while a change is pending";
+    EXPECT_FALSE(Selection::changePending());
+}
+
+TEST_F(SelectionTest, ASavedSelectionLoadsAgainWithoutItsDeletedObjects) {
+    kfx::Point a, c;
+    auto* b = new kfx::Point();
+    for (Object* o : std::initializer_list<Object*>{&c, b, &a})
+        ASSERT_EQ(o->select(), 0);
+    selection().saveSelection();
+    selection().clear();
+    EXPECT_TRUE(selection().isEmpty());
+
+    selection().loadSelection();
+    EXPECT_EQ(selection().objects(), (std::vector<Object*>{&c, b, &a}));
+    EXPECT_EQ(selection().savedSelection().size(), 3u);
+    selection().loadSelection();
+    EXPECT_EQ(selection().size(), 6) << "a second load appends again";
+
+    selection().clear();
+    delete b; // the sanitizers see any later use of it
+    EXPECT_EQ(selection().savedSelection(), (std::vector<Object*>{&c, &a}));
+    selection().loadSelection();
+    EXPECT_EQ(selection().objects(), (std::vector<Object*>{&c, &a}));
+    expectConsistent();
+
+    // A selected object that is deleted leaves every list and the table.
+    auto* d = new kfx::Point();
+    ASSERT_EQ(d->select(), 0);
+    delete d;
+    EXPECT_EQ(selection().objects(), (std::vector<Object*>{&c, &a}));
+    expectConsistent();
+}
+
+TEST_F(SelectionTest, ReselectDropsTheWholeEntriesOfTheClass) {
+    kfx::Point p, q;
+    kfx::Part part;
+    for (Object* o : std::initializer_list<Object*>{&p, &part, &q})
+        ASSERT_EQ(o->select(), 0);
+    EXPECT_TRUE(selection().reselect(&q));
+    EXPECT_EQ(selection().objects(), (std::vector<Object*>{&part, &q}));
+    EXPECT_EQ(selection().size(), 2);
+    expectConsistent();
+}
+
+TEST_F(SelectionTest, TheBoxHoldsTheSelectedShapesWithPointsWidened) {
+    kfx::BoundingBox box(1, 1, 1, 1, 1, 1);
+    selection().boundingBox(box);
+    EXPECT_TRUE(box.isEmpty());
+
+    // The model's box is 3 by 4: the diagonal is 5, and a point widens by 2.0 × 5 on every side.
+    app->project()->boundingBox() = kfx::BoundingBox(0, 0, 0, 3, 4, 0);
+    kfx::Point p(geometry::Point(1, 2, 0));
+    kfx::Point q(geometry::Point(20, -1, 0));
+    ASSERT_EQ(p.select(), 0);
+    ASSERT_EQ(q.select(), 0);
+    selection().boundingBox(box);
+    EXPECT_DOUBLE_EQ(box.minX(), -9.0);
+    EXPECT_DOUBLE_EQ(box.maxX(), 30.0);
+    EXPECT_DOUBLE_EQ(box.minY(), -11.0);
+    EXPECT_DOUBLE_EQ(box.maxY(), 12.0);
+    EXPECT_DOUBLE_EQ(box.minZ(), -10.0);
+}
+
+TEST_F(SelectionTest, TheProjectAloneIsTheProjectSelection) {
+    kfx::Project* project = app->project();
+    ASSERT_EQ(project->select(), 0);
+    EXPECT_TRUE(selection().isProjectSelected());
+    kfx::Point p;
+    ASSERT_EQ(p.select(), 0);
+    EXPECT_FALSE(selection().isProjectSelected());
+    selection().clear();
+}
+
+} // namespace
