@@ -2,7 +2,9 @@
 
 #include "eng/LoadInfo.h"
 #include "eng/Zone.h"
+#include "kfx/app/Project.h"
 #include "kfx/object/XmlAttrib.h"
+#include "kfx/units/Units.h"
 
 #include <QCoreApplication>
 
@@ -34,7 +36,22 @@ Load::Load(const double& fx, const double& fy, const double& fz, const double& m
 
 Load::Load(int prototype) : kfx::BaseLoad(prototype) {}
 
-Load::~Load() { levelContainers_.clear(); }
+Load::~Load() {
+    for (LoadInfo* definition : LoadInfo::liveDefinitions())
+        definition->forgetLoad(this);
+    info_ = nullptr;
+    levelContainers_.clear();
+}
+
+void Load::setInfo(LoadInfo* info) {
+    info_ = info;
+    if (!info)
+        return;
+    setFZ(-info->value());
+    setName(info->name());
+    loadCategory_ = info->category();
+    info->addLoad(this);
+}
 
 int Load::instanceNumber() const {
     static int counter = 0;
@@ -66,13 +83,30 @@ kfx::String Load::zoneIdText(const Zone* zone) { return zone ? zone->idString() 
 KFX_DEFINE_OBJECT(AttachedLoad, Load)
 KFX_DEFINE_LEVEL_XML(AttachedLoad, attachedTag, attachedClass)
 
-void AttachedLoad::describeAttributes(kfx::AttributeSet&) {}
+void AttachedLoad::describeAttributes(kfx::AttributeSet& lists) {
+    lists.xml.push_back(new kfx::XmlAttributePointerDirect<AttachedLoad, Zone>(&AttachedLoad::affectedZone_,
+                                                                               "affectedZone", attachedTag));
+}
 
 AttachedLoad::AttachedLoad() = default;
 
 AttachedLoad::AttachedLoad(const double& fx, const double& fy, const double& fz, const double& mx,
                            const double& my, const double& mz, int kind)
     : Load(fx, fy, fz, mx, my, mz, kind) {}
+
+AttachedLoad::AttachedLoad(Zone* zone, const double& fx, const double& fy, const double& fz, const double& mx,
+                           const double& my, const double& mz, int kind)
+    : Load(fx, fy, fz, mx, my, mz, kind), affectedZone_(zone) {}
+
+AttachedLoad::AttachedLoad(const AttachedLoad& other)
+    : AttachedLoad(other.affectedZone_, other.FX(), other.FY(), other.FZ(), other.MX(), other.MY(),
+                   other.MZ(), other.type()) {
+    setAdequacy(other.adequacy());
+    setDirection(other.direction());
+    setLoadCategory(other.loadCategory());
+    setName(other.name());
+    setLoadedObject(other.loadedObject());
+}
 
 AttachedLoad::AttachedLoad(int prototype) : Load(prototype) {}
 
@@ -83,10 +117,24 @@ int AttachedLoad::instanceNumber() const {
     return ++counter;
 }
 
-kfx::String AttachedLoad::locationString() const { return zoneIdText(dynamic_cast<const Zone*>(parent())); }
+kfx::String AttachedLoad::locationString() const {
+    const Zone* zone = affectedZone_ ? affectedZone_ : dynamic_cast<const Zone*>(parent());
+    return zoneIdText(zone);
+}
 
 kfx::String AttachedLoad::valueString() const {
-    return kfx::String(QStringLiteral("%1, %2, %3").arg(FX()).arg(FY()).arg(FZ()));
+    constexpr int pressureQuantity = 8;
+    return kfx::String(kfx::Units::formatQuantity(fzDownward(), pressureQuantity, 1.0, 'g', 6));
+}
+
+void AttachedLoad::update() {
+    Load::update();
+    if (affectedZone_ && !kfx::Project::isReading())
+        affectedZone_->updateView();
+}
+
+kfx::Object* AttachedLoad::keyOwner() {
+    return affectedZone_ ? static_cast<kfx::Object*>(affectedZone_) : this;
 }
 
 } // namespace eng

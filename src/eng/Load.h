@@ -26,6 +26,7 @@ public:
          const double& mz, int kind);
     /// The prototype constructor.
     explicit Load(int prototype);
+    /// Takes the load off the list of every definition that names it, linked or not.
     ~Load() override;
     Load* create() const override { return nullptr; }
 
@@ -43,6 +44,11 @@ public:
 
     /// The definition the load was made from, or null.
     LoadInfo* info() const { return info_; }
+    /// Binds the load to the definition: FZ becomes minus its value (positive acts downward), the
+    /// load takes its name and category and is appended to its list. Null changes nothing.
+    void setInfo(LoadInfo* info);
+    /// Drops the link to a definition that goes away.
+    void forgetInfo() { info_ = nullptr; }
     /// The zone's id text ("S3"), empty for null.
     static kfx::String zoneIdText(const Zone* zone);
 
@@ -62,13 +68,17 @@ private:
 };
 
 /// A load with components of its own that belongs to one zone: it lives in the zone's "Loads"
-/// container and acts on the zone's first shape.
+/// container, acts on the zone's first shape and stands for its zone in selection and keys.
 class AttachedLoad : public Load {
     KFX_OBJECT(AttachedLoad, Load)
 public:
     AttachedLoad();
     AttachedLoad(const double& fx, const double& fy, const double& fz, const double& mx, const double& my,
                  const double& mz, int kind);
+    AttachedLoad(Zone* zone, const double& fx, const double& fy, const double& fz, const double& mx,
+                 const double& my, const double& mz, int kind);
+    /// A copy with every value and the zone link, but a key of its own and no parent.
+    AttachedLoad(const AttachedLoad& other);
     /// The prototype constructor.
     explicit AttachedLoad(int prototype);
     ~AttachedLoad() override;
@@ -76,10 +86,16 @@ public:
 
     KFX_LEVEL_XML_OPERATIONS
 
+    Zone* affectedZone() const { return affectedZone_; }
+    void setAffectedZone(Zone* zone) { affectedZone_ = zone; }
     /// The id text of the zone the load belongs to.
     kfx::String locationString() const override;
-    /// The force components "FX, FY, FZ" in kN.
+    /// The downward force (minus FZ) in the current pressure unit.
     kfx::String valueString() const override;
+    /// The load's own update, then the display of its zone.
+    void update() override;
+    kfx::Object* keyOwner() override;
+    kfx::Object* selectionOwner() override { return keyOwner(); }
 
     int instanceNumber() const override;
     std::vector<kfx::XmlIO*>* containers() override { return &levelContainers_; }
@@ -87,6 +103,7 @@ public:
 private:
     std::map<QString, QString> levelValues_;
     std::vector<kfx::XmlIO*> levelContainers_;
+    Zone* affectedZone_ = nullptr;
 };
 
 } // namespace eng

@@ -2,17 +2,117 @@
 
 #include "kfx/object/XmlAttrib.h"
 
+#include <vector>
+
 namespace eng {
 
+namespace {
+const QString setsClass = QStringLiteral("eng::PartialSafetyFactors");
+const QString setsTag = QStringLiteral("eng_PartialSafetyFactors");
+} // namespace
+
+const char* const PartialSafetyFactors::newEntryText = "<New...>";
+const char* const PartialSafetyFactors::deleteEntryText = "<Delete...>";
+const char* const PartialSafetyFactors::exportEntryText = "{Export...}";
+const char* const PartialSafetyFactors::importEntryText = "{Import...}";
+const char* const PartialSafetyFactors::manageEntryText = "{Manage...}";
+const char* const PartialSafetyFactors::noneText = "<None>";
+const char* const PartialSafetyFactors::unityName = "Unity";
+const char* const PartialSafetyFactors::userName = "User";
+int PartialSafetyFactors::builtInCount = 0;
+
 KFX_DEFINE_OBJECT(PartialSafetyFactors, kfx::Object)
-ENG_DEFINE_XML_LEVEL(PartialSafetyFactors, kfx::Object, "eng::PartialSafetyFactors", levelValues_)
 
 void PartialSafetyFactors::describeAttributes(kfx::AttributeSet& lists) {
-    auto* readOnly = kfx::XmlAttribute<PartialSafetyFactors, bool>::make(
-        &PartialSafetyFactors::isReadOnly, &PartialSafetyFactors::setReadOnly, "readOnly",
-        "eng_PartialSafetyFactors");
-    readOnly->setDefault(kfx::Variant(false));
-    lists.xml.push_back(readOnly);
+    using Flag = kfx::XmlAttributeDirect<PartialSafetyFactors, bool>;
+    lists.xml.push_back(new Flag(&PartialSafetyFactors::readOnly_, "readOnly", setsTag));
+    lists.xml.push_back(new Flag(&PartialSafetyFactors::varyFavUnfav_, "varyFavUnfav", setsTag));
+    lists.xml.push_back(new kfx::XmlAttributeDirect<PartialSafetyFactors, QString>(
+        &PartialSafetyFactors::name_, "name", setsTag));
+    static const char* const effects[] = {"Neutral", "Unfavourable", "Favourable"};
+    static const char* const categories[] = {"Permanent", "Variable", "Accidental"};
+    for (int effect = 0; effect < 3; ++effect)
+        for (int category = 0; category < 3; ++category)
+            lists.xml.push_back(new kfx::XmlAttribute<PartialSafetyFactors, double>(
+                [effect, category](const PartialSafetyFactors& set) {
+                    return set.factors_[effect][category];
+                },
+                [effect, category](PartialSafetyFactors& set, const double& v) {
+                    set.factors_[effect][category] = v;
+                },
+                QStringLiteral("%1 %2").arg(effects[effect], categories[category]), setsTag));
+    lists.xml.push_back(new kfx::XmlAttributeDirect<PartialSafetyFactors, double>(
+        &PartialSafetyFactors::material_, "material", setsTag));
+}
+
+PartialSafetyFactors::PartialSafetyFactors(QString name, double permanent, double variable, double accidental)
+    : name_(std::move(name)) {
+    for (auto& effect : factors_) {
+        effect[0] = permanent;
+        effect[1] = variable;
+        effect[2] = accidental;
+    }
+}
+
+PartialSafetyFactors::PartialSafetyFactors()
+    : PartialSafetyFactors(QString::fromLatin1(userName), 1.0, 1.0, 1.0) {}
+
+PartialSafetyFactors::PartialSafetyFactors(int prototype) : kfx::Object(prototype) {}
+
+int PartialSafetyFactors::instanceNumber() const {
+    static int counter = 0;
+    return ++counter;
+}
+
+QDomElement PartialSafetyFactors::xmlElement(QDomDocument& document, QDomNode& given, bool) {
+    if (!isRegistered())
+        return QDomElement();
+    return xml::wrap(document, kfx::Object::xmlElement(document, given, false), *this, setsClass,
+                     staticXmlAttributes());
+}
+
+bool PartialSafetyFactors::readXml(const QDomElement& given, bool reportUnknown) {
+    const QDomElement element =
+        xml::read(given, *this, setsClass, staticXmlAttributes(), levelValues_, reportUnknown);
+    if (element.isNull())
+        return false;
+    return kfx::Object::readXml(element.firstChildElement(), reportUnknown);
+}
+
+bool PartialSafetyFactors::applyXml() {
+    // What the element lacks keeps its value; a factor that is no number is refused (reported).
+    xml::applyWellFormed(*this, staticXmlAttributes(), levelValues_);
+    return kfx::Object::applyXml();
+}
+
+void PartialSafetyFactors::applyOverrides() {
+    kfx::Object::overrideAttributes(*this, setsClass);
+    kfx::Object::applyOverrides();
+}
+
+void PartialSafetyFactors::addBuiltInSets(BaseContainer<PartialSafetyFactors>& sets) {
+    std::vector<PartialSafetyFactors*> made{
+        new PartialSafetyFactors(QString::fromLatin1(unityName), 1.0, 1.0, 1.0)};
+    for (const char* command :
+         {newEntryText, deleteEntryText, exportEntryText, importEntryText, manageEntryText})
+        made.push_back(new PartialSafetyFactors(QString::fromLatin1(command), -1.0, -1.0, -1.0));
+    for (PartialSafetyFactors* set : made) {
+        set->setReadOnly(true);
+        sets.BaseContainer<PartialSafetyFactors>::add(set);
+    }
+    builtInCount = static_cast<int>(sets.count());
+}
+
+void PartialSafetyFactors::removeBuiltInSets(BaseContainer<PartialSafetyFactors>& sets) {
+    const std::vector<PartialSafetyFactors*> all = sets.elements();
+    const std::size_t dropped =
+        std::min<std::size_t>(static_cast<std::size_t>(std::max(builtInCount, 0)), all.size());
+    sets.clear();
+    for (std::size_t i = dropped; i < all.size(); ++i)
+        sets.BaseContainer<PartialSafetyFactors>::add(all[i]);
+    // Nothing refers to the dropped entries any more.
+    for (std::size_t i = 0; i < dropped; ++i)
+        delete all[i];
 }
 
 } // namespace eng

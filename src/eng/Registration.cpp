@@ -2,10 +2,14 @@
 
 #include "eng/CalculationPoint.h"
 #include "eng/Connection.h"
+#include "eng/DesignFactors.h"
+#include "eng/FreeLoad.h"
 #include "eng/Load.h"
+#include "eng/LoadInfo.h"
 #include "eng/PartialSafetyFactors.h"
 #include "eng/PhysicalDefinition.h"
 #include "eng/PhysicalDefinitionSpacer.h"
+#include "eng/PressureLoad.h"
 #include "eng/Settings.h"
 #include "eng/Zone.h"
 #include "eng/ZoneBuilder.h"
@@ -17,14 +21,21 @@
 namespace eng {
 
 namespace {
-// The creatable engineering classes, in registration order. The zone and load layers add the
-// rows of their classes (zone properties, design factors, load definitions and loads).
+// The creatable engineering classes, in registration order.
 const kfx::ClassRegistration engineeringClasses[] = {
     {"eng::PhysicalDefinition", &kfx::makePrototype<PhysicalDefinition>},
     {"eng::Zone", &kfx::makePrototype<Zone>},
     {"eng::ZoneBuilder", &kfx::makePrototype<ZoneBuilder>},
     {"eng::ZoneProperties", &kfx::makePrototype<ZoneProperties>},
     {"eng::AttachedLoad", &kfx::makePrototype<AttachedLoad>},
+    {"eng::PressureLoad", &kfx::makePrototype<PressureLoad>},
+    {"eng::SelfWeightLoad", &kfx::makePrototype<SelfWeightLoad>},
+    {"eng::PointLoadInfo", &kfx::makePrototype<PointLoadInfo>},
+    {"eng::LineLoadInfo", &kfx::makePrototype<LineLoadInfo>},
+    {"eng::PressureLoadInfo", &kfx::makePrototype<PressureLoadInfo>},
+    {"eng::DesignFactors", &kfx::makePrototype<DesignFactors>},
+    {"eng::PointLoad", &kfx::makePrototype<PointLoad>},
+    {"eng::LineLoad", &kfx::makePrototype<LineLoad>},
     {"eng::PartialSafetyFactors", &kfx::makePrototype<PartialSafetyFactors>},
     {"eng::PhysicalDefinitionSpacer", &kfx::makePrototype<PhysicalDefinitionSpacer>},
     {"eng::CalculationPoint", &kfx::makePrototype<CalculationPoint>},

@@ -1,6 +1,7 @@
 #include "eng/XmlLevel.h"
 
 #include "kfx/model/ClassLevel.h"
+#include "kfx/object/XmlAttrib.h"
 
 namespace eng::xml {
 
@@ -24,4 +25,22 @@ void applyPresent(kfx::Object& object, const kfx::XmlAttributes& own,
     kfx::level::apply(object, own, values, kfx::level::Missing::Keep);
 }
 
+void applyWellFormed(kfx::Object& object, const kfx::XmlAttributes& own,
+                     const std::map<QString, QString>& values) {
+    for (kfx::XmlAttrib* attribute : own) {
+        const auto it = values.find(attribute->name().toQString());
+        if (it == values.end() || it->second.isEmpty())
+            continue;
+        if (!attribute->isWellFormed(it->second)) {
+            kfx::XmlAttrib::reportFailure(
+                QStringLiteral("%1 of %2 (key %3): \"%4\" is not a valid value; the value "
+                               "was kept")
+                    .arg(attribute->name().toQString(), object.className().toQString())
+                    .arg(object.key())
+                    .arg(it->second));
+            continue;
+        }
+        attribute->setXmlValue(&object, kfx::Variant(it->second), false);
+    }
+}
 } // namespace eng::xml

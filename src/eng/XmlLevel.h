@@ -70,4 +70,8 @@ namespace eng::xml {
 /// not carry leave their fields as they are.
 void applyPresent(kfx::Object& object, const kfx::XmlAttributes& own,
                   const std::map<QString, QString>& values);
+/// The same, but a text that is not a value of the attribute's type is reported and leaves the
+/// field as it is (rather than taking the type's zero).
+void applyWellFormed(kfx::Object& object, const kfx::XmlAttributes& own,
+                     const std::map<QString, QString>& values);
 } // namespace eng::xml

@@ -1412,6 +1412,8 @@ void Zone::load(AttachedLoad* load) {
     if (!loads_)
         return;
     loads_->add(load);
+    if (!load->affectedZone())
+        load->setAffectedZone(this);
     if (kfx::Shape* first = firstShape())
         load->setLoadedObject(first);
 }
@@ -1785,14 +1787,16 @@ void Zone::updateLoadDisplay() {
             resultant = resultant + load->force();
             if (auto* view = dynamic_cast<kfx::LoadView*>(load->view()))
                 shape->showInternalMarkers(view, green, geometry::Vector(0.0, 0.0, 0.0));
-            load->update();
+            // The load's own update: its zone update would come back here.
+            load->Load::update();
             fixedDrawn = true;
         }
         resultant.normalize();
         for (AttachedLoad* load : loads_->elements()) {
             if (!load || !load->adequacy() || !hasForce(*load))
                 continue;
-            load->update();
+            // The load's own update: its zone update would come back here.
+            load->Load::update();
             geometry::Vector offset(0.0, 0.0, 0.0);
             if (fixedDrawn) {
                 const double size = ZoneInterface::arrowSize() ? ZoneInterface::arrowSize()() : 1.0;

@@ -189,8 +189,10 @@ TEST_F(ObjectsTest, ZoneSetAndLoadCaseRoundTrips) {
     ASSERT_NE(setCopy, nullptr);
     EXPECT_TRUE(setCopy->isReadOnly());
 
-    eng::LoadInfo loadCase;
-    EXPECT_EQ(write(loadCase).documentElement().tagName(), "eng_LoadInfo");
+    eng::PressureLoadInfo definition;
+    const QDomElement written = write(definition).documentElement();
+    EXPECT_EQ(written.tagName(), "eng_PressureLoadInfo");
+    EXPECT_EQ(written.firstChildElement().tagName(), "eng_LoadInfo");
 }
 
 } // namespace

@@ -265,11 +265,11 @@ TEST_F(ProjectTest, AdjacencyOfTwoSquaresSharingAnEdge) {
 }
 
 TEST_F(ProjectTest, ClearingTheLoadCasesDeletesThem) {
-    project->loadInfos().add(new eng::LoadInfo());
-    project->loadInfos().add(new eng::LoadInfo());
+    project->loadInfos().add(new eng::PointLoadInfo());
+    project->loadInfos().add(new eng::PointLoadInfo());
     project->clearLoadInfos();
     EXPECT_EQ(project->loadInfos().count(), 0u);
-    project->loadInfos().add(new eng::LoadInfo()); // released with the project
+    project->loadInfos().add(new eng::PointLoadInfo()); // released with the project
 
     // Opening a file into the project deletes its load cases before anything is read.
     EXPECT_FALSE(project->openDocument("no such file.vireo"));

@@ -1,0 +1,392 @@
+#include "eng/FreeLoad.h"
+
+#include "eng/XmlLevel.h"
+#include "kfx/app/Project.h"
+#include "kfx/object/PEAttribute.h"
+#include "kfx/object/Prototype.h"
+#include "kfx/object/XmlAttrib.h"
+#include "kfx/shapes/Point.h"
+#include "kfx/units/Units.h"
+
+#include <QLocale>
+
+namespace eng {
+
+namespace {
+const QString freeTag = QStringLiteral("eng_FreeLoad");
+const QString freeClass = QStringLiteral("eng::FreeLoad");
+const QString pointTag = QStringLiteral("eng_PointLoad");
+const QString pointClass = QStringLiteral("eng::PointLoad");
+const QString lineTag = QStringLiteral("eng_LineLoad");
+const QString lineClass = QStringLiteral("eng::LineLoad");
+constexpr int lengthQuantity = 0;
+constexpr int forceQuantity = 6;
+constexpr int forcePerLengthQuantity = 7;
+constexpr int metreUnit = 2;
+constexpr double undefined = 1e30;
+
+QString coordinateText(double metres) {
+    if (metres == undefined)
+        return QLocale().toString(metres, 'g', 6);
+    return QLocale().toString(kfx::Units::unscale(metres, lengthQuantity), 'f', 6);
+}
+
+double coordinateOf(const QString& text) {
+    const double value = QLocale::c().toDouble(text.trimmed());
+    return value == undefined ? value : kfx::Units::scale(value, lengthQuantity);
+}
+
+/// The parts of a location text without its brackets.
+QStringList locationParts(const QString& text) {
+    QString plain = text;
+    plain.remove(QLatin1Char('(')).remove(QLatin1Char(')'));
+    return plain.split(QLatin1Char(','), Qt::KeepEmptyParts);
+}
+
+/// Writes a level of a load that owns child objects: its attributes, then the children.
+QDomElement writeOwning(kfx::Object& object, QDomDocument& document, const QString& tag,
+                        const QString& className, const kfx::XmlAttributes& own, const QDomElement& below,
+                        const std::vector<kfx::XmlIO*>& containers, const std::vector<kfx::XmlIO*>& owned) {
+    QDomElement element = kfx::level::write(object, document, tag, className, own, below, containers);
+    if (element.isNull() || element.tagName().isEmpty())
+        return element;
+    QDomNode node = element;
+    for (kfx::XmlIO* child : owned)
+        if (child)
+            element.appendChild(child->xmlElement(document, node, false));
+    return element;
+}
+
+/// Reads the children after the level's first child element as objects made by class name.
+void readOwned(const QDomElement& element, std::vector<kfx::XmlIO*>& owned, kfx::Object& owner) {
+    for (QDomElement child = element.firstChildElement().nextSiblingElement(); !child.isNull();
+         child = child.nextSiblingElement()) {
+        const QString className = QString(child.tagName()).replace(QLatin1Char('_'), QStringLiteral("::"));
+        kfx::Object* object = kfx::Prototype::instance().create(className);
+        if (!object) {
+            kfx::XmlIO::reportUnrecognizedProperty(owner.className().toQString(), child.tagName(),
+                                                   QStringLiteral("element skipped"));
+            continue;
+        }
+        object->readXml(child, true);
+        owned.push_back(object);
+    }
+}
+
+/// Lets every owned point go: deleted unless something else still uses it.
+void releaseOwned(std::vector<kfx::XmlIO*>& owned) {
+    const std::vector<kfx::XmlIO*> children = owned;
+    owned.clear();
+    for (kfx::XmlIO* child : children)
+        if (auto* object = dynamic_cast<kfx::Object*>(child))
+            object->remove();
+}
+} // namespace
+
+// ---- FreeLoad ----
+
+KFX_DEFINE_OBJECT(FreeLoad, Load)
+KFX_DEFINE_LEVEL_IO(FreeLoad, freeTag, freeClass)
+KFX_DEFINE_LEVEL_TREE(FreeLoad)
+KFX_DEFINE_LEVEL_POST_READ(FreeLoad)
+
+void FreeLoad::describeAttributes(kfx::AttributeSet& lists) {
+    lists.xml.push_back(new kfx::XmlAttributeDirect<FreeLoad, double>(&FreeLoad::value_, "value", freeTag));
+}
+
+bool FreeLoad::applyXml() {
+    // "value" has no default: a missing one keeps the value.
+    for (kfx::XmlAttrib* attribute : staticXmlAttributes()) {
+        const auto it = levelValues_.find(attribute->name().toQString());
+        if (it != levelValues_.end() && !it->second.isEmpty())
+            attribute->setXmlValue(this, kfx::Variant(it->second), false);
+    }
+    const bool result = Load::applyXml();
+    kfx::level::forEach(levelContainers_, [](kfx::XmlIO& c) { c.applyXml(); });
+    return result;
+}
+
+FreeLoad::FreeLoad() = default;
+FreeLoad::FreeLoad(int prototype) : Load(prototype) {}
+FreeLoad::~FreeLoad() { levelContainers_.clear(); }
+
+int FreeLoad::instanceNumber() const {
+    static int counter = 0;
+    return ++counter;
+}
+
+QString FreeLoad::formatLocation(const geometry::Point& point) {
+    return QStringLiteral("(%1,%2)").arg(coordinateText(point.x()), coordinateText(point.y()));
+}
+
+bool FreeLoad::parseLocation(const QString& text, geometry::Point& position) {
+    const QStringList parts = locationParts(text);
+    if (parts.size() < 2)
+        return false;
+    position = geometry::Point(coordinateOf(parts[0]), coordinateOf(parts[1]), 0.0);
+    return true;
+}
+
+kfx::String FreeLoad::downwardText(int quantity) const {
+    return kfx::String(kfx::Units::formatQuantity(fzDownward(), quantity, 1.0, 'g', 6));
+}
+
+// ---- PointLoad ----
+
+KFX_DEFINE_OBJECT(PointLoad, FreeLoad)
+
+void PointLoad::describeAttributes(kfx::AttributeSet& lists) {
+    lists.pe.push_back(new kfx::PEAttributeReadOnly<PointLoad, kfx::String>(
+        &PointLoad::valueString, "Value (#F)", "A0", "Point load (positive downward)"));
+    auto* position = new kfx::PEAttribGroup<PointLoad>("Position", "Position", "Position...");
+    position->setDynamic(true);
+    position->setExpanded(true);
+    lists.dynamicPE.push_back(position);
+    auto* x = new kfx::PEAttribute<PointLoad, double>(
+        &PointLoad::x, &PointLoad::setX, "x (#L)", "x (#L)",
+        "The <i>x</i> coordinate of the point load in this load case.", metreUnit);
+    auto* y = new kfx::PEAttribute<PointLoad, double>(
+        &PointLoad::y, &PointLoad::setY, "y (#L)", "y (#L)",
+        "The <i>y</i> coordinate of the point load in this load case.", metreUnit);
+    for (auto* coordinate : {x, y}) {
+        coordinate->setDynamic(true);
+        coordinate->setParentGroup(position);
+        lists.dynamicPE.push_back(coordinate);
+    }
+    lists.xml.push_back(
+        new kfx::XmlAttributePointerDirect<PointLoad, kfx::Point>(&PointLoad::point_, "point", pointTag));
+}
+
+PointLoad::PointLoad(LoadInfo* info, const geometry::Point& position) {
+    setInfo(info);
+    if (!kfx::Project::isReading()) {
+        point_ = new kfx::Point(position.x(), position.y(), position.z());
+        owned_.push_back(point_);
+    }
+}
+
+PointLoad::PointLoad() : PointLoad(nullptr, geometry::Point(0.0, 0.0, 0.0)) {}
+
+PointLoad::PointLoad(int prototype) : FreeLoad(prototype) {}
+
+PointLoad::~PointLoad() {
+    point_ = nullptr;
+    releaseOwned(owned_);
+    levelContainers_.clear();
+}
+
+int PointLoad::instanceNumber() const {
+    static int counter = 0;
+    return ++counter;
+}
+
+QDomElement PointLoad::xmlElement(QDomDocument& document, QDomNode& given, bool) {
+    if (!isRegistered())
+        return QDomElement();
+    const QDomElement below = FreeLoad::xmlElement(document, given, false);
+    return writeOwning(*this, document, pointTag, pointClass, staticXmlAttributes(), below, levelContainers_,
+                       owned_);
+}
+
+bool PointLoad::readXml(const QDomElement& given, bool reportUnknown) {
+    const QDomElement element =
+        xml::read(given, *this, pointClass, staticXmlAttributes(), levelValues_, reportUnknown);
+    if (element.isNull())
+        return false;
+    const bool result = FreeLoad::readXml(element.firstChildElement(), true);
+    // The point comes from the file: one made by the constructor goes.
+    point_ = nullptr;
+    releaseOwned(owned_);
+    readOwned(element, owned_, *this);
+    return result;
+}
+
+bool PointLoad::applyXml() {
+    kfx::level::apply(*this, staticXmlAttributes(), levelValues_);
+    const bool result = FreeLoad::applyXml();
+    for (kfx::XmlIO* child : owned_)
+        child->applyXml();
+    return result;
+}
+
+void PointLoad::applyOverrides() {
+    overrideAttributes(*this, pointClass);
+    FreeLoad::applyOverrides();
+    for (kfx::XmlIO* child : owned_)
+        child->applyOverrides();
+}
+
+bool PointLoad::treeQueryAll() {
+    FreeLoad::treeQueryAll();
+    for (kfx::XmlIO* child : owned_)
+        child->treeQueryAll();
+    return true;
+}
+
+void PointLoad::updateAll() {
+    FreeLoad::updateAll();
+    for (kfx::XmlIO* child : owned_)
+        child->updateAll();
+}
+
+void PointLoad::postReadAll() {
+    FreeLoad::postReadAll();
+    for (kfx::XmlIO* child : owned_)
+        child->postReadAll();
+}
+
+void PointLoad::beforeReadAll() {
+    FreeLoad::beforeReadAll();
+    for (kfx::XmlIO* child : owned_)
+        child->beforeReadAll();
+}
+
+kfx::String PointLoad::locationString() const {
+    return point_ ? kfx::String(formatLocation(*point_)) : kfx::String();
+}
+
+kfx::String PointLoad::valueString() const { return downwardText(forceQuantity); }
+
+bool PointLoad::setLocation(const QString& text) {
+    geometry::Point position;
+    if (!point_ || !parseLocation(text, position))
+        return false;
+    point_->setPoint(position);
+    point_->changed();
+    return true;
+}
+
+double PointLoad::x() const { return point_ ? point_->x() : 0.0; }
+double PointLoad::y() const { return point_ ? point_->y() : 0.0; }
+
+void PointLoad::setX(const double& x) {
+    if (point_)
+        point_->setX(x);
+}
+
+void PointLoad::setY(const double& y) {
+    if (point_)
+        point_->setY(y);
+}
+
+// ---- LineLoad ----
+
+KFX_DEFINE_OBJECT(LineLoad, FreeLoad)
+
+void LineLoad::describeAttributes(kfx::AttributeSet& lists) {
+    lists.pe.push_back(new kfx::PEAttributeReadOnly<LineLoad, kfx::String>(
+        &LineLoad::valueString, "Value (#F_L)", "A0", "Line load (positive downward)"));
+    lists.xml.push_back(
+        new kfx::XmlAttributePointerDirect<LineLoad, kfx::Point>(&LineLoad::point1_, "point1", lineTag));
+    lists.xml.push_back(
+        new kfx::XmlAttributePointerDirect<LineLoad, kfx::Point>(&LineLoad::point2_, "point2", lineTag));
+}
+
+LineLoad::LineLoad(LoadInfo* info, const geometry::Point& start, const geometry::Point& end) {
+    setInfo(info);
+    if (!kfx::Project::isReading()) {
+        point1_ = new kfx::Point(start.x(), start.y(), start.z());
+        point2_ = new kfx::Point(end.x(), end.y(), end.z());
+        owned_.push_back(point1_);
+        owned_.push_back(point2_);
+    }
+}
+
+LineLoad::LineLoad() : LineLoad(nullptr, geometry::Point(0.0, 0.0, 0.0), geometry::Point(0.0, 0.0, 0.0)) {}
+
+LineLoad::LineLoad(int prototype) : FreeLoad(prototype) {}
+
+LineLoad::~LineLoad() {
+    point1_ = point2_ = nullptr;
+    releaseOwned(owned_);
+    levelContainers_.clear();
+}
+
+int LineLoad::instanceNumber() const {
+    static int counter = 0;
+    return ++counter;
+}
+
+QDomElement LineLoad::xmlElement(QDomDocument& document, QDomNode& given, bool) {
+    if (!isRegistered())
+        return QDomElement();
+    const QDomElement below = FreeLoad::xmlElement(document, given, false);
+    return writeOwning(*this, document, lineTag, lineClass, staticXmlAttributes(), below, levelContainers_,
+                       owned_);
+}
+
+bool LineLoad::readXml(const QDomElement& given, bool reportUnknown) {
+    const QDomElement element =
+        xml::read(given, *this, lineClass, staticXmlAttributes(), levelValues_, reportUnknown);
+    if (element.isNull())
+        return false;
+    const bool result = FreeLoad::readXml(element.firstChildElement(), true);
+    point1_ = point2_ = nullptr;
+    releaseOwned(owned_);
+    readOwned(element, owned_, *this);
+    return result;
+}
+
+bool LineLoad::applyXml() {
+    kfx::level::apply(*this, staticXmlAttributes(), levelValues_);
+    const bool result = FreeLoad::applyXml();
+    for (kfx::XmlIO* child : owned_)
+        child->applyXml();
+    return result;
+}
+
+void LineLoad::applyOverrides() {
+    overrideAttributes(*this, lineClass);
+    FreeLoad::applyOverrides();
+    for (kfx::XmlIO* child : owned_)
+        child->applyOverrides();
+}
+
+bool LineLoad::treeQueryAll() {
+    FreeLoad::treeQueryAll();
+    for (kfx::XmlIO* child : owned_)
+        child->treeQueryAll();
+    return true;
+}
+
+void LineLoad::updateAll() {
+    FreeLoad::updateAll();
+    for (kfx::XmlIO* child : owned_)
+        child->updateAll();
+}
+
+void LineLoad::postReadAll() {
+    FreeLoad::postReadAll();
+    for (kfx::XmlIO* child : owned_)
+        child->postReadAll();
+}
+
+void LineLoad::beforeReadAll() {
+    FreeLoad::beforeReadAll();
+    for (kfx::XmlIO* child : owned_)
+        child->beforeReadAll();
+}
+
+kfx::String LineLoad::locationString() const {
+    if (!point1_ || !point2_)
+        return kfx::String();
+    return kfx::String(formatLocation(*point1_) + QLatin1Char(',') + formatLocation(*point2_));
+}
+
+kfx::String LineLoad::valueString() const { return downwardText(forcePerLengthQuantity); }
+
+bool LineLoad::setLocation(const QString& text) {
+    const QStringList parts = locationParts(text);
+    if (!point1_ || !point2_ || parts.size() < 4)
+        return false;
+    geometry::Point start, end;
+    parseLocation(parts[0] + QLatin1Char(',') + parts[1], start);
+    parseLocation(parts[2] + QLatin1Char(',') + parts[3], end);
+    point1_->setPoint(start);
+    point1_->changed();
+    point2_->setPoint(end);
+    point2_->changed();
+    return true;
+}
+
+} // namespace eng
