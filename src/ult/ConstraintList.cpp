@@ -55,15 +55,16 @@ std::vector<mpl::Constraint*> ConstraintList::rows() const {
 kfx::Object* ConstraintList::creator() const {
     if (!creator_)
         return nullptr;
-    // The key list forgets an object when it is destroyed: a creator that is gone is not reached.
-    if (creatorKey_ > 0 && kfx::List::instance().object(creatorKey_) != creator_)
+    // The key list forgets an object when it is destroyed (the look-up never follows the pointer):
+    // a creator that is gone is not reached.
+    if (creatorRegistered_ && kfx::List::instance().key(creator_) == 0)
         return nullptr;
     return creator_;
 }
 
 void ConstraintList::setCreator(kfx::Object* creator) {
     creator_ = creator;
-    creatorKey_ = creator ? creator->key() : 0;
+    creatorRegistered_ = creator && kfx::List::instance().key(creator) != 0;
 }
 
 } // namespace ult

@@ -43,7 +43,7 @@ private:
     std::map<QString, QString> levelValues_;
     std::vector<kfx::XmlIO*> levelContainers_;
     kfx::Object* creator_ = nullptr;
-    int creatorKey_ = 0;
+    bool creatorRegistered_ = false;
     std::uint64_t generation_ = 0;
 };
 

@@ -24,18 +24,18 @@ QVariant toStore(bool v) { return v; }
 QVariant toStore(unsigned int v) { return v; }
 } // namespace
 
-#define ULT_DEFINE_SETTING(Type, key, Key, fallback, convert, from)                                          \
+#define ULT_DEFINE_SETTING(Type, name, Key, fallback, convert, from)                                         \
     void Settings::read##Key() {                                                                             \
-        key##Value =                                                                                         \
-            kfx::Variant(static_cast<Type>(convert(stored(#key, QVariant(static_cast<Type>(fallback))))));   \
+        name##Value =                                                                                        \
+            kfx::Variant(static_cast<Type>(convert(stored(#name, QVariant(static_cast<Type>(fallback))))));  \
     }                                                                                                        \
-    Type Settings::key() {                                                                                   \
-        if (!key##Value.isDefined())                                                                         \
+    Type Settings::name() {                                                                                  \
+        if (!name##Value.isDefined())                                                                        \
             read##Key();                                                                                     \
-        return static_cast<Type>(key##Value.from());                                                         \
+        return static_cast<Type>(name##Value.from());                                                        \
     }                                                                                                        \
     void Settings::write##Key() {                                                                            \
-        kfx::Settings::qSettings().setValue(kfx::Settings::key(QStringLiteral(#key)), toStore(key()));       \
+        kfx::Settings::qSettings().setValue(kfx::Settings::key(QStringLiteral(#name)), toStore(name()));     \
     }
 
 ULT_DEFINE_SETTING(double, maxIterations, MaxIterations, 100.0, toDouble, toDouble)

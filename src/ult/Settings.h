@@ -5,12 +5,12 @@
 // A solve option of this layer: the member keyValue holds it once read or set; readKey loads it
 // from the store (with its default), key answers it (reading first), setKey changes only the
 // value in memory and writeKey stores the value in memory.
-#define ULT_SETTING(Type, key, Key)                                                                          \
+#define ULT_SETTING(Type, name, Key)                                                                         \
 public:                                                                                                      \
-    kfx::Variant key##Value;                                                                                 \
+    kfx::Variant name##Value;                                                                                \
     void read##Key();                                                                                        \
-    Type key();                                                                                              \
-    void set##Key(const Type& value) { key##Value = kfx::Variant(value); }                                   \
+    Type name();                                                                                             \
+    void set##Key(const Type& value) { name##Value = kfx::Variant(value); }                                  \
     void write##Key();
 
 namespace ult {

@@ -27,13 +27,10 @@ struct FormulationCase {
     bool hasUnitVariable;
 };
 
-class MatrixFormulationTest : public UltTest, public ::testing::WithParamInterface<FormulationCase> {};
-
 // Every problem, the first one made by the base constructor included, gets exactly the entries
 // of its formulation, and a lookup answers the entry of the problem asked for.
-TEST_P(MatrixFormulationTest, EachProblemGetsTheEntriesOfItsFormulation) {
-    const FormulationCase c = GetParam();
-    app->setProject(new ult::Project(c.formulation));
+void checkFormulation(const FormulationCase& c) {
+    kfx::Application::instance()->setProject(new ult::Project(c.formulation));
     ult::Matrix::destroy();
     ult::Matrix* matrix = ult::Matrix::instance();
     mpl::Problem* first = matrix->firstProblem();
@@ -70,15 +67,19 @@ TEST_P(MatrixFormulationTest, EachProblemGetsTheEntriesOfItsFormulation) {
     } else {
         EXPECT_GT(kfx::diagnosticCount(), before);
     }
-    if (c.hasWorkEquation)
+    if (c.hasWorkEquation) {
         EXPECT_NE(matrix->workEquation(first), matrix->workEquation(second));
+    }
 }
 
-INSTANTIATE_TEST_SUITE_P(Formulations, MatrixFormulationTest,
-                         ::testing::Values(FormulationCase{4, true, true, false},
-                                           FormulationCase{2, true, false, true},
-                                           FormulationCase{0, false, false, false},
-                                           FormulationCase{3, false, false, false}));
+TEST_F(UltTest, EachProblemGetsTheEntriesOfItsFormulation) {
+    for (const FormulationCase& c :
+         {FormulationCase{4, true, true, false}, FormulationCase{2, true, false, true},
+          FormulationCase{0, false, false, false}, FormulationCase{3, false, false, false}}) {
+        SCOPED_TRACE(c.formulation);
+        checkFormulation(c);
+    }
+}
 
 // Two load cases share the rows and columns of one LP; only the per-problem factor of the load
 // work differs. Minimise lambda subject to c_p * z - lambda = 0 (work equation of problem p),
@@ -118,7 +119,7 @@ TEST_F(UltTest, TwoLoadCasesSolveOneSharedProgramWithTheirOwnFactors) {
         EXPECT_EQ(matrix->currentProblem(), l->problem());
         EXPECT_EQ(project->currentLoadCase(), l);
         const double objective = matrix->solve();
-        ASSERT_EQ(matrix->status(), mpl::Optimal) << l->name();
+        ASSERT_EQ(matrix->status(), mpl::Optimal) << l->name().toStdString();
         EXPECT_NEAR(objective, expected[i], 1e-7);
         // Independent check: the values satisfy the rows and give the same objective.
         const double lambda = matrix->lambda(l->problem())->value(l->problem());

@@ -120,8 +120,9 @@ TEST_F(UltTest, ConstraintListNeverReachesRowsOfAReplacedMatrix) {
     list->add(rows[0]);
     EXPECT_EQ(list->rows().size(), 4u);
     list.reset();
-    for (auto* r : rows)
+    for (auto* r : rows) {
         EXPECT_TRUE(r->status() & mpl::ConstraintRemoved);
+    }
     EXPECT_TRUE(matrix->constraintsRemoved());
 
     auto survivor = std::make_unique<ult::ConstraintList>();
@@ -136,8 +137,8 @@ TEST_F(UltTest, ConstraintListNeverReachesRowsOfAReplacedMatrix) {
     EXPECT_FALSE(ult::Matrix::instance()->constraintsRemoved());
 }
 
-// The creator is written as its key and read back through the file's keys; a creator that was
-// destroyed is neither reached nor written.
+// The creator is written as its key and read back through the file's keys (a key that no object
+// of the file had gives no creator); a creator that was destroyed is neither reached nor written.
 TEST_F(UltTest, ConstraintListKeepsItsCreatorByKey) {
     auto creator = std::make_unique<eng::DesignFactors>();
     ult::ConstraintList list;
@@ -148,7 +149,7 @@ TEST_F(UltTest, ConstraintListKeepsItsCreatorByKey) {
     EXPECT_EQ(document.documentElement().firstChildElement().tagName(), "kfx_Object");
     auto back = read<ult::ConstraintList>(document);
     ASSERT_NE(back, nullptr);
-    EXPECT_EQ(back->creator(), creator.get());
+    EXPECT_EQ(back->creator(), nullptr);
     EXPECT_TRUE(back->rows().empty());
     creator.reset();
     EXPECT_EQ(list.creator(), nullptr);

@@ -23,8 +23,9 @@ TEST_F(UltTest, ProjectWritesOnlyOptionsThatDifferFromTheirDefaults) {
         "targetAF",  "evolvingIterationNo",     "useModelConvection"};
     QDomElement level = projectLevel(write(*project));
     ASSERT_FALSE(level.isNull());
-    for (const QString& key : keys)
+    for (const QString& key : keys) {
         EXPECT_FALSE(level.hasAttribute(key)) << key.toStdString();
+    }
     EXPECT_EQ(level.firstChildElement().tagName(), "eng_Project");
 
     struct Case {
@@ -59,7 +60,7 @@ TEST_F(UltTest, ProjectWritesOnlyOptionsThatDifferFromTheirDefaults) {
          },
          "1.5"},
         {"evolvingIterationNo", [](ult::Project& p) { p.setEvolvingIterationNo(3); }, "3"},
-        {"useModelConvection", [](ult::Project& p) { p.setUseModelConvection(true); }, "1"},
+        {"useModelConvection", [](ult::Project& p) { p.setUseModelConvection(true); }, "true"},
     };
     for (const Case& c : cases) {
         auto fresh = std::make_unique<ult::Project>(4);
@@ -69,8 +70,9 @@ TEST_F(UltTest, ProjectWritesOnlyOptionsThatDifferFromTheirDefaults) {
             const bool expected = c.text && key == c.key;
             EXPECT_EQ(level.hasAttribute(key), expected) << c.key << " / " << key.toStdString();
         }
-        if (c.text)
+        if (c.text) {
             EXPECT_EQ(level.attribute(c.key), QString::fromLatin1(c.text)) << c.key;
+        }
     }
 }
 

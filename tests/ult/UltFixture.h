@@ -43,6 +43,8 @@ protected:
         ult::Settings::resetLayerSettings();
         ult::Project::resetProcessState();
         app = std::make_unique<ult::Application>();
+        // The application's end asks any running solve to stop; a new one starts unstopped.
+        kfx::Application::setStopRequested(false);
         project = new ult::Project(4);
         app->setProject(project);
         kfx::XmlIO::clearUnrecognizedProperties();

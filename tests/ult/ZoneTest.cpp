@@ -49,13 +49,10 @@ struct ResultantCase {
     double adequacy[2][3];
 };
 
-class ZoneResultantTest : public UltTest, public ::testing::WithParamInterface<ResultantCase> {};
-
 // A permanent load (FX 10, FY -20, fixed) and a variable load (FX 4, MZ 2, scaled by the adequacy
 // factor) folded with their partial factors into each scenario's two resultants; in factor-strength
 // mode with every load taken as an adequacy load, both go to the scaled resultant.
-TEST_P(ZoneResultantTest, LoadsAreFoldedPerScenarioWithTheirPartialFactors) {
-    const ResultantCase c = GetParam();
+void checkResultants(ult::Project* project, const ResultantCase& c) {
     project->setLoadCaseCount(2);
     for (ult::LoadCase* l : project->loadCases().elements())
         l->attachProblem();
@@ -102,25 +99,28 @@ TEST_P(ZoneResultantTest, LoadsAreFoldedPerScenarioWithTheirPartialFactors) {
     EXPECT_EQ(zone.adequacyFxProblemFactors(), nullptr);
 }
 
-INSTANTIATE_TEST_SUITE_P(DirectionsAndModes, ZoneResultantTest,
-                         ::testing::Values(ResultantCase{"unfavourable, factor loads",
-                                                         eng::Zone::Unfavourable,
-                                                         0,
-                                                         {{13.5, -27.0}, {11.0, -22.0}},
-                                                         {{6.0, 0.0, 3.0}, {5.2, 0.0, 2.6}}},
-                                           ResultantCase{"favourable, factor loads",
-                                                         eng::Zone::Favourable,
-                                                         0,
-                                                         {{9.0, -18.0}, {10.0, -20.0}},
-                                                         {{2.0, 0.0, 1.0}, {1.0, 0.0, 0.5}}},
-                                           ResultantCase{"unfavourable, factor strengths",
-                                                         eng::Zone::Unfavourable,
-                                                         1,
-                                                         {{0.0, 0.0}, {0.0, 0.0}},
-                                                         {{19.5, -27.0, 3.0}, {16.2, -22.0, 2.6}}}),
-                         [](const ::testing::TestParamInfo<ResultantCase>& info) {
-                             return std::to_string(info.index);
-                         });
+TEST_F(UltTest, LoadsAreFoldedPerScenarioWithTheirPartialFactors) {
+    const ResultantCase cases[] = {ResultantCase{"unfavourable, factor loads",
+                                                 eng::Zone::Unfavourable,
+                                                 0,
+                                                 {{13.5, -27.0}, {11.0, -22.0}},
+                                                 {{6.0, 0.0, 3.0}, {5.2, 0.0, 2.6}}},
+                                   ResultantCase{"favourable, factor loads",
+                                                 eng::Zone::Favourable,
+                                                 0,
+                                                 {{9.0, -18.0}, {10.0, -20.0}},
+                                                 {{2.0, 0.0, 1.0}, {1.0, 0.0, 0.5}}},
+                                   ResultantCase{"unfavourable, factor strengths",
+                                                 eng::Zone::Unfavourable,
+                                                 1,
+                                                 {{0.0, 0.0}, {0.0, 0.0}},
+                                                 {{19.5, -27.0, 3.0}, {16.2, -22.0, 2.6}}}};
+    for (const ResultantCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        app->setProject(new ult::Project(4));
+        checkResultants(static_cast<ult::Project*>(app->project()), c);
+    }
+}
 
 // An index at or above the number of scenarios the zone was prepared for (one added since) is
 // refused instead of read past the end.
