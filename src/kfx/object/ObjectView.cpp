@@ -41,4 +41,11 @@ void ViewFactory::clear() { makers().clear(); }
 void ViewFactory::setViewerSelection(ViewerSelection* selection) { theViewerSelection = selection; }
 ViewerSelection* ViewFactory::viewerSelection() { return theViewerSelection; }
 
+namespace {
+ViewerCamera* registeredCamera = nullptr;
+}
+
+ViewerCamera* ViewerCamera::instance() { return registeredCamera; }
+void ViewerCamera::setInstance(ViewerCamera* camera) { registeredCamera = camera; }
+
 } // namespace kfx

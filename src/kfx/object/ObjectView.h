@@ -2,6 +2,7 @@
 
 #include "kfx/object/BaseBase.h"
 
+#include <QString>
 #include <functional>
 #include <typeindex>
 
@@ -68,6 +69,23 @@ public:
     /// The viewer's scene selection, null without a viewer. Not owned.
     static void setViewerSelection(ViewerSelection* selection);
     static ViewerSelection* viewerSelection();
+};
+
+/// The camera of the design viewer as the load cases use it: each case keeps its own view text
+/// and 3D setting. The view layer registers its viewer; without one nothing is stored or applied.
+class ViewerCamera {
+public:
+    virtual ~ViewerCamera() = default;
+    /// The current camera as a view text.
+    virtual QString saveView() const = 0;
+    /// Applies a view text to the camera.
+    virtual void importView(const QString& view) = 0;
+    virtual bool is3D() const = 0;
+    virtual void set3D(bool on) = 0;
+
+    /// The registered camera, null without a viewer. Not owned.
+    static ViewerCamera* instance();
+    static void setInstance(ViewerCamera* camera);
 };
 
 } // namespace kfx

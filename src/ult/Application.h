@@ -1,0 +1,29 @@
+#pragma once
+
+#include "eng/Application.h"
+
+#include <utility>
+
+namespace ult {
+
+/// The application object of the ultimate-limit layer: the settings level "ult" and the solve of
+/// the current project that the command line asks for.
+class Application : public eng::Application {
+public:
+    template <class... Args>
+    explicit Application(Args&&... args) : eng::Application(std::forward<Args>(args)...) {
+        started();
+    }
+    ~Application() override = default;
+
+    /// Runs the current solver on the current ultimate-limit project, synchronously, and answers
+    /// the negated answer that the solve stored in the project; the result text receives the
+    /// project's result text. Throws kfx::Exception without an ultimate-limit project or a solver.
+    kfx::SolveOutcome solveProject(QString* resultText) override;
+
+private:
+    /// Registers the ultimate-limit classes and selects the "ult" settings level.
+    void started();
+};
+
+} // namespace ult

@@ -1,0 +1,70 @@
+#include "ult/ConstraintList.h"
+
+#include "kfx/object/List.h"
+#include "kfx/object/XmlAttrib.h"
+#include "ult/Matrix.h"
+
+namespace ult {
+
+namespace {
+const QString listTag = QStringLiteral("ult_ConstraintList");
+const QString listClass = QStringLiteral("ult::ConstraintList");
+} // namespace
+
+KFX_DEFINE_OBJECT(ConstraintList, kfx::Object)
+KFX_DEFINE_LEVEL_XML(ConstraintList, listTag, listClass)
+
+void ConstraintList::describeAttributes(kfx::AttributeSet& lists) {
+    lists.xml.push_back(kfx::XmlAttributePointer<ConstraintList, kfx::Object>::make(
+        &ConstraintList::creator, &ConstraintList::setCreator, "creator", listTag));
+}
+
+ConstraintList::ConstraintList() {
+    if (Matrix* matrix = Matrix::existing())
+        generation_ = matrix->generation();
+}
+
+ConstraintList::ConstraintList(int prototype) : kfx::Object(prototype) {}
+
+ConstraintList::~ConstraintList() {
+    if (Matrix::isLive(generation_))
+        for (mpl::Constraint* row : constraints())
+            if (row)
+                Matrix::existing()->removeConstraint(row);
+    levelContainers_.clear();
+}
+
+int ConstraintList::instanceNumber() const {
+    static int counter = 0;
+    return ++counter;
+}
+
+mpl::Constraint* ConstraintList::add(mpl::Constraint* row) {
+    Matrix* matrix = Matrix::instance();
+    if (!Matrix::isLive(generation_)) {
+        constraints().clear();
+        generation_ = matrix->generation();
+    }
+    return mpl::ConstraintList::add(row);
+}
+
+std::vector<mpl::Constraint*> ConstraintList::rows() const {
+    return Matrix::isLive(generation_) ? constraints() : std::vector<mpl::Constraint*>();
+}
+
+kfx::Object* ConstraintList::creator() const {
+    if (!creator_)
+        return nullptr;
+    // The key list forgets an object when it is destroyed (the look-up never follows the pointer):
+    // a creator that is gone is not reached.
+    if (creatorRegistered_ && kfx::List::instance().key(creator_) == 0)
+        return nullptr;
+    return creator_;
+}
+
+void ConstraintList::setCreator(kfx::Object* creator) {
+    creator_ = creator;
+    creatorRegistered_ = creator && kfx::List::instance().key(creator) != 0;
+}
+
+} // namespace ult

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "kfx/model/ClassLevel.h"
+#include "kfx/object/Object.h"
+#include "mpl/Constraint.h"
+
+#include <cstdint>
+#include <map>
+#include <vector>
+
+namespace ult {
+
+/// LP rows made by one object (its creator), held as a model object so that it can sit in a
+/// container and be written with its creator's key. The rows belong to the matrix they were made
+/// in; the list reaches them only while that matrix is the live one, so a list that outlives its
+/// matrix (replaced or reset) holds no rows. Destroying the list marks its rows removed.
+class ConstraintList : public mpl::ConstraintList, public kfx::Object {
+    KFX_OBJECT(ConstraintList, kfx::Object)
+public:
+    ConstraintList();
+    /// The prototype constructor.
+    explicit ConstraintList(int prototype);
+    /// Marks every row of the live matrix removed (rows of a replaced matrix are not touched).
+    ~ConstraintList() override;
+    ConstraintList* create() const override { return new ConstraintList(); }
+
+    /// "ult_ConstraintList" with "creator" when the list has a live creator; no rows are written.
+    KFX_LEVEL_XML_OPERATIONS
+    std::vector<kfx::XmlIO*>* containers() override { return &levelContainers_; }
+    int instanceNumber() const override;
+
+    /// Appends a row of the live matrix (duplicates kept). Rows of an earlier matrix are dropped
+    /// first.
+    mpl::Constraint* add(mpl::Constraint* row);
+    /// The rows while their matrix is live; empty otherwise.
+    std::vector<mpl::Constraint*> rows() const;
+
+    /// The creator, null when none was set or it was destroyed since.
+    kfx::Object* creator() const;
+    void setCreator(kfx::Object* creator);
+
+private:
+    std::map<QString, QString> levelValues_;
+    std::vector<kfx::XmlIO*> levelContainers_;
+    kfx::Object* creator_ = nullptr;
+    bool creatorRegistered_ = false;
+    std::uint64_t generation_ = 0;
+};
+
+} // namespace ult

@@ -1,0 +1,63 @@
+#include "ult/ForcePoint.h"
+
+#include "kfx/object/XmlAttrib.h"
+#include "mpl/Variable.h"
+#include "ult/Matrix.h"
+
+namespace ult {
+
+namespace {
+const QString pointTag = QStringLiteral("ult_ForcePoint");
+const QString pointClass = QStringLiteral("ult::ForcePoint");
+} // namespace
+
+KFX_DEFINE_OBJECT(ForcePoint, kfx::Point)
+KFX_DEFINE_LEVEL_XML(ForcePoint, pointTag, pointClass)
+
+void ForcePoint::describeAttributes(kfx::AttributeSet& lists) {
+    lists.xml.push_back(kfx::XmlAttribute<ForcePoint, int>::make(&ForcePoint::xTerms, &ForcePoint::setXTerms,
+                                                                 "xTerms", pointTag));
+    lists.xml.push_back(
+        kfx::XmlAttribute<ForcePoint, int>::make(&ForcePoint::id, &ForcePoint::setId, "id", pointTag));
+}
+
+ForcePoint::ForcePoint()
+    : variables_(std::make_unique<BaseContainer<mpl::Variable>>(QStringLiteral("variables"))) {}
+
+ForcePoint::ForcePoint(int prototype) : kfx::Point(prototype) {}
+
+ForcePoint::~ForcePoint() { levelContainers_.clear(); }
+
+int ForcePoint::instanceNumber() const {
+    static int counter = 0;
+    return ++counter;
+}
+
+void ForcePoint::setXTerms(const int& mask) {
+    xTerms_ = mask;
+    Matrix* matrix = Matrix::instance();
+    if (!variables_)
+        variables_ = std::make_unique<BaseContainer<mpl::Variable>>(QStringLiteral("variables"));
+    if (!Matrix::isLive(generation_)) {
+        variables_->clear();
+        generation_ = matrix->generation();
+    }
+    for (int p = 4; p <= 15; ++p) {
+        const int bit = 1 << p;
+        if (!(mask & bit))
+            continue;
+        auto* column = new mpl::Variable(-mpl::infinity, mpl::infinity, 0);
+        column->setKind(1);
+        matrix->appendVariable(column);
+        column->setTag(bit);
+        variables_->add(column);
+    }
+}
+
+std::vector<mpl::Variable*> ForcePoint::variables() const {
+    if (!variables_ || !Matrix::isLive(generation_))
+        return {};
+    return variables_->elements();
+}
+
+} // namespace ult

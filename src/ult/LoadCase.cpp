@@ -1,0 +1,214 @@
+#include "ult/LoadCase.h"
+
+#include "eng/DesignFactors.h"
+#include "eng/Load.h"
+#include "eng/Zone.h"
+#include "kfx/app/Application.h"
+#include "kfx/object/ObjectView.h"
+#include "kfx/object/XmlAttrib.h"
+#include "kfx/part/Part.h"
+#include "kfx/shapes/Shape.h"
+#include "mpl/Problem.h"
+#include "ult/Matrix.h"
+#include "ult/Project.h"
+#include "ult/Zone.h"
+#include "ult/ZoneBoundLoad.h"
+
+#include <QCoreApplication>
+#include <algorithm>
+#include <cmath>
+
+namespace ult {
+
+namespace {
+const QString caseTag = QStringLiteral("ult_LoadCase");
+const QString caseClass = QStringLiteral("ult::LoadCase");
+
+Project* currentProject() {
+    kfx::Application* app = kfx::Application::instance();
+    return app ? dynamic_cast<Project*>(app->project()) : nullptr;
+}
+
+/// Removes every shape from the container; each shape's remove operation deletes it.
+void dropShapes(Container<kfx::Shape>* shapes) {
+    if (!shapes)
+        return;
+    const std::vector<kfx::Shape*> held = shapes->elements();
+    shapes->clear();
+    for (kfx::Shape* s : held)
+        if (s)
+            s->remove();
+}
+} // namespace
+
+KFX_DEFINE_OBJECT(LoadCase, kfx::LoadCase)
+KFX_DEFINE_LEVEL_XML(LoadCase, caseTag, caseClass)
+
+void LoadCase::describeAttributes(kfx::AttributeSet& lists) {
+    lists.xml.push_back(new kfx::XmlAttributePointerDirect<LoadCase, eng::DesignFactors>(&LoadCase::factors_,
+                                                                                         "factors", caseTag));
+}
+
+bool& LoadCase::initialProblemFlag() {
+    static bool flag = true;
+    return flag;
+}
+
+LoadCase::LoadCase() {
+    usesInitialProblem_ = initialProblemFlag();
+    initialProblemFlag() = false;
+    solveDiagramsPart_ = std::make_unique<kfx::Part>();
+    solveDiagramsPart_->parent(this);
+    solveDiagrams_ = new Container<kfx::Shape>(solveDiagramsPart_.get(), QStringLiteral("solve_diagrams"));
+    clickDiagramsPart_ = std::make_unique<kfx::Part>();
+    clickDiagramsPart_->parent(this);
+    clickDiagrams_ = new Container<kfx::Shape>(clickDiagramsPart_.get(), QStringLiteral("click_diagrams"));
+    setName(defaultName(0));
+    loads_ = new Container<eng::Load>(this, QStringLiteral("Loads"));
+}
+
+LoadCase::LoadCase(int prototype) : kfx::LoadCase(prototype) {}
+
+LoadCase::~LoadCase() {
+    if (loads_) {
+        const std::vector<eng::Load*> held = loads_->elements();
+        loads_->clear();
+        for (eng::Load* l : held)
+            delete l;
+    }
+    dropShapes(solveDiagrams_);
+    dropShapes(clickDiagrams_);
+    levelContainers_.clear();
+    delete loads_;
+    delete solveDiagrams_;
+    delete clickDiagrams_;
+    clickDiagramsPart_.reset();
+    solveDiagramsPart_.reset();
+}
+
+int LoadCase::instanceNumber() const {
+    static int counter = 0;
+    return ++counter;
+}
+
+void LoadCase::parentChanged(kfx::Parent* newParent) { kfx::LoadCase::parentChanged(newParent); }
+
+QString LoadCase::defaultName(int number) {
+    if (number == 0) {
+        const Project* project = currentProject();
+        number = (project ? project->loadCaseCount() : 0) + 1;
+    }
+    return QCoreApplication::translate("ult::LoadCase", "%1 %2")
+        .arg(QStringLiteral("Scenario"), 0, QLatin1Char(' '))
+        .arg(number, 0, 10, QLatin1Char(' '));
+}
+
+double LoadCase::solutionValue() { return problem_ ? problem_->objective() * problem_->scale() : 0.0; }
+
+double LoadCase::problemScale() const { return problem_ ? problem_->scale() : 1.0; }
+
+void LoadCase::attachProblem() {
+    Matrix* matrix = Matrix::instance();
+    problem_ = usesInitialProblem_ ? matrix->firstProblem() : matrix->addProblem();
+    setStatus(0);
+}
+
+void LoadCase::makeCurrent() {
+    kfx::Object::activate();
+    // A problem of a replaced matrix is gone: only the live matrix's problems are made current.
+    if (Matrix* matrix = Matrix::existing();
+        problem_ && matrix &&
+        std::find(matrix->problems().begin(), matrix->problems().end(), problem_) != matrix->problems().end())
+        matrix->setCurrentProblem(problem_);
+    Project* project = currentProject();
+    if (project) {
+        if (LoadCase* current = project->currentLoadCase(); current && current != this)
+            current->deactivate();
+        project->setCurrentLoadCase(this);
+    }
+    if (perCaseView())
+        if (kfx::ViewerCamera* camera = kfx::ViewerCamera::instance()) {
+            if (!savedView().isEmpty())
+                camera->importView(savedView());
+            camera->set3D(view3D());
+        }
+    showLoads();
+    showView();
+}
+
+void LoadCase::deactivate() {
+    if (perCaseView())
+        if (kfx::ViewerCamera* camera = kfx::ViewerCamera::instance()) {
+            setSavedView(camera->saveView());
+            setView3D(camera->is3D());
+        }
+    kfx::Object::deactivate();
+}
+
+void LoadCase::reset() {
+    dropShapes(solveDiagrams_);
+    dropShapes(clickDiagrams_);
+    problem_ = nullptr;
+    kfx::LoadCase::reset();
+}
+
+int LoadCase::status() {
+    Matrix* matrix = Matrix::existing();
+    if (!matrix || matrix->status() != mpl::Optimal)
+        return 1;
+    setDeformationScale(0.0);
+    largestDisplacement_ = 0.0;
+    Project* project = currentProject();
+    if (project)
+        for (kfx::Part* part : project->parts.elements())
+            if (auto* zone = dynamic_cast<Zone*>(part))
+                zone->createSolids();
+    setStatus(2);
+    if (largestDisplacement_ > 0.0 && project) {
+        const kfx::BoundingBox& box = project->boundingBox();
+        const double diagonal = std::hypot(box.maxX() - box.minX(), box.maxY() - box.minY());
+        displacementScale_ = diagonal * 0.03 / std::max(1e-6, largestDisplacement_);
+    }
+    return 2;
+}
+
+QString LoadCase::designFactorsName() const { return factors_ ? factors_->name() : QString(); }
+
+void LoadCase::showLoads() {
+    for (eng::Load* l : loads_->elements())
+        if (l)
+            l->showView();
+}
+
+void LoadCase::removeZoneLoads(eng::Zone* zone) {
+    const std::vector<eng::Load*> held = loads_->elements();
+    for (eng::Load* l : held) {
+        const auto* bound = dynamic_cast<const ZoneBoundLoad*>(l);
+        if (bound && bound->affectedZone() == zone) {
+            loads_->remove(l);
+            delete l;
+        }
+    }
+}
+
+void LoadCase::setSolveDiagramsVisible(const bool& visible) {
+    if (visible)
+        solveDiagramsPart_->showView();
+    else
+        solveDiagramsPart_->hideView();
+}
+
+void LoadCase::resetDisplacementScales() {
+    if (Project* project = currentProject())
+        for (LoadCase* l : project->loadCases().elements())
+            l->displacementScale_ = 0.0;
+}
+
+void LoadCase::updateZones() {
+    if (Project* project = currentProject())
+        for (kfx::Part* part : project->parts.elements())
+            if (auto* zone = dynamic_cast<Zone*>(part))
+                zone->updateForLoadCases();
+}
+
+} // namespace ult

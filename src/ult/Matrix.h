@@ -1,0 +1,58 @@
+#pragma once
+
+#include "mpl/Matrix.h"
+
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+namespace ult {
+
+/// The linear program of the ultimate-limit layer: the math-programming matrix with one free
+/// load-factor variable "lambda" per problem (one problem per load case) and, in formulation 4,
+/// one work equation per problem: (load work added by the layers above) - lambda = 0, with lambda
+/// in the objective, so that the optimum of a problem is its adequacy factor. One process-wide
+/// instance; replacing it (destroy()) ends every row and column it held.
+class Matrix : public mpl::Matrix {
+public:
+    /// The live matrix, created on first use.
+    static Matrix* instance();
+    /// The live matrix or null; never creates one.
+    static Matrix* existing();
+    /// Deletes the live matrix, if any.
+    static void destroy();
+
+    ~Matrix() override;
+
+    /// A new problem with its lambda (and work equation, per the formulation).
+    /// Empties the matrix as the base does; everything kept of it before is no longer reached.
+    void reset() override;
+    mpl::Problem* addProblem() override;
+    mpl::Constraint* resetObjective() override;
+
+    /// Makes the per-problem entries of the formulation for the problem; null when the
+    /// formulation adds nothing (only 2 and 4 do).
+    mpl::Problem* addProblemVariables(mpl::Problem* problem);
+    /// The load-factor variable of a problem; null, with a diagnostic, when it has none.
+    mpl::Variable* lambda(const mpl::Problem* problem) const;
+    /// The work equation of a problem; null, with a diagnostic, when it has none.
+    mpl::Constraint* workEquation(const mpl::Problem* problem) const;
+    /// The unit variable of a problem (formulation 2); null when it has none.
+    mpl::Variable* unitVariable(const mpl::Problem* problem) const;
+
+    /// A number that no other matrix of this process had: objects that keep rows or columns of a
+    /// matrix remember it, and touch them only while the live matrix has the same number.
+    std::uint64_t generation() const { return generation_; }
+    /// Whether a matrix of this generation is the live one.
+    static bool isLive(std::uint64_t generation);
+
+private:
+    Matrix();
+
+    std::vector<std::pair<const mpl::Problem*, mpl::Variable*>> lambdas_;
+    std::vector<std::pair<const mpl::Problem*, mpl::Variable*>> unitVariables_;
+    std::vector<std::pair<const mpl::Problem*, mpl::Constraint*>> workEquations_;
+    std::uint64_t generation_ = 0;
+};
+
+} // namespace ult

@@ -1,0 +1,243 @@
+#include "ult/Zone.h"
+
+#include "eng/Load.h"
+#include "kfx/app/Application.h"
+#include "kfx/app/Project.h"
+#include "kfx/core/Exception.h"
+#include "kfx/shapes/Shape.h"
+#include "mpl/Coefficient.h"
+#include "ult/CalculationPoint.h"
+#include "ult/LoadCase.h"
+#include "ult/Project.h"
+#include "ult/Settings.h"
+#include "ult/YieldPoint.h"
+
+namespace ult {
+
+namespace {
+const QString zoneTag = QStringLiteral("ult_Zone");
+const QString zoneClass = QStringLiteral("ult::Zone");
+
+Project* currentProject() {
+    kfx::Application* app = kfx::Application::instance();
+    return app ? dynamic_cast<Project*>(app->project()) : nullptr;
+}
+} // namespace
+
+KFX_DEFINE_OBJECT(Zone, eng::Zone)
+KFX_DEFINE_LEVEL_IO(Zone, zoneTag, zoneClass)
+KFX_DEFINE_LEVEL_APPLY(Zone)
+KFX_DEFINE_LEVEL_TREE(Zone)
+KFX_DEFINE_LEVEL_POST_READ(Zone)
+
+void Zone::describeAttributes(kfx::AttributeSet&) {}
+
+Zone::Zone(eng::PhysicalDefinition* definition) : eng::Zone(definition) {
+    // Kept in this level's own list: the engineering zone's containers stay as they are.
+    materials_ = new Container<kfx::Object>(this, QStringLiteral("Materials"), false);
+    levelContainers_.push_back(materials_);
+}
+
+Zone::Zone(int prototype) : eng::Zone(prototype) {}
+
+Zone::~Zone() {
+    if (Project* project = currentProject())
+        for (LoadCase* loadCase : project->loadCases().elements())
+            loadCase->removeZoneLoads(this);
+    if (materials_) {
+        const std::vector<kfx::Object*> held = materials_->elements();
+        materials_->clear();
+        for (kfx::Object* m : held)
+            if (m && m->parent() == static_cast<kfx::Parent*>(this))
+                delete m;
+    }
+    levelContainers_.clear();
+    delete materials_;
+}
+
+int Zone::instanceNumber() const {
+    static int counter = 0;
+    return ++counter;
+}
+
+void Zone::removeChild(kfx::Object* child) {
+    if (materials_)
+        materials_->remove(child);
+    eng::Zone::removeChild(child);
+}
+
+unsigned int Zone::containedObjectNumber() const {
+    return eng::Zone::containedObjectNumber() + (materials_ ? materials_->count() : 0u);
+}
+
+void Zone::prepareSolve() {
+    eng::Zone::prepareSolve();
+    releaseSolveData();
+    Project* project = currentProject();
+    selfWeightProblemFactors_ = std::make_unique<mpl::ProblemFactors>();
+    adequacyFxProblemFactors_ = std::make_unique<mpl::ProblemFactors>();
+    adequacyFyProblemFactors_ = std::make_unique<mpl::ProblemFactors>();
+    adequacyMzProblemFactors_ = std::make_unique<mpl::ProblemFactors>();
+    prepared_ = true;
+    if (project) {
+        const bool allAdequacy =
+            project->solveType() == Project::FactorStrengths && project->useSystemAdequacyForFOS();
+        for (LoadCase* loadCase : project->loadCases().elements()) {
+            auto adequacyLoad = std::make_unique<eng::AttachedLoad>();
+            auto fixedLoad = std::make_unique<eng::AttachedLoad>();
+            for (eng::AttachedLoad* load : loads()->elements()) {
+                if (!load)
+                    continue;
+                // The zone's own loads are never changed: a factored copy is added.
+                kfx::BaseLoad factored(load->FX(), load->FY(), load->FZ(), load->MX(), load->MY(), load->MZ(),
+                                       load->type());
+                factored.scale(loadPartialFactor(*load, *loadCase));
+                const bool scaled = allAdequacy || load->type() == kfx::BaseLoad::Live;
+                (scaled ? adequacyLoad : fixedLoad)->add(factored);
+            }
+            const double selfWeight = selfWeightPartialFactor(*loadCase);
+            selfWeightFactors_.push_back(selfWeight);
+            mpl::Problem* problem = loadCase->problem();
+            selfWeightProblemFactors_->add(problem, selfWeight);
+            adequacyFxProblemFactors_->add(problem, adequacyLoad->FX());
+            adequacyFyProblemFactors_->add(problem, adequacyLoad->FY());
+            adequacyMzProblemFactors_->add(problem, adequacyLoad->MZ());
+            adequacyLoads_.push_back(std::move(adequacyLoad));
+            fixedLoads_.push_back(std::move(fixedLoad));
+        }
+    }
+    solidAboveSign_ = isSolidAbove() ? 1.0 : -1.0;
+}
+
+void Zone::clearSolution() {
+    eng::Zone::clearSolution();
+    releaseSolveData();
+}
+
+void Zone::releaseSolveData() {
+    fixedLoads_.clear();
+    adequacyLoads_.clear();
+    selfWeightFactors_.clear();
+    selfWeightProblemFactors_.reset();
+    adequacyFxProblemFactors_.reset();
+    adequacyFyProblemFactors_.reset();
+    adequacyMzProblemFactors_.reset();
+    prepared_ = false;
+}
+
+namespace {
+void checkIndex(bool prepared, std::size_t index, std::size_t count) {
+    if (!prepared || index >= count)
+        throw kfx::Exception(
+            QStringLiteral("The zone has no solve data for scenario %1: it was prepared for %2 scenario(s).")
+                .arg(index + 1)
+                .arg(count)
+                .toUtf8()
+                .constData(),
+            -1, false);
+}
+} // namespace
+
+const eng::AttachedLoad& Zone::fixedLoad(std::size_t index) const {
+    checkIndex(prepared_, index, fixedLoads_.size());
+    return *fixedLoads_[index];
+}
+
+const eng::AttachedLoad& Zone::adequacyLoad(std::size_t index) const {
+    checkIndex(prepared_, index, adequacyLoads_.size());
+    return *adequacyLoads_[index];
+}
+
+double Zone::selfWeightFactor(std::size_t index) const {
+    checkIndex(prepared_, index, selfWeightFactors_.size());
+    return selfWeightFactors_[index];
+}
+
+double Zone::loadPartialFactor(const eng::AttachedLoad&, LoadCase&) { return 1.0; }
+
+double Zone::selfWeightPartialFactor(LoadCase&) { return 1.0; }
+
+bool Zone::adequacy() const {
+    const Project* project = currentProject();
+    if (project && !kfx::Project::isSavingFile() && project->isLocked() &&
+        project->solveType() == Project::FactorStrengths && project->useSystemAdequacyForFOS())
+        return true;
+    return eng::Zone::adequacy();
+}
+
+template <class F> void Zone::eachShape(F visit) const {
+    for (Container<kfx::Shape>* c :
+         {pointsContainer(), linesContainer(), facetsContainer(), solidsContainer(), shapesContainer()})
+        if (c)
+            for (kfx::Shape* s : std::vector<kfx::Shape*>(c->elements()))
+                if (s)
+                    visit(s);
+}
+
+template <class F> void Zone::eachNestedZone(F visit) const {
+    if (Container<kfx::Part>* parts = partsContainer())
+        for (kfx::Part* p : std::vector<kfx::Part*>(parts->elements()))
+            if (auto* zone = dynamic_cast<Zone*>(p))
+                visit(*zone);
+}
+
+void Zone::updateDeformedDisplay(double* scale) {
+    eachNestedZone([scale](Zone& zone) { zone.updateDeformedDisplay(scale); });
+    const double c = Settings::instance()->displacementScaleFactor() * (scale ? *scale : 0.0);
+    if (Container<kfx::Shape>* points = pointsContainer())
+        for (kfx::Shape* s : points->elements()) {
+            auto* point = dynamic_cast<CalculationPoint*>(s);
+            if (!point)
+                continue;
+            const int mask = point->xTerms();
+            double d[3] = {0.0, 0.0, 0.0};
+            for (int k = 0; k < 3; ++k)
+                if (mask & (1 << k))
+                    d[k] = 0.5 * point->solvedComponent(1u << k) * c;
+            if (d[0] * d[0] + d[1] * d[1] + d[2] * d[2] > 1e-10)
+                point->setDisplacement(geometry::Vector(d[0], d[1], d[2]));
+        }
+}
+
+bool Zone::checkYieldPoint(kfx::Shape* shape, double threshold, bool add) {
+    auto* point = dynamic_cast<YieldPoint*>(shape);
+    if (!point)
+        return false;
+    double r = point->yieldRatio();
+    if (r >= 3.0)
+        r -= 2.0;
+    if (!(r > threshold))
+        return false;
+    if (add)
+        point->updateConstraintLists();
+    if (violation() < r)
+        setViolation(r);
+    return true;
+}
+
+bool Zone::hasViolatedYieldPoints() {
+    setViolation(0.0);
+    bool any = false;
+    eachNestedZone([&any](Zone& zone) { any = zone.hasViolatedYieldPoints() || any; });
+    eachShape([&](kfx::Shape* s) { any = checkYieldPoint(s, 1.00001, false) || any; });
+    return any;
+}
+
+void Zone::addViolatedYieldPoints() {
+    eachNestedZone([](Zone& zone) { zone.addViolatedYieldPoints(); });
+    eachShape([this](kfx::Shape* s) { checkYieldPoint(s, 1.00001, true); });
+}
+
+bool Zone::updatePressureLoadViews() {
+    if (Project* project = currentProject())
+        project->updateZonePressureLoads(this);
+    return false;
+}
+
+void Zone::copyFrom(const eng::Zone* source) {
+    eng::Zone::copyFrom(source);
+    if (Project* project = currentProject())
+        project->copyZoneLoads(this, const_cast<eng::Zone*>(source));
+}
+
+} // namespace ult

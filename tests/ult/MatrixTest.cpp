@@ -1,0 +1,152 @@
+#include "UltFixture.h"
+
+#include "kfx/core/Diagnostic.h"
+#include "mpl/Coefficient.h"
+#include "mpl/Constraint.h"
+#include "mpl/Problem.h"
+#include "mpl/Variable.h"
+
+#include <cmath>
+
+namespace {
+
+using ulttest::UltTest;
+
+int coefficientCount(const mpl::Variable* column, const mpl::Constraint* row) {
+    int n = 0;
+    for (const mpl::Coefficient* c : column->coefficients())
+        if (c && c->row() == row)
+            ++n;
+    return n;
+}
+
+struct FormulationCase {
+    int formulation;
+    bool hasLambda;
+    bool hasWorkEquation;
+    bool hasUnitVariable;
+};
+
+// Every problem, the first one made by the base constructor included, gets exactly the entries
+// of its formulation, and a lookup answers the entry of the problem asked for.
+void checkFormulation(const FormulationCase& c) {
+    kfx::Application::instance()->setProject(new ult::Project(c.formulation));
+    ult::Matrix::destroy();
+    ult::Matrix* matrix = ult::Matrix::instance();
+    mpl::Problem* first = matrix->firstProblem();
+    mpl::Problem* second = matrix->addProblem();
+    ASSERT_NE(first, second);
+
+    const int before = kfx::diagnosticCount();
+    for (mpl::Problem* p : {first, second}) {
+        mpl::Variable* lambda = matrix->lambda(p);
+        mpl::Constraint* work = c.hasWorkEquation ? matrix->workEquation(p) : nullptr;
+        EXPECT_EQ(lambda != nullptr, c.hasLambda);
+        EXPECT_EQ(matrix->unitVariable(p) != nullptr, c.hasUnitVariable);
+        if (lambda) {
+            EXPECT_EQ(lambda->lower(), -1e30);
+            EXPECT_EQ(lambda->upper(), 1e30);
+            EXPECT_TRUE(lambda->isActive(p));
+            EXPECT_FALSE(lambda->isActive(p == first ? second : first));
+            EXPECT_EQ(coefficientCount(lambda, matrix->objectiveRow()), 1);
+            ASSERT_NE(lambda->coefficient(matrix->objectiveRow()), nullptr);
+            EXPECT_EQ(lambda->coefficient(matrix->objectiveRow())->value(), 1.0);
+        }
+        if (work) {
+            EXPECT_EQ(work->type(), 'E');
+            EXPECT_EQ(work->rhs(), 0.0);
+            EXPECT_TRUE(work->isActive(p));
+            EXPECT_FALSE(work->isActive(p == first ? second : first));
+            ASSERT_NE(lambda->coefficient(work), nullptr);
+            EXPECT_EQ(lambda->coefficient(work)->value(), -1.0);
+        }
+    }
+    if (c.hasLambda) {
+        EXPECT_NE(matrix->lambda(first), matrix->lambda(second));
+        EXPECT_EQ(kfx::diagnosticCount(), before);
+    } else {
+        EXPECT_GT(kfx::diagnosticCount(), before);
+    }
+    if (c.hasWorkEquation) {
+        EXPECT_NE(matrix->workEquation(first), matrix->workEquation(second));
+    }
+}
+
+TEST_F(UltTest, EachProblemGetsTheEntriesOfItsFormulation) {
+    for (const FormulationCase& c :
+         {FormulationCase{4, true, true, false}, FormulationCase{2, true, false, true},
+          FormulationCase{0, false, false, false}, FormulationCase{3, false, false, false}}) {
+        SCOPED_TRACE(c.formulation);
+        checkFormulation(c);
+    }
+}
+
+// Two load cases share the rows and columns of one LP; only the per-problem factor of the load
+// work differs. Minimise lambda subject to c_p * z - lambda = 0 (work equation of problem p),
+// z - x = 0 (shared), x >= 1: the optimum of each problem is its own factor c_p.
+TEST_F(UltTest, TwoLoadCasesSolveOneSharedProgramWithTheirOwnFactors) {
+    project->setLoadCaseCount(2);
+    ult::LoadCase* first = project->loadCase(1);
+    ult::LoadCase* second = project->loadCase(2);
+    ASSERT_TRUE(first && second);
+    EXPECT_TRUE(first->usesInitialProblem());
+    EXPECT_FALSE(second->usesInitialProblem());
+
+    ult::Matrix* matrix = ult::Matrix::instance();
+    first->attachProblem();
+    second->attachProblem();
+    EXPECT_EQ(first->problem(), matrix->firstProblem());
+    ASSERT_EQ(matrix->problems().size(), 2u);
+    EXPECT_EQ(second->problem(), matrix->problems()[1]);
+
+    mpl::Variable* x = matrix->addVariable(1.0, 1e30);
+    mpl::Variable* z = matrix->addVariable(0.0, 1e30);
+    mpl::Constraint* shared = matrix->addConstraint('E', 0.0);
+    matrix->addCoefficient(z, shared, 1.0);
+    matrix->addCoefficient(x, shared, -1.0);
+    mpl::ProblemFactors work;
+    work.add(first->problem(), 2.0);
+    work.add(second->problem(), 3.0);
+    for (ult::LoadCase* l : {first, second})
+        matrix->addCoefficient(z, matrix->workEquation(l->problem()), 1.0, &work);
+
+    matrix->createDefaultBackEnd();
+    EXPECT_EQ(matrix->brand(), mpl::BrandMosek);
+    const double expected[] = {2.0, 3.0};
+    int i = 0;
+    for (ult::LoadCase* l : {first, second}) {
+        l->makeCurrent();
+        EXPECT_EQ(matrix->currentProblem(), l->problem());
+        EXPECT_EQ(project->currentLoadCase(), l);
+        const double objective = matrix->solve();
+        ASSERT_EQ(matrix->status(), mpl::Optimal) << l->name().toStdString();
+        EXPECT_NEAR(objective, expected[i], 1e-7);
+        // Independent check: the values satisfy the rows and give the same objective.
+        const double lambda = matrix->lambda(l->problem())->value(l->problem());
+        EXPECT_NEAR(lambda, expected[i], 1e-7);
+        EXPECT_NEAR(z->value(l->problem()) - x->value(l->problem()), 0.0, 1e-7);
+        EXPECT_NEAR(expected[i] * z->value(l->problem()) - lambda, 0.0, 1e-7);
+        EXPECT_GE(x->value(l->problem()), 1.0 - 1e-7);
+        EXPECT_NEAR(l->problem()->objective(), -expected[i], 1e-7);
+        EXPECT_NEAR(l->adequacyFactor(), -expected[i], 1e-7);
+        ++i;
+    }
+}
+
+// A problem made before the layer sees it (by the base constructor) still gets its entries, and
+// a reset matrix starts a new generation that no earlier holder can reach into.
+TEST_F(UltTest, ResetAndReplacementStartANewGeneration) {
+    ult::Matrix* matrix = ult::Matrix::instance();
+    const auto before = matrix->generation();
+    EXPECT_TRUE(ult::Matrix::isLive(before));
+    matrix->reset();
+    EXPECT_FALSE(ult::Matrix::isLive(before));
+    const auto afterReset = matrix->generation();
+    ult::Matrix::destroy();
+    EXPECT_EQ(ult::Matrix::existing(), nullptr);
+    EXPECT_FALSE(ult::Matrix::isLive(afterReset));
+    EXPECT_NE(ult::Matrix::instance()->generation(), afterReset);
+    EXPECT_NE(ult::Matrix::instance()->lambda(ult::Matrix::instance()->firstProblem()), nullptr);
+}
+
+} // namespace

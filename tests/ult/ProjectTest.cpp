@@ -1,0 +1,230 @@
+#include "UltFixture.h"
+
+#include "kfx/core/Diagnostic.h"
+#include "mpl/Matrix.h"
+#include "mpl/Problem.h"
+
+namespace {
+
+using ulttest::UltTest;
+
+QDomElement projectLevel(const QDomDocument& document) {
+    return document.documentElement().tagName() == "ult_Project"
+               ? document.documentElement()
+               : document.documentElement().firstChildElement("ult_Project");
+}
+
+// A new project writes none of the seven options; each option that differs from its default is
+// the only one written; the tolerance and the automatic-adequacy flag store nothing at this
+// layer, so setting them writes nothing.
+TEST_F(UltTest, ProjectWritesOnlyOptionsThatDifferFromTheirDefaults) {
+    const QStringList keys = {
+        "solveType", "factorStrengthTolerance", "useSystemAdequacyForFOS", "artificialStrengthIntercept",
+        "targetAF",  "evolvingIterationNo",     "useModelConvection"};
+    QDomElement level = projectLevel(write(*project));
+    ASSERT_FALSE(level.isNull());
+    for (const QString& key : keys) {
+        EXPECT_FALSE(level.hasAttribute(key)) << key.toStdString();
+    }
+    EXPECT_EQ(level.firstChildElement().tagName(), "eng_Project");
+
+    struct Case {
+        const char* key;
+        std::function<void(ult::Project&)> set;
+        const char* text; ///< null: nothing written
+    };
+    const std::vector<Case> cases = {
+        {"solveType", [](ult::Project& p) { p.setSolveType(1); }, "1"},
+        {"factorStrengthTolerance",
+         [](ult::Project& p) {
+             const double v = 5.0;
+             p.setFactorStrengthTolerance(&v);
+         },
+         nullptr},
+        {"useSystemAdequacyForFOS",
+         [](ult::Project& p) {
+             const bool v = false;
+             p.setUseSystemAdequacyForFOS(&v);
+         },
+         nullptr},
+        {"artificialStrengthIntercept",
+         [](ult::Project& p) {
+             const double v = 0.5;
+             p.setArtificialCohesion(&v);
+         },
+         "0.5"},
+        {"targetAF",
+         [](ult::Project& p) {
+             const double v = 1.5;
+             p.setTargetLoadFactor(&v);
+         },
+         "1.5"},
+        {"evolvingIterationNo", [](ult::Project& p) { p.setEvolvingIterationNo(3); }, "3"},
+        {"useModelConvection", [](ult::Project& p) { p.setUseModelConvection(true); }, "true"},
+    };
+    for (const Case& c : cases) {
+        auto fresh = std::make_unique<ult::Project>(4);
+        c.set(*fresh);
+        level = projectLevel(write(*fresh));
+        for (const QString& key : keys) {
+            const bool expected = c.text && key == c.key;
+            EXPECT_EQ(level.hasAttribute(key), expected) << c.key << " / " << key.toStdString();
+        }
+        if (c.text) {
+            EXPECT_EQ(level.attribute(c.key), QString::fromLatin1(c.text)) << c.key;
+        }
+    }
+}
+
+// Reading an element applies the options it carries and sets the missing ones to their defaults;
+// the containers come back in order with the load case naming its design-factor set.
+TEST_F(UltTest, ProjectReadsOptionsContainersAndTheSetOfEachLoadCase) {
+    auto source = std::make_unique<ult::Project>(4);
+    app->setProject(source.release());
+    project = static_cast<ult::Project*>(app->project());
+    project->setSolveType(1);
+    const double target = 2.5;
+    project->setTargetLoadFactor(&target);
+    project->setDesignFactorsCount(2);
+    project->designFactors(1)->setName("DA1");
+    project->designFactors(2)->setName("DA2");
+    project->setLoadCaseCount(2);
+    project->loadCase(2)->setDesignFactors(project->designFactors(2));
+    const QDomDocument document = write(*project);
+
+    QDomElement level = projectLevel(document);
+    QStringList children;
+    for (QDomElement e = level.firstChildElement(); !e.isNull(); e = e.nextSiblingElement())
+        children << e.tagName();
+    EXPECT_EQ(children, QStringList({"eng_Project", "designFactors_container", "loadCases_container"}));
+    const QDomElement secondCase =
+        level.firstChildElement("loadCases_container").firstChildElement("ult_LoadCase").nextSiblingElement();
+    EXPECT_EQ(secondCase.attribute("factors").toInt(), project->designFactors(2)->key());
+    EXPECT_FALSE(level.firstChildElement("loadCases_container")
+                     .firstChildElement("ult_LoadCase")
+                     .hasAttribute("factors"));
+
+    // Without "targetAF" the target load factor goes back to its default.
+    QDomDocument edited = document.cloneNode(true).toDocument();
+    projectLevel(edited).removeAttribute("targetAF");
+    auto read = std::make_unique<ult::Project>(4);
+    const double other = 7.0;
+    read->setTargetLoadFactor(&other);
+    ASSERT_TRUE(kfx::Project::readTree(*read, edited.documentElement()));
+    EXPECT_EQ(read->solveType(), 1);
+    EXPECT_EQ(read->targetLoadFactor(), 1.0);
+    ASSERT_EQ(read->designFactorsCount(), 2);
+    ASSERT_EQ(read->loadCaseCount(), 2);
+    EXPECT_EQ(read->designFactors(2)->name(), "DA2");
+    EXPECT_EQ(read->loadCase(1)->designFactors(), nullptr);
+    EXPECT_EQ(read->loadCase(2)->designFactors(), read->designFactors(2));
+    EXPECT_EQ(read->loadCase(2)->designFactorsName(), "DA2");
+}
+
+// Shrinking the design-factor sets must not leave a load case pointing at a deleted set.
+TEST_F(UltTest, DeletingADesignFactorSetUnlinksTheLoadCasesThatNameIt) {
+    project->setDesignFactorsCount(3);
+    project->setLoadCaseCount(2);
+    project->loadCase(1)->setDesignFactors(project->designFactors(1));
+    project->loadCase(2)->setDesignFactors(project->designFactors(3));
+    project->setDesignFactorsCount(1);
+    EXPECT_EQ(project->designFactorsCount(), 1);
+    EXPECT_EQ(project->loadCase(1)->designFactors(), project->designFactors(1));
+    EXPECT_EQ(project->loadCase(2)->designFactors(), nullptr);
+    EXPECT_EQ(project->loadCase(2)->designFactorsName(), QString());
+    // Writing reads nothing of the deleted set.
+    const QDomDocument document = write(*project);
+    EXPECT_FALSE(document.toString().isEmpty());
+}
+
+TEST_F(UltTest, LoadCasesAreNumberedAndCountedFromOne) {
+    const int before = kfx::diagnosticCount();
+    EXPECT_EQ(project->loadCase(1), nullptr);
+    EXPECT_EQ(project->designFactors(1), nullptr);
+    EXPECT_EQ(kfx::diagnosticCount(), before + 2);
+
+    project->setLoadCaseCount(1);
+    EXPECT_EQ(project->loadCase(1)->name(), "Scenario 1");
+    project->setLoadCaseCount(3);
+    EXPECT_EQ(project->loadCaseNames(), QStringList({"Scenario 1", "Scenario 2", "Scenario 3"}));
+    EXPECT_EQ(ult::LoadCase::defaultName(0), "Scenario 4");
+    EXPECT_EQ(ult::LoadCase::defaultName(7), "Scenario 7");
+    project->loadCase(3)->makeCurrent();
+    project->setLoadCaseCount(1);
+    EXPECT_EQ(project->loadCaseCount(), 1);
+    EXPECT_EQ(project->currentLoadCase(), project->loadCase(1));
+    EXPECT_EQ(project->firstLoadCaseName(), "Scenario 1");
+
+    project->setDesignFactorsCount(2);
+    project->designFactors(2)->setName("Set B");
+    EXPECT_EQ(project->designFactorsNumber("Set B"), 2);
+    EXPECT_EQ(project->designFactorsNumber("none"), -1);
+}
+
+TEST_F(UltTest, SolveTypeNamesAndTexts) {
+    project->solveTypeAttrib("Factor Strength(s)");
+    EXPECT_EQ(project->solveType(), 1);
+    EXPECT_EQ(project->solveTypeAttribText(), "Factor Strength(s)");
+    const int before = kfx::diagnosticCount();
+    project->solveTypeAttrib("Factor everything");
+    EXPECT_EQ(project->solveType(), 1);
+    EXPECT_EQ(kfx::diagnosticCount(), before + 1);
+    EXPECT_EQ(ult::Project::solveTypeText(7), "Unknown type");
+    EXPECT_EQ(ult::Project::solveTypeName(7), QString());
+    EXPECT_EQ(ult::Project::solveTypeName(0), "Factor Load(s)");
+}
+
+// The first load case made after a new project takes the matrix's first problem at every build;
+// the others, and all of them once it is gone, add one each. Before a build and after a reset a
+// load case has no adequacy factor and the unit scale.
+TEST_F(UltTest, LoadCasesTakeTheirProblemsAtEachBuild) {
+    project->setLoadCaseCount(2);
+    ult::LoadCase* first = project->loadCase(1);
+    EXPECT_EQ(first->adequacyFactor(), 0.0);
+    EXPECT_EQ(first->problemScale(), 1.0);
+    for (int build = 0; build < 2; ++build) {
+        ult::Matrix::destroy();
+        for (ult::LoadCase* l : project->loadCases().elements())
+            l->attachProblem();
+        ult::Matrix* matrix = ult::Matrix::instance();
+        EXPECT_EQ(matrix->problems().size(), 2u);
+        EXPECT_EQ(first->problem(), matrix->firstProblem());
+    }
+    first->problem()->setObjective(-1.5);
+    first->problem()->setScale(2.0);
+    EXPECT_EQ(first->adequacyFactor(), -3.0);
+    first->reset();
+    EXPECT_EQ(first->problem(), nullptr);
+    EXPECT_EQ(first->adequacyFactor(), 0.0);
+    EXPECT_EQ(first->problemScale(), 1.0);
+
+    // With the first load case deleted, every load case adds a problem.
+    project->loadCases().remove(first);
+    delete first;
+    project->setLoadCaseCount(2);
+    ult::Matrix::destroy();
+    for (ult::LoadCase* l : project->loadCases().elements())
+        l->attachProblem();
+    EXPECT_EQ(ult::Matrix::instance()->problems().size(), 3u);
+}
+
+// Every new project puts the layer's process-wide state back: the formulation, the current
+// load case and the first-problem mark; and it selects the interior-point brand whatever the
+// stored brand is.
+TEST_F(UltTest, ANewProjectResetsTheLayerStateAndSelectsTheBrand) {
+    kfx::Settings::qSettings().setValue(kfx::Settings::key("defaultOptimizerBrand"), 5);
+    mpl::defaultBrand = mpl::BrandClp;
+    project->setLoadCaseCount(2);
+    project->loadCase(2)->makeCurrent();
+    app->setProject(new ult::Project(2));
+    EXPECT_EQ(ult::Project::formulation(), 2);
+    EXPECT_EQ(mpl::defaultBrand, mpl::BrandMosek);
+    auto* fresh = static_cast<ult::Project*>(app->project());
+    EXPECT_EQ(fresh->currentLoadCase(), nullptr);
+    fresh->setLoadCaseCount(1);
+    EXPECT_TRUE(fresh->loadCase(1)->usesInitialProblem());
+    EXPECT_EQ(ult::Settings::instance()->defaultOptimizerBrand(), 5);
+    EXPECT_EQ(mpl::defaultBrand, mpl::BrandMosek);
+}
+
+} // namespace
