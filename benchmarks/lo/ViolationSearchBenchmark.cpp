@@ -32,7 +32,8 @@ public:
         double x1, y1, z1, x2, y2, z2;
         p.coordinates(x1, y1, z1, x2, y2, z2);
         const double l = std::hypot(x2 - x1, y2 - y1);
-        const double work = std::fabs(std::sin(0.3 * (x1 + y2)) * (y2 - y1) + std::cos(0.2 * (x2 - y1)) * (x2 - x1));
+        const double work =
+            std::fabs(std::sin(0.3 * (x1 + y2)) * (y2 - y1) + std::cos(0.2 * (x2 - y1)) * (x2 - x1));
         return work / (0.9 * l);
     }
 };

@@ -41,7 +41,9 @@ void Connection::removeLPVariables() {
         removeConnectionLPBlock(block_, *l, 1);
 }
 
-ult::CalculationPoint* Connection::startPoint() const { return start_ ? start_->calculationPoint() : nullptr; }
+ult::CalculationPoint* Connection::startPoint() const {
+    return start_ ? start_->calculationPoint() : nullptr;
+}
 ult::CalculationPoint* Connection::endPoint() const { return end_ ? end_->calculationPoint() : nullptr; }
 
 double Connection::length() const {
@@ -50,7 +52,8 @@ double Connection::length() const {
     return a && b ? a->distance(*b) : 0.0;
 }
 
-void Connection::endCoordinates(double& x1, double& y1, double& z1, double& x2, double& y2, double& z2) const {
+void Connection::endCoordinates(double& x1, double& y1, double& z1, double& x2, double& y2,
+                                double& z2) const {
     const ult::CalculationPoint* a = startPoint();
     const ult::CalculationPoint* b = endPoint();
     x1 = a->x();

@@ -5,8 +5,8 @@
 #include "geometry/Vector.h"
 #include "lo/ConnectionLPBlock.h"
 
-#include <ostream>
 #include <QTextStream>
+#include <ostream>
 
 namespace ult {
 class CalculationPoint;

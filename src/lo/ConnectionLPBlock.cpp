@@ -48,7 +48,8 @@ mpl::Variable* connectionVariable(const ConnectionLPBlock& block, const Variable
     return block.variables && i >= 0 ? block.variables[i] : nullptr;
 }
 
-mpl::Constraint* connectionConstraint(const ConnectionLPBlock& block, const VariableLayout& layout, int code) {
+mpl::Constraint* connectionConstraint(const ConnectionLPBlock& block, const VariableLayout& layout,
+                                      int code) {
     const int i = layout.position(code);
     return block.rows && i >= 0 ? block.rows[i] : nullptr;
 }

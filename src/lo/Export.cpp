@@ -37,7 +37,8 @@ void save(const QString& fileName, const std::string& text, const char* openMess
     if (file.write(text.data(), static_cast<qint64>(text.size())) != static_cast<qint64>(text.size()) ||
         !file.commit()) {
         file.cancelWriting();
-        const QString message = QStringLiteral("Could not complete the file %1: %2").arg(fileName, file.errorString());
+        const QString message =
+            QStringLiteral("Could not complete the file %1: %2").arg(fileName, file.errorString());
         throw kfx::Exception(message.toUtf8().constData(), code);
     }
 }
@@ -47,8 +48,8 @@ void save(const QString& fileName, const std::string& text, const char* openMess
 void writeLPVariables(const kfx::Project& project, std::ostream& out) {
     out << "//exportLPVariables output file." << '\n';
     out << "//Creator: " << kfx::Application::displayName().toLocal8Bit().constData()
-        << kfx::Application::versionText().toLocal8Bit().constData() << "  -  " << "https://www.corvane.example"
-        << '\n';
+        << kfx::Application::versionText().toLocal8Bit().constData() << "  -  "
+        << "https://www.corvane.example" << '\n';
     char stamp[80];
     const std::time_t now = std::time(nullptr);
     std::strftime(stamp, sizeof stamp, "//Creation Date: %Y:%m:%d %X", std::localtime(&now));
@@ -87,7 +88,8 @@ void writeZones(const kfx::Project& project, std::ostream& out) {
                 continue;
             const ult::CalculationPoint* a = c->startPoint();
             const ult::CalculationPoint* b = c->endPoint();
-            out << " connection " << " (" << a->x() << " , " << a->y() << ") - (" << b->x() << " , " << b->y() << ")"
+            out << " connection "
+                << " (" << a->x() << " , " << a->y() << ") - (" << b->x() << " , " << b->y() << ")"
                 << c->label().toStdString() << '\n';
         }
     }
@@ -96,8 +98,8 @@ void writeZones(const kfx::Project& project, std::ostream& out) {
 void printZones(const kfx::Project& project, const QString& fileName) {
     std::ostringstream text;
     writeZones(project, text);
-    save(fileName, text.str(), "Could not open the zone dump file for writing. Please select a different location.",
-         1025);
+    save(fileName, text.str(),
+         "Could not open the zone dump file for writing. Please select a different location.", 1025);
 }
 
 } // namespace lo

@@ -43,7 +43,9 @@ void Node::setZ(const double& z) {
     kfx::Node::setZ(z);
 }
 
-kfx::Node* NodeFactory::createNode(bool, bool) { return new Node(static_cast<ult::CalculationPoint*>(nullptr)); }
+kfx::Node* NodeFactory::createNode(bool, bool) {
+    return new Node(static_cast<ult::CalculationPoint*>(nullptr));
+}
 
 Zone* Node::zone() const { return dynamic_cast<Zone*>(const_cast<kfx::Parent*>(parent())); }
 

@@ -51,7 +51,8 @@ geometry::Point PotentialConnection::midPoint() const {
     return geometry::Point((a->x() + b->x()) * 0.5, (a->y() + b->y()) * 0.5, (a->z() + b->z()) * 0.5);
 }
 
-void PotentialConnection::coordinates(double& x1, double& y1, double& z1, double& x2, double& y2, double& z2) const {
+void PotentialConnection::coordinates(double& x1, double& y1, double& z1, double& x2, double& y2,
+                                      double& z2) const {
     const ult::CalculationPoint* a = start_->calculationPoint();
     const ult::CalculationPoint* b = end_->calculationPoint();
     x1 = a->x();

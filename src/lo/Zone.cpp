@@ -8,6 +8,7 @@
 #include "kfx/model/Region.h"
 #include "kfx/object/Registration.h"
 #include "kfx/object/XmlAttrib.h"
+#include "kfx/shapes/ConcaveHandler.h"
 #include "kfx/shapes/Facet.h"
 #include "kfx/shapes/StraightLine.h"
 #include "lo/Connection.h"
@@ -19,17 +20,21 @@
 #include "ult/Violator.h"
 
 #include <cmath>
-#include <omp.h>
 #include <map>
 #include <new>
 #include <numeric>
+#include <omp.h>
 #include <string>
 
 namespace lo {
 
 namespace {
 
-const char* const factoryMessage = "You have constructed an lo::Zone object - use a derived Zone class instead!";
+/// The zero-length member message is shown once per run.
+bool zeroLengthShown = false;
+
+const char* const factoryMessage =
+    "You have constructed an lo::Zone object - use a derived Zone class instead!";
 
 eng::Zone* asZone(kfx::Part* part) { return dynamic_cast<eng::Zone*>(part); }
 
@@ -119,6 +124,7 @@ bool& Zone::connectionsSucceeded() {
 void Zone::resetProcessState() {
     options() = Options();
     searchThreads() = 0;
+    zeroLengthShown = false;
     stopRequested() = false;
     connectionsSucceeded() = true;
     crossingFound = false;
@@ -161,7 +167,8 @@ void Zone::prepareSolve() {
     nodes_.clear();
     extraPoints_.clear();
     ownedCopies_.clear();
-    if (auto* r = dynamic_cast<kfx::Region*>(region()))
+    // Facets split where concave only when the geometry layer installed its concave handler.
+    if (auto* r = dynamic_cast<kfx::Region*>(region()); r && kfx::ConcaveHandler::factory())
         r->prepareConcaveHandlers();
     auto interior = std::make_unique<VariableLayout>();
     interior->fill(variableComponents(false));
@@ -303,10 +310,11 @@ Node* Zone::createNodeCopy(Node* source, bool) {
 bool Zone::fill() {
     auto* r = dynamic_cast<kfx::Region*>(region());
     if (!r) {
-        kfx::diagnostic(QStringLiteral("This Zone %1 does not have a region, you need to set the Zone parent to "
-                                       "create a region")
-                            .arg(reinterpret_cast<quintptr>(this), 0, 16),
-                        "lo::Zone::fill", 567, __FILE__);
+        kfx::diagnostic(
+            QStringLiteral("This Zone %1 does not have a region, you need to set the Zone parent to "
+                           "create a region")
+                .arg(reinterpret_cast<quintptr>(this), 0, 16),
+            "lo::Zone::fill", 567, __FILE__);
         return false;
     }
     if (isVoidSolid())
@@ -373,8 +381,8 @@ bool Zone::fill() {
                             ++matched;
                         }
                 if (matched != 2) {
-                    kfx::diagnostic("Failed to find two matching 1D zones for a 0D node", "lo::Zone::fill", 740,
-                                    __FILE__);
+                    kfx::diagnostic("Failed to find two matching 1D zones for a 0D node", "lo::Zone::fill",
+                                    740, __FILE__);
                     throw kfx::Exception("Boundaries to solid exceed expected number.");
                 }
             } else if (dim == 2) {
@@ -471,13 +479,15 @@ void Zone::createPotentialConnectionList() {
         try {
             pcl_->reserve(reserve);
         } catch (const std::bad_alloc&) {
-            kfx::diagnostic(QStringLiteral("Could not reserve space for %1 potential connections in memory.\a")
-                                .arg(static_cast<double>(reserve)),
-                            "lo::Zone::createPotentialConnectionList", 911, __FILE__);
+            kfx::diagnostic(
+                QStringLiteral("Could not reserve space for %1 potential connections in memory.\a")
+                    .arg(static_cast<double>(reserve)),
+                "lo::Zone::createPotentialConnectionList", 911, __FILE__);
         } catch (const std::length_error&) {
-            kfx::diagnostic(QStringLiteral("Could not reserve space for %1 potential connections in memory.\a")
-                                .arg(static_cast<double>(reserve)),
-                            "lo::Zone::createPotentialConnectionList", 911, __FILE__);
+            kfx::diagnostic(
+                QStringLiteral("Could not reserve space for %1 potential connections in memory.\a")
+                    .arg(static_cast<double>(reserve)),
+                "lo::Zone::createPotentialConnectionList", 911, __FILE__);
         }
     }
     const bool gcdOn = options().useGCD;
@@ -657,26 +667,29 @@ void Zone::createConnectionsFromPotentialConnectionList() {
         const double len = line ? line->length() : sum;
         if (directionFilter_ && kfx::compare(sum, "!=", len)) {
             connectionsSucceeded() = false;
-            throw kfx::Exception(QObject::tr("Could not generate any potential connections in %1. The boundary "
-                                             "geometry may be corrupted.")
-                                     .arg(name())
-                                     .toUtf8()
-                                     .constData(),
-                                 11004);
+            throw kfx::Exception(
+                QObject::tr("Could not generate any potential connections in %1. The boundary "
+                            "geometry may be corrupted.")
+                    .arg(name())
+                    .toUtf8()
+                    .constData(),
+                11004);
         }
     } else if (!hasOnlyVoidNeighbours(*this)) {
         connectionsSucceeded() = false;
-        throw kfx::Exception("Could not generate any potential connections in one or more boundary objects.", 11003);
+        throw kfx::Exception("Could not generate any potential connections in one or more boundary objects.",
+                             11003);
     }
 }
 
 bool Zone::createConnectionsNotFromPotentialConnectionList() {
     if (dimension() == 3 && !fillFlag())
-        kfx::diagnostic(QStringLiteral("This zone %1 should not be filled, but boundaries will connect to each other "
-                                       "as useConnectivityList is not used and the code is not working yet in "
-                                       "createConnectionsNotFromPotentialConnectionList")
-                            .arg(reinterpret_cast<quintptr>(this), 0, 16),
-                        "lo::Zone::createConnectionsNotFromPotentialConnectionList", 829, __FILE__);
+        kfx::diagnostic(
+            QStringLiteral("This zone %1 should not be filled, but boundaries will connect to each other "
+                           "as useConnectivityList is not used and the code is not working yet in "
+                           "createConnectionsNotFromPotentialConnectionList")
+                .arg(reinterpret_cast<quintptr>(this), 0, 16),
+            "lo::Zone::createConnectionsNotFromPotentialConnectionList", 829, __FILE__);
     connections_.clear();
     const double x = adjacentDistance();
     for (std::size_t a = 0; a + 1 < nodes_.size(); ++a)
@@ -693,14 +706,15 @@ bool Zone::createConnectionsNotFromPotentialConnectionList() {
 }
 
 Connection* Zone::connectNodes(Node* a, Node* b, bool skipLP) {
-    static bool zeroLengthShown = false;
     if (a == b) {
         if (!zeroLengthShown) {
             zeroLengthShown = true;
-            kfx::Application::messenger().messageBox(
-                QString(), QStringLiteral("Zero length member was added, this could cause numerical error, please "
-                                          "send the file to support@corvane.example and restart the application."),
-                1, 1, 1);
+            const QString text =
+                QStringLiteral("Zero length member was added, this could cause numerical error, "
+                               "please send the file to support@corvane.example and restart the "
+                               "application.");
+            if (kfx::Application* app = kfx::Application::instance())
+                app->messageBox(text, 1);
         }
         return nullptr;
     }
@@ -807,13 +821,15 @@ void Zone::updateViolationList() {
             const double threshold = ult::Violator::threshold;
             for (int i = 0; i < n; ++i)
                 if (violations_[static_cast<std::size_t>(i)] > threshold)
-                    ult::Violator::violators.push_back(std::make_unique<PCViolator>(
-                        pcl_->at(i), violations_[static_cast<std::size_t>(i)], ult::Violator::TieKey{zoneKey, 0, i}));
+                    ult::Violator::violators.push_back(
+                        std::make_unique<PCViolator>(pcl_->at(i), violations_[static_cast<std::size_t>(i)],
+                                                     ult::Violator::TieKey{zoneKey, 0, i}));
         }
     } else {
-        kfx::diagnostic("Adaptive connection adding not yet programmed for problems which don't use a Potential "
-                        "Connection List (PCL)",
-                        "lo::Zone::updateViolationList", 0, __FILE__);
+        kfx::diagnostic(
+            "Adaptive connection adding not yet programmed for problems which don't use a Potential "
+            "Connection List (PCL)",
+            "lo::Zone::updateViolationList", 0, __FILE__);
     }
     for (std::size_t i = 0; i < connections_.size(); ++i) {
         Connection* c = connections_[i].get();
@@ -821,8 +837,8 @@ void Zone::updateViolationList() {
         if (v > m)
             m = v;
         if (v > ult::Violator::threshold)
-            ult::Violator::violators.push_back(
-                std::make_unique<CViolator>(c, v, ult::Violator::TieKey{zoneKey, 1, static_cast<std::int64_t>(i)}));
+            ult::Violator::violators.push_back(std::make_unique<CViolator>(
+                c, v, ult::Violator::TieKey{zoneKey, 1, static_cast<std::int64_t>(i)}));
     }
     ult::SearchState::setMaxViolation(m);
 }

@@ -60,7 +60,9 @@ public:
     // ---- members and settings ----
     const std::vector<Node*>& nodes() const { return nodes_; }
     const std::vector<std::unique_ptr<Connection>>& connections() const { return connections_; }
-    const std::vector<std::unique_ptr<ult::CalculationPoint>>& extraCalculationPoints() const { return extraPoints_; }
+    const std::vector<std::unique_ptr<ult::CalculationPoint>>& extraCalculationPoints() const {
+        return extraPoints_;
+    }
     /// The PCL while members come from it; null (with a diagnostic) otherwise.
     PCL* fullGroundStructure() const;
     PCL& pcl() const { return *pcl_; }
@@ -74,8 +76,8 @@ public:
 
     /// Process-wide options of the ground structure (the project's settings set them).
     struct Options {
-        bool useGCD = false;               ///< grid filter for pairs of interior nodes
-        bool filterLinks = true;           ///< link filter of the direction map
+        bool useGCD = false;                  ///< grid filter for pairs of interior nodes
+        bool filterLinks = true;              ///< link filter of the direction map
         bool adaptiveConnectionAdding = true; ///< only short candidates become members at once
         int localMultiplierFromMaterials = 1;
     };
@@ -129,7 +131,8 @@ public:
     /// Whether the straight segment between the nodes stays inside the zone's region; true here.
     virtual bool segmentStaysInside(const Node& a, const Node& b) const;
     /// Direction bucket (0 .. 6282) of the vector from p to q and its squared length (z ignored).
-    static void directionBucket(const geometry::Point& p, const geometry::Point& q, int& bucket, double& squared);
+    static void directionBucket(const geometry::Point& p, const geometry::Point& q, int& bucket,
+                                double& squared);
     /// Drops, of two nearby directions from the node at pi, the one whose member would pass
     /// through the other direction's node.
     static void filterDirectionMap(DirectionMap& map, const geometry::Point& pi, bool filterLinks);

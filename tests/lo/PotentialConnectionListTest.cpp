@@ -18,11 +18,10 @@ TEST(DirectionBucket, BucketsOfDirectionsAndTheirSquaredLengths) {
         int bucket;
     };
     const Case cases[] = {
-        {-1, 0, 0},       // +pi: 6283 wraps to 0
-        {-1, -0.0, 0},    // -pi
-        {1, 0, 3142},     {0, 1, 4712},     {0, -1, 1571}, {1, 1, 3927},
-        {-1, 1, 5498},    {2, 1, 3605},     {100, 0.3, 3145}, {99, 0.3, 3145},
-        {-100, -0.3, 3},  {-1, -0.0001, 0},
+        {-1, 0, 0},    // +pi: 6283 wraps to 0
+        {-1, -0.0, 0}, // -pi
+        {1, 0, 3142},  {0, 1, 4712},     {0, -1, 1571},   {1, 1, 3927},    {-1, 1, 5498},
+        {2, 1, 3605},  {100, 0.3, 3145}, {99, 0.3, 3145}, {-100, -0.3, 3}, {-1, -0.0001, 0},
     };
     const geometry::Point origin(5, 7, 3);
     for (const Case& c : cases) {
@@ -88,6 +87,7 @@ TEST_F(LoTest, ThreeByThreeGridGivesTheHandCountedCandidates) {
     // shorter members in the same direction: 28 remain. The grid filter stores each twice.
     TestZone* solid = rectangle(2, 2);
     ASSERT_NE(solid, nullptr);
+    define(*solid); // a solid without material takes no nodes of its own
     solid->region()->setResolution(geometry::Vector(1, 1, 0));
     solid->prepareSolve();
     ASSERT_EQ(solid->dimension(), 3);
@@ -118,6 +118,7 @@ TEST_F(LoTest, ThreeByThreeGridGivesTheHandCountedCandidates) {
 
 TEST_F(LoTest, MaximumLengthAndCollinearNodesLimitTheCandidates) {
     TestZone* solid = rectangle(4, 1);
+    define(*solid);
     solid->region()->setResolution(geometry::Vector(1, 1, 0));
     solid->prepareSolve();
     const std::vector<lo::Node*> line = grid(*solid, 5, 1);
@@ -164,6 +165,7 @@ TEST_F(LoTest, AdjacentDistanceIsAScaledCellDiagonal) {
 
 TEST_F(LoTest, RunningOutOfMemoryFailsInsteadOfTruncatingTheList) {
     TestZone* solid = rectangle(2, 2);
+    define(*solid);
     solid->region()->setResolution(geometry::Vector(1, 1, 0));
     solid->prepareSolve();
     grid(*solid, 3, 3);
@@ -172,7 +174,8 @@ TEST_F(LoTest, RunningOutOfMemoryFailsInsteadOfTruncatingTheList) {
         solid->createPotentialConnectionList();
         FAIL() << "a truncated list was accepted";
     } catch (const kfx::Exception& error) {
-        EXPECT_NE(QString(error.what()).indexOf("cannot store more than 5 potential connections"), -1) << error.what();
+        EXPECT_NE(QString(error.what()).indexOf("cannot store more than 5 potential connections"), -1)
+            << error.what();
     }
     EXPECT_EQ(solid->numberOfPotentialConnections(), 5);
 }
@@ -210,6 +213,40 @@ TEST_F(LoTest, ShortCandidatesBecomeMembersAndTheRestWait) {
             EXPECT_NE(m->variable(2), nullptr);
             EXPECT_EQ(m->variable(4), nullptr);
         }
+    }
+}
+
+TEST_F(LoTest, BoundaryMembersMustCoverTheBoundary) {
+    ASSERT_NE(rectangle(2, 1), nullptr);
+    TestZone* bottom = boundary(0, 0, 2, 0);
+    TestZone* top = boundary(0, 1, 2, 1);
+    TestZone* left = boundary(0, 0, 0, 1);
+    prepareAll();
+    const std::vector<lo::Node*> chain = {nodeAt(*bottom, 0, 0), nodeAt(*bottom, 0.5, 0),
+                                          nodeAt(*bottom, 2, 0), nodeAt(*bottom, 1.25, 0)};
+    bottom->createConnections();
+    EXPECT_EQ(bottom->numberOfConnections(), 3);
+    double sum = 0;
+    for (const auto& m : bottom->connections())
+        sum += m->length();
+    EXPECT_DOUBLE_EQ(sum, 2.0);
+    EXPECT_TRUE(lo::Zone::connectionsSucceeded());
+
+    nodeAt(*top, 0, 1);
+    nodeAt(*top, 1, 1);
+    struct Case {
+        TestZone* zone;
+        int code;
+    };
+    for (const Case c : {Case{top, 11004}, Case{left, 11003}}) {
+        lo::Zone::connectionsSucceeded() = true;
+        try {
+            c.zone->createConnections();
+            FAIL() << "a boundary without members covering it was accepted";
+        } catch (const kfx::Exception& error) {
+            EXPECT_EQ(error.code(), c.code) << error.what();
+        }
+        EXPECT_FALSE(lo::Zone::connectionsSucceeded());
     }
 }
 

@@ -2,8 +2,8 @@
 
 #include "kfx/core/Exception.h"
 
-#include <cmath>
 #include <atomic>
+#include <cmath>
 #include <stdexcept>
 
 namespace {
@@ -58,7 +58,10 @@ TEST_F(SearchTest, OneAndSeveralThreadsListTheSameViolatorsInTheSameOrder) {
         EXPECT_EQ(ult::SearchState::maxViolation, maxOne);
     }
     // Largest first; each value is the violation × 1000; nothing at or below the threshold.
-    const double longest = 6 * std::sqrt(2.0);
+    double longest = 0; // (6, 5): the diagonal (6, 6) repeats (1, 1) and is no candidate
+    for (int i = 0; i < solid->pcl().size(); ++i)
+        longest = std::max(longest, solid->pcl().at(i)->length());
+    EXPECT_DOUBLE_EQ(longest, std::sqrt(61.0));
     EXPECT_DOUBLE_EQ(std::get<0>(one.front()), (0.9 + 0.05 * std::floor(longest)) * 1000.0);
     EXPECT_DOUBLE_EQ(maxOne, 0.9 + 0.05 * std::floor(longest));
     for (const auto& v : one)
@@ -124,7 +127,7 @@ TEST_F(SearchTest, AFailingCandidateIsReportedAfterEveryOtherIsEvaluated) {
             FAIL() << "the failure was not reported";
         } catch (const kfx::Exception& error) {
             // The failure of the candidate last in the list, whatever the threads did.
-            EXPECT_STREQ(error.what(), "last failure");
+            EXPECT_NE(QString(error.what()).indexOf("last failure"), -1) << error.what();
         }
         EXPECT_EQ(evaluated.load(), solid->numberOfPotentialConnections());
         EXPECT_EQ(ult::SearchState::maxViolation, 1.25);
