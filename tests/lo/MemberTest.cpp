@@ -255,6 +255,49 @@ TEST_F(LoTest, LPVariableExportAndZoneDumpFormats) {
     EXPECT_THROW(lo::printZones(*project, dir.filePath("missing/folder/y.txt")), kfx::Exception);
 }
 
+TEST_F(LoTest, FillingCopiesVertexAndBoundaryNodesIntoTheirNeighbours) {
+    lo::NodeFactory factory;
+    kfx::NodeFactory::setCurrent(&factory);
+    TestZone* solid = rectangle(2, 1);
+    define(*solid);
+    TestZone* bottom = boundary(0, 0, 2, 0);
+    TestZone* left = boundary(0, 0, 0, 1);
+    TestZone* origin = vertex(0, 0);
+    ASSERT_TRUE(solid && bottom && left && origin);
+    prepareAll();
+    EXPECT_TRUE(origin->fill());
+    ASSERT_EQ(origin->nodes().size(), 1u);
+    lo::Node* own = origin->nodes().front();
+    EXPECT_EQ(own->homeZone(), origin);
+    EXPECT_TRUE(own->isShared());
+    for (TestZone* neighbour : {bottom, left, solid}) {
+        ASSERT_EQ(neighbour->nodes().size(), 1u) << neighbour->objectIdText().toQString().toStdString();
+        lo::Node* copy = neighbour->nodes().front();
+        EXPECT_EQ(copy->calculationPoint(), own->calculationPoint());
+        EXPECT_EQ(copy->homeZone(), origin);
+        EXPECT_EQ(copy->zone(), neighbour);
+        EXPECT_TRUE(copy->isShared());
+    }
+    EXPECT_TRUE(own->calculationPoint()->name().endsWith(" with 2 nodes"))
+        << own->calculationPoint()->name().toStdString();
+
+    const std::size_t before = solid->nodes().size();
+    EXPECT_TRUE(bottom->fill());
+    const std::size_t made = bottom->nodes().size() - 1; // after the vertex copy
+    EXPECT_GT(made, 0u);
+    ASSERT_EQ(solid->nodes().size(), before + made);
+    for (std::size_t i = 0; i < made; ++i) {
+        EXPECT_EQ(solid->nodes()[before + i]->calculationPoint(), bottom->nodes()[1 + i]->calculationPoint());
+        EXPECT_EQ(solid->nodes()[before + i]->homeZone(), bottom);
+    }
+    // A void solid, and a zone that takes no nodes, fill nothing.
+    solid->clearPhysicalDefinitions();
+    solid->prepareSolve();
+    EXPECT_TRUE(solid->fill());
+    EXPECT_TRUE(solid->nodes().empty());
+    kfx::NodeFactory::setCurrent(nullptr);
+}
+
 TEST_F(LoTest, ZoneFilesKeepTheThreeLimitsAndNoGroundStructure) {
     lo::Zone zone;
     zone.setMaxConnectionLength(2.5);
