@@ -571,7 +571,11 @@ void Zone::createPotentialConnectionList() {
     }
 }
 
-bool Zone::segmentStaysInside(const Node&, const Node&) const { return true; }
+bool Zone::segmentStaysInside(const Node& a, const Node& b) const {
+    auto* r = dynamic_cast<kfx::Region*>(const_cast<Zone*>(this)->region());
+    kfx::ConcaveHandler* handler = r ? r->concaveHandler() : nullptr;
+    return !handler || handler->connectionInside(a, b);
+}
 
 bool Zone::addPotentialConnection(Node* a, Node* b) {
     if (dimension() == 3 && !segmentStaysInside(*a, *b) && !a->onSameBoundary(*b, this))

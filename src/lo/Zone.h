@@ -128,7 +128,8 @@ public:
     // ---- potential connection list ----
     void createPotentialConnectionList();
     virtual bool addPotentialConnection(Node* a, Node* b);
-    /// Whether the straight segment between the nodes stays inside the zone's region; true here.
+    /// Whether the straight segment between the nodes stays inside the zone's region, by the
+    /// concave handler of its facet; true without one.
     virtual bool segmentStaysInside(const Node& a, const Node& b) const;
     /// Direction bucket (0 .. 6282) of the vector from p to q and its squared length (z ignored).
     static void directionBucket(const geometry::Point& p, const geometry::Point& q, int& bucket,
