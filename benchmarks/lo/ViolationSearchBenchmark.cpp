@@ -1,0 +1,80 @@
+// The violation search of one pass over the potential connections of a solid grid of nodes:
+// the list is built once, then every iteration evaluates every candidate and lists those above
+// the threshold. Arguments: grid width (nodes per side), threads.
+
+#include "lo/Node.h"
+#include "lo/PhysicalDefinition.h"
+#include "lo/PotentialConnection.h"
+#include "lo/Zone.h"
+#include "mpl/Matrix.h"
+#include "ult/CalculationPoint.h"
+#include "ult/Matrix.h"
+#include "ult/Violator.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <memory>
+#include <vector>
+
+namespace {
+
+class GridZone : public lo::Zone {
+public:
+    lo::PotentialConnection* createPotentialConnection(lo::Node* a, lo::Node* b) override {
+        return new lo::PotentialConnection(a, b);
+    }
+};
+
+/// A definition with the arithmetic of a strength check: a dual-like field along the candidate.
+class FieldDefinition : public lo::PhysicalDefinition {
+public:
+    double check(const lo::PotentialConnection& p) const override {
+        double x1, y1, z1, x2, y2, z2;
+        p.coordinates(x1, y1, z1, x2, y2, z2);
+        const double l = std::hypot(x2 - x1, y2 - y1);
+        const double work =
+            std::fabs(std::sin(0.3 * (x1 + y2)) * (y2 - y1) + std::cos(0.2 * (x2 - y1)) * (x2 - x1));
+        return work / (0.9 * l);
+    }
+};
+
+void ViolationSearch(benchmark::State& state) {
+    const int width = static_cast<int>(state.range(0));
+    // A fresh matrix per run; the previous run's objects are gone by now.
+    ult::Matrix::destroy();
+    ult::Matrix& matrix = *ult::Matrix::instance();
+    matrix.setCurrentProblem(matrix.addProblem());
+    GridZone zone;
+    FieldDefinition definition;
+    zone.addPhysicalDefinition(&definition);
+    std::vector<std::unique_ptr<lo::Node>> nodes;
+    for (int j = 0; j < width; ++j)
+        for (int i = 0; i < width; ++i) {
+            nodes.push_back(std::make_unique<lo::Node>(static_cast<ult::CalculationPoint*>(nullptr)));
+            nodes.back()->setX(i);
+            nodes.back()->setY(j);
+            zone.addNode(nodes.back().get());
+        }
+    zone.createPotentialConnectionList();
+    lo::Zone::searchThreads() = static_cast<int>(state.range(1));
+    ult::Violator::threshold = 1.05;
+    for (auto _ : state) {
+        ult::Violator::violators.clear();
+        ult::SearchState::maxViolation = 1.0;
+        zone.updateViolationList();
+        benchmark::DoNotOptimize(ult::SearchState::maxViolation);
+    }
+    state.counters["candidates"] = zone.numberOfPotentialConnections();
+    state.counters["violators"] = static_cast<double>(ult::Violator::violators.size());
+    state.SetItemsProcessed(state.iterations() * zone.numberOfPotentialConnections());
+    ult::Violator::reset();
+    zone.pcl().clear();
+}
+
+BENCHMARK(ViolationSearch)
+    ->ArgsProduct({{30, 58}, {1, 2, 4, 8}})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+} // namespace

@@ -1,0 +1,91 @@
+#pragma once
+
+#include "eng/Connection.h"
+#include "geometry/Point.h"
+#include "geometry/Vector.h"
+#include "lo/ConnectionLPBlock.h"
+
+#include <QTextStream>
+#include <ostream>
+
+namespace ult {
+class CalculationPoint;
+}
+
+namespace lo {
+
+class Node;
+class Zone;
+class PotentialConnection;
+
+/// The meeting point of two members and whether it lies on both.
+class Intersection : public geometry::Point {
+public:
+    Intersection(const geometry::Point& p, bool crosses) : geometry::Point(p), crosses(crosses) {}
+    bool crosses = false;
+};
+
+/// A member of the ground structure taken into the linear program: two end nodes and a block of
+/// one free variable (and, when asked, one equality row) per displacement component. Abstract:
+/// the analysis layers give the terms, the activity test and the display.
+class Connection : public eng::Connection {
+public:
+    Connection(Node* start, Node* end);
+    explicit Connection(const PotentialConnection& candidate);
+    ~Connection() override;
+    Connection* create() const override { return nullptr; }
+
+    // ---- LP block ----
+    /// The variable or row of a component code in the layout of the parent zone; null when the
+    /// code is not in use or the block was not made.
+    mpl::Variable* variable(int code) const;
+    mpl::Constraint* constraint(int code) const;
+    ConnectionLPBlock& lpBlock() { return block_; }
+    /// The parent zone's layout that this member's block uses.
+    const VariableLayout* layout() const;
+
+    virtual void addLPTerms() = 0;
+    virtual bool isActive(bool first, bool second) const = 0;
+    /// Runs addLPTerms with every coefficient it stores held at 0.
+    virtual void resetLPTerms();
+    virtual void updateLPTerms() {}
+    /// Removes the block's variables from the matrix; the rows stay.
+    virtual void removeLPVariables();
+    virtual bool usesBoundaryLayout() const { return false; }
+
+    // ---- geometry ----
+    virtual Node* startNode() const { return start_; }
+    virtual Node* endNode() const { return end_; }
+    virtual ult::CalculationPoint* startPoint() const;
+    virtual ult::CalculationPoint* endPoint() const;
+    virtual double length() const;
+    virtual void endCoordinates(double& x1, double& y1, double& z1, double& x2, double& y2, double& z2) const;
+    virtual geometry::Vector direction() const;
+    virtual geometry::Point midPoint() const;
+    virtual Zone* zone() const;
+    /// 1.0 here: no threshold of the violation search exceeds it.
+    virtual double violation() const { return 1.0; }
+    /// A new intersection of the two members' lines, owned by the caller.
+    virtual Intersection* intersection(const Connection& other) const;
+    /// Moves an end from the old node to the replacement (the start when both match) and renews
+    /// the terms; false when the node is neither end.
+    virtual bool replaceNode(Node* oldNode, Node* replacement);
+    virtual geometry::Vector displacementJump() const { return geometry::Vector(0.0, 0.0, 0.0); }
+    virtual QString label() const { return QString(); }
+
+    // ---- records ----
+    /// The member's record in the LP-variable export.
+    virtual std::ostream& exportLPVariables(std::ostream& out) const;
+    /// "EL_BAR" record of an active member; nothing otherwise.
+    void writeGsaBar(QTextStream& out) const;
+    /// "line" record of an active member; nothing otherwise.
+    void writeScriptLine(QTextStream& out) const;
+    virtual void printLine(QTextStream& out) const;
+
+private:
+    Node* start_ = nullptr;
+    Node* end_ = nullptr;
+    ConnectionLPBlock block_;
+};
+
+} // namespace lo

@@ -1,0 +1,935 @@
+#include "lo/Zone.h"
+
+#include "kfx/app/Application.h"
+#include "kfx/core/Compare.h"
+#include "kfx/core/Diagnostic.h"
+#include "kfx/core/Exception.h"
+#include "kfx/model/BaseSupport.h"
+#include "kfx/model/Region.h"
+#include "kfx/object/Registration.h"
+#include "kfx/object/XmlAttrib.h"
+#include "kfx/shapes/ConcaveHandler.h"
+#include "kfx/shapes/Facet.h"
+#include "kfx/shapes/StraightLine.h"
+#include "lo/Connection.h"
+#include "lo/Node.h"
+#include "lo/PhysicalDefinition.h"
+#include "lo/PotentialConnection.h"
+#include "mpl/Matrix.h"
+#include "ult/CalculationPoint.h"
+#include "ult/Violator.h"
+
+#include <cmath>
+#include <map>
+#include <new>
+#include <numeric>
+#include <omp.h>
+#include <string>
+
+namespace lo {
+
+namespace {
+
+/// The zero-length member message is shown once per run.
+bool zeroLengthShown = false;
+
+const char* const factoryMessage =
+    "You have constructed an lo::Zone object - use a derived Zone class instead!";
+
+eng::Zone* asZone(kfx::Part* part) { return dynamic_cast<eng::Zone*>(part); }
+
+std::vector<eng::Zone*> neighbours(const eng::Zone& zone) {
+    std::vector<eng::Zone*> out;
+    if (auto* bodies = zone.adjacentBodies())
+        for (kfx::Part* part : bodies->elements())
+            if (eng::Zone* z = asZone(part))
+                out.push_back(z);
+    return out;
+}
+
+bool isVoidZone(const eng::Zone& zone) {
+    const int n = zone.numberOfPhysicalDefinitions();
+    if (n == 0)
+        return false;
+    for (int i = 0; i < n; ++i) {
+        const eng::PhysicalDefinition* d = zone.physicalDefinitionAt(static_cast<unsigned>(i));
+        if (!d || !d->isVoid())
+            return false;
+    }
+    return true;
+}
+
+/// Every adjacent zone is void (true without neighbours).
+bool hasOnlyVoidNeighbours(const eng::Zone& zone) {
+    for (const eng::Zone* z : neighbours(zone))
+        if (!isVoidZone(*z))
+            return false;
+    return true;
+}
+
+int shapeDimension(const eng::Zone& zone) {
+    if (zone.is0D())
+        return 1;
+    if (zone.is1D())
+        return 2;
+    if (zone.is2D())
+        return 3;
+    return 0;
+}
+
+} // namespace
+
+bool Zone::crossingFound = false;
+
+KFX_DEFINE_OBJECT(Zone, eng::Zone)
+ENG_DEFINE_XML_LEVEL(Zone, eng::Zone, "lo::Zone", levelValues_)
+
+void Zone::describeAttributes(kfx::AttributeSet& lists) {
+    const QString tag = QStringLiteral("lo_Zone");
+    lists.xml.push_back(
+        new kfx::XmlAttributeDirect<Zone, double>(&Zone::maxConnectionLength_, "maxConnectionLength", tag));
+    lists.xml.push_back(new kfx::XmlAttributeDirect<Zone, double>(&Zone::adjacentDistanceLocalMultiplier_,
+                                                                  "adjacentDistanceLocalMultiplier", tag));
+    auto* custom = new kfx::XmlAttributeDirect<Zone, bool>(&Zone::customFilled_, "customFilled", tag);
+    custom->setDefault(kfx::Variant(false));
+    lists.xml.push_back(custom);
+}
+
+namespace {
+const kfx::ClassRegistration groundStructureClasses[] = {
+    {"lo::Zone", &kfx::makePrototype<Zone>},
+    {"lo::Node", &kfx::makePrototype<Node>},
+};
+// The classes are there before main, as for every creatable class.
+[[maybe_unused]] const bool registered = (kfx::registerClasses(groundStructureClasses), true);
+} // namespace
+
+Zone::Zone(int prototype) : eng::Zone(prototype), pcl_(std::make_unique<PCL>(this)) {}
+
+Zone::Options& Zone::options() {
+    static Options value;
+    return value;
+}
+
+bool& Zone::stopRequested() {
+    static bool value = false;
+    return value;
+}
+
+bool& Zone::connectionsSucceeded() {
+    static bool value = true;
+    return value;
+}
+
+void Zone::resetProcessState() {
+    options() = Options();
+    searchThreads() = 0;
+    zeroLengthShown = false;
+    stopRequested() = false;
+    connectionsSucceeded() = true;
+    crossingFound = false;
+}
+
+Zone::Zone(kfx::Part* parent) : pcl_(std::make_unique<PCL>(this)) {
+    if (parent)
+        this->parent(parent);
+    localMultiplierFromMaterials_ = options().localMultiplierFromMaterials;
+    if (localMultiplierFromMaterials_ == 1)
+        updateLocalMultiplier();
+}
+
+Zone::~Zone() {
+    connections_.clear();
+    extraPoints_.clear();
+    nodes_.clear();
+    pcl_.reset();
+    ownedCopies_.clear();
+}
+
+void Zone::copyFrom(const eng::Zone* source) {
+    eng::Zone::copyFrom(source);
+    if (auto* other = dynamic_cast<const Zone*>(source))
+        customFilled_ = other->customFilled_;
+}
+
+PCL* Zone::fullGroundStructure() const {
+    if (ult::SearchState::useConnectivityList)
+        return pcl_.get();
+    kfx::diagnostic("PCL should not be accessed when the solver set useConnectivityList to false",
+                    "lo::Zone::fullGroundStructure", 286, __FILE__);
+    return nullptr;
+}
+
+// ---------------------------------------------------------------- solve lifecycle
+
+void Zone::prepareSolve() {
+    eng::Zone::prepareSolve();
+    nodes_.clear();
+    extraPoints_.clear();
+    ownedCopies_.clear();
+    // Facets split where concave only when the geometry layer installed its concave handler.
+    if (auto* r = dynamic_cast<kfx::Region*>(region()); r && kfx::ConcaveHandler::factory())
+        r->prepareConcaveHandlers();
+    auto interior = std::make_unique<VariableLayout>();
+    interior->fill(variableComponents(false));
+    auto boundary = std::make_unique<VariableLayout>();
+    boundary->fill(variableComponents(true));
+    interiorLayout_ = std::move(interior);
+    boundaryLayout_ = std::move(boundary);
+    fillFlag_ = needsFilling();
+}
+
+bool Zone::needsFillingFor(int dimension) const {
+    switch (dimension) {
+    case 1:
+        return !hasOnlyVoidNeighbours(*this);
+    case 2:
+        if (isRigid() || hasOnlyVoidNeighbours(*this))
+            return false;
+        if (numberOfPhysicalDefinitions() == 0) {
+            for (const eng::Zone* z : neighbours(*this))
+                if (z->dimension() == 3 && !z->isRigid())
+                    return true;
+            return false;
+        }
+        return true;
+    case 3:
+        return numberOfPhysicalDefinitions() > 0 && !isRigid() && !isVoid();
+    default:
+        return true;
+    }
+}
+
+Node* Zone::addNode(kfx::Node* given) {
+    auto* node = dynamic_cast<Node*>(given);
+    if (!node)
+        throw kfx::Exception("A zone takes only ground-structure nodes");
+    ult::CalculationPoint* p = node->calculationPoint();
+    addNodeConstraints(p);
+    if (p && !p->parent())
+        p->parent(this);
+    node->setHomeZone(this);
+    if (!node->parent())
+        node->parent(this);
+    nodes_.push_back(node);
+    return node;
+}
+
+void Zone::addNodeConstraints(ult::CalculationPoint* point) {
+    if (!point)
+        return;
+    point->setXTerms(3);
+}
+
+void Zone::adoptNodeCopy(std::unique_ptr<Node> copy) {
+    if (!copy->parent())
+        copy->parent(this);
+    nodes_.push_back(copy.get());
+    ownedCopies_.push_back(std::move(copy));
+}
+
+void Zone::clearSolution() {
+    eng::Zone::clearSolution();
+    nodes_.clear();
+    extraPoints_.clear();
+    connections_.clear();
+    ownedCopies_.clear();
+}
+
+int Zone::numberOfConnections() const { return static_cast<int>(connections_.size()); }
+
+int Zone::numberOfNodes() const {
+    auto* r = dynamic_cast<const kfx::Region*>(region());
+    return r ? static_cast<int>(r->numberOfPoints()) : 0;
+}
+
+int Zone::numberOfPotentialConnections() const { return pcl_->size(); }
+
+// ---------------------------------------------------------------- filling
+
+bool Zone::isEvolvingBoundary() const { return supportTypeCode() == 6; }
+
+bool Zone::isVertexOnEvolvingBoundary() const {
+    if (!is0D())
+        return false;
+    for (const eng::Zone* z : neighbours(*this))
+        if (dynamic_cast<const Zone*>(z) && z->supportTypeCode() == 6)
+            return true;
+    return false;
+}
+
+bool Zone::isSolidOnEvolvingBoundary() const {
+    const std::vector<kfx::Shape*> list = shapes();
+    auto* facet = list.empty() ? nullptr : dynamic_cast<kfx::Facet*>(list.front());
+    if (!facet)
+        return false;
+    for (int i = 0; i < facet->numLines(); ++i)
+        if (kfx::Shape* line = facet->line(i))
+            if (auto* z = dynamic_cast<const Zone*>(line->parent()); z && z->supportTypeCode() == 6)
+                return true;
+    return false;
+}
+
+bool Zone::isOnEvolvingBoundary() const {
+    if (is0D())
+        return isVertexOnEvolvingBoundary();
+    if (is1D())
+        return isEvolvingBoundary();
+    if (is2D())
+        return isSolidOnEvolvingBoundary();
+    return false;
+}
+
+bool Zone::receivesNodes() const {
+    const int code = shapeDimension(*this);
+    return code == 0 ? true : needsFillingFor(code);
+}
+
+eng::Zone* Zone::adjacentSolid() const {
+    if (!isEvolvingBoundary())
+        return nullptr;
+    for (eng::Zone* z : neighbours(*this))
+        if (!z->isVoidSolid())
+            return z;
+    throw kfx::Exception("1D boundary should be adjacent to a polygon");
+}
+
+Node* Zone::createNodeCopy(Node* source, bool) {
+    auto copy = std::make_unique<Node>(source->calculationPoint());
+    copy->setRecords(*source->records());
+    copy->setValue0(source->value0());
+    copy->setValue1(source->value1());
+    copy->setValue2(source->value2());
+    copy->setSegments(source->segments());
+    copy->setShared(true);
+    copy->setHomeZone(this);
+    return copy.release();
+}
+
+bool Zone::fill() {
+    auto* r = dynamic_cast<kfx::Region*>(region());
+    if (!r) {
+        kfx::diagnostic(
+            QStringLiteral("This Zone %1 does not have a region, you need to set the Zone parent to "
+                           "create a region")
+                .arg(reinterpret_cast<quintptr>(this), 0, 16),
+            "lo::Zone::fill", 567, __FILE__);
+        return false;
+    }
+    if (isVoidSolid())
+        return true;
+    const bool evolving = isOnEvolvingBoundary();
+    if (!fillFlag())
+        return true;
+    const bool result = customFilled_ ? r->fillFromConcaveHandler() : r->fillPoints(evolving);
+    const bool shared = !neighbours(*this).empty();
+    std::vector<Node*> own;
+    for (kfx::Node* point : r->points().nodes()) {
+        Node* node = addNode(point);
+        node->setShared(shared);
+        node->addedToZone(this);
+        own.push_back(node);
+    }
+
+    std::map<const eng::Zone*, Node*> boundaryCopies;
+    std::multimap<const eng::Zone*, Node*> evolvingCopies;
+    for (eng::Zone* b : neighbours(*this)) {
+        auto* boundary = dynamic_cast<Zone*>(b);
+        if (b->dimension() != 2 || !boundary)
+            continue;
+        if (own.size() != 1) {
+            kfx::diagnostic("0D zone should have only 1 point", "lo::Zone::fill", 623, __FILE__);
+            throw kfx::Exception("0D zone found with more than 1 point.");
+        }
+        Node* src = own.front();
+        const bool copyEvolving = evolving && boundary->isOnEvolvingBoundary();
+        std::unique_ptr<Node> copy(createNodeCopy(src, copyEvolving));
+        copy->zerodparent(src);
+        if (copyEvolving)
+            evolvingCopies.emplace(boundary->adjacentSolid(), copy.get());
+        Node* raw = copy.get();
+        boundary->adoptNodeCopy(std::move(copy));
+        raw->addedToZone(this);
+        boundaryCopies[b] = raw;
+    }
+
+    int count = 1;
+    const int dim = dimension();
+    for (eng::Zone* s : neighbours(*this)) {
+        auto* solid = dynamic_cast<Zone*>(s);
+        if (s->dimension() != 3 || s->isVoidSolid() || !solid)
+            continue;
+        if (dim == 1 || dim == 2)
+            ++count;
+        else
+            kfx::diagnostic("NOT IMPLEMENTED", "lo::Zone::fill", 681, __FILE__);
+        for (Node* src : own) {
+            std::unique_ptr<Node> copy(createNodeCopy(src, false));
+            if (dim == 1) {
+                copy->zerodparent(src);
+                if (evolving) {
+                    const auto range = evolvingCopies.equal_range(s);
+                    for (auto it = range.first; it != range.second; ++it)
+                        copy->linkNode(it->second);
+                }
+                int matched = 0;
+                for (const auto& [bk, dk] : boundaryCopies)
+                    for (const eng::Zone* z : neighbours(*bk))
+                        if (z == s) {
+                            copy->onedparent(dk);
+                            ++matched;
+                        }
+                if (matched != 2) {
+                    kfx::diagnostic("Failed to find two matching 1D zones for a 0D node", "lo::Zone::fill",
+                                    740, __FILE__);
+                    throw kfx::Exception("Boundaries to solid exceed expected number.");
+                }
+            } else if (dim == 2) {
+                copy->linkNode(src);
+                copy->onedparent(src);
+            }
+            Node* raw = copy.get();
+            solid->adoptNodeCopy(std::move(copy));
+            raw->addedToZone(this);
+        }
+    }
+
+    for (Node* node : own)
+        if (ult::CalculationPoint* p = node->calculationPoint())
+            p->setName(p->name() + QStringLiteral(" with %1 nodes").arg(count));
+    return result;
+}
+
+Node* Zone::createNodeAt(const geometry::Point& point, std::unordered_map<QString, Node*>& index) {
+    double v0 = 0.0, v1 = 0.0, v2 = 0.0;
+    (void)v0;
+    (void)v1;
+    (void)v2;
+    auto made = std::make_unique<Node>(static_cast<ult::CalculationPoint*>(nullptr));
+    made->setX(point.x());
+    made->setY(point.y());
+    made->setZ(point.z());
+    Node* node = made.get();
+    ownedCopies_.push_back(std::move(made));
+    addNode(node);
+    index[point.hashKey()] = node;
+    nodeAdded(node);
+    return node;
+}
+
+// ---------------------------------------------------------------- potential connection list
+
+void Zone::directionBucket(const geometry::Point& p, const geometry::Point& q, int& bucket, double& squared) {
+    static const int nb = static_cast<int>(2.0 * M_PI * 1000.0 + 0.5);
+    static const double scale = nb / (M_PI * 2000.0);
+    const double dx = q.x() - p.x();
+    const double dy = q.y() - p.y();
+    squared = dx * dx + dy * dy;
+    // The single-precision step decides which candidates exist; it is kept on purpose.
+    const float v = static_cast<float>((std::atan2(dy, dx) + M_PI) * 1000.0 * scale + 0.5);
+    bucket = static_cast<int>(v);
+    if (bucket == nb)
+        bucket = 0;
+}
+
+void Zone::filterDirectionMap(DirectionMap& map, const geometry::Point& pi, bool filterLinks) {
+    if (!filterLinks)
+        return;
+    std::vector<int> used;
+    for (int b = 0; b < static_cast<int>(map.size()); ++b)
+        if (map[static_cast<std::size_t>(b)].squaredDistance >= 0.0)
+            used.push_back(b);
+    if (used.size() < 2)
+        return;
+    std::vector<int> marked;
+    for (std::size_t k = 0; k + 1 < used.size(); ++k) {
+        const int ba = used[k];
+        const int bb = used[k + 1];
+        if (bb - ba >= 10)
+            continue;
+        const DirectionEntry& a = map[static_cast<std::size_t>(ba)];
+        const DirectionEntry& b = map[static_cast<std::size_t>(bb)];
+        int b1, b2, b3, b4;
+        double q1, q2, q3, q4;
+        directionBucket(*a.to, pi, b1, q1);
+        directionBucket(*a.to, *b.to, b2, q2);
+        if (b1 == b2)
+            marked.push_back(q1 > q2 ? ba : bb);
+        directionBucket(*b.to, *a.to, b3, q3);
+        directionBucket(*b.to, pi, b4, q4);
+        if (b3 == b4)
+            marked.push_back(q3 > q4 ? ba : bb);
+    }
+    for (int b : marked)
+        map[static_cast<std::size_t>(b)].squaredDistance = -1.0;
+}
+
+bool Zone::isInteriorNode(const Node& node) const {
+    const ult::CalculationPoint* p = node.calculationPoint();
+    const auto* home = p ? dynamic_cast<const eng::Zone*>(p->parent()) : nullptr;
+    return home && home->dimension() == 3;
+}
+
+void Zone::createPotentialConnectionList() {
+    auto* r = dynamic_cast<kfx::Region*>(region());
+    const long long n = r ? static_cast<long long>(r->numberOfPoints()) : 0;
+    const std::size_t reserve = n > 1 ? static_cast<std::size_t>(n * (n - 1) / 2) : 0;
+    if (pcl_->capacity() < reserve) {
+        try {
+            pcl_->reserve(reserve);
+        } catch (const std::bad_alloc&) {
+            kfx::diagnostic(
+                QStringLiteral("Could not reserve space for %1 potential connections in memory.\a")
+                    .arg(static_cast<double>(reserve)),
+                "lo::Zone::createPotentialConnectionList", 911, __FILE__);
+        } catch (const std::length_error&) {
+            kfx::diagnostic(
+                QStringLiteral("Could not reserve space for %1 potential connections in memory.\a")
+                    .arg(static_cast<double>(reserve)),
+                "lo::Zone::createPotentialConnectionList", 911, __FILE__);
+        }
+    }
+    const bool gcdOn = options().useGCD;
+    const bool filterLinks = options().filterLinks;
+    const double m = kfx::BaseRegion::resolutionMultiplier();
+    const double fx = r && r->resX() != 0.0 ? m / r->resX() : 0.0;
+    const double fy = r && r->resY() != 0.0 ? m / r->resY() : 0.0;
+    const int c = static_cast<int>(nodes_.size());
+    const bool sameBoundaryOnly = dimension() == 3 && !fillFlag();
+    const bool noLengthLimit = kfx::compare(maxConnectionLength_, ">=", 1e30);
+    const bool directionFilter = directionFilterFlag();
+    if (c < 1)
+        return;
+
+    std::vector<char> interior(static_cast<std::size_t>(c));
+    for (int i = 0; i < c; ++i)
+        interior[static_cast<std::size_t>(i)] = isInteriorNode(*nodes_[static_cast<std::size_t>(i)]);
+
+    DirectionMap map(bucketCount);
+    for (int i = 0; i < c; ++i) {
+        Node* ni = nodes_[static_cast<std::size_t>(i)];
+        const geometry::Point& pi = *ni->calculationPoint();
+        const bool interiorI = interior[static_cast<std::size_t>(i)];
+        for (DirectionEntry& e : map)
+            e.squaredDistance = -1.0;
+        const auto skip = [&](int j) {
+            Node* nj = nodes_[static_cast<std::size_t>(j)];
+            if (nj == ni)
+                return true;
+            if (sameBoundaryOnly && !ni->onSameBoundary(*nj, nullptr))
+                return true;
+            if (!noLengthLimit && !(maxConnectionLength_ > pi.distance(*nj->calculationPoint())))
+                return true;
+            return false;
+        };
+        for (int j = 0; j < c; ++j) {
+            if (skip(j))
+                continue;
+            Node* nj = nodes_[static_cast<std::size_t>(j)];
+            const geometry::Point& pj = *nj->calculationPoint();
+            const bool interiorJ = interior[static_cast<std::size_t>(j)];
+            if (directionFilter) {
+                if (gcdOn && interiorI && interiorJ) {
+                    const int a = static_cast<int>(std::fabs((pj.x() - pi.x()) * fx) + 0.0001);
+                    const int b = static_cast<int>(std::fabs((pj.y() - pi.y()) * fy) + 0.0001);
+                    if (std::gcd(a, b) == 1)
+                        addPotentialConnection(ni, nj);
+                } else {
+                    int bucket;
+                    double q;
+                    directionBucket(pi, pj, bucket, q);
+                    DirectionEntry& e = map[static_cast<std::size_t>(bucket)];
+                    if (e.squaredDistance < 0.0 || e.squaredDistance > q)
+                        e = {q, &pi, &pj};
+                }
+            } else if (j < i) {
+                addPotentialConnection(ni, nj);
+            }
+        }
+        filterDirectionMap(map, pi, filterLinks);
+        if (!directionFilter)
+            continue;
+        for (int j = 0; j < c; ++j) {
+            if (skip(j))
+                continue;
+            const bool interiorJ = interior[static_cast<std::size_t>(j)];
+            if (gcdOn && interiorI && interiorJ)
+                continue;
+            Node* nj = nodes_[static_cast<std::size_t>(j)];
+            int bucket;
+            double q;
+            directionBucket(pi, *nj->calculationPoint(), bucket, q);
+            const DirectionEntry& e = map[static_cast<std::size_t>(bucket)];
+            const double nearest = e.squaredDistance < 0.0 ? 0.0 : e.squaredDistance;
+            if (!kfx::compare(q, "==", nearest))
+                continue;
+            const bool offer = gcdOn ? (!interiorI && (interiorJ || j < i)) : j < i;
+            if (offer)
+                addPotentialConnection(ni, nj);
+        }
+    }
+}
+
+bool Zone::segmentStaysInside(const Node& a, const Node& b) const {
+    auto* r = dynamic_cast<kfx::Region*>(const_cast<Zone*>(this)->region());
+    kfx::ConcaveHandler* handler = r ? r->concaveHandler() : nullptr;
+    return !handler || handler->connectionInside(a, b);
+}
+
+bool Zone::addPotentialConnection(Node* a, Node* b) {
+    if (dimension() == 3 && !segmentStaysInside(*a, *b) && !a->onSameBoundary(*b, this))
+        return false;
+    return pcl_->add(a, b) != nullptr;
+}
+
+double Zone::adjacentDistance() {
+    if (is0DOr1D())
+        return 1e30;
+    auto* r = dynamic_cast<kfx::Region*>(region());
+    const geometry::Vector res = r ? r->resolution() : geometry::Vector(0.0, 0.0, 0.0);
+    const double l = std::sqrt(res.x() * res.x() + res.y() * res.y() + res.z() * res.z());
+    if (localMultiplierFromMaterials_ != 0)
+        updateLocalMultiplier();
+    return l * 1.01 * adjacentDistanceLocalMultiplier_ / kfx::BaseRegion::resolutionMultiplier();
+}
+
+void Zone::updateLocalMultiplier() {
+    double k = 1.0;
+    for (const PhysicalDefinition* d : layoutDefinitions())
+        k = std::max(k, d->localMultiplier());
+    adjacentDistanceLocalMultiplier_ = k;
+}
+
+std::vector<const PhysicalDefinition*> Zone::layoutDefinitions() const {
+    std::vector<const PhysicalDefinition*> out;
+    const int n = numberOfPhysicalDefinitions();
+    for (int i = 0; i < n; ++i)
+        if (auto* d = dynamic_cast<const PhysicalDefinition*>(physicalDefinitionAt(static_cast<unsigned>(i))))
+            out.push_back(d);
+    return out;
+}
+
+// ---------------------------------------------------------------- members
+
+void Zone::createConnections() {
+    if (ult::SearchState::useConnectivityList) {
+        createPotentialConnectionList();
+        createConnectionsFromPotentialConnectionList();
+    } else {
+        createConnectionsNotFromPotentialConnectionList();
+    }
+}
+
+Connection* Zone::appendConnection(Connection* c, bool addTerms) {
+    if (!c)
+        throw kfx::Exception("Container should be used only with classes which have parent function");
+    std::unique_ptr<Connection> owned(c);
+    if (!c->parent())
+        c->parent(this);
+    connections_.push_back(std::move(owned));
+    if (addTerms)
+        c->addLPTerms();
+    return c;
+}
+
+void Zone::createConnectionsFromPotentialConnectionList() {
+    connections_.clear();
+    const double limit = options().adaptiveConnectionAdding ? adjacentDistance() : 1e30;
+    for (int i = 0; i < pcl_->size(); ++i) {
+        if (stopRequested())
+            return;
+        PotentialConnection* p = pcl_->at(i);
+        if (!p || !p->startNode() || !p->endNode())
+            continue;
+        try {
+            if (!p->isWithinLength(limit))
+                continue;
+            appendConnection(createConnection(*p));
+            p->clearNodes();
+        } catch (const std::bad_alloc&) {
+            const std::string text = "Job terminating as memory cannot store Connections bigger than " +
+                                     std::to_string(connections_.size()) +
+                                     " members. The analysis cannot go on with an incomplete set of members.";
+            throw kfx::Exception(text.c_str());
+        } catch (const kfx::Exception&) {
+            throw;
+        } catch (const std::exception& error) {
+            if (kfx::Application* app = kfx::Application::instance())
+                app->reportException(error);
+            throw kfx::Exception("Solver terminated due to error!");
+        }
+    }
+    if (dimension() != 2)
+        return;
+    if (!connections_.empty()) {
+        double sum = 0.0;
+        for (const auto& c : connections_)
+            sum += c->length();
+        const std::vector<kfx::Shape*> list = shapes();
+        auto* line = list.empty() ? nullptr : dynamic_cast<kfx::StraightLine*>(list.front());
+        const double len = line ? line->length() : sum;
+        if (directionFilter_ && kfx::compare(sum, "!=", len)) {
+            connectionsSucceeded() = false;
+            throw kfx::Exception(
+                QObject::tr("Could not generate any potential connections in %1. The boundary "
+                            "geometry may be corrupted.")
+                    .arg(name())
+                    .toUtf8()
+                    .constData(),
+                11004);
+        }
+    } else if (!hasOnlyVoidNeighbours(*this)) {
+        connectionsSucceeded() = false;
+        throw kfx::Exception("Could not generate any potential connections in one or more boundary objects.",
+                             11003);
+    }
+}
+
+bool Zone::createConnectionsNotFromPotentialConnectionList() {
+    if (dimension() == 3 && !fillFlag())
+        kfx::diagnostic(
+            QStringLiteral("This zone %1 should not be filled, but boundaries will connect to each other "
+                           "as useConnectivityList is not used and the code is not working yet in "
+                           "createConnectionsNotFromPotentialConnectionList")
+                .arg(reinterpret_cast<quintptr>(this), 0, 16),
+            "lo::Zone::createConnectionsNotFromPotentialConnectionList", 829, __FILE__);
+    connections_.clear();
+    const double x = adjacentDistance();
+    for (std::size_t a = 0; a + 1 < nodes_.size(); ++a)
+        for (std::size_t b = a + 1; b < nodes_.size(); ++b) {
+            const double d = nodes_[a]->calculationPoint()->distance(*nodes_[b]->calculationPoint());
+            if (!kfx::compare(d, "<=", x))
+                continue;
+            if (stopRequested())
+                return true;
+            if (Connection* c = createConnection(nodes_[a], nodes_[b]))
+                appendConnection(c);
+        }
+    return false;
+}
+
+Connection* Zone::connectNodes(Node* a, Node* b, bool skipLP) {
+    if (a == b) {
+        if (!zeroLengthShown) {
+            zeroLengthShown = true;
+            const QString text =
+                QStringLiteral("Zero length member was added, this could cause numerical error, "
+                               "please send the file to support@corvane.example and restart the "
+                               "application.");
+            if (kfx::Application* app = kfx::Application::instance())
+                app->messageBox(text, 1);
+        }
+        return nullptr;
+    }
+    return appendConnection(createConnection(a, b), !skipLP);
+}
+
+void Zone::deactivateConnection(Connection* c) {
+    if (!c || !mpl::globalMatrix)
+        return;
+    mpl::Matrix& m = *mpl::globalMatrix;
+    const int count = static_cast<int>(m.problems().size());
+    int current = 0;
+    for (int k = 0; k < count; ++k)
+        if (m.problems()[static_cast<std::size_t>(k)] == m.currentProblem())
+            current = k;
+    for (int k = current; k < count; ++k)
+        for (int code : VariableLayout::codes)
+            if (mpl::Variable* v = c->variable(code))
+                v->deactivate(m.problems()[static_cast<std::size_t>(k)]);
+}
+
+Connection* Zone::createConnection(PotentialConnection&) {
+    kfx::diagnostic(factoryMessage, "lo::Zone::createConnection", 1291, __FILE__);
+    return nullptr;
+}
+
+Connection* Zone::createConnection(Node*, Node*) {
+    kfx::diagnostic(factoryMessage, "lo::Zone::createConnection", 1284, __FILE__);
+    return nullptr;
+}
+
+PotentialConnection* Zone::createPotentialConnection(Node*, Node*) {
+    kfx::diagnostic(factoryMessage, "lo::Zone::createPotentialConnection", 1298, __FILE__);
+    return nullptr;
+}
+
+// ---------------------------------------------------------------- violation search
+
+int& Zone::searchThreads() {
+    static int value = 0;
+    return value;
+}
+
+void Zone::searchCandidates(double& m, const char* otherError) const {
+    const int n = pcl_->size();
+    violations_.resize(static_cast<std::size_t>(n));
+    const std::vector<const PhysicalDefinition*> definitions = layoutDefinitions();
+    const PhysicalDefinition* const* defs = definitions.data();
+    const std::size_t defCount = definitions.size();
+    double* out = violations_.data();
+    const PCL& list = *pcl_;
+    // The error of the highest index wins, so that the message does not depend on the threads.
+    int errorIndex = -1;
+    std::string errorText;
+    double best = m;
+    const int threads = searchThreads() > 0 ? searchThreads() : omp_get_max_threads();
+#pragma omp parallel for schedule(static) reduction(max : best) num_threads(threads)
+    for (int i = 0; i < n; ++i) {
+        double v = 0.0;
+        try {
+            if (const PotentialConnection* p = list.at(i))
+                v = p->violation(defs, defCount);
+        } catch (const std::exception& error) {
+#pragma omp critical(lo_zone_search_error)
+            if (i > errorIndex) {
+                errorIndex = i;
+                errorText = error.what();
+            }
+        } catch (...) {
+#pragma omp critical(lo_zone_search_error)
+            if (i > errorIndex) {
+                errorIndex = i;
+                errorText = otherError;
+            }
+        }
+        out[i] = v;
+        if (v > best)
+            best = v;
+    }
+    if (errorIndex >= 0)
+        throw kfx::Exception(errorText.c_str());
+    m = best;
+}
+
+double Zone::maxViolation() const {
+    double m = ult::SearchState::maxViolation;
+    if (ult::SearchState::useConnectivityList && dimension() == 3)
+        searchCandidates(m, "Find max violation error!");
+    for (const auto& c : connections_) {
+        const double v = c->violation();
+        if (v > m)
+            m = v;
+    }
+    return ult::SearchState::setMaxViolation(m);
+}
+
+void Zone::updateViolationList() {
+    double m = ult::SearchState::maxViolation;
+    const int zoneKey = key();
+    if (ult::SearchState::useConnectivityList) {
+        const int n = pcl_->size();
+        if (n > 0) {
+            searchCandidates(m, "Update violation error!");
+            const double threshold = ult::Violator::threshold;
+            for (int i = 0; i < n; ++i)
+                if (violations_[static_cast<std::size_t>(i)] > threshold)
+                    ult::Violator::violators.push_back(
+                        std::make_unique<PCViolator>(pcl_->at(i), violations_[static_cast<std::size_t>(i)],
+                                                     ult::Violator::TieKey{zoneKey, 0, i}));
+        }
+    } else {
+        kfx::diagnostic(
+            "Adaptive connection adding not yet programmed for problems which don't use a Potential "
+            "Connection List (PCL)",
+            "lo::Zone::updateViolationList", 0, __FILE__);
+    }
+    for (std::size_t i = 0; i < connections_.size(); ++i) {
+        Connection* c = connections_[i].get();
+        const double v = c->violation();
+        if (v > m)
+            m = v;
+        if (v > ult::Violator::threshold)
+            ult::Violator::violators.push_back(std::make_unique<CViolator>(
+                c, v, ult::Violator::TieKey{zoneKey, 1, static_cast<std::int64_t>(i)}));
+    }
+    ult::SearchState::setMaxViolation(m);
+}
+
+// ---------------------------------------------------------------- crossing filter
+
+void Zone::splitCrossingConnections() {
+    if (is0D() || is1D())
+        return;
+    std::unordered_map<QString, Node*> index;
+    for (Node* node : nodes_)
+        index[node->calculationPoint()->hashKey()] = node;
+    struct Candidate {
+        Connection* member;
+        std::map<double, Node*> splits;
+    };
+    std::vector<Candidate> candidates;
+    for (const auto& c : connections_)
+        if (c->isActive(false, true))
+            candidates.push_back({c.get(), {}});
+    const auto enter = [](std::map<double, Node*>& splits, double d, Node* f) {
+        auto q = splits.lower_bound(d);
+        if (q != splits.end() && q->second == f)
+            return;
+        if (q != splits.begin() && std::prev(q)->second == f)
+            return;
+        splits[d] = f;
+    };
+    const std::size_t k = candidates.size();
+    for (std::size_t i = 0; i + 1 < k; ++i)
+        for (std::size_t j = i + 1; j < k; ++j) {
+            Connection& ci = *candidates[i].member;
+            Connection& cj = *candidates[j].member;
+            const geometry::Point& i1 = *ci.startPoint();
+            const geometry::Point& i2 = *ci.endPoint();
+            const geometry::Point& j1 = *cj.startPoint();
+            const geometry::Point& j2 = *cj.endPoint();
+            std::unique_ptr<Intersection> x(ci.intersection(cj));
+            if (!x->crosses)
+                continue;
+            const geometry::Point p(x->x(), x->y(), x->z());
+            Node* f = nullptr;
+            const auto found = [&]() {
+                if (f)
+                    return f;
+                auto it = index.find(p.hashKey());
+                f = it != index.end() ? it->second : createNodeAt(p, index);
+                return f;
+            };
+            if (p != j1 && p != j2) {
+                crossingFound = true;
+                enter(candidates[j].splits, j1.distance(p), found());
+            }
+            if (p != i1 && p != i2) {
+                crossingFound = true;
+                enter(candidates[i].splits, i1.distance(p), found());
+            }
+        }
+    for (Candidate& c : candidates) {
+        if (c.splits.empty())
+            continue;
+        Node* n = c.member->startNode();
+        for (const auto& [d, f] : c.splits) {
+            connectNodes(n, f, false);
+            n = f;
+        }
+        connectNodes(n, c.member->endNode(), false);
+        deactivateConnection(c.member);
+    }
+}
+
+// ---------------------------------------------------------------- records
+
+void Zone::printConnections(std::ostream& out) const {
+    out << std::string(44, '-') << '\n';
+    out << "Zone:" << objectIdText().toQString().toStdString() << '\n';
+    for (const auto& c : connections_)
+        c->exportLPVariables(out);
+}
+
+void Zone::writeGsaMembers(QTextStream& out) const {
+    for (const auto& c : connections_)
+        c->writeGsaBar(out);
+}
+
+void Zone::writeScriptLines(QTextStream& out) const {
+    for (const auto& c : connections_)
+        c->writeScriptLine(out);
+}
+
+} // namespace lo

@@ -1,0 +1,199 @@
+#pragma once
+
+#include "eng/XmlLevel.h"
+#include "eng/Zone.h"
+#include "lo/VariableLayout.h"
+
+#include <QString>
+#include <QTextStream>
+#include <map>
+#include <memory>
+#include <ostream>
+#include <unordered_map>
+#include <vector>
+
+namespace geometry {
+class Point;
+}
+namespace ult {
+class CalculationPoint;
+}
+
+namespace lo {
+
+class Node;
+class Connection;
+class PotentialConnection;
+class PCL;
+class PhysicalDefinition;
+
+/// The nearest candidate of one direction from a node: its squared distance and the two points.
+struct DirectionEntry {
+    double squaredDistance = -1.0; ///< negative: the bucket is empty
+    const geometry::Point* from = nullptr;
+    const geometry::Point* to = nullptr;
+};
+
+/// The directions from one node, one entry per bucket 0 .. 6282, walked in bucket order.
+using DirectionMap = std::vector<DirectionEntry>;
+
+/// A zone of the layout-optimisation analysis: the nodes over its region, the potential
+/// connection list (PCL) of candidate members between them, the members in the current linear
+/// program and the limits on which pairs become candidates. Derived zones supply the node,
+/// member and candidate types through the factory operations.
+class Zone : public eng::Zone {
+    KFX_OBJECT(Zone, eng::Zone)
+public:
+    /// Number of direction buckets of the potential connection list.
+    static constexpr int bucketCount = 6283;
+
+    explicit Zone(kfx::Part* parent = nullptr);
+    /// The prototype constructor.
+    explicit Zone(int prototype);
+    ~Zone() override;
+    Zone* create() const override { return new Zone(); }
+
+    /// "lo_Zone" with "maxConnectionLength", "adjacentDistanceLocalMultiplier" and "customFilled"
+    /// around the element of the engineering zone. Nodes, members and candidates are never saved.
+    ENG_XML_LEVEL
+
+    // ---- members and settings ----
+    const std::vector<Node*>& nodes() const { return nodes_; }
+    const std::vector<std::unique_ptr<Connection>>& connections() const { return connections_; }
+    const std::vector<std::unique_ptr<ult::CalculationPoint>>& extraCalculationPoints() const {
+        return extraPoints_;
+    }
+    /// The PCL while members come from it; null (with a diagnostic) otherwise.
+    PCL* fullGroundStructure() const;
+    PCL& pcl() const { return *pcl_; }
+    double maxConnectionLength() const { return maxConnectionLength_; }
+    void setMaxConnectionLength(double value) { maxConnectionLength_ = value; }
+    double adjacentDistanceLocalMultiplier() const { return adjacentDistanceLocalMultiplier_; }
+    void setAdjacentDistanceLocalMultiplier(double value) { adjacentDistanceLocalMultiplier_ = value; }
+    bool customFilled() const { return customFilled_; }
+    void setCustomFilled(bool value) { customFilled_ = value; }
+    void copyFrom(const eng::Zone* source) override;
+
+    /// Process-wide options of the ground structure (the project's settings set them).
+    struct Options {
+        bool useGCD = false;                  ///< grid filter for pairs of interior nodes
+        bool filterLinks = true;              ///< link filter of the direction map
+        bool adaptiveConnectionAdding = true; ///< only short candidates become members at once
+        int localMultiplierFromMaterials = 1;
+    };
+    static Options& options();
+    /// Start values of every process-wide state of the ground structure.
+    static void resetProcessState();
+    /// Set when the user stops a solve; connection creation ends at once.
+    static bool& stopRequested();
+    /// Cleared by a zone before it throws a boundary error of connection creation.
+    static bool& connectionsSucceeded();
+    /// Set by any zone that splits a crossing member.
+    static bool crossingFound;
+
+    // ---- solve lifecycle ----
+    void prepareSolve() override;
+    const VariableLayout* variableLayout(bool onBoundary) const {
+        return onBoundary ? boundaryLayout_.get() : interiorLayout_.get();
+    }
+    virtual bool fillFlag() const { return fillFlag_; }
+    virtual bool needsFilling() const { return needsFillingFor(dimension()); }
+    virtual bool needsFillingFor(int dimension) const;
+    /// Takes a node made for the region: gives its point the equilibrium rows, makes this zone the
+    /// point's parent and the node's home zone, and lists the node.
+    Node* addNode(kfx::Node* node);
+    virtual void addNodeConstraints(ult::CalculationPoint* point);
+    /// Takes a copy of a neighbour's node (owned by this zone until the next solve).
+    void adoptNodeCopy(std::unique_ptr<Node> copy);
+    void clearSolution() override;
+    int numberOfConnections() const override;
+    int numberOfMembers() const { return numberOfConnections(); }
+    int numberOfNodes() const override;
+    int numberOfPotentialConnections() const override;
+    virtual bool directionFilterFlag() const { return directionFilter_; }
+
+    // ---- filling ----
+    bool fill() override;
+    Node* createNodeCopy(Node* source, bool evolving);
+    eng::Zone* adjacentSolid() const;
+    bool isOnEvolvingBoundary() const override;
+    virtual bool isVertexOnEvolvingBoundary() const;
+    virtual bool isEvolvingBoundary() const;
+    virtual bool isSolidOnEvolvingBoundary() const;
+    virtual void nodeAdded(Node*) {}
+    bool receivesNodes() const;
+    /// A new node of the region at the point, entered in the index under the point's key.
+    Node* createNodeAt(const geometry::Point& point, std::unordered_map<QString, Node*>& index);
+
+    // ---- potential connection list ----
+    void createPotentialConnectionList();
+    virtual bool addPotentialConnection(Node* a, Node* b);
+    /// Whether the straight segment between the nodes stays inside the zone's region, by the
+    /// concave handler of its facet; true without one.
+    virtual bool segmentStaysInside(const Node& a, const Node& b) const;
+    /// Direction bucket (0 .. 6282) of the vector from p to q and its squared length (z ignored).
+    static void directionBucket(const geometry::Point& p, const geometry::Point& q, int& bucket,
+                                double& squared);
+    /// Drops, of two nearby directions from the node at pi, the one whose member would pass
+    /// through the other direction's node.
+    static void filterDirectionMap(DirectionMap& map, const geometry::Point& pi, bool filterLinks);
+    virtual double adjacentDistance();
+    void updateLocalMultiplier();
+
+    // ---- members ----
+    void createConnections() override;
+    void createConnectionsFromPotentialConnectionList();
+    bool createConnectionsNotFromPotentialConnectionList();
+    Connection* connectNodes(Node* a, Node* b, bool skipLP);
+    virtual void deactivateConnection(Connection* c);
+    /// Lists the member (this zone becomes its parent) and lets it add its terms.
+    Connection* appendConnection(Connection* c, bool addTerms = true);
+    virtual Connection* createConnection(PotentialConnection& candidate);
+    virtual Connection* createConnection(Node* a, Node* b);
+    virtual PotentialConnection* createPotentialConnection(Node* a, Node* b);
+    virtual Zone* commonZone(Node*, Node*) const { return nullptr; }
+
+    // ---- violation search ----
+    /// Raises the running maximum to the largest violation of the zone's candidates (solid zones)
+    /// and members; answers the stored maximum.
+    double maxViolation() const override;
+    /// The same, and lists every candidate and member above the threshold, candidates in list
+    /// order, then members in order. Independent of the number of threads.
+    void updateViolationList() override;
+    /// Threads of the search; 0 (the start value) takes the runtime's default team.
+    static int& searchThreads();
+    /// The layout-optimisation definitions of the zone, in list order.
+    std::vector<const PhysicalDefinition*> layoutDefinitions() const;
+
+    // ---- crossing filter ----
+    void splitCrossingConnections();
+
+    // ---- records ----
+    virtual void printConnections(std::ostream& out) const;
+    void writeGsaMembers(QTextStream& out) const;
+    void writeScriptLines(QTextStream& out) const;
+
+private:
+    /// Violations of the PCL entries into violations_ (parallel); m raised to their maximum.
+    void searchCandidates(double& m, const char* otherError) const;
+    bool isInteriorNode(const Node& node) const;
+
+    std::unique_ptr<PCL> pcl_;
+    bool directionFilter_ = true;
+    double maxConnectionLength_ = 1e30;
+    double adjacentDistanceLocalMultiplier_ = 1.0;
+    int localMultiplierFromMaterials_ = 1;
+    std::vector<Node*> nodes_;
+    std::vector<std::unique_ptr<Node>> ownedCopies_;
+    std::vector<std::unique_ptr<ult::CalculationPoint>> extraPoints_;
+    std::vector<std::unique_ptr<Connection>> connections_;
+    std::unique_ptr<VariableLayout> interiorLayout_;
+    std::unique_ptr<VariableLayout> boundaryLayout_;
+    bool fillFlag_ = true;
+    bool customFilled_ = false;
+    /// The search's buffer, one value per PCL entry; sized once per solve.
+    mutable std::vector<double> violations_;
+    std::map<QString, QString> levelValues_;
+};
+
+} // namespace lo

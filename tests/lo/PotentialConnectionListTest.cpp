@@ -1,0 +1,253 @@
+#include "LoFixture.h"
+
+#include "kfx/core/Exception.h"
+
+#include <cmath>
+#include <set>
+
+namespace {
+
+using lotest::LoTest;
+using lotest::TestZone;
+
+TEST(DirectionBucket, BucketsOfDirectionsAndTheirSquaredLengths) {
+    // 6283 buckets over a turn; the single-precision step of the computation is part of the
+    // answer: (100, 0.3) lands in 3145 although the double value is just below it.
+    struct Case {
+        double dx, dy;
+        int bucket;
+    };
+    const Case cases[] = {
+        {-1, 0, 0},    // +pi: 6283 wraps to 0
+        {-1, -0.0, 0}, // -pi
+        {1, 0, 3142},  {0, 1, 4712},     {0, -1, 1571},   {1, 1, 3927},    {-1, 1, 5498},
+        {2, 1, 3605},  {100, 0.3, 3145}, {99, 0.3, 3145}, {-100, -0.3, 3}, {-1, -0.0001, 0},
+    };
+    const geometry::Point origin(5, 7, 3);
+    for (const Case& c : cases) {
+        int bucket = -1;
+        double squared = -1;
+        lo::Zone::directionBucket(origin, geometry::Point(5 + c.dx, 7 + c.dy, -20), bucket, squared);
+        EXPECT_EQ(bucket, c.bucket) << c.dx << ", " << c.dy;
+        EXPECT_DOUBLE_EQ(squared, c.dx * c.dx + c.dy * c.dy);
+    }
+    EXPECT_EQ(lo::Zone::bucketCount, 6283);
+    EXPECT_DOUBLE_EQ(6283 / (M_PI * 2000), 0.9999705074463785);
+}
+
+TEST(DirectionBucket, LinkFilterDropsTheDirectionThatPassesThroughANearerNode) {
+    const geometry::Point pi(0, 0, 0), b(1, 0, 0), a(100, 0.3, 0), far(0, 50, 0);
+    const auto mapOf = [&](std::vector<const geometry::Point*> others) {
+        lo::DirectionMap map(lo::Zone::bucketCount);
+        for (const geometry::Point* q : others) {
+            int bucket;
+            double squared;
+            lo::Zone::directionBucket(pi, *q, bucket, squared);
+            map[static_cast<std::size_t>(bucket)] = {squared, &pi, q};
+        }
+        return map;
+    };
+    const auto kept = [](const lo::DirectionMap& map) {
+        std::vector<int> out;
+        for (int i = 0; i < lo::Zone::bucketCount; ++i)
+            if (map[static_cast<std::size_t>(i)].squaredDistance >= 0)
+                out.push_back(i);
+        return out;
+    };
+    lo::DirectionMap map = mapOf({&b, &a, &far});
+    lo::Zone::filterDirectionMap(map, pi, true);
+    EXPECT_EQ(kept(map), (std::vector<int>{3142, 4712})); // a (bucket 3145) passes through b
+
+    map = mapOf({&b, &a});
+    lo::Zone::filterDirectionMap(map, pi, false);
+    EXPECT_EQ(kept(map), (std::vector<int>{3142, 3145}));
+
+    const geometry::Point steep(100, 1.2, 0); // 12 buckets away from b: not compared
+    map = mapOf({&b, &steep});
+    lo::Zone::filterDirectionMap(map, pi, true);
+    EXPECT_EQ(kept(map).size(), 2u);
+}
+
+/// Unordered pairs of node indexes in the PCL, and the number of entries.
+std::multiset<std::pair<int, int>> pairsOf(const lo::Zone& zone, const std::vector<lo::Node*>& nodes) {
+    std::multiset<std::pair<int, int>> out;
+    const auto index = [&](const lo::Node* n) {
+        return static_cast<int>(std::find(nodes.begin(), nodes.end(), n) - nodes.begin());
+    };
+    for (int i = 0; i < zone.pcl().size(); ++i) {
+        const int a = index(zone.pcl().at(i)->startNode());
+        const int b = index(zone.pcl().at(i)->endNode());
+        out.insert({std::min(a, b), std::max(a, b)});
+    }
+    return out;
+}
+
+TEST_F(LoTest, ThreeByThreeGridGivesTheHandCountedCandidates) {
+    // 36 pairs on a 3 × 3 grid; 6 at offsets (2, 0) or (0, 2) and 2 at (2, 2) are made of
+    // shorter members in the same direction: 28 remain. The grid filter stores each twice.
+    TestZone* solid = rectangle(2, 2);
+    ASSERT_NE(solid, nullptr);
+    define(*solid); // a solid without material takes no nodes of its own
+    solid->region()->setResolution(geometry::Vector(1, 1, 0));
+    solid->prepareSolve();
+    ASSERT_EQ(solid->dimension(), 3);
+    const std::vector<lo::Node*> nodes = grid(*solid, 3, 3);
+    struct Case {
+        bool gcd;
+        bool filterLinks;
+        int entries;
+    };
+    for (const Case c : {Case{true, true, 56}, Case{false, true, 28}, Case{false, false, 28}}) {
+        SCOPED_TRACE(testing::Message() << "gcd " << c.gcd << " filter " << c.filterLinks);
+        lo::Zone::options().useGCD = c.gcd;
+        lo::Zone::options().filterLinks = c.filterLinks;
+        solid->pcl().clear();
+        solid->createPotentialConnectionList();
+        EXPECT_EQ(solid->numberOfPotentialConnections(), c.entries);
+        const auto pairs = pairsOf(*solid, nodes);
+        std::set<std::pair<int, int>> distinct(pairs.begin(), pairs.end());
+        EXPECT_EQ(distinct.size(), 28u);
+        EXPECT_EQ(distinct.count({0, 2}), 0u); // (2, 0)
+        EXPECT_EQ(distinct.count({0, 8}), 0u); // (2, 2)
+        EXPECT_EQ(distinct.count({0, 5}), 1u); // (2, 1)
+        EXPECT_EQ(distinct.count({0, 4}), 1u); // (1, 1)
+        for (const auto& p : distinct)
+            EXPECT_EQ(pairs.count(p), c.gcd ? 2u : 1u);
+    }
+}
+
+TEST_F(LoTest, MaximumLengthAndCollinearNodesLimitTheCandidates) {
+    TestZone* solid = rectangle(4, 1);
+    define(*solid);
+    solid->region()->setResolution(geometry::Vector(1, 1, 0));
+    solid->prepareSolve();
+    const std::vector<lo::Node*> line = grid(*solid, 5, 1);
+    solid->createPotentialConnectionList();
+    // Only neighbours along the line: four pairs, each offered once by its later node.
+    EXPECT_EQ(pairsOf(*solid, line), (std::multiset<std::pair<int, int>>{{0, 1}, {1, 2}, {2, 3}, {3, 4}}));
+    for (int i = 0; i < solid->pcl().size(); ++i) {
+        const lo::PotentialConnection* p = solid->pcl().at(i);
+        EXPECT_GT(std::find(line.begin(), line.end(), p->startNode()),
+                  std::find(line.begin(), line.end(), p->endNode()));
+    }
+
+    // A limit of 2 keeps pairs closer than 2: on a 3 × 1 grid with spacing 1 the pair at
+    // distance 2 would be dropped by the direction filter anyway, so test the diagonal instead.
+    solid->pcl().clear();
+    solid->prepareSolve();
+    points.clear();
+    const std::vector<lo::Node*> square = grid(*solid, 2, 2);
+    solid->setMaxConnectionLength(std::sqrt(2.0));
+    solid->createPotentialConnectionList();
+    EXPECT_EQ(solid->numberOfPotentialConnections(), 4); // the diagonals are not shorter than the limit
+    solid->pcl().clear();
+    solid->setMaxConnectionLength(1.5);
+    solid->createPotentialConnectionList();
+    EXPECT_EQ(solid->numberOfPotentialConnections(), 6);
+}
+
+TEST_F(LoTest, AdjacentDistanceIsAScaledCellDiagonal) {
+    TestZone* solid = rectangle(2, 2);
+    TestZone* edge = boundary(0, 0, 2, 0);
+    TestZone* corner = vertex(0, 0);
+    prepareAll();
+    solid->region()->setResolution(geometry::Vector(1, 1, 0));
+    EXPECT_DOUBLE_EQ(solid->adjacentDistance(), 1.01 * std::sqrt(2.0));
+    lotest::TestDefinition* d = define(*solid);
+    d->multiplier = 2.5;
+    kfx::BaseRegion::setResolutionMultiplier(2.0);
+    EXPECT_DOUBLE_EQ(solid->adjacentDistance(), 1.01 * std::sqrt(2.0) * 2.5 / 2.0);
+    d->multiplier = 0.5; // never below 1
+    EXPECT_DOUBLE_EQ(solid->adjacentDistance(), 1.01 * std::sqrt(2.0) / 2.0);
+    EXPECT_EQ(edge->adjacentDistance(), 1e30);
+    EXPECT_EQ(corner->adjacentDistance(), 1e30);
+}
+
+TEST_F(LoTest, RunningOutOfMemoryFailsInsteadOfTruncatingTheList) {
+    TestZone* solid = rectangle(2, 2);
+    define(*solid);
+    solid->region()->setResolution(geometry::Vector(1, 1, 0));
+    solid->prepareSolve();
+    grid(*solid, 3, 3);
+    solid->failAfter = 5;
+    try {
+        solid->createPotentialConnectionList();
+        FAIL() << "a truncated list was accepted";
+    } catch (const kfx::Exception& error) {
+        EXPECT_NE(QString(error.what()).indexOf("cannot store more than 5 potential connections"), -1)
+            << error.what();
+    }
+    EXPECT_EQ(solid->numberOfPotentialConnections(), 5);
+}
+
+TEST_F(LoTest, ShortCandidatesBecomeMembersAndTheRestWait) {
+    // 3 × 3 grid of spacing 1: 28 candidates; 12 sides and 8 cell diagonals lie within
+    // 1.01·√2, the 8 pairs at offsets (2, 1) wait for the violation search.
+    TestZone* solid = rectangle(2, 2);
+    define(*solid);
+    solid->region()->setResolution(geometry::Vector(1, 1, 0));
+    solid->prepareSolve();
+    grid(*solid, 3, 3);
+    struct Case {
+        bool adaptive;
+        int members;
+        int waiting;
+    };
+    for (const Case c : {Case{true, 20, 8}, Case{false, 28, 0}}) {
+        SCOPED_TRACE(c.adaptive);
+        lo::Zone::options().adaptiveConnectionAdding = c.adaptive;
+        solid->pcl().clear();
+        solid->createConnections();
+        ASSERT_EQ(solid->numberOfPotentialConnections(), 28);
+        int waiting = 0;
+        for (int i = 0; i < 28; ++i)
+            if (solid->pcl().at(i)->startNode()) {
+                ++waiting;
+                EXPECT_GT(solid->pcl().at(i)->length(), 2.0);
+            }
+        EXPECT_EQ(solid->numberOfConnections(), c.members);
+        EXPECT_EQ(waiting, c.waiting);
+        for (const auto& m : solid->connections()) {
+            EXPECT_EQ(m->zone(), solid);
+            EXPECT_NE(m->variable(1), nullptr);
+            EXPECT_NE(m->variable(2), nullptr);
+            EXPECT_EQ(m->variable(4), nullptr);
+        }
+    }
+}
+
+TEST_F(LoTest, BoundaryMembersMustCoverTheBoundary) {
+    ASSERT_NE(rectangle(2, 1), nullptr);
+    TestZone* bottom = boundary(0, 0, 2, 0);
+    TestZone* top = boundary(0, 1, 2, 1);
+    TestZone* left = boundary(0, 0, 0, 1);
+    prepareAll();
+    const std::vector<lo::Node*> chain = {nodeAt(*bottom, 0, 0), nodeAt(*bottom, 0.5, 0),
+                                          nodeAt(*bottom, 2, 0), nodeAt(*bottom, 1.25, 0)};
+    bottom->createConnections();
+    EXPECT_EQ(bottom->numberOfConnections(), 3);
+    double sum = 0;
+    for (const auto& m : bottom->connections())
+        sum += m->length();
+    EXPECT_DOUBLE_EQ(sum, 2.0);
+    EXPECT_TRUE(lo::Zone::connectionsSucceeded());
+
+    nodeAt(*top, 0, 1);
+    nodeAt(*top, 1, 1);
+    struct Case {
+        TestZone* zone;
+        int code;
+    };
+    for (const Case c : {Case{top, 11004}, Case{left, 11003}}) {
+        lo::Zone::connectionsSucceeded() = true;
+        try {
+            c.zone->createConnections();
+            FAIL() << "a boundary without members covering it was accepted";
+        } catch (const kfx::Exception& error) {
+            EXPECT_EQ(error.code(), c.code) << error.what();
+        }
+        EXPECT_FALSE(lo::Zone::connectionsSucceeded());
+    }
+}
+
+} // namespace

@@ -1,0 +1,199 @@
+#include "LoFixture.h"
+
+#include "kfx/core/Exception.h"
+
+#include <atomic>
+#include <cmath>
+#include <stdexcept>
+
+namespace {
+
+using lotest::LoTest;
+using lotest::TestConnection;
+using lotest::TestZone;
+
+/// A solid 7 × 7 grid with every candidate waiting (nothing turned into a member).
+class SearchTest : public LoTest {
+protected:
+    void SetUp() override {
+        LoTest::SetUp();
+        solid = rectangle(6, 6);
+        solid->region()->setResolution(geometry::Vector(1, 1, 0));
+        definition = define(*solid);
+        solid->prepareSolve();
+        nodes = grid(*solid, 7, 7);
+        solid->createPotentialConnectionList();
+    }
+    /// The violators of one search with the given team: (value, candidate, kind).
+    std::vector<std::tuple<double, const void*, int>> search(int threads) {
+        lo::Zone::searchThreads() = threads;
+        ult::Violator::reset();
+        ult::SearchState::maxViolation = 1.0;
+        solid->updateViolationList();
+        ult::Violator::sortViolators();
+        std::vector<std::tuple<double, const void*, int>> out;
+        for (const auto& v : ult::Violator::violators) {
+            if (auto* p = dynamic_cast<lo::PCViolator*>(v.get()))
+                out.emplace_back(v->value(), p->candidate(), 0);
+            else if (auto* c = dynamic_cast<lo::CViolator*>(v.get()))
+                out.emplace_back(v->value(), c->candidate(), 1);
+        }
+        return out;
+    }
+
+    TestZone* solid = nullptr;
+    lotest::TestDefinition* definition = nullptr;
+    std::vector<lo::Node*> nodes;
+};
+
+TEST_F(SearchTest, OneAndSeveralThreadsListTheSameViolatorsInTheSameOrder) {
+    // Violation by length class only: many candidates tie, and ties must come out by key.
+    definition->rule = [](const lo::PotentialConnection& p) { return 0.9 + 0.05 * std::floor(p.length()); };
+    ASSERT_GT(solid->numberOfPotentialConnections(), 500);
+    const auto one = search(1);
+    ASSERT_FALSE(one.empty());
+    const double maxOne = ult::SearchState::maxViolation;
+    for (int threads : {2, 4, 7}) {
+        EXPECT_EQ(search(threads), one) << threads << " threads";
+        EXPECT_EQ(ult::SearchState::maxViolation, maxOne);
+    }
+    // Largest first; each value is the violation × 1000; nothing at or below the threshold.
+    double longest = 0; // (6, 5): the diagonal (6, 6) repeats (1, 1) and is no candidate
+    for (int i = 0; i < solid->pcl().size(); ++i)
+        longest = std::max(longest, solid->pcl().at(i)->length());
+    EXPECT_DOUBLE_EQ(longest, std::sqrt(61.0));
+    EXPECT_DOUBLE_EQ(std::get<0>(one.front()), (0.9 + 0.05 * std::floor(longest)) * 1000.0);
+    EXPECT_DOUBLE_EQ(maxOne, 0.9 + 0.05 * std::floor(longest));
+    for (const auto& v : one)
+        EXPECT_GT(std::get<0>(v), ult::Violator::threshold * 1000.0);
+    // Among equal values the candidates keep their list order.
+    for (std::size_t i = 1; i < one.size(); ++i)
+        if (std::get<0>(one[i]) == std::get<0>(one[i - 1])) {
+            const auto position = [&](const void* p) {
+                for (int k = 0; k < solid->pcl().size(); ++k)
+                    if (solid->pcl().at(k) == p)
+                        return k;
+                return -1;
+            };
+            EXPECT_LT(position(std::get<1>(one[i - 1])), position(std::get<1>(one[i])));
+        }
+}
+
+TEST_F(SearchTest, ThresholdAndMaximumAreStrictAndMembersFollowCandidates) {
+    // Candidates at 1.2 (violators of value 1200) and exactly at the threshold (none).
+    definition->rule = [](const lo::PotentialConnection& p) {
+        return p.length() > 5.0 ? 1.2 : ult::Violator::minimumThreshold;
+    };
+    solid->pcl().at(0)->clearNodes(); // a member already: violation 0, never listed
+    auto* member = new TestConnection(nodes[0], nodes[1]);
+    member->value = 1.5;
+    solid->appendConnection(member);
+    auto* quiet = new TestConnection(nodes[1], nodes[2]);
+    solid->appendConnection(quiet); // violation 1.0
+    const auto found = search(3);
+    ASSERT_FALSE(found.empty());
+    EXPECT_EQ(found.front(), std::make_tuple(1500.0, static_cast<const void*>(member), 1));
+    for (std::size_t i = 1; i < found.size(); ++i) {
+        EXPECT_EQ(std::get<0>(found[i]), 1200.0);
+        EXPECT_EQ(std::get<2>(found[i]), 0);
+        EXPECT_NE(std::get<1>(found[i]), solid->pcl().at(0));
+    }
+    EXPECT_EQ(ult::SearchState::maxViolation, 1.5);
+
+    // Every violation at or below 1: nothing listed, the pass keeps the 1.0 it started with.
+    definition->rule = [](const lo::PotentialConnection&) { return 1.0; };
+    member->value = 0.5;
+    EXPECT_TRUE(search(4).empty());
+    EXPECT_EQ(ult::SearchState::maxViolation, 1.0);
+}
+
+TEST_F(SearchTest, AFailingCandidateIsReportedAfterEveryOtherIsEvaluated) {
+    std::atomic<int> evaluated{0};
+    definition->rule = [&](const lo::PotentialConnection& p) -> double {
+        ++evaluated;
+        if (p.startNode() == nodes[3] || p.startNode() == nodes[40])
+            throw std::runtime_error(p.startNode() == nodes[3] ? "first failure" : "last failure");
+        return 2.0;
+    };
+    ult::SearchState::maxViolation = 1.25;
+    lo::Zone::searchThreads() = 4;
+    for (bool listing : {false, true}) {
+        evaluated = 0;
+        try {
+            if (listing)
+                solid->updateViolationList();
+            else
+                solid->maxViolation();
+            FAIL() << "the failure was not reported";
+        } catch (const kfx::Exception& error) {
+            // The failure of the candidate last in the list, whatever the threads did.
+            EXPECT_NE(QString(error.what()).indexOf("last failure"), -1) << error.what();
+        }
+        EXPECT_EQ(evaluated.load(), solid->numberOfPotentialConnections());
+        EXPECT_EQ(ult::SearchState::maxViolation, 1.25);
+    }
+}
+
+TEST_F(SearchTest, MaximumSearchLooksAtSolidCandidatesOnlyWhileTheListIsUsed) {
+    definition->rule = [](const lo::PotentialConnection&) { return 3.0; };
+    ult::SearchState::maxViolation = 1.0;
+    EXPECT_EQ(solid->maxViolation(), 3.0);
+    ult::SearchState::maxViolation = 1.0;
+    ult::SearchState::useConnectivityList = false;
+    EXPECT_EQ(solid->maxViolation(), 1.0);
+    solid->updateViolationList();
+    EXPECT_TRUE(ult::Violator::violators.empty());
+}
+
+TEST_F(SearchTest, AddingViolatorsMakesMembersOnceAndUpdatesExistingOnes) {
+    definition->rule = [](const lo::PotentialConnection&) { return 2.0; };
+    lo::PotentialConnection* candidate = solid->pcl().at(7);
+    lo::Node* a = candidate->startNode();
+    lo::Node* b = candidate->endNode();
+    lo::PCViolator violator(candidate, 1.2);
+    EXPECT_DOUBLE_EQ(violator.value(), 1200.0);
+    EXPECT_TRUE(violator.isViolated());
+    violator.add();
+    ASSERT_EQ(solid->numberOfConnections(), 1);
+    const auto* made = dynamic_cast<const TestConnection*>(solid->connections().front().get());
+    EXPECT_EQ(made->startNode(), a);
+    EXPECT_EQ(made->endNode(), b);
+    EXPECT_EQ(made->termsAdded, 1);
+    EXPECT_EQ(candidate->violation(*solid), 0.0);
+    EXPECT_EQ(candidate->length(), 1e30);
+    violator.add();
+    EXPECT_EQ(solid->numberOfConnections(), 1);
+
+    auto* member = const_cast<TestConnection*>(made);
+    lo::CViolator update(member, 1.5);
+    update.add();
+    EXPECT_EQ(member->updates, 1);
+}
+
+TEST(PotentialConnection, ViolationIsTheLargestDefinitionCheckAndNeverNegative) {
+    lo::Node a(static_cast<ult::CalculationPoint*>(nullptr)), b(static_cast<ult::CalculationPoint*>(nullptr));
+    b.setX(3);
+    b.setY(4);
+    lo::PotentialConnection p(&a, &b);
+    lotest::TestDefinition low, high;
+    struct Case {
+        double first, second, expected;
+    };
+    for (const Case c : {Case{-0.5, 0.8, 0.8}, Case{-0.5, -0.1, 0.0}, Case{1.3, 0.2, 1.3}}) {
+        low.rule = [&](const lo::PotentialConnection&) { return c.first; };
+        high.rule = [&](const lo::PotentialConnection&) { return c.second; };
+        const lo::PhysicalDefinition* defs[] = {&low, &high};
+        EXPECT_EQ(p.violation(defs, 2), c.expected);
+    }
+    EXPECT_DOUBLE_EQ(p.length(), 5.0);
+    EXPECT_DOUBLE_EQ(p.directionX(a.calculationPoint()), 0.6);
+    EXPECT_DOUBLE_EQ(p.directionX(b.calculationPoint()), -0.6);
+    EXPECT_DOUBLE_EQ(p.directionX(nullptr), 0.6);
+    EXPECT_DOUBLE_EQ(p.directionY(a.calculationPoint()), 0.8);
+    const geometry::Point other(1, 1, 0);
+    EXPECT_EQ(p.directionX(&other), 0.0);
+    EXPECT_TRUE(p.isWithinLength(5.0));
+    EXPECT_TRUE(p.isWithinLength(5.0 - 5e-7));
+}
+
+} // namespace
