@@ -591,6 +591,16 @@ void Shape::transformAll(const std::vector<Shape*>& shapes, const double& tx, co
     for (Shape* s : shapes)
         if (s && !s->is0D())
             s->update();
+    // A shape that keeps moved points as its own children without watching them (a multi-arc)
+    // follows them too.
+    std::vector<Shape*> owners;
+    for (Point* p : points)
+        if (auto* owner = dynamic_cast<Shape*>(p->parent()))
+            if (std::find(shapes.begin(), shapes.end(), owner) == shapes.end() &&
+                std::find(owners.begin(), owners.end(), owner) == owners.end())
+                owners.push_back(owner);
+    for (Shape* s : owners)
+        s->update();
 }
 
 // ---- internal points ----

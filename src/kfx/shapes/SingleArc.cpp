@@ -323,9 +323,18 @@ BoundingBox SingleArc::boundingBox() const {
     return box;
 }
 
-void SingleArc::transform(const double&, const double&, const double&, const double&, const double&,
-                          const double&, const double&, const double&, const double&) {
-    notImplemented("kfx::SingleArc::transform", 224);
+void SingleArc::transform(const double& tx, const double& ty, const double& tz, const double& sx,
+                          const double& sy, const double& sz, const double& ax, const double& ay,
+                          const double& az) {
+    kfx::Shape::transform(tx, ty, tz, sx, sy, sz, ax, ay, az);
+}
+
+std::vector<Point*> SingleArc::definingPoints() const {
+    std::vector<Point*> points;
+    for (Point* p : {firstPoint(), lastPoint(), storedMiddle()})
+        if (p && std::find(points.begin(), points.end(), p) == points.end())
+            points.push_back(p);
+    return points;
 }
 
 Point* SingleArc::point(const int&) const {
