@@ -94,12 +94,6 @@ std::vector<Point*> MultiArc::definingPoints() const {
     return points;
 }
 
-void MultiArc::transform(const double& tx, const double& ty, const double& tz, const double& sx,
-                         const double& sy, const double& sz, const double& ax, const double& ay,
-                         const double& az) {
-    kfx::Shape::transform(tx, ty, tz, sx, sy, sz, ax, ay, az);
-}
-
 void MultiArc::setPoints(const std::vector<geometry::Point*>& points) {
     if (!points_)
         return;

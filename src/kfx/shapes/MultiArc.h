@@ -31,10 +31,8 @@ public:
     void rebuild();
     /// Rebuilds the chain first when a point moved since it was built.
     void update() override;
-    /// Its points: a transform moves them, and the chain is rebuilt through them.
+    /// Its points: moving a selection moves them, and the chain is rebuilt through them.
     std::vector<Point*> definingPoints() const override;
-    void transform(const double& tx, const double& ty, const double& tz, const double& sx, const double& sy,
-                   const double& sz, const double& ax, const double& ay, const double& az) override;
     /// Replaces the points by new ones at the given positions and rebuilds the chain.
     void setPoints(const std::vector<geometry::Point*>& points);
     /// A single arc over arc number index of the chain, kept by the multi-arc until the next

@@ -323,10 +323,9 @@ BoundingBox SingleArc::boundingBox() const {
     return box;
 }
 
-void SingleArc::transform(const double& tx, const double& ty, const double& tz, const double& sx,
-                          const double& sy, const double& sz, const double& ax, const double& ay,
-                          const double& az) {
-    kfx::Shape::transform(tx, ty, tz, sx, sy, sz, ax, ay, az);
+void SingleArc::transform(const double&, const double&, const double&, const double&, const double&,
+                          const double&, const double&, const double&, const double&) {
+    notImplemented("kfx::SingleArc::transform", 224);
 }
 
 std::vector<Point*> SingleArc::definingPoints() const {

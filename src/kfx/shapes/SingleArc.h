@@ -38,10 +38,10 @@ public:
 
     /// The box of the first point, the last point and the centre.
     BoundingBox boundingBox() const override;
-    /// Moves the three points, each once; the arc then follows them.
-    void transform(const double& tx, const double& ty, const double& tz, const double& sx, const double& sy,
-                   const double& sz, const double& ax, const double& ay, const double& az) override;
-    /// The first, last and middle points: a transform moves all three, so the arc keeps its shape.
+    void transform(const double&, const double&, const double&, const double&, const double&, const double&,
+                   const double&, const double&, const double&) override;
+    /// The first, last and middle points: moving a selection moves all three, so the arc keeps
+    /// its shape.
     std::vector<Point*> definingPoints() const override;
     bool copyInto(Line*) override { return false; }
     void setFirstPoint(Point* point) override;

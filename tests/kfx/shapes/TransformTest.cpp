@@ -39,8 +39,9 @@ void expectAt(const geometry::Point* p, const geometry::Point& where) {
     EXPECT_NEAR(p->z(), where.z(), 1e-9);
 }
 
-// Moving a polyline moved the points its arc shares with the next line but not the arc's middle
-// point, so the arc bent through its old middle; a multi-arc kept the chain of its old points.
+// Moving a polyline (or a selection with an arc) moved the points its arc shares with the next line but not
+// the arc's middle point, so the arc bent through its old middle; a multi-arc kept the chain of its old
+// points.
 TEST_F(ShapeTest, TransformsKeepArcsAndMultiArcsOnTheirPoints) {
     for (const Move& m : moves()) {
         SCOPED_TRACE(m.name);
@@ -60,7 +61,7 @@ TEST_F(ShapeTest, TransformsKeepArcsAndMultiArcsOnTheirPoints) {
         expectAt(poly.lastPoint(), m.to(3, 0));
 
         // An arc moved on its own moves all three of its points.
-        arc->transform(m.tx, m.ty, 0, m.sx, 1, 1, 0, 0, m.az);
+        kfx::Shape::transformAll({arc}, m.tx, m.ty, 0, m.sx, 1, 1, 0, 0, m.az);
         expectAt(arc->storedMiddle(), m.to(m.to(1, 1).x(), m.to(1, 1).y()));
         EXPECT_NEAR(arc->radius(), 1.0, 1e-9);
 
@@ -70,7 +71,7 @@ TEST_F(ShapeTest, TransformsKeepArcsAndMultiArcsOnTheirPoints) {
         for (geometry::Point& p : corners)
             list.push_back(&p);
         arch->setPoints(list);
-        arch->transform(m.tx, m.ty, 0, m.sx, 1, 1, 0, 0, m.az);
+        kfx::Shape::transformAll({arch.get()}, m.tx, m.ty, 0, m.sx, 1, 1, 0, 0, m.az);
         const std::vector<kfx::Point*> points = arch->points()->elements();
         ASSERT_EQ(points.size(), 3u);
         expectAt(points[1], m.to(1, 1));
