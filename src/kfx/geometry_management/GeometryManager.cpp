@@ -6,6 +6,7 @@
 #include "kfx/core/Diagnostic.h"
 #include "kfx/core/Exception.h"
 #include "kfx/geometry_management/GeometryValidator.h"
+#include "kfx/geometry_management/concaveHandler.h"
 #include "kfx/object/List.h"
 #include "kfx/part/Part.h"
 #include "kfx/selection/Selection.h"
@@ -63,7 +64,7 @@ void GeometryManager::DeferredMerge::apply() const {
 
 // ---- instance and view ----
 
-GeometryManager::GeometryManager() = default;
+GeometryManager::GeometryManager() { concaveHandler::install(); }
 
 GeometryManager::~GeometryManager() { releaseOrphans(); }
 

@@ -122,6 +122,13 @@ concaveHandler::concaveHandler(const std::vector<geometry::Point>& points) {
 
 concaveHandler::~concaveHandler() { clearSubzones(); }
 
+void concaveHandler::install() {
+    if (!ConcaveHandler::factory())
+        ConcaveHandler::factory() = [](const std::vector<geometry::Point>& outline) {
+            return std::unique_ptr<ConcaveHandler>(new concaveHandler(outline));
+        };
+}
+
 double concaveHandler::turningAngle(const geometry::Point& prev, const geometry::Point& vertex,
                                     const geometry::Point& next) {
     // In (−π, π]: a point that runs straight back turns by π, a convex turn, so an outline that
@@ -507,9 +514,5 @@ const std::vector<ConcaveHandler::Part>& concaveHandler::split() {
 }
 
 const std::vector<ConcaveHandler::Part>& concaveHandler::parts() { return split(); }
-
-void concaveHandler::internalPoints(std::vector<geometry::Point>& out, double dx, double dy) {
-    (void)out, (void)dx, (void)dy;
-}
 
 } // namespace kfx

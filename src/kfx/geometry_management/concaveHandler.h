@@ -1,12 +1,15 @@
 #pragma once
 
 #include "geometry/Point.h"
+#include "kfx/object/Node.h"
 #include "kfx/shapes/ConcaveHandler.h"
 
 #include <utility>
 #include <vector>
 
 namespace kfx {
+
+class NodeList;
 
 /// Makes a concave solid usable by the analysis: the outline is normalised into a clockwise loop
 /// and the notches are cut off one by one until the rest is convex. Each notch is a concave part:
@@ -83,15 +86,31 @@ public:
         Vertex* vertex = nullptr;
     };
 
+    /// One entry of a node's side flags, one per concave part: the number of the part's edges,
+    /// the edges whose line the node lies strictly outside of (bit i for edge i), the same bits
+    /// turned left by one (bit i for the corner ending edge i − 1), and the edges off the outline
+    /// that end at the node's boundary vertex. A node keeps them as its records.
+    enum SideFlag { EdgeCount = 0, OutsideBits = 1, CornerBits = 2, ChordBits = 3 };
+    using SideFlags = Node::Record;
+
     /// Codes of the failures, as kfx::Exception codes.
     enum Failure {
         TooManyConcaveParts = 1002,
         MissingBoundary = 1003,
         TooFewPoints = 1004,
-        AlmostCoincidentPoints = 1028
+        NoCorner = 1008,
+        MoreThanOneCorner = 1027,
+        AlmostCoincidentPoints = 1028,
+        CoincidentPoint = 1029
     };
+    /// Where the first column and row of the node grid lie inside their margins: 0.5 centres
+    /// the grid, 1.0 starts it a whole step in. Read for every allocation.
+    static double gridCentreFactor;
     /// The most notch passes before the decomposition gives up.
     static constexpr int maxPasses = 10000;
+
+    /// Makes this the handler that facets split their outlines with, unless one is installed.
+    static void install();
 
     /// Builds the loops from the facet's points in order; throws kfx::Exception 1004 or 1028.
     explicit concaveHandler(const std::vector<geometry::Point>& points);
@@ -131,6 +150,20 @@ public:
     double ymin() const { return ymin_; }
     double ymax() const { return ymax_; }
 
+    /// Appends nodes on a grid of spacing dx, dy inside the solid, kept a tenth of the grid's
+    /// diagonal away from the boundary, each with its side flags. Decomposes first. Throws
+    /// kfx::Exception for a spacing that is not positive.
+    void createInternalNodes(NodeList& nodes, double dx, double dy);
+    /// The grid positions with their side flags, as createInternalNodes lays them.
+    void gridPoints(double dx, double dy,
+                    std::vector<std::pair<geometry::Point, std::vector<SideFlags>>>& out);
+    /// Side flags for a node at a vertex of the outline; false when no vertex lies exactly there.
+    bool flagNode(Node& node);
+    /// Whether the straight connection between two nodes stays inside the solid, from their side
+    /// flags and the concave parts. Reads only its arguments, so parallel searches may call it.
+    /// Throws kfx::Exception 1008 or 1027 for flags that name no corner or several.
+    static bool isConnectionInside(const Node& a, const Node& b, const ConcaveParts& parts);
+
     // The handler as the facets see it.
     const std::vector<Part>& split() override;
     const std::vector<Part>& parts() override;
@@ -147,6 +180,11 @@ private:
     /// Frees every subzone node and empties the subzone list.
     void clearSubzones();
     bool splitAt(int subzone, SubzoneNode* q);
+    /// Empty side flags, one entry per concave part with its edge count.
+    std::vector<SideFlags> emptyFlags() const;
+    static void setCornerBits(std::vector<SideFlags>& flags);
+    static bool cornerTest(int bits, const Node& a, const Node& b, std::size_t part,
+                           const ConcaveParts& parts);
 
     std::vector<Vertex> vertices_;
     Vertex* start_ = nullptr;
