@@ -136,7 +136,7 @@ public:
     void setOrganization(const kfx::String& text) { organization_ = text; }
 
     /// Whether the geometry manager keeps quiet about the solids it splits; false by default.
-    virtual bool suppressesSplitMessages() const { return suppressesSplitMessages_; }
+    bool suppressesSplitMessages() const override { return suppressesSplitMessages_; }
     virtual void setSuppressesSplitMessages(bool suppress) { suppressesSplitMessages_ = suppress; }
 
     // Operations the analysis layers give meaning to.

@@ -3,6 +3,7 @@
 #include "kfx/app/Application.h"
 #include "kfx/app/ReportData.h"
 #include "kfx/app/XmlIOConverter.h"
+#include "kfx/geometry_management/GeometryManager.h"
 #include "kfx/object/List.h"
 #include "kfx/object/Node.h"
 #include "kfx/object/ObjectView.h"
@@ -89,6 +90,8 @@ Project::~Project() {
         Application::instance()->releaseProject();
     spatialValues.deleteAll();
     containers_.clear();
+    // Points and lines that shapes let go of outside any part go once nothing uses them.
+    GeometryManager::instance().releaseOrphans();
 }
 
 void Project::print(QTextStream& stream) const {

@@ -261,6 +261,9 @@ public:
     bool isEmpty() const override { return false; }
     /// A new plain node; the layout-optimization layers make their own.
     virtual Node* createNode();
+    /// Whether the geometry manager keeps quiet about lines it could not split; the engineering
+    /// project answers.
+    virtual bool suppressesSplitMessages() const { return false; }
 
     /// The part that holds the construction lines, made when there is none.
     Part* constructionLinesPart();

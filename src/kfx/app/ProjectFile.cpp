@@ -3,10 +3,12 @@
 #include "kfx/app/Application.h"
 #include "kfx/app/Project.h"
 #include "kfx/app/XmlIOConverter.h"
+#include "kfx/geometry_management/GeometryManager.h"
 #include "kfx/object/List.h"
 #include "kfx/object/XmlAttrib.h"
 #include "kfx/object/XmlIO.h"
 #include "kfx/selection/Selection.h"
+#include "kfx/shapes/Facet.h"
 #include "kfx/shapes/Line.h"
 #include "kfx/shapes/SingleArc.h"
 
@@ -389,6 +391,13 @@ bool Project::readProjectTree(const QDomElement& root, QDomElement& projectEleme
         dropIncompleteLines(*constructionLinesPart_, dropped);
     for (const QString& line : dropped)
         log(line);
+    // The point order of each solid follows its line order, as the geometry edits expect.
+    std::vector<Facet*> facets;
+    for (Part* part : parts.elements())
+        if (part)
+            GeometryManager::instance().collectFacetsOf(part, facets, true);
+    for (Facet* facet : facets)
+        facet->alignPointsWithLines();
     ensureConstructionLinesPart();
     List::instance().renumber();
     SearchKey::instance().clear();

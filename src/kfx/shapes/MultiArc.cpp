@@ -1,12 +1,15 @@
 #include "kfx/shapes/MultiArc.h"
 
 #include "kfx/app/Project.h"
+#include "kfx/core/Diagnostic.h"
 #include "kfx/object/PEAttribute.h"
 #include "kfx/object/XmlAttrib.h"
 #include "kfx/part/Part.h"
 #include "kfx/shapes/SingleArc.h"
 
 #include <QDomDocument>
+
+#include <algorithm>
 
 namespace kfx {
 
@@ -52,10 +55,43 @@ void MultiArc::rebuild() {
     arcs_.clear();
     // The chain takes the copies; it frees those of its previous build itself.
     std::vector<geometry::Point*> copies;
+    builtFrom_.clear();
     for (Point* p : points_->elements())
-        if (p)
+        if (p) {
             copies.push_back(new geometry::Point(p->x(), p->y(), p->z()));
+            builtFrom_.emplace_back(p->x(), p->y(), p->z());
+        }
     chain_->setPoints(copies);
+}
+
+void MultiArc::update() {
+    if (!Project::isReading() && points_ && points_->count() >= 2) {
+        std::vector<Point*> now;
+        for (Point* p : points_->elements())
+            if (p)
+                now.push_back(p);
+        bool moved = now.size() != builtFrom_.size();
+        for (std::size_t i = 0; !moved && i < now.size(); ++i)
+            moved = now[i]->x() != builtFrom_[i].x() || now[i]->y() != builtFrom_[i].y() ||
+                    now[i]->z() != builtFrom_[i].z();
+        if (moved) {
+            try {
+                rebuild();
+            } catch (const std::exception& e) {
+                diagnostic(e.what(), "kfx::MultiArc::update", __LINE__, "shape/MultiArc");
+            }
+        }
+    }
+    Curve::update();
+}
+
+std::vector<Point*> MultiArc::definingPoints() const {
+    std::vector<Point*> points;
+    if (points_)
+        for (Point* p : points_->elements())
+            if (p && std::find(points.begin(), points.end(), p) == points.end())
+                points.push_back(p);
+    return points;
 }
 
 void MultiArc::setPoints(const std::vector<geometry::Point*>& points) {

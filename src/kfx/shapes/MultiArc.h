@@ -29,6 +29,10 @@ public:
 
     /// Rebuilds the geometric chain from the current points; the points themselves stay.
     void rebuild();
+    /// Rebuilds the chain first when a point moved since it was built.
+    void update() override;
+    /// Its points: moving a selection moves them, and the chain is rebuilt through them.
+    std::vector<Point*> definingPoints() const override;
     /// Replaces the points by new ones at the given positions and rebuilds the chain.
     void setPoints(const std::vector<geometry::Point*>& points);
     /// A single arc over arc number index of the chain, kept by the multi-arc until the next
@@ -64,6 +68,8 @@ private:
     std::map<QString, QString> multiValues_;
     Container<Point>* points_ = nullptr;
     std::unique_ptr<geometry::MultiArc> chain_;
+    /// Where the points were when the chain was last built.
+    std::vector<geometry::Point> builtFrom_;
     std::vector<std::unique_ptr<SingleArc>> arcs_;
 };
 

@@ -7,6 +7,7 @@
 #include "kfx/core/Compare.h"
 #include "kfx/core/Diagnostic.h"
 #include "kfx/core/Exception.h"
+#include "kfx/geometry_management/GeometryManager.h"
 #include "kfx/object/List.h"
 #include "kfx/object/Node.h"
 #include "kfx/object/Prototype.h"
@@ -383,11 +384,15 @@ void Shape::passOnStillUsed(Shape* released) {
     std::size_t steps = 2 * static_cast<std::size_t>(List::instance().size()) + 16;
     for (Parent* up = parent(); up && steps > 0; up = up->parent(), --steps) {
         if (auto* part = dynamic_cast<Part*>(up)) {
-            if (!part->isDestroying() && part->pointsContainer())
+            if (!part->isDestroying() && part->pointsContainer()) {
                 part->addShape(released);
-            return;
+                return;
+            }
+            break;
         }
     }
+    // No live part can take it: the geometry manager keeps it until nothing uses it.
+    GeometryManager::instance().adoptOrphan(released);
 }
 
 void Shape::releaseReferenced() { releaseReferencedExcept({}); }
@@ -586,6 +591,16 @@ void Shape::transformAll(const std::vector<Shape*>& shapes, const double& tx, co
     for (Shape* s : shapes)
         if (s && !s->is0D())
             s->update();
+    // A shape that keeps moved points as its own children without watching them (a multi-arc)
+    // follows them too.
+    std::vector<Shape*> owners;
+    for (Point* p : points)
+        if (auto* owner = dynamic_cast<Shape*>(p->parent()))
+            if (std::find(shapes.begin(), shapes.end(), owner) == shapes.end() &&
+                std::find(owners.begin(), owners.end(), owner) == owners.end())
+                owners.push_back(owner);
+    for (Shape* s : owners)
+        s->update();
 }
 
 // ---- internal points ----

@@ -359,7 +359,7 @@ protected:
     void releaseReferenced();
     /// A point or shape this one let go of while another shape still uses it: the part this shape
     /// sits in (directly or through the shapes holding it) takes it over, so that it keeps one
-    /// owner. Nothing happens outside a live part.
+    /// owner. Outside a live part the geometry manager keeps it until nothing uses it.
     void passOnStillUsed(Shape* released);
     /// Releases the owned objects that are not among those kept (as releaseReferenced).
     void releaseReferencedExcept(const std::vector<Object*>& kept);

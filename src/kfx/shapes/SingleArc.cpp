@@ -328,6 +328,14 @@ void SingleArc::transform(const double&, const double&, const double&, const dou
     notImplemented("kfx::SingleArc::transform", 224);
 }
 
+std::vector<Point*> SingleArc::definingPoints() const {
+    std::vector<Point*> points;
+    for (Point* p : {firstPoint(), lastPoint(), storedMiddle()})
+        if (p && std::find(points.begin(), points.end(), p) == points.end())
+            points.push_back(p);
+    return points;
+}
+
 Point* SingleArc::point(const int&) const {
     notImplemented("kfx::SingleArc::point", 240);
     return nullptr;

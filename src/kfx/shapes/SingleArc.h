@@ -40,6 +40,9 @@ public:
     BoundingBox boundingBox() const override;
     void transform(const double&, const double&, const double&, const double&, const double&, const double&,
                    const double&, const double&, const double&) override;
+    /// The first, last and middle points: moving a selection moves all three, so the arc keeps
+    /// its shape.
+    std::vector<Point*> definingPoints() const override;
     bool copyInto(Line*) override { return false; }
     void setFirstPoint(Point* point) override;
     void setLastPoint(Point* point) override;

@@ -1,0 +1,221 @@
+#pragma once
+
+#include <QString>
+
+#include <map>
+#include <memory>
+#include <vector>
+
+namespace kfx {
+
+class ConstructionLine;
+class Facet;
+class GeometryValidator;
+class Line;
+class Object;
+class Part;
+class Point;
+class Polygon;
+class Shape;
+class StraightLine;
+
+/// The one place where edits that could break the plane model's consistency are made: shared
+/// points and lines, line splits where a point falls on a line, merged points, overlapping
+/// solids cut into separate solids, solids merged across a deleted line, and the validation of
+/// the whole geometry. Objects an edit makes redundant are deactivated and kept until
+/// deleteRemovedObjects. One manager per process; the analysis layers install their derived
+/// managers in its place and override the hooks.
+class GeometryManager {
+public:
+    /// A recorded split that can be undone later by merging the split point away again.
+    struct DeferredMerge {
+        StraightLine* splitLine = nullptr;
+        Point* splitPoint = nullptr;
+        StraightLine* newLine = nullptr;
+        void apply() const;
+    };
+
+    /// What the manager asks of the interface around it; headless, nothing is done.
+    class View {
+    public:
+        virtual ~View() = default;
+        /// Refreshes the display style of one object in the design viewer.
+        virtual void updateObjectStyle(Object* object) { (void)object; }
+        /// Stops and restarts the main form following the selection.
+        virtual void disconnectSelection() {}
+        virtual void connectSelection() {}
+        /// Refreshes the project explorers.
+        virtual void updateMainExplorers() {}
+    };
+
+    GeometryManager();
+    GeometryManager(const GeometryManager&) = delete;
+    GeometryManager& operator=(const GeometryManager&) = delete;
+    /// Frees its lists; the objects listed are not deleted here.
+    virtual ~GeometryManager();
+
+    /// The installed manager; a base manager is made on first use when none is installed.
+    static GeometryManager& instance();
+    /// Installs a manager in place of the current one (null: a fresh base manager on next use);
+    /// the previous one is handed back. Used by the layers that derive their own manager and by
+    /// the per-layer reset.
+    static std::unique_ptr<GeometryManager> install(std::unique_ptr<GeometryManager> manager);
+    /// The interface the manager reports to; null (the default) is headless.
+    static void setView(View* view);
+    static View& view();
+
+    // ---- point and line operations ----
+
+    /// The first model point at the position (tolerant), or a new one passed to addPoint. A new
+    /// point is put into no part: that is the caller's business.
+    virtual Point* findOrCreatePoint(double x, double y, double z);
+    /// Hook: a point joined the model. The base refreshes its style.
+    virtual void addPoint(Point* point);
+    virtual StraightLine* createStraightLine(Point* first, Point* last);
+    /// Hook: a line joined the model. The base refreshes its style.
+    virtual void addLine(Line* line);
+    /// A closed polygon through the points (lines shared where two points already have one);
+    /// the list is emptied.
+    virtual Polygon* createPolygon(std::vector<Point*> points);
+    /// Hook: addLine for each line of the facet; answers the number of lines.
+    virtual int addFacet(Facet* facet);
+    /// Moves every use of drop over to keep and retires drop and the shapes made redundant.
+    /// False, with nothing changed, when the heights differ (exactly) or the merge is refused.
+    virtual bool mergePoints(Point* keep, Point* drop);
+    /// Splits the line at the point on it; the duplicates the split makes are removed.
+    virtual bool splitLineAt(StraightLine* line, Point* point);
+    /// Splits the facet along a construction line; the pieces join the facet's part.
+    virtual bool splitFacet(Facet* facet, Line* constructionLine);
+    /// After points were moved by typed coordinates. False when a solid turned inside out or an
+    /// overlap arose while overlaps are not allowed. The list is emptied.
+    virtual bool checkMovedPoints(std::vector<Point*> points, bool& unchanged);
+    /// Deletes a shape so that the remaining outlines stay valid polygons.
+    virtual bool deleteShape(Shape* shape);
+    /// Merges the point with a coincident model point, or splits the line it lies inside.
+    virtual void insertPoint(Point* point, bool& changed);
+    /// Accepts or refuses a new polygon; an accepted one has its overlaps resolved.
+    virtual bool checkPolygon(Polygon* polygon, bool& changed);
+    virtual void insertLineEnds(StraightLine* line, bool& changed);
+
+    // ---- change texts ----
+
+    virtual QString lineSplitText(Line* line, Line* newLine, Point* point);
+    virtual QString deletedText(Object* object);
+    virtual QString pointMergedText(Point* dropped, Point* kept);
+    virtual QString facetsMergedText(Facet* first, Facet* second, Line* line, Facet* merged);
+    virtual QString facetSplitText(Facet* facet, Shape* splitter, std::vector<Facet*> pieces);
+
+    // ---- validation and alignment ----
+
+    /// Throws kfx::Exception "Defective geometry encountered - ..." with the code of the first
+    /// defect (1026 is a warning); nothing for a sound model.
+    virtual void validate();
+    virtual void runValidator(GeometryValidator& validator);
+    /// Turns each facet's point list so that line 0 joins points 0 and 1; true when every facet
+    /// is ordered afterwards.
+    virtual bool alignFacets();
+    /// The lines among the shape's observers, in observer order.
+    virtual std::vector<Shape*> linesAt(Shape* shape);
+    /// Moves the uses of old over to new: lines except removedLine and the listed ones take the
+    /// new point; facets lose old with removedLine, or take new; the facets of lines[i] use
+    /// replacements[i] in its place.
+    virtual void reconnectPoint(Point* old, Point* replacement, Line* removedLine,
+                                const std::vector<Line*>& lines, const std::vector<Line*>& replacements);
+    /// The pairs of lines at p and at q that would lie on top of each other if p and q merged.
+    virtual void linesMeeting(Point* p, Point* q, std::vector<Shape*>& atP, std::vector<Shape*>& atQ);
+
+    // ---- collections (active objects of the current project's parts, in container order) ----
+
+    virtual void collectFacets(std::vector<Facet*>& out, bool include);
+    virtual void collectPoints(std::vector<Point*>& out);
+    virtual void collectLines(std::vector<Line*>& out);
+
+    // ---- hooks of the derived managers ----
+
+    virtual void editFinished() {}
+    virtual void lineSplit(Line* line, Point* point, Line* newLine, Line* duplicate);
+    virtual void pointsMerged(Point* kept, Point* dropped, std::vector<Shape*> redundant);
+    virtual void concaveFacetSplit(Object* ignored, Facet* facet, Line* splitLine, Point* newPoint,
+                                   Line* secondLine, Line* newLine);
+    /// Adds the pieces to the model and, with deleteBoth, deletes the two polygons.
+    virtual void overlapResolved(Polygon* first, Polygon* second, std::vector<Polygon*> common,
+                                 std::vector<Polygon*> firstPieces, std::vector<Polygon*> secondPieces,
+                                 bool deleteBoth);
+    virtual void facetSplit(Facet* facet, Shape* splitter, std::vector<Facet*> pieces);
+    virtual void collectFacetsOf(Part* part, std::vector<Facet*>& out, bool include);
+    virtual void collectPointsOf(Part* part, std::vector<Point*>& out);
+    virtual void collectLinesOf(Part* part, std::vector<Line*>& out);
+    virtual void polygonAccepted(Polygon* polygon) { (void)polygon; }
+    virtual void shapeRemoved(Shape* shape) { (void)shape; }
+    /// Adds the merged polygon, retires the two merged ones and reports.
+    virtual void mergeObjects(Polygon* first, Polygon* second, Line* commonLine, Polygon* merged);
+
+    // ---- non-virtual ----
+
+    /// Resolves the overlapping pairs when resolve is set; false when an overlap exists while
+    /// overlaps are not allowed.
+    bool checkOverlapping(bool resolve, bool& changed);
+    /// The first model point equal to (x, y, z) other than excluded; null when none.
+    Point* findPoint(double x, double y, double z, const Point* excluded = nullptr);
+    /// No other solid has exactly the polygon's points.
+    bool isDistinctSolid(Polygon* polygon);
+    bool findOverlappingPair(Facet*& first, Facet*& second);
+    bool mergeFacets(Polygon* first, Polygon* second, Line* commonLine);
+    std::vector<Object*> removedObjects() const { return removed_; }
+    /// Ends the life of the retired objects (those still used stay, inactive).
+    void deleteRemovedObjects();
+    /// Every line the line was split into, directly or through splits of its pieces, depth first.
+    std::vector<Line*> piecesOf(Line* line) const;
+    void clearSplitHistory() { splitHistory_.clear(); }
+    /// Applies the deferred merges newest first, then forgets them.
+    void applyDeferredMerges();
+    void clearDeferredMerges() { deferredMerges_.clear(); }
+    void appendDeferredMerge(const DeferredMerge& merge) { deferredMerges_.push_back(merge); }
+    void setReporting(bool reporting) { reporting_ = reporting; }
+    bool isReporting() const { return reporting_; }
+    void setRecordSplits(bool record) { recordSplits_ = record; }
+    bool recordsSplits() const { return recordSplits_; }
+    void setOverlapsAllowed(bool allowed) { overlapsAllowed_ = allowed; }
+    bool overlapsAllowed() const { return overlapsAllowed_; }
+
+    /// Takes over a point or line that a shape let go of while another shape still uses it and
+    /// no live part can take it: it is deleted once nothing uses it (deleteRemovedObjects,
+    /// releaseOrphans).
+    void adoptOrphan(Shape* shape);
+    /// Deletes the adopted shapes that are still alive, without a parent and used by nothing;
+    /// with all set, every adopted shape that is still alive and without a parent.
+    void releaseOrphans(bool all = false);
+
+    // Names the shapes layer already uses.
+    /// Passes a new object to addPoint, addLine or addFacet by its kind.
+    void addObject(Object* object);
+    Point* findPointAt(double x, double y, double z, const Point* excluded) {
+        return findPoint(x, y, z, excluded);
+    }
+
+    /// Puts a facet that has no owner yet into the part, with the points and lines that nothing
+    /// but a facet holds: an edit's new solids take the place of those they came from.
+    static void placeInPart(Facet* facet, Part* part);
+
+protected:
+    /// Writes the text to the application log when reporting.
+    void report(const QString& text) const;
+    /// Deactivates the object and appends it to the removed-object list.
+    void retire(Object* object);
+    /// The part that holds the shape (directly or through the shapes holding it); null when none.
+    static Part* partOf(Object* object);
+
+private:
+    bool overlapsAllowed_ = true;
+    bool recordSplits_ = false;
+    std::vector<DeferredMerge> deferredMerges_;
+    std::vector<Object*> removed_;
+    /// The key each removed object had when it was retired: an object deleted meanwhile is
+    /// recognised by its key, whatever now lives at its address.
+    std::vector<int> removedKeys_;
+    std::multimap<Line*, Line*> splitHistory_;
+    bool reporting_ = true;
+    std::vector<std::pair<Shape*, int>> orphans_;
+};
+
+} // namespace kfx

@@ -1,0 +1,233 @@
+#include "kfx/geometry_management/GeometryValidator.h"
+
+#include "geometry/StraightLine.h"
+#include "kfx/app/Application.h"
+#include "kfx/core/Compare.h"
+#include "kfx/geometry_management/GeometryManager.h"
+#include "kfx/shapes/Facet.h"
+#include "kfx/shapes/Line.h"
+#include "kfx/shapes/Point.h"
+#include "kfx/shapes/Polygon.h"
+#include "kfx/shapes/StraightLine.h"
+
+#include <QCoreApplication>
+
+#include <cmath>
+#include <vector>
+
+namespace kfx {
+
+namespace {
+QString tr(const char* text) { return QCoreApplication::translate("kfx::GeometryValidator", text); }
+
+void log(const QString& text) {
+    if (Application::exists())
+        Application::instance()->log(text);
+}
+
+geometry::Point at(const geometry::Point& p) { return geometry::Point(p.x(), p.y(), p.z()); }
+
+std::vector<Facet*> facetsOf(GeometryManager& manager, bool include) {
+    std::vector<Facet*> facets;
+    manager.collectFacets(facets, include);
+    return facets;
+}
+
+std::vector<Line*> linesOf(GeometryManager& manager) {
+    std::vector<Line*> lines;
+    manager.collectLines(lines);
+    return lines;
+}
+} // namespace
+
+int GeometryValidator::validate(GeometryManager& manager) {
+    if (!checkCoincidentPoints(manager))
+        return CoincidentPoints;
+    if (!checkZeroLengthBoundaries(manager))
+        return ZeroLengthBoundary;
+    if (!checkCoincidentBoundaries(manager))
+        return CoincidentBoundaries;
+    if (!checkMissingVertices(manager))
+        return MissingVertex;
+    if (!checkSolids(manager))
+        return IllegalSolid;
+    if (!checkZeroAreaSolids(manager))
+        return ZeroAreaSolid;
+    switch (checkTotalArea(manager)) {
+    case 2:
+        return TotalAreaTooSmall;
+    case 1:
+        return TotalAreaSmall;
+    default:
+        break;
+    }
+    if (!checkOverlaps(manager))
+        return OverlappingSolids;
+    return -1;
+}
+
+QString GeometryValidator::message(int code, bool& warning) {
+    switch (code) {
+    case CoincidentPoints:
+        return QStringLiteral("two coincident points encountered.");
+    case ZeroLengthBoundary:
+        return QStringLiteral("zero length boundary encountered.");
+    case CoincidentBoundaries:
+        return QStringLiteral("two coincident boundaries encountered.");
+    case MissingVertex:
+        return QStringLiteral("vertex missing at boundary object intersection.");
+    case IllegalSolid:
+        return QStringLiteral("illegal solid geometry.");
+    case ZeroAreaSolid:
+        return QStringLiteral("zero area solid.");
+    case TotalAreaTooSmall:
+        return QStringLiteral("the total area of the problem is too small.<br/><br/>For more details, see <a "
+                              "href=\"sec:minimumSizeDomain\">here</a>.");
+    case OverlappingSolids:
+        return QStringLiteral("solids are overlapping (see output window for details).");
+    case TotalAreaSmall:
+        warning = true;
+        return QStringLiteral(
+            "the total area of the problem is small, which may lead to numerical tolerance "
+            "problems.<br/><br/>For more details, see <a href=\"sec:minimumSizeDomain\">here</a>.");
+    default:
+        return QString();
+    }
+}
+
+bool GeometryValidator::checkSolids(GeometryManager& manager) {
+    for (Facet* f : facetsOf(manager, true))
+        if (!checkInsideOut(f))
+            return false;
+    return true;
+}
+
+bool GeometryValidator::checkCoincidentPoints(GeometryManager& manager) {
+    std::vector<Point*> points;
+    manager.collectPoints(points);
+    for (std::size_t i = 0; i + 1 < points.size(); ++i)
+        for (std::size_t j = i + 1; j < points.size(); ++j)
+            if (*points[i] == *points[j])
+                return false;
+    return true;
+}
+
+bool GeometryValidator::checkZeroLengthBoundaries(GeometryManager& manager) {
+    for (Line* l : linesOf(manager)) {
+        auto* line = dynamic_cast<StraightLine*>(l);
+        if (!line || !line->firstPoint() || !line->lastPoint())
+            continue;
+        const geometry::StraightLine segment(at(*line->firstPoint()), at(*line->lastPoint()));
+        if (compare(segment.length(), "==", 0.0))
+            return false;
+    }
+    return true;
+}
+
+bool GeometryValidator::checkCoincidentBoundaries(GeometryManager& manager) {
+    const std::vector<Line*> lines = linesOf(manager);
+    for (std::size_t i = 0; i + 1 < lines.size(); ++i)
+        for (std::size_t j = i + 1; j < lines.size(); ++j) {
+            const Point* a1 = lines[i]->firstPoint();
+            const Point* a2 = lines[i]->lastPoint();
+            const Point* b1 = lines[j]->firstPoint();
+            const Point* b2 = lines[j]->lastPoint();
+            if ((a1 == b1 && a2 == b2) || (a1 == b2 && a2 == b1))
+                return false;
+        }
+    return true;
+}
+
+bool GeometryValidator::checkMissingVertices(GeometryManager& manager) {
+    const std::vector<Line*> lines = linesOf(manager);
+    for (std::size_t i = 0; i + 1 < lines.size(); ++i) {
+        if (!lines[i]->firstPoint() || !lines[i]->lastPoint())
+            continue;
+        const geometry::StraightLine first(at(*lines[i]->firstPoint()), at(*lines[i]->lastPoint()));
+        for (std::size_t j = i + 1; j < lines.size(); ++j) {
+            if (!lines[j]->firstPoint() || !lines[j]->lastPoint())
+                continue;
+            const geometry::StraightLine second(at(*lines[j]->firstPoint()), at(*lines[j]->lastPoint()));
+            geometry::Point crossing;
+            double t1 = 0.0;
+            double t2 = 0.0;
+            if (first.intersection(second, crossing) && first.parameterOf(crossing, t1) &&
+                second.parameterOf(crossing, t2) && compare(t1, ">", 0.0) && compare(t1, "<", 1.0) &&
+                compare(t2, ">", 0.0) && compare(t2, "<", 1.0))
+                return false;
+        }
+    }
+    return true;
+}
+
+bool GeometryValidator::checkZeroAreaSolids(GeometryManager& manager) {
+    // The magnitude of the area: a solid drawn clockwise has a negative signed area and is as
+    // much a zero-area solid as one drawn the other way.
+    for (Facet* f : facetsOf(manager, true))
+        if (dynamic_cast<Polygon*>(f) && compare(std::sqrt(std::fabs(f->signedArea())), "==", 0.0))
+            return false;
+    return true;
+}
+
+bool GeometryValidator::checkInsideOut(Facet* facet) {
+    if (!facet || facet->isInsideOutAllowed() || facet->isValid())
+        return true;
+    log(tr("Illegal attempt to turn %1 inside out.").arg(objectLink(*facet, QStringLiteral("Solid"))));
+    return false;
+}
+
+int GeometryValidator::checkTotalArea(GeometryManager& manager) {
+    double total = 0.0;
+    for (Facet* f : facetsOf(manager, true))
+        if (dynamic_cast<Polygon*>(f))
+            total += std::fabs(f->signedArea());
+    if (total == 0.0)
+        return 0;
+    if (total < tooSmallArea)
+        return 2;
+    if (total < smallArea)
+        return 1;
+    return 0;
+}
+
+bool GeometryValidator::checkOverlaps(GeometryManager& manager) {
+    const std::vector<Facet*> facets = facetsOf(manager, false);
+    for (std::size_t i = 0; i + 1 < facets.size(); ++i) {
+        auto* first = dynamic_cast<Polygon*>(facets[i]);
+        if (!first)
+            continue;
+        for (std::size_t j = i + 1; j < facets.size(); ++j) {
+            auto* second = dynamic_cast<Polygon*>(facets[j]);
+            if (!second)
+                continue;
+            std::vector<Polygon::CommonPoint> common;
+            first->commonPoints(*second, common);
+            const auto n = static_cast<std::size_t>(first->numPoints());
+            const auto m = static_cast<std::size_t>(second->numPoints());
+            const QString a = objectLink(*first, QStringLiteral("Solid"));
+            const QString b = objectLink(*second, QStringLiteral("Solid"));
+            if ((common.size() == n || common.size() == m) &&
+                compare(std::fabs(first->signedArea()), "==", std::fabs(second->signedArea()))) {
+                log(tr("%1 and %2 coincide. Please delete one before solving.").arg(a, b));
+                return false;
+            }
+            if (first->overlaps(*second)) {
+                log(tr("%1 and %2 overlap.").arg(a, b));
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+QString GeometryValidator::objectLink(const Object& object, const QString& kind) {
+    const QString name = object.name();
+    QString rest = name;
+    rest.remove(kind, Qt::CaseSensitive);
+    if (rest == name)
+        return name;
+    rest = rest.trimmed();
+    return QStringLiteral("%1 <a href=\"%2\">%3</a>").arg(kind, rest, rest);
+}
+
+} // namespace kfx

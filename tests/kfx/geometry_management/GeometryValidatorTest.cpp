@@ -1,0 +1,178 @@
+#include "GeometryFixture.h"
+
+#include "kfx/core/Exception.h"
+#include "kfx/geometry_management/GeometryValidator.h"
+
+#include <cmath>
+#include <functional>
+
+namespace geometrytest {
+namespace {
+
+class ValidatorTest : public GeometryTest {
+public:
+    /// A solid whose lines stay with the solid, out of the part's lines: only the solid checks
+    /// see its outline.
+    kfx::Polygon* solidWithoutLines(const std::vector<XY>& corners) {
+        std::vector<kfx::Point*> ps;
+        for (const XY& c : corners)
+            ps.push_back(point(c.first, c.second));
+        kfx::Polygon* p = manager().createPolygon(ps);
+        part->addShape(p);
+        return p;
+    }
+    int validate() {
+        kfx::GeometryValidator validator;
+        return validator.validate(manager());
+    }
+};
+
+struct Case {
+    const char* name;
+    std::function<void(ValidatorTest&)> build;
+    int code;
+    const char* logged; ///< a text the log must hold, or null
+};
+
+TEST_F(ValidatorTest, FirstDefectInTheFixedOrderGivesItsCode) {
+    const double side = [] { return std::sqrt(0.1); }();
+    const std::vector<Case> cases = {
+        {"empty model", [](ValidatorTest&) {}, -1, nullptr},
+        {"points 5e-7 apart",
+         [](ValidatorTest& t) {
+             t.loosePoint(0, 0);
+             t.loosePoint(5e-7, 0);
+         },
+         1018, nullptr},
+        {"a 1e-7 line between model points is a coincidence first",
+         [](ValidatorTest& t) { t.line(t.loosePoint(0, 0), t.loosePoint(1e-7, 0)); }, 1018, nullptr},
+        {"a zero-length line whose ends are no model points",
+         [](ValidatorTest& t) {
+             t.part->addShape(new kfx::StraightLine(geometry::Point(0, 0, 0), geometry::Point(1e-7, 0, 0)));
+         },
+         1019, nullptr},
+        {"two lines on the same ends, opposite ways",
+         [](ValidatorTest& t) {
+             kfx::Point* a = t.point(0, 0);
+             kfx::Point* b = t.point(1, 0);
+             t.line(a, b);
+             t.line(b, a);
+         },
+         1020, nullptr},
+        {"an X without a point at the crossing",
+         [](ValidatorTest& t) {
+             t.line(t.point(0, 0), t.point(2, 2));
+             t.line(t.point(0, 2), t.point(2, 0));
+         },
+         1021, nullptr},
+        {"a T meeting at the end of one line",
+         [](ValidatorTest& t) {
+             t.line(t.point(0, 0), t.point(2, 0));
+             t.line(t.point(1, 0), t.point(1, 2));
+         },
+         -1, nullptr},
+        {"an outline crossing itself",
+         [](ValidatorTest& t) {
+             t.solidWithoutLines({{0, 0}, {1, 1}, {1, 0}, {0, 1}})->setName("Solid 12");
+         },
+         1022, "Illegal attempt to turn Solid <a href=\"12\">12</a> inside out."},
+        {"an exempt sliver running anticlockwise",
+         [](ValidatorTest& t) {
+             t.solid({{0, 0}, {2, 0}, {1, 1e-13}})->setInsideOutAllowed(true);
+         },
+         1023, nullptr},
+        {"an exempt sliver running clockwise",
+         [](ValidatorTest& t) {
+             t.solid({{0, 0}, {2, 0}, {1, -1e-13}})->setInsideOutAllowed(true);
+         },
+         1023, nullptr},
+        {"total area 1e-4", [](ValidatorTest& t) { t.solid(square(0, 0, 0.01)); }, 1024, nullptr},
+        {"total area 0.1", [side](ValidatorTest& t) { t.solid(square(0, 0, side)); }, 1026, nullptr},
+        {"total area 0.25", [](ValidatorTest& t) { t.solid(square(0, 0, 0.5)); }, -1, nullptr},
+        {"two solids on the same points",
+         [](ValidatorTest& t) {
+             t.solid(square(0, 0, 1))->setName("Solid 1");
+             t.solid(square(0, 0, 1))->setName("Solid 2");
+         },
+         1025,
+         "Solid <a href=\"1\">1</a> and Solid <a href=\"2\">2</a> coincide. Please delete one before "
+         "solving."},
+        {"a solid inside another",
+         [](ValidatorTest& t) {
+             t.solid(square(0, 0, 2))->setName("Solid 1");
+             t.solid(square(0.5, 0.5, 1))->setName("Solid 2");
+         },
+         1025, "Solid <a href=\"1\">1</a> and Solid <a href=\"2\">2</a> overlap."},
+        {"overlapping solids of a small model warn first",
+         [](ValidatorTest& t) {
+             t.solid(square(0, 0, 0.4));
+             t.solid(square(0.1, 0.1, 0.2));
+         },
+         1026, nullptr},
+        {"coincident points before overlapping solids",
+         [](ValidatorTest& t) {
+             t.solid(square(0, 0, 2));
+             t.solid(square(0.5, 0.5, 1));
+             t.loosePoint(2, 2 + 5e-7);
+         },
+         1018, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        c.build(*this);
+        EXPECT_EQ(validate(), c.code);
+        if (c.logged) {
+            EXPECT_TRUE(log().contains(QString::fromUtf8(c.logged))) << log().toStdString();
+        }
+    }
+}
+
+TEST_F(ValidatorTest, ManagerThrowsTheCodeWithItsTextAndOnlyTheSmallAreaWarns) {
+    EXPECT_NO_THROW(manager().validate());
+
+    solid({{0, 0}, {2, 0}, {1, -1e-13}})->setInsideOutAllowed(true);
+    try {
+        manager().validate();
+        FAIL() << "a zero-area solid passed";
+    } catch (const kfx::Exception& e) {
+        EXPECT_EQ(e.code(), 1023);
+        EXPECT_FALSE(e.isWarning());
+        EXPECT_STREQ(e.message(), "Defective geometry encountered - zero area solid.");
+    }
+
+    TearDown();
+    SetUp();
+    solid(square(0, 0, 0.3));
+    try {
+        manager().validate();
+        FAIL() << "a small model passed";
+    } catch (const kfx::Exception& e) {
+        EXPECT_EQ(e.code(), 1026);
+        EXPECT_TRUE(e.isWarning());
+        EXPECT_TRUE(
+            QString::fromUtf8(e.message())
+                .startsWith("Defective geometry encountered - the total area of the problem is small"));
+    }
+}
+
+TEST_F(ValidatorTest, MessagesAndLinks) {
+    kfx::GeometryValidator validator;
+    bool warning = false;
+    EXPECT_EQ(validator.message(1020, warning), "two coincident boundaries encountered.");
+    EXPECT_FALSE(warning);
+    EXPECT_EQ(validator.message(1017, warning), "");
+    EXPECT_FALSE(warning);
+    EXPECT_FALSE(validator.message(1026, warning).isEmpty());
+    EXPECT_TRUE(warning);
+
+    kfx::Point* p = point(0, 0);
+    p->setName("Corner");
+    EXPECT_EQ(kfx::GeometryValidator::objectLink(*p, "Solid"), "Corner");
+    p->setName("Solid 7 ");
+    EXPECT_EQ(kfx::GeometryValidator::objectLink(*p, "Solid"), "Solid <a href=\"7\">7</a>");
+}
+
+} // namespace
+} // namespace geometrytest
