@@ -12,6 +12,7 @@
 #include <QFileInfo>
 #include <QTime>
 #include <cmath>
+#include <cstdio>
 #include <exception>
 
 namespace kfx {
@@ -22,6 +23,13 @@ QString tr(const char* text) { return QCoreApplication::translate("kfx::Applicat
 QString extension() {
     return Application::projectFileExtension().isEmpty() ? QStringLiteral("vireo")
                                                          : Application::projectFileExtension();
+}
+
+/// A line on standard output (the test modes run silently otherwise).
+void writeLine(const QString& line) {
+    const QByteArray text = (line + '\n').toUtf8();
+    std::fwrite(text.constData(), 1, static_cast<std::size_t>(text.size()), stdout);
+    std::fflush(stdout);
 }
 
 /// The file name without the text from its last "." on (a "." in a folder name does not count).
@@ -61,9 +69,7 @@ int Application::runRegressionTests() {
         return 0;
     }
     if (!target.isFile()) {
-        const QByteArray text = ("Cannot find " + fileName + '\n').toUtf8();
-        std::fwrite(text.constData(), 1, static_cast<std::size_t>(text.size()), stdout);
-        std::fflush(stdout);
+        writeLine("Cannot find " + fileName);
         return 0;
     }
     return runOneTest(fileName);
@@ -76,12 +82,15 @@ int Application::runOneTest(const QString& fileName) {
         settings->setShowStartUpDialog(false);
     TestInformation record(project_);
     QDomDocument document;
-    if (Project::readFileIntoDocument(fileName, document)) {
+    QString why;
+    if (Project::readFileIntoDocument(fileName, document, &why)) {
         record.read(document.documentElement(), fileName);
     } else {
         record.read(QDomNode(), fileName);
-        if (!record.hasTestInformation())
+        if (!record.hasTestInformation()) {
+            writeLine("Cannot read the test " + fileName + ": " + why);
             return static_cast<int>(ExitCode::BadCommandLine);
+        }
     }
 
     QString outcome;
@@ -120,9 +129,16 @@ int Application::runOneTest(const QString& fileName) {
         results = TestInformation::resultsSkeleton();
     record.writeTestCase(results, folderPath, QFileInfo(fileName).fileName(), fileName, answer,
                          static_cast<int>(startTime_.elapsed()), outcome, solverText);
-    if (resultsFile.isEmpty() || !Project::writeFileAtomically(resultsFile, results.toByteArray(1)))
-        log(tr("The results file %1 could not be written; the test case of %2 is lost.")
-                .arg(resultsFile, fileName));
+    // A test case that reaches no results file is reported, and the run fails.
+    if (resultsFile.isEmpty()) {
+        writeLine(tr("No results file was named (-xr:file); the test case of %1 is lost.").arg(fileName));
+        return static_cast<int>(ExitCode::RunFailed);
+    }
+    if (!Project::writeFileAtomically(resultsFile, results.toByteArray(1))) {
+        writeLine(tr("The results file %1 could not be written; the test case of %2 is lost.")
+                      .arg(resultsFile, fileName));
+        return static_cast<int>(ExitCode::RunFailed);
+    }
     return 0;
 }
 
