@@ -77,7 +77,8 @@ TEST_F(Program, EveryFailureOfTheCommandLineExitsNonZero) {
         {{"-c", "missing.vireo"}, 1, "could not be read"},
         // The input is no project file: the run cannot open it.
         {{"-x", "-nr", "f.vireo"}, 1, "The file f.vireo could not be opened"},
-        {{"-selftest", "f.vireo"}, 1, "The regression-test runner is not available"},
+        // A test whose case reaches no results file.
+        {{"-selftest", "f.vireo"}, 1, "No results file was named"},
         {{}, 1, "The interface is not available"},
     };
     for (const ExitCase& c : cases) {

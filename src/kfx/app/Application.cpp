@@ -1,9 +1,11 @@
 #include "kfx/app/Application.h"
 
+#include "kfx/app/ActionsStack.h"
 #include "kfx/app/Console.h"
 #include "kfx/app/Messenger.h"
 #include "kfx/app/Platform.h"
 #include "kfx/app/Project.h"
+#include "kfx/app/RecoveryFile.h"
 #include "kfx/app/Settings.h"
 #include "kfx/core/Diagnostic.h"
 #include "kfx/core/Exception.h"
@@ -63,6 +65,13 @@ int Messenger::messageBoxWithButtons(const QString& title, const QString& text, 
 }
 
 void Messenger::log(const QString&) {}
+
+void MainForm::openRecoveryFile() {
+    const QString file = RecoveryFile::latestRecoveredFile();
+    // The new run's recovery file is removed only once the rescued work is open again.
+    if (!file.isEmpty() && openProject(file))
+        RecoveryFile::remove();
+}
 
 // ---------------------------------------------------------------------------------------------
 // Process-wide texts and flags.
@@ -188,8 +197,15 @@ Application::~Application() {
         logStream_->flush();
     logStream_.reset();
     logFile_.reset();
+    // A normal end: the recovery file and the undo folder of this run are not needed any more.
+    if (RecoveryFile::exists()) {
+        if (ActionsStack::exists())
+            RecoveryFile::remove();
+        RecoveryFile::destroy();
+    }
     delete project_;
     project_ = nullptr;
+    ActionsStack::destroy();
     if (form_)
         if (Settings* settings = Settings::instance())
             settings->setIsNormalClose(true);
@@ -253,10 +269,21 @@ bool Application::form(MainForm* form) {
     }
     instanceLock_ = std::make_unique<InstanceLock>();
     otherInstance_ = instanceLock_->otherInstanceRunning();
+    bool recover = false;
+    if (!silentMode() && !hasExpectedAnswer_ && !otherInstance_) {
+        (void)RecoveryFile::instance();
+        if (settings && !settings->isNormalClose() && RecoveryFile::recoveredWorkExists() && !silentMode() &&
+            !isExecuteMode())
+            recover = offerRecovery();
+        if (recover)
+            showStartUpDialogAtStart() = false;
+    }
     form_ = form;
     form_->createDockWindows();
     form_->resetActions();
     form_->updateRecentFiles();
+    if (recover)
+        form_->openRecoveryFile();
     if (settings)
         settings->setIsNormalClose(false);
     return true;
@@ -409,20 +436,6 @@ bool Application::openCommandLineFile() {
     if (fileName.isEmpty())
         return false;
     return form_ ? form_->openProject(fileName) : openProjectFile(fileName);
-}
-
-int Application::runRegressionTests() {
-    log(tr("The regression-test runner is not available in this build."));
-    return static_cast<int>(ExitCode::RunFailed);
-}
-
-int Application::runTestInformationEditor() {
-    log(tr("The test-information editor is not available in this build."));
-    return static_cast<int>(ExitCode::RunFailed);
-}
-
-void Application::checkExpectedAnswer() {
-    log(tr("The expected-answer check is not available in this build."));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -686,6 +699,9 @@ void Application::setProject(Project* project) {
         return;
     Project* old = project_;
     project_ = project;
+    // A project that replaces another starts a new history; reopening an undo snapshot does not.
+    if (old && !Project::isSnapshotting() && ActionsStack::exists())
+        ActionsStack::instance().clear();
     delete old;
 }
 

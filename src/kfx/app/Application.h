@@ -23,6 +23,7 @@ namespace kfx {
 class InstanceLock;
 class Messenger;
 class Project;
+class TestInformation;
 
 /// The toolkit's standard button values used by the message boxes.
 enum StandardButton : int {
@@ -49,11 +50,50 @@ public:
     virtual void createDockWindows() {}
     virtual void resetActions() {}
     virtual void updateRecentFiles() {}
-    virtual void openRecoveryFile() {}
+    /// Opens the newest work rescued from a run that ended abnormally (the user accepted it).
+    virtual void openRecoveryFile();
     /// Opens a project file and shows it; false when it could not be opened.
     virtual bool openProject(const QString& fileName) = 0;
     /// Runs the interface until the last window closes; answers the loop's result.
     virtual int runEventLoop() = 0;
+
+    // Switches of the window's groups of actions, used around long operations and by the undo
+    // history. Headless forms switch nothing.
+    virtual void enableFileActions(bool enable) { (void)enable; }
+    /// With true, Undo and Redo follow the undo history; with false both are off.
+    virtual void enableEditActions(bool enable) { (void)enable; }
+    virtual void enableDrawingTools(bool enable) { (void)enable; }
+    virtual void enableSolveActions(bool enable) { (void)enable; }
+    virtual void enableSolvedActions(bool enable) { (void)enable; }
+    virtual void enableDeleteAction(bool enable) { (void)enable; }
+    virtual void enable3dViewActions(bool enable) { (void)enable; }
+    virtual void enableReportAction(bool enable) { (void)enable; }
+    /// True: the Solve button stops the solve; false: it solves again.
+    virtual void setSolvingState(bool solving) { (void)solving; }
+    virtual void cancelDrawing() {}
+    /// Shows a text in the status bar for a time-out in milliseconds (0: until replaced; an empty
+    /// text clears it).
+    virtual void showStatusMessage(const QString& text, int timeout) { (void)text, (void)timeout; }
+    virtual void updateMainExplorers() {}
+    /// Whether the current project has a solution.
+    virtual bool isSolved() { return false; }
+    /// False while the viewer draws a construction line, so the project cannot be saved.
+    virtual bool canSave() { return true; }
+    /// Whether the viewer's 3D-view action is checked; perspectiveView switches its camera.
+    virtual bool is3dViewChecked() { return false; }
+    virtual void perspectiveView() {}
+    /// Binds the window to a project that replaced the current one (an undo snapshot reopened).
+    virtual void showProject(Project* project) { (void)project; }
+    /// Refreshes the window's viewers and central widget.
+    virtual void update() {}
+    /// Redraws the model and results in the design view.
+    virtual void updateViewerView() {}
+    /// The Return and Escape keys typed anywhere in the application.
+    virtual void callEnter() {}
+    virtual void callEsc() {}
+    /// Opens the regression-test information of the current project; shows a hidden one again.
+    virtual void showTestInformation() {}
+    virtual void showTestInformationAgain() {}
 };
 
 /// The toolkit application object of a headless run: it carries the organisation name and guards
@@ -195,6 +235,15 @@ public:
     virtual int runTestInformationEditor();
     /// Compares the last answer with the expected one.
     virtual void checkExpectedAnswer();
+    /// Writes the check file of the expected answer ("answer,difference %,seconds,PASS|FAIL"), and
+    /// with property overrides the modified project and a log line; true when the check failed.
+    bool checkExpectedAnswerFiles();
+    /// The check line: the answer, its difference from the expected one in percent of the answer,
+    /// the seconds and PASS when the difference is at most 0.1 %, FAIL otherwise (also for 0).
+    static QString expectedAnswerLine(double answer, double expected, double seconds);
+    /// The editor of a file's test information in the test-information mode; the interface sets
+    /// it. Without one the record is written back as read.
+    static std::function<bool(TestInformation&)>& testInformationEditor();
 
     // Main form.
     /// Installs the main form once: counts the start, notes the first run, checks for another
@@ -327,6 +376,7 @@ public:
     static QStringList checkClassRegistrations(const QStringList& required);
 
 private:
+    int runOneTest(const QString& fileName);
     void startRunHistory();
     void finishRunHistory();
     bool commandLineOrTestRun() const;

@@ -39,7 +39,9 @@ public:
     virtual void addTableRow(const QStringList& /*cells*/) {}
     virtual void setTableCells(const QStringList& /*cells*/, int /*firstColumn*/) {}
 
-    /// Takes away the wait cursor of an operation that failed.
+    /// Shows the wait cursor over the whole application until restoreOverrideCursor.
+    virtual void setWaitCursor() {}
+    /// Takes away the wait cursor (of an operation that ended or failed).
     virtual void restoreOverrideCursor() {}
 };
 

@@ -1,7 +1,9 @@
 #include "kfx/app/Project.h"
 
+#include "kfx/app/ActionsStack.h"
 #include "kfx/app/Application.h"
 #include "kfx/app/ReportData.h"
+#include "kfx/app/TestInformation.h"
 #include "kfx/app/XmlIOConverter.h"
 #include "kfx/geometry_management/GeometryManager.h"
 #include "kfx/object/List.h"
@@ -65,7 +67,7 @@ void Project::describeAttributes(AttributeSet& lists) {
                                                                      "constructionLinesPart", projectTag));
 }
 
-Project::Project() {
+Project::Project() : testInformation_(std::make_unique<TestInformation>(this)) {
     parent(nullptr);
     XmlIO::initIgnoredProperties();
     XmlIO::initPolygonAliases();
@@ -86,8 +88,12 @@ Project::~Project() {
             looseParts.push_back(static_cast<Part*>(owned.release()));
     deletePartsWithShapes(looseParts);
     ownedLoose_.clear();
-    if (Application::exists() && Application::instance()->project() == this)
+    if (Application::exists() && Application::instance()->project() == this) {
         Application::instance()->releaseProject();
+        // The history of a project ends with it, unless an undo snapshot replaces it.
+        if (!isSnapshotting() && ActionsStack::exists())
+            ActionsStack::instance().clear();
+    }
     spatialValues.deleteAll();
     containers_.clear();
     // Points and lines that shapes let go of outside any part go once nothing uses them.

@@ -16,6 +16,7 @@ namespace kfx {
 
 class Node;
 class ReportData;
+class TestInformation;
 class XmlIOConverter;
 
 /// What the project asks of the interface around it: the viewer's camera and preview image,
@@ -275,6 +276,14 @@ public:
     /// Deletes the top-level parts with the shapes they hold.
     void deleteParts();
 
+    /// The project's regression-test record, read by opening and written by saving.
+    TestInformation& testInformation() const { return *testInformation_; }
+    /// The temperature the model gives at a point and time; 0 in every project of this system.
+    virtual double temperatureAt(double x, double y, double time) const {
+        (void)x, (void)y, (void)time;
+        return 0.0;
+    }
+
     void setReportData(std::unique_ptr<ReportData> data);
     ReportData* reportData() const { return reportData_.get(); }
     void setConverter(std::unique_ptr<XmlIOConverter> converter);
@@ -352,6 +361,7 @@ private:
     QString tags_;
     bool conversionPending_ = false;
     std::unique_ptr<ReportData> reportData_;
+    std::unique_ptr<TestInformation> testInformation_;
     std::unique_ptr<XmlIOConverter> converter_;
     std::unique_ptr<QDomDocument> document_;
     bool saved_ = false;

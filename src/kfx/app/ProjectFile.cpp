@@ -2,6 +2,7 @@
 
 #include "kfx/app/Application.h"
 #include "kfx/app/Project.h"
+#include "kfx/app/TestInformation.h"
 #include "kfx/app/XmlIOConverter.h"
 #include "kfx/geometry_management/GeometryManager.h"
 #include "kfx/object/List.h"
@@ -450,6 +451,7 @@ bool Project::openDocument(const QString& fileName) {
     if (!readProjectTree(root, projectElement))
         return refuse(fileName, tr("its project could not be read"));
     SearchAttributeList::instance().clear();
+    testInformation_->read(root, fileName);
     document_.reset();
     if (!isSnapshotting())
         log("\n " + tr("Opened file %1 at %2 on %3")
@@ -505,6 +507,8 @@ QDomDocument Project::buildDocument() {
     QDomElement options = document.createElement(QStringLiteral("options"));
     root.appendChild(options);
     writeOptions(document, options);
+    QDomNode rootNode = root;
+    testInformation_->write(document, rootNode);
     return document;
 }
 

@@ -1,0 +1,140 @@
+#include "kfx/app/RecoveryFile.h"
+
+#include "kfx/app/ActionsStack.h"
+#include "kfx/app/Application.h"
+#include "kfx/app/InteractionModeGuard.h"
+#include "kfx/app/Project.h"
+#include "kfx/app/Settings.h"
+#include "kfx/core/Diagnostic.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <cstdio>
+#include <limits>
+
+namespace kfx {
+
+namespace {
+RecoveryFile* theRecoveryFile = nullptr;
+
+void line(const char* text) {
+    std::fputs(text, stdout);
+    std::fputc('\n', stdout);
+    std::fflush(stdout);
+}
+} // namespace
+
+RecoveryFile& RecoveryFile::instance() {
+    if (!theRecoveryFile)
+        theRecoveryFile = new RecoveryFile();
+    return *theRecoveryFile;
+}
+
+bool RecoveryFile::exists() { return theRecoveryFile != nullptr; }
+
+void RecoveryFile::destroy() { delete theRecoveryFile; }
+
+RecoveryFile::RecoveryFile() {
+    timer_.setSingleShot(false);
+    connect(&timer_, &QTimer::timeout, this, &RecoveryFile::doAutoSave);
+    updateTimer();
+}
+
+RecoveryFile::~RecoveryFile() {
+    if (theRecoveryFile == this)
+        theRecoveryFile = nullptr;
+}
+
+void RecoveryFile::updateTimer() {
+    Settings* settings = Settings::instance();
+    if (settings && !settings->enableAutoSave()) {
+        timer_.stop();
+        return;
+    }
+    const int minutes = settings ? settings->minutesToAutoSave() : 5;
+    const double milliseconds = static_cast<double>(static_cast<quint32>(minutes)) * 60.0 * 1000.0;
+    constexpr int longest = std::numeric_limits<int>::max();
+    int interval = 0;
+    if (minutes < 1) {
+        // An interval of no time would save without pause; one minute is the shortest.
+        interval = 60 * 1000;
+    } else if (milliseconds > static_cast<double>(longest)) {
+        diagnostic("The autorecovery file save interval is too long - please reduce it.",
+                   "kfx::RecoveryFile::updateTimer", __LINE__, "..\\kernel\\RecoveryFile");
+        interval = longest;
+    } else {
+        interval = minutes * 60 * 1000;
+    }
+    timer_.start(interval);
+}
+
+QString RecoveryFile::fileName() { return Project::recoveryFileName(); }
+
+QString RecoveryFile::filePath() {
+    const QString folder = ActionsStack::instance().undoFolder();
+    if (folder.isEmpty())
+        return QString();
+    return folder + QDir::separator() + fileName();
+}
+
+void RecoveryFile::remove() {
+    const QString path = filePath();
+    if (path.isEmpty())
+        return;
+    QFile file(path);
+    if (!file.exists())
+        return;
+    file.setPermissions(file.permissions() | QFileDevice::WriteOwner | QFileDevice::WriteUser);
+    file.remove();
+}
+
+void RecoveryFile::projectSaved() {
+    if (Settings* settings = Settings::instance())
+        settings->setMostRecentSaveTime(QDateTime::currentDateTimeUtc());
+    remove();
+}
+
+bool RecoveryFile::recoveredWorkExists() { return ActionsStack::instance().recoverUndoFiles(); }
+
+QString RecoveryFile::latestRecoveredFile() {
+    const QStringList copies = ActionsStack::instance().recoveryCopies();
+    return copies.isEmpty() ? QString() : copies.last();
+}
+
+bool RecoveryFile::autoSave() {
+    Application* application = Application::instance();
+    Project* project = application ? application->project() : nullptr;
+    if (!project || project->isLocked())
+        return false;
+    if (MainForm* form = application->currentForm(); form && !form->canSave())
+        return false;
+    const QString path = filePath();
+    if (path.isEmpty())
+        return false;
+    line("Save the current project to auto recovery file");
+    InteractionModeGuard guard(
+        InteractionModeGuard::autoSave,
+        QCoreApplication::translate("kfx::RecoveryFile", "Creating autosave file, please wait..."));
+    bool ok = false;
+    try {
+        // Written to a temporary file and renamed: an interrupted save keeps the previous one.
+        ok = project->saveDocument(path, true);
+    } catch (...) {
+        line("The auto save crashed!");
+        return false;
+    }
+    if (!ok)
+        line("The auto save failed: the recovery file could not be written.");
+    return ok;
+}
+
+void RecoveryFile::doAutoSave() {
+    try {
+        (void)autoSave();
+    } catch (...) {
+    }
+}
+
+} // namespace kfx

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <QTimer>
+
+namespace kfx {
+
+/// Writes the current project every few minutes to "recovery.bak" in this run's undo folder, so
+/// that work survives a crash or a power cut, and offers what an abnormally ended run left. The
+/// file is written atomically (an interrupted auto-save keeps the previous one) and is removed
+/// only after the project was saved or at a normal end. Interface thread only.
+class RecoveryFile : public QObject {
+    Q_OBJECT
+
+public:
+    /// The single object, made (and its timer started) on the first call.
+    static RecoveryFile& instance();
+    static bool exists();
+    /// Deletes the object (the application's end, tests).
+    static void destroy();
+
+    /// (Re)starts the timer from the settings enableAutoSave and minutesToAutoSave, or stops it.
+    /// Intervals are kept between one minute and the longest the timer accepts.
+    void updateTimer();
+    bool isTimerActive() const { return timer_.isActive(); }
+    /// The timer's interval in milliseconds.
+    int timerInterval() const { return timer_.interval(); }
+
+    /// "recovery.bak".
+    static QString fileName();
+    /// The undo folder of this run, a separator and the file name.
+    static QString filePath();
+    /// Deletes the recovery file of this run, read-only or not; a missing file is no error.
+    static void remove();
+    /// After the project was saved from the interface: records the time of the save and removes
+    /// the recovery file, which the saved file now supersedes.
+    static void projectSaved();
+    /// Whether the rescue of the undo history found work of an earlier run (rescued once a run).
+    static bool recoveredWorkExists();
+    /// The newest rescued copy; empty when none was made.
+    static QString latestRecoveredFile();
+
+    /// The auto-save: writes the current project unless there is none, it is locked (solved) or
+    /// the main window cannot save now. True when the file was written.
+    bool autoSave();
+
+public slots:
+    /// The timer's handler; nothing escapes it.
+    void doAutoSave();
+
+private:
+    RecoveryFile();
+    ~RecoveryFile() override;
+
+    QTimer timer_;
+};
+
+} // namespace kfx

@@ -1,0 +1,224 @@
+#include "UndoFixture.h"
+
+#include "kfx/app/Settings.h"
+#include "kfx/core/Diagnostic.h"
+
+#include <QDateTime>
+#include <QFileInfo>
+#include <limits>
+
+namespace {
+
+using undotest::UndoTest;
+
+/// A main window that can refuse to save (while a construction line is drawn).
+class Form : public kfx::MainForm {
+public:
+    bool openProject(const QString& file) override {
+        opened << file;
+        return kfx::Project::openAsCurrent(file);
+    }
+    QStringList opened;
+    int runEventLoop() override { return 0; }
+    bool canSave() override { return saving; }
+    bool saving = true;
+};
+
+class Recovery : public UndoTest {
+protected:
+    void TearDown() override {
+        if (kfx::Settings* settings = kfx::Settings::instance()) {
+            settings->enableAutoSaveValue = kfx::Variant();
+            settings->minutesToAutoSaveValue = kfx::Variant();
+        }
+        UndoTest::TearDown();
+    }
+    static bool writeFile(const QString& path, const QByteArray& bytes, qint64 modifiedSeconds) {
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+            return false;
+        file.close();
+        QFile stamp(path);
+        return stamp.open(QIODevice::ReadWrite) &&
+               stamp.setFileTime(QDateTime::fromSecsSinceEpoch(modifiedSeconds),
+                                 QFileDevice::FileModificationTime);
+    }
+    static QByteArray readFile(const QString& path) {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+    QString stale(const QString& name) {
+        const QString path = QDir(dataFolder).filePath(name);
+        EXPECT_TRUE(QDir().mkpath(path));
+        return path;
+    }
+    static void lastSaveAt(qint64 seconds) {
+        kfx::Settings::instance()->setMostRecentSaveTime(QDateTime::fromSecsSinceEpoch(seconds, Qt::UTC));
+    }
+};
+
+TEST_F(Recovery, TheTimerFollowsTheSettings) {
+    constexpr int longest = std::numeric_limits<int>::max();
+    struct Case {
+        bool enabled;
+        int minutes;
+        bool active;
+        int interval;
+        bool warned;
+    };
+    const Case cases[] = {
+        {true, 5, true, 300000, false},         {false, 5, false, 0, false},
+        {true, 0, true, 60000, false},          {true, -3, true, 60000, false},
+        {true, 35791, true, 2147460000, false}, {true, 35792, true, longest, true},
+    };
+    kfx::Settings* settings = kfx::Settings::instance();
+    ASSERT_NE(settings, nullptr);
+    for (const Case& c : cases) {
+        settings->enableAutoSaveValue = kfx::Variant(c.enabled);
+        settings->minutesToAutoSaveValue = kfx::Variant(c.minutes);
+        const int diagnostics = kfx::diagnosticCount();
+        testing::internal::CaptureStdout();
+        kfx::RecoveryFile::instance().updateTimer();
+        const std::string out = testing::internal::GetCapturedStdout();
+        EXPECT_EQ(kfx::RecoveryFile::instance().isTimerActive(), c.active) << c.minutes;
+        if (c.active) {
+            EXPECT_EQ(kfx::RecoveryFile::instance().timerInterval(), c.interval) << c.minutes;
+        }
+        EXPECT_EQ(kfx::diagnosticCount() - diagnostics, c.warned ? 1 : 0) << c.minutes;
+        EXPECT_EQ(out.find("interval is too long") != std::string::npos, c.warned) << c.minutes;
+    }
+}
+
+TEST_F(Recovery, OnlyAnUnlockedProjectThatTheWindowCanSaveIsWritten) {
+    addPart({1, 2});
+    const QString path = kfx::RecoveryFile::filePath();
+    EXPECT_EQ(path, stack().undoFolder() + "/recovery.bak");
+    Form form;
+    ASSERT_TRUE(app->form(&form));
+
+    form.saving = false;
+    EXPECT_FALSE(kfx::RecoveryFile::instance().autoSave());
+    form.saving = true;
+    project()->setLocked(true);
+    EXPECT_FALSE(kfx::RecoveryFile::instance().autoSave());
+    EXPECT_FALSE(QFileInfo::exists(path));
+    project()->setLocked(false);
+
+    testing::internal::CaptureStdout();
+    EXPECT_TRUE(kfx::RecoveryFile::instance().autoSave());
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "Save the current project to auto recovery file\n");
+    EXPECT_FALSE(project()->isSaved()) << "an auto-save is not a save of the user's file";
+    const QByteArray expected = savedBytes();
+    ASSERT_TRUE(kfx::Project::openAsCurrent(path));
+    EXPECT_EQ(savedBytes(), expected);
+
+    // A save of the project supersedes the recovery file; the next auto-save writes it again.
+    kfx::RecoveryFile::projectSaved();
+    EXPECT_FALSE(QFileInfo::exists(path));
+    EXPECT_LE(QDateTime::currentSecsSinceEpoch() -
+                  kfx::Settings::instance()->mostRecentSaveTime().toSecsSinceEpoch(),
+              5);
+    EXPECT_TRUE(kfx::RecoveryFile::instance().autoSave());
+    EXPECT_TRUE(QFileInfo::exists(path));
+
+    // An orderly end leaves nothing behind.
+    const QString folder = stack().undoFolder();
+    endRun();
+    EXPECT_FALSE(QFileInfo::exists(path));
+    EXPECT_FALSE(QDir(folder).exists());
+    startRun(dataFolder);
+}
+
+TEST_F(Recovery, AfterASimulatedCrashTheLastAutoSaveIsOfferedAndReopens) {
+    addPart({3, 4});
+    ASSERT_TRUE(kfx::RecoveryFile::instance().autoSave());
+    const QByteArray expected = savedBytes();
+    // What an abnormal end leaves: the run's undo folder with its recovery file in it.
+    const QString left = stale(QStringLiteral("undo1000"));
+    ASSERT_TRUE(QFile::copy(kfx::RecoveryFile::filePath(), left + "/recovery.bak"));
+    lastSaveAt(1);
+    endRun();
+
+    startRun(dataFolder);
+    EXPECT_TRUE(kfx::RecoveryFile::recoveredWorkExists());
+    const QString copy = kfx::RecoveryFile::latestRecoveredFile();
+    EXPECT_EQ(copy, dataFolder + "/recover_undo1000");
+    EXPECT_FALSE(QDir(left).exists()) << "the rescued folder is swept";
+    EXPECT_TRUE(QDir(stack().undoFolder()).exists()) << "this run's folder is spared";
+    ASSERT_TRUE(kfx::Project::openAsCurrent(copy));
+    EXPECT_EQ(savedBytes(), expected);
+
+    // The rescue runs once a run.
+    const QString later = stale(QStringLiteral("undo2000"));
+    ASSERT_TRUE(writeFile(later + "/recovery.bak", "x", QDateTime::currentSecsSinceEpoch()));
+    EXPECT_TRUE(kfx::RecoveryFile::recoveredWorkExists());
+    EXPECT_EQ(stack().recoveryCopies(), QStringList{copy});
+    EXPECT_TRUE(QDir(later).exists());
+
+    // The copies stay until a run ends normally: a run that crashed again must still find them.
+    endRun();
+    EXPECT_FALSE(QFileInfo::exists(copy));
+    startRun(dataFolder);
+}
+
+TEST_F(Recovery, TheRescueTakesTheNewestWorkOfEveryFolderAndKeepsWhatItCouldNotCopy) {
+    const qint64 now = QDateTime::currentSecsSinceEpoch();
+    lastSaveAt(now - 1000);
+    // Snapshots of one time: the newest is undo10, which sorts before undo9 as text.
+    const QString numbered = stale(QStringLiteral("undo100"));
+    ASSERT_TRUE(writeFile(numbered + "/undo9.vireo", "nine", now));
+    ASSERT_TRUE(writeFile(numbered + "/undo10.vireo", "ten", now));
+    // A recovery file newer than the snapshots wins; older than the last save, nothing is needed.
+    const QString newer = stale(QStringLiteral("undo200"));
+    ASSERT_TRUE(writeFile(newer + "/undo3.vireo", "three", now - 100));
+    ASSERT_TRUE(writeFile(newer + "/recovery.bak", "auto", now - 10));
+    const QString saved = stale(QStringLiteral("undo300"));
+    ASSERT_TRUE(writeFile(saved + "/recovery.bak", "old", now - 5000));
+    // A copy that cannot be made (a folder holds its name): the work stays where it is.
+    const QString blocked = stale(QStringLiteral("undo400"));
+    ASSERT_TRUE(writeFile(blocked + "/recovery.bak", "blocked", now));
+    ASSERT_TRUE(QDir().mkpath(dataFolder + "/recover_undo400/inside"));
+
+    EXPECT_TRUE(kfx::RecoveryFile::recoveredWorkExists());
+    QStringList copies = stack().recoveryCopies();
+    copies.sort();
+    EXPECT_EQ(copies, (QStringList{dataFolder + "/recover_undo100", dataFolder + "/recover_undo200"}));
+    EXPECT_EQ(readFile(dataFolder + "/recover_undo100"), "ten");
+    EXPECT_EQ(readFile(dataFolder + "/recover_undo200"), "auto");
+    EXPECT_FALSE(QFileInfo::exists(dataFolder + "/recover_undo300"));
+    for (const QString& swept : {numbered, newer, saved})
+        EXPECT_FALSE(QDir(swept).exists()) << swept.toStdString();
+    EXPECT_EQ(readFile(blocked + "/recovery.bak"), "blocked") << "nothing unrescued is swept";
+    for (const QString& copy : stack().recoveryCopies())
+        EXPECT_TRUE(QFileInfo::exists(copy)) << "only copies that exist are offered";
+}
+
+TEST_F(Recovery, AStartAfterAnAbnormalEndOffersTheRescuedWorkAndOpensIt) {
+    addPart({8});
+    ASSERT_TRUE(kfx::RecoveryFile::instance().autoSave());
+    const QByteArray expected = savedBytes();
+    const QString left = stale(QStringLiteral("undo1000"));
+    ASSERT_TRUE(QFile::copy(kfx::RecoveryFile::filePath(), left + "/recovery.bak"));
+    lastSaveAt(1);
+    kfx::Settings::instance()->setIsNormalClose(false);
+    endRun();
+
+    startRun(dataFolder);
+    app->setProject(nullptr);
+    messenger.boxAnswer = kfx::YesButton;
+    Form form;
+    kfx::Application::showStartUpDialogAtStart() = true;
+    ASSERT_TRUE(app->form(&form));
+    EXPECT_EQ(messenger.boxes,
+              QStringList{"An auto-save file has been found. Do you want to recover your previous work?"});
+    EXPECT_FALSE(kfx::Application::showStartUpDialogAtStart());
+    EXPECT_EQ(form.opened, QStringList{dataFolder + "/recover_undo1000"});
+    ASSERT_NE(project(), nullptr);
+    EXPECT_EQ(savedBytes(), expected);
+    endRun();
+    kfx::Application::showStartUpDialogAtStart() = true;
+    kfx::Settings::instance()->setIsNormalClose(true);
+    startRun(dataFolder);
+}
+
+} // namespace
