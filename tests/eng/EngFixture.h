@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/XmlTrees.h"
 #include "eng/Application.h"
 #include "eng/Project.h"
 #include "eng/Zone.h"
@@ -56,24 +57,10 @@ protected:
     }
 
     /// Writes the object as the root element of a new document.
-    static QDomDocument write(kfx::Object& object) {
-        QDomDocument document;
-        document.appendChild(kfx::Project::writeTree(object, document));
-        return document;
-    }
+    static QDomDocument write(kfx::Object& object) { return vireo_test::writeTree(object); }
     /// A new object of the root element's class, read with the passes of a project open.
     template <class T> static std::unique_ptr<T> read(const QDomDocument& document) {
-        const QDomElement root = document.documentElement();
-        const QString className = QString(root.tagName()).replace('_', "::");
-        std::unique_ptr<kfx::Object> object(kfx::Prototype::instance().create(className));
-        if (!object)
-            return nullptr;
-        EXPECT_TRUE(kfx::Project::readTree(*object, root));
-        if (auto* typed = dynamic_cast<T*>(object.get())) {
-            object.release();
-            return std::unique_ptr<T>(typed);
-        }
-        return nullptr;
+        return std::unique_ptr<T>(vireo_test::readTree<T>(document));
     }
 
     Recorder recorder;

@@ -1,4 +1,5 @@
 #include "MaterialFixture.h"
+#include "common/XmlTrees.h"
 
 #include "kfx/app/Settings.h"
 #include "kfx/units/Units.h"
@@ -10,16 +11,10 @@ using in2d::MaterialMohrCoulomb;
 using in2d::PhysicalDefinition;
 using in2dtest::MaterialTest;
 
-QDomDocument write(kfx::Object& object) {
-    QDomDocument document;
-    document.appendChild(kfx::Project::writeTree(object, document));
-    return document;
-}
+QDomDocument write(kfx::Object& object) { return vireo_test::writeTree(object); }
 
 std::unique_ptr<PhysicalDefinition> read(const QDomDocument& document) {
-    std::unique_ptr<kfx::Object> object(kfx::Prototype::instance().create("in2d::PhysicalDefinition"));
-    EXPECT_TRUE(kfx::Project::readTree(*object, document.documentElement()));
-    return std::unique_ptr<PhysicalDefinition>(dynamic_cast<PhysicalDefinition*>(object.release()));
+    return std::unique_ptr<PhysicalDefinition>(vireo_test::readTree<PhysicalDefinition>(document));
 }
 
 TEST_F(MaterialTest, EntryKindsTypeTextsAndTheAnswersWithoutAMaterial) {
