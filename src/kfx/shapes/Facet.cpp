@@ -123,6 +123,13 @@ void Facet::releaseHeldGeometry() {
     releaseReferenced();
 }
 
+void Facet::holdOutline() {
+    for (Point* p : points_)
+        holdGeometry(p);
+    for (Line* l : lines_)
+        holdGeometry(l);
+}
+
 void Facet::holdGeometry(Object* object) {
     if (!object || object->parent())
         return;

@@ -195,6 +195,8 @@ public:
     /// Keeps a point or line that nothing holds, to write it with the facet and delete it with the
     /// facet when nothing else uses it; nothing for one that has a holder.
     void holdGeometry(Object* object);
+    /// Holds every corner and side that nothing else holds, so they are written with the facet.
+    void holdOutline();
 
 protected:
     /// A facet is only ever the facet part of a form.

@@ -82,11 +82,7 @@ void Quadrilateral::setCorner(int i, Point* point) {
 QDomElement Quadrilateral::xmlElement(QDomDocument& document, QDomNode& given, bool) {
     if (!isRegistered())
         return QDomElement();
-    // Corners and lines that nothing holds are kept and written with the element.
-    for (Point* p : points_)
-        holdGeometry(p);
-    for (Line* l : lines_)
-        holdGeometry(l);
+    holdOutline();
     return nestedLevelElement(document, quadTag, quadClass, staticXmlAttributes(),
                               [&] { return Facet::xmlElement(document, given, false); });
 }

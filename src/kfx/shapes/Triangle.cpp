@@ -61,11 +61,7 @@ void Triangle::setLineAt(Line* line, int index) {
 QDomElement Triangle::xmlElement(QDomDocument& document, QDomNode& given, bool) {
     if (!isRegistered())
         return QDomElement();
-    // Corners and lines that nothing holds are kept and written with the element.
-    for (Point* p : points_)
-        holdGeometry(p);
-    for (Line* l : lines_)
-        holdGeometry(l);
+    holdOutline();
     return nestedLevelElement(document, triangleTag, triangleClass, staticXmlAttributes(),
                               [&] { return Facet::xmlElement(document, given, false); });
 }
