@@ -69,6 +69,8 @@ public:
 struct Candidate {
     double c;
     double w;
+    /// The load case (by index) whose rows alone the column enters; -1 for every load case.
+    int onlyCase = -1;
 };
 
 /// A zone whose LP is the kinematic problem "minimise lambda = sum c_k x_k subject to
@@ -125,13 +127,16 @@ public:
         ult::Matrix* m = ult::Matrix::instance();
         for (std::size_t k = 0; k < columns.size(); ++k)
             if (columns[k])
-                for (auto& [p, row] : normRows)
-                    m->setCoefficient(columns[k], m->workEquation(p), cost(k));
+                for (std::size_t i = 0; i < normRows.size(); ++i)
+                    if (candidates[k].onlyCase < 0 || static_cast<std::size_t>(candidates[k].onlyCase) == i)
+                        m->setCoefficient(columns[k], m->workEquation(normRows[i].first), cost(k));
     }
     void addColumn(std::size_t k) {
         ult::Matrix* m = ult::Matrix::instance();
         mpl::Variable* v = m->addVariable(0.0, mpl::infinity);
         for (std::size_t i = 0; i < normRows.size(); ++i) {
+            if (candidates[k].onlyCase >= 0 && static_cast<std::size_t>(candidates[k].onlyCase) != i)
+                continue;
             auto [p, row] = normRows[i];
             m->addCoefficient(v, row, candidates[k].w * multiplier(i));
             m->addCoefficient(v, m->workEquation(p), cost(k));

@@ -228,3 +228,24 @@ TEST_F(SolveTest, TheFullTableHasARowPerPass) {
 }
 
 } // namespace
+
+namespace {
+
+// With N geometry-evolution iterations load case 1 is solved N + 1 times, load case 2 once as
+// the final geometry.
+TEST_F(SolveTest, EvolutionIterationsSolveTheFirstLoadCaseAgain) {
+    project->setLoadCaseCount(2);
+    project->setEvolvingIterationNo(2);
+    solve();
+    QStringList firstCells;
+    for (const QStringList& row : recorder.rows)
+        firstCells << row.value(0);
+    EXPECT_EQ(firstCells,
+              (QStringList{"Scenario", "Solving evolving geometry, iteration 1", "1",
+                           "Solving evolving geometry, iteration 2", "1", "Solving final geometry again", "1",
+                           "Solving final geometry again", "2"}));
+    EXPECT_EQ(solver->evolvingIteration(), 4u);
+    EXPECT_TRUE(solver->hasAnswer());
+}
+
+} // namespace
