@@ -395,10 +395,7 @@ void LineContactList::propagateDisplacements(ult::LoadCase* loadCase) {
     loadCase_ = loadCase;
     for (int n = 0; n < propagationLimit && hasSolidWithoutDisplacement(); ++n) {
         const int reached = pass([this](kfx::LineContact& c, Solid& moving, Solid& known) {
-            if (!findStartPoint(c, moving))
-                return false;
-            createContactCoordinates(c, moving, known);
-            return calculateDisplacement(c, moving, known);
+            return findStartPoint(c, moving) && calculateDisplacement(c, moving, known);
         });
         // Solids that no contact links to a known solid keep a zero displacement.
         if (reached == 0)
@@ -462,6 +459,9 @@ bool LineContactList::calculateDisplacement(kfx::LineContact& c, Solid& moving, 
                         __LINE__, __FILE__);
         return false;
     }
+    // The frames are made only for the contact that gives the displacement, so that the deformed
+    // view moves each solid in the frame it was found in.
+    createContactCoordinates(c, moving, known);
     setSolidDisplacement(*main, moving, known);
     return true;
 }

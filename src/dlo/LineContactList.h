@@ -171,7 +171,8 @@ public:
     /// The ends of the piece's edge in the solid's own vertex order; false when none matches.
     bool findStartPoint(kfx::LineContact& segment, Solid& solid);
     void createContactCoordinates(kfx::LineContact& segment, Solid& moving, Solid& known);
-    /// False, with a diagnostic, when the piece has no main-line contact of a discontinuity.
+    /// The frames of the contact and the moving solid, then the displacement. False, with a
+    /// diagnostic and nothing changed, when the piece has no main-line contact of a discontinuity.
     bool calculateDisplacement(kfx::LineContact& segment, Solid& moving, Solid& known);
     virtual void setSolidDisplacement(const LineContact& mainLine, Solid& moving, Solid& known);
     /// Removes the straight-through vertices of the anticlockwise solids.

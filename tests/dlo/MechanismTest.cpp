@@ -186,3 +186,113 @@ TEST(DloSolid, FacesAreNamedOneWayEverywhere) {
 }
 
 } // namespace
+
+namespace {
+
+// Pieces that lead to no main-line contact give no displacement: the passes end although the
+// triangle never gets one, and the deformed view leaves it in place.
+TEST_F(TriangleTest, PassesEndWhenNoSolidCanBeReached) {
+    std::vector<std::unique_ptr<dlo::LineContact>> contacts;
+    contacts.push_back(std::make_unique<dlo::LineContact>(&a, &b, none, none, none, nullptr));
+    contacts.push_back(std::make_unique<dlo::LineContact>(&b, &c, none, none, none, nullptr));
+    contacts.push_back(std::make_unique<dlo::LineContact>(&c, &a, none, none, none, nullptr));
+    dlo::LineContactList list(std::move(contacts));
+    for (const auto& s : list.segments())
+        s->mainLine = nullptr;
+    list.findPolygonAntiClockWise(nullptr, loadCase->solids());
+    list.assignSolids();
+    list.fixOuterPolygons();
+    list.propagateDisplacements(loadCase);
+    dlo::Solid* t = moving(list);
+    ASSERT_NE(t, nullptr);
+    EXPECT_FALSE(t->isDisplacementFound());
+    EXPECT_EQ(t->coordinateSystem(), nullptr);
+    EXPECT_TRUE(list.hasSolidWithoutDisplacement());
+    list.deform(1.0, 1.0);
+    expectAt(t->point(1), 1.0, 0.0);
+}
+
+// The forces of the whole contact AB (shear 10, normal 20 as y = -20, moment 5) on face A of the
+// triangle: θ = 0, so Fx = S and Fy = N; the report lists the faces A, B, C and, with only one
+// face loaded, the horizontal and vertical checks fail and their outputs read "unavailable".
+TEST_F(TriangleTest, FaceForcesComeFromTheWholeContactsForces) {
+    std::vector<std::unique_ptr<dlo::LineContact>> contacts;
+    contacts.push_back(std::make_unique<dlo::LineContact>(
+        &a, &b, none, none, kfx::Transformation(10.0, -20.0, 0.0, 0.0, 0.0, 5.0), nullptr));
+    contacts.push_back(std::make_unique<dlo::LineContact>(&b, &c, none, none, none, nullptr));
+    contacts.push_back(std::make_unique<dlo::LineContact>(&c, &a, none, none, none, nullptr));
+    dlo::LineContactList list(std::move(contacts));
+    list.findPolygonAntiClockWise(nullptr, loadCase->solids());
+    list.assignSolids();
+    dlo::Solid* t = moving(list);
+    ASSERT_NE(t, nullptr);
+    const dlo::FaceStress fs = t->faceStresses(0, 1, false);
+    EXPECT_NEAR(fs.shear, 10.0, 1e-12);
+    EXPECT_NEAR(fs.normal, 20.0, 1e-12);
+    EXPECT_NEAR(fs.moment, 5.0, 1e-12);
+    EXPECT_NEAR(fs.horizontal, 10.0, 1e-12);
+    EXPECT_NEAR(fs.vertical, 20.0, 1e-12);
+    ASSERT_EQ(fs.segments.size(), 1u);
+    EXPECT_NEAR(fs.segments.begin()->second.normalStress, 20.0, 1e-12);
+    const dlo::FaceStress unloaded = t->faceStresses(1, 2, true);
+    EXPECT_EQ(unloaded.normal, 0.0);
+    EXPECT_EQ(unloaded.segments.size(), 1u);
+
+    const QString csv = t->facesCsv();
+    const QStringList lines = csv.split('\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 4);
+    EXPECT_TRUE(lines[0].startsWith("Face, Angle (degrees clockwise from x-axis), Start Point x ("));
+    EXPECT_EQ(lines[1], "A, 0, 0, 0, 1, 0, 0.5, 0, 1");
+    EXPECT_TRUE(lines[2].startsWith("B, "));
+    EXPECT_TRUE(lines[3].startsWith("C, "));
+
+    dlo::SolidReportData report;
+    t->getReportData(report);
+    EXPECT_EQ(report.faceNames, (QStringList{"A", "B", "C"}));
+    EXPECT_EQ(report.startPoints[1], "(1, 0)");
+    EXPECT_EQ(report.horizontalSum, "unavailable");
+    EXPECT_EQ(report.verticalSum, "unavailable");
+    EXPECT_EQ(report.horizontalTerms, (QStringList{"unavailable", "unavailable", "unavailable"}));
+}
+
+// Two collinear pieces of one contact on one face, cut by a crossing on the far side: each
+// carries its share of the whole contact's forces, listed by distance from the face's start.
+TEST_F(DloTest, CollinearPiecesShareTheWholeContactsForces) {
+    // Square (0,0)-(2,0)-(2,2)-(0,2) with a contact from the middle of the bottom upwards; the
+    // bottom is cut at (1, 0).
+    geometry::Point p0(0, 0, 0), p1(2, 0, 0), p2(2, 2, 0), p3(0, 2, 0), m(1, 0, 0), top(1, 2, 0);
+    std::vector<std::unique_ptr<dlo::LineContact>> contacts;
+    contacts.push_back(std::make_unique<dlo::LineContact>(
+        &p0, &p1, none, none, kfx::Transformation(4.0, 0.0, 0.0, 0.0, 0.0, 0.0), nullptr));
+    contacts.push_back(std::make_unique<dlo::LineContact>(&p1, &p2, none, none, none, nullptr));
+    contacts.push_back(std::make_unique<dlo::LineContact>(&p2, &p3, none, none, none, nullptr));
+    contacts.push_back(std::make_unique<dlo::LineContact>(&p3, &p0, none, none, none, nullptr));
+    contacts.push_back(std::make_unique<dlo::LineContact>(&m, &top, none, none, none, nullptr));
+    dlo::LineContactList list(std::move(contacts));
+    list.findPolygonAntiClockWise(nullptr, loadCase->solids());
+    list.assignSolids();
+    // The outline is the clockwise polygon; its bottom face holds both halves of the bottom.
+    dlo::Solid* outline = nullptr;
+    for (kfx::Polygon* poly : list.polygons())
+        if (poly->signedArea() < 0.0)
+            outline = static_cast<dlo::Solid*>(poly);
+    ASSERT_NE(outline, nullptr);
+    int found = 0;
+    for (int i = 0; i < outline->numPoints(); ++i) {
+        const int j = (i + 1) % outline->numPoints();
+        const dlo::FaceStress fs = outline->faceStresses(i, j, false);
+        if (fs.segments.empty() || fs.start.y() != 0.0 || fs.end.y() != 0.0)
+            continue;
+        ++found;
+        EXPECT_NEAR(fs.shear, 2.0, 1e-12); // each half-length piece: half of 4
+    }
+    EXPECT_EQ(found, 2);
+    list.removeCollinearPoints(); // the anticlockwise halves keep their corners only
+    for (kfx::Polygon* poly : list.polygons()) {
+        if (poly->signedArea() > 0.0) {
+            EXPECT_EQ(poly->numPoints(), 4);
+        }
+    }
+}
+
+} // namespace
