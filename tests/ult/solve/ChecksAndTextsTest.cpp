@@ -295,3 +295,28 @@ TEST_F(SolveTest, LoadsOutsideEveryZonePolygonAreListed) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(SolveTest, AZoneThatCannotBeFilledEndsTheBuildBeforeAnyCompletion) {
+    auto* second = new solvetest::LpZone();
+    project->parts.add(second);
+    zone->fillSucceeds = false;
+    project->setLoadCaseCount(1);
+    project->resetMatrix();
+    project->loadCase(1)->attachProblem();
+    EXPECT_FALSE(project->buildProblem());
+    EXPECT_EQ(zone->completeFills, 0);
+    EXPECT_EQ(second->completeFills, 0);
+}
+
+TEST_F(SolveTest, TheMaximumViolationOfAnUnsolvedPassIsOneWithoutAskingTheZones) {
+    eng::Iteration record;
+    record.setStatus(mpl::Infeasible);
+    project->setMaxViolation(7.0);
+    EXPECT_EQ(project->findMaxViolation(record), 1.0);
+    EXPECT_EQ(project->previousMaxViolation(), 1.0);
+    EXPECT_EQ(zone->searches, 0);
+}
+
+} // namespace

@@ -93,6 +93,10 @@ public:
     bool hasNoSupport() const override { return !supported; }
     int numberOfPhysicalDefinitions() const override { return hasMaterial ? 1 : 0; }
 
+    int completeFills = 0;
+    int searches = 0;
+
+    void completeFill() override { ++completeFills; }
     bool fill() override {
         if (!fillSucceeds)
             return false;
@@ -116,6 +120,7 @@ public:
         return n;
     }
     double maxViolation() const override {
+        ++const_cast<LpZone*>(this)->searches;
         double m = ult::SearchState::maxViolation;
         for (std::size_t k = 0; k < columns.size(); ++k)
             if (!columns[k])
