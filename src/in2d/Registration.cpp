@@ -3,7 +3,9 @@
 #include "eng/Registration.h"
 #include "in2d/Material.h"
 #include "in2d/MaterialCutoff.h"
+#include "in2d/MaterialDeBuhan.h"
 #include "in2d/MaterialMohrCoulomb.h"
+#include "in2d/MaterialSoilNail.h"
 #include "in2d/MaterialVoid.h"
 #include "in2d/PhysicalDefinition.h"
 #include "kfx/object/Registration.h"
@@ -17,6 +19,8 @@ const kfx::ClassRegistration materialClasses[] = {
     {"in2d::MaterialMohrCoulomb", &kfx::makePrototype<MaterialMohrCoulomb>},
     {"in2d::MaterialCutoff", &kfx::makePrototype<MaterialCutoff>},
     {"in2d::MaterialVoid", &kfx::makePrototype<MaterialVoid>},
+    {"in2d::MaterialDeBuhan", &kfx::makePrototype<MaterialDeBuhan>},
+    {"in2d::MaterialSoilNail", &kfx::makePrototype<MaterialSoilNail>},
 };
 } // namespace
 
