@@ -260,11 +260,11 @@ void MaterialSoilNail::setupProblemFactors() {
     // A build outside a solver run (the node preview) finds the log of the last one; the arrays
     // are made again whenever the load cases no longer match them.
     if (context.iterationCount() == 0 || changed || !factors_[0]) {
-        for (auto& f : factors_) {
-            if (f)
-                retired_.push_back(std::move(f));
-            f = std::make_unique<mpl::Factors>();
-        }
+        // The factor objects keep their identity: coefficients of an earlier program may still
+        // point at them.
+        for (auto& f : factors_)
+            if (!f)
+                f = std::make_unique<mpl::Factors>();
         problems_.clear();
         for (const LoadCaseStrength& c : cases)
             problems_.push_back(c.problem);

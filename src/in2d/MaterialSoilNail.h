@@ -67,8 +67,8 @@ public:
     void setApplyPartialFactors(const bool& v) { applyPartialFactors_ = v; }
 
     /// The per-load-case resistances and the four factor values for the current strength factor.
-    /// At the first build of a solver run (or when the load cases changed) the arrays and factor
-    /// objects are made afresh; later calls only change their values.
+    /// At the first build of a solver run (or when the load cases changed) the arrays are made
+    /// afresh; later calls only change their values.
     void setupProblemFactors() override;
     /// Tc, Tq, Nc, Nq of load case j as the last set-up left them (0 beyond the arrays).
     double slipFactorOf(std::size_t j) const;
@@ -140,10 +140,9 @@ private:
     // Solve-time state, rebuilt at the first set-up of a run.
     std::vector<double> tc_, tq_, nc_, nq_;
     std::vector<const void*> problems_;
-    /// Factor objects of earlier programs stay alive with the material: coefficients of the last
-    /// program may still point at them.
+    /// Made at the first set-up and kept for the material's life, so that coefficients of the
+    /// last program never point at a released object.
     std::unique_ptr<mpl::Factors> factors_[4];
-    std::vector<std::unique_ptr<mpl::Factors>> retired_;
 };
 
 } // namespace in2d

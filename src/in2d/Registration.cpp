@@ -8,6 +8,7 @@
 #include "in2d/MaterialSoilNail.h"
 #include "in2d/MaterialVoid.h"
 #include "in2d/PhysicalDefinition.h"
+#include "in2d/ZoneSoilNail.h"
 #include "kfx/object/Registration.h"
 
 namespace in2d {
@@ -22,6 +23,10 @@ const kfx::ClassRegistration materialClasses[] = {
     {"in2d::MaterialDeBuhan", &kfx::makePrototype<MaterialDeBuhan>},
     {"in2d::MaterialSoilNail", &kfx::makePrototype<MaterialSoilNail>},
 };
+/// Solve-time objects, never saved.
+const kfx::ClassRegistration solveClasses[] = {
+    {"in2d::ZoneSoilNail", &kfx::makePrototype<ZoneSoilNail>},
+};
 } // namespace
 
 void registerMaterialClasses() {
@@ -31,6 +36,7 @@ void registerMaterialClasses() {
     done = true;
     eng::registerEngineeringClasses();
     kfx::registerClasses(materialClasses);
+    kfx::registerClasses(solveClasses);
 }
 
 const QStringList& materialClassNames() {

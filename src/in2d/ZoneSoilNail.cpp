@@ -6,6 +6,7 @@
 #include "kfx/core/Compare.h"
 #include "kfx/core/Diagnostic.h"
 #include "kfx/core/Exception.h"
+#include "kfx/object/PEAttribute.h"
 #include "kfx/units/Units.h"
 #include "mpl/Constraint.h"
 #include "mpl/Matrix.h"
@@ -47,13 +48,101 @@ bool joins(const SlipLine& line, const geometry::Point& p, const geometry::Point
 QString shortest(double v) { return QString::number(v, 'g', QLocale::FloatingPointShortest); }
 } // namespace
 
-ZoneSoilNail::ZoneSoilNail(ElementSite* site) : site_(site) {
-    mpl::Matrix& matrix = matrixOrThrow();
-    displacementX_ = freeVariable(matrix);
-    displacementY_ = freeVariable(matrix);
-    rotation_ = SolveContext::current().rotationFlag() != 0 ? freeVariable(matrix)
-                                                            : matrix.addVariable(0.0, 0.0, 0, true);
+KFX_DEFINE_OBJECT(ZoneSoilNail, kfx::Object)
+
+void ZoneSoilNail::describeAttributes(kfx::AttributeSet& lists) {
+    using M = ZoneSoilNail;
+    constexpr int stress = 8;
+    struct Row {
+        double (M::*get)() const;
+        const char* group;
+        const char* text;
+        int quantity;
+        const char* help;
+        bool stressDependent;
+    };
+    const Row rows[] = {
+        {&M::totalVerticalStress, "1_totalVerticalStress",
+         "<font size=\"4\" face = \"Symbol\">s</font><sub>v</sub> (#P)", stress,
+         "Nominal total vertical stress (#P). This is based on the weight of material and any surface load "
+         "vertically above the midpoint of the engineered element). Note this value is computed assuming all "
+         "partial factors and the adequacy factor equal 1.0",
+         true},
+        {&M::poreWaterPressure, "2_poreWaterPressure", "u (#P)", stress,
+         "Nominal pore water pressure (#P). This is based on the water pressure at the midpoint of the "
+         "engineered element).",
+         true},
+        {&M::effectiveVerticalStress, "3_effectiveVerticalStress",
+         "<font size=\"4\" face = \"Symbol\">s</font>'<sub>v</sub> (#P)", stress,
+         "Nominal effective vertical stress (#P). This is based on the weight of material and any surface "
+         "load "
+         "vertically above the midpoint of the engineered element, and the water pressure at the Element "
+         "midpoint). Note this value is computed assuming all partial factors and the adequacy factor equal "
+         "1.0",
+         true},
+        {&M::slipFactor, "4a_slipFactor", "Pullout Factor, T<sub>c</sub> (#P)", stress,
+         "Pullout factor, T<sub>c</sub> used to compute the <a href=\"sec:theorySoilNails\">pullout "
+         "resistance</a> (<i>T</i> = <i>T<sub>c</sub></i> + <i>T<sub>q</sub>s'<sub>v</sub></i> ) of the "
+         "engineered element (#F_L, per #L width).",
+         false},
+        {&M::slipFactorStressMultiplier, "4b_slipFactor", "Pullout Factor, T<sub>q</sub> (-)", -1,
+         "Pullout factor, T<sub>q</sub> used to compute the <a href=\"sec:theorySoilNails\">pullout "
+         "resistance</a> (<i>T</i> = <i>T<sub>c</sub></i> + <i>T<sub>q</sub>s'<sub>v</sub></i>  ) of the "
+         "engineered element (#F_L, per #L width).",
+         false},
+        {&M::bearingFactor, "5a_bearingFactor", "Lateral Factor, N<sub>c</sub> (#P)", stress,
+         "Lateral Factor, N<sub>c</sub> used to compute the resistance (<i>N</i> ) of the engineered element "
+         "to <a href=\"sec:theorySoilNails\">lateral displacement</a> <i>N</i> = <i>N<sub>c</sub></i> + "
+         "<i>N<sub>q</sub>s'<sub>v</sub></i> (#F_L, per #L width).",
+         false},
+        {&M::bearingFactorStressMultiplier, "5b_bearingFactor", "Lateral Factor, N<sub>q</sub> (-)", -1,
+         "Lateral Factor, N<sub>q</sub> used to compute the resistance (<i>N</i> ) of the engineered element "
+         "to <a href=\"sec:theorySoilNails\">lateral displacement</a> <i>N</i> = <i>N<sub>c</sub></i> + "
+         "<i>N<sub>q</sub>s'<sub>v</sub></i> (#F_L, per #L width).",
+         false},
+        {&M::workingSlipResistance, "6_workingSlipResistance", "Working Pullout Resistance, T (#P)", stress,
+         "Working <a href=\"sec:theorySoilNails\">pullout resistance</a> (<i>T</i> = <i>T<sub>c</sub></i> + "
+         "<i>T<sub>q</sub>s'<sub>v</sub></i> ) of the engineered element (#F_L, per #L width). This is the "
+         "working value based on the nominal effective vertical stress.",
+         false},
+        {&M::workingBearingResistance, "7_workingBearingResistance", "Working Lateral Resistance, N (#P)",
+         stress,
+         "Working <a href=\"sec:theorySoilNails\">lateral resistance</a> <i>N</i> = <i>N<sub>c</sub></i> + "
+         "<i>N<sub>q</sub>s'<sub>v</sub></i> (#F_L, per #L width). This is the working value based on the "
+         "nominal effective vertical stress.",
+         false},
+        {&M::tensileLimit, "8_ruptureSterngth", "Rupture Strength, R (#F_L)", forcePerLength,
+         "Maximum tensile force that can be carried (#F, per #L width).", false},
+        {&M::compLimit, "9_compressionStrength", "Compression Strength, C (#F_L)", forcePerLength,
+         "Maximum compression force that can be carried (#F, per #L width).", false},
+        {&M::mp, "9_momentCapacity", "Moment of Resistance, M<sub>p</sub> (#BM_L)", momentPerLength,
+         "Plastic moment of resistance M<sub>p</sub> (#BM, per #L width).", false},
+    };
+    for (const Row& r : rows) {
+        auto* a = new kfx::PEAttributeReadOnly<M, double>(r.get, r.text, r.group, r.help, r.quantity);
+        if (r.stressDependent) {
+            a->setDynamic(true);
+            a->filterFunction(&M::isStressDependent);
+            lists.dynamicPE.push_back(a);
+        } else {
+            lists.pe.push_back(a);
+        }
+    }
 }
+
+ENG_DEFINE_XML_LEVEL(ZoneSoilNail, kfx::Object, "in2d::ZoneSoilNail", levelValues_)
+
+ZoneSoilNail::ZoneSoilNail(ElementSite* site) : site_(site) {
+    mpl::Matrix* matrix = SolveContext::current().matrix();
+    if (!matrix)
+        return;
+    displacementX_ = freeVariable(*matrix);
+    displacementY_ = freeVariable(*matrix);
+    rotation_ = SolveContext::current().rotationFlag() != 0 ? freeVariable(*matrix)
+                                                            : matrix->addVariable(0.0, 0.0, 0, true);
+}
+
+ZoneSoilNail::ZoneSoilNail(int prototype) : kfx::Object(prototype) {}
 
 ZoneSoilNail::~ZoneSoilNail() = default;
 

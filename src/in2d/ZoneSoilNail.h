@@ -1,9 +1,12 @@
 #pragma once
 
+#include "eng/XmlLevel.h"
 #include "geometry/Point.h"
+#include "kfx/object/Object.h"
 
 #include <QString>
 
+#include <map>
 #include <utility>
 #include <vector>
 
@@ -53,15 +56,20 @@ public:
 /// An engineered element on a boundary while a solution exists: its rigid-body motion in the
 /// linear program (translations of its centre and a rotation), the interface terms of each of its
 /// segments, the joint rows at its two ends, and the end forces read from their duals. Forces are
-/// per unit width (kN/m, kNm/m).
-class ZoneSoilNail {
+/// per unit width (kN/m, kNm/m). It is never saved; its values show read-only.
+class ZoneSoilNail : public kfx::Object {
+    KFX_OBJECT(ZoneSoilNail, kfx::Object)
 public:
-    /// Adds the three motion variables to the program of the current solve; the rotation is held
-    /// at 0 when rotations are off.
+    /// Adds the three motion variables to the program of the current solve (none without one);
+    /// the rotation is held at 0 when rotations are off.
     explicit ZoneSoilNail(ElementSite* site);
-    ZoneSoilNail(const ZoneSoilNail&) = delete;
-    ZoneSoilNail& operator=(const ZoneSoilNail&) = delete;
-    virtual ~ZoneSoilNail();
+    /// The prototype constructor.
+    explicit ZoneSoilNail(int prototype);
+    ~ZoneSoilNail() override;
+    ZoneSoilNail* create() const override { return new ZoneSoilNail(nullptr); }
+
+    /// "in2d_ZoneSoilNail" with no attribute of its own.
+    ENG_XML_LEVEL
 
     ElementSite* site() const { return site_; }
     mpl::Variable* displacementX() const { return displacementX_; }
@@ -136,7 +144,8 @@ public:
     static bool diagramColour(int type, int rgb[3]);
 
 private:
-    ElementSite* site_;
+    std::map<QString, QString> levelValues_;
+    ElementSite* site_ = nullptr;
     mpl::Constraint* startRowX_ = nullptr;
     mpl::Constraint* endRowX_ = nullptr;
     mpl::Constraint* startRowY_ = nullptr;

@@ -386,4 +386,37 @@ TEST_F(MaterialTest, ElementDiagramsAreDrawnSquareToTheLineToOneScale) {
     EXPECT_FALSE(ZoneSoilNail::diagramColour(0, rgb));
 }
 
+TEST_F(MaterialTest, AnElementMadeByNameHasNoMotionOutsideASolveAndIsNotStressDependent) {
+    std::unique_ptr<kfx::Object> made(kfx::Prototype::instance().create("in2d::ZoneSoilNail"));
+    auto* element = dynamic_cast<ZoneSoilNail*>(made.get());
+    ASSERT_NE(element, nullptr);
+    EXPECT_EQ(element->displacementX(), nullptr);
+    EXPECT_FALSE(element->isStressDependent());
+    element->setUpElement(); // no zone: nothing to do
+
+    Solve solve(1);
+    solve.rotation = 1;
+    in2d::ScopedSolveContext use(solve);
+    MaterialSoilNail nail;
+    nail.setSlipFactorStressMultiplier(0.5);
+    nail.setSlipFactor(2.0);
+    Site site;
+    site.a = geometry::Point(0, 0, 0);
+    site.b = geometry::Point(2, 0, 0);
+    site.material = &nail;
+    Segment segment(solve.lp(), 0, 0, 2, 0, zoneNumber(3));
+    Segment solid(solve.lp(), 0, 0, 2, 0, zoneNumber(1));
+    site.segments = {&segment};
+    site.solids = {&solid};
+    site.sides = {zoneNumber(1), nullptr};
+    ZoneSoilNail stressed(&site);
+    ASSERT_NE(stressed.rotation(), nullptr);
+    EXPECT_EQ(stressed.rotation()->lower(), -1e30) << "rotations on";
+    EXPECT_TRUE(stressed.isStressDependent());
+    stressed.setUpElement();
+    EXPECT_EQ(stressed.effectiveVerticalStress(), 30.0);
+    EXPECT_EQ(stressed.poreWaterPressure(), 20.0);
+    EXPECT_EQ(stressed.workingSlipResistance(), 2.0 + 0.5 * 30.0);
+}
+
 } // namespace
