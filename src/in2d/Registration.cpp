@@ -3,9 +3,12 @@
 #include "eng/Registration.h"
 #include "in2d/Material.h"
 #include "in2d/MaterialCutoff.h"
+#include "in2d/MaterialDeBuhan.h"
 #include "in2d/MaterialMohrCoulomb.h"
+#include "in2d/MaterialSoilNail.h"
 #include "in2d/MaterialVoid.h"
 #include "in2d/PhysicalDefinition.h"
+#include "in2d/ZoneSoilNail.h"
 #include "kfx/object/Registration.h"
 
 namespace in2d {
@@ -17,6 +20,12 @@ const kfx::ClassRegistration materialClasses[] = {
     {"in2d::MaterialMohrCoulomb", &kfx::makePrototype<MaterialMohrCoulomb>},
     {"in2d::MaterialCutoff", &kfx::makePrototype<MaterialCutoff>},
     {"in2d::MaterialVoid", &kfx::makePrototype<MaterialVoid>},
+    {"in2d::MaterialDeBuhan", &kfx::makePrototype<MaterialDeBuhan>},
+    {"in2d::MaterialSoilNail", &kfx::makePrototype<MaterialSoilNail>},
+};
+/// Solve-time objects, never saved.
+const kfx::ClassRegistration solveClasses[] = {
+    {"in2d::ZoneSoilNail", &kfx::makePrototype<ZoneSoilNail>},
 };
 } // namespace
 
@@ -27,6 +36,7 @@ void registerMaterialClasses() {
     done = true;
     eng::registerEngineeringClasses();
     kfx::registerClasses(materialClasses);
+    kfx::registerClasses(solveClasses);
 }
 
 const QStringList& materialClassNames() {

@@ -1,4 +1,5 @@
 #include "MaterialFixture.h"
+#include "common/XmlTrees.h"
 
 #include "in2d/MaterialCutoff.h"
 #include "in2d/MaterialVoid.h"
@@ -107,6 +108,23 @@ TEST_F(MaterialTest, CutoffAndVoidEntriesRoundTrip) {
     ASSERT_NE(byName, nullptr);
     EXPECT_EQ(byName->limitingTensileStress(), 0.0);
     EXPECT_EQ(byName->limitingCompressiveStress(), 1e30);
+}
+
+TEST_F(MaterialTest, ACutoffLimitMissingFromAFileKeepsTheValueOfACreatedMaterial) {
+    auto* entry = new in2d::PhysicalDefinition(std::make_unique<MaterialCutoff>(3.0, 40.0));
+    entry->setName("Cut");
+    project->addDefaultPhysicalDefinition(entry);
+    QDomDocument document = vireo_test::writeTree(*entry);
+    QDomElement element =
+        document.documentElement().firstChildElement().firstChildElement("in2d_MaterialCutoff");
+    ASSERT_FALSE(element.isNull());
+    element.removeAttribute("limitingCompressiveStress");
+    std::unique_ptr<in2d::PhysicalDefinition> read(vireo_test::readTree<in2d::PhysicalDefinition>(document));
+    ASSERT_NE(read, nullptr);
+    const auto* cutoff = dynamic_cast<const MaterialCutoff*>(read->material());
+    ASSERT_NE(cutoff, nullptr);
+    EXPECT_EQ(cutoff->limitingTensileStress(), 3.0);
+    EXPECT_EQ(cutoff->limitingCompressiveStress(), 1e30) << "not reset to 0, which would forbid closing";
 }
 
 } // namespace
