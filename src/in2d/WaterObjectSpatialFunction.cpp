@@ -6,6 +6,7 @@
 #include "kfx/app/Project.h"
 #include "kfx/core/Exception.h"
 #include "kfx/object/List.h"
+#include "kfx/object/ObjectFunction.h"
 #include "kfx/object/PEAttribute.h"
 #include "kfx/object/XmlAttrib.h"
 

@@ -35,6 +35,7 @@ public:
     void setImportedGrid(const kfx::GridValues* grid) { importedGrid_ = grid; }
     /// "Interpolated grid (bilinear interpolation)", translated.
     static QString functionText();
+    QString functionTextValue() const { return functionText(); }
     /// Opens the grid dialog on the regime's grid, or on a new 2 x 2 grid of zeros.
     void editGrid();
     /// The interface's grid dialog: (grid to edit, whether it is new) → the accepted grid, or null.

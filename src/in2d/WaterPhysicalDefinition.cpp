@@ -6,6 +6,7 @@
 #include "kfx/app/Application.h"
 #include "kfx/app/Project.h"
 #include "kfx/core/Color.h"
+#include "kfx/object/PEAttribute.h"
 #include "kfx/object/Prototype.h"
 #include "kfx/object/XmlAttrib.h"
 
@@ -37,6 +38,11 @@ void WaterPhysicalDefinition::describeAttributes(kfx::AttributeSet& lists) {
     lists.xml.push_back(new kfx::XmlAttribute<WaterPhysicalDefinition, bool>(
         [](const WaterPhysicalDefinition& d) { return d.isReadOnly(); },
         [](WaterPhysicalDefinition& d, const bool& v) { d.setReadOnly(v); }, "isReadOnly", tag));
+    auto* type = new kfx::PEAttributeReadOnly<WaterPhysicalDefinition, QString>(
+        &WaterPhysicalDefinition::waterTypeText, "Type", "20_Type",
+        tr("The underlying type of the water regime used."));
+    type->setDynamic(true);
+    lists.dynamicPE.push_back(type);
 }
 
 WaterPhysicalDefinition::WaterPhysicalDefinition() = default;

@@ -94,6 +94,7 @@ void WaterPressureTable::addUserPoint(kfx::Point* p) {
     userPoints_.push_back(p);
     p->hold();
     p->parent(this);
+    markers_[p] = drawingMarker(false);
     p->setColor(userPointColor(), 1);
     p->setColor(userPointSelectionColor(), 2);
 }
@@ -103,6 +104,7 @@ void WaterPressureTable::letGo(kfx::Point* p) {
         return;
     while (storedUserPoints_ && storedUserPoints_->remove(p)) {
     }
+    markers_.erase(p);
     p->release();
     p->remove();
 }
@@ -156,12 +158,15 @@ void WaterPressureTable::createPolygon() {
     polygon_->addPoint(bottomLeft_);
     applyDepthOffset();
     positionCorners();
+    updateUserPointDisplay();
     buildUserPolygon();
     polygon_->close();
     deleteTempTopLevelLines();
     collectTopLevelLines();
     polygon_->setColor(polygonColor(), 1);
+    polygon_->setPickable(isActive());
     isBuilt_ = true;
+    updateView();
 }
 
 void WaterPressureTable::positionCorners() {
@@ -252,6 +257,7 @@ void WaterPressureTable::setPoints(const std::vector<geometry::Point>& points) {
     for (const geometry::Point& p : points)
         addUserPoint(new kfx::Point(p));
     createPolygon();
+    setTopLevelLinesPickable(false);
 }
 
 void WaterPressureTable::setCoordinates(const std::vector<std::pair<double, double>>& xy) {
@@ -311,8 +317,10 @@ bool WaterPressureTable::insertUserPointAfter(kfx::Point* existing, kfx::Point* 
     }
     p->hold();
     p->parent(this);
+    markers_[p] = drawingMarker(true);
     p->setColor(userPointColor(), 1);
     p->setColor(userPointSelectionColor(), 2);
+    updateView();
     return true;
 }
 
@@ -323,6 +331,7 @@ void WaterPressureTable::removeUserPoint(kfx::Point* p, kfx::Line* l) {
     userPoints_.erase(at);
     while (storedUserPoints_ && storedUserPoints_->remove(p)) {
     }
+    markers_.erase(p);
     p->release();
     if (l) {
         auto line = std::find(topLevelLines_.begin(), topLevelLines_.end(), l);
@@ -395,6 +404,7 @@ void WaterPressureTable::afterRead() {
     for (unsigned int i = 0; i < storedUserPoints_->count(); ++i)
         addUserPoint(storedUserPoints_->at(i));
     createPolygon();
+    setTopLevelLinesPickable(false);
 }
 
 QDomElement WaterPressureTable::xmlElement(QDomDocument& document, QDomNode& given, bool) {
@@ -469,12 +479,46 @@ void WaterPressureTable::activeStateChanged(bool) {
         l->setColor(lineColor(), 1);
     for (kfx::Point* p : userPoints_)
         p->setColor(userPointColor(), 1);
+    updateView();
 }
 
 void WaterPressureTable::refreshDisplay() {
     applyDepthOffset();
     positionCorners();
+    updateUserPointDisplay();
     buildUserPolygon();
+    updateView();
+}
+
+WaterPressureTable::Marker WaterPressureTable::drawingMarker(bool forceCylinder) const {
+    Marker m;
+    m.dot = environment().waterUserPointIsDot && !forceCylinder;
+    m.height = static_cast<double>(static_cast<float>(environment().pointDefaultHeight + 0.03));
+    m.radius = environment().waterUserPointSize;
+    return m;
+}
+
+WaterPressureTable::Marker WaterPressureTable::marker(const kfx::Point* p) const {
+    const auto found = markers_.find(p);
+    return found == markers_.end() ? Marker() : found->second;
+}
+
+void WaterPressureTable::updateUserPointDisplay() {
+    const double radius = environment().waterUserPointSize * characteristicLength();
+    for (const kfx::Point* p : userPoints_) {
+        Marker& m = markers_[p];
+        m.dot = environment().waterUserPointIsDot;
+        m.radius = radius;
+    }
+}
+
+double WaterPressureTable::topLevelLineWidth() const {
+    return environment().lineWidth * characteristicLength();
+}
+
+void WaterPressureTable::setTopLevelLinesPickable(bool pickable) {
+    topLevelLinesPickable_ = pickable;
+    updateView();
 }
 
 void WaterPressureTable::showView() {

@@ -116,6 +116,24 @@ public:
     void applyDepthOffset();
     /// The project's water switch changed: the views are restyled.
     void activeStateChanged(bool active);
+    /// The marker of a user point: a dot, or a cylinder of the height and radius.
+    struct Marker {
+        bool dot = false;
+        double height = 0.0;
+        double radius = 0.0;
+    };
+    /// The marker of a user point; a default marker for a point that is not one.
+    Marker marker(const kfx::Point* p) const;
+    /// Width of the water lines: the line width setting times the characteristic length.
+    double topLevelLineWidth() const;
+    /// Display thickness of the water lines.
+    static constexpr double lineThickness = 0.13;
+    void setTopLevelLinesPickable(bool pickable);
+    bool topLevelLinesPickable() const { return topLevelLinesPickable_; }
+    /// The polygon and the markers can be picked exactly when the water table is switched on.
+    bool isPickable() const { return isActive(); }
+    /// Every marker as a dot or a cylinder scaled by the characteristic length.
+    void updateUserPointDisplay();
     /// Depth offset, corners, markers, line widths and the user polygon again.
     void refreshDisplay();
     void showView() override;
@@ -132,6 +150,8 @@ public:
         bool isWaterTableOnTop = true;
         bool waterUserPointIsDot = false;
         double waterUserPointSize = 1.0;
+        double lineWidth = 2.0;
+        double pointDefaultHeight = 0.11;
     };
     static Environment& environment();
 
@@ -143,6 +163,8 @@ private:
     /// Stops holding the point and removes it unless another shape still uses it.
     void letGo(kfx::Point* p);
     bool isActive() const;
+    /// A marker of the drawing: a dot when the settings ask for one, else a cylinder.
+    Marker drawingMarker(bool forceCylinder) const;
 
     std::map<QString, QString> levelValues_;
     std::vector<kfx::XmlIO*> levelContainers_;
@@ -161,6 +183,8 @@ private:
     bool inClear_ = false;
     bool isBuilt_ = false;
     bool isEditing_ = false;
+    bool topLevelLinesPickable_ = false;
+    std::map<const kfx::Point*, Marker> markers_;
 };
 
 } // namespace in2d

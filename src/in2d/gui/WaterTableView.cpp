@@ -1,0 +1,165 @@
+#include "in2d/gui/WaterTableView.h"
+
+#include "in2d/WaterPressureTable.h"
+#include "kfx/shapes/Line.h"
+#include "kfx/shapes/Point.h"
+#include "kfx/shapes/PolygonWaterTable.h"
+
+#include <Inventor/SoDB.h>
+#include <Inventor/nodes/SoCoordinate3.h>
+#include <Inventor/nodes/SoCylinder.h>
+#include <Inventor/nodes/SoDrawStyle.h>
+#include <Inventor/nodes/SoFaceSet.h>
+#include <Inventor/nodes/SoLineSet.h>
+#include <Inventor/nodes/SoMaterial.h>
+#include <Inventor/nodes/SoPickStyle.h>
+#include <Inventor/nodes/SoPointSet.h>
+#include <Inventor/nodes/SoRotationXYZ.h>
+#include <Inventor/nodes/SoSeparator.h>
+#include <Inventor/nodes/SoSwitch.h>
+#include <Inventor/nodes/SoTranslation.h>
+
+#include <cmath>
+#include <typeindex>
+
+namespace in2d {
+
+namespace {
+
+SoMaterial* material(const kfx::Color& colour, bool selected) {
+    auto* m = new SoMaterial;
+    const kfx::Color shown = selected ? WaterPressureTable::userPointSelectionColor() : colour;
+    m->diffuseColor.setValue(shown.red() / 255.0f, shown.green() / 255.0f, shown.blue() / 255.0f);
+    m->transparency.setValue(1.0f - shown.alpha() / 255.0f);
+    return m;
+}
+
+SoPickStyle* pickStyle(bool pickable) {
+    auto* style = new SoPickStyle;
+    style->style.setValue(pickable ? SoPickStyle::SHAPE : SoPickStyle::UNPICKABLE);
+    return style;
+}
+
+SoSeparator* polygonNode(const WaterPressureTable& table, bool selected) {
+    auto* group = new SoSeparator;
+    const kfx::PolygonWaterTable* polygon = table.polygon();
+    group->addChild(pickStyle(table.isPickable()));
+    group->addChild(material(table.polygonColor(), selected));
+    auto* coordinates = new SoCoordinate3;
+    int n = 0;
+    for (const kfx::Point* p : polygon->points())
+        coordinates->point.set1Value(n++, static_cast<float>(p->x()), static_cast<float>(p->y()),
+                                     static_cast<float>(p->z()));
+    group->addChild(coordinates);
+    auto* face = new SoFaceSet;
+    face->numVertices.setValue(n);
+    group->addChild(face);
+    return group;
+}
+
+SoSeparator* waterLinesNode(const WaterPressureTable& table) {
+    auto* group = new SoSeparator;
+    group->addChild(pickStyle(table.topLevelLinesPickable()));
+    group->addChild(material(table.lineColor(), false));
+    auto* style = new SoDrawStyle;
+    style->lineWidth.setValue(static_cast<float>(table.topLevelLineWidth()));
+    group->addChild(style);
+    auto* coordinates = new SoCoordinate3;
+    auto* lines = new SoLineSet;
+    int n = 0;
+    int k = 0;
+    for (const kfx::Line* line : table.topLevelLines()) {
+        const kfx::Point* a = line ? line->firstPoint() : nullptr;
+        const kfx::Point* b = line ? line->lastPoint() : nullptr;
+        if (!a || !b)
+            continue;
+        for (const kfx::Point* p : {a, b})
+            coordinates->point.set1Value(n++, static_cast<float>(p->x()), static_cast<float>(p->y()),
+                                         static_cast<float>(p->z()));
+        lines->numVertices.set1Value(k++, 2);
+    }
+    group->addChild(coordinates);
+    group->addChild(lines);
+    return group;
+}
+
+SoSeparator* markerNode(const WaterPressureTable& table, const kfx::Point& point) {
+    auto* group = new SoSeparator;
+    group->addChild(pickStyle(table.isPickable()));
+    group->addChild(material(table.userPointColor(), false));
+    auto* at = new SoTranslation;
+    at->translation.setValue(static_cast<float>(point.x()), static_cast<float>(point.y()),
+                             static_cast<float>(point.z()));
+    group->addChild(at);
+    const WaterPressureTable::Marker marker = table.marker(&point);
+    if (marker.dot) {
+        auto* style = new SoDrawStyle;
+        style->pointSize.setValue(5.0f);
+        group->addChild(style);
+        auto* origin = new SoCoordinate3;
+        origin->point.setValue(0.0f, 0.0f, 0.0f);
+        group->addChild(origin);
+        group->addChild(new SoPointSet);
+        return group;
+    }
+    // A cylinder standing out of the drawing plane.
+    auto* turn = new SoRotationXYZ;
+    turn->axis.setValue(SoRotationXYZ::X);
+    turn->angle.setValue(static_cast<float>(M_PI / 2));
+    group->addChild(turn);
+    auto* cylinder = new SoCylinder;
+    cylinder->radius.setValue(static_cast<float>(marker.radius));
+    cylinder->height.setValue(static_cast<float>(marker.height));
+    group->addChild(cylinder);
+    return group;
+}
+
+} // namespace
+
+WaterTableView::WaterTableView(WaterPressureTable& table) : table_(table) {
+    root_ = new SoSwitch;
+    root_->ref();
+    content_ = new SoSeparator;
+    root_->addChild(content_);
+    root_->whichChild.setValue(0);
+    update();
+}
+
+WaterTableView::~WaterTableView() { root_->unref(); }
+
+void WaterTableView::update() {
+    content_->removeAllChildren();
+    if (table_.hasPolygon()) {
+        content_->addChild(polygonNode(table_, selected_));
+        content_->addChild(waterLinesNode(table_));
+    }
+    for (const kfx::Point* p : table_.userPoints())
+        if (p)
+            content_->addChild(markerNode(table_, *p));
+}
+
+void WaterTableView::show() { root_->whichChild.setValue(0); }
+
+void WaterTableView::hide() { root_->whichChild.setValue(SO_SWITCH_NONE); }
+
+bool WaterTableView::isShown() const { return root_->whichChild.getValue() == 0; }
+
+void WaterTableView::select() {
+    selected_ = true;
+    update();
+}
+
+void WaterTableView::deselect() {
+    selected_ = false;
+    update();
+}
+
+void registerWaterTableView() {
+    if (!SoDB::isInitialized())
+        SoDB::init();
+    kfx::ViewFactory::registerView(std::type_index(typeid(WaterPressureTable)), [](kfx::Object& object) {
+        return new WaterTableView(static_cast<WaterPressureTable&>(object));
+    });
+}
+
+} // namespace in2d

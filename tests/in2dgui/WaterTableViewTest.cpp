@@ -1,0 +1,93 @@
+#include "in2d/MaterialFixture.h"
+
+#include "in2d/WaterPressureTable.h"
+#include "in2d/WaterRegistration.h"
+#include "in2d/gui/WaterTableView.h"
+
+#include <Inventor/SoDB.h>
+#include <Inventor/actions/SoSearchAction.h>
+#include <Inventor/nodes/SoCylinder.h>
+#include <Inventor/nodes/SoFaceSet.h>
+#include <Inventor/nodes/SoMaterial.h>
+#include <Inventor/nodes/SoPickStyle.h>
+#include <Inventor/nodes/SoPointSet.h>
+#include <Inventor/nodes/SoSwitch.h>
+
+namespace {
+
+using in2d::WaterPressureTable;
+
+class WaterTableViewTest : public in2dtest::MaterialTest {
+protected:
+    void SetUp() override {
+        if (!SoDB::isInitialized())
+            SoDB::init();
+        in2d::registerWaterClasses();
+        MaterialTest::SetUp();
+        WaterPressureTable::environment() = WaterPressureTable::Environment();
+        WaterPressureTable::environment().isWaterTableActive = [this] { return active; };
+    }
+    void TearDown() override {
+        WaterPressureTable::environment() = WaterPressureTable::Environment();
+        MaterialTest::TearDown();
+    }
+    /// The nodes of a type under the view's drawing, in scene order.
+    template <class N> std::vector<N*> nodes(const in2d::WaterTableView& view) const {
+        SoSearchAction search;
+        search.setType(N::getClassTypeId());
+        search.setInterest(SoSearchAction::ALL);
+        search.setSearchingAll(TRUE);
+        search.apply(view.root());
+        std::vector<N*> found;
+        const SoPathList& paths = search.getPaths();
+        for (int i = 0; i < paths.getLength(); ++i)
+            found.push_back(static_cast<N*>(paths[i]->getTail()));
+        return found;
+    }
+    bool active = true;
+};
+
+TEST_F(WaterTableViewTest, ColoursMarkersAndPickStatesFollowTheTable) {
+    WaterPressureTable table;
+    table.setCoordinates({{0.0, 3.0}, {4.0, 3.0}});
+    in2d::WaterTableView view(table);
+    EXPECT_EQ(nodes<SoFaceSet>(view).size(), 1u);
+    const auto cylinders = nodes<SoCylinder>(view);
+    ASSERT_EQ(cylinders.size(), 2u);
+    EXPECT_FLOAT_EQ(cylinders[0]->radius.getValue(), 1.0f);
+    EXPECT_NEAR(cylinders[0]->height.getValue(), 0.14, 1e-6);
+    const auto materials = nodes<SoMaterial>(view);
+    ASSERT_FALSE(materials.empty());
+    EXPECT_NEAR(materials[0]->transparency[0], 1.0 - 50.0 / 255, 1e-6);
+    EXPECT_EQ(nodes<SoPickStyle>(view)[0]->style.getValue(), SoPickStyle::SHAPE);
+    // Water lines are not picked outside the edit mode.
+    EXPECT_EQ(nodes<SoPickStyle>(view)[1]->style.getValue(), SoPickStyle::UNPICKABLE);
+
+    active = false;
+    table.activeStateChanged(false);
+    view.update();
+    EXPECT_EQ(nodes<SoPickStyle>(view)[0]->style.getValue(), SoPickStyle::UNPICKABLE);
+    EXPECT_NEAR(nodes<SoMaterial>(view)[0]->transparency[0], 1.0 - 25.0 / 255, 1e-6);
+
+    view.hide();
+    EXPECT_FALSE(view.isShown());
+    view.show();
+    EXPECT_TRUE(view.isShown());
+}
+
+TEST_F(WaterTableViewTest, DotMarkersAfterABuildButACylinderForAPointJustInserted) {
+    WaterPressureTable::environment().waterUserPointIsDot = true;
+    WaterPressureTable table;
+    table.setCoordinates({{0.0, 3.0}, {4.0, 3.0}});
+    auto* inserted = new kfx::Point(2.0, 3.0, 0.02);
+    ASSERT_TRUE(table.insertUserPointAfter(table.userPoints()[0], inserted));
+    in2d::WaterTableView view(table);
+    EXPECT_EQ(nodes<SoPointSet>(view).size(), 2u);
+    EXPECT_EQ(nodes<SoCylinder>(view).size(), 1u);
+    table.refreshDisplay();
+    view.update();
+    EXPECT_EQ(nodes<SoPointSet>(view).size(), 3u);
+    EXPECT_TRUE(nodes<SoCylinder>(view).empty());
+}
+
+} // namespace
