@@ -371,6 +371,18 @@ void BoundaryRepair::fixBoundaryOverlaps() {
                 geometry::Point x;
                 if (segmentA.relativePosition(segmentB, x) != 8)
                     continue;
+                // Two pieces of the outline that meet at an end they share do not cross: after a
+                // loop at the start of the chain is cut, the piece that survives it starts where
+                // the last piece ends.
+                const bool sharedEnd = [&] {
+                    for (const kfx::Point* p : {a.start, a.end})
+                        for (const kfx::Point* q : {b.start, b.end})
+                            if ((p == q || *p == *q) && x == *p)
+                                return true;
+                    return false;
+                }();
+                if (sharedEnd)
+                    continue;
                 b.start->setPoint(x);
                 b.start->update();
                 for (int k = j; k <= i - 2; ++k) {

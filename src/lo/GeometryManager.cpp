@@ -207,6 +207,11 @@ void GeometryManager::lineSplit(kfx::Line* line, kfx::Point* point, kfx::Line* n
     eng::Zone* old = zoneOf(line);
     if (!old)
         return;
+    // The holder of the split line took the new piece: the piece gets a zone of its own.
+    if (newLine && zoneOf(newLine) == old && old->firstShape() != newLine) {
+        old->removeChild(newLine);
+        newLine->clearParent();
+    }
     addLine(newLine);
     eng::Zone* fresh = zoneOf(newLine);
     if (fresh) {
