@@ -10,6 +10,7 @@
 #include "in2d/PhysicalDefinition.h"
 #include "in2d/ZoneSoilNail.h"
 #include "kfx/object/Registration.h"
+#include "lo/Registration.h"
 
 namespace in2d {
 
@@ -35,6 +36,7 @@ void registerMaterialClasses() {
         return;
     done = true;
     eng::registerEngineeringClasses();
+    lo::registerLayoutClasses();
     kfx::registerClasses(materialClasses);
     kfx::registerClasses(solveClasses);
 }
