@@ -3,7 +3,9 @@
 #include "dlo/Discontinuity.h"
 #include "dlo/LineContactList.h"
 #include "dlo/Zone.h"
+#include "eng/PhysicalDefinition.h"
 #include "kfx/app/Application.h"
+#include "kfx/core/Color.h"
 #include "kfx/core/Compare.h"
 #include "kfx/core/Diagnostic.h"
 #include "kfx/shapes/Point.h"
@@ -57,7 +59,14 @@ namespace {
 } // namespace
 
 Solid::Solid(Zone* owner) : kfx::Polygon() {
-    (void)owner;
+    if (owner) {
+        // The solid shows the colours of its zone's materials, with white edges.
+        if (const auto* definitions = owner->physicalDefinitions())
+            for (eng::PhysicalDefinition* d : definitions->elements())
+                if (d && d->color())
+                    addColor(d->color(), -1, 0);
+        setColor(kfx::Color(255, 255, 255, 255), 4);
+    }
     createView();
 }
 

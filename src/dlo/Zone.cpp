@@ -335,6 +335,11 @@ void Zone::showForDeformation(double scale) {
         polygon->setPickable(true);
 }
 
+void Zone::viewDeformation() {
+    ult::Project* project = currentProject();
+    viewDeformation(project ? project->deformationScale() : 0.0);
+}
+
 void Zone::viewDeformation(double scale) {
     ult::Matrix* matrix = ult::Matrix::existing();
     if (!matrix || matrix->status() != mpl::Optimal)

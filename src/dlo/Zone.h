@@ -141,6 +141,8 @@ public:
     bool solidsCreated(int loadCaseIndex) const;
     /// Draws the mechanism of the current load case at the scale.
     virtual void viewDeformation(double scale);
+    /// The same at the project's deformation scale.
+    void viewDeformation() override;
     /// Hides the zone for a non-zero scale (unless Fixed or Symmetry) and shows it for 0.
     virtual void showForDeformation(double scale);
 
