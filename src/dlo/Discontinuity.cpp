@@ -185,16 +185,19 @@ double Discontinuity::violation() const {
     if (z->symmetryAtSolve())
         return 1.0;
     double value = 1.0;
-    const std::vector<const lo::PhysicalDefinition*> definitions = z->layoutDefinitions();
-    if (definitions.empty())
-        return value;
-    const lo::PotentialConnection segment(startNode(), endNode());
-    for (const lo::PhysicalDefinition* definition : definitions)
-        value = std::max(value, definition->check(segment));
+    for (const lo::PhysicalDefinition* definition : z->layoutDefinitions())
+        value = std::max(
+            value, const_cast<lo::PhysicalDefinition*>(definition)->check(*const_cast<Discontinuity*>(this)));
     return value;
 }
 
-void Discontinuity::updateMaterialTerms() {}
+void Discontinuity::updateMaterialTerms() {
+    const Zone* z = discontinuityZone();
+    if (!z || z->symmetryAtSolve())
+        return;
+    for (const lo::PhysicalDefinition* definition : z->layoutDefinitions())
+        const_cast<lo::PhysicalDefinition*>(definition)->update(*this);
+}
 
 void Discontinuity::removeLPVariables() {
     const Zone* z = discontinuityZone();

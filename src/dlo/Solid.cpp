@@ -2,8 +2,11 @@
 
 #include "dlo/Discontinuity.h"
 #include "dlo/LineContactList.h"
+#include "dlo/Project.h"
 #include "dlo/Zone.h"
+#include "eng/PhysicalDefinition.h"
 #include "kfx/app/Application.h"
+#include "kfx/core/Color.h"
 #include "kfx/core/Compare.h"
 #include "kfx/core/Diagnostic.h"
 #include "kfx/shapes/Point.h"
@@ -57,7 +60,14 @@ namespace {
 } // namespace
 
 Solid::Solid(Zone* owner) : kfx::Polygon() {
-    (void)owner;
+    if (owner) {
+        // The solid shows the colours of its zone's materials, with white edges.
+        if (const auto* definitions = owner->physicalDefinitions())
+            for (eng::PhysicalDefinition* d : definitions->elements())
+                if (d && d->color())
+                    addColor(d->color(), -1, 0);
+        setColor(kfx::Color(255, 255, 255, 255), 4);
+    }
     createView();
 }
 
@@ -301,9 +311,10 @@ void Solid::getReportData(SolidReportData& out) const {
             f = zone_->selfWeightFactor(static_cast<std::size_t>(index));
         const double lambda = lc ? lc->adequacyFactor() : 0.0;
         W = zeroSmall(-gamma * area * f);
-        const SeismicAccelerations s = seismicAccelerations();
-        Q = s.horizontal * W * (s.horizontalAdequacy ? lambda : 1.0);
-        R = s.vertical * W * (s.verticalAdequacy ? lambda : 1.0);
+        if (const Project* own = Project::current()) {
+            Q = own->seismicHorizAccel() * W * (own->seismicHorizAccelAdequacy() ? lambda : 1.0);
+            R = own->seismicVertAccel() * W * (own->seismicVertAccelAdequacy() ? lambda : 1.0);
+        }
         if (zone_->adequacy())
             W *= lambda;
     }
@@ -352,11 +363,6 @@ double Solid::diagramScale(bool onClick) const {
         longest = std::max(longest, len);
     }
     return 0.25 * longest / std::max(intensity, 1e-4);
-}
-
-SeismicAccelerations& Solid::seismicAccelerations() {
-    static SeismicAccelerations value;
-    return value;
 }
 
 } // namespace dlo

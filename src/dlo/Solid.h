@@ -20,15 +20,6 @@ namespace dlo {
 class Zone;
 struct FaceColumnValue;
 
-/// The seismic base accelerations (in g) of the current project and whether the adequacy factor
-/// scales them; the project of the layer keeps them up to date.
-struct SeismicAccelerations {
-    double horizontal = 0.0;
-    bool horizontalAdequacy = false;
-    double vertical = 0.0;
-    bool verticalAdequacy = false;
-};
-
 /// A line contact recorded on a solid: the face (its start and end vertex) that holds it, their
 /// positions when it was added, and the contact.
 struct SolidContact {
@@ -132,8 +123,6 @@ public:
     /// The scale of the stress diagrams of the zone's diagram type (1 normal, 2 shear; the click
     /// or the after-solve choice): a quarter of the longest face over the largest intensity.
     double diagramScale(bool onClick) const;
-    /// The accelerations the report reads; zero until the project sets them.
-    static SeismicAccelerations& seismicAccelerations();
 
 private:
     Zone* zone_ = nullptr;

@@ -3,6 +3,7 @@
 #include "dlo/Discontinuity.h"
 #include "dlo/LineContactList.h"
 #include "dlo/Node.h"
+#include "dlo/Project.h"
 #include "dlo/Solid.h"
 #include "kfx/app/Application.h"
 #include "kfx/app/Project.h"
@@ -17,7 +18,10 @@
 #include "ult/LoadCase.h"
 #include "ult/Matrix.h"
 #include "ult/Project.h"
+#include "ult/Settings.h"
 #include "ult/Violator.h"
+
+#include <QCoreApplication>
 
 #include <cmath>
 
@@ -321,6 +325,39 @@ void Zone::createSolids() {
     solidsCreated_[i] = true;
 }
 
+bool& Zone::declinedDuringSelection() {
+    static bool declined = false;
+    return declined;
+}
+
+void Zone::selectView() {
+    lo::Zone::selectView();
+    Project* project = Project::current();
+    if (!project || !project->isLocked())
+        return;
+    ult::LoadCase* loadCase = project->currentLoadCase();
+    if (!loadCase || loadCase->kfx::LoadCase::status() == 2)
+        return;
+    if (project->refinement() > ult::Settings::layerSettings().animateAfterSolveThreshold()) {
+        if (declinedDuringSelection())
+            return;
+        kfx::Application* app = kfx::Application::instance();
+        const int answer =
+            app ? app->messageBox(QCoreApplication::translate(
+                                      "dlo::Zone", "Calculations to allow the identification of solids "
+                                                   "and the display of diagrams may take some time. Do "
+                                                   "you wish to proceed?"),
+                                  3, kfx::YesButton | kfx::NoButtonAnswer, kfx::YesButton, kfx::YesButton)
+                : kfx::YesButton;
+        if (answer == kfx::NoButtonAnswer) {
+            declinedDuringSelection() = true;
+            return;
+        }
+    }
+    project->viewDeformation(0.0);
+    deselectView();
+}
+
 void Zone::showForDeformation(double scale) {
     if (scale != 0.0 || std::isnan(scale)) {
         const int code = support() ? supportTypeCode() : supportFree;
@@ -333,6 +370,14 @@ void Zone::showForDeformation(double scale) {
     ult::Project* project = currentProject();
     if (polygon && !(project && project->isLocked()))
         polygon->setPickable(true);
+}
+
+void Zone::viewDeformation() {
+    ult::Project* project = currentProject();
+    if (const auto* own = dynamic_cast<const Project*>(project))
+        viewDeformation(own->viewScale());
+    else
+        viewDeformation(project ? project->deformationScale() : 0.0);
 }
 
 void Zone::viewDeformation(double scale) {

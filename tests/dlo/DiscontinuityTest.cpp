@@ -232,3 +232,36 @@ TEST_F(DloTest, CommonTwinZoneOfTwoNodes) {
 }
 
 } // namespace
+
+namespace {
+
+// The active discontinuities of a solid zone become the solids of the current load case once;
+// a new build of the members lets them be made again.
+TEST_F(DloTest, SolidsAreMadeOncePerLoadCaseAndBuild) {
+    TestZone* solid = rectangle(2.0, 2.0);
+    ASSERT_NE(solid, nullptr);
+    solid->prepareSolve();
+    dlo::Node* a = nodeAt(*solid, 0.0, 0.0);
+    dlo::Node* b = nodeAt(*solid, 1.0, 0.0);
+    dlo::Node* c = nodeAt(*solid, 0.0, 1.0);
+    solid->appendConnection(new TestDiscontinuity(a, b));
+    solid->appendConnection(new TestDiscontinuity(b, c));
+    solid->appendConnection(new TestDiscontinuity(c, a));
+    solid->createSolids();
+    EXPECT_TRUE(solid->solidsCreated(0));
+    ASSERT_NE(solid->lineContactList(0), nullptr);
+    EXPECT_EQ(loadCase->solids()->count(), 2u);
+    solid->createSolids();
+    EXPECT_EQ(loadCase->solids()->count(), 2u);
+    // The node points keep no records of the list once it is built.
+    EXPECT_TRUE(a->calculationPoint()->links().empty());
+
+    // A new build: the list of the earlier solve is no longer handed out, and the solids are made
+    // again from the members of the new build.
+    loadCase->reset();
+    solid->createConnections();
+    EXPECT_FALSE(solid->solidsCreated(0));
+    EXPECT_EQ(solid->lineContactList(0), nullptr);
+}
+
+} // namespace

@@ -296,3 +296,24 @@ TEST_F(DloTest, CollinearPiecesShareTheWholeContactsForces) {
 }
 
 } // namespace
+
+namespace {
+
+// A solid of 27 faces: the report names its last face "A2", as the face table does.
+TEST_F(DloTest, TheReportNamesFacesAsTheFaceTableDoes) {
+    dlo::Solid solid;
+    for (int i = 0; i < 27; ++i) {
+        const double angle = 2.0 * 3.14159265358979323846 * i / 27.0;
+        solid.addPoint(geometry::Point(std::cos(angle), std::sin(angle), 0.0));
+    }
+    dlo::SolidReportData report;
+    solid.getReportData(report);
+    ASSERT_EQ(report.faceNames.size(), 27);
+    EXPECT_EQ(report.faceNames[25], "Z");
+    EXPECT_EQ(report.faceNames[26], "A2");
+    // A solid without contacts is in equilibrium with nothing on it.
+    EXPECT_EQ(report.horizontalSum, report.verticalSum);
+    EXPECT_NE(report.horizontalSum, "unavailable");
+}
+
+} // namespace

@@ -1,0 +1,179 @@
+#include "dlo/Project.h"
+
+#include "dlo/Node.h"
+#include "dlo/ProjectOperations.h"
+#include "dlo/Settings.h"
+#include "dlo/Zone.h"
+#include "kfx/app/Application.h"
+#include "kfx/object/InternalAttribute.h"
+#include "kfx/object/PEAttribute.h"
+#include "kfx/shapes/Polygon.h"
+#include "ult/CalculationPoint.h"
+#include "ult/DiagnosticMessages.h"
+#include "ult/LoadCase.h"
+#include "ult/Settings.h"
+
+#include <QCoreApplication>
+
+namespace dlo {
+
+KFX_DEFINE_OBJECT(Project, lo::Project)
+ENG_DEFINE_XML_LEVEL(Project, lo::Project, "dlo::Project", levelValues_)
+
+void Project::describeAttributes(kfx::AttributeSet& lists) {
+    using Group = kfx::PEAttribGroup<Project>;
+    auto* options = new Group("Analysis Options", kfx::String(),
+                              "Set general <a href=\"sec:analysisModesFactorType\">analysis options</a>");
+    lists.pe.push_back(options);
+    auto* strength =
+        new Group("Factor Strength(s)", "2",
+                  "Set parameters that control how the <a href=\"sec:analysisModesFactorType\">factor "
+                  "on strength(s)</a> is computed.");
+    strength->setParentGroup(options);
+    options->add(strength);
+    const auto add = [&](kfx::PEAttrib* attribute) {
+        attribute->setParentGroup(strength);
+        strength->add(attribute);
+    };
+    add(new kfx::PEAttribute<Project, double>(
+        &Project::solutionTolerance, &Project::setSolutionTolerance, "Solution Tolerance (%)", "1",
+        "<p>Relative percentage tolerance on <a href=\"sec:analysisModesFactorType\">factor of strength</a> "
+        "solution when in \"Factor Strength(s)\" solution mode (default value: 1.0).</p><p>e.g. set the "
+        "value to "
+        "1.0 to terminate the analysis when the solution is bracketed such that the upper solution is within "
+        "1% "
+        "of the lower solution.</p>"));
+    add(new kfx::PEAttribute<Project, bool>(
+        &Project::automaticAdequacy, &Project::setAutomaticAdequacy, "Automatic Adequacy on Load(s)", "2",
+        "<p><b>ADVANCED FEATURE</b> (Default value: True).</p><p>When set to true, the software will use the "
+        "automatic global \"adequacy on load\" settings to search for a <a "
+        "href=\"sec:analysisModesFactorType\">factor of strength</a>.</p><p>When set to false, the software "
+        "will "
+        "use the existing user-defined \"adequacy on load\" settings.</p>"));
+    add(new kfx::PEAttribute<Project, double>(
+        &Project::factorOnLoads, &Project::setFactorOnLoads, "Factor on Load(s)", "3",
+        "<p><b>ADVANCED FEATURE</b> (Default value: 1.0).</p><p>This is the target \"adequacy on loads\" "
+        "value "
+        "that is used when searching for the \"adequacy on strength\" when in <a "
+        "href=\"sec:analysisModesFactorType\">Factor Strength(s)</a> mode.</p><p>Normally this parameter "
+        "would "
+        "be set at 1.0 so that the factored strength that requires no change to loading is determined.</p>"));
+    add(new kfx::PEAttribute<Project, double>(
+        &Project::artificialCohesionValue, &Project::setArtificialCohesionValue, "Artificial Cohesion", "4",
+        "<p><b>ADVANCED FEATURE</b> (Default value: 0.1 kPa).</p><p>Adds a (generally small) cohesion to "
+        "purely "
+        "frictional materials when undertaking a Factor Strength(s) analysis. This has the effect of "
+        "improving "
+        "convergence towards a solution and ensuring that a failure mechanism is identified. (For Imperial "
+        "unit "
+        "users note that 0.1 kPa = 2.1 psf)"));
+    lists.internal.push_back(new kfx::InternalAttribute<Project, QString>(
+        &Project::solveTypeName, &Project::setSolveTypeName,
+        QCoreApplication::translate("ult::Project", "Change solve type")));
+}
+
+Project::Project(int formulation) : lo::Project(formulation) { Settings::layerSettings(); }
+
+Project::~Project() { Zone::normalisationRow() = nullptr; }
+
+Project* Project::current() {
+    kfx::Application* app = kfx::Application::instance();
+    return app ? dynamic_cast<Project*>(app->project()) : nullptr;
+}
+
+bool Project::connectToMarkedSolid(Zone* zone) { return zone && dlo::connectToMarkedSolid(*this, *zone); }
+
+void Project::buildSolidChains() { dlo::buildSolidChains(*this, vertexZoneMap()); }
+
+void Project::checkBeforeSolve(DiagnosticMessages& messages) {
+    ult::Project::checkBeforeSolve(messages);
+    for (const QString& text : discontinuityWarnings(*this, static_cast<int>(refinement())))
+        messages.add(text, DiagnosticMessages::Warning);
+}
+
+void Project::createConnections() {
+    ult::Project::createConnections();
+    buildSolidChains();
+    bool tied = false;
+    for (int pass = 1; pass <= 1000 && !tied; ++pass) {
+        tied = true;
+        for (Zone* z : discontinuityZones(*this))
+            if (z->is2D() && !z->reached() && !connectToMarkedSolid(z))
+                tied = false;
+    }
+    if (!tied)
+        if (kfx::Application* app = kfx::Application::instance())
+            app->messageBox(QCoreApplication::translate("dlo::Project",
+                                                        "One or more disconnected solids identified - "
+                                                        "unexpected results may be encountered."),
+                            0, kfx::OkButton, kfx::NoButton, kfx::OkButton);
+}
+
+bool Project::scaleProblem(int attempt) { return scaleNormalisationRow(*this, attempt); }
+
+eng::Zone* Project::newZone() {
+    auto* zone = new Zone();
+    parts.add(zone);
+    return zone;
+}
+
+lo::Node* Project::createNode(eng::CalculationPoint* point) {
+    return new Node(dynamic_cast<ult::CalculationPoint*>(point));
+}
+
+void Project::addSelfWeightLoadingFunctions() {
+    for (Zone* z : discontinuityZones(*this))
+        z->addSelfWeightFunction();
+}
+
+void Project::clearLoadingFunctions() {
+    for (Zone* z : discontinuityZones(*this))
+        z->clearLoadingFunctions();
+}
+
+void Project::refreshZoneProperties() {
+    for (Zone* z : discontinuityZones(*this))
+        z->refreshProperties();
+}
+
+void Project::afterSolutionCleared() {
+    for (Zone* z : discontinuityZones(*this))
+        if (z->is2D())
+            z->afterSolutionCleared();
+}
+
+void Project::setZonesPickable(bool pickable) {
+    for (Zone* z : discontinuityZones(*this)) {
+        const std::vector<kfx::Shape*> shapes = z->shapes();
+        auto* polygon = shapes.empty() ? nullptr : dynamic_cast<kfx::Polygon*>(shapes.front());
+        if (!polygon)
+            continue;
+        polygon->setPickable(pickable);
+        if (pickable)
+            z->updateColor();
+    }
+}
+
+void Project::currentLoadCaseChanged() {
+    ult::LoadCase* lc = currentLoadCase();
+    if (lc && lc->kfx::LoadCase::status() == 2)
+        return;
+    setZonesPickable(true);
+    if (refinement() > ult::Settings::layerSettings().animateAfterSolveThreshold())
+        return;
+    viewDeformation(0.0);
+}
+
+void Project::update_display(double value) { viewDeformation(value * 0.01); }
+
+void Project::viewDeformation(const double& scale) {
+    viewScale_ = scale;
+    ult::Project::viewDeformation(scale);
+}
+
+void Project::reset() {
+    lo::Project::reset();
+    setZonesPickable(true);
+}
+
+} // namespace dlo
