@@ -5,13 +5,13 @@
 
 namespace in2d {
 
-KFX_DEFINE_OBJECT(Node, lo::Node)
+KFX_DEFINE_OBJECT(Node, dlo::Node)
 
 void Node::describeAttributes(kfx::AttributeSet&) {}
 
-Node::Node(ult::CalculationPoint* point) : lo::Node(point) {}
+Node::Node(ult::CalculationPoint* point) : dlo::Node(point) {}
 
-Node::Node(int prototype) : lo::Node(prototype) {}
+Node::Node(int prototype) : dlo::Node(prototype) {}
 
 Node* Node::create() const { return new Node(static_cast<ult::CalculationPoint*>(nullptr)); }
 
@@ -51,6 +51,10 @@ void Node::onedparent(lo::Node* parent) {
     kfx::diagnostic("Error: Adding more than two 1d parent nodes.", "in2d::Node::onedparent", __LINE__,
                     __FILE__);
     throw kfx::Exception("Error: Inconsistency in number of nodes.", 3597);
+}
+
+kfx::Node* NodeFactory::createNode(bool, bool) {
+    return new Node(static_cast<ult::CalculationPoint*>(nullptr));
 }
 
 } // namespace in2d

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "lo/Node.h"
+#include "dlo/Node.h"
 
 #include <utility>
 
@@ -10,8 +10,8 @@ namespace in2d {
 /// node's x (from which the pore-water force and moment on a straight segment between two nodes
 /// follow in closed form) and up to two coincident boundary nodes (its one-dimensional parents),
 /// whose pore pressures it is compared with.
-class Node : public lo::Node {
-    KFX_OBJECT(Node, lo::Node)
+class Node : public dlo::Node {
+    KFX_OBJECT(Node, dlo::Node)
 public:
     /// A node on the calculation point (null: the node makes a point of its own).
     explicit Node(ult::CalculationPoint* point);
@@ -44,6 +44,12 @@ private:
     double waterTableMoment_ = 0.0;
     Node* onedParentA_ = nullptr;
     Node* onedParentB_ = nullptr;
+};
+
+/// Makes the region's nodes as plane nodes, each on a calculation point of its own.
+class NodeFactory : public lo::NodeFactory {
+public:
+    kfx::Node* createNode(bool flag, bool secondFlag) override;
 };
 
 } // namespace in2d

@@ -8,6 +8,8 @@
 #include "in2d/MaterialMohrCoulomb.h"
 #include "in2d/Node.h"
 #include "in2d/PhysicalDefinition.h"
+#include "in2d/PotentialSlipLine.h"
+#include "in2d/SlipLineLinked.h"
 #include "in2d/SolveContext.h"
 #include "kfx/app/Application.h"
 #include "kfx/core/Diagnostic.h"
@@ -27,7 +29,7 @@
 
 namespace in2d {
 
-KFX_DEFINE_OBJECT(Zone, lo::Zone)
+KFX_DEFINE_OBJECT(Zone, dlo::Zone)
 
 void Zone::describeAttributes(kfx::AttributeSet&) {}
 
@@ -59,9 +61,9 @@ eng::Project* engineeringProject() {
 
 } // namespace
 
-Zone::Zone(kfx::Part* parent) : lo::Zone(parent) {}
+Zone::Zone(kfx::Part* parent) : dlo::Zone(parent) {}
 
-Zone::Zone(int prototype) : lo::Zone(prototype) {}
+Zone::Zone(int prototype) : dlo::Zone(prototype) {}
 
 Zone::~Zone() = default;
 
@@ -125,7 +127,7 @@ int Zone::checkAddPhysicalDefinition(eng::PhysicalDefinition* definition, QStrin
         message += QLatin1Char('\n') + zoneText("A Water Regime can only be applied to a Solid object.");
         return Refused;
     }
-    const int code = lo::Zone::checkAddPhysicalDefinition(definition, message, listKind);
+    const int code = dlo::Zone::checkAddPhysicalDefinition(definition, message, listKind);
     if (code == Refused)
         return code;
     const PhysicalDefinition* entry = planeMaterial(definition);
@@ -196,7 +198,7 @@ void Zone::removePhysicalDefinition(eng::PhysicalDefinition* definition) {
         return;
     int first = -1, last = -1;
     if (!spacers(first, last)) {
-        lo::Zone::removePhysicalDefinition(definition);
+        dlo::Zone::removePhysicalDefinition(definition);
         updateLineStyle();
         return;
     }
@@ -205,7 +207,7 @@ void Zone::removePhysicalDefinition(eng::PhysicalDefinition* definition) {
         return;
     }
     if (!isElement(definition)) {
-        lo::Zone::removePhysicalDefinition(definition);
+        dlo::Zone::removePhysicalDefinition(definition);
         updateLineStyle();
         return;
     }
@@ -299,7 +301,7 @@ void Zone::removeEngineeredElement(eng::PhysicalDefinition* definition) {
 
 void Zone::clearPhysicalDefinitions(eng::PhysicalDefinition* kind) {
     if (!kind) {
-        lo::Zone::clearPhysicalDefinitions();
+        dlo::Zone::clearPhysicalDefinitions();
         return;
     }
     std::vector<eng::PhysicalDefinition*> kept;
@@ -446,7 +448,7 @@ void Zone::prepareSolve() {
         if (m->material())
             m->material()->setupProblemFactors();
     zoneSoilNail_ = is1D() && soilNailMaterial();
-    lo::Zone::prepareSolve();
+    dlo::Zone::prepareSolve();
 }
 
 void Zone::applyStrengthFactor() {
@@ -519,6 +521,14 @@ void Zone::computeUnitWeights() {
     saturatedUnitWeight_ = mixedUnitWeight(true);
 }
 
+double Zone::loadPartialFactor(const eng::AttachedLoad& load, ult::LoadCase& loadCase) {
+    return eng::DesignFactors::loadFactor(loadCase.designFactors(), loadingDirection(), load.loadCategory());
+}
+
+double Zone::selfWeightPartialFactor(ult::LoadCase& loadCase) {
+    return eng::DesignFactors::selfWeightFactor(loadCase.designFactors(), loadingDirection());
+}
+
 // ---- water ----
 
 bool Zone::poreWaterResultant(const Node&, const Node&, double& force, double& moment) const {
@@ -528,13 +538,96 @@ bool Zone::poreWaterResultant(const Node&, const Node&, double& force, double& m
 
 void Zone::waterTableIntegrals(double, double& area, double& moment) const { area = moment = 0.0; }
 
+void Zone::setNodeWaterLevel(lo::Node* n) {
+    if (auto* node = dynamic_cast<Node*>(n)) {
+        double area = 0.0, moment = 0.0;
+        waterTableIntegrals(node->x(), area, moment);
+        node->setWaterTableIntegrals(area, moment);
+    }
+}
+
 void Zone::setNodeWaterLevels() {
     for (lo::Node* n : nodes())
-        if (auto* node = dynamic_cast<Node*>(n)) {
-            double area = 0.0, moment = 0.0;
-            waterTableIntegrals(node->x(), area, moment);
-            node->setWaterTableIntegrals(area, moment);
+        setNodeWaterLevel(n);
+}
+
+void Zone::nodeAdded(lo::Node* node) {
+    dlo::Zone::nodeAdded(node);
+    setNodeWaterLevel(node);
+}
+
+void Zone::completeFill() {
+    setNodeWaterLevels();
+    dlo::Zone::completeFill();
+}
+
+lo::Node* Zone::createNodeCopy(lo::Node* source, bool) {
+    auto copy = std::make_unique<Node>(source->calculationPoint());
+    if (source->records())
+        copy->setRecords(*source->records());
+    copy->setValue0(source->value0());
+    copy->setValue1(source->value1());
+    copy->setValue2(source->value2());
+    copy->setSegments(source->segments());
+    copy->setShared(true);
+    copy->setHomeZone(this);
+    if (const auto* plane = dynamic_cast<const Node*>(source))
+        copy->setWaterTableIntegrals(plane->waterTableArea(), plane->waterTableMoment());
+    return copy.release();
+}
+
+// ---- members ----
+
+lo::Connection* Zone::createConnection(lo::PotentialConnection& candidate) {
+    lo::Connection* made = nullptr;
+    if (zoneSoilNail_) {
+        auto owner = std::make_unique<SlipLineLinked>(candidate);
+        auto partner = std::make_unique<SlipLineLinked>(candidate);
+        partner->parent(this);
+        owner->setPartner(std::move(partner));
+        made = owner.release();
+    } else {
+        made = new SlipLine(candidate);
+    }
+    candidate.clearNodes();
+    return made;
+}
+
+lo::Connection* Zone::createConnection(lo::Node* a, lo::Node* b) { return new SlipLine(a, b); }
+
+lo::PotentialConnection* Zone::createPotentialConnection(lo::Node* a, lo::Node* b) {
+    return new PotentialSlipLine(a, b);
+}
+
+std::array<double, 4> Zone::slipLineShearDissipation() const {
+    std::array<double, 4> sums{0.0, 0.0, 0.0, 0.0};
+    if (!is1D() && !is2D())
+        return sums;
+    for (const auto& c : connections())
+        if (const auto* line = dynamic_cast<const SlipLine*>(c.get())) {
+            double shear = 0, normal = 0, moment = 0;
+            line->evaluateForces(shear, normal, moment, true);
+            sums[0] += std::fabs(line->shearDisplacement() * shear);
         }
+    return sums;
+}
+
+double Zone::attachedLoadWork(int category) const {
+    if (!is1D() || !loads())
+        return 0.0;
+    for (const eng::AttachedLoad* load : loads()->elements()) {
+        if (!load || load->loadCategory() != category)
+            continue;
+        const double fx = load->FX(), fy = load->FY();
+        if (fx == 0.0 && fy == 0.0)
+            return 0.0;
+        double work = 0.0;
+        for (const auto& c : connections())
+            if (const auto* line = dynamic_cast<const SlipLine*>(c.get()))
+                work += line->length() * (line->shearDisplacement() * fx - line->normalDisplacement() * fy);
+        return work;
+    }
+    return 0.0;
 }
 
 bool Zone::isCoveredByGrid(int mode) const {

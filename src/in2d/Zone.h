@@ -1,7 +1,8 @@
 #pragma once
 
-#include "lo/Zone.h"
+#include "dlo/Zone.h"
 
+#include <array>
 #include <functional>
 #include <map>
 #include <vector>
@@ -23,8 +24,8 @@ class PhysicalDefinition;
 /// an engineered element holds the entries of its first side, a spacer, the element, a spacer and
 /// the entries of its second side. During a solve it settles its unit weights, picks the slip-line
 /// kind of each member and answers the slip-lines' questions about loads and water.
-class Zone : public lo::Zone {
-    KFX_OBJECT(Zone, lo::Zone)
+class Zone : public dlo::Zone {
+    KFX_OBJECT(Zone, dlo::Zone)
 public:
     explicit Zone(kfx::Part* parent = nullptr);
     /// The prototype constructor.
@@ -58,7 +59,7 @@ public:
     void removeEngineeredElement(eng::PhysicalDefinition* definition) override;
     /// Null: everything. A material entry: every material and spacer. A water regime: every regime.
     void clearPhysicalDefinitions(eng::PhysicalDefinition* kind);
-    using lo::Zone::clearPhysicalDefinitions;
+    using dlo::Zone::clearPhysicalDefinitions;
     void insertBeforeFirstSpacer(eng::PhysicalDefinition* definition);
     void insertAfterLastSpacer(eng::PhysicalDefinition* definition);
     void removeFirstOccurrence(eng::PhysicalDefinition* definition);
@@ -105,6 +106,22 @@ public:
     bool hasZoneSoilNail() const { return zoneSoilNail_; }
     /// Components 7 with rotations, else 3, and their rows.
     void addNodeConstraints(ult::CalculationPoint* point) override;
+    /// A new node gets the water-table integrals at its x.
+    void nodeAdded(lo::Node* node) override;
+    /// The node water levels, then the twin points.
+    void completeFill() override;
+    /// Copies of this zone's nodes are plane nodes.
+    lo::Node* createNodeCopy(lo::Node* source, bool evolving) override;
+    /// A linked pair (the owner holding its partner) on a boundary with an engineered element,
+    /// else one slip-line; the candidate's nodes pass to it.
+    lo::Connection* createConnection(lo::PotentialConnection& candidate) override;
+    lo::Connection* createConnection(lo::Node* a, lo::Node* b) override;
+    lo::PotentialConnection* createPotentialConnection(lo::Node* a, lo::Node* b) override;
+    /// The sum over the zone's slip-lines of |shear displacement × shear force| (solids and
+    /// boundaries), and three zeros.
+    std::array<double, 4> slipLineShearDissipation() const;
+    /// On a boundary, the work of its attached load of the category over its slip-lines.
+    double attachedLoadWork(int category) const;
 
     /// Both unit weights of the zone (kN/m³): dry mode first, saturated mode second.
     void computeUnitWeights();
@@ -120,6 +137,10 @@ public:
     /// install it. Without one the maximum is used.
     static std::function<int(const Zone&)>& unitWeightCalculationType();
 
+    /// Partial factors by the load case's design factors and the zone's loading type.
+    double loadPartialFactor(const eng::AttachedLoad& load, ult::LoadCase& loadCase) override;
+    double selfWeightPartialFactor(ult::LoadCase& loadCase) override;
+
     // ---- water ----
     /// The pore-water force on the straight segment between two nodes and its moment about the
     /// segment's midpoint; false when the zone has no pore-pressure field.
@@ -129,6 +150,7 @@ public:
     virtual bool hasPoreWaterPressure() const { return false; }
     /// Stores the water-table integrals in every node of the zone.
     void setNodeWaterLevels();
+    void setNodeWaterLevel(lo::Node* node);
 
     /// Mode 0 the water regime's grid, mode 1 the strength grids of the materials: true when every
     /// grid in use covers the zone's shape.
