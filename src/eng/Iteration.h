@@ -7,20 +7,22 @@
 
 namespace eng {
 
-/// The step of the factor-on-strength search taken after a pass, kept whole with the pass.
+/// The record of one step of the factor-on-strength search, kept whole with the pass that took
+/// it. The search object of the ultimate-limit layer fills it.
 struct SearchStep {
-    /// A further solve with a new strength factor is asked for.
-    bool solveAgain = false;
-    bool secondFlag = false;
-    /// Both equal the strength factor in force when no step was taken; the second sets the
-    /// strength factor of the next solve.
-    double first = 1.0;
-    double second = 1.0;
-    /// 0 when no step was taken.
-    std::int32_t code = 0;
-    /// The pass failed (its status becomes 8).
+    /// The search wants another solve at nextFactor.
+    bool continueSearch = false;
+    /// The search has a factor to report in nextFactor.
+    bool found = false;
+    /// The factor on strength the step was given.
+    double factor = 1.0;
+    /// The next factor to solve; when the search ends, its result (0 when nothing was found).
+    double nextFactor = 1.0;
+    /// Search status code; 0 while the search goes on or when no step was taken.
+    std::int32_t status = 0;
+    /// The solve contradicted the brackets (the pass is marked as a solver error).
     bool failed = false;
-    /// Empty when no step was taken.
+    /// Empty, or the HTML text of the way the search ended.
     QString message;
 };
 

@@ -141,6 +141,8 @@ public:
 
     // Operations the analysis layers give meaning to.
     virtual bool isCohesionless() const { return false; }
+    /// Whether the problem is friction only; false here.
+    virtual bool isFrictionOnly() const { return false; }
     virtual void setFactorStrengthTolerance(const double* tolerance) { (void)tolerance; }
     /// A percentage.
     virtual double factorStrengthTolerance() const { return 1.0; }

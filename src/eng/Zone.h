@@ -323,6 +323,11 @@ public:
     virtual void setViolation(const double& value) { violation_ = value; }
     virtual double defaultViolation() const { return 0.0; }
     virtual void applyStrengthFactor() {}
+    /// The filter pass of the adaptive solve; a zone that finds something to act on sets the
+    /// filter-changed flag of the solve. Nothing here.
+    virtual void applyFilter() {}
+    /// Raises the solve's running maximum violation through maxViolation (for the zone walks).
+    void raiseMaxViolation() { (void)maxViolation(); }
     virtual bool takesNodes() const { return true; }
     /// The region's expected node count; 0 for a zone that takes no nodes.
     virtual double numberOfPotentialNodes() const;

@@ -7,6 +7,7 @@
 #include "in2d/MaterialVoid.h"
 #include "in2d/PhysicalDefinition.h"
 #include "kfx/object/Registration.h"
+#include "lo/Registration.h"
 
 namespace in2d {
 
@@ -26,6 +27,7 @@ void registerMaterialClasses() {
         return;
     done = true;
     eng::registerEngineeringClasses();
+    lo::registerLayoutClasses();
     kfx::registerClasses(materialClasses);
 }
 

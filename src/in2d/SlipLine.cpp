@@ -4,13 +4,13 @@
 #include "dlo/Zone.h"
 #include "eng/Load.h"
 #include "eng/PhysicalDefinition.h"
-#include "in2d/LayoutPhysicalDefinition.h"
 #include "in2d/MaterialEntries.h"
 #include "in2d/Node.h"
 #include "in2d/PotentialSlipLine.h"
 #include "in2d/SlipLineTerms.h"
 #include "in2d/SolveContext.h"
 #include "in2d/Zone.h"
+#include "lo/PhysicalDefinition.h"
 #include "kfx/core/Compare.h"
 #include "mpl/Coefficient.h"
 #include "mpl/Constraint.h"
@@ -145,8 +145,8 @@ void SlipLine::addOwnTerms(int type, ult::CalculationPoint* first, ult::Calculat
                           !(z->adjacentSolidsOfEngineeredElement(left, right) && left && right);
     }
     for (eng::PhysicalDefinition* entry : materialEntries(z->entries(), choice))
-        if (auto* layout = dynamic_cast<LayoutPhysicalDefinition*>(entry))
-            layout->buildLP(this);
+        if (auto* layout = dynamic_cast<lo::PhysicalDefinition*>(entry))
+            layout->buildLP(*this);
 }
 
 void SlipLine::linkCoincident(dlo::Discontinuity* first, dlo::Discontinuity* second) {

@@ -5,6 +5,7 @@
 #include "ult/Project.h"
 #include "ult/Registration.h"
 #include "ult/Settings.h"
+#include "ult/Solver.h"
 
 namespace ult {
 
@@ -17,15 +18,15 @@ kfx::SolveOutcome Application::solveProject(QString* resultText) {
     auto* current = dynamic_cast<Project*>(project());
     if (!current)
         throw kfx::Exception("There is no ultimate-limit project to solve.", -1, false);
-    eng::Solver* solver = eng::currentSolver();
-    if (!solver)
-        throw kfx::Exception("There is no solver for the project.", -1, false);
+    Solver* solver = Solver::instance();
     solver->start();
     if (resultText)
         *resultText = current->resultText();
+    // Only a solve in which some load case converged has an answer; any other leaves none, so
+    // that no earlier answer is reported as this one's.
     kfx::SolveOutcome outcome;
-    outcome.solved = (solver->state() & eng::Solver::Failed) == 0;
-    outcome.answer = -current->answer();
+    outcome.solved = solver->hasAnswer() && (solver->state() & eng::Solver::Failed) == 0;
+    outcome.answer = outcome.solved ? -current->answer() : 0.0;
     return outcome;
 }
 

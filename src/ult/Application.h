@@ -16,9 +16,10 @@ public:
     }
     ~Application() override = default;
 
-    /// Runs the current solver on the current ultimate-limit project, synchronously, and answers
-    /// the negated answer that the solve stored in the project; the result text receives the
-    /// project's result text. Throws kfx::Exception without an ultimate-limit project or a solver.
+    /// Runs the solver on the current ultimate-limit project, synchronously, and answers the
+    /// negated answer that the solve stored in the project; the result text receives the
+    /// project's result text. A solve in which no load case converged is not solved and answers
+    /// nothing. Throws kfx::Exception without an ultimate-limit project.
     kfx::SolveOutcome solveProject(QString* resultText) override;
 
 private:

@@ -8,9 +8,12 @@
 #include "kfx/core/Diagnostic.h"
 #include "kfx/object/XmlAttrib.h"
 #include "kfx/shapes/Shape.h"
+#include "ult/FOSFinder.h"
 #include "ult/LoadCase.h"
 #include "ult/Matrix.h"
+#include "ult/ProjectSignals.h"
 #include "ult/Settings.h"
+#include "ult/Solver.h"
 #include "ult/ZoneBoundLoad.h"
 
 #include <QCoreApplication>
@@ -90,9 +93,11 @@ Project::Project(int formulation) {
     kfx::setCurrentLoadCaseIndex(-1);
     LoadCase::initialProblemFlag() = true;
     Settings::applyOptimizerBrand();
+    signals_ = std::make_unique<ProjectSignals>(*this);
 }
 
 Project::~Project() {
+    Solver::destroy();
     Matrix::destroy();
     // Load cases first: they refer to the design-factor sets.
     for (Container<LoadCase>* c : {loadCases_})

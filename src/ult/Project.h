@@ -6,18 +6,29 @@
 #include <QString>
 #include <QStringList>
 #include <map>
+#include <memory>
 #include <set>
 #include <utility>
 #include <vector>
 
+class DiagnosticMessages;
+class FOSFinder;
+
 namespace eng {
 class DesignFactors;
+class Iteration;
+struct SearchStep;
 class Zone;
 } // namespace eng
+namespace kfx {
+class Exception;
+}
 
 namespace ult {
 
 class LoadCase;
+class ProjectSignals;
+class Settings;
 class Zone;
 
 /// The project of the ultimate-limit layer: the load cases (one problem of the LP each) and the
@@ -76,8 +87,8 @@ public:
     void setResultText(const QString& text) { resultText_ = text; }
     double strengthFactor() const { return strengthFactor_; }
     virtual double deformationScale() const { return deformationScale_; }
-    /// Redraws the deformed display with the last scale; nothing at this layer.
-    virtual void update_display() {}
+    /// Redraws the deformed display with the last scale.
+    virtual void update_display() { update_display(deformationScale_); }
 
     // Load cases
     Container<LoadCase>& loadCases() { return *loadCases_; }
@@ -118,6 +129,107 @@ public:
     /// The solver's state back to Ready, then the base reset.
     void reset() override;
 
+    // ---- Solve operations, in the order a solve uses them ----
+    /// Replaces the LP matrix by a new one with the back end of the default brand.
+    virtual void resetMatrix();
+    /// Prepares and fills every zone; false when a zone cannot be filled (nothing after it runs).
+    virtual bool buildProblem();
+    /// Creates every zone's connections; warns once when a zone could not.
+    virtual void createConnections();
+    /// Solves the matrix's current problem; the objective times the problem's scale.
+    virtual double solveMatrix();
+    /// Stage 0 scales the load-factor column of every problem by one factor that brings their
+    /// mean coefficient to 0.01 (clamped to 1e-4 .. 1e4); later stages change nothing. True
+    /// when it scaled.
+    virtual bool scaleProblem(int stage);
+    /// The sum of the top-level zones' connection counts.
+    virtual int numberOfConnections() const;
+    /// The running maximum violation of the current search (shared with the zones' search).
+    virtual void setMaxViolation(const double& value);
+    virtual double maxViolation() const;
+    /// The maximum the last search ended with.
+    virtual double previousMaxViolation() const { return previousMaxViolation_; }
+    /// Recomputes the maximum violation over all zones (only for a solved or slow-progress pass).
+    virtual double findMaxViolation(eng::Iteration& iteration);
+    /// Lets every zone list its violators; in factor-strength mode steps the factor-on-strength
+    /// search, once per factor solved, and queues the next factor.
+    virtual void updateViolationList(eng::Iteration& iteration);
+    /// Stores the strength multiplier and answers its reciprocal, the factor on strength.
+    virtual double setStrengthFactor(double factor);
+    /// The factor on strength of the current solve (0 before any strength factor was set).
+    double factorOnStrength() const { return strengthFactorReciprocal_; }
+    /// Replaces the factor-on-strength search by a new, configured one.
+    void createFosFinder();
+    FOSFinder* fosFinder() const { return fosFinder_.get(); }
+    /// Whether the loop should run a filter pass once nothing is violated; false here.
+    virtual bool wantsFilterPass() const { return false; }
+    /// Between geometry-evolution iterations; nothing here.
+    virtual void finishEvolvingIteration() {}
+    virtual void clearConvection() {}
+    /// The viewer captures the solved images, then every zone takes the solution.
+    virtual void updateSolution();
+    /// Has the design viewer capture its images: with the nodes before a solve, or the solved pair.
+    void captureViewImages(bool beforeSolve);
+    /// Current index + 1.
+    virtual int currentLoadCaseNumber() const;
+    /// 1-based number of the load case; 0 when it is not in the project.
+    virtual int loadCaseNumber(const LoadCase* loadCase) const;
+    /// The load case that gave the answer of the last solve (-1 before one).
+    virtual int activeLoadCaseNumber() const { return activeLoadCaseNumber_; }
+    void setActiveLoadCaseNumber(int number) { activeLoadCaseNumber_ = number; }
+    /// The load case numbered activeLoadCaseNumber; throws kfx::Exception "Index out of range\n".
+    virtual LoadCase* activeLoadCase() const;
+    virtual void setShownLoadCase(LoadCase* loadCase) { shownLoadCase_ = loadCase; }
+    virtual LoadCase* shownLoadCase() const { return shownLoadCase_; }
+    /// The status of the current load case.
+    virtual int currentLoadCaseStatus();
+    /// Runs every load case's per-load-case update with it current; answers false.
+    virtual bool updateLoadCases();
+    virtual Settings* settings() const;
+
+    // ---- Pre-solve checks ----
+    /// Appends this layer's pre-solve messages; never clears the list.
+    virtual void checkBeforeSolve(DiagnosticMessages& messages);
+    /// Called last by checkBeforeSolve; nothing here.
+    virtual void addSolveSummary(DiagnosticMessages& messages) { (void)messages; }
+    /// The warning of a problem the solve can continue after.
+    virtual void showUnexpectedProblemWarning();
+    /// The names of the point and line loads that no zone polygon covers, in load-case order.
+    virtual QStringList loadsOutsideZones() const;
+    /// The text of a geometry exception as a pre-solve message: without "Error: ", the code field
+    /// (when there is one) and the support sentence.
+    static QString geometryMessage(const kfx::Exception& exception);
+    static QString tr(const char* text);
+
+    // ---- Batch solve of the load cases ----
+    /// Solves every load case's problem in turn, once (plain mode) or while yield points are
+    /// exceeded (mode 1); answers the smallest adequacy factor, 1e30 when none. A stop gives no
+    /// answer: nothing is stored and the result is NaN.
+    double solveLoadCases(int mode, int* bestLoadCase);
+    double solve_LP(int anal_type = 0, unsigned* answerIndex = nullptr);
+    double solve_LP_iterative();
+    /// Runs the plain batch solve and shows the answer.
+    void solve();
+    bool checkYieldPoints();
+    void addYieldPointConstraints();
+    /// The text of a result value by the current problem's status.
+    QString statusText(double value) const;
+    virtual QString resultName() const;
+    virtual QString solutionExplanation() const { return QString(); }
+    virtual void thread_end(double best) { (void)best; }
+    virtual void currentLoadCaseChanged() {}
+    /// Stores the scale and redraws every zone's deformed display.
+    virtual void update_display(double deformation);
+    virtual void viewDeformation(const double& scale);
+    virtual void showZoneViews(bool show);
+    /// The output of the batch solve: header, rows, end of load case, iteration-limit warning.
+    void outputResultsHeaderP();
+    void outputResultsP(int loadCaseCounter, int iterationCount, double result, double violation);
+    void outputEndOfLoadCase() {}
+    void outputIterationLimitWarning();
+    /// The signals of the batch solve, connected to the output operations above.
+    ProjectSignals& batchSignals() const { return *signals_; }
+
 private:
     std::map<QString, QString> levelValues_;
     std::vector<kfx::XmlIO*> levelContainers_;
@@ -132,6 +244,16 @@ private:
     Container<LoadCase>* loadCases_ = nullptr;
     std::set<std::pair<eng::Zone*, eng::Zone*>> copiedZonePairs_;
     bool useModelConvection_ = false;
+    double previousMaxViolation_ = 1e30;
+    double strengthFactorReciprocal_ = 0.0;
+    std::unique_ptr<FOSFinder> fosFinder_;
+    /// The factor the search last stepped at, and the record of that step.
+    double steppedFactor_ = 0.0;
+    bool hasStepped_ = false;
+    std::unique_ptr<eng::SearchStep> lastStep_;
+    int activeLoadCaseNumber_ = -1;
+    LoadCase* shownLoadCase_ = nullptr;
+    std::unique_ptr<ProjectSignals> signals_;
 };
 
 } // namespace ult

@@ -1,5 +1,9 @@
 #include "ult/Violator.h"
 
+#include "eng/Zone.h"
+#include "kfx/app/Application.h"
+#include "ult/Project.h"
+
 #include <algorithm>
 
 namespace ult {
@@ -20,12 +24,23 @@ void Violator::reset() {
     violators.clear();
 }
 
+void ProjectViolator::add() {
+    kfx::Application* app = kfx::Application::instance();
+    auto* project = app ? dynamic_cast<Project*>(app->project()) : nullptr;
+    if (!project)
+        return;
+    project->setStrengthFactor(multiplier_);
+    project->forAllZones(&eng::Zone::applyStrengthFactor);
+}
+
 double SearchState::maxViolation = 1.0;
 bool SearchState::useConnectivityList = true;
+bool SearchState::filterChanged = false;
 
 void SearchState::reset() {
     maxViolation = 1.0;
     useConnectivityList = true;
+    filterChanged = false;
 }
 
 } // namespace ult

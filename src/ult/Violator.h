@@ -21,6 +21,8 @@ public:
     Violator& operator=(const Violator&) = delete;
 
     virtual double value() const { return value_; }
+    /// How strongly the candidate is violated; the list is ordered by it, largest first.
+    double violation() const { return value(); }
     virtual bool isViolated() const { return value_ > 0.0; }
     /// Acts on the candidate; nothing in the base.
     virtual void add() {}
@@ -40,6 +42,20 @@ private:
     double value_;
 };
 
+/// The next strength factor of the factor-on-strength search as a candidate of a pass: adding it
+/// hands the multiplier to the project and lets every zone apply it.
+class ProjectViolator : public Violator {
+public:
+    /// multiplier: the reciprocal of the factor on strength to try next; the violation is
+    /// 1000 times value.
+    ProjectViolator(double multiplier, double value) : Violator(value * 1000.0), multiplier_(multiplier) {}
+    void add() override;
+    double multiplier() const { return multiplier_; }
+
+private:
+    double multiplier_;
+};
+
 /// What the violation search shares with the solve loop: the running maximum of the current
 /// pass and whether members come from the zones' potential connection lists.
 struct SearchState {
@@ -49,6 +65,8 @@ struct SearchState {
     static double setMaxViolation(double value) { return maxViolation = value; }
     /// Members are made from the potential connection lists (true by default).
     static bool useConnectivityList;
+    /// Cleared before each filter pass; a zone's filter sets it when it found something to act on.
+    static bool filterChanged;
     /// Start values.
     static void reset();
 };

@@ -403,7 +403,8 @@ double Application::run(QString* resultText) {
         if (!writeReport(report))
             fail(tr("The report %1 could not be written.").arg(report));
     }
-    if (!o.solutionFile().isEmpty()) {
+    // A solve without a result writes no answer: an earlier one must not pass for it.
+    if (!o.solutionFile().isEmpty() && outcome.solved) {
         const QString path = solutionFileName(o.solutionFile());
         const QString line = solutionLine(QDateTime::currentDateTime(), answer_, o.fileName(),
                                           o.propertyModified(), o.propertyTexts());

@@ -47,6 +47,7 @@ public:
 /// A material entry that answers as an engineered element.
 class ElementEntry : public in2d::PhysicalDefinition {
 public:
+    ElementEntry() : in2d::PhysicalDefinition(std::make_unique<in2d::MaterialMohrCoulomb>()) {}
     bool isSoilNail() const override { return true; }
 };
 

@@ -38,7 +38,7 @@ public:
     explicit Recording(const char* name, bool element = false) : element_(element) { setName(name); }
     bool isSoilNail() const override { return element_; }
     int variableTypes(eng::Zone*, bool) const override { return 3; }
-    void buildLP(eng::Connection* connection) override { asked.push_back(connection); }
+    void buildLP(lo::Connection& connection) override { asked.push_back(&connection); }
     std::vector<eng::Connection*> asked;
 
 private:

@@ -172,6 +172,14 @@ TEST_F(Run, EveryFailedStepGivesANonZeroExit) {
     EXPECT_TRUE(base.outputText().contains("The file f.vireo could not be opened"));
 }
 
+// A solve without a result had its answer written to the solution file as if it were one.
+TEST_F(Run, AFailedSolveWritesNoAnswer) {
+    FakeApplication& app = start({"-x", "-nr", "-sl:res", "f.vireo"});
+    app.canSolve = false;
+    EXPECT_EQ(app.exec(), static_cast<int>(kfx::ExitCode::RunFailed));
+    EXPECT_FALSE(QFile::exists("res.csv"));
+}
+
 TEST_F(Run, ACrashInACommandLineRunEndsTheProcessWithAnError) {
     int endedWith = -100;
     kfx::Application::terminate() = [&](int code) { endedWith = code; };

@@ -1,0 +1,211 @@
+// The solve operations of the ultimate-limit project that the solve loop drives.
+
+#include "eng/Iteration.h"
+#include "eng/Zone.h"
+#include "kfx/core/Diagnostic.h"
+#include "kfx/core/Exception.h"
+#include "kfx/shapes/Shape.h"
+#include "mpl/Problem.h"
+#include "ult/FOSFinder.h"
+#include "ult/LoadCase.h"
+#include "ult/Matrix.h"
+#include "ult/Project.h"
+#include "ult/Settings.h"
+#include "ult/SolveView.h"
+#include "ult/Violator.h"
+#include "ult/Zone.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace ult {
+
+namespace {
+/// The layout has converged when no violation exceeds this.
+constexpr double convergedViolation = 1.00001;
+/// The value a queued factor step gives its violator and the running maximum.
+constexpr double stepViolation = 1.1;
+
+/// The search outcome of a solve status.
+int outcomeOf(int status) {
+    switch (status) {
+    case mpl::Optimal:
+        return FOSFinder::Solved;
+    case mpl::Unbounded:
+        return FOSFinder::Unstable;
+    case mpl::Infeasible:
+        return FOSFinder::Locked;
+    default:
+        return FOSFinder::Undetermined;
+    }
+}
+} // namespace
+
+void Project::resetMatrix() {
+    if (Matrix* matrix = Matrix::existing())
+        matrix->deleteBackEnd();
+    Matrix::destroy();
+    Matrix::instance()->createDefaultBackEnd();
+}
+
+bool Project::buildProblem() {
+    updateBoundingBox();
+    setStrengthFactor(1.0);
+    forAllZones(&eng::Zone::prepareSolve);
+    if (!allZonesTrue(&eng::Zone::fill))
+        return false;
+    forAllZones(&eng::Zone::completeFill);
+    SolveView::instance().processEvents();
+    return true;
+}
+
+void Project::createConnections() {
+    connectionsSucceeded() = true;
+    forAllZones(&eng::Zone::createConnections);
+    if (!connectionsSucceeded())
+        showUnexpectedProblemWarning();
+}
+
+double Project::solveMatrix() { return Matrix::instance()->solve(nullptr); }
+
+bool Project::scaleProblem(int stage) {
+    if (stage > 0)
+        return false;
+    Matrix* matrix = Matrix::instance();
+    double sum = 0.0;
+    int count = 0;
+    for (mpl::Problem* p : matrix->problems()) {
+        matrix->setCurrentProblem(p);
+        if (mpl::Variable* lambda = matrix->lambda(p)) {
+            const double mean = matrix->averageCoefficientOfVariable(lambda);
+            if (std::isfinite(mean))
+                sum += std::fabs(mean);
+        }
+        ++count;
+    }
+    const double mean = count > 0 ? sum / count : 0.0;
+    const double raw = mean == 0.0 ? 1.0 : 0.01 / mean;
+    const double s = std::clamp(raw, 1e-4, 1e4);
+    for (mpl::Problem* p : matrix->problems()) {
+        matrix->setCurrentProblem(p);
+        if (mpl::Variable* lambda = matrix->lambda(p))
+            matrix->setVariableCoefficients(lambda, s);
+    }
+    return true;
+}
+
+int Project::numberOfConnections() const {
+    int n = 0;
+    for (kfx::Part* part : parts.elements())
+        if (auto* zone = dynamic_cast<eng::Zone*>(part))
+            n += zone->numberOfConnections();
+    return n;
+}
+
+void Project::setMaxViolation(const double& value) { SearchState::setMaxViolation(value); }
+
+double Project::maxViolation() const { return SearchState::maxViolation; }
+
+double Project::findMaxViolation(eng::Iteration& iteration) {
+    setMaxViolation(1.0);
+    if (iteration.status() == mpl::Optimal || iteration.status() == mpl::SlowProgress)
+        forAllZones(&eng::Zone::raiseMaxViolation);
+    previousMaxViolation_ = maxViolation();
+    return maxViolation();
+}
+
+void Project::updateViolationList(eng::Iteration& iteration) {
+    setMaxViolation(1.0);
+    if (iteration.status() == mpl::Optimal || iteration.status() == mpl::SlowProgress)
+        forAllZones(&eng::Zone::updateViolationList);
+    previousMaxViolation_ = maxViolation();
+    if (solveType() != FactorStrengths)
+        return;
+    const int outcome = outcomeOf(iteration.status());
+    if (maxViolation() > convergedViolation && outcome == FOSFinder::Solved) {
+        eng::SearchStep waiting;
+        waiting.factor = waiting.nextFactor = strengthFactorReciprocal_;
+        iteration.setSearchStep(waiting);
+        return;
+    }
+    if (!fosFinder_)
+        createFosFinder();
+    // One step per factor solved: a repeated update of the same solve hands back the step taken.
+    eng::SearchStep r;
+    if (hasStepped_ && steppedFactor_ == strengthFactorReciprocal_ && lastStep_) {
+        r = *lastStep_;
+    } else {
+        r = fosFinder_->step(strengthFactorReciprocal_, iteration.upperBound(), outcome);
+        hasStepped_ = true;
+        steppedFactor_ = strengthFactorReciprocal_;
+        lastStep_ = std::make_unique<eng::SearchStep>(r);
+    }
+    iteration.setSearchStep(r);
+    if (r.failed)
+        iteration.setStatus(mpl::SolverError);
+    if (r.continueSearch) {
+        setMaxViolation(stepViolation);
+        Violator::violators.push_back(std::make_unique<ProjectViolator>(1.0 / r.nextFactor, stepViolation));
+    }
+}
+
+double Project::setStrengthFactor(double factor) {
+    strengthFactor_ = factor;
+    strengthFactorReciprocal_ = 1.0 / factor;
+    return strengthFactorReciprocal_;
+}
+
+void Project::createFosFinder() {
+    fosFinder_ = std::make_unique<FOSFinder>();
+    fosFinder_->initialise(targetLoadFactor(), factorStrengthTolerance() * 0.01, isFrictionOnly(), 1.25,
+                           useSystemAdequacyForFOS());
+    hasStepped_ = false;
+    lastStep_.reset();
+}
+
+void Project::updateSolution() {
+    captureViewImages(false);
+    forAllZones(&eng::Zone::updateSolution);
+}
+
+void Project::captureViewImages(bool beforeSolve) {
+    if (beforeSolve)
+        SolveView::instance().captureNodesImage();
+    else
+        SolveView::instance().captureSolvedImages();
+}
+
+int Project::currentLoadCaseNumber() const { return kfx::currentLoadCaseIndex() + 1; }
+
+int Project::loadCaseNumber(const LoadCase* loadCase) const {
+    const std::vector<LoadCase*>& all = loadCases_->elements();
+    const auto found = std::find(all.begin(), all.end(), loadCase);
+    return found == all.end() ? 0 : static_cast<int>(found - all.begin()) + 1;
+}
+
+LoadCase* Project::activeLoadCase() const {
+    const int index = activeLoadCaseNumber_ - 1;
+    if (index < 0 || index >= loadCaseCount())
+        throw kfx::Exception("Index out of range\n");
+    return loadCases_->at(static_cast<unsigned>(index));
+}
+
+int Project::currentLoadCaseStatus() {
+    LoadCase* lc = currentLoadCase();
+    return lc ? lc->status() : 0;
+}
+
+bool Project::updateLoadCases() {
+    const int remembered = kfx::currentLoadCaseIndex();
+    const std::vector<LoadCase*> all = loadCases_->elements();
+    for (std::size_t k = 0; k < all.size(); ++k) {
+        kfx::setCurrentLoadCaseIndex(static_cast<int>(k));
+        all[k]->updateZones();
+    }
+    kfx::setCurrentLoadCaseIndex(remembered);
+    return false;
+}
+
+Settings* Project::settings() const { return Settings::instance(); }
+
+} // namespace ult

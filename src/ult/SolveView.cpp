@@ -1,0 +1,34 @@
+#include "ult/SolveView.h"
+
+#include "eng/Services.h"
+
+#include <QCoreApplication>
+
+namespace ult {
+
+namespace {
+SolveView headless;
+SolveView* installed = nullptr;
+} // namespace
+
+void SolveView::showStatusMessage(const QString& text, int milliseconds) {
+    eng::services::showStatusMessage(text, milliseconds);
+}
+
+bool SolveView::showDiagnosticDialog(const DiagnosticMessages&, bool) { return true; }
+
+void SolveView::processEvents() {
+    if (QCoreApplication::instance())
+        QCoreApplication::processEvents();
+}
+
+SolveView& SolveView::instance() { return installed ? *installed : headless; }
+
+void SolveView::setInstance(SolveView* view) { installed = view; }
+
+QStringList& SolveView::fullMessages() {
+    static QStringList messages;
+    return messages;
+}
+
+} // namespace ult

@@ -1,0 +1,578 @@
+#include "ult/Solver.h"
+
+#include "eng/Solution.h"
+#include "eng/Zone.h"
+#include "kfx/app/Application.h"
+#include "kfx/app/Console.h"
+#include "kfx/core/Exception.h"
+#include "kfx/selection/Selection.h"
+#include "mpl/Problem.h"
+#include "ult/DiagnosticMessages.h"
+#include "ult/FOSFinder.h"
+#include "ult/LoadCase.h"
+#include "ult/Matrix.h"
+#include "ult/Project.h"
+#include "ult/Settings.h"
+#include "ult/SolveView.h"
+#include "ult/Violator.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QLocale>
+#include <QRegularExpression>
+#include <algorithm>
+#include <utility>
+
+namespace ult {
+
+namespace {
+Solver* theSolver = nullptr;
+
+/// The lowest violation threshold: 1 plus the tolerance of the violation search.
+constexpr double thresholdFloor = Violator::minimumThreshold;
+/// The threshold falls by this factor per pass, and within a pass until enough violators are found.
+constexpr double thresholdFall = 0.85;
+/// Consecutive slow-progress results accepted, and silent retries of a scaling problem.
+constexpr int acceptedRepeats = 5;
+/// Rescale-and-retry attempts of a failed solve in factor-on-load mode.
+constexpr int rescaleLimit = 5;
+constexpr int lastTuningStage = 3;
+
+kfx::Application* application() { return kfx::Application::instance(); }
+
+void log(const QString& text) {
+    if (kfx::Application* app = application())
+        app->log(text);
+}
+
+} // namespace
+
+bool Solver::executeMode() {
+    kfx::Application* app = application();
+    return app && app->isExecuteMode();
+}
+
+namespace {
+bool unattended() {
+    kfx::Application* app = application();
+    return kfx::Application::silentMode() || (app && (app->isTestRun() || app->isSilentOrChecking()));
+}
+
+} // namespace
+
+void Solver::writeToConsole(const QString& text) {
+    if (!executeMode())
+        return;
+    QString plain = text;
+    plain.replace(QStringLiteral("<br>"), QStringLiteral("\n"));
+    static const QRegularExpression tags(QStringLiteral("<[^>]*>"));
+    plain.remove(tags);
+    kfx::Console::write(plain);
+}
+
+namespace {
+void clearViolators() { Violator::violators.clear(); }
+
+void processEvents() { SolveView::instance().processEvents(); }
+} // namespace
+
+Solver* Solver::instance() {
+    if (!theSolver)
+        theSolver = new Solver();
+    return theSolver;
+}
+
+Solver* Solver::existing() { return theSolver; }
+
+void Solver::destroy() {
+    if (!theSolver)
+        return;
+    if (theSolver->running_) {
+        theSolver->destroyRequested_ = true;
+        return;
+    }
+    delete theSolver;
+}
+
+Solver::Solver() {
+    evolvingIteration_ = 0;
+    keepSolution_ = false;
+}
+
+Solver::~Solver() {
+    if (theSolver == this)
+        theSolver = nullptr;
+}
+
+Project* Solver::project() const {
+    kfx::Application* app = application();
+    return app ? dynamic_cast<Project*>(app->project()) : nullptr;
+}
+
+bool Solver::factorStrength() const {
+    const Project* p = project();
+    return p && p->solveType() == Project::FactorStrengths;
+}
+
+bool Solver::useConnectivityList() const { return SearchState::useConnectivityList; }
+
+int Solver::answerPrecision() const { return Settings::instance()->solveAnswerPrecision(); }
+
+void Solver::start() {
+    // The run processes pending events, and a command among them may ask for another solve.
+    if (running_) {
+        log(tr("A solve is already running; the new solve was not started."));
+        return;
+    }
+    running_ = true;
+    eng::Solver::start();
+    running_ = false;
+    if (destroyRequested_)
+        delete this;
+}
+
+bool Solver::build() {
+    setState(Built);
+    Project* p = project();
+    p->setLocked(true);
+    p->resetMatrix();
+    kfx::Application::setStopRequested(false);
+    for (LoadCase* lc : p->loadCases().elements())
+        lc->attachProblem();
+    if (!p->buildProblem()) {
+        setState(BuildFailed);
+        return false;
+    }
+    return true;
+}
+
+void Solver::clearSolution() {
+    kfx::Selection::instance().clear();
+    if (Project* p = project()) {
+        if (keepSolution_) {
+            keepSolution_ = false;
+        } else {
+            p->forAllZones(&eng::Zone::clearSolution);
+            for (LoadCase* lc : p->loadCases().elements())
+                lc->reset();
+        }
+        if (p->useModelConvection())
+            p->clearConvection();
+    }
+    setState(Ready);
+}
+
+void Solver::buildFailed() {
+    log(tr("The problem could not be built, so it was not solved."));
+    if (Project* p = project())
+        p->setLocked(false);
+    // Unlocking resets the project, and with it the state: the state still tells what happened.
+    setState(BuildFailed);
+}
+
+void Solver::run() {
+    Project* p = project();
+    if (!p)
+        throw kfx::Exception("There is no ultimate-limit project to solve.", -1, false);
+    newSolution();
+    hasAnswer_ = false;
+    const bool fos = factorStrength();
+    wantsFilter_ = !fos && p->wantsFilterPass();
+    setState(Ready);
+    p->updateAdjacentBodies();
+
+    if (!runPreSolveCheck()) {
+        setState(CheckErrors);
+        return;
+    }
+
+    kfx::Application::setStopRequested(false);
+    SolveView::instance().storeCamera();
+    processEvents();
+    p->captureViewImages(true);
+    emit started();
+
+    Settings* settings = Settings::instance();
+    settings->setAdaptiveProblemRefinement(true);
+    const unsigned int N = p->evolvingIterationNo();
+    (void)N;
+    evolvingIteration_ = 0;
+
+    if (!build()) {
+        buildFailed();
+        return;
+    }
+    SolveView::instance().captureNodesImage();
+    setFinalSolve(false);
+    maxIterations_ = settings->maxIterations();
+    memberAddRatio_ = settings->memberAddRatio();
+    p->createConnections();
+    if (LoadCase* first = p->loadCase(1))
+        first->makeCurrent();
+    p->scaleProblem(0);
+    quiet_ = !settings->displayIterationInformation();
+    writeHeader(quiet_);
+
+    for (int i = 1; i <= p->loadCaseCount(); ++i)
+        if (solveLoadCase(i) == mpl::Stopped)
+            break;
+    finish();
+}
+
+int Solver::solveLoadCase(int i) {
+    Project* p = project();
+    processEvents();
+    LoadCase* lc = p->loadCase(static_cast<unsigned>(i));
+    if (!lc)
+        return 0;
+    lc->makeCurrent();
+    SolveView::instance().showLoadCaseNumber(i);
+    const bool evolving = p->isEvolving();
+    const unsigned int N = p->evolvingIterationNo();
+    const bool fos = factorStrength();
+    for (;;) {
+        ++evolvingIteration_;
+        if (evolving)
+            if (kfx::Application* app = application())
+                app->addOutputTableRow({evolvingIteration_ > N
+                                            ? QStringLiteral("Solving final geometry again")
+                                            : QStringLiteral("Solving evolving geometry, iteration %1")
+                                                  .arg(evolvingIteration_)});
+        int status = runPasses(i, *lc);
+
+        eng::Solution& history = *solution();
+        eng::Iteration* record = history.currentIteration();
+        const QString name = lc->name();
+        const QString setName = lc->designFactorsName();
+        if (fos && status != mpl::Stopped && record) {
+            // The search record as the last update left it: a factor is reported only when the
+            // search found one.
+            eng::SearchStep r = record->searchStep();
+            const int st = record->status();
+            eng::Iteration* end = history.addIteration(i);
+            beginPassRow(quiet_, i, name, setName, QLocale().toString(lastPass_), lastVariables_,
+                         lastConstraints_);
+            double value = 0.0;
+            if (r.found && r.nextFactor > 0.0) {
+                r.factor = r.nextFactor;
+                value = p->targetLoadFactor();
+            } else {
+                r.found = false;
+                r.factor = 0.0;
+            }
+            end->setUpperBound(value);
+            end->setStatus(st);
+            end->setStrengthFactor(r.factor);
+            end->setSearchStep(r);
+            addSolveCells(quiet_, value, r.factor, mpl::Optimal, r.status, r.message, true);
+            record = end;
+        }
+        if (!evolving || evolvingIteration_ > N)
+            setFinalSolve(true);
+        const eng::SearchStep r = record ? record->searchStep() : eng::SearchStep();
+        addResultRow(quiet_, i, name, setName, lastValue_, r.factor, status, r.status, r.message);
+        p->updateSolution();
+        setFinalSolve(false);
+        if (evolving && evolvingIteration_ <= N) {
+            keepSolution_ = true;
+            p->finishEvolvingIteration();
+            if (!kfx::Application::isStopRequested())
+                continue;
+        }
+        return status;
+    }
+}
+
+int Solver::runPasses(int i, LoadCase& lc) {
+    Project* p = project();
+    Matrix* matrix = Matrix::instance();
+    const bool fos = factorStrength();
+    double P = 1e99;
+    p->setMaxViolation(0.0);
+    int j = 1;
+    // At least one member per pass: with fewer connections than the ratio's reciprocal the
+    // violators would never be added and the passes would spin to the limit.
+    const int n = std::max(1, static_cast<int>(p->numberOfConnections() * memberAddRatio_));
+    bool go = true;
+    bool filter = false;
+    QElapsedTimer watch;
+    watch.start();
+    int slow = 0, scaling = 0, failures = 0, consecutiveFailures = 0, tuningStage = 0;
+    scalingRetries_ = 0;
+    if (fos) {
+        if (i > 1) {
+            p->setStrengthFactor(1.0);
+            p->forAllZones(&eng::Zone::applyStrengthFactor);
+        }
+        p->createFosFinder();
+    }
+    const int R = fos ? 0 : rescaleLimit;
+    int status = 0;
+    double value = 0.0;
+    eng::SearchStep r;
+    const QString name = lc.name();
+    const QString setName = lc.designFactorsName();
+    QString passText;
+    int V0 = 0, C0 = 0;
+    clearViolators();
+
+    for (;;) {
+        V0 = matrix->numVariables();
+        C0 = matrix->numConstraints();
+        const bool filterPass = filter;
+        if (filterPass) {
+            SearchState::filterChanged = false;
+            p->forAllZones(&eng::Zone::applyFilter);
+            if (!SearchState::filterChanged && p->maxViolation() <= thresholdFloor)
+                break;
+        }
+        passText = QLocale().toString(j);
+        if (filterPass)
+            passText += tr(" (filter)");
+        beginPassRow(quiet_, i, name, setName, passText, V0, C0);
+
+        matrix->passNumber = j;
+        value = p->solveMatrix();
+        mpl::Problem* problem = lc.problem();
+        status = matrix->status(problem);
+        if (status == mpl::Optimal && value < smallestValue)
+            status = mpl::Unbounded;
+        else if (status == mpl::Optimal && value > largestValue)
+            status = mpl::Infeasible;
+        if (problem)
+            problem->setStatus(status);
+        if (status == mpl::SlowProgress) {
+            ++slow;
+            scaling = 0;
+        } else if (status == mpl::UnknownLargeGap) {
+            ++scaling;
+            slow = 0;
+        } else {
+            slow = 0;
+            scaling = 0;
+        }
+        eng::Iteration* record = solution()->addIteration(i);
+        record->setUpperBound(value);
+        record->setStatus(status);
+        record->setStrengthFactor(p->factorOnStrength());
+        lastValue_ = value;
+        const double F = p->factorOnStrength();
+        const bool ok = status == mpl::Optimal || (status == mpl::SlowProgress && slow <= acceptedRepeats);
+
+        bool repeat = false;
+        if (!fos && !ok) {
+            ++failures;
+            ++consecutiveFailures;
+            if (consecutiveFailures <= R && p->scaleProblem(failures)) {
+                addSolveCells(quiet_, value, F, 128, 0, QString(), false);
+                repeat = true;
+            } else if (status == mpl::UnknownLargeGap && scaling <= acceptedRepeats) {
+                repeat = true;
+            } else {
+                addSolveCells(quiet_, value, F, status, 0, QString(), status == mpl::UnknownLargeGap);
+                go = false;
+            }
+        } else if (status == mpl::UnknownLargeGap && scaling <= acceptedRepeats) {
+            repeat = true;
+        } else {
+            consecutiveFailures = 0;
+            if (j == 1)
+                P = p->findMaxViolation(*record);
+            double T = std::max(thresholdFall * P, thresholdFloor);
+            Violator::threshold = T;
+            processEvents();
+            p->updateViolationList(*record);
+            r = record->searchStep();
+            status = record->status();
+            addSolveCells(quiet_, value, r.factor, status, r.status, r.message, false);
+            if (Violator::violators.empty() && T > thresholdFloor) {
+                T = std::max(thresholdFall * p->maxViolation(), thresholdFloor);
+                Violator::threshold = T;
+                p->updateViolationList(*record);
+            }
+            while (static_cast<int>(Violator::violators.size()) < n && T > thresholdFloor) {
+                clearViolators();
+                T = std::max(thresholdFall * T, thresholdFloor);
+                Violator::threshold = T;
+                p->updateViolationList(*record);
+            }
+            P = T;
+            go = !Violator::violators.empty();
+            if (!go && !filterPass && (status == mpl::SlowProgress || status == mpl::UnknownLargeGap) &&
+                tuningStage < lastTuningStage) {
+                matrix->tuneSolver(++tuningStage);
+                go = true;
+            } else if (!go && status == mpl::SlowProgress && R > 0) {
+                slow = acceptedRepeats + 1;
+                repeat = true;
+            } else if (filterPass) {
+                go = go && p->filterPassAddsMembers();
+            }
+            if (!repeat) {
+                processEvents();
+                if (go) {
+                    Violator::sortViolators();
+                    const int count = std::min(n, static_cast<int>(Violator::violators.size()));
+                    for (int k = 0; k < count; ++k)
+                        Violator::violators[static_cast<std::size_t>(k)]->add();
+                }
+                clearViolators();
+                const int variablesAdded = matrix->numVariables() - V0;
+                const int constraintsAdded = matrix->numConstraints() - C0;
+                const double seconds = watch.restart() / 1000.0;
+                const double violationPercent = (p->previousMaxViolation() - 1.0) * 100.0;
+                if (quiet_)
+                    SolveView::instance().showStatusMessage(
+                        passStatusText(i, j, value, status, r.factor, r.status), 0);
+                if (!(filterPass && !p->filterPassAddsMembers()))
+                    addPassStatistics(quiet_, violationPercent, variablesAdded, constraintsAdded, seconds);
+                ++j;
+                if (status == mpl::Optimal)
+                    p->updateSolution();
+                processEvents();
+                processEvents();
+                if (!go && !filterPass && wantsFilter_) {
+                    go = true;
+                    filter = true;
+                }
+            }
+        }
+        lastPass_ = j;
+        lastVariables_ = V0;
+        lastConstraints_ = C0;
+        if (!repeat && !go)
+            break;
+        if (static_cast<double>(j) > maxIterations_ || kfx::Application::isStopRequested()) {
+            status = mpl::Stopped;
+            if (problem)
+                problem->setStatus(status);
+            record->setStatus(status);
+            if (!quiet_) {
+                beginPassRow(false, i, name, setName, passText, V0, C0);
+                addSolveCells(false, 0.0, F, mpl::Stopped, r.status, r.message, false);
+            }
+            break;
+        }
+    }
+    clearViolators();
+    return status;
+}
+
+void Solver::finish() {
+    Project* p = project();
+    if (quiet_ && executeMode())
+        writeToConsole(QStringLiteral("\n"));
+    keepSolution_ = false;
+    setFinalSolve(true);
+    setState(Finished);
+    p->setLocked(true);
+    if (isStopped()) {
+        log(tr("\n Solver was terminated."));
+        SolveView::instance().beep();
+        p->setLocked(false);
+    } else {
+        const QString finished = QStringLiteral("Finished solving.");
+        SolveView::instance().showStatusMessage(finished, 3);
+        if (kfx::Application* app = application())
+            app->writeLogFile(finished);
+        summary();
+    }
+    if (executeMode())
+        writeToConsole(QStringLiteral("\nPress enter to continue...\n"));
+    SolveView::instance().updateViews();
+}
+
+void Solver::summary() {
+    Project* p = project();
+    const bool fos = factorStrength();
+    double best = 1e30;
+    eng::Iteration* critical = nullptr;
+    bool anyFailed = false;
+    bool anyStatus1 = false;
+    const int count = p->loadCaseCount();
+    for (int k = 1; k <= count; ++k) {
+        eng::Iteration* record = solution()->iteration(k);
+        if (!record)
+            continue;
+        double v = 0.0;
+        bool converged = false;
+        bool solved = false;
+        if (fos) {
+            v = record->strengthFactor();
+            // A pass ended by the pass limit carries no result, whatever its search record says.
+            converged = record->searchStep().found && v > 0.0 && record->status() != mpl::Stopped;
+            solved = record->status() == mpl::Optimal;
+        } else {
+            v = record->upperBound();
+            converged = solved = record->status() == mpl::Optimal;
+        }
+        if (LoadCase* lc = p->loadCase(static_cast<unsigned>(k))) {
+            lc->setSolvedValue(v);
+            lc->setSolvedStatus(record->status());
+        }
+        if (converged && v < best) {
+            best = v;
+            critical = record;
+        }
+        if (!converged)
+            anyFailed = true;
+        if (solved)
+            anyStatus1 = true;
+    }
+    if (!critical) {
+        // No answer: the project keeps none, and nothing may read an earlier one as this run's.
+        p->setAnswer(0.0);
+        p->setActiveLoadCaseNumber(-1);
+        p->setLocked(false);
+        log(summaryText(count, false, anyFailed, best, 0, 0, QString(), QString()));
+    } else {
+        hasAnswer_ = true;
+        p->setActiveLoadCaseNumber(critical->number());
+        p->setAnswer(best);
+        const QString name = p->activeLoadCase()->name();
+        const eng::SearchStep r = critical->searchStep();
+        log(summaryText(count, true, anyFailed, best, critical->status(), r.status, r.message, name));
+        if (count > 1) {
+            p->activeLoadCase()->makeCurrent();
+            SolveView::instance().showLoadCaseNumber(critical->number());
+            SolveView::instance().markLoadCaseTab(critical->number());
+        }
+    }
+    if (!anyStatus1)
+        p->setLocked(false);
+}
+
+bool Solver::runPreSolveCheck() {
+    Project* p = project();
+    if (p->loadCaseCount() == 0) {
+        p->setLoadCaseCount(1);
+        p->setDesignFactorsCount(1);
+        p->loadCase(1)->setDesignFactors(p->designFactors(1));
+        p->loadCase(1)->makeCurrent();
+    }
+    DiagnosticMessages messages;
+    resultText_.clear();
+    p->checkBeforeSolve(messages);
+    const int errors = messages.count(DiagnosticMessages::Error);
+    const int warnings = messages.count(DiagnosticMessages::Warning);
+    resultText_ = preSolveResultText(messages);
+    p->setResultText(resultText_);
+    log(preSolveLogLine(messages));
+    if (unattended() || executeMode()) {
+        if (errors > 0) {
+            writeToConsole(
+                QStringLiteral("\nThis file could not be solved, because of %1 error(s).").arg(errors));
+            return false;
+        }
+        return true;
+    }
+    const int level = Settings::instance()->onSolveWarningDisplayLevel();
+    const bool show = errors > 0 || level == 0 || (level == 1 && warnings > 0);
+    if (!show)
+        return true;
+    SolveView::instance().restoreOverrideCursor();
+    const bool accepted = SolveView::instance().showDiagnosticDialog(messages, errors == 0);
+    return errors == 0 && accepted;
+}
+
+} // namespace ult

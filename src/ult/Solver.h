@@ -1,0 +1,131 @@
+#pragma once
+
+#include "eng/Solver.h"
+
+#include <QString>
+
+class DiagnosticMessages;
+
+namespace eng {
+class Iteration;
+struct SearchStep;
+} // namespace eng
+
+namespace ult {
+
+class LoadCase;
+class Project;
+
+/// The solve driver of the ultimate-limit layer, one per process. One run solves the current
+/// project on the calling thread: the pre-solve check, the build of the LP, then for every load
+/// case passes of solve, violation search and addition of the most violated candidates until
+/// nothing is violated beyond the threshold (or the pass limit), with recovery from failed solves,
+/// the factor-on-strength search in factor-strength mode, and the summary.
+class Solver : public eng::Solver {
+    Q_OBJECT
+public:
+    /// The process-wide solver, created on first use.
+    static Solver* instance();
+    /// The solver if one exists; never creates one.
+    static Solver* existing();
+    /// Deletes the solver unless it is running (then it stays, and goes when the run ends).
+    static void destroy();
+
+    ~Solver() override;
+
+    /// Runs the solve unless one is running already: a start from within the events a running
+    /// solve processes is refused with a log line.
+    void start() override;
+    bool isRunning() const { return running_; }
+
+    /// Builds the LP: state Built, the project locked, a new matrix, every load case's problem,
+    /// the zones filled. False (state BuildFailed) when a zone could not be filled.
+    bool build();
+    /// Clears the solution of every zone and load case, unless a geometry-evolution iteration
+    /// asked to keep it; state Ready.
+    void clearSolution();
+    /// Collects the project's pre-solve messages and shows them; false when the solve must not go on.
+    bool runPreSolveCheck();
+
+    unsigned int evolvingIteration() const { return evolvingIteration_; }
+    bool useConnectivityList() const;
+    /// The pre-solve diagnostic text of the last run.
+    QString resultText() const { return resultText_; }
+    /// Whether the last run produced an answer (some load case converged). The project's answer
+    /// and critical load case hold it only then.
+    bool hasAnswer() const { return hasAnswer_; }
+
+    // ---- Output ----
+    virtual void writeHeader(bool quiet);
+    virtual void beginPassRow(bool quiet, int loadCase, const QString& name,
+                              const QString& partialFactorSetName, const QString& passText, int variables,
+                              int constraints);
+    virtual void addSolveCells(bool quiet, double value, double factorOnStrength, int status,
+                               int searchStatus, const QString& searchMessage, bool final);
+    virtual void addPassStatistics(bool quiet, double violationPercent, int variablesAdded,
+                                   int constraintsAdded, double seconds);
+    virtual void addResultRow(bool quiet, int loadCase, const QString& name,
+                              const QString& partialFactorSetName, double value, double factorOnStrength,
+                              int status, int searchStatus, const QString& searchMessage);
+    /// The text of an adequacy value by its solve status.
+    QString statusText(double value, int status, bool useLink, bool withExplanation);
+    /// The text of a factor-on-strength result by its search status.
+    QString fosResultText(double value, int searchStatus, const QString& message, bool useLink, bool showMore,
+                          bool withExplanation);
+    /// The per-pass status-bar text of quiet mode.
+    QString passStatusText(int loadCase, int pass, double value, int status, double factorOnStrength,
+                           int searchStatus);
+    /// The summary line(s) of a run; empty when there is nothing to write.
+    QString summaryText(int loadCaseCount, bool anyConverged, bool anyFailed, double best, int criticalStatus,
+                        int criticalSearchStatus, const QString& criticalMessage,
+                        const QString& criticalName);
+    /// The solver's result text and the log line of a pre-solve check.
+    static QString preSolveResultText(const DiagnosticMessages& messages);
+    static QString preSolveLogLine(const DiagnosticMessages& messages);
+    int answerPrecision() const;
+    unsigned int scalingRetries() const { return scalingRetries_; }
+
+    /// Plausibility bounds of a solved value: below the first it is unstable, above the second locked.
+    static constexpr double smallestValue = 1e-6;
+    static constexpr double largestValue = 1e9;
+
+    /// Writes to the console in execute mode: "<br>" becomes a line break, other tags go.
+    static void writeToConsole(const QString& text);
+    static bool executeMode();
+
+protected:
+    void run() override;
+
+private:
+    Solver();
+
+    /// Solves load case i (with its geometry-evolution iterations); answers its last status.
+    int solveLoadCase(int i);
+    /// The passes of one iteration of a load case; answers the last status.
+    int runPasses(int i, LoadCase& loadCase);
+    void finish();
+    void summary();
+    /// Reports a build that failed and unlocks the project.
+    void buildFailed();
+    Project* project() const;
+    bool factorStrength() const;
+
+    unsigned int evolvingIteration_ = 0;
+    unsigned int scalingRetries_ = 0;
+    bool keepSolution_ = false;
+    QString resultText_;
+    bool running_ = false;
+    bool hasAnswer_ = false;
+    bool quiet_ = true;
+    bool wantsFilter_ = false;
+    double maxIterations_ = 150.0;
+    double memberAddRatio_ = 0.2;
+    bool destroyRequested_ = false;
+    // The pass state the end of a load case reads.
+    int lastPass_ = 1;
+    int lastVariables_ = 0;
+    int lastConstraints_ = 0;
+    double lastValue_ = 0.0;
+};
+
+} // namespace ult

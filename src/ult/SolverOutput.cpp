@@ -1,0 +1,331 @@
+// What the solve loop writes: the header and the output table, the status texts, the status-bar
+// text, the summary lines and the texts of the pre-solve check.
+
+#include "eng/Zone.h"
+#include "kfx/app/Application.h"
+#include "mpl/Problem.h"
+#include "ult/DiagnosticMessages.h"
+#include "ult/FOSFinder.h"
+#include "ult/Project.h"
+#include "ult/Settings.h"
+#include "ult/SolveView.h"
+#include "ult/Solver.h"
+
+#include <QCoreApplication>
+#include <QDate>
+#include <QLocale>
+#include <QTime>
+
+namespace ult {
+
+namespace {
+kfx::Application* application() { return kfx::Application::instance(); }
+
+QString statusWord(const char* text) { return QCoreApplication::translate("Solver", text); }
+
+QString anchor(const QString& target, const QString& text) {
+    return QStringLiteral("<a href=\"%1\">%2</a>").arg(target, text);
+}
+
+Project* currentProject() {
+    kfx::Application* app = application();
+    return app ? dynamic_cast<Project*>(app->project()) : nullptr;
+}
+
+bool factorStrengthMode() {
+    const Project* p = currentProject();
+    return p && p->solveType() == Project::FactorStrengths;
+}
+
+/// Output-table column of the first solve cell and of the first statistics cell.
+constexpr int solveColumn = 5;
+constexpr int statisticsColumn = 6;
+} // namespace
+
+void Solver::writeHeader(bool quiet) {
+    Project* p = project();
+    int nodes = 0;
+    int potential = 0;
+    if (p)
+        for (kfx::Part* part : p->parts.elements())
+            if (auto* zone = dynamic_cast<eng::Zone*>(part)) {
+                nodes += zone->numberOfNodes();
+                potential += zone->numberOfPotentialConnections();
+            }
+    const QString time = QTime::currentTime().toString();
+    const QString date = QDate::currentDate().toString();
+    kfx::Application* app = application();
+    if (!app)
+        return;
+    if (!quiet)
+        app->log(QStringLiteral(
+                     "Solving problem containing %1 nodes and %2 potential inter-node connections at %3 "
+                     "on %4... <br><br>")
+                     .arg(nodes)
+                     .arg(potential)
+                     .arg(time, date));
+    else
+        app->log(QStringLiteral("Solving problem containing %1 nodes at %2 on %3... <br><br>")
+                     .arg(nodes)
+                     .arg(time, date));
+    const bool fos = factorStrengthMode();
+    QStringList titles{tr("Scenario"), tr("Partial factors")};
+    if (quiet) {
+        titles << (fos ? tr("Adequacy on strength") : tr("Adequacy on load"));
+    } else {
+        titles << tr("Iteration") << tr("Variables") << tr("Constraints") << tr("Adequacy on load");
+        if (fos)
+            titles << tr("Adequacy on strength");
+        titles << tr("Violation%") << tr("Vars added") << tr("Cons added") << tr("Time(secs)");
+    }
+    app->startOutputTable(titles);
+}
+
+void Solver::beginPassRow(bool quiet, int loadCase, const QString& name, const QString& partialFactorSetName,
+                          const QString& passText, int variables, int constraints) {
+    (void)name;
+    if (scalingRetries_ > 0)
+        return;
+    if (!quiet)
+        if (kfx::Application* app = application())
+            app->addOutputTableRow({QLocale().toString(loadCase), partialFactorSetName, passText,
+                                    QLocale().toString(variables), QLocale().toString(constraints)});
+    SolveView::instance().processEvents();
+}
+
+void Solver::addSolveCells(bool quiet, double value, double factorOnStrength, int status, int searchStatus,
+                           const QString& searchMessage, bool final) {
+    if (status == 128) {
+        ++scalingRetries_;
+        return;
+    }
+    if (quiet)
+        return;
+    QStringList cells{statusText(value, status, true, false)};
+    if (factorStrengthMode())
+        cells << fosResultText(factorOnStrength, searchStatus, searchMessage, final, final, false);
+    if (kfx::Application* app = application())
+        app->setOutputTableCells(cells, solveColumn);
+}
+
+void Solver::addPassStatistics(bool quiet, double violationPercent, int variablesAdded, int constraintsAdded,
+                               double seconds) {
+    if (quiet)
+        return;
+    kfx::Application* app = application();
+    if (!app)
+        return;
+    const int column = factorStrengthMode() ? statisticsColumn + 1 : statisticsColumn;
+    app->setOutputTableCells({QString::number(violationPercent, 'g', 6), QLocale().toString(variablesAdded),
+                              QLocale().toString(constraintsAdded), QString::number(seconds, 'g', 6)},
+                             column);
+    if (executeMode())
+        writeToConsole(QStringLiteral("\n"));
+}
+
+void Solver::addResultRow(bool quiet, int loadCase, const QString& name, const QString& partialFactorSetName,
+                          double value, double factorOnStrength, int status, int searchStatus,
+                          const QString& searchMessage) {
+    (void)name;
+    if (!quiet)
+        return;
+    const QString result =
+        factorStrengthMode() ? fosResultText(factorOnStrength, searchStatus, searchMessage, true, true, false)
+                             : statusText(value, status, true, false);
+    if (kfx::Application* app = application())
+        app->addOutputTableRow({QLocale().toString(loadCase), partialFactorSetName, result});
+}
+
+QString Solver::statusText(double value, int status, bool useLink, bool withExplanation) {
+    QString suffix;
+    if (scalingRetries_ > 0) {
+        const unsigned int count = std::exchange(scalingRetries_, 0u);
+        if (Settings::instance()->displayScalingInformation())
+            suffix = QStringLiteral(" [%1]").arg(count);
+    }
+    const QString number = QString::number(value, 'G', answerPrecision());
+    QString plain;
+    QString target;
+    QString linkText;
+    switch (status) {
+    case mpl::Optimal: {
+        plain = number;
+        QString linked = plain;
+        if (withExplanation)
+            if (Project* p = currentProject()) {
+                const QString explanation = p->solutionExplanation();
+                if (!explanation.isEmpty()) {
+                    QStringList& full = SolveView::fullMessages();
+                    linked = anchor(QStringLiteral("fullmsg:%1").arg(full.size()), plain);
+                    full << explanation;
+                }
+            }
+        return useLink ? linked : plain;
+    }
+    case mpl::Unbounded:
+        plain = statusWord(QStringLiteral("unstable%1").arg(suffix).toUtf8().constData());
+        target = QStringLiteral("sec:analysisNoSolutionUnstable");
+        break;
+    case mpl::Infeasible:
+        plain = statusWord(QStringLiteral("locked%1").arg(suffix).toUtf8().constData());
+        target = QStringLiteral("sec:analysisNoSolutionLocked");
+        break;
+    case mpl::SlowProgress:
+        plain = statusWord(QStringLiteral("[%1]%2").arg(number, suffix).toUtf8().constData());
+        target = QStringLiteral("sec:analysisNoSolutionSlowProgress");
+        break;
+    case 128:
+        plain = statusWord(QStringLiteral("scaling%1").arg(suffix).toUtf8().constData());
+        target = QStringLiteral("sec:analysisNoSolutionScaling");
+        linkText = QStringLiteral("scaling");
+        break;
+    case mpl::Stopped:
+        plain = statusWord("terminated");
+        target = QStringLiteral("sec:analysisNoSolutionTerminated");
+        break;
+    case mpl::NoSolutionInfo:
+        plain = statusWord("out of space");
+        target = QStringLiteral("sec:analysisNoSolutionOutOfSpace");
+        linkText = QStringLiteral("out_of_space");
+        break;
+    default:
+        plain = statusWord("unknown");
+        target = QStringLiteral("sec:analysisNoSolutionUnknown");
+        break;
+    }
+    if (!useLink)
+        return plain;
+    return anchor(target, linkText.isEmpty() ? plain : linkText);
+}
+
+QString Solver::fosResultText(double value, int searchStatus, const QString& message, bool useLink,
+                              bool showMore, bool withExplanation) {
+    QString plain;
+    QString linked;
+    bool more = false;
+    const auto word = [&](const char* text, const char* target) {
+        plain = statusWord(text);
+        linked = anchor(QString::fromLatin1(target), plain);
+        more = true;
+    };
+    switch (searchStatus) {
+    case FOSFinder::Continues:
+        plain = linked = QString::number(value, 'G', answerPrecision());
+        break;
+    case FOSFinder::LockedAtAnyFactor:
+        word("locked", "sec:analysisNoSolutionLocked");
+        break;
+    case FOSFinder::UnstableAtAnyFactor:
+        word("unstable", "sec:analysisNoSolutionUnstable");
+        break;
+    case FOSFinder::RepeatedlyUndetermined:
+        word("unknown", "sec:analysisNoSolutionUnknown");
+        break;
+    case FOSFinder::NotConverged:
+        word("not converged", "sec:analysisNoSolutionFound");
+        break;
+    case FOSFinder::SolvedAtTarget:
+    case FOSFinder::BracketedSolvedSolved:
+    case FOSFinder::BracketedLockedSolved:
+    case FOSFinder::BracketedSolvedUnstable:
+    case FOSFinder::BracketedLockedUnstable: {
+        plain = QString::number(value, 'G', answerPrecision());
+        linked = withExplanation ? statusText(value, mpl::Optimal, true, true) : plain;
+        if (withExplanation)
+            plain = linked;
+        more = searchStatus != FOSFinder::SolvedAtTarget;
+        break;
+    }
+    default:
+        plain = linked = statusWord("Undefined status");
+        break;
+    }
+    QString text = useLink ? linked : plain;
+    if (showMore && more)
+        text += QStringLiteral(" [") + anchor(QStringLiteral("msg:") + message, QStringLiteral("more...")) +
+                QStringLiteral("]");
+    return text;
+}
+
+QString Solver::passStatusText(int loadCase, int pass, double value, int status, double factorOnStrength,
+                               int searchStatus) {
+    const QString load = statusText(value, status, false, false);
+    if (!factorStrengthMode())
+        return QStringLiteral(
+                   "Solving - please wait... (scenario: %1 | iteration: %2 | adequacy on load(s): %3)")
+            .arg(loadCase)
+            .arg(pass)
+            .arg(load);
+    return QStringLiteral(
+               "Solving - please wait... (scenario: %1 | iteration: %2 | adequacy on load(s): %3 | "
+               "adequacy on strength(s): %4)")
+        .arg(loadCase)
+        .arg(pass)
+        .arg(load, fosResultText(factorOnStrength, searchStatus, QString(), false, false, false));
+}
+
+QString Solver::summaryText(int loadCaseCount, bool anyConverged, bool anyFailed, double best,
+                            int criticalStatus, int criticalSearchStatus, const QString& criticalMessage,
+                            const QString& criticalName) {
+    const bool fos = factorStrengthMode();
+    QString label;
+    if (Project::formulation() == 1)
+        label = tr("Solution");
+    else if (fos)
+        label = tr("Adequacy factor on material strength(s)");
+    else
+        label = tr("Adequacy factor on applied load(s)");
+    const QString failure = label + tr(" could not be computed - click link above for details. ");
+    if (!anyConverged)
+        return failure;
+    const QString valueText =
+        fos ? fosResultText(best, criticalSearchStatus, criticalMessage, true, true, true)
+            : statusText(best, criticalStatus, true, true);
+    if (loadCaseCount <= 1)
+        return anyFailed ? failure : label + tr(" is %1").arg(valueText);
+    QString base = tr("Minimum ") + label.toLower();
+    if (criticalName.startsWith(QStringLiteral("scenario "), Qt::CaseInsensitive))
+        base += tr(" is %1 (%2)").arg(valueText, criticalName);
+    else
+        base += tr(" is %1 (Scenario %2)").arg(valueText, criticalName);
+    if (!anyFailed)
+        return base;
+    const QString notAll =
+        label + tr(" could not be computed for all scenarios - click link(s) above for details. ");
+    if (criticalStatus == mpl::Optimal)
+        return base + QStringLiteral("<br>") + tr("WARNING: ") + notAll;
+    return notAll;
+}
+
+QString Solver::preSolveResultText(const DiagnosticMessages& messages) {
+    QString text;
+    const auto block = [&](const char* title, int level, const char* end) {
+        const int count = messages.count(level);
+        if (count == 0)
+            return;
+        QStringList lines;
+        for (const QString& t : messages.texts(level))
+            lines << t;
+        text += QStringLiteral("%1 (%2):\n(%3)%4")
+                    .arg(QString::fromLatin1(title))
+                    .arg(count)
+                    .arg(lines.join('\n'), QString::fromLatin1(end));
+    };
+    block("Information", DiagnosticMessages::Information, "\n\n");
+    block("Warnings", DiagnosticMessages::Warning, "\n\n");
+    block("Errors", DiagnosticMessages::Error, "\n");
+    return text;
+}
+
+QString Solver::preSolveLogLine(const DiagnosticMessages& messages) {
+    if (messages.count(DiagnosticMessages::Error) > 0)
+        return QStringLiteral(" ");
+    if (const int warnings = messages.count(DiagnosticMessages::Warning); warnings > 0)
+        return tr("<br>Diagnostic information messages: <a href='dialog:DiagnosticDialog'>%1 warning(s)</a>")
+            .arg(warnings);
+    if (const int info = messages.count(DiagnosticMessages::Information); info > 0)
+        return tr("<br>Diagnostic information messages: <a href='dialog:DiagnosticDialog'>%1</a>").arg(info);
+    return QStringLiteral(" ");
+}
+
+} // namespace ult

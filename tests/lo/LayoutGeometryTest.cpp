@@ -1,0 +1,303 @@
+// The geometry of the layout-optimisation model: shapes join zones through the geometry manager,
+// the validator's zone checks, the report of zones made from several sources, geometry evolution
+// by the mechanism's jumps and the boundary repair that cuts off loops of the outline.
+#include "LayoutFixture.h"
+
+#include "kfx/core/Exception.h"
+#include "kfx/model/Region.h"
+#include "kfx/shapes/Point.h"
+#include "kfx/shapes/Polygon.h"
+#include "kfx/shapes/StraightLine.h"
+#include "lo/Connection.h"
+#include "lo/GeometryEvolution.h"
+#include "lo/GeometryManager.h"
+#include "lo/GeometryValidator.h"
+#include "lo/Node.h"
+#include "lo/PhysicalDefinition.h"
+
+#include <cmath>
+
+namespace {
+
+using lotest::LayoutTest;
+
+/// A member with the jumps a mechanism would give it.
+class JumpingConnection : public lo::Connection {
+public:
+    JumpingConnection(lo::Node* a, lo::Node* b, geometry::Vector atStart, geometry::Vector atEnd)
+        : lo::Connection(a, b), atStart_(atStart), atEnd_(atEnd) {}
+    void addLPTerms() override {}
+    bool isActive(bool, bool) const override { return true; }
+    void displacementJumps(geometry::Vector& jump, geometry::Vector& atStart,
+                           geometry::Vector& atEnd) const override {
+        jump = (atStart_ + atEnd_) * 0.5;
+        atStart = atStart_;
+        atEnd = atEnd_;
+    }
+
+private:
+    geometry::Vector atStart_, atEnd_;
+};
+
+class GeometryTest : public LayoutTest {
+protected:
+    void SetUp() override {
+        LayoutTest::SetUp();
+        previous = kfx::GeometryManager::install(nullptr);
+        manager = lo::GeometryManager::instance();
+        ASSERT_NE(manager, nullptr);
+    }
+    void TearDown() override {
+        LayoutTest::TearDown();
+        kfx::GeometryManager::install(std::move(previous));
+        nodes.clear();
+    }
+    /// A solid through the corners, made by the manager.
+    kfx::Polygon* solid(const std::vector<std::pair<double, double>>& corners) {
+        std::vector<kfx::Point*> points;
+        for (auto [x, y] : corners)
+            points.push_back(manager->findOrCreatePoint(x, y, 0));
+        kfx::Polygon* polygon = manager->createPolygon(points);
+        project->updateAdjacentBodies();
+        return polygon;
+    }
+    lo::Zone* zoneOf(kfx::Shape* shape) { return shape ? dynamic_cast<lo::Zone*>(shape->parent()) : nullptr; }
+    kfx::Point* pointAt(double x, double y) { return manager->findPoint(x, y, 0); }
+    lo::Zone* boundary(double x1, double y1, double x2, double y2) {
+        return zoneOf(kfx::StraightLine::commonLine(pointAt(x1, y1), pointAt(x2, y2)));
+    }
+    lo::Node* node(double x, double y) {
+        nodes.push_back(std::make_unique<lo::Node>(static_cast<ult::CalculationPoint*>(nullptr)));
+        nodes.back()->setX(x);
+        nodes.back()->setY(y);
+        return nodes.back().get();
+    }
+    /// The positions of every active model point, in collection order.
+    std::vector<std::pair<double, double>> positions() {
+        std::vector<kfx::Point*> points;
+        manager->collectPoints(points);
+        std::vector<std::pair<double, double>> out;
+        for (kfx::Point* p : points)
+            out.emplace_back(p->x(), p->y());
+        return out;
+    }
+
+    std::unique_ptr<kfx::GeometryManager> previous;
+    lo::GeometryManager* manager = nullptr;
+    std::vector<std::unique_ptr<lo::Node>> nodes;
+};
+
+TEST_F(GeometryTest, ShapesJoinZonesAndTheValidatorChecksZonesAndAdjacency) {
+    solid({{0, 0}, {1, 0}, {1, 1}, {0, 1}});
+    EXPECT_EQ(project->numberOfZones(), 9) << "one solid, four boundaries, four vertices";
+    lo::Zone* bottom = boundary(0, 0, 1, 0);
+    ASSERT_NE(bottom, nullptr);
+    EXPECT_TRUE(bottom->is1D());
+    ASSERT_NE(zoneOf(pointAt(0, 0)), nullptr);
+    EXPECT_TRUE(zoneOf(pointAt(0, 0))->is0D());
+
+    lo::GeometryValidator validator;
+    bool warning = false;
+    EXPECT_EQ(validator.validateAll(*manager), -1);
+    EXPECT_EQ(validator.message(11001, warning), "missing zone");
+    EXPECT_EQ(validator.message(11002, warning), "wrong adjacency of zones");
+    EXPECT_EQ(validator.message(1019, warning), "zero length boundary encountered.")
+        << "base texts unchanged";
+
+    // A vertex that does not know the boundary using its point: wrong adjacency.
+    lo::Zone* corner = zoneOf(pointAt(0, 0));
+    corner->removeAdjacentBody(bottom);
+    EXPECT_FALSE(validator.checkVertexAdjacency(*manager));
+    EXPECT_EQ(validator.validateAll(*manager), 11002);
+    project->updateAdjacentBodies();
+    EXPECT_EQ(validator.validateAll(*manager), -1);
+
+    // A model point that belongs to no zone.
+    auto* part = new kfx::Part();
+    project->parts.add(part);
+    part->addShape(new kfx::Point(5.0, 5.0, 0.0));
+    EXPECT_FALSE(validator.checkZones(*manager));
+    EXPECT_EQ(validator.validateWithZones(*manager), 11001);
+}
+
+TEST_F(GeometryTest, ASplitBoundaryPieceTakesTheSettingsOfItsBoundary) {
+    solid({{0, 0}, {2, 0}, {2, 1}, {0, 1}});
+    lo::Zone* bottom = boundary(0, 0, 2, 0);
+    bottom->region()->setResolution(geometry::Vector(0.25, 0.25, 0.25));
+    auto* line = dynamic_cast<kfx::StraightLine*>(bottom->firstShape());
+    recorder.lines.clear();
+    auto* middle = manager->findOrCreatePoint(1, 0, 0);
+    ASSERT_TRUE(manager->splitLineAt(line, middle));
+    lo::Zone* piece = boundary(1, 0, 2, 0);
+    ASSERT_NE(piece, nullptr);
+    EXPECT_NE(piece, bottom);
+    EXPECT_EQ(piece->region()->resX(), 0.25);
+    EXPECT_TRUE(recorder.lines.join("\n").contains("Boundary has been split into "));
+
+    manager->setReporting(false);
+    recorder.lines.clear();
+    auto* quarter = manager->findOrCreatePoint(1.5, 0, 0);
+    ASSERT_TRUE(manager->splitLineAt(dynamic_cast<kfx::StraightLine*>(piece->firstShape()), quarter));
+    EXPECT_FALSE(recorder.lines.join("\n").contains("split")) << "nothing is written with reporting off";
+    manager->setReporting(true);
+    EXPECT_DOUBLE_EQ(manager->boundarySpacing(geometry::Vector(0.4, 0.4, 0)), 0.4 * 0.5);
+}
+
+TEST_F(GeometryTest, ZonesFromSeveralSourcesAreListedWithTheirNamesAsPlainText) {
+    solid({{0, 0}, {1, 0}, {1, 1}, {0, 1}});
+    lo::Zone* a = boundary(0, 0, 1, 0);
+    lo::Zone* b = boundary(1, 0, 1, 1);
+    lo::Zone* target = boundary(0, 1, 0, 0);
+    a->region()->setResolution(geometry::Vector(0.5, 0.5, 0.5));
+    b->region()->setResolution(geometry::Vector(0.1, 0.1, 0.1));
+    auto material = std::make_unique<lo::Material>();
+    material->setName(QStringLiteral("<b>Clay</b> & co"));
+    auto* definition = project->createPhysicalDefinition(std::move(material));
+    project->addDefaultPhysicalDefinition(definition);
+    target->clearPhysicalDefinitions();
+    target->addPhysicalDefinition(definition);
+    a->addPhysicalDefinition(definition);
+
+    manager->copySettings(target, a);
+    EXPECT_TRUE(manager->multipleSourceZones().empty()) << "one source";
+    manager->copySettings(target, b);
+    ASSERT_EQ(manager->multipleSourceZones().size(), 1u);
+
+    QString text, details;
+    lo::GeometryManager::multipleSourceReport() = [&](const QString& t, const QString& d) {
+        text = t;
+        details = d;
+    };
+    manager->reportMultipleSourceObjects();
+    lo::GeometryManager::multipleSourceReport() = nullptr;
+    EXPECT_TRUE(text.startsWith("<p>Objects (e.g. solids or boundaries) have been created"));
+    EXPECT_TRUE(details.startsWith("The following have been created:")) << details.toStdString();
+    EXPECT_TRUE(details.contains("Object: " + target->idString().toQString()));
+    EXPECT_TRUE(details.contains(" - Nodal Spacing: x=0.1, y=0.1"));
+    EXPECT_TRUE(details.contains("<b>Clay</b> & co")) << "the name as it stands, not markup";
+    EXPECT_TRUE(manager->multipleSourceZones().empty());
+
+    // Without an interface the box shows the name escaped, so it is never read as markup.
+    manager->copySettings(target, a);
+    manager->copySettings(target, b);
+    recorder.boxes.clear();
+    manager->reportMultipleSourceObjects();
+    ASSERT_EQ(recorder.boxes.size(), 1);
+    EXPECT_TRUE(recorder.boxes[0].contains("&lt;b&gt;Clay&lt;/b&gt; &amp; co"));
+    EXPECT_FALSE(recorder.boxes[0].contains("<b>Clay"));
+}
+
+TEST_F(GeometryTest, AnEvolvingBoundaryMovesByTheJumpsAndTheAreaIsLogged) {
+    solid({{0, 0}, {1, 0}, {1, 1}, {0, 1}});
+    lo::Zone* top = boundary(1, 1, 0, 1);
+    ASSERT_NE(top, nullptr);
+    top->setSupportTypeCode(6);
+    lo::Zone* square = nullptr;
+    for (kfx::Part* body : top->adjacentBodies()->elements())
+        if (auto* z = dynamic_cast<lo::Zone*>(body); z && z->is2D())
+            square = z;
+    ASSERT_NE(square, nullptr);
+    lo::Node* left = node(0, 1);
+    lo::Node* right = node(1, 1);
+    top->appendConnection(new JumpingConnection(left, right, {}, {}), false);
+    const geometry::Vector up(0.0, 0.1, 0.0);
+    square->appendConnection(new JumpingConnection(left, right, up, up), false);
+
+    recorder.lines.clear();
+    project->evolveGeometry(1);
+    // Each end of the evolving boundary is a vertex with one evolving edge: the vertex stays and a
+    // new point 0.0001 inside the boundary carries the jump.
+    EXPECT_NE(pointAt(0, 1), nullptr);
+    EXPECT_NE(pointAt(1, 1), nullptr);
+    EXPECT_NE(pointAt(0.0001, 1.1), nullptr);
+    EXPECT_NE(pointAt(0.9999, 1.1), nullptr);
+    const double expected = 1.0 + 0.1 * (1.0 + 0.9998) / 2.0;
+    EXPECT_NEAR(project->evolvingArea(), expected, 1e-9);
+    EXPECT_EQ(project->referenceArea(), 1.0);
+    const QString log = recorder.lines.join("\n");
+    EXPECT_TRUE(
+        log.contains(QStringLiteral("At iteration 1: Original area = 1, new area = %1 (%1, feed in: 0, feed "
+                                    "out: 0): Change in area = %2% ")
+                         .arg(expected)
+                         .arg((expected - 1.0) * 100.0, 0, 'g', 3)))
+        << log.toStdString();
+    EXPECT_TRUE(log.contains("In all previous 1 iteration(s), total change in area = 10%"))
+        << log.toStdString();
+}
+
+TEST_F(GeometryTest, AFailedEvolutionStepLeavesTheModelAsItWas) {
+    solid({{0, 0}, {1, 0}, {1, 1}, {0, 1}});
+    lo::Zone* top = boundary(1, 1, 0, 1);
+    top->setSupportTypeCode(6);
+    lo::Zone* square = nullptr;
+    for (kfx::Part* body : top->adjacentBodies()->elements())
+        if (auto* z = dynamic_cast<lo::Zone*>(body); z && z->is2D())
+            square = z;
+    ASSERT_NE(square, nullptr);
+    // Three members at one node: the step cannot tell how the node moves.
+    lo::Node* left = node(0, 1);
+    lo::Node* middle = node(0.5, 1);
+    lo::Node* right = node(1, 1);
+    lo::Node* other = node(0.25, 1);
+    for (lo::Node* n : {left, right})
+        top->appendConnection(new JumpingConnection(middle, n, {}, {}), false);
+    top->appendConnection(new JumpingConnection(middle, other, {}, {}), false);
+    const geometry::Vector up(0.0, 0.2, 0.0), side(0.1, 0.0, 0.0);
+    square->appendConnection(new JumpingConnection(left, middle, up, side), false);
+    square->appendConnection(new JumpingConnection(middle, right, up, side), false);
+    square->appendConnection(new JumpingConnection(middle, other, up, side), false);
+
+    const auto before = positions();
+    const int zones = project->numberOfZones();
+    try {
+        project->evolveGeometry(1);
+        ADD_FAILURE() << "no exception";
+    } catch (const kfx::Exception& e) {
+        EXPECT_TRUE(QString(e.what()).contains(
+            "This node (0.5, 1) has already two edges and cannot add a third one!"))
+            << e.what();
+    }
+    EXPECT_EQ(positions(), before);
+    EXPECT_EQ(project->numberOfZones(), zones);
+}
+
+TEST_F(GeometryTest, TheBoundaryRepairCutsOffALoopOfTheOutline) {
+    solid({{0, 0}, {4, 0}, {4, 2}, {3, 2}, {1, 2}, {0, 2}});
+    // A point of the top moved below the bottom: the outline crosses itself twice.
+    pointAt(3, 2)->setPoint(geometry::Point(3, -1, 0));
+    lo::BoundaryRepair repair(*project);
+    repair.chainExternalBoundaries();
+    ASSERT_EQ(repair.chain().size(), 6u);
+    for (std::size_t i = 1; i < repair.chain().size(); ++i)
+        EXPECT_TRUE(*repair.chain()[i].start == *repair.chain()[i - 1].end) << i;
+    recorder.lines.clear();
+    // The piece left after the first loop is cut starts where the last piece ends: that shared end
+    // is no crossing, so nothing else is merged away.
+    repair.fixBoundaryOverlaps();
+    EXPECT_FALSE(recorder.lines.join("\n").contains("merged")) << "the merges are silent";
+    EXPECT_FALSE(recorder.lines.join("\n").contains("Could not merge"));
+    EXPECT_NEAR(project->evolvingArea(), 10.0 / 3.0, 1e-9);
+    EXPECT_NE(pointAt(7.0 / 3.0, 0), nullptr) << "the outline passes through the crossing";
+
+    // Two separate bodies cannot be chained into one outline.
+    solid({{10, 0}, {11, 0}, {11, 1}, {10, 1}});
+    lo::BoundaryRepair two(*project);
+    try {
+        two.chainExternalBoundaries();
+        ADD_FAILURE() << "no exception";
+    } catch (const kfx::Exception& e) {
+        EXPECT_TRUE(QString(e.what()).contains("There is/are 4 external boundaries unlinked!")) << e.what();
+    }
+}
+
+TEST_F(GeometryTest, TheFaceKeySwitchesAreOnInAFreshStore) {
+    lo::Settings* settings = lo::Settings::instance();
+    ASSERT_NE(settings, nullptr);
+    EXPECT_TRUE(settings->showNormal());
+    EXPECT_TRUE(settings->showShear());
+    EXPECT_TRUE(settings->showMoment());
+    settings->setShowMoment(false);
+    EXPECT_FALSE(kfx::Settings::qSettings().value(kfx::Settings::key("showMoment")).toBool());
+}
+
+} // namespace

@@ -1,0 +1,242 @@
+#pragma once
+
+#include "ult/UltFixture.h"
+
+#include "eng/Solution.h"
+#include "mpl/Constraint.h"
+#include "mpl/Problem.h"
+#include "ult/SolveView.h"
+#include "ult/Solver.h"
+#include "ult/Violator.h"
+#include "ult/Zone.h"
+
+#include <cmath>
+#include <functional>
+#include <map>
+#include <memory>
+#include <vector>
+
+namespace solvetest {
+
+/// Records what the application logs and writes into the output table.
+class RecordingMessenger : public ulttest::QuietMessenger {
+public:
+    void log(const QString& line) override { lines << line; }
+    bool hasOutputPane() const override { return true; }
+    void startTable(int) override { rows.clear(); }
+    void addTableRow(const QStringList& cells) override { rows << cells; }
+    void setTableCells(const QStringList& cells, int firstColumn) override {
+        if (rows.isEmpty())
+            return;
+        QStringList& row = rows.last();
+        while (row.size() < firstColumn + cells.size())
+            row << QString();
+        for (int k = 0; k < cells.size(); ++k)
+            row[firstColumn + k] = cells[k];
+    }
+    bool logged(const QString& text) const {
+        for (const QString& l : lines)
+            if (l.contains(text))
+                return true;
+        return false;
+    }
+    QStringList lines;
+    QList<QStringList> rows;
+};
+
+/// A view whose event processing runs a test's hook.
+class HookView : public ult::SolveView {
+public:
+    void processEvents() override {
+        ++calls;
+        if (hook)
+            hook(calls);
+    }
+    bool showDiagnosticDialog(const DiagnosticMessages&, bool) override {
+        ++dialogs;
+        return accept;
+    }
+    void beep() override { ++beeps; }
+    std::function<void(int)> hook;
+    int calls = 0;
+    int dialogs = 0;
+    int beeps = 0;
+    bool accept = true;
+};
+
+/// A candidate mechanism of the hand-made LP: its dissipation c (divided by the factor on
+/// strength) and its load work w in load case 1 (times the load case's load multiplier).
+struct Candidate {
+    double c;
+    double w;
+    /// The load case (by index) whose rows alone the column enters; -1 for every load case.
+    int onlyCase = -1;
+};
+
+/// A zone whose LP is the kinematic problem "minimise lambda = sum c_k x_k subject to
+/// sum w_k x_k = 1, x >= 0" per load case, with the candidates as columns. Its optimum is
+/// min c_k / w_k. Only the first candidates are columns at the start; the violation search
+/// prices the others with the dual of the normalisation row, as a ground structure does.
+class LpZone : public ult::Zone {
+public:
+    std::vector<Candidate> candidates;
+    /// Load multiplier of each load case (by index); 1 when missing.
+    std::vector<double> loadMultipliers;
+    std::size_t initial = 5;
+    bool fillSucceeds = true;
+    /// The dual of each solve, as the search read it.
+    std::vector<double> duals;
+
+    bool hasMaterial = true;
+    bool supported = true;
+
+    bool hasNoSupport() const override { return !supported; }
+    int numberOfPhysicalDefinitions() const override { return hasMaterial ? 1 : 0; }
+
+    bool fill() override {
+        if (!fillSucceeds)
+            return false;
+        ult::Matrix* m = ult::Matrix::instance();
+        normRows.clear();
+        columns.clear();
+        columns.resize(candidates.size(), nullptr);
+        for (mpl::Problem* p : m->problems()) {
+            mpl::Constraint* row = m->addConstraint('E', 1.0, 0, false);
+            row->activate(p);
+            normRows.push_back({p, row});
+        }
+        for (std::size_t k = 0; k < std::min(initial, candidates.size()); ++k)
+            addColumn(k);
+        return true;
+    }
+    int numberOfConnections() const override {
+        int n = 0;
+        for (auto* c : columns)
+            n += c ? 1 : 0;
+        return n;
+    }
+    double maxViolation() const override {
+        double m = ult::SearchState::maxViolation;
+        for (std::size_t k = 0; k < columns.size(); ++k)
+            if (!columns[k])
+                m = std::max(m, ratio(k));
+        return ult::SearchState::setMaxViolation(m);
+    }
+    void updateViolationList() override;
+    void applyStrengthFactor() override {
+        ult::Matrix* m = ult::Matrix::instance();
+        for (std::size_t k = 0; k < columns.size(); ++k)
+            if (columns[k])
+                for (std::size_t i = 0; i < normRows.size(); ++i)
+                    if (candidates[k].onlyCase < 0 || static_cast<std::size_t>(candidates[k].onlyCase) == i)
+                        m->setCoefficient(columns[k], m->workEquation(normRows[i].first), cost(k));
+    }
+    void addColumn(std::size_t k) {
+        ult::Matrix* m = ult::Matrix::instance();
+        mpl::Variable* v = m->addVariable(0.0, mpl::infinity);
+        for (std::size_t i = 0; i < normRows.size(); ++i) {
+            if (candidates[k].onlyCase >= 0 && static_cast<std::size_t>(candidates[k].onlyCase) != i)
+                continue;
+            auto [p, row] = normRows[i];
+            m->addCoefficient(v, row, candidates[k].w * multiplier(i));
+            m->addCoefficient(v, m->workEquation(p), cost(k));
+        }
+        columns[k] = v;
+    }
+    bool isColumn(std::size_t k) const { return k < columns.size() && columns[k] != nullptr; }
+
+private:
+    double multiplier(std::size_t i) const { return i < loadMultipliers.size() ? loadMultipliers[i] : 1.0; }
+    double cost(std::size_t k) const {
+        auto* project = dynamic_cast<ult::Project*>(kfx::Application::instance()->project());
+        return candidates[k].c * (project ? project->strengthFactor() : 1.0);
+    }
+    /// The candidate's violation: the load work it would do at the current price over its
+    /// dissipation; above 1 it lowers the optimum.
+    double ratio(std::size_t k) const {
+        ult::Matrix* m = ult::Matrix::instance();
+        mpl::Problem* current = m->currentProblem();
+        for (std::size_t i = 0; i < normRows.size(); ++i)
+            if (normRows[i].first == current) {
+                const double y = std::fabs(normRows[i].second->dual(current));
+                const double c = cost(k);
+                return c > 0.0 ? y * candidates[k].w * multiplier(i) / c : (y > 0.0 ? 1e30 : 0.0);
+            }
+        return 0.0;
+    }
+
+    std::vector<std::pair<mpl::Problem*, mpl::Constraint*>> normRows;
+    std::vector<mpl::Variable*> columns;
+    friend class ColumnViolator;
+};
+
+/// A candidate above the threshold: adding it makes its column.
+class ColumnViolator : public ult::Violator {
+public:
+    ColumnViolator(LpZone& zone, std::size_t k, double ratio)
+        : ult::Violator(ratio * 1000.0), zone_(zone), k_(k) {}
+    void add() override { zone_.addColumn(k_); }
+    TieKey tieKey() const override { return {0, 0, static_cast<std::int64_t>(k_)}; }
+
+private:
+    LpZone& zone_;
+    std::size_t k_;
+};
+
+inline void LpZone::updateViolationList() {
+    double m = ult::SearchState::maxViolation;
+    for (std::size_t k = 0; k < columns.size(); ++k) {
+        if (columns[k])
+            continue;
+        const double r = ratio(k);
+        m = std::max(m, r);
+        if (r > ult::Violator::threshold)
+            ult::Violator::violators.push_back(std::make_unique<ColumnViolator>(*this, k, r));
+    }
+    ult::SearchState::setMaxViolation(m);
+}
+
+/// Candidates with costs between 2 and 5 and one of cost 1.5 far down the list, all with load
+/// work 1: the optimum of load case 1 is 1.5, and the first columns hold none of the best ones.
+inline std::vector<Candidate> standardCandidates(std::size_t count = 40) {
+    std::vector<Candidate> out;
+    for (std::size_t k = 0; k < count; ++k)
+        out.push_back({2.0 + 3.0 * std::fabs(std::sin(1.3 * static_cast<double>(k) + 0.4)), 1.0});
+    out[count - 7].c = 1.5;
+    return out;
+}
+
+/// An ultimate-limit project with one LP zone, the layer's solve state reset, a recording
+/// messenger and a hook view installed.
+class SolveTest : public ulttest::UltTest {
+protected:
+    void SetUp() override {
+        ulttest::UltTest::SetUp();
+        kfx::Application::setMessenger(&recorder);
+        kfx::Application::setSilentMode(true);
+        ult::Violator::reset();
+        ult::SearchState::reset();
+        ult::SolveView::setInstance(&view);
+        ult::SolveView::fullMessages().clear();
+        zone = new LpZone();
+        zone->candidates = standardCandidates();
+        project->parts.add(zone);
+        solver = ult::Solver::instance();
+    }
+    void TearDown() override {
+        ult::SolveView::setInstance(nullptr);
+        kfx::Application::setSilentMode(false);
+        ult::Violator::reset();
+        ulttest::UltTest::TearDown();
+    }
+    /// Solves through the solver's start, as the application does.
+    void solve() { solver->start(); }
+    double answer() const { return project->answer(); }
+
+    RecordingMessenger recorder;
+    HookView view;
+    LpZone* zone = nullptr;
+    ult::Solver* solver = nullptr;
+};
+
+} // namespace solvetest

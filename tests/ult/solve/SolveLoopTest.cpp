@@ -1,0 +1,251 @@
+#include "SolveFixture.h"
+
+#include "kfx/app/Application.h"
+#include "ult/FOSFinder.h"
+
+#include <QDateTime>
+
+namespace {
+
+using solvetest::Candidate;
+using solvetest::SolveTest;
+
+TEST_F(SolveTest, PassesAddTheMostViolatedCandidatesUntilNothingIsViolated) {
+    solve();
+    EXPECT_TRUE(solver->hasAnswer());
+    EXPECT_EQ(solver->state(), eng::Solver::Finished);
+    EXPECT_TRUE(project->isLocked());
+    EXPECT_NEAR(answer(), 1.5, 1e-7);
+    EXPECT_EQ(project->activeLoadCaseNumber(), 1);
+    // The best candidate was not among the first columns: passes brought it in.
+    EXPECT_TRUE(zone->isColumn(zone->candidates.size() - 7));
+    EXPECT_GT(solver->solution()->numberOfIterations(), 1);
+    EXPECT_LT(solver->solution()->numberOfIterations(), 40);
+    const eng::Iteration* last = solver->solution()->iteration(1);
+    ASSERT_NE(last, nullptr);
+    EXPECT_EQ(last->status(), mpl::Optimal);
+    EXPECT_TRUE(recorder.logged("Adequacy factor on applied load(s) is 1.5"));
+    EXPECT_EQ(project->loadCase(1)->solvedStatus(), mpl::Optimal);
+    EXPECT_NEAR(project->loadCase(1)->solvedValue(), 1.5, 1e-7);
+}
+
+// The sign of the answer through every step: the loop stores the positive adequacy factor, the
+// application's solve answers it negated, and the solution file negates it back.
+TEST_F(SolveTest, TheAnswerKeepsItsSignFromTheLoopToTheSolutionFile) {
+    QString text;
+    const kfx::SolveOutcome outcome = app->solveProject(&text);
+    EXPECT_TRUE(outcome.solved);
+    EXPECT_NEAR(answer(), 1.5, 1e-7);
+    EXPECT_NEAR(outcome.answer, -1.5, 1e-7);
+    const QDateTime time(QDate(2026, 1, 2), QTime(3, 4, 5));
+    EXPECT_EQ(kfx::Application::solutionLine(time, outcome.answer, "f.vireo", false, {""}),
+              "03:04:05 02/01,1.50000,f.vireo,\n");
+}
+
+TEST_F(SolveTest, TheCriticalLoadCaseIsTheOneWithTheSmallestFactor) {
+    project->setLoadCaseCount(3);
+    // Load case 2 carries twice the load, load case 3 as much as load case 1.
+    zone->loadMultipliers = {1.0, 2.0, 1.0};
+    solve();
+    ASSERT_TRUE(solver->hasAnswer());
+    EXPECT_NEAR(answer(), 0.75, 1e-7);
+    EXPECT_EQ(project->activeLoadCaseNumber(), 2);
+    EXPECT_NEAR(project->loadCase(1)->solvedValue(), 1.5, 1e-7);
+    EXPECT_NEAR(project->loadCase(3)->solvedValue(), 1.5, 1e-7);
+    EXPECT_TRUE(recorder.logged("Minimum adequacy factor on applied load(s) is 0.75 (Scenario 2)"));
+}
+
+TEST_F(SolveTest, EqualFactorsMakeTheLowerNumberedLoadCaseCritical) {
+    project->setLoadCaseCount(2);
+    solve();
+    EXPECT_EQ(project->activeLoadCaseNumber(), 1);
+}
+
+// The first pass of this LP brings in the best candidate and the second converges. A stop during
+// the first pass ends load case 1; a stop after its last pass lets load case 2 solve one pass.
+TEST_F(SolveTest, AStopEndsTheLoadCaseAndSkipsTheRestAndUnlocks) {
+    struct Case {
+        int stopAtRecords;
+        int firstStatus;
+        bool secondSolved;
+    };
+    const Case cases[] = {{1, mpl::Stopped, false}, {2, mpl::Optimal, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stopAtRecords);
+        project->setLoadCaseCount(2);
+        bool stopped = false;
+        view.beeps = 0;
+        view.hook = [&](int) {
+            if (!stopped && solver->solution() &&
+                solver->solution()->numberOfIterations() >= c.stopAtRecords) {
+                stopped = true;
+                kfx::Application::setStopRequested(true);
+                solver->stop();
+            }
+        };
+        solve();
+        EXPECT_FALSE(solver->hasAnswer());
+        EXPECT_FALSE(project->isLocked());
+        EXPECT_EQ(view.beeps, 1);
+        EXPECT_TRUE(recorder.logged("Solver was terminated."));
+        const eng::Iteration* first = solver->solution()->iteration(1);
+        ASSERT_NE(first, nullptr);
+        EXPECT_EQ(first->status(), c.firstStatus);
+        const eng::Iteration* second = solver->solution()->iteration(2);
+        EXPECT_EQ(second != nullptr, c.secondSolved);
+        if (second) {
+            EXPECT_EQ(second->status(), mpl::Stopped);
+        }
+    }
+}
+
+TEST_F(SolveTest, AFailedBuildIsReportedAndUnlocksTheProject) {
+    zone->fillSucceeds = false;
+    solve();
+    EXPECT_EQ(solver->state(), eng::Solver::BuildFailed);
+    EXPECT_FALSE(project->isLocked());
+    EXPECT_FALSE(solver->hasAnswer());
+    EXPECT_TRUE(recorder.logged("The problem could not be built"));
+    QString text;
+    EXPECT_FALSE(app->solveProject(&text).solved);
+}
+
+TEST_F(SolveTest, ASecondStartWhileRunningIsRefused) {
+    int starts = 0;
+    view.hook = [&](int) {
+        if (starts++ == 3)
+            solver->start();
+    };
+    solve();
+    EXPECT_TRUE(recorder.logged("A solve is already running"));
+    EXPECT_TRUE(solver->hasAnswer());
+    EXPECT_NEAR(answer(), 1.5, 1e-7);
+}
+
+// With fewer connections than the reciprocal of the member ratio the members per pass were 0:
+// violators were never added and the passes ran to the limit.
+TEST_F(SolveTest, AtLeastOneMemberIsAddedPerPass) {
+    zone->initial = 4; // 4 x 0.2 < 1
+    solve();
+    ASSERT_TRUE(solver->hasAnswer());
+    EXPECT_NEAR(answer(), 1.5, 1e-7);
+    EXPECT_EQ(solver->solution()->iteration(1)->status(), mpl::Optimal);
+}
+
+TEST_F(SolveTest, ThePassLimitEndsTheLoadCaseAsTerminated) {
+    ult::Settings::instance()->setMaxIterations(1.0);
+    zone->initial = 1;
+    project->setLoadCaseCount(2);
+    solve();
+    EXPECT_EQ(solver->solution()->iteration(1)->status(), mpl::Stopped);
+    EXPECT_EQ(solver->solution()->iteration(2), nullptr);
+    EXPECT_FALSE(solver->hasAnswer());
+    EXPECT_TRUE(recorder.logged("could not be computed"));
+}
+
+TEST_F(SolveTest, SolvedValuesOutsideThePlausibleRangeBecomeUnstableOrLocked) {
+    struct Case {
+        double cost;
+        int status;
+    };
+    const Case cases[] = {
+        {0.9e-6, mpl::Unbounded}, {2e-6, mpl::Optimal}, {5e8, mpl::Optimal}, {1.1e9, mpl::Infeasible}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.cost);
+        zone->candidates = {{c.cost, 1.0}};
+        zone->initial = 1;
+        solve();
+        ASSERT_NE(solver->solution()->iteration(1), nullptr);
+        EXPECT_EQ(solver->solution()->iteration(1)->status(), c.status);
+        EXPECT_EQ(solver->hasAnswer(), c.status == mpl::Optimal);
+    }
+}
+
+// When no load case converges the project must not keep the answer of an earlier solve, and the
+// command line must not report one.
+TEST_F(SolveTest, NoConvergedLoadCaseLeavesNoAnswer) {
+    solve();
+    ASSERT_NEAR(answer(), 1.5, 1e-7);
+    for (Candidate& c : zone->candidates)
+        c.w = 0.0; // the normalisation cannot be met: locked
+    QString text;
+    const kfx::SolveOutcome outcome = app->solveProject(&text);
+    EXPECT_FALSE(outcome.solved);
+    EXPECT_FALSE(solver->hasAnswer());
+    EXPECT_EQ(answer(), 0.0);
+    EXPECT_EQ(project->activeLoadCaseNumber(), -1);
+    EXPECT_FALSE(project->isLocked());
+    EXPECT_TRUE(recorder.logged("Adequacy factor on applied load(s) could not be computed"));
+}
+
+TEST_F(SolveTest, FactorOnStrengthFindsTheFactorThatCarriesTheTarget) {
+    project->setSolveType(ult::Project::FactorStrengths);
+    solve();
+    ASSERT_TRUE(solver->hasAnswer());
+    // The load factor at factor F is 1.5 / F: the target 1 is met at F = 1.5, within 1%.
+    EXPECT_NEAR(answer(), 1.5, 1.5 * 0.011);
+    const eng::Iteration* last = solver->solution()->iteration(1);
+    ASSERT_NE(last, nullptr);
+    EXPECT_TRUE(last->searchStep().found);
+    EXPECT_EQ(last->strengthFactor(), answer());
+    EXPECT_TRUE(recorder.logged("Adequacy factor on material strength(s) is"));
+}
+
+// Locked at every factor: the search ends with its verdict and no factor, and nothing is recorded
+// as converged.
+TEST_F(SolveTest, FactorOnStrengthLockedEverywhereGivesNoAnswer) {
+    project->setSolveType(ult::Project::FactorStrengths);
+    for (Candidate& c : zone->candidates)
+        c.w = 0.0;
+    solve();
+    EXPECT_FALSE(solver->hasAnswer());
+    const eng::Iteration* last = solver->solution()->iteration(1);
+    ASSERT_NE(last, nullptr);
+    EXPECT_EQ(last->searchStep().status, FOSFinder::LockedAtAnyFactor);
+    EXPECT_FALSE(last->searchStep().found);
+    EXPECT_EQ(last->strengthFactor(), 0.0);
+    EXPECT_FALSE(project->isLocked());
+}
+
+TEST_F(SolveTest, EveryPassOfTheQuietTableIsOneRowPerLoadCase) {
+    project->setLoadCaseCount(2);
+    solve();
+    // Header row then one result row per load case.
+    ASSERT_EQ(recorder.rows.size(), 3);
+    EXPECT_EQ(recorder.rows[0], (QStringList{"Scenario", "Partial factors", "Adequacy on load"}));
+    EXPECT_EQ(recorder.rows[1][0], "1");
+    EXPECT_EQ(recorder.rows[1][2], "1.5");
+}
+
+TEST_F(SolveTest, TheFullTableHasARowPerPass) {
+    ult::Settings::instance()->setDisplayIterationInformation(true);
+    solve();
+    const int passes = solver->solution()->numberOfIterations();
+    ASSERT_EQ(recorder.rows.size(), passes + 1);
+    EXPECT_EQ(recorder.rows[0].size(), 10);
+    EXPECT_EQ(recorder.rows[1][2], "1");
+    EXPECT_EQ(recorder.rows.last()[5], "1.5");
+}
+
+} // namespace
+
+namespace {
+
+// With N geometry-evolution iterations load case 1 is solved N + 1 times, load case 2 once as
+// the final geometry.
+TEST_F(SolveTest, EvolutionIterationsSolveTheFirstLoadCaseAgain) {
+    project->setLoadCaseCount(2);
+    project->setEvolvingIterationNo(2);
+    solve();
+    QStringList firstCells;
+    for (const QStringList& row : recorder.rows)
+        firstCells << row.value(0);
+    EXPECT_EQ(firstCells,
+              (QStringList{"Scenario", "Solving evolving geometry, iteration 1", "1",
+                           "Solving evolving geometry, iteration 2", "1", "Solving final geometry again", "1",
+                           "Solving final geometry again", "2"}));
+    EXPECT_EQ(solver->evolvingIteration(), 4u);
+    EXPECT_TRUE(solver->hasAnswer());
+}
+
+} // namespace
