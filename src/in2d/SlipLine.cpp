@@ -10,8 +10,8 @@
 #include "in2d/SlipLineTerms.h"
 #include "in2d/SolveContext.h"
 #include "in2d/Zone.h"
-#include "lo/PhysicalDefinition.h"
 #include "kfx/core/Compare.h"
+#include "lo/PhysicalDefinition.h"
 #include "mpl/Coefficient.h"
 #include "mpl/Constraint.h"
 #include "mpl/Matrix.h"
@@ -341,7 +341,10 @@ void SlipLine::computePsiLimits() const {
         return;
     psiLimitsComputed_ = true;
     const Zone* z = planeZone();
-    if (z && z->dimension() == 2)
+    // A boundary slip-line never curves. In a solid an arc may bulge only as far as the zone's
+    // boundaries allow; until those limits are worked out from the boundaries, solid slip-lines
+    // stay straight too, which never admits a mechanism that leaves the zone.
+    if (z && (z->dimension() == 2 || z->dimension() == 3))
         maxPsiLeft_ = maxPsiRight_ = 0.0;
 }
 

@@ -191,3 +191,27 @@ TEST_F(SlipLineTest, ALinkedPairSplitsTheEntriesAtTheElement) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(SlipLineArcTest, ArcAngleFromRotationAndShear) {
+    const double pi = M_PI;
+    const struct {
+        double theta, shear, lower, upper, psi;
+    } cases[] = {
+        {0.0, 0.5, -pi, pi, 0.0},                  // no rotation: straight
+        {0.1, 0.5, -pi, pi, 2 * std::atan(0.5)},   // tan(ψ/2) = θL / 2δ
+        {-0.1, 0.5, -pi, pi, -2 * std::atan(0.5)}, //
+        {1.0, 1e-6, -pi, pi, pi},                  // shear negligible: a half circle
+        {1.0, 1e-6, -pi, 0.5, -pi},                // beyond the right-hand limit: the other side
+        {1.0, -1e-6, -pi, pi, -pi},                //
+        {1.0, -1e-6, -0.5, pi, pi},                // beyond the left-hand limit
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(testing::Message() << row.theta << " " << row.shear);
+        EXPECT_NEAR(in2d::SlipLine::arcAngle(row.theta, row.shear, 5.0, row.lower, row.upper), row.psi,
+                    1e-12);
+    }
+}
+
+} // namespace
