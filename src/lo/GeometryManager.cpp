@@ -5,6 +5,7 @@
 #include "eng/Zone.h"
 #include "kfx/app/Application.h"
 #include "kfx/model/Region.h"
+#include "kfx/object/List.h"
 #include "kfx/selection/Selection.h"
 #include "kfx/shapes/Facet.h"
 #include "kfx/shapes/Line.h"
@@ -50,16 +51,10 @@ void addAdjacent(eng::Zone* to, eng::Zone* zone) {
         to->addAdjacentBody(zone);
 }
 
-bool sameSettings(const eng::Zone& a, const eng::Zone& b) {
-    if (a.region() && b.region() && !(a.region()->resolution() == b.region()->resolution()))
-        return false;
-    if (a.numberOfPhysicalDefinitions() != b.numberOfPhysicalDefinitions())
-        return false;
-    for (int i = 0; i < a.numberOfPhysicalDefinitions(); ++i)
-        if (a.physicalDefinitionAt(static_cast<unsigned>(i)) !=
-            b.physicalDefinitionAt(static_cast<unsigned>(i)))
-            return false;
-    return a.supportTypeCode() == b.supportTypeCode();
+/// The zone of the key, when it still exists.
+eng::Zone* liveZone(int key) {
+    return key != 0 ? dynamic_cast<eng::Zone*>(static_cast<kfx::Base*>(kfx::List::instance().object(key)))
+                    : nullptr;
 }
 } // namespace
 
@@ -136,16 +131,41 @@ void GeometryManager::freeIfBetweenSolids(eng::Zone* zone) {
     zone->updateBoundaryLabel();
 }
 
+bool GeometryManager::Settings::operator==(const Settings& o) const {
+    return resolution == o.resolution && definitions == o.definitions && supportType == o.supportType;
+}
+
+GeometryManager::Settings GeometryManager::settingsOf(const eng::Zone& zone) {
+    Settings s;
+    if (zone.region())
+        s.resolution = zone.region()->resolution();
+    for (int i = 0; i < zone.numberOfPhysicalDefinitions(); ++i)
+        s.definitions.push_back(zone.physicalDefinitionAt(static_cast<unsigned>(i)));
+    s.supportType = zone.supportTypeCode();
+    return s;
+}
+
 void GeometryManager::copySettings(eng::Zone* zone, const eng::Zone* source) {
     if (!zone || !source || zone == source)
         return;
+    if (zone->key() == 0)
+        zone->registerKey();
+    const Settings from = settingsOf(*source);
     // A zone that already took settings from another source, whose settings differ, is listed.
-    for (const auto& [copied, from] : copiedFrom_)
-        if (copied == zone && from != source && !sameSettings(*from, *source) &&
-            std::find(multipleSource_.begin(), multipleSource_.end(), zone) == multipleSource_.end())
-            multipleSource_.push_back(zone);
+    for (const auto& [key, earlier] : copiedFrom_)
+        if (key == zone->key() && !(earlier == from) &&
+            std::find(multipleSource_.begin(), multipleSource_.end(), key) == multipleSource_.end())
+            multipleSource_.push_back(key);
     zone->copyFrom(source);
-    copiedFrom_.emplace_back(zone, source);
+    copiedFrom_.emplace_back(zone->key(), from);
+}
+
+std::vector<eng::Zone*> GeometryManager::multipleSourceZones() const {
+    std::vector<eng::Zone*> zones;
+    for (int key : multipleSource_)
+        if (eng::Zone* zone = liveZone(key))
+            zones.push_back(zone);
+    return zones;
 }
 
 // ---- texts ----
@@ -304,6 +324,72 @@ void GeometryManager::facetSplit(kfx::Facet* facet, kfx::Shape* splitter, std::v
     report(facetSplitText(facet, splitter, pieces));
 }
 
+void GeometryManager::overlapResolved(kfx::Polygon* first, kfx::Polygon* second,
+                                      std::vector<kfx::Polygon*> common,
+                                      std::vector<kfx::Polygon*> firstPieces,
+                                      std::vector<kfx::Polygon*> secondPieces, bool deleteBoth) {
+    eng::Zone* a = zoneOf(first);
+    eng::Zone* b = zoneOf(second);
+    // Every piece gets a zone of its own with the settings of its sources, before the sources go.
+    for (kfx::Polygon* piece : common) {
+        for (kfx::Point* p : std::vector<kfx::Point*>(piece->points())) {
+            view().updateObjectStyle(p);
+            p->showView();
+            addPoint(p);
+        }
+        if (!a && !b)
+            continue;
+        addFacet(piece);
+        eng::Zone* zone = zoneOf(piece);
+        if (!zone)
+            continue;
+        zone->clearPhysicalDefinitions();
+        copySettings(zone, a);
+        copySettings(zone, b);
+        if (!(a && b) && zone->region()) {
+            // A line of the second solid that now cuts through the first is a boundary across a
+            // solid.
+            const double s = boundarySpacing(zone->region()->resolution());
+            for (int i = 0; i < piece->numLines(); ++i) {
+                kfx::Line* line = piece->line(i);
+                eng::Zone* lineZone = zoneOf(line);
+                if (lineZone && lineZone->region() && second && second->lineIndex(line) >= 0 &&
+                    (!first || first->lineIndex(line) < 0))
+                    lineZone->region()->setResolution(geometry::Vector(0.5 * s, 0, 0));
+            }
+        }
+    }
+    for (auto [pieces, source] : {std::make_pair(&firstPieces, a), std::make_pair(&secondPieces, b)}) {
+        if (!source)
+            continue;
+        for (kfx::Polygon* piece : *pieces) {
+            addFacet(piece);
+            if (eng::Zone* zone = zoneOf(piece)) {
+                zone->clearPhysicalDefinitions();
+                copySettings(zone, source);
+            }
+            for (int i = 0; i < piece->numLines(); ++i) {
+                if (kfx::Line* l = piece->line(i))
+                    l->showView();
+                if (kfx::Point* p = piece->point(i))
+                    p->showView();
+            }
+        }
+    }
+    if (deleteBoth) {
+        if (kfx::Selection::exists())
+            kfx::Selection::instance().clear();
+        deleteShape(first);
+        deleteShape(second);
+    }
+    updateAdjacency();
+    if (deleteBoth)
+        for (kfx::Polygon* piece : common)
+            for (int i = 0; i < piece->numLines(); ++i)
+                freeIfBetweenSolids(zoneOf(piece->line(i)));
+    updateZoneViews();
+}
+
 void GeometryManager::polygonAccepted(kfx::Polygon* polygon) {
     updateAdjacency();
     if (!polygon)
@@ -435,7 +521,11 @@ void GeometryManager::reportMultipleSourceObjects() {
             "and loading have been used.</p>")
             .arg(QStringLiteral("physical definition"));
     QStringList details{QStringLiteral("The following have been created:\n")};
-    for (eng::Zone* zone : multipleSource_) {
+    const std::vector<eng::Zone*> zones = multipleSourceZones();
+    multipleSource_.clear();
+    if (zones.empty())
+        return;
+    for (eng::Zone* zone : zones) {
         QString block = QStringLiteral("Object: %1\n").arg(zone->idString().toQString());
         if (zone->region())
             block += QStringLiteral(" - Nodal Spacing: x=%1, y=%2\n")
@@ -447,7 +537,6 @@ void GeometryManager::reportMultipleSourceObjects() {
                     QStringLiteral(" - %1: %2\n").arg(QStringLiteral("Physical Definition"), first->name());
         details << block;
     }
-    multipleSource_.clear();
     const QString plain = details.join(QStringLiteral("\n")).trimmed();
     if (multipleSourceReport()) {
         multipleSourceReport()(text, plain);

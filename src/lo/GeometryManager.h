@@ -47,6 +47,9 @@ public:
     void concaveFacetSplit(kfx::Object* ignored, kfx::Facet* facet, kfx::Line* splitLine,
                            kfx::Point* newPoint, kfx::Line* secondLine, kfx::Line* newLine) override;
     void facetSplit(kfx::Facet* facet, kfx::Shape* splitter, std::vector<kfx::Facet*> pieces) override;
+    void overlapResolved(kfx::Polygon* first, kfx::Polygon* second, std::vector<kfx::Polygon*> common,
+                         std::vector<kfx::Polygon*> firstPieces, std::vector<kfx::Polygon*> secondPieces,
+                         bool deleteBoth) override;
     void polygonAccepted(kfx::Polygon* polygon) override;
     void shapeRemoved(kfx::Shape* shape) override;
     void mergeObjects(kfx::Polygon* first, kfx::Polygon* second, kfx::Line* commonLine,
@@ -73,8 +76,8 @@ public:
     /// When zones took settings from more than one source: the information text (rich) and the
     /// list of them (plain text), through the report hook; then the list is forgotten.
     void reportMultipleSourceObjects();
-    /// The zones listed so far.
-    const std::vector<eng::Zone*>& multipleSourceZones() const { return multipleSource_; }
+    /// The zones listed so far that still exist.
+    std::vector<eng::Zone*> multipleSourceZones() const;
     /// The interface's information box with a detailed text. The detailed text is plain: names in
     /// it are never read as markup. Without a hook, the model's message box shows both, the
     /// details escaped.
@@ -84,8 +87,19 @@ private:
     /// Frees a zone lying between solids: support Free and its label refreshed.
     void freeIfBetweenSolids(eng::Zone* zone);
 
-    std::vector<eng::Zone*> multipleSource_;
-    std::vector<std::pair<eng::Zone*, const eng::Zone*>> copiedFrom_;
+    /// The settings a zone was copied from: kept as values, since a source may go before the
+    /// report is made.
+    struct Settings {
+        geometry::Vector resolution;
+        std::vector<const eng::PhysicalDefinition*> definitions;
+        int supportType = 0;
+        bool operator==(const Settings&) const;
+    };
+    static Settings settingsOf(const eng::Zone& zone);
+
+    /// Zones by key: a zone deleted meanwhile is recognised by its key.
+    std::vector<int> multipleSource_;
+    std::vector<std::pair<int, Settings>> copiedFrom_;
 };
 
 } // namespace lo

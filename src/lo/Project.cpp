@@ -20,6 +20,7 @@
 #include "lo/Scenario.h"
 #include "lo/Zone.h"
 #include "ult/CalculationPoint.h"
+#include "ult/Solver.h"
 
 #include <QCoreApplication>
 #include <limits>
@@ -161,8 +162,23 @@ void Project::describeAttributes(kfx::AttributeSet& lists) {
         "Filter links in potential connection list."));
 }
 
+namespace {
+/// Regions make their nodes through the current layout-optimisation project, so that each
+/// analysis layer makes its own kind.
+class ProjectNodeFactory : public NodeFactory {
+public:
+    kfx::Node* createNode(bool flag, bool secondFlag) override {
+        if (Project* project = Project::current())
+            return project->createNode(static_cast<eng::CalculationPoint*>(nullptr));
+        return NodeFactory::createNode(flag, secondFlag);
+    }
+};
+} // namespace
+
 Project::Project(int formulation) : ult::Project(formulation) {
     registerLayoutClasses();
+    static ProjectNodeFactory nodeFactory;
+    kfx::NodeFactory::setCurrent(&nodeFactory);
     setRefinement(nodalDensityTable()[1].target);
     setCentralizeGridInSolids(true);
     readSettings();
@@ -172,6 +188,7 @@ Project::Project(int formulation) : ult::Project(formulation) {
 Project::~Project() {
     if (kfx::Selection::exists())
         kfx::Selection::instance().clear();
+    setLocked(false);
     levelContainers_.clear();
 }
 
@@ -475,6 +492,12 @@ bool Project::buildProblem() {
     return ult::Project::buildProblem();
 }
 
+void Project::finishEvolvingIteration() {
+    ult::Solver* solver = ult::Solver::instance();
+    evolveGeometry(solver ? solver->evolvingIteration() : 1);
+    markUnsolved();
+}
+
 void Project::reset() {
     for (kfx::Part* part : parts.elements())
         if (auto* zone = dynamic_cast<Zone*>(part)) {
@@ -484,6 +507,20 @@ void Project::reset() {
 }
 
 void Project::markUnsolved() { setLocked(false); }
+
+void Project::updateView() {
+    ult::Project::updateView();
+    std::vector<Zone*> zones;
+    for (kfx::Part* part : parts.elements())
+        if (auto* zone = dynamic_cast<Zone*>(part))
+            zones.push_back(zone);
+    for (Zone* zone : zones)
+        zone->setShown(false);
+    for (Zone* zone : zones)
+        zone->setShown(true);
+    for (Zone* zone : zones)
+        zone->eng::Zone::updateView();
+}
 
 // ---- file hooks ----
 

@@ -165,13 +165,20 @@ public:
     /// Whether the adaptive loop ends with a filter pass: a target of at most the threshold and
     /// adaptive adding.
     virtual bool useFilterPass() const;
+    bool wantsFilterPass() const override { return useFilterPass(); }
     /// Scales the nodal spacing for the target, then the ultimate-limit build. When no scale
     /// factor gives the target, the solve output says so.
     bool buildProblem() override;
+    /// After each evolving solve, while its mechanism is at hand: one evolution step, then the
+    /// project is marked unsolved for the next solve.
+    void finishEvolvingIteration() override;
     /// Empties every zone's potential connection list, then the ultimate-limit reset.
     void reset() override;
     /// Unlocks the project, which resets it.
     virtual void markUnsolved();
+    /// Redraws the project, then every zone hidden and shown again with its colour, support and
+    /// load display.
+    void updateView() override;
 
     // ---- geometry evolution ----
     double referenceArea() const { return referenceArea_; }
@@ -188,7 +195,8 @@ public:
     // updateAll, after a file was read, rebuilds the adjacency, and once in the project's life
     // drops the built-in sets when the file brought its own; then makes the file's snap and grid
     // values the session's.
-    /// Deletes every physical definition of the project.
+    /// The clean-up before the project goes: removes and deletes every physical definition of
+    /// the project's list.
     void cleanUp();
 
 private:

@@ -187,6 +187,29 @@ TEST_F(GeometryTest, ZonesFromSeveralSourcesAreListedWithTheirNamesAsPlainText) 
     EXPECT_FALSE(recorder.boxes[0].contains("<b>Clay"));
 }
 
+TEST_F(GeometryTest, OverlappingSolidsAreResolvedIntoPiecesThatKeepTheirSourcesSettings) {
+    kfx::Polygon* first = solid({{0, 0}, {2, 0}, {2, 2}, {0, 2}});
+    zoneOf(first)->region()->setResolution(geometry::Vector(0.5, 0.5, 0));
+    kfx::Polygon* second = solid({{1, 1}, {3, 1}, {3, 3}, {1, 3}});
+    zoneOf(second)->region()->setResolution(geometry::Vector(0.2, 0.2, 0));
+    bool changed = false;
+    EXPECT_TRUE(manager->checkPolygon(second, changed));
+    EXPECT_TRUE(changed);
+    manager->deleteRemovedObjects();
+    std::vector<kfx::Facet*> facets;
+    manager->collectFacets(facets, true);
+    ASSERT_EQ(facets.size(), 3u);
+    for (kfx::Facet* facet : facets)
+        EXPECT_NE(zoneOf(facet), nullptr);
+    ASSERT_EQ(manager->multipleSourceZones().size(), 1u) << "the common piece has two differing sources";
+    lo::Zone* common = dynamic_cast<lo::Zone*>(manager->multipleSourceZones().front());
+    ASSERT_NE(common, nullptr);
+    EXPECT_NEAR(std::fabs(dynamic_cast<kfx::Facet*>(common->firstShape())->signedArea()), 1.0, 1e-12);
+    manager->multipleSourceReport() = [](const QString&, const QString&) {};
+    manager->reportMultipleSourceObjects();
+    manager->multipleSourceReport() = nullptr;
+}
+
 TEST_F(GeometryTest, AnEvolvingBoundaryMovesByTheJumpsAndTheAreaIsLogged) {
     solid({{0, 0}, {1, 0}, {1, 1}, {0, 1}});
     lo::Zone* top = boundary(1, 1, 0, 1);

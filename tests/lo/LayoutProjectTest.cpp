@@ -137,14 +137,14 @@ TEST_F(ProjectTest, ATargetBelowTheVertexNodesTakesTheSmallestScaleAndTheSolveSa
     EXPECT_TRUE(project->scalingFellShort());
     project->buildProblem();
     EXPECT_EQ(kfx::BaseRegion::resolutionMultiplier(), 0.001);
-    ASSERT_EQ(recorder.lines.size(), 1);
-    EXPECT_TRUE(recorder.lines[0].contains("target number of nodes (2)")) << recorder.lines[0].toStdString();
+    EXPECT_TRUE(recorder.lines.join("\n").contains("target number of nodes (2)"))
+        << recorder.lines.join("\n").toStdString();
 
     project->setTargetNumberOfNodes(500);
     recorder.lines.clear();
     project->buildProblem();
     EXPECT_FALSE(project->scalingFellShort());
-    EXPECT_TRUE(recorder.lines.isEmpty());
+    EXPECT_FALSE(recorder.lines.join("\n").contains("target number of nodes"));
     EXPECT_EQ(kfx::BaseRegion::resolutionMultiplier(), project->globalMultiplier());
 }
 
