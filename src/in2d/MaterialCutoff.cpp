@@ -3,8 +3,8 @@
 #include "in2d/KeptXmlAttribute.h"
 
 #include "eng/Zone.h"
+#include "in2d/MaterialSlipLine.h"
 #include "in2d/MaterialTable.h"
-#include "in2d/SlipLine.h"
 #include "in2d/SolveContext.h"
 #include "kfx/core/Exception.h"
 #include "kfx/object/PEAttribute.h"
@@ -109,7 +109,7 @@ int MaterialCutoff::variableTypes(const eng::Zone* zone, bool alongEdge) const {
 }
 
 void MaterialCutoff::buildLP(eng::Connection* connection) {
-    auto* line = dynamic_cast<SlipLine*>(connection);
+    auto* line = dynamic_cast<MaterialSlipLine*>(connection);
     if (!line)
         return;
     const SolveContext& context = SolveContext::current();
@@ -151,7 +151,7 @@ void MaterialCutoff::buildLP(eng::Connection* connection) {
 }
 
 double MaterialCutoff::potentialViolation(const eng::PotentialConnection* connection) const {
-    const auto* candidate = dynamic_cast<const PotentialSlipLine*>(connection);
+    const auto* candidate = dynamic_cast<const MaterialCandidate*>(connection);
     if (!candidate)
         return 1.0;
     const double length = candidate->length();

@@ -1,79 +1,133 @@
 #pragma once
 
-#include "eng/Connection.h"
-#include "geometry/Point.h"
+#include "dlo/Discontinuity.h"
+#include "in2d/MaterialSlipLine.h"
 
-#include <utility>
+#include <cmath>
+#include <memory>
+#include <vector>
 
-namespace eng {
-class Zone;
-}
 namespace mpl {
-class Constraint;
-class Variable;
+class Matrix;
+class ProblemFactors;
 } // namespace mpl
+namespace ult {
+class ConstraintList;
+}
 
 namespace in2d {
 
-/// Component codes of a slip-line's variables and equality rows.
-enum ComponentCode : int { Shear = 1, Normal = 2, Rotation = 32 };
+class Zone;
 
-/// Shear T, normal force N and moment M on a slip-line implied by the current dual solution.
-struct DualResultants {
-    double shear = 0.0;
-    double normal = 0.0;
-    double moment = 0.0;
-};
-
-/// A straight slip-line of the plane model as the materials see it: its geometry and zone, its
-/// equality rows, its plastic multipliers, its permitted arc angles and the dual resultants. The
-/// ground-structure layers implement it.
-class SlipLine : public eng::Connection {
+/// A potential discontinuity of the plane model between two nodes of one zone: writes its
+/// compatibility terms at the nodes, the work of its zone's boundary loads, of the soil column's
+/// self weight, of seismic body forces and of pore water, split between the work equations and
+/// the normalisation row, and lets its zone's materials add their strength terms. After a solve
+/// it reads its displacements and forces back. Never written to a project file.
+class SlipLine : public dlo::Discontinuity, public MaterialSlipLine {
+    KFX_OBJECT(SlipLine, dlo::Discontinuity)
 public:
-    /// The distance between the two nodes (m).
-    virtual double length() const = 0;
-    virtual geometry::Point startPoint() const = 0;
-    virtual geometry::Point endPoint() const = 0;
-    geometry::Point midPoint() const;
-    virtual eng::Zone* zone() const = 0;
-    /// The dimension code of the zone set at solve preparation: 1 vertex, 2 boundary, 3 solid.
-    virtual int zoneDimension() const = 0;
-    /// The equality row of a component code, null when the zone's layout has no such code. Each
-    /// row holds the slip-line's own free variable of that code at coefficient 1.
-    virtual mpl::Constraint* constraint(int code) const = 0;
-    /// A new plastic multiplier (bounds 0 and unlimited) at every call.
-    virtual mpl::Variable* newPlasticMultiplier() = 0;
-    /// The two non-negative arc-angle limit magnitudes: A on the negative side, B on the positive.
-    virtual std::pair<double, double> arcAngleLimits() const = 0;
-    /// (max(−π, −A), min(π, B)).
-    std::pair<double, double> arcAngleRange() const;
-    /// The resultants for the current load case (with or without the self-weight).
-    virtual DualResultants dualResultants(bool selfWeight) const = 0;
-    /// The slip-line's own free variable of a component code (the one its row holds at
-    /// coefficient 1); null when it has none.
-    virtual mpl::Variable* variable(int code) const {
-        (void)code;
-        return nullptr;
-    }
-    /// Whether the slip-line runs in the sense of its zone's boundary (true when unknown).
-    virtual bool boundarySense() const { return true; }
-    /// The slip-line linked to this one on the other side of an engineered element; null for an
-    /// ordinary slip-line.
-    virtual SlipLine* partner() const { return nullptr; }
-};
+    SlipLine();
+    SlipLine(lo::Node* start, lo::Node* end);
+    explicit SlipLine(const lo::PotentialConnection& candidate);
+    ~SlipLine() override;
+    SlipLine* create() const override { return new SlipLine(); }
 
-/// A candidate slip-line of the adaptive refinement, as the materials see it.
-class PotentialSlipLine : public eng::PotentialConnection {
-public:
-    /// The distance between the two nodes; 1e30 when a node is missing.
-    virtual double length() const = 0;
-    virtual geometry::Point startPoint() const = 0;
-    virtual geometry::Point endPoint() const = 0;
-    geometry::Point midPoint() const;
-    virtual eng::Zone* zone() const = 0;
-    /// The resultants on the candidate for the current load case; with porePressure, the pore
-    /// water force is part of the normal resultant. All 0 when a node is missing.
-    virtual DualResultants dualResultants(bool porePressure) const = 0;
+    // ---- LP assembly ----
+    void addNodePairTerms(int type, ult::CalculationPoint* first, ult::CalculationPoint* second, bool atFirst,
+                          bool atSecond, dlo::PairingContext& context) override;
+    /// Three link rows stating that this slip-line's jumps equal the sum of the twin-block jumps of
+    /// the coincident slip-lines of the adjacent solids.
+    void linkCoincident(dlo::Discontinuity* first, dlo::Discontinuity* second) override;
+    /// −1 for each own main-block variable in its link row.
+    virtual void addLinkCoefficients(mpl::Matrix& matrix, mpl::Constraint* shearRow,
+                                     mpl::Constraint* normalRow, mpl::Constraint* rotationRow);
+    /// A new plastic multiplier (0 to unlimited); the slip-line keeps no reference.
+    mpl::Variable* newMultiplier();
+    mpl::Variable* shearVariable() const;
+    mpl::Variable* normalVariable() const;
+    mpl::Variable* rotationVariable() const;
+    bool hasRotationVariable() const;
+    /// The shear, normal force and moment on the segment for the current solution.
+    void evaluateForces(double& shear, double& normal, double& moment, bool materialCheck) const;
+
+    // ---- results ----
+    double shearDisplacement() const;
+    double normalDisplacement() const;
+    double rotation() const;
+    double twinShearDisplacement() const;
+    double twinNormalDisplacement() const;
+    double twinRotation() const;
+    /// Shear force of the duals minus the shear link row's dual.
+    double shearForce() const;
+    /// Normal force of the duals plus the normal link row's dual.
+    double normalForce() const;
+    double moment() const;
+    double shearStress() const;
+    double normalStress() const;
+    geometry::Vector relativeDisplacement() const;
+    void relativeDisplacements(geometry::Vector& centre, geometry::Vector& atStart,
+                               geometry::Vector& atEnd) const;
+    QString relativeDisplacementText() const;
+    QString relativeDisplacementsText() const;
+    const kfx::Transformation* firstTransformation() const override;
+    const kfx::Transformation* secondTransformation() const override;
+    const kfx::Transformation* thirdTransformation() const override;
+    /// Displacement above the setting "minimumForce", or (with allowTwin) on a twin zone.
+    bool isActive(bool allowTwin, bool excludeTwin) const override;
+    lo::Intersection* intersection(const lo::Connection& other) const override;
+    const ult::ConstraintList* linkRows() const { return linkRows_.get(); }
+
+    // ---- arcs ----
+    /// (max(−π, −maxPsiLeft), min(π, maxPsiRight)).
+    void psiLimits(double& lower, double& upper) const;
+    void maxPsi(double& left, double& right) const;
+    /// The arc angle of the solved slip-line within the limits.
+    static double arcAngle(double rotation, double shear, double length, double lower, double upper);
+
+    // ---- as the materials see it ----
+    double length() const override;
+    geometry::Point startPosition() const override;
+    geometry::Point endPosition() const override;
+    eng::Zone* slipZone() const override;
+    int zoneDimension() const override;
+    mpl::Constraint* constraint(int code) const override;
+    mpl::Variable* newPlasticMultiplier() override { return newMultiplier(); }
+    std::pair<double, double> arcAngleLimits() const override;
+    DualResultants dualResultants(bool materialCheck) const override;
+
+    // ---- records ----
+    std::ostream& exportLPVariables(std::ostream& out) const override;
+
+protected:
+    /// The zone as a plane zone; null when it is none.
+    Zone* planeZone() const;
+    /// The own terms of one pairing (the linked slip-line calls it after its partner's).
+    void addOwnTerms(int type, ult::CalculationPoint* first, ult::CalculationPoint* second, bool atFirst,
+                     bool atSecond, dlo::PairingContext& context);
+    /// Whether this is a linked slip-line (its material entries follow the pair's split).
+    virtual bool isLinked() const { return false; }
+    virtual bool hasPartner() const { return false; }
+    /// Whether the slip-line runs against the orientation of the solid's edge it lies along; the
+    /// signs of its displacement vectors and the turn of its transformations follow it. False:
+    /// the edge test is not made yet.
+    virtual bool isReversed() const { return false; }
+
+private:
+    void computePsiLimits() const;
+    void limitPsiByBoundaries() const;
+    void limitPsiBySegment(const geometry::Point& u, const geometry::Point& v) const;
+    void limitPsiByCircle(const geometry::Point& centre, const geometry::Point* touching,
+                          const geometry::Point& u, const geometry::Point& v) const;
+    void calcMinRadiusOnBoundary() const;
+    double valueOf(mpl::Variable* variable) const;
+
+    std::unique_ptr<ult::ConstraintList> linkRows_;
+    std::vector<std::unique_ptr<mpl::ProblemFactors>> factorSets_;
+    mutable bool psiLimitsComputed_ = false;
+    mutable double maxPsiLeft_ = 2 * M_PI;
+    mutable double maxPsiRight_ = 2 * M_PI;
+    mutable std::unique_ptr<kfx::Transformation> transformations_[3];
 };
 
 } // namespace in2d

@@ -1,0 +1,81 @@
+#pragma once
+
+#include "geometry/Point.h"
+
+#include <utility>
+
+namespace eng {
+class Zone;
+}
+namespace mpl {
+class Constraint;
+class Variable;
+} // namespace mpl
+
+namespace in2d {
+
+/// Component codes of a slip-line's variables and equality rows.
+enum ComponentCode : int { Shear = 1, Normal = 2, Rotation = 32 };
+
+/// Shear T, normal force N and moment M on a slip-line implied by the current dual solution.
+struct DualResultants {
+    double shear = 0.0;
+    double normal = 0.0;
+    double moment = 0.0;
+};
+
+/// A straight slip-line of the plane model as the materials see it: its geometry and zone, its
+/// equality rows, its plastic multipliers, its permitted arc angles and the dual resultants. The
+/// slip-line member implements it beside its connection base; the materials reach it from the
+/// connection they are given by a cross cast.
+class MaterialSlipLine {
+public:
+    virtual ~MaterialSlipLine() = default;
+    /// The distance between the two nodes (m).
+    virtual double length() const = 0;
+    virtual geometry::Point startPosition() const = 0;
+    virtual geometry::Point endPosition() const = 0;
+    geometry::Point midPosition() const;
+    virtual eng::Zone* slipZone() const = 0;
+    /// The dimension code of the zone set at solve preparation: 1 vertex, 2 boundary, 3 solid.
+    virtual int zoneDimension() const = 0;
+    /// The equality row of a component code, null when the zone's layout has no such code. Each
+    /// row holds the slip-line's own free variable of that code at coefficient 1.
+    virtual mpl::Constraint* constraint(int code) const = 0;
+    /// A new plastic multiplier (bounds 0 and unlimited) at every call.
+    virtual mpl::Variable* newPlasticMultiplier() = 0;
+    /// The two non-negative arc-angle limit magnitudes: A on the negative side, B on the positive.
+    virtual std::pair<double, double> arcAngleLimits() const = 0;
+    /// (max(−π, −A), min(π, B)).
+    std::pair<double, double> arcAngleRange() const;
+    /// The resultants for the current load case (with or without the self-weight).
+    virtual DualResultants dualResultants(bool selfWeight) const = 0;
+    /// The slip-line's own free variable of a component code (the one its row holds at
+    /// coefficient 1); null when it has none.
+    virtual mpl::Variable* variable(int code) const {
+        (void)code;
+        return nullptr;
+    }
+    /// Whether the slip-line runs in the sense of its zone's boundary (true when unknown).
+    virtual bool boundarySense() const { return true; }
+    /// The slip-line linked to this one on the other side of an engineered element; null for an
+    /// ordinary slip-line.
+    virtual MaterialSlipLine* partner() const { return nullptr; }
+};
+
+/// A candidate slip-line of the adaptive refinement, as the materials see it.
+class MaterialCandidate {
+public:
+    virtual ~MaterialCandidate() = default;
+    /// The distance between the two nodes; 1e30 when a node is missing.
+    virtual double length() const = 0;
+    virtual geometry::Point startPosition() const = 0;
+    virtual geometry::Point endPosition() const = 0;
+    geometry::Point midPosition() const;
+    virtual eng::Zone* slipZone() const = 0;
+    /// The resultants on the candidate for the current load case; with porePressure, the pore
+    /// water force is part of the normal resultant. All 0 when a node is missing.
+    virtual DualResultants dualResultants(bool porePressure) const = 0;
+};
+
+} // namespace in2d

@@ -1,0 +1,217 @@
+// One slip-line in each kind of plane zone, made by the zone's factories and attached as the
+// solve does. Coefficients of the slip-line (0,1)-(0,4) on the solid's left edge: c = 0, s = 1.
+#include "eng/ZoneBuilder.h"
+#include "geometry/Polygon.h"
+#include "in2d/Node.h"
+#include "in2d/PhysicalDefinition.h"
+#include "in2d/SlipLineLinked.h"
+#include "in2d/SolveContext.h"
+#include "in2d/Zone.h"
+#include "lo/PotentialConnection.h"
+#include "mpl/Coefficient.h"
+#include "mpl/Constraint.h"
+#include "ult/CalculationPoint.h"
+#include "ult/Matrix.h"
+#include "ult/Project.h"
+#include "ult/UltFixture.h"
+
+namespace {
+
+class PlaneProject : public ult::Project {
+public:
+    eng::Zone* newZone() override {
+        auto* zone = new in2d::Zone();
+        parts.add(zone);
+        return zone;
+    }
+};
+
+class Context : public in2d::SolveContext {
+public:
+    int rotationFlag() const override { return rotation; }
+    int rotation = 0;
+};
+
+/// A material entry that records the slip-lines asking it for terms and asks for the kinds given.
+class Recording : public in2d::PhysicalDefinition {
+public:
+    explicit Recording(const char* name, bool element = false) : element_(element) { setName(name); }
+    bool isSoilNail() const override { return element_; }
+    int variableTypes(eng::Zone*, bool) const override { return 3; }
+    void buildLP(lo::Connection& connection) override { asked.push_back(&connection); }
+    std::vector<eng::Connection*> asked;
+
+private:
+    bool element_;
+};
+
+class SlipLineTest : public ulttest::UltTest {
+protected:
+    void SetUp() override {
+        ulttest::UltTest::SetUp();
+        project = new PlaneProject();
+        app->setProject(project);
+        dlo::Zone::resetProcessState();
+        matrix = ult::Matrix::instance();
+        matrix->setCurrentProblem(matrix->addProblem());
+        builder = std::make_unique<eng::ZoneBuilder>();
+        geometry::Polygon polygon;
+        for (auto [x, y] : std::vector<std::pair<double, double>>{{0, 0}, {10, 0}, {10, 5}, {0, 5}})
+            polygon.addPoint(geometry::Point(x, y, 0));
+        builder->createSolidZones(polygon);
+        solid = dynamic_cast<in2d::Zone*>(builder->zoneContaining(&polygon));
+        side = dynamic_cast<in2d::Zone*>(
+            builder->zoneContainingLine(geometry::Point(0, 0, 0), geometry::Point(0, 5, 0)));
+        ASSERT_TRUE(solid && side);
+    }
+    void TearDown() override {
+        builder.reset();
+        dlo::Zone::resetProcessState();
+        ulttest::UltTest::TearDown();
+    }
+    in2d::Node* nodeAt(in2d::Zone& zone, double x, double y) {
+        nodes.push_back(std::make_unique<in2d::Node>(static_cast<ult::CalculationPoint*>(nullptr)));
+        in2d::Node* node = nodes.back().get();
+        node->setX(x);
+        node->setY(y);
+        zone.addNode(node);
+        return node;
+    }
+    static double at(mpl::Variable* v, const mpl::Constraint* row) {
+        const mpl::Coefficient* c = v && row ? v->coefficient(row) : nullptr;
+        return c ? c->value() : 0.0;
+    }
+    static int mask(const lo::Connection& c) {
+        int m = 0;
+        for (int code : {1, 2, 32})
+            if (c.variable(code))
+                m |= code;
+        return m;
+    }
+
+    ult::Matrix* matrix = nullptr;
+    std::unique_ptr<eng::ZoneBuilder> builder;
+    in2d::Zone* solid = nullptr;
+    in2d::Zone* side = nullptr;
+    std::vector<std::unique_ptr<in2d::Node>> nodes;
+};
+
+TEST_F(SlipLineTest, VariablesRowsAndTermsOfEachZoneKind) {
+    Recording sand("Sand");
+    const struct {
+        const char* name;
+        int support; // -1: the solid
+        int rotation;
+        int kinds;
+        bool rows;
+        bool materials;
+    } cases[] = {
+        {"free boundary", 0, 0, 3, false, false},
+        {"free boundary with rotations", 0, 1, 35, false, false},
+        {"symmetry boundary", 1, 2, 1, false, false},
+        {"simple support", 3, 2, 0, false, true},
+        {"ordinary zone", -1, 0, 3, true, true},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.name);
+        Context context;
+        context.rotation = row.rotation;
+        in2d::ScopedSolveContext use(context);
+        in2d::Zone& zone = row.support < 0 ? *solid : *side;
+        if (row.support >= 0)
+            zone.setSupportTypeCode(row.support);
+        if (zone.entries().empty())
+            zone.addPhysicalDefinition(&sand);
+        sand.asked.clear();
+        zone.prepareSolve();
+        in2d::Node* a = nodeAt(zone, 0, 1);
+        in2d::Node* b = nodeAt(zone, 0, 4);
+        lo::Connection* line = zone.appendConnection(zone.createConnection(a, b));
+        ASSERT_TRUE(dynamic_cast<in2d::SlipLine*>(line));
+        EXPECT_EQ(mask(*line), row.kinds);
+        EXPECT_EQ(line->constraint(1) != nullptr, row.rows && row.kinds & 1);
+        // Compatibility at both ends: shear along (0, 1), normal along (−1, 0).
+        const ult::CalculationPoint* p = a->calculationPoint();
+        const ult::CalculationPoint* q = b->calculationPoint();
+        EXPECT_EQ(at(line->variable(1), p->constraint(2)), row.kinds & 1 ? 1.0 : 0.0);
+        EXPECT_EQ(at(line->variable(1), q->constraint(2)), row.kinds & 1 ? -1.0 : 0.0);
+        EXPECT_EQ(at(line->variable(2), p->constraint(1)), row.kinds & 2 ? -1.0 : 0.0);
+        EXPECT_EQ(at(line->variable(32), p->constraint(1)), row.kinds & 32 ? 1.5 : 0.0);
+        EXPECT_EQ(at(line->variable(32), q->constraint(4)), row.kinds & 32 ? -1.0 : 0.0);
+        // No material terms on free and symmetry boundaries.
+        EXPECT_EQ(sand.asked.size(), row.materials ? 1u : 0u);
+    }
+    solid->removePhysicalDefinition(&sand);
+    side->removePhysicalDefinition(&sand);
+}
+
+TEST_F(SlipLineTest, ALinkedPairSplitsTheEntriesAtTheElement) {
+    // Boundary list [a, | element |, b]: the owner dissipates with a, its partner with b. On the
+    // edge of a single solid with different sides both take every side.
+    geometry::Polygon right;
+    for (auto [x, y] : std::vector<std::pair<double, double>>{{10, 0}, {20, 0}, {20, 5}, {10, 5}})
+        right.addPoint(geometry::Point(x, y, 0));
+    builder->createSolidZones(right);
+    auto* internal = dynamic_cast<in2d::Zone*>(
+        builder->zoneContainingLine(geometry::Point(10, 0, 0), geometry::Point(10, 5, 0)));
+    ASSERT_TRUE(internal);
+    project->updateAdjacentBodies();
+    for (in2d::Zone* zone : {internal, side}) {
+        const bool split = zone == internal;
+        SCOPED_TRACE(split ? "between two solids" : "on the edge of one solid");
+        Context context;
+        in2d::ScopedSolveContext use(context);
+        Recording a("A"), b("B"), nail("Nail", true);
+        zone->addPhysicalDefinition(&a);
+        zone->addPhysicalDefinition(&nail); // [a, |, nail, |, a]
+        zone->removeLastOccurrence(&a);
+        zone->insertAfterLastSpacer(&b);
+        ASSERT_EQ(zone->entries().size(), 5u);
+        zone->setSupportTypeCode(4); // fixed: an ordinary boundary
+        zone->prepareSolve();
+        ASSERT_TRUE(zone->hasZoneSoilNail());
+        const double x = split ? 10 : 0;
+        in2d::Node* p = nodeAt(*zone, x, 1);
+        in2d::Node* q = nodeAt(*zone, x, 4);
+        lo::PotentialConnection candidate(p, q);
+        auto* owner =
+            dynamic_cast<in2d::SlipLineLinked*>(zone->appendConnection(zone->createConnection(candidate)));
+        ASSERT_TRUE(owner && owner->partner());
+        EXPECT_EQ(candidate.startNode(), nullptr);
+        const std::vector<eng::Connection*> both = {owner->partner(), owner};
+        EXPECT_EQ(a.asked, split ? std::vector<eng::Connection*>({owner}) : both);
+        EXPECT_EQ(b.asked, split ? std::vector<eng::Connection*>({owner->partner()}) : both);
+        EXPECT_TRUE(nail.asked.empty());
+        // Both write the same compatibility terms at the same points: jumps in series.
+        const ult::CalculationPoint* start = p->calculationPoint();
+        EXPECT_EQ(at(owner->variable(1), start->constraint(2)), 1.0);
+        EXPECT_EQ(at(owner->partner()->variable(1), start->constraint(2)), 1.0);
+        zone->clearPhysicalDefinitions(static_cast<eng::PhysicalDefinition*>(nullptr));
+    }
+}
+
+} // namespace
+
+namespace {
+
+TEST(SlipLineArcTest, ArcAngleFromRotationAndShear) {
+    const double pi = M_PI;
+    const struct {
+        double theta, shear, lower, upper, psi;
+    } cases[] = {
+        {0.0, 0.5, -pi, pi, 0.0},                  // no rotation: straight
+        {0.1, 0.5, -pi, pi, 2 * std::atan(0.5)},   // tan(ψ/2) = θL / 2δ
+        {-0.1, 0.5, -pi, pi, -2 * std::atan(0.5)}, //
+        {1.0, 1e-6, -pi, pi, pi},                  // shear negligible: a half circle
+        {1.0, 1e-6, -pi, 0.5, -pi},                // beyond the right-hand limit: the other side
+        {1.0, -1e-6, -pi, pi, -pi},                //
+        {1.0, -1e-6, -0.5, pi, pi},                // beyond the left-hand limit
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(testing::Message() << row.theta << " " << row.shear);
+        EXPECT_NEAR(in2d::SlipLine::arcAngle(row.theta, row.shear, 5.0, row.lower, row.upper), row.psi,
+                    1e-12);
+    }
+}
+
+} // namespace
