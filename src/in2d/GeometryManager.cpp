@@ -42,6 +42,7 @@ void GeometryManager::splitSolidsAtWaterTable(Project& project) {
     Quiet quiet(*this);
     crossedSolids_.clear();
     addedZones_.clear();
+    derivedZones_.clear();
     originalOutlines_.clear();
     const WaterTableSurface* surface = project.waterTableSurface();
     if (!surface)
@@ -50,8 +51,9 @@ void GeometryManager::splitSolidsAtWaterTable(Project& project) {
     if (!region)
         return;
 
+    const std::vector<eng::Zone*> before = project.zones();
     std::vector<eng::Zone*> solids;
-    for (eng::Zone* zone : project.zones())
+    for (eng::Zone* zone : before)
         if (zone->is2D() && zone->isActive() && outlineOf(*zone))
             solids.push_back(zone);
     for (eng::Zone* solid : solids) {
@@ -67,6 +69,10 @@ void GeometryManager::splitSolidsAtWaterTable(Project& project) {
     }
     // The region's own points and lines were made for the copy alone.
     region.reset();
+    for (eng::Zone* zone : project.zones())
+        if (std::find(before.begin(), before.end(), zone) == before.end() &&
+            std::find(addedZones_.begin(), addedZones_.end(), zone) == addedZones_.end())
+            derivedZones_.push_back(zone);
 }
 
 bool GeometryManager::splitByCutter(Project& project, eng::Zone* solid, kfx::Polygon& region) {
@@ -125,6 +131,12 @@ void GeometryManager::undoWaterTableSplit(Project& project) {
                     outline->removePoint(p);
         solid->activate();
     }
+    for (eng::Zone* zone : derivedZones_)
+        if (project.parts.contains(zone)) {
+            project.parts.remove(zone);
+            delete zone;
+        }
+    derivedZones_.clear();
     deleteRemovedObjects();
     project.clearBelowWaterTable();
 }

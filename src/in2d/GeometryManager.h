@@ -1,6 +1,6 @@
 #pragma once
 
-#include "kfx/geometry_management/GeometryManager.h"
+#include "lo/GeometryManager.h"
 
 #include <memory>
 #include <vector>
@@ -19,7 +19,7 @@ class Project;
 /// The geometry manager of the plane model. Around a solve it splits the solids along the water
 /// table, so that every solid lies wholly above or wholly below it, and undoes the split when the
 /// project is reset.
-class GeometryManager : public kfx::GeometryManager {
+class GeometryManager : public lo::GeometryManager {
 public:
     GeometryManager();
     ~GeometryManager() override;
@@ -48,6 +48,8 @@ private:
 
     std::vector<eng::Zone*> crossedSolids_;
     std::vector<eng::Zone*> addedZones_;
+    /// Further zones the edits of the split made (the vertices at the crossing points).
+    std::vector<eng::Zone*> derivedZones_;
     /// The split solids' outlines before the split, to be put back by the undo.
     std::vector<std::vector<kfx::Point*>> originalOutlines_;
 };

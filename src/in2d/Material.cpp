@@ -18,7 +18,7 @@ const char* const qualifiedName = "in2d::Material";
 constexpr int weightDensity = 4;
 } // namespace
 
-KFX_DEFINE_OBJECT(Material, LayoutMaterial)
+KFX_DEFINE_OBJECT(Material, lo::Material)
 
 void Material::describeAttributes(kfx::AttributeSet& lists) {
     lists.xml.push_back(new kfx::XmlAttributeDirect<Material, double>(&Material::saturatedUnitWeight_,
@@ -59,24 +59,24 @@ void Material::describeAttributes(kfx::AttributeSet& lists) {
 
 Material::Material() { applyDiagramDefaults(classDiagramAfterSolve(), classDiagramAfterClick()); }
 
-Material::Material(int prototype) : LayoutMaterial(prototype) {}
+Material::Material(int prototype) : lo::Material(prototype) {}
 
 Material::~Material() = default;
 
-ENG_DEFINE_XML_LEVEL(Material, LayoutMaterial, qualifiedName, levelValues_)
+ENG_DEFINE_XML_LEVEL(Material, lo::Material, qualifiedName, levelValues_)
 
-int Material::ownerKey() const { return owner() ? owner()->key() : 0; }
+int Material::ownerKey() const { return physicalDefinition() ? physicalDefinition()->key() : 0; }
 
 PhysicalDefinition* Material::physicalDefinition() const {
-    return dynamic_cast<PhysicalDefinition*>(owner());
+    return dynamic_cast<PhysicalDefinition*>(lo::Material::physicalDefinition());
 }
 
-bool Material::isDerived() const { return owner() && owner()->master() != nullptr; }
+bool Material::isDerived() const { return physicalDefinition() && physicalDefinition()->master() != nullptr; }
 
 Material* Material::sourceMaterial() const {
     if (!isDerived())
         return nullptr;
-    const auto* parent = dynamic_cast<const PhysicalDefinition*>(owner()->master());
+    const auto* parent = dynamic_cast<const PhysicalDefinition*>(physicalDefinition()->master());
     return parent ? parent->material() : nullptr;
 }
 
@@ -136,11 +136,11 @@ void Material::updateAll() {
         setDiagramAfterClick(1);
         setDiagramAfterSolve(0);
     }
-    LayoutMaterial::updateAll();
+    lo::Material::updateAll();
 }
 
-void Material::copyValues(const SolveMaterial& other) {
-    LayoutMaterial::copyValues(other);
+void Material::copyValues(const ult::Material& other) {
+    lo::Material::copyValues(other);
     if (const auto* plane = dynamic_cast<const Material*>(&other)) {
         const Material* source = plane->sourceMaterial();
         saturatedUnitWeight_ = source ? source->saturatedUnitWeight() : plane->saturatedUnitWeight_;
@@ -148,7 +148,7 @@ void Material::copyValues(const SolveMaterial& other) {
 }
 
 void Material::convertToImperial() {
-    LayoutMaterial::convertToImperial();
+    lo::Material::convertToImperial();
     saturatedUnitWeight_ = kfx::Units::roundInUnit(saturatedUnitWeight_, weightDensity, 2);
 }
 
@@ -173,7 +173,7 @@ QStringList Material::csvFields() const {
             csv::number(saturatedUnitWeight()), csv::colorText(entry ? entry->color() : nullptr)};
 }
 
-QStringList Material::exportCsvRow(bool header) const {
+QStringList Material::exportCsvRows(bool header) const {
     QStringList lines;
     if (header)
         lines << csv::joinFields(csvHeader());
@@ -209,7 +209,7 @@ int Material::adoptCsvRow(const QString& rowName, const kfx::Color& colour) {
     if (!project)
         throw kfx::Exception("There is no project to import materials into.");
     QString free = rowName;
-    while (LayoutPhysicalDefinition* found = LayoutPhysicalDefinition::findByName(free)) {
+    while (lo::PhysicalDefinition* found = lo::PhysicalDefinition::findByName(free)) {
         const auto* entry = dynamic_cast<const PhysicalDefinition*>(found);
         const Material* existing = entry ? entry->material() : nullptr;
         const kfx::Color* existingColour = entry ? entry->color() : nullptr;

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "eng/Connection.h"
-#include "in2d/LayoutMaterial.h"
+#include "lo/Material.h"
 
 #include <functional>
 
@@ -23,8 +23,8 @@ class Row;
 /// rigid material: no slip-line passes through it. Holds the saturated unit weight beside the dry
 /// one; a derived material (its entry has a parent entry) answers the unit weights of the first
 /// material up the chain that is not derived, whatever it stores itself.
-class Material : public LayoutMaterial {
-    KFX_OBJECT(Material, LayoutMaterial)
+class Material : public lo::Material {
+    KFX_OBJECT(Material, lo::Material)
 public:
     Material();
     /// The prototype constructor.
@@ -73,7 +73,7 @@ public:
 
     /// The base's copy, then the saturated unit weight: the effective one of other's source when
     /// other is derived, else other's stored one.
-    void copyValues(const SolveMaterial& other) override;
+    void copyValues(const ult::Material& other) override;
     /// The base's conversion, then the saturated unit weight rounded in the same way.
     void convertToImperial() override;
 
@@ -95,7 +95,7 @@ public:
 
     // Material table rows
     /// The kind's header line (when asked) and the material's row.
-    QStringList exportCsvRow(bool header) const override;
+    QStringList exportCsvRows(bool header) const override;
     /// Reads one row (the header's texts lower-cased): 1 when a new entry of the current project
     /// now owns this material, 0 when an entry of that name with the same values is present (the
     /// caller keeps the material). A malformed value throws kfx::Exception and adds nothing.

@@ -81,7 +81,7 @@ void MaterialCutoff::setLimitingCompressiveStress(const double& stress) {
     compressive_ = stress;
 }
 
-void MaterialCutoff::copyValues(const SolveMaterial& other) {
+void MaterialCutoff::copyValues(const ult::Material& other) {
     Material::copyValues(other);
     if (const auto* cutoff = dynamic_cast<const MaterialCutoff*>(&other)) {
         tensile_ = cutoff->tensile_;

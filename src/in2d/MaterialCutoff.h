@@ -36,7 +36,7 @@ public:
     int defaultDiagramAfterClick() const override { return classDiagramAfterClick(); }
     static int& classDiagramAfterSolve();
     static int& classDiagramAfterClick();
-    void copyValues(const SolveMaterial& other) override;
+    void copyValues(const ult::Material& other) override;
     /// The base conversion, then both limits rounded to two significant digits of the current
     /// stress unit (no limit stays no limit).
     void convertToImperial() override;

@@ -387,7 +387,7 @@ QString MaterialMohrCoulomb::frictionAnglesText() const {
     return values.toString().toQString();
 }
 
-void MaterialMohrCoulomb::copyValues(const SolveMaterial& other) {
+void MaterialMohrCoulomb::copyValues(const ult::Material& other) {
     Material::copyValues(other);
     const auto* source = dynamic_cast<const MaterialMohrCoulomb*>(&other);
     if (!source)
@@ -537,9 +537,9 @@ int MaterialMohrCoulomb::importDerivedCsvRow(const QStringList& fields, const QS
     const kfx::Color colour = colourText ? csv::toColor(*colourText) : kfx::Color(0, 0, 0, 255);
     const double cohesion = row.number("Cohesion Multiplier", 1.0);
     const double tanPhi = row.number("Tan Phi Multiplier", 1.0);
-    if (LayoutPhysicalDefinition::findByName(rowName))
+    if (lo::PhysicalDefinition::findByName(rowName))
         return 0;
-    auto* parent = dynamic_cast<PhysicalDefinition*>(LayoutPhysicalDefinition::findByName(parentName));
+    auto* parent = dynamic_cast<PhysicalDefinition*>(lo::PhysicalDefinition::findByName(parentName));
     if (!parent)
         throw kfx::Exception(QString("The parent material \"%1\" is not in the project.")
                                  .arg(parentName)

@@ -128,7 +128,7 @@ public:
     /// The same for the friction angle in degrees.
     QString frictionAnglesText() const;
 
-    void copyValues(const SolveMaterial& other) override;
+    void copyValues(const ult::Material& other) override;
     void convertToImperial() override;
     bool showsDiagramAfterSolve() const override { return false; }
     int defaultDiagramAfterSolve() const override { return classDiagramAfterSolve(); }

@@ -152,7 +152,7 @@ QString MaterialTable::exportText(eng::Project& project, const QString& versionT
             continue;
         const bool header = !previous || previous->classId() != material->classId() ||
                             previous->isDerived() != material->isDerived();
-        lines << material->exportCsvRow(header);
+        lines << material->exportCsvRows(header);
         previous = material;
     }
     lines << kfx::GridValues::exportCsv(&kfx::KeyReorder::instance());

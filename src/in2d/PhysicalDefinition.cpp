@@ -4,6 +4,8 @@
 #include "in2d/Registration.h"
 #include "kfx/object/PEAttribute.h"
 #include "kfx/object/XmlAttrib.h"
+#include "lo/Connection.h"
+#include "lo/PotentialConnection.h"
 
 #include <QCoreApplication>
 
@@ -31,7 +33,7 @@ const QString& fixedText(const char* value) {
 }
 } // namespace
 
-KFX_DEFINE_OBJECT(PhysicalDefinition, LayoutPhysicalDefinition)
+KFX_DEFINE_OBJECT(PhysicalDefinition, lo::PhysicalDefinition)
 
 void PhysicalDefinition::describeAttributes(kfx::AttributeSet& lists) {
     lists.xml.push_back(kfx::XmlAttribute<PhysicalDefinition, bool>::make(
@@ -96,29 +98,29 @@ void PhysicalDefinition::describeAttributes(kfx::AttributeSet& lists) {
 PhysicalDefinition::PhysicalDefinition() { registerMaterialClasses(); }
 
 PhysicalDefinition::PhysicalDefinition(std::unique_ptr<Material> material)
-    : LayoutPhysicalDefinition(std::move(material)) {
+    : lo::PhysicalDefinition(std::move(material)) {
     registerMaterialClasses();
 }
 
-PhysicalDefinition::PhysicalDefinition(const PhysicalDefinition& source) : LayoutPhysicalDefinition() {
+PhysicalDefinition::PhysicalDefinition(const PhysicalDefinition& source) : lo::PhysicalDefinition() {
     if (Material* sourceMaterial = source.material())
-        if (SolveMaterial* copy = sourceMaterial->clone()) {
+        if (ult::Material* copy = sourceMaterial->clone()) {
             if (auto* typed = dynamic_cast<Material*>(copy))
-                setMaterial(std::unique_ptr<LayoutMaterial>(typed));
+                setMaterial(std::unique_ptr<lo::Material>(typed));
             else
                 delete copy;
         }
     setMaster(const_cast<PhysicalDefinition*>(&source));
 }
 
-PhysicalDefinition::PhysicalDefinition(int prototype) : LayoutPhysicalDefinition(prototype) {}
+PhysicalDefinition::PhysicalDefinition(int prototype) : lo::PhysicalDefinition(prototype) {}
 
 PhysicalDefinition::~PhysicalDefinition() = default;
 
 QDomElement PhysicalDefinition::xmlElement(QDomDocument& document, QDomNode& given, bool) {
     if (!isRegistered())
         return QDomElement();
-    return eng::xml::wrap(document, LayoutPhysicalDefinition::xmlElement(document, given, false), *this,
+    return eng::xml::wrap(document, lo::PhysicalDefinition::xmlElement(document, given, false), *this,
                           qualifiedName, staticXmlAttributes());
 }
 
@@ -127,7 +129,7 @@ bool PhysicalDefinition::readXml(const QDomElement& given, bool reportUnknown) {
         eng::xml::read(given, *this, qualifiedName, staticXmlAttributes(), levelValues_, reportUnknown);
     if (element.isNull())
         return false;
-    const bool result = LayoutPhysicalDefinition::readXml(element.firstChildElement(), reportUnknown);
+    const bool result = lo::PhysicalDefinition::readXml(element.firstChildElement(), reportUnknown);
     // A material element filed at this level (by files whose entry received its material late).
     readMaterialElements(element, qualifiedName);
     return result;
@@ -135,12 +137,12 @@ bool PhysicalDefinition::readXml(const QDomElement& given, bool reportUnknown) {
 
 bool PhysicalDefinition::applyXml() {
     eng::xml::applyPresent(*this, staticXmlAttributes(), levelValues_);
-    return LayoutPhysicalDefinition::applyXml();
+    return lo::PhysicalDefinition::applyXml();
 }
 
 void PhysicalDefinition::applyOverrides() {
     kfx::Object::overrideAttributes(*this, qualifiedName);
-    LayoutPhysicalDefinition::applyOverrides();
+    lo::PhysicalDefinition::applyOverrides();
 }
 
 Material* PhysicalDefinition::material() const { return dynamic_cast<Material*>(loMaterial()); }
@@ -232,37 +234,37 @@ void PhysicalDefinition::convertToImperial() {
 }
 
 void PhysicalDefinition::copyFrom(const eng::PhysicalDefinition& other) {
-    LayoutPhysicalDefinition::copyFrom(other);
-    if (const auto* entry = dynamic_cast<const LayoutPhysicalDefinition*>(&other))
+    lo::PhysicalDefinition::copyFrom(other);
+    if (const auto* entry = dynamic_cast<const lo::PhysicalDefinition*>(&other))
         setReadOnly(entry->isReadOnly());
 }
 
-void PhysicalDefinition::buildLP(eng::Connection* connection) {
+void PhysicalDefinition::buildLP(lo::Connection& connection) {
     if (Material* m = material())
-        m->buildLP(connection);
+        m->buildLP(&connection);
 }
 
-void PhysicalDefinition::changeLP(eng::Connection* connection) {
+void PhysicalDefinition::changeLP(lo::Connection& connection) {
     if (Material* m = material())
-        m->changeLP(connection);
+        m->changeLP(&connection);
 }
 
-double PhysicalDefinition::check(eng::PotentialConnection* candidate) const {
+double PhysicalDefinition::check(const lo::PotentialConnection& candidate) const {
     const Material* m = material();
-    return m ? m->potentialViolation(candidate) : 0.0;
+    return m ? m->potentialViolation(&candidate) : 0.0;
 }
 
-double PhysicalDefinition::check(eng::Connection* connection) {
+double PhysicalDefinition::check(lo::Connection& connection) {
     Material* m = material();
-    return m ? m->check(connection) : 1.0;
+    return m ? m->check(&connection) : 1.0;
 }
 
-void PhysicalDefinition::update(eng::Connection* connection) {
+void PhysicalDefinition::update(lo::Connection& connection) {
     if (Material* m = material())
-        m->update(connection);
+        m->update(&connection);
 }
 
-double PhysicalDefinition::adjacentDistanceMultiplier() const {
+double PhysicalDefinition::localMultiplier() const {
     const Material* m = material();
     return m ? m->adjacentDistanceMultiplier() : 1.0;
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "in2d/LayoutPhysicalDefinition.h"
+#include "lo/PhysicalDefinition.h"
 
 #include <memory>
 
@@ -11,8 +11,8 @@ class Material;
 /// The material entry of the plane model: the named, coloured object of the project's material
 /// list that zones reference. It owns one material and forwards the solve's material operations
 /// to it, with fixed answers when it has none.
-class PhysicalDefinition : public LayoutPhysicalDefinition {
-    KFX_OBJECT(PhysicalDefinition, LayoutPhysicalDefinition)
+class PhysicalDefinition : public lo::PhysicalDefinition {
+    KFX_OBJECT(PhysicalDefinition, lo::PhysicalDefinition)
 public:
     /// No material: the prototype registry's and a file's empty entry.
     PhysicalDefinition();
@@ -60,15 +60,15 @@ public:
     int variableTypes(eng::Zone* zone, bool alongEdge) const override;
     void convertToImperial();
     void copyFrom(const eng::PhysicalDefinition& other) override;
-    void buildLP(eng::Connection* connection) override;
-    void changeLP(eng::Connection* connection) override;
+    void buildLP(lo::Connection& connection) override;
+    void changeLP(lo::Connection& connection) override;
     /// 0.0 without a material.
-    double check(eng::PotentialConnection* candidate) const override;
+    double check(const lo::PotentialConnection& candidate) const override;
     /// 1.0 without a material.
-    double check(eng::Connection* connection) override;
-    void update(eng::Connection* connection) override;
+    double check(lo::Connection& connection) override;
+    void update(lo::Connection& connection) override;
     /// 1.0 without a material.
-    double adjacentDistanceMultiplier() const override;
+    double localMultiplier() const override;
 
 private:
     std::map<QString, QString> levelValues_;

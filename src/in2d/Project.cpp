@@ -64,7 +64,7 @@ std::optional<int> codeOf(const std::vector<std::pair<int, QString>>& table, con
 }
 } // namespace
 
-KFX_DEFINE_OBJECT(Project, ult::Project)
+KFX_DEFINE_OBJECT(Project, lo::Project)
 KFX_DEFINE_LEVEL_APPLY(Project)
 
 void Project::describeAttributes(kfx::AttributeSet& lists) {

@@ -1,8 +1,9 @@
 #pragma once
 
+#include "in2d/PhysicalDefinition.h"
 #include "in2d/SolveContext.h"
 #include "in2d/WaterSeam.h"
-#include "ult/Project.h"
+#include "lo/Project.h"
 
 #include <QString>
 #include <QStringList>
@@ -38,8 +39,8 @@ using DiagnosticMessages = std::vector<DiagnosticMessage>;
 /// base accelerations with their adequacy flags and the long-term switch over the scenarios. It
 /// makes the plane scenario and design-factor set, checks the model before a solve, sets up the
 /// problem (water-table split, pore-pressure fields) and undoes the set-up when reset.
-class Project : public ult::Project {
-    KFX_OBJECT(Project, ult::Project)
+class Project : public lo::Project {
+    KFX_OBJECT(Project, lo::Project)
 public:
     /// Rotation modes.
     enum Rotation { RotationNone = 0, RotationAlongEdges = 1, RotationFull = 2, RotationFast = 3 };
@@ -142,7 +143,7 @@ public:
     // Lookups
     bool isMismatchedBoundary(const QString& link) const;
     /// The library's plane material entry of this name, or null.
-    PhysicalDefinition* physicalDefinition(const QString& name) const;
+    PhysicalDefinition* physicalDefinition(const QString& name) const override;
     /// Names of the library's material entries whose type text is the given one.
     QStringList physicalDefinitionNamesOfType(const QString& typeText) const;
     /// Points within 0.01 in each of x, y and z (strictly).
@@ -194,7 +195,7 @@ public:
     /// Sets the rotation switches, inserts the engineered-element points, splits the solids at an
     /// active water table, gives every non-vertex zone its pore-water-pressure field and resets the
     /// unit-weight question, then the layers' build.
-    virtual void buildProblem();
+    void buildProblem() override;
     void assignPoreWaterPressures();
     void assignZonePoreWaterPressure(eng::Zone* zone, bool waterTablePresent);
     PoreField waterTablePoreWaterPressure() const;

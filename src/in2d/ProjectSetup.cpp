@@ -50,6 +50,8 @@ void Project::buildProblem() {
     fullRotations() = rotationFlag_ == RotationFull;
     fastRotations() = rotationFlag_ == RotationFast;
     SolveContext::install(context_.get());
+    // The resolution multiplier of the regions.
+    lo::Project::buildProblem();
     createEngineeredElementPoints();
     waterTableGeometryInserted_ = false;
     if (waterTable_ && waterTableActive_) {
@@ -358,7 +360,7 @@ void Project::reset() {
                 failure = std::current_exception();
         }
     };
-    step([this] { ult::Project::reset(); });
+    step([this] { lo::Project::reset(); });
     if (waterTableGeometryInserted_) {
         step([this] {
             if (GeometryManager* manager = GeometryManager::instance())

@@ -10,6 +10,7 @@
 #include "in2d/Scenario.h"
 #include "kfx/object/Id.h"
 #include "kfx/object/Registration.h"
+#include "lo/Registration.h"
 
 namespace in2d {
 
@@ -31,6 +32,7 @@ void registerMaterialClasses() {
         return;
     done = true;
     eng::registerEngineeringClasses();
+    lo::registerLayoutClasses();
     kfx::registerClasses(materialClasses);
     // The scenario's long-term flag is addressed on the command line as "drained" too.
     kfx::CaseInsensitiveHash::propertyAliases().insert(QStringLiteral("drained"),

@@ -10,7 +10,7 @@ const QString scenarioClass = QStringLiteral("in2d::Scenario");
 const QString scenarioTag = QStringLiteral("in2d_Scenario");
 } // namespace
 
-KFX_DEFINE_OBJECT(Scenario, ult::LoadCase)
+KFX_DEFINE_OBJECT(Scenario, lo::Scenario)
 
 void Scenario::describeAttributes(kfx::AttributeSet& lists) {
     // No default: written for every scenario, "true" or "false".
@@ -19,7 +19,7 @@ void Scenario::describeAttributes(kfx::AttributeSet& lists) {
 }
 
 Scenario::Scenario() = default;
-Scenario::Scenario(int prototype) : ult::LoadCase(prototype) {}
+Scenario::Scenario(int prototype) : lo::Scenario(prototype) {}
 
 int Scenario::instanceNumber() const {
     static int counter = 0;
@@ -28,6 +28,6 @@ int Scenario::instanceNumber() const {
 
 DesignFactors* Scenario::planeDesignFactors() const { return dynamic_cast<DesignFactors*>(designFactors()); }
 
-ENG_DEFINE_XML_LEVEL(Scenario, ult::LoadCase, scenarioClass, levelValues_)
+ENG_DEFINE_XML_LEVEL(Scenario, lo::Scenario, scenarioClass, levelValues_)
 
 } // namespace in2d

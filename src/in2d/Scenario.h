@@ -1,7 +1,7 @@
 #pragma once
 
 #include "eng/XmlLevel.h"
-#include "ult/LoadCase.h"
+#include "lo/Scenario.h"
 
 #include <map>
 
@@ -12,8 +12,8 @@ class DesignFactors;
 /// A load case of the plane model. Besides its loads and partial factors it says whether it is a
 /// long-term (drained) or a short-term analysis: a "Drained/undrained" Mohr-Coulomb material uses
 /// c′ and φ′ in a long-term scenario and cu in a short-term one.
-class Scenario : public ult::LoadCase {
-    KFX_OBJECT(Scenario, ult::LoadCase)
+class Scenario : public lo::Scenario {
+    KFX_OBJECT(Scenario, lo::Scenario)
 public:
     /// A short-term scenario.
     Scenario();

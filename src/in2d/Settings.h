@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ult/Settings.h"
+#include "lo/Settings.h"
 
 namespace in2d {
 
@@ -8,7 +8,7 @@ namespace in2d {
 /// table's display and editing, and how a zone with materials of different unit weights gets its
 /// one unit weight. Each value is read from the store on first use. One object, registered under
 /// the level name "in2d".
-class Settings : public ult::Settings {
+class Settings : public lo::Settings {
 public:
     Settings() = default;
     ~Settings() override = default;

@@ -71,6 +71,12 @@ public:
     /// the terms; false when the node is neither end.
     virtual bool replaceNode(Node* oldNode, Node* replacement);
     virtual geometry::Vector displacementJump() const { return geometry::Vector(0.0, 0.0, 0.0); }
+    /// The relative displacement across the member (global axes) and its jumps at the start and
+    /// end nodes, as the mechanism of the last solve gives them; zero vectors here.
+    virtual void displacementJumps(geometry::Vector& jump, geometry::Vector& atStart,
+                                   geometry::Vector& atEnd) const {
+        jump = atStart = atEnd = geometry::Vector(0.0, 0.0, 0.0);
+    }
     virtual QString label() const { return QString(); }
 
     // ---- records ----

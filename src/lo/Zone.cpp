@@ -95,15 +95,6 @@ void Zone::describeAttributes(kfx::AttributeSet& lists) {
     lists.xml.push_back(custom);
 }
 
-namespace {
-const kfx::ClassRegistration groundStructureClasses[] = {
-    {"lo::Zone", &kfx::makePrototype<Zone>},
-    {"lo::Node", &kfx::makePrototype<Node>},
-};
-// The classes are there before main, as for every creatable class.
-[[maybe_unused]] const bool registered = (kfx::registerClasses(groundStructureClasses), true);
-} // namespace
-
 Zone::Zone(int prototype) : eng::Zone(prototype), pcl_(std::make_unique<PCL>(this)) {}
 
 Zone::Options& Zone::options() {

@@ -103,6 +103,8 @@ public:
     static QString defaultName(int number);
     void setDefaultName(int number) { setName(defaultName(number)); }
 
+    /// Shows or hides the solution lines of the load case; nothing at this layer.
+    virtual void setConnectionsVisible(bool visible) { (void)visible; }
     /// Told whether the deformation scale is exactly 0; nothing at this layer.
     virtual void showUndeformed(bool) {}
     /// Runs the post-solve hook of every ultimate-limit zone of the current project.

@@ -6,6 +6,7 @@
 #include "ult/ConstraintList.h"
 #include "ult/ForcePoint.h"
 #include "ult/LoadCase.h"
+#include "ult/Material.h"
 #include "ult/Settings.h"
 #include "ult/YieldPoint.h"
 #include "ult/Zone.h"
@@ -23,6 +24,7 @@ const kfx::ClassRegistration ultimateLimitClasses[] = {
     {"ult::ConstraintList", &kfx::makePrototype<ConstraintList>},
     {"ult::ForcePoint", &kfx::makePrototype<ForcePoint>},
     {"ult::YieldPoint", &kfx::makePrototype<YieldPoint>},
+    {"ult::Material", &kfx::makePrototype<Material>},
 };
 } // namespace
 

@@ -47,7 +47,7 @@ TEST_F(MaterialTableTest, ACutoffRowAsTheTableWritesIt) {
     cutoff->setSaturatedUnitWeight(20.0);
     auto* entry = add(std::move(cutoff), "Clay", kfx::Color(164, 253, 253, 255));
     EXPECT_EQ(
-        entry->material()->exportCsvRow(true),
+        entry->material()->exportCsvRows(true),
         (QStringList{"Name,Type,Dry Unit Weight,Saturated Unit Weight,Color,Limiting Tensile Stress,Limiting "
                      "Compressive",
                      "Clay,Cutoff,18,20,164_253_253,0,1e+30"}));

@@ -3,6 +3,7 @@
 
 #include "kfx/app/Settings.h"
 #include "kfx/units/Units.h"
+#include "lo/PotentialConnection.h"
 
 namespace {
 
@@ -36,9 +37,9 @@ TEST_F(MaterialTest, EntryKindsTypeTextsAndTheAnswersWithoutAMaterial) {
     EXPECT_EQ(child.materialTypeText(), "Mohr-Coulomb");
 
     PhysicalDefinition empty;
-    EXPECT_EQ(empty.check(static_cast<eng::PotentialConnection*>(nullptr)), 0.0);
-    EXPECT_EQ(empty.check(static_cast<eng::Connection*>(nullptr)), 1.0);
-    EXPECT_EQ(empty.adjacentDistanceMultiplier(), 1.0);
+    const lo::PotentialConnection candidate(nullptr, nullptr);
+    EXPECT_EQ(empty.check(candidate), 0.0);
+    EXPECT_EQ(empty.localMultiplier(), 1.0);
     EXPECT_FALSE(empty.isRigid());
 
     struct Row {
@@ -156,7 +157,7 @@ TEST_F(MaterialTest, AnEntryAndItsMaterialRoundTripAndRefuseOutOfRangeValuesFrom
     ASSERT_NE(copy->material(), nullptr);
     auto& back = *dynamic_cast<MaterialMohrCoulomb*>(copy->material());
     EXPECT_EQ(back.name(), "Clay");
-    EXPECT_EQ(back.owner(), copy.get());
+    EXPECT_EQ(back.physicalDefinition(), copy.get());
     EXPECT_EQ(back.drainedCohesion(), 12.5);
     EXPECT_EQ(back.drainedPhi(), 22.0);
     EXPECT_EQ(back.undrainedCohesion(), 80.0);

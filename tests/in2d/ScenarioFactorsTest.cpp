@@ -115,7 +115,7 @@ TEST_F(ScenarioFactorsTest, AScenarioIsShortTermUntilSetAndAlwaysWritesItsFlag) 
     QDomDocument document = vireo_test::writeTree(scenario);
     EXPECT_EQ(document.documentElement().tagName(), "in2d_Scenario");
     EXPECT_EQ(document.documentElement().attribute("isLongTerm"), "false");
-    EXPECT_EQ(document.documentElement().firstChildElement().tagName(), "ult_LoadCase");
+    EXPECT_EQ(document.documentElement().firstChildElement().tagName(), "lo_Scenario");
 
     scenario.setIsLongTerm(true);
     auto back = roundTrip<in2d::Scenario>(scenario);

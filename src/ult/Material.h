@@ -2,29 +2,35 @@
 
 #include "eng/XmlLevel.h"
 #include "kfx/object/Object.h"
+#include "ult/YieldCondition.h"
 
 #include <QString>
 #include <map>
 
-namespace in2d {
+namespace ult {
 
-/// The solve level of every material (written as the level "ult_Material"): the dry unit weight and the
-/// post-solve display settings (bit sets: 1 normal stress, 2 shear stress).
-class SolveMaterial : public kfx::Object {
-    KFX_OBJECT(SolveMaterial, kfx::Object)
+/// The base of every material of the analysis layers (written as the level "ult_Material"): the
+/// unit weight and the post-solve diagram choices (bit sets: 1 normal stress, 2 shear stress), the
+/// copy and imperial conversion of values, and the yield condition at a yield point, for which no
+/// material of the system gives rows.
+class Material : public kfx::Object, public YieldCondition {
+    KFX_OBJECT(Material, kfx::Object)
 public:
-    /// Dry unit weight 0, the class defaults of this level for the display settings.
-    SolveMaterial();
+    /// Unit weight 0, the class defaults of this level for the display settings.
+    Material();
     /// The prototype constructor.
-    explicit SolveMaterial(int prototype);
-    ~SolveMaterial() override;
-    SolveMaterial* create() const override { return new SolveMaterial(); }
+    explicit Material(int prototype);
+    ~Material() override;
+    Material* create() const override { return new Material(); }
 
     /// "ult_Material" with "uW", "diagramAfterClick" and "diagramAfterSolve".
     ENG_XML_LEVEL
 
-    /// The dry unit weight in kN/m³ as this level stores it; the plane model answers the effective
-    /// value of a derived material.
+    /// The unit weight in kN/m³ as this level stores it.
+    double unitWeight() const { return dryUnitWeight_; }
+    void setUnitWeight(const double& weight) { dryUnitWeight_ = weight; }
+    /// The dry unit weight in kN/m³; the plane model answers the effective value of a derived
+    /// material.
     virtual double dryUnitWeight() const { return dryUnitWeight_; }
     virtual void setDryUnitWeight(const double& weight) { dryUnitWeight_ = weight; }
     double storedDryUnitWeight() const { return dryUnitWeight_; }
@@ -42,19 +48,30 @@ public:
     virtual bool showsDiagramAfterSolve() const { return false; }
     /// Opens the post-solve display dialog; nothing at this level.
     virtual void showDiagramsDialog() {}
-    /// "Normal" (1) or "Shear" (2), long forms "Normal Stress" and "Shear Stress"; otherwise
-    /// "Unknown type".
+    /// "Normal" (1) or "Shear" (2), long forms "Normal Stress" and "Shear Stress"; 4 has no name;
+    /// otherwise "Unknown type".
     virtual QString stressComponentName(int component, bool longForm) const;
+    virtual int stressComponentCount() const { return 2; }
+    /// "None", or "Click: Normal, Shear; Solve: Shear" from the two bit sets.
+    QString diagramOptionsText() const;
     static QString postSolveDisplayGroupName() { return QStringLiteral("Post-Solve Display"); }
 
     /// A new material of the same class, made through the class registry, holding this one's
     /// values (copyValues); null when the class cannot be created by name. The caller owns it.
-    virtual SolveMaterial* clone() const;
-    /// Copies the stored dry unit weight and both display settings.
-    virtual void copyValues(const SolveMaterial& other);
-    /// Appends " [Imperial]" to the name and rounds the dry unit weight to two significant digits
+    virtual Material* clone() const;
+    /// Copies the stored unit weight and both display settings.
+    virtual void copyValues(const Material& other);
+    /// Appends " [Imperial]" to the name and rounds the unit weight to two significant digits
     /// of the current weight-density unit.
     virtual void convertToImperial();
+
+    // Yield condition at a yield point: no material of the system gives rows.
+    ConstraintList* constraintList(YieldPoint& point, kfx::Object* element) override;
+    virtual ConstraintList* elementConstraintList(YieldPoint&) { return nullptr; }
+    virtual ConstraintList* contactElementConstraintList(YieldPoint&, kfx::Object*) { return nullptr; }
+    bool yieldEnvelopeReached(YieldPoint& point) const {
+        return YieldCondition::yieldEnvelopeReached(*this, point);
+    }
 
 protected:
     /// Sets both display settings from the class defaults of the most derived class: each class's
@@ -71,4 +88,4 @@ private:
     int diagramAfterSolve_ = 0;
 };
 
-} // namespace in2d
+} // namespace ult

@@ -1,0 +1,458 @@
+#include "lo/GeometryManager.h"
+
+#include "eng/PhysicalDefinition.h"
+#include "eng/Project.h"
+#include "eng/Zone.h"
+#include "kfx/app/Application.h"
+#include "kfx/model/Region.h"
+#include "kfx/selection/Selection.h"
+#include "kfx/shapes/Facet.h"
+#include "kfx/shapes/Line.h"
+#include "kfx/shapes/Point.h"
+#include "kfx/shapes/Polygon.h"
+#include "kfx/shapes/StraightLine.h"
+#include "lo/GeometryValidator.h"
+#include "lo/Zone.h"
+
+#include <QCoreApplication>
+#include <algorithm>
+#include <cmath>
+
+namespace lo {
+
+namespace {
+constexpr int freeSupport = 0;
+
+eng::Project* project() {
+    if (!kfx::Application::exists())
+        return nullptr;
+    return dynamic_cast<eng::Project*>(kfx::Application::instance()->project());
+}
+
+eng::Zone* zoneOf(kfx::Object* shape) { return shape ? dynamic_cast<Zone*>(shape->parent()) : nullptr; }
+
+QString link(kfx::Object* shape) {
+    eng::Zone* zone = zoneOf(shape);
+    return zone ? zone->linkWithName() : QString();
+}
+
+int adjacentCount(const eng::Zone* zone) {
+    return zone && zone->adjacentBodies() ? static_cast<int>(zone->adjacentBodies()->count()) : 0;
+}
+
+void removeAdjacent(eng::Zone* from, eng::Zone* zone) {
+    if (from && zone)
+        from->removeAdjacentBody(zone);
+}
+
+void addAdjacent(eng::Zone* to, eng::Zone* zone) {
+    if (to && zone && to->adjacentBodies() && !to->adjacentBodies()->contains(zone))
+        to->addAdjacentBody(zone);
+}
+
+bool sameSettings(const eng::Zone& a, const eng::Zone& b) {
+    if (a.region() && b.region() && !(a.region()->resolution() == b.region()->resolution()))
+        return false;
+    if (a.numberOfPhysicalDefinitions() != b.numberOfPhysicalDefinitions())
+        return false;
+    for (int i = 0; i < a.numberOfPhysicalDefinitions(); ++i)
+        if (a.physicalDefinitionAt(static_cast<unsigned>(i)) !=
+            b.physicalDefinitionAt(static_cast<unsigned>(i)))
+            return false;
+    return a.supportTypeCode() == b.supportTypeCode();
+}
+} // namespace
+
+GeometryManager* GeometryManager::instance() {
+    kfx::GeometryManager& current = kfx::GeometryManager::instance();
+    if (auto* layout = dynamic_cast<GeometryManager*>(&current))
+        return layout;
+    if (typeid(current) == typeid(kfx::GeometryManager)) {
+        install(std::make_unique<GeometryManager>());
+        return dynamic_cast<GeometryManager*>(&kfx::GeometryManager::instance());
+    }
+    return nullptr;
+}
+
+// ---- shapes join zones ----
+
+void GeometryManager::addPoint(kfx::Point* point) {
+    kfx::GeometryManager::addPoint(point);
+    ensureZone(point, eng::PhysicalDefinition::defaultDefinition0D());
+}
+
+void GeometryManager::addLine(kfx::Line* line) {
+    kfx::GeometryManager::addLine(line);
+    ensureZone(line, eng::PhysicalDefinition::defaultDefinition1D());
+}
+
+int GeometryManager::addFacet(kfx::Facet* facet) {
+    ensureZone(facet, eng::PhysicalDefinition::defaultDefinition2D());
+    return kfx::GeometryManager::addFacet(facet);
+}
+
+bool GeometryManager::needsZone(kfx::Shape* shape) const { return shape != nullptr; }
+
+void GeometryManager::ensureZone(kfx::Shape* shape, eng::PhysicalDefinition* definition) {
+    if (!shape || zoneOf(shape))
+        return;
+    // A point or line that a solid holds for want of an owner is taken over by its zone.
+    if (auto* holder = dynamic_cast<kfx::Shape*>(shape->parent()))
+        holder->handOver(shape);
+    if (shape->parent())
+        return;
+    eng::Project* p = project();
+    if (!p)
+        return;
+    eng::Zone* zone = p->newZone();
+    if (!zone)
+        return;
+    zone->addShape(shape, true);
+    if (definition)
+        zone->addPhysicalDefinition(definition);
+    zone->updateView();
+}
+
+void GeometryManager::updateZoneViews() {
+    if (eng::Project* p = project())
+        for (kfx::Part* part : p->parts.elements())
+            if (auto* zone = dynamic_cast<Zone*>(part); zone && zone->isActive())
+                zone->updateView();
+}
+
+void GeometryManager::updateAdjacency() {
+    if (eng::Project* p = project())
+        p->updateAdjacentBodies();
+}
+
+double GeometryManager::boundarySpacing(const geometry::Vector& r) const {
+    return std::sqrt(r.x() * r.x() + r.y() * r.y()) * (std::sqrt(0.5) * 0.5);
+}
+
+void GeometryManager::freeIfBetweenSolids(eng::Zone* zone) {
+    if (!zone || adjacentCount(zone) <= 1)
+        return;
+    zone->setSupportTypeCode(freeSupport);
+    zone->updateBoundaryLabel();
+}
+
+void GeometryManager::copySettings(eng::Zone* zone, const eng::Zone* source) {
+    if (!zone || !source || zone == source)
+        return;
+    // A zone that already took settings from another source, whose settings differ, is listed.
+    for (const auto& [copied, from] : copiedFrom_)
+        if (copied == zone && from != source && !sameSettings(*from, *source) &&
+            std::find(multipleSource_.begin(), multipleSource_.end(), zone) == multipleSource_.end())
+            multipleSource_.push_back(zone);
+    zone->copyFrom(source);
+    copiedFrom_.emplace_back(zone, source);
+}
+
+// ---- texts ----
+
+QString GeometryManager::lineSplitText(kfx::Line* line, kfx::Line* newLine, kfx::Point* point) {
+    if (!isReporting() || !zoneOf(line) || !zoneOf(newLine) || !zoneOf(point))
+        return QString();
+    return QStringLiteral("Boundary has been split into ") + link(line) + QStringLiteral(" and ") +
+           link(newLine) + QStringLiteral(" by ") + link(point) + QStringLiteral(".");
+}
+
+QString GeometryManager::deletedText(kfx::Object* object) {
+    eng::Zone* zone = zoneOf(object);
+    if (!isReporting() || !zone)
+        return QString();
+    return zone->objectIdText().toQString() + QStringLiteral(" has been deleted.");
+}
+
+QString GeometryManager::pointMergedText(kfx::Point* dropped, kfx::Point* kept) {
+    if (!isReporting() || !zoneOf(dropped) || !zoneOf(kept))
+        return QString();
+    return QStringLiteral("Vertex has been merged into ") + link(kept) + QStringLiteral(".");
+}
+
+QString GeometryManager::facetsMergedText(kfx::Facet* first, kfx::Facet* second, kfx::Line* line,
+                                          kfx::Facet* merged) {
+    if (!isReporting() || !zoneOf(first) || !zoneOf(second) || !zoneOf(line) || !zoneOf(merged))
+        return QString();
+    return QStringLiteral("Solids have been merged into ") + link(merged) +
+           QStringLiteral(" by deleting a boundary.");
+}
+
+QString GeometryManager::facetSplitText(kfx::Facet* facet, kfx::Shape* splitter,
+                                        std::vector<kfx::Facet*> pieces) {
+    if (!isReporting() || !facet || !zoneOf(splitter))
+        return QString();
+    QString text = QStringLiteral("Solid has been split into ");
+    for (std::size_t i = 0; i < pieces.size(); ++i) {
+        if (i > 0)
+            text += QStringLiteral("and ");
+        text += link(pieces[i]) + QStringLiteral(" ");
+    }
+    return text + QStringLiteral("by ") + link(splitter) + QStringLiteral(".");
+}
+
+// ---- validation ----
+
+void GeometryManager::validate() {
+    updateAdjacency();
+    GeometryValidator validator;
+    runValidator(validator);
+}
+
+// ---- zones follow the edits ----
+
+void GeometryManager::lineSplit(kfx::Line* line, kfx::Point* point, kfx::Line* newLine,
+                                kfx::Line* duplicate) {
+    (void)point, (void)duplicate;
+    eng::Zone* old = zoneOf(line);
+    if (!old)
+        return;
+    addLine(newLine);
+    eng::Zone* fresh = zoneOf(newLine);
+    if (fresh) {
+        fresh->clearPhysicalDefinitions();
+        copySettings(fresh, old);
+    }
+    updateAdjacency();
+    line->update();
+    for (eng::Zone* zone : {fresh, old}) {
+        freeIfBetweenSolids(zone);
+        if (zone)
+            zone->updateView();
+    }
+}
+
+void GeometryManager::pointsMerged(kfx::Point* kept, kfx::Point* dropped,
+                                   std::vector<kfx::Shape*> redundant) {
+    updateAdjacency();
+    if (!zoneOf(kept) || !zoneOf(dropped))
+        return;
+    deactivateZone(zoneOf(dropped));
+    for (kfx::Shape* shape : redundant) {
+        if (eng::Zone* zone = zoneOf(shape))
+            deactivateZone(zone);
+        if (shape == kfx::StraightLine::commonLine(kept, dropped))
+            continue;
+        if (auto* line = dynamic_cast<kfx::Line*>(shape)) {
+            kfx::Point* other = line->firstPoint() == dropped ? line->lastPoint() : line->firstPoint();
+            if (kfx::StraightLine* common = kfx::StraightLine::commonLine(other, kept))
+                if (eng::Zone* zone = zoneOf(common); zone && adjacentCount(zone) > 1) {
+                    freeIfBetweenSolids(zone);
+                    zone->updateView();
+                }
+        }
+    }
+}
+
+void GeometryManager::concaveFacetSplit(kfx::Object* ignored, kfx::Facet* facet, kfx::Line* splitLine,
+                                        kfx::Point* newPoint, kfx::Line* secondLine, kfx::Line* newLine) {
+    kfx::GeometryManager::concaveFacetSplit(ignored, facet, splitLine, newPoint, secondLine, newLine);
+    eng::Zone* newSolid = zoneOf(facet);
+    eng::Zone* oldSolid = nullptr;
+    if (newLine)
+        for (kfx::Shape* user : newLine->observers()->elements())
+            if (user != facet && dynamic_cast<kfx::Facet*>(user))
+                oldSolid = zoneOf(user);
+    if (newSolid && oldSolid) {
+        newSolid->clearPhysicalDefinitions();
+        copySettings(newSolid, oldSolid);
+        newSolid->updateView();
+    }
+    eng::Zone* boundary = zoneOf(newLine);
+    if (boundary && boundary->region() && newLine->firstPoint())
+        for (kfx::Shape* user : newLine->firstPoint()->observers()->elements())
+            if (user != newLine && dynamic_cast<kfx::Line*>(user)) {
+                if (eng::Zone* other = zoneOf(user); other && other->region())
+                    boundary->region()->setResolution(other->region()->resolution());
+                break;
+            }
+    updateAdjacency();
+    freeIfBetweenSolids(boundary);
+    if (isReporting() && oldSolid && newSolid) {
+        QString text = QStringLiteral("Concave Solid has been split into ") + oldSolid->linkWithName() +
+                       QStringLiteral(" and ") + newSolid->linkWithName() + QStringLiteral(".<br>");
+        if (newPoint)
+            text += link(newPoint) + QStringLiteral(" has been created.<br>") +
+                    QStringLiteral("Boundary has been split into ") + link(splitLine) +
+                    QStringLiteral(" and ") + link(secondLine) + QStringLiteral(" by ") + link(newPoint) +
+                    QStringLiteral(".<br>");
+        text += link(newLine) + QStringLiteral(" has been created.<br>");
+        report(text);
+    }
+}
+
+void GeometryManager::facetSplit(kfx::Facet* facet, kfx::Shape* splitter, std::vector<kfx::Facet*> pieces) {
+    kfx::GeometryManager::facetSplit(facet, splitter, pieces);
+    if (eng::Zone* solid = zoneOf(facet)) {
+        for (kfx::Facet* piece : pieces)
+            if (eng::Zone* zone = zoneOf(piece)) {
+                zone->clearPhysicalDefinitions();
+                copySettings(zone, solid);
+                zone->updateView();
+            }
+        if (eng::Zone* line = zoneOf(splitter); line && line->region() && solid->region())
+            line->region()->setResolution(
+                geometry::Vector(boundarySpacing(solid->region()->resolution()), 0, 0));
+    }
+    retire(facet);
+    shapeRemoved(facet);
+    report(facetSplitText(facet, splitter, pieces));
+}
+
+void GeometryManager::polygonAccepted(kfx::Polygon* polygon) {
+    updateAdjacency();
+    if (!polygon)
+        return;
+    for (int i = 0; i < polygon->numLines(); ++i)
+        if (eng::Zone* zone = zoneOf(polygon->line(i)); zone && adjacentCount(zone) > 1) {
+            zone->setSupportTypeCode(freeSupport);
+            zone->updateBoundaryLabel();
+        }
+}
+
+void GeometryManager::shapeRemoved(kfx::Shape* shape) {
+    if (auto* line = dynamic_cast<kfx::Line*>(shape)) {
+        if (eng::Zone* zone = zoneOf(line)) {
+            removeAdjacent(zoneOf(line->firstPoint()), zone);
+            removeAdjacent(zoneOf(line->lastPoint()), zone);
+        }
+    } else if (auto* facet = dynamic_cast<kfx::Facet*>(shape)) {
+        if (eng::Zone* zone = zoneOf(facet)) {
+            for (int i = 0; i < facet->numPoints(); ++i)
+                removeAdjacent(zoneOf(facet->point(i)), zone);
+            for (int i = 0; i < facet->numLines(); ++i)
+                removeAdjacent(zoneOf(facet->line(i)), zone);
+        }
+        for (int i = 0; i < facet->numLines(); ++i) {
+            kfx::Line* line = facet->line(i);
+            eng::Zone* zone = zoneOf(line);
+            if (!line || !zone)
+                continue;
+            bool usedElsewhere = false;
+            for (kfx::Shape* user : line->observers()->elements())
+                usedElsewhere = usedElsewhere || (user != facet && user->isActive());
+            if (!usedElsewhere) {
+                removeAdjacent(zoneOf(line->firstPoint()), zone);
+                removeAdjacent(zoneOf(line->lastPoint()), zone);
+            }
+        }
+    }
+}
+
+void GeometryManager::mergeObjects(kfx::Polygon* first, kfx::Polygon* second, kfx::Line* commonLine,
+                                   kfx::Polygon* merged) {
+    eng::Zone* a = zoneOf(first);
+    eng::Zone* b = zoneOf(second);
+    kfx::GeometryManager::mergeObjects(first, second, commonLine, merged);
+    if (eng::Zone* zone = zoneOf(merged)) {
+        copySettings(zone, a);
+        copySettings(zone, b);
+        zone->updateView();
+    }
+    if (eng::Zone* line = zoneOf(commonLine); line && commonLine) {
+        removeAdjacent(zoneOf(commonLine->firstPoint()), line);
+        removeAdjacent(zoneOf(commonLine->lastPoint()), line);
+    }
+}
+
+// ---- zones out of and back into the model ----
+
+void GeometryManager::deactivateZone(eng::Zone* zone) {
+    if (!zone || !zone->region() || zone->region()->numberOfShapes() == 0)
+        return;
+    kfx::Shape* shape = zone->firstShape();
+    zone->deactivate();
+    if (shape)
+        shape->deactivate();
+    if (auto* line = dynamic_cast<kfx::Line*>(shape)) {
+        for (kfx::Point* end : {line->firstPoint(), line->lastPoint()})
+            if (eng::Zone* vertex = zoneOf(end)) {
+                removeAdjacent(vertex, zone);
+                if (adjacentCount(vertex) == 0)
+                    deactivateZone(vertex);
+            }
+        line->update();
+    } else if (auto* facet = dynamic_cast<kfx::Facet*>(shape)) {
+        for (int i = 0; i < facet->numPoints(); ++i)
+            removeAdjacent(zoneOf(facet->point(i)), zone);
+        for (int i = 0; i < facet->numLines(); ++i)
+            if (eng::Zone* boundary = zoneOf(facet->line(i))) {
+                removeAdjacent(boundary, zone);
+                if (adjacentCount(boundary) == 0)
+                    deactivateZone(boundary);
+            }
+    }
+}
+
+void GeometryManager::reactivateZone(eng::Zone* zone) {
+    if (!zone || !zone->region() || zone->region()->numberOfShapes() == 0)
+        return;
+    kfx::Shape* shape = zone->firstShape();
+    zone->activate();
+    if (shape)
+        shape->activate();
+    if (auto* line = dynamic_cast<kfx::Line*>(shape)) {
+        for (kfx::Point* end : {line->firstPoint(), line->lastPoint()})
+            if (eng::Zone* vertex = zoneOf(end)) {
+                addAdjacent(vertex, zone);
+                if (!vertex->isActive())
+                    reactivateZone(vertex);
+            }
+        line->update();
+    } else if (auto* facet = dynamic_cast<kfx::Facet*>(shape)) {
+        for (int i = 0; i < facet->numPoints(); ++i)
+            addAdjacent(zoneOf(facet->point(i)), zone);
+        for (int i = 0; i < facet->numLines(); ++i)
+            if (eng::Zone* boundary = zoneOf(facet->line(i))) {
+                addAdjacent(boundary, zone);
+                if (!boundary->isActive())
+                    reactivateZone(boundary);
+            }
+    }
+}
+
+// ---- zones made from several sources ----
+
+std::function<void(const QString&, const QString&)>& GeometryManager::multipleSourceReport() {
+    static std::function<void(const QString&, const QString&)> hook;
+    return hook;
+}
+
+void GeometryManager::reportMultipleSourceObjects() {
+    copiedFrom_.clear();
+    if (multipleSource_.empty())
+        return;
+    const QString text =
+        QStringLiteral(
+            "<p>Objects (e.g. solids or boundaries) have been created, the properties of which have "
+            "more than one possible source.</p><p>Properties that may be affected are the nodal "
+            "spacing, loading and %1s.</p><p>Please check to ensure that the appropriate properties "
+            "and loading have been used.</p>")
+            .arg(QStringLiteral("physical definition"));
+    QStringList details{QStringLiteral("The following have been created:\n")};
+    for (eng::Zone* zone : multipleSource_) {
+        QString block = QStringLiteral("Object: %1\n").arg(zone->idString().toQString());
+        if (zone->region())
+            block += QStringLiteral(" - Nodal Spacing: x=%1, y=%2\n")
+                         .arg(zone->region()->resX())
+                         .arg(zone->region()->resY());
+        if (zone->numberOfPhysicalDefinitions() > 0)
+            if (eng::PhysicalDefinition* first = zone->physicalDefinitionAt(0))
+                block +=
+                    QStringLiteral(" - %1: %2\n").arg(QStringLiteral("Physical Definition"), first->name());
+        details << block;
+    }
+    multipleSource_.clear();
+    const QString plain = details.join(QStringLiteral("\n")).trimmed();
+    if (multipleSourceReport()) {
+        multipleSourceReport()(text, plain);
+        return;
+    }
+    // The box's text is rich text: the names are shown as they are, never read as markup.
+    if (kfx::Application::exists())
+        kfx::Application::instance()->messageBox(text + QStringLiteral("<pre>") + plain.toHtmlEscaped() +
+                                                     QStringLiteral("</pre>"),
+                                                 kfx::InformationMessage);
+}
+
+} // namespace lo

@@ -1,0 +1,91 @@
+#pragma once
+
+#include "geometry/Vector.h"
+#include "kfx/geometry_management/GeometryManager.h"
+
+#include <QString>
+#include <functional>
+#include <vector>
+
+namespace eng {
+class PhysicalDefinition;
+class Zone;
+} // namespace eng
+
+namespace lo {
+
+class Zone;
+
+/// The geometry manager of the layout-optimisation model: every point, line and solid of the
+/// model belongs to a zone (vertex, boundary, solid); zones follow the splits and merges of their
+/// shapes, keep their adjacency, and a boundary that comes to lie between two solids becomes
+/// free. Messages speak of vertices, boundaries and solids.
+class GeometryManager : public kfx::GeometryManager {
+public:
+    GeometryManager() = default;
+
+    /// The installed manager as a layout-optimisation manager: one is installed when the base
+    /// manager (or none) is; null when a manager of another kind is installed.
+    static GeometryManager* instance();
+
+    void addPoint(kfx::Point* point) override;
+    void addLine(kfx::Line* line) override;
+    int addFacet(kfx::Facet* facet) override;
+
+    QString lineSplitText(kfx::Line* line, kfx::Line* newLine, kfx::Point* point) override;
+    QString deletedText(kfx::Object* object) override;
+    QString pointMergedText(kfx::Point* dropped, kfx::Point* kept) override;
+    QString facetsMergedText(kfx::Facet* first, kfx::Facet* second, kfx::Line* line,
+                             kfx::Facet* merged) override;
+    QString facetSplitText(kfx::Facet* facet, kfx::Shape* splitter, std::vector<kfx::Facet*> pieces) override;
+
+    /// Updates the adjacency, then the validator of this model (the base checks).
+    void validate() override;
+
+    void lineSplit(kfx::Line* line, kfx::Point* point, kfx::Line* newLine, kfx::Line* duplicate) override;
+    void pointsMerged(kfx::Point* kept, kfx::Point* dropped, std::vector<kfx::Shape*> redundant) override;
+    void concaveFacetSplit(kfx::Object* ignored, kfx::Facet* facet, kfx::Line* splitLine,
+                           kfx::Point* newPoint, kfx::Line* secondLine, kfx::Line* newLine) override;
+    void facetSplit(kfx::Facet* facet, kfx::Shape* splitter, std::vector<kfx::Facet*> pieces) override;
+    void polygonAccepted(kfx::Polygon* polygon) override;
+    void shapeRemoved(kfx::Shape* shape) override;
+    void mergeObjects(kfx::Polygon* first, kfx::Polygon* second, kfx::Line* commonLine,
+                      kfx::Polygon* merged) override;
+
+    /// Whether a shape without a zone makes the geometry invalid; every shape here.
+    virtual bool needsZone(kfx::Shape* shape) const;
+    /// Updates the view of every active zone of the project.
+    virtual void updateZoneViews();
+    /// Puts a shape without a zone into a new zone of the project with the definition (when given).
+    virtual void ensureZone(kfx::Shape* shape, eng::PhysicalDefinition* definition);
+    /// Takes a zone out of the model with its adjacency; end vertices or boundaries left alone go too.
+    virtual void deactivateZone(eng::Zone* zone);
+    /// Puts a zone back with its adjacency, and the inactive zones at its ends or edges.
+    virtual void reactivateZone(eng::Zone* zone);
+    /// Rebuilds every zone's adjacent bodies.
+    virtual void updateAdjacency();
+    /// The nodal spacing of a boundary cut through a solid of that region resolution.
+    virtual double boundarySpacing(const geometry::Vector& resolution) const;
+
+    /// The zone copies the settings of the source; a zone that takes settings from two sources
+    /// that differ is listed for reportMultipleSourceObjects.
+    void copySettings(eng::Zone* zone, const eng::Zone* source);
+    /// When zones took settings from more than one source: the information text (rich) and the
+    /// list of them (plain text), through the report hook; then the list is forgotten.
+    void reportMultipleSourceObjects();
+    /// The zones listed so far.
+    const std::vector<eng::Zone*>& multipleSourceZones() const { return multipleSource_; }
+    /// The interface's information box with a detailed text. The detailed text is plain: names in
+    /// it are never read as markup. Without a hook, the model's message box shows both, the
+    /// details escaped.
+    static std::function<void(const QString& text, const QString& plainDetails)>& multipleSourceReport();
+
+private:
+    /// Frees a zone lying between solids: support Free and its label refreshed.
+    void freeIfBetweenSolids(eng::Zone* zone);
+
+    std::vector<eng::Zone*> multipleSource_;
+    std::vector<std::pair<eng::Zone*, const eng::Zone*>> copiedFrom_;
+};
+
+} // namespace lo

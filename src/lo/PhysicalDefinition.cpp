@@ -1,0 +1,254 @@
+#include "lo/PhysicalDefinition.h"
+
+#include "eng/Project.h"
+#include "kfx/app/Application.h"
+#include "kfx/app/Project.h"
+#include "kfx/core/Diagnostic.h"
+#include "kfx/object/Prototype.h"
+#include "kfx/object/XmlAttrib.h"
+#include "lo/Connection.h"
+#include "lo/PotentialConnection.h"
+
+#include <QCoreApplication>
+
+namespace lo {
+
+namespace {
+const char* const tag = "lo_PhysicalDefinition";
+const char* const qualifiedName = "lo::PhysicalDefinition";
+
+eng::Project* currentProject() {
+    if (!kfx::Application::exists())
+        return nullptr;
+    return dynamic_cast<eng::Project*>(kfx::Application::instance()->project());
+}
+} // namespace
+
+KFX_DEFINE_OBJECT(PhysicalDefinition, eng::PhysicalDefinition)
+
+void PhysicalDefinition::describeAttributes(kfx::AttributeSet& lists) {
+    auto* material = new kfx::XmlAttribute<PhysicalDefinition, int>(
+        [](const PhysicalDefinition& d) { return d.materialKey(); }, [](PhysicalDefinition&, const int&) {},
+        "material", tag);
+    material->setDefault(kfx::Variant(0));
+    lists.xml.push_back(material);
+}
+
+QString PhysicalDefinition::tr(const char* text) {
+    return QCoreApplication::translate("lo::PhysicalDefinition", text);
+}
+
+PhysicalDefinition::PhysicalDefinition() = default;
+
+PhysicalDefinition::PhysicalDefinition(std::unique_ptr<Material> material) {
+    if (material)
+        setMaterial(std::move(material));
+}
+
+PhysicalDefinition::PhysicalDefinition(int prototype) : eng::PhysicalDefinition(prototype) {}
+
+PhysicalDefinition::~PhysicalDefinition() {
+    childObjects_.clear();
+    if (material_)
+        material_->setPhysicalDefinition(nullptr);
+}
+
+int PhysicalDefinition::materialKey() const { return material_ ? material_->key() : 0; }
+
+void PhysicalDefinition::refileMaterial() {
+    childObjects_.clear();
+    if (material_)
+        childObjects_.push_back(material_.get());
+}
+
+std::unique_ptr<Material> PhysicalDefinition::setMaterial(std::unique_ptr<Material> material) {
+    std::unique_ptr<Material> previous = std::move(material_);
+    if (previous)
+        previous->setPhysicalDefinition(nullptr);
+    material_ = std::move(material);
+    if (material_) {
+        material_->setPhysicalDefinition(this);
+        material_->parent(this);
+    }
+    refileMaterial();
+    return previous;
+}
+
+std::unique_ptr<Material> PhysicalDefinition::releaseMaterial() { return setMaterial(nullptr); }
+
+QString PhysicalDefinition::name() const { return material_ ? material_->name() : QString(); }
+
+PhysicalDefinition* PhysicalDefinition::findByName(const QString& name) {
+    eng::Project* project = currentProject();
+    if (!project)
+        return nullptr;
+    auto& list = project->defaultPhysicalDefinitions();
+    for (unsigned int i = 0; i < list.count(); ++i) {
+        auto* entry = dynamic_cast<PhysicalDefinition*>(list.at(i));
+        if (entry && entry->material_ && entry->material_->name() == name)
+            return entry;
+    }
+    return nullptr;
+}
+
+void PhysicalDefinition::showNameInUseMessage() {
+    if (kfx::Application::exists())
+        kfx::Application::instance()->messageBox(
+            tr("The chosen material name is already being used - please amend."), kfx::WarningMessage);
+}
+
+void PhysicalDefinition::setName(const QString& name) {
+    if (!kfx::Project::isReading() && findByName(name)) {
+        showNameInUseMessage();
+        return;
+    }
+    if (material_)
+        material_->setName(name);
+}
+
+PhysicalDefinition* PhysicalDefinition::clone() const {
+    std::unique_ptr<kfx::Object> made(kfx::Prototype::instance().create(className().toQString()));
+    auto* copy = dynamic_cast<PhysicalDefinition*>(made.get());
+    if (!copy)
+        return nullptr;
+    made.release();
+    if (material_) {
+        std::unique_ptr<ult::Material> materialCopy(material_->clone());
+        if (auto* typed = dynamic_cast<Material*>(materialCopy.get())) {
+            materialCopy.release();
+            copy->setMaterial(std::unique_ptr<Material>(typed));
+        }
+    }
+    copy->copyFrom(*this);
+    const QString source = name();
+    QString free = source;
+    if (findByName(free)) {
+        free = tr("Copy of") + QStringLiteral(" ") + source;
+        for (int n = 2; findByName(free); ++n)
+            free = tr("Copy (%1) of").arg(n) + QStringLiteral(" ") + source;
+    }
+    if (copy->material_)
+        copy->material_->setName(free);
+    return copy;
+}
+
+PhysicalDefinition* PhysicalDefinition::duplicate() const {
+    PhysicalDefinition* copy = clone();
+    if (!copy)
+        return nullptr;
+    copy->setMaster(const_cast<PhysicalDefinition*>(this)->master());
+    copy->setReadOnly(false);
+    return copy;
+}
+
+void PhysicalDefinition::registerKeys() {
+    if (key() != 0)
+        return;
+    registerKey();
+    if (material_)
+        material_->registerKey();
+}
+
+void PhysicalDefinition::setDiagramAfterSolve(int diagram) {
+    if (material_)
+        material_->setDiagramAfterSolve(diagram);
+}
+int PhysicalDefinition::diagramAfterSolve() const { return material_ ? material_->diagramAfterSolve() : 0; }
+void PhysicalDefinition::setDiagramAfterClick(int diagram) {
+    if (material_)
+        material_->setDiagramAfterClick(diagram);
+}
+int PhysicalDefinition::diagramAfterClick() const { return material_ ? material_->diagramAfterClick() : 0; }
+
+QStringList PhysicalDefinition::exportCsvRows(bool withHeader) const {
+    return material_ ? material_->exportCsvRows(withHeader) : QStringList();
+}
+
+void PhysicalDefinition::useDerivedClass(const char* function) const {
+    // Once per definition: the candidate check runs millions of times per pass.
+    if (!hookReported_.exchange(true))
+        kfx::diagnostic("Use derived PhysicalDefinition class instead!", function, __LINE__, __FILE__);
+}
+
+void PhysicalDefinition::buildLP(Connection&) { useDerivedClass("lo::PhysicalDefinition::buildLP"); }
+void PhysicalDefinition::changeLP(Connection&) { useDerivedClass("lo::PhysicalDefinition::changeLP"); }
+double PhysicalDefinition::check(const PotentialConnection&) const {
+    useDerivedClass("lo::PhysicalDefinition::check");
+    return 0.0;
+}
+double PhysicalDefinition::check(Connection&) {
+    useDerivedClass("lo::PhysicalDefinition::check");
+    return 0.0;
+}
+void PhysicalDefinition::update(Connection&) { useDerivedClass("lo::PhysicalDefinition::update"); }
+
+void PhysicalDefinition::updateAll() {
+    eng::PhysicalDefinition::updateAll();
+    if (material_)
+        material_->updateAll();
+}
+
+// ---- XML ----
+
+QDomElement PhysicalDefinition::xmlElement(QDomDocument& document, QDomNode& given, bool) {
+    if (!isRegistered())
+        return QDomElement();
+    QDomElement element =
+        eng::xml::wrap(document, eng::PhysicalDefinition::xmlElement(document, given, false), *this,
+                       qualifiedName, staticXmlAttributes());
+    if (element.isNull() || element.tagName().isEmpty())
+        return element;
+    QDomNode node = element;
+    for (kfx::XmlIO* child : childObjects_)
+        if (child)
+            element.appendChild(child->xmlElement(document, node, false));
+    return element;
+}
+
+void PhysicalDefinition::readMaterialElements(const QDomElement& element, const QString& levelName) {
+    for (QDomElement sibling = element.firstChildElement().nextSiblingElement(); !sibling.isNull();
+         sibling = sibling.nextSiblingElement()) {
+        const QString className = QString(sibling.tagName()).replace(QLatin1Char('_'), QStringLiteral("::"));
+        std::unique_ptr<kfx::Object> object(kfx::Prototype::instance().create(className));
+        auto* material = dynamic_cast<Material*>(object.get());
+        if (!material) {
+            kfx::XmlIO::reportUnrecognizedProperty(levelName, sibling.tagName(),
+                                                   QStringLiteral("element skipped"));
+            continue;
+        }
+        if (material_) {
+            kfx::XmlIO::reportUnrecognizedProperty(levelName, sibling.tagName(),
+                                                   QStringLiteral("second material skipped"));
+            continue;
+        }
+        object.release();
+        setMaterial(std::unique_ptr<Material>(material));
+        material->readXml(sibling, true);
+    }
+}
+
+bool PhysicalDefinition::readXml(const QDomElement& given, bool reportUnknown) {
+    const QDomElement element =
+        eng::xml::read(given, *this, qualifiedName, staticXmlAttributes(), levelValues_, reportUnknown);
+    if (element.isNull())
+        return false;
+    const bool result = eng::PhysicalDefinition::readXml(element.firstChildElement(), reportUnknown);
+    readMaterialElements(element, qualifiedName);
+    return result;
+}
+
+bool PhysicalDefinition::applyXml() {
+    eng::xml::applyPresent(*this, staticXmlAttributes(), levelValues_);
+    if (material_)
+        material_->applyXml();
+    return eng::PhysicalDefinition::applyXml();
+}
+
+void PhysicalDefinition::applyOverrides() {
+    kfx::Object::overrideAttributes(*this, qualifiedName);
+    if (material_)
+        material_->applyOverrides();
+    eng::PhysicalDefinition::applyOverrides();
+}
+
+} // namespace lo

@@ -1,0 +1,566 @@
+#include "lo/Project.h"
+
+#include "eng/Load.h"
+#include "eng/PartialSafetyFactors.h"
+#include "eng/ZoneBuilder.h"
+#include "kfx/app/Application.h"
+#include "kfx/geometry_management/concaveHandler.h"
+#include "kfx/model/BaseRegion.h"
+#include "kfx/model/BaseSupport.h"
+#include "kfx/model/Region.h"
+#include "kfx/object/PEAttribute.h"
+#include "kfx/object/XmlAttrib.h"
+#include "kfx/selection/Selection.h"
+#include "kfx/units/Units.h"
+#include "lo/Material.h"
+#include "lo/Node.h"
+#include "lo/PhysicalDefinition.h"
+#include "lo/PotentialConnection.h"
+#include "lo/Registration.h"
+#include "lo/Scenario.h"
+#include "lo/Zone.h"
+#include "ult/CalculationPoint.h"
+
+#include <QCoreApplication>
+#include <limits>
+
+namespace lo {
+
+namespace {
+const QString projectTag = QStringLiteral("lo_Project");
+const QString projectClass = QStringLiteral("lo::Project");
+constexpr int lengthQuantity = 0;
+constexpr double centredGrid = 0.5;
+constexpr double gridFromTheEdge = 1.0;
+constexpr int fixedSupport = 4;
+constexpr double smallestScaleFactor = 0.001;
+
+template <class T> kfx::XmlAttrib* direct(T Project::*member, const char* name) {
+    return new kfx::XmlAttributeDirect<Project, T>(member, name, projectTag);
+}
+
+template <class T> kfx::XmlAttrib* snapValue(T SnapGridValues::*field, const char* name) {
+    return new kfx::XmlAttribute<Project, T>([field](const Project& p) { return p.snapGrid().*field; },
+                                             [field](Project& p, const T& v) {
+                                                 SnapGridValues values = p.snapGrid();
+                                                 values.*field = v;
+                                                 p.setSnapGrid(values);
+                                             },
+                                             name, projectTag);
+}
+} // namespace
+
+KFX_DEFINE_OBJECT(Project, ult::Project)
+
+QDomElement Project::xmlElement(QDomDocument& document, QDomNode& given, bool) {
+    if (!isRegistered())
+        return QDomElement();
+    // The file receives the snap and grid values in use.
+    readSettings();
+    const QDomElement below = Super::xmlElement(document, given, false);
+    return kfx::level::write(*this, document, projectTag, projectClass, staticXmlAttributes(), below,
+                             levelContainers_);
+}
+
+bool Project::readXml(const QDomElement& element, bool reportUnknown) {
+    return kfx::level::read(
+        *this, element, reportUnknown, projectTag, projectClass, staticXmlAttributes(), levelValues_,
+        [this](const QDomElement& lower) { return Super::readXml(lower, true); }, levelContainers_);
+}
+
+void Project::applyOverrides() {
+    overrideAttributes(*this, projectClass);
+    Super::applyOverrides();
+    kfx::level::forEach(levelContainers_, [](kfx::XmlIO& c) { c.applyOverrides(); });
+}
+KFX_DEFINE_LEVEL_APPLY(Project)
+KFX_DEFINE_LEVEL_POST_READ(Project)
+
+bool Project::treeQueryAll() {
+    Super::treeQueryAll();
+    kfx::level::forEach(levelContainers_, [](kfx::XmlIO& c) { c.treeQueryAll(); });
+    return true;
+}
+
+void Project::beforeReadAll() {
+    Super::beforeReadAll();
+    kfx::level::forEach(levelContainers_, [](kfx::XmlIO& c) { c.beforeReadAll(); });
+}
+
+void Project::describeAttributes(kfx::AttributeSet& lists) {
+    using kfx::XmlAttribute;
+    auto* centred =
+        new XmlAttribute<Project, bool>([](const Project&) { return isCentralizeGridInSolids(); },
+                                        [](Project&, const bool& v) { setCentralizeGridInSolids(v); },
+                                        "isCentralizeGridInSolids", projectTag);
+    centred->setDefault(kfx::Variant(true));
+    lists.xml.push_back(centred);
+    auto* simplification =
+        XmlAttribute<Project, double>::make(&Project::simplificationFactor, &Project::setSimplificationFactor,
+                                            "simplificationFactor", projectTag);
+    simplification->setDefault(kfx::Variant(0.0));
+    lists.xml.push_back(simplification);
+    auto* adaptive = XmlAttribute<Project, bool>::make(&Project::adaptiveConnectionAdding,
+                                                       &Project::setAdaptiveConnectionAdding,
+                                                       "sAdaptiveConnectionAdding", projectTag);
+    adaptive->setDefault(kfx::Variant(true));
+    lists.xml.push_back(adaptive);
+    lists.xml.push_back(direct(&Project::useGCD_, "useGCD"));
+    lists.xml.push_back(direct(&Project::setViaNumPoints_, "setViaNumPoints"));
+    lists.xml.push_back(new XmlAttribute<Project, unsigned int>(
+        [](const Project& p) { return p.refinement(); },
+        [](Project& p, const unsigned int& n) { p.setRefinement(n); }, "refinement", projectTag));
+    lists.xml.push_back(XmlAttribute<Project, double>::make(
+        &Project::globalMultiplier, &Project::setGlobalMultiplier, "globalMultiplier", projectTag));
+
+    // The snap and grid keys, named by the XML-name rule from their declared names.
+    lists.xml.push_back(snapValue(&SnapGridValues::snap, "snap"));
+    lists.xml.push_back(snapValue(&SnapGridValues::snapTypes, "snapTypes"));
+    lists.xml.push_back(snapValue(&SnapGridValues::snapSensitivity, "snapSensitivity"));
+    lists.xml.push_back(snapValue(&SnapGridValues::snapMarkerSize, "snapMarkerSize"));
+    lists.xml.push_back(snapValue(&SnapGridValues::showGrid, "showGrid"));
+    lists.xml.push_back(snapValue(&SnapGridValues::autoCalculateExtents, "AutocalculateGridextents"));
+    lists.xml.push_back(snapValue(&SnapGridValues::xSpacing, "_i_x__i_Spacing"));
+    lists.xml.push_back(snapValue(&SnapGridValues::ySpacing, "_i_y__i_Spacing"));
+    lists.xml.push_back(snapValue(&SnapGridValues::minExtentX, "minxofgrid"));
+    lists.xml.push_back(snapValue(&SnapGridValues::minExtentY, "minyofgrid"));
+    lists.xml.push_back(snapValue(&SnapGridValues::maxExtentX, "maxxofgrid"));
+    lists.xml.push_back(snapValue(&SnapGridValues::maxExtentY, "maxyofgrid"));
+    lists.xml.push_back(snapValue(&SnapGridValues::xIntervals, "_i_x__i_intervals"));
+    lists.xml.push_back(snapValue(&SnapGridValues::yIntervals, "_i_y__i_intervals"));
+
+    // Property editor: the nodal density with its two coupled values, and four switches.
+    const QStringList densities = nodalDensityChoices();
+    std::vector<kfx::Variant> values;
+    for (const QString& name : densities)
+        values.emplace_back(name);
+    lists.pe.push_back(new kfx::PEAttributeEnum<Project, QString>(
+        &Project::nodalDensity, &Project::setNodalDensity, densities, values, "Nodal Density", "1",
+        "Determines how closely the nodes are spaced during an analysis by modifying the <b>Target "
+        "Number</b>."));
+    lists.pe.push_back(new kfx::PEAttribute<Project, int>(
+        &Project::targetNumber, &Project::setTargetNumberOfNodes, "Target Number", "2",
+        "The total number of nodes that the software will attempt to use when solving the problem."));
+    lists.pe.push_back(new kfx::PEAttribute<Project, double>(
+        &Project::shownScaleFactor, &Project::setScaleFactor, "Scale Factor", "3",
+        "A global factor used to scale the <b>Baseline Nodal Spacing</b> to achieve (or alter) the <b>Target "
+        "Number</b> of nodes."));
+    lists.dynamicPE.push_back(new kfx::PEAttribute<Project, bool>(
+        &Project::centralizeGrid, &Project::setCentralizeGrid, "Centralize Nodes?", kfx::String(),
+        "Centralize grid of nodes within solid geometry objects."));
+    lists.dynamicPE.push_back(new kfx::PEAttribute<Project, double>(
+        &Project::simplificationFactor, &Project::setSimplificationFactor, "Simplification Factor",
+        kfx::String(), "Simplification factor used to simplify layout."));
+    lists.dynamicPE.push_back(new kfx::PEAttribute<Project, bool>(
+        &Project::adaptiveConnectionAdding, &Project::setAdaptiveConnectionAdding, "Adaptive Solution?",
+        kfx::String(),
+        "Specify whether or not to add connections between nodes adaptively during the solution process "
+        "(usually more efficient to use this)."));
+    lists.dynamicPE.push_back(new kfx::PEAttribute<Project, bool>(
+        &Project::filterLinksFlag, &Project::setFilterLinksFlag, "Filter links", kfx::String(),
+        "Filter links in potential connection list."));
+}
+
+Project::Project(int formulation) : ult::Project(formulation) {
+    registerLayoutClasses();
+    setRefinement(nodalDensityTable()[1].target);
+    setCentralizeGridInSolids(true);
+    readSettings();
+    eng::PartialSafetyFactors::addBuiltInSets(partialSafetyFactors());
+}
+
+Project::~Project() {
+    if (kfx::Selection::exists())
+        kfx::Selection::instance().clear();
+    levelContainers_.clear();
+}
+
+int Project::instanceNumber() const {
+    static int counter = 0;
+    return ++counter;
+}
+
+Project* Project::current() {
+    if (!kfx::Application::exists())
+        return nullptr;
+    return dynamic_cast<Project*>(kfx::Application::instance()->project());
+}
+
+// ---- ground-structure settings ----
+
+const std::vector<NodalDensity>& Project::nodalDensityTable() {
+    static const std::vector<NodalDensity> table{{"Coarse", 1, 250},
+                                                 {"Medium", 2, 500},
+                                                 {"Fine", 3, 1000},
+                                                 {"Very Fine", 4, 2000},
+                                                 {"Custom", 0, 100}};
+    return table;
+}
+
+QStringList Project::nodalDensityChoices() {
+    QStringList names;
+    for (const NodalDensity& row : nodalDensityTable())
+        names << QString::fromLatin1(row.name);
+    return names;
+}
+
+unsigned int Project::filterPassThreshold() {
+    static const unsigned int threshold = static_cast<unsigned int>(nodalDensityTable()[1].target);
+    return threshold;
+}
+
+namespace {
+/// Runs the computation with the resolution multiplier at 1.0: the zones' counts are taken at the
+/// baseline spacing. The multiplier in force is given back afterwards.
+template <class F> auto atBaselineSpacing(F compute) {
+    const double kept = kfx::BaseRegion::resolutionMultiplier();
+    kfx::BaseRegion::setResolutionMultiplier(1.0);
+    struct Restore {
+        double value;
+        ~Restore() { kfx::BaseRegion::setResolutionMultiplier(value); }
+    } restore{kept};
+    return compute();
+}
+} // namespace
+
+void Project::setRefinement(const unsigned int& n) {
+    refinement_ = n;
+    if (!setViaNumPoints_)
+        return;
+    const double target = static_cast<double>(n);
+    globalMultiplier_ = atBaselineSpacing([&] { return calculationMultiplier(&target); });
+    scalingFellShort_ =
+        globalMultiplier_ <= smallestScaleFactor &&
+        atBaselineSpacing([&] { return evaluateCalculationMultiplier(&globalMultiplier_); }) > target;
+}
+
+void Project::setTargetNumberOfNodes(const int& n) {
+    if (n <= 0)
+        return;
+    setViaNumPoints_ = true;
+    setRefinement(static_cast<unsigned int>(n));
+}
+
+void Project::setGlobalMultiplier(const double& m) {
+    globalMultiplier_ = m;
+    if (setViaNumPoints_)
+        return;
+    const int count = atBaselineSpacing([&] { return evaluateCalculationMultiplier(&m); });
+    setRefinement(static_cast<unsigned int>(count));
+}
+
+void Project::setScaleFactor(const double& v) {
+    if (!(v > 0.0))
+        return;
+    setViaNumPoints_ = false;
+    setGlobalMultiplier(v);
+}
+
+double Project::scaleFactor() {
+    if (!isLocked())
+        updateNodalScaling();
+    return globalMultiplier_;
+}
+
+void Project::updateNodalScaling() {
+    if (setViaNumPoints_)
+        setRefinement(refinement_);
+    else
+        setGlobalMultiplier(globalMultiplier_);
+}
+
+QString Project::nodalDensity() const {
+    for (const NodalDensity& row : nodalDensityTable())
+        if (static_cast<double>(row.target) == static_cast<double>(refinement_))
+            return QString::fromLatin1(row.name);
+    return QStringLiteral("Custom");
+}
+
+void Project::setNodalDensity(const QString& name) {
+    for (const NodalDensity& row : nodalDensityTable())
+        if (name == QLatin1String(row.name)) {
+            setViaNumPoints_ = true;
+            setRefinement(static_cast<unsigned int>(row.target));
+            if (explorersRefresh())
+                explorersRefresh()();
+            return;
+        }
+}
+
+std::function<void()>& Project::explorersRefresh() {
+    static std::function<void()> hook;
+    return hook;
+}
+
+bool Project::isCentralizeGridInSolids() { return kfx::concaveHandler::gridCentreFactor == centredGrid; }
+
+void Project::setCentralizeGridInSolids(const bool& centred) {
+    kfx::concaveHandler::gridCentreFactor = centred ? centredGrid : gridFromTheEdge;
+}
+
+void Project::setAdaptiveConnectionAdding(const bool& adaptive) {
+    adaptiveConnectionAdding_ = adaptive;
+    Zone::options().adaptiveConnectionAdding = adaptive;
+}
+
+void Project::setUseGCD(const bool& use) {
+    useGCD_ = use;
+    Zone::options().useGCD = use;
+}
+
+bool Project::filterLinks() { return Zone::options().filterLinks; }
+
+void Project::setFilterLinks(const bool& filter) { Zone::options().filterLinks = filter; }
+
+// ---- snap and grid ----
+
+SnapGridValues Project::startingSnapGrid() {
+    SnapGridValues v;
+    v.snap = true;
+    v.snapTypes = 62;
+    v.snapSensitivity = 0.5;
+    v.snapMarkerSize = 3;
+    v.showGrid = false;
+    v.autoCalculateExtents = true;
+    v.minExtentX = 0.0;
+    v.minExtentY = 0.0;
+    kfx::Settings* settings = kfx::Settings::instance();
+    if (settings && settings->imperialUnits()) {
+        v.xSpacing = v.ySpacing = kfx::Units::scale(3.0, lengthQuantity);
+        v.maxExtentX = v.maxExtentY = kfx::Units::scale(15.0, lengthQuantity);
+        v.xIntervals = v.yIntervals = 3;
+    } else {
+        v.xSpacing = v.ySpacing = 1.0;
+        v.maxExtentX = v.maxExtentY = 5.0;
+        v.xIntervals = v.yIntervals = 10;
+    }
+    return v;
+}
+
+void Project::readSettings() { snapGrid_ = Settings::layerSettings().snapGrid(); }
+
+void Project::writeSettings() {
+    Settings::layerSettings().useSnapGrid(snapGrid_);
+    if (Settings::applySnapGridSettings())
+        Settings::applySnapGridSettings()();
+}
+
+void Project::resetSnapAndGridSettings() {
+    if (!readFromFile_)
+        snapGrid_ = startingSnapGrid();
+    writeSettings();
+}
+
+// ---- factories ----
+
+kfx::Node* Project::createNode() { return createNode(static_cast<eng::CalculationPoint*>(nullptr)); }
+
+Node* Project::createNode(eng::CalculationPoint* point) {
+    return new Node(dynamic_cast<ult::CalculationPoint*>(point));
+}
+
+eng::Zone* Project::newZone() {
+    auto* zone = new Zone();
+    if (!zone->classId().isA(kfx::Part::buildId())) {
+        delete zone;
+        return nullptr;
+    }
+    parts.add(zone);
+    return zone;
+}
+
+ult::LoadCase* Project::createLoadCase() { return new Scenario(); }
+
+PhysicalDefinition* Project::createPhysicalDefinition(std::unique_ptr<Material> material) {
+    return new PhysicalDefinition(std::move(material));
+}
+
+std::unique_ptr<eng::ZoneBuilder> Project::createZoneBuilder() {
+    return std::make_unique<eng::ZoneBuilder>(this);
+}
+
+// ---- physical definitions ----
+
+PhysicalDefinition* Project::physicalDefinition(const QString& name) const {
+    auto& list = const_cast<Project*>(this)->defaultPhysicalDefinitions();
+    for (unsigned int i = 0; i < list.count(); ++i) {
+        auto* entry = dynamic_cast<PhysicalDefinition*>(list.at(i));
+        if (entry && entry->material() && entry->material()->name() == name)
+            return entry;
+    }
+    return nullptr;
+}
+
+// ---- zones ----
+
+int Project::numberOfZones() const {
+    int n = 0;
+    for (kfx::Part* part : parts.elements())
+        if (dynamic_cast<Zone*>(part))
+            ++n;
+    return n;
+}
+
+std::map<eng::Zone*, eng::Zone*> Project::vertexZoneMap() const {
+    // Ordered by the boundaries' keys, a stable order of the model.
+    auto byKey = [](const eng::Zone* a, const eng::Zone* b) {
+        return a->key() < b->key() || (a->key() == b->key() && a < b);
+    };
+    std::map<eng::Zone*, std::pair<eng::Zone*, eng::Zone*>, decltype(byKey)> ends(byKey);
+    for (kfx::Part* part : parts.elements()) {
+        auto* vertex = dynamic_cast<Zone*>(part);
+        if (!vertex || !vertex->is0D() || !vertex->adjacentBodies())
+            continue;
+        for (kfx::Part* body : vertex->adjacentBodies()->elements()) {
+            auto* boundary = dynamic_cast<Zone*>(body);
+            if (!boundary || !boundary->isInternalBoundary())
+                continue;
+            auto found = ends.find(boundary);
+            if (found == ends.end())
+                ends.emplace(boundary, std::make_pair(vertex, nullptr));
+            else
+                found->second.second = vertex;
+        }
+    }
+    std::map<eng::Zone*, eng::Zone*> partners;
+    for (const auto& [boundary, pair] : ends) {
+        partners.emplace(pair.first, pair.second);
+        partners.emplace(pair.second, pair.first);
+    }
+    return partners;
+}
+
+// ---- scenarios ----
+
+std::vector<int> Project::scenarioPartialFactorIndices() const {
+    std::vector<int> indices;
+    auto* self = const_cast<Project*>(this);
+    for (ult::LoadCase* loadCase : self->loadCases().elements())
+        if (auto* scenario = dynamic_cast<Scenario*>(loadCase)) {
+            eng::PartialSafetyFactors* set = scenario->partialSafetyFactors();
+            indices.push_back(static_cast<int>(self->indexOfPartialSafetyFactors(set).value_or(0)));
+        }
+    return indices;
+}
+
+bool Project::resetScenarioPartialFactors(int index) {
+    for (ult::LoadCase* loadCase : loadCases().elements())
+        if (auto* scenario = dynamic_cast<Scenario*>(loadCase)) {
+            eng::PartialSafetyFactors* set = scenario->partialSafetyFactors();
+            if (static_cast<int>(indexOfPartialSafetyFactors(set).value_or(0)) == index)
+                scenario->setPsfIndex(0);
+        }
+    return false;
+}
+
+// ---- solve ----
+
+bool Project::useFilterPass() const {
+    return refinement_ <= filterPassThreshold() && adaptiveConnectionAdding_;
+}
+
+void Project::buildProblem() {
+    updateNodalScaling();
+    if (scalingFellShort_ && kfx::Application::exists())
+        kfx::Application::instance()->log(
+            QCoreApplication::translate(
+                "lo::Project",
+                "Warning: the target number of nodes (%1) is below the number of nodes the model needs at "
+                "its "
+                "vertices and boundaries. The smallest scale factor, %2, was used: the nodes are few and the "
+                "answer may be poor. Raise the target number of nodes.")
+                .arg(refinement_)
+                .arg(smallestScaleFactor));
+    kfx::BaseRegion::setResolutionMultiplier(globalMultiplier_);
+}
+
+void Project::reset() {
+    for (kfx::Part* part : parts.elements())
+        if (auto* zone = dynamic_cast<Zone*>(part)) {
+            zone->pcl().clear();
+        }
+    ult::Project::reset();
+}
+
+void Project::markUnsolved() { setLocked(false); }
+
+// ---- file hooks ----
+
+void Project::updateAll() {
+    Super::updateAll();
+    kfx::level::forEach(levelContainers_, [](kfx::XmlIO& c) { c.updateAll(); });
+    updateAdjacentBodies();
+    if (!builtInSetsReplaced_) {
+        builtInSetsReplaced_ = true;
+        if (partialSafetyFactors().count() >
+            static_cast<unsigned int>(eng::PartialSafetyFactors::builtInCount))
+            eng::PartialSafetyFactors::removeBuiltInSets(partialSafetyFactors());
+    }
+    // The file's snap and grid values are the session's from now on.
+    readFromFile_ = true;
+    writeSettings();
+}
+
+void Project::cleanUp() {
+    auto& list = defaultPhysicalDefinitions();
+    const std::vector<eng::PhysicalDefinition*> held = list.elements();
+    list.clear();
+    for (eng::PhysicalDefinition* definition : held)
+        if (definition)
+            definition->remove();
+}
+
+// ---- zone keywords of a drawing ----
+
+void applyZoneTokens(eng::Zone* zone, const QStringList& tokens) {
+    if (!zone)
+        return;
+    for (const QString& token : tokens) {
+        const QStringList parts = token.split(QLatin1Char('_'), Qt::KeepEmptyParts, Qt::CaseSensitive);
+        if (parts.size() < 2)
+            continue;
+        const QString name = parts[0].toUpper();
+        const QString axis = parts[1].toUpper();
+        if (name == QLatin1String("SUPPORT")) {
+            zone->setSupportTypeCode(fixedSupport);
+            kfx::BaseSupport* support = zone->support();
+            if (!support)
+                continue;
+            if (axis == QLatin1String("X"))
+                support->fixX();
+            else if (axis == QLatin1String("Y"))
+                support->fixY();
+            else if (axis == QLatin1String("Z"))
+                support->fixZ();
+        } else if (name == QLatin1String("RESOLUTION")) {
+            if (parts.size() < 3 || !zone->region())
+                continue;
+            const double value = parts[2].toDouble();
+            // Each axis sets its own component of the spacing; a negative one is refused.
+            if (value < 0.0)
+                continue;
+            if (axis == QLatin1String("X"))
+                zone->region()->setResX(value);
+            else if (axis == QLatin1String("Y"))
+                zone->region()->setResY(value);
+            else if (axis == QLatin1String("Z"))
+                zone->region()->setResZ(value);
+        } else if (name == QLatin1String("FX") || name == QLatin1String("FY") ||
+                   name == QLatin1String("FZ")) {
+            if (zone->numberOfLoads() == 0)
+                continue;
+            eng::AttachedLoad* load = zone->loadAt(0);
+            if (!load)
+                continue;
+            const double value = parts[1].toDouble();
+            if (name == QLatin1String("FX"))
+                load->setFX(value);
+            else if (name == QLatin1String("FY"))
+                load->setFY(value);
+            else
+                load->setFZ(value);
+        }
+    }
+}
+
+} // namespace lo

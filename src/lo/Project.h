@@ -1,0 +1,219 @@
+#pragma once
+
+#include "kfx/model/ClassLevel.h"
+#include "lo/Settings.h"
+#include "ult/Project.h"
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <map>
+#include <memory>
+#include <vector>
+
+namespace kfx {
+class Node;
+}
+namespace eng {
+class CalculationPoint;
+class ZoneBuilder;
+} // namespace eng
+
+namespace lo {
+
+class Material;
+class Node;
+class PhysicalDefinition;
+class Scenario;
+class Zone;
+
+/// One entry of the nodal density table: the name, its code and the target number of nodes.
+struct NodalDensity {
+    const char* name;
+    int code;
+    int target;
+};
+
+/// The project of the layout-optimisation layer: the ground-structure choices (nodal density,
+/// target number of nodes, scale factor of the nodal spacing, gcd filter, adaptive adding), the
+/// snap and grid values of the design view kept with the file, the factories of the layer's
+/// objects, the scenario operations on partial-safety-factor sets, the filter-pass decision, the
+/// vertex partner map and the zone keywords of an imported drawing.
+class Project : public ult::Project {
+    KFX_OBJECT(Project, ult::Project)
+public:
+    /// formulation is passed to the ultimate-limit project. Target 500 nodes, scale factor 1.0,
+    /// the grid centred, the current snap and grid values, the built-in partial-safety-factor sets.
+    explicit Project(int formulation = 4);
+    ~Project() override;
+    Project* create() const override { return new Project(); }
+
+    /// "lo_Project": the ground-structure keys, then the fourteen snap and grid keys. The current
+    /// snap and grid values are taken into the project before it is written.
+    KFX_LEVEL_XML_OPERATIONS
+    std::vector<kfx::XmlIO*>* containers() override { return &levelContainers_; }
+    int instanceNumber() const override;
+
+    /// The current application's project as a layout-optimisation project; null otherwise.
+    static Project* current();
+
+    // ---- ground-structure settings ----
+    /// The nodal density table in choice order: Coarse 250, Medium 500, Fine 1000, Very Fine 2000,
+    /// Custom 100.
+    static const std::vector<NodalDensity>& nodalDensityTable();
+    /// The names of the table, in order.
+    static QStringList nodalDensityChoices();
+    /// The filter-pass threshold: the Medium target.
+    static unsigned int filterPassThreshold();
+
+    virtual unsigned int refinement() const { return refinement_; }
+    /// Stores the target; while the target drives, the scale factor follows it.
+    void setRefinement(const unsigned int& n);
+    /// "Target Number": a positive target makes the target drive; others are ignored.
+    void setTargetNumberOfNodes(const int& n);
+    double globalMultiplier() const { return globalMultiplier_; }
+    /// Stores the scale factor; while it drives, the target follows it.
+    void setGlobalMultiplier(const double& m);
+    /// "Scale Factor": follows the zones while the project is not locked.
+    double scaleFactor();
+    /// A positive scale factor makes the scale factor drive; others are ignored.
+    void setScaleFactor(const double& v);
+    /// Brings the target and the scale factor into agreement for the current zones.
+    void updateNodalScaling();
+    /// Whether the last scaling found no scale factor that gives the target (the smallest one,
+    /// 0.001, was taken).
+    bool scalingFellShort() const { return scalingFellShort_; }
+    bool setViaNumPoints() const { return setViaNumPoints_; }
+    /// The first table name whose target is the project's target; "Custom" otherwise.
+    QString nodalDensity() const;
+    /// A name of the table makes its target drive; other names are ignored.
+    void setNodalDensity(const QString& name);
+    static bool isCentralizeGridInSolids();
+    static void setCentralizeGridInSolids(const bool& centred);
+    double simplificationFactor() const { return simplificationFactor_; }
+    void setSimplificationFactor(const double& f) { simplificationFactor_ = f; }
+    bool adaptiveConnectionAdding() const { return adaptiveConnectionAdding_; }
+    void setAdaptiveConnectionAdding(const bool& adaptive);
+    virtual bool useGCD() const { return useGCD_; }
+    virtual void setUseGCD(const bool& use);
+    static bool filterLinks();
+    static void setFilterLinks(const bool& filter);
+    // The process-wide switches and the shown values as the property editor reaches them.
+    bool centralizeGrid() const { return isCentralizeGridInSolids(); }
+    void setCentralizeGrid(const bool& centred) { setCentralizeGridInSolids(centred); }
+    bool filterLinksFlag() const { return filterLinks(); }
+    void setFilterLinksFlag(const bool& filter) { setFilterLinks(filter); }
+    int targetNumber() const { return static_cast<int>(refinement()); }
+    double shownScaleFactor() const { return const_cast<Project*>(this)->scaleFactor(); }
+    /// The hook the form fills to refresh its explorers after a change of nodal density.
+    static std::function<void()>& explorersRefresh();
+
+    // ---- factor-on-strength options kept by this layer ----
+    void setFactorStrengthTolerance(const double* tolerance) override {
+        factorStrengthTolerance_ = *tolerance;
+    }
+    double factorStrengthTolerance() const override { return factorStrengthTolerance_; }
+    void setUseSystemAdequacyForFOS(const bool* use) override { useSystemAdequacyForFOS_ = *use; }
+    bool useSystemAdequacyForFOS() const override { return useSystemAdequacyForFOS_; }
+
+    // ---- snap and grid ----
+    const SnapGridValues& snapGrid() const { return snapGrid_; }
+    void setSnapGrid(const SnapGridValues& values) { snapGrid_ = values; }
+    /// The fixed starting values in the current unit system.
+    static SnapGridValues startingSnapGrid();
+    /// Copies the current snap and grid values into the project.
+    virtual void readSettings();
+    /// Makes the project's values the current ones for this session (the store is not written:
+    /// stored preferences change only when the user changes them) and lets the view apply them.
+    virtual void writeSettings();
+    /// The form's reset when it takes up the project: a project read from a file keeps the file's
+    /// values; another takes the starting values. Either way they become the session's values.
+    virtual void resetSnapAndGridSettings();
+    bool readFromFile() const { return readFromFile_; }
+
+    // ---- factories ----
+    /// A new node on the point (which must be an ultimate-limit calculation point).
+    kfx::Node* createNode() override;
+    virtual Node* createNode(eng::CalculationPoint* point);
+    eng::Zone* newZone() override;
+    ult::LoadCase* createLoadCase() override;
+    /// A new definition of the project's kind owning the material.
+    virtual PhysicalDefinition* createPhysicalDefinition(std::unique_ptr<Material> material);
+    std::unique_ptr<eng::ZoneBuilder> createZoneBuilder() override;
+    virtual bool acceptFile(const QString&) { return true; }
+    virtual bool supportsFreeBodyDiagrams() const { return true; }
+
+    // ---- physical definitions ----
+    /// The first definition of the project whose material is named exactly name; null otherwise.
+    virtual PhysicalDefinition* physicalDefinition(const QString& name) const;
+    bool isNewPhysicalDefinitionName(const QString& name) const { return !physicalDefinition(name); }
+
+    // ---- zones ----
+    virtual int numberOfZones() const;
+    bool isEmpty() const override { return numberOfZones() < 2; }
+    /// For the two vertex zones at the ends of each internal boundary, each as the other's partner
+    /// (a boundary with one vertex zone pairs it with null). The first boundary met decides.
+    std::map<eng::Zone*, eng::Zone*> vertexZoneMap() const override;
+
+    // ---- scenarios ----
+    /// The index of every scenario's set, in load-case order.
+    virtual std::vector<int> scenarioPartialFactorIndices() const;
+    /// Every scenario on the set at the index goes back to the first set; answers false.
+    virtual bool resetScenarioPartialFactors(int index);
+
+    // ---- solve ----
+    /// Whether the adaptive loop ends with a filter pass: a target of at most the threshold and
+    /// adaptive adding.
+    virtual bool useFilterPass() const;
+    /// Scales the nodal spacing for the target, then the ultimate-limit build. When no scale
+    /// factor gives the target, the solve output says so.
+    virtual void buildProblem();
+    /// Empties every zone's potential connection list, then the ultimate-limit reset.
+    void reset() override;
+    /// Unlocks the project, which resets it.
+    virtual void markUnsolved();
+
+    // ---- geometry evolution ----
+    double referenceArea() const { return referenceArea_; }
+    void setReferenceArea(double area) { referenceArea_ = area; }
+    virtual double evolvingArea() const;
+    virtual double evolvingFeed(double timeStep, double* feedIn, double* feedOut) const;
+    virtual double evolutionTimeStep() const { return 1.0; }
+    /// One evolution step after evolving solve number iteration (1 on the first): moves the
+    /// evolving boundaries by the mechanism's jumps, repairs the outline and logs the areas. All
+    /// or nothing: a failed step leaves the model as it was and throws.
+    virtual void evolveGeometry(unsigned int iteration);
+
+    // ---- file hooks ----
+    // updateAll, after a file was read, rebuilds the adjacency, and once in the project's life
+    // drops the built-in sets when the file brought its own; then makes the file's snap and grid
+    // values the session's.
+    /// Deletes every physical definition of the project.
+    void cleanUp();
+
+private:
+    void describeSnapGrid(kfx::AttributeSet& lists);
+
+    std::map<QString, QString> levelValues_;
+    std::vector<kfx::XmlIO*> levelContainers_;
+    SnapGridValues snapGrid_;
+    double referenceArea_ = 0.0;
+    bool useGCD_ = false;
+    unsigned int refinement_ = 1;
+    bool setViaNumPoints_ = true;
+    double globalMultiplier_ = 1.0;
+    double simplificationFactor_ = 0.0;
+    bool adaptiveConnectionAdding_ = true;
+    double factorStrengthTolerance_ = 1.0;
+    bool useSystemAdequacyForFOS_ = true;
+    bool builtInSetsReplaced_ = false;
+    bool scalingFellShort_ = false;
+    bool readFromFile_ = false;
+};
+
+/// Applies the zone keywords of an imported drawing's line to a zone: "SUPPORT_<axis>",
+/// "RESOLUTION_<axis>_<value>", "FX_<value>", "FY_<value>", "FZ_<value>" (keywords and axes in
+/// any letter case). A null zone and unknown tokens are ignored.
+void applyZoneTokens(eng::Zone* zone, const QStringList& tokens);
+
+} // namespace lo

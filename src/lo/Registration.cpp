@@ -1,0 +1,37 @@
+#include "lo/Registration.h"
+
+#include "kfx/object/Registration.h"
+#include "lo/Material.h"
+#include "lo/Node.h"
+#include "lo/PhysicalDefinition.h"
+#include "lo/Scenario.h"
+#include "lo/Zone.h"
+#include "ult/Registration.h"
+
+namespace lo {
+
+namespace {
+// Members are made again for every solve and never written, so they are not creatable by name.
+const kfx::ClassRegistration layoutClasses[] = {
+    {"lo::PhysicalDefinition", &kfx::makePrototype<PhysicalDefinition>},
+    {"lo::Zone", &kfx::makePrototype<Zone>},
+    {"lo::Scenario", &kfx::makePrototype<Scenario>},
+    {"lo::Material", &kfx::makePrototype<Material>},
+    {"lo::Node", &kfx::makePrototype<Node>},
+};
+} // namespace
+
+void registerLayoutClasses() {
+    static bool done = false;
+    if (done)
+        return;
+    done = true;
+    ult::registerUltimateLimitClasses();
+    kfx::registerClasses(layoutClasses);
+}
+
+namespace {
+[[maybe_unused]] const bool registered = (registerLayoutClasses(), true);
+}
+
+} // namespace lo

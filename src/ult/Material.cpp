@@ -1,0 +1,117 @@
+#include "ult/Material.h"
+
+#include "kfx/object/Prototype.h"
+#include "kfx/object/XmlAttrib.h"
+#include "kfx/units/Units.h"
+
+#include <memory>
+
+namespace ult {
+
+namespace {
+const char* const tag = "ult_Material";
+const char* const qualifiedName = "ult::Material";
+constexpr int weightDensity = 4;
+} // namespace
+
+KFX_DEFINE_OBJECT(Material, kfx::Object)
+
+void Material::describeAttributes(kfx::AttributeSet& lists) {
+    lists.xml.push_back(new kfx::XmlAttributeDirect<Material, double>(&Material::dryUnitWeight_, "uW", tag));
+    lists.xml.push_back(
+        new kfx::XmlAttributeDirect<Material, int>(&Material::diagramAfterClick_, "diagramAfterClick", tag));
+    lists.xml.push_back(
+        new kfx::XmlAttributeDirect<Material, int>(&Material::diagramAfterSolve_, "diagramAfterSolve", tag));
+    for (kfx::XmlAttrib* a : lists.xml)
+        if (a->name() != kfx::String("uW"))
+            a->setDefault(kfx::Variant(0));
+}
+
+Material::Material() { applyDiagramDefaults(classDiagramAfterSolve(), classDiagramAfterClick()); }
+
+Material::Material(int prototype) : kfx::Object(prototype) {}
+
+Material::~Material() = default;
+
+ENG_DEFINE_XML_LEVEL(Material, kfx::Object, qualifiedName, levelValues_)
+
+int& Material::classDiagramAfterSolve() {
+    static int value = 0;
+    return value;
+}
+
+int& Material::classDiagramAfterClick() {
+    static int value = 0;
+    return value;
+}
+
+QString Material::stressComponentName(int component, bool longForm) const {
+    switch (component) {
+    case 1:
+        return longForm ? QStringLiteral("Normal Stress") : QStringLiteral("Normal");
+    case 2:
+        return longForm ? QStringLiteral("Shear Stress") : QStringLiteral("Shear");
+    case 4:
+        return QString();
+    default:
+        return QStringLiteral("Unknown type");
+    }
+}
+
+QString Material::diagramOptionsText() const {
+    const int click = diagramAfterClick_;
+    const int solve = diagramAfterSolve_;
+    if (click == 0 && solve == 0)
+        return QStringLiteral("None");
+    auto components = [this](int bits) {
+        QString text;
+        bool first = true;
+        for (int bit : {1, 2, 4})
+            if (bits & bit) {
+                text += first ? QStringLiteral(" ") : QStringLiteral(", ");
+                first = false;
+                text += stressComponentName(bit, false);
+            }
+        return text;
+    };
+    QString text;
+    if (click != 0)
+        text = QStringLiteral("Click:") + components(click);
+    if (solve != 0) {
+        if (click != 0)
+            text += QStringLiteral("; ");
+        text += QStringLiteral("Solve:") + components(solve);
+    }
+    return text;
+}
+
+ConstraintList* Material::constraintList(YieldPoint& point, kfx::Object* element) {
+    // A contact element is a kind of element no class of the system makes.
+    if (element)
+        if (ConstraintList* list = contactElementConstraintList(point, element))
+            return list;
+    return elementConstraintList(point);
+}
+
+Material* Material::clone() const {
+    std::unique_ptr<kfx::Object> made(kfx::Prototype::instance().create(className().toQString()));
+    auto* copy = dynamic_cast<Material*>(made.get());
+    if (!copy)
+        return nullptr;
+    made.release();
+    copy->copyValues(*this);
+    return copy;
+}
+
+void Material::copyValues(const Material& other) {
+    dryUnitWeight_ = other.dryUnitWeight_;
+    diagramAfterClick_ = other.diagramAfterClick_;
+    diagramAfterSolve_ = other.diagramAfterSolve_;
+}
+
+void Material::convertToImperial() {
+    setName(name() + QStringLiteral(" [Imperial]"));
+    dryUnitWeight_ = kfx::Units::roundInUnit(dryUnitWeight_, weightDensity, 2);
+}
+
+} // namespace ult
