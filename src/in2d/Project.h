@@ -240,6 +240,8 @@ private:
     bool seismicAdequacy(bool stored) const;
     void loadingTypeSummary(DiagnosticMessages& messages) const;
     void checkElementMaterials(DiagnosticMessages& messages) const;
+    void checkElementConnectivity(DiagnosticMessages& messages, const std::set<const eng::Zone*>& lateralZero,
+                                  const std::set<const eng::Zone*>& allZero) const;
     void fixUpAfterRead();
     void releaseWaterTable();
 

@@ -13,11 +13,16 @@
 #include "in2d/Scenario.h"
 #include "kfx/core/Compare.h"
 #include "kfx/shapes/Facet.h"
+#include "kfx/shapes/Line.h"
 #include "kfx/shapes/Point.h"
 #include "kfx/units/Units.h"
 
 #include <QCoreApplication>
 #include <algorithm>
+#include <cmath>
+#include <functional>
+#include <map>
+#include <set>
 
 namespace in2d {
 
@@ -524,6 +529,9 @@ void Project::loadingTypeSummary(DiagnosticMessages& messages) const {
 }
 
 void Project::checkElementMaterials(DiagnosticMessages& messages) const {
+    std::set<const eng::Zone*> lateralZeroZones;
+    std::set<const eng::Zone*> allZeroZones;
+    bool elementsInUse = false;
     QStringList subdivide;
     QStringList pulloutZero, lateralZero, strengthZero, cutoffZero, nonInfinite;
     for (eng::PhysicalDefinition* d : const_cast<Project*>(this)->defaultPhysicalDefinitions().elements()) {
@@ -543,6 +551,17 @@ void Project::checkElementMaterials(DiagnosticMessages& messages) const {
         for (const eng::Zone* zone : users)
             items << zone->link();
         if (const auto* element = dynamic_cast<const EngineeredElementParameters*>(material)) {
+            elementsInUse = true;
+            const bool pullout0 =
+                element->slipFactor() == 0.0 && element->slipFactorStressMultiplier() == 0.0;
+            const bool lateral0 =
+                element->bearingFactor() == 0.0 && element->bearingFactorStressMultiplier() == 0.0;
+            for (const eng::Zone* zone : users) {
+                if (lateral0)
+                    lateralZeroZones.insert(zone);
+                if (lateral0 && pullout0)
+                    allZeroZones.insert(zone);
+            }
             if (!element->isFailureBetweenVertices() && material->diagramAfterSolve() != 0)
                 subdivide << escaped(entry->name());
             if (element->slipFactor() == 0.0 && element->slipFactorStressMultiplier() == 0.0)
@@ -616,6 +635,135 @@ void Project::checkElementMaterials(DiagnosticMessages& messages) const {
                 "used with an Engineered Element intended to represent a soil nail. It is possible that this "
                 "may generate incorrect results.")
                 .arg(used),
+            1);
+    if (elementsInUse || !lateralZeroZones.empty() || !allZeroZones.empty())
+        checkElementConnectivity(messages, lateralZeroZones, allZeroZones);
+}
+
+void Project::checkElementConnectivity(DiagnosticMessages& messages,
+                                       const std::set<const eng::Zone*>& lateralZero,
+                                       const std::set<const eng::Zone*>& allZero) const {
+    // Boundaries with an engineered element that meet at a vertex belong to one linked series.
+    std::map<eng::Zone*, eng::Zone*> root;
+    std::vector<eng::Zone*> order;
+    const std::function<eng::Zone*(eng::Zone*)> find = [&](eng::Zone* z) {
+        while (root[z] != z)
+            z = root[z] = root[root[z]];
+        return z;
+    };
+    const auto join = [&](eng::Zone* a, eng::Zone* b) { root[find(a)] = find(b); };
+    QString weakGroups;
+    QString fixedVertices;
+    for (eng::Zone* vertex : zones()) {
+        if (!zones::isVertex(*vertex) || !vertex->adjacentBodies())
+            continue;
+        std::vector<eng::Zone*> group;
+        QStringList freeLinks;
+        int fixed = 0;
+        for (kfx::Part* part : vertex->adjacentBodies()->elements()) {
+            auto* boundary = dynamic_cast<eng::Zone*>(part);
+            if (!boundary || !zones::isBoundary(*boundary))
+                continue;
+            if (zones::engineeredElement(*boundary)) {
+                group.push_back(boundary);
+                if (boundary->supportTypeCode() == 0)
+                    freeLinks << boundary->link();
+            } else if (boundary->supportTypeCode() == 4) {
+                ++fixed;
+            }
+        }
+        for (eng::Zone* b : group)
+            if (!root.count(b)) {
+                root[b] = b;
+                order.push_back(b);
+            }
+        for (std::size_t i = 1; i < group.size(); ++i)
+            join(group[i], group[0]);
+        // A weak hinge: the weakest element has less than 1% of the strongest one's bending strength.
+        if (group.size() >= 3) {
+            double weakest = 1e300;
+            double strongest = 0.0;
+            QStringList links;
+            for (eng::Zone* b : group) {
+                const double mp = zones::engineeredElement(*b)->mp();
+                weakest = std::min(weakest, mp);
+                strongest = std::max(strongest, mp);
+                links << b->link();
+            }
+            if (weakest < 0.01 * strongest)
+                weakGroups += QStringLiteral("%1 ").arg(boundaryListText(links));
+        }
+        if (!freeLinks.isEmpty() && fixed != 0)
+            fixedVertices += QStringLiteral("%1 ").arg(boundaryListText(freeLinks));
+    }
+    std::vector<std::vector<eng::Zone*>> series;
+    std::map<eng::Zone*, std::size_t> seriesOf;
+    for (eng::Zone* b : order) {
+        eng::Zone* r = find(b);
+        if (!seriesOf.count(r)) {
+            seriesOf[r] = series.size();
+            series.emplace_back();
+        }
+        series[seriesOf[r]].push_back(b);
+    }
+    const auto angle = [](const eng::Zone* b) {
+        const auto* line = dynamic_cast<const kfx::Line*>(b->firstShape());
+        if (!line || !line->firstPoint() || !line->lastPoint())
+            return 0.0;
+        return std::atan2(line->firstY() - line->lastY(), line->firstX() - line->lastX());
+    };
+    for (const std::vector<eng::Zone*>& chain : series) {
+        QStringList links;
+        bool allZeroChain = true;
+        bool lateralStraight = true;
+        const double first = angle(chain.front());
+        for (const eng::Zone* b : chain) {
+            links << b->link();
+            allZeroChain = allZeroChain && allZero.count(b);
+            const double d = std::fabs(angle(b) - first);
+            lateralStraight = lateralStraight && lateralZero.count(b) &&
+                              (kfx::equal(d, 0.0) || kfx::equal(d, M_PI) || kfx::equal(d, 2.0 * M_PI));
+        }
+        if (allZeroChain)
+            add(messages,
+                QStringLiteral(
+                    "The linked series of Engineered Elements consisting of %1 have all been specified "
+                    "with pullout factors Tc and Tq and lateral factors Nc and Nq all set to zero. This "
+                    "will lead to no interaction of the linked series of engineered elements with the "
+                    "soil.")
+                    .arg(boundaryListText(links)),
+                1);
+        if (lateralStraight)
+            add(messages,
+                QStringLiteral(
+                    "The straight line linked series of Engineered Elements consisting of %1 have all been "
+                    "specified with lateral factors Nc and Nq both set to zero. This will lead to no "
+                    "lateral interaction of the engineered element with the soil. This may lead to unusual "
+                    "and unrealistic failure mechanisms involving large lateral displacements of the "
+                    "engineered elements.")
+                    .arg(boundaryListText(links)),
+                1);
+    }
+    if (!weakGroups.isEmpty())
+        add(messages,
+            QStringLiteral(
+                "One or more of the connected Engineered Elements have been specified with a low or zero "
+                "bending strength (Mp) but are linked to other engineered elements of high bending "
+                "strength. This will effectively introduce a low strength hinge into the set of high "
+                "strength engineered elements which may be unintended. For further information on this "
+                "topic in the context of anchor tendon connections, click <a "
+                "href=\"sec:modellingGuideSoilReinforcementAnchorTendon\">here</a>. Affected groups are: ") +
+                weakGroups,
+            1);
+    if (!fixedVertices.isEmpty())
+        add(messages,
+            QStringLiteral(
+                "One or more Engineered Elements connect to a fixed external boundary. Note that such "
+                "elements are not modelled to be fixed to the boundary and incorrect results may be "
+                "generated if this was the intention. For an approach that will ensure fixity see <a "
+                "href=\"sec:materialsSoilNailGeometryDefinition\">Defining Engineered Element "
+                "Geometry</a>. The following are affected: ") +
+                fixedVertices,
             1);
 }
 

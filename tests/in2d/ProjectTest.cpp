@@ -239,6 +239,27 @@ TEST_F(ProjectTest, AllEighteenKeysComeBackFromTheFile) {
     EXPECT_EQ(third->ru(), 0.0);
 }
 
+TEST_F(ProjectTest, AfterReadingTheZoneCountersCoverTheZonesAndScenariosTakeTheirDefaultNames) {
+    twoSquares();
+    scenario(true)->setName("Odd");
+    scenario(false)->setName("Odder");
+    QDomDocument document = vireo_test::writeTree(*project);
+    QDomElement eng = document.elementsByTagName("eng_Project").at(0).toElement();
+    for (const char* key : {"vertexCounter", "boundaryCounter", "solidCounter"})
+        eng.removeAttribute(key);
+    auto* back = new in2d::Project();
+    app->setProject(back);
+    ASSERT_TRUE(kfx::Project::readTree(*back, document.documentElement()));
+    EXPECT_EQ(back->vertexCounter(), 6u);
+    EXPECT_EQ(back->boundaryCounter(), 7u);
+    EXPECT_EQ(back->solidCounter(), 2u);
+    const std::vector<in2d::Scenario*> read = back->scenarios();
+    ASSERT_EQ(read.size(), 2u);
+    EXPECT_EQ(read[0]->name(), "Scenario 1");
+    EXPECT_EQ(read[1]->name(), "Scenario 2");
+    EXPECT_TRUE(read[0]->isLongTerm());
+}
+
 TEST_F(ProjectTest, ChoiceTextsSetKnownCodesAndKeepTheValueForUnknownOnes) {
     project->setRotationFlagText("True");
     EXPECT_EQ(project->rotationFlag(), 2);

@@ -16,6 +16,7 @@
 
 #include <QSettings>
 #include <functional>
+#include <tuple>
 
 namespace {
 
@@ -342,6 +343,72 @@ TEST_F(ValidationTest, EachRowAppearsWithItsTextAndLevelForTheFixtureThatShowsIt
          "be intended "
          "to represent a soil nail.",
          false},
+        {"14a linked series without interaction",
+         [](ValidationTest& t) {
+             t.model();
+             auto element = std::make_unique<Element>();
+             element->tc = element->tq = element->nc = element->nq = 0.0;
+             auto* e = t.entry("Tendon", std::move(element));
+             t.boundary(0, 1, 1, 1)->addPhysicalDefinition(e);
+             t.boundary(1, 1, 2, 1)->addPhysicalDefinition(e);
+         },
+         1,
+         "The linked series of Engineered Elements consisting of boundaries \"%TOPLEFT%\", \"%TOPRIGHT%\" "
+         "have all "
+         "been specified with pullout factors Tc and Tq and lateral factors Nc and Nq all set to zero. This "
+         "will lead "
+         "to no interaction of the linked series of engineered elements with the soil.",
+         true},
+        {"14b straight series without lateral interaction",
+         [](ValidationTest& t) {
+             t.model();
+             auto element = std::make_unique<Element>();
+             element->nc = element->nq = 0.0;
+             auto* e = t.entry("Tendon", std::move(element));
+             t.boundary(0, 1, 1, 1)->addPhysicalDefinition(e);
+             t.boundary(1, 1, 2, 1)->addPhysicalDefinition(e);
+         },
+         1,
+         "The straight line linked series of Engineered Elements consisting of boundaries \"%TOPLEFT%\", "
+         "\"%TOPRIGHT%\" have all been specified with lateral factors Nc and Nq both set to zero.",
+         false},
+        {"14c weak hinge among three elements",
+         [](ValidationTest& t) {
+             t.model();
+             for (auto [name, mp, x1, y1, x2, y2] : {std::tuple{"Strong A", 1000.0, 0.0, 1.0, 1.0, 1.0},
+                                                     std::tuple{"Strong B", 1000.0, 1.0, 1.0, 2.0, 1.0},
+                                                     std::tuple{"Hinge", 1.0, 1.0, 0.0, 1.0, 1.0}}) {
+                 auto element = std::make_unique<Element>();
+                 element->moment = mp;
+                 t.boundary(x1, y1, x2, y2)->addPhysicalDefinition(t.entry(name, std::move(element)));
+             }
+         },
+         1,
+         "One or more of the connected Engineered Elements have been specified with a low or zero bending "
+         "strength "
+         "(Mp) but are linked to other engineered elements of high bending strength. This will effectively "
+         "introduce "
+         "a low strength hinge into the set of high strength engineered elements which may be unintended. "
+         "For further "
+         "information on this topic in the context of anchor tendon connections, click <a "
+         "href=\"sec:modellingGuideSoilReinforcementAnchorTendon\">here</a>. Affected groups are: "
+         "boundaries ",
+         false},
+        {"14d free element at a fixed boundary",
+         [](ValidationTest& t) {
+             t.model();
+             t.boundary(0, 0, 0, 1)->setSupportTypeCode(4);
+             t.boundary(0, 1, 1, 1)->addPhysicalDefinition(t.entry("Nail", std::make_unique<Element>()));
+         },
+         1,
+         "One or more Engineered Elements connect to a fixed external boundary. Note that such elements are "
+         "not "
+         "modelled to be fixed to the boundary and incorrect results may be generated if this was the "
+         "intention. For "
+         "an approach that will ensure fixity see <a "
+         "href=\"sec:materialsSoilNailGeometryDefinition\">Defining "
+         "Engineered Element Geometry</a>. The following are affected: boundary \"%TOPLEFT%\" ",
+         true},
         {"15b cutoff in factor-strength mode",
          [](ValidationTest& t) {
              t.model();
