@@ -1,6 +1,7 @@
 #include "in2d/Registration.h"
 
 #include "eng/Registration.h"
+#include "in2d/DesignFactors.h"
 #include "in2d/Material.h"
 #include "in2d/MaterialCutoff.h"
 #include "in2d/MaterialDeBuhan.h"
@@ -8,7 +9,9 @@
 #include "in2d/MaterialSoilNail.h"
 #include "in2d/MaterialVoid.h"
 #include "in2d/PhysicalDefinition.h"
+#include "in2d/Scenario.h"
 #include "in2d/ZoneSoilNail.h"
+#include "kfx/object/Id.h"
 #include "kfx/object/Registration.h"
 #include "lo/Registration.h"
 
@@ -24,6 +27,11 @@ const kfx::ClassRegistration materialClasses[] = {
     {"in2d::MaterialDeBuhan", &kfx::makePrototype<MaterialDeBuhan>},
     {"in2d::MaterialSoilNail", &kfx::makePrototype<MaterialSoilNail>},
 };
+/// The project's scenarios and factor sets.
+const kfx::ClassRegistration projectClasses[] = {
+    {"in2d::Scenario", &kfx::makePrototype<Scenario>},
+    {"in2d::DesignFactors", &kfx::makePrototype<DesignFactors>},
+};
 /// Solve-time objects, never saved.
 const kfx::ClassRegistration solveClasses[] = {
     {"in2d::ZoneSoilNail", &kfx::makePrototype<ZoneSoilNail>},
@@ -38,7 +46,11 @@ void registerMaterialClasses() {
     eng::registerEngineeringClasses();
     lo::registerLayoutClasses();
     kfx::registerClasses(materialClasses);
+    kfx::registerClasses(projectClasses);
     kfx::registerClasses(solveClasses);
+    // The scenario's long-term flag is addressed on the command line as "drained" too.
+    kfx::CaseInsensitiveHash::propertyAliases().insert(QStringLiteral("drained"),
+                                                       QStringLiteral("isLongTerm"));
 }
 
 const QStringList& materialClassNames() {
