@@ -42,7 +42,7 @@ public:
     static int& classDiagramAfterSolve();
     static int& classDiagramAfterClick();
     /// The base copy, then the six parameters when other is masonry too.
-    void copyValues(const SolveMaterial& other) override;
+    void copyValues(const ult::Material& other) override;
     /// The base conversion, then both cohesions rounded to two significant digits of the
     /// current stress unit.
     void convertToImperial() override;
@@ -64,7 +64,7 @@ public:
     static QString unfactoredWarning(const QString& name);
 
     /// No lines: masonry has no row in the material table.
-    QStringList exportCsvRow(bool header) const override;
+    QStringList exportCsvRows(bool header) const override;
     /// Masonry has no row format: throws kfx::Exception saying so, and adds nothing.
     int importCsvRow(const QStringList& fields, const QStringList& headerFields) override;
 

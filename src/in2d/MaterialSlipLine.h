@@ -52,7 +52,7 @@ public:
     virtual DualResultants dualResultants(bool selfWeight) const = 0;
     /// The slip-line's own free variable of a component code (the one its row holds at
     /// coefficient 1); null when it has none.
-    virtual mpl::Variable* variable(int code) const {
+    virtual mpl::Variable* componentVariable(int code) const {
         (void)code;
         return nullptr;
     }

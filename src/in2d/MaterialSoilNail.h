@@ -11,7 +11,7 @@ class Factors;
 
 namespace in2d {
 
-class SlipLine;
+class MaterialSlipLine;
 class ZoneSoilNail;
 
 /// The material of an engineered element (soil nail, anchor, geotextile, sheet pile) lying along a
@@ -88,14 +88,14 @@ public:
     /// element's rigid motion, less the slip the pull-out and lateral slacks pay for (σ'v, T and
     /// N as the element computed them). Throws kfx::Exception 7001, adding nothing, when a1 and
     /// a2 do not join the same two nodes in the same direction.
-    virtual void buildInterfaceLP(const ZoneSoilNail& element, SlipLine* e, SlipLine* a1, SlipLine* a2,
+    virtual void buildInterfaceLP(const ZoneSoilNail& element, MaterialSlipLine* e, MaterialSlipLine* a1, MaterialSlipLine* a2,
                                   const double* sigma, const double* T, const double* N);
 
     /// Shear and normal (3).
     int variableTypes(const eng::Zone* zone, bool alongEdge) const override;
     /// Component 1 "Tensile Force" ("Tension" short), 2 "Shear Force" ("Shear"), 4 "Moment".
     QString stressComponentName(int component, bool longForm) const override;
-    static constexpr int stressComponentCount() { return 3; }
+    int stressComponentCount() const override { return 3; }
     static QString postSolveDisplayGroupName();
     int defaultDiagramAfterSolve() const override { return classDiagramAfterSolve(); }
     int defaultDiagramAfterClick() const override { return classDiagramAfterClick(); }
@@ -103,7 +103,7 @@ public:
     static int& classDiagramAfterClick();
     bool showsUnitWeights() const override { return false; }
     /// The base copy, then all thirteen values when other is an engineered element too.
-    void copyValues(const SolveMaterial& other) override;
+    void copyValues(const ult::Material& other) override;
     /// The base conversion, then Tc, Nc, Mp, R and C rounded to two significant digits of their
     /// display units (unlimited stays unlimited).
     void convertToImperial() override;

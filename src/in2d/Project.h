@@ -195,7 +195,7 @@ public:
     /// Sets the rotation switches, inserts the engineered-element points, splits the solids at an
     /// active water table, gives every non-vertex zone its pore-water-pressure field and resets the
     /// unit-weight question, then the layers' build.
-    void buildProblem() override;
+    bool buildProblem() override;
     void assignPoreWaterPressures();
     void assignZonePoreWaterPressure(eng::Zone* zone, bool waterTablePresent);
     PoreField waterTablePoreWaterPressure() const;

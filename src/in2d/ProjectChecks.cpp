@@ -28,7 +28,7 @@ namespace in2d {
 
 namespace {
 
-QString tr(const char* text) { return QCoreApplication::translate("ult::Project", text); }
+[[maybe_unused]] QString tr(const char* text) { return QCoreApplication::translate("ult::Project", text); }
 
 QString links(const std::vector<eng::Zone*>& zones) {
     QStringList texts;

@@ -20,7 +20,7 @@
 namespace in2d {
 
 namespace {
-QString tr(const char* text) { return QCoreApplication::translate("ult::Project", text); }
+[[maybe_unused]] QString tr(const char* text) { return QCoreApplication::translate("ult::Project", text); }
 
 QString joinLinks(const std::vector<eng::Zone*>& zones) {
     QStringList texts;
@@ -45,13 +45,12 @@ bool& Project::fastRotations() {
 
 // ---- set-up ----
 
-void Project::buildProblem() {
+bool Project::buildProblem() {
     rotationsActive() = rotationFlag_ == RotationFull || rotationFlag_ == RotationFast;
     fullRotations() = rotationFlag_ == RotationFull;
     fastRotations() = rotationFlag_ == RotationFast;
     SolveContext::install(context_.get());
-    // The resolution multiplier of the regions.
-    lo::Project::buildProblem();
+    // The model's own set-up comes first: the layout build fills the zones and makes the LP.
     createEngineeredElementPoints();
     waterTableGeometryInserted_ = false;
     if (waterTable_ && waterTableActive_) {
@@ -60,10 +59,12 @@ void Project::buildProblem() {
         waterTableGeometryInserted_ = true;
     }
     assignPoreWaterPressures();
+    const bool built = lo::Project::buildProblem();
     // The unit-weight question is asked again at the next build.
     Settings& settings = Settings::layerSettings();
     settings.setUnitWeightCalculationType(Settings::AskUser);
     settings.writeUnitWeightCalculationType();
+    return built;
 }
 
 void Project::assignPoreWaterPressures() {

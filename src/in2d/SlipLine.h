@@ -95,6 +95,7 @@ public:
     mpl::Variable* newPlasticMultiplier() override { return newMultiplier(); }
     std::pair<double, double> arcAngleLimits() const override;
     DualResultants dualResultants(bool materialCheck) const override;
+    mpl::Variable* componentVariable(int code) const override { return variable(code); }
 
     // ---- records ----
     std::ostream& exportLPVariables(std::ostream& out) const override;

@@ -18,7 +18,7 @@ namespace {
 const char* const tag = "in2d_WaterPhysicalDefinition";
 const char* const qualifiedName = "in2d::WaterPhysicalDefinition";
 
-QString tr(const char* text) { return QCoreApplication::translate("in2d::WaterPhysicalDefinition", text); }
+[[maybe_unused]] QString tr(const char* text) { return QCoreApplication::translate("in2d::WaterPhysicalDefinition", text); }
 
 eng::Project* currentProject() {
     if (!kfx::Application::exists())
@@ -27,7 +27,7 @@ eng::Project* currentProject() {
 }
 } // namespace
 
-KFX_DEFINE_OBJECT(WaterPhysicalDefinition, LayoutPhysicalDefinition)
+KFX_DEFINE_OBJECT(WaterPhysicalDefinition, lo::PhysicalDefinition)
 
 void WaterPhysicalDefinition::describeAttributes(kfx::AttributeSet& lists) {
     auto* regime = new kfx::XmlAttribute<WaterPhysicalDefinition, int>(
@@ -51,7 +51,7 @@ WaterPhysicalDefinition::WaterPhysicalDefinition(std::unique_ptr<WaterObject> re
     setWaterObject(std::move(regime));
 }
 
-WaterPhysicalDefinition::WaterPhysicalDefinition(int prototype) : LayoutPhysicalDefinition(prototype) {}
+WaterPhysicalDefinition::WaterPhysicalDefinition(int prototype) : lo::PhysicalDefinition(prototype) {}
 
 WaterPhysicalDefinition::~WaterPhysicalDefinition() { children_.clear(); }
 
@@ -138,7 +138,7 @@ WaterPhysicalDefinition* WaterPhysicalDefinition::clone() const {
     return copy;
 }
 
-QStringList WaterPhysicalDefinition::exportCsvRow(bool header) const {
+QStringList WaterPhysicalDefinition::exportCsvRows(bool header) const {
     return regime_ ? regime_->exportCsvRow(header) : QStringList();
 }
 
@@ -148,7 +148,7 @@ void WaterPhysicalDefinition::convertToImperial() {
 }
 
 void WaterPhysicalDefinition::updateAll() {
-    LayoutPhysicalDefinition::updateAll();
+    lo::PhysicalDefinition::updateAll();
     if (regime_)
         regime_->updateAll();
 }
@@ -195,7 +195,7 @@ QDomElement WaterPhysicalDefinition::xmlElement(QDomDocument& document, QDomNode
     if (!isRegistered())
         return QDomElement();
     QDomElement element =
-        eng::xml::wrap(document, LayoutPhysicalDefinition::xmlElement(document, given, false), *this,
+        eng::xml::wrap(document, lo::PhysicalDefinition::xmlElement(document, given, false), *this,
                        qualifiedName, staticXmlAttributes());
     if (element.isNull() || element.tagName().isEmpty())
         return element;
@@ -210,7 +210,7 @@ bool WaterPhysicalDefinition::readXml(const QDomElement& given, bool reportUnkno
         eng::xml::read(given, *this, qualifiedName, staticXmlAttributes(), levelValues_, reportUnknown);
     if (element.isNull())
         return false;
-    const bool result = LayoutPhysicalDefinition::readXml(element.firstChildElement(), reportUnknown);
+    const bool result = lo::PhysicalDefinition::readXml(element.firstChildElement(), reportUnknown);
     for (QDomElement child = element.firstChildElement().nextSiblingElement(); !child.isNull();
          child = child.nextSiblingElement()) {
         const QString className = QString(child.tagName()).replace(QLatin1Char('_'), QStringLiteral("::"));
@@ -233,14 +233,14 @@ bool WaterPhysicalDefinition::applyXml() {
     eng::xml::applyPresent(*this, staticXmlAttributes(), levelValues_);
     if (regime_)
         regime_->applyXml();
-    return LayoutPhysicalDefinition::applyXml();
+    return lo::PhysicalDefinition::applyXml();
 }
 
 void WaterPhysicalDefinition::applyOverrides() {
     kfx::Object::overrideAttributes(*this, qualifiedName);
     if (regime_)
         regime_->applyOverrides();
-    LayoutPhysicalDefinition::applyOverrides();
+    lo::PhysicalDefinition::applyOverrides();
 }
 
 } // namespace in2d

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "in2d/LayoutPhysicalDefinition.h"
+#include "lo/PhysicalDefinition.h"
 #include "in2d/WaterObject.h"
 
 #include <memory>
@@ -15,8 +15,8 @@ namespace in2d {
 /// that zones carry as their water regime. It owns one regime, which holds the name and the
 /// kind-specific values; the entry adds the colour and the read-only flag, keeps regime names
 /// unique and adds no term to the linear program.
-class WaterPhysicalDefinition : public LayoutPhysicalDefinition {
-    KFX_OBJECT(WaterPhysicalDefinition, LayoutPhysicalDefinition)
+class WaterPhysicalDefinition : public lo::PhysicalDefinition {
+    KFX_OBJECT(WaterPhysicalDefinition, lo::PhysicalDefinition)
 public:
     /// Without a regime: the registry's entry before its file is read.
     WaterPhysicalDefinition();
@@ -53,15 +53,15 @@ public:
     WaterPhysicalDefinition* clone() const override;
     /// The engineering level's settings (colour), then the read-only flag.
     void copySettingsFrom(const WaterPhysicalDefinition& other);
-    QStringList exportCsvRow(bool header) const override;
+    QStringList exportCsvRows(bool header) const override;
     void convertToImperial();
 
     // A regime adds nothing to the linear program.
-    void buildLP(eng::Connection*) override {}
-    void changeLP(eng::Connection*) override {}
-    double check(eng::PotentialConnection*) const override { return 0.0; }
-    double check(eng::Connection*) override { return 0.0; }
-    void update(eng::Connection*) override {}
+    void buildLP(lo::Connection&) override {}
+    void changeLP(lo::Connection&) override {}
+    double check(const lo::PotentialConnection&) const override { return 0.0; }
+    double check(lo::Connection&) override { return 0.0; }
+    void update(lo::Connection&) override {}
 
     std::vector<kfx::XmlIO*>* childObjects() override { return &children_; }
     void updateAll() override;

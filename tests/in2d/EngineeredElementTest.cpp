@@ -24,16 +24,16 @@ public:
             matrix.addCoefficient(own[code], constraint(code), 1.0);
         }
     }
-    mpl::Variable* variable(int code) const override {
+    mpl::Variable* componentVariable(int code) const override {
         auto found = own.find(code);
         return found == own.end() ? nullptr : found->second;
     }
     bool boundarySense() const override { return sense; }
-    in2d::SlipLine* partner() const override { return linked; }
+    in2d::MaterialSlipLine* partner() const override { return linked; }
 
     std::map<int, mpl::Variable*> own;
     bool sense = true;
-    in2d::SlipLine* linked = nullptr;
+    in2d::MaterialSlipLine* linked = nullptr;
 };
 
 const eng::Zone* zoneNumber(int n) {
@@ -45,7 +45,7 @@ class Site : public in2d::ElementSite {
 public:
     geometry::Point startPoint() const override { return a; }
     geometry::Point endPoint() const override { return b; }
-    std::vector<in2d::SlipLine*> connections() const override { return segments; }
+    std::vector<in2d::MaterialSlipLine*> connections() const override { return segments; }
     MaterialSoilNail* soilNailMaterial() const override { return material; }
     bool hasStressMultipliers() const override {
         return material && (material->slipFactorStressMultiplier() != 0 ||
@@ -56,13 +56,13 @@ public:
         pore = 20;
         effective = 30;
     }
-    std::vector<in2d::SlipLine*> solidConnections() const override { return solids; }
+    std::vector<in2d::MaterialSlipLine*> solidConnections() const override { return solids; }
     std::pair<const eng::Zone*, const eng::Zone*> adjacentSolids() const override { return sides; }
     std::vector<QString> materialEntryNames() const override { return {"Soil", "Nail"}; }
     int soilNailEntryIndex() const override { return entryIndex; }
 
     geometry::Point a, b;
-    std::vector<in2d::SlipLine*> segments, solids;
+    std::vector<in2d::MaterialSlipLine*> segments, solids;
     MaterialSoilNail* material = nullptr;
     std::pair<const eng::Zone*, const eng::Zone*> sides{zoneNumber(1), zoneNumber(2)};
     int entryIndex = 1;
@@ -160,10 +160,10 @@ TEST_F(ElementTest, EachSideOfASegmentTiesTheSolidsJumpToTheElementsMotion) {
     const mpl::Constraint* axial2 = r[rows + 3];
     // Side 1 is the solid above, against the element's partner; side 2 the solid below, against
     // the element's own slip-line.
-    EXPECT_EQ(solve.value(above->variable(in2d::Shear), axial1, 0), 1.0);
-    EXPECT_EQ(solve.value(linked->variable(in2d::Shear), axial1, 0), -1.0);
-    EXPECT_EQ(solve.value(below->variable(in2d::Shear), axial2, 0), 1.0);
-    EXPECT_EQ(solve.value(own->variable(in2d::Shear), axial2, 0), -1.0);
+    EXPECT_EQ(solve.value(above->componentVariable(in2d::Shear), axial1, 0), 1.0);
+    EXPECT_EQ(solve.value(linked->componentVariable(in2d::Shear), axial1, 0), -1.0);
+    EXPECT_EQ(solve.value(below->componentVariable(in2d::Shear), axial2, 0), 1.0);
+    EXPECT_EQ(solve.value(own->componentVariable(in2d::Shear), axial2, 0), -1.0);
     // Motion of the element's centre (2, 0) seen from the segment's midpoint (3, 0).
     EXPECT_EQ(solve.value(element->displacementX(), axial1, 0), 1.0);
     EXPECT_EQ(solve.value(element->rotation(), axial1, 0), 0.0) << "the segment lies on the element";

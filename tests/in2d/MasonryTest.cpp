@@ -136,7 +136,7 @@ TEST_F(MaterialTest, MasonryIsReportedUnfactoredAndHasNoTableRow) {
     dynamic_cast<in2d::Material*>(entry->material())->setupProblemFactors();
     EXPECT_EQ(recorder.lines.size(), 1) << "once per solver run";
 
-    EXPECT_TRUE(entry->material()->exportCsvRow(true).isEmpty());
+    EXPECT_TRUE(entry->material()->exportCsvRows(true).isEmpty());
     const auto result = in2d::MaterialTable::importText(
         "1.0 version\nName,Type,Dry Unit Weight,Saturated Unit Weight,Color\nWall,Masonry,22,22,1_2_3\n",
         *project);

@@ -122,7 +122,7 @@ TEST_F(MaterialTableTest, AnEngineeredElementRowAsTheTableWritesItAndTheExchange
     nail->setSlipFactor(5.0);
     nail->setBearingFactor(7.0);
     auto* entry = add(std::move(nail), "Nail", kfx::Color(1, 2, 3, 255));
-    EXPECT_EQ(entry->material()->exportCsvRow(true),
+    EXPECT_EQ(entry->material()->exportCsvRows(true),
               (QStringList{"Name,Type,Color,Pullout Resistance,Pullout Stress Multiplier,Lateral Resistance,"
                            "Lateral Stress Multiplier,Moment Of Resistance,Maximum Tensile Force,Maximum "
                            "Compression Force,Allow Failure Between Vertices",

@@ -4,6 +4,7 @@
 #include "in2d/Material.h"
 #include "in2d/MaterialCutoff.h"
 #include "in2d/MaterialMohrCoulomb.h"
+#include "lo/PhysicalDefinition.h"
 #include "kfx/core/Color.h"
 #include "product/PhysicalDefinition.h"
 
@@ -313,7 +314,7 @@ TEST_F(ProductTest, DerivedEntriesCloneTheSourceAndCopiesGetAFreeName) {
     ASSERT_TRUE(derived.material());
     EXPECT_NE(derived.material(), clay->material());
 
-    std::unique_ptr<in2d::LayoutPhysicalDefinition> copy(clay->clone());
+    std::unique_ptr<lo::PhysicalDefinition> copy(clay->clone());
     ASSERT_TRUE(dynamic_cast<PhysicalDefinition*>(copy.get())) << "a copy is of the product's class";
     EXPECT_EQ(copy->name(), "Copy of Very Stiff Clay");
 
