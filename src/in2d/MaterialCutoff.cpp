@@ -1,8 +1,8 @@
 #include "in2d/MaterialCutoff.h"
 
 #include "eng/Zone.h"
+#include "in2d/MaterialSlipLine.h"
 #include "in2d/MaterialTable.h"
-#include "in2d/SlipLine.h"
 #include "in2d/SolveContext.h"
 #include "kfx/core/Exception.h"
 #include "kfx/object/PEAttribute.h"
@@ -107,7 +107,7 @@ int MaterialCutoff::variableTypes(const eng::Zone* zone, bool alongEdge) const {
 }
 
 void MaterialCutoff::buildLP(eng::Connection* connection) {
-    auto* line = dynamic_cast<SlipLine*>(connection);
+    auto* line = dynamic_cast<MaterialSlipLine*>(connection);
     if (!line)
         return;
     const SolveContext& context = SolveContext::current();
@@ -149,7 +149,7 @@ void MaterialCutoff::buildLP(eng::Connection* connection) {
 }
 
 double MaterialCutoff::potentialViolation(const eng::PotentialConnection* connection) const {
-    const auto* candidate = dynamic_cast<const PotentialSlipLine*>(connection);
+    const auto* candidate = dynamic_cast<const MaterialCandidate*>(connection);
     if (!candidate)
         return 1.0;
     const double length = candidate->length();

@@ -24,7 +24,7 @@ class Variable;
 
 namespace in2d {
 
-class SlipLine;
+class MaterialSlipLine;
 
 /// The soil material of the plane model: Mohr-Coulomb with drained parameters c′, φ′ and undrained
 /// cu, φu, a drainage behaviour choosing between them per scenario, a linear increase of cu with
@@ -167,7 +167,7 @@ public:
     /// The flow rule of one curved segment of angle theta (radians, |theta| ≤ π) and shear sense
     /// sigma: a new multiplier with its shear, normal and rotation coefficients; its dissipation is
     /// the caller's. Null for a null slip-line; throws kfx::Exception beyond ±π.
-    mpl::Variable* addArcMultiplier(SlipLine* slipLine, double theta, double sigma);
+    mpl::Variable* addArcMultiplier(MaterialSlipLine* slipLine, double theta, double sigma);
 
     /// Shear factor of a log-spiral arc of angle theta for tan φ = a, per unit chord dissipation:
     /// a·sin θ / sinh(aθ); sin θ/θ for a = 0; 1 for θ = 0.
@@ -195,7 +195,7 @@ public:
     static std::pair<ArcCandidate, ArcCandidate> arcCandidates(double tau, double mu, double a);
     /// Whether the candidate is usable within the slip-line's arc-angle limits (clamping its angle
     /// and rescoring it when it lies beyond them).
-    static bool clampArc(ArcCandidate& candidate, const SlipLine& slipLine);
+    static bool clampArc(ArcCandidate& candidate, const MaterialSlipLine& slipLine);
     /// Ratio reported for a candidate whose capacity S is negative: beyond the apex of the yield
     /// surface no shear can be carried.
     static constexpr double negativeCapacityViolation = 1e30;
@@ -205,7 +205,7 @@ public:
     void update(eng::Connection* connection) override;
     /// The violation of the worst arc through the slip-line's nodes (rotation mode 2); with add,
     /// a violated arc is added to the program. At least 1.0.
-    double arcCheck(SlipLine* slipLine, bool add);
+    double arcCheck(MaterialSlipLine* slipLine, bool add);
 
     // ---- material table rows ----
     /// The derived form when some field is exactly "Mohr-Coulomb (Derived)", else the plain one.

@@ -2,7 +2,7 @@
 // slip-lines and the search for the worst circular arc through a slip-line's nodes.
 #include "in2d/MaterialMohrCoulomb.h"
 
-#include "in2d/SlipLine.h"
+#include "in2d/MaterialSlipLine.h"
 #include "kfx/core/Compare.h"
 #include "mpl/Matrix.h"
 
@@ -101,7 +101,7 @@ MaterialMohrCoulomb::arcCandidates(double tau, double mu, double a) {
 namespace {
 /// Keeps the candidate's angle within the slip-line's limits: false when no angle on its side is
 /// allowed; changed tells whether the angle was cut back.
-bool fitAngle(MaterialMohrCoulomb::ArcCandidate& candidate, const SlipLine& slipLine, bool& changed) {
+bool fitAngle(MaterialMohrCoulomb::ArcCandidate& candidate, const MaterialSlipLine& slipLine, bool& changed) {
     changed = false;
     if (kfx::compare(candidate.theta, "==", 0.0))
         return true;
@@ -119,7 +119,7 @@ bool fitAngle(MaterialMohrCoulomb::ArcCandidate& candidate, const SlipLine& slip
 }
 } // namespace
 
-bool MaterialMohrCoulomb::clampArc(ArcCandidate& candidate, const SlipLine& slipLine) {
+bool MaterialMohrCoulomb::clampArc(ArcCandidate& candidate, const MaterialSlipLine& slipLine) {
     if (candidate.ratio <= 1.0)
         return false;
     bool changed = false;
@@ -132,8 +132,8 @@ bool MaterialMohrCoulomb::clampArc(ArcCandidate& candidate, const SlipLine& slip
 }
 
 double MaterialMohrCoulomb::potentialViolation(const eng::PotentialConnection* connection) const {
-    const auto* candidate = dynamic_cast<const PotentialSlipLine*>(connection);
-    if (!candidate || !candidate->zone())
+    const auto* candidate = dynamic_cast<const MaterialCandidate*>(connection);
+    if (!candidate || !candidate->slipZone())
         return 1.0;
     const SolveContext& context = SolveContext::current();
     const int k = context.currentLoadCase();
@@ -141,8 +141,8 @@ double MaterialMohrCoulomb::potentialViolation(const eng::PotentialConnection* c
         return 0.0;
     const double length = candidate->length();
     const DualResultants dual = candidate->dualResultants(true);
-    const double integral = gridIntegral(candidate->startPoint(), candidate->endPoint());
-    const double depth = datumDepthForCohesion() - candidate->midPoint().y();
+    const double integral = gridIntegral(candidate->startPosition(), candidate->endPosition());
+    const double depth = datumDepthForCohesion() - candidate->midPosition().y();
     const double capacity =
         cohesionScale() * straightDissipation(static_cast<std::size_t>(k), length, depth, integral) -
         dual.normal * tanPhis_[k];
@@ -158,24 +158,24 @@ double MaterialMohrCoulomb::potentialViolation(const eng::PotentialConnection* c
 }
 
 double MaterialMohrCoulomb::check(eng::Connection* connection) {
-    return arcCheck(dynamic_cast<SlipLine*>(connection), false);
+    return arcCheck(dynamic_cast<MaterialSlipLine*>(connection), false);
 }
 
 void MaterialMohrCoulomb::update(eng::Connection* connection) {
-    arcCheck(dynamic_cast<SlipLine*>(connection), true);
+    arcCheck(dynamic_cast<MaterialSlipLine*>(connection), true);
 }
 
-double MaterialMohrCoulomb::arcCheck(SlipLine* slipLine, bool add) {
+double MaterialMohrCoulomb::arcCheck(MaterialSlipLine* slipLine, bool add) {
     const SolveContext& context = SolveContext::current();
-    if (context.rotationFlag() != 2 || !slipLine || !slipLine->zone())
+    if (context.rotationFlag() != 2 || !slipLine || !slipLine->slipZone())
         return 1.0;
     const int k = context.currentLoadCase();
     if (k < 0 || static_cast<std::size_t>(k) >= cohesions_.size())
         return 1.0;
     const DualResultants dual = slipLine->dualResultants(true);
     const double length = slipLine->length();
-    const double integral = gridIntegral(slipLine->startPoint(), slipLine->endPoint());
-    const double depth = datumDepthForCohesion() - slipLine->midPoint().y();
+    const double integral = gridIntegral(slipLine->startPosition(), slipLine->endPosition());
+    const double depth = datumDepthForCohesion() - slipLine->midPosition().y();
     // The same strength as a candidate through the same nodes.
     const double capacity =
         cohesionScale() * straightDissipation(static_cast<std::size_t>(k), length, depth, integral) -

@@ -3,7 +3,7 @@
 #include "in2d/MaterialMohrCoulomb.h"
 
 #include "eng/Zone.h"
-#include "in2d/SlipLine.h"
+#include "in2d/MaterialSlipLine.h"
 #include "kfx/core/Compare.h"
 #include "kfx/core/Exception.h"
 #include "kfx/geometry_management/SpatialFunction.h"
@@ -222,7 +222,7 @@ int MaterialMohrCoulomb::variableTypes(const eng::Zone* zone, bool alongEdge) co
     return isFrictional() ? (in2d::Shear | in2d::Normal) : in2d::Shear;
 }
 
-mpl::Variable* MaterialMohrCoulomb::addArcMultiplier(SlipLine* slipLine, double theta, double sigma) {
+mpl::Variable* MaterialMohrCoulomb::addArcMultiplier(MaterialSlipLine* slipLine, double theta, double sigma) {
     if (!slipLine)
         return nullptr;
     mpl::Matrix* matrix = SolveContext::current().matrix();
@@ -266,7 +266,7 @@ mpl::Variable* MaterialMohrCoulomb::addArcMultiplier(SlipLine* slipLine, double 
 }
 
 void MaterialMohrCoulomb::buildLP(eng::Connection* connection) {
-    auto* line = dynamic_cast<SlipLine*>(connection);
+    auto* line = dynamic_cast<MaterialSlipLine*>(connection);
     if (!line)
         return;
     const SolveContext& context = SolveContext::current();
@@ -279,8 +279,8 @@ void MaterialMohrCoulomb::buildLP(eng::Connection* connection) {
     mpl::Constraint* shear = line->constraint(in2d::Shear);
     mpl::Constraint* normal = line->constraint(in2d::Normal);
     mpl::Constraint* rotation = line->constraint(in2d::Rotation);
-    const double integral = gridIntegral(line->startPoint(), line->endPoint());
-    const double depth = datumDepthForCohesion() - line->midPoint().y();
+    const double integral = gridIntegral(line->startPosition(), line->endPosition());
+    const double depth = datumDepthForCohesion() - line->midPosition().y();
     const bool frictional = isFrictional();
     const std::size_t n = cohesions_.size();
 
@@ -376,7 +376,7 @@ void MaterialMohrCoulomb::buildLP(eng::Connection* connection) {
 }
 
 void MaterialMohrCoulomb::changeLP(eng::Connection* connection) {
-    auto* line = dynamic_cast<SlipLine*>(connection);
+    auto* line = dynamic_cast<MaterialSlipLine*>(connection);
     if (!line)
         return;
     const SolveContext& context = SolveContext::current();
@@ -397,8 +397,8 @@ void MaterialMohrCoulomb::changeLP(eng::Connection* connection) {
         matrix->addCoefficient(p2, normal, 1.0, tanPhiFactors_.get());
     }
     const double length = line->length();
-    const double integral = gridIntegral(line->startPoint(), line->endPoint());
-    const double depth = datumDepthForCohesion() - line->midPoint().y();
+    const double integral = gridIntegral(line->startPosition(), line->endPosition());
+    const double depth = datumDepthForCohesion() - line->midPosition().y();
     for (std::size_t i = 0; i < cohesions_.size(); ++i)
         if (mpl::Constraint* work = context.workEquation(problems_[i])) {
             const double d = straightDissipation(i, length, depth, integral);

@@ -2,6 +2,9 @@
 
 #include <vector>
 
+namespace eng {
+class PhysicalDefinition;
+}
 namespace mpl {
 class Constraint;
 class Matrix;
@@ -46,6 +49,26 @@ public:
     virtual mpl::Constraint* workEquation(const mpl::Problem* problem) const {
         (void)problem;
         return nullptr;
+    }
+
+    /// Rotations active in the build (rotation flag 2 or 3, as recorded when the problem was built).
+    virtual bool rotationsActive() const { return rotationFlag() == 2 || rotationFlag() == 3; }
+    /// Seismic accelerations (fractions of g) and whether the adequacy factor scales them.
+    virtual double seismicHorizAccel() const { return 0.0; }
+    virtual bool seismicHorizAccelAdequacy() const { return false; }
+    virtual double seismicVertAccel() const { return 0.0; }
+    virtual bool seismicVertAccelAdequacy() const { return false; }
+    /// The adequacy factor of the current load case in the current solution (minus its variable).
+    virtual double currentAdequacy() const { return 0.0; }
+    /// The single normalisation row of the build and the coefficient of its terms.
+    virtual mpl::Constraint* normalisationRow() const { return nullptr; }
+    virtual double normalisationCoefficient() const { return 1.0; }
+    /// Whether the project's water table is active and defined.
+    virtual bool waterTableActive() const { return false; }
+    /// Whether a water-regime entry lets a zone use its materials' dry unit weight.
+    virtual bool allowsDryUnitWeight(const eng::PhysicalDefinition& regime) const {
+        (void)regime;
+        return true;
     }
 
     /// The installed context, or the neutral one.

@@ -81,8 +81,8 @@ int shapeDimension(const eng::Zone& zone) {
 
 bool Zone::crossingFound = false;
 
-KFX_DEFINE_OBJECT(Zone, eng::Zone)
-ENG_DEFINE_XML_LEVEL(Zone, eng::Zone, "lo::Zone", levelValues_)
+KFX_DEFINE_OBJECT(Zone, ult::Zone)
+ENG_DEFINE_XML_LEVEL(Zone, ult::Zone, "lo::Zone", levelValues_)
 
 void Zone::describeAttributes(kfx::AttributeSet& lists) {
     const QString tag = QStringLiteral("lo_Zone");
@@ -104,7 +104,7 @@ const kfx::ClassRegistration groundStructureClasses[] = {
 [[maybe_unused]] const bool registered = (kfx::registerClasses(groundStructureClasses), true);
 } // namespace
 
-Zone::Zone(int prototype) : eng::Zone(prototype), pcl_(std::make_unique<PCL>(this)) {}
+Zone::Zone(int prototype) : ult::Zone(prototype), pcl_(std::make_unique<PCL>(this)) {}
 
 Zone::Options& Zone::options() {
     static Options value;
@@ -147,7 +147,7 @@ Zone::~Zone() {
 }
 
 void Zone::copyFrom(const eng::Zone* source) {
-    eng::Zone::copyFrom(source);
+    ult::Zone::copyFrom(source);
     if (auto* other = dynamic_cast<const Zone*>(source))
         customFilled_ = other->customFilled_;
 }
@@ -163,7 +163,7 @@ PCL* Zone::fullGroundStructure() const {
 // ---------------------------------------------------------------- solve lifecycle
 
 void Zone::prepareSolve() {
-    eng::Zone::prepareSolve();
+    ult::Zone::prepareSolve();
     nodes_.clear();
     extraPoints_.clear();
     ownedCopies_.clear();
@@ -228,8 +228,13 @@ void Zone::adoptNodeCopy(std::unique_ptr<Node> copy) {
     ownedCopies_.push_back(std::move(copy));
 }
 
+ult::CalculationPoint* Zone::addExtraCalculationPoint(std::unique_ptr<ult::CalculationPoint> point) {
+    extraPoints_.push_back(std::move(point));
+    return extraPoints_.back().get();
+}
+
 void Zone::clearSolution() {
-    eng::Zone::clearSolution();
+    ult::Zone::clearSolution();
     nodes_.clear();
     extraPoints_.clear();
     connections_.clear();

@@ -3,6 +3,7 @@
 #include "eng/XmlLevel.h"
 #include "eng/Zone.h"
 #include "lo/VariableLayout.h"
+#include "ult/Zone.h"
 
 #include <QString>
 #include <QTextStream>
@@ -41,8 +42,8 @@ using DirectionMap = std::vector<DirectionEntry>;
 /// connection list (PCL) of candidate members between them, the members in the current linear
 /// program and the limits on which pairs become candidates. Derived zones supply the node,
 /// member and candidate types through the factory operations.
-class Zone : public eng::Zone {
-    KFX_OBJECT(Zone, eng::Zone)
+class Zone : public ult::Zone {
+    KFX_OBJECT(Zone, ult::Zone)
 public:
     /// Number of direction buckets of the potential connection list.
     static constexpr int bucketCount = 6283;
@@ -63,6 +64,8 @@ public:
     const std::vector<std::unique_ptr<ult::CalculationPoint>>& extraCalculationPoints() const {
         return extraPoints_;
     }
+    /// Keeps a calculation point of the zone that stands on no node (until the next solve).
+    ult::CalculationPoint* addExtraCalculationPoint(std::unique_ptr<ult::CalculationPoint> point);
     /// The PCL while members come from it; null (with a diagnostic) otherwise.
     PCL* fullGroundStructure() const;
     PCL& pcl() const { return *pcl_; }
@@ -114,7 +117,9 @@ public:
 
     // ---- filling ----
     bool fill() override;
-    Node* createNodeCopy(Node* source, bool evolving);
+    /// A copy of a neighbour's node standing on the same calculation point; layers above make
+    /// their own node class.
+    virtual Node* createNodeCopy(Node* source, bool evolving);
     eng::Zone* adjacentSolid() const;
     bool isOnEvolvingBoundary() const override;
     virtual bool isVertexOnEvolvingBoundary() const;

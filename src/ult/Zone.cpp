@@ -82,11 +82,12 @@ void Zone::prepareSolve() {
     if (project) {
         const bool allAdequacy =
             project->solveType() == Project::FactorStrengths && project->useSystemAdequacyForFOS();
+        const bool withLoads = loadsEnterAnalysis();
         for (LoadCase* loadCase : project->loadCases().elements()) {
             auto adequacyLoad = std::make_unique<eng::AttachedLoad>();
             auto fixedLoad = std::make_unique<eng::AttachedLoad>();
             for (eng::AttachedLoad* load : loads()->elements()) {
-                if (!load)
+                if (!load || !withLoads)
                     continue;
                 // The zone's own loads are never changed: a factored copy is added.
                 kfx::BaseLoad factored(load->FX(), load->FY(), load->FZ(), load->MX(), load->MY(), load->MZ(),

@@ -75,6 +75,9 @@ public:
     /// +1 when a solid lies above the zone at preparation, -1 otherwise.
     double solidAboveSign() const { return solidAboveSign_; }
 
+    /// Whether the zone's attached loads take part in the analysis; the resultants of a zone
+    /// answering false stay zero, while the loads themselves are kept. True here.
+    virtual bool loadsEnterAnalysis() const { return true; }
     /// The partial factor of an attached load in a load case; 1.0 here.
     virtual double loadPartialFactor(const eng::AttachedLoad& load, LoadCase& loadCase);
     /// The partial factor of the zone's self weight in a load case; 1.0 here.

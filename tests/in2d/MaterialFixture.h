@@ -4,9 +4,9 @@
 #include "eng/Project.h"
 #include "in2d/Material.h"
 #include "in2d/MaterialMohrCoulomb.h"
+#include "in2d/MaterialSlipLine.h"
 #include "in2d/PhysicalDefinition.h"
 #include "in2d/Registration.h"
-#include "in2d/SlipLine.h"
 #include "in2d/SolveContext.h"
 #include "kfx/app/Messenger.h"
 #include "kfx/object/List.h"
@@ -98,7 +98,7 @@ private:
 };
 
 /// A straight slip-line from (x1, y1) to (x2, y2) with the rows of its layout.
-class Line : public in2d::SlipLine {
+class Line : public eng::Connection, public in2d::MaterialSlipLine {
 public:
     Line(mpl::Matrix& matrix, double x1, double y1, double x2, double y2, int layout, int dimension = 3)
         : matrix_(matrix), a_(x1, y1, 0), b_(x2, y2, 0), dimension_(dimension) {
@@ -107,9 +107,9 @@ public:
                 rows_[code] = matrix.addConstraint('E', 0.0);
     }
     double length() const override { return std::hypot(b_.x() - a_.x(), b_.y() - a_.y()); }
-    geometry::Point startPoint() const override { return a_; }
-    geometry::Point endPoint() const override { return b_; }
-    eng::Zone* zone() const override { return zone_; }
+    geometry::Point startPosition() const override { return a_; }
+    geometry::Point endPosition() const override { return b_; }
+    eng::Zone* slipZone() const override { return zone_; }
     int zoneDimension() const override { return dimension_; }
     mpl::Constraint* constraint(int code) const override {
         auto found = rows_.find(code);
@@ -144,13 +144,13 @@ private:
 };
 
 /// A candidate slip-line with given resultants.
-class Candidate : public in2d::PotentialSlipLine {
+class Candidate : public eng::PotentialConnection, public in2d::MaterialCandidate {
 public:
     Candidate(double x1, double y1, double x2, double y2) : a_(x1, y1, 0), b_(x2, y2, 0) {}
     double length() const override { return std::hypot(b_.x() - a_.x(), b_.y() - a_.y()); }
-    geometry::Point startPoint() const override { return a_; }
-    geometry::Point endPoint() const override { return b_; }
-    eng::Zone* zone() const override { return reinterpret_cast<eng::Zone*>(0x1); }
+    geometry::Point startPosition() const override { return a_; }
+    geometry::Point endPosition() const override { return b_; }
+    eng::Zone* slipZone() const override { return reinterpret_cast<eng::Zone*>(0x1); }
     in2d::DualResultants dualResultants(bool) const override { return dual; }
     in2d::DualResultants dual;
 

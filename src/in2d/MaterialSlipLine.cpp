@@ -1,4 +1,4 @@
-#include "in2d/SlipLine.h"
+#include "in2d/MaterialSlipLine.h"
 
 #include <algorithm>
 #include <cmath>
@@ -11,11 +11,11 @@ geometry::Point halfway(const geometry::Point& a, const geometry::Point& b) {
 }
 } // namespace
 
-geometry::Point SlipLine::midPoint() const { return halfway(startPoint(), endPoint()); }
+geometry::Point MaterialSlipLine::midPosition() const { return halfway(startPosition(), endPosition()); }
 
-geometry::Point PotentialSlipLine::midPoint() const { return halfway(startPoint(), endPoint()); }
+geometry::Point MaterialCandidate::midPosition() const { return halfway(startPosition(), endPosition()); }
 
-std::pair<double, double> SlipLine::arcAngleRange() const {
+std::pair<double, double> MaterialSlipLine::arcAngleRange() const {
     const auto [a, b] = arcAngleLimits();
     return {std::max(-M_PI, -a), std::min(M_PI, b)};
 }

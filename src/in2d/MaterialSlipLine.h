@@ -1,6 +1,5 @@
 #pragma once
 
-#include "eng/Connection.h"
 #include "geometry/Point.h"
 
 #include <utility>
@@ -27,15 +26,17 @@ struct DualResultants {
 
 /// A straight slip-line of the plane model as the materials see it: its geometry and zone, its
 /// equality rows, its plastic multipliers, its permitted arc angles and the dual resultants. The
-/// ground-structure layers implement it.
-class SlipLine : public eng::Connection {
+/// slip-line member implements it beside its connection base; the materials reach it from the
+/// connection they are given by a cross cast.
+class MaterialSlipLine {
 public:
+    virtual ~MaterialSlipLine() = default;
     /// The distance between the two nodes (m).
     virtual double length() const = 0;
-    virtual geometry::Point startPoint() const = 0;
-    virtual geometry::Point endPoint() const = 0;
-    geometry::Point midPoint() const;
-    virtual eng::Zone* zone() const = 0;
+    virtual geometry::Point startPosition() const = 0;
+    virtual geometry::Point endPosition() const = 0;
+    geometry::Point midPosition() const;
+    virtual eng::Zone* slipZone() const = 0;
     /// The dimension code of the zone set at solve preparation: 1 vertex, 2 boundary, 3 solid.
     virtual int zoneDimension() const = 0;
     /// The equality row of a component code, null when the zone's layout has no such code. Each
@@ -52,14 +53,15 @@ public:
 };
 
 /// A candidate slip-line of the adaptive refinement, as the materials see it.
-class PotentialSlipLine : public eng::PotentialConnection {
+class MaterialCandidate {
 public:
+    virtual ~MaterialCandidate() = default;
     /// The distance between the two nodes; 1e30 when a node is missing.
     virtual double length() const = 0;
-    virtual geometry::Point startPoint() const = 0;
-    virtual geometry::Point endPoint() const = 0;
-    geometry::Point midPoint() const;
-    virtual eng::Zone* zone() const = 0;
+    virtual geometry::Point startPosition() const = 0;
+    virtual geometry::Point endPosition() const = 0;
+    geometry::Point midPosition() const;
+    virtual eng::Zone* slipZone() const = 0;
     /// The resultants on the candidate for the current load case; with porePressure, the pore
     /// water force is part of the normal resultant. All 0 when a node is missing.
     virtual DualResultants dualResultants(bool porePressure) const = 0;

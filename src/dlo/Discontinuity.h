@@ -1,0 +1,106 @@
+#pragma once
+
+#include "geometry/Transformation.h"
+#include "lo/Connection.h"
+#include "lo/ConnectionLPBlock.h"
+
+namespace ult {
+class CalculationPoint;
+}
+
+namespace dlo {
+
+class Node;
+class Zone;
+
+/// What every pairing of a discontinuity's terms shares: copies of the zone's flags, whether the
+/// end nodes share a zone through their twin points, whether the zone's loads take part (the
+/// first pairing only) and the zone's load sign.
+struct PairingContext {
+    Zone* zone = nullptr;
+    bool free = false;
+    bool symmetry = false;
+    bool twinShared = false;
+    /// The zone's fixed and adequacy load resultants enter this pairing.
+    bool loads = false;
+    double sign = -1.0;
+};
+
+/// The node pairings of a discontinuity's terms: calculation points at both ends, twin points at
+/// both ends, the start's twin point with the end's calculation point, and the reverse.
+enum class Pairing : int { Points = 1, Twins = 2, StartTwin = 3, EndTwin = 4 };
+
+/// A potential discontinuity (slip-line) between two nodes of one discontinuity zone: the member
+/// of the discontinuity layout's linear program. Beside the main block of the ground structure it
+/// has a twin block, used when both end nodes carry twin points on a common zone. When it is
+/// attached to its zone it makes its blocks; its terms go pairing by pairing to a hook that the
+/// concrete slip-line implements. Never made by class name.
+class Discontinuity : public lo::Connection {
+    KFX_OBJECT(Discontinuity, lo::Connection)
+public:
+    Discontinuity(lo::Node* start, lo::Node* end);
+    explicit Discontinuity(const lo::PotentialConnection& candidate);
+    Discontinuity();
+    ~Discontinuity() override;
+    Discontinuity* create() const override { return nullptr; }
+
+    /// Makes the LP blocks when the discontinuity gets its zone, then the object behaviour.
+    void parentChanged(kfx::Parent* newParent) override;
+    /// Pairings 1, then 2 when the ends share a twin zone, 3 when the start has a twin point and 4
+    /// when the end has one; only the first carries the zone's loads.
+    void addLPTerms() override;
+    /// 1.0 on a symmetry boundary; otherwise the largest of 1.0 and the checks of the zone's
+    /// layout-optimisation definitions.
+    double violation() const override;
+    /// Lets the zone's layout-optimisation definitions renew their terms (not on symmetry).
+    virtual void updateMaterialTerms();
+    void updateLPTerms() override { updateMaterialTerms(); }
+    /// Marks the variables of both blocks removed; the rows stay.
+    void removeLPVariables() override;
+    /// Whether the end nodes share a zone through their twin points.
+    virtual bool hasTwinZone() const;
+    bool usesBoundaryLayout() const override { return hasTwinZone(); }
+    /// A discontinuity intersection (numbers 1.0 and 2.0) with another discontinuity; null for
+    /// any other member. The caller owns it.
+    lo::Intersection* intersection(const lo::Connection& other) const override;
+
+    // ---- hooks of the concrete slip-line ----
+    /// Ties this discontinuity to two coincident ones of the adjacent solids; nothing here.
+    virtual void linkCoincident(Discontinuity* first, Discontinuity* second);
+    /// The solved jumps of the main block, of the twin block, and the forces across the
+    /// discontinuity (shear, normal, moment as x, y and rotation about z); null here.
+    virtual const kfx::Transformation* firstTransformation() const { return nullptr; }
+    virtual const kfx::Transformation* secondTransformation() const { return nullptr; }
+    virtual const kfx::Transformation* thirdTransformation() const { return nullptr; }
+    /// Chooses the two points and end flags of a pairing and calls addNodePairTerms.
+    virtual void addTermsOfType(int type, PairingContext& context);
+    /// Adds the terms of one pairing; nothing here. Compatibility terms go to the first point's
+    /// rows only with atFirst, to the second's only with atSecond.
+    virtual void addNodePairTerms(int type, ult::CalculationPoint* first, ult::CalculationPoint* second,
+                                  bool atFirst, bool atSecond, PairingContext& context);
+    virtual ult::CalculationPoint* startTwinPoint() const;
+    virtual ult::CalculationPoint* endTwinPoint() const;
+    /// The zone's free flag of the solve.
+    virtual bool isOnFreeBoundary() const;
+
+    /// The compatibility terms of a pairing: the shear, normal and rotation jumps of the block
+    /// the pairing uses (the twin block for pairing 2) in the x, y and rotation rows of the points.
+    void addCompatibilityTerms(int type, ult::CalculationPoint* first, ult::CalculationPoint* second,
+                               bool atFirst, bool atSecond, bool twinShared);
+
+    /// The twin-block variable of a kind code; null when the block is empty or the kind absent.
+    mpl::Variable* twinVariable(int kind) const;
+    const lo::ConnectionLPBlock& twinBlock() const { return twin_; }
+    /// The variable of a kind in the block that a pairing uses.
+    mpl::Variable* pairingVariable(int type, int kind, bool twinShared) const;
+    /// The owning zone as a discontinuity zone; null when it is none.
+    Zone* discontinuityZone() const;
+
+private:
+    void createBlocks();
+
+    lo::ConnectionLPBlock twin_;
+    bool blocksMade_ = false;
+};
+
+} // namespace dlo

@@ -1,0 +1,149 @@
+#pragma once
+
+#include "geometry/Coordinate.h"
+#include "geometry/Point.h"
+#include "geometry/Transformation.h"
+#include "kfx/shapes/Polygon.h"
+
+#include <QString>
+#include <QStringList>
+#include <map>
+#include <memory>
+#include <vector>
+
+namespace kfx {
+class LineContact;
+}
+
+namespace dlo {
+
+class Zone;
+struct FaceColumnValue;
+
+/// The seismic base accelerations (in g) of the current project and whether the adequacy factor
+/// scales them; the project of the layer keeps them up to date.
+struct SeismicAccelerations {
+    double horizontal = 0.0;
+    bool horizontalAdequacy = false;
+    double vertical = 0.0;
+    bool verticalAdequacy = false;
+};
+
+/// A line contact recorded on a solid: the face (its start and end vertex) that holds it, their
+/// positions when it was added, and the contact.
+struct SolidContact {
+    kfx::Point* startVertex = nullptr;
+    kfx::Point* endVertex = nullptr;
+    geometry::Point startPosition;
+    geometry::Point endPosition;
+    kfx::LineContact* lineContact = nullptr;
+};
+
+/// One contact's share of a face. Forces per unit width (kN/m), stresses kPa, angles degrees
+/// clockwise from the x axis.
+struct FaceSegment {
+    geometry::Point from;
+    geometry::Point to;
+    geometry::Point fromOnFace;
+    geometry::Point toOnFace;
+    double fromX = 0.0, fromY = 0.0, toX = 0.0, toY = 0.0;
+    double midX = 0.0, midY = 0.0;
+    double length = 0.0;
+    double angle = 0.0, cosAngle = 1.0, sinAngle = 0.0;
+    double shearStress = 0.0, normalStress = 0.0;
+    double shear = 0.0, normal = 0.0, moment = 0.0;
+    double horizontal = 0.0, vertical = 0.0;
+    std::vector<FaceColumnValue> values;
+};
+
+/// The sums of the contacts on one face of a solid.
+struct FaceStress {
+    QString name;
+    geometry::Point start;
+    geometry::Point end;
+    double startX = 0.0, startY = 0.0, endX = 0.0, endY = 0.0;
+    double length = 0.0;
+    double angle = 0.0, cosAngle = 1.0, sinAngle = 0.0;
+    double shear = 0.0, normal = 0.0, moment = 0.0;
+    double vertical = 0.0, horizontal = 0.0;
+    /// Keyed by the distance from the face's start vertex to the nearer end of the contact.
+    std::map<double, FaceSegment> segments;
+};
+
+/// The outputs of a solid's free-body diagram in the report.
+struct SolidReportData {
+    QStringList faceNames, startPoints, endPoints, angles, shearForces, normalForces, horizontalTerms,
+        verticalTerms;
+    QString selfWeight, seismicHorizontal, seismicVertical, horizontalSum, verticalSum;
+};
+
+/// A rigid block of the collapse mechanism: a closed polygon whose faces are covered by the line
+/// contacts (pieces of the active discontinuities) that separate it from its neighbours. It keeps
+/// its displacement, the frame it was found in and the contacts, and sums the contact forces per
+/// face. Never written to a project file.
+class Solid : public kfx::Polygon {
+    KFX_OBJECT(Solid, kfx::Polygon)
+public:
+    /// A solid of the zone (may be null) without vertices.
+    explicit Solid(Zone* owner = nullptr);
+    explicit Solid(int prototype);
+    ~Solid() override;
+    Solid* create() const override { return new Solid(static_cast<Zone*>(nullptr)); }
+
+    /// Records the contact with the face that holds it ("This solid has broken geometry!" and no
+    /// face when none does).
+    void add(kfx::LineContact* contact);
+
+    // ---- state of the mechanism ----
+    Zone* zone() const { return zone_; }
+    void setZone(Zone* zone) { zone_ = zone; }
+    const kfx::Transformation& displacement() const { return displacement_; }
+    void setDisplacement(const kfx::Transformation& t) { displacement_ = t; }
+    bool isFixed() const { return fixed_; }
+    void setFixed(bool fixed) { fixed_ = fixed; }
+    bool isDisplacementFound() const { return displacementFound_; }
+    void setDisplacementFound(bool found) { displacementFound_ = found; }
+    kfx::Point* referencePointA() const { return referencePointA_; }
+    void setReferencePointA(kfx::Point* p) { referencePointA_ = p; }
+    kfx::Point* referencePointB() const { return referencePointB_; }
+    void setReferencePointB(kfx::Point* p) { referencePointB_ = p; }
+    geometry::Coordinate* coordinateSystem() const { return coordinateSystem_.get(); }
+    /// Takes the frame over.
+    void setCoordinateSystem(std::unique_ptr<geometry::Coordinate> c) { coordinateSystem_ = std::move(c); }
+    const std::vector<SolidContact>& contacts() const { return contacts_; }
+    int numberOfContacts() const { return static_cast<int>(contacts_.size()); }
+
+    // ---- moving ----
+    virtual void moveBy(const geometry::Vector& v);
+    /// By the distance along the direction turned a quarter turn clockwise about z.
+    virtual void offsetPerpendicular(const geometry::Vector& direction, double distance);
+    virtual void rotateAbout(const geometry::Point& centre, const geometry::Vector& axis, double angle);
+
+    // ---- face forces and report ----
+    /// The sums of the contacts on the face from vertex i to vertex j; with magnitudes, the shear,
+    /// normal and moment totals add magnitudes.
+    FaceStress faceStresses(int i, int j, bool magnitudes) const;
+    /// "A" … "Z", then "A2" … "Z2", "A3" …
+    static QString faceName(int index);
+    /// The comma-separated face table, one row per contact on each face.
+    virtual QString facesCsv() const;
+    /// The free-body diagram of the solid with its equilibrium checks.
+    void getReportData(SolidReportData& out) const;
+    /// The scale of the stress diagrams of the zone's diagram type (1 normal, 2 shear; the click
+    /// or the after-solve choice): a quarter of the longest face over the largest intensity.
+    double diagramScale(bool onClick) const;
+    /// The accelerations the report reads; zero until the project sets them.
+    static SeismicAccelerations& seismicAccelerations();
+
+private:
+    Zone* zone_ = nullptr;
+    bool fixed_ = false;
+    bool displacementFound_ = false;
+    kfx::Transformation displacement_{0.0, 0.0, 0.0, 0.0, 0.0, 0.0};
+    kfx::Point* referencePointA_ = nullptr;
+    kfx::Point* referencePointB_ = nullptr;
+    std::vector<SolidContact> contacts_;
+    std::unique_ptr<geometry::Coordinate> coordinateSystem_;
+};
+
+} // namespace dlo

@@ -1,0 +1,365 @@
+#include "dlo/Zone.h"
+
+#include "dlo/Discontinuity.h"
+#include "dlo/LineContactList.h"
+#include "dlo/Node.h"
+#include "dlo/Solid.h"
+#include "kfx/app/Application.h"
+#include "kfx/app/Project.h"
+#include "kfx/core/Diagnostic.h"
+#include "kfx/core/Exception.h"
+#include "kfx/model/BaseSupport.h"
+#include "kfx/model/Region.h"
+#include "kfx/object/Registration.h"
+#include "kfx/shapes/Polygon.h"
+#include "kfx/shapes/Shape.h"
+#include "ult/CalculationPoint.h"
+#include "ult/LoadCase.h"
+#include "ult/Matrix.h"
+#include "ult/Project.h"
+#include "ult/Violator.h"
+
+#include <cmath>
+
+namespace dlo {
+
+namespace {
+constexpr int supportFree = 0;
+constexpr int supportSymmetry = 1;
+constexpr int supportFixed = 4;
+constexpr int supportFreeEvolving = 6;
+
+ult::Project* currentProject() {
+    kfx::Application* app = kfx::Application::instance();
+    return app ? dynamic_cast<ult::Project*>(app->project()) : nullptr;
+}
+
+kfx::Polygon* regionPolygon(const Zone& zone) {
+    const std::vector<kfx::Shape*> list = zone.shapes();
+    return list.empty() ? nullptr : dynamic_cast<kfx::Polygon*>(list.front());
+}
+
+const kfx::Transformation zeroTransformation(0.0, 0.0, 0.0, 0.0, 0.0, 0.0);
+} // namespace
+
+KFX_DEFINE_OBJECT(Zone, lo::Zone)
+ENG_DEFINE_XML_LEVEL(Zone, lo::Zone, "dlo::Zone", levelValues_)
+
+void Zone::describeAttributes(kfx::AttributeSet&) {}
+
+namespace {
+const kfx::ClassRegistration discontinuityClasses[] = {
+    {"dlo::Zone", &kfx::makePrototype<Zone>},
+    {"dlo::Node", &kfx::makePrototype<Node>},
+};
+[[maybe_unused]] const bool registered = (kfx::registerClasses(discontinuityClasses), true);
+} // namespace
+
+Zone::Zone(kfx::Part* parent) : lo::Zone(parent) {}
+
+Zone::Zone(int prototype) : lo::Zone(prototype) {}
+
+Zone::~Zone() = default;
+
+mpl::Constraint*& Zone::normalisationRow() {
+    static mpl::Constraint* row = nullptr;
+    return row;
+}
+
+double& Zone::normalisationCoefficient() {
+    static double value = 1.0;
+    return value;
+}
+
+void Zone::resetProcessState() {
+    normalisationRow() = nullptr;
+    normalisationCoefficient() = 1.0;
+}
+
+int Zone::currentLoadCaseIndex() { return kfx::currentLoadCaseIndex(); }
+
+// ---------------------------------------------------------------- solve hooks
+
+void Zone::prepareSolve() {
+    reached_ = false;
+    normalisationCoefficient() = 1.0;
+    lo::Zone::prepareSolve();
+    twinLayout_ = std::make_unique<lo::VariableLayout>();
+    twinLayout_->fill(freeComponents());
+}
+
+void Zone::completeFill() {
+    lo::Zone::completeFill();
+    createTwinPoints();
+}
+
+void Zone::createConnections() {
+    const int index = std::max(0, currentLoadCaseIndex());
+    if (solidsCreated_.size() <= static_cast<std::size_t>(index))
+        solidsCreated_.resize(static_cast<std::size_t>(index) + 1, false);
+    std::fill(solidsCreated_.begin(), solidsCreated_.end(), false);
+    const auto ensureRow = [] {
+        if (!normalisationRow())
+            normalisationRow() =
+                ult::Matrix::instance()->addConstraint('E', normalisationCoefficient(), 0, true);
+    };
+    if (ult::SearchState::useConnectivityList) {
+        createPotentialConnectionList();
+        ensureRow();
+        createConnectionsFromPotentialConnectionList();
+    } else {
+        ensureRow();
+        createConnectionsNotFromPotentialConnectionList();
+    }
+}
+
+lo::Node* Zone::createNodeCopy(lo::Node* source, bool) {
+    auto copy = std::make_unique<Node>(source->calculationPoint());
+    copy->setRecords(*source->records());
+    copy->setValue0(source->value0());
+    copy->setValue1(source->value1());
+    copy->setValue2(source->value2());
+    copy->setSegments(source->segments());
+    copy->setShared(true);
+    copy->setHomeZone(this);
+    return copy.release();
+}
+
+// ---------------------------------------------------------------- twin points
+
+void Zone::createTwinPoints() {
+    if (!is2D())
+        return;
+    for (lo::Node* n : nodes()) {
+        auto* node = dynamic_cast<Node*>(n);
+        // The nodes the region itself provides carry the shared mark when the zone has neighbours;
+        // copies of the neighbours' nodes have another home zone.
+        if (!node || !node->isShared() || node->homeZone() != this)
+            continue;
+        auto made = std::make_unique<ult::CalculationPoint>(node->x(), node->y(), 0.0, 0u);
+        ult::CalculationPoint* point = addExtraCalculationPoint(std::move(made));
+        point->parent(this);
+        addNodeConstraints(point);
+        if (kfx::ObjectView* v = point->view())
+            v->lockHidden();
+        node->setTwinPoint(point);
+    }
+}
+
+lo::Zone* Zone::commonTwinZone(const lo::Node* a, const lo::Node* b) const {
+    if (!twinPointOf(a) || !twinPointOf(b))
+        return nullptr;
+    const auto owner = [](const lo::Node* n) -> lo::Zone* {
+        const ult::CalculationPoint* p = n->calculationPoint();
+        return p ? dynamic_cast<lo::Zone*>(const_cast<kfx::Parent*>(p->parent())) : nullptr;
+    };
+    lo::Zone* zA = owner(a);
+    lo::Zone* zB = owner(b);
+    if (!zA || !zB)
+        return nullptr;
+    if (zA == zB)
+        return zA;
+    if (zA->isAdjacentBody(zB) || zB->isAdjacentBody(zA))
+        return zA->is1D() ? zA : zB;
+    if (zA->is0D() && zB->is0D() && zA->adjacentBodies())
+        for (kfx::Part* body : zA->adjacentBodies()->elements()) {
+            auto* boundary = dynamic_cast<lo::Zone*>(body);
+            if (boundary && boundary->is1D() && zB->isAdjacentBody(boundary))
+                return boundary;
+        }
+    return nullptr;
+}
+
+// ---------------------------------------------------------------- for the project
+
+void Zone::addSelfWeightFunction() {
+    if (!is2D())
+        return;
+    loadingFunctions_.push_back(std::make_unique<LoadingFunction>(unitWeight()));
+    hasLoadingFunctions_ = true;
+}
+
+void Zone::clearLoadingFunctions() {
+    loadingFunctions_.clear();
+    hasLoadingFunctions_ = false;
+}
+
+bool Zone::loadIsOnFreeBoundary() const {
+    if (!hasNonZeroLoad() || !support())
+        return true;
+    const int code = supportTypeCode();
+    return code == supportFree || code == supportFreeEvolving;
+}
+
+void Zone::linkAdjacentDiscontinuities() {
+    if (!is1D() || connections().empty() || !adjacentBodies())
+        return;
+    auto* c = dynamic_cast<Discontinuity*>(connections().front().get());
+    if (!c)
+        return;
+    const ult::CalculationPoint* p = c->startPoint();
+    const ult::CalculationPoint* q = c->endPoint();
+    Discontinuity* first = nullptr;
+    Discontinuity* second = nullptr;
+    for (kfx::Part* body : adjacentBodies()->elements()) {
+        auto* solid = dynamic_cast<Zone*>(body);
+        if (!solid || !solid->is2D())
+            continue;
+        for (const auto& member : solid->connections()) {
+            auto* d = dynamic_cast<Discontinuity*>(member.get());
+            if (!d)
+                continue;
+            const bool same =
+                (d->startPoint() == p && d->endPoint() == q) || (d->startPoint() == q && d->endPoint() == p);
+            if (!same)
+                continue;
+            if (!first) {
+                first = d;
+            } else {
+                second = d;
+                break;
+            }
+        }
+    }
+    c->linkCoincident(first, second);
+}
+
+// ---------------------------------------------------------------- soil columns
+
+ColumnRecord Zone::nodeColumnIntegrals(const lo::Node& a, const lo::Node& b) const {
+    // The nodes keep the area integrals of the ground surface from the left edge of the region
+    // to their own abscissa: the column between them is the difference.
+    return {0.0, 0.0, 0.0, b.value0() - a.value0(), b.value1() - a.value1(), b.value2() - a.value2()};
+}
+
+std::vector<ColumnRecord> Zone::loadingColumnIntegrals(const lo::Node& a, const lo::Node& b) const {
+    if (isSolidOnEvolvingBoundary())
+        return {};
+    auto* r = dynamic_cast<kfx::Region*>(region());
+    if (!r || !r->concaveHandler())
+        throw kfx::Exception("Missing concave handler.", 0);
+    std::vector<ColumnRecord> out;
+    const ColumnRecord column = nodeColumnIntegrals(a, b);
+    for (const auto& f : loadingFunctions_) {
+        ColumnRecord weighted = column;
+        for (std::size_t i = 3; i < 6; ++i)
+            weighted[i] *= f->unitWeight();
+        out.push_back(weighted);
+    }
+    return out;
+}
+
+ColumnRecord Zone::columnIntegrals(const lo::Node& a, const lo::Node& b) const {
+    if (!hasLoadingFunctions_)
+        return nodeColumnIntegrals(a, b);
+    ColumnRecord sum{0.0, 0.0, 0.0, 0.0, 0.0, 0.0};
+    for (const ColumnRecord& r : loadingColumnIntegrals(a, b))
+        for (std::size_t i = 3; i < 6; ++i)
+            sum[i] += r[i];
+    return sum;
+}
+
+std::vector<FaceColumnValue> Zone::faceValues(std::vector<FaceColumnValue> values, const LineContact&, double,
+                                              double, double, double, double, double, double) const {
+    return values;
+}
+
+// ---------------------------------------------------------------- mechanism
+
+LineContactList* Zone::createLineContactList(std::vector<std::unique_ptr<LineContact>> contacts) {
+    return new LineContactList(std::move(contacts));
+}
+
+LineContactList* Zone::lineContactList(int index) const {
+    // After a new build the list of an earlier solve refers to solids that are gone.
+    if (!solidsCreated(index) || static_cast<std::size_t>(index) >= lineContactLists_.size())
+        return nullptr;
+    return lineContactLists_[static_cast<std::size_t>(index)].get();
+}
+
+bool Zone::solidsCreated(int index) const {
+    return index >= 0 && static_cast<std::size_t>(index) < solidsCreated_.size() &&
+           solidsCreated_[static_cast<std::size_t>(index)];
+}
+
+void Zone::createSolids() {
+    if (!is2D())
+        return;
+    const int index = currentLoadCaseIndex();
+    if (index < 0 || solidsCreated(index))
+        return;
+    ult::Project* project = currentProject();
+    ult::LoadCase* loadCase = project ? project->currentLoadCase() : nullptr;
+    if (!loadCase || !loadCase->solids())
+        return;
+    std::vector<std::unique_ptr<LineContact>> contacts;
+    for (const auto& member : connections()) {
+        auto* d = dynamic_cast<Discontinuity*>(member.get());
+        if (!d || !d->isActive(true, false))
+            continue;
+        const kfx::Transformation* t1 = d->firstTransformation();
+        const kfx::Transformation* t2 = d->secondTransformation();
+        const kfx::Transformation* t3 = d->thirdTransformation();
+        contacts.push_back(
+            std::make_unique<LineContact>(d->startPoint(), d->endPoint(), t1 ? *t1 : zeroTransformation,
+                                          t2 ? *t2 : zeroTransformation, t3 ? *t3 : zeroTransformation, d));
+    }
+    std::unique_ptr<LineContactList> list(createLineContactList(std::move(contacts)));
+    list->findPolygonAntiClockWise(this, loadCase->solids());
+    list->assignSolids();
+    list->verifyLineContactSolids();
+    list->fixOuterPolygons();
+    list->propagateDisplacements(loadCase);
+    list->removeCollinearPoints();
+    list->releasePointLinks();
+    const auto i = static_cast<std::size_t>(index);
+    if (lineContactLists_.size() <= i)
+        lineContactLists_.resize(i + 1);
+    lineContactLists_[i] = std::move(list);
+    if (solidsCreated_.size() <= i)
+        solidsCreated_.resize(i + 1, false);
+    solidsCreated_[i] = true;
+}
+
+void Zone::showForDeformation(double scale) {
+    if (scale != 0.0 || std::isnan(scale)) {
+        const int code = support() ? supportTypeCode() : supportFree;
+        if (code != supportFixed && code != supportSymmetry)
+            hideView();
+        return;
+    }
+    showView();
+    kfx::Polygon* polygon = regionPolygon(*this);
+    ult::Project* project = currentProject();
+    if (polygon && !(project && project->isLocked()))
+        polygon->setPickable(true);
+}
+
+void Zone::viewDeformation(double scale) {
+    ult::Matrix* matrix = ult::Matrix::existing();
+    if (!matrix || matrix->status() != mpl::Optimal)
+        return;
+    showForDeformation(scale);
+    if (!is2D())
+        return;
+    ult::Project* project = currentProject();
+    if (!project || !project->currentLoadCase())
+        return;
+    const int index = currentLoadCaseIndex();
+    LineContactList* list = lineContactList(index);
+    kfx::Polygon* polygon = regionPolygon(*this);
+    if (!list) {
+        if (polygon)
+            polygon->setPickable(true);
+        kfx::diagnostic("The solids have not been created for this zone/loadcase",
+                        "dlo::Zone::viewDeformation", __LINE__, __FILE__);
+        return;
+    }
+    list->deform(scale, project->currentLoadCase()->displacementScale());
+    if (polygon) {
+        polygon->setPickable(false);
+        updateColor();
+    }
+}
+
+} // namespace dlo

@@ -1,0 +1,162 @@
+#pragma once
+
+#include "eng/XmlLevel.h"
+#include "lo/VariableLayout.h"
+#include "lo/Zone.h"
+
+#include <array>
+#include <memory>
+#include <vector>
+
+namespace mpl {
+class Constraint;
+}
+
+namespace dlo {
+
+class Node;
+class LineContact;
+class LineContactList;
+class Discontinuity;
+
+/// A column record: six numbers describing the soil column between two nodes' verticals; the
+/// slip-lines read the fourth (its area) and the fifth and sixth (its first moments).
+using ColumnRecord = std::array<double, 6>;
+
+/// A loading function of a solid zone's region: what a unit of its area weighs (kN/m³).
+class LoadingFunction {
+public:
+    explicit LoadingFunction(double unitWeight) : unitWeight_(unitWeight) {}
+    virtual ~LoadingFunction() = default;
+    double unitWeight() const { return unitWeight_; }
+
+private:
+    double unitWeight_;
+};
+
+/// One column of a solid's face table that a zone contributes.
+struct FaceColumn {
+    QString name;
+    QString unit;
+    bool inTable = true;
+    bool inDiagram = false;
+};
+
+/// A value of a face column with its unit quantity (-1: no unit).
+struct FaceColumnValue {
+    double value = 0.0;
+    int quantity = -1;
+};
+
+/// The zone of the discontinuity layout: a ground-structure zone that, around a solve, creates
+/// the one normalisation row of the build, puts twin points on the nodes its solid region
+/// provides when it touches other zones, lays out the discontinuities' twin blocks, and keeps the
+/// self-weight loading functions of its solid. After a solve it turns its active discontinuities
+/// into the moving solids of the mechanism, one line-contact list per load case, and draws them
+/// deformed.
+class Zone : public lo::Zone {
+    KFX_OBJECT(Zone, lo::Zone)
+public:
+    explicit Zone(kfx::Part* parent = nullptr);
+    /// The prototype constructor.
+    explicit Zone(int prototype);
+    ~Zone() override;
+    Zone* create() const override { return new Zone(); }
+
+    /// "dlo_Zone" around the element of the ground-structure zone; nothing of its own.
+    ENG_XML_LEVEL
+
+    // ---- process-wide state ----
+    /// The normalisation row of the current build; null before the first zone creates it.
+    static mpl::Constraint*& normalisationRow();
+    /// The right-hand side given to the normalisation row and the factor of every term in it.
+    static double& normalisationCoefficient();
+    /// No row, coefficient 1.0.
+    static void resetProcessState();
+
+    // ---- solve hooks ----
+    /// The ground-structure preparation, the twin layout and the normalisation coefficient 1.0.
+    /// Loads on a zone whose support is neither Free nor Free (Evolving) stay out of the solve;
+    /// the zone's own loads are not changed.
+    void prepareSolve() override;
+    /// Makes the twin points.
+    void completeFill() override;
+    /// The normalisation row (when none exists yet) and the members.
+    void createConnections() override;
+    /// The layout of the twin blocks; null before the first preparation.
+    const lo::VariableLayout* twinLayout() const { return twinLayout_.get(); }
+    /// Copies of this zone's nodes are discontinuity nodes.
+    lo::Node* createNodeCopy(lo::Node* source, bool evolving) override;
+    /// Loads count in the analysis only on free boundaries (support Free or Free (Evolving)).
+    bool loadsEnterAnalysis() const override { return loadIsOnFreeBoundary(); }
+
+    // ---- twin points ----
+    /// On a solid zone, a hidden calculation point at every node its region provides, when the
+    /// zone touches other zones; each becomes its node's twin point.
+    virtual void createTwinPoints();
+    /// The zone that two nodes share through their twin points, or null.
+    lo::Zone* commonZone(lo::Node* a, lo::Node* b) const override { return commonTwinZone(a, b); }
+    virtual lo::Zone* commonTwinZone(const lo::Node* a, const lo::Node* b) const;
+
+    // ---- for the project ----
+    /// A solid zone adds a self-weight loading function of its unit weight; others nothing.
+    void addSelfWeightFunction();
+    void clearLoadingFunctions();
+    const std::vector<std::unique_ptr<LoadingFunction>>& loadingFunctions() const {
+        return loadingFunctions_;
+    }
+    bool hasLoadingFunctions() const { return hasLoadingFunctions_; }
+    /// False when the zone carries a non-zero load with a support neither Free nor Free (Evolving).
+    bool loadIsOnFreeBoundary() const;
+    virtual void setReached(bool reached) { reached_ = reached; }
+    virtual bool reached() const { return reached_; }
+    /// On a boundary with members: links its first discontinuity with the coinciding
+    /// discontinuities of its adjacent solids.
+    virtual void linkAdjacentDiscontinuities();
+    /// Hooks of the project's set-up and of a cleared solution; nothing here.
+    virtual void refreshProperties() {}
+    virtual void afterSolutionCleared() {}
+
+    // ---- soil columns ----
+    virtual ColumnRecord columnIntegrals(const lo::Node& a, const lo::Node& b) const;
+    virtual ColumnRecord nodeColumnIntegrals(const lo::Node& a, const lo::Node& b) const;
+    virtual std::vector<ColumnRecord> loadingColumnIntegrals(const lo::Node& a, const lo::Node& b) const;
+
+    // ---- face table of the solids ----
+    /// The columns this zone adds to its solids' face tables; the list unchanged here.
+    virtual std::vector<FaceColumn> faceColumns(std::vector<FaceColumn> columns) const { return columns; }
+    /// One value per column for a line contact; the list unchanged here.
+    virtual std::vector<FaceColumnValue> faceValues(std::vector<FaceColumnValue> values,
+                                                    const LineContact& whole, double n, double s,
+                                                    double nPerLength, double sPerLength, double m, double fx,
+                                                    double fy) const;
+
+    // ---- mechanism ----
+    /// A new list over the contacts (owned by the list).
+    virtual LineContactList* createLineContactList(std::vector<std::unique_ptr<LineContact>> contacts);
+    /// On a solid zone, once per load case: the solids of the mechanism and their displacements.
+    void createSolids() override;
+    /// The list of a load-case index; null when none was made since the last build.
+    LineContactList* lineContactList(int loadCaseIndex) const;
+    bool solidsCreated(int loadCaseIndex) const;
+    /// Draws the mechanism of the current load case at the scale.
+    virtual void viewDeformation(double scale);
+    /// Hides the zone for a non-zero scale (unless Fixed or Symmetry) and shows it for 0.
+    virtual void showForDeformation(double scale);
+
+    /// The unit weight of the zone's soil (kN/m³); 0 here.
+    double unitWeight() const override { return 0.0; }
+
+private:
+    static int currentLoadCaseIndex();
+
+    std::map<QString, QString> levelValues_;
+    std::vector<std::unique_ptr<LoadingFunction>> loadingFunctions_;
+    std::unique_ptr<lo::VariableLayout> twinLayout_;
+    std::vector<bool> solidsCreated_;
+    std::vector<std::unique_ptr<LineContactList>> lineContactLists_;
+    bool reached_ = false;
+    bool hasLoadingFunctions_ = false;
+};
+
+} // namespace dlo

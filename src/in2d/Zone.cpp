@@ -1,0 +1,558 @@
+#include "in2d/Zone.h"
+
+#include "eng/DesignFactors.h"
+#include "eng/Load.h"
+#include "eng/PhysicalDefinitionSpacer.h"
+#include "eng/Project.h"
+#include "in2d/Material.h"
+#include "in2d/MaterialMohrCoulomb.h"
+#include "in2d/Node.h"
+#include "in2d/PhysicalDefinition.h"
+#include "in2d/SolveContext.h"
+#include "kfx/app/Application.h"
+#include "kfx/core/Diagnostic.h"
+#include "kfx/core/Exception.h"
+#include "kfx/geometry_management/SpatialFunction.h"
+#include "kfx/model/SpatialValues.h"
+#include "kfx/shapes/Line.h"
+#include "kfx/shapes/Point.h"
+#include "kfx/shapes/Polygon.h"
+#include "lo/PhysicalDefinition.h"
+#include "ult/CalculationPoint.h"
+#include "ult/LoadCase.h"
+
+#include <QCoreApplication>
+#include <algorithm>
+#include <cmath>
+
+namespace in2d {
+
+KFX_DEFINE_OBJECT(Zone, lo::Zone)
+
+void Zone::describeAttributes(kfx::AttributeSet&) {}
+
+namespace {
+
+QString zoneText(const char* text) { return QCoreApplication::translate("in2d::Zone", text); }
+
+const PhysicalDefinition* planeMaterial(const eng::PhysicalDefinition* d) {
+    return dynamic_cast<const PhysicalDefinition*>(d);
+}
+
+bool isElement(const eng::PhysicalDefinition* d) {
+    const PhysicalDefinition* m = planeMaterial(d);
+    return m && m->isSoilNail();
+}
+
+bool classOrBaseIs(const kfx::Object& object, const char* name) {
+    for (const std::type_info* type = object.classId().type(); type; type = kfx::Id::baseOf(type))
+        if (kfx::Id::demangle(*type) == QLatin1String(name))
+            return true;
+    return false;
+}
+
+eng::Project* engineeringProject() {
+    if (!kfx::Application::exists() || !kfx::Application::instance()->project())
+        return nullptr;
+    return dynamic_cast<eng::Project*>(kfx::Application::instance()->project());
+}
+
+} // namespace
+
+Zone::Zone(kfx::Part* parent) : lo::Zone(parent) {}
+
+Zone::Zone(int prototype) : lo::Zone(prototype) {}
+
+Zone::~Zone() = default;
+
+// ---- assignment list ----
+
+std::vector<eng::PhysicalDefinition*> Zone::entries() const {
+    return physicalDefinitions() ? physicalDefinitions()->elements()
+                                 : std::vector<eng::PhysicalDefinition*>();
+}
+
+void Zone::setEntries(const std::vector<eng::PhysicalDefinition*>& list) {
+    if (!physicalDefinitions())
+        return;
+    physicalDefinitions()->clear();
+    for (eng::PhysicalDefinition* d : list)
+        physicalDefinitions()->add(d);
+}
+
+std::vector<PhysicalDefinition*> Zone::materials() const {
+    std::vector<PhysicalDefinition*> found;
+    for (eng::PhysicalDefinition* d : entries())
+        if (auto* m = dynamic_cast<PhysicalDefinition*>(d))
+            found.push_back(m);
+    return found;
+}
+
+bool Zone::isWaterRegime(const eng::PhysicalDefinition* definition) {
+    return definition && classOrBaseIs(*definition, "in2d::WaterPhysicalDefinition");
+}
+
+bool Zone::spacers(int& first, int& last) const {
+    first = last = -1;
+    const std::vector<eng::PhysicalDefinition*> list = entries();
+    for (int i = 0; i < static_cast<int>(list.size()); ++i)
+        if (list[static_cast<std::size_t>(i)] && list[static_cast<std::size_t>(i)]->isSpacer()) {
+            if (first < 0)
+                first = i;
+            last = i;
+        }
+    return first >= 0;
+}
+
+bool Zone::edgeReversed() const {
+    bool horizontal = false, reversed = false;
+    edgeOrientation(horizontal, reversed);
+    return reversed;
+}
+
+int Zone::checkAddPhysicalDefinition(eng::PhysicalDefinition* definition, QString& message, int listKind) {
+    if (isWaterRegime(definition)) {
+        if (is2D()) {
+            for (eng::PhysicalDefinition* d : entries())
+                if (isWaterRegime(d)) {
+                    message =
+                        zoneText("This object already contains a Water Regime. Do you want to replace the "
+                                 "existing one?)");
+                    return AskReplace;
+                }
+            return Add;
+        }
+        message += QLatin1Char('\n') + zoneText("A Water Regime can only be applied to a Solid object.");
+        return Refused;
+    }
+    const int code = lo::Zone::checkAddPhysicalDefinition(definition, message, listKind);
+    if (code == Refused)
+        return code;
+    const PhysicalDefinition* entry = planeMaterial(definition);
+    if (!entry)
+        return code;
+    if (entry->isSoilNail() && !is1D()) {
+        message = zoneText("An Engineered Element material can only be applied to a Boundary object.");
+        return Refused;
+    }
+    if (entry->isVoid() && !is2D()) {
+        message = zoneText("A void material can only be applied to a Solid object.");
+        return Refused;
+    }
+    if (entry->isSoilNail() && hasEngineeredElement() && code != AlreadyPresent) {
+        message = zoneText("An Engineered Element material is already used on this Boundary object.");
+        return AskReplace;
+    }
+    if (entry->isRigid() && !is2D()) {
+        message = zoneText("A Rigid material can only be applied to a Solid object.");
+        return Refused;
+    }
+    return code;
+}
+
+void Zone::addPhysicalDefinition(eng::PhysicalDefinition* definition) {
+    if (!definition || !physicalDefinitions())
+        return;
+    if (!dynamic_cast<lo::PhysicalDefinition*>(definition) && !planeMaterial(definition) &&
+        !definition->isSpacer() && !isWaterRegime(definition))
+        kfx::diagnostic("Cannot add spacer.", "in2d::Zone::addPhysicalDefinition", __LINE__, __FILE__);
+    if (!planeMaterial(definition)) {
+        physicalDefinitions()->add(definition);
+        return;
+    }
+    int first = -1, last = -1;
+    const bool hasSpacers = spacers(first, last);
+    if (isElement(definition)) {
+        if (hasSpacers)
+            kfx::diagnostic("You cannot have multi engineered elements yet.",
+                            "in2d::Zone::addPhysicalDefinition", __LINE__, __FILE__);
+        std::vector<eng::PhysicalDefinition*> old = entries();
+        std::vector<eng::PhysicalDefinition*> list = old;
+        eng::PhysicalDefinition* spacers[2] = {};
+        for (eng::PhysicalDefinition*& spacer : spacers) {
+            auto made = std::make_unique<eng::PhysicalDefinitionSpacer>();
+            spacer = made.get();
+            if (eng::Project* project = engineeringProject())
+                project->addDefaultPhysicalDefinition(made.release());
+            else
+                ownedSpacers_.push_back(std::move(made));
+        }
+        list.push_back(spacers[0]);
+        list.push_back(definition);
+        list.push_back(spacers[1]);
+        list.insert(list.end(), old.begin(), old.end());
+        setEntries(list);
+    } else if (!hasSpacers) {
+        physicalDefinitions()->add(definition);
+    } else {
+        insertBeforeFirstSpacer(definition);
+        insertAfterLastSpacer(definition);
+    }
+    updateLineStyle();
+}
+
+void Zone::removePhysicalDefinition(eng::PhysicalDefinition* definition) {
+    if (!definition || !physicalDefinitions())
+        return;
+    int first = -1, last = -1;
+    if (!spacers(first, last)) {
+        lo::Zone::removePhysicalDefinition(definition);
+        updateLineStyle();
+        return;
+    }
+    if (!planeMaterial(definition)) {
+        kfx::diagnostic("Cannot remove spacer.", "in2d::Zone::removePhysicalDefinition", __LINE__, __FILE__);
+        return;
+    }
+    if (!isElement(definition)) {
+        lo::Zone::removePhysicalDefinition(definition);
+        updateLineStyle();
+        return;
+    }
+    const std::vector<eng::PhysicalDefinition*> list = entries();
+    if (last - first == 2) {
+        // The two sides join again: the first side's entries in their order, each once, then the
+        // entries of the second side not among them. The first material decides the unit weight,
+        // so the order is kept.
+        std::vector<eng::PhysicalDefinition*> joined;
+        auto add = [&joined](eng::PhysicalDefinition* d) {
+            if (std::find(joined.begin(), joined.end(), d) == joined.end())
+                joined.push_back(d);
+        };
+        for (int i = 0; i < first; ++i)
+            add(list[static_cast<std::size_t>(i)]);
+        for (std::size_t i = static_cast<std::size_t>(last) + 1; i < list.size(); ++i)
+            add(list[i]);
+        setEntries(joined);
+    } else if (last - first == 3) {
+        physicalDefinitions()->remove(definition);
+    } else {
+        throw kfx::Exception("Incorrect number of engineered elements on a boundary!", 7014);
+    }
+    updateLineStyle();
+}
+
+void Zone::insertBeforeFirstSpacer(eng::PhysicalDefinition* definition) {
+    int first = -1, last = -1;
+    if (!definition || !spacers(first, last))
+        return;
+    std::vector<eng::PhysicalDefinition*> list = entries();
+    list.insert(list.begin() + first, definition);
+    setEntries(list);
+}
+
+void Zone::insertAfterLastSpacer(eng::PhysicalDefinition* definition) {
+    int first = -1, last = -1;
+    if (!definition || !spacers(first, last))
+        return;
+    std::vector<eng::PhysicalDefinition*> list = entries();
+    list.insert(list.begin() + last + 1, definition);
+    setEntries(list);
+}
+
+void Zone::removeFirstOccurrence(eng::PhysicalDefinition* definition) {
+    std::vector<eng::PhysicalDefinition*> list = entries();
+    auto found = std::find(list.begin(), list.end(), definition);
+    if (found == list.end())
+        return;
+    list.erase(found);
+    setEntries(list);
+}
+
+void Zone::removeLastOccurrence(eng::PhysicalDefinition* definition) {
+    std::vector<eng::PhysicalDefinition*> list = entries();
+    auto found = std::find(list.rbegin(), list.rend(), definition);
+    if (found == list.rend())
+        return;
+    list.erase(std::next(found).base());
+    setEntries(list);
+}
+
+void Zone::addEdge1PhysicalDefinition(eng::PhysicalDefinition* definition) {
+    edgeReversed() ? insertAfterLastSpacer(definition) : insertBeforeFirstSpacer(definition);
+}
+
+void Zone::addEdge2PhysicalDefinition(eng::PhysicalDefinition* definition) {
+    edgeReversed() ? insertBeforeFirstSpacer(definition) : insertAfterLastSpacer(definition);
+}
+
+void Zone::addEngineeredElement(eng::PhysicalDefinition* definition) {
+    int first = -1, last = -1;
+    if (!definition || !spacers(first, last))
+        return;
+    std::vector<eng::PhysicalDefinition*> list = entries();
+    list.insert(list.begin() + last, definition);
+    setEntries(list);
+}
+
+void Zone::removeEdge1PhysicalDefinition(eng::PhysicalDefinition* definition) {
+    edgeReversed() ? removeLastOccurrence(definition) : removeFirstOccurrence(definition);
+}
+
+void Zone::removeEdge2PhysicalDefinition(eng::PhysicalDefinition* definition) {
+    edgeReversed() ? removeFirstOccurrence(definition) : removeLastOccurrence(definition);
+}
+
+void Zone::removeEngineeredElement(eng::PhysicalDefinition* definition) {
+    removePhysicalDefinition(definition);
+}
+
+void Zone::clearPhysicalDefinitions(eng::PhysicalDefinition* kind) {
+    if (!kind) {
+        lo::Zone::clearPhysicalDefinitions();
+        return;
+    }
+    std::vector<eng::PhysicalDefinition*> kept;
+    const bool water = isWaterRegime(kind);
+    for (eng::PhysicalDefinition* d : entries()) {
+        const bool drop = water ? isWaterRegime(d) : (planeMaterial(d) || (d && d->isSpacer()));
+        if (!drop)
+            kept.push_back(d);
+    }
+    setEntries(kept);
+    for (kfx::Shape* shape : shapes())
+        if (shape && (shape->is1D() || shape->is2D()))
+            shape->removeAllColors();
+}
+
+bool Zone::hasEngineeredElement(int& index) const {
+    index = -1;
+    if (!is1D())
+        return false;
+    const std::vector<eng::PhysicalDefinition*> list = entries();
+    for (std::size_t i = 0; i < list.size(); ++i)
+        if (isElement(list[i])) {
+            index = static_cast<int>(i);
+            return true;
+        }
+    return false;
+}
+
+PhysicalDefinition* Zone::soilNailMaterial() const {
+    for (PhysicalDefinition* m : materials())
+        if (m->isSoilNail())
+            return m;
+    return nullptr;
+}
+
+bool Zone::adjacentSolidsOfEngineeredElement(Zone*& left, Zone*& right) const {
+    left = right = nullptr;
+    if (!is1D() || !hasEngineeredElement() || !adjacentBodies())
+        return false;
+    auto* line = dynamic_cast<kfx::Line*>(firstShape());
+    if (!line || !line->firstPoint() || !line->lastPoint())
+        return false;
+    const kfx::Point* a = line->firstPoint();
+    const kfx::Point* b = line->lastPoint();
+    for (kfx::Part* part : adjacentBodies()->elements()) {
+        auto* solid = dynamic_cast<Zone*>(part);
+        if (!solid || !solid->is2D())
+            continue;
+        auto* polygon = dynamic_cast<kfx::Polygon*>(solid->firstShape());
+        if (!polygon)
+            continue;
+        const int n = polygon->numPoints();
+        int at = -1;
+        for (int i = 0; i < n; ++i)
+            if (polygon->point(i) == a)
+                at = i;
+        if (at < 0)
+            throw kfx::Exception("Encountered a problem reading solids adjacent to engineered element!",
+                                 12010);
+        const bool against = polygon->point((at + n - 1) % n) == b;
+        const bool with = polygon->point((at + 1) % n) == b;
+        if (!against && !with)
+            throw kfx::Exception("Encountered a problem reading solids adjacent to engineered element!",
+                                 12011);
+        const double area = polygon->signedArea();
+        if ((against && area > 0) || (with && !(area > 0)))
+            right = solid;
+        else
+            left = solid;
+        if (left && right)
+            return true;
+    }
+    return left || right;
+}
+
+bool Zone::engineeredElementInterfacesDiffer() const {
+    int index = -1;
+    if (!is1D() || !hasEngineeredElement(index))
+        return false;
+    std::vector<const eng::PhysicalDefinition*> before, after;
+    const std::vector<eng::PhysicalDefinition*> list = entries();
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        if (!planeMaterial(list[i]) || static_cast<int>(i) == index)
+            continue;
+        auto& side = static_cast<int>(i) < index ? before : after;
+        if (std::find(side.begin(), side.end(), list[i]) == side.end())
+            side.push_back(list[i]);
+    }
+    Zone* left = nullptr;
+    Zone* right = nullptr;
+    if (!adjacentSolidsOfEngineeredElement(left, right) || (left && right))
+        return false;
+    auto same = [](std::vector<const eng::PhysicalDefinition*> x,
+                   std::vector<const eng::PhysicalDefinition*> y) {
+        std::sort(x.begin(), x.end());
+        std::sort(y.begin(), y.end());
+        return x == y;
+    };
+    return !same(before, after);
+}
+
+bool Zone::isRigid() const {
+    const std::vector<PhysicalDefinition*> list = materials();
+    if (entries().empty())
+        return false;
+    return std::all_of(list.begin(), list.end(), [](const PhysicalDefinition* m) { return m->isRigid(); });
+}
+
+void Zone::updateLineStyle() {
+    if (is1D())
+        setShowsEngineeredElement(hasEngineeredElement());
+}
+
+// ---- attached loads ----
+
+void Zone::createAttachedLoads() {
+    Container<eng::AttachedLoad>* list = loads();
+    if (!list || list->count() == numberOfAttachedLoads)
+        return;
+    list->deleteAll();
+    const struct {
+        int category;
+        const char* name;
+        bool adequacy;
+        const char* text;
+    } rows[] = {{0, "Permanent", false, "1"}, {1, "Variable", true, "2"}, {2, "Accidental", false, "3"}};
+    for (const auto& row : rows) {
+        auto* load = new eng::AttachedLoad(this, 0, 0, 0, 0, 0, 0, 1);
+        load->setLoadCategory(row.category);
+        load->setName(zoneText(row.name));
+        load->setAdequacy(row.adequacy);
+        load->setText(kfx::String(QString::fromLatin1(row.text)));
+        load->setSecondText(kfx::String());
+        list->add(load);
+    }
+}
+
+// ---- solve ----
+
+int Zone::freeComponents() const { return SolveContext::current().rotationFlag() != 0 ? 35 : 3; }
+
+void Zone::prepareSolve() {
+    for (PhysicalDefinition* m : materials())
+        if (m->material())
+            m->material()->setupProblemFactors();
+    zoneSoilNail_ = is1D() && soilNailMaterial();
+    lo::Zone::prepareSolve();
+}
+
+void Zone::applyStrengthFactor() {
+    for (PhysicalDefinition* m : materials())
+        if (m->material())
+            m->material()->setupProblemFactors();
+}
+
+void Zone::addNodeConstraints(ult::CalculationPoint* point) {
+    if (!point)
+        return;
+    point->storeXTerms(SolveContext::current().rotationFlag() != 0 ? 7u : 3u);
+    point->createConstraints();
+}
+
+std::function<int(const Zone&)>& Zone::unitWeightCalculationType() {
+    static std::function<int(const Zone&)> ask;
+    return ask;
+}
+
+double Zone::materialUnitWeight(const PhysicalDefinition& entry, bool saturatedMode) const {
+    const Material* m = entry.material();
+    if (!m)
+        return 0.0;
+    bool saturated = saturatedMode;
+    if (SolveContext::current().waterTableActive()) {
+        bool regime = false;
+        for (eng::PhysicalDefinition* d : entries())
+            if (isWaterRegime(d)) {
+                regime = true;
+                saturated = !SolveContext::current().allowsDryUnitWeight(*d);
+                break;
+            }
+        if (!regime)
+            saturated = belowWaterTable_;
+        saturated = saturated || saturatedMode;
+    }
+    return saturated ? m->saturatedUnitWeight() : m->dryUnitWeight();
+}
+
+double Zone::mixedUnitWeight(bool saturatedMode) const {
+    const std::vector<PhysicalDefinition*> list = materials();
+    if (list.empty())
+        return 0.0;
+    std::vector<double> weights;
+    for (const PhysicalDefinition* m : list)
+        weights.push_back(materialUnitWeight(*m, saturatedMode));
+    std::sort(weights.begin(), weights.end());
+    if (!is2D() || list.size() < 2 || weights.front() == weights.back())
+        return materialUnitWeight(*list.front(), saturatedMode);
+    const auto& ask = unitWeightCalculationType();
+    switch (ask ? ask(*this) : 1) {
+    case 1:
+        return weights.back();
+    case 2: {
+        double sum = 0.0;
+        for (double w : weights)
+            sum += w;
+        return sum / static_cast<double>(weights.size());
+    }
+    case 3:
+        return weights.front();
+    default:
+        return 0.0;
+    }
+}
+
+void Zone::computeUnitWeights() {
+    unitWeight_ = mixedUnitWeight(false);
+    saturatedUnitWeight_ = mixedUnitWeight(true);
+}
+
+// ---- water ----
+
+bool Zone::poreWaterResultant(const Node&, const Node&, double& force, double& moment) const {
+    force = moment = 0.0;
+    return false;
+}
+
+void Zone::waterTableIntegrals(double, double& area, double& moment) const { area = moment = 0.0; }
+
+void Zone::setNodeWaterLevels() {
+    for (lo::Node* n : nodes())
+        if (auto* node = dynamic_cast<Node*>(n)) {
+            double area = 0.0, moment = 0.0;
+            waterTableIntegrals(node->x(), area, moment);
+            node->setWaterTableIntegrals(area, moment);
+        }
+}
+
+bool Zone::isCoveredByGrid(int mode) const {
+    if (mode != 1)
+        return true;
+    // Every material that reads a grid needs it over the whole zone; one uncovered grid is enough
+    // to refuse.
+    kfx::Shape* shape = firstShape();
+    for (const PhysicalDefinition* entry : materials()) {
+        const auto* mc = dynamic_cast<const MaterialMohrCoulomb*>(entry->material());
+        kfx::SpatialValues* grid = mc ? mc->spatialValues() : nullptr;
+        if (!grid || !grid->isEnabled())
+            continue;
+        std::unique_ptr<kfx::SpatialFunction> function = grid->createSpatialFunction();
+        if (function && shape && !function->covers(shape))
+            return false;
+    }
+    return true;
+}
+
+} // namespace in2d

@@ -1,0 +1,154 @@
+#pragma once
+
+#include "lo/Zone.h"
+
+#include <functional>
+#include <map>
+#include <vector>
+
+namespace eng {
+class PhysicalDefinition;
+}
+namespace ult {
+class LoadCase;
+}
+
+namespace in2d {
+
+class Node;
+class PhysicalDefinition;
+
+/// The zone of the plane model: a solid, a boundary or a vertex. Its materials, water regimes and
+/// the engineered element of a boundary are held in one ordered assignment list; a boundary with
+/// an engineered element holds the entries of its first side, a spacer, the element, a spacer and
+/// the entries of its second side. During a solve it settles its unit weights, picks the slip-line
+/// kind of each member and answers the slip-lines' questions about loads and water.
+class Zone : public lo::Zone {
+    KFX_OBJECT(Zone, lo::Zone)
+public:
+    explicit Zone(kfx::Part* parent = nullptr);
+    /// The prototype constructor.
+    explicit Zone(int prototype);
+    ~Zone() override;
+    Zone* create() const override { return new Zone(); }
+
+    /// Result codes of the assignment check.
+    enum AssignCode : int {
+        Add = 0,
+        AlreadyPresent = 1,
+        Refused = 2,
+        AskReplace = 3,
+        AskReplaceOrCombine = 4
+    };
+
+    // ---- assignment list ----
+    int checkAddPhysicalDefinition(eng::PhysicalDefinition* definition, QString& message,
+                                   int listKind) override;
+    /// Appends, or, for an engineered element, puts the old entries on both sides of it between two
+    /// new spacers; a plain material is then added on both sides.
+    void addPhysicalDefinition(eng::PhysicalDefinition* definition) override;
+    /// Removes an entry; removing the engineered element joins the two sides again, keeping the
+    /// order of the entries.
+    void removePhysicalDefinition(eng::PhysicalDefinition* definition) override;
+    void addEdge1PhysicalDefinition(eng::PhysicalDefinition* definition) override;
+    void addEdge2PhysicalDefinition(eng::PhysicalDefinition* definition) override;
+    void addEngineeredElement(eng::PhysicalDefinition* definition) override;
+    void removeEdge1PhysicalDefinition(eng::PhysicalDefinition* definition) override;
+    void removeEdge2PhysicalDefinition(eng::PhysicalDefinition* definition) override;
+    void removeEngineeredElement(eng::PhysicalDefinition* definition) override;
+    /// Null: everything. A material entry: every material and spacer. A water regime: every regime.
+    void clearPhysicalDefinitions(eng::PhysicalDefinition* kind);
+    using lo::Zone::clearPhysicalDefinitions;
+    void insertBeforeFirstSpacer(eng::PhysicalDefinition* definition);
+    void insertAfterLastSpacer(eng::PhysicalDefinition* definition);
+    void removeFirstOccurrence(eng::PhysicalDefinition* definition);
+    void removeLastOccurrence(eng::PhysicalDefinition* definition);
+    /// The list as it stands (every entry, spacers and water regimes included).
+    std::vector<eng::PhysicalDefinition*> entries() const;
+    /// The plane material entries of the list, in order (a material on both sides counts twice).
+    std::vector<PhysicalDefinition*> materials() const;
+    int numberOfMaterials() const { return static_cast<int>(materials().size()); }
+    /// Index of the first plane material whose material is an engineered element (boundaries only).
+    bool hasEngineeredElement(int& index) const override;
+    bool hasEngineeredElement() const {
+        int index = -1;
+        return hasEngineeredElement(index);
+    }
+    PhysicalDefinition* soilNailMaterial() const;
+    /// Whether an entry is a water regime (its class or a base is the water-regime entry class).
+    static bool isWaterRegime(const eng::PhysicalDefinition* definition);
+    /// The solids on the right and the left of the boundary's line (start to end); false when
+    /// none is found. Throws kfx::Exception 12010 or 12011 on a solid that does not hold the line.
+    bool adjacentSolidsOfEngineeredElement(Zone*& left, Zone*& right) const;
+    /// Whether the materials before and after the engineered element differ, on a boundary that
+    /// lies on the edge of one solid only.
+    bool engineeredElementInterfacesDiffer() const;
+    /// Every plane material reports itself rigid; false without entries.
+    bool isRigid() const override;
+
+    // ---- attached loads ----
+    static constexpr int numberOfAttachedLoads = 3;
+    /// Permanent, Variable (scaled by the adequacy factor) and Accidental, all zero.
+    void createAttachedLoads();
+
+    // ---- solve ----
+    /// The slip-line variable kinds of a free boundary: 35 with rotations, else 3.
+    int freeComponents() const override;
+    int freeBoundaryKinds() const { return freeComponents(); }
+    /// Shear only.
+    int symmetryComponents() const override { return 1; }
+    /// No variable.
+    int simpleComponents() const override { return 0; }
+    void prepareSolve() override;
+    void applyStrengthFactor() override;
+    /// The engineered element of the current solve: its slip-lines come in linked pairs.
+    bool hasZoneSoilNail() const { return zoneSoilNail_; }
+    /// Components 7 with rotations, else 3, and their rows.
+    void addNodeConstraints(ult::CalculationPoint* point) override;
+
+    /// Both unit weights of the zone (kN/m³): dry mode first, saturated mode second.
+    void computeUnitWeights();
+    double unitWeight() const override { return unitWeight_; }
+    double saturatedUnitWeight() const { return saturatedUnitWeight_; }
+    void setUnitWeights(double unitWeight, double saturated) {
+        unitWeight_ = unitWeight;
+        saturatedUnitWeight_ = saturated;
+    }
+    bool isBelowWaterTable() const { return belowWaterTable_; }
+    void setBelowWaterTable(bool below) { belowWaterTable_ = below; }
+    /// 1 maximum, 2 mean, 3 minimum. The answer of the unit-weight question; the plane settings
+    /// install it. Without one the maximum is used.
+    static std::function<int(const Zone&)>& unitWeightCalculationType();
+
+    // ---- water ----
+    /// The pore-water force on the straight segment between two nodes and its moment about the
+    /// segment's midpoint; false when the zone has no pore-pressure field.
+    virtual bool poreWaterResultant(const Node& a, const Node& b, double& force, double& moment) const;
+    /// The water-table integrals at x; 0 and 0 without a field or a water table.
+    virtual void waterTableIntegrals(double x, double& area, double& moment) const;
+    virtual bool hasPoreWaterPressure() const { return false; }
+    /// Stores the water-table integrals in every node of the zone.
+    void setNodeWaterLevels();
+
+    /// Mode 0 the water regime's grid, mode 1 the strength grids of the materials: true when every
+    /// grid in use covers the zone's shape.
+    bool isCoveredByGrid(int mode) const;
+
+private:
+    void setEntries(const std::vector<eng::PhysicalDefinition*>& list);
+    /// Indices of the first and last spacer; false without one.
+    bool spacers(int& first, int& last) const;
+    bool edgeReversed() const;
+    double materialUnitWeight(const PhysicalDefinition& entry, bool saturatedMode) const;
+    double mixedUnitWeight(bool saturatedMode) const;
+    void updateLineStyle();
+
+    std::map<QString, QString> levelValues_;
+    std::vector<std::unique_ptr<eng::PhysicalDefinition>> ownedSpacers_;
+    double unitWeight_ = 0.0;
+    double saturatedUnitWeight_ = 0.0;
+    bool belowWaterTable_ = false;
+    bool zoneSoilNail_ = false;
+};
+
+} // namespace in2d

@@ -1,0 +1,234 @@
+#include "DloFixture.h"
+
+#include "kfx/model/BaseSupport.h"
+#include "mpl/Coefficient.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using dlotest::DloTest;
+using dlotest::TestDiscontinuity;
+using dlotest::TestZone;
+
+struct PointRows {
+    ult::CalculationPoint* point;
+    bool main;  ///< the main block's terms reach the point's rows
+    bool twin;  ///< the twin block's terms reach them
+    bool first; ///< the point is the first end of the pairings that reach it
+};
+
+// A discontinuity from A (1, 2) to B (4, 6): length 5, direction (0.6, 0.8). Both nodes carry
+// twin points on the one zone, so the four pairings run: calculation points (main block), twin
+// points (twin block), start twin with end point and start point with end twin (main block, at
+// the twin end only). Each row then holds exactly the table's coefficient of every variable that
+// reaches it, and nothing of the others.
+TEST_F(DloTest, CompatibilityCoefficientsFollowTheTableInEveryPairing) {
+    TestZone zone;
+    zone.prepareSolve();
+    dlo::Node* a = nodeAt(zone, 1.0, 2.0);
+    dlo::Node* b = nodeAt(zone, 4.0, 6.0);
+    ult::CalculationPoint* ta = twinFor(zone, *a);
+    ult::CalculationPoint* tb = twinFor(zone, *b);
+    auto* d = new TestDiscontinuity(a, b);
+    zone.appendConnection(d);
+    ASSERT_TRUE(d->hasTwinZone());
+    EXPECT_EQ(d->pairings, (std::vector<int>{1, 2, 3, 4}));
+    EXPECT_EQ(d->loadsIn, (std::vector<bool>{true, false, false, false}));
+
+    const double L = 5.0, c = 0.6, s = 0.8;
+    // Per kind: x, y and rotation coefficients at the first end, then at the second.
+    const struct {
+        int kind;
+        double first[3];
+        double second[3];
+    } table[] = {{1, {c, s, 0.0}, {-c, -s, 0.0}},
+                 {2, {-s, c, 0.0}, {s, -c, 0.0}},
+                 {32, {0.5 * L * s, -0.5 * L * c, 1.0}, {0.5 * L * s, -0.5 * L * c, -1.0}}};
+    const PointRows points[] = {{a->calculationPoint(), true, false, true},
+                                {ta, true, true, true},
+                                {b->calculationPoint(), true, false, false},
+                                {tb, true, true, false}};
+    const int components[] = {1, 2, 4};
+    for (const PointRows& p : points)
+        for (const auto& row : table)
+            for (int k = 0; k < 3; ++k) {
+                const double expected = p.first ? row.first[k] : row.second[k];
+                mpl::Constraint* r = p.point->constraint(components[k]);
+                ASSERT_NE(r, nullptr);
+                EXPECT_NEAR(coefficient(d->variable(row.kind), r), p.main ? expected : 0.0, 1e-12)
+                    << "main kind " << row.kind << " component " << components[k];
+                EXPECT_NEAR(coefficient(d->twinVariable(row.kind), r), p.twin ? expected : 0.0, 1e-12)
+                    << "twin kind " << row.kind << " component " << components[k];
+            }
+    // The main block has its equality rows (variable plus material terms = 0); the twin block none.
+    for (int kind : {1, 2, 32}) {
+        ASSERT_NE(d->constraint(kind), nullptr);
+        EXPECT_EQ(coefficient(d->variable(kind), d->constraint(kind)), 1.0);
+    }
+    EXPECT_FALSE(d->twinBlock().rows);
+}
+
+// Which pairings run follows the twin points: none gives only the first; one at each end on no
+// common zone gives 1, 3 and 4 and never 2.
+TEST_F(DloTest, PairingsFollowTheTwinPoints) {
+    TestZone zone;
+    zone.prepareSolve();
+    dlo::Node* a = nodeAt(zone, 0.0, 0.0);
+    dlo::Node* b = nodeAt(zone, 1.0, 0.0);
+    auto* plain = new TestDiscontinuity(a, b);
+    zone.appendConnection(plain);
+    EXPECT_EQ(plain->pairings, (std::vector<int>{1}));
+    EXPECT_FALSE(plain->hasTwinZone());
+
+    // Twin points at both ends, but the end points belong to two zones without a common one.
+    TestZone other;
+    TestZone third;
+    ult::CalculationPoint pc(0.0, 1.0, 0.0, 7u), pe(1.0, 1.0, 0.0, 7u);
+    ult::CalculationPoint tc(0.0, 1.0, 0.0, 7u), te(1.0, 1.0, 0.0, 7u);
+    pc.parent(&other);
+    pe.parent(&third);
+    dlo::Node nc(&pc), ne(&pe);
+    nc.setTwinPoint(&tc);
+    ne.setTwinPoint(&te);
+    auto* split = new TestDiscontinuity(&nc, &ne);
+    zone.appendConnection(split);
+    EXPECT_EQ(split->pairings, (std::vector<int>{1, 3, 4}));
+    EXPECT_FALSE(split->twinBlock().variables);
+    zone.clearSolution();
+}
+
+// On a boundary whose support is Free the jumps are free variables without rows and without a
+// twin block, whatever the twin points say.
+TEST_F(DloTest, FreeBoundaryMembersHaveVariablesOnly) {
+    TestZone zone;
+    zone.setSupportTypeCode(0);
+    zone.prepareSolve();
+    dlo::Node* a = nodeAt(zone, 0.0, 0.0);
+    dlo::Node* b = nodeAt(zone, 2.0, 0.0);
+    twinFor(zone, *a);
+    twinFor(zone, *b);
+    // Forced free: the frozen flags decide.
+    struct FreeZoneProbe : TestDiscontinuity {
+        using TestDiscontinuity::TestDiscontinuity;
+        bool isOnFreeBoundary() const override { return true; }
+    };
+    auto* d = new FreeZoneProbe(a, b);
+    zone.appendConnection(d);
+    EXPECT_NE(d->variable(1), nullptr);
+    EXPECT_EQ(d->constraint(1), nullptr);
+    EXPECT_FALSE(d->twinBlock().variables);
+}
+
+// One normalisation row per build, shared by every zone, with the coefficient as its right-hand
+// side.
+TEST_F(DloTest, ZonesShareOneNormalisationRow) {
+    TestZone first;
+    TestZone second;
+    first.prepareSolve();
+    second.prepareSolve();
+    EXPECT_EQ(dlo::Zone::normalisationRow(), nullptr);
+    first.createConnections();
+    mpl::Constraint* row = dlo::Zone::normalisationRow();
+    ASSERT_NE(row, nullptr);
+    second.createConnections();
+    EXPECT_EQ(dlo::Zone::normalisationRow(), row);
+    EXPECT_EQ(row->rhs(), 1.0);
+}
+
+// A loaded zone whose support is neither Free nor Free (Evolving) keeps its loads out of every
+// solve alike, and the model keeps the loads (a saved file loses nothing).
+TEST_F(DloTest, LoadsOffFreeBoundariesStayOutOfEverySolveAndInTheModel) {
+    for (int support : {4, 0, 6}) {
+        SCOPED_TRACE(support);
+        TestZone zone;
+        zone.setSupportTypeCode(support);
+        zone.load(new eng::AttachedLoad(10.0, -20.0, 0.0, 0.0, 0.0, 0.0, kfx::BaseLoad::Dead));
+        const bool free = support != 4;
+        EXPECT_EQ(zone.loadIsOnFreeBoundary(), free);
+        for (int solve = 0; solve < 2; ++solve) {
+            zone.prepareSolve();
+            EXPECT_EQ(zone.fixedLoad(0).FX(), free ? 10.0 : 0.0);
+            EXPECT_EQ(zone.fixedLoad(0).FY(), free ? -20.0 : 0.0);
+            EXPECT_EQ(zone.loadAt(0)->FX(), 10.0);
+            EXPECT_EQ(zone.loadAt(0)->FY(), -20.0);
+        }
+    }
+}
+
+TEST(DloIntersection, OnlyBetweenDiscontinuities) {
+    ult::CalculationPoint p1(0.0, 0.0, 0.0, 0u), p2(2.0, 2.0, 0.0, 0u), p3(0.0, 2.0, 0.0, 0u),
+        p4(2.0, 0.0, 0.0, 0u);
+    dlo::Node a(&p1), b(&p2), c(&p3), e(&p4);
+    TestDiscontinuity d1(&a, &b), d2(&c, &e);
+    std::unique_ptr<lo::Intersection> x(d1.intersection(d2));
+    auto* own = dynamic_cast<dlo::Intersection*>(x.get());
+    ASSERT_NE(own, nullptr);
+    EXPECT_TRUE(own->crosses);
+    EXPECT_NEAR(own->x(), 1.0, 1e-12);
+    EXPECT_EQ(own->firstNumber(), 1.0);
+    EXPECT_EQ(own->secondNumber(), 2.0);
+}
+
+} // namespace
+
+namespace {
+
+// Twin points go on the nodes that a solid's own region provides (shared, home zone the solid),
+// never on copies of the neighbours' nodes nor on the nodes of a boundary.
+TEST_F(DloTest, TwinPointsStandOnTheSolidsOwnSharedNodes) {
+    TestZone* solid = rectangle(2.0, 1.0);
+    ASSERT_NE(solid, nullptr);
+    TestZone* bottom = boundary(0.0, 0.0, 2.0, 0.0);
+    ASSERT_NE(bottom, nullptr);
+    for (kfx::Part* part : project->parts.elements())
+        if (auto* z = dynamic_cast<dlo::Zone*>(part))
+            z->prepareSolve();
+    dlo::Node* own = nodeAt(*solid, 1.0, 0.5);
+    own->setShared(true);
+    dlo::Node* lonely = nodeAt(*solid, 1.5, 0.5); // not shared
+    dlo::Node* onBoundary = nodeAt(*bottom, 1.0, 0.0);
+    onBoundary->setShared(true);
+    std::unique_ptr<lo::Node> copy(bottom->createNodeCopy(onBoundary, false));
+    solid->adoptNodeCopy(std::unique_ptr<lo::Node>(copy.release()));
+    solid->completeFill();
+    bottom->completeFill();
+    ASSERT_NE(own->twinPoint(), nullptr);
+    EXPECT_EQ(own->twinPoint()->x(), 1.0);
+    EXPECT_EQ(own->twinPoint()->parent(), solid);
+    EXPECT_EQ(lonely->twinPoint(), nullptr);
+    EXPECT_EQ(onBoundary->twinPoint(), nullptr);
+    EXPECT_EQ(solid->extraCalculationPoints().size(), 1u);
+    EXPECT_EQ(dlo::twinPointOf(solid->nodes().back()), nullptr);
+}
+
+// The zone two nodes share through their twin points: the zone itself; the boundary of two
+// adjacent zones; the boundary that two vertices both list; none otherwise.
+TEST_F(DloTest, CommonTwinZoneOfTwoNodes) {
+    TestZone* solid = rectangle(2.0, 1.0);
+    TestZone* bottom = boundary(0.0, 0.0, 2.0, 0.0);
+    TestZone* left = vertex(0.0, 0.0);
+    TestZone* right = vertex(2.0, 0.0);
+    TestZone* top = vertex(2.0, 1.0);
+    ASSERT_TRUE(solid && bottom && left && right && top);
+    const auto nodeOf = [this](dlo::Zone& z, double x, double y) {
+        dlo::Node* n = nodeAt(z, x, y);
+        twinFor(z, *n);
+        return n;
+    };
+    dlo::Node* s1 = nodeOf(*solid, 0.5, 0.5);
+    dlo::Node* s2 = nodeOf(*solid, 1.5, 0.5);
+    dlo::Node* b1 = nodeOf(*bottom, 1.0, 0.0);
+    dlo::Node* v1 = nodeOf(*left, 0.0, 0.0);
+    dlo::Node* v2 = nodeOf(*right, 2.0, 0.0);
+    dlo::Node* v3 = nodeOf(*top, 2.0, 1.0);
+    dlo::Node* bare = nodeAt(*solid, 1.0, 0.2);
+    EXPECT_EQ(solid->commonTwinZone(s1, s2), solid);
+    EXPECT_EQ(solid->commonTwinZone(s1, b1), bottom);
+    EXPECT_EQ(solid->commonTwinZone(b1, s1), bottom);
+    EXPECT_EQ(solid->commonTwinZone(v1, v2), bottom);
+    EXPECT_EQ(solid->commonTwinZone(v1, v3), nullptr);
+    EXPECT_EQ(solid->commonTwinZone(s1, bare), nullptr);
+}
+
+} // namespace

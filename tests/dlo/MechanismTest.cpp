@@ -1,0 +1,298 @@
+#include "DloFixture.h"
+
+#include "kfx/shapes/Point.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace {
+
+using dlotest::DloTest;
+
+const kfx::Transformation none(0.0, 0.0, 0.0, 0.0, 0.0, 0.0);
+
+/// Three nodes A (0, 0), B (1, 0), C (0, 1) and the contacts AB, BC, CA through them; AB carries
+/// the given transformations.
+class TriangleTest : public DloTest {
+protected:
+    std::unique_ptr<dlo::LineContactList> build(const kfx::Transformation& first,
+                                                const kfx::Transformation& second) {
+        std::vector<std::unique_ptr<dlo::LineContact>> contacts;
+        contacts.push_back(std::make_unique<dlo::LineContact>(&a, &b, first, second, none, nullptr));
+        contacts.push_back(std::make_unique<dlo::LineContact>(&b, &c, none, none, none, nullptr));
+        contacts.push_back(std::make_unique<dlo::LineContact>(&c, &a, none, none, none, nullptr));
+        auto list = std::make_unique<dlo::LineContactList>(std::move(contacts));
+        list->findPolygonAntiClockWise(nullptr, loadCase->solids());
+        list->assignSolids();
+        list->verifyLineContactSolids();
+        list->fixOuterPolygons();
+        list->propagateDisplacements(loadCase);
+        list->removeCollinearPoints();
+        return list;
+    }
+    static dlo::Solid* moving(const dlo::LineContactList& list) {
+        for (kfx::Polygon* p : list.polygons())
+            if (p->signedArea() > 0.0)
+                return static_cast<dlo::Solid*>(p);
+        return nullptr;
+    }
+    static void expectAt(const kfx::Point* p, double x, double y) {
+        ASSERT_NE(p, nullptr);
+        EXPECT_NEAR(p->x(), x, 1e-12);
+        EXPECT_NEAR(p->y(), y, 1e-12);
+    }
+
+    geometry::Point a{0.0, 0.0, 0.0};
+    geometry::Point b{1.0, 0.0, 0.0};
+    geometry::Point c{0.0, 1.0, 0.0};
+};
+
+// The pairs are ordered by angle around each point; the walk from A along AB gives the
+// anticlockwise face A, B, C, the next walk the clockwise outline A, C, B; the sides of each
+// piece follow from where it was first met.
+TEST_F(TriangleTest, ThreeContactsMakeOneFaceAndItsOutline) {
+    auto list = build(none, none);
+    ASSERT_EQ(list->segments().size(), 3u);
+    ASSERT_EQ(list->polygons().size(), 2u);
+    kfx::Polygon* inner = list->polygons()[0];
+    kfx::Polygon* outer = list->polygons()[1];
+    EXPECT_NEAR(inner->signedArea(), 0.5, 1e-12);
+    EXPECT_NEAR(outer->signedArea(), -0.5, 1e-12);
+    expectAt(inner->point(0), 0.0, 0.0);
+    expectAt(inner->point(1), 1.0, 0.0);
+    expectAt(inner->point(2), 0.0, 1.0);
+    expectAt(outer->point(1), 0.0, 1.0);
+    const auto& s = list->segments();
+    EXPECT_EQ(s[0]->firstSolid, inner); // AB
+    EXPECT_EQ(s[0]->secondSolid, outer);
+    EXPECT_EQ(s[1]->firstSolid, inner); // BC
+    EXPECT_EQ(s[1]->secondSolid, outer);
+    EXPECT_EQ(s[2]->firstSolid, outer); // CA
+    EXPECT_EQ(s[2]->secondSolid, inner);
+    EXPECT_EQ(static_cast<dlo::Solid*>(inner)->numberOfContacts(), 3);
+    EXPECT_EQ(static_cast<dlo::Solid*>(outer)->numberOfContacts(), 3);
+    EXPECT_TRUE(static_cast<dlo::Solid*>(outer)->isFixed());
+}
+
+// The triangle takes its displacement across AB from the fixed outline: both transformations of
+// AB's main line summed, translation x and y exchanged and rotation negated, in the frame at the
+// middle of AB whose x axis points out of the triangle.
+TEST_F(TriangleTest, TheSolidTakesItsDisplacementAcrossTheFirstLinkingContact) {
+    const kfx::Transformation first(0.1, 0.02, 0.0, 0.0, 0.0, 0.05);
+    const kfx::Transformation second(0.03, 0.01, 0.0, 0.0, 0.0, -0.01);
+    auto list = build(first, second);
+    dlo::Solid* t = moving(*list);
+    ASSERT_NE(t, nullptr);
+    EXPECT_TRUE(t->isDisplacementFound());
+    EXPECT_NEAR(t->displacement().x(), 0.03, 1e-12);
+    EXPECT_NEAR(t->displacement().y(), 0.13, 1e-12);
+    EXPECT_NEAR(t->displacement().z(), 0.0, 1e-12);
+    EXPECT_NEAR(t->displacement().rotationZ(), -0.04, 1e-12);
+    expectAt(t->referencePointA(), 0.0, 0.0);
+    expectAt(t->referencePointB(), 1.0, 0.0);
+    const geometry::Coordinate* frame = list->segments()[0]->coordinate.get();
+    ASSERT_NE(frame, nullptr);
+    EXPECT_NEAR(frame->origin().x(), 0.5, 1e-12);
+    EXPECT_NEAR(frame->origin().y(), 0.0, 1e-12);
+    EXPECT_NEAR(frame->xAxis().x(), 0.0, 1e-12);
+    EXPECT_NEAR(frame->xAxis().y(), -1.0, 1e-12);
+    EXPECT_NEAR(frame->yAxis().x(), 1.0, 1e-12);
+    // d = √0.0178 beats l = 0.5 × 1 × 0.04.
+    EXPECT_NEAR(loadCase->largestDisplacement(), std::sqrt(0.0178), 1e-12);
+}
+
+// Drawn at display scale 1 and factor 1 the triangle turns by -0.04 about (0.5, 0) and then shifts
+// by (-0.13, -0.03); drawing again replaces the deformation and factor 0 brings it back.
+TEST_F(TriangleTest, TheDeformedViewMovesTheSolidInTheContactFrame) {
+    auto list = build(kfx::Transformation(0.1, 0.02, 0.0, 0.0, 0.0, 0.05),
+                      kfx::Transformation(0.03, 0.01, 0.0, 0.0, 0.0, -0.01));
+    dlo::Solid* t = moving(*list);
+    ASSERT_NE(t, nullptr);
+    const double r = -0.04;
+    const auto turned = [r](double x, double y) {
+        const double dx = x - 0.5, dy = y;
+        return std::pair<double, double>{0.5 + dx * std::cos(r) - dy * std::sin(r) - 0.13,
+                                         dx * std::sin(r) + dy * std::cos(r) - 0.03};
+    };
+    const double corners[3][2] = {{0.0, 0.0}, {1.0, 0.0}, {0.0, 1.0}};
+    for (int call = 0; call < 2; ++call) {
+        list->deform(1.0, 1.0);
+        for (int i = 0; i < 3; ++i) {
+            const auto [x, y] = turned(corners[i][0], corners[i][1]);
+            EXPECT_NEAR(t->point(i)->x(), x, 1e-9) << "call " << call << " vertex " << i;
+            EXPECT_NEAR(t->point(i)->y(), y, 1e-9) << "call " << call << " vertex " << i;
+        }
+    }
+    list->deform(0.0, 1.0);
+    for (int i = 0; i < 3; ++i)
+        expectAt(t->point(i), corners[i][0], corners[i][1]);
+    EXPECT_TRUE(t->isDisplacementFound());
+}
+
+// A piece whose main line is no discontinuity contact leaves its solid without a displacement
+// (and the passes end) instead of marking it found with a stale one.
+TEST_F(DloTest, APieceWithoutMainLineGivesNoDisplacement) {
+    geometry::Point p(0.0, 0.0, 0.0), q(1.0, 0.0, 0.0), r(0.0, 1.0, 0.0);
+    std::vector<std::unique_ptr<kfx::LineContact>> contacts;
+    contacts.push_back(std::make_unique<kfx::LineContact>(&p, &q));
+    contacts.push_back(std::make_unique<kfx::LineContact>(&q, &r));
+    contacts.push_back(std::make_unique<kfx::LineContact>(&r, &p));
+    // A derived list over plain contacts: the pieces' main lines are not discontinuity contacts.
+    struct PlainList : dlo::LineContactList {
+        explicit PlainList(std::vector<std::unique_ptr<kfx::LineContact>> c)
+            : dlo::LineContactList(std::vector<std::unique_ptr<dlo::LineContact>>{}), plain(std::move(c)) {}
+        std::vector<std::unique_ptr<kfx::LineContact>> plain;
+    };
+    dlo::Solid fixedSolid, movingSolid;
+    fixedSolid.setFixed(true);
+    fixedSolid.setDisplacementFound(true);
+    for (auto* s : {&movingSolid})
+        for (const geometry::Point* v : {&p, &q, &r})
+            s->addPoint(*v);
+    PlainList list(std::move(contacts));
+    kfx::LineContact piece(&p, &q);
+    piece.mainLine = list.plain[0].get();
+    EXPECT_TRUE(list.findStartPoint(piece, movingSolid));
+    EXPECT_FALSE(list.calculateDisplacement(piece, movingSolid, fixedSolid));
+    EXPECT_FALSE(movingSolid.isDisplacementFound());
+    EXPECT_NEAR(movingSolid.displacement().x(), 0.0, 0.0);
+}
+
+// Contacts that cross in an X leave four dangling pieces: all are pruned (the pruning ends) and
+// no face is walked.
+TEST_F(DloTest, DanglingPiecesArePrunedAndMakeNoFace) {
+    geometry::Point p(0.0, 0.0, 0.0), q(2.0, 2.0, 0.0), r(0.0, 2.0, 0.0), s(2.0, 0.0, 0.0);
+    std::vector<std::unique_ptr<dlo::LineContact>> contacts;
+    contacts.push_back(std::make_unique<dlo::LineContact>(&p, &q, none, none, none, nullptr));
+    contacts.push_back(std::make_unique<dlo::LineContact>(&r, &s, none, none, none, nullptr));
+    dlo::LineContactList list(std::move(contacts));
+    EXPECT_EQ(list.crossingPoints().size(), 1u);
+    EXPECT_EQ(list.segments().size(), 4u);
+    EXPECT_TRUE(list.points().empty());
+    list.findPolygonAntiClockWise(nullptr, loadCase->solids());
+    EXPECT_TRUE(list.polygons().empty());
+    list.propagateDisplacements(loadCase);
+    EXPECT_EQ(loadCase->largestDisplacement(), 0.0);
+}
+
+TEST(DloSolid, FacesAreNamedOneWayEverywhere) {
+    const struct {
+        int index;
+        const char* name;
+    } cases[] = {{0, "A"}, {25, "Z"}, {26, "A2"}, {27, "B2"}, {51, "Z2"}, {52, "A3"}};
+    for (const auto& c : cases)
+        EXPECT_EQ(dlo::Solid::faceName(c.index), QString::fromLatin1(c.name)) << c.index;
+}
+
+} // namespace
+
+namespace {
+
+// Pieces that lead to no main-line contact give no displacement: the passes end although the
+// triangle never gets one, and the deformed view leaves it in place.
+TEST_F(TriangleTest, PassesEndWhenNoSolidCanBeReached) {
+    std::vector<std::unique_ptr<dlo::LineContact>> contacts;
+    contacts.push_back(std::make_unique<dlo::LineContact>(&a, &b, none, none, none, nullptr));
+    contacts.push_back(std::make_unique<dlo::LineContact>(&b, &c, none, none, none, nullptr));
+    contacts.push_back(std::make_unique<dlo::LineContact>(&c, &a, none, none, none, nullptr));
+    dlo::LineContactList list(std::move(contacts));
+    for (const auto& s : list.segments())
+        s->mainLine = nullptr;
+    list.findPolygonAntiClockWise(nullptr, loadCase->solids());
+    list.assignSolids();
+    list.fixOuterPolygons();
+    list.propagateDisplacements(loadCase);
+    dlo::Solid* t = moving(list);
+    ASSERT_NE(t, nullptr);
+    EXPECT_FALSE(t->isDisplacementFound());
+    EXPECT_EQ(t->coordinateSystem(), nullptr);
+    EXPECT_TRUE(list.hasSolidWithoutDisplacement());
+    list.deform(1.0, 1.0);
+    expectAt(t->point(1), 1.0, 0.0);
+}
+
+// The forces of the whole contact AB (shear 10, normal 20 as y = -20, moment 5) on face A of the
+// triangle: θ = 0, so Fx = S and Fy = N; the report lists the faces A, B, C and, with only one
+// face loaded, the horizontal and vertical checks fail and their outputs read "unavailable".
+TEST_F(TriangleTest, FaceForcesComeFromTheWholeContactsForces) {
+    std::vector<std::unique_ptr<dlo::LineContact>> contacts;
+    contacts.push_back(std::make_unique<dlo::LineContact>(
+        &a, &b, none, none, kfx::Transformation(10.0, -20.0, 0.0, 0.0, 0.0, 5.0), nullptr));
+    contacts.push_back(std::make_unique<dlo::LineContact>(&b, &c, none, none, none, nullptr));
+    contacts.push_back(std::make_unique<dlo::LineContact>(&c, &a, none, none, none, nullptr));
+    dlo::LineContactList list(std::move(contacts));
+    list.findPolygonAntiClockWise(nullptr, loadCase->solids());
+    list.assignSolids();
+    dlo::Solid* t = moving(list);
+    ASSERT_NE(t, nullptr);
+    const dlo::FaceStress fs = t->faceStresses(0, 1, false);
+    EXPECT_NEAR(fs.shear, 10.0, 1e-12);
+    EXPECT_NEAR(fs.normal, 20.0, 1e-12);
+    EXPECT_NEAR(fs.moment, 5.0, 1e-12);
+    EXPECT_NEAR(fs.horizontal, 10.0, 1e-12);
+    EXPECT_NEAR(fs.vertical, 20.0, 1e-12);
+    ASSERT_EQ(fs.segments.size(), 1u);
+    EXPECT_NEAR(fs.segments.begin()->second.normalStress, 20.0, 1e-12);
+    const dlo::FaceStress unloaded = t->faceStresses(1, 2, true);
+    EXPECT_EQ(unloaded.normal, 0.0);
+    EXPECT_EQ(unloaded.segments.size(), 1u);
+
+    const QString csv = t->facesCsv();
+    const QStringList lines = csv.split('\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 4);
+    EXPECT_TRUE(lines[0].startsWith("Face, Angle (degrees clockwise from x-axis), Start Point x ("));
+    EXPECT_EQ(lines[1], "A, 0, 0, 0, 1, 0, 0.5, 0, 1");
+    EXPECT_TRUE(lines[2].startsWith("B, "));
+    EXPECT_TRUE(lines[3].startsWith("C, "));
+
+    dlo::SolidReportData report;
+    t->getReportData(report);
+    EXPECT_EQ(report.faceNames, (QStringList{"A", "B", "C"}));
+    EXPECT_EQ(report.startPoints[1], "(1, 0)");
+    EXPECT_EQ(report.horizontalSum, "unavailable");
+    EXPECT_EQ(report.verticalSum, "unavailable");
+    EXPECT_EQ(report.horizontalTerms, (QStringList{"unavailable", "unavailable", "unavailable"}));
+}
+
+// Two collinear pieces of one contact on one face, cut by a crossing on the far side: each
+// carries its share of the whole contact's forces, listed by distance from the face's start.
+TEST_F(DloTest, CollinearPiecesShareTheWholeContactsForces) {
+    // Square (0,0)-(2,0)-(2,2)-(0,2) with a contact from the middle of the bottom upwards; the
+    // bottom is cut at (1, 0).
+    geometry::Point p0(0, 0, 0), p1(2, 0, 0), p2(2, 2, 0), p3(0, 2, 0), m(1, 0, 0), top(1, 2, 0);
+    std::vector<std::unique_ptr<dlo::LineContact>> contacts;
+    contacts.push_back(std::make_unique<dlo::LineContact>(
+        &p0, &p1, none, none, kfx::Transformation(4.0, 0.0, 0.0, 0.0, 0.0, 0.0), nullptr));
+    contacts.push_back(std::make_unique<dlo::LineContact>(&p1, &p2, none, none, none, nullptr));
+    contacts.push_back(std::make_unique<dlo::LineContact>(&p2, &p3, none, none, none, nullptr));
+    contacts.push_back(std::make_unique<dlo::LineContact>(&p3, &p0, none, none, none, nullptr));
+    contacts.push_back(std::make_unique<dlo::LineContact>(&m, &top, none, none, none, nullptr));
+    dlo::LineContactList list(std::move(contacts));
+    list.findPolygonAntiClockWise(nullptr, loadCase->solids());
+    list.assignSolids();
+    // The outline is the clockwise polygon; its bottom face holds both halves of the bottom.
+    dlo::Solid* outline = nullptr;
+    for (kfx::Polygon* poly : list.polygons())
+        if (poly->signedArea() < 0.0)
+            outline = static_cast<dlo::Solid*>(poly);
+    ASSERT_NE(outline, nullptr);
+    int found = 0;
+    for (int i = 0; i < outline->numPoints(); ++i) {
+        const int j = (i + 1) % outline->numPoints();
+        const dlo::FaceStress fs = outline->faceStresses(i, j, false);
+        if (fs.segments.empty() || fs.start.y() != 0.0 || fs.end.y() != 0.0)
+            continue;
+        ++found;
+        EXPECT_NEAR(fs.shear, 2.0, 1e-12); // each half-length piece: half of 4
+    }
+    EXPECT_EQ(found, 2);
+    list.removeCollinearPoints(); // the anticlockwise halves keep their corners only
+    for (kfx::Polygon* poly : list.polygons()) {
+        if (poly->signedArea() > 0.0) {
+            EXPECT_EQ(poly->numPoints(), 4);
+        }
+    }
+}
+
+} // namespace

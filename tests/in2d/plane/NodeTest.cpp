@@ -1,0 +1,67 @@
+#include "in2d/Node.h"
+#include "kfx/core/Exception.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+std::unique_ptr<in2d::Node> nodeAt(double x, double y, double area = 0, double moment = 0) {
+    auto node = std::make_unique<in2d::Node>(static_cast<ult::CalculationPoint*>(nullptr));
+    node->setX(x);
+    node->setY(y);
+    node->setWaterTableIntegrals(area, moment);
+    return node;
+}
+
+TEST(PlaneNodeTest, WaterColumnUnderAFlatLevel) {
+    // Level H = 10: A(x) = 10x, M(x) = 5x². Segment (1,2)-(4,2): area (10 − 2)·3 = 24, moment 0.
+    auto a = nodeAt(1, 2, 10, 5);
+    auto b = nodeAt(4, 2, 40, 80);
+    EXPECT_DOUBLE_EQ(a->waterColumnArea(*b), 24.0);
+    EXPECT_NEAR(a->waterColumnMoment(*b), 0.0, 1e-12);
+    EXPECT_DOUBLE_EQ(b->waterColumnArea(*a), -24.0); // swapped: negated
+
+    // Sloping segment (0,0)-(2,4) under H = 10: ∫(10 − 2x)dx over 0..2 = 16; about x = 1:
+    // ∫(x − 1)(10 − 2x)dx = −4/3.
+    auto c = nodeAt(0, 0, 0, 0);
+    auto d = nodeAt(2, 4, 20, 20);
+    EXPECT_DOUBLE_EQ(c->waterColumnArea(*d), 16.0);
+    EXPECT_NEAR(c->waterColumnMoment(*d), -4.0 / 3.0, 1e-12);
+}
+
+TEST(PlaneNodeTest, WaterColumnWithoutTableOrWidth) {
+    auto a = nodeAt(1, 3);
+    auto b = nodeAt(5, 1);
+    EXPECT_DOUBLE_EQ(a->waterColumnArea(*b), -4 * (3 + -2.0 / 2)); // −dx·(ya + dy/2)
+    auto c = nodeAt(1, -7);                                        // same x, same integrals
+    EXPECT_EQ(a->waterColumnArea(*c), 0.0);                        // same x
+}
+
+TEST(PlaneNodeTest, AtMostTwoPlaneParents) {
+    auto node = nodeAt(0, 0);
+    auto p = nodeAt(0, 0);
+    auto q = nodeAt(0, 0);
+    EXPECT_EQ(node->onedparents().first, nullptr);
+    EXPECT_EQ(node->onedparents().second, nullptr);
+    node->onedparent(p.get());
+    node->onedparent(q.get());
+    EXPECT_EQ(node->onedparents().first, p.get());
+    EXPECT_EQ(node->onedparents().second, q.get());
+    try {
+        node->onedparent(p.get());
+        FAIL();
+    } catch (const kfx::Exception& e) {
+        EXPECT_EQ(e.code(), 3597);
+    }
+    lo::Node other(static_cast<ult::CalculationPoint*>(nullptr));
+    auto fresh = nodeAt(0, 0);
+    try {
+        fresh->onedparent(&other);
+        FAIL();
+    } catch (const kfx::Exception& e) {
+        EXPECT_EQ(e.code(), 3596);
+    }
+    EXPECT_EQ(fresh->onedparents().first, nullptr);
+}
+
+} // namespace

@@ -1,0 +1,111 @@
+#pragma once
+
+#include "eng/Application.h"
+#include "eng/Project.h"
+#include "eng/ZoneBuilder.h"
+#include "geometry/Point.h"
+#include "geometry/Polygon.h"
+#include "in2d/MaterialMohrCoulomb.h"
+#include "in2d/PhysicalDefinition.h"
+#include "in2d/Registration.h"
+#include "in2d/SolveContext.h"
+#include "in2d/Zone.h"
+#include "kfx/app/Application.h"
+#include "kfx/app/Messenger.h"
+#include "lo/Zone.h"
+#include "ult/Matrix.h"
+
+#include <gtest/gtest.h>
+#include <memory>
+#include <vector>
+
+namespace planetest {
+
+class Quiet : public kfx::Messenger {
+public:
+    int messageBox(const QString&, const QString&, int, int, int answer) override { return answer; }
+    void log(const QString&) override {}
+};
+
+/// A project whose zones are plane zones.
+class PlaneProject : public eng::Project {
+public:
+    eng::Zone* newZone() override {
+        auto* zone = new in2d::Zone();
+        parts.add(zone);
+        return zone;
+    }
+};
+
+/// The project settings the plane zone reads.
+class Context : public in2d::SolveContext {
+public:
+    int rotationFlag() const override { return rotation; }
+    int rotation = 0;
+};
+
+/// A material entry that answers as an engineered element.
+class ElementEntry : public in2d::PhysicalDefinition {
+public:
+    bool isSoilNail() const override { return true; }
+};
+
+class PlaneTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        in2d::registerMaterialClasses();
+        kfx::Application::setMessenger(&quiet);
+        app = std::make_unique<eng::Application>();
+        project = new PlaneProject();
+        app->setProject(project);
+        builder = std::make_unique<eng::ZoneBuilder>();
+        lo::Zone::resetProcessState();
+    }
+    void TearDown() override {
+        builder.reset();
+        app.reset();
+        ult::Matrix::destroy();
+        lo::Zone::resetProcessState();
+        kfx::Application::setMessenger(nullptr);
+    }
+    in2d::Zone* rectangle(double x0, double y0, double x1, double y1) {
+        geometry::Polygon polygon;
+        for (auto [x, y] : std::vector<std::pair<double, double>>{{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}})
+            polygon.addPoint(geometry::Point(x, y, 0));
+        builder->createSolidZones(polygon);
+        return dynamic_cast<in2d::Zone*>(builder->zoneContaining(&polygon));
+    }
+    in2d::Zone* boundary(double x1, double y1, double x2, double y2) {
+        return dynamic_cast<in2d::Zone*>(
+            builder->zoneContainingLine(geometry::Point(x1, y1, 0), geometry::Point(x2, y2, 0)));
+    }
+    /// A Mohr-Coulomb entry of the project with the dry unit weight.
+    in2d::PhysicalDefinition* soil(const char* name, double weight = 18.0) {
+        auto material = std::make_unique<in2d::MaterialMohrCoulomb>(10.0, 30.0);
+        material->setDryUnitWeight(weight);
+        auto* entry = new in2d::PhysicalDefinition(std::move(material));
+        entry->setName(QString::fromLatin1(name));
+        project->addDefaultPhysicalDefinition(entry);
+        return entry;
+    }
+    in2d::PhysicalDefinition* element() {
+        auto* entry = new ElementEntry();
+        entry->setName(QStringLiteral("Nail"));
+        project->addDefaultPhysicalDefinition(entry);
+        return entry;
+    }
+    /// The list by names, spacers as "|".
+    static QStringList names(const in2d::Zone& zone) {
+        QStringList out;
+        for (eng::PhysicalDefinition* d : zone.entries())
+            out << (d->isSpacer() ? QStringLiteral("|") : d->name());
+        return out;
+    }
+
+    Quiet quiet;
+    std::unique_ptr<eng::Application> app;
+    PlaneProject* project = nullptr;
+    std::unique_ptr<eng::ZoneBuilder> builder;
+};
+
+} // namespace planetest

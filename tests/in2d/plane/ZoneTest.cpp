@@ -1,0 +1,228 @@
+#include "PlaneFixture.h"
+
+#include "eng/Load.h"
+#include "eng/PhysicalDefinitionSpacer.h"
+#include "in2d/MaterialEntries.h"
+#include "kfx/core/Exception.h"
+#include "kfx/model/GridValues.h"
+#include "lo/VariableLayout.h"
+
+namespace {
+
+using planetest::PlaneTest;
+
+class PlaneZoneTest : public PlaneTest {};
+
+TEST_F(PlaneZoneTest, AnEngineeredElementSplitsTheListIntoTwoSides) {
+    rectangle(0, 0, 10, 5);
+    in2d::Zone* top = boundary(0, 5, 10, 5);
+    ASSERT_TRUE(top);
+    auto* m1 = soil("M1");
+    auto* m2 = soil("M2");
+    top->addPhysicalDefinition(m1);
+    top->addPhysicalDefinition(m2);
+    auto* nail = element();
+    top->addPhysicalDefinition(nail);
+    EXPECT_EQ(names(*top), QStringList({"M1", "M2", "|", "Nail", "|", "M1", "M2"}));
+    EXPECT_TRUE(top->hasEngineeredElement());
+    EXPECT_TRUE(top->showsEngineeredElement());
+    auto* m3 = soil("M3");
+    top->addPhysicalDefinition(m3);
+    EXPECT_EQ(names(*top), QStringList({"M1", "M2", "M3", "|", "Nail", "|", "M3", "M1", "M2"}));
+    top->removeFirstOccurrence(m1);
+    EXPECT_EQ(names(*top), QStringList({"M2", "M3", "|", "Nail", "|", "M3", "M1", "M2"}));
+}
+
+TEST_F(PlaneZoneTest, RemovingTheElementKeepsTheOrderOfTheFirstSide) {
+    // The first material of a boundary decides its unit weight: joining the two sides must not
+    // reorder them. First side M3, M1, M2 (in that order), second side adds M4.
+    rectangle(0, 0, 10, 5);
+    in2d::Zone* top = boundary(0, 5, 10, 5);
+    std::vector<in2d::PhysicalDefinition*> made;
+    for (const char* n : {"M2", "M1", "M3", "M4"})
+        made.push_back(soil(n));
+    top->addPhysicalDefinition(made[2]);
+    top->addPhysicalDefinition(made[1]);
+    top->addPhysicalDefinition(made[0]);
+    auto* nail = element();
+    top->addPhysicalDefinition(nail);
+    top->addEdge2PhysicalDefinition(made[3]);
+    top->removePhysicalDefinition(nail);
+    EXPECT_EQ(names(*top), QStringList({"M3", "M1", "M2", "M4"}));
+    EXPECT_FALSE(top->showsEngineeredElement());
+}
+
+TEST_F(PlaneZoneTest, BrokenSpacerLayoutIsRefusedUnchanged) {
+    rectangle(0, 0, 10, 5);
+    in2d::Zone* top = boundary(0, 5, 10, 5);
+    auto* nail = element();
+    top->addPhysicalDefinition(soil("M1"));
+    top->addPhysicalDefinition(nail);
+    top->addEngineeredElement(soil("M2"));
+    top->addEngineeredElement(soil("M3")); // three entries between the spacers
+    const QStringList before = names(*top);
+    try {
+        top->removePhysicalDefinition(nail);
+        FAIL();
+    } catch (const kfx::Exception& e) {
+        EXPECT_EQ(e.code(), 7014);
+    }
+    EXPECT_EQ(names(*top), before);
+}
+
+TEST_F(PlaneZoneTest, AssignmentCheckCodes) {
+    in2d::Zone* solid = rectangle(0, 0, 10, 5);
+    in2d::Zone* top = boundary(0, 5, 10, 5);
+    auto* nail = element();
+    auto rigid = new in2d::PhysicalDefinition(std::make_unique<in2d::Material>());
+    project->addDefaultPhysicalDefinition(rigid);
+    QString text;
+    EXPECT_EQ(solid->checkAddPhysicalDefinition(nail, text, 0), in2d::Zone::Refused);
+    EXPECT_EQ(text, "An Engineered Element material can only be applied to a Boundary object.");
+    EXPECT_EQ(top->checkAddPhysicalDefinition(rigid, text, 0), in2d::Zone::Refused);
+    EXPECT_EQ(text, "A Rigid material can only be applied to a Solid object.");
+    EXPECT_EQ(top->checkAddPhysicalDefinition(nail, text, 0), in2d::Zone::Add);
+    top->addPhysicalDefinition(nail);
+    auto* second = element();
+    EXPECT_EQ(top->checkAddPhysicalDefinition(second, text, 0), in2d::Zone::AskReplace);
+    EXPECT_EQ(text, "An Engineered Element material is already used on this Boundary object.");
+    EXPECT_EQ(top->checkAddPhysicalDefinition(nail, text, 0), in2d::Zone::AlreadyPresent);
+    EXPECT_EQ(solid->checkAddPhysicalDefinition(rigid, text, 0), in2d::Zone::Add);
+}
+
+TEST_F(PlaneZoneTest, ThreeAttachedLoadsOnlyTheVariableScaled) {
+    in2d::Zone* top = (rectangle(0, 0, 10, 5), boundary(0, 5, 10, 5));
+    top->createAttachedLoads();
+    ASSERT_EQ(top->loads()->count(), 3u);
+    const char* expected[] = {"Permanent", "Variable", "Accidental"};
+    for (unsigned i = 0; i < 3; ++i) {
+        eng::AttachedLoad* load = top->loads()->at(i);
+        EXPECT_EQ(load->name(), expected[i]);
+        EXPECT_EQ(load->loadCategory(), static_cast<int>(i));
+        EXPECT_EQ(load->adequacy(), i == 1);
+        EXPECT_EQ(load->FX(), 0.0);
+    }
+    top->createAttachedLoads(); // already three: kept
+    EXPECT_EQ(top->loads()->count(), 3u);
+}
+
+TEST_F(PlaneZoneTest, SlipLineKindsOfEachZoneKind) {
+    // support, rotation flag, kinds of the interior layout
+    in2d::Zone* solid = rectangle(0, 0, 10, 5);
+    in2d::Zone* side = boundary(0, 0, 0, 5);
+    auto* sand = soil("Sand");
+    solid->addPhysicalDefinition(sand);
+    const struct {
+        const char* support;
+        int rotation;
+        int kinds;
+    } cases[] = {{"Free", 0, 3}, {"Free", 1, 35}, {"Symmetry", 2, 1}, {"Simple", 2, 0}};
+    for (const auto& row : cases) {
+        SCOPED_TRACE(testing::Message() << row.support << row.rotation);
+        planetest::Context context;
+        context.rotation = row.rotation;
+        in2d::ScopedSolveContext use(context);
+        side->setSupportType(kfx::String(QString::fromLatin1(row.support)));
+        side->prepareSolve();
+        ASSERT_TRUE(side->variableLayout(false));
+        int mask = 0;
+        for (int code : lo::VariableLayout::codes)
+            if (side->variableLayout(false)->position(code) >= 0)
+                mask |= code;
+        EXPECT_EQ(mask, row.kinds);
+    }
+    // An ordinary zone takes the kinds its materials ask for.
+    planetest::Context context;
+    in2d::ScopedSolveContext use(context);
+    solid->prepareSolve();
+    int mask = 0;
+    for (int code : lo::VariableLayout::codes)
+        if (solid->variableLayout(false)->position(code) >= 0)
+            mask |= code;
+    EXPECT_EQ(mask, sand->variableTypes(solid, false));
+}
+
+TEST_F(PlaneZoneTest, UnitWeightOfSeveralMaterials) {
+    in2d::Zone* solid = rectangle(0, 0, 10, 5);
+    solid->addPhysicalDefinition(soil("Light", 18.0));
+    solid->addPhysicalDefinition(soil("Heavy", 20.0));
+    for (auto [type, expected] : std::vector<std::pair<int, double>>{{1, 20.0}, {2, 19.0}, {3, 18.0}}) {
+        in2d::Zone::unitWeightCalculationType() = [type = type](const in2d::Zone&) { return type; };
+        solid->computeUnitWeights();
+        EXPECT_DOUBLE_EQ(solid->unitWeight(), expected);
+    }
+    // Equal weights ask nothing.
+    in2d::Zone* other = rectangle(20, 0, 30, 5);
+    other->addPhysicalDefinition(soil("A", 18.0));
+    other->addPhysicalDefinition(soil("B", 18.0));
+    int asked = 0;
+    in2d::Zone::unitWeightCalculationType() = [&asked](const in2d::Zone&) { return ++asked, 1; };
+    other->computeUnitWeights();
+    EXPECT_EQ(asked, 0);
+    EXPECT_DOUBLE_EQ(other->unitWeight(), 18.0);
+    in2d::Zone::unitWeightCalculationType() = nullptr;
+}
+
+TEST(MaterialEntriesTest, LinkedPairSplitsTheEntriesAtTheElement) {
+    planetest::ElementEntry nail;
+    in2d::PhysicalDefinition a, b, c;
+    eng::PhysicalDefinitionSpacer s1, s2;
+    const std::vector<eng::PhysicalDefinition*> list = {&a, &c, &s1, &nail, &s2, &b};
+    const struct {
+        const char* name;
+        in2d::MaterialEntryChoice choice;
+        std::vector<eng::PhysicalDefinition*> asked;
+    } cases[] = {
+        {"owner", {true, true, false, false, false}, {&a, &c}},
+        {"partner", {true, false, false, false, false}, {&b}},
+        {"owner on a free boundary", {true, true, false, true, true}, {&a, &c}},
+        {"owner, all sides", {true, true, true, false, false}, {&a, &c, &b}},
+        {"partner, all sides", {true, false, true, false, false}, {&a, &c, &b}},
+        {"plain", {false, false, false, false, false}, {&a, &c, &nail, &b}},
+        {"plain on a free boundary", {false, false, false, true, false}, {}},
+        {"plain on a symmetry boundary", {false, false, false, false, true}, {}},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(in2d::materialEntries(list, row.choice), row.asked);
+    }
+}
+
+} // namespace
+
+namespace {
+
+class GridCoverageTest : public planetest::PlaneTest {};
+
+TEST_F(GridCoverageTest, EveryStrengthGridMustCoverTheZone) {
+    // A grid over the whole solid (0,0)-(10,5) and one over its corner (0,4)-(1,5) only. The
+    // zone is covered only when every material's grid covers it, whichever is tested last.
+    in2d::Zone* solid = rectangle(0, 0, 10, 5);
+    auto makeGrid = [](double width, double height) {
+        auto grid = std::make_unique<kfx::GridValues>(true, 1.0);
+        grid->setXOrigin(0.0);
+        grid->setYOrigin(5.0);
+        grid->setDx(width);
+        grid->setDy(-height);
+        grid->setEnabled(true);
+        return grid;
+    };
+    auto whole = makeGrid(10, 5);
+    auto corner = makeGrid(1, 1);
+    auto* coarse = soil("Corner");
+    auto* fine = soil("Whole");
+    dynamic_cast<in2d::MaterialMohrCoulomb*>(coarse->material())->setSpatialValues(corner.get());
+    dynamic_cast<in2d::MaterialMohrCoulomb*>(fine->material())->setSpatialValues(whole.get());
+    solid->addPhysicalDefinition(coarse);
+    solid->addPhysicalDefinition(fine);
+    EXPECT_FALSE(solid->isCoveredByGrid(1));
+    solid->removePhysicalDefinition(coarse);
+    EXPECT_TRUE(solid->isCoveredByGrid(1));
+    corner->setEnabled(false); // a grid out of use is not read
+    solid->addPhysicalDefinition(coarse);
+    EXPECT_TRUE(solid->isCoveredByGrid(1));
+    dynamic_cast<in2d::MaterialMohrCoulomb*>(coarse->material())->setSpatialValues(nullptr);
+    dynamic_cast<in2d::MaterialMohrCoulomb*>(fine->material())->setSpatialValues(nullptr);
+}
+
+} // namespace
