@@ -1,11 +1,14 @@
 #include "in2d/Registration.h"
 
 #include "eng/Registration.h"
+#include "in2d/DesignFactors.h"
 #include "in2d/Material.h"
 #include "in2d/MaterialCutoff.h"
 #include "in2d/MaterialMohrCoulomb.h"
 #include "in2d/MaterialVoid.h"
 #include "in2d/PhysicalDefinition.h"
+#include "in2d/Scenario.h"
+#include "kfx/object/Id.h"
 #include "kfx/object/Registration.h"
 
 namespace in2d {
@@ -17,6 +20,8 @@ const kfx::ClassRegistration materialClasses[] = {
     {"in2d::MaterialMohrCoulomb", &kfx::makePrototype<MaterialMohrCoulomb>},
     {"in2d::MaterialCutoff", &kfx::makePrototype<MaterialCutoff>},
     {"in2d::MaterialVoid", &kfx::makePrototype<MaterialVoid>},
+    {"in2d::Scenario", &kfx::makePrototype<Scenario>},
+    {"in2d::DesignFactors", &kfx::makePrototype<DesignFactors>},
 };
 } // namespace
 
@@ -27,6 +32,9 @@ void registerMaterialClasses() {
     done = true;
     eng::registerEngineeringClasses();
     kfx::registerClasses(materialClasses);
+    // The scenario's long-term flag is addressed on the command line as "drained" too.
+    kfx::CaseInsensitiveHash::propertyAliases().insert(QStringLiteral("drained"),
+                                                       QStringLiteral("isLongTerm"));
 }
 
 const QStringList& materialClassNames() {

@@ -4,7 +4,8 @@
 
 namespace in2d {
 
-/// Registers the prototypes of the plane model's material classes once (before main as well).
+/// Registers the prototypes of the plane model's classes once (before main as well), and the
+/// command-line key "drained" of the scenario's "isLongTerm".
 void registerMaterialClasses();
 /// The class names registered, in order.
 const QStringList& materialClassNames();

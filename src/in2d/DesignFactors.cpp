@@ -1,0 +1,97 @@
+#include "in2d/DesignFactors.h"
+
+#include "kfx/core/Exception.h"
+#include "kfx/object/XmlAttrib.h"
+
+#include <cmath>
+
+namespace in2d {
+
+namespace {
+const QString factorsClass = QStringLiteral("in2d::DesignFactors");
+const QString factorsTag = QStringLiteral("in2d_DesignFactors");
+
+/// A material factor divides a strength: it must be a finite number above 0.
+double checkedFactor(double factor, const char* what) {
+    if (!std::isfinite(factor) || factor <= 0.0)
+        throw kfx::Exception(QStringLiteral("The partial factor on %1 must be a number greater than 0 "
+                                            "(a strength is divided by it); %2 was refused")
+                                 .arg(QString::fromLatin1(what), QString::number(factor, 'g', 6))
+                                 .toUtf8()
+                                 .constData());
+    return factor;
+}
+} // namespace
+
+KFX_DEFINE_OBJECT(DesignFactors, eng::DesignFactors)
+
+void DesignFactors::describeAttributes(kfx::AttributeSet& lists) {
+    using A = kfx::XmlAttribute<DesignFactors, double>;
+    // No defaults: the three are always written.
+    lists.xml.push_back(A::make(&DesignFactors::partialFactorCohesion,
+                                &DesignFactors::setPartialFactorCohesion, "partial Factor Cohesion",
+                                factorsTag));
+    lists.xml.push_back(A::make(&DesignFactors::partialFactorTanPhi, &DesignFactors::setPartialFactorTanPhi,
+                                "partial Factor TanPhi", factorsTag));
+    lists.xml.push_back(A::make(&DesignFactors::partialFactorUndrainedCohesion,
+                                &DesignFactors::setPartialFactorUndrainedCohesion,
+                                "partial Factor Undrained Cohesion", factorsTag));
+}
+
+DesignFactors::DesignFactors() { setName(QStringLiteral("User")); }
+DesignFactors::DesignFactors(int prototype) : eng::DesignFactors(prototype) {}
+
+int DesignFactors::instanceNumber() const {
+    static int counter = 0;
+    return ++counter;
+}
+
+void DesignFactors::setPartialFactorTanPhi(const double& factor) {
+    partialFactorTanPhi_ = checkedFactor(factor, "tan phi");
+}
+
+void DesignFactors::setPartialFactorCohesion(const double& factor) {
+    partialFactorCohesion_ = checkedFactor(factor, "cohesion");
+}
+
+void DesignFactors::setPartialFactorUndrainedCohesion(const double& factor) {
+    partialFactorUndrainedCohesion_ = checkedFactor(factor, "undrained cohesion");
+}
+
+bool DesignFactors::hasNonUnitFactor() const {
+    for (double f : {favourablePermanent(), unfavourablePermanent(), favourableVariable(),
+                     unfavourableVariable(), favourableAccidental(), unfavourableAccidental(),
+                     partialFactorCohesion_, partialFactorTanPhi_, partialFactorUndrainedCohesion_})
+        if (f != 1.0)
+            return true;
+    return false;
+}
+
+QDomElement DesignFactors::xmlElement(QDomDocument& document, QDomNode& given, bool) {
+    if (!isRegistered())
+        return QDomElement();
+    return eng::xml::wrap(document, eng::DesignFactors::xmlElement(document, given, false), *this,
+                          factorsClass, staticXmlAttributes());
+}
+
+bool DesignFactors::readXml(const QDomElement& given, bool reportUnknown) {
+    const QDomElement element =
+        eng::xml::read(given, *this, factorsClass, staticXmlAttributes(), levelValues_, reportUnknown);
+    if (element.isNull())
+        return false;
+    return eng::DesignFactors::readXml(element.firstChildElement(), reportUnknown);
+}
+
+bool DesignFactors::applyXml() {
+    // A factor the element lacks keeps its value; text that is no number, or a factor the setter
+    // refuses, is reported and keeps it too.
+    eng::xml::applyWellFormed(*this, staticXmlAttributes(), levelValues_);
+    return eng::DesignFactors::applyXml();
+}
+
+void DesignFactors::applyOverrides() {
+    kfx::Object::overrideAttributes(*this, factorsClass);
+    eng::DesignFactors::applyOverrides();
+}
+
+} // namespace in2d

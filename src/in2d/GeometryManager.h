@@ -1,0 +1,55 @@
+#pragma once
+
+#include "kfx/geometry_management/GeometryManager.h"
+
+#include <memory>
+#include <vector>
+
+namespace eng {
+class Zone;
+}
+namespace kfx {
+class Polygon;
+}
+
+namespace in2d {
+
+class Project;
+
+/// The geometry manager of the plane model. Around a solve it splits the solids along the water
+/// table, so that every solid lies wholly above or wholly below it, and undoes the split when the
+/// project is reset.
+class GeometryManager : public kfx::GeometryManager {
+public:
+    GeometryManager();
+    ~GeometryManager() override;
+
+    /// The process's manager as a plane manager: one is made when none exists; null when a manager
+    /// of another class was made first.
+    static GeometryManager* instance();
+
+    /// Marks the solids wholly below the water table's region and splits each solid the region
+    /// crosses into pieces inside (marked below) and outside it: each piece becomes a zone whose
+    /// source is the split solid, and the split solid's zone is set aside until the undo. Nothing
+    /// happens without a water table or its region.
+    void splitSolidsAtWaterTable(Project& project);
+    /// Removes what the last split added, brings the split solids' zones back and clears every
+    /// below-water-table mark.
+    void undoWaterTableSplit(Project& project);
+
+    /// The zones of the solids the last split crossed (set aside while the split stands).
+    const std::vector<eng::Zone*>& crossedSolids() const { return crossedSolids_; }
+    /// The zones the last split added (the pieces), in order.
+    const std::vector<eng::Zone*>& addedZones() const { return addedZones_; }
+
+private:
+    /// Splits one solid by the region; false when the polygons give no pieces.
+    bool splitByCutter(Project& project, eng::Zone* solid, kfx::Polygon& region);
+
+    std::vector<eng::Zone*> crossedSolids_;
+    std::vector<eng::Zone*> addedZones_;
+    /// The split solids' outlines before the split, to be put back by the undo.
+    std::vector<std::vector<kfx::Point*>> originalOutlines_;
+};
+
+} // namespace in2d

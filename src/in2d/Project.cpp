@@ -1,0 +1,639 @@
+#include "in2d/Project.h"
+
+#include "eng/Zone.h"
+#include "in2d/DesignFactors.h"
+#include "in2d/GeometryManager.h"
+#include "in2d/PhysicalDefinition.h"
+#include "in2d/Registration.h"
+#include "in2d/Scenario.h"
+#include "kfx/app/Application.h"
+#include "kfx/core/Exception.h"
+#include "kfx/model/ClassLevel.h"
+#include "kfx/object/PEAttribute.h"
+#include "kfx/object/XmlAttrib.h"
+#include "kfx/part/Part.h"
+#include "ult/Matrix.h"
+
+#include <QCoreApplication>
+#include <algorithm>
+#include <cmath>
+#include <optional>
+
+namespace in2d {
+
+namespace {
+const QString projectTag = QStringLiteral("in2d_Project");
+const QString projectClass = QStringLiteral("in2d::Project");
+
+/// The project's answers to the materials.
+class ProjectContext : public SolveContext {
+public:
+    explicit ProjectContext(const Project& project) : project_(project) {}
+    int rotationFlag() const override { return project_.rotationFlag(); }
+    double strengthFactor() const override { return project_.strengthFactor(); }
+    int solveType() const override { return project_.solveType(); }
+    double artificialCohesion() const override { return project_.artificialCohesion(); }
+    std::vector<LoadCaseStrength> loadCases() const override { return project_.scenarioStrengths(); }
+    int currentLoadCase() const override {
+        const int index = kfx::currentLoadCaseIndex();
+        return index < 0 ? 0 : index;
+    }
+    mpl::Matrix* matrix() const override { return ult::Matrix::existing(); }
+    mpl::Constraint* workEquation(const mpl::Problem* problem) const override {
+        const ult::Matrix* m = ult::Matrix::existing();
+        return m ? m->workEquation(problem) : nullptr;
+    }
+
+private:
+    const Project& project_;
+};
+
+QString textOf(const std::vector<std::pair<int, QString>>& table, int code, const QString& undefined) {
+    for (const auto& [c, text] : table)
+        if (c == code)
+            return QCoreApplication::translate("in2d::Project", text.toUtf8().constData());
+    return undefined;
+}
+
+/// The code of the first entry with this text (the untranslated or the translated text).
+std::optional<int> codeOf(const std::vector<std::pair<int, QString>>& table, const QString& text) {
+    for (const auto& [c, t] : table)
+        if (t == text || QCoreApplication::translate("in2d::Project", t.toUtf8().constData()) == text)
+            return c;
+    return std::nullopt;
+}
+} // namespace
+
+KFX_DEFINE_OBJECT(Project, ult::Project)
+KFX_DEFINE_LEVEL_APPLY(Project)
+
+void Project::describeAttributes(kfx::AttributeSet& lists) {
+    using Text = kfx::XmlAttribute<Project, QString>;
+    using Flag = kfx::XmlAttribute<Project, bool>;
+    using Number = kfx::XmlAttribute<Project, double>;
+    auto& xml = lists.xml;
+    xml.push_back(Text::make(&Project::titleText, &Project::setTitle, "Name", projectTag));
+    xml.push_back(Text::make(&Project::referenceText, &Project::setReferenceText, "reference", projectTag));
+    xml.push_back(Text::make(&Project::locationText, &Project::setLocationText, "location", projectTag));
+    xml.push_back(
+        Text::make(&Project::mapReferenceText, &Project::setMapReferenceText, "MapReference", projectTag));
+    xml.push_back(Text::make(&Project::engineerText, &Project::setEngineerText, "engineer", projectTag));
+    xml.push_back(
+        Text::make(&Project::organizationText, &Project::setOrganizationText, "organization", projectTag));
+    xml.push_back(Text::make(&Project::commentsText, &Project::setComments, "comments", projectTag));
+    // The water table's key, written only when there is a table.
+    xml.push_back(kfx::XmlAttributePointer<Project, kfx::Part>::make(
+        &Project::waterTable, &Project::setWaterTable, "waterTable", projectTag));
+    xml.push_back(Flag::make(&Project::isWaterTableActive, &Project::setWaterTableActive,
+                             "isWaterTableActive", projectTag));
+    auto* useRu =
+        Flag::make(&Project::useRuCoefficient, &Project::setUseRuCoefficient, "useRuCoefficient", projectTag);
+    useRu->setDefault(kfx::Variant(false));
+    xml.push_back(useRu);
+    auto* average = Number::make(&Project::ruAverageUnitWeight, &Project::setRuAverageUnitWeight,
+                                 "ruAverageUnitWeight", projectTag);
+    average->setDefault(kfx::Variant(0.0));
+    xml.push_back(average);
+    auto* ru = Number::make(&Project::ru, &Project::setRu, "ru", projectTag);
+    ru->setDefault(kfx::Variant(0.0));
+    xml.push_back(ru);
+    xml.push_back(
+        new kfx::XmlAttributeDirect<Project, int>(&Project::rotationFlag_, "rotationFlag", projectTag));
+    xml.push_back(Number::make(&Project::seismicHorizAccel, &Project::setSeismicHorizAccel,
+                               "seismicHorizAccel", projectTag));
+    xml.push_back(Flag::make(&Project::seismicHorizAccelAdequacy, &Project::setSeismicHorizAccelAdequacy,
+                             "seismicHorizAccelAdequacy", projectTag));
+    xml.push_back(Number::make(&Project::seismicVertAccel, &Project::setSeismicVertAccel, "seismicVertAccel",
+                               projectTag));
+    xml.push_back(Flag::make(&Project::seismicVertAccelAdequacy, &Project::setSeismicVertAccelAdequacy,
+                             "seismicVertAccelAdequacy", projectTag));
+    xml.push_back(Number::make(&Project::waterDatum, &Project::setWaterDatum, "waterDatum", projectTag));
+    describeEditorAttributes(lists);
+}
+
+void Project::describeEditorAttributes(kfx::AttributeSet& lists) {
+    using Group = kfx::PEAttribGroup<Project>;
+    using TextRow = kfx::PEAttribute<Project, QString>;
+    const auto variants = [](const QStringList& texts) {
+        std::vector<kfx::Variant> values;
+        for (const QString& t : texts)
+            values.emplace_back(t);
+        return values;
+    };
+    const auto texts = [](const std::vector<std::pair<int, QString>>& table) {
+        QStringList list;
+        for (const auto& [code, text] : table)
+            list << text;
+        return list;
+    };
+    const auto dynamic = [&lists](kfx::PEAttrib* row) {
+        row->setDynamic(true);
+        lists.dynamicPE.push_back(row);
+    };
+
+    auto* details =
+        new Group("Project Details", "2",
+                  "Define general information about the project:<br/><ul><li>Reference Number</li><li>"
+                  "Location</li><li>Map Reference</li><li>Engineer</li><li>Organization</li><li>"
+                  "Comments</li><li>Tags</li>");
+    lists.pe.push_back(details);
+    using Getter = QString (Project::*)() const;
+    using Setter = void (Project::*)(const QString&);
+    const struct {
+        const char* name;
+        const char* sort;
+        const char* tip;
+        Getter get;
+        Setter set;
+    } rows[] = {
+        {"Reference Number", "1", "A reference number for this project.", &Project::referenceText,
+         &Project::setReferenceText},
+        {"Location", "2", "The physical location of the project.", &Project::locationText,
+         &Project::setLocationText},
+        {"Map Reference", "3", "The map reference number for the project location.",
+         &Project::mapReferenceText, &Project::setMapReferenceText},
+        {"Engineer", "4", "Name of the engineer responsible for this project.", &Project::engineerText,
+         &Project::setEngineerText},
+        {"Organization", "5", "Name of the organization responsible for this project.",
+         &Project::organizationText, &Project::setOrganizationText},
+        {"Comments", "6", "Comments.", &Project::commentsText, &Project::setComments},
+        {"Tags", "7", "Tags.", &Project::tagsText, &Project::setTags},
+    };
+    for (const auto& row : rows) {
+        auto* attribute = new TextRow(row.get, row.set, row.name, row.sort, row.tip);
+        attribute->setParentGroup(details);
+        lists.pe.push_back(attribute);
+    }
+
+    const QStringList rotations = texts(rotationFlagTypes());
+    dynamic(new kfx::PEAttributeEnum<Project, QString>(
+        &Project::rotationFlagText, &Project::setRotationFlagText, rotations, variants(rotations),
+        "Model Rotations", "6",
+        "Specify whether or not <a href=\"sec:analysisModesRotations\">rotational</a> failure mechanisms "
+        "should be "
+        "modelled."));
+    const QStringList states = texts(waterTableStates());
+    auto* water = new kfx::PEAttributeEnum<Project, QString>(
+        &Project::waterActiveText, &Project::setWaterActiveText, states, variants(states), "Water", "4",
+        "Indicates whether <a href=\"sec:waterRegime\">water</a> is taken into account during the analysis.");
+    lists.pe.push_back(water);
+    auto* table = new Group("Water Table", "4b",
+                            "Define properties for the <a href=\"sec:waterRegime\">water table</a> (or "
+                            "<i>r<sub>u</sub></i>  reference surface), if defined.");
+    table->setParentGroup(water);
+    lists.pe.push_back(table);
+    auto* useRu =
+        new kfx::PEAttribute<Project, bool>(&Project::useRuCoefficient, &Project::setUseRuCoefficient,
+                                            "Use r<sub>u</sub> Coefficient", "waterTable_1",
+                                            "Use an <i>r<sub>u</sub></i> coefficient in pore pressure "
+                                            "calculations rather than hydrostatic pressures.");
+    auto* average =
+        new kfx::PEAttribute<Project, double>(&Project::ruAverageUnitWeight, &Project::setRuAverageUnitWeight,
+                                              "Av. Fill Unit Weight (#F_V)", "waterTable_2",
+                                              "Average unit weight (weight density) of fill to be used in "
+                                              "<i>r<sub>u</sub></i> calculations (#F_V).",
+                                              4);
+    auto* ru = new kfx::PEAttribute<Project, double>(
+        &Project::ru, &Project::setRu, "r<sub>u</sub> Coefficient", "waterTable_3",
+        "Value of <i>r<sub>u</sub></i> coefficient.<br/><br/>Water pressure is given "
+        "by:<br/><br/><i>r<sub>u</sub>"
+        "</i> x Average Fill Unit Weight x Depth Below <i>r<sub>u</sub></i> Reference Surface<br/><br/>The "
+        "<b><i>"
+        "r<sub>u</sub></i> Reference Surface</b> is defined by the water table and generally this would be "
+        "drawn "
+        "coincident with the soil surface.");
+    for (kfx::PEAttrib* row : std::initializer_list<kfx::PEAttrib*>{useRu, average, ru}) {
+        row->setParentGroup(table);
+        lists.pe.push_back(row);
+    }
+    auto* local =
+        new Group("Local Water Regimes", "4c",
+                  "Display where <a href=\"sec:waterForSolids\">local water regimes</a> are applied.");
+    local->setParentGroup(water);
+    lists.pe.push_back(local);
+    auto* applied = new kfx::PEAttributeReadOnly<Project, QString>(&Project::waterRegimeSolidsText,
+                                                                   "Applied to", QString(),
+                                                                   "Lists where local water regimes are "
+                                                                   "applied.");
+    applied->setParentGroup(local);
+    lists.pe.push_back(applied);
+    auto* datum = new kfx::PEAttribute<Project, double>(
+        &Project::waterDatum, &Project::setWaterDatum, "Water Potential Datum (#L)", "4d",
+        "Level (y-coordinate) of <a href=\"sec:typesOfRegimeCPot\">water potential datum</a>. This is used "
+        "as the "
+        "reference datum for water regime models involving water potentials. Default is 0.0",
+        0);
+    datum->setParentGroup(water);
+    dynamic(datum);
+
+    const QStringList longTerm = texts(longTermTypes());
+    auto* drained = new kfx::PEAttributeEnum<Project, QString>(
+        &Project::longTermText, &Project::setLongTermText, longTerm, variants(longTerm), "Long Term Analysis",
+        "5",
+        "When a <a href=\"sec:analysisModesShortLongStability\">long term</a> (typically drained) analysis "
+        "is being "
+        "performed, this should be set to 'true'.<br/><br/>This parameter can also be set on a per-scenario "
+        "basis in "
+        "the Scenario Manager. A value of 'Varies' indicates that there are multiple scenarios with "
+        "different long "
+        "term/short term settings. Changing this parameter to True or False when multiple scenarios are "
+        "defined will "
+        "change the settings for all scenarios.");
+    drained->exclusionFunction(&Project::hiddenLongTermChoices);
+    dynamic(drained);
+
+    auto* seismic =
+        new Group("Seismic Actions", "Z",
+                  "Define whether <a href=\"sec:seismicParameters\">seismic</a> ground accelerations are "
+                  "present.");
+    lists.pe.push_back(seismic);
+    kfx::PEAttrib* seismicRows[] = {
+        new kfx::PEAttribute<Project, double>(
+            &Project::seismicHorizAccel, &Project::setSeismicHorizAccel,
+            "Horizontal Accel. k<sub>h</sub> (g)", "1",
+            "<a href=\"sec:seismicParameters\">Horizontal base acceleration</a> (units: g). Specify a "
+            "positive value "
+            "for a left-to-right base acceleration (i.e. likely to lead to right-to-left soil movements)."),
+        new kfx::PEAttribute<Project, bool>(
+            &Project::seismicHorizAccelAdequacy, &Project::setSeismicHorizAccelAdequacy,
+            "Adequacy (on k<sub>h</sub>)", "2",
+            "State whether or not the adequacy factor is to be applied to the specified horizontal base "
+            "acceleration. "
+            "Note: when in 'Factor strength(s)' mode this value may be overridden."),
+        new kfx::PEAttribute<Project, double>(
+            &Project::seismicVertAccel, &Project::setSeismicVertAccel, "Vertical Accel. k<sub>v</sub> (g)",
+            "3",
+            "<a href=\"sec:seismicParameters\">Vertical base acceleration</a> (units: g). Specify a positive "
+            "value "
+            "for a upward base acceleration (i.e. likely to lead to downward soil movements)."),
+        new kfx::PEAttribute<Project, bool>(
+            &Project::seismicVertAccelAdequacy, &Project::setSeismicVertAccelAdequacy,
+            "Adequacy (on k<sub>v</sub>)", "4",
+            "State whether or not the adequacy factor is to be applied to the specified vertical base "
+            "acceleration. "
+            "Note: when in 'Factor strength(s)' mode this value may be overridden."),
+    };
+    for (kfx::PEAttrib* row : seismicRows) {
+        row->setParentGroup(seismic);
+        dynamic(row);
+    }
+}
+
+// ---- choice tables ----
+
+const std::vector<std::pair<int, QString>>& Project::rotationFlagTypes() {
+    static const std::vector<std::pair<int, QString>> table{{0, QStringLiteral("False")},
+                                                            {1, QStringLiteral("Along edges")},
+                                                            {2, QStringLiteral("True")},
+                                                            {3, QStringLiteral("True (fast)")}};
+    return table;
+}
+
+const std::vector<std::pair<int, QString>>& Project::waterTableStates() {
+    static const std::vector<std::pair<int, QString>> table{{0, QStringLiteral("Enabled")},
+                                                            {1, QStringLiteral("Disabled")}};
+    return table;
+}
+
+const std::vector<std::pair<int, QString>>& Project::longTermTypes() {
+    static const std::vector<std::pair<int, QString>> table{
+        {0, QStringLiteral("False")}, {1, QStringLiteral("True")}, {2, QStringLiteral("Varies")}};
+    return table;
+}
+
+// ---- life ----
+
+Project::Project() {
+    registerMaterialClasses();
+    kfx::Project::currentFileTag() = fileVersionTag();
+    context_ = std::make_unique<ProjectContext>(*this);
+    // The plane model's geometry edits and water-table split need the plane manager; the design
+    // viewer asks for it first in the interface, and a headless project makes sure of it here.
+    if (!GeometryManager::instance())
+        kfx::GeometryManager::install(std::make_unique<GeometryManager>());
+    SolveContext::install(context_.get());
+}
+
+Project::~Project() {
+    if (&SolveContext::current() == context_.get())
+        SolveContext::install(nullptr);
+    // Solids set aside by a water-table split come back, so that the parts delete them.
+    if (waterTableGeometryInserted_)
+        if (GeometryManager* manager = GeometryManager::instance())
+            manager->undoWaterTableSplit(*this);
+    releaseWaterTable();
+    if (waterTable_) {
+        kfx::Part* table = waterTable_;
+        waterTable_ = nullptr;
+        delete table;
+    }
+    levelContainers_.clear();
+}
+
+int Project::instanceNumber() const {
+    static int counter = 0;
+    return ++counter;
+}
+
+void Project::releaseWaterTable() {
+    if (waterTable_ && parts.contains(waterTable_))
+        parts.remove(waterTable_);
+}
+
+// ---- XML: reading starts without a water table; the fix-up runs after the file is applied ----
+
+QDomElement Project::xmlElement(QDomDocument& document, QDomNode& given, bool) {
+    if (!isRegistered())
+        return QDomElement();
+    const QDomElement below = Super::xmlElement(document, given, false);
+    return kfx::level::write(*this, document, projectTag, projectClass, staticXmlAttributes(), below,
+                             levelContainers_);
+}
+
+void Project::applyOverrides() {
+    overrideAttributes(*this, projectClass);
+    Super::applyOverrides();
+}
+
+bool Project::readXml(const QDomElement& element, bool reportUnknown) {
+    // The file's "waterTable" brings back its own table; the one held now is let go of.
+    releaseWaterTable();
+    waterTable_ = nullptr;
+    return kfx::level::read(
+        *this, element, reportUnknown, projectTag, projectClass, staticXmlAttributes(), levelValues_,
+        [this](const QDomElement& lower) { return Super::readXml(lower, true); }, levelContainers_);
+}
+
+bool Project::treeQueryAll() {
+    Super::treeQueryAll();
+    return true;
+}
+
+void Project::updateAll() {
+    Super::updateAll();
+    // A table read while the file was being read holds only its pointer: it joins the parts now.
+    if (waterTable_ && !parts.contains(waterTable_))
+        parts.add(waterTable_);
+}
+
+void Project::beforeReadAll() { Super::beforeReadAll(); }
+
+void Project::postReadAll() {
+    Super::postReadAll();
+    fixUpAfterRead();
+}
+
+void Project::fixUpAfterRead() {
+    if (WaterTableSurface* surface = waterTableSurface())
+        surface->refresh(waterTableActive_);
+    // Counting raises each zone counter to the zones present, so new names repeat none.
+    numberOf0DZones();
+    numberOf1DZones();
+    numberOf2DZones();
+    int position = 0;
+    for (ult::LoadCase* loadCase : loadCases().elements()) {
+        ++position;
+        if (!loadCase)
+            continue;
+        loadCase->setDefaultName(position);
+        auto* scenario = dynamic_cast<Scenario*>(loadCase);
+        DesignFactors* set = scenario ? scenario->planeDesignFactors() : nullptr;
+        // A set the scenario names but the project's list lacks joins the list; no null entry.
+        if (set && designFactorsNumber(set->name()) < 0 && !designFactorsContainer().contains(set))
+            designFactorsContainer().add(set);
+    }
+}
+
+// ---- details ----
+
+QString Project::referenceText() const { return reference().toQString(); }
+void Project::setReferenceText(const QString& text) { setReference(kfx::String(text)); }
+QString Project::locationText() const { return location().toQString(); }
+void Project::setLocationText(const QString& text) { setLocation(kfx::String(text)); }
+QString Project::mapReferenceText() const { return mapReference().toQString(); }
+void Project::setMapReferenceText(const QString& text) { setMapReference(kfx::String(text)); }
+QString Project::engineerText() const { return engineer().toQString(); }
+void Project::setEngineerText(const QString& text) { setEngineer(kfx::String(text)); }
+QString Project::organizationText() const { return organization().toQString(); }
+void Project::setOrganizationText(const QString& text) { setOrganization(kfx::String(text)); }
+QString Project::commentsText() const { return comments(); }
+QString Project::titleText() const { return title(); }
+QString Project::tagsText() const { return tags(); }
+
+// ---- rotations and water ----
+
+QString Project::rotationFlagText() const {
+    return textOf(rotationFlagTypes(), rotationFlag_, QStringLiteral("Undefined rotation flag"));
+}
+
+void Project::setRotationFlagText(const QString& text) {
+    if (const auto code = codeOf(rotationFlagTypes(), text))
+        rotationFlag_ = *code;
+}
+
+void Project::setWaterTableActive(const bool& active) {
+    waterTableActive_ = active;
+    if (!kfx::Project::isReading())
+        if (WaterTableSurface* surface = waterTableSurface())
+            surface->refresh(active);
+}
+
+QString Project::waterActiveText() const {
+    return textOf(waterTableStates(), waterTableActive_ ? 0 : 1, QStringLiteral("Undefined"));
+}
+
+void Project::setWaterActiveText(const QString& text) {
+    if (const auto code = codeOf(waterTableStates(), text))
+        setWaterTableActive(*code == 0);
+}
+
+WaterTableSurface* Project::waterTableSurface() const {
+    return dynamic_cast<WaterTableSurface*>(waterTable_);
+}
+
+void Project::setWaterTable(kfx::Part* table) {
+    if (kfx::Project::isReading()) {
+        waterTable_ = table;
+        return;
+    }
+    releaseWaterTable();
+    waterTable_ = table;
+    if (table && !parts.contains(table))
+        parts.add(table);
+}
+
+// ---- seismic adequacy ----
+
+bool Project::seismicAdequacy(bool stored) const {
+    if (kfx::Project::isSavingFile())
+        return stored;
+    kfx::Application* app = kfx::Application::instance();
+    const auto* current = app ? dynamic_cast<const Project*>(app->project()) : nullptr;
+    if (current && current->isLocked() && current->solveType() == FactorStrengths &&
+        current->automaticAdequacyOnLoads())
+        return true;
+    return stored;
+}
+
+bool Project::seismicHorizAccelAdequacy() const { return seismicAdequacy(seismicHorizAdequacy_); }
+bool Project::seismicVertAccelAdequacy() const { return seismicAdequacy(seismicVertAdequacy_); }
+
+// ---- scenarios ----
+
+std::vector<Scenario*> Project::scenarios() const {
+    std::vector<Scenario*> found;
+    for (ult::LoadCase* loadCase : const_cast<Project*>(this)->loadCases().elements())
+        if (auto* scenario = dynamic_cast<Scenario*>(loadCase))
+            found.push_back(scenario);
+    return found;
+}
+
+int Project::longTermState() const {
+    bool anyLong = false;
+    bool anyShort = false;
+    for (const Scenario* s : scenarios())
+        (s->isLongTerm() ? anyLong : anyShort) = true;
+    if (anyLong && anyShort)
+        return 2;
+    return anyLong ? 1 : 0;
+}
+
+void Project::setScenariosLongTerm(int state) {
+    if (state != 0 && state != 1)
+        return;
+    for (Scenario* s : scenarios())
+        s->setIsLongTerm(state == 1);
+}
+
+QString Project::longTermText() const {
+    return textOf(longTermTypes(), longTermState(), QStringLiteral("Undefined scenario type"));
+}
+
+void Project::setLongTermText(const QString& text) {
+    if (const auto code = codeOf(longTermTypes(), text))
+        setScenariosLongTerm(*code);
+}
+
+QStringList Project::hiddenLongTermChoices() const {
+    return longTermState() == 2 ? QStringList() : QStringList{QStringLiteral("Varies")};
+}
+
+ult::LoadCase* Project::createLoadCase() { return new Scenario(); }
+
+eng::DesignFactors* Project::createDesignFactors() { return new DesignFactors(); }
+
+// ---- lookups ----
+
+bool Project::isMismatchedBoundary(const QString& link) const {
+    for (const eng::Zone* zone : mismatchedBoundaries_)
+        if (zone && zone->link() == link)
+            return true;
+    return false;
+}
+
+PhysicalDefinition* Project::physicalDefinition(const QString& name) const {
+    for (eng::PhysicalDefinition* d : const_cast<Project*>(this)->defaultPhysicalDefinitions().elements())
+        if (d && d->name() == name)
+            return dynamic_cast<PhysicalDefinition*>(d);
+    return nullptr;
+}
+
+QStringList Project::physicalDefinitionNamesOfType(const QString& typeText) const {
+    QStringList names;
+    for (eng::PhysicalDefinition* d : const_cast<Project*>(this)->defaultPhysicalDefinitions().elements())
+        if (auto* entry = dynamic_cast<PhysicalDefinition*>(d);
+            entry && entry->materialTypeText() == typeText)
+            names << entry->name();
+    return names;
+}
+
+bool Project::pointsCoincide(const geometry::Point& a, const geometry::Point& b) {
+    return std::fabs(a.x() - b.x()) < 0.01 && std::fabs(a.y() - b.y()) < 0.01 &&
+           std::fabs(a.z() - b.z()) < 0.01;
+}
+
+// ---- zones ----
+
+std::vector<eng::Zone*> Project::zones() const {
+    std::vector<eng::Zone*> found;
+    for (kfx::Part* part : const_cast<Project*>(this)->parts.elements())
+        if (auto* zone = dynamic_cast<eng::Zone*>(part))
+            found.push_back(zone);
+    return found;
+}
+
+std::vector<eng::Zone*> Project::sourceSolids() const {
+    std::vector<eng::Zone*> found;
+    for (eng::Zone* zone : zones()) {
+        if (!zone->is2D())
+            continue;
+        eng::Zone* source = sourceZone(zone);
+        eng::Zone* solid = source ? source : zone;
+        if (std::find(found.begin(), found.end(), solid) == found.end())
+            found.push_back(solid);
+    }
+    return found;
+}
+
+unsigned int Project::numberOf2DZones() {
+    eng::Project::numberOf2DZones();
+    return static_cast<unsigned int>(sourceSolids().size());
+}
+
+void Project::setBelowWaterTable(const eng::Zone* zone, bool below) {
+    if (below)
+        belowWaterTable_.insert(zone);
+    else
+        belowWaterTable_.erase(zone);
+}
+
+void Project::setSourceZone(eng::Zone* piece, eng::Zone* source) {
+    if (source)
+        sourceZones_[piece] = source;
+    else
+        sourceZones_.erase(piece);
+}
+
+eng::Zone* Project::sourceZone(const eng::Zone* piece) const {
+    const auto found = sourceZones_.find(piece);
+    return found == sourceZones_.end() ? nullptr : found->second;
+}
+
+// ---- engineered-element points ----
+
+void Project::createEngineeredElementPoints() {
+    engineeredElementPartCount_ = static_cast<int>(parts.count());
+    engineeredElementPointZones_.clear();
+    for (eng::Zone* zone : zones())
+        engineeredElementPointZones_.insert(zone);
+}
+
+void Project::removeEngineeredElementPoints() {
+    // Only zones that still exist are asked: parts removed since the points were made are gone,
+    // and the remembered count no longer says which parts those were.
+    for (eng::Zone* zone : zones())
+        engineeredElementPointZones_.erase(zone);
+    engineeredElementPointZones_.clear();
+}
+
+// ---- the solve context ----
+
+std::vector<LoadCaseStrength> Project::scenarioStrengths() const {
+    std::vector<LoadCaseStrength> cases;
+    for (ult::LoadCase* loadCase : const_cast<Project*>(this)->loadCases().elements()) {
+        LoadCaseStrength strength;
+        strength.problem = loadCase ? loadCase->problem() : nullptr;
+        if (const auto* scenario = dynamic_cast<const Scenario*>(loadCase)) {
+            strength.longTerm = scenario->isLongTerm();
+            if (const DesignFactors* set = scenario->planeDesignFactors()) {
+                strength.partialFactorCohesion = set->partialFactorCohesion();
+                strength.partialFactorTanPhi = set->partialFactorTanPhi();
+                strength.partialFactorUndrainedCohesion = set->partialFactorUndrainedCohesion();
+            }
+        }
+        cases.push_back(strength);
+    }
+    return cases;
+}
+
+} // namespace in2d

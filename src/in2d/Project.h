@@ -1,0 +1,271 @@
+#pragma once
+
+#include "in2d/SolveContext.h"
+#include "in2d/WaterSeam.h"
+#include "ult/Project.h"
+
+#include <QString>
+#include <QStringList>
+#include <map>
+#include <memory>
+#include <set>
+#include <utility>
+#include <vector>
+
+namespace eng {
+class Zone;
+class PhysicalDefinition;
+} // namespace eng
+namespace kfx {
+class Part;
+}
+
+namespace in2d {
+
+class DesignFactors;
+class PhysicalDefinition;
+class Scenario;
+
+/// One finding of the pre-solve check: level 0 information, 1 warning, 2 error.
+struct DiagnosticMessage {
+    QString text;
+    int level = 0;
+};
+using DiagnosticMessages = std::vector<DiagnosticMessage>;
+
+/// The root of a plane geotechnical model: the project details, the water settings (water on or
+/// off, the water table, the ru method, the water potential datum), the rotation mode, the seismic
+/// base accelerations with their adequacy flags and the long-term switch over the scenarios. It
+/// makes the plane scenario and design-factor set, checks the model before a solve, sets up the
+/// problem (water-table split, pore-pressure fields) and undoes the set-up when reset.
+class Project : public ult::Project {
+    KFX_OBJECT(Project, ult::Project)
+public:
+    /// Rotation modes.
+    enum Rotation { RotationNone = 0, RotationAlongEdges = 1, RotationFull = 2, RotationFast = 3 };
+
+    Project();
+    /// Takes the water table out of the parts and deletes it.
+    ~Project() override;
+
+    /// "in2d_Project" with its 18 attributes, holding the base level's element. Reading starts by
+    /// letting go of the water table ("waterTable" brings it back); after the file is applied the
+    /// zone counters are raised to the zones present and the scenarios get their default names.
+    KFX_LEVEL_XML_OPERATIONS
+    std::vector<kfx::XmlIO*>* containers() override { return &levelContainers_; }
+    int instanceNumber() const override;
+
+    // Project details as texts (the property editor and the file use these).
+    QString titleText() const;
+    QString referenceText() const;
+    void setReferenceText(const QString& text);
+    QString locationText() const;
+    void setLocationText(const QString& text);
+    QString mapReferenceText() const;
+    void setMapReferenceText(const QString& text);
+    QString engineerText() const;
+    void setEngineerText(const QString& text);
+    QString organizationText() const;
+    void setOrganizationText(const QString& text);
+    QString commentsText() const;
+    QString tagsText() const;
+
+    // Choice tables: (code, text) in code order.
+    static const std::vector<std::pair<int, QString>>& rotationFlagTypes();
+    static const std::vector<std::pair<int, QString>>& waterTableStates();
+    static const std::vector<std::pair<int, QString>>& longTermTypes();
+
+    // Rotations
+    int rotationFlag() const { return rotationFlag_; }
+    void setRotationFlag(const int& flag) { rotationFlag_ = flag; }
+    /// The text of the code; "Undefined rotation flag" for a code without one.
+    QString rotationFlagText() const;
+    /// Sets the code of the first entry with this text; another text changes nothing.
+    void setRotationFlagText(const QString& text);
+
+    // Water
+    virtual bool isWaterTableActive() const { return waterTableActive_; }
+    /// Stores the flag; outside a file read the water table is redrawn.
+    virtual void setWaterTableActive(const bool& active);
+    QString waterActiveText() const;
+    void setWaterActiveText(const QString& text);
+    kfx::Part* waterTable() const { return waterTable_; }
+    /// The water table's surface, null without a table (or one that answers none).
+    WaterTableSurface* waterTableSurface() const;
+    /// While a file is read only the pointer is kept; otherwise the old table leaves the parts
+    /// (not deleted) and the new one joins them.
+    void setWaterTable(kfx::Part* table);
+    bool useRuCoefficient() const { return useRuCoefficient_; }
+    void setUseRuCoefficient(const bool& use) { useRuCoefficient_ = use; }
+    double ruAverageUnitWeight() const { return ruAverageUnitWeight_; }
+    void setRuAverageUnitWeight(const double& weight) { ruAverageUnitWeight_ = weight; }
+    double ru() const { return ru_; }
+    void setRu(const double& ru) { ru_ = ru; }
+    double waterDatum() const { return waterDatum_; }
+    void setWaterDatum(const double& level) { waterDatum_ = level; }
+
+    // Seismic base accelerations (in g) and whether the adequacy factor applies to each.
+    double seismicHorizAccel() const { return seismicHorizAccel_; }
+    void setSeismicHorizAccel(const double& g) { seismicHorizAccel_ = g; }
+    double seismicVertAccel() const { return seismicVertAccel_; }
+    void setSeismicVertAccel(const double& g) { seismicVertAccel_ = g; }
+    /// The user's flag, except true while the current project is locked in a factor-strength
+    /// solve with automatic adequacy on loads (never while a file is written).
+    bool seismicHorizAccelAdequacy() const;
+    void setSeismicHorizAccelAdequacy(const bool& on) { seismicHorizAdequacy_ = on; }
+    bool seismicVertAccelAdequacy() const;
+    void setSeismicVertAccelAdequacy(const bool& on) { seismicVertAdequacy_ = on; }
+    /// "Automatic Adequacy on Load(s)"; on by default.
+    bool automaticAdequacyOnLoads() const { return automaticAdequacy_; }
+    void setAutomaticAdequacyOnLoads(bool on) { automaticAdequacy_ = on; }
+
+    // Scenarios
+    /// 0 no scenario long term (also with none), 1 all, 2 both kinds.
+    int longTermState() const;
+    /// 0 every scenario short term, 1 long term, 2 nothing.
+    void setScenariosLongTerm(int state);
+    QString longTermText() const;
+    void setLongTermText(const QString& text);
+    /// The texts the "Long Term Analysis" choice hides: "Varies" unless the state is 2.
+    QStringList hiddenLongTermChoices() const;
+    /// The load cases that are plane scenarios, in order.
+    std::vector<Scenario*> scenarios() const;
+    ult::LoadCase* createLoadCase() override;
+    eng::DesignFactors* createDesignFactors() override;
+
+    // Files
+    bool createdByVersion1() const { return createdByVersion1_; }
+    void setCreatedByVersion1(bool v) { createdByVersion1_ = v; }
+    bool createdBeforeVersion3() const { return createdBeforeVersion3_; }
+    void setCreatedBeforeVersion3(bool v) { createdBeforeVersion3_ = v; }
+
+    // Lookups
+    bool isMismatchedBoundary(const QString& link) const;
+    /// The library's plane material entry of this name, or null.
+    PhysicalDefinition* physicalDefinition(const QString& name) const;
+    /// Names of the library's material entries whose type text is the given one.
+    QStringList physicalDefinitionNamesOfType(const QString& typeText) const;
+    /// Points within 0.01 in each of x, y and z (strictly).
+    static bool pointsCoincide(const geometry::Point& a, const geometry::Point& b);
+
+    // Zones
+    /// The zones among the parts, in project order.
+    std::vector<eng::Zone*> zones() const;
+    /// The solids as the user drew them: the solid each split piece came from (once), or the solid.
+    std::vector<eng::Zone*> sourceSolids() const;
+    unsigned int numberOf2DZones() override;
+    void setBelowWaterTable(const eng::Zone* zone, bool below);
+    bool isBelowWaterTable(const eng::Zone* zone) const { return belowWaterTable_.count(zone) != 0; }
+    void clearBelowWaterTable() { belowWaterTable_.clear(); }
+    void setSourceZone(eng::Zone* piece, eng::Zone* source);
+    eng::Zone* sourceZone(const eng::Zone* piece) const;
+    void clearSourceZones() { sourceZones_.clear(); }
+
+    // Engineered elements: the zones' points at the ends of engineered elements for one solve.
+    void createEngineeredElementPoints();
+    /// Removes the points of every zone that still exists; the parts removed since are skipped.
+    void removeEngineeredElementPoints();
+    int engineeredElementPartCount() const { return engineeredElementPartCount_; }
+
+    // Pre-solve check (Project checks), set-up and summaries
+    /// The plane checks after those of the layers below, in their fixed order.
+    virtual void checkBeforeSolve(DiagnosticMessages& messages);
+    virtual void adequacySummary(DiagnosticMessages& messages);
+    bool zeroStrengthZoneNames(QStringList& names) const;
+    std::vector<eng::Zone*> voidSolids() const;
+    bool isWaterTableValid() const;
+    std::vector<eng::Zone*> mismatchedWaterPressureBoundaries() const;
+    std::vector<eng::Zone*> zonesNotCoveredByGrid(int mode) const;
+    std::vector<eng::Zone*> solidsNotCoveredByGrid(int mode) const;
+    QStringList unassignedInterfaceNames() const;
+    bool usesMaterialOfType(const kfx::Id& classId) const;
+    bool hasZeroCohesionMaterial() const;
+    void drainageSummary(DiagnosticMessages& messages) const;
+    void checkDerivedMaterials(DiagnosticMessages& messages) const;
+    bool hasEngineeredElementInterfaceConflict() const;
+    /// Whether the pore pressures of a boundary agree with those of the solids on its sides.
+    virtual bool hasContinuousPorePressure(const eng::Zone& boundary) const;
+    /// Whether the interpolated grid of the zone's water regime (mode 0) or gridded materials
+    /// (mode 1) covers the zone.
+    virtual bool isCoveredByGrid(const eng::Zone& zone, int mode) const;
+    static QString usedInText(const QStringList& items);
+    static QString boundaryListText(const QStringList& links);
+
+    /// Sets the rotation switches, inserts the engineered-element points, splits the solids at an
+    /// active water table, gives every non-vertex zone its pore-water-pressure field and resets the
+    /// unit-weight question, then the layers' build.
+    virtual void buildProblem();
+    void assignPoreWaterPressures();
+    void assignZonePoreWaterPressure(eng::Zone* zone, bool waterTablePresent);
+    PoreField waterTablePoreWaterPressure() const;
+    void releasePoreWaterPressures();
+    /// The field of a zone for this solve; null when it has none.
+    const PoreField* poreWaterPressure(const eng::Zone* zone) const;
+    bool noAdequacyBelowWaterTable() const;
+    bool allCohesiveAndUnlimited() const;
+    /// Writes the partial-factor warnings, the version note and the work line to the log.
+    virtual void postSolveNotes();
+    static QString partialFactorWarning(const QString& category, const QString& link, bool notFavourable,
+                                        bool notUnfavourable, const QString& scenario);
+    /// Work dissipated within the materials, work of the external loads and two further sums.
+    void workDone(double& material, double& external, double& third, double& fourth) const;
+    QString waterRegimeSolidsText() const;
+    bool waterTableGeometryInserted() const { return waterTableGeometryInserted_; }
+
+    /// Undoes the solve's set-up: the base reset, the water-table split, the engineered-element
+    /// points and the pore-water-pressure fields. Every step runs whatever the one before did.
+    void reset() override;
+
+    // The rotation switches the slip-lines read, set by the build.
+    static bool& rotationsActive();
+    static bool& fullRotations();
+    static bool& fastRotations();
+
+    /// What the materials read during a solve: this project's settings and scenarios. Installed
+    /// while the project lives.
+    const SolveContext& solveContext() const { return *context_; }
+    /// Strengths of the scenarios in load-case order (sense, factors and problem).
+    std::vector<LoadCaseStrength> scenarioStrengths() const;
+
+    /// Hooks a zone answers for the solve's summaries (the plane zone supplies its own).
+    /// Work of the loads of a category on a boundary (positive when the loads drive the mechanism).
+    virtual double attachedLoadWork(const eng::Zone* zone, int category) const;
+    /// The zone's four work quantities: dissipation within its materials, work of its external
+    /// loads and two further quantities.
+    virtual void zoneWork(const eng::Zone* zone, double out[4]) const;
+
+private:
+    static void describeEditorAttributes(kfx::AttributeSet& lists);
+    bool seismicAdequacy(bool stored) const;
+    void loadingTypeSummary(DiagnosticMessages& messages) const;
+    void checkElementMaterials(DiagnosticMessages& messages) const;
+    void fixUpAfterRead();
+    void releaseWaterTable();
+
+    std::map<QString, QString> levelValues_;
+    std::vector<kfx::XmlIO*> levelContainers_;
+    bool createdByVersion1_ = false;
+    bool createdBeforeVersion3_ = false;
+    mutable std::vector<eng::Zone*> mismatchedBoundaries_;
+    bool waterTableActive_ = true;
+    kfx::Part* waterTable_ = nullptr;
+    bool useRuCoefficient_ = false;
+    double ruAverageUnitWeight_ = 0.0;
+    double ru_ = 0.0;
+    double waterDatum_ = 0.0;
+    int rotationFlag_ = RotationAlongEdges;
+    double seismicHorizAccel_ = 0.0;
+    double seismicVertAccel_ = 0.0;
+    bool seismicHorizAdequacy_ = true;
+    bool seismicVertAdequacy_ = true;
+    bool automaticAdequacy_ = true;
+    bool waterTableGeometryInserted_ = false;
+    int engineeredElementPartCount_ = 0;
+    std::set<const eng::Zone*> belowWaterTable_;
+    std::map<const eng::Zone*, eng::Zone*> sourceZones_;
+    std::map<const eng::Zone*, PoreField> poreFields_;
+    std::set<const eng::Zone*> engineeredElementPointZones_;
+    std::unique_ptr<SolveContext> context_;
+};
+
+} // namespace in2d

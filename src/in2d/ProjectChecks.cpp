@@ -1,0 +1,622 @@
+// The plane project's pre-solve check: each finding is one message of level 0 (information),
+// 1 (warning) or 2 (error), in a fixed order after those of the layers below.
+
+#include "eng/PhysicalDefinition.h"
+#include "eng/Zone.h"
+#include "in2d/DesignFactors.h"
+#include "in2d/Material.h"
+#include "in2d/MaterialCutoff.h"
+#include "in2d/MaterialMohrCoulomb.h"
+#include "in2d/PhysicalDefinition.h"
+#include "in2d/Project.h"
+#include "in2d/ProjectZones.h"
+#include "in2d/Scenario.h"
+#include "kfx/core/Compare.h"
+#include "kfx/shapes/Facet.h"
+#include "kfx/shapes/Point.h"
+#include "kfx/units/Units.h"
+
+#include <QCoreApplication>
+#include <algorithm>
+
+namespace in2d {
+
+namespace {
+
+QString tr(const char* text) { return QCoreApplication::translate("ult::Project", text); }
+
+QString links(const std::vector<eng::Zone*>& zones) {
+    QStringList texts;
+    for (const eng::Zone* zone : zones)
+        texts << zone->link();
+    return texts.join(QStringLiteral(", "));
+}
+
+void add(DiagnosticMessages& messages, const QString& text, int level) { messages.push_back({text, level}); }
+
+/// A user's name in a rich-text message: shown as written, never read as markup.
+QString escaped(const QString& name) { return name.toHtmlEscaped(); }
+
+} // namespace
+
+// ---- text builders ----
+
+QString Project::boundaryListText(const QStringList& items) {
+    QStringList unique;
+    for (const QString& item : items)
+        if (!unique.contains(item))
+            unique << item;
+    if (unique.isEmpty())
+        return QString();
+    QStringList quoted;
+    for (const QString& item : unique)
+        quoted << QLatin1Char('"') + item + QLatin1Char('"');
+    return (unique.size() == 1 ? QStringLiteral("boundary %1") : QStringLiteral("boundaries %1"))
+        .arg(quoted.join(QStringLiteral(", ")));
+}
+
+QString Project::usedInText(const QStringList& items) {
+    if (items.isEmpty())
+        return QString();
+    return QStringLiteral("%1 used in %2 has")
+        .arg(QLatin1Char('"') + items.first() + QLatin1Char('"'), boundaryListText(items.mid(1)));
+}
+
+// ---- queries ----
+
+bool Project::zeroStrengthZoneNames(QStringList& names) const {
+    bool any = false;
+    for (eng::Zone* zone : zones())
+        if (zones::isSolid(*zone) && zones::hasZeroStrengthMaterial(*zone, *this)) {
+            names << zone->link();
+            any = true;
+        }
+    return any;
+}
+
+std::vector<eng::Zone*> Project::voidSolids() const {
+    std::vector<eng::Zone*> found;
+    for (eng::Zone* zone : zones())
+        if (zones::hasVoidMaterial(*zone))
+            found.push_back(zone);
+    return found;
+}
+
+bool Project::isWaterTableValid() const {
+    const WaterTableSurface* surface = waterTableSurface();
+    return !(waterTableActive_ && surface && surface->hasVerticalFace());
+}
+
+std::vector<eng::Zone*> Project::mismatchedWaterPressureBoundaries() const {
+    std::vector<eng::Zone*> found;
+    if (!waterTableActive_)
+        return found;
+    for (eng::Zone* zone : zones())
+        if (zones::isBoundary(*zone) && !hasContinuousPorePressure(*zone))
+            found.push_back(zone);
+    return found;
+}
+
+std::vector<eng::Zone*> Project::zonesNotCoveredByGrid(int mode) const {
+    std::vector<eng::Zone*> found;
+    if (!waterTableActive_)
+        return found;
+    for (eng::Zone* zone : zones())
+        if (!isCoveredByGrid(*zone, mode))
+            found.push_back(zone);
+    return found;
+}
+
+std::vector<eng::Zone*> Project::solidsNotCoveredByGrid(int mode) const {
+    std::vector<eng::Zone*> found;
+    for (eng::Zone* zone : zonesNotCoveredByGrid(mode))
+        if (zones::isSolid(*zone))
+            found.push_back(zone);
+    return found;
+}
+
+bool Project::hasContinuousPorePressure(const eng::Zone& boundary) const {
+    (void)boundary;
+    return true;
+}
+
+bool Project::isCoveredByGrid(const eng::Zone& zone, int mode) const {
+    if (mode == 0) {
+        const WaterRegimeEntry* regime = zones::waterRegime(zone);
+        return !regime || regime->regimeTypeCode() != RegimeInterpolatedGrid || regime->coversZone(zone);
+    }
+    return true;
+}
+
+QStringList Project::unassignedInterfaceNames() const {
+    QStringList names;
+    for (eng::Zone* zone : zones())
+        if (zones::separatesStrongAndWeak(*zone))
+            names << zone->link();
+    return names;
+}
+
+bool Project::usesMaterialOfType(const kfx::Id& classId) const {
+    for (eng::Zone* zone : zones())
+        if (zones::hasMaterialOfClass(*zone, classId))
+            return true;
+    return false;
+}
+
+bool Project::hasZeroCohesionMaterial() const {
+    const std::vector<Scenario*> all = scenarios();
+    for (eng::Zone* zone : zones())
+        for (const MaterialMohrCoulomb* mc : zones::mohrCoulombMaterials(*zone)) {
+            switch (mc->drainageBehaviour()) {
+            case MaterialMohrCoulomb::AlwaysDrained:
+                if (mc->cPrime() == 0.0)
+                    return true;
+                break;
+            case MaterialMohrCoulomb::AlwaysUndrained:
+                if (mc->cu() == 0.0)
+                    return true;
+                break;
+            default:
+                for (const Scenario* s : all)
+                    if ((s->isLongTerm() && mc->cPrime() == 0.0) || (!s->isLongTerm() && mc->cu() == 0.0))
+                        return true;
+            }
+        }
+    return false;
+}
+
+bool Project::hasEngineeredElementInterfaceConflict() const { return false; }
+
+// ---- row texts ----
+
+void Project::drainageSummary(DiagnosticMessages& messages) const {
+    int shortTerm = 0;
+    int longTerm = 0;
+    for (const Scenario* s : scenarios())
+        ++(s->isLongTerm() ? longTerm : shortTerm);
+    QString text;
+    if (shortTerm && longTerm)
+        text += QStringLiteral(
+                    "%1 short term scenario(s) are defined and %2 long term scenario(s) are defined.<br/>")
+                    .arg(shortTerm)
+                    .arg(longTerm);
+    else if (shortTerm)
+        text += QStringLiteral("%1 short term scenario(s) are defined.<br/>").arg(shortTerm);
+    else if (longTerm)
+        text += QStringLiteral("%2 long term scenario(s) are defined.<br/>").arg(longTerm);
+    int counts[3] = {0, 0, 0};
+    for (eng::Zone* zone : zones())
+        for (const MaterialMohrCoulomb* mc : zones::mohrCoulombMaterials(*zone)) {
+            const int b = mc->drainageBehaviour();
+            if (b >= 0 && b <= 2)
+                ++counts[b];
+        }
+    if (counts[0])
+        text += QStringLiteral("%1 material(s) are set to be 'always drained'.<br/>").arg(counts[0]);
+    if (counts[2])
+        text += QStringLiteral("%1 material(s) are set to be 'always undrained'.<br/>").arg(counts[2]);
+    if (counts[1])
+        text += QStringLiteral(
+                    "%1 material(s) are set to be 'drained/undrained' depending on whether the scenario "
+                    "setting is 'long-term' or 'short-term'.<br/>")
+                    .arg(counts[1]);
+    if (counts[0] || counts[1] || counts[2])
+        text += QStringLiteral(
+            "(Note that material counts given above are in terms of each instance of usage of a "
+            "material).<br/>");
+    add(messages, text, 0);
+}
+
+void Project::checkDerivedMaterials(DiagnosticMessages& messages) const {
+    QStringList found;
+    for (eng::Zone* zone : zones()) {
+        if (!zones::isBoundary(*zone))
+            continue;
+        for (eng::PhysicalDefinition* entry : zones::materialEntries(*zone)) {
+            const eng::PhysicalDefinition* parent = entry->master();
+            if (!parent)
+                continue;
+            bool held = false;
+            for (eng::Zone* solid : zones::adjacentSolids(*zone))
+                for (eng::PhysicalDefinition* other : zones::materialEntries(*solid))
+                    held = held || other == parent;
+            if (!held)
+                found << zone->link();
+        }
+    }
+    if (found.isEmpty())
+        return;
+    const QString head = found.size() == 1 ? tr("Found a boundary that contains a derived material, but is "
+                                                "not adjacent to a solid containing the "
+                                                "parent material:")
+                                           : tr("Found boundaries that contain derived material(s), but are "
+                                                "not adjacent to solids containing the "
+                                                "parent material(s):");
+    add(messages, head + QStringLiteral("<br>") + found.join(QStringLiteral(", ")) + QStringLiteral("<br>"),
+        1);
+}
+
+// ---- the check ----
+
+void Project::checkBeforeSolve(DiagnosticMessages& messages) {
+    // The layers below end their checks with the adequacy summary.
+    adequacySummary(messages);
+    const std::vector<eng::Zone*> all = zones();
+
+    // 1: geometry.
+    if (all.size() < 2)
+        add(messages, tr("No geometry objects have been defined."), 2);
+
+    // 2, 3: adequacy.
+    const bool systemAdequacy = solveType() != FactorLoads && useSystemAdequacyForFOS();
+    if (!systemAdequacy) {
+        bool noneApplied = true;
+        for (const eng::Zone* zone : all) {
+            const bool applied = !zones::hasNoAdequacyLoad(*zone, *this) &&
+                                 (zones::hasUnitWeight(*zone) || zone->hasNonZeroLoad());
+            if (applied)
+                noneApplied = false;
+        }
+        if (noneApplied)
+            add(messages,
+                tr("An adequacy factor needs to be applied to either a load or to a solid object with "
+                   "non-zero "
+                   "self weight."),
+                2);
+    }
+    if (solveType() == FactorStrengths && useSystemAdequacyForFOS() &&
+        ((seismicHorizAccelAdequacy() && seismicHorizAccel_ != 0.0) ||
+         (seismicVertAccelAdequacy() && seismicVertAccel_ != 0.0)))
+        add(messages,
+            tr("A user defined adequacy factor has been applied to horizontal and/or vertical seismic "
+               "accelerations. "
+               "This should be set to the actual anticipated seismic accelerations in Factor Strength(s) "
+               "mode."),
+            1);
+
+    // 4, 5, 6: zero-strength and void materials, vertical water-table faces.
+    QStringList zeroStrength;
+    if (zeroStrengthZoneNames(zeroStrength))
+        add(messages,
+            tr("Found Mohr Coulomb material with zero strength within the following Solid(s):") +
+                QStringLiteral("<br>") + zeroStrength.join(QStringLiteral(", ")) + QStringLiteral("<br>") +
+                tr("It is strongly recommended that all materials used in Solids have non-zero drained "
+                   "and/or "
+                   "undrained strength properties.") +
+                QStringLiteral(
+                    " To learn more about when drained and undrained properties will be used, click <a "
+                    "href=\"sec:analysisModes\">here</a>."),
+            1);
+    if (const std::vector<eng::Zone*> voids = voidSolids(); !voids.empty())
+        add(messages,
+            tr("Void material type is no longer supported. Please consider deleting these solids: ") +
+                links(voids),
+            1);
+    if (!isWaterTableValid())
+        add(messages,
+            tr("The Water Table has been defined with one or more vertical (or near vertical) faces. The "
+               "water "
+               "pressure on the vertical faces is defined as zero. This may give unintended results where, "
+               "for "
+               "example, water pressure is required to act on a concrete dam wall and the water table has "
+               "been drawn "
+               "along its face.") +
+                QStringLiteral(" To learn more about using the Water Table, click <a "
+                               "href=\"sec:theoryWaterPressures\">here</a>."),
+            1);
+
+    // 7, 8, 9: water regimes.
+    mismatchedBoundaries_.clear();
+    if (const std::vector<eng::Zone*> mismatched = mismatchedWaterPressureBoundaries(); !mismatched.empty()) {
+        add(messages,
+            tr("One or more Water Regimes have mismatched water pressures along the following zone "
+               "boundaries: ") +
+                links(mismatched) +
+                QStringLiteral(
+                    ". This will lead to unpredictable results. To learn more about using Water Regimes, "
+                    "click <a href=\"sec:theoryWaterPressures\">here</a>."),
+            1);
+        mismatchedBoundaries_ = mismatched;
+    }
+    if (const std::vector<eng::Zone*> uncovered = solidsNotCoveredByGrid(0); !uncovered.empty())
+        add(messages,
+            tr("One or more Water Regimes with Interpolated Grids do not fully cover the following solids "
+               "that they are "
+               "assigned to: ") +
+                links(uncovered) +
+                QStringLiteral(
+                    ". This will lead to unpredictable results. To learn more about using the Water "
+                    "Regimes, click <a href=\"sec:typesOfRegimeGrid\">here</a>."),
+            1);
+    if (const std::vector<eng::Zone*> uncovered = solidsNotCoveredByGrid(1); !uncovered.empty())
+        add(messages,
+            tr("One or more Materials with Interpolated Grids do not fully cover the following solids that "
+               "they are "
+               "assigned to: ") +
+                links(uncovered) +
+                QStringLiteral(
+                    ". This will lead to unpredictable results. To learn more about using the Materials, "
+                    "click <a href=\"sec:materiaSpatialMohrCoulomb\">here</a>."),
+            1);
+
+    // 10, 11: interfaces, rotations.
+    if (const QStringList interfaces = unassignedInterfaceNames(); !interfaces.isEmpty())
+        add(messages,
+            tr("The following interface(s): ") + interfaces.join(QStringLiteral(", ")) +
+                QStringLiteral(
+                    " separate a strong material (likely to be a structural element) and a weak material "
+                    "(likely to be a soil) but there is no material assigned to the interface. In many "
+                    "geotechnical applications a structure/soil interface would have a specified "
+                    "interface strength."),
+            0);
+    if (rotationFlag_ == RotationNone)
+        add(messages,
+            tr("Model rotations has been set to 'False'. This means that rotational failure mechanisms will "
+               "not be "
+               "identified. Is this intentional?"),
+            0);
+
+    // 12 to 14: engineered-element and cutoff materials in use.
+    checkElementMaterials(messages);
+
+    // 15: factor-on-strength remarks.
+    if (solveType() == FactorStrengths) {
+        bool elements = false;
+        bool cutoffs = false;
+        for (const eng::Zone* zone : all) {
+            elements = elements || zones::engineeredElement(*zone) != nullptr;
+            cutoffs = cutoffs || zones::hasMaterialOfClass(*zone, MaterialCutoff::buildId());
+        }
+        if (elements)
+            add(messages,
+                tr("Only cohesive and frictional material strengths are factored in 'Factor Strength(s)' "
+                   "mode. "
+                   "Engineered element parameters (e.g. pullout strength, rupture strength, bending moment) "
+                   "are "
+                   "unaffected."),
+                0);
+        if (cutoffs)
+            add(messages,
+                tr("Only cohesive and frictional material strengths are factored in 'Factor Strength(s)' "
+                   "mode. Cutoff "
+                   "tensile and compressive strengths are unaffected."),
+                0);
+        if (hasZeroCohesionMaterial()) {
+            add(messages,
+                QStringLiteral("A Factor Strength(s) analysis has been specified. ") +
+                    QStringLiteral(
+                        "Material(s) with zero cohesion have been detected that will be used in one or more "
+                        "scenarios. ") +
+                    QStringLiteral(
+                        "An `Artificial Cohesion' of %1 %2 will be added to these materials to improve "
+                        "convergence. ")
+                        .arg(QString::number(kfx::Units::unscale(artificialCohesion(), 9), 'g', 6),
+                             kfx::Units::currentLabel(9)) +
+                    QStringLiteral("This may have a small effect on the solution obtained [<a "
+                                   "href=\"sec:analysisModesFactorTypeFSSettings\">more...</a>]"),
+                0);
+        }
+    }
+
+    // 16: loading types.
+    loadingTypeSummary(messages);
+
+    // 17: linear undrained strength reaching zero at a solid's top.
+    QStringList negative;
+    for (eng::Zone* zone : all) {
+        if (!zones::isSolid(*zone))
+            continue;
+        const auto* facet = dynamic_cast<const kfx::Facet*>(zone->firstShape());
+        if (!facet || facet->numPoints() == 0)
+            continue;
+        double top = facet->point(0)->y();
+        for (int i = 1; i < facet->numPoints(); ++i)
+            top = std::max(top, facet->point(i)->y());
+        for (const MaterialMohrCoulomb* mc : zones::mohrCoulombMaterials(*zone)) {
+            const double g = mc->cohesionGradient();
+            if (g == 0.0)
+                continue;
+            const double s =
+                mc->drainageBehaviour() == MaterialMohrCoulomb::AlwaysDrained ? mc->cPrime() : mc->cu();
+            if (kfx::compare((mc->datumDepthForCohesion() - top) * g + s, "<=", 0.0)) {
+                if (!negative.contains(zone->link()))
+                    negative << zone->link();
+            }
+        }
+    }
+    if (!negative.isEmpty())
+        add(messages,
+            tr("Found material(s) that have linear variation of undrained strength with depth giving a zero "
+               "or "
+               "negative strength within the following Solid(s):") +
+                QStringLiteral("<br>") + negative.join(QStringLiteral(", ")) + QStringLiteral("<br>") +
+                QStringLiteral(
+                    "Click <a href=\"sec:materiaLinearNegative\">here</a> for further information"),
+            1);
+
+    // 18: engineered element with different interfaces on a free boundary.
+    if (hasEngineeredElementInterfaceConflict())
+        add(messages,
+            QStringLiteral(
+                "An Engineered Element has been detected on a free boundary with different interface "
+                "properties applied to each side. In the current version of the software all interface "
+                "materials will be applied to the side in contact with the Solid geometry object."),
+            1);
+
+    // 19: ru coefficient.
+    if (const WaterTableSurface* surface = waterTableSurface();
+        waterTableActive_ && surface && surface->hasPolygon() && useRuCoefficient_)
+        add(messages,
+            QStringLiteral(
+                "<p>A water table is active and is set to use an r<sub>u</sub> coefficient in pore pressure "
+                "calculations (rather than hydrostatic pressures).</p><p>Average fill unit weight = %1, "
+                "r<sub>u</sub> coefficient = %2</p><p>Click <a href=\"sec:theoryWaterRu\">here</a> for "
+                "further information.</p>")
+                .arg(QString::number(ruAverageUnitWeight_, 'g', 2), QString::number(ru_, 'g', 2)),
+            0);
+
+    // 20: non-unit partial factors, once.
+    for (const Scenario* s : scenarios()) {
+        const eng::DesignFactors* set = s->designFactors();
+        const auto* plane = dynamic_cast<const DesignFactors*>(set);
+        const bool nonUnit =
+            plane ? plane->hasNonUnitFactor()
+                  : set && (set->favourablePermanent() != 1.0 || set->unfavourablePermanent() != 1.0 ||
+                            set->favourableVariable() != 1.0 || set->unfavourableVariable() != 1.0 ||
+                            set->favourableAccidental() != 1.0 || set->unfavourableAccidental() != 1.0);
+        if (nonUnit) {
+            add(messages,
+                QStringLiteral(
+                    "<p>Non unit load factors have been specified in one or more of the scenarios to be "
+                    "modelled.</p><p>Have all load types been specified as <i>Unfavourable</i>, "
+                    "<i>Favourable</i> or <i>Neutral</i> as required? (See Information diagnostics for "
+                    "summary of current specifications).</p><p>Note that <i>Neutral</i> loads are not "
+                    "factored in any situation.</p>"),
+                0);
+            break;
+        }
+    }
+
+    // 21, 22.
+    drainageSummary(messages);
+    checkDerivedMaterials(messages);
+}
+
+void Project::loadingTypeSummary(DiagnosticMessages& messages) const {
+    std::vector<eng::Zone*> boundaries[3];
+    std::vector<eng::Zone*> solids[3];
+    for (eng::Zone* zone : zones()) {
+        const int type = zone->loadingDirection();
+        if (type < 0 || type > 2)
+            continue;
+        if (zones::isBoundary(*zone) && zone->isExternalBoundary() && zone->hasNonZeroLoad())
+            boundaries[type].push_back(zone);
+        else if (zones::isSolid(*zone))
+            solids[type].push_back(zone);
+    }
+    const auto part = [](const std::vector<eng::Zone*>(&lists)[3]) {
+        QString text;
+        // Favourable (0), Neutral (2), Unfavourable (1).
+        const std::pair<int, const char*> order[] = {
+            {0, "Favourable: %1"}, {2, "Neutral: %1"}, {1, "Unfavourable: %1"}};
+        for (const auto& [type, label] : order)
+            if (!lists[type].empty())
+                text += tr(label).arg(links(lists[type])) + QStringLiteral("<br/>");
+        return text;
+    };
+    const bool anyBoundary = !boundaries[0].empty() || !boundaries[1].empty() || !boundaries[2].empty();
+    const bool anySolid = !solids[0].empty() || !solids[1].empty() || !solids[2].empty();
+    if (!anyBoundary && !anySolid)
+        return;
+    QString text = QStringLiteral("<p>");
+    if (anyBoundary)
+        text += tr("The following 'Loading Types' have been specified on <b>Boundary</b> loads:<br/><br/>") +
+                part(boundaries);
+    if (anySolid)
+        text +=
+            tr("<br/>The following 'Loading Types' have been specified on <b>Solid</b> loads:<br/><br/>") +
+            part(solids);
+    text += tr("<br/>Note that the Boundary and Solid Explorers can also be used to quickly identify and "
+               "edit the "
+               "above settings.") +
+            QStringLiteral("</p>");
+    add(messages, text, 0);
+}
+
+void Project::checkElementMaterials(DiagnosticMessages& messages) const {
+    QStringList subdivide;
+    QStringList pulloutZero, lateralZero, strengthZero, cutoffZero, nonInfinite;
+    for (eng::PhysicalDefinition* d : const_cast<Project*>(this)->defaultPhysicalDefinitions().elements()) {
+        auto* entry = dynamic_cast<PhysicalDefinition*>(d);
+        Material* material = entry ? entry->material() : nullptr;
+        if (!material)
+            continue;
+        std::vector<eng::Zone*> users;
+        for (eng::Zone* zone : zones()) {
+            const std::vector<eng::PhysicalDefinition*> held = zones::materialEntries(*zone);
+            if (std::find(held.begin(), held.end(), d) != held.end())
+                users.push_back(zone);
+        }
+        if (users.empty())
+            continue;
+        QStringList items{escaped(entry->name())};
+        for (const eng::Zone* zone : users)
+            items << zone->link();
+        if (const auto* element = dynamic_cast<const EngineeredElementParameters*>(material)) {
+            if (!element->isFailureBetweenVertices() && material->diagramAfterSolve() != 0)
+                subdivide << escaped(entry->name());
+            if (element->slipFactor() == 0.0 && element->slipFactorStressMultiplier() == 0.0)
+                pulloutZero << usedInText(items);
+            if (element->bearingFactor() == 0.0 && element->bearingFactorStressMultiplier() == 0.0)
+                lateralZero << usedInText(items);
+            if (element->tensileLimit() == 0.0 && element->compLimit() == 0.0)
+                strengthZero << usedInText(items);
+            const bool finitePullout =
+                element->slipFactor() < 1e30 && element->slipFactorStressMultiplier() < 1e30;
+            const bool finiteLateral =
+                element->bearingFactor() < 1e30 && element->bearingFactorStressMultiplier() < 1e30;
+            if (finitePullout || finiteLateral) {
+                QStringList withInterface{items.first()};
+                for (const eng::Zone* zone : users)
+                    if (zones::materialEntries(*zone).size() > 1)
+                        withInterface << zone->link();
+                if (withInterface.size() > 1)
+                    nonInfinite << usedInText(withInterface);
+            }
+        } else if (const auto* cutoff = dynamic_cast<const MaterialCutoff*>(material)) {
+            if (cutoff->limitingTensileStress() == 0.0 && cutoff->limitingCompressiveStress() == 0.0)
+                cutoffZero << usedInText(items);
+        }
+    }
+    if (!subdivide.isEmpty())
+        add(messages,
+            tr("Subdivide at nodes has been set as 'False' for %1. This means that the chosen post-solve "
+               "diagram(s) "
+               "will be misleading (unless a sufficient number of intermediate Vertices have been manually "
+               "added).")
+                .arg(subdivide.join(QStringLiteral(", "))),
+            1);
+    for (const QString& used : pulloutZero)
+        add(messages,
+            QStringLiteral("The Engineered Element material %1 been specified with pullout factors Tc and Tq "
+                           "both set to "
+                           "zero. This will lead to no pullout (longitudinal) interaction of the engineered "
+                           "element with "
+                           "the soil and therefore no conventional reinforcement action by these elements.")
+                .arg(used),
+            0);
+    for (const QString& used : lateralZero)
+        add(messages,
+            QStringLiteral(
+                "The Engineered Element material %1 been specified with lateral factors Nc and Nq both set "
+                "to "
+                "zero. This will lead to no lateral interaction of the engineered element with the soil.")
+                .arg(used),
+            0);
+    for (const QString& used : strengthZero)
+        add(messages,
+            QStringLiteral(
+                "The Engineered Element material %1 been specified with rupture and compression strengths "
+                "both set to zero. This is likely to lead to an unstable solution.")
+                .arg(used),
+            1);
+    for (const QString& used : cutoffZero)
+        add(messages,
+            QStringLiteral(
+                "The Cutoff material %1 been specified with zero compressive and tensile limiting stresses. "
+                "This is likely to lead to an unstable solution.")
+                .arg(used),
+            1);
+    for (const QString& used : nonInfinite)
+        add(messages,
+            QStringLiteral(
+                "The Engineered Element material %1 been specified with non-infinite pullout factors (Tc and "
+                "Tq) and/or non-infinite lateral factors (Nc and Nq). and may be intended to represent a "
+                "soil nail. However it is also associated with an interface material which is not normally "
+                "used with an Engineered Element intended to represent a soil nail. It is possible that this "
+                "may generate incorrect results.")
+                .arg(used),
+            1);
+}
+
+} // namespace in2d

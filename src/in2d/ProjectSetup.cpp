@@ -1,0 +1,375 @@
+// The plane project's side of a solve: the problem set-up, the pore-water-pressure fields of the
+// zones, the summaries before and after the solve, and the reset that undoes the set-up.
+
+#include "eng/DesignFactors.h"
+#include "eng/Zone.h"
+#include "in2d/GeometryManager.h"
+#include "in2d/Material.h"
+#include "in2d/MaterialCutoff.h"
+#include "in2d/MaterialMohrCoulomb.h"
+#include "in2d/Project.h"
+#include "in2d/ProjectZones.h"
+#include "in2d/Scenario.h"
+#include "in2d/Settings.h"
+#include "kfx/app/Application.h"
+#include "kfx/core/Exception.h"
+
+#include <QCoreApplication>
+#include <exception>
+
+namespace in2d {
+
+namespace {
+QString tr(const char* text) { return QCoreApplication::translate("ult::Project", text); }
+
+QString joinLinks(const std::vector<eng::Zone*>& zones) {
+    QStringList texts;
+    for (const eng::Zone* zone : zones)
+        texts << zone->link();
+    return texts.join(QStringLiteral(", "));
+}
+} // namespace
+
+bool& Project::rotationsActive() {
+    static bool flag = false;
+    return flag;
+}
+bool& Project::fullRotations() {
+    static bool flag = false;
+    return flag;
+}
+bool& Project::fastRotations() {
+    static bool flag = false;
+    return flag;
+}
+
+// ---- set-up ----
+
+void Project::buildProblem() {
+    rotationsActive() = rotationFlag_ == RotationFull || rotationFlag_ == RotationFast;
+    fullRotations() = rotationFlag_ == RotationFull;
+    fastRotations() = rotationFlag_ == RotationFast;
+    SolveContext::install(context_.get());
+    createEngineeredElementPoints();
+    waterTableGeometryInserted_ = false;
+    if (waterTable_ && waterTableActive_) {
+        if (GeometryManager* manager = GeometryManager::instance())
+            manager->splitSolidsAtWaterTable(*this);
+        waterTableGeometryInserted_ = true;
+    }
+    assignPoreWaterPressures();
+    // The unit-weight question is asked again at the next build.
+    Settings& settings = Settings::layerSettings();
+    settings.setUnitWeightCalculationType(Settings::AskUser);
+    settings.writeUnitWeightCalculationType();
+}
+
+void Project::assignPoreWaterPressures() {
+    poreFields_.clear();
+    const bool hasTable = waterTableSurface() != nullptr;
+    for (eng::Zone* zone : zones()) {
+        if (zones::isVertex(*zone))
+            continue;
+        if (!waterTableActive_) {
+            poreFields_[zone] = PoreField{};
+            continue;
+        }
+        if (const WaterRegimeEntry* regime = zones::waterRegime(*zone)) {
+            poreFields_[zone] = PoreField{PoreField::Regime, 0.0, zone, regime};
+            continue;
+        }
+        if (zones::isSolid(*zone) && hasTable) {
+            const std::vector<geometry::Point> points = waterTableSurface()->tablePoints();
+            if (points.size() >= 2) {
+                bool rising = true;
+                bool falling = true;
+                for (std::size_t i = 1; i < points.size(); ++i) {
+                    rising = rising && points[i].x() >= points[i - 1].x();
+                    falling = falling && points[i].x() <= points[i - 1].x();
+                }
+                if (!rising && !falling)
+                    throw kfx::Exception("Water table must be monotonic in x.");
+            }
+            assignZonePoreWaterPressure(zone, true);
+            continue;
+        }
+        assignZonePoreWaterPressure(zone, hasTable);
+    }
+}
+
+void Project::assignZonePoreWaterPressure(eng::Zone* zone, bool waterTablePresent) {
+    if (!zone || zones::isVertex(*zone))
+        return;
+    bool below = false;
+    if (waterTablePresent) {
+        if (zones::isSolid(*zone))
+            below = isBelowWaterTable(zone);
+        else
+            for (const eng::Zone* solid : zones::adjacentSolids(*zone))
+                below = below || isBelowWaterTable(solid);
+    }
+    const PoreField tableOrZero = below ? waterTablePoreWaterPressure() : PoreField{};
+    if (zones::isSolid(*zone)) {
+        poreFields_[zone] = tableOrZero;
+        return;
+    }
+    const eng::Zone* donor = nullptr;
+    const WaterRegimeEntry* regime = nullptr;
+    for (const eng::Zone* solid : zones::adjacentSolids(*zone))
+        if (const WaterRegimeEntry* r = zones::waterRegime(*solid);
+            r && r->regimeTypeCode() != RegimeAquiclude) {
+            donor = solid;
+            regime = r;
+            break;
+        }
+    const int support = zone->supportTypeCode();
+    const bool freeExternal = (support == 0 || support == 6) && zone->numberOfAdjacentBodies() == 1;
+    if (donor && !freeExternal)
+        poreFields_[zone] = PoreField{PoreField::Regime, 0.0, donor, regime};
+    else
+        poreFields_[zone] = tableOrZero;
+}
+
+PoreField Project::waterTablePoreWaterPressure() const {
+    PoreField field;
+    field.kind = PoreField::WaterTable;
+    field.unitWeight = useRuCoefficient_ ? ru_ * ruAverageUnitWeight_ : 9.81;
+    return field;
+}
+
+void Project::releasePoreWaterPressures() { poreFields_.clear(); }
+
+const PoreField* Project::poreWaterPressure(const eng::Zone* zone) const {
+    const auto found = poreFields_.find(zone);
+    return found == poreFields_.end() ? nullptr : &found->second;
+}
+
+bool Project::noAdequacyBelowWaterTable() const {
+    for (const eng::Zone* zone : zones())
+        if (isBelowWaterTable(zone) && zone->adequacy())
+            return false;
+    return true;
+}
+
+bool Project::allCohesiveAndUnlimited() const {
+    const ult::LoadCase* current = currentLoadCase();
+    const auto* scenario = dynamic_cast<const Scenario*>(current);
+    const bool longTerm = scenario && scenario->isLongTerm();
+    for (const eng::Zone* zone : zones())
+        for (const Material* m : zones::materials(*zone)) {
+            if (const auto* mc = dynamic_cast<const MaterialMohrCoulomb*>(m)) {
+                if (zones::actsDrained(*mc, longTerm) && mc->drainedPhi() != 0.0)
+                    return false;
+            } else if (const auto* cutoff = dynamic_cast<const MaterialCutoff*>(m)) {
+                if (cutoff->limitingTensileStress() < 1e30 || cutoff->limitingCompressiveStress() < 1e30)
+                    return false;
+            } else if (const auto* element = dynamic_cast<const EngineeredElementParameters*>(m)) {
+                if (element->slipFactorStressMultiplier() != 0.0 ||
+                    element->bearingFactorStressMultiplier() != 0.0 || element->mp() < 1e30 ||
+                    element->tensileLimit() < 1e30 || element->compLimit() < 1e30)
+                    return false;
+            }
+        }
+    return true;
+}
+
+// ---- summaries ----
+
+void Project::adequacySummary(DiagnosticMessages& messages) {
+    std::vector<eng::Zone*> boundaryLoads, noMaterial, selfWeight, zeroSelfWeight;
+    for (eng::Zone* zone : zones()) {
+        if (zones::isBoundary(*zone) && zone->hasNonZeroLoad() && !zone->hasNoAdequacyContribution())
+            boundaryLoads.push_back(zone);
+        if (!zones::isSolid(*zone))
+            continue;
+        if (zone->hasNoPhysicalDefinition())
+            noMaterial.push_back(zone);
+        if (!zone->hasNoAdequacyContribution())
+            selfWeight.push_back(zone);
+        if (!zones::hasUnitWeight(*zone))
+            zeroSelfWeight.push_back(zone);
+    }
+    if (!(solveType() == FactorStrengths && useSystemAdequacyForFOS())) {
+        const bool horizontal = seismicHorizAccel_ != 0.0 && seismicHorizAccelAdequacy();
+        const bool vertical = seismicVertAccel_ != 0.0 && seismicVertAccelAdequacy();
+        if (!selfWeight.empty() || !boundaryLoads.empty() || horizontal || vertical) {
+            QString text = tr("Adequacy applied to:") + QStringLiteral("<br>");
+            if (!selfWeight.empty())
+                text +=
+                    QStringLiteral(" - ") +
+                    tr("Self-weight of %1 Solid(s): %2").arg(selfWeight.size()).arg(joinLinks(selfWeight)) +
+                    QStringLiteral("<br>");
+            if (horizontal || vertical)
+                text += QStringLiteral(" - ") +
+                        tr("Seismic body forces in the %1 direction(s)")
+                            .arg(horizontal && vertical
+                                     ? QStringLiteral("x/y")
+                                     : (horizontal ? QStringLiteral("x") : QStringLiteral("y"))) +
+                        QStringLiteral("<br>");
+            if (!boundaryLoads.empty())
+                text +=
+                    QStringLiteral(" - ") +
+                    tr("%1 Boundary load(s): %2").arg(boundaryLoads.size()).arg(joinLinks(boundaryLoads)) +
+                    QStringLiteral("<br>");
+            text += tr("Has adequacy been applied as required? (normally to one or more Boundary load(s) or "
+                       "Solid(s))");
+            messages.push_back({text, selfWeight.size() + boundaryLoads.size() > 20 ? 1 : 0});
+        }
+    }
+    if (!noMaterial.empty())
+        messages.push_back(
+            {tr("%1 Solid(s) with no material applied (%2). A Solid with no material applied will be "
+                "modelled as rigid with zero self-weight.")
+                 .arg(noMaterial.size())
+                 .arg(joinLinks(noMaterial)),
+             1});
+    if (!zeroSelfWeight.empty())
+        messages.push_back(
+            {tr("%1 Solid(s) with zero self weight (%2). Have correct self weights been set for all "
+                "Solids?")
+                 .arg(zeroSelfWeight.size())
+                 .arg(joinLinks(zeroSelfWeight)),
+             0});
+}
+
+QString Project::partialFactorWarning(const QString& category, const QString& link, bool notFavourable,
+                                      bool notUnfavourable, const QString& scenario) {
+    if (!notFavourable && !notUnfavourable)
+        return QString();
+    return tr("WARNING") + QStringLiteral(": The ") + category + tr(" load on boundary ") + link +
+           (notFavourable
+                ? tr(" is NOT favourable, but the partial factor for favourable loading has been applied.")
+                : tr(" is NOT unfavourable, but the partial factor for unfavourable loading has been "
+                     "applied.")) +
+           tr(" (Scenario ") + scenario + QStringLiteral(")<br>");
+}
+
+double Project::attachedLoadWork(const eng::Zone* zone, int category) const {
+    (void)zone;
+    (void)category;
+    return 0.0;
+}
+
+void Project::zoneWork(const eng::Zone* zone, double out[4]) const {
+    out[0] = out[1] = out[2] = out[3] = 0.0;
+    // The work of the zone's own loads, whatever their category: what the external loads do.
+    if (zone && zones::isBoundary(*zone))
+        for (int category = 0; category < 3; ++category)
+            out[1] += attachedLoadWork(zone, category);
+}
+
+void Project::workDone(double& material, double& external, double& third, double& fourth) const {
+    material = external = third = fourth = 0.0;
+    for (const eng::Zone* zone : zones()) {
+        double w[4];
+        zoneWork(zone, w);
+        material += w[0];
+        external += w[1];
+        third += w[2];
+        fourth += w[3];
+    }
+}
+
+void Project::postSolveNotes() {
+    ult::LoadCase* remembered = currentLoadCase();
+    QString text;
+    int number = 0;
+    const char* categories[] = {"Permanent", "Variable", "Accidental"};
+    for (ult::LoadCase* loadCase : loadCases().elements()) {
+        ++number;
+        if (!loadCase || loadCase->solvedStatus() != 1)
+            continue;
+        setCurrentLoadCase(loadCase);
+        const eng::DesignFactors* set = loadCase->designFactors();
+        if (!set)
+            continue;
+        const double pairs[3][2] = {{set->favourablePermanent(), set->unfavourablePermanent()},
+                                    {set->favourableVariable(), set->unfavourableVariable()},
+                                    {set->favourableAccidental(), set->unfavourableAccidental()}};
+        for (const eng::Zone* zone : zones()) {
+            if (!zones::isBoundary(*zone) || zone->loadingDirection() == 2)
+                continue;
+            for (int category = 0; category < 3; ++category) {
+                if (pairs[category][0] == pairs[category][1])
+                    continue;
+                const double work = attachedLoadWork(zone, category);
+                const bool favourable = zone->loadingDirection() == 0;
+                text += partialFactorWarning(tr(categories[category]), zone->link() + QLatin1Char(' '),
+                                             favourable && work > 1e-6, !favourable && work < -1e-6,
+                                             QString::number(number));
+            }
+        }
+    }
+    const WaterTableSurface* surface = waterTableSurface();
+    if (createdBeforeVersion3_ && waterTableActive_ && surface && surface->hasPolygon())
+        text += tr(
+            "Your file was originally created with a version prior to Corvane:VIREO 3.0, which computed "
+            "nodal spacing "
+            "differently when a water table is present. The result may differ slightly from that computed in "
+            "previous "
+            "versions. Click <a href=\"msg:In versions prior to Corvane:VIREO 3.0, if a water table caused a "
+            "solid to "
+            "be split by a new boundary, nodes on the new boundary were counted towards the overall "
+            "specified Target "
+            "Number of nodes.<br/><br/> In Version 3.0 nodes on the new boundary are not counted towards the "
+            "specified Target Number. This means that solution accuracy should be broadly consistent "
+            "regardless of "
+            "the location of the water table, or whether it is disabled. <br/><br/>In some cases, this will "
+            "mean a "
+            "larger overall number of nodes is used in a solution. In general it would be expected that "
+            "files solved "
+            "in Version 3.0 should therefore return slightly lower (more accurate) results than the "
+            "identical file "
+            "solved in previous versions, though with a slightly longer solution time<br/><br/> To avoid "
+            "seeing this "
+            "message again, save the file (which will save it as a Version 3.0 file) and re-open "
+            "it.\">here</a> for "
+            "further information. <br/>");
+    double material = 0.0, external = 0.0, third = 0.0, fourth = 0.0;
+    workDone(material, external, third, fourth);
+    text += tr("WORK DONE: within material %1, by external loads %2.")
+                .arg(QString::number(material, 'g', 6), QString::number(external, 'g', 6));
+    // The log wraps the text in its own "<html><body><br>" ... "</br></body></html>".
+    if (kfx::Application* app = kfx::Application::instance())
+        app->log(text);
+    setCurrentLoadCase(remembered);
+}
+
+QString Project::waterRegimeSolidsText() const {
+    int count = 0;
+    for (const eng::Zone* zone : zones())
+        if (zones::isSolid(*zone) && zones::waterRegime(*zone))
+            ++count;
+    return QString::number(count) + QLatin1Char(' ') +
+           QCoreApplication::translate("in2d::Project", "Solid(s)");
+}
+
+// ---- reset ----
+
+void Project::reset() {
+    // Every step runs whatever happened in the one before; the first failure is passed on at the
+    // end, once the pore-water-pressure fields are gone.
+    std::exception_ptr failure;
+    const auto step = [&failure](auto&& f) {
+        try {
+            f();
+        } catch (...) {
+            if (!failure)
+                failure = std::current_exception();
+        }
+    };
+    step([this] { ult::Project::reset(); });
+    if (waterTableGeometryInserted_) {
+        step([this] {
+            if (GeometryManager* manager = GeometryManager::instance())
+                manager->undoWaterTableSplit(*this);
+        });
+        waterTableGeometryInserted_ = false;
+    }
+    step([this] { removeEngineeredElementPoints(); });
+    releasePoreWaterPressures();
+    if (failure)
+        std::rethrow_exception(failure);
+}
+
+} // namespace in2d

@@ -1,0 +1,504 @@
+// The plane project: its file element, options, pre-solve check, set-up, summaries and reset.
+
+#include "in2d/Project.h"
+#include "MaterialFixture.h"
+#include "common/XmlTrees.h"
+#include "eng/Zone.h"
+#include "eng/ZoneBuilder.h"
+#include "geometry/Polygon.h"
+#include "in2d/DesignFactors.h"
+#include "in2d/GeometryManager.h"
+#include "in2d/MaterialCutoff.h"
+#include "in2d/MaterialVoid.h"
+#include "in2d/Scenario.h"
+#include "in2d/Settings.h"
+#include "kfx/object/PEAttribute.h"
+#include "kfx/part/Part.h"
+#include "kfx/shapes/Point.h"
+#include "kfx/shapes/Polygon.h"
+
+#include <QSettings>
+
+namespace {
+
+using Outline = std::vector<std::pair<double, double>>;
+
+/// A water table whose region is the polygon given (the region below the table).
+class Table : public kfx::Part, public in2d::WaterTableSurface {
+public:
+    std::vector<geometry::Point> points;
+    Outline region;
+    bool vertical = false;
+    std::vector<bool> refreshes;
+    std::vector<geometry::Point> tablePoints() const override { return points; }
+    bool hasPolygon() const override { return !region.empty(); }
+    bool hasVerticalFace() const override { return vertical; }
+    std::unique_ptr<kfx::Polygon> regionPolygonCopy() const override {
+        if (region.empty())
+            return nullptr;
+        auto polygon = std::make_unique<kfx::Polygon>();
+        for (auto [x, y] : region)
+            polygon->addPoint(new kfx::Point(x, y, 0));
+        polygon->close();
+        return polygon;
+    }
+    void refresh(bool active) override { refreshes.push_back(active); }
+};
+
+/// An engineered-element material with the parameters given.
+class Element : public in2d::Material, public in2d::EngineeredElementParameters {
+public:
+    double tc = 0, tq = 0, nc = 0, nq = 0, r = 0, c = 0, moment = 1e30;
+    bool subdivide = true;
+    double slipFactor() const override { return tc; }
+    double slipFactorStressMultiplier() const override { return tq; }
+    double bearingFactor() const override { return nc; }
+    double bearingFactorStressMultiplier() const override { return nq; }
+    double tensileLimit() const override { return r; }
+    double compLimit() const override { return c; }
+    double mp() const override { return moment; }
+    bool isFailureBetweenVertices() const override { return subdivide; }
+};
+
+/// Counts the work the test gives a boundary's loads.
+class WorkProject : public in2d::Project {
+public:
+    std::map<const eng::Zone*, double> work;
+    double attachedLoadWork(const eng::Zone* zone, int category) const override {
+        const auto found = work.find(zone);
+        return found == work.end() || category != 0 ? 0.0 : found->second;
+    }
+};
+
+class ProjectTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        in2d::registerMaterialClasses();
+        kfx::Application::setMessenger(&recorder);
+        app = std::make_unique<eng::Application>();
+        project = new WorkProject();
+        app->setProject(project);
+        kfx::XmlIO::clearUnrecognizedProperties();
+        kfx::XmlAttrib::clearFailures();
+        builder = std::make_unique<eng::ZoneBuilder>(project);
+    }
+    void TearDown() override {
+        builder.reset();
+        app.reset();
+        kfx::Application::setMessenger(nullptr);
+        kfx::Settings::qSettings().clear();
+        in2d::Settings::resetLayerSettings();
+    }
+    eng::Zone* solid(const Outline& corners) {
+        geometry::Polygon polygon;
+        for (auto [x, y] : corners)
+            polygon.addPoint(geometry::Point(x, y, 0));
+        builder->createSolidZones(polygon);
+        return builder->zoneContaining(&polygon);
+    }
+    eng::Zone* boundary(double x1, double y1, double x2, double y2) {
+        return builder->zoneContainingLine(geometry::Point(x1, y1, 0), geometry::Point(x2, y2, 0));
+    }
+    in2d::PhysicalDefinition* entry(const QString& name, std::unique_ptr<in2d::Material> material) {
+        auto* e = new in2d::PhysicalDefinition(std::move(material));
+        e->setName(name);
+        project->addDefaultPhysicalDefinition(e);
+        return e;
+    }
+    in2d::PhysicalDefinition* soil(const QString& name, double c, double phi, double weight = 20.0) {
+        auto material = std::make_unique<in2d::MaterialMohrCoulomb>(c, phi);
+        material->setDryUnitWeight(weight);
+        return entry(name, std::move(material));
+    }
+    in2d::Scenario* scenario(bool longTerm) {
+        auto* s = dynamic_cast<in2d::Scenario*>(project->createLoadCase());
+        s->setIsLongTerm(longTerm);
+        project->loadCases().add(s);
+        return s;
+    }
+    /// Two unit squares side by side, soil of 10 kPa and 20 kN/m³ in both, the left one adequate.
+    void twoSquares() {
+        left = solid({{0, 0}, {1, 0}, {1, 1}, {0, 1}});
+        right = solid({{1, 0}, {2, 0}, {2, 1}, {1, 1}});
+        auto* s = soil("Clay", 10, 0);
+        left->addPhysicalDefinition(s);
+        right->addPhysicalDefinition(s);
+        left->setAdequacy(true);
+    }
+    in2d::DiagnosticMessages check() {
+        in2d::DiagnosticMessages messages;
+        project->checkBeforeSolve(messages);
+        return messages;
+    }
+    /// The messages whose text starts with the prefix.
+    static std::vector<in2d::DiagnosticMessage> starting(const in2d::DiagnosticMessages& messages,
+                                                         const QString& prefix) {
+        std::vector<in2d::DiagnosticMessage> found;
+        for (const auto& m : messages)
+            if (m.text.startsWith(prefix))
+                found.push_back(m);
+        return found;
+    }
+
+    in2dtest::Recorder recorder;
+    std::unique_ptr<eng::Application> app;
+    WorkProject* project = nullptr;
+    std::unique_ptr<eng::ZoneBuilder> builder;
+    eng::Zone* left = nullptr;
+    eng::Zone* right = nullptr;
+};
+
+// ---- options and file ----
+
+TEST_F(ProjectTest, ANewProjectHasTheDocumentedOptionsAndWritesFifteenOfItsEighteenKeys) {
+    EXPECT_EQ(project->rotationFlag(), 1);
+    EXPECT_EQ(project->rotationFlagText(), "Along edges");
+    EXPECT_EQ(project->waterActiveText(), "Enabled");
+    EXPECT_TRUE(project->seismicHorizAccelAdequacy());
+    EXPECT_TRUE(project->seismicVertAccelAdequacy());
+    EXPECT_EQ(project->seismicHorizAccel(), 0.0);
+    EXPECT_FALSE(project->useRuCoefficient());
+    EXPECT_EQ(project->waterTable(), nullptr);
+    EXPECT_TRUE(dynamic_cast<in2d::Scenario*>(project->createLoadCase()) != nullptr);
+    std::unique_ptr<eng::DesignFactors> set(project->createDesignFactors());
+    EXPECT_EQ(dynamic_cast<in2d::DesignFactors*>(set.get())->name(), "User");
+
+    const QDomDocument document = vireo_test::writeTree(*project);
+    const QDomElement element = document.documentElement();
+    ASSERT_EQ(element.tagName(), "in2d_Project");
+    for (const char* key :
+         {"Name", "reference", "location", "MapReference", "engineer", "organization", "comments",
+          "isWaterTableActive", "rotationFlag", "seismicHorizAccel", "seismicHorizAccelAdequacy",
+          "seismicVertAccel", "seismicVertAccelAdequacy", "waterDatum"})
+        EXPECT_TRUE(element.hasAttribute(key)) << key;
+    for (const char* key : {"useRuCoefficient", "ruAverageUnitWeight", "ru", "waterTable"})
+        EXPECT_FALSE(element.hasAttribute(key)) << key;
+    EXPECT_EQ(element.firstChildElement().tagName(), "ult_Project");
+}
+
+TEST_F(ProjectTest, AllEighteenKeysComeBackFromTheFile) {
+    project->setTitle("Dam");
+    project->setReference(kfx::String("R-7"));
+    project->setLocation(kfx::String("Glen"));
+    project->setMapReference(kfx::String("NT 123"));
+    project->setEngineer(kfx::String("A. Engineer"));
+    project->setOrganization(kfx::String("Corvane"));
+    project->setComments("checked");
+    auto* table = new Table();
+    project->setWaterTable(table);
+    project->setWaterTableActive(false);
+    project->setUseRuCoefficient(true);
+    project->setRuAverageUnitWeight(19.5);
+    project->setRu(0.25);
+    project->setRotationFlag(3);
+    project->setSeismicHorizAccel(0.15);
+    project->setSeismicHorizAccelAdequacy(false);
+    project->setSeismicVertAccel(-0.05);
+    project->setSeismicVertAccelAdequacy(false);
+    project->setWaterDatum(-2.5);
+    EXPECT_EQ(table->refreshes, std::vector<bool>{false}) << "the table is redrawn outside a file read";
+
+    const QDomDocument document = vireo_test::writeTree(*project);
+    EXPECT_EQ(document.documentElement().attributes().count(), 18);
+
+    auto* back = new in2d::Project();
+    app->setProject(back);
+    ASSERT_TRUE(kfx::Project::readTree(*back, document.documentElement()));
+    EXPECT_EQ(back->title(), "Dam");
+    EXPECT_EQ(back->reference().toQString(), "R-7");
+    EXPECT_EQ(back->location().toQString(), "Glen");
+    EXPECT_EQ(back->mapReference().toQString(), "NT 123");
+    EXPECT_EQ(back->engineer().toQString(), "A. Engineer");
+    EXPECT_EQ(back->organization().toQString(), "Corvane");
+    EXPECT_EQ(back->comments(), "checked");
+    ASSERT_NE(back->waterTable(), nullptr);
+    EXPECT_EQ(back->parts.indexOf(back->waterTable()) >= 0, true);
+    EXPECT_FALSE(back->isWaterTableActive());
+    EXPECT_TRUE(back->useRuCoefficient());
+    EXPECT_EQ(back->ruAverageUnitWeight(), 19.5);
+    EXPECT_EQ(back->ru(), 0.25);
+    EXPECT_EQ(back->rotationFlagText(), "True (fast)");
+    EXPECT_EQ(back->seismicHorizAccel(), 0.15);
+    EXPECT_FALSE(back->seismicHorizAccelAdequacy());
+    EXPECT_EQ(back->seismicVertAccel(), -0.05);
+    EXPECT_FALSE(back->seismicVertAccelAdequacy());
+    EXPECT_EQ(back->waterDatum(), -2.5);
+    EXPECT_TRUE(kfx::XmlIO::unrecognizedProperties().isEmpty());
+
+    // Missing keys: those with a default take it, the others keep the constructor's value.
+    QDomDocument sparse = document.cloneNode(true).toDocument();
+    for (const char* key : {"rotationFlag", "isWaterTableActive", "useRuCoefficient", "ru"})
+        sparse.documentElement().removeAttribute(key);
+    auto* third = new in2d::Project();
+    app->setProject(third);
+    third->setRu(0.4);
+    ASSERT_TRUE(kfx::Project::readTree(*third, sparse.documentElement()));
+    EXPECT_EQ(third->rotationFlag(), 1);
+    EXPECT_TRUE(third->isWaterTableActive());
+    EXPECT_FALSE(third->useRuCoefficient());
+    EXPECT_EQ(third->ru(), 0.0);
+}
+
+TEST_F(ProjectTest, ChoiceTextsSetKnownCodesAndKeepTheValueForUnknownOnes) {
+    project->setRotationFlagText("True");
+    EXPECT_EQ(project->rotationFlag(), 2);
+    project->setRotationFlagText("Sideways");
+    EXPECT_EQ(project->rotationFlag(), 2);
+    project->setRotationFlag(7);
+    EXPECT_EQ(project->rotationFlagText(), "Undefined rotation flag");
+    project->setWaterActiveText("Disabled");
+    EXPECT_FALSE(project->isWaterTableActive());
+    project->setWaterActiveText("Maybe");
+    EXPECT_FALSE(project->isWaterTableActive());
+    EXPECT_TRUE(in2d::Project::pointsCoincide({0, 0, 0}, {0.0099, 0, 0}));
+    EXPECT_FALSE(in2d::Project::pointsCoincide({0, 0, 0}, {0, 0.01, 0}));
+}
+
+TEST_F(ProjectTest, TheEditorShowsTheProjectRowsAndHidesVariesUnlessTheScenariosDiffer) {
+    kfx::PEAttributes rows;
+    project->peAttributesFor(rows);
+    project->dynamicPEAttributes(rows);
+    QStringList names;
+    kfx::PEAttrib* longTerm = nullptr;
+    for (kfx::PEAttrib* row : rows) {
+        names << row->displayName().toQString();
+        if (row->displayName().toQString() == "Long Term Analysis")
+            longTerm = row;
+    }
+    for (const char* name : {"Project Details", "Reference Number", "Tags", "Model Rotations", "Water",
+                             "Water Table", "Use r<sub>u</sub> Coefficient", "Applied to",
+                             "Long Term Analysis", "Seismic Actions", "Adequacy (on k<sub>v</sub>)"})
+        EXPECT_TRUE(names.contains(name)) << name << " in " << names.join("|").toStdString();
+    ASSERT_TRUE(longTerm);
+    EXPECT_EQ(longTerm->enumItems(project), (QStringList{"False", "True"}));
+    scenario(true);
+    scenario(false);
+    EXPECT_EQ(longTerm->enumItems(project), (QStringList{"False", "True", "Varies"}));
+}
+
+TEST_F(ProjectTest, TheLongTermStateOverScenarios) {
+    EXPECT_EQ(project->longTermState(), 0) << "no scenario counts as short term";
+    in2d::Scenario* a = scenario(true);
+    in2d::Scenario* b = scenario(false);
+    EXPECT_EQ(project->longTermState(), 2);
+    EXPECT_EQ(project->longTermText(), "Varies");
+    EXPECT_TRUE(project->hiddenLongTermChoices().isEmpty());
+    project->setLongTermText("Varies");
+    EXPECT_TRUE(a->isLongTerm());
+    EXPECT_FALSE(b->isLongTerm());
+    project->setLongTermText("True");
+    EXPECT_TRUE(b->isLongTerm());
+    EXPECT_EQ(project->longTermState(), 1);
+    EXPECT_EQ(project->hiddenLongTermChoices(), QStringList{"Varies"});
+}
+
+TEST_F(ProjectTest, SeismicAdequacyIsForcedOnOnlyWhileLockedInAFactorStrengthSolve) {
+    project->setSeismicHorizAccelAdequacy(false);
+    project->setSeismicVertAccelAdequacy(false);
+    project->setSolveType(ult::Project::FactorStrengths);
+    EXPECT_FALSE(project->seismicHorizAccelAdequacy());
+    project->setLocked(true);
+    EXPECT_TRUE(project->seismicHorizAccelAdequacy());
+    EXPECT_TRUE(project->seismicVertAccelAdequacy());
+    project->setAutomaticAdequacyOnLoads(false);
+    EXPECT_FALSE(project->seismicHorizAccelAdequacy());
+    project->setAutomaticAdequacyOnLoads(true);
+    project->setSolveType(ult::Project::FactorLoads);
+    EXPECT_FALSE(project->seismicVertAccelAdequacy());
+    project->setLocked(false);
+}
+
+// The scenario's design factors reach the materials through the project.
+TEST_F(ProjectTest, ACohesionOfTenWithFactorOneAndAQuarterGivesEight) {
+    in2d::Scenario* longTerm = scenario(true);
+    auto* set = dynamic_cast<in2d::DesignFactors*>(project->createDesignFactors());
+    project->designFactorsContainer().add(set);
+    set->setPartialFactorCohesion(1.25);
+    longTerm->setDesignFactors(set);
+    in2d::PhysicalDefinition* clay = soil("Clay", 10, 0);
+    auto& mc = *dynamic_cast<in2d::MaterialMohrCoulomb*>(clay->material());
+    mc.setupProblemFactors();
+    ASSERT_EQ(mc.cohesions().size(), 1u);
+    EXPECT_DOUBLE_EQ(mc.cohesions()[0], 8.0);
+}
+
+// ---- set-up and reset ----
+
+TEST_F(ProjectTest, RotationSwitchesFollowTheRotationFlag) {
+    const struct {
+        int flag;
+        bool active, full, fast;
+    } cases[] = {
+        {0, false, false, false}, {1, false, false, false}, {2, true, true, false}, {3, true, false, true}};
+    for (const auto& c : cases) {
+        project->setRotationFlag(c.flag);
+        project->buildProblem();
+        EXPECT_EQ(in2d::Project::rotationsActive(), c.active) << c.flag;
+        EXPECT_EQ(in2d::Project::fullRotations(), c.full) << c.flag;
+        EXPECT_EQ(in2d::Project::fastRotations(), c.fast) << c.flag;
+        project->reset();
+    }
+    EXPECT_EQ(in2d::Settings::layerSettings().unitWeightCalculationType(), 0)
+        << "asked again at the next build";
+}
+
+TEST_F(ProjectTest, PoreFieldsFollowTheWaterSettingsAndAreReleasedByReset) {
+    twoSquares();
+    auto* table = new Table();
+    table->points = {{-1, 2, 0}, {3, 2, 0}};
+    table->region = {{-1, -1}, {3, -1}, {3, 2}, {-1, 2}};
+    project->setWaterTable(table);
+    project->setUseRuCoefficient(true);
+    project->setRu(0.2);
+    project->setRuAverageUnitWeight(20);
+    project->buildProblem();
+    ASSERT_NE(project->poreWaterPressure(left), nullptr);
+    EXPECT_EQ(project->poreWaterPressure(left)->kind, in2d::PoreField::WaterTable);
+    EXPECT_DOUBLE_EQ(project->poreWaterPressure(left)->unitWeight, 4.0);
+    EXPECT_EQ(project->poreWaterPressure(boundary(0, 0, 1, 0))->kind, in2d::PoreField::WaterTable);
+    const geometry::Point corner(0, 0, 0);
+    EXPECT_EQ(project->poreWaterPressure(builder->zoneContaining(&corner)), nullptr)
+        << "vertices get no field";
+    project->reset();
+    EXPECT_EQ(project->poreWaterPressure(left), nullptr);
+
+    project->setWaterTableActive(false);
+    project->buildProblem();
+    EXPECT_EQ(project->poreWaterPressure(left)->kind, in2d::PoreField::Zero);
+    EXPECT_EQ(project->poreWaterPressure(boundary(1, 0, 1, 1))->kind, in2d::PoreField::Zero);
+    project->reset();
+
+    project->setWaterTableActive(true);
+    table->points = {{0, 2, 0}, {2, 1, 0}, {1, 0, 0}};
+    EXPECT_THROW(project->buildProblem(), kfx::Exception);
+    project->reset();
+}
+
+// Parts removed between the build and the reset used to stop the reset with "Index out of range"
+// before the pore-water-pressure fields were released.
+TEST_F(ProjectTest, AResetAfterPartsWereRemovedStillReleasesThePoreFields) {
+    twoSquares();
+    project->buildProblem();
+    ASSERT_NE(project->poreWaterPressure(left), nullptr);
+    EXPECT_EQ(project->engineeredElementPartCount(), static_cast<int>(project->parts.count()));
+    for (int i = 0; i < 3; ++i) {
+        kfx::Part* last = project->parts.at(project->parts.count() - 1);
+        project->parts.remove(last);
+        delete last;
+    }
+    EXPECT_NO_THROW(project->reset());
+    EXPECT_EQ(project->poreWaterPressure(left), nullptr);
+    EXPECT_EQ(project->poreWaterPressure(right), nullptr);
+}
+
+TEST_F(ProjectTest, TheWaterTableSplitIsUndoneByReset) {
+    twoSquares();
+    auto* table = new Table();
+    table->points = {{-1, 0.5, 0}, {0.5, 0.5, 0}};
+    // Below y = 0.5 over the left square only: the left square is crossed, the right one dry.
+    table->region = {{-1, -1}, {1, -1}, {1, 0.5}, {-1, 0.5}};
+    project->setWaterTable(table);
+    const std::size_t partsBefore = project->parts.count();
+    const std::size_t leftCorners = dynamic_cast<kfx::Polygon*>(left->firstShape())->points().size();
+
+    project->buildProblem();
+    EXPECT_TRUE(project->waterTableGeometryInserted());
+    in2d::GeometryManager* manager = in2d::GeometryManager::instance();
+    ASSERT_NE(manager, nullptr);
+    ASSERT_EQ(manager->crossedSolids().size(), 1u);
+    EXPECT_EQ(manager->crossedSolids()[0], left);
+    ASSERT_EQ(manager->addedZones().size(), 2u);
+    EXPECT_TRUE(project->isBelowWaterTable(manager->addedZones()[0])) << "the inside piece comes first";
+    EXPECT_FALSE(project->isBelowWaterTable(manager->addedZones()[1]));
+    EXPECT_FALSE(project->isBelowWaterTable(right));
+    EXPECT_FALSE(left->isActive());
+    EXPECT_EQ(project->sourceZone(manager->addedZones()[0]), left);
+    EXPECT_EQ(project->sourceSolids().size(), 2u) << "the pieces stand for the solid they came from";
+    EXPECT_EQ(project->poreWaterPressure(manager->addedZones()[0])->kind, in2d::PoreField::WaterTable);
+    EXPECT_EQ(project->poreWaterPressure(manager->addedZones()[1])->kind, in2d::PoreField::Zero);
+
+    project->reset();
+    EXPECT_FALSE(project->waterTableGeometryInserted());
+    EXPECT_TRUE(left->isActive());
+    EXPECT_EQ(project->parts.count(), partsBefore);
+    EXPECT_EQ(dynamic_cast<kfx::Polygon*>(left->firstShape())->points().size(), leftCorners);
+    EXPECT_FALSE(project->isBelowWaterTable(left));
+    EXPECT_EQ(project->poreWaterPressure(left), nullptr);
+}
+
+TEST_F(ProjectTest, ASolidWhollyBelowTheTableIsMarkedNotSplit) {
+    twoSquares();
+    auto* table = new Table();
+    table->points = {{-1, 5, 0}, {3, 5, 0}};
+    table->region = {{-1, -1}, {3, -1}, {3, 5}, {-1, 5}};
+    project->setWaterTable(table);
+    project->buildProblem();
+    EXPECT_TRUE(project->isBelowWaterTable(left));
+    EXPECT_TRUE(project->isBelowWaterTable(right));
+    EXPECT_TRUE(in2d::GeometryManager::instance()->addedZones().empty());
+    project->reset();
+    EXPECT_FALSE(project->isBelowWaterTable(left));
+}
+
+// ---- summaries ----
+
+TEST_F(ProjectTest, TheWorkLineReportsTheWorkOfTheExternalLoads) {
+    twoSquares();
+    in2d::Scenario* s = scenario(true);
+    s->setSolvedStatus(1);
+    project->work[boundary(0, 1, 1, 1)] = 2.5;
+    project->work[boundary(1, 1, 2, 1)] = 0.25;
+    project->postSolveNotes();
+    ASSERT_FALSE(recorder.lines.isEmpty());
+    EXPECT_EQ(recorder.lines.last().toStdString(),
+              "<html><body><br>WORK DONE: within material 0, by external loads 2.75.</br></body></html>");
+}
+
+TEST_F(ProjectTest, PartialFactorWarningsNameTheScenarioByItsPosition) {
+    twoSquares();
+    eng::Zone* top = boundary(0, 1, 1, 1);
+    top->setLoadingDirection(0);
+    auto* set = dynamic_cast<in2d::DesignFactors*>(project->createDesignFactors());
+    project->designFactorsContainer().add(set);
+    set->setFavourablePermanent(0.9);
+    scenario(true)->setDesignFactors(set);
+    scenario(true);
+    in2d::Scenario* third = scenario(true);
+    third->setDesignFactors(set);
+    third->setSolvedStatus(1);
+    project->work[top] = 1.0;
+    project->postSolveNotes();
+    ASSERT_FALSE(recorder.lines.isEmpty());
+    EXPECT_TRUE(
+        recorder.lines.last().contains("WARNING: The Permanent load on boundary " + top->link() +
+                                       "  is NOT favourable, but the partial factor for favourable loading "
+                                       "has been applied. (Scenario 3)<br>"))
+        << recorder.lines.last().toStdString();
+    EXPECT_EQ(in2d::Project::partialFactorWarning("Variable", "B1 ", false, false, "1"), "");
+}
+
+TEST_F(ProjectTest, TheAdequacySummaryListsWhatTheAdequacyFactorScales) {
+    twoSquares();
+    in2d::DiagnosticMessages messages;
+    project->adequacySummary(messages);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].text,
+              "Adequacy applied to:<br> - Self-weight of 1 Solid(s): " + left->link() +
+                  "<br>Has adequacy been applied as required? (normally to one or more Boundary "
+                  "load(s) or Solid(s))");
+    EXPECT_EQ(messages[0].level, 0);
+    right->clearPhysicalDefinitions();
+    project->setSeismicHorizAccel(0.1);
+    messages.clear();
+    project->adequacySummary(messages);
+    ASSERT_EQ(messages.size(), 3u);
+    EXPECT_TRUE(messages[0].text.contains(" - Seismic body forces in the x direction(s)<br>"));
+    EXPECT_EQ(messages[1].text, "1 Solid(s) with no material applied (" + right->link() +
+                                    "). A Solid with no material applied will be modelled as rigid with zero "
+                                    "self-weight.");
+    EXPECT_EQ(messages[1].level, 1);
+    EXPECT_EQ(messages[2].text, "1 Solid(s) with zero self weight (" + right->link() +
+                                    "). Have correct self weights been set for all Solids?");
+}
+
+} // namespace

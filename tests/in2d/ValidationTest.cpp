@@ -1,0 +1,511 @@
+// The plane project's pre-solve check: one fixture per message row, texts compared verbatim.
+
+#include "MaterialFixture.h"
+#include "common/XmlTrees.h"
+#include "eng/Zone.h"
+#include "eng/ZoneBuilder.h"
+#include "geometry/Polygon.h"
+#include "in2d/DesignFactors.h"
+#include "in2d/MaterialCutoff.h"
+#include "in2d/MaterialVoid.h"
+#include "in2d/Project.h"
+#include "in2d/Scenario.h"
+#include "in2d/Settings.h"
+#include "kfx/part/Part.h"
+#include "kfx/shapes/Polygon.h"
+
+#include <QSettings>
+#include <functional>
+
+namespace {
+
+using Outline = std::vector<std::pair<double, double>>;
+
+class Table : public kfx::Part, public in2d::WaterTableSurface {
+public:
+    bool vertical = false;
+    bool polygon = true;
+    std::vector<geometry::Point> tablePoints() const override { return {{0, 2, 0}, {2, 2, 0}}; }
+    bool hasPolygon() const override { return polygon; }
+    bool hasVerticalFace() const override { return vertical; }
+    std::unique_ptr<kfx::Polygon> regionPolygonCopy() const override { return nullptr; }
+};
+
+class Element : public in2d::Material, public in2d::EngineeredElementParameters {
+public:
+    double tc = 1e30, tq = 1e30, nc = 1e30, nq = 1e30, r = 1e30, c = 1e30, moment = 1e30;
+    bool subdivide = true;
+    double slipFactor() const override { return tc; }
+    double slipFactorStressMultiplier() const override { return tq; }
+    double bearingFactor() const override { return nc; }
+    double bearingFactorStressMultiplier() const override { return nq; }
+    double tensileLimit() const override { return r; }
+    double compLimit() const override { return c; }
+    double mp() const override { return moment; }
+    bool isFailureBetweenVertices() const override { return subdivide; }
+};
+
+/// A regime entry with a grid that covers nothing.
+class GridRegime : public eng::PhysicalDefinition, public in2d::WaterRegimeEntry {
+public:
+    int regimeTypeCode() const override { return in2d::RegimeInterpolatedGrid; }
+    bool coversZone(const eng::Zone&) const override { return false; }
+};
+
+class ValidationTest : public ::testing::Test {
+public:
+    void SetUp() override {
+        in2d::registerMaterialClasses();
+        kfx::Application::setMessenger(&recorder);
+        app = std::make_unique<eng::Application>();
+        project = new in2d::Project();
+        app->setProject(project);
+        builder = std::make_unique<eng::ZoneBuilder>(project);
+        kfx::XmlAttrib::clearFailures();
+    }
+    void TearDown() override {
+        builder.reset();
+        app.reset();
+        kfx::Application::setMessenger(nullptr);
+    }
+    eng::Zone* solid(const Outline& corners) {
+        geometry::Polygon polygon;
+        for (auto [x, y] : corners)
+            polygon.addPoint(geometry::Point(x, y, 0));
+        builder->createSolidZones(polygon);
+        return builder->zoneContaining(&polygon);
+    }
+    eng::Zone* boundary(double x1, double y1, double x2, double y2) {
+        return builder->zoneContainingLine(geometry::Point(x1, y1, 0), geometry::Point(x2, y2, 0));
+    }
+    in2d::PhysicalDefinition* entry(const QString& name, std::unique_ptr<in2d::Material> material) {
+        auto* e = new in2d::PhysicalDefinition(std::move(material));
+        e->setName(name);
+        project->addDefaultPhysicalDefinition(e);
+        return e;
+    }
+    in2d::MaterialMohrCoulomb* soil(eng::Zone* zone, const QString& name, double c, double phi,
+                                    double weight = 20.0) {
+        auto material = std::make_unique<in2d::MaterialMohrCoulomb>(c, phi);
+        material->setDryUnitWeight(weight);
+        auto* mc = material.get();
+        zone->addPhysicalDefinition(entry(name, std::move(material)));
+        return mc;
+    }
+    in2d::Scenario* scenario(bool longTerm) {
+        auto* s = dynamic_cast<in2d::Scenario*>(project->createLoadCase());
+        s->setIsLongTerm(longTerm);
+        project->loadCases().add(s);
+        return s;
+    }
+    /// Two unit squares of soil side by side, the left one adequate, one long-term scenario.
+    void model() {
+        left = solid({{0, 0}, {1, 0}, {1, 1}, {0, 1}});
+        right = solid({{1, 0}, {2, 0}, {2, 1}, {1, 1}});
+        leftSoil = soil(left, "Clay", 10, 30);
+        rightSoil = soil(right, "Sand", 5, 35);
+        left->setAdequacy(true);
+        scenario(true);
+        project->setRotationFlag(2);
+    }
+    in2d::DiagnosticMessages check() {
+        in2d::DiagnosticMessages messages;
+        project->checkBeforeSolve(messages);
+        return messages;
+    }
+    /// The messages of the level containing the text.
+    static QStringList containing(const in2d::DiagnosticMessages& messages, const QString& text, int level) {
+        QStringList found;
+        for (const auto& m : messages)
+            if (m.text.contains(text) && m.level == level)
+                found << m.text;
+        return found;
+    }
+
+    in2dtest::Recorder recorder;
+    std::unique_ptr<eng::Application> app;
+    in2d::Project* project = nullptr;
+    std::unique_ptr<eng::ZoneBuilder> builder;
+    eng::Zone* left = nullptr;
+    eng::Zone* right = nullptr;
+    in2d::MaterialMohrCoulomb* leftSoil = nullptr;
+    in2d::MaterialMohrCoulomb* rightSoil = nullptr;
+};
+
+TEST_F(ValidationTest, ASoundModelGivesOnlyItsSummaries) {
+    model();
+    const in2d::DiagnosticMessages messages = check();
+    for (const auto& m : messages)
+        EXPECT_LT(m.level, 2) << m.text.toStdString();
+    // The adequacy summary first, the drainage summary among the last.
+    ASSERT_GE(messages.size(), 2u);
+    EXPECT_TRUE(messages.front().text.startsWith("Adequacy applied to:<br>"));
+    EXPECT_EQ(
+        messages.back().text,
+        "1 long term scenario(s) are defined.<br/>2 material(s) are set to be 'drained/undrained' depending "
+        "on "
+        "whether the scenario setting is 'long-term' or 'short-term'.<br/>(Note that material counts given "
+        "above are in terms of each instance of usage of a material).<br/>");
+}
+
+struct Row {
+    const char* name;
+    std::function<void(ValidationTest&)> fixture;
+    int level;
+    QString text;
+    bool exact;
+};
+
+TEST_F(ValidationTest, EachRowAppearsWithItsTextAndLevelForTheFixtureThatShowsIt) {
+    const QString adequacyError = "An adequacy factor needs to be applied to either a load or to a solid "
+                                  "object with non-zero self weight.";
+    const std::vector<Row> rows = {
+        {"1 no geometry", [](ValidationTest&) {}, 2, "No geometry objects have been defined.", true},
+        {"2 no adequacy",
+         [](ValidationTest& t) {
+             t.model();
+             t.left->setAdequacy(false);
+         },
+         2, adequacyError, true},
+        {"2 adequacy on a weightless solid",
+         [](ValidationTest& t) {
+             t.model();
+             t.leftSoil->setDryUnitWeight(0.0);
+         },
+         2, adequacyError, true},
+        {"3 seismic adequacy in factor-strength mode",
+         [](ValidationTest& t) {
+             t.model();
+             t.project->setSolveType(ult::Project::FactorStrengths);
+             t.project->setSeismicHorizAccel(0.1);
+         },
+         1,
+         "A user defined adequacy factor has been applied to horizontal and/or vertical seismic "
+         "accelerations. This "
+         "should be set to the actual anticipated seismic accelerations in Factor Strength(s) mode.",
+         true},
+        {"4 zero strength",
+         [](ValidationTest& t) {
+             t.model();
+             t.rightSoil->setDrainedCohesion(0.0);
+             t.rightSoil->setDrainedPhi(0.0);
+         },
+         1,
+         "Found Mohr Coulomb material with zero strength within the following Solid(s):<br>%RIGHT%<br>It is "
+         "strongly "
+         "recommended that all materials used in Solids have non-zero drained and/or undrained strength "
+         "properties. To "
+         "learn more about when drained and undrained properties will be used, click <a "
+         "href=\"sec:analysisModes\">here</a>.",
+         true},
+        {"5 void",
+         [](ValidationTest& t) {
+             t.model();
+             t.right->addPhysicalDefinition(t.entry("Hole", std::make_unique<in2d::MaterialVoid>()));
+         },
+         1, "Void material type is no longer supported. Please consider deleting these solids: %RIGHT%",
+         true},
+        {"6 vertical water-table face",
+         [](ValidationTest& t) {
+             t.model();
+             auto* table = new Table();
+             table->vertical = true;
+             t.project->setWaterTable(table);
+         },
+         1,
+         "The Water Table has been defined with one or more vertical (or near vertical) faces. The water "
+         "pressure on "
+         "the vertical faces is defined as zero. This may give unintended results where, for example, water "
+         "pressure "
+         "is required to act on a concrete dam wall and the water table has been drawn along its face. To "
+         "learn more "
+         "about using the Water Table, click <a href=\"sec:theoryWaterPressures\">here</a>.",
+         true},
+        {"8 grid regime not covering",
+         [](ValidationTest& t) {
+             t.model();
+             auto* regime = new GridRegime();
+             t.project->addDefaultPhysicalDefinition(regime);
+             t.right->addPhysicalDefinition(regime);
+         },
+         1,
+         "One or more Water Regimes with Interpolated Grids do not fully cover the following solids that "
+         "they are "
+         "assigned to: %RIGHT%. This will lead to unpredictable results. To learn more about using the Water "
+         "Regimes, "
+         "click <a href=\"sec:typesOfRegimeGrid\">here</a>.",
+         true},
+        {"10 strong against weak without interface",
+         [](ValidationTest& t) {
+             t.model();
+             t.leftSoil->setDrainedCohesion(5000);
+             t.rightSoil->setDrainedCohesion(20);
+         },
+         0,
+         "The following interface(s): %SHARED% separate a strong material (likely to be a structural "
+         "element) and a "
+         "weak material (likely to be a soil) but there is no material assigned to the interface. In many "
+         "geotechnical applications a structure/soil interface would have a specified interface strength.",
+         true},
+        {"11 rotations off",
+         [](ValidationTest& t) {
+             t.model();
+             t.project->setRotationFlag(0);
+         },
+         0,
+         "Model rotations has been set to 'False'. This means that rotational failure mechanisms will not be "
+         "identified. Is this intentional?",
+         true},
+        {"12 diagrams without subdivision",
+         [](ValidationTest& t) {
+             t.model();
+             auto element = std::make_unique<Element>();
+             element->subdivide = false;
+             element->setDiagramAfterSolve(1);
+             t.boundary(0, 1, 1, 1)->addPhysicalDefinition(t.entry("Nail <A&B>", std::move(element)));
+         },
+         1,
+         "Subdivide at nodes has been set as 'False' for Nail &lt;A&amp;B&gt;. This means that the chosen "
+         "post-solve "
+         "diagram(s) will be misleading (unless a sufficient number of intermediate Vertices have been "
+         "manually "
+         "added).",
+         true},
+        {"13a pullout zero on two boundaries",
+         [](ValidationTest& t) {
+             t.model();
+             auto element = std::make_unique<Element>();
+             element->tc = element->tq = 0.0;
+             auto* e = t.entry("Nail", std::move(element));
+             t.boundary(0, 1, 1, 1)->addPhysicalDefinition(e);
+             t.boundary(1, 1, 2, 1)->addPhysicalDefinition(e);
+         },
+         0,
+         "The Engineered Element material \"Nail\" used in boundaries \"%TOPLEFT%\", \"%TOPRIGHT%\" has been "
+         "specified with pullout factors Tc and Tq both set to zero. This will lead to no pullout "
+         "(longitudinal) "
+         "interaction of the engineered element with the soil and therefore no conventional reinforcement "
+         "action by "
+         "these elements.",
+         true},
+        {"13b lateral zero on one boundary",
+         [](ValidationTest& t) {
+             t.model();
+             auto element = std::make_unique<Element>();
+             element->nc = element->nq = 0.0;
+             t.boundary(0, 1, 1, 1)->addPhysicalDefinition(t.entry("Nail", std::move(element)));
+         },
+         0,
+         "The Engineered Element material \"Nail\" used in boundary \"%TOPLEFT%\" has been specified with "
+         "lateral "
+         "factors Nc and Nq both set to zero. This will lead to no lateral interaction of the engineered "
+         "element with "
+         "the soil.",
+         true},
+        {"13c rupture and compression zero",
+         [](ValidationTest& t) {
+             t.model();
+             auto element = std::make_unique<Element>();
+             element->r = element->c = 0.0;
+             t.boundary(0, 1, 1, 1)->addPhysicalDefinition(t.entry("Strut", std::move(element)));
+         },
+         1,
+         "The Engineered Element material \"Strut\" used in boundary \"%TOPLEFT%\" has been specified with "
+         "rupture "
+         "and compression strengths both set to zero. This is likely to lead to an unstable solution.",
+         true},
+        {"13d cutoff without limits",
+         [](ValidationTest& t) {
+             t.model();
+             t.right->addPhysicalDefinition(
+                 t.entry("No tension", std::make_unique<in2d::MaterialCutoff>(0.0, 0.0)));
+         },
+         1,
+         "The Cutoff material \"No tension\" used in boundary \"%RIGHT%\" has been specified with zero "
+         "compressive and "
+         "tensile limiting stresses. This is likely to lead to an unstable solution.",
+         true},
+        {"13e finite nail with an interface",
+         [](ValidationTest& t) {
+             t.model();
+             auto element = std::make_unique<Element>();
+             element->tc = 5.0;
+             element->tq = 0.5;
+             eng::Zone* top = t.boundary(0, 1, 1, 1);
+             top->addPhysicalDefinition(t.entry("Nail", std::move(element)));
+             auto interface = std::make_unique<in2d::MaterialMohrCoulomb>(2.0, 20.0);
+             top->addPhysicalDefinition(t.entry("Interface", std::move(interface)));
+         },
+         1,
+         "The Engineered Element material \"Nail\" used in boundary \"%TOPLEFT%\" has been specified with "
+         "non-infinite pullout factors (Tc and Tq) and/or non-infinite lateral factors (Nc and Nq). and may "
+         "be intended "
+         "to represent a soil nail.",
+         false},
+        {"15b cutoff in factor-strength mode",
+         [](ValidationTest& t) {
+             t.model();
+             t.project->setSolveType(ult::Project::FactorStrengths);
+             t.right->addPhysicalDefinition(
+                 t.entry("Cut", std::make_unique<in2d::MaterialCutoff>(1.0, 100.0)));
+         },
+         0,
+         "Only cohesive and frictional material strengths are factored in 'Factor Strength(s)' mode. Cutoff "
+         "tensile "
+         "and compressive strengths are unaffected.",
+         true},
+        {"15c zero cohesion in factor-strength mode",
+         [](ValidationTest& t) {
+             t.model();
+             t.project->setSolveType(ult::Project::FactorStrengths);
+             t.rightSoil->setDrainedCohesion(0.0);
+         },
+         0,
+         "A Factor Strength(s) analysis has been specified. Material(s) with zero cohesion have been "
+         "detected that "
+         "will be used in one or more scenarios. An `Artificial Cohesion' of 0.1 ",
+         false},
+        {"16 loading types",
+         [](ValidationTest& t) {
+             t.model();
+             t.left->setLoadingDirection(0);
+             t.right->setLoadingDirection(1);
+         },
+         0,
+         "<p><br/>The following 'Loading Types' have been specified on <b>Solid</b> "
+         "loads:<br/><br/>Favourable: "
+         "%LEFT%<br/>Unfavourable: %RIGHT%<br/><br/>Note that the Boundary and Solid Explorers can also be "
+         "used to "
+         "quickly identify and edit the above settings.</p>",
+         true},
+        {"17 linear undrained strength negative at the top",
+         [](ValidationTest& t) {
+             t.model();
+             t.rightSoil->setDrainageBehaviour(in2d::MaterialMohrCoulomb::AlwaysUndrained);
+             t.rightSoil->setUndrainedCohesion(5.0);
+             t.rightSoil->setCohesionGradient(2.0);
+             t.rightSoil->setDatumDepthForCohesion(-5.0);
+         },
+         1,
+         "Found material(s) that have linear variation of undrained strength with depth giving a zero or "
+         "negative "
+         "strength within the following Solid(s):<br>%RIGHT%<br>Click <a "
+         "href=\"sec:materiaLinearNegative\">here</a> "
+         "for further information",
+         true},
+        {"19 ru coefficient",
+         [](ValidationTest& t) {
+             t.model();
+             t.project->setWaterTable(new Table());
+             t.project->setUseRuCoefficient(true);
+             t.project->setRuAverageUnitWeight(19.5);
+             t.project->setRu(0.25);
+         },
+         0,
+         "<p>A water table is active and is set to use an r<sub>u</sub> coefficient in pore pressure "
+         "calculations "
+         "(rather than hydrostatic pressures).</p><p>Average fill unit weight = 20, r<sub>u</sub> "
+         "coefficient = "
+         "0.25</p><p>Click <a href=\"sec:theoryWaterRu\">here</a> for further information.</p>",
+         true},
+        {"20 non-unit factors",
+         [](ValidationTest& t) {
+             t.model();
+             auto* set = dynamic_cast<in2d::DesignFactors*>(t.project->createDesignFactors());
+             t.project->designFactorsContainer().add(set);
+             set->setPartialFactorTanPhi(1.25);
+             t.project->loadCases().at(0)->setDesignFactors(set);
+             t.scenario(false)->setDesignFactors(set);
+         },
+         0,
+         "<p>Non unit load factors have been specified in one or more of the scenarios to be "
+         "modelled.</p><p>Have all "
+         "load types been specified as <i>Unfavourable</i>, <i>Favourable</i> or <i>Neutral</i> as required? "
+         "(See "
+         "Information diagnostics for summary of current specifications).</p><p>Note that <i>Neutral</i> "
+         "loads are "
+         "not factored in any situation.</p>",
+         true},
+        {"21 drainage summary, both kinds",
+         [](ValidationTest& t) {
+             t.model();
+             t.scenario(false);
+             t.leftSoil->setDrainageBehaviour(in2d::MaterialMohrCoulomb::AlwaysDrained);
+         },
+         0,
+         "1 short term scenario(s) are defined and 1 long term scenario(s) are defined.<br/>1 material(s) "
+         "are set to "
+         "be 'always drained'.<br/>1 material(s) are set to be 'drained/undrained' depending on whether the "
+         "scenario "
+         "setting is 'long-term' or 'short-term'.<br/>(Note that material counts given above are in terms of "
+         "each "
+         "instance of usage of a material).<br/>",
+         true},
+        {"22 derived material away from its parent",
+         [](ValidationTest& t) {
+             t.model();
+             auto* parent = t.project->physicalDefinition("Sand");
+             auto* derived = new in2d::PhysicalDefinition(*parent);
+             derived->setName("Sand interface");
+             t.project->addDefaultPhysicalDefinition(derived);
+             t.boundary(0, 0, 0, 1)->addPhysicalDefinition(derived);
+         },
+         1,
+         "Found a boundary that contains a derived material, but is not adjacent to a solid containing the "
+         "parent "
+         "material:<br>%WEST%<br>",
+         true},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        TearDown();
+        SetUp();
+        left = right = nullptr;
+        row.fixture(*this);
+        QString text = row.text;
+        const auto link = [this](eng::Zone* z) { return z ? z->link() : QString("?"); };
+        if (left) {
+            text.replace("%LEFT%", link(left)).replace("%RIGHT%", link(right));
+            text.replace("%SHARED%", link(boundary(1, 0, 1, 1)));
+            text.replace("%TOPLEFT%", link(boundary(0, 1, 1, 1)))
+                .replace("%TOPRIGHT%", link(boundary(1, 1, 2, 1)));
+            text.replace("%WEST%", link(boundary(0, 0, 0, 1)));
+        }
+        const in2d::DiagnosticMessages messages = check();
+        QStringList found;
+        for (const auto& m : messages)
+            if ((row.exact ? m.text == text : m.text.startsWith(text)) && m.level == row.level)
+                found << m.text;
+        EXPECT_EQ(found.size(), 1) << text.toStdString() << "\n-- got:\n"
+                                   << [&] {
+                                          QString all;
+                                          for (const auto& m : messages)
+                                              all += QString::number(m.level) + ": " + m.text + "\n";
+                                          return all.toStdString();
+                                      }();
+    }
+}
+
+TEST_F(ValidationTest, WaterOffSilencesTheWaterRowsAndDerivedBoundariesNextToTheirParentAreFine) {
+    model();
+    auto* regime = new GridRegime();
+    project->addDefaultPhysicalDefinition(regime);
+    right->addPhysicalDefinition(regime);
+    auto* derived = new in2d::PhysicalDefinition(*project->physicalDefinition("Sand"));
+    project->addDefaultPhysicalDefinition(derived);
+    boundary(1, 0, 1, 1)->addPhysicalDefinition(derived);
+    project->setWaterTableActive(false);
+    const in2d::DiagnosticMessages messages = check();
+    EXPECT_TRUE(containing(messages, "Interpolated Grids", 1).isEmpty());
+    EXPECT_TRUE(containing(messages, "derived material", 1).isEmpty());
+}
+
+TEST_F(ValidationTest, TextBuilders) {
+    EXPECT_EQ(in2d::Project::boundaryListText({}), "");
+    EXPECT_EQ(in2d::Project::boundaryListText({"B1", "B1"}), "boundary \"B1\"");
+    EXPECT_EQ(in2d::Project::boundaryListText({"B1", "B2", "B1"}), "boundaries \"B1\", \"B2\"");
+    EXPECT_EQ(in2d::Project::usedInText({"Nail", "B1"}), "\"Nail\" used in boundary \"B1\" has");
+    EXPECT_EQ(in2d::Project::usedInText({}), "");
+}
+
+} // namespace
