@@ -1,5 +1,7 @@
 #include "in2d/MaterialCutoff.h"
 
+#include "in2d/KeptXmlAttribute.h"
+
 #include "eng/Zone.h"
 #include "in2d/MaterialSlipLine.h"
 #include "in2d/MaterialTable.h"
@@ -31,9 +33,9 @@ KFX_DEFINE_OBJECT(MaterialCutoff, Material)
 
 void MaterialCutoff::describeAttributes(kfx::AttributeSet& lists) {
     using M = MaterialCutoff;
-    lists.xml.push_back(kfx::XmlAttribute<M, double>::make(
+    lists.xml.push_back(KeptXmlAttribute<M, double>::make(
         &M::limitingTensileStress, &M::setLimitingTensileStress, "limitingTensileStress", tag));
-    lists.xml.push_back(kfx::XmlAttribute<M, double>::make(
+    lists.xml.push_back(KeptXmlAttribute<M, double>::make(
         &M::limitingCompressiveStress, &M::setLimitingCompressiveStress, "limitingCompressiveStress", tag));
     auto* tensile = new kfx::PEAttribute<M, double>(
         &M::limitingTensileStress, &M::setLimitingTensileStress, "Limiting Stress - Tens. (#P)",

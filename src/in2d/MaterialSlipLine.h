@@ -50,6 +50,17 @@ public:
     std::pair<double, double> arcAngleRange() const;
     /// The resultants for the current load case (with or without the self-weight).
     virtual DualResultants dualResultants(bool selfWeight) const = 0;
+    /// The slip-line's own free variable of a component code (the one its row holds at
+    /// coefficient 1); null when it has none.
+    virtual mpl::Variable* variable(int code) const {
+        (void)code;
+        return nullptr;
+    }
+    /// Whether the slip-line runs in the sense of its zone's boundary (true when unknown).
+    virtual bool boundarySense() const { return true; }
+    /// The slip-line linked to this one on the other side of an engineered element; null for an
+    /// ordinary slip-line.
+    virtual SlipLine* partner() const { return nullptr; }
 };
 
 /// A candidate slip-line of the adaptive refinement, as the materials see it.

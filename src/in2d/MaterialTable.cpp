@@ -1,5 +1,7 @@
 #include "in2d/MaterialTable.h"
 
+#include "in2d/MaterialSoilNail.h"
+
 #include "eng/Project.h"
 #include "in2d/Material.h"
 #include "in2d/MaterialMohrCoulomb.h"
@@ -174,6 +176,14 @@ MaterialTable::Result MaterialTable::importText(const QString& text, eng::Projec
                                       "c", "c_u", "datum c_u elevation ", "c_u gradient", "drained phi",
                                       "undrained phi", "drainage behaviour", "function key"});
     int typeColumn = -1;
+    // Tables written by version 1 exchanged the pull-out and lateral columns of engineered elements.
+    struct VersionOne {
+        explicit VersionOne(bool on) {
+            MaterialSoilNail::readingVersionOneTable() = on;
+            MaterialSoilNail::reversedHeadingsNotice() = false;
+        }
+        ~VersionOne() { MaterialSoilNail::readingVersionOneTable() = false; }
+    } versionOne(!rows.empty() && rows.front().front().startsWith(QLatin1String("1.")));
     std::vector<QStringList> gridSection;
     std::vector<std::pair<MaterialMohrCoulomb*, int>> pendingGrids;
     for (std::size_t line = 1; line < rows.size(); ++line) {
@@ -227,6 +237,8 @@ MaterialTable::Result MaterialTable::importText(const QString& text, eng::Projec
             result.problems << QString::fromUtf8(e.message());
         }
     }
+    if (MaterialSoilNail::reversedHeadingsNotice())
+        result.notice = MaterialSoilNail::reversedHeadingsText();
     if (!result.problems.isEmpty()) {
         // Nothing partial stays: the entries added by this import are taken out again.
         while (list.count() > countBefore) {

@@ -63,6 +63,8 @@ public:
         int added = 0;
         /// One text per refused line; when there is any, nothing was imported.
         QStringList problems;
+        /// A notice to show once (the exchanged engineered-element columns of version 1 tables).
+        QString notice;
     };
     /// Reads a file's text into new entries and grids of the project. The file is outside input:
     /// every row is read before anything stays, and a malformed row, an unknown kind or a masonry

@@ -4,7 +4,9 @@
 #include "in2d/DesignFactors.h"
 #include "in2d/Material.h"
 #include "in2d/MaterialCutoff.h"
+#include "in2d/MaterialDeBuhan.h"
 #include "in2d/MaterialMohrCoulomb.h"
+#include "in2d/MaterialSoilNail.h"
 #include "in2d/MaterialVoid.h"
 #include "in2d/PhysicalDefinition.h"
 #include "in2d/Scenario.h"
@@ -20,6 +22,8 @@ const kfx::ClassRegistration materialClasses[] = {
     {"in2d::MaterialMohrCoulomb", &kfx::makePrototype<MaterialMohrCoulomb>},
     {"in2d::MaterialCutoff", &kfx::makePrototype<MaterialCutoff>},
     {"in2d::MaterialVoid", &kfx::makePrototype<MaterialVoid>},
+    {"in2d::MaterialDeBuhan", &kfx::makePrototype<MaterialDeBuhan>},
+    {"in2d::MaterialSoilNail", &kfx::makePrototype<MaterialSoilNail>},
     {"in2d::Scenario", &kfx::makePrototype<Scenario>},
     {"in2d::DesignFactors", &kfx::makePrototype<DesignFactors>},
 };

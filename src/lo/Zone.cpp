@@ -573,6 +573,10 @@ void Zone::createPotentialConnectionList() {
                 addPotentialConnection(ni, nj);
         }
     }
+    // The concave connection test keeps its failures instead of throwing; report them here.
+    if (kfx::ConcaveHandler* handler = r ? r->concaveHandler() : nullptr)
+        if (std::optional<kfx::Exception> failure = handler->takeConnectionFailure())
+            throw *failure;
 }
 
 bool Zone::segmentStaysInside(const Node& a, const Node& b) const {

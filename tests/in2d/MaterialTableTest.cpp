@@ -1,6 +1,7 @@
 #include "MaterialFixture.h"
 
 #include "in2d/MaterialCutoff.h"
+#include "in2d/MaterialSoilNail.h"
 #include "in2d/MaterialTable.h"
 #include "in2d/MaterialVoid.h"
 #include "kfx/core/Color.h"
@@ -68,14 +69,22 @@ TEST_F(MaterialTableTest, EveryKindWithARowRoundTripsWithCommasAndQuotesInNames)
     add(std::make_unique<MaterialCutoff>(5.0, 1e30), "Tension, cut", kfx::Color(4, 5, 6, 255));
     add(std::make_unique<in2d::Material>(), "Rigid \"block\"", kfx::Color(7, 8, 9, 255));
     add(std::make_unique<in2d::MaterialVoid>(), "Empty", kfx::Color(0, 0, 0, 255));
-    const QString text = MaterialTable::exportText(*project, "1.0");
+    auto nail = std::make_unique<in2d::MaterialSoilNail>();
+    nail->setSlipFactor(5.0);
+    nail->setBearingFactor(7.0);
+    nail->setSlipFactorStressMultiplier(0.25);
+    nail->setTensileLimit(120.0);
+    nail->setFailureBetweenVertices(true);
+    add(std::move(nail), "Nail, \"long\"", kfx::Color(11, 12, 13, 255));
+    const QString text = MaterialTable::exportText(*project, "3.6.1.26217");
 
     clearEntries();
     const MaterialTable::Result result = MaterialTable::importText(text, *project);
     EXPECT_TRUE(result.problems.isEmpty()) << result.problems.join("\n").toStdString();
-    EXPECT_EQ(result.added, 5);
+    EXPECT_EQ(result.added, 6);
+    EXPECT_TRUE(result.notice.isEmpty());
     const auto back = entries();
-    ASSERT_EQ(back.size(), 5u);
+    ASSERT_EQ(back.size(), 6u);
     EXPECT_EQ(back[0]->name(), "Clay, \"stiff\"");
     const auto& soil = *dynamic_cast<MaterialMohrCoulomb*>(back[0]->material());
     EXPECT_EQ(soil.drainedCohesion(), 12.5);
@@ -93,10 +102,54 @@ TEST_F(MaterialTableTest, EveryKindWithARowRoundTripsWithCommasAndQuotesInNames)
     EXPECT_TRUE(back[3]->isRigid());
     EXPECT_EQ(back[3]->name(), "Rigid \"block\"");
     EXPECT_TRUE(back[4]->isVoid());
+    EXPECT_EQ(back[5]->name(), "Nail, \"long\"");
+    const auto& nailBack = *dynamic_cast<in2d::MaterialSoilNail*>(back[5]->material());
+    EXPECT_EQ(nailBack.slipFactor(), 5.0);
+    EXPECT_EQ(nailBack.bearingFactor(), 7.0);
+    EXPECT_EQ(nailBack.slipFactorStressMultiplier(), 0.25);
+    EXPECT_EQ(nailBack.tensileLimit(), 120.0);
+    EXPECT_EQ(nailBack.compLimit(), 1e30);
+    EXPECT_EQ(nailBack.mp(), 1e30);
+    EXPECT_TRUE(nailBack.isFailureBetweenVertices());
 
     // The same file again: everything is present already, nothing is added.
     EXPECT_EQ(MaterialTable::importText(text, *project).added, 0);
-    EXPECT_EQ(entries().size(), 5u);
+    EXPECT_EQ(entries().size(), 6u);
+}
+
+TEST_F(MaterialTableTest, AnEngineeredElementRowAsTheTableWritesItAndTheExchangedColumnsOfVersionOne) {
+    auto nail = std::make_unique<in2d::MaterialSoilNail>();
+    nail->setSlipFactor(5.0);
+    nail->setBearingFactor(7.0);
+    auto* entry = add(std::move(nail), "Nail", kfx::Color(1, 2, 3, 255));
+    EXPECT_EQ(entry->material()->exportCsvRow(true),
+              (QStringList{"Name,Type,Color,Pullout Resistance,Pullout Stress Multiplier,Lateral Resistance,"
+                           "Lateral Stress Multiplier,Moment Of Resistance,Maximum Tensile Force,Maximum "
+                           "Compression Force,Allow Failure Between Vertices",
+                           "Nail,Engineered Element (1D),1_2_3,5,0,7,0,1e+30,1e+30,1e+30,0"}));
+    clearEntries();
+    const QString rows = "Name,Type,Color,Pullout Resistance,Pullout Stress Multiplier,Lateral Resistance,"
+                         "Lateral Stress Multiplier,Moment Of Resistance,Maximum Tensile Force,Maximum "
+                         "Compression Force,Allow Failure Between Vertices\n"
+                         "Nail,Engineered Element (1D),1_2_3,5,0,7,0,1e+30,1e+30,1e+30,0\n"
+                         "Even,Engineered Element (1D),1_2_4,5,0,5,0,1e+30,1e+30,1e+30,0\n";
+    const MaterialTable::Result old = MaterialTable::importText("1.0e\n" + rows, *project);
+    ASSERT_TRUE(old.problems.isEmpty()) << old.problems.join("\n").toStdString();
+    EXPECT_EQ(old.added, 2);
+    EXPECT_TRUE(old.notice.startsWith("In Version 1.0e"));
+    const auto& swapped = *dynamic_cast<in2d::MaterialSoilNail*>(entries()[0]->material());
+    EXPECT_EQ(swapped.slipFactor(), 7.0);
+    EXPECT_EQ(swapped.bearingFactor(), 5.0);
+
+    clearEntries();
+    const MaterialTable::Result even = MaterialTable::importText(
+        "1.0e\n" + rows.section('\n', 0, 0) + "\n" + rows.section('\n', 2, 2) + "\n", *project);
+    EXPECT_EQ(even.added, 1);
+    EXPECT_TRUE(even.notice.isEmpty()) << "equal values: nothing to point out";
+    clearEntries();
+    const MaterialTable::Result recent = MaterialTable::importText("3.6.1\n" + rows, *project);
+    EXPECT_TRUE(recent.notice.isEmpty());
+    EXPECT_EQ(dynamic_cast<in2d::MaterialSoilNail*>(entries()[0]->material())->slipFactor(), 5.0);
 }
 
 TEST_F(MaterialTableTest, PresentRowsRenamedRowsAndRefusedFiles) {

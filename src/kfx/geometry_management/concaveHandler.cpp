@@ -31,9 +31,12 @@ double clockwiseAngle(const geometry::Point& a, const geometry::Point& c, const 
 
 geometry::Point at(const geometry::Point& p) { return geometry::Point(p.x(), p.y(), p.z()); }
 
+} // namespace
+
 /// The height of the loop edge a→b at x, as the subzone cuts see it; false when the edge does not
 /// count at x.
-bool edgeHeight(const geometry::Point& a, const geometry::Point& b, double x, double y, double& height) {
+bool concaveHandler::edgeHeightAt(const geometry::Point& a, const geometry::Point& b, double x, double y,
+                                  double& height) {
     if ((x - a.x()) * (x - b.x()) > 0.0)
         return false;
     if (a.x() == b.x() || x == a.x()) {
@@ -54,7 +57,6 @@ bool edgeHeight(const geometry::Point& a, const geometry::Point& b, double x, do
     height = a.y() + (x - a.x()) / (b.x() - a.x()) * (b.y() - a.y());
     return true;
 }
-} // namespace
 
 concaveHandler::concaveHandler(const std::vector<geometry::Point>& points) {
     if (points.empty())
@@ -375,7 +377,7 @@ bool concaveHandler::splitAt(int index, SubzoneNode* q) {
     SubzoneNode* n = q->next;
     for (std::size_t steps = 0; n != q->prev && steps <= subzoneNodes_.size(); ++steps, n = n->next) {
         double h = 0.0;
-        if (!edgeHeight(n->point, n->next->point, x, y, h))
+        if (!edgeHeightAt(n->point, n->next->point, x, y, h))
             continue;
         if (!compare(h, ">", y) || !(h < ymax_ + 1.0))
             continue;

@@ -1,9 +1,15 @@
 #pragma once
 
 #include "geometry/Point.h"
+#include "kfx/core/Exception.h"
+#include "kfx/geometry_management/AreaHandler.h"
+#include "kfx/geometry_management/LoadingFunction.h"
 #include "kfx/object/Node.h"
 #include "kfx/shapes/ConcaveHandler.h"
 
+#include <array>
+#include <optional>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -34,7 +40,8 @@ public:
         bool rightTurnBack = false;
         bool leftTurnBack = false;
         int subzone = -1;
-        void* areaHandler = nullptr;
+        /// The area functions of the outline edge leaving this vertex; null until integrated.
+        AreaHandler* areaHandler = nullptr;
         SubzoneNode* subzoneNode = nullptr;
     };
 
@@ -95,10 +102,17 @@ public:
 
     /// Codes of the failures, as kfx::Exception codes.
     enum Failure {
+        IncorrectSelfWeight = 513,
         TooManyConcaveParts = 1002,
         MissingBoundary = 1003,
         TooFewPoints = 1004,
+        NodesNotFlagged = 1005,
+        NoUpperBoundaryHandler = 1006,
+        OutOfBounds = 1007,
         NoCorner = 1008,
+        ZeroLengthLine = 1009,
+        InconsistentBoundary = 1010,
+        NotAdjacent = 1012,
         MoreThanOneCorner = 1027,
         AlmostCoincidentPoints = 1028,
         CoincidentPoint = 1029
@@ -150,15 +164,48 @@ public:
     double ymin() const { return ymin_; }
     double ymax() const { return ymax_; }
 
+    /// One node of the grid: its position, side flags, the area values at its x (A, Mx, My) and
+    /// one evaluation per zone loading function.
+    struct GridNode {
+        geometry::Point at;
+        std::vector<SideFlags> flags;
+        std::array<double, 3> area{};
+        std::vector<LoadMoments> loads;
+    };
+
+    /// Prepares the subzones and their area functions for the zone's loading functions (kept,
+    /// not owned; they must outlive the handler's use). Decomposes first. Throws kfx::Exception
+    /// 1003, 1006, 1017 or a mismatch of the integrals.
+    void integrate(const std::vector<ZoneLoadingFunction*>& functions);
+    bool isIntegrated() const { return integrated_; }
+    const std::vector<std::unique_ptr<AreaHandler>>& areaHandlers() const { return handlers_; }
+
     /// Appends nodes on a grid of spacing dx, dy inside the solid, kept a tenth of the grid's
-    /// diagonal away from the boundary, each with its side flags. Decomposes first. Throws
-    /// kfx::Exception for a spacing that is not positive.
-    void createInternalNodes(NodeList& nodes, double dx, double dy);
+    /// diagonal away from the boundary, each with its side flags and, once integrated, its area
+    /// values and loads. Decomposes first. Throws kfx::Exception for a spacing that is not
+    /// positive.
+    void createInternalNodes(NodeList& nodes, double dx, double dy, bool flag = false) override;
+    /// The grid nodes as createInternalNodes lays them.
+    void gridNodes(double dx, double dy, std::vector<GridNode>& out);
     /// The grid positions with their side flags, as createInternalNodes lays them.
     void gridPoints(double dx, double dy,
                     std::vector<std::pair<geometry::Point, std::vector<SideFlags>>>& out);
-    /// Side flags for a node at a vertex of the outline; false when no vertex lies exactly there.
+    /// Side flags, area values and loads for a node at a vertex of the outline; false when no
+    /// vertex lies exactly there.
     bool flagNode(Node& node);
+    /// Side flags, area values and loads for the nodes lying on the outline segment from a to b
+    /// (both at vertices, adjacent on the outline); false when they are not. Throws
+    /// kfx::Exception 1005 for a node beyond the segment, 1009 for a segment of no length.
+    bool flagSegmentNodes(const Node& a, const Node& b, const std::vector<Node*>& nodes);
+    /// The loads (one per zone loading function) at the point's x, from the subzone holding the
+    /// point. Throws kfx::Exception 1007 for a point in no subzone.
+    std::vector<LoadMoments> loadMomentsAt(double x, double y) const;
+    /// The area under the upper boundary at x and its moments, from the subzone holding (x, y).
+    void areaAt(double x, double y, double& area, double& xMoment, double& yMoment) const;
+    /// The load of every zone loading function between the upper boundary and the chord a–b.
+    std::vector<LoadMoments> loadsBetween(const geometry::Point& a, const std::vector<LoadMoments>& atA,
+                                          const geometry::Point& b,
+                                          const std::vector<LoadMoments>& atB) const;
     /// Whether the straight connection between two nodes stays inside the solid, from their side
     /// flags and the concave parts. Reads only its arguments, so parallel searches may call it.
     /// Throws kfx::Exception 1008 or 1027 for flags that name no corner or several.
@@ -167,8 +214,18 @@ public:
     // The handler as the facets see it.
     const std::vector<Part>& split() override;
     const std::vector<Part>& parts() override;
-    /// Nodes inside the solid are laid by the analysis layers; nothing is added here.
+    /// The positions of the grid nodes.
     void internalPoints(std::vector<geometry::Point>& out, double dx, double dy) override;
+    /// The connection test on the handler's own concave parts. Meant for the search's critical
+    /// section: a failure of the test is kept (the first one) and answers false; nothing is
+    /// thrown. The caller takes it after its parallel region.
+    bool connectionInside(const Node& a, const Node& b) override;
+    std::optional<Exception> takeConnectionFailure() override;
+
+    /// The height at x of the loop edge a→b as the subzone cuts and point queries see it; false
+    /// when the edge does not count at x.
+    static bool edgeHeightAt(const geometry::Point& a, const geometry::Point& b, double x, double y,
+                             double& height);
 
 private:
     double angleAt(const Vertex* v) const;
@@ -183,6 +240,14 @@ private:
     /// Empty side flags, one entry per concave part with its edge count.
     std::vector<SideFlags> emptyFlags() const;
     static void setCornerBits(std::vector<SideFlags>& flags);
+    AreaHandler* createSubzoneHandler(int subzone);
+    void upperBoundaryPass();
+    /// The area values and loads of the handler at x; zeros before integration, 513 after it
+    /// when there is no handler.
+    void handlerValues(const AreaHandler* handler, double x, std::array<double, 3>& area,
+                       std::vector<LoadMoments>& loads) const;
+    const Vertex* vertexAt(double x, double y) const;
+    int subzoneAt(double x, double y) const;
     static bool cornerTest(int bits, const Node& a, const Node& b, std::size_t part,
                            const ConcaveParts& parts);
 
@@ -202,6 +267,10 @@ private:
     int partCount_ = 0;
     Vertex* cursor_ = nullptr;
     std::vector<Part> corners_;
+    std::vector<ZoneLoadingFunction*> zoneFunctions_;
+    std::vector<std::unique_ptr<AreaHandler>> handlers_;
+    bool integrated_ = false;
+    std::optional<Exception> connectionFailure_;
 };
 
 } // namespace kfx

@@ -8,6 +8,7 @@
 #include "kfx/shapes/Shape.h"
 
 #include <cmath>
+#include <cstdio>
 #include <map>
 
 namespace kfx {
@@ -23,14 +24,17 @@ struct ScanEvent {
     int kind = OffsetBoundary;
     int increment = 0;
     int vertexHit = -1;
+    const AreaHandler* handler = nullptr;
     std::size_t part = 0;
     int edge = 0;
 };
 using Events = std::multimap<double, ScanEvent>;
 
-/// The crossings of the closed outline with the vertical line at x: +1 where it runs towards −x
-/// (the bottom of a clockwise loop), −1 where it runs towards +x, 0 where it only touches.
-void addCrossings(const std::vector<geometry::Point>& outline, double x, Events& events) {
+/// The crossings of a closed loop with the vertical line at x: +1 where it runs towards −x (the
+/// bottom of a clockwise loop), −1 where it runs towards +x, 0 where it only touches. handlers,
+/// when given, names the area functions of the edge from each point to the next.
+void addCrossings(const std::vector<geometry::Point>& outline, double x, Events& events, int kind,
+                  const std::vector<const AreaHandler*>* handlers) {
     const std::size_t n = outline.size();
     for (std::size_t i = 0; i < n; ++i) {
         const std::size_t j = (i + 1) % n;
@@ -40,9 +44,10 @@ void addCrossings(const std::vector<geometry::Point>& outline, double x, Events&
             continue;
         const double y = a.y() + (x - a.x()) / (b.x() - a.x()) * (b.y() - a.y());
         ScanEvent e;
-        e.kind = ScanEvent::OffsetBoundary;
+        e.kind = kind;
         e.increment = b.x() > a.x() ? -1 : 1;
         e.vertexHit = x == a.x() ? static_cast<int>(i) : (x == b.x() ? static_cast<int>(j) : -1);
+        e.handler = handlers ? (*handlers)[i] : nullptr;
         bool merged = false;
         const auto range = events.equal_range(y);
         for (auto it = range.first; it != range.second; ++it)
@@ -79,8 +84,7 @@ void concaveHandler::setCornerBits(std::vector<SideFlags>& flags) {
     }
 }
 
-void concaveHandler::gridPoints(double dx, double dy,
-                                std::vector<std::pair<geometry::Point, std::vector<SideFlags>>>& out) {
+void concaveHandler::gridNodes(double dx, double dy, std::vector<GridNode>& out) {
     if (!(dx > 0.0) || !(dy > 0.0) || !std::isfinite(dx) || !std::isfinite(dy))
         throw Exception("The node spacing of a solid must be greater than zero.");
     decompose(nullptr);
@@ -116,11 +120,27 @@ void concaveHandler::gridPoints(double dx, double dy,
             kept.push_back(p);
     }
 
+    // The outline with the area functions of each edge, in the order of the vertex list.
+    std::vector<geometry::Point> outline;
+    std::vector<const AreaHandler*> edgeHandlers;
+    for (std::size_t i = 0; i < vertices_.size(); ++i) {
+        const Vertex& a = vertices_[i];
+        const Vertex& b = vertices_[(i + 1) % vertices_.size()];
+        outline.push_back(a.point);
+        if (a.boundNext == &b)
+            edgeHandlers.push_back(a.areaHandler);
+        else if (a.boundPrev == &b)
+            edgeHandlers.push_back(b.areaHandler);
+        else
+            throw Exception("Error in computing area within solid.", NotAdjacent);
+    }
+
     const double y0 = (ymax_ - ymin_ - dy * rows) * m;
     const double band = 0.05 * dy;
     for (double x = xmin_ + (xmax_ - xmin_ - dx * columns) * m; x < xmax_ - 0.05 * dx; x += dx) {
         Events events;
-        addCrossings(kept, x, events);
+        addCrossings(kept, x, events, ScanEvent::OffsetBoundary, nullptr);
+        addCrossings(outline, x, events, ScanEvent::Boundary, &edgeHandlers);
         // The lines of the concave parts' edges: the flags far below the column, and where the
         // column crosses each line.
         std::vector<SideFlags> scratch = emptyFlags();
@@ -147,6 +167,8 @@ void concaveHandler::gridPoints(double dx, double dy,
             }
         }
         std::vector<SideFlags> working = scratch;
+        std::array<double, 3> area{};
+        std::vector<LoadMoments> loads;
         int counter = 0;
         bool inside = false;
         double y = ymin_ + y0 - dy;
@@ -163,6 +185,8 @@ void concaveHandler::gridPoints(double dx, double dy,
                 } else {
                     inside = false;
                 }
+            } else if (e.kind == ScanEvent::Boundary) {
+                handlerValues(e.handler, x, area, loads);
             } else if (e.kind == ScanEvent::EdgeLine) {
                 scratch[e.part][OutsideBits] ^= 1 << e.edge;
                 working[e.part][OutsideBits] ^= 1 << e.edge;
@@ -185,37 +209,76 @@ void concaveHandler::gridPoints(double dx, double dy,
             }
             if (!inside)
                 continue;
-            std::vector<SideFlags> flags = working;
-            setCornerBits(flags);
-            out.emplace_back(geometry::Point(x, y, 0.0), std::move(flags));
+            GridNode node;
+            node.at = geometry::Point(x, y, 0.0);
+            node.flags = working;
+            setCornerBits(node.flags);
+            node.area = area;
+            node.loads = loads;
+            out.push_back(std::move(node));
             y += dy;
         }
     }
 }
 
-void concaveHandler::createInternalNodes(NodeList& nodes, double dx, double dy) {
-    std::vector<std::pair<geometry::Point, std::vector<SideFlags>>> grid;
-    gridPoints(dx, dy, grid);
-    for (const auto& [at, flags] : grid)
-        if (Node* node = nodes.addNode(at, false))
-            node->setRecords(flags);
+void concaveHandler::gridPoints(double dx, double dy,
+                                std::vector<std::pair<geometry::Point, std::vector<SideFlags>>>& out) {
+    std::vector<GridNode> grid;
+    gridNodes(dx, dy, grid);
+    for (GridNode& g : grid)
+        out.emplace_back(g.at, std::move(g.flags));
+}
+
+void concaveHandler::createInternalNodes(NodeList& nodes, double dx, double dy, bool flag) {
+    std::vector<GridNode> grid;
+    gridNodes(dx, dy, grid);
+    for (const GridNode& g : grid)
+        if (Node* node = nodes.addNode(g.at, flag)) {
+            node->setRecords(g.flags);
+            node->setValue0(g.area[0]);
+            node->setValue1(g.area[1]);
+            node->setValue2(g.area[2]);
+            node->setSegments(g.loads);
+        }
 }
 
 void concaveHandler::internalPoints(std::vector<geometry::Point>& out, double dx, double dy) {
-    std::vector<std::pair<geometry::Point, std::vector<SideFlags>>> grid;
-    gridPoints(dx, dy, grid);
-    for (const auto& entry : grid)
-        out.push_back(entry.first);
+    std::vector<GridNode> grid;
+    gridNodes(dx, dy, grid);
+    for (const GridNode& g : grid)
+        out.push_back(g.at);
+}
+
+void concaveHandler::handlerValues(const AreaHandler* handler, double x, std::array<double, 3>& area,
+                                   std::vector<LoadMoments>& loads) const {
+    if (!handler) {
+        if (integrated_)
+            throw Exception("Error in computing zone area. Incorrect self weight.", IncorrectSelfWeight);
+        area = {};
+        loads.clear();
+        return;
+    }
+    area = handler->areaAt(x);
+    loads = handler->loadMomentsAt(x);
+}
+
+const concaveHandler::Vertex* concaveHandler::vertexAt(double x, double y) const {
+    for (const Vertex& v : vertices_)
+        if (v.point.x() == x && v.point.y() == y)
+            return &v;
+    for (const Vertex& v : vertices_)
+        if (eq(v.point.x(), x) && eq(v.point.y(), y)) {
+            std::printf("Nodes too close! This might indicate that evolved geometry caused points to get too "
+                        "close\n");
+            std::fflush(stdout);
+            break;
+        }
+    return nullptr;
 }
 
 bool concaveHandler::flagNode(Node& node) {
     decompose(nullptr);
-    const Vertex* vertex = nullptr;
-    for (const Vertex& v : vertices_)
-        if (v.point.x() == node.x() && v.point.y() == node.y()) {
-            vertex = &v;
-            break;
-        }
+    const Vertex* vertex = vertexAt(node.x(), node.y());
     if (!vertex)
         return false;
     std::vector<SideFlags> flags = emptyFlags();
@@ -241,10 +304,75 @@ bool concaveHandler::flagNode(Node& node) {
         }
     }
     setCornerBits(flags);
+    std::array<double, 3> area{};
+    std::vector<LoadMoments> loads;
+    handlerValues(vertex->areaHandler, node.x(), area, loads);
     node.setRecords(flags);
-    node.setValue0(0.0);
-    node.setValue1(0.0);
-    node.setValue2(0.0);
+    node.setValue0(area[0]);
+    node.setValue1(area[1]);
+    node.setValue2(area[2]);
+    node.setSegments(std::move(loads));
+    return true;
+}
+
+bool concaveHandler::flagSegmentNodes(const Node& a, const Node& b, const std::vector<Node*>& nodes) {
+    decompose(nullptr);
+    const Vertex* va = vertexAt(a.x(), a.y());
+    const Vertex* vb = vertexAt(b.x(), b.y());
+    if (!va || !vb)
+        return false;
+    if (va->boundNext != vb && va->boundPrev != vb)
+        return false;
+    const AreaHandler* handler = va->boundNext == vb ? va->areaHandler : vb->areaHandler;
+    if (va == vb)
+        return true;
+    const double ax = va->point.x(), ay = va->point.y();
+    const double sx = vb->point.x() - ax, sy = vb->point.y() - ay;
+    const double length = std::hypot(sx, sy);
+    if (!(length > 0.0))
+        throw Exception("Zero length line found in intercept determination.", ZeroLengthLine);
+    for (Node* node : nodes) {
+        if (!node)
+            continue;
+        // Nodes lie on the segment; one beyond its end (with a tenth to spare) was not laid on it.
+        const double along = ((node->x() - ax) * sx + (node->y() - ay) * sy) / length;
+        if (along > 1.1 * length)
+            throw Exception("Not all allocated nodes have been flagged.", NodesNotFlagged);
+        std::vector<SideFlags> flags = emptyFlags();
+        for (std::size_t k = 0; k < partEdges_.size(); ++k) {
+            const std::vector<Edge>& edges = partEdges_[k].second;
+            for (std::size_t i = 0; i < edges.size(); ++i) {
+                const Edge& e = edges[i];
+                const bool same =
+                    (e.startVertex == va && e.endVertex == vb) || (e.startVertex == vb && e.endVertex == va);
+                if (same) {
+                    // The segment is the edge itself: its nodes are on the solid's side.
+                    flags[k][OutsideBits] |= 1 << i;
+                    if (!e.onBoundary)
+                        flags[k][ChordBits] |= 1 << i;
+                    continue;
+                }
+                const double x1 = e.start.x(), y1 = e.start.y(), x2 = e.end.x(), y2 = e.end.y();
+                const double ex = x2 - x1, ey = y2 - y1;
+                const double el = std::hypot(ex, ey);
+                if (!(el > 0.0))
+                    throw Exception("Coincident point found in concave polygon.", CoincidentPoint);
+                // Distance of the node from the edge's line, positive on its right (outside).
+                const double side = ((node->x() - x1) * ey - (node->y() - y1) * ex) / el;
+                if (compare(side, ">", 0.0))
+                    flags[k][OutsideBits] |= 1 << i;
+            }
+        }
+        setCornerBits(flags);
+        std::array<double, 3> area{};
+        std::vector<LoadMoments> loads;
+        handlerValues(handler, node->x(), area, loads);
+        node->setRecords(flags);
+        node->setValue0(area[0]);
+        node->setValue1(area[1]);
+        node->setValue2(area[2]);
+        node->setSegments(std::move(loads));
+    }
     return true;
 }
 
@@ -297,6 +425,30 @@ bool concaveHandler::isConnectionInside(const Node& a, const Node& b, const Conc
             return false;
     }
     return true;
+}
+
+} // namespace kfx
+
+namespace kfx {
+
+bool concaveHandler::connectionInside(const Node& a, const Node& b) {
+    try {
+        return isConnectionInside(a, b, concaveParts());
+    } catch (const Exception& e) {
+        if (!connectionFailure_)
+            connectionFailure_ = e;
+        return false;
+    } catch (const std::exception& e) {
+        if (!connectionFailure_)
+            connectionFailure_ = Exception(e.what(), 0);
+        return false;
+    }
+}
+
+std::optional<Exception> concaveHandler::takeConnectionFailure() {
+    std::optional<Exception> failure;
+    failure.swap(connectionFailure_);
+    return failure;
 }
 
 } // namespace kfx

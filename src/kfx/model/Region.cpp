@@ -71,10 +71,7 @@ bool Region::fillFromConcaveHandler() {
     ConcaveHandler* handler = facet ? facet->getConcaveHandler() : nullptr;
     if (!handler)
         return false;
-    std::vector<geometry::Point> positions;
-    handler->internalPoints(positions, s.x(), s.y());
-    for (const geometry::Point& p : positions)
-        points_->addNode(p, false);
+    handler->createInternalNodes(*points_, s.x(), s.y(), false);
     setFilled(true);
     return true;
 }

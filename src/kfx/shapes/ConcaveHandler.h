@@ -1,14 +1,17 @@
 #pragma once
 
 #include "geometry/Point.h"
+#include "kfx/core/Exception.h"
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace kfx {
 
 class Node;
+class NodeList;
 
 /// The split of a facet's closed outline into convex parts, with the internal points laid over
 /// them. Geometry management provides the splitting; a facet owns the handler of its last split.
@@ -30,6 +33,9 @@ public:
     virtual const std::vector<Part>& parts() = 0;
     /// Appends the points inside the split outline at the spacings.
     virtual void internalPoints(std::vector<geometry::Point>& out, double dx, double dy) = 0;
+    /// Appends nodes at the internal points (flagged as the node list's flag says). A handler
+    /// that knows more of its nodes (side flags, area values) gives them here.
+    virtual void createInternalNodes(NodeList& out, double dx, double dy, bool flag = false);
     /// Whether the straight connection between the two nodes stays inside the split outline,
     /// judged from the nodes' memberships of its parts. A node without memberships may be joined
     /// to any other, so a handler that records none answers true.
@@ -38,6 +44,10 @@ public:
         (void)b;
         return true;
     }
+    /// The first failure that connectionInside kept since the last call, if any. The parallel
+    /// search calls connectionInside inside its critical section, where nothing may be thrown,
+    /// and reports this after its parallel region.
+    virtual std::optional<Exception> takeConnectionFailure() { return std::nullopt; }
 
     /// The factory that geometry management installs; empty until then.
     static Factory& factory();

@@ -702,10 +702,7 @@ void Facet::splitConcave() {
 void Facet::createInternalPoints(NodeList& out, const geometry::Vector& spacing, bool flag) {
     if (!concaveHandler_)
         return;
-    std::vector<geometry::Point> positions;
-    concaveHandler_->internalPoints(positions, spacing.x(), spacing.y());
-    for (const geometry::Point& p : positions)
-        out.addNode(p, flag);
+    concaveHandler_->createInternalNodes(out, spacing.x(), spacing.y(), flag);
 }
 
 void Facet::createAllInternalPoints(NodeList& out, const geometry::Vector& spacing) {

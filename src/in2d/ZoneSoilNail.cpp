@@ -1,0 +1,447 @@
+#include "in2d/ZoneSoilNail.h"
+
+#include "in2d/MaterialSoilNail.h"
+#include "in2d/SlipLine.h"
+#include "in2d/SolveContext.h"
+#include "kfx/core/Compare.h"
+#include "kfx/core/Diagnostic.h"
+#include "kfx/core/Exception.h"
+#include "kfx/units/Units.h"
+#include "mpl/Constraint.h"
+#include "mpl/Matrix.h"
+
+#include <QCoreApplication>
+#include <QLocale>
+
+#include <algorithm>
+#include <cmath>
+
+namespace in2d {
+
+namespace {
+constexpr double unlimited = 1e30;
+// Unit kinds of the unit table for forces and moments per unit width.
+constexpr int forcePerLength = 7;
+constexpr int momentPerLength = 13;
+
+mpl::Matrix& matrixOrThrow() {
+    mpl::Matrix* matrix = SolveContext::current().matrix();
+    if (!matrix)
+        throw kfx::Exception("An engineered element needs the linear program of a solve.");
+    return *matrix;
+}
+
+mpl::Variable* freeVariable(mpl::Matrix& matrix) {
+    return matrix.addVariable(-unlimited, unlimited, 0, true);
+}
+
+bool samePoint(const geometry::Point& a, const geometry::Point& b) {
+    return kfx::compare(a.x(), "==", b.x()) && kfx::compare(a.y(), "==", b.y());
+}
+
+bool joins(const SlipLine& line, const geometry::Point& p, const geometry::Point& q) {
+    const geometry::Point a = line.startPoint(), b = line.endPoint();
+    return (a == p && b == q) || (a == q && b == p);
+}
+
+QString shortest(double v) { return QString::number(v, 'g', QLocale::FloatingPointShortest); }
+} // namespace
+
+ZoneSoilNail::ZoneSoilNail(ElementSite* site) : site_(site) {
+    mpl::Matrix& matrix = matrixOrThrow();
+    displacementX_ = freeVariable(matrix);
+    displacementY_ = freeVariable(matrix);
+    rotation_ = SolveContext::current().rotationFlag() != 0 ? freeVariable(matrix)
+                                                            : matrix.addVariable(0.0, 0.0, 0, true);
+}
+
+ZoneSoilNail::~ZoneSoilNail() = default;
+
+geometry::Point ZoneSoilNail::startPoint() const { return site_ ? site_->startPoint() : geometry::Point(); }
+
+geometry::Point ZoneSoilNail::endPoint() const { return site_ ? site_->endPoint() : geometry::Point(); }
+
+geometry::Point ZoneSoilNail::centre() const {
+    const geometry::Point a = startPoint(), b = endPoint();
+    return geometry::Point((a.x() + b.x()) / 2, (a.y() + b.y()) / 2, (a.z() + b.z()) / 2);
+}
+
+bool ZoneSoilNail::isStressDependent() const { return site_ && site_->hasStressMultipliers(); }
+
+void ZoneSoilNail::setUpElement() {
+    if (!site_)
+        return;
+    const std::vector<SlipLine*> segments = site_->connections();
+    MaterialSoilNail* material = site_->soilNailMaterial();
+    if (segments.empty() || !material)
+        return;
+    totalVerticalStress_ = poreWaterPressure_ = effectiveVerticalStress_ = 0.0;
+    if (site_->hasStressMultipliers())
+        site_->midPointStresses(totalVerticalStress_, poreWaterPressure_, effectiveVerticalStress_);
+    slipFactor_ = material->slipFactor();
+    slipStress_ = material->slipFactorStressMultiplier();
+    bearingFactor_ = material->bearingFactor();
+    bearingStress_ = material->bearingFactorStressMultiplier();
+    workingSlip_ = slipStress_ * effectiveVerticalStress_ + slipFactor_;
+    workingBearing_ = bearingStress_ * effectiveVerticalStress_ + bearingFactor_;
+    mp_ = material->mp();
+    tensileLimit_ = material->tensileLimit();
+    compLimit_ = material->compLimit();
+
+    const std::vector<SlipLine*> solids = site_->solidConnections();
+    for (SlipLine* segment : segments) {
+        const geometry::Point p = segment->startPoint(), q = segment->endPoint();
+        // The first match, then the next one in its own zone and the first in each later zone:
+        // one slip-line per solid in a valid model.
+        SlipLine* a = nullptr;
+        SlipLine* b = nullptr;
+        std::vector<const eng::Zone*> seen;
+        bool secondInOwnZone = false;
+        for (SlipLine* candidate : solids) {
+            if (!candidate || !joins(*candidate, p, q))
+                continue;
+            const eng::Zone* zone = candidate->zone();
+            if (!a) {
+                a = candidate;
+                seen.push_back(zone);
+                continue;
+            }
+            if (zone == a->zone()) {
+                if (!secondInOwnZone) {
+                    b = candidate;
+                    secondInOwnZone = true;
+                }
+            } else if (std::find(seen.begin(), seen.end(), zone) == seen.end()) {
+                b = candidate;
+                seen.push_back(zone);
+            }
+        }
+        const auto [first, second] = site_->adjacentSolids();
+        if (!first && !second)
+            throw kfx::Exception("Encountered a problem setting up an engineered element!", 7035);
+        if (first && second && a && a->zone() != first)
+            std::swap(a, b);
+        material->buildInterfaceLP(*this, segment, a, b, &effectiveVerticalStress_, &workingSlip_,
+                                   &workingBearing_);
+    }
+}
+
+void ZoneSoilNail::setStartRows(mpl::Constraint* x, mpl::Constraint* y, mpl::Constraint* rotation) {
+    startRowX_ = x;
+    startRowY_ = y;
+    startRowRotation_ = rotation;
+}
+
+void ZoneSoilNail::setEndRows(mpl::Constraint* x, mpl::Constraint* y, mpl::Constraint* rotation) {
+    endRowX_ = x;
+    endRowY_ = y;
+    endRowRotation_ = rotation;
+}
+
+ZoneSoilNail::EndForces ZoneSoilNail::endForces(int loadCase) const {
+    const SolveContext& context = SolveContext::current();
+    const std::vector<LoadCaseStrength> cases = context.loadCases();
+    const int j = loadCase >= 0 ? loadCase : context.currentLoadCase();
+    mpl::Problem* problem = j >= 0 && static_cast<std::size_t>(j) < cases.size()
+                                ? cases[static_cast<std::size_t>(j)].problem
+                                : nullptr;
+    const auto dual = [problem](const mpl::Constraint* row) { return row ? row->dual(problem) : 0.0; };
+    const geometry::Point a = startPoint(), b = endPoint();
+    const double length = std::hypot(b.x() - a.x(), b.y() - a.y());
+    const double cx = length > 0.0 ? (b.x() - a.x()) / length : 0.0;
+    const double cy = length > 0.0 ? (b.y() - a.y()) / length : 0.0;
+    const double fsx = dual(startRowX_), fsy = dual(startRowY_);
+    const double fex = dual(endRowX_), fey = dual(endRowY_);
+    EndForces f;
+    f.axialStart = -(fsx * cx + fsy * cy);
+    f.axialEnd = fex * cx + fey * cy;
+    f.shearStart = fsx * cy - fsy * cx;
+    f.shearEnd = fey * cx - fex * cy;
+    const bool rotations = context.rotationFlag() != 0;
+    f.momentStart = rotations && startRowRotation_ ? dual(startRowRotation_) : 0.0;
+    f.momentEnd = rotations && endRowRotation_ ? -dual(endRowRotation_) : 0.0;
+    f.momentStartKnown = f.momentEndKnown = mp_ < unlimited && rotations;
+    return f;
+}
+
+void ZoneSoilNail::exportForceRows(QString rows[2], const geometry::Point& at) const {
+    if (!site_ || !site_->isStraight())
+        throw kfx::Exception("The geometry shape of the engineered element is not linear.", 7103);
+    const int index = site_->soilNailEntryIndex();
+    if (index < 0)
+        throw kfx::Exception("The soil nail is not using engineered physical definition.", 7104);
+    const std::vector<QString> names = site_->materialEntryNames();
+    if (static_cast<std::size_t>(index) >= names.size())
+        throw kfx::Exception("Index out of range\n");
+    const QString& name = names[static_cast<std::size_t>(index)];
+    const geometry::Point a = startPoint(), b = endPoint();
+    const EndForces f = endForces();
+    const bool atStart = samePoint(at, a);
+    const auto force = [](double v) { return shortest(kfx::Units::roundInUnit(v, forcePerLength, 5)); };
+    const auto moment = [atStart](double v) {
+        return shortest(kfx::Units::roundInUnit(atStart ? -v : v, momentPerLength, 5));
+    };
+    const QString startRow = QStringLiteral("%1, %2, %3, %4, %5\n")
+                                 .arg(shortest(a.x()) + QStringLiteral(", ") + shortest(a.y()), name,
+                                      force(f.axialStart), force(f.shearStart), moment(f.momentStart));
+    const QString endRow = QStringLiteral("%1, %2, %3, %4, %5\n")
+                               .arg(shortest(b.x()) + QStringLiteral(", ") + shortest(b.y()), name,
+                                    force(f.axialEnd), force(f.shearEnd), moment(f.momentEnd));
+    rows[0] = atStart ? startRow : endRow;
+    rows[1] = atStart ? endRow : startRow;
+}
+
+double& ZoneSoilNail::maxAxialForce() {
+    static double value = 0.0;
+    return value;
+}
+
+double& ZoneSoilNail::maxShearForce() {
+    static double value = 0.0;
+    return value;
+}
+
+double& ZoneSoilNail::maxMoment() {
+    static double value = 0.0;
+    return value;
+}
+
+void ZoneSoilNail::updateDiagramMaxima(const std::vector<const ZoneSoilNail*>& elements, int loadCaseCount) {
+    maxAxialForce() = maxShearForce() = maxMoment() = 0.0;
+    for (int j = 0; j < loadCaseCount; ++j)
+        for (const ZoneSoilNail* element : elements) {
+            if (!element)
+                continue;
+            const EndForces f = element->endForces(j);
+            maxAxialForce() = std::max({maxAxialForce(), std::fabs(f.axialStart), std::fabs(f.axialEnd)});
+            maxShearForce() = std::max({maxShearForce(), std::fabs(f.shearStart), std::fabs(f.shearEnd)});
+            maxMoment() = std::max({maxMoment(), std::fabs(f.momentStart), std::fabs(f.momentEnd)});
+        }
+}
+
+double ZoneSoilNail::diagramScale(int type, double characteristicLength) {
+    double largest = 0.0;
+    switch (type) {
+    case AxialDiagram:
+        largest = maxAxialForce();
+        break;
+    case ShearDiagram:
+        largest = maxShearForce();
+        break;
+    case MomentDiagram:
+        largest = maxMoment();
+        break;
+    default:
+        return 1.0;
+    }
+    return characteristicLength * 0.05 / (largest + 1e-6);
+}
+
+std::vector<geometry::Point> ZoneSoilNail::diagramPoints(int type, double scale, int loadCase,
+                                                         bool* flipped) const {
+    if (!site_ || !site_->isStraight())
+        throw kfx::Exception("The geometry shape of the engineered element is not linear.", 7101);
+    const geometry::Point p1 = startPoint(), p2 = endPoint();
+    const double theta = std::atan2(p2.y() - p1.y(), p2.x() - p1.x());
+    const bool flip = theta > -0.76 * M_PI && theta < 0.26 * M_PI;
+    if (flipped)
+        *flipped = flip;
+    double dx = flip ? p1.x() - p2.x() : p2.x() - p1.x();
+    double dy = flip ? p1.y() - p2.y() : p2.y() - p1.y();
+    const double length = std::hypot(dx, dy);
+    if (!(length > 0.0))
+        throw kfx::Exception("Divide By Zero");
+    dx /= length;
+    dy /= length;
+    EndForces f = endForces(loadCase);
+    if (flip) {
+        f.momentStart = -f.momentStart;
+        f.momentEnd = -f.momentEnd;
+    }
+    double a = 0.0, b = 0.0;
+    if (type == AxialDiagram) {
+        a = f.axialStart;
+        b = f.axialEnd;
+    } else if (type == ShearDiagram) {
+        a = f.shearStart;
+        b = f.shearEnd;
+    } else if (type == MomentDiagram) {
+        a = f.momentStart;
+        b = f.momentEnd;
+    }
+    // The direction turned a quarter anticlockwise.
+    const double nx = -dy, ny = dx;
+    const geometry::Point q1(p1.x() - nx * a * scale, p1.y() - ny * a * scale, p1.z());
+    const geometry::Point q2(p2.x() - nx * b * scale, p2.y() - ny * b * scale, p2.z());
+    std::vector<geometry::Point> points;
+    if (kfx::compare(a * b, ">=", 0.0)) {
+        points = {q2, p2, p1, q1};
+    } else {
+        // Where the line Q1Q2 crosses the element's line.
+        const double ex = p2.x() - p1.x(), ey = p2.y() - p1.y();
+        const double gx = q2.x() - q1.x(), gy = q2.y() - q1.y();
+        const double det = ex * gy - ey * gx;
+        geometry::Point x(0.0, 0.0, 0.0);
+        if (det != 0.0) {
+            const double t = ((q1.x() - p1.x()) * gy - (q1.y() - p1.y()) * gx) / det;
+            x = geometry::Point(p1.x() + t * ex, p1.y() + t * ey, p1.z());
+        } else {
+            kfx::diagnostic("No intersection found for this diagram!",
+                            "in2d::ZoneSoilNail::updateHandleDiagram", 863, __FILE__);
+        }
+        points = {q2, x, p1, q1, x, p2};
+    }
+    std::vector<geometry::Point*> order;
+    for (geometry::Point& p : points)
+        order.push_back(&p);
+    geometry::makeClockwise(order);
+    std::vector<geometry::Point> clockwise;
+    for (const geometry::Point* p : order)
+        clockwise.push_back(*p);
+    return clockwise;
+}
+
+QString ZoneSoilNail::diagramLabelText(const geometry::Point& p1, const geometry::Point& p2,
+                                       const EndForces& f) {
+    const auto number = [](double value, int quantity) {
+        const double shown = kfx::Units::unscale(kfx::Units::roundInUnit(value, quantity, 5), quantity);
+        return QString::number(std::fabs(shown) < 1e-9 ? 0.0 : shown, 'g', 6);
+    };
+    const auto momentText = [&](double value, bool known) {
+        return known ? number(value, momentPerLength)
+                     : QCoreApplication::translate("in2d::ZoneSoilNail", "Unavailable");
+    };
+    const auto range = [](const QString& from, const QString& to, int quantity) {
+        return QCoreApplication::translate("in2d::ZoneSoilNail", "%1 to %2 %3")
+            .arg(from, to, kfx::Units::label(quantity));
+    };
+    constexpr int length = 0;
+    const QString text =
+        QCoreApplication::translate("in2d::ZoneSoilNail", "Axial Force: %1\nShear Force: %2\nMoment: %3\n")
+            .arg(range(number(f.axialStart, forcePerLength), number(f.axialEnd, forcePerLength),
+                       forcePerLength),
+                 range(number(f.shearStart, forcePerLength), number(f.shearEnd, forcePerLength),
+                       forcePerLength),
+                 range(momentText(f.momentStart, f.momentStartKnown),
+                       momentText(f.momentEnd, f.momentEndKnown), momentPerLength));
+    return text + QStringLiteral("Line Coordinates: (%1, %2) to (%3, %4) %5")
+                      .arg(number(p1.x(), length), number(p1.y(), length), number(p2.x(), length),
+                           number(p2.y(), length), kfx::Units::label(length));
+}
+
+bool ZoneSoilNail::diagramColour(int type, int rgb[3]) {
+    static const int colours[3][3] = {{200, 102, 73}, {73, 102, 200}, {73, 200, 102}};
+    const int index = type == AxialDiagram ? 0 : type == ShearDiagram ? 1 : type == MomentDiagram ? 2 : -1;
+    if (index < 0)
+        return false;
+    for (int i = 0; i < 3; ++i)
+        rgb[i] = colours[index][i];
+    return true;
+}
+
+ElementJoint assembleElementJoint(const geometry::Point& vertex, const std::vector<ZoneSoilNail*>& elements) {
+    struct Limit {
+        MaterialSoilNail* material;
+        double value;
+    };
+    std::vector<ZoneSoilNail*> listed;
+    std::vector<Limit> tensionLimits, compressionLimits;
+    bool pinned = true, rigid = true, tension = false, compression = false;
+    double hinge = unlimited;
+    for (ZoneSoilNail* element : elements) {
+        MaterialSoilNail* m = element && element->site() ? element->site()->soilNailMaterial() : nullptr;
+        if (!m)
+            continue;
+        listed.push_back(element);
+        const double R = m->tensileLimit(), C = m->compLimit(), Mp = m->mp();
+        const auto known = [m](const std::vector<Limit>& list) {
+            return std::any_of(list.begin(), list.end(), [m](const Limit& l) { return l.material == m; });
+        };
+        if (Mp != 0.0)
+            pinned = false;
+        if (R < unlimited) {
+            tension = true;
+            if (!known(tensionLimits))
+                tensionLimits.push_back({m, R});
+        }
+        if (C < unlimited) {
+            compression = true;
+            if (!known(compressionLimits))
+                compressionLimits.push_back({m, C});
+        }
+        if (Mp < unlimited)
+            rigid = false;
+        hinge = std::min(hinge, Mp);
+    }
+    ElementJoint joint;
+    if (listed.empty())
+        return joint;
+    mpl::Matrix& matrix = matrixOrThrow();
+    const SolveContext& context = SolveContext::current();
+    const std::vector<LoadCaseStrength> cases = context.loadCases();
+    joint.x = freeVariable(matrix);
+    joint.y = freeVariable(matrix);
+    if (!pinned)
+        joint.rotation = freeVariable(matrix);
+    const auto row = [&matrix] { return matrix.addConstraint('E', 0.0, 0, true); };
+    const auto toWork = [&](mpl::Variable* v, double value, mpl::Factors* factors) {
+        for (const LoadCaseStrength& c : cases)
+            if (mpl::Constraint* work = context.workEquation(c.problem))
+                matrix.addCoefficient(v, work, value, factors);
+    };
+    for (ZoneSoilNail* element : listed) {
+        const geometry::Point centre = element->centre();
+        const double dx = centre.x() - vertex.x(), dy = centre.y() - vertex.y();
+        mpl::Constraint* hingeRow = nullptr;
+        if (rigid) {
+            mpl::Constraint* link = row();
+            matrix.addCoefficient(joint.rotation, link, -1.0);
+            matrix.addCoefficient(element->rotation(), link, 1.0);
+        } else if (!pinned) {
+            hingeRow = row();
+            mpl::Variable* a = matrix.addVariable(0.0, unlimited, 0, true);
+            mpl::Variable* b = matrix.addVariable(0.0, unlimited, 0, true);
+            matrix.addCoefficient(joint.rotation, hingeRow, -1.0);
+            matrix.addCoefficient(element->rotation(), hingeRow, 1.0);
+            matrix.addCoefficient(a, hingeRow, 1.0);
+            matrix.addCoefficient(b, hingeRow, -1.0);
+            toWork(a, hinge, nullptr);
+            toWork(b, hinge, nullptr);
+        }
+        mpl::Constraint* X = row();
+        matrix.addCoefficient(element->displacementX(), X, -1.0);
+        if (dy != 0.0)
+            matrix.addCoefficient(element->rotation(), X, dy);
+        matrix.addCoefficient(joint.x, X, 1.0);
+        mpl::Constraint* Y = row();
+        matrix.addCoefficient(element->displacementY(), Y, -1.0);
+        if (dx != 0.0)
+            matrix.addCoefficient(element->rotation(), Y, -dx);
+        matrix.addCoefficient(joint.y, Y, 1.0);
+        if (samePoint(element->startPoint(), vertex))
+            element->setStartRows(X, Y, hingeRow);
+        if (samePoint(element->endPoint(), vertex))
+            element->setEndRows(X, Y, hingeRow);
+
+        const geometry::Point s = element->startPoint(), e = element->endPoint();
+        const double L = std::hypot(e.x() - s.x(), e.y() - s.y());
+        const double ex = L > 0.0 ? 2 * dx / L : 0.0, ey = L > 0.0 ? 2 * dy / L : 0.0;
+        if (tension)
+            for (const Limit& l : tensionLimits) {
+                mpl::Variable* v = matrix.addVariable(0.0, unlimited, 0, true);
+                matrix.addCoefficient(v, X, -ex);
+                matrix.addCoefficient(v, Y, -ey);
+                toWork(v, l.value, l.material->tensileLimitFactors());
+            }
+        if (compression)
+            for (const Limit& l : compressionLimits) {
+                mpl::Variable* v = matrix.addVariable(0.0, unlimited, 0, true);
+                matrix.addCoefficient(v, X, ex);
+                matrix.addCoefficient(v, Y, ey);
+                toWork(v, l.value, l.material->compLimitFactors());
+            }
+    }
+    return joint;
+}
+
+} // namespace in2d
