@@ -1,0 +1,240 @@
+#include "in2d/WaterPhysicalDefinition.h"
+
+#include "eng/Project.h"
+#include "in2d/WaterObjectAquiclude.h"
+#include "in2d/WaterObjectConstantPressure.h"
+#include "kfx/app/Application.h"
+#include "kfx/app/Project.h"
+#include "kfx/core/Color.h"
+#include "kfx/object/Prototype.h"
+#include "kfx/object/XmlAttrib.h"
+
+#include <QCoreApplication>
+
+namespace in2d {
+
+namespace {
+const char* const tag = "in2d_WaterPhysicalDefinition";
+const char* const qualifiedName = "in2d::WaterPhysicalDefinition";
+
+QString tr(const char* text) { return QCoreApplication::translate("in2d::WaterPhysicalDefinition", text); }
+
+eng::Project* currentProject() {
+    if (!kfx::Application::exists())
+        return nullptr;
+    return dynamic_cast<eng::Project*>(kfx::Application::instance()->project());
+}
+} // namespace
+
+KFX_DEFINE_OBJECT(WaterPhysicalDefinition, LayoutPhysicalDefinition)
+
+void WaterPhysicalDefinition::describeAttributes(kfx::AttributeSet& lists) {
+    auto* regime = new kfx::XmlAttribute<WaterPhysicalDefinition, int>(
+        [](const WaterPhysicalDefinition& d) { return d.regimeKey(); },
+        [](WaterPhysicalDefinition&, const int&) {}, "waterObject", tag);
+    regime->setDefault(kfx::Variant(0));
+    lists.xml.push_back(regime);
+    lists.xml.push_back(new kfx::XmlAttribute<WaterPhysicalDefinition, bool>(
+        [](const WaterPhysicalDefinition& d) { return d.isReadOnly(); },
+        [](WaterPhysicalDefinition& d, const bool& v) { d.setReadOnly(v); }, "isReadOnly", tag));
+}
+
+WaterPhysicalDefinition::WaterPhysicalDefinition() = default;
+
+WaterPhysicalDefinition::WaterPhysicalDefinition(std::unique_ptr<WaterObject> regime) {
+    setWaterObject(std::move(regime));
+}
+
+WaterPhysicalDefinition::WaterPhysicalDefinition(int prototype) : LayoutPhysicalDefinition(prototype) {}
+
+WaterPhysicalDefinition::~WaterPhysicalDefinition() { children_.clear(); }
+
+int WaterPhysicalDefinition::regimeKey() const { return regime_ ? regime_->key() : 0; }
+
+void WaterPhysicalDefinition::setWaterObject(std::unique_ptr<WaterObject> regime) {
+    children_.clear();
+    regime_ = std::move(regime);
+    if (!regime_)
+        return;
+    regime_->setWaterPhysicalDefinition(this);
+    regime_->parent(this);
+    children_.push_back(regime_.get());
+}
+
+QString WaterPhysicalDefinition::name() const { return regime_ ? regime_->name() : QString(); }
+
+WaterPhysicalDefinition* WaterPhysicalDefinition::findByName(const eng::Project& project,
+                                                             const QString& name) {
+    auto& list = const_cast<eng::Project&>(project).defaultPhysicalDefinitions();
+    for (unsigned int i = 0; i < list.count(); ++i) {
+        auto* entry = dynamic_cast<WaterPhysicalDefinition*>(list.at(i));
+        if (entry && entry->regime_ && entry->regime_->name() == name)
+            return entry;
+    }
+    return nullptr;
+}
+
+bool WaterPhysicalDefinition::isNameFree(const eng::Project& project, const QString& name) {
+    return findByName(project, name) == nullptr;
+}
+
+void WaterPhysicalDefinition::showNameInUseMessage() {
+    if (kfx::Application::exists())
+        kfx::Application::instance()->messageBox(
+            tr("The chosen water regime name is already being used - please amend."), kfx::WarningMessage);
+}
+
+void WaterPhysicalDefinition::setName(const QString& name) {
+    if (!regime_)
+        return;
+    if (!kfx::Project::isReading()) {
+        const eng::Project* project = currentProject();
+        if (project && !isNameFree(*project, name)) {
+            showNameInUseMessage();
+            return;
+        }
+    }
+    regime_->setName(name);
+}
+
+QString WaterPhysicalDefinition::waterTypeText() const {
+    switch (regime_ ? regime_->regimeType() : WaterObject::DryBase) {
+    case WaterObject::ConstantPressure:
+        return QStringLiteral("Constant Pressure");
+    case WaterObject::ConstantPotential:
+        return QStringLiteral("Constant Potential");
+    case WaterObject::InterpolatedGrid:
+        return QStringLiteral("Interpolated Grid (Bilinear Interpolation)");
+    case WaterObject::Aquiclude:
+        return QStringLiteral("Aquiclude");
+    case WaterObject::Unsaturated:
+        return QStringLiteral("Unsaturated");
+    default:
+        return QStringLiteral("Dry");
+    }
+}
+
+void WaterPhysicalDefinition::copySettingsFrom(const WaterPhysicalDefinition& other) {
+    eng::PhysicalDefinition::copyFrom(other);
+    setReadOnly(other.isReadOnly());
+}
+
+WaterPhysicalDefinition* WaterPhysicalDefinition::clone() const {
+    auto* copy = new WaterPhysicalDefinition(regime_ ? regime_->clone() : nullptr);
+    copy->copySettingsFrom(*this);
+    const QString source = name();
+    const eng::Project* project = currentProject();
+    QString candidate = tr("Copy of") + QStringLiteral(" ") + source;
+    for (int n = 2; project && !isNameFree(*project, candidate); ++n)
+        candidate = tr("Copy (%1) of").arg(n) + QStringLiteral(" ") + source;
+    if (copy->regime_)
+        copy->regime_->setName(candidate);
+    return copy;
+}
+
+QStringList WaterPhysicalDefinition::exportCsvRow(bool header) const {
+    return regime_ ? regime_->exportCsvRow(header) : QStringList();
+}
+
+void WaterPhysicalDefinition::convertToImperial() {
+    if (regime_)
+        regime_->convertToImperial();
+}
+
+void WaterPhysicalDefinition::updateAll() {
+    LayoutPhysicalDefinition::updateAll();
+    if (regime_)
+        regime_->updateAll();
+}
+
+void WaterPhysicalDefinition::createDefaultWaterRegimes(eng::Project& project) {
+    struct Default {
+        std::unique_ptr<WaterObject> regime;
+        const char* name;
+        kfx::Color colour;
+    };
+    Default defaults[] = {
+        {std::make_unique<WaterObjectConstantPressure>(), "Zero Pore Pressure",
+         kfx::Color(215, 253, 253, 255)},
+        {std::make_unique<WaterObjectAquiclude>(), "Aquiclude", kfx::Color(164, 253, 253, 255)},
+    };
+    for (Default& d : defaults) {
+        d.regime->setName(QString::fromUtf8(d.name));
+        auto* entry = new WaterPhysicalDefinition(std::move(d.regime));
+        entry->setColor(std::make_unique<kfx::Color>(d.colour));
+        entry->setReadOnly(true);
+        project.addDefaultPhysicalDefinition(entry);
+    }
+}
+
+QString WaterPhysicalDefinition::regimeClassFromTypeText(const QString& text) {
+    static const char* const rows[][2] = {
+        {"Dry", "in2d::WaterObject"},
+        {"Constant Pressure", "in2d::WaterObjectConstantPressure"},
+        {"Aquiclude", "in2d::WaterObjectAquiclude"},
+        {"Constant Potential", "in2d::WaterObjectConstantPotential"},
+        {"Interpolated Grid", "in2d::WaterObjectSpatialFunction"},
+        {"in2d::WaterObjectUnsaturated", "in2d::WaterObjectUnsaturated"},
+    };
+    const QString wanted = text.trimmed().toLower();
+    for (const auto& row : rows)
+        if (tr(row[0]).toLower() == wanted)
+            return QString::fromUtf8(row[1]);
+    return QString();
+}
+
+// ---- XML ----
+
+QDomElement WaterPhysicalDefinition::xmlElement(QDomDocument& document, QDomNode& given, bool) {
+    if (!isRegistered())
+        return QDomElement();
+    QDomElement element =
+        eng::xml::wrap(document, LayoutPhysicalDefinition::xmlElement(document, given, false), *this,
+                       qualifiedName, staticXmlAttributes());
+    if (element.isNull() || element.tagName().isEmpty())
+        return element;
+    QDomNode node = element;
+    if (regime_)
+        element.appendChild(regime_->xmlElement(document, node, false));
+    return element;
+}
+
+bool WaterPhysicalDefinition::readXml(const QDomElement& given, bool reportUnknown) {
+    const QDomElement element =
+        eng::xml::read(given, *this, qualifiedName, staticXmlAttributes(), levelValues_, reportUnknown);
+    if (element.isNull())
+        return false;
+    const bool result = LayoutPhysicalDefinition::readXml(element.firstChildElement(), reportUnknown);
+    for (QDomElement child = element.firstChildElement().nextSiblingElement(); !child.isNull();
+         child = child.nextSiblingElement()) {
+        const QString className = QString(child.tagName()).replace(QLatin1Char('_'), QStringLiteral("::"));
+        std::unique_ptr<kfx::Object> object(kfx::Prototype::instance().create(className));
+        auto* regime = dynamic_cast<WaterObject*>(object.get());
+        if (!regime || regime_) {
+            kfx::XmlIO::reportUnrecognizedProperty(qualifiedName, child.tagName(),
+                                                   regime ? QStringLiteral("second water regime skipped")
+                                                          : QStringLiteral("element skipped"));
+            continue;
+        }
+        object.release();
+        setWaterObject(std::unique_ptr<WaterObject>(regime));
+        regime->readXml(child, reportUnknown);
+    }
+    return result;
+}
+
+bool WaterPhysicalDefinition::applyXml() {
+    eng::xml::applyPresent(*this, staticXmlAttributes(), levelValues_);
+    if (regime_)
+        regime_->applyXml();
+    return LayoutPhysicalDefinition::applyXml();
+}
+
+void WaterPhysicalDefinition::applyOverrides() {
+    kfx::Object::overrideAttributes(*this, qualifiedName);
+    if (regime_)
+        regime_->applyOverrides();
+    LayoutPhysicalDefinition::applyOverrides();
+}
+
+} // namespace in2d

@@ -1,0 +1,89 @@
+#pragma once
+
+#include "in2d/LayoutPhysicalDefinition.h"
+#include "in2d/WaterObject.h"
+
+#include <memory>
+
+namespace eng {
+class Project;
+}
+
+namespace in2d {
+
+/// A water regime entry: the named, coloured item of the project's list of physical definitions
+/// that zones carry as their water regime. It owns one regime, which holds the name and the
+/// kind-specific values; the entry adds the colour and the read-only flag, keeps regime names
+/// unique and adds no term to the linear program.
+class WaterPhysicalDefinition : public LayoutPhysicalDefinition {
+    KFX_OBJECT(WaterPhysicalDefinition, LayoutPhysicalDefinition)
+public:
+    /// Without a regime: the registry's entry before its file is read.
+    WaterPhysicalDefinition();
+    /// Adopts the regime.
+    explicit WaterPhysicalDefinition(std::unique_ptr<WaterObject> regime);
+    /// The prototype constructor.
+    explicit WaterPhysicalDefinition(int prototype);
+    ~WaterPhysicalDefinition() override;
+    WaterPhysicalDefinition* create() const override { return new WaterPhysicalDefinition(); }
+
+    /// "in2d_WaterPhysicalDefinition" with "waterObject" (the regime's key, when there is one) and
+    /// "isReadOnly", holding the lower levels' element and then the regime's.
+    ENG_XML_LEVEL
+
+    WaterObject* waterObject() const { return regime_.get(); }
+    /// Adopts the regime and links it back to this entry; the regime held before is destroyed.
+    void setWaterObject(std::unique_ptr<WaterObject> regime);
+
+    /// The regime's name; empty without a regime.
+    QString name() const override;
+    /// Renames the regime, unless another regime of the current project has the name (exact
+    /// comparison): then "The chosen water regime name is already being used - please amend." is
+    /// shown and nothing changes. While a file is read the name is taken as it is.
+    void setName(const QString& name) override;
+    static void showNameInUseMessage();
+
+    /// "Constant Pressure", "Constant Potential", "Interpolated Grid (Bilinear Interpolation)",
+    /// "Aquiclude", "Unsaturated", or "Dry" for the base kind or no regime.
+    QString waterTypeText() const;
+    bool isWater() const override { return true; }
+
+    /// A new entry with a copy of the regime, this entry's colour and read-only flag, named
+    /// "Copy of <name>", or "Copy (2) of <name>", 3, ... whichever is free. The caller owns it.
+    WaterPhysicalDefinition* clone() const override;
+    /// The engineering level's settings (colour), then the read-only flag.
+    void copySettingsFrom(const WaterPhysicalDefinition& other);
+    QStringList exportCsvRow(bool header) const override;
+    void convertToImperial();
+
+    // A regime adds nothing to the linear program.
+    void buildLP(eng::Connection*) override {}
+    void changeLP(eng::Connection*) override {}
+    double check(eng::PotentialConnection*) const override { return 0.0; }
+    double check(eng::Connection*) override { return 0.0; }
+    void update(eng::Connection*) override {}
+
+    std::vector<kfx::XmlIO*>* childObjects() override { return &children_; }
+    void updateAll() override;
+
+    /// Appends "Zero Pore Pressure" (constant pressure 0, colour 215_253_253) and "Aquiclude"
+    /// (colour 164_253_253), both read-only, to the project's list.
+    static void createDefaultWaterRegimes(eng::Project& project);
+    /// The first water regime entry of the project whose regime is named exactly name, or null.
+    static WaterPhysicalDefinition* findByName(const eng::Project& project, const QString& name);
+    /// True when no water regime of the project has the name.
+    static bool isNameFree(const eng::Project& project, const QString& name);
+    /// The class of a CSV type text (letter case ignored): the base, constant pressure, aquiclude,
+    /// constant potential, interpolated grid, or unsaturated (the text its rows are written with);
+    /// the class name is empty for any other text.
+    static QString regimeClassFromTypeText(const QString& text);
+
+private:
+    int regimeKey() const;
+
+    std::map<QString, QString> levelValues_;
+    std::unique_ptr<WaterObject> regime_;
+    std::vector<kfx::XmlIO*> children_;
+};
+
+} // namespace in2d

@@ -1,0 +1,166 @@
+#include "in2d/WaterRegimeTable.h"
+
+#include "eng/Project.h"
+#include "in2d/MaterialTable.h"
+#include "in2d/WaterObjectSpatialFunction.h"
+#include "in2d/WaterPhysicalDefinition.h"
+#include "kfx/core/Exception.h"
+#include "kfx/model/GridValues.h"
+#include "kfx/object/List.h"
+#include "kfx/object/Prototype.h"
+
+#include <QCoreApplication>
+#include <memory>
+#include <vector>
+
+namespace in2d {
+
+namespace {
+QString tr(const char* text) { return QCoreApplication::translate("in2d::WaterRegimeTable", text); }
+
+std::vector<kfx::GridValues*> gridsFrom(eng::Project& project, unsigned int first) {
+    std::vector<kfx::GridValues*> grids;
+    for (unsigned int i = first; i < project.spatialValues.count(); ++i)
+        if (auto* grid = dynamic_cast<kfx::GridValues*>(project.spatialValues.at(i)))
+            grids.push_back(grid);
+    return grids;
+}
+
+kfx::GridValues* gridNumbered(const std::vector<kfx::GridValues*>& grids, int number) {
+    for (kfx::GridValues* grid : grids)
+        if (grid->functionKey() == number)
+            return grid;
+    return nullptr;
+}
+} // namespace
+
+QString WaterRegimeTable::exportText(eng::Project& project, const QString& versionText) {
+    QStringList lines;
+    lines << versionText +
+                 QStringLiteral(
+                     " **If editing this file by hand note that all units are metric. And all grids are "
+                     "at the end of the file. ** ");
+    kfx::KeyReorder::instance().reset();
+    const WaterObject* previous = nullptr;
+    auto& list = project.defaultPhysicalDefinitions();
+    for (unsigned int i = 0; i < list.count(); ++i) {
+        const auto* entry = dynamic_cast<WaterPhysicalDefinition*>(list.at(i));
+        const WaterObject* regime = entry ? entry->waterObject() : nullptr;
+        if (!regime)
+            continue;
+        lines << regime->exportCsvRow(!previous || previous->classId() != regime->classId());
+        previous = regime;
+    }
+    lines << kfx::GridValues::exportCsv(&kfx::KeyReorder::instance());
+    return lines.join(QLatin1Char('\n')) + QLatin1Char('\n');
+}
+
+WaterRegimeTable::Result WaterRegimeTable::importText(const QString& text, eng::Project& project) {
+    Result result;
+    std::vector<QStringList> rows;
+    try {
+        rows = csv::records(text);
+    } catch (const kfx::Exception& e) {
+        result.problems << QString::fromUtf8(e.message());
+        return result;
+    }
+    std::size_t gridStart = rows.size();
+    for (std::size_t line = 1; line < rows.size(); ++line)
+        if (rows[line].front() == QLatin1String("Function Key")) {
+            gridStart = line;
+            break;
+        }
+
+    // The grids first, so that a grid regime's row can be compared with the grid it names.
+    const unsigned int gridsBefore = project.spatialValues.count();
+    if (gridStart < rows.size()) {
+        try {
+            kfx::GridValues::importCsv(std::vector<QStringList>(rows.begin() + gridStart, rows.end()));
+        } catch (const kfx::Exception& e) {
+            result.problems << QString::fromUtf8(e.message());
+            return result;
+        }
+    }
+    const std::vector<kfx::GridValues*> fileGrids = gridsFrom(project, gridsBefore);
+
+    auto& list = project.defaultPhysicalDefinitions();
+    const unsigned int entriesBefore = list.count();
+    QStringList header;
+    int typeColumn = -1;
+    std::vector<std::pair<WaterObjectSpatialFunction*, kfx::GridValues*>> pending;
+    for (std::size_t line = 1; line < gridStart; ++line) {
+        const QStringList& fields = rows[line];
+        const QString where = tr("Line %1: ").arg(line + 1);
+        if (fields.front().compare(QLatin1String("Name"), Qt::CaseInsensitive) == 0) {
+            header = fields;
+            typeColumn = -1;
+            for (int i = 0; i < fields.size(); ++i)
+                if (fields.at(i).compare(QLatin1String("Type"), Qt::CaseInsensitive) == 0)
+                    typeColumn = i;
+            continue;
+        }
+        if (typeColumn < 0 || typeColumn >= fields.size()) {
+            result.problems << where + tr("a row without a header line naming its \"Type\" column.");
+            continue;
+        }
+        const QString typeText = fields.at(typeColumn);
+        const QString className = WaterPhysicalDefinition::regimeClassFromTypeText(typeText);
+        std::unique_ptr<kfx::Object> made(className.isEmpty() ? nullptr
+                                                              : kfx::Prototype::instance().create(className));
+        auto* regime = dynamic_cast<WaterObject*>(made.get());
+        if (!regime) {
+            result.problems << where + tr("unknown water regime type \"%1\".").arg(typeText);
+            continue;
+        }
+        auto* gridRegime = dynamic_cast<WaterObjectSpatialFunction*>(regime);
+        kfx::GridValues* grid = nullptr;
+        if (gridRegime && fields.size() > 3) {
+            bool numbered = false;
+            const int number = fields.at(3).trimmed().toInt(&numbered);
+            if (numbered) {
+                grid = gridNumbered(fileGrids, number);
+                if (!grid) {
+                    result.problems
+                        << where + tr("the row names grid %1, which the file does not hold.").arg(number);
+                    continue;
+                }
+                gridRegime->setImportedGrid(grid);
+            }
+        }
+        try {
+            const int outcome = regime->importCsvRow(fields, header);
+            if (outcome != 0) {
+                made.release(); // the new entry owns it
+                ++result.added;
+                if (gridRegime && grid)
+                    pending.emplace_back(gridRegime, grid);
+            }
+        } catch (const kfx::Exception& e) {
+            result.problems << where + QString::fromUtf8(e.message());
+        }
+    }
+
+    if (!result.problems.isEmpty()) {
+        // Nothing partial stays: the entries and grids added by this import are taken out again.
+        while (list.count() > entriesBefore) {
+            eng::PhysicalDefinition* added = list.at(list.count() - 1);
+            list.remove(added);
+            delete added;
+        }
+        for (kfx::GridValues* grid : fileGrids)
+            grid->remove();
+        result.added = 0;
+        return result;
+    }
+    for (const auto& [regime, grid] : pending) {
+        regime->setImportedGrid(nullptr);
+        regime->setSpatialValues(grid);
+    }
+    // Grids of rows that were present already are not kept.
+    for (kfx::GridValues* grid : fileGrids)
+        if (grid->users().empty())
+            grid->remove();
+    return result;
+}
+
+} // namespace in2d
