@@ -2,7 +2,7 @@
 
 #include "in2d/KeptXmlAttribute.h"
 
-#include "in2d/SlipLine.h"
+#include "in2d/MaterialSlipLine.h"
 #include "in2d/SolveContext.h"
 #include "kfx/app/Application.h"
 #include "kfx/app/Messenger.h"
@@ -125,7 +125,7 @@ void MaterialDeBuhan::setupProblemFactors() {
 }
 
 void MaterialDeBuhan::buildLP(eng::Connection* connection) {
-    auto* line = dynamic_cast<SlipLine*>(connection);
+    auto* line = dynamic_cast<MaterialSlipLine*>(connection);
     if (!line)
         return;
     const SolveContext& context = SolveContext::current();
@@ -140,8 +140,8 @@ void MaterialDeBuhan::buildLP(eng::Connection* connection) {
     const double L = line->length();
     if (!(L > 0.0))
         return; // slip-lines join distinct nodes; a degenerate one has no direction to work with
-    const geometry::Point a = line->startPoint();
-    const geometry::Point b = line->endPoint();
+    const geometry::Point a = line->startPosition();
+    const geometry::Point b = line->endPosition();
     const double c = (b.x() - a.x()) / L;
     const double s = (b.y() - a.y()) / L;
     const double fh = frictionHorizontal_, fv = frictionVertical_;

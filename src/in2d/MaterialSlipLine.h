@@ -60,7 +60,7 @@ public:
     virtual bool boundarySense() const { return true; }
     /// The slip-line linked to this one on the other side of an engineered element; null for an
     /// ordinary slip-line.
-    virtual SlipLine* partner() const { return nullptr; }
+    virtual MaterialSlipLine* partner() const { return nullptr; }
 };
 
 /// A candidate slip-line of the adaptive refinement, as the materials see it.

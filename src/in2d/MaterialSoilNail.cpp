@@ -3,8 +3,8 @@
 #include "in2d/KeptXmlAttribute.h"
 
 #include "in2d/MaterialMohrCoulomb.h"
+#include "in2d/MaterialSlipLine.h"
 #include "in2d/MaterialTable.h"
-#include "in2d/SlipLine.h"
 #include "in2d/SolveContext.h"
 #include "in2d/ZoneSoilNail.h"
 #include "kfx/core/Exception.h"
@@ -293,10 +293,11 @@ double MaterialSoilNail::bearingStressOf(std::size_t j) const { return j < nq_.s
 
 // ---- interface terms ----
 
-void MaterialSoilNail::buildInterfaceLP(const ZoneSoilNail& element, SlipLine* e, SlipLine* a1, SlipLine* a2,
-                                        const double* sigma, const double* T, const double* N) {
-    const auto sameNodes = [](const SlipLine* p, const SlipLine* q) {
-        return p && q && p->startPoint() == q->startPoint() && p->endPoint() == q->endPoint();
+void MaterialSoilNail::buildInterfaceLP(const ZoneSoilNail& element, MaterialSlipLine* e,
+                                        MaterialSlipLine* a1, MaterialSlipLine* a2, const double* sigma,
+                                        const double* T, const double* N) {
+    const auto sameNodes = [](const MaterialSlipLine* p, const MaterialSlipLine* q) {
+        return p && q && p->startPosition() == q->startPosition() && p->endPosition() == q->endPosition();
     };
     if (a2 && !sameNodes(a1, a2))
         throw kfx::Exception("Encountered a problem setting up an engineered element!", 7001);
@@ -307,7 +308,7 @@ void MaterialSoilNail::buildInterfaceLP(const ZoneSoilNail& element, SlipLine* e
     if (!factors_[0])
         setupProblemFactors();
     const geometry::Point R = element.centre();
-    const geometry::Point P = e->midPoint();
+    const geometry::Point P = e->midPosition();
     const double dx = R.x() - P.x(), dy = R.y() - P.y();
     mpl::Variable* U = element.displacementX();
     mpl::Variable* V = element.displacementY();
@@ -325,15 +326,15 @@ void MaterialSoilNail::buildInterfaceLP(const ZoneSoilNail& element, SlipLine* e
     };
     const auto slack = [matrix] { return matrix->addVariable(0.0, mpl::infinity, 0, true); };
     const struct {
-        SlipLine* solid;
-        SlipLine* own;
+        MaterialSlipLine* solid;
+        MaterialSlipLine* own;
     } sides[2] = {{a1, e->partner()}, {a2, e}};
     for (const auto& side : sides) {
-        SlipLine* A = side.solid;
+        MaterialSlipLine* A = side.solid;
         if (!A)
             continue;
         const double L = A->length();
-        const geometry::Point s0 = A->startPoint(), s1 = A->endPoint();
+        const geometry::Point s0 = A->startPosition(), s1 = A->endPosition();
         const double c = L > 0.0 ? (s1.x() - s0.x()) / L : 0.0;
         const double s = L > 0.0 ? (s1.y() - s0.y()) / L : 0.0;
         const double G = A->boundarySense() ? 1.0 : -1.0;
@@ -368,7 +369,7 @@ void MaterialSoilNail::buildInterfaceLP(const ZoneSoilNail& element, SlipLine* e
         add(A->variable(in2d::Shear), axial, G);
         add(A->variable(in2d::Normal), normal, G);
         add(A->variable(in2d::Rotation), turn, G);
-        if (SlipLine* Q = side.own) {
+        if (MaterialSlipLine* Q = side.own) {
             add(Q->variable(in2d::Shear), axial, -G);
             add(Q->variable(in2d::Normal), normal, -G);
             add(Q->variable(in2d::Rotation), turn, -G);

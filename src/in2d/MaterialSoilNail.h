@@ -11,7 +11,7 @@ class Factors;
 
 namespace in2d {
 
-class SlipLine;
+class MaterialSlipLine;
 class ZoneSoilNail;
 
 /// The material of an engineered element (soil nail, anchor, geotextile, sheet pile) lying along a
@@ -88,8 +88,9 @@ public:
     /// element's rigid motion, less the slip the pull-out and lateral slacks pay for (σ'v, T and
     /// N as the element computed them). Throws kfx::Exception 7001, adding nothing, when a1 and
     /// a2 do not join the same two nodes in the same direction.
-    virtual void buildInterfaceLP(const ZoneSoilNail& element, SlipLine* e, SlipLine* a1, SlipLine* a2,
-                                  const double* sigma, const double* T, const double* N);
+    virtual void buildInterfaceLP(const ZoneSoilNail& element, MaterialSlipLine* e, MaterialSlipLine* a1,
+                                  MaterialSlipLine* a2, const double* sigma, const double* T,
+                                  const double* N);
 
     /// Shear and normal (3).
     int variableTypes(const eng::Zone* zone, bool alongEdge) const override;

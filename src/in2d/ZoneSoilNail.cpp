@@ -1,7 +1,7 @@
 #include "in2d/ZoneSoilNail.h"
 
+#include "in2d/MaterialSlipLine.h"
 #include "in2d/MaterialSoilNail.h"
-#include "in2d/SlipLine.h"
 #include "in2d/SolveContext.h"
 #include "kfx/core/Compare.h"
 #include "kfx/core/Diagnostic.h"
@@ -39,8 +39,8 @@ bool samePoint(const geometry::Point& a, const geometry::Point& b) {
     return kfx::compare(a.x(), "==", b.x()) && kfx::compare(a.y(), "==", b.y());
 }
 
-bool joins(const SlipLine& line, const geometry::Point& p, const geometry::Point& q) {
-    const geometry::Point a = line.startPoint(), b = line.endPoint();
+bool joins(const MaterialSlipLine& line, const geometry::Point& p, const geometry::Point& q) {
+    const geometry::Point a = line.startPosition(), b = line.endPosition();
     return (a == p && b == q) || (a == q && b == p);
 }
 
@@ -71,7 +71,7 @@ bool ZoneSoilNail::isStressDependent() const { return site_ && site_->hasStressM
 void ZoneSoilNail::setUpElement() {
     if (!site_)
         return;
-    const std::vector<SlipLine*> segments = site_->connections();
+    const std::vector<MaterialSlipLine*> segments = site_->connections();
     MaterialSoilNail* material = site_->soilNailMaterial();
     if (segments.empty() || !material)
         return;
@@ -88,25 +88,25 @@ void ZoneSoilNail::setUpElement() {
     tensileLimit_ = material->tensileLimit();
     compLimit_ = material->compLimit();
 
-    const std::vector<SlipLine*> solids = site_->solidConnections();
-    for (SlipLine* segment : segments) {
-        const geometry::Point p = segment->startPoint(), q = segment->endPoint();
+    const std::vector<MaterialSlipLine*> solids = site_->solidConnections();
+    for (MaterialSlipLine* segment : segments) {
+        const geometry::Point p = segment->startPosition(), q = segment->endPosition();
         // The first match, then the next one in its own zone and the first in each later zone:
         // one slip-line per solid in a valid model.
-        SlipLine* a = nullptr;
-        SlipLine* b = nullptr;
+        MaterialSlipLine* a = nullptr;
+        MaterialSlipLine* b = nullptr;
         std::vector<const eng::Zone*> seen;
         bool secondInOwnZone = false;
-        for (SlipLine* candidate : solids) {
+        for (MaterialSlipLine* candidate : solids) {
             if (!candidate || !joins(*candidate, p, q))
                 continue;
-            const eng::Zone* zone = candidate->zone();
+            const eng::Zone* zone = candidate->slipZone();
             if (!a) {
                 a = candidate;
                 seen.push_back(zone);
                 continue;
             }
-            if (zone == a->zone()) {
+            if (zone == a->slipZone()) {
                 if (!secondInOwnZone) {
                     b = candidate;
                     secondInOwnZone = true;
@@ -119,7 +119,7 @@ void ZoneSoilNail::setUpElement() {
         const auto [first, second] = site_->adjacentSolids();
         if (!first && !second)
             throw kfx::Exception("Encountered a problem setting up an engineered element!", 7035);
-        if (first && second && a && a->zone() != first)
+        if (first && second && a && a->slipZone() != first)
             std::swap(a, b);
         material->buildInterfaceLP(*this, segment, a, b, &effectiveVerticalStress_, &workingSlip_,
                                    &workingBearing_);

@@ -18,7 +18,7 @@ class Variable;
 namespace in2d {
 
 class MaterialSoilNail;
-class SlipLine;
+class MaterialSlipLine;
 
 /// What an engineered element reads of its boundary zone and of the model around it while a solve
 /// is prepared and read back. The plane model's boundary zones provide it.
@@ -31,7 +31,7 @@ public:
     /// False when the boundary's shape is not a straight line.
     virtual bool isStraight() const { return true; }
     /// The boundary's slip-lines, in container order.
-    virtual std::vector<SlipLine*> connections() const = 0;
+    virtual std::vector<MaterialSlipLine*> connections() const = 0;
     /// The zone's engineered-element material; null without one.
     virtual MaterialSoilNail* soilNailMaterial() const = 0;
     /// Whether some engineered-element material of the zone has a stress multiplier.
@@ -41,7 +41,7 @@ public:
     virtual void midPointStresses(double& total, double& pore, double& effective) const = 0;
     /// Every slip-line of the project's solids: the zones in project order, each zone's
     /// connections in order.
-    virtual std::vector<SlipLine*> solidConnections() const = 0;
+    virtual std::vector<MaterialSlipLine*> solidConnections() const = 0;
     /// The solids on the first and on the second side of the boundary (null where there is none).
     virtual std::pair<const eng::Zone*, const eng::Zone*> adjacentSolids() const = 0;
     /// The names of the zone's material entries and the index of its engineered-element one (−1

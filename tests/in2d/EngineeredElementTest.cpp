@@ -29,11 +29,11 @@ public:
         return found == own.end() ? nullptr : found->second;
     }
     bool boundarySense() const override { return sense; }
-    in2d::SlipLine* partner() const override { return linked; }
+    in2d::MaterialSlipLine* partner() const override { return linked; }
 
     std::map<int, mpl::Variable*> own;
     bool sense = true;
-    in2d::SlipLine* linked = nullptr;
+    in2d::MaterialSlipLine* linked = nullptr;
 };
 
 const eng::Zone* zoneNumber(int n) {
@@ -45,7 +45,7 @@ class Site : public in2d::ElementSite {
 public:
     geometry::Point startPoint() const override { return a; }
     geometry::Point endPoint() const override { return b; }
-    std::vector<in2d::SlipLine*> connections() const override { return segments; }
+    std::vector<in2d::MaterialSlipLine*> connections() const override { return segments; }
     MaterialSoilNail* soilNailMaterial() const override { return material; }
     bool hasStressMultipliers() const override {
         return material && (material->slipFactorStressMultiplier() != 0 ||
@@ -56,13 +56,13 @@ public:
         pore = 20;
         effective = 30;
     }
-    std::vector<in2d::SlipLine*> solidConnections() const override { return solids; }
+    std::vector<in2d::MaterialSlipLine*> solidConnections() const override { return solids; }
     std::pair<const eng::Zone*, const eng::Zone*> adjacentSolids() const override { return sides; }
     std::vector<QString> materialEntryNames() const override { return {"Soil", "Nail"}; }
     int soilNailEntryIndex() const override { return entryIndex; }
 
     geometry::Point a, b;
-    std::vector<in2d::SlipLine*> segments, solids;
+    std::vector<in2d::MaterialSlipLine*> segments, solids;
     MaterialSoilNail* material = nullptr;
     std::pair<const eng::Zone*, const eng::Zone*> sides{zoneNumber(1), zoneNumber(2)};
     int entryIndex = 1;
