@@ -4,12 +4,14 @@
 #include "kfx/object/Registration.h"
 #include "product/FileTags.h"
 #include "product/PhysicalDefinition.h"
+#include "product/Zone.h"
 
 namespace vireo {
 
 namespace {
 const kfx::ClassRegistration productClasses[] = {
     {"vireo::PhysicalDefinition", &kfx::makePrototype<PhysicalDefinition>},
+    {"vireo::Zone", &kfx::makePrototype<Zone>},
 };
 } // namespace
 

@@ -1,0 +1,66 @@
+#pragma once
+
+#include "in2d/Project.h"
+#include "kfx/model/ClassLevel.h"
+#include "product/Explanation.h"
+
+#include <QString>
+#include <map>
+#include <memory>
+#include <vector>
+
+namespace in2d {
+class Material;
+}
+
+namespace vireo {
+
+class PhysicalDefinition;
+class XmlIOConverter;
+class Zone;
+
+/// The project of the product: a plane model that starts with the product's material library,
+/// makes product zones and entries, reads and converts the product's file versions, imports the
+/// simple XML model description and explains the adequacy factor of a solve.
+class Project : public in2d::Project {
+    KFX_OBJECT(Project, in2d::Project)
+public:
+    /// The plane project with the product's file converter and the default material library
+    /// behind the default water regimes; the filter passes of the refinement add no members.
+    Project();
+    ~Project() override;
+
+    /// "vireo_Project" with "tags" (always written), holding the plane project's element.
+    KFX_LEVEL_XML_OPERATIONS
+    std::vector<kfx::XmlIO*>* containers() override { return &levelContainers_; }
+
+    /// A product zone appended to the project's parts.
+    eng::Zone* newZone() override;
+    /// A new entry around the material; the caller owns it until it adds it to a container.
+    std::unique_ptr<PhysicalDefinition> createPhysicalDefinition(std::unique_ptr<in2d::Material> material);
+    /// The entry of that name when it is a product entry, else null.
+    PhysicalDefinition* physicalDefinition(const QString& name) const;
+
+    /// Adds the conversion flags of an older file's tag and marks the file for the plane model.
+    bool checkFileTag(const QDomElement& root, const QString& fileName) override;
+    void fillSupportedVersions() override;
+    /// The XML model import, all or nothing.
+    bool importXmlModel(const QString& fileName) override;
+
+    /// The explanation of the adequacy factor x for the result pane.
+    virtual QString solutionExplanation(double x);
+    /// The actions the factor acts on, and the Mohr-Coulomb strengths in factor-on-strength mode.
+    virtual QString actionsTable(double x);
+    virtual QString strengthsTable(double x);
+    /// True when the water table is on and the model has water.
+    bool hasWater() const;
+
+    XmlIOConverter& converter() const { return *converter_; }
+
+private:
+    std::map<QString, QString> levelValues_;
+    std::vector<kfx::XmlIO*> levelContainers_;
+    XmlIOConverter* converter_ = nullptr;
+};
+
+} // namespace vireo
