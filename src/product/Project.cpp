@@ -63,7 +63,7 @@ Project::createPhysicalDefinition(std::unique_ptr<in2d::Material> material) {
     return std::make_unique<PhysicalDefinition>(std::move(material));
 }
 
-PhysicalDefinition* Project::physicalDefinition(const QString& name) const {
+PhysicalDefinition* Project::productDefinition(const QString& name) const {
     return dynamic_cast<PhysicalDefinition*>(in2d::Project::physicalDefinition(name));
 }
 

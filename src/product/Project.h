@@ -39,7 +39,7 @@ public:
     /// A new entry around the material; the caller owns it until it adds it to a container.
     std::unique_ptr<PhysicalDefinition> createPhysicalDefinition(std::unique_ptr<in2d::Material> material);
     /// The entry of that name when it is a product entry, else null.
-    PhysicalDefinition* physicalDefinition(const QString& name) const;
+    PhysicalDefinition* productDefinition(const QString& name) const;
 
     /// Adds the conversion flags of an older file's tag and marks the file for the plane model.
     bool checkFileTag(const QDomElement& root, const QString& fileName) override;

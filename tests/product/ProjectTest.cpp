@@ -58,12 +58,12 @@ TEST_F(ProductProject, ANewProjectHoldsTheLibraryAndMakesProductZones) {
     ASSERT_TRUE(dynamic_cast<vireo::Zone*>(zone));
     EXPECT_TRUE(project->parts.contains(zone));
 
-    EXPECT_TRUE(project->physicalDefinition("Dense Sand"));
-    EXPECT_EQ(project->physicalDefinition("No such material"), nullptr);
+    EXPECT_TRUE(project->productDefinition("Dense Sand"));
+    EXPECT_EQ(project->productDefinition("No such material"), nullptr);
     auto plain = std::make_unique<in2d::Material>();
     plain->setName("Plain entry");
     project->addDefaultPhysicalDefinition(new in2d::PhysicalDefinition(std::move(plain)));
-    EXPECT_EQ(project->physicalDefinition("Plain entry"), nullptr) << "an entry of another class";
+    EXPECT_EQ(project->productDefinition("Plain entry"), nullptr) << "an entry of another class";
 
     auto made = project->createPhysicalDefinition(std::make_unique<in2d::Material>());
     EXPECT_TRUE(made && made->material());
@@ -100,7 +100,7 @@ TEST_F(ProductProject, TheExplanationListsEachMohrCoulombMaterialOnce) {
     auto* zone = dynamic_cast<vireo::Zone*>(project->newZone());
     auto* other = dynamic_cast<vireo::Zone*>(project->newZone());
     ASSERT_TRUE(zone && other);
-    auto* clay = project->physicalDefinition("Firm Clay");
+    auto* clay = project->productDefinition("Firm Clay");
     ASSERT_TRUE(clay);
     zone->physicalDefinitions()->add(clay);
     other->physicalDefinitions()->add(clay);
