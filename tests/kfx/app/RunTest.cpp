@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLocale>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <clocale>
 #include <cstdio>
@@ -244,7 +245,9 @@ TEST_F(Run, LogAndSolutionLinesIgnoreADecimalCommaLocale) {
         EXPECT_EQ(app.exec(), 0);
         char printed[32];
         std::snprintf(printed, sizeof printed, "%.2f", 0.5);
-        const QString result = readAll("f.txt") + readAll("res.csv").section(',', 1) + printed;
+        // The clock may pass a second between the two runs: compare the lines without their times.
+        QString result = readAll("f.txt") + readAll("res.csv").section(',', 1) + printed;
+        result.replace(QRegularExpression("\\d\\d:\\d\\d:\\d\\d( \\d\\d/\\d\\d)?"), "<time>");
         application.reset();
         return result;
     };
