@@ -43,6 +43,11 @@ QDomElement read(const QDomElement& given, kfx::Object& object, const QString& c
 /// level's, its attribute texts are kept in the member `values` until they are applied, and the
 /// level is handled before the base level.
 #define ENG_DEFINE_XML_LEVEL(Class, BaseClass, qualifiedName, values)                                        \
+    ENG_DEFINE_XML_LEVEL_APPLYING(Class, BaseClass, qualifiedName, values,                                   \
+                                  kfx::Object::applyAttributes(*this, qualifiedName, values))
+
+/// The same with the statement that applies the texts kept in `values` given.
+#define ENG_DEFINE_XML_LEVEL_APPLYING(Class, BaseClass, qualifiedName, values, apply)                        \
     QDomElement Class::xmlElement(QDomDocument& document, QDomNode& given, bool) {                           \
         if (!isRegistered())                                                                                 \
             return QDomElement();                                                                            \
@@ -57,7 +62,7 @@ QDomElement read(const QDomElement& given, kfx::Object& object, const QString& c
         return BaseClass::readXml(element.firstChildElement(), reportUnknown);                               \
     }                                                                                                        \
     bool Class::applyXml() {                                                                                 \
-        kfx::Object::applyAttributes(*this, qualifiedName, values);                                          \
+        apply;                                                                                               \
         return BaseClass::applyXml();                                                                        \
     }                                                                                                        \
     void Class::applyOverrides() {                                                                           \

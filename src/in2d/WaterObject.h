@@ -15,27 +15,8 @@ class Color;
 /// The XML level of a water class: like ENG_DEFINE_XML_LEVEL, but an attribute missing from the
 /// element, or one whose text is not a value of its type, keeps the constructor's value.
 #define IN2D_DEFINE_WATER_XML_LEVEL(Class, BaseClass, qualifiedName, values)                                 \
-    QDomElement Class::xmlElement(QDomDocument& document, QDomNode& given, bool) {                           \
-        if (!isRegistered())                                                                                 \
-            return QDomElement();                                                                            \
-        return eng::xml::wrap(document, BaseClass::xmlElement(document, given, false), *this, qualifiedName, \
-                              staticXmlAttributes());                                                        \
-    }                                                                                                        \
-    bool Class::readXml(const QDomElement& given, bool reportUnknown) {                                      \
-        const QDomElement element =                                                                          \
-            eng::xml::read(given, *this, qualifiedName, staticXmlAttributes(), values, reportUnknown);       \
-        if (element.isNull())                                                                                \
-            return false;                                                                                    \
-        return BaseClass::readXml(element.firstChildElement(), reportUnknown);                               \
-    }                                                                                                        \
-    bool Class::applyXml() {                                                                                 \
-        eng::xml::applyWellFormed(*this, staticXmlAttributes(), values);                                     \
-        return BaseClass::applyXml();                                                                        \
-    }                                                                                                        \
-    void Class::applyOverrides() {                                                                           \
-        kfx::Object::overrideAttributes(*this, qualifiedName);                                               \
-        BaseClass::applyOverrides();                                                                         \
-    }
+    ENG_DEFINE_XML_LEVEL_APPLYING(Class, BaseClass, qualifiedName, values,                                   \
+                                  eng::xml::applyWellFormed(*this, staticXmlAttributes(), values))
 
 namespace in2d {
 
