@@ -11,6 +11,7 @@
 #include "ult/FOSFinder.h"
 #include "ult/LoadCase.h"
 #include "ult/Matrix.h"
+#include "ult/PhaseTimes.h"
 #include "ult/Project.h"
 #include "ult/Settings.h"
 #include "ult/SolveView.h"
@@ -72,6 +73,14 @@ void Solver::writeToConsole(const QString& text) {
 
 namespace {
 void clearViolators() { Violator::violators.clear(); }
+
+/// Runs one violation scan, counted in the scan phase.
+template <typename F> auto scan(F&& search) {
+    PhaseScope phase(PhaseTimes::Scan);
+    if (PhaseTimes* times = PhaseTimes::active())
+        ++times->scans;
+    return search();
+}
 
 void processEvents() { SolveView::instance().processEvents(); }
 } // namespace
@@ -198,15 +207,21 @@ void Solver::run() {
     (void)N;
     evolvingIteration_ = 0;
 
-    if (!build()) {
-        buildFailed();
-        return;
+    {
+        PhaseScope phase(PhaseTimes::Build);
+        if (!build()) {
+            buildFailed();
+            return;
+        }
     }
     SolveView::instance().captureNodesImage();
     setFinalSolve(false);
     maxIterations_ = settings->maxIterations();
     memberAddRatio_ = settings->memberAddRatio();
-    p->createConnections();
+    {
+        PhaseScope phase(PhaseTimes::Build);
+        p->createConnections();
+    }
     if (LoadCase* first = p->loadCase(1))
         first->makeCurrent();
     p->scaleProblem(0);
@@ -332,7 +347,12 @@ int Solver::runPasses(int i, LoadCase& lc) {
         beginPassRow(quiet_, i, name, setName, passText, V0, C0);
 
         matrix->passNumber = j;
-        value = p->solveMatrix();
+        {
+            PhaseScope phase(PhaseTimes::Lp);
+            if (PhaseTimes* times = PhaseTimes::active())
+                ++times->passes;
+            value = p->solveMatrix();
+        }
         mpl::Problem* problem = lc.problem();
         status = matrix->status(problem);
         if (status == mpl::Optimal && value < smallestValue)
@@ -377,24 +397,24 @@ int Solver::runPasses(int i, LoadCase& lc) {
         } else {
             consecutiveFailures = 0;
             if (j == 1)
-                P = p->findMaxViolation(*record);
+                P = scan([&] { return p->findMaxViolation(*record); });
             double T = std::max(thresholdFall * P, thresholdFloor);
             Violator::threshold = T;
             processEvents();
-            p->updateViolationList(*record);
+            scan([&] { p->updateViolationList(*record); });
             r = record->searchStep();
             status = record->status();
             addSolveCells(quiet_, value, r.factor, status, r.status, r.message, false);
             if (Violator::violators.empty() && T > thresholdFloor) {
                 T = std::max(thresholdFall * p->maxViolation(), thresholdFloor);
                 Violator::threshold = T;
-                p->updateViolationList(*record);
+                scan([&] { p->updateViolationList(*record); });
             }
             while (static_cast<int>(Violator::violators.size()) < n && T > thresholdFloor) {
                 clearViolators();
                 T = std::max(thresholdFall * T, thresholdFloor);
                 Violator::threshold = T;
-                p->updateViolationList(*record);
+                scan([&] { p->updateViolationList(*record); });
             }
             P = T;
             go = !Violator::violators.empty();
@@ -411,6 +431,7 @@ int Solver::runPasses(int i, LoadCase& lc) {
             if (!repeat) {
                 processEvents();
                 if (go) {
+                    PhaseScope phase(PhaseTimes::Add);
                     Violator::sortViolators();
                     const int count = std::min(n, static_cast<int>(Violator::violators.size()));
                     for (int k = 0; k < count; ++k)

@@ -1,0 +1,70 @@
+#pragma once
+
+#include <chrono>
+
+namespace ult {
+
+/// Wall-clock seconds a solve spends in each of its phases, summed over a run, with the number of
+/// passes and violation scans. Nothing is counted until a caller installs a record with
+/// PhaseTimes::Recording: without one a phase costs a single pointer test.
+struct PhaseTimes {
+    enum Phase {
+        Build, ///< the zones filled, the nodes and the first members with their terms
+        Lp,    ///< the linear program solves
+        Scan,  ///< the violation search over candidates and members
+        Add,   ///< the chosen violators made members, with their terms
+        PhaseCount
+    };
+
+    double seconds[PhaseCount] = {};
+    int passes = 0;
+    int scans = 0;
+
+    double total() const {
+        double t = 0.0;
+        for (double s : seconds)
+            t += s;
+        return t;
+    }
+
+    /// The record being filled, or null.
+    static PhaseTimes*& active() {
+        static PhaseTimes* record = nullptr;
+        return record;
+    }
+
+    /// Installs a record for its lifetime (the previous one is restored after).
+    class Recording {
+    public:
+        explicit Recording(PhaseTimes& record) : previous_(active()) { active() = &record; }
+        ~Recording() { active() = previous_; }
+        Recording(const Recording&) = delete;
+        Recording& operator=(const Recording&) = delete;
+
+    private:
+        PhaseTimes* previous_;
+    };
+};
+
+/// Adds the time of its own lifetime to one phase of the installed record, if any.
+class PhaseScope {
+public:
+    explicit PhaseScope(PhaseTimes::Phase phase) : record_(PhaseTimes::active()), phase_(phase) {
+        if (record_)
+            start_ = std::chrono::steady_clock::now();
+    }
+    ~PhaseScope() {
+        if (record_)
+            record_->seconds[phase_] +=
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
+    }
+    PhaseScope(const PhaseScope&) = delete;
+    PhaseScope& operator=(const PhaseScope&) = delete;
+
+private:
+    PhaseTimes* record_;
+    PhaseTimes::Phase phase_;
+    std::chrono::steady_clock::time_point start_{};
+};
+
+} // namespace ult
