@@ -92,6 +92,8 @@ public:
     static constexpr int numberOfAttachedLoads = 3;
     /// Permanent, Variable (scaled by the adequacy factor) and Accidental, all zero.
     void createAttachedLoads();
+    /// A zone given a parent outside a file read gets its attached loads.
+    void onParentChanged() override;
 
     // ---- the lists as the property editor shows them ----
     /// The index-th water regime of the list; kfx::Exception "Index out of range" beyond them.
