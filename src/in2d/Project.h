@@ -4,6 +4,7 @@
 #include "in2d/PhysicalDefinition.h"
 #include "in2d/SolveContext.h"
 #include "in2d/WaterSeam.h"
+#include "ult/DiagnosticMessages.h"
 
 #include <QString>
 #include <QStringList>
@@ -26,13 +27,6 @@ namespace in2d {
 class DesignFactors;
 class PhysicalDefinition;
 class Scenario;
-
-/// One finding of the pre-solve check: level 0 information, 1 warning, 2 error.
-struct DiagnosticMessage {
-    QString text;
-    int level = 0;
-};
-using DiagnosticMessages = std::vector<DiagnosticMessage>;
 
 /// The root of a plane geotechnical model: the project details, the water settings (water on or
 /// off, the water table, the ru method, the water potential datum), the rotation mode, the seismic
@@ -174,8 +168,11 @@ public:
     int engineeredElementPartCount() const { return engineeredElementPartCount_; }
 
     // Pre-solve check (Project checks), set-up and summaries
-    /// The plane checks after those of the layers below, in their fixed order.
-    virtual void checkBeforeSolve(DiagnosticMessages& messages);
+    /// The checks of the layers below (which end with the adequacy summary), then the plane
+    /// checks in their fixed order.
+    void checkBeforeSolve(DiagnosticMessages& messages) override;
+    /// The adequacy summary.
+    void addSolveSummary(DiagnosticMessages& messages) override { adequacySummary(messages); }
     virtual void adequacySummary(DiagnosticMessages& messages);
     bool zeroStrengthZoneNames(QStringList& names) const;
     std::vector<eng::Zone*> voidSolids() const;

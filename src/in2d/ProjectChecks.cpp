@@ -16,6 +16,7 @@
 #include "kfx/shapes/Line.h"
 #include "kfx/shapes/Point.h"
 #include "kfx/units/Units.h"
+#include "ult/DiagnosticMessages.h"
 
 #include <QCoreApplication>
 #include <algorithm>
@@ -37,7 +38,7 @@ QString links(const std::vector<eng::Zone*>& zones) {
     return texts.join(QStringLiteral(", "));
 }
 
-void add(DiagnosticMessages& messages, const QString& text, int level) { messages.push_back({text, level}); }
+void add(DiagnosticMessages& messages, const QString& text, int level) { messages.add(text, level); }
 
 /// A user's name in a rich-text message: shown as written, never read as markup.
 QString escaped(const QString& name) { return name.toHtmlEscaped(); }
@@ -244,8 +245,8 @@ void Project::checkDerivedMaterials(DiagnosticMessages& messages) const {
 // ---- the check ----
 
 void Project::checkBeforeSolve(DiagnosticMessages& messages) {
-    // The layers below end their checks with the adequacy summary.
-    adequacySummary(messages);
+    // The layers below end their checks with the adequacy summary (addSolveSummary).
+    Super::checkBeforeSolve(messages);
     const std::vector<eng::Zone*> all = zones();
 
     // 1: geometry.

@@ -216,23 +216,23 @@ void Project::adequacySummary(DiagnosticMessages& messages) {
                     QStringLiteral("<br>");
             text += tr("Has adequacy been applied as required? (normally to one or more Boundary load(s) or "
                        "Solid(s))");
-            messages.push_back({text, selfWeight.size() + boundaryLoads.size() > 20 ? 1 : 0});
+            messages.add(text, selfWeight.size() + boundaryLoads.size() > 20
+                                   ? DiagnosticMessages::Warning
+                                   : DiagnosticMessages::Information);
         }
     }
     if (!noMaterial.empty())
-        messages.push_back(
-            {tr("%1 Solid(s) with no material applied (%2). A Solid with no material applied will be "
-                "modelled as rigid with zero self-weight.")
-                 .arg(noMaterial.size())
-                 .arg(joinLinks(noMaterial)),
-             1});
+        messages.add(tr("%1 Solid(s) with no material applied (%2). A Solid with no material applied will be "
+                        "modelled as rigid with zero self-weight.")
+                         .arg(noMaterial.size())
+                         .arg(joinLinks(noMaterial)),
+                     DiagnosticMessages::Warning);
     if (!zeroSelfWeight.empty())
-        messages.push_back(
-            {tr("%1 Solid(s) with zero self weight (%2). Have correct self weights been set for all "
-                "Solids?")
-                 .arg(zeroSelfWeight.size())
-                 .arg(joinLinks(zeroSelfWeight)),
-             0});
+        messages.add(tr("%1 Solid(s) with zero self weight (%2). Have correct self weights been set for all "
+                        "Solids?")
+                         .arg(zeroSelfWeight.size())
+                         .arg(joinLinks(zeroSelfWeight)),
+                     DiagnosticMessages::Information);
 }
 
 QString Project::partialFactorWarning(const QString& category, const QString& link, bool notFavourable,

@@ -11,6 +11,7 @@
 #include "in2d/SolveContext.h"
 #include "in2d/Zone.h"
 #include "kfx/core/Compare.h"
+#include "kfx/object/PEAttribute.h"
 #include "lo/PhysicalDefinition.h"
 #include "mpl/Coefficient.h"
 #include "mpl/Constraint.h"
@@ -27,7 +28,47 @@ namespace in2d {
 
 KFX_DEFINE_OBJECT(SlipLine, dlo::Discontinuity)
 
-void SlipLine::describeAttributes(kfx::AttributeSet&) {}
+void SlipLine::describeAttributes(kfx::AttributeSet& lists) {
+    // Read-only results; the force and stress quantities show through the current units, the
+    // normal ones with compression positive.
+    constexpr int forcePerLength = 7;
+    constexpr int pressure = 8;
+    using Row = kfx::PEAttributeReadOnly<SlipLine, double>;
+    const struct {
+        double (SlipLine::*get)() const;
+        const char* name;
+        const char* key;
+        const char* tooltip;
+        int quantity;
+        double scale;
+    } rows[] = {
+        {&SlipLine::normalDisplacement, "Normal displacement", "A1",
+         "Instantaneous relative normal displacement across slip-line.", -1, 1.0},
+        {&SlipLine::shearDisplacement, "Shear displacement", "A2",
+         "Instantaneous relative shear displacement across slip-line.", -1, 1.0},
+        {&SlipLine::rotation, "Rotation", "A3", "Instantaneous relative rotation at the slip-line.", -1, 1.0},
+        {&SlipLine::normalForce, "Normal force per unit width (#F_L)", "A4",
+         "The total normal force acting along the slip-line (per #L width).", forcePerLength, -1.0},
+        {&SlipLine::shearForce, "Shear force per unit width (#F_L)", "A5",
+         "The total shear force acting along the slip-line (per #L width).", forcePerLength, 1.0},
+        {&SlipLine::normalStress, "Normal stress (#P)", "A6",
+         "The total normal stress acting along the slip-line (per #L width).", pressure, -1.0},
+        {&SlipLine::shearStress, "Shear stress (#P)", "A7",
+         "The total shear stress acting along the slip-line (per #L width).", pressure, 1.0},
+    };
+    for (const auto& r : rows) {
+        auto* row = new Row(r.get, r.name, r.key, r.tooltip, r.quantity);
+        row->setFactor(r.scale);
+        if (r.get == &SlipLine::rotation) {
+            // Shown only for slip-lines that carry a rotation.
+            row->setDynamic(true);
+            row->filterFunction(&SlipLine::hasRotationVariable);
+            lists.dynamicPE.push_back(row);
+        } else {
+            lists.pe.push_back(row);
+        }
+    }
+}
 
 SlipLine::SlipLine() = default;
 
@@ -335,18 +376,6 @@ lo::Intersection* SlipLine::intersection(const lo::Connection& other) const {
 }
 
 // ---- arcs ----
-
-void SlipLine::computePsiLimits() const {
-    if (psiLimitsComputed_)
-        return;
-    psiLimitsComputed_ = true;
-    const Zone* z = planeZone();
-    // A boundary slip-line never curves. In a solid an arc may bulge only as far as the zone's
-    // boundaries allow; until those limits are worked out from the boundaries, solid slip-lines
-    // stay straight too, which never admits a mechanism that leaves the zone.
-    if (z && (z->dimension() == 2 || z->dimension() == 3))
-        maxPsiLeft_ = maxPsiRight_ = 0.0;
-}
 
 void SlipLine::psiLimits(double& lower, double& upper) const {
     computePsiLimits();

@@ -109,18 +109,17 @@ protected:
     /// Whether this is a linked slip-line (its material entries follow the pair's split).
     virtual bool isLinked() const { return false; }
     virtual bool hasPartner() const { return false; }
-    /// Whether the slip-line runs against the orientation of the solid's edge it lies along; the
-    /// signs of its displacement vectors and the turn of its transformations follow it. False:
-    /// the edge test is not made yet.
-    virtual bool isReversed() const { return false; }
+    /// Whether the slip-line of a solid lies along an edge of the solid's outline, on a boundary
+    /// or vertex zone both its nodes share, and runs clockwise around the solid (against the edge
+    /// of an anticlockwise outline, with it on a clockwise one). The signs of its displacement
+    /// vectors and the turn of its transformations follow it.
+    virtual bool isReversed() const;
 
 private:
     void computePsiLimits() const;
+    /// Scans the straight boundaries adjacent to the slip-line's solid (see ArcLimits) and writes
+    /// its lines to the application's log.
     void limitPsiByBoundaries() const;
-    void limitPsiBySegment(const geometry::Point& u, const geometry::Point& v) const;
-    void limitPsiByCircle(const geometry::Point& centre, const geometry::Point* touching,
-                          const geometry::Point& u, const geometry::Point& v) const;
-    void calcMinRadiusOnBoundary() const;
     double valueOf(mpl::Variable* variable) const;
 
     std::unique_ptr<ult::ConstraintList> linkRows_;

@@ -31,8 +31,6 @@ namespace in2d {
 
 KFX_DEFINE_OBJECT(Zone, dlo::Zone)
 
-void Zone::describeAttributes(kfx::AttributeSet&) {}
-
 namespace {
 
 QString zoneText(const char* text) { return QCoreApplication::translate("in2d::Zone", text); }

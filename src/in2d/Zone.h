@@ -5,6 +5,7 @@
 #include <array>
 #include <functional>
 #include <map>
+#include <utility>
 #include <vector>
 
 namespace eng {
@@ -94,6 +95,47 @@ public:
     /// A zone given a parent outside a file read gets its attached loads.
     void onParentChanged() override;
 
+    // ---- the lists as the property editor shows them ----
+    /// The index-th water regime of the list; kfx::Exception "Index out of range" beyond them.
+    eng::PhysicalDefinition* waterPhysicalDefinitionAt(const int& index) const;
+    int numberOfWaterPhysicalDefinitions() const;
+    int waterRegimeCount() const { return numberOfWaterPhysicalDefinitions(); }
+    /// The water regimes of the Edge 1 and Edge 2 sides and of the engineered element of a
+    /// boundary, as the last updateEdgeNames sorted them.
+    eng::PhysicalDefinition* edge1WaterPhysicalDefinitionAt(const int& index) const;
+    eng::PhysicalDefinition* edge2WaterPhysicalDefinitionAt(const int& index) const;
+    eng::PhysicalDefinition* engineeredElementWaterPhysicalDefinitionAt(const int& index) const;
+    int numberOfEdge1WaterPhysicalDefinitions() const;
+    int numberOfEdge2WaterPhysicalDefinitions() const;
+    int numberOfEngineeredElementWaterPhysicalDefinitions() const;
+    /// "1 water regime assigned...", "n water regimes assigned...".
+    static QString waterRegimeCountText(int count);
+    QString waterRegimesText() const { return waterRegimeCountText(numberOfWaterPhysicalDefinitions()); }
+    QString edge1WaterRegimesText() const {
+        return waterRegimeCountText(numberOfEdge1WaterPhysicalDefinitions());
+    }
+    QString edge2WaterRegimesText() const {
+        return waterRegimeCountText(numberOfEdge2WaterPhysicalDefinitions());
+    }
+    QString engineeredElementWaterRegimesText() const {
+        return waterRegimeCountText(numberOfEngineeredElementWaterPhysicalDefinitions());
+    }
+    /// A boundary carrying an engineered element: its water regimes show per side.
+    bool showsEdgeWaterRegimes() const;
+    /// Names the edge lists and sorts the list of a boundary into its sides: the entries before
+    /// the first spacer, those after the last and those between (the engineered element's).
+    void updateEdgeNames() override;
+    void deleteEdgeContainers() override;
+    /// The display name and group key of the Edge 1 and Edge 2 water-regime lists, as the last
+    /// updateEdgeNames set them from the boundary's direction.
+    static std::pair<QString, QString>& waterEdge1Label();
+    static std::pair<QString, QString>& waterEdge2Label();
+
+    /// On a boundary: the total vertical stress, the pore pressure and the effective vertical
+    /// stress (kPa) at the x halfway along its straight line. Throws kfx::Exception 7009 on a
+    /// zone that is not a boundary.
+    void midPointStresses(double& total, double& pore, double& effective) const;
+
     // ---- solve ----
     /// The slip-line variable kinds of a free boundary: 35 with rotations, else 3.
     int freeComponents() const override;
@@ -168,6 +210,10 @@ private:
     void updateLineStyle();
 
     std::map<QString, QString> levelValues_;
+    // The water regimes of a boundary's first side, second side and engineered element.
+    std::vector<eng::PhysicalDefinition*> firstSideWater_;
+    std::vector<eng::PhysicalDefinition*> secondSideWater_;
+    std::vector<eng::PhysicalDefinition*> elementWater_;
     std::vector<std::unique_ptr<eng::PhysicalDefinition>> ownedSpacers_;
     double unitWeight_ = 0.0;
     double saturatedUnitWeight_ = 0.0;

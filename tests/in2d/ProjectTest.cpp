@@ -2,6 +2,7 @@
 
 #include "in2d/Project.h"
 #include "MaterialFixture.h"
+#include "Messages.h"
 #include "common/XmlTrees.h"
 #include "eng/Zone.h"
 #include "eng/ZoneBuilder.h"
@@ -125,15 +126,15 @@ protected:
         right->addPhysicalDefinition(s);
         left->setAdequacy(true);
     }
-    in2d::DiagnosticMessages check() {
-        in2d::DiagnosticMessages messages;
+    in2dtest::Messages check() {
+        DiagnosticMessages messages;
         project->checkBeforeSolve(messages);
-        return messages;
+        return in2dtest::listed(messages);
     }
     /// The messages whose text starts with the prefix.
-    static std::vector<in2d::DiagnosticMessage> starting(const in2d::DiagnosticMessages& messages,
-                                                         const QString& prefix) {
-        std::vector<in2d::DiagnosticMessage> found;
+    static std::vector<in2dtest::Message> starting(const in2dtest::Messages& messages,
+                                                   const QString& prefix) {
+        std::vector<in2dtest::Message> found;
         for (const auto& m : messages)
             if (m.text.startsWith(prefix))
                 found.push_back(m);
@@ -500,8 +501,13 @@ TEST_F(ProjectTest, PartialFactorWarningsNameTheScenarioByItsPosition) {
 
 TEST_F(ProjectTest, TheAdequacySummaryListsWhatTheAdequacyFactorScales) {
     twoSquares();
-    in2d::DiagnosticMessages messages;
-    project->adequacySummary(messages);
+    // The summary comes through the solve loop's hook at the end of its checks.
+    const auto summary = [this] {
+        DiagnosticMessages list;
+        project->addSolveSummary(list);
+        return in2dtest::listed(list);
+    };
+    in2dtest::Messages messages = summary();
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0].text,
               "Adequacy applied to:<br> - Self-weight of 1 Solid(s): " + left->link() +
@@ -510,8 +516,7 @@ TEST_F(ProjectTest, TheAdequacySummaryListsWhatTheAdequacyFactorScales) {
     EXPECT_EQ(messages[0].level, 0);
     right->clearPhysicalDefinitions();
     project->setSeismicHorizAccel(0.1);
-    messages.clear();
-    project->adequacySummary(messages);
+    messages = summary();
     ASSERT_EQ(messages.size(), 3u);
     EXPECT_TRUE(messages[0].text.contains(" - Seismic body forces in the x direction(s)<br>"));
     EXPECT_EQ(messages[1].text, "1 Solid(s) with no material applied (" + right->link() +

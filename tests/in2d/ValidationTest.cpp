@@ -1,6 +1,7 @@
 // The plane project's pre-solve check: one fixture per message row, texts compared verbatim.
 
 #include "MaterialFixture.h"
+#include "Messages.h"
 #include "common/XmlTrees.h"
 #include "eng/Zone.h"
 #include "eng/ZoneBuilder.h"
@@ -106,16 +107,20 @@ public:
         leftSoil = soil(left, "Clay", 10, 30);
         rightSoil = soil(right, "Sand", 5, 35);
         left->setAdequacy(true);
+        // Fixed along the bottom, so that the checks of the layers below pass too.
+        for (double x : {0.0, 1.0})
+            if (eng::Zone* base = boundary(x, 0, x + 1, 0))
+                base->setSupportTypeCode(4);
         scenario(true);
         project->setRotationFlag(2);
     }
-    in2d::DiagnosticMessages check() {
-        in2d::DiagnosticMessages messages;
+    in2dtest::Messages check() {
+        DiagnosticMessages messages;
         project->checkBeforeSolve(messages);
-        return messages;
+        return in2dtest::listed(messages);
     }
     /// The messages of the level containing the text.
-    static QStringList containing(const in2d::DiagnosticMessages& messages, const QString& text, int level) {
+    static QStringList containing(const in2dtest::Messages& messages, const QString& text, int level) {
         QStringList found;
         for (const auto& m : messages)
             if (m.text.contains(text) && m.level == level)
@@ -135,7 +140,7 @@ public:
 
 TEST_F(ValidationTest, ASoundModelGivesOnlyItsSummaries) {
     model();
-    const in2d::DiagnosticMessages messages = check();
+    const in2dtest::Messages messages = check();
     for (const auto& m : messages)
         EXPECT_LT(m.level, 2) << m.text.toStdString();
     // The adequacy summary first, the drainage summary among the last.
@@ -538,7 +543,7 @@ TEST_F(ValidationTest, EachRowAppearsWithItsTextAndLevelForTheFixtureThatShowsIt
                 .replace("%TOPRIGHT%", link(boundary(1, 1, 2, 1)));
             text.replace("%WEST%", link(boundary(0, 0, 0, 1)));
         }
-        const in2d::DiagnosticMessages messages = check();
+        const in2dtest::Messages messages = check();
         QStringList found;
         for (const auto& m : messages)
             if ((row.exact ? m.text == text : m.text.startsWith(text)) && m.level == row.level)
@@ -562,7 +567,7 @@ TEST_F(ValidationTest, WaterOffSilencesTheWaterRowsAndDerivedBoundariesNextToThe
     project->addDefaultPhysicalDefinition(derived);
     boundary(1, 0, 1, 1)->addPhysicalDefinition(derived);
     project->setWaterTableActive(false);
-    const in2d::DiagnosticMessages messages = check();
+    const in2dtest::Messages messages = check();
     EXPECT_TRUE(containing(messages, "Interpolated Grids", 1).isEmpty());
     EXPECT_TRUE(containing(messages, "derived material", 1).isEmpty());
 }

@@ -7,6 +7,7 @@
 #include "in2d/SlipLineLinked.h"
 #include "in2d/SolveContext.h"
 #include "in2d/Zone.h"
+#include "kfx/object/PEAttribute.h"
 #include "lo/PotentialConnection.h"
 #include "mpl/Coefficient.h"
 #include "mpl/Constraint.h"
@@ -187,6 +188,117 @@ TEST_F(SlipLineTest, ALinkedPairSplitsTheEntriesAtTheElement) {
         EXPECT_EQ(at(owner->variable(1), start->constraint(2)), 1.0);
         EXPECT_EQ(at(owner->partner()->variable(1), start->constraint(2)), 1.0);
         zone->clearPhysicalDefinitions(static_cast<eng::PhysicalDefinition*>(nullptr));
+    }
+}
+
+TEST_F(SlipLineTest, ArcsBendOnlyAsFarAsTheZonesBoundariesAllow) {
+    // The solid (0,0)-(10,5). Inside, the chord (2,1)→(4,1) (L = 2, centres at (3, 1 + k)) is
+    // limited below by the bottom edge at depth 1, where the half circle touches, and above by
+    // the top at height 4, touched by the circle of k = 1.875, R = 2.125, on the same side: a
+    // major arc. The chord (2,0)→(4,0) lies on the bottom edge: it may not bulge below; above,
+    // the top at 5 gives k = 2.4, R = 2.6. A boundary slip-line never bends.
+    project->updateAdjacentBodies();
+    Recording sand("Sand");
+    solid->addPhysicalDefinition(&sand);
+    side->addPhysicalDefinition(&sand);
+    Context context;
+    context.rotation = 2;
+    in2d::ScopedSolveContext use(context);
+    solid->prepareSolve();
+    side->prepareSolve();
+    const struct {
+        const char* name;
+        in2d::Zone* zone;
+        double x1, y1, x2, y2;
+        double left, right;
+    } cases[] = {
+        {"inside the solid", solid, 2, 1, 4, 1, 2 * M_PI - 2 * std::asin(1 / 2.125), M_PI},
+        {"along the solid's bottom edge", solid, 2, 0, 4, 0, 2 * M_PI - 2 * std::asin(1 / 2.6), 0.0},
+        {"on a boundary", side, 0, 1, 0, 4, 0.0, 0.0},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.name);
+        auto* line = dynamic_cast<in2d::SlipLine*>(row.zone->appendConnection(row.zone->createConnection(
+            nodeAt(*row.zone, row.x1, row.y1), nodeAt(*row.zone, row.x2, row.y2))));
+        ASSERT_TRUE(line);
+        double left = -1, right = -1, lower = 0, upper = 0;
+        line->maxPsi(left, right);
+        EXPECT_NEAR(left, row.left, 1e-9);
+        EXPECT_NEAR(right, row.right, 1e-9);
+        line->psiLimits(lower, upper);
+        EXPECT_NEAR(lower, std::max(-M_PI, -row.left), 1e-9);
+        EXPECT_NEAR(upper, std::min(M_PI, row.right), 1e-9);
+    }
+    solid->removePhysicalDefinition(&sand);
+    side->removePhysicalDefinition(&sand);
+}
+
+TEST_F(SlipLineTest, TheEditorShowsTheRotationOnlyWhereThereIsOne) {
+    // A free boundary has a rotation variable with rotations on (kinds 35) and none without (3).
+    const kfx::PEAttributes& rows = in2d::SlipLine::staticPEAttributes();
+    const kfx::PEAttributes& dynamicRows = in2d::SlipLine::createAttributeLists().dynamicPE;
+    // Sorted by their keys; the normal force and stress show compression positive.
+    QStringList keys;
+    for (kfx::PEAttrib* row : rows)
+        keys << row->group().toQString() + (row->factor() < 0 ? "-" : "");
+    EXPECT_EQ(keys, QStringList({"A1", "A2", "A4-", "A5", "A6-", "A7"}));
+    ASSERT_EQ(dynamicRows.size(), 1u);
+    EXPECT_EQ(dynamicRows.front()->group().toQString(), "A3");
+    side->setSupportTypeCode(0);
+    for (int rotation : {0, 1}) {
+        Context context;
+        context.rotation = rotation;
+        in2d::ScopedSolveContext use(context);
+        side->prepareSolve();
+        lo::Connection* line =
+            side->appendConnection(side->createConnection(nodeAt(*side, 0, 1), nodeAt(*side, 0, 4)));
+        EXPECT_EQ(dynamicRows.front()->isAvailable(line), rotation == 1) << rotation;
+    }
+}
+
+/// A slip-line that shows its sense along the solid's edge.
+class EdgeProbe : public in2d::SlipLine {
+public:
+    using in2d::SlipLine::isReversed;
+    using in2d::SlipLine::SlipLine;
+};
+
+TEST_F(SlipLineTest, ASlipLineOnTheEdgeIsReversedWhenItRunsClockwiseAroundTheSolid) {
+    // The solid (0,0)-(10,5): anticlockwise, its edges run right along the bottom and down the
+    // left side. Only slip-lines whose two nodes share the edge's zone through twin points count.
+    in2d::Zone* bottom = dynamic_cast<in2d::Zone*>(
+        builder->zoneContainingLine(geometry::Point(0, 0, 0), geometry::Point(10, 0, 0)));
+    ASSERT_TRUE(bottom);
+    project->updateAdjacentBodies();
+    Context context;
+    in2d::ScopedSolveContext use(context);
+    solid->prepareSolve();
+    std::vector<std::unique_ptr<ult::CalculationPoint>> twins;
+    const struct {
+        const char* name;
+        in2d::Zone* on;
+        double x1, y1, x2, y2;
+        bool twin;
+        bool reversed;
+    } cases[] = {
+        {"up the left side", side, 0, 1, 0, 4, true, true},
+        {"down the left side", side, 0, 4, 0, 1, true, false},
+        {"along the bottom", bottom, 2, 0, 4, 0, true, false},
+        {"back along the bottom", bottom, 4, 0, 2, 0, true, true},
+        {"nodes without a shared zone", bottom, 4, 0, 2, 0, false, false},
+        {"inside the solid", solid, 2, 1, 4, 1, false, false},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.name);
+        in2d::Node* a = nodeAt(*row.on, row.x1, row.y1);
+        in2d::Node* b = nodeAt(*row.on, row.x2, row.y2);
+        if (row.twin)
+            for (in2d::Node* n : {a, b}) {
+                twins.push_back(std::make_unique<ult::CalculationPoint>(n->x(), n->y(), 0.0, 0u));
+                n->setTwinPoint(twins.back().get());
+            }
+        auto* line = static_cast<EdgeProbe*>(solid->appendConnection(new EdgeProbe(a, b), false));
+        EXPECT_EQ(line->isReversed(), row.reversed);
     }
 }
 

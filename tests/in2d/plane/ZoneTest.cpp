@@ -3,6 +3,7 @@
 #include "eng/Load.h"
 #include "eng/PhysicalDefinitionSpacer.h"
 #include "in2d/MaterialEntries.h"
+#include "in2d/WaterPhysicalDefinition.h"
 #include "kfx/core/Exception.h"
 #include "kfx/model/GridValues.h"
 #include "lo/VariableLayout.h"
@@ -161,6 +162,82 @@ TEST_F(PlaneZoneTest, UnitWeightOfSeveralMaterials) {
     EXPECT_EQ(asked, 0);
     EXPECT_DOUBLE_EQ(other->unitWeight(), 18.0);
     in2d::Zone::unitWeightCalculationType() = nullptr;
+}
+
+TEST_F(PlaneZoneTest, TheEditorListsWaterRegimesPerSideOfAnEngineeredElement) {
+    // The rectangle's edges run anticlockwise: the bottom and top horizontally (right, then
+    // left), the two sides upwards. "Right"/"Top" sort first (key 1), "Left"/"Bottom" last (3).
+    rectangle(0, 0, 10, 5);
+    using Label = std::pair<QString, QString>;
+    const struct {
+        double x1, y1, x2, y2;
+        Label edge1, edge2;
+    } labels[] = {
+        {0, 0, 10, 0, {"Top", "1"}, {"Bottom", "3"}},
+        {10, 5, 0, 5, {"Bottom", "3"}, {"Top", "1"}},
+        {10, 0, 10, 5, {"Left", "3"}, {"Right", "1"}},
+    };
+    for (const auto& row : labels) {
+        in2d::Zone* line = boundary(row.x1, row.y1, row.x2, row.y2);
+        ASSERT_TRUE(line);
+        line->updateEdgeNames();
+        EXPECT_EQ(in2d::Zone::waterEdge1Label(), row.edge1) << row.x1 << "," << row.y1;
+        EXPECT_EQ(in2d::Zone::waterEdge2Label(), row.edge2) << row.x1 << "," << row.y1;
+    }
+
+    // [M1, W, |, Nail, |, M1, W] on the bottom (not reversed: Edge 1 is the first side).
+    in2d::Zone* bottom = boundary(0, 0, 10, 0);
+    auto* m1 = soil("M1");
+    in2d::WaterPhysicalDefinition water;
+    bottom->addPhysicalDefinition(m1);
+    bottom->addPhysicalDefinition(&water);
+    bottom->addPhysicalDefinition(element());
+    ASSERT_EQ(bottom->entries().size(), 7u);
+    ASSERT_EQ(bottom->entries()[6], &water);
+    bottom->updateEdgeNames();
+    EXPECT_TRUE(bottom->showsEdgeWaterRegimes());
+    EXPECT_EQ(bottom->numberOfWaterPhysicalDefinitions(), 2);
+    EXPECT_EQ(bottom->numberOfEdge1WaterPhysicalDefinitions(), 1);
+    EXPECT_EQ(bottom->edge1WaterPhysicalDefinitionAt(0), &water);
+    EXPECT_EQ(bottom->numberOfEdge2WaterPhysicalDefinitions(), 1);
+    EXPECT_EQ(bottom->engineeredElementWaterRegimesText(), "0 water regimes assigned...");
+    EXPECT_EQ(bottom->edge1WaterRegimesText(), "1 water regime assigned...");
+    EXPECT_EQ(bottom->numberOfEdge1PhysicalDefinitions(), 1);
+    EXPECT_EQ(bottom->numberOfEngineeredElements(), 1);
+    EXPECT_THROW(bottom->engineeredElementWaterPhysicalDefinitionAt(0), kfx::Exception);
+    bottom->clearPhysicalDefinitions(static_cast<eng::PhysicalDefinition*>(nullptr));
+}
+
+TEST_F(PlaneZoneTest, MidPointStressesOfABoundaryUnderTwoLayers) {
+    // Layers 3 m of 18 kN/m³ over 2 m of 20 kN/m³ above the boundary y = 5; without water the
+    // effective stress is the total. The walk goes up from the boundary's midpoint x = 4.
+    in2d::Zone* lower = rectangle(0, 0, 8, 5);
+    in2d::Zone* middle = rectangle(0, 5, 8, 7);
+    in2d::Zone* upper = rectangle(0, 7, 8, 10);
+    ASSERT_TRUE(lower && middle && upper);
+    project->updateAdjacentBodies();
+    middle->setUnitWeights(20.0, 20.0);
+    upper->setUnitWeights(18.0, 18.0);
+    const struct {
+        double x1, y1, x2, y2, total;
+    } cases[] = {{0, 5, 8, 5, 94.0}, {0, 7, 8, 7, 54.0}, {0, 10, 8, 10, 0.0}};
+    for (const auto& row : cases) {
+        in2d::Zone* line = boundary(row.x1, row.y1, row.x2, row.y2);
+        ASSERT_TRUE(line);
+        double total = -1, pore = -1, effective = -1;
+        line->midPointStresses(total, pore, effective);
+        EXPECT_NEAR(total, row.total, 1e-9) << row.y1;
+        EXPECT_EQ(pore, 0.0);
+        EXPECT_NEAR(effective, row.total, 1e-9);
+    }
+    double total = 0, pore = 0, effective = 0;
+    try {
+        lower->midPointStresses(total, pore, effective);
+        ADD_FAILURE() << "a solid has no midpoint stresses";
+    } catch (const kfx::Exception& e) {
+        EXPECT_EQ(e.code(), 7009);
+        EXPECT_STREQ(e.message(), "midPointStresses called with non 1D zone.");
+    }
 }
 
 TEST(MaterialEntriesTest, LinkedPairSplitsTheEntriesAtTheElement) {

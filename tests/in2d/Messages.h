@@ -1,0 +1,27 @@
+#pragma once
+
+#include "ult/DiagnosticMessages.h"
+
+#include <QString>
+#include <vector>
+
+namespace in2dtest {
+
+/// One pre-solve message, as the tests read it.
+struct Message {
+    QString text;
+    int level = 0;
+};
+using Messages = std::vector<Message>;
+
+/// The messages of the list in order.
+inline Messages listed(const DiagnosticMessages& messages) {
+    Messages out;
+    for (int i = 0; i < messages.size(); ++i) {
+        const auto& m = messages.message(static_cast<std::size_t>(i));
+        out.push_back({m.first, m.second});
+    }
+    return out;
+}
+
+} // namespace in2dtest
