@@ -1,18 +1,28 @@
 #include "in2d/Project.h"
 
+#include "dlo/Zone.h"
+#include "eng/Solution.h"
 #include "eng/Zone.h"
 #include "in2d/DesignFactors.h"
 #include "in2d/GeometryManager.h"
+#include "in2d/Node.h"
 #include "in2d/PhysicalDefinition.h"
 #include "in2d/Registration.h"
 #include "in2d/Scenario.h"
+#include "in2d/WaterObject.h"
+#include "in2d/WaterPhysicalDefinition.h"
+#include "in2d/Zone.h"
 #include "kfx/app/Application.h"
 #include "kfx/core/Exception.h"
 #include "kfx/model/ClassLevel.h"
 #include "kfx/object/PEAttribute.h"
 #include "kfx/object/XmlAttrib.h"
 #include "kfx/part/Part.h"
+#include "mpl/Problem.h"
+#include "mpl/Variable.h"
+#include "ult/CalculationPoint.h"
 #include "ult/Matrix.h"
+#include "ult/Solver.h"
 
 #include <QCoreApplication>
 #include <algorithm>
@@ -43,6 +53,30 @@ public:
         const ult::Matrix* m = ult::Matrix::existing();
         return m ? m->workEquation(problem) : nullptr;
     }
+    int iterationCount() const override {
+        const ult::Solver* solver = ult::Solver::existing();
+        const eng::Solution* log = solver ? solver->solution() : nullptr;
+        return log ? log->numberOfIterations() : 0;
+    }
+    double seismicHorizAccel() const override { return project_.seismicHorizAccel(); }
+    bool seismicHorizAccelAdequacy() const override { return project_.seismicHorizAccelAdequacy(); }
+    double seismicVertAccel() const override { return project_.seismicVertAccel(); }
+    bool seismicVertAccelAdequacy() const override { return project_.seismicVertAccelAdequacy(); }
+    double currentAdequacy() const override {
+        const ult::Matrix* m = ult::Matrix::existing();
+        mpl::Problem* problem = m ? m->currentProblem() : nullptr;
+        mpl::Variable* lambda = problem ? m->lambda(problem) : nullptr;
+        return lambda ? lambda->value(problem) : 0.0;
+    }
+    mpl::Constraint* normalisationRow() const override { return dlo::Zone::normalisationRow(); }
+    double normalisationCoefficient() const override { return dlo::Zone::normalisationCoefficient(); }
+    /// The water switch of the project: on, the zones take their unit weights by their water state.
+    bool waterTableActive() const override { return project_.isWaterTableActive(); }
+    bool allowsDryUnitWeight(const eng::PhysicalDefinition& regime) const override {
+        const auto* entry = dynamic_cast<const WaterPhysicalDefinition*>(&regime);
+        const WaterObject* object = entry ? entry->waterObject() : nullptr;
+        return !object || object->allowsDryUnitWeight();
+    }
 
 private:
     const Project& project_;
@@ -64,7 +98,7 @@ std::optional<int> codeOf(const std::vector<std::pair<int, QString>>& table, con
 }
 } // namespace
 
-KFX_DEFINE_OBJECT(Project, lo::Project)
+KFX_DEFINE_OBJECT(Project, dlo::Project)
 KFX_DEFINE_LEVEL_APPLY(Project)
 
 void Project::describeAttributes(kfx::AttributeSet& lists) {
@@ -519,6 +553,16 @@ QStringList Project::hiddenLongTermChoices() const {
 }
 
 ult::LoadCase* Project::createLoadCase() { return new Scenario(); }
+
+eng::Zone* Project::newZone() {
+    auto* zone = new Zone();
+    parts.add(zone);
+    return zone;
+}
+
+lo::Node* Project::createNode(eng::CalculationPoint* point) {
+    return new Node(dynamic_cast<ult::CalculationPoint*>(point));
+}
 
 eng::DesignFactors* Project::createDesignFactors() { return new DesignFactors(); }
 

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "dlo/Project.h"
 #include "in2d/PhysicalDefinition.h"
 #include "in2d/SolveContext.h"
 #include "in2d/WaterSeam.h"
-#include "lo/Project.h"
 
 #include <QString>
 #include <QStringList>
@@ -41,8 +41,8 @@ using DiagnosticMessages = std::vector<DiagnosticMessage>;
 /// base accelerations with their adequacy flags and the long-term switch over the scenarios. It
 /// makes the plane scenario and design-factor set, checks the model before a solve, sets up the
 /// problem (water-table split, pore-pressure fields) and undoes the set-up when reset.
-class Project : public lo::Project {
-    KFX_OBJECT(Project, lo::Project)
+class Project : public dlo::Project {
+    KFX_OBJECT(Project, dlo::Project)
 public:
     /// Rotation modes.
     enum Rotation { RotationNone = 0, RotationAlongEdges = 1, RotationFull = 2, RotationFast = 3 };
@@ -134,6 +134,11 @@ public:
     /// The load cases that are plane scenarios, in order.
     std::vector<Scenario*> scenarios() const;
     ult::LoadCase* createLoadCase() override;
+    /// A new plane zone of the project.
+    eng::Zone* newZone() override;
+    /// Plane nodes for the regions.
+    lo::Node* createNode(eng::CalculationPoint* point) override;
+    using dlo::Project::createNode;
     eng::DesignFactors* createDesignFactors() override;
 
     // Files

@@ -61,7 +61,7 @@ bool Project::buildProblem() {
         waterTableGeometryInserted_ = true;
     }
     assignPoreWaterPressures();
-    const bool built = lo::Project::buildProblem();
+    const bool built = dlo::Project::buildProblem();
     // The unit-weight question is asked again at the next build.
     Settings& settings = Settings::layerSettings();
     settings.setUnitWeightCalculationType(Settings::AskUser);
@@ -382,7 +382,7 @@ void Project::reset() {
                 failure = std::current_exception();
         }
     };
-    step([this] { lo::Project::reset(); });
+    step([this] { dlo::Project::reset(); });
     if (waterTableGeometryInserted_) {
         step([this] {
             if (GeometryManager* manager = GeometryManager::instance())

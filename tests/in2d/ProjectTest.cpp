@@ -173,7 +173,7 @@ TEST_F(ProjectTest, ANewProjectHasTheDocumentedOptionsAndWritesFifteenOfItsEight
         EXPECT_TRUE(element.hasAttribute(key)) << key;
     for (const char* key : {"useRuCoefficient", "ruAverageUnitWeight", "ru", "waterTable"})
         EXPECT_FALSE(element.hasAttribute(key)) << key;
-    EXPECT_EQ(element.firstChildElement().tagName(), "lo_Project");
+    EXPECT_EQ(element.firstChildElement().tagName(), "dlo_Project");
 }
 
 TEST_F(ProjectTest, AllEighteenKeysComeBackFromTheFile) {
