@@ -24,6 +24,8 @@ class Part;
 
 namespace in2d {
 
+class ZoneSoilNail;
+
 class DesignFactors;
 class PhysicalDefinition;
 class Scenario;
@@ -198,6 +200,14 @@ public:
     /// active water table, gives every non-vertex zone its pore-water-pressure field and resets the
     /// unit-weight question, then the layers' build.
     bool buildProblem() override;
+    /// The layers' connections, then every engineered element ties itself to the slip-lines of
+    /// the solids beside it.
+    void createConnections() override;
+    /// The engineered elements of the current solve, zones in project order.
+    std::vector<const ZoneSoilNail*> zoneSoilNails() const;
+    /// After a solve: the largest end values of the elements over every load case, which scale
+    /// their diagrams.
+    void updateElementDiagramMaxima() const;
     void assignPoreWaterPressures();
     void assignZonePoreWaterPressure(eng::Zone* zone, bool waterTablePresent);
     PoreField waterTablePoreWaterPressure() const;

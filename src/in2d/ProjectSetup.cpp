@@ -11,6 +11,8 @@
 #include "in2d/ProjectZones.h"
 #include "in2d/Scenario.h"
 #include "in2d/Settings.h"
+#include "in2d/Zone.h"
+#include "in2d/ZoneSoilNail.h"
 #include "kfx/app/Application.h"
 #include "kfx/core/Exception.h"
 
@@ -65,6 +67,25 @@ bool Project::buildProblem() {
     settings.setUnitWeightCalculationType(Settings::AskUser);
     settings.writeUnitWeightCalculationType();
     return built;
+}
+
+void Project::createConnections() {
+    Super::createConnections();
+    for (eng::Zone* zone : zones())
+        if (auto* plane = dynamic_cast<Zone*>(zone))
+            plane->completeConnections();
+}
+
+std::vector<const ZoneSoilNail*> Project::zoneSoilNails() const {
+    std::vector<const ZoneSoilNail*> found;
+    for (eng::Zone* zone : zones())
+        if (const auto* plane = dynamic_cast<const Zone*>(zone); plane && plane->zoneSoilNail())
+            found.push_back(plane->zoneSoilNail());
+    return found;
+}
+
+void Project::updateElementDiagramMaxima() const {
+    ZoneSoilNail::updateDiagramMaxima(zoneSoilNails(), static_cast<int>(loadCaseCount()));
 }
 
 void Project::assignPoreWaterPressures() {

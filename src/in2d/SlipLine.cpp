@@ -12,6 +12,7 @@
 #include "in2d/Zone.h"
 #include "kfx/core/Compare.h"
 #include "kfx/object/PEAttribute.h"
+#include "kfx/shapes/Polygon.h"
 #include "lo/PhysicalDefinition.h"
 #include "mpl/Coefficient.h"
 #include "mpl/Constraint.h"
@@ -426,6 +427,37 @@ int SlipLine::zoneDimension() const {
 }
 
 mpl::Constraint* SlipLine::constraint(int code) const { return lo::Connection::constraint(code); }
+
+bool SlipLine::boundarySense() const {
+    const lo::Zone* z = zone();
+    if (!z || z->dimension() != 3)
+        return false;
+    const auto* outline = dynamic_cast<const kfx::Polygon*>(z->firstShape());
+    if (!outline)
+        return false;
+    const geometry::Point a = startPosition(), b = endPosition();
+    const auto onEdge = [](const geometry::Point& x, const geometry::Point& p, const geometry::Point& q) {
+        const double ex = q.x() - p.x(), ey = q.y() - p.y();
+        const double squared = ex * ex + ey * ey;
+        const double along = (x.x() - p.x()) * ex + (x.y() - p.y()) * ey;
+        const double across = (x.x() - p.x()) * ey - (x.y() - p.y()) * ex;
+        // Distances from the edge's line and beyond its ends within 1e-6 of the edge's length.
+        const double tolerance = 1e-6 * squared;
+        return squared > 0.0 && std::fabs(across) <= tolerance && along >= -tolerance &&
+               along <= squared + tolerance;
+    };
+    const int n = outline->numPoints();
+    for (int i = 0; i < n; ++i) {
+        const kfx::Point* p = outline->point(i);
+        const kfx::Point* q = outline->point((i + 1) % n);
+        if (!p || !q || !onEdge(a, *p, *q) || !onEdge(b, *p, *q))
+            continue;
+        const double dot = (q->x() - p->x()) * (b.x() - a.x()) + (q->y() - p->y()) * (b.y() - a.y());
+        const bool clockwise = outline->signedArea() < 0.0;
+        return clockwise ? dot > 0.0 : dot < 0.0;
+    }
+    return false;
+}
 
 std::pair<double, double> SlipLine::arcAngleLimits() const {
     computePsiLimits();

@@ -96,6 +96,10 @@ public:
     std::pair<double, double> arcAngleLimits() const override;
     DualResultants dualResultants(bool materialCheck) const override;
     mpl::Variable* componentVariable(int code) const override { return variable(code); }
+    /// For a slip-line of a solid along an edge of the solid's outline: true when the solid lies
+    /// on its right (it runs against an anticlockwise outline, or with a clockwise one). False
+    /// for every other slip-line.
+    bool boundarySense() const override;
 
     // ---- records ----
     std::ostream& exportLPVariables(std::ostream& out) const override;

@@ -11,6 +11,8 @@
 #include "in2d/PotentialSlipLine.h"
 #include "in2d/SlipLineLinked.h"
 #include "in2d/SolveContext.h"
+#include "in2d/ZoneElementSite.h"
+#include "in2d/ZoneSoilNail.h"
 #include "kfx/app/Application.h"
 #include "kfx/core/Diagnostic.h"
 #include "kfx/core/Exception.h"
@@ -63,7 +65,10 @@ Zone::Zone(kfx::Part* parent) : dlo::Zone(parent) {}
 
 Zone::Zone(int prototype) : dlo::Zone(prototype) {}
 
-Zone::~Zone() = default;
+Zone::~Zone() {
+    // The element refers to its site.
+    zoneSoilNail_.reset();
+}
 
 // ---- assignment list ----
 
@@ -450,8 +455,61 @@ void Zone::prepareSolve() {
     for (PhysicalDefinition* m : materials())
         if (m->material())
             m->material()->setupProblemFactors();
-    zoneSoilNail_ = is1D() && soilNailMaterial();
+    zoneSoilNail_.reset();
+    jointX_ = jointY_ = nullptr;
+    if (is1D() && soilNailMaterial()) {
+        if (!elementSite_)
+            elementSite_ = std::make_unique<ZoneElementSite>(*this);
+        zoneSoilNail_ = std::make_unique<ZoneSoilNail>(elementSite_.get());
+    }
     dlo::Zone::prepareSolve();
+}
+
+bool Zone::fill() {
+    const bool filled = dlo::Zone::fill();
+    assembleElementJoint();
+    return filled;
+}
+
+void Zone::assembleElementJoint() {
+    jointX_ = jointY_ = nullptr;
+    if (!is0D() || !adjacentBodies())
+        return;
+    const auto* vertex = dynamic_cast<const geometry::Point*>(firstShape());
+    if (!vertex)
+        return;
+    std::vector<ZoneSoilNail*> elements;
+    for (kfx::Part* part : adjacentBodies()->elements())
+        if (auto* boundary = dynamic_cast<Zone*>(part);
+            boundary && boundary->is1D() && boundary->zoneSoilNail())
+            elements.push_back(boundary->zoneSoilNail());
+    const ElementJoint joint = in2d::assembleElementJoint(*vertex, elements);
+    jointX_ = joint.x;
+    jointY_ = joint.y;
+}
+
+void Zone::completeConnections() {
+    if (zoneSoilNail_)
+        zoneSoilNail_->setUpElement();
+}
+
+void Zone::clearSolution() {
+    dlo::Zone::clearSolution();
+    zoneSoilNail_.reset();
+    jointX_ = jointY_ = nullptr;
+}
+
+void Zone::midPointStresses(double& total, double& pore, double& effective) const {
+    if (!is1D())
+        throw kfx::Exception("midPointStresses called with non 1D zone.", 7009);
+    total = pore = effective = 0.0;
+    const auto* line = dynamic_cast<const kfx::Line*>(firstShape());
+    if (!line || !line->firstPoint() || !line->lastPoint())
+        return;
+    const double x = (line->firstX() + line->lastX()) / 2;
+    total = totalVerticalStress(x);
+    pore = porePressure(x);
+    effective = total - pore;
 }
 
 void Zone::applyStrengthFactor() {

@@ -6,10 +6,14 @@
 #include <functional>
 #include <map>
 #include <utility>
+#include <memory>
 #include <vector>
 
 namespace eng {
 class PhysicalDefinition;
+}
+namespace mpl {
+class Variable;
 }
 namespace ult {
 class LoadCase;
@@ -17,8 +21,10 @@ class LoadCase;
 
 namespace in2d {
 
+class ElementSite;
 class Node;
 class PhysicalDefinition;
+class ZoneSoilNail;
 
 /// The zone of the plane model: a solid, a boundary or a vertex. Its materials, water regimes and
 /// the engineered element of a boundary are held in one ordered assignment list; a boundary with
@@ -144,10 +150,29 @@ public:
     int symmetryComponents() const override { return 1; }
     /// No variable.
     int simpleComponents() const override { return 0; }
+    /// The materials' factors, then, on a boundary with an engineered-element material, a new
+    /// element with its motion variables (any earlier one is discarded).
     void prepareSolve() override;
     void applyStrengthFactor() override;
     /// The engineered element of the current solve: its slip-lines come in linked pairs.
-    bool hasZoneSoilNail() const { return zoneSoilNail_; }
+    bool hasZoneSoilNail() const { return zoneSoilNail_ != nullptr; }
+    ZoneSoilNail* zoneSoilNail() const { return zoneSoilNail_.get(); }
+    /// The layout fill, then, on a vertex, the joint of the engineered elements ending there.
+    bool fill() override;
+    /// On a vertex where boundaries with engineered elements end: the joint's displacement
+    /// variables and the rows tying each element's end to them. Nothing elsewhere.
+    void assembleElementJoint();
+    /// The joint's displacement variables of the current solve; null without a joint.
+    mpl::Variable* jointX() const { return jointX_; }
+    mpl::Variable* jointY() const { return jointY_; }
+    /// After every zone of the project has its slip-lines: the engineered element ties them to
+    /// the solids beside it (kfx::Exception 7035 when there is none).
+    void completeConnections();
+    /// The layout's clearing, then the engineered element and the joint are released.
+    void clearSolution() override;
+    /// Total vertical stress, pore pressure and effective vertical stress at the middle of a
+    /// boundary's line; kfx::Exception 7009 on any other zone.
+    void midPointStresses(double& total, double& pore, double& effective) const;
     /// Components 7 with rotations, else 3, and their rows.
     void addNodeConstraints(ult::CalculationPoint* point) override;
     /// A new node gets the water-table integrals at its x.
@@ -218,7 +243,10 @@ private:
     double unitWeight_ = 0.0;
     double saturatedUnitWeight_ = 0.0;
     bool belowWaterTable_ = false;
-    bool zoneSoilNail_ = false;
+    std::unique_ptr<ElementSite> elementSite_;
+    std::unique_ptr<ZoneSoilNail> zoneSoilNail_;
+    mpl::Variable* jointX_ = nullptr;
+    mpl::Variable* jointY_ = nullptr;
 };
 
 } // namespace in2d

@@ -1,7 +1,7 @@
 #include "in2d/ZoneSoilNail.h"
 
-#include "in2d/MaterialSoilNail.h"
 #include "in2d/MaterialSlipLine.h"
+#include "in2d/MaterialSoilNail.h"
 #include "in2d/SolveContext.h"
 #include "kfx/core/Compare.h"
 #include "kfx/core/Diagnostic.h"
@@ -416,6 +416,21 @@ QString ZoneSoilNail::diagramLabelText(const geometry::Point& p1, const geometry
     return text + QStringLiteral("Line Coordinates: (%1, %2) to (%3, %4) %5")
                       .arg(number(p1.x(), length), number(p1.y(), length), number(p2.x(), length),
                            number(p2.y(), length), kfx::Units::label(length));
+}
+
+std::pair<geometry::Point, geometry::Point> ZoneSoilNail::deformedEnds(double factor) const {
+    if (!site_ || !site_->isStraight())
+        throw kfx::Exception("The geometry shape of the engineered element is not linear.", 7102);
+    const auto moved = [this, factor](const geometry::Point& p, bool atEnd) {
+        const auto [dx, dy] = site_->jointDisplacement(atEnd);
+        return geometry::Point(p.x() + factor * dx, p.y() + factor * dy, p.z());
+    };
+    return {moved(startPoint(), false), moved(endPoint(), true)};
+}
+
+double ZoneSoilNail::displayThickness(bool flag, double normal, double alternative) const {
+    const MaterialSoilNail* material = site_ ? site_->soilNailMaterial() : nullptr;
+    return flag && material && material->bearingFactor() >= 1e12 ? alternative : normal;
 }
 
 bool ZoneSoilNail::diagramColour(int type, int rgb[3]) {

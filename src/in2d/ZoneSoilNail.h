@@ -51,6 +51,12 @@ public:
     /// when it has none).
     virtual std::vector<QString> materialEntryNames() const = 0;
     virtual int soilNailEntryIndex() const = 0;
+    /// The solved displacement (x, y) of the joint at the start or at the end of the boundary's
+    /// line; zero where no joint was made.
+    virtual std::pair<double, double> jointDisplacement(bool atEnd) const {
+        (void)atEnd;
+        return {0.0, 0.0};
+    }
 };
 
 /// An engineered element on a boundary while a solution exists: its rigid-body motion in the
@@ -140,6 +146,13 @@ public:
     /// display units; a moment not known reads "Unavailable".
     static QString diagramLabelText(const geometry::Point& p1, const geometry::Point& p2,
                                     const EndForces& forces);
+    /// The element's line moved by its joints' solved displacements times the factor (the
+    /// deformed display passes −(automatic scale × scale)): start first. Throws kfx::Exception
+    /// 7102 for a boundary that is not straight.
+    std::pair<geometry::Point, geometry::Point> deformedEnds(double factor) const;
+    /// The width of the element's line: the alternative one when the viewer's flag is set and the
+    /// lateral resistance Nc is rigid (1e12 or more), else the normal one.
+    double displayThickness(bool flag, double normal, double alternative) const;
     /// Red, green, blue of a diagram type (alpha 80); false for a type without a colour.
     static bool diagramColour(int type, int rgb[3]);
 

@@ -420,3 +420,19 @@ TEST_F(MaterialTest, AnElementMadeByNameHasNoMotionOutsideASolveAndIsNotStressDe
 }
 
 } // namespace
+
+TEST_F(MaterialTest, TheLineOfAnElementThatSoilCannotFlowPastIsDrawnWithTheAlternativeWidth) {
+    MaterialSoilNail nail;
+    Site site;
+    site.material = &nail;
+    ZoneSoilNail element(&site);
+    const struct {
+        bool flag;
+        double nc;
+        double width;
+    } cases[] = {{true, 1e12, 5.0}, {true, 1e30, 5.0}, {true, 0.99e12, 1.0}, {false, 1e30, 1.0}};
+    for (const auto& c : cases) {
+        nail.setBearingFactor(c.nc);
+        EXPECT_EQ(element.displayThickness(c.flag, 1.0, 5.0), c.width) << c.flag << " " << c.nc;
+    }
+}

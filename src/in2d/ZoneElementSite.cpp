@@ -1,0 +1,122 @@
+#include "in2d/ZoneElementSite.h"
+
+#include "eng/Project.h"
+#include "in2d/MaterialSoilNail.h"
+#include "in2d/PhysicalDefinition.h"
+#include "in2d/SlipLine.h"
+#include "in2d/Zone.h"
+#include "kfx/app/Application.h"
+#include "kfx/shapes/Line.h"
+#include "kfx/shapes/StraightLine.h"
+#include "lo/Connection.h"
+#include "mpl/Variable.h"
+
+namespace in2d {
+
+namespace {
+const kfx::Line* lineOf(const Zone& zone) {
+    const auto* line = dynamic_cast<const kfx::Line*>(zone.firstShape());
+    return line && line->firstPoint() && line->lastPoint() ? line : nullptr;
+}
+
+const MaterialSoilNail* elementMaterial(const eng::PhysicalDefinition* entry) {
+    const auto* plane = dynamic_cast<const PhysicalDefinition*>(entry);
+    return plane ? dynamic_cast<const MaterialSoilNail*>(plane->material()) : nullptr;
+}
+
+std::vector<kfx::Part*> projectParts() {
+    if (!kfx::Application::exists())
+        return {};
+    auto* project = dynamic_cast<eng::Project*>(kfx::Application::instance()->project());
+    return project ? project->parts.elements() : std::vector<kfx::Part*>();
+}
+
+void appendSlipLines(const lo::Zone& zone, std::vector<MaterialSlipLine*>& out) {
+    for (const auto& c : zone.connections())
+        if (auto* line = dynamic_cast<MaterialSlipLine*>(c.get()))
+            out.push_back(line);
+}
+} // namespace
+
+geometry::Point ZoneElementSite::startPoint() const {
+    const kfx::Line* line = lineOf(zone_);
+    return line ? geometry::Point(*line->firstPoint()) : geometry::Point();
+}
+
+geometry::Point ZoneElementSite::endPoint() const {
+    const kfx::Line* line = lineOf(zone_);
+    return line ? geometry::Point(*line->lastPoint()) : geometry::Point();
+}
+
+bool ZoneElementSite::isStraight() const {
+    return zone_.is1D() && dynamic_cast<const kfx::StraightLine*>(zone_.firstShape());
+}
+
+std::vector<MaterialSlipLine*> ZoneElementSite::connections() const {
+    std::vector<MaterialSlipLine*> lines;
+    appendSlipLines(zone_, lines);
+    return lines;
+}
+
+MaterialSoilNail* ZoneElementSite::soilNailMaterial() const {
+    const PhysicalDefinition* entry = zone_.soilNailMaterial();
+    return entry ? dynamic_cast<MaterialSoilNail*>(entry->material()) : nullptr;
+}
+
+bool ZoneElementSite::hasStressMultipliers() const {
+    for (const eng::PhysicalDefinition* entry : zone_.entries())
+        if (const MaterialSoilNail* m = elementMaterial(entry))
+            if (m->slipFactorStressMultiplier() != 0.0 || m->bearingFactorStressMultiplier() != 0.0)
+                return true;
+    return false;
+}
+
+void ZoneElementSite::midPointStresses(double& total, double& pore, double& effective) const {
+    zone_.midPointStresses(total, pore, effective);
+}
+
+std::vector<MaterialSlipLine*> ZoneElementSite::solidConnections() const {
+    std::vector<MaterialSlipLine*> lines;
+    for (kfx::Part* part : projectParts())
+        if (auto* zone = dynamic_cast<const lo::Zone*>(part); zone && zone->is2D())
+            appendSlipLines(*zone, lines);
+    return lines;
+}
+
+std::pair<const eng::Zone*, const eng::Zone*> ZoneElementSite::adjacentSolids() const {
+    Zone* left = nullptr;
+    Zone* right = nullptr;
+    zone_.adjacentSolidsOfEngineeredElement(left, right);
+    return {right, left};
+}
+
+std::vector<QString> ZoneElementSite::materialEntryNames() const {
+    std::vector<QString> names;
+    for (const eng::PhysicalDefinition* entry : zone_.entries())
+        names.push_back(entry ? entry->name() : QString());
+    return names;
+}
+
+int ZoneElementSite::soilNailEntryIndex() const {
+    int index = -1;
+    zone_.hasEngineeredElement(index);
+    return index;
+}
+
+std::pair<double, double> ZoneElementSite::jointDisplacement(bool atEnd) const {
+    const kfx::Line* line = lineOf(zone_);
+    if (!line)
+        return {0.0, 0.0};
+    const kfx::Point* end = atEnd ? line->lastPoint() : line->firstPoint();
+    for (kfx::Part* part : projectParts()) {
+        const auto* vertex = dynamic_cast<const Zone*>(part);
+        if (!vertex || !vertex->is0D() || !vertex->jointX() || !vertex->jointY())
+            continue;
+        const auto* at = dynamic_cast<const geometry::Point*>(vertex->firstShape());
+        if (at && (at == end || *at == *end))
+            return {vertex->jointX()->value(), vertex->jointY()->value()};
+    }
+    return {0.0, 0.0};
+}
+
+} // namespace in2d
