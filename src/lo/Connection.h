@@ -8,6 +8,10 @@
 #include <QTextStream>
 #include <ostream>
 
+namespace kfx {
+class FileWriter;
+}
+
 namespace ult {
 class CalculationPoint;
 }
@@ -87,6 +91,8 @@ public:
     /// "line" record of an active member; nothing otherwise.
     void writeScriptLine(QTextStream& out) const;
     virtual void printLine(QTextStream& out) const;
+    /// Draws an active member as a plain line (no slip) into a plot.
+    virtual void writePlot(kfx::FileWriter& writer) const;
 
 private:
     Node* start_ = nullptr;

@@ -8,6 +8,7 @@
 #include "kfx/shapes/StraightLine.h"
 #include "lo/Connection.h"
 #include "lo/GeometryManager.h"
+#include "lo/ModelState.h"
 #include "lo/Node.h"
 #include "lo/Project.h"
 #include "lo/Zone.h"
@@ -277,8 +278,8 @@ void GeometryEvolution::apply() {
     GeometryManager* manager = GeometryManager::instance();
     if (manager)
         manager->clearSplitHistory();
-    // What was moved, to be moved back should a later edit fail.
-    std::vector<std::pair<kfx::Point*, geometry::Vector>> done;
+    // The model as it was, to be put back whole should any later edit or the validation fail.
+    ModelState before(project_);
     try {
         std::vector<std::pair<kfx::Point*, geometry::Vector>> translations;
         for (const Move& move : moves_) {
@@ -291,18 +292,19 @@ void GeometryEvolution::apply() {
             }
             translations.emplace_back(point, move.displacement);
         }
-        for (const auto& [point, displacement] : translations) {
+        for (const auto& [point, displacement] : translations)
             point->translate(displacement);
-            done.emplace_back(point, displacement);
-        }
         BoundaryRepair repair(project_);
+        repair.setKeepRemoved(true);
         repair.chainExternalBoundaries();
         repair.fixBoundaryOverlaps();
     } catch (...) {
-        for (auto it = done.rbegin(); it != done.rend(); ++it)
-            it->first->translate(it->second * -1.0);
+        before.restore();
         throw;
     }
+    // The step stands: what it took out of the model goes for good.
+    if (manager)
+        manager->deleteRemovedObjects();
 }
 
 // ---- boundary repair ----
@@ -405,7 +407,7 @@ void BoundaryRepair::fixBoundaryOverlaps() {
                         }
                     if (!merged && kfx::Application::exists())
                         kfx::Application::instance()->log(QStringLiteral("Could not merge two points"));
-                    if (manager)
+                    if (manager && !keepRemoved_)
                         manager->deleteRemovedObjects();
                 }
             }

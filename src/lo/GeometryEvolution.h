@@ -23,7 +23,8 @@ class Zone;
 /// One step of geometry evolution: the evolving boundaries of the project move by the jumps of
 /// the last solve's mechanism, new points are inserted where a moved boundary bends, and the
 /// outline is repaired. The step is planned in full before the model is touched, so that every
-/// failure the plan can meet leaves the model as it was; an edit that fails later is undone.
+/// failure the plan can meet leaves the model as it was; when an edit or the validation fails
+/// later, the model is put back as it was before the step.
 class GeometryEvolution {
 public:
     /// Shortest displacement that moves anything, and shortest difference between two that counts.
@@ -108,10 +109,14 @@ public:
     /// Cuts off every loop of the chain at its crossing, then validates the geometry.
     void fixBoundaryOverlaps();
     const std::vector<Record>& chain() const { return chain_; }
+    /// With keep set, the shapes that merges take out of the model stay (inactive) until the
+    /// caller deletes them: an edit that may still be undone keeps them.
+    void setKeepRemoved(bool keep) { keepRemoved_ = keep; }
 
 private:
     Project& project_;
     std::vector<Record> chain_;
+    bool keepRemoved_ = false;
 };
 
 } // namespace lo

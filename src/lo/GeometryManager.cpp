@@ -1,6 +1,8 @@
 #include "lo/GeometryManager.h"
 
+#include "eng/LoadInfo.h"
 #include "eng/PhysicalDefinition.h"
+#include "eng/PressureLoad.h"
 #include "eng/Project.h"
 #include "eng/Zone.h"
 #include "kfx/app/Application.h"
@@ -14,6 +16,8 @@
 #include "kfx/shapes/StraightLine.h"
 #include "lo/GeometryValidator.h"
 #include "lo/Zone.h"
+#include "ult/LoadCase.h"
+#include "ult/Project.h"
 
 #include <QCoreApplication>
 #include <algorithm>
@@ -55,6 +59,24 @@ void addAdjacent(eng::Zone* to, eng::Zone* zone) {
 eng::Zone* liveZone(int key) {
     return key != 0 ? dynamic_cast<eng::Zone*>(static_cast<kfx::Base*>(kfx::List::instance().object(key)))
                     : nullptr;
+}
+/// The pressure and self-weight loads of every load case that act on the zone: each pressure
+/// load by the name of its load definition, each self-weight load as "Self-weight Load".
+QStringList loadingOf(const eng::Zone& zone) {
+    QStringList names;
+    auto* p = dynamic_cast<ult::Project*>(project());
+    if (!p)
+        return names;
+    for (ult::LoadCase* loadCase : p->loadCases().elements())
+        for (eng::Load* load : loadCase->loads().elements()) {
+            if (auto* pressure = dynamic_cast<eng::PressureLoad*>(load);
+                pressure && pressure->affectedZone() == &zone)
+                names << (pressure->info() ? pressure->info()->name() : QString());
+            else if (auto* weight = dynamic_cast<eng::SelfWeightLoad*>(load);
+                     weight && weight->affectedZone() == &zone)
+                names << QStringLiteral("Self-weight Load");
+        }
+    return names;
 }
 } // namespace
 
@@ -531,6 +553,9 @@ void GeometryManager::reportMultipleSourceObjects() {
             block += QStringLiteral(" - Nodal Spacing: x=%1, y=%2\n")
                          .arg(zone->region()->resX())
                          .arg(zone->region()->resY());
+        const QStringList loading = loadingOf(*zone);
+        if (zone->numberOfLoads() > 0 || !loading.isEmpty())
+            block += QStringLiteral(" - Loading: %1\n").arg(loading.join(QStringLiteral(", ")));
         if (zone->numberOfPhysicalDefinitions() > 0)
             if (eng::PhysicalDefinition* first = zone->physicalDefinitionAt(0))
                 block +=

@@ -6,6 +6,10 @@
 
 #include <memory>
 
+namespace kfx {
+class FileWriter;
+}
+
 namespace ult {
 class CalculationPoint;
 }
@@ -53,6 +57,8 @@ public:
     virtual void zerodparent(Node*) {}
     virtual void linkNode(Node*) {}
     virtual void addedToZone(Zone*) {}
+    /// Draws the node into a plot as a dot of size 0.01 at its point.
+    virtual void plot(kfx::FileWriter& writer) const;
 
 private:
     ult::CalculationPoint* point_ = nullptr;

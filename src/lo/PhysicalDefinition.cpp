@@ -4,6 +4,7 @@
 #include "kfx/app/Application.h"
 #include "kfx/app/Project.h"
 #include "kfx/core/Diagnostic.h"
+#include "kfx/object/PEAttribute.h"
 #include "kfx/object/Prototype.h"
 #include "kfx/object/XmlAttrib.h"
 #include "lo/Connection.h"
@@ -32,6 +33,11 @@ void PhysicalDefinition::describeAttributes(kfx::AttributeSet& lists) {
         "material", tag);
     material->setDefault(kfx::Variant(0));
     lists.xml.push_back(material);
+    // The material as a read-only row that opens the material's own rows, not as a link.
+    auto* shown = kfx::PEAttributePointerReadOnly<PhysicalDefinition, Material>::make(
+        &PhysicalDefinition::material, "material", kfx::String(), "material...");
+    shown->setLink(false);
+    lists.pe.push_back(shown);
 }
 
 QString PhysicalDefinition::tr(const char* text) {

@@ -135,17 +135,21 @@ void Project::describeAttributes(kfx::AttributeSet& lists) {
     std::vector<kfx::Variant> values;
     for (const QString& name : densities)
         values.emplace_back(name);
-    lists.pe.push_back(new kfx::PEAttributeEnum<Project, QString>(
-        &Project::nodalDensity, &Project::setNodalDensity, densities, values, "Nodal Density", "1",
-        "Determines how closely the nodes are spaced during an analysis by modifying the <b>Target "
-        "Number</b>."));
-    lists.pe.push_back(new kfx::PEAttribute<Project, int>(
-        &Project::targetNumber, &Project::setTargetNumberOfNodes, "Target Number", "2",
-        "The total number of nodes that the software will attempt to use when solving the problem."));
-    lists.pe.push_back(new kfx::PEAttribute<Project, double>(
-        &Project::shownScaleFactor, &Project::setScaleFactor, "Scale Factor", "3",
-        "A global factor used to scale the <b>Baseline Nodal Spacing</b> to achieve (or alter) the <b>Target "
-        "Number</b> of nodes."));
+    auto* density = new kfx::PEAttributeEnum<Project, QString>(&Project::nodalDensity,
+                                                               &Project::setNodalDensity, densities, values,
+                                                               "Nodal Density", "1", nodalDensityTooltip());
+    auto* target =
+        new kfx::PEAttribute<Project, int>(&Project::targetNumber, &Project::setTargetNumberOfNodes,
+                                           "Target Number", "2", targetNumberTooltip());
+    auto* scale = new kfx::PEAttribute<Project, double>(&Project::shownScaleFactor, &Project::setScaleFactor,
+                                                        "Scale Factor", "3", scaleFactorTooltip());
+    lists.pe.push_back(density);
+    lists.pe.push_back(target);
+    lists.pe.push_back(scale);
+    for (kfx::PEAttrib* coupled : {static_cast<kfx::PEAttrib*>(target), static_cast<kfx::PEAttrib*>(scale)}) {
+        coupled->setParentGroup(density);
+        density->add(coupled);
+    }
     lists.dynamicPE.push_back(new kfx::PEAttribute<Project, bool>(
         &Project::centralizeGrid, &Project::setCentralizeGrid, "Centralize Nodes?", kfx::String(),
         "Centralize grid of nodes within solid geometry objects."));
@@ -160,6 +164,51 @@ void Project::describeAttributes(kfx::AttributeSet& lists) {
     lists.dynamicPE.push_back(new kfx::PEAttribute<Project, bool>(
         &Project::filterLinksFlag, &Project::setFilterLinksFlag, "Filter links", kfx::String(),
         "Filter links in potential connection list."));
+}
+
+QString Project::nodalDensityTooltip() {
+    QString rows;
+    for (const NodalDensity& d : nodalDensityTable()) {
+        const bool custom = &d == &nodalDensityTable().back();
+        rows += QStringLiteral("<tr><td>%1</td><td>%2</td></tr>")
+                    .arg(QString::fromLatin1(d.name),
+                         custom ? QStringLiteral("User Defined") : QString::number(d.target));
+    }
+    return QStringLiteral("Determines how closely the nodes are spaced during an analysis by modifying the "
+                          "<b>Target Number</b>.<br><table align=\"center\" border=\"1\" cellspacing=\"3\">"
+                          "<tr><th>Setting</th><th>Target Number</th></tr>") +
+           rows +
+           QStringLiteral(
+               "</table><br>A finer <a href=\"sec:analysisNodes\">nodal density</a> will improve the "
+               "accuracy of the result but may take more time to solve.");
+}
+
+namespace {
+const char* const spacingFormula =
+    "<p align=\"center\">Actual Nodal Spacing = Baseline Nodal Spacing / Scale Factor</p>";
+const char* const targetDrivesNote =
+    "Modifying the <b>Target Number</b> will automatically cause the <b>Scale Factor</b> to change.";
+} // namespace
+
+QString Project::targetNumberTooltip() {
+    return QStringLiteral("The total number of nodes that the software will attempt to use when solving the "
+                          "problem.<br>Altering this value changes the <b>Scale Factor</b> applied to the "
+                          "<b>Baseline Nodal Spacing</b> and thus the <b>Actual Nodal Spacing</b>:") +
+           QString::fromLatin1(spacingFormula) +
+           QStringLiteral("<i>Note:<ol><li>The <b>Actual Nodal Spacing</b> is calculated to achieve the "
+                          "<b>Target Number</b> of nodes and cannot be set by the user.</li><li>") +
+           QString::fromLatin1(targetDrivesNote) + QStringLiteral("</li></ol></i>");
+}
+
+QString Project::scaleFactorTooltip() {
+    return QStringLiteral(
+               "A global factor used to scale the <b>Baseline Nodal Spacing</b> to achieve (or alter) "
+               "the <b>Target Number</b> of nodes.") +
+           QString::fromLatin1(spacingFormula) +
+           QStringLiteral(
+               "i.e. doubling the <b>Scale Factor</b> causes the number of nodes used along boundaries "
+               "to double and the number of nodes used in solids to quadruple.<br><i>Note: ") +
+           QString::fromLatin1(targetDrivesNote) + QStringLiteral("</i>");
 }
 
 namespace {

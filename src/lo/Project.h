@@ -105,6 +105,10 @@ public:
     void setFilterLinksFlag(const bool& filter) { setFilterLinks(filter); }
     int targetNumber() const { return static_cast<int>(refinement()); }
     double shownScaleFactor() const { return const_cast<Project*>(this)->scaleFactor(); }
+    /// The rich-text tooltips of the nodal density and its two coupled values.
+    static QString nodalDensityTooltip();
+    static QString targetNumberTooltip();
+    static QString scaleFactorTooltip();
     /// The hook the form fills to refresh its explorers after a change of nodal density.
     static std::function<void()>& explorersRefresh();
 
@@ -179,6 +183,14 @@ public:
     /// Redraws the project, then every zone hidden and shown again with its colour, support and
     /// load display.
     void updateView() override;
+
+    // ---- plot ----
+    /// Writes the plot file of the format (0 DXF, 1 Asymptote, 2 EPS, any other DXF): every
+    /// boundary, then every solid; with the mechanism their members and nodes too. A failure is
+    /// reported and the file is completed as far as it was written; nothing is thrown.
+    virtual void exportPlot(int format, const QString& fileName, bool withMechanism);
+    /// The plot with the mechanism while the project is solved.
+    void exportPlot(int format, const QString& fileName) override;
 
     // ---- geometry evolution ----
     double referenceArea() const { return referenceArea_; }

@@ -16,6 +16,9 @@
 namespace geometry {
 class Point;
 }
+namespace kfx {
+class FileWriter;
+}
 namespace ult {
 class CalculationPoint;
 }
@@ -64,6 +67,9 @@ public:
     const std::vector<std::unique_ptr<ult::CalculationPoint>>& extraCalculationPoints() const {
         return extraPoints_;
     }
+    /// Draws the zone into a plot: a boundary's line with its support, then, with the mechanism,
+    /// every member and every node.
+    void writePlot(kfx::FileWriter& writer, bool withMechanism) const;
     /// Keeps a calculation point of the zone that stands on no node (until the next solve).
     ult::CalculationPoint* addExtraCalculationPoint(std::unique_ptr<ult::CalculationPoint> point);
     /// The PCL while members come from it; null (with a diagnostic) otherwise.

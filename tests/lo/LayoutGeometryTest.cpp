@@ -3,6 +3,8 @@
 // by the mechanism's jumps and the boundary repair that cuts off loops of the outline.
 #include "LayoutFixture.h"
 
+#include "eng/LoadInfo.h"
+#include "eng/PressureLoad.h"
 #include "kfx/core/Exception.h"
 #include "kfx/model/Region.h"
 #include "kfx/shapes/Point.h"
@@ -14,6 +16,7 @@
 #include "lo/GeometryValidator.h"
 #include "lo/Node.h"
 #include "lo/PhysicalDefinition.h"
+#include "ult/LoadCase.h"
 
 #include <cmath>
 
@@ -38,6 +41,19 @@ public:
 private:
     geometry::Vector atStart_, atEnd_;
 };
+
+/// The first line where two texts differ, both versions shown; empty when they are equal.
+QString firstDifference(const QString& a, const QString& b) {
+    const QStringList x = a.split('\n');
+    const QStringList y = b.split('\n');
+    for (int i = 0; i < std::max(x.size(), y.size()); ++i) {
+        const QString left = i < x.size() ? x[i] : QStringLiteral("<end>");
+        const QString right = i < y.size() ? y[i] : QStringLiteral("<end>");
+        if (left != right)
+            return QStringLiteral("line %1:\n%2\n%3").arg(i + 1).arg(left, right);
+    }
+    return QString();
+}
 
 class GeometryTest : public LayoutTest {
 protected:
@@ -157,6 +173,16 @@ TEST_F(GeometryTest, ZonesFromSeveralSourcesAreListedWithTheirNamesAsPlainText) 
     target->clearPhysicalDefinitions();
     target->addPhysicalDefinition(definition);
     a->addPhysicalDefinition(definition);
+    // A pressure and the self weight act on the target in a scenario; a pressure on another zone
+    // is not its loading.
+    project->setLoadCaseCount(1);
+    ult::LoadCase* scenario = project->loadCase(1);
+    ASSERT_NE(scenario, nullptr);
+    std::unique_ptr<eng::LoadInfo> surcharge(eng::LoadInfo::newLoadInfo(3, "Surcharge"));
+    std::unique_ptr<eng::LoadInfo> other(eng::LoadInfo::newLoadInfo(3, "Elsewhere"));
+    scenario->loads().add(new eng::PressureLoad(surcharge.get(), target));
+    scenario->loads().add(new eng::PressureLoad(other.get(), a));
+    scenario->loads().add(new eng::SelfWeightLoad(nullptr, target));
 
     manager->copySettings(target, a);
     EXPECT_TRUE(manager->multipleSourceZones().empty()) << "one source";
@@ -173,7 +199,8 @@ TEST_F(GeometryTest, ZonesFromSeveralSourcesAreListedWithTheirNamesAsPlainText) 
     EXPECT_TRUE(text.startsWith("<p>Objects (e.g. solids or boundaries) have been created"));
     EXPECT_TRUE(details.startsWith("The following have been created:")) << details.toStdString();
     EXPECT_TRUE(details.contains("Object: " + target->idString().toQString()));
-    EXPECT_TRUE(details.contains(" - Nodal Spacing: x=0.1, y=0.1"));
+    EXPECT_TRUE(details.contains(" - Nodal Spacing: x=0.1, y=0.1\n - Loading: Surcharge, Self-weight Load\n"))
+        << details.toStdString();
     EXPECT_TRUE(details.contains("<b>Clay</b> & co")) << "the name as it stands, not markup";
     EXPECT_TRUE(manager->multipleSourceZones().empty());
 
@@ -185,6 +212,7 @@ TEST_F(GeometryTest, ZonesFromSeveralSourcesAreListedWithTheirNamesAsPlainText) 
     ASSERT_EQ(recorder.boxes.size(), 1);
     EXPECT_TRUE(recorder.boxes[0].contains("&lt;b&gt;Clay&lt;/b&gt; &amp; co"));
     EXPECT_FALSE(recorder.boxes[0].contains("<b>Clay"));
+    scenario->loads().deleteAll();
 }
 
 TEST_F(GeometryTest, OverlappingSolidsAreResolvedIntoPiecesThatKeepTheirSourcesSettings) {
@@ -282,6 +310,72 @@ TEST_F(GeometryTest, AFailedEvolutionStepLeavesTheModelAsItWas) {
     }
     EXPECT_EQ(positions(), before);
     EXPECT_EQ(project->numberOfZones(), zones);
+}
+
+TEST_F(GeometryTest, AStepWhoseGeometryFailsValidationIsUndoneWhole) {
+    // Each case moves the evolving top of a square by jumps that insert new boundary points and
+    // zones before the outline is repaired and validated; the validation then fails, and the
+    // model must be exactly what it was.
+    struct Case {
+        const char* name;
+        geometry::Vector jump;
+        bool strayPoint; ///< a second point on a corner makes the geometry defective
+    };
+    const Case cases[] = {
+        {"moved up, defective elsewhere", {0.0, 0.1, 0.0}, true},
+        {"moved sideways, defective elsewhere", {0.3, 0.05, 0.0}, true},
+        {"moved through the bottom", {0.0, -2.0, 0.0}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        project->deleteParts();
+        solid({{0, 0}, {1, 0}, {1, 1}, {0, 1}});
+        lo::Zone* top = boundary(1, 1, 0, 1);
+        ASSERT_NE(top, nullptr);
+        top->setSupportTypeCode(6);
+        lo::Zone* square = nullptr;
+        for (kfx::Part* body : top->adjacentBodies()->elements())
+            if (auto* z = dynamic_cast<lo::Zone*>(body); z && z->is2D())
+                square = z;
+        ASSERT_NE(square, nullptr);
+        if (c.strayPoint) {
+            auto* stray = new kfx::Part();
+            project->parts.add(stray);
+            stray->addShape(new kfx::Point(geometry::Point(1, 0, 0)));
+        }
+        lo::Node* left = node(0, 1);
+        lo::Node* right = node(1, 1);
+        top->appendConnection(new JumpingConnection(left, right, {}, {}), false);
+        square->appendConnection(new JumpingConnection(left, right, c.jump, c.jump), false);
+
+        const QString before = write(*project).toString();
+        const auto points = positions();
+        const int zones = project->numberOfZones();
+        bool failed = false;
+        try {
+            project->evolveGeometry(1);
+        } catch (const kfx::Exception& e) {
+            failed = true;
+            EXPECT_TRUE(QString(e.what()).contains("Defective geometry encountered - ")) << e.what();
+        }
+        if (!failed) {
+            // A repair that leaves a sound outline is no case of this test.
+            EXPECT_FALSE(c.strayPoint) << "the defective geometry was not found";
+            continue;
+        }
+        EXPECT_EQ(positions(), points);
+        EXPECT_EQ(project->numberOfZones(), zones);
+        EXPECT_EQ(pointAt(0.0001, 1 + c.jump.y()), nullptr);
+        EXPECT_EQ(firstDifference(write(*project).toString(), before).toStdString(), "");
+        // The model still takes a sound step once the defect is gone.
+        if (c.strayPoint) {
+            for (kfx::Part* part : std::vector<kfx::Part*>(project->parts.elements()))
+                if (!dynamic_cast<lo::Zone*>(part))
+                    part->remove();
+            project->evolveGeometry(1);
+            EXPECT_NE(pointAt(0.0001 + c.jump.x(), 1 + c.jump.y()), nullptr);
+        }
+    }
 }
 
 TEST_F(GeometryTest, TheBoundaryRepairCutsOffALoopOfTheOutline) {

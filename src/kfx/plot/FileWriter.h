@@ -1,0 +1,139 @@
+#pragma once
+
+#include "geometry/Point.h"
+#include "geometry/Vector.h"
+
+#include <QString>
+#include <fstream>
+#include <memory>
+
+namespace kfx {
+
+class BaseSupport;
+
+/// A drawing file written while the model draws itself: made with its file name (the file is
+/// opened and its prologue written), drawn into by the zones, connections and nodes, and completed
+/// (epilogue written, file closed) when it is deleted. Coordinates are model coordinates; angles
+/// are in radians.
+class FileWriter {
+public:
+    /// Code of the exception when the file cannot be opened.
+    static constexpr int openFailure = 1025;
+    /// Code of the exception when the prologue could not be written.
+    static constexpr int writeFailure = 1026;
+
+    explicit FileWriter(const QString& fileName);
+    virtual ~FileWriter();
+    FileWriter(const FileWriter&) = delete;
+    FileWriter& operator=(const FileWriter&) = delete;
+
+    /// A slip-line or connection: value is its signed relative slip (0 for a plain connection),
+    /// scale a multiplier (1 for slip-lines, 0 for plain connections and boundaries).
+    virtual void drawLine(const geometry::Point& p1, const geometry::Point& p2, double value,
+                          double scale) = 0;
+    /// The line of a boundary, its ends in the order of the adjacent solid's outline; normal points
+    /// away from the solid; the support's type code chooses the symbol (1 symmetry, 3 simple,
+    /// 4 fixed).
+    virtual void drawBoundary(const geometry::Point& p1, const geometry::Point& p2,
+                              const geometry::Vector& normal, const BaseSupport* support);
+    /// A curved slip-line from p1 to p2 subtending the angle (positive with the centre left of the
+    /// chord); value 1 when it moves in the mechanism, 0 otherwise.
+    virtual void drawArc(const geometry::Point& p1, const geometry::Point& p2, double angle, double value,
+                         double scale);
+    /// A node of the ground structure.
+    virtual void drawPoint(const geometry::Point& point, double size);
+
+    /// The x and y limits of the current project's bounding box; all 0 without a project or for
+    /// an empty box.
+    static void modelExtents(double& xmin, double& xmax, double& ymin, double& ymax);
+    /// The circle through p1 and p2 that subtends the angle, with the start and end angles of the
+    /// arc taken counter-clockwise; a radius of 1e30 for a zero angle. Always true.
+    static bool arcGeometry(geometry::Point& centre, double& startAngle, double& endAngle, double& radius,
+                            const geometry::Point& p1, const geometry::Point& p2, double angle);
+    /// The application's name and version, two spaces, a hyphen, two spaces and the web domain.
+    static QString creatorText();
+
+protected:
+    /// Opens the file for writing; throws kfx::Exception with openText and openFailure when it
+    /// cannot be opened.
+    void open(const QString& fileName, const char* openText);
+    /// Throws kfx::Exception with writeFailure when the stream is in error.
+    void checkWritten();
+    /// Writes the epilogue's text (if the stream is open) and closes the file; never throws.
+    void finish(const char* epilogue);
+
+    /// The open file, null until a derived constructor opens it.
+    std::unique_ptr<std::ofstream> stream;
+};
+
+/// The plot as an ASCII drawing exchange file: a header declaring metres, then LINE, ARC and
+/// CIRCLE entities on the layers "Lines <colour>" and "Circles 0".
+class DxfFileWriter : public FileWriter {
+public:
+    explicit DxfFileWriter(const QString& fileName);
+    ~DxfFileWriter() override;
+
+    void drawLine(const geometry::Point& p1, const geometry::Point& p2, double value, double scale) override;
+    void drawBoundary(const geometry::Point& p1, const geometry::Point& p2, const geometry::Vector& normal,
+                      const BaseSupport* support) override;
+    void drawArc(const geometry::Point& p1, const geometry::Point& p2, double angle, double value,
+                 double scale) override;
+    void drawPoint(const geometry::Point& point, double size) override;
+    /// A LINE on the named layer with colour 0.
+    virtual void drawLayerLine(const geometry::Point& p1, const geometry::Point& p2,
+                               const QString& layerName);
+
+private:
+    void lineEntity(const geometry::Point& p1, const geometry::Point& p2, const QString& layer, int colour);
+};
+
+/// The plot as a one-page Encapsulated PostScript file: the model scaled so that its larger extent
+/// measures 1000 points; moving slip-lines as strokes and nodes as dots; boundaries not drawn.
+class EpsFileWriter : public FileWriter {
+public:
+    explicit EpsFileWriter(const QString& fileName);
+    ~EpsFileWriter() override;
+
+    void drawLine(const geometry::Point& p1, const geometry::Point& p2, double value, double scale) override;
+    void drawArc(const geometry::Point& p1, const geometry::Point& p2, double angle, double value,
+                 double scale) override;
+    void drawPoint(const geometry::Point& point, double size) override;
+
+    double scale() const { return scale_; }
+
+private:
+    double scale_ = 1.0;
+};
+
+/// The plot as a program of the Asymptote vector-graphics language, with a parameter block that
+/// styles the lines by their relative slip and statistics of what was drawn.
+class AsymptoteFileWriter : public FileWriter {
+public:
+    explicit AsymptoteFileWriter(const QString& fileName);
+    ~AsymptoteFileWriter() override;
+
+    void drawLine(const geometry::Point& p1, const geometry::Point& p2, double value, double scale) override;
+    void drawBoundary(const geometry::Point& p1, const geometry::Point& p2, const geometry::Vector& normal,
+                      const BaseSupport* support) override;
+    void drawArc(const geometry::Point& p1, const geometry::Point& p2, double angle, double value,
+                 double scale) override;
+    void drawPoint(const geometry::Point& point, double size) override;
+
+    int plotted() const { return plotted_; }
+
+private:
+    void count(double value, double angleDegrees, bool addAngle, double length);
+
+    double slipMin_ = 1e30;
+    double slipTotal_ = 0.0;
+    double slipMax_ = 0.0;
+    double angleMin_ = 360.0;
+    double angleTotal_ = 0.0;
+    double angleMax_ = -360.0;
+    double lengthMin_ = 1e30;
+    double lengthTotal_ = 0.0;
+    double lengthMax_ = 0.0;
+    int plotted_ = 0;
+};
+
+} // namespace kfx

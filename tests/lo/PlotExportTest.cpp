@@ -1,0 +1,325 @@
+// Plot files of the layout-optimisation model: the drawing exchange, PostScript and Asymptote
+// writers read back line by line, and the project's export that drives them.
+#include "LayoutFixture.h"
+
+#include "kfx/core/Exception.h"
+#include "kfx/plot/FileWriter.h"
+#include "kfx/shapes/Point.h"
+#include "kfx/shapes/Polygon.h"
+#include "kfx/shapes/StraightLine.h"
+#include "lo/Connection.h"
+#include "lo/GeometryManager.h"
+#include "lo/Node.h"
+
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTextStream>
+
+#include <cmath>
+#include <numbers>
+
+namespace {
+
+using lotest::LayoutTest;
+
+/// One group of a drawing exchange file: its code and value.
+struct Group {
+    int code = 0;
+    QString value;
+};
+
+/// The entities of a drawing exchange file: each entity's type and its groups.
+struct Entity {
+    QString type;
+    std::vector<Group> groups;
+    QString at(int code) const {
+        for (const Group& g : groups)
+            if (g.code == code)
+                return g.value;
+        return QStringLiteral("<none>");
+    }
+    double number(int code) const { return at(code).toDouble(); }
+};
+
+QStringList fileLines(const QString& fileName) {
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+        return {};
+    QStringList lines = QString::fromLatin1(file.readAll()).split('\n');
+    if (!lines.isEmpty() && lines.back().isEmpty())
+        lines.removeLast();
+    return lines;
+}
+
+/// Reads the groups of the file in pairs; checks the header, that every entity lies in the one
+/// ENTITIES section and that the file ends with the end of that section and EOF.
+std::vector<Entity> readDxf(const QString& fileName) {
+    const QStringList lines = fileLines(fileName);
+    EXPECT_EQ(lines.size() % 2, 0) << "groups come in pairs";
+    std::vector<Group> groups;
+    for (int i = 0; i + 1 < lines.size(); i += 2) {
+        bool ok = false;
+        groups.push_back({lines[i].trimmed().toInt(&ok), lines[i + 1]});
+        EXPECT_TRUE(ok) << "group code " << lines[i].toStdString();
+    }
+    const std::vector<std::pair<int, QString>> head = {{0, "SECTION"}, {2, "HEADER"}, {9, "$INSUNITS"},
+                                                       {70, "6"},      {0, "ENDSEC"}, {0, "SECTION"},
+                                                       {2, "ENTITIES"}};
+    EXPECT_GE(groups.size(), head.size() + 2);
+    for (std::size_t i = 0; i < head.size() && i < groups.size(); ++i) {
+        EXPECT_EQ(groups[i].code, head[i].first) << i;
+        EXPECT_EQ(groups[i].value, head[i].second) << i;
+    }
+    EXPECT_EQ(groups[groups.size() - 2].value, "ENDSEC");
+    EXPECT_EQ(groups.back().value, "EOF");
+    std::vector<Entity> entities;
+    for (std::size_t i = head.size(); i + 2 < groups.size(); ++i) {
+        if (groups[i].code == 0)
+            entities.push_back({groups[i].value, {}});
+        else if (!entities.empty())
+            entities.back().groups.push_back(groups[i]);
+    }
+    return entities;
+}
+
+/// A member with a fixed activity, as a solved mechanism would leave it.
+class ActiveConnection : public lo::Connection {
+public:
+    ActiveConnection(lo::Node* a, lo::Node* b, bool active) : lo::Connection(a, b), active_(active) {}
+    void addLPTerms() override {}
+    bool isActive(bool, bool) const override { return active_; }
+
+private:
+    bool active_;
+};
+
+class PlotTest : public LayoutTest {
+protected:
+    void SetUp() override {
+        LayoutTest::SetUp();
+        previous = kfx::GeometryManager::install(nullptr);
+        manager = lo::GeometryManager::instance();
+        ASSERT_NE(manager, nullptr);
+        ASSERT_TRUE(folder.isValid());
+    }
+    void TearDown() override {
+        LayoutTest::TearDown();
+        kfx::GeometryManager::install(std::move(previous));
+        nodes.clear();
+    }
+    void solid(const std::vector<std::pair<double, double>>& corners) {
+        std::vector<kfx::Point*> points;
+        for (auto [x, y] : corners)
+            points.push_back(manager->findOrCreatePoint(x, y, 0));
+        manager->createPolygon(points);
+        project->updateAdjacentBodies();
+    }
+    lo::Node* node(double x, double y) {
+        nodes.push_back(std::make_unique<lo::Node>(static_cast<ult::CalculationPoint*>(nullptr)));
+        nodes.back()->setX(x);
+        nodes.back()->setY(y);
+        return nodes.back().get();
+    }
+    QString path(const char* name) const { return folder.filePath(QString::fromLatin1(name)); }
+
+    QTemporaryDir folder;
+    std::unique_ptr<kfx::GeometryManager> previous;
+    lo::GeometryManager* manager = nullptr;
+    std::vector<std::unique_ptr<lo::Node>> nodes;
+};
+
+TEST_F(PlotTest, TheDrawingExchangeWriterWritesItsEntitiesGroupByGroup) {
+    const QString file = path("entities.dxf");
+    {
+        kfx::DxfFileWriter writer(file);
+        writer.drawLine({0.1, 2.0, 0.0}, {1e-5, 1e20, 0.0}, 0.7, 1.0);
+        writer.drawBoundary({0, 0, 0}, {3, 0, 0}, {0, -1, 0}, nullptr);
+        writer.drawArc({0, 0, 0}, {2, 0, 0}, 0.01, 1.0, 1.0);   // short: a line on the arc's layer
+        writer.drawArc({0, 0, 0}, {2, 0, 0}, -0.01, -1.0, 1.0); // short, negative value
+        writer.drawArc({0, 0, 0}, {2, 0, 0}, std::numbers::pi, 1.0, 1.0);
+        writer.drawArc({0, 0, 0}, {2, 0, 0}, -std::numbers::pi / 2, 0.0, 1.0);
+        writer.drawPoint({1, 2, 0}, 0.01);
+        writer.drawLayerLine({0, 0, 0}, {1, 1, 0}, "Mine");
+    }
+    const std::vector<Entity> e = readDxf(file);
+    ASSERT_EQ(e.size(), 8u);
+
+    // Lines: layer, colour and the numbers with up to 15 digits and no trailing zeros.
+    struct LineCase {
+        std::size_t index;
+        const char* layer;
+        const char* colour;
+        std::vector<const char*> coordinates; // 10, 20, 30, 11, 21, 31
+    };
+    const LineCase lines[] = {
+        {0, "Lines 0", "0", {"0.1", "2", "0", "1e-05", "1e+20", "0"}},
+        {1, "Lines 0", "0", {"0", "0", "0", "3", "0", "0"}},
+        {2, "Lines 1", "1", {"0", "0", "0", "2", "0", "0"}},
+        {3, "Lines 5", "5", {"0", "0", "0", "2", "0", "0"}},
+        {7, "Mine", "0", {"0", "0", "0", "1", "1", "0"}},
+    };
+    for (const LineCase& c : lines) {
+        SCOPED_TRACE(c.index);
+        const Entity& line = e[c.index];
+        EXPECT_EQ(line.type, "LINE");
+        EXPECT_EQ(line.at(8), c.layer);
+        EXPECT_EQ(line.at(62), c.colour);
+        const int codes[] = {10, 20, 30, 11, 21, 31};
+        for (int i = 0; i < 6; ++i)
+            EXPECT_EQ(line.at(codes[i]), c.coordinates[static_cast<std::size_t>(i)]) << codes[i];
+    }
+
+    // Arcs run counter-clockwise: a positive angle from p1 to p2, a negative one from p2 to p1.
+    struct ArcCase {
+        std::size_t index;
+        const char* layer;
+        double cx, cy, radius, start, end;
+    };
+    const ArcCase arcs[] = {
+        {4, "Lines 1", 1.0, 0.0, 1.0, -180.0, 0.0},
+        {5, "Lines 0", 1.0, -1.0, std::sqrt(2.0), 45.0, 135.0},
+    };
+    for (const ArcCase& c : arcs) {
+        SCOPED_TRACE(c.index);
+        const Entity& arc = e[c.index];
+        EXPECT_EQ(arc.type, "ARC");
+        EXPECT_EQ(arc.at(8), c.layer);
+        EXPECT_NEAR(arc.number(10), c.cx, 1e-12);
+        EXPECT_NEAR(arc.number(20), c.cy, 1e-12);
+        EXPECT_NEAR(arc.number(30), 0.0, 1e-12);
+        EXPECT_NEAR(arc.number(40), c.radius, 1e-12);
+        EXPECT_NEAR(arc.number(50), c.start, 1e-9);
+        EXPECT_NEAR(arc.number(51), c.end, 1e-9);
+    }
+
+    const Entity& circle = e[6];
+    EXPECT_EQ(circle.type, "CIRCLE");
+    EXPECT_EQ(circle.at(8), "Circles 0");
+    EXPECT_EQ(circle.at(10), "1");
+    EXPECT_EQ(circle.at(20), "2");
+    EXPECT_EQ(circle.at(30), "0");
+    EXPECT_EQ(circle.at(40), "0.01");
+    EXPECT_EQ(circle.at(62), "<none>");
+}
+
+TEST_F(PlotTest, TheProjectExportsBoundariesFirstAndTheMechanismOnRequest) {
+    solid({{0, 0}, {20, 0}, {20, 10}, {0, 10}});
+    lo::Zone* square = nullptr;
+    for (kfx::Part* part : project->parts.elements())
+        if (auto* zone = dynamic_cast<lo::Zone*>(part); zone && zone->is2D())
+            square = zone;
+    ASSERT_NE(square, nullptr);
+    square->appendConnection(new ActiveConnection(node(0, 0), node(20, 10), true), false);
+    square->appendConnection(new ActiveConnection(node(0, 10), node(20, 0), false), false);
+
+    // Format 7 is a drawing exchange file; without the mechanism only the four boundaries.
+    project->exportPlot(7, path("plain.dxf"), false);
+    std::vector<Entity> plain = readDxf(path("plain.dxf"));
+    ASSERT_EQ(plain.size(), 4u);
+    for (const Entity& line : plain) {
+        EXPECT_EQ(line.type, "LINE");
+        EXPECT_EQ(line.at(8), "Lines 0");
+        const double length =
+            std::hypot(line.number(11) - line.number(10), line.number(21) - line.number(20));
+        EXPECT_TRUE(length == 20.0 || length == 10.0) << length;
+    }
+    // With it, the active member follows the boundaries as a plain line; the idle one is left out.
+    project->exportPlot(0, path("mechanism.dxf"), true);
+    std::vector<Entity> withMechanism = readDxf(path("mechanism.dxf"));
+    ASSERT_EQ(withMechanism.size(), 5u);
+    EXPECT_EQ(withMechanism[4].at(10), "0");
+    EXPECT_EQ(withMechanism[4].at(21), "10");
+
+    // The PostScript file scales the 20 by 10 model to 1000 points and draws no boundary.
+    project->exportPlot(2, path("plain.eps"), false);
+    const QStringList eps = fileLines(path("plain.eps"));
+    ASSERT_GE(eps.size(), 20);
+    EXPECT_EQ(eps[0], "%!PS-Adobe-3.0 EPSF-3.0");
+    EXPECT_EQ(eps[1], "%%BoundingBox: -2 -2 1002 502");
+    EXPECT_EQ(eps[2], "%%HiResBoundingBox: -1.6 -1.6 1001.6 501.6");
+    EXPECT_TRUE(eps[3].startsWith("%%Creator: ")) << eps[3].toStdString();
+    EXPECT_TRUE(eps[4].startsWith("%%CreationDate: ")) << eps[4].toStdString();
+    EXPECT_TRUE(eps.contains("/DLV {newpath moveto lineto 1.6 SLW stroke} bind def"));
+    EXPECT_TRUE(eps.contains("/DP {newpath 2 copy moveto lineto 3.2 SLW stroke} bind def"));
+    EXPECT_EQ(eps.indexOf("[ ] 0 setdash newpath") + 1, eps.indexOf("grestore")) << "nothing drawn";
+    EXPECT_EQ(eps.mid(eps.size() - 3), (QStringList{"grestore", "showpage", "%%EOF"}));
+
+    // The Asymptote program: a boundary call per boundary, offsets from the extent, statistics.
+    project->exportPlot(1, path("plain.asy"), false);
+    const QStringList asy = fileLines(path("plain.asy"));
+    EXPECT_TRUE(asy.contains("symmetryoffset = 0.2;"));
+    EXPECT_TRUE(asy.contains("hatchwidth = 0.4;"));
+    EXPECT_EQ(asy.filter(QRegularExpression("^dboundary\\( \\(")).size(), 4);
+    EXPECT_TRUE(asy.contains("maxDisp = 1e+30;"));
+    EXPECT_TRUE(asy.contains("//number of sliplines (including boundaries) plotted: 0"));
+    EXPECT_EQ(asy.mid(asy.indexOf("maxDisp = 1e+30;") + 1, 7),
+              (QStringList{"flag = -1;", "drawing();", "flag = 0;", "drawing();", "flag = 1;", "drawing();",
+                           "//End of asymptote plot"}));
+}
+
+TEST_F(PlotTest, PostScriptAndAsymptoteDrawOnlyWhatMoves) {
+    solid({{0, 0}, {20, 0}, {20, 10}, {0, 10}});
+    const QString eps = path("moves.eps");
+    {
+        kfx::EpsFileWriter writer(eps);
+        EXPECT_EQ(writer.scale(), 50.0);
+        writer.drawLine({0, 0, 0}, {1, 0, 0}, 0.0, 1.0);     // no slip
+        writer.drawLine({0, 0, 0}, {1, 0, 0}, 0.5, 0.0);     // a plain connection
+        writer.drawArc({0, 0, 0}, {1, 0, 0}, 0.5, 0.0, 1.0); // a curved line that does not move
+        writer.drawLine({0, 0, 0}, {1, 2, 0}, -0.5, 1.0);
+        writer.drawPoint({1, 2, 0}, 0.01);
+    }
+    const QStringList lines = fileLines(eps);
+    const int start = lines.indexOf("[ ] 0 setdash newpath") + 1;
+    EXPECT_EQ(lines.mid(start, 3), (QStringList{"0 0 50 100 DLV", "50 100 DP", "grestore"}));
+
+    const QString asy = path("moves.asy");
+    {
+        kfx::AsymptoteFileWriter writer(asy);
+        writer.drawLine({0, 0, 0}, {3, 4, 0}, -0.5, 1.0);
+        writer.drawArc({0, 0, 0}, {1, 0, 0}, 0.01, 1.0, 1.0);
+        writer.drawArc({0, 0, 0}, {1, 0, 0}, 0.5, 0.0, 1.0);
+        EXPECT_EQ(writer.plotted(), 2);
+    }
+    const QStringList program = fileLines(asy);
+    EXPECT_TRUE(program.contains("dlv( (0, 0), (3, 4), -0.5);"));
+    EXPECT_TRUE(program.contains("dlv( (0, 0), (1, 0), 1);"));
+    EXPECT_TRUE(program.contains("maxDisp = 1;"));
+    EXPECT_TRUE(program.contains("//maximum slipline chord length: 5"));
+    EXPECT_TRUE(program.contains("//average slipline chord length: 3"));
+    EXPECT_TRUE(program.contains("//minimum slipline relative slip: -0.5"));
+    const QStringList angle = program.filter("//maximum slipline arc angle: ");
+    ASSERT_EQ(angle.size(), 1);
+    EXPECT_NEAR(angle[0].section(": ", 1).toDouble(), 0.573, 0.001);
+}
+
+TEST_F(PlotTest, AFileThatCannotBeWrittenIsReportedAndNothingIsLeft) {
+    const QString file = folder.filePath("missing/plot.dxf");
+    struct Case {
+        int format;
+        const char* text;
+    };
+    const Case cases[] = {
+        {0, "Could not open DXF file for writing. Please select a different location."},
+        {1, "Could not open ASY file for writing. Please select a different location."},
+        {2, "Could not open EPS file for writing. Please select a different location."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.format);
+        recorder.boxes.clear();
+        project->exportPlot(c.format, file, false);
+        ASSERT_EQ(recorder.boxes.size(), 1);
+        EXPECT_TRUE(recorder.boxes[0].contains(c.text)) << recorder.boxes[0].toStdString();
+        EXPECT_FALSE(QFile::exists(file));
+    }
+    try {
+        kfx::EpsFileWriter writer(file);
+        ADD_FAILURE() << "no exception";
+    } catch (const kfx::Exception& e) {
+        EXPECT_EQ(e.code(), kfx::FileWriter::openFailure);
+    }
+}
+
+} // namespace
