@@ -351,6 +351,7 @@ void LineContactList::findPolygonAntiClockWise(kfx::Part* zone, Container<kfx::S
                 view->redraw();
             if (solid->signedArea() > 0.0) {
                 solid->setZone(dynamic_cast<Zone*>(zone));
+                solid->collectLoadArrows();
             } else if (kfx::ObjectView* view = solid->view()) {
                 view->hide();
             }

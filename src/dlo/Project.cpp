@@ -176,4 +176,14 @@ void Project::reset() {
     setZonesPickable(true);
 }
 
+ColouredGrid Project::plotContour(int component) {
+    ContourDisplay* display = ContourDisplay::instance();
+    if (display)
+        display->clearGroups();
+    ColouredGrid grid(contourSamples(*this, component));
+    if (display)
+        display->addColouredGrid(grid, 0);
+    return grid;
+}
+
 } // namespace dlo

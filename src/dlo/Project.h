@@ -1,5 +1,6 @@
 #pragma once
 
+#include "dlo/ColouredGrid.h"
 #include "eng/XmlLevel.h"
 #include "lo/Project.h"
 
@@ -72,6 +73,10 @@ public:
     double viewScale() const { return viewScale_; }
     /// The layout-optimisation reset, then zones pickable again.
     void reset() override;
+    /// Empties the scene groups and draws a coloured grid of the solved nodal values of the
+    /// component (1 horizontal, 2 vertical, 3 out of plane) over the solids in group 0. Answers
+    /// the grid drawn.
+    ColouredGrid plotContour(int component);
 
     // ---- the analysis options as the property editor shows them ----
     double solutionTolerance() const { return factorStrengthTolerance(); }

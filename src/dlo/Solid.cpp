@@ -5,16 +5,23 @@
 #include "dlo/Project.h"
 #include "dlo/Zone.h"
 #include "eng/PhysicalDefinition.h"
+#include "geometry/StraightLine.h"
 #include "kfx/app/Application.h"
+#include "kfx/app/Settings.h"
 #include "kfx/core/Color.h"
 #include "kfx/core/Compare.h"
 #include "kfx/core/Diagnostic.h"
 #include "kfx/shapes/Point.h"
+#include "kfx/shapes/PointPosition.h"
+#include "kfx/shapes/Quadrilateral.h"
+#include "kfx/shapes/ShapeView.h"
+#include "kfx/shapes/StraightLine.h"
 #include "kfx/units/Units.h"
 #include "ult/LoadCase.h"
 #include "ult/Project.h"
 
 #include <QObject>
+#include <QSettings>
 #include <algorithm>
 #include <cmath>
 
@@ -48,6 +55,15 @@ double edgeParameter(const geometry::Point& q, const geometry::Point& a0, const 
         return (q.z() - b0.z()) / (a0.z() - b0.z());
     return 0.0;
 }
+/// The selection colour of the settings ("selectColor", "r, g, b, a").
+kfx::Color selectionColour() {
+    const QVariant stored =
+        kfx::Settings::qSettings().value(kfx::Settings::key(QStringLiteral("selectColor")));
+    kfx::Color colour(250, 50, 250, 255);
+    if (stored.isValid())
+        kfx::Shape::parseColor(stored.toString(), colour);
+    return colour;
+}
 } // namespace
 
 KFX_DEFINE_OBJECT(Solid, kfx::Polygon)
@@ -67,13 +83,22 @@ Solid::Solid(Zone* owner) : kfx::Polygon() {
                 if (d && d->color())
                     addColor(d->color(), -1, 0);
         setColor(kfx::Color(255, 255, 255, 255), 4);
+        setColor(selectionColour(), 2);
     }
     createView();
 }
 
 Solid::Solid(int prototype) : kfx::Polygon(prototype) {}
 
-Solid::~Solid() = default;
+Solid::~Solid() {
+    // The arrows stay with their loads; another solid may take them now.
+    const int loadCase = kfx::currentLoadCaseIndex();
+    for (kfx::MarkerView* arrow : loadArrows_)
+        if (arrow)
+            arrow->setTaken(loadCase, false);
+    for (DiagramRecord& record : diagramRecords_)
+        releasePositions(record.positions);
+}
 
 void Solid::add(kfx::LineContact* contact) {
     SolidContact record;
@@ -106,6 +131,7 @@ void Solid::add(kfx::LineContact* contact) {
 void Solid::moveBy(const geometry::Vector& v) {
     for (kfx::Point* p : points())
         p->geometry::Point::translate(v);
+    moveArrows([&v](geometry::Point& at) { at.translate(v); });
 }
 
 void Solid::offsetPerpendicular(const geometry::Vector& direction, double distance) {
@@ -113,6 +139,7 @@ void Solid::offsetPerpendicular(const geometry::Vector& direction, double distan
         return;
     for (kfx::Point* p : points())
         p->geometry::Point::offset(direction, distance);
+    moveArrows([&](geometry::Point& at) { at.offset(direction, distance); });
 }
 
 void Solid::rotateAbout(const geometry::Point& centre, const geometry::Vector& axis, double angle) {
@@ -120,6 +147,54 @@ void Solid::rotateAbout(const geometry::Point& centre, const geometry::Vector& a
         return;
     for (kfx::Point* p : points())
         p->geometry::Point::rotate(centre, axis, angle);
+    moveArrows([&](geometry::Point& at) { at.rotate(centre, axis, angle); });
+}
+
+void Solid::moveArrows(const std::function<void(geometry::Point&)>& step) {
+    for (kfx::MarkerView* arrow : loadArrows_) {
+        if (!arrow)
+            continue;
+        geometry::Point at = arrow->translation();
+        step(at);
+        arrow->setTranslation(at);
+    }
+}
+
+namespace {
+/// Whether the point lies on the segment from a to b (tolerant): on its line, with a parameter
+/// from 0 to 1.
+bool liesOnSegment(const geometry::StraightLine& segment, const geometry::Point& p) {
+    geometry::Point foot;
+    if (!segment.projectPoint(p, foot) || !kfx::compare(foot.distance(p), "==", 0.0))
+        return false;
+    double t = 0.0;
+    return segment.parameterOf(foot, t) && kfx::compare(t, ">=", 0.0) && kfx::compare(t, "<=", 1.0);
+}
+} // namespace
+
+void Solid::collectLoadArrows() {
+    if (!zone_)
+        return;
+    const std::vector<kfx::Shape*> shapes = zone_->shapes();
+    auto* region = shapes.empty() ? nullptr : dynamic_cast<kfx::Polygon*>(shapes.front());
+    if (!region)
+        return;
+    const int n = numPoints();
+    for (kfx::Line* line : region->lines()) {
+        auto* straight = dynamic_cast<kfx::StraightLine*>(line);
+        const auto* owner = straight ? dynamic_cast<const eng::Zone*>(straight->parent()) : nullptr;
+        if (!owner || !owner->hasNonZeroLoad() || !straight->firstPoint() || !straight->lastPoint())
+            continue;
+        const geometry::StraightLine segment(*straight->firstPoint(), *straight->lastPoint());
+        for (int k = 0; k < n; ++k) {
+            const kfx::Point* a = point(k);
+            const kfx::Point* b = point(k + 1 == n ? 0 : k + 1);
+            if (a && b && liesOnSegment(segment, *a) && liesOnSegment(segment, *b))
+                straight->takeMarkersOnSegment(*a, *b, loadArrows_);
+        }
+    }
+    if (zone_->hasNonZeroLoad())
+        region->collectNodesInSolid(*this, loadArrows_);
 }
 
 QString Solid::faceName(int index) {
@@ -363,6 +438,148 @@ double Solid::diagramScale(bool onClick) const {
         longest = std::max(longest, len);
     }
     return 0.25 * longest / std::max(intensity, 1e-4);
+}
+
+bool Solid::diagramColour(int type, kfx::Color& colour) {
+    if (type == 1)
+        colour = kfx::Color(73, 102, 200, 80);
+    else if (type == 2)
+        colour = kfx::Color(200, 102, 73, 80);
+    else
+        return false;
+    return true;
+}
+
+namespace {
+/// The text of a diagram quadrilateral: one line per column shown in the diagrams.
+QString diagramText(const std::vector<FaceColumn>& columns, const FaceSegment& seg) {
+    QStringList lines;
+    for (std::size_t k = 0; k < seg.values.size() && k < columns.size(); ++k) {
+        if (!columns[k].inDiagram)
+            continue;
+        const FaceColumnValue& v = seg.values[k];
+        const double shown = v.quantity >= 0 ? kfx::Units::roundInUnit(v.value, v.quantity, 5) : v.value;
+        const double display = v.quantity >= 0 ? kfx::Units::unscale(shown, v.quantity) : shown;
+        QString line = columns[k].name + QStringLiteral(": ") + QString::number(zeroSmall(display), 'g', 6);
+        if (v.quantity >= 0)
+            line += QStringLiteral(" ") + kfx::Units::label(v.quantity);
+        lines << line;
+    }
+    return lines.join(QStringLiteral("\n"));
+}
+
+geometry::Vector unit(const geometry::Vector& v) {
+    const double length = std::sqrt(v.x() * v.x() + v.y() * v.y() + v.z() * v.z());
+    return length > 0.0 ? geometry::Vector(v.x() / length, v.y() / length, v.z() / length) : v;
+}
+} // namespace
+
+void Solid::showDiagrams(bool onClick) {
+    if (!zone_)
+        return;
+    const int type = onClick ? zone_->diagramAfterClick() : zone_->diagramAfterSolve();
+    zone_->setDiagram(type);
+    if (type == 0)
+        return;
+    const double scale = diagramScale(onClick);
+    ult::Project* project = currentProject();
+    ult::LoadCase* loadCase = project ? project->currentLoadCase() : nullptr;
+    Container<kfx::Shape>* list =
+        loadCase ? (onClick ? &loadCase->clickDiagrams() : &loadCase->solveDiagrams()) : nullptr;
+    kfx::Color colour;
+    const bool coloured = diagramColour(type, colour);
+    const std::vector<FaceColumn> columns = zone_->faceColumns({});
+    const int n = numPoints();
+    for (int i = 0; i < n; ++i) {
+        kfx::Point* vi = point(i);
+        kfx::Point* vj = point(i + 1 == n ? 0 : i + 1);
+        const FaceStress fs = faceStresses(i, i + 1 == n ? 0 : i + 1, false);
+        const geometry::Vector f =
+            unit(geometry::Vector(vj->x() - vi->x(), vj->y() - vi->y(), vj->z() - vi->z()));
+        for (const auto& [key, seg] : fs.segments) {
+            const double v = type == 1 ? -seg.normalStress : type == 2 ? seg.shearStress : 0.0;
+            const geometry::Point& d = seg.fromOnFace;
+            const geometry::Point& e = seg.toOnFace;
+            const geometry::Vector u = unit(geometry::Vector(d.x() - e.x(), d.y() - e.y(), d.z() - e.z()));
+            const double c = u.x() * f.x() + u.y() * f.y() + u.z() * f.z();
+            // u turned a quarter turn anticlockwise about z.
+            const double k = v * scale * c;
+            const geometry::Vector o(-u.y() * k, u.x() * k, 0.0);
+            if (std::sqrt(o.x() * o.x() + o.y() * o.y()) <= 1e-4)
+                continue;
+            geometry::Point c0 = d, c1 = d, c2 = e, c3 = e;
+            c1.translate(o);
+            c2.translate(o);
+            std::vector<geometry::Point*> corners{&c0, &c1, &c2, &c3};
+            geometry::makeClockwise(corners);
+            auto* quad = new kfx::Quadrilateral(*corners[0], *corners[1], *corners[2], *corners[3]);
+            quad->setText(diagramText(columns, seg));
+            diagramShapes_.push_back(quad);
+            DiagramRecord record;
+            record.list = list;
+            if (list)
+                list->add(quad);
+            quad->showView();
+            quad->setParentShape(this);
+            if (coloured) {
+                quad->setColor(colour, 1);
+                quad->setColor(colour, 4);
+            }
+            // The corners keep their place relative to the face when the solid moves.
+            record.positions =
+                std::make_unique<Container<kfx::PointPosition>>(this, QStringLiteral("diagram"), false);
+            for (int corner = 0; corner < 4; ++corner)
+                kfx::PointPosition::create(record.positions.get(), vi, vj, quad->corner(corner), quad, false,
+                                           true);
+            diagramRecords_.push_back(std::move(record));
+        }
+    }
+}
+
+void Solid::releasePositions(std::unique_ptr<Container<kfx::PointPosition>>& positions) {
+    if (!positions)
+        return;
+    const std::vector<kfx::PointPosition*> held = positions->elements();
+    while (positions->count() > 0)
+        positions->remove(positions->at(0));
+    for (kfx::PointPosition* p : held) {
+        p->detach();
+        delete p;
+    }
+    positions.reset();
+}
+
+void Solid::removeDiagrams() {
+    for (std::size_t i = 0; i < diagramShapes_.size(); ++i) {
+        kfx::Quadrilateral* quad = diagramShapes_[i];
+        DiagramRecord& record = diagramRecords_[i];
+        releasePositions(record.positions);
+        // A load case that dropped its diagrams has deleted them already: only a listed
+        // quadrilateral is still ours to delete.
+        if (!record.list || !record.list->contains(quad))
+            continue;
+        record.list->remove(quad);
+        quad->remove();
+    }
+    diagramShapes_.clear();
+    diagramRecords_.clear();
+}
+
+void Solid::selectView() {
+    kfx::Polygon::selectView();
+    if (const Project* project = Project::current(); project && project->isLocked())
+        showDiagrams(true);
+}
+
+void Solid::deselectView() {
+    kfx::Polygon::deselectView();
+    removeDiagrams();
+}
+
+void Solid::update() {
+    kfx::Polygon::update();
+    for (DiagramRecord& record : diagramRecords_)
+        kfx::PointPosition::updateAll(record.positions.get(), nullptr);
 }
 
 } // namespace dlo

@@ -3,17 +3,22 @@
 #include "geometry/Coordinate.h"
 #include "geometry/Point.h"
 #include "geometry/Transformation.h"
+#include "kfx/part/Container.h"
 #include "kfx/shapes/Polygon.h"
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <map>
 #include <memory>
 #include <vector>
 
 namespace kfx {
 class LineContact;
-}
+class MarkerView;
+class PointPosition;
+class Quadrilateral;
+} // namespace kfx
 
 namespace dlo {
 
@@ -104,7 +109,15 @@ public:
     const std::vector<SolidContact>& contacts() const { return contacts_; }
     int numberOfContacts() const { return static_cast<int>(contacts_.size()); }
 
-    // ---- moving ----
+    // ---- load arrows ----
+    /// Takes the load arrows that move with the solid: those of the loaded boundaries of its
+    /// zone's region that lie on a face, and those of a loaded region inside the solid. Each is
+    /// marked taken for the current load case, so no other solid takes it.
+    void collectLoadArrows();
+    /// The arrows that move with the solid (not owned).
+    const std::vector<kfx::MarkerView*>& loadArrows() const { return loadArrows_; }
+
+    // ---- moving (the solid with its load arrows) ----
     virtual void moveBy(const geometry::Vector& v);
     /// By the distance along the direction turned a quarter turn clockwise about z.
     virtual void offsetPerpendicular(const geometry::Vector& direction, double distance);
@@ -123,8 +136,27 @@ public:
     /// The scale of the stress diagrams of the zone's diagram type (1 normal, 2 shear; the click
     /// or the after-solve choice): a quarter of the longest face over the largest intensity.
     double diagramScale(bool onClick) const;
+    /// Draws the zone's stress diagram (the click or the after-solve choice) on every face: one
+    /// quadrilateral per contact, listed in the current load case's click or solve diagrams.
+    void showDiagrams(bool onClick);
+    /// Takes the diagrams out of the load case that lists them and deletes them.
+    void removeDiagrams();
+    /// The quadrilaterals of the diagrams shown.
+    const std::vector<kfx::Quadrilateral*>& diagramShapes() const { return diagramShapes_; }
+    /// The diagram colour of a type (1 normal, 2 shear); false for any other type.
+    static bool diagramColour(int type, kfx::Color& colour);
+
+    /// The highlight, and on a solved project the click diagrams.
+    void selectView() override;
+    /// The highlight off and the click diagrams removed.
+    void deselectView() override;
+    /// The shape's update, then the diagram corners follow the faces.
+    void update() override;
 
 private:
+    void moveArrows(const std::function<void(geometry::Point&)>& step);
+    static void releasePositions(std::unique_ptr<Container<kfx::PointPosition>>& positions);
+
     Zone* zone_ = nullptr;
     bool fixed_ = false;
     bool displacementFound_ = false;
@@ -133,6 +165,15 @@ private:
     kfx::Point* referencePointB_ = nullptr;
     std::vector<SolidContact> contacts_;
     std::unique_ptr<geometry::Coordinate> coordinateSystem_;
+    std::vector<kfx::MarkerView*> loadArrows_;
+    std::vector<kfx::Quadrilateral*> diagramShapes_;
+    /// Per diagram quadrilateral: the load-case list that holds it and the positions that tie its
+    /// corners to the face.
+    struct DiagramRecord {
+        Container<kfx::Shape>* list = nullptr;
+        std::unique_ptr<Container<kfx::PointPosition>> positions;
+    };
+    std::vector<DiagramRecord> diagramRecords_;
 };
 
 } // namespace dlo

@@ -27,6 +27,9 @@ public:
     virtual void setOwner(Shape* owner) { (void)owner; }
     /// A marker view: its position (m).
     virtual void setTranslation(const geometry::Point& at) { (void)at; }
+    /// The width of the drawn lines and the thickness of a drawn solid (m).
+    virtual void setLineWidth(double width) { (void)width; }
+    virtual void setThickness(double thickness) { (void)thickness; }
 };
 
 /// A marker drawn at an internal point of a shape (the arrows of a distributed load). It keeps

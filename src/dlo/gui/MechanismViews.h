@@ -1,0 +1,93 @@
+#pragma once
+
+#include "dlo/ColouredGrid.h"
+#include "kfx/shapes/ShapeView.h"
+
+#include <QImage>
+#include <QPointF>
+#include <vector>
+
+class SoSeparator;
+class SoSwitch;
+
+namespace kfx {
+class Facet;
+}
+
+namespace dlo {
+
+class Solid;
+
+/// The design view's drawing of a plane facet (a solid of the mechanism, a stress diagram): its
+/// face in the default colour (alpha as transparency), its closed outline in the edge colour, and
+/// its text beside its centre. The selection colour replaces the default one while selected.
+class FacetView : public kfx::ShapeView {
+public:
+    explicit FacetView(kfx::Facet& facet);
+    ~FacetView() override;
+    FacetView(const FacetView&) = delete;
+    FacetView& operator=(const FacetView&) = delete;
+
+    /// Builds the drawing again from the facet's points and text.
+    void update() override;
+    void redraw() override { update(); }
+    void setColor(int kind, const kfx::Color& color) override;
+    /// The outline's width (pixels); 2 unless set.
+    void setLineWidth(double width) override;
+    void show() override;
+    void hide() override;
+    bool isShown() const override;
+    void select() override;
+    void deselect() override;
+    bool isSelected() const override { return selected_; }
+    void* sceneNode() const override { return root_; }
+
+    /// The switch above the drawing (child 0 shown, or none).
+    SoSwitch* root() const { return root_; }
+    /// The drawing: face, outline and (when there is a text) the text, each under its own separator.
+    SoSeparator* content() const { return content_; }
+
+    /// Renders the facet alone, fitted into a size × size image with a tenth of it as margin, and
+    /// gives each vertex's place in the image normalised to 0 … 1 (x to the right, y upwards).
+    QImage renderToImage(int size, std::vector<QPointF>* positions) const;
+
+private:
+    kfx::Facet& facet_;
+    SoSwitch* root_ = nullptr;
+    SoSeparator* content_ = nullptr;
+    kfx::Color colours_[3];
+    double lineWidth_ = 2.0;
+    bool selected_ = false;
+};
+
+/// The face key image of the solid's report section (32-bit ARGB): the solid's picture with each
+/// face's letter and the symbols of its normal force, shear force and moment.
+QImage faceKeyImage(const Solid& solid);
+
+/// A coloured triangle set of the grid, coloured per vertex.
+SoSeparator* colouredGridNode(const ColouredGrid& grid);
+
+/// The four scene groups of the design view, into which the contour plot draws.
+class SceneGroups : public ContourDisplay {
+public:
+    SceneGroups();
+    ~SceneGroups() override;
+    SceneGroups(const SceneGroups&) = delete;
+    SceneGroups& operator=(const SceneGroups&) = delete;
+
+    void clearGroups() override;
+    /// Indices outside 0 … 3 draw nothing.
+    void addColouredGrid(const ColouredGrid& grid, int group) override;
+
+    SoSeparator* root() const { return root_; }
+    SoSeparator* group(int index) const;
+
+private:
+    SoSeparator* root_ = nullptr;
+};
+
+/// Registers the views of the mechanism's solids and of the stress diagrams with the view factory
+/// (Coin is initialised when it is not).
+void registerMechanismViews();
+
+} // namespace dlo
