@@ -499,19 +499,6 @@ void Zone::clearSolution() {
     jointX_ = jointY_ = nullptr;
 }
 
-void Zone::midPointStresses(double& total, double& pore, double& effective) const {
-    if (!is1D())
-        throw kfx::Exception("midPointStresses called with non 1D zone.", 7009);
-    total = pore = effective = 0.0;
-    const auto* line = dynamic_cast<const kfx::Line*>(firstShape());
-    if (!line || !line->firstPoint() || !line->lastPoint())
-        return;
-    const double x = (line->firstX() + line->lastX()) / 2;
-    total = totalVerticalStress(x);
-    pore = porePressure(x);
-    effective = total - pore;
-}
-
 void Zone::applyStrengthFactor() {
     for (PhysicalDefinition* m : materials())
         if (m->material())

@@ -170,9 +170,6 @@ public:
     void completeConnections();
     /// The layout's clearing, then the engineered element and the joint are released.
     void clearSolution() override;
-    /// Total vertical stress, pore pressure and effective vertical stress at the middle of a
-    /// boundary's line; kfx::Exception 7009 on any other zone.
-    void midPointStresses(double& total, double& pore, double& effective) const;
     /// Components 7 with rotations, else 3, and their rows.
     void addNodeConstraints(ult::CalculationPoint* point) override;
     /// A new node gets the water-table integrals at its x.
