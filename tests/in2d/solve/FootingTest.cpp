@@ -93,4 +93,23 @@ TEST(FootingSolve, TheScenarioChoosesDrainedOrUndrainedStrength) {
     }
 }
 
+// The whole adaptive solve, pass after pass: an upper bound within 1.2% of 2 + pi already at
+// Coarse density (5.1967 after 43 passes). Under the sanitizers it takes minutes, so this check
+// runs in builds without them.
+TEST(FootingSolve, TheAdaptiveSolveConvergesOnTwoPlusPi) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the whole adaptive solve is checked in builds without sanitizers";
+#endif
+    for (const char* density : {"Coarse"}) {
+        SCOPED_TRACE(density);
+        planemodel::Session session;
+        planemodel::buildFooting(*session.project, planemodel::Footing{});
+        const planemodel::SolveResult r = planemodel::solve(*session.project, QString::fromLatin1(density));
+        ASSERT_TRUE(r.answered) << session.messenger.transcript();
+        EXPECT_EQ(r.status, mpl::Optimal);
+        EXPECT_GE(r.factor, twoPlusPi - belowTolerance);
+        EXPECT_LE(r.factor, 5.20);
+    }
+}
+
 } // namespace
