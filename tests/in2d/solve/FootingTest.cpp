@@ -23,6 +23,32 @@ planemodel::SolveResult firstPass(const planemodel::Footing& footing, int longTe
     return r;
 }
 
+// What the slip-lines read of the plane project during a solve comes from the project: seismic
+// values and their adequacy flags, the water switch; every zone of the drawing carries its three
+// attached loads without being asked.
+TEST(FootingSolve, ThePlaneProjectAnswersTheSolveQuestionsAndItsZonesCarryLoads) {
+    planemodel::Session session;
+    in2d::Project& project = *session.project;
+    const planemodel::FootingModel model = planemodel::buildFooting(project, planemodel::Footing{});
+    project.setSeismicHorizAccel(0.15);
+    project.setSeismicHorizAccelAdequacy(false);
+    project.setSeismicVertAccel(-0.05);
+    project.setWaterTableActive(false);
+    const in2d::SolveContext& context = in2d::SolveContext::current();
+    EXPECT_EQ(&context, &project.solveContext());
+    EXPECT_DOUBLE_EQ(context.seismicHorizAccel(), 0.15);
+    EXPECT_FALSE(context.seismicHorizAccelAdequacy());
+    EXPECT_DOUBLE_EQ(context.seismicVertAccel(), -0.05);
+    EXPECT_TRUE(context.seismicVertAccelAdequacy());
+    EXPECT_FALSE(context.waterTableActive());
+    project.setWaterTableActive(true);
+    EXPECT_TRUE(context.waterTableActive());
+    EXPECT_EQ(context.iterationCount(), 0);
+    ASSERT_TRUE(model.footing && model.solid);
+    EXPECT_EQ(model.footing->loads()->count(), 3u);
+    EXPECT_EQ(model.solid->loads()->count(), 3u);
+}
+
 // The first LP of the adaptive solve holds only the short members: already a mechanism of the
 // footing, so an upper bound on 2 + pi, and within a tenth of it. Its load enters through the
 // footing's variable load, which the adequacy factor scales.
