@@ -80,15 +80,23 @@ double PotentialConnection::direction(const geometry::Point* end, bool yComponen
 double PotentialConnection::directionX(const geometry::Point* end) const { return direction(end, false); }
 double PotentialConnection::directionY(const geometry::Point* end) const { return direction(end, true); }
 
+void PotentialConnection::clearNodes() {
+    start_ = nullptr;
+    end_ = nullptr;
+    if (list_)
+        list_->clearEntry(index_);
+}
+
 PCL::~PCL() = default;
 
-PotentialConnection* PCL::add(Node* start, Node* end) {
+bool PCL::add(Node* start, Node* end) {
     try {
+        // The zone decides whether the pair is a candidate; the list keeps only the pair.
         std::unique_ptr<PotentialConnection> p(zone_->createPotentialConnection(start, end));
         if (!p)
-            return nullptr;
-        entries_.push_back(std::move(p));
-        return entries_.back().get();
+            return false;
+        entries_.push_back({start, end});
+        return true;
     } catch (const std::bad_alloc&) {
         const std::string text = "Could not add new potential connection to memory (cannot store more than " +
                                  std::to_string(entries_.size()) +
@@ -98,13 +106,65 @@ PotentialConnection* PCL::add(Node* start, Node* end) {
     }
 }
 
-void PCViolator::add() {
-    if (!candidate_ || !candidate_->startNode())
+PotentialConnection* PCL::at(int i) const {
+    auto found = objects_.find(i);
+    if (found != objects_.end())
+        return found->second.get();
+    const Entry& e = entries_[static_cast<std::size_t>(i)];
+    std::unique_ptr<PotentialConnection> p(zone_->createPotentialConnection(e.start, e.end));
+    if (!p)
+        return nullptr;
+    point(*p, i);
+    return objects_.emplace(i, std::move(p)).first->second.get();
+}
+
+std::unique_ptr<PotentialConnection> PCL::makeProbe(int hint) const {
+    std::size_t i = hint >= 0 && hint < size() && isWaiting(hint) ? static_cast<std::size_t>(hint) : 0;
+    while (i < entries_.size() && !entries_[i].start)
+        ++i;
+    if (i == entries_.size())
+        return nullptr;
+    return std::unique_ptr<PotentialConnection>(
+        zone_->createPotentialConnection(entries_[i].start, entries_[i].end));
+}
+
+void PCL::clearEntry(int i) {
+    if (i < 0 || i >= size())
         return;
-    Zone* zone = candidate_->startNode()->zone();
+    entries_[static_cast<std::size_t>(i)] = {nullptr, nullptr};
+    auto found = objects_.find(i);
+    if (found != objects_.end()) {
+        found->second->start_ = nullptr;
+        found->second->end_ = nullptr;
+    }
+}
+
+void PCL::clear() {
+    objects_.clear();
+    entries_.clear();
+    entries_.shrink_to_fit();
+}
+
+void PCViolator::add() {
+    if (candidate_) {
+        if (!candidate_->startNode())
+            return;
+        if (Zone* zone = candidate_->startNode()->zone())
+            zone->appendConnection(zone->createConnection(*candidate_));
+        return;
+    }
+    if (!list_ || index_ < 0 || index_ >= list_->size() || !list_->isWaiting(index_))
+        return;
+    Zone* zone = list_->startNode(index_)->zone();
     if (!zone)
         return;
-    zone->appendConnection(zone->createConnection(*candidate_));
+    // A passing object for the entry: clearing its nodes clears the entry (and the list's own
+    // object for it, if one was asked for).
+    std::unique_ptr<PotentialConnection> passing = list_->makeProbe(index_);
+    if (!passing)
+        return;
+    list_->point(*passing, index_);
+    zone->appendConnection(zone->createConnection(*passing));
 }
 
 void CViolator::add() { candidate_->updateLPTerms(); }

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 namespace lo {
@@ -14,9 +15,12 @@ class Node;
 class Zone;
 class Connection;
 class PhysicalDefinition;
+class PCL;
 
 /// A pair of nodes that may become a member. Holds only its two nodes (cleared once it has
-/// become a member) and computes everything else from their points on demand.
+/// become a member) and computes everything else from their points on demand. A candidate is
+/// fully described by its two nodes: its zone's list keeps only the pairs, and a candidate object
+/// can stand for any entry of the list in turn (see PCL).
 class PotentialConnection : public eng::PotentialConnection {
 public:
     PotentialConnection(Node* start, Node* end) : start_(start), end_(end) {}
@@ -40,18 +44,24 @@ public:
     /// point, from the end point reversed, with no point its absolute value, any other point 0.
     double directionX(const geometry::Point* end) const;
     double directionY(const geometry::Point* end) const;
-    void clearNodes() {
-        start_ = nullptr;
-        end_ = nullptr;
-    }
+    /// Forgets both nodes; a candidate standing for an entry of a list clears that entry too.
+    void clearNodes();
 
 private:
+    friend class PCL;
     double direction(const geometry::Point* end, bool yComponent) const;
     Node* start_;
     Node* end_;
+    /// The list entry this object stands for, if any.
+    PCL* list_ = nullptr;
+    int index_ = -1;
 };
 
-/// The potential connection list of a zone: candidates in creation order, owned.
+/// The potential connection list of a zone: candidates in creation order. An entry is only its
+/// two nodes (16 bytes; both null once the candidate has become a member), so that lists of tens
+/// of millions of candidates stay small. Candidate objects of the zone's own type are made only
+/// where one is asked for: at() keeps one per entry asked for, and the violation search re-points
+/// one object per thread at entry after entry.
 class PCL {
 public:
     explicit PCL(Zone* zone) : zone_(zone) {}
@@ -59,19 +69,47 @@ public:
     PCL(const PCL&) = delete;
     PCL& operator=(const PCL&) = delete;
 
-    /// The zone's new candidate for the two nodes, appended; null when the zone makes none.
+    /// Appends the pair when the zone makes a candidate for it; false when it makes none.
     /// Running out of memory throws kfx::Exception: a truncated list would make the factor wrong.
-    virtual PotentialConnection* add(Node* start, Node* end);
+    virtual bool add(Node* start, Node* end);
     int size() const { return static_cast<int>(entries_.size()); }
-    PotentialConnection* at(int i) const { return entries_[static_cast<std::size_t>(i)].get(); }
+    Node* startNode(int i) const { return entries_[static_cast<std::size_t>(i)].start; }
+    Node* endNode(int i) const { return entries_[static_cast<std::size_t>(i)].end; }
+    /// Whether entry i still waits (has not become a member).
+    bool isWaiting(int i) const { return entries_[static_cast<std::size_t>(i)].start != nullptr; }
+    /// The candidate object standing for entry i, made on first request and kept until the list
+    /// is cleared; clearing its nodes clears the entry. Not for concurrent use.
+    PotentialConnection* at(int i) const;
+    /// A new candidate object of the zone's type, not yet standing for any entry, made for entry
+    /// hint when it waits, else for the first waiting entry; null when none waits or the zone
+    /// makes none.
+    std::unique_ptr<PotentialConnection> makeProbe(int hint = -1) const;
+    /// Points the probe at entry i (safe for concurrent calls on different probes).
+    void point(PotentialConnection& probe, int i) const {
+        const Entry& e = entries_[static_cast<std::size_t>(i)];
+        probe.start_ = e.start;
+        probe.end_ = e.end;
+        probe.list_ = const_cast<PCL*>(this);
+        probe.index_ = i;
+    }
     std::size_t capacity() const { return entries_.capacity(); }
     void reserve(std::size_t n) { entries_.reserve(n); }
+    /// Bytes held per entry by the list itself.
+    static constexpr std::size_t bytesPerEntry() { return sizeof(Entry); }
     /// Deletes every candidate.
-    void clear() { entries_.clear(); }
+    void clear();
 
 private:
+    friend class PotentialConnection;
+    struct Entry {
+        Node* start;
+        Node* end;
+    };
+    void clearEntry(int i);
+
     Zone* zone_;
-    std::vector<std::unique_ptr<PotentialConnection>> entries_;
+    std::vector<Entry> entries_;
+    mutable std::unordered_map<int, std::unique_ptr<PotentialConnection>> objects_;
 };
 
 /// A candidate above the threshold: adding it makes the member.
@@ -80,12 +118,20 @@ public:
     /// value = violation × 1000.
     PCViolator(PotentialConnection* candidate, double violation, TieKey key = {})
         : ult::Violator(violation * 1000.0), candidate_(candidate), key_(key) {}
+    /// The same for entry index of a list, without making a candidate object for it.
+    PCViolator(const PCL& list, int index, double violation, TieKey key = {})
+        : ult::Violator(violation * 1000.0), list_(&list), index_(index), key_(key) {}
     void add() override;
     TieKey tieKey() const override { return key_; }
-    PotentialConnection* candidate() const { return candidate_; }
+    /// The candidate object (for a list entry, the list's object for it).
+    PotentialConnection* candidate() const {
+        return candidate_ ? candidate_ : list_ ? list_->at(index_) : nullptr;
+    }
 
 private:
-    PotentialConnection* candidate_;
+    PotentialConnection* candidate_ = nullptr;
+    const PCL* list_ = nullptr;
+    int index_ = -1;
     TieKey key_;
 };
 

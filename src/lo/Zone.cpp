@@ -19,6 +19,7 @@
 #include "ult/CalculationPoint.h"
 #include "ult/Violator.h"
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <new>
@@ -579,7 +580,7 @@ bool Zone::segmentStaysInside(const Node& a, const Node& b) const {
 bool Zone::addPotentialConnection(Node* a, Node* b) {
     if (dimension() == 3 && !segmentStaysInside(*a, *b) && !a->onSameBoundary(*b, this))
         return false;
-    return pcl_->add(a, b) != nullptr;
+    return pcl_->add(a, b);
 }
 
 double Zone::adjacentDistance() {
@@ -635,12 +636,15 @@ Connection* Zone::appendConnection(Connection* c, bool addTerms) {
 void Zone::createConnectionsFromPotentialConnectionList() {
     connections_.clear();
     const double limit = options().adaptiveConnectionAdding ? adjacentDistance() : 1e30;
-    for (int i = 0; i < pcl_->size(); ++i) {
+    // One object stands for each entry in turn; making a member clears the entry.
+    const std::unique_ptr<PotentialConnection> probe = pcl_->makeProbe();
+    for (int i = 0; probe && i < pcl_->size(); ++i) {
         if (stopRequested())
             return;
-        PotentialConnection* p = pcl_->at(i);
-        if (!p || !p->startNode() || !p->endNode())
+        if (!pcl_->isWaiting(i) || !pcl_->endNode(i))
             continue;
+        PotentialConnection* p = probe.get();
+        pcl_->point(*p, i);
         try {
             if (!p->isWithinLength(limit))
                 continue;
@@ -763,42 +767,75 @@ int& Zone::searchThreads() {
 
 void Zone::searchCandidates(double& m, const char* otherError) const {
     const int n = pcl_->size();
+    const PCL& list = *pcl_;
+    if (ult::SearchState::sameSolution && violationsKept_ &&
+        violations_.size() == static_cast<std::size_t>(n)) {
+        // The solution is the one of the previous search: its values hold for every entry that
+        // still waits.
+        double best = m;
+        for (int i = 0; i < n; ++i) {
+            double& v = violations_[static_cast<std::size_t>(i)];
+            if (!list.isWaiting(i))
+                v = 0.0;
+            if (v > best)
+                best = v;
+        }
+        m = best;
+        return;
+    }
+    violationsKept_ = false;
     violations_.resize(static_cast<std::size_t>(n));
     const std::vector<const PhysicalDefinition*> definitions = layoutDefinitions();
     const PhysicalDefinition* const* defs = definitions.data();
     const std::size_t defCount = definitions.size();
     double* out = violations_.data();
-    const PCL& list = *pcl_;
     // The error of the highest index wins, so that the message does not depend on the threads.
     int errorIndex = -1;
     std::string errorText;
     double best = m;
-    const int threads = searchThreads() > 0 ? searchThreads() : omp_get_max_threads();
-#pragma omp parallel for schedule(static) reduction(max : best) num_threads(threads)
-    for (int i = 0; i < n; ++i) {
-        double v = 0.0;
-        try {
-            if (const PotentialConnection* p = list.at(i))
-                v = p->violation(defs, defCount);
-        } catch (const std::exception& error) {
+    const int threads = std::max(1, searchThreads() > 0 ? searchThreads() : omp_get_max_threads());
+    // One candidate object per thread, pointed at entry after entry.
+    std::vector<std::unique_ptr<PotentialConnection>> probes(static_cast<std::size_t>(threads));
+    for (auto& probe : probes)
+        probe = list.makeProbe();
+    if (!probes.front()) {
+        std::fill(violations_.begin(), violations_.end(), 0.0);
+        violationsKept_ = true;
+        return;
+    }
+#pragma omp parallel num_threads(threads) reduction(max : best)
+    {
+        const int t = omp_get_thread_num();
+        PotentialConnection& probe = *probes[static_cast<std::size_t>(t < threads ? t : 0)];
+#pragma omp for schedule(static)
+        for (int i = 0; i < n; ++i) {
+            double v = 0.0;
+            if (list.isWaiting(i)) {
+                try {
+                    list.point(probe, i);
+                    v = probe.violation(defs, defCount);
+                } catch (const std::exception& error) {
 #pragma omp critical(lo_zone_search_error)
-            if (i > errorIndex) {
-                errorIndex = i;
-                errorText = error.what();
-            }
-        } catch (...) {
+                    if (i > errorIndex) {
+                        errorIndex = i;
+                        errorText = error.what();
+                    }
+                } catch (...) {
 #pragma omp critical(lo_zone_search_error)
-            if (i > errorIndex) {
-                errorIndex = i;
-                errorText = otherError;
+                    if (i > errorIndex) {
+                        errorIndex = i;
+                        errorText = otherError;
+                    }
+                }
             }
+            out[i] = v;
+            if (v > best)
+                best = v;
         }
-        out[i] = v;
-        if (v > best)
-            best = v;
     }
     if (errorIndex >= 0)
         throw kfx::Exception(errorText.c_str());
+    violationsKept_ = true;
     m = best;
 }
 
@@ -825,7 +862,7 @@ void Zone::updateViolationList() {
             for (int i = 0; i < n; ++i)
                 if (violations_[static_cast<std::size_t>(i)] > threshold)
                     ult::Violator::violators.push_back(
-                        std::make_unique<PCViolator>(pcl_->at(i), violations_[static_cast<std::size_t>(i)],
+                        std::make_unique<PCViolator>(*pcl_, i, violations_[static_cast<std::size_t>(i)],
                                                      ult::Violator::TieKey{zoneKey, 0, i}));
         }
     } else {

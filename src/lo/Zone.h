@@ -206,6 +206,8 @@ private:
     bool customFilled_ = false;
     /// The search's buffer, one value per PCL entry; sized once per solve.
     mutable std::vector<double> violations_;
+    /// Whether violations_ holds the values of a whole search.
+    mutable bool violationsKept_ = false;
     std::map<QString, QString> levelValues_;
 };
 

@@ -74,13 +74,23 @@ void Solver::writeToConsole(const QString& text) {
 namespace {
 void clearViolators() { Violator::violators.clear(); }
 
-/// Runs one violation scan, counted in the scan phase.
+/// Runs one violation scan, counted in the scan phase. Every later scan of the pass looks at the
+/// same solution, so the zones may reuse what this one evaluated.
 template <typename F> auto scan(F&& search) {
     PhaseScope phase(PhaseTimes::Scan);
     if (PhaseTimes* times = PhaseTimes::active())
         ++times->scans;
+    struct Mark {
+        ~Mark() { SearchState::sameSolution = true; }
+    } mark;
     return search();
 }
+
+/// Keeps the zones from reusing a search across solves, also when a pass ends by an exception.
+struct NewSolution {
+    NewSolution() { SearchState::sameSolution = false; }
+    ~NewSolution() { SearchState::sameSolution = false; }
+};
 
 void processEvents() { SolveView::instance().processEvents(); }
 } // namespace
@@ -330,8 +340,10 @@ int Solver::runPasses(int i, LoadCase& lc) {
     QString passText;
     int V0 = 0, C0 = 0;
     clearViolators();
+    const NewSolution fresh;
 
     for (;;) {
+        SearchState::sameSolution = false;
         V0 = matrix->numVariables();
         C0 = matrix->numConstraints();
         const bool filterPass = filter;
@@ -351,6 +363,7 @@ int Solver::runPasses(int i, LoadCase& lc) {
             PhaseScope phase(PhaseTimes::Lp);
             if (PhaseTimes* times = PhaseTimes::active())
                 ++times->passes;
+            SearchState::sameSolution = false;
             value = p->solveMatrix();
         }
         mpl::Problem* problem = lc.problem();

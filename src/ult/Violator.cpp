@@ -36,11 +36,13 @@ void ProjectViolator::add() {
 double SearchState::maxViolation = 1.0;
 bool SearchState::useConnectivityList = true;
 bool SearchState::filterChanged = false;
+bool SearchState::sameSolution = false;
 
 void SearchState::reset() {
     maxViolation = 1.0;
     useConnectivityList = true;
     filterChanged = false;
+    sameSolution = false;
 }
 
 } // namespace ult

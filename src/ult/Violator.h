@@ -67,6 +67,10 @@ struct SearchState {
     static bool useConnectivityList;
     /// Cleared before each filter pass; a zone's filter sets it when it found something to act on.
     static bool filterChanged;
+    /// Set by the solve loop between the searches of one pass, which all look at the same
+    /// solution: a zone may then take its candidates' violations from its previous search
+    /// instead of evaluating them again. False outside those searches.
+    static bool sameSolution;
     /// Start values.
     static void reset();
 };

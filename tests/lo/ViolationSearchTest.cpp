@@ -170,6 +170,78 @@ TEST_F(SearchTest, AddingViolatorsMakesMembersOnceAndUpdatesExistingOnes) {
     EXPECT_EQ(member->updates, 1);
 }
 
+TEST_F(SearchTest, AListedCandidateBecomesAMemberOnceAndItsEntryStopsWaiting) {
+    // Violators of a search stand for list entries; adding one clears the entry, the list's own
+    // object for it included, and no later search lists it again.
+    definition->rule = [](const lo::PotentialConnection& p) { return p.length() > 5.0 ? 1.2 : 1.0; };
+    const auto found = search(2);
+    ASSERT_GE(found.size(), 2u);
+    auto* first = dynamic_cast<lo::PCViolator*>(ult::Violator::violators.front().get());
+    ASSERT_NE(first, nullptr);
+    const lo::PotentialConnection* object = first->candidate();
+    ASSERT_NE(object, nullptr);
+    int index = -1;
+    for (int k = 0; k < solid->pcl().size(); ++k)
+        if (solid->pcl().at(k) == object)
+            index = k;
+    ASSERT_GE(index, 0);
+    EXPECT_EQ(solid->pcl().at(index), object) << "one object per entry";
+    lo::Node* a = object->startNode();
+    lo::Node* b = object->endNode();
+    first->add();
+    ASSERT_EQ(solid->numberOfConnections(), 1);
+    EXPECT_EQ(solid->connections().front()->startNode(), a);
+    EXPECT_EQ(solid->connections().front()->endNode(), b);
+    EXPECT_FALSE(solid->pcl().isWaiting(index));
+    EXPECT_EQ(object->startNode(), nullptr);
+    first->add();
+    EXPECT_EQ(solid->numberOfConnections(), 1) << "a candidate becomes a member once";
+    const auto after = search(3);
+    EXPECT_EQ(after.size(), found.size() - 1);
+    for (const auto& v : after)
+        EXPECT_NE(std::get<1>(v), object);
+    // An entry never asked for becomes a member without an object of its own being kept.
+    auto* second = dynamic_cast<lo::PCViolator*>(ult::Violator::violators.back().get());
+    ASSERT_NE(second, nullptr);
+    second->add();
+    EXPECT_EQ(solid->numberOfConnections(), 2);
+    EXPECT_EQ(search(1).size(), found.size() - 2);
+}
+
+TEST_F(SearchTest, SearchesOfOneSolutionReuseTheValuesOfTheFirst) {
+    // While the solve loop marks the searches as seeing one solution, a zone takes its
+    // candidates' values from its previous search; entries made members since count as 0.
+    std::atomic<int> evaluated{0};
+    double level = 1.2;
+    definition->rule = [&](const lo::PotentialConnection& p) {
+        ++evaluated;
+        return p.length() > 5.0 ? level : 1.0;
+    };
+    const int n = solid->numberOfPotentialConnections();
+    struct Case {
+        bool same;
+        int evaluations;
+        double listed; ///< the value of every violator
+    };
+    const auto first = search(2);
+    ASSERT_FALSE(first.empty());
+    EXPECT_EQ(evaluated.load(), n);
+    dynamic_cast<lo::PCViolator*>(ult::Violator::violators.front().get())->add();
+    level = 1.5; // what a new solution would give
+    for (const Case c : {Case{true, 0, 1200.0}, Case{false, n - 1, 1500.0}}) {
+        SCOPED_TRACE(c.same);
+        evaluated = 0;
+        ult::SearchState::sameSolution = c.same;
+        const auto again = search(3);
+        ult::SearchState::sameSolution = false;
+        EXPECT_EQ(evaluated.load(), c.evaluations);
+        EXPECT_EQ(again.size(), first.size() - 1);
+        for (const auto& v : again)
+            EXPECT_EQ(std::get<0>(v), c.listed);
+        EXPECT_DOUBLE_EQ(ult::SearchState::maxViolation, c.listed / 1000.0);
+    }
+}
+
 TEST(PotentialConnection, ViolationIsTheLargestDefinitionCheckAndNeverNegative) {
     lo::Node a(static_cast<ult::CalculationPoint*>(nullptr)), b(static_cast<ult::CalculationPoint*>(nullptr));
     b.setX(3);

@@ -400,7 +400,10 @@ SolveOptions chooseOptions(Choice choice, bool warmBasis, bool columnsAdded, boo
         choice = !warmBasis || columnsAdded ? Choice::Interior : Choice::Dual;
     switch (choice) {
     case Choice::Interior:
-        options.algorithm = Algorithm::Interior;
+        // From the optimum of the last solve, extended by the columns and rows added since, the
+        // primal algorithm reaches the new optimum in far fewer steps than a barrier from scratch;
+        // either result passes the same check.
+        options.algorithm = warmBasis ? Algorithm::Primal : Algorithm::Interior;
         break;
     case Choice::Primal:
         options.algorithm = Algorithm::Primal;

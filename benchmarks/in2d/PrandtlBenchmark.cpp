@@ -1,0 +1,127 @@
+// The whole solve of a weightless undrained strip footing (cu = 1, half model with a symmetry
+// boundary), whose exact bearing capacity factor is 2 + pi, at each nodal density: the model is
+// built through the plane model's own classes and solved by the normal solve loop with the real LP
+// back end. Arguments: density (0 Coarse, 1 Medium, 2 Fine, 3 Very Fine) and the threads of the
+// violation search (the LP runs on one thread).
+//
+// Counters: nodes, candidates, members, passes, scans, factor, error (per cent of 2 + pi), and the
+// seconds of the build (zones filled, candidates and first members), the LP solves, the violation
+// scans and the members added; bytes the candidate list holds per candidate; peak resident MB.
+// With PRANDTL_WATCH set in the environment the phase figures are also printed every 2 seconds.
+
+#include "in2d/solve/PlaneModel.h"
+#include "lo/PotentialConnection.h"
+#include "ult/PhaseTimes.h"
+
+#include <QCoreApplication>
+#include <QSettings>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <chrono>
+#include <clocale>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <thread>
+
+namespace {
+
+constexpr double twoPlusPi = 2.0 + M_PI;
+const char* const densities[] = {"Coarse", "Medium", "Fine", "Very Fine"};
+
+double peakResidentMB() {
+    std::ifstream status("/proc/self/status");
+    std::string word;
+    while (status >> word)
+        if (word == "VmHWM:") {
+            double kb = 0;
+            status >> kb;
+            return kb / 1024.0;
+        }
+    return 0.0;
+}
+
+void PrandtlSolve(benchmark::State& state) {
+    const QString density = QString::fromLatin1(densities[state.range(0)]);
+    const int threads = static_cast<int>(state.range(1));
+    planemodel::SolveResult r;
+    ult::PhaseTimes times;
+    double wall = 0.0;
+    for (auto _ : state) {
+        planemodel::Session session;
+        lo::Zone::searchThreads() = threads;
+        planemodel::buildFooting(*session.project, planemodel::Footing{});
+        times = ult::PhaseTimes();
+        const ult::PhaseTimes::Recording recording(times);
+        const auto start = std::chrono::steady_clock::now();
+        std::atomic<bool> done{false};
+        std::thread watcher;
+        if (std::getenv("PRANDTL_WATCH"))
+            watcher = std::thread([&] {
+                while (!done) {
+                    std::this_thread::sleep_for(std::chrono::seconds(2));
+                    std::fprintf(stderr, "passes %d scans %d build %.2f lp %.2f scan %.2f add %.2f\n",
+                                 times.passes, times.scans, times.seconds[0], times.seconds[1],
+                                 times.seconds[2], times.seconds[3]);
+                }
+            });
+        r = planemodel::solve(*session.project, density);
+        done = true;
+        if (watcher.joinable())
+            watcher.join();
+        wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        state.SetIterationTime(wall);
+    }
+    if (!r.answered)
+        state.SkipWithError("no answer");
+    state.counters["nodes"] = r.nodes;
+    state.counters["candidates"] = r.candidates;
+    state.counters["members"] = r.members;
+    state.counters["passes"] = times.passes;
+    state.counters["scans"] = times.scans;
+    state.counters["factor"] = r.factor;
+    state.counters["error_pct"] = (r.factor / twoPlusPi - 1.0) * 100.0;
+    state.counters["build_s"] = times.seconds[ult::PhaseTimes::Build];
+    state.counters["lp_s"] = times.seconds[ult::PhaseTimes::Lp];
+    state.counters["scan_s"] = times.seconds[ult::PhaseTimes::Scan];
+    state.counters["add_s"] = times.seconds[ult::PhaseTimes::Add];
+    state.counters["other_s"] = wall - times.total();
+    state.counters["B_per_cand"] = static_cast<double>(lo::PCL::bytesPerEntry() + sizeof(double));
+    state.counters["peak_MB"] = peakResidentMB();
+}
+
+BENCHMARK(PrandtlSolve)
+    ->ArgsProduct({{0, 1, 2, 3}, {1, 8}})
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kSecond);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    // As the test executables do: the C locale, and a throw-away settings store.
+    std::setlocale(LC_ALL, "C");
+    qputenv("LC_ALL", "C");
+    QTemporaryDir settingsDir;
+    qputenv("XDG_CONFIG_HOME", settingsDir.path().toUtf8());
+    QStandardPaths::setTestModeEnabled(true);
+    QSettings::setDefaultFormat(QSettings::IniFormat);
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settingsDir.path());
+    QCoreApplication app(argc, argv);
+    std::setlocale(LC_NUMERIC, "C");
+    QCoreApplication::setOrganizationName("Corvane");
+    QCoreApplication::setApplicationName("vireo-benchmark");
+
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
