@@ -1,9 +1,8 @@
 #pragma once
 
+#include "dlo/Project.h"
 #include "in2d/PhysicalDefinition.h"
 #include "in2d/SolveContext.h"
-#include "in2d/WaterSeam.h"
-#include "lo/Project.h"
 
 #include <QString>
 #include <QStringList>
@@ -25,7 +24,10 @@ namespace in2d {
 
 class DesignFactors;
 class PhysicalDefinition;
+class PoreWaterPressure;
 class Scenario;
+class WaterPressureTable;
+class Zone;
 
 /// One finding of the pre-solve check: level 0 information, 1 warning, 2 error.
 struct DiagnosticMessage {
@@ -39,12 +41,14 @@ using DiagnosticMessages = std::vector<DiagnosticMessage>;
 /// base accelerations with their adequacy flags and the long-term switch over the scenarios. It
 /// makes the plane scenario and design-factor set, checks the model before a solve, sets up the
 /// problem (water-table split, pore-pressure fields) and undoes the set-up when reset.
-class Project : public lo::Project {
-    KFX_OBJECT(Project, lo::Project)
+class Project : public dlo::Project {
+    KFX_OBJECT(Project, dlo::Project)
 public:
     /// Rotation modes.
     enum Rotation { RotationNone = 0, RotationAlongEdges = 1, RotationFull = 2, RotationFast = 3 };
 
+    /// Installs what the water classes read of the project (the water datum, the water table's
+    /// switch and the zones' box) and adds the two default water regimes to the library.
     Project();
     /// Takes the water table out of the parts and deletes it.
     ~Project() override;
@@ -90,12 +94,10 @@ public:
     virtual void setWaterTableActive(const bool& active);
     QString waterActiveText() const;
     void setWaterActiveText(const QString& text);
-    kfx::Part* waterTable() const { return waterTable_; }
-    /// The water table's surface, null without a table (or one that answers none).
-    WaterTableSurface* waterTableSurface() const;
+    WaterPressureTable* waterTable() const { return waterTable_; }
     /// While a file is read only the pointer is kept; otherwise the old table leaves the parts
     /// (not deleted) and the new one joins them.
-    void setWaterTable(kfx::Part* table);
+    void setWaterTable(WaterPressureTable* table);
     bool useRuCoefficient() const { return useRuCoefficient_; }
     void setUseRuCoefficient(const bool& use) { useRuCoefficient_ = use; }
     double ruAverageUnitWeight() const { return ruAverageUnitWeight_; }
@@ -132,6 +134,11 @@ public:
     /// The load cases that are plane scenarios, in order.
     std::vector<Scenario*> scenarios() const;
     ult::LoadCase* createLoadCase() override;
+    /// A new plane zone of the project.
+    eng::Zone* newZone() override;
+    /// Plane nodes for the regions.
+    lo::Node* createNode(eng::CalculationPoint* point) override;
+    using dlo::Project::createNode;
     eng::DesignFactors* createDesignFactors() override;
 
     // Files
@@ -152,12 +159,14 @@ public:
     // Zones
     /// The zones among the parts, in project order.
     std::vector<eng::Zone*> zones() const;
+    /// The plane zones among them.
+    std::vector<Zone*> planeZones() const;
     /// The solids as the user drew them: the solid each split piece came from (once), or the solid.
     std::vector<eng::Zone*> sourceSolids() const;
     unsigned int numberOf2DZones() override;
     void setBelowWaterTable(const eng::Zone* zone, bool below);
     bool isBelowWaterTable(const eng::Zone* zone) const { return belowWaterTable_.count(zone) != 0; }
-    void clearBelowWaterTable() { belowWaterTable_.clear(); }
+    void clearBelowWaterTable();
     void setSourceZone(eng::Zone* piece, eng::Zone* source);
     eng::Zone* sourceZone(const eng::Zone* piece) const;
     void clearSourceZones() { sourceZones_.clear(); }
@@ -184,8 +193,18 @@ public:
     void drainageSummary(DiagnosticMessages& messages) const;
     void checkDerivedMaterials(DiagnosticMessages& messages) const;
     bool hasEngineeredElementInterfaceConflict() const;
-    /// Whether the pore pressures of a boundary agree with those of the solids on its sides.
+    /// Whether the pore pressures of a boundary agree with those of the solids on its sides: a free
+    /// external boundary with its one solid; otherwise a boundary with its own regime with each
+    /// solid, and the two solids with each other. Zones that are not plane zones agree.
     virtual bool hasContinuousPorePressure(const eng::Zone& boundary) const;
+    /// A new field for the zone as a check sees it, or null: its regime's field (null for an
+    /// aquiclude); without a regime the water table's field when water is on and a table is
+    /// defined, else zero pressure.
+    std::unique_ptr<PoreWaterPressure> poreWaterPressureFieldOf(const eng::Zone& zone) const;
+    /// The fields of two zones agree at 26 points along the boundary's line (its ends and every
+    /// 4 % between); true when either has none.
+    bool samePorePressureAlong(const eng::Zone& boundary, const eng::Zone& first,
+                               const eng::Zone& second) const;
     /// Whether the interpolated grid of the zone's water regime (mode 0) or gridded materials
     /// (mode 1) covers the zone.
     virtual bool isCoveredByGrid(const eng::Zone& zone, int mode) const;
@@ -197,11 +216,13 @@ public:
     /// unit-weight question, then the layers' build.
     bool buildProblem() override;
     void assignPoreWaterPressures();
-    void assignZonePoreWaterPressure(eng::Zone* zone, bool waterTablePresent);
-    PoreField waterTablePoreWaterPressure() const;
+    void assignZonePoreWaterPressure(Zone* zone, bool waterTablePresent);
+    /// The linear field through the water table's profile: γw 9.81, or ru times the average unit
+    /// weight when the ru method is on. Null without a defined table.
+    std::unique_ptr<PoreWaterPressure> waterTablePoreWaterPressure() const;
     void releasePoreWaterPressures();
     /// The field of a zone for this solve; null when it has none.
-    const PoreField* poreWaterPressure(const eng::Zone* zone) const;
+    const PoreWaterPressure* poreWaterPressure(const eng::Zone* zone) const;
     bool noAdequacyBelowWaterTable() const;
     bool allCohesiveAndUnlimited() const;
     /// Writes the partial-factor warnings, the version note and the work line to the log.
@@ -244,6 +265,10 @@ private:
                                   const std::set<const eng::Zone*>& allZero) const;
     void fixUpAfterRead();
     void releaseWaterTable();
+    void installWaterSettings() const;
+    /// Deletes the default water regimes made with the project while the library still holds
+    /// them (none is held by a zone yet when a file is read).
+    void dropDefaultWaterRegimes();
 
     std::map<QString, QString> levelValues_;
     std::vector<kfx::XmlIO*> levelContainers_;
@@ -251,7 +276,7 @@ private:
     bool createdBeforeVersion3_ = false;
     mutable std::vector<eng::Zone*> mismatchedBoundaries_;
     bool waterTableActive_ = true;
-    kfx::Part* waterTable_ = nullptr;
+    WaterPressureTable* waterTable_ = nullptr;
     bool useRuCoefficient_ = false;
     double ruAverageUnitWeight_ = 0.0;
     double ru_ = 0.0;
@@ -266,9 +291,9 @@ private:
     int engineeredElementPartCount_ = 0;
     std::set<const eng::Zone*> belowWaterTable_;
     std::map<const eng::Zone*, eng::Zone*> sourceZones_;
-    std::map<const eng::Zone*, PoreField> poreFields_;
     std::set<const eng::Zone*> engineeredElementPointZones_;
     std::unique_ptr<SolveContext> context_;
+    std::vector<eng::PhysicalDefinition*> defaultWaterRegimes_;
 };
 
 } // namespace in2d
