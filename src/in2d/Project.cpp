@@ -1,5 +1,7 @@
 #include "in2d/Project.h"
 
+#include "dlo/Zone.h"
+#include "eng/Solution.h"
 #include "eng/Zone.h"
 #include "in2d/DesignFactors.h"
 #include "in2d/GeometryManager.h"
@@ -18,8 +20,11 @@
 #include "kfx/object/PEAttribute.h"
 #include "kfx/object/XmlAttrib.h"
 #include "kfx/part/Part.h"
+#include "mpl/Problem.h"
+#include "mpl/Variable.h"
 #include "ult/CalculationPoint.h"
 #include "ult/Matrix.h"
+#include "ult/Solver.h"
 
 #include <QCoreApplication>
 #include <algorithm>
@@ -50,10 +55,24 @@ public:
         const ult::Matrix* m = ult::Matrix::existing();
         return m ? m->workEquation(problem) : nullptr;
     }
+    int iterationCount() const override {
+        const ult::Solver* solver = ult::Solver::existing();
+        const eng::Solution* log = solver ? solver->solution() : nullptr;
+        return log ? log->numberOfIterations() : 0;
+    }
     double seismicHorizAccel() const override { return project_.seismicHorizAccel(); }
     bool seismicHorizAccelAdequacy() const override { return project_.seismicHorizAccelAdequacy(); }
     double seismicVertAccel() const override { return project_.seismicVertAccel(); }
     bool seismicVertAccelAdequacy() const override { return project_.seismicVertAccelAdequacy(); }
+    double currentAdequacy() const override {
+        const ult::Matrix* m = ult::Matrix::existing();
+        mpl::Problem* problem = m ? m->currentProblem() : nullptr;
+        mpl::Variable* lambda = problem ? m->lambda(problem) : nullptr;
+        return lambda ? lambda->value(problem) : 0.0;
+    }
+    mpl::Constraint* normalisationRow() const override { return dlo::Zone::normalisationRow(); }
+    double normalisationCoefficient() const override { return dlo::Zone::normalisationCoefficient(); }
+    /// The water switch of the project: on, the zones take their unit weights by their water state.
     bool waterTableActive() const override { return project_.isWaterTableActive(); }
 
 private:
@@ -578,6 +597,16 @@ QStringList Project::hiddenLongTermChoices() const {
 
 ult::LoadCase* Project::createLoadCase() { return new Scenario(); }
 
+eng::Zone* Project::newZone() {
+    auto* zone = new Zone();
+    parts.add(zone);
+    return zone;
+}
+
+lo::Node* Project::createNode(eng::CalculationPoint* point) {
+    return new Node(dynamic_cast<ult::CalculationPoint*>(point));
+}
+
 eng::DesignFactors* Project::createDesignFactors() { return new DesignFactors(); }
 
 // ---- lookups ----
@@ -626,16 +655,6 @@ std::vector<Zone*> Project::planeZones() const {
         if (auto* zone = dynamic_cast<Zone*>(part))
             found.push_back(zone);
     return found;
-}
-
-eng::Zone* Project::newZone() {
-    auto* zone = new Zone();
-    parts.add(zone);
-    return zone;
-}
-
-lo::Node* Project::createNode(eng::CalculationPoint* point) {
-    return new Node(dynamic_cast<ult::CalculationPoint*>(point));
 }
 
 std::vector<eng::Zone*> Project::sourceSolids() const {

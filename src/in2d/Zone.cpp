@@ -426,6 +426,11 @@ void Zone::updateLineStyle() {
 
 // ---- attached loads ----
 
+void Zone::onParentChanged() {
+    if (!kfx::Project::isReading())
+        createAttachedLoads();
+}
+
 void Zone::createAttachedLoads() {
     Container<eng::AttachedLoad>* list = loads();
     if (!list || list->count() == numberOfAttachedLoads)

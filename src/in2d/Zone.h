@@ -100,6 +100,8 @@ public:
     static constexpr int numberOfAttachedLoads = 3;
     /// Permanent, Variable (scaled by the adequacy factor) and Accidental, all zero.
     void createAttachedLoads();
+    /// A zone given a parent outside a file read gets its attached loads.
+    void onParentChanged() override;
 
     // ---- solve ----
     /// The slip-line variable kinds of a free boundary: 35 with rotations, else 3.

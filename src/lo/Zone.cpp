@@ -913,6 +913,13 @@ void Zone::splitCrossingConnections() {
     }
 }
 
+void Zone::applyFilter() {
+    crossingFound = false;
+    splitCrossingConnections();
+    if (crossingFound)
+        ult::SearchState::filterChanged = true;
+}
+
 // ---------------------------------------------------------------- records
 
 void Zone::printConnections(std::ostream& out) const {

@@ -172,6 +172,8 @@ public:
 
     // ---- crossing filter ----
     void splitCrossingConnections();
+    /// The filter pass: splits the crossing members and tells the solve when any was split.
+    void applyFilter() override;
 
     // ---- records ----
     virtual void printConnections(std::ostream& out) const;
