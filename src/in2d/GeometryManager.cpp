@@ -2,6 +2,7 @@
 
 #include "eng/Zone.h"
 #include "in2d/Project.h"
+#include "in2d/WaterPressureTable.h"
 #include "kfx/shapes/Point.h"
 #include "kfx/shapes/Polygon.h"
 
@@ -44,10 +45,12 @@ void GeometryManager::splitSolidsAtWaterTable(Project& project) {
     addedZones_.clear();
     derivedZones_.clear();
     originalOutlines_.clear();
-    const WaterTableSurface* surface = project.waterTableSurface();
-    if (!surface)
+    const WaterPressureTable* table = project.waterTable();
+    if (!table)
         return;
-    std::unique_ptr<kfx::Polygon> region = surface->regionPolygonCopy();
+    // The copy's points are its own: removing it removes them.
+    std::unique_ptr<kfx::Polygon, void (*)(kfx::Polygon*)> region(table->distinctPolygon(),
+                                                                  [](kfx::Polygon* p) { p->remove(); });
     if (!region)
         return;
 

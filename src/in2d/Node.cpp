@@ -1,5 +1,7 @@
 #include "in2d/Node.h"
 
+#include "in2d/Zone.h"
+
 #include "kfx/core/Diagnostic.h"
 #include "kfx/core/Exception.h"
 
@@ -15,22 +17,13 @@ Node::Node(int prototype) : dlo::Node(prototype) {}
 
 Node* Node::create() const { return new Node(static_cast<ult::CalculationPoint*>(nullptr)); }
 
-double Node::waterColumnArea(const Node& other) const {
-    const double xa = x();
-    const double ya = y();
-    const double dx = other.x() - xa;
-    const double dy = other.y() - ya;
-    return (other.waterTableArea_ - waterTableArea_) - dx * (ya + dy / 2);
-}
+geometry::Point Node::waterPosition() const { return geometry::Point(x(), y(), z()); }
 
-double Node::waterColumnMoment(const Node& other) const {
-    const double xa = x();
-    const double ya = y();
-    const double dx = other.x() - xa;
-    const double dy = other.y() - ya;
-    const double area = waterColumnArea(other);
-    return (other.waterTableMoment_ - waterTableMoment_) -
-           dx * (xa * ya + xa * dy / 2 + ya * dx / 2 + dx * dy / 3) - (xa + dx / 2) * area;
+const eng::Zone* Node::waterZone() const { return homeZone(); }
+
+const PoreWaterPressure* Node::zonePorePressureObject() const {
+    const auto* zone = dynamic_cast<const Zone*>(homeZone());
+    return zone ? zone->poreWaterPressure() : nullptr;
 }
 
 void Node::onedparent(lo::Node* parent) {

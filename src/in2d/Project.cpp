@@ -9,8 +9,10 @@
 #include "in2d/PhysicalDefinition.h"
 #include "in2d/Registration.h"
 #include "in2d/Scenario.h"
+#include "in2d/Settings.h"
 #include "in2d/WaterObject.h"
 #include "in2d/WaterPhysicalDefinition.h"
+#include "in2d/WaterPressureTable.h"
 #include "in2d/Zone.h"
 #include "kfx/app/Application.h"
 #include "kfx/core/Exception.h"
@@ -72,15 +74,16 @@ public:
     double normalisationCoefficient() const override { return dlo::Zone::normalisationCoefficient(); }
     /// The water switch of the project: on, the zones take their unit weights by their water state.
     bool waterTableActive() const override { return project_.isWaterTableActive(); }
-    bool allowsDryUnitWeight(const eng::PhysicalDefinition& regime) const override {
-        const auto* entry = dynamic_cast<const WaterPhysicalDefinition*>(&regime);
-        const WaterObject* object = entry ? entry->waterObject() : nullptr;
-        return !object || object->allowsDryUnitWeight();
-    }
 
 private:
     const Project& project_;
 };
+
+/// The project whose water settings the water classes read now.
+const Project*& waterSettingsOwner() {
+    static const Project* owner = nullptr;
+    return owner;
+}
 
 QString textOf(const std::vector<std::pair<int, QString>>& table, int code, const QString& undefined) {
     for (const auto& [c, text] : table)
@@ -116,7 +119,7 @@ void Project::describeAttributes(kfx::AttributeSet& lists) {
         Text::make(&Project::organizationText, &Project::setOrganizationText, "organization", projectTag));
     xml.push_back(Text::make(&Project::commentsText, &Project::setComments, "comments", projectTag));
     // The water table's key, written only when there is a table.
-    xml.push_back(kfx::XmlAttributePointer<Project, kfx::Part>::make(
+    xml.push_back(kfx::XmlAttributePointer<Project, WaterPressureTable>::make(
         &Project::waterTable, &Project::setWaterTable, "waterTable", projectTag));
     xml.push_back(Flag::make(&Project::isWaterTableActive, &Project::setWaterTableActive,
                              "isWaterTableActive", projectTag));
@@ -346,18 +349,59 @@ Project::Project() {
     if (!GeometryManager::instance())
         kfx::GeometryManager::install(std::make_unique<GeometryManager>());
     SolveContext::install(context_.get());
+    installWaterSettings();
+    const std::size_t before = defaultPhysicalDefinitions().count();
+    WaterPhysicalDefinition::createDefaultWaterRegimes(*this);
+    for (std::size_t i = before; i < defaultPhysicalDefinitions().count(); ++i)
+        defaultWaterRegimes_.push_back(defaultPhysicalDefinitions().at(static_cast<unsigned>(i)));
+}
+
+void Project::dropDefaultWaterRegimes() {
+    for (eng::PhysicalDefinition* regime : defaultWaterRegimes_) {
+        bool held = false;
+        for (const eng::Zone* zone : zones())
+            if (zone->physicalDefinitions())
+                for (const eng::PhysicalDefinition* d : zone->physicalDefinitions()->elements())
+                    held = held || d == regime;
+        if (!held && defaultPhysicalDefinitions().remove(regime))
+            delete regime;
+    }
+    defaultWaterRegimes_.clear();
+}
+
+void Project::installWaterSettings() const {
+    waterSettingsOwner() = this;
+    WaterObject::waterDatumSource() = [this] { return waterDatum_; };
+    WaterPressureTable::Environment& environment = WaterPressureTable::environment();
+    environment.isWaterTableActive = [this] { return waterTableActive_; };
+    environment.zoneBoundingBox = [this] {
+        kfx::BoundingBox box;
+        for (eng::Zone* zone : zones())
+            if (kfx::Shape* shape = zone->firstShape())
+                box.addBox(shape->boundingBox());
+        return box;
+    };
+    Settings& settings = Settings::layerSettings();
+    environment.isWaterTableOnTop = settings.isWaterTableOnTop();
+    environment.waterUserPointIsDot = settings.waterUserPointIsDot();
+    environment.waterUserPointSize = settings.waterUserPointSize();
 }
 
 Project::~Project() {
     if (&SolveContext::current() == context_.get())
         SolveContext::install(nullptr);
+    if (waterSettingsOwner() == this) {
+        waterSettingsOwner() = nullptr;
+        WaterObject::waterDatumSource() = nullptr;
+        WaterPressureTable::environment() = WaterPressureTable::Environment();
+    }
     // Solids set aside by a water-table split come back, so that the parts delete them.
     if (waterTableGeometryInserted_)
         if (GeometryManager* manager = GeometryManager::instance())
             manager->undoWaterTableSplit(*this);
     releaseWaterTable();
     if (waterTable_) {
-        kfx::Part* table = waterTable_;
+        WaterPressureTable* table = waterTable_;
         waterTable_ = nullptr;
         delete table;
     }
@@ -393,6 +437,9 @@ bool Project::readXml(const QDomElement& element, bool reportUnknown) {
     // The file's "waterTable" brings back its own table; the one held now is let go of.
     releaseWaterTable();
     waterTable_ = nullptr;
+    // A file that holds water regimes brings its own defaults: those made with the project go.
+    if (!element.elementsByTagName(QStringLiteral("in2d_WaterPhysicalDefinition")).isEmpty())
+        dropDefaultWaterRegimes();
     return kfx::level::read(
         *this, element, reportUnknown, projectTag, projectClass, staticXmlAttributes(), levelValues_,
         [this](const QDomElement& lower) { return Super::readXml(lower, true); }, levelContainers_);
@@ -418,8 +465,8 @@ void Project::postReadAll() {
 }
 
 void Project::fixUpAfterRead() {
-    if (WaterTableSurface* surface = waterTableSurface())
-        surface->refresh(waterTableActive_);
+    if (waterTable_)
+        waterTable_->activeStateChanged(waterTableActive_);
     // Counting raises each zone counter to the zones present, so new names repeat none.
     numberOf0DZones();
     numberOf1DZones();
@@ -468,8 +515,8 @@ void Project::setRotationFlagText(const QString& text) {
 void Project::setWaterTableActive(const bool& active) {
     waterTableActive_ = active;
     if (!kfx::Project::isReading())
-        if (WaterTableSurface* surface = waterTableSurface())
-            surface->refresh(active);
+        if (waterTable_)
+            waterTable_->activeStateChanged(active);
 }
 
 QString Project::waterActiveText() const {
@@ -481,11 +528,7 @@ void Project::setWaterActiveText(const QString& text) {
         setWaterTableActive(*code == 0);
 }
 
-WaterTableSurface* Project::waterTableSurface() const {
-    return dynamic_cast<WaterTableSurface*>(waterTable_);
-}
-
-void Project::setWaterTable(kfx::Part* table) {
+void Project::setWaterTable(WaterPressureTable* table) {
     if (kfx::Project::isReading()) {
         waterTable_ = table;
         return;
@@ -606,6 +649,14 @@ std::vector<eng::Zone*> Project::zones() const {
     return found;
 }
 
+std::vector<Zone*> Project::planeZones() const {
+    std::vector<Zone*> found;
+    for (kfx::Part* part : const_cast<Project*>(this)->parts.elements())
+        if (auto* zone = dynamic_cast<Zone*>(part))
+            found.push_back(zone);
+    return found;
+}
+
 std::vector<eng::Zone*> Project::sourceSolids() const {
     std::vector<eng::Zone*> found;
     for (eng::Zone* zone : zones()) {
@@ -625,10 +676,19 @@ unsigned int Project::numberOf2DZones() {
 }
 
 void Project::setBelowWaterTable(const eng::Zone* zone, bool below) {
+    // The zone's own flag decides its saturated weight.
+    if (auto* plane = dynamic_cast<Zone*>(const_cast<eng::Zone*>(zone)))
+        plane->setBelowWaterTable(below);
     if (below)
         belowWaterTable_.insert(zone);
     else
         belowWaterTable_.erase(zone);
+}
+
+void Project::clearBelowWaterTable() {
+    belowWaterTable_.clear();
+    for (Zone* zone : planeZones())
+        zone->setBelowWaterTable(false);
 }
 
 void Project::setSourceZone(eng::Zone* piece, eng::Zone* source) {

@@ -3,7 +3,6 @@
 #include "dlo/Project.h"
 #include "in2d/PhysicalDefinition.h"
 #include "in2d/SolveContext.h"
-#include "in2d/WaterSeam.h"
 #include "ult/DiagnosticMessages.h"
 
 #include <QString>
@@ -28,7 +27,10 @@ class ZoneSoilNail;
 
 class DesignFactors;
 class PhysicalDefinition;
+class PoreWaterPressure;
 class Scenario;
+class WaterPressureTable;
+class Zone;
 
 /// The root of a plane geotechnical model: the project details, the water settings (water on or
 /// off, the water table, the ru method, the water potential datum), the rotation mode, the seismic
@@ -41,6 +43,8 @@ public:
     /// Rotation modes.
     enum Rotation { RotationNone = 0, RotationAlongEdges = 1, RotationFull = 2, RotationFast = 3 };
 
+    /// Installs what the water classes read of the project (the water datum, the water table's
+    /// switch and the zones' box) and adds the two default water regimes to the library.
     Project();
     /// Takes the water table out of the parts and deletes it.
     ~Project() override;
@@ -86,12 +90,10 @@ public:
     virtual void setWaterTableActive(const bool& active);
     QString waterActiveText() const;
     void setWaterActiveText(const QString& text);
-    kfx::Part* waterTable() const { return waterTable_; }
-    /// The water table's surface, null without a table (or one that answers none).
-    WaterTableSurface* waterTableSurface() const;
+    WaterPressureTable* waterTable() const { return waterTable_; }
     /// While a file is read only the pointer is kept; otherwise the old table leaves the parts
     /// (not deleted) and the new one joins them.
-    void setWaterTable(kfx::Part* table);
+    void setWaterTable(WaterPressureTable* table);
     bool useRuCoefficient() const { return useRuCoefficient_; }
     void setUseRuCoefficient(const bool& use) { useRuCoefficient_ = use; }
     double ruAverageUnitWeight() const { return ruAverageUnitWeight_; }
@@ -153,12 +155,14 @@ public:
     // Zones
     /// The zones among the parts, in project order.
     std::vector<eng::Zone*> zones() const;
+    /// The plane zones among them.
+    std::vector<Zone*> planeZones() const;
     /// The solids as the user drew them: the solid each split piece came from (once), or the solid.
     std::vector<eng::Zone*> sourceSolids() const;
     unsigned int numberOf2DZones() override;
     void setBelowWaterTable(const eng::Zone* zone, bool below);
     bool isBelowWaterTable(const eng::Zone* zone) const { return belowWaterTable_.count(zone) != 0; }
-    void clearBelowWaterTable() { belowWaterTable_.clear(); }
+    void clearBelowWaterTable();
     void setSourceZone(eng::Zone* piece, eng::Zone* source);
     eng::Zone* sourceZone(const eng::Zone* piece) const;
     void clearSourceZones() { sourceZones_.clear(); }
@@ -188,8 +192,18 @@ public:
     void drainageSummary(DiagnosticMessages& messages) const;
     void checkDerivedMaterials(DiagnosticMessages& messages) const;
     bool hasEngineeredElementInterfaceConflict() const;
-    /// Whether the pore pressures of a boundary agree with those of the solids on its sides.
+    /// Whether the pore pressures of a boundary agree with those of the solids on its sides: a free
+    /// external boundary with its one solid; otherwise a boundary with its own regime with each
+    /// solid, and the two solids with each other. Zones that are not plane zones agree.
     virtual bool hasContinuousPorePressure(const eng::Zone& boundary) const;
+    /// A new field for the zone as a check sees it, or null: its regime's field (null for an
+    /// aquiclude); without a regime the water table's field when water is on and a table is
+    /// defined, else zero pressure.
+    std::unique_ptr<PoreWaterPressure> poreWaterPressureFieldOf(const eng::Zone& zone) const;
+    /// The fields of two zones agree at 26 points along the boundary's line (its ends and every
+    /// 4 % between); true when either has none.
+    bool samePorePressureAlong(const eng::Zone& boundary, const eng::Zone& first,
+                               const eng::Zone& second) const;
     /// Whether the interpolated grid of the zone's water regime (mode 0) or gridded materials
     /// (mode 1) covers the zone.
     virtual bool isCoveredByGrid(const eng::Zone& zone, int mode) const;
@@ -209,11 +223,13 @@ public:
     /// their diagrams.
     void updateElementDiagramMaxima() const;
     void assignPoreWaterPressures();
-    void assignZonePoreWaterPressure(eng::Zone* zone, bool waterTablePresent);
-    PoreField waterTablePoreWaterPressure() const;
+    void assignZonePoreWaterPressure(Zone* zone, bool waterTablePresent);
+    /// The linear field through the water table's profile: γw 9.81, or ru times the average unit
+    /// weight when the ru method is on. Null without a defined table.
+    std::unique_ptr<PoreWaterPressure> waterTablePoreWaterPressure() const;
     void releasePoreWaterPressures();
     /// The field of a zone for this solve; null when it has none.
-    const PoreField* poreWaterPressure(const eng::Zone* zone) const;
+    const PoreWaterPressure* poreWaterPressure(const eng::Zone* zone) const;
     bool noAdequacyBelowWaterTable() const;
     bool allCohesiveAndUnlimited() const;
     /// Writes the partial-factor warnings, the version note and the work line to the log.
@@ -256,6 +272,10 @@ private:
                                   const std::set<const eng::Zone*>& allZero) const;
     void fixUpAfterRead();
     void releaseWaterTable();
+    void installWaterSettings() const;
+    /// Deletes the default water regimes made with the project while the library still holds
+    /// them (none is held by a zone yet when a file is read).
+    void dropDefaultWaterRegimes();
 
     std::map<QString, QString> levelValues_;
     std::vector<kfx::XmlIO*> levelContainers_;
@@ -263,7 +283,7 @@ private:
     bool createdBeforeVersion3_ = false;
     mutable std::vector<eng::Zone*> mismatchedBoundaries_;
     bool waterTableActive_ = true;
-    kfx::Part* waterTable_ = nullptr;
+    WaterPressureTable* waterTable_ = nullptr;
     bool useRuCoefficient_ = false;
     double ruAverageUnitWeight_ = 0.0;
     double ru_ = 0.0;
@@ -278,9 +298,9 @@ private:
     int engineeredElementPartCount_ = 0;
     std::set<const eng::Zone*> belowWaterTable_;
     std::map<const eng::Zone*, eng::Zone*> sourceZones_;
-    std::map<const eng::Zone*, PoreField> poreFields_;
     std::set<const eng::Zone*> engineeredElementPointZones_;
     std::unique_ptr<SolveContext> context_;
+    std::vector<eng::PhysicalDefinition*> defaultWaterRegimes_;
 };
 
 } // namespace in2d

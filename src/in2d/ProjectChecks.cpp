@@ -7,11 +7,17 @@
 #include "in2d/Material.h"
 #include "in2d/MaterialCutoff.h"
 #include "in2d/MaterialMohrCoulomb.h"
+#include "in2d/MaterialSoilNail.h"
 #include "in2d/PhysicalDefinition.h"
+#include "in2d/PoreWaterPressureConstantPressure.h"
 #include "in2d/Project.h"
-#include "in2d/ProjectZones.h"
 #include "in2d/Scenario.h"
+#include "in2d/WaterObject.h"
+#include "in2d/WaterPhysicalDefinition.h"
+#include "in2d/WaterPressureTable.h"
+#include "in2d/Zone.h"
 #include "kfx/core/Compare.h"
+#include "kfx/core/Exception.h"
 #include "kfx/shapes/Facet.h"
 #include "kfx/shapes/Line.h"
 #include "kfx/shapes/Point.h"
@@ -72,8 +78,8 @@ QString Project::usedInText(const QStringList& items) {
 
 bool Project::zeroStrengthZoneNames(QStringList& names) const {
     bool any = false;
-    for (eng::Zone* zone : zones())
-        if (zones::isSolid(*zone) && zones::hasZeroStrengthMaterial(*zone, *this)) {
+    for (Zone* zone : planeZones())
+        if (zone->is2D() && zone->hasZeroStrengthMaterial(*this)) {
             names << zone->link();
             any = true;
         }
@@ -82,15 +88,14 @@ bool Project::zeroStrengthZoneNames(QStringList& names) const {
 
 std::vector<eng::Zone*> Project::voidSolids() const {
     std::vector<eng::Zone*> found;
-    for (eng::Zone* zone : zones())
-        if (zones::hasVoidMaterial(*zone))
+    for (Zone* zone : planeZones())
+        if (zone->hasVoidMaterial())
             found.push_back(zone);
     return found;
 }
 
 bool Project::isWaterTableValid() const {
-    const WaterTableSurface* surface = waterTableSurface();
-    return !(waterTableActive_ && surface && surface->hasVerticalFace());
+    return !(waterTableActive_ && waterTable_ && waterTable_->hasNearVerticalSegment());
 }
 
 std::vector<eng::Zone*> Project::mismatchedWaterPressureBoundaries() const {
@@ -98,7 +103,7 @@ std::vector<eng::Zone*> Project::mismatchedWaterPressureBoundaries() const {
     if (!waterTableActive_)
         return found;
     for (eng::Zone* zone : zones())
-        if (zones::isBoundary(*zone) && !hasContinuousPorePressure(*zone))
+        if (zone->is1D() && !hasContinuousPorePressure(*zone))
             found.push_back(zone);
     return found;
 }
@@ -116,43 +121,99 @@ std::vector<eng::Zone*> Project::zonesNotCoveredByGrid(int mode) const {
 std::vector<eng::Zone*> Project::solidsNotCoveredByGrid(int mode) const {
     std::vector<eng::Zone*> found;
     for (eng::Zone* zone : zonesNotCoveredByGrid(mode))
-        if (zones::isSolid(*zone))
+        if (zone->is2D())
             found.push_back(zone);
     return found;
 }
 
-bool Project::hasContinuousPorePressure(const eng::Zone& boundary) const {
-    (void)boundary;
-    return true;
+std::unique_ptr<PoreWaterPressure> Project::poreWaterPressureFieldOf(const eng::Zone& zone) const {
+    const auto* plane = dynamic_cast<const Zone*>(&zone);
+    const WaterPhysicalDefinition* regime = plane ? plane->firstWaterPhysicalDefinition() : nullptr;
+    if (regime && regime->waterObject()) {
+        if (regime->waterObject()->regimeType() == WaterObject::Aquiclude)
+            return nullptr;
+        return regime->waterObject()->generatePoreWaterPressureObject();
+    }
+    if (waterTableActive_)
+        if (std::unique_ptr<PoreWaterPressure> table = waterTablePoreWaterPressure())
+            return table;
+    return std::make_unique<PoreWaterPressureConstantPressure>();
 }
 
-bool Project::isCoveredByGrid(const eng::Zone& zone, int mode) const {
-    if (mode == 0) {
-        const WaterRegimeEntry* regime = zones::waterRegime(zone);
-        return !regime || regime->regimeTypeCode() != RegimeInterpolatedGrid || regime->coversZone(zone);
+bool Project::samePorePressureAlong(const eng::Zone& boundary, const eng::Zone& first,
+                                    const eng::Zone& second) const {
+    const auto* line = dynamic_cast<const kfx::Line*>(boundary.firstShape());
+    const kfx::Point* a = line ? line->firstPoint() : nullptr;
+    const kfx::Point* b = line ? line->lastPoint() : nullptr;
+    if (!a || !b)
+        return true;
+    std::unique_ptr<PoreWaterPressure> one;
+    std::unique_ptr<PoreWaterPressure> two;
+    try {
+        one = poreWaterPressureFieldOf(first);
+        two = poreWaterPressureFieldOf(second);
+    } catch (const kfx::Exception&) {
+        // A regime that cannot make its field is refused by its own check.
+        return true;
+    }
+    if (!one || !two)
+        return true;
+    std::vector<double> fractions{0.0};
+    for (int i = 1; i < 25; ++i)
+        fractions.push_back(0.04 * i);
+    fractions.push_back(1.0);
+    for (double t : fractions) {
+        const geometry::Point p(a->x() + t * (b->x() - a->x()), a->y() + t * (b->y() - a->y()), 0.0);
+        if (!kfx::equal(one->porePressureAtPoint(p), two->porePressureAtPoint(p)))
+            return false;
     }
     return true;
 }
 
+bool Project::hasContinuousPorePressure(const eng::Zone& boundary) const {
+    const auto* plane = dynamic_cast<const Zone*>(&boundary);
+    if (!plane || !plane->is1D())
+        return true;
+    const std::vector<Zone*> solids = plane->adjacentPlaneSolids();
+    if (solids.size() > 2)
+        return false;
+    const int support = plane->supportTypeCode();
+    if ((support == 0 || support == 6) && plane->numberOfAdjacentBodies() == 1)
+        return solids.empty() || samePorePressureAlong(boundary, boundary, *solids[0]);
+    const WaterPhysicalDefinition* own = plane->firstWaterPhysicalDefinition();
+    if (own && own->waterObject())
+        for (const Zone* solid : solids)
+            if (!samePorePressureAlong(boundary, boundary, *solid))
+                return false;
+    if (solids.size() == 2)
+        return samePorePressureAlong(boundary, *solids[0], *solids[1]);
+    return true;
+}
+
+bool Project::isCoveredByGrid(const eng::Zone& zone, int mode) const {
+    const auto* plane = dynamic_cast<const Zone*>(&zone);
+    return !plane || plane->isCoveredByGrid(mode);
+}
+
 QStringList Project::unassignedInterfaceNames() const {
     QStringList names;
-    for (eng::Zone* zone : zones())
-        if (zones::separatesStrongAndWeak(*zone))
+    for (Zone* zone : planeZones())
+        if (zone->separatesStrongAndWeak())
             names << zone->link();
     return names;
 }
 
 bool Project::usesMaterialOfType(const kfx::Id& classId) const {
-    for (eng::Zone* zone : zones())
-        if (zones::hasMaterialOfClass(*zone, classId))
+    for (Zone* zone : planeZones())
+        if (zone->hasMaterialOfClass(classId))
             return true;
     return false;
 }
 
 bool Project::hasZeroCohesionMaterial() const {
     const std::vector<Scenario*> all = scenarios();
-    for (eng::Zone* zone : zones())
-        for (const MaterialMohrCoulomb* mc : zones::mohrCoulombMaterials(*zone)) {
+    for (Zone* zone : planeZones())
+        for (const MaterialMohrCoulomb* mc : zone->mohrCoulombMaterials()) {
             switch (mc->drainageBehaviour()) {
             case MaterialMohrCoulomb::AlwaysDrained:
                 if (mc->cPrime() == 0.0)
@@ -171,7 +232,17 @@ bool Project::hasZeroCohesionMaterial() const {
     return false;
 }
 
-bool Project::hasEngineeredElementInterfaceConflict() const { return false; }
+bool Project::hasEngineeredElementInterfaceConflict() const {
+    for (const Zone* zone : planeZones()) {
+        try {
+            if (zone->engineeredElementInterfacesDiffer())
+                return true;
+        } catch (const kfx::Exception&) {
+            // A boundary its solids do not hold is reported when the element is set up.
+        }
+    }
+    return false;
+}
 
 // ---- row texts ----
 
@@ -191,8 +262,8 @@ void Project::drainageSummary(DiagnosticMessages& messages) const {
     else if (longTerm)
         text += QStringLiteral("%2 long term scenario(s) are defined.<br/>").arg(longTerm);
     int counts[3] = {0, 0, 0};
-    for (eng::Zone* zone : zones())
-        for (const MaterialMohrCoulomb* mc : zones::mohrCoulombMaterials(*zone)) {
+    for (Zone* zone : planeZones())
+        for (const MaterialMohrCoulomb* mc : zone->mohrCoulombMaterials()) {
             const int b = mc->drainageBehaviour();
             if (b >= 0 && b <= 2)
                 ++counts[b];
@@ -215,16 +286,16 @@ void Project::drainageSummary(DiagnosticMessages& messages) const {
 
 void Project::checkDerivedMaterials(DiagnosticMessages& messages) const {
     QStringList found;
-    for (eng::Zone* zone : zones()) {
-        if (!zones::isBoundary(*zone))
+    for (Zone* zone : planeZones()) {
+        if (!zone->is1D())
             continue;
-        for (eng::PhysicalDefinition* entry : zones::materialEntries(*zone)) {
+        for (eng::PhysicalDefinition* entry : zone->materials()) {
             const eng::PhysicalDefinition* parent = entry->master();
             if (!parent)
                 continue;
             bool held = false;
-            for (eng::Zone* solid : zones::adjacentSolids(*zone))
-                for (eng::PhysicalDefinition* other : zones::materialEntries(*solid))
+            for (const Zone* solid : zone->adjacentPlaneSolids())
+                for (eng::PhysicalDefinition* other : solid->materials())
                     held = held || other == parent;
             if (!held)
                 found << zone->link();
@@ -257,9 +328,9 @@ void Project::checkBeforeSolve(DiagnosticMessages& messages) {
     const bool systemAdequacy = solveType() != FactorLoads && useSystemAdequacyForFOS();
     if (!systemAdequacy) {
         bool noneApplied = true;
-        for (const eng::Zone* zone : all) {
-            const bool applied = !zones::hasNoAdequacyLoad(*zone, *this) &&
-                                 (zones::hasUnitWeight(*zone) || zone->hasNonZeroLoad());
+        for (const Zone* zone : planeZones()) {
+            const bool applied =
+                !zone->hasNoAdequacyLoad(*this) && (zone->hasUnitWeight() || zone->hasNonZeroLoad());
             if (applied)
                 noneApplied = false;
         }
@@ -369,9 +440,9 @@ void Project::checkBeforeSolve(DiagnosticMessages& messages) {
     if (solveType() == FactorStrengths) {
         bool elements = false;
         bool cutoffs = false;
-        for (const eng::Zone* zone : all) {
-            elements = elements || zones::engineeredElement(*zone) != nullptr;
-            cutoffs = cutoffs || zones::hasMaterialOfClass(*zone, MaterialCutoff::buildId());
+        for (const Zone* zone : planeZones()) {
+            elements = elements || zone->engineeredElementMaterial() != nullptr;
+            cutoffs = cutoffs || zone->hasMaterialOfClass(MaterialCutoff::buildId());
         }
         if (elements)
             add(messages,
@@ -409,8 +480,8 @@ void Project::checkBeforeSolve(DiagnosticMessages& messages) {
 
     // 17: linear undrained strength reaching zero at a solid's top.
     QStringList negative;
-    for (eng::Zone* zone : all) {
-        if (!zones::isSolid(*zone))
+    for (Zone* zone : planeZones()) {
+        if (!zone->is2D())
             continue;
         const auto* facet = dynamic_cast<const kfx::Facet*>(zone->firstShape());
         if (!facet || facet->numPoints() == 0)
@@ -418,7 +489,7 @@ void Project::checkBeforeSolve(DiagnosticMessages& messages) {
         double top = facet->point(0)->y();
         for (int i = 1; i < facet->numPoints(); ++i)
             top = std::max(top, facet->point(i)->y());
-        for (const MaterialMohrCoulomb* mc : zones::mohrCoulombMaterials(*zone)) {
+        for (const MaterialMohrCoulomb* mc : zone->mohrCoulombMaterials()) {
             const double g = mc->cohesionGradient();
             if (g == 0.0)
                 continue;
@@ -450,8 +521,7 @@ void Project::checkBeforeSolve(DiagnosticMessages& messages) {
             1);
 
     // 19: ru coefficient.
-    if (const WaterTableSurface* surface = waterTableSurface();
-        waterTableActive_ && surface && surface->hasPolygon() && useRuCoefficient_)
+    if (waterTableActive_ && waterTable_ && waterTable_->hasPolygon() && useRuCoefficient_)
         add(messages,
             QStringLiteral(
                 "<p>A water table is active and is set to use an r<sub>u</sub> coefficient in pore pressure "
@@ -495,9 +565,9 @@ void Project::loadingTypeSummary(DiagnosticMessages& messages) const {
         const int type = zone->loadingDirection();
         if (type < 0 || type > 2)
             continue;
-        if (zones::isBoundary(*zone) && zone->isExternalBoundary() && zone->hasNonZeroLoad())
+        if (zone->is1D() && zone->isExternalBoundary() && zone->hasNonZeroLoad())
             boundaries[type].push_back(zone);
-        else if (zones::isSolid(*zone))
+        else if (zone->is2D())
             solids[type].push_back(zone);
     }
     const auto part = [](const std::vector<eng::Zone*>(&lists)[3]) {
@@ -541,9 +611,9 @@ void Project::checkElementMaterials(DiagnosticMessages& messages) const {
         if (!material)
             continue;
         std::vector<eng::Zone*> users;
-        for (eng::Zone* zone : zones()) {
-            const std::vector<eng::PhysicalDefinition*> held = zones::materialEntries(*zone);
-            if (std::find(held.begin(), held.end(), d) != held.end())
+        for (Zone* zone : planeZones()) {
+            const std::vector<PhysicalDefinition*> held = zone->materials();
+            if (std::find(held.begin(), held.end(), entry) != held.end())
                 users.push_back(zone);
         }
         if (users.empty())
@@ -551,7 +621,7 @@ void Project::checkElementMaterials(DiagnosticMessages& messages) const {
         QStringList items{escaped(entry->name())};
         for (const eng::Zone* zone : users)
             items << zone->link();
-        if (const auto* element = dynamic_cast<const EngineeredElementParameters*>(material)) {
+        if (const auto* element = dynamic_cast<const MaterialSoilNail*>(material)) {
             elementsInUse = true;
             const bool pullout0 =
                 element->slipFactor() == 0.0 && element->slipFactorStressMultiplier() == 0.0;
@@ -578,7 +648,7 @@ void Project::checkElementMaterials(DiagnosticMessages& messages) const {
             if (finitePullout || finiteLateral) {
                 QStringList withInterface{items.first()};
                 for (const eng::Zone* zone : users)
-                    if (zones::materialEntries(*zone).size() > 1)
+                    if (static_cast<const Zone*>(zone)->materials().size() > 1)
                         withInterface << zone->link();
                 if (withInterface.size() > 1)
                     nonInfinite << usedInText(withInterface);
@@ -655,17 +725,17 @@ void Project::checkElementConnectivity(DiagnosticMessages& messages,
     const auto join = [&](eng::Zone* a, eng::Zone* b) { root[find(a)] = find(b); };
     QString weakGroups;
     QString fixedVertices;
-    for (eng::Zone* vertex : zones()) {
-        if (!zones::isVertex(*vertex) || !vertex->adjacentBodies())
+    for (Zone* vertex : planeZones()) {
+        if (!vertex->is0D() || !vertex->adjacentBodies())
             continue;
         std::vector<eng::Zone*> group;
         QStringList freeLinks;
         int fixed = 0;
         for (kfx::Part* part : vertex->adjacentBodies()->elements()) {
-            auto* boundary = dynamic_cast<eng::Zone*>(part);
-            if (!boundary || !zones::isBoundary(*boundary))
+            auto* boundary = dynamic_cast<Zone*>(part);
+            if (!boundary || !boundary->is1D())
                 continue;
-            if (zones::engineeredElement(*boundary)) {
+            if (boundary->engineeredElementMaterial()) {
                 group.push_back(boundary);
                 if (boundary->supportTypeCode() == 0)
                     freeLinks << boundary->link();
@@ -686,7 +756,7 @@ void Project::checkElementConnectivity(DiagnosticMessages& messages,
             double strongest = 0.0;
             QStringList links;
             for (eng::Zone* b : group) {
-                const double mp = zones::engineeredElement(*b)->mp();
+                const double mp = static_cast<const Zone*>(b)->engineeredElementMaterial()->mp();
                 weakest = std::min(weakest, mp);
                 strongest = std::max(strongest, mp);
                 links << b->link();

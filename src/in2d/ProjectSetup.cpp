@@ -7,10 +7,15 @@
 #include "in2d/Material.h"
 #include "in2d/MaterialCutoff.h"
 #include "in2d/MaterialMohrCoulomb.h"
+#include "in2d/MaterialSoilNail.h"
+#include "in2d/PoreWaterPressureConstantPressure.h"
+#include "in2d/PoreWaterPressureLinear.h"
 #include "in2d/Project.h"
-#include "in2d/ProjectZones.h"
 #include "in2d/Scenario.h"
 #include "in2d/Settings.h"
+#include "in2d/WaterObject.h"
+#include "in2d/WaterPhysicalDefinition.h"
+#include "in2d/WaterPressureTable.h"
 #include "in2d/Zone.h"
 #include "in2d/ZoneSoilNail.h"
 #include "kfx/app/Application.h"
@@ -88,22 +93,30 @@ void Project::updateElementDiagramMaxima() const {
     ZoneSoilNail::updateDiagramMaxima(zoneSoilNails(), static_cast<int>(loadCaseCount()));
 }
 
+namespace {
+/// The field a regime generates for a zone; zero pressure for an entry without a regime.
+std::unique_ptr<PoreWaterPressure> regimeField(const WaterPhysicalDefinition& regime) {
+    if (const WaterObject* object = regime.waterObject())
+        return object->generatePoreWaterPressureObject();
+    return std::make_unique<PoreWaterPressureConstantPressure>();
+}
+} // namespace
+
 void Project::assignPoreWaterPressures() {
-    poreFields_.clear();
-    const bool hasTable = waterTableSurface() != nullptr;
-    for (eng::Zone* zone : zones()) {
-        if (zones::isVertex(*zone))
+    const bool hasTable = waterTable_ && waterTable_->isDefined();
+    for (Zone* zone : planeZones()) {
+        if (zone->is0D())
             continue;
         if (!waterTableActive_) {
-            poreFields_[zone] = PoreField{};
+            zone->setPoreWaterPressure(std::make_unique<PoreWaterPressureConstantPressure>());
             continue;
         }
-        if (const WaterRegimeEntry* regime = zones::waterRegime(*zone)) {
-            poreFields_[zone] = PoreField{PoreField::Regime, 0.0, zone, regime};
+        if (const WaterPhysicalDefinition* regime = zone->firstWaterPhysicalDefinition()) {
+            zone->setPoreWaterPressure(regimeField(*regime));
             continue;
         }
-        if (zones::isSolid(*zone) && hasTable) {
-            const std::vector<geometry::Point> points = waterTableSurface()->tablePoints();
+        if (zone->is2D() && hasTable) {
+            const std::vector<geometry::Point> points = waterTable_->profile();
             if (points.size() >= 2) {
                 bool rising = true;
                 bool falling = true;
@@ -121,51 +134,59 @@ void Project::assignPoreWaterPressures() {
     }
 }
 
-void Project::assignZonePoreWaterPressure(eng::Zone* zone, bool waterTablePresent) {
-    if (!zone || zones::isVertex(*zone))
+void Project::assignZonePoreWaterPressure(Zone* zone, bool waterTablePresent) {
+    if (!zone || zone->is0D())
         return;
     bool below = false;
     if (waterTablePresent) {
-        if (zones::isSolid(*zone))
+        if (zone->is2D())
             below = isBelowWaterTable(zone);
         else
-            for (const eng::Zone* solid : zones::adjacentSolids(*zone))
+            for (const Zone* solid : zone->adjacentPlaneSolids())
                 below = below || isBelowWaterTable(solid);
     }
-    const PoreField tableOrZero = below ? waterTablePoreWaterPressure() : PoreField{};
-    if (zones::isSolid(*zone)) {
-        poreFields_[zone] = tableOrZero;
+    const auto tableOrZero = [&]() -> std::unique_ptr<PoreWaterPressure> {
+        if (below)
+            if (std::unique_ptr<PoreWaterPressure> table = waterTablePoreWaterPressure())
+                return table;
+        return std::make_unique<PoreWaterPressureConstantPressure>();
+    };
+    if (zone->is2D()) {
+        zone->setPoreWaterPressure(tableOrZero());
         return;
     }
-    const eng::Zone* donor = nullptr;
-    const WaterRegimeEntry* regime = nullptr;
-    for (const eng::Zone* solid : zones::adjacentSolids(*zone))
-        if (const WaterRegimeEntry* r = zones::waterRegime(*solid);
-            r && r->regimeTypeCode() != RegimeAquiclude) {
-            donor = solid;
-            regime = r;
+    const WaterPhysicalDefinition* donor = nullptr;
+    for (const Zone* solid : zone->adjacentPlaneSolids()) {
+        const WaterPhysicalDefinition* regime = solid->firstWaterPhysicalDefinition();
+        if (regime && regime->waterObject() &&
+            regime->waterObject()->regimeType() != WaterObject::Aquiclude) {
+            donor = regime;
             break;
         }
+    }
     const int support = zone->supportTypeCode();
     const bool freeExternal = (support == 0 || support == 6) && zone->numberOfAdjacentBodies() == 1;
     if (donor && !freeExternal)
-        poreFields_[zone] = PoreField{PoreField::Regime, 0.0, donor, regime};
+        zone->setPoreWaterPressure(regimeField(*donor));
     else
-        poreFields_[zone] = tableOrZero;
+        zone->setPoreWaterPressure(tableOrZero());
 }
 
-PoreField Project::waterTablePoreWaterPressure() const {
-    PoreField field;
-    field.kind = PoreField::WaterTable;
-    field.unitWeight = useRuCoefficient_ ? ru_ * ruAverageUnitWeight_ : 9.81;
-    return field;
+std::unique_ptr<PoreWaterPressure> Project::waterTablePoreWaterPressure() const {
+    if (!waterTable_ || !waterTable_->isDefined())
+        return nullptr;
+    const double unitWeight = useRuCoefficient_ ? ru_ * ruAverageUnitWeight_ : 9.81;
+    return std::make_unique<PoreWaterPressureLinear>(waterTable_->profile(), unitWeight);
 }
 
-void Project::releasePoreWaterPressures() { poreFields_.clear(); }
+void Project::releasePoreWaterPressures() {
+    for (Zone* zone : planeZones())
+        zone->setPoreWaterPressure(nullptr);
+}
 
-const PoreField* Project::poreWaterPressure(const eng::Zone* zone) const {
-    const auto found = poreFields_.find(zone);
-    return found == poreFields_.end() ? nullptr : &found->second;
+const PoreWaterPressure* Project::poreWaterPressure(const eng::Zone* zone) const {
+    const auto* plane = dynamic_cast<const Zone*>(zone);
+    return plane ? plane->poreWaterPressure() : nullptr;
 }
 
 bool Project::noAdequacyBelowWaterTable() const {
@@ -179,15 +200,15 @@ bool Project::allCohesiveAndUnlimited() const {
     const ult::LoadCase* current = currentLoadCase();
     const auto* scenario = dynamic_cast<const Scenario*>(current);
     const bool longTerm = scenario && scenario->isLongTerm();
-    for (const eng::Zone* zone : zones())
-        for (const Material* m : zones::materials(*zone)) {
+    for (const Zone* zone : planeZones())
+        for (const Material* m : zone->materialObjects()) {
             if (const auto* mc = dynamic_cast<const MaterialMohrCoulomb*>(m)) {
-                if (zones::actsDrained(*mc, longTerm) && mc->drainedPhi() != 0.0)
+                if (Zone::actsDrained(*mc, longTerm) && mc->drainedPhi() != 0.0)
                     return false;
             } else if (const auto* cutoff = dynamic_cast<const MaterialCutoff*>(m)) {
                 if (cutoff->limitingTensileStress() < 1e30 || cutoff->limitingCompressiveStress() < 1e30)
                     return false;
-            } else if (const auto* element = dynamic_cast<const EngineeredElementParameters*>(m)) {
+            } else if (const auto* element = dynamic_cast<const MaterialSoilNail*>(m)) {
                 if (element->slipFactorStressMultiplier() != 0.0 ||
                     element->bearingFactorStressMultiplier() != 0.0 || element->mp() < 1e30 ||
                     element->tensileLimit() < 1e30 || element->compLimit() < 1e30)
@@ -201,16 +222,16 @@ bool Project::allCohesiveAndUnlimited() const {
 
 void Project::adequacySummary(DiagnosticMessages& messages) {
     std::vector<eng::Zone*> boundaryLoads, noMaterial, selfWeight, zeroSelfWeight;
-    for (eng::Zone* zone : zones()) {
-        if (zones::isBoundary(*zone) && zone->hasNonZeroLoad() && !zone->hasNoAdequacyContribution())
+    for (Zone* zone : planeZones()) {
+        if (zone->is1D() && zone->hasNonZeroLoad() && !zone->hasNoAdequacyContribution())
             boundaryLoads.push_back(zone);
-        if (!zones::isSolid(*zone))
+        if (!zone->is2D())
             continue;
         if (zone->hasNoPhysicalDefinition())
             noMaterial.push_back(zone);
         if (!zone->hasNoAdequacyContribution())
             selfWeight.push_back(zone);
-        if (!zones::hasUnitWeight(*zone))
+        if (!zone->hasUnitWeight())
             zeroSelfWeight.push_back(zone);
     }
     if (!(solveType() == FactorStrengths && useSystemAdequacyForFOS())) {
@@ -277,7 +298,7 @@ double Project::attachedLoadWork(const eng::Zone* zone, int category) const {
 void Project::zoneWork(const eng::Zone* zone, double out[4]) const {
     out[0] = out[1] = out[2] = out[3] = 0.0;
     // The work of the zone's own loads, whatever their category: what the external loads do.
-    if (zone && zones::isBoundary(*zone))
+    if (zone && zone->is1D())
         for (int category = 0; category < 3; ++category)
             out[1] += attachedLoadWork(zone, category);
 }
@@ -311,7 +332,7 @@ void Project::postSolveNotes() {
                                     {set->favourableVariable(), set->unfavourableVariable()},
                                     {set->favourableAccidental(), set->unfavourableAccidental()}};
         for (const eng::Zone* zone : zones()) {
-            if (!zones::isBoundary(*zone) || zone->loadingDirection() == 2)
+            if (!zone->is1D() || zone->loadingDirection() == 2)
                 continue;
             for (int category = 0; category < 3; ++category) {
                 if (pairs[category][0] == pairs[category][1])
@@ -324,8 +345,7 @@ void Project::postSolveNotes() {
             }
         }
     }
-    const WaterTableSurface* surface = waterTableSurface();
-    if (createdBeforeVersion3_ && waterTableActive_ && surface && surface->hasPolygon())
+    if (createdBeforeVersion3_ && waterTableActive_ && waterTable_ && waterTable_->hasPolygon())
         text += tr(
             "Your file was originally created with a version prior to Corvane:VIREO 3.0, which computed "
             "nodal spacing "
@@ -361,8 +381,8 @@ void Project::postSolveNotes() {
 
 QString Project::waterRegimeSolidsText() const {
     int count = 0;
-    for (const eng::Zone* zone : zones())
-        if (zones::isSolid(*zone) && zones::waterRegime(*zone))
+    for (const Zone* zone : planeZones())
+        if (zone->is2D() && zone->firstWaterPhysicalDefinition())
             ++count;
     return QString::number(count) + QLatin1Char(' ') +
            QCoreApplication::translate("in2d::Project", "Solid(s)");

@@ -2,9 +2,6 @@
 
 #include <vector>
 
-namespace eng {
-class PhysicalDefinition;
-}
 namespace mpl {
 class Constraint;
 class Matrix;
@@ -63,13 +60,8 @@ public:
     /// The single normalisation row of the build and the coefficient of its terms.
     virtual mpl::Constraint* normalisationRow() const { return nullptr; }
     virtual double normalisationCoefficient() const { return 1.0; }
-    /// Whether the project's water table is active and defined.
+    /// Whether water is taken into account (the project's water switch).
     virtual bool waterTableActive() const { return false; }
-    /// Whether a water-regime entry lets a zone use its materials' dry unit weight.
-    virtual bool allowsDryUnitWeight(const eng::PhysicalDefinition& regime) const {
-        (void)regime;
-        return true;
-    }
 
     /// The installed context, or the neutral one.
     static const SolveContext& current();

@@ -6,14 +6,23 @@
 #include "eng/Project.h"
 #include "in2d/Material.h"
 #include "in2d/MaterialMohrCoulomb.h"
+#include "in2d/MaterialSoilNail.h"
+#include "in2d/MaterialVoid.h"
 #include "in2d/Node.h"
 #include "in2d/PhysicalDefinition.h"
+#include "in2d/PoreWaterPressure.h"
 #include "in2d/PotentialSlipLine.h"
+#include "in2d/Project.h"
+#include "in2d/Scenario.h"
 #include "in2d/SlipLineLinked.h"
 #include "in2d/SolveContext.h"
+#include "in2d/WaterObject.h"
+#include "in2d/WaterObjectSpatialFunction.h"
+#include "in2d/WaterPhysicalDefinition.h"
 #include "in2d/ZoneElementSite.h"
 #include "in2d/ZoneSoilNail.h"
 #include "kfx/app/Application.h"
+#include "kfx/core/Compare.h"
 #include "kfx/core/Diagnostic.h"
 #include "kfx/core/Exception.h"
 #include "kfx/geometry_management/SpatialFunction.h"
@@ -44,13 +53,6 @@ const PhysicalDefinition* planeMaterial(const eng::PhysicalDefinition* d) {
 bool isElement(const eng::PhysicalDefinition* d) {
     const PhysicalDefinition* m = planeMaterial(d);
     return m && m->isSoilNail();
-}
-
-bool classOrBaseIs(const kfx::Object& object, const char* name) {
-    for (const std::type_info* type = object.classId().type(); type; type = kfx::Id::baseOf(type))
-        if (kfx::Id::demangle(*type) == QLatin1String(name))
-            return true;
-    return false;
 }
 
 eng::Project* engineeringProject() {
@@ -94,7 +96,14 @@ std::vector<PhysicalDefinition*> Zone::materials() const {
 }
 
 bool Zone::isWaterRegime(const eng::PhysicalDefinition* definition) {
-    return definition && classOrBaseIs(*definition, "in2d::WaterPhysicalDefinition");
+    return dynamic_cast<const WaterPhysicalDefinition*>(definition) != nullptr;
+}
+
+WaterPhysicalDefinition* Zone::firstWaterPhysicalDefinition() const {
+    for (eng::PhysicalDefinition* d : entries())
+        if (auto* regime = dynamic_cast<WaterPhysicalDefinition*>(d))
+            return regime;
+    return nullptr;
 }
 
 bool Zone::spacers(int& first, int& last) const {
@@ -523,14 +532,10 @@ double Zone::materialUnitWeight(const PhysicalDefinition& entry, bool saturatedM
         return 0.0;
     bool saturated = saturatedMode;
     if (SolveContext::current().waterTableActive()) {
-        bool regime = false;
-        for (eng::PhysicalDefinition* d : entries())
-            if (isWaterRegime(d)) {
-                regime = true;
-                saturated = !SolveContext::current().allowsDryUnitWeight(*d);
-                break;
-            }
-        if (!regime)
+        const WaterPhysicalDefinition* regime = firstWaterPhysicalDefinition();
+        if (regime && regime->waterObject())
+            saturated = !regime->waterObject()->allowsDryUnitWeight();
+        else
             saturated = belowWaterTable_;
         saturated = saturated || saturatedMode;
     }
@@ -579,12 +584,51 @@ double Zone::selfWeightPartialFactor(ult::LoadCase& loadCase) {
 
 // ---- water ----
 
-bool Zone::poreWaterResultant(const Node&, const Node&, double& force, double& moment) const {
-    force = moment = 0.0;
-    return false;
+void Zone::setPoreWaterPressure(std::unique_ptr<PoreWaterPressure> field) {
+    poreWaterPressure_ = std::move(field);
 }
 
-void Zone::waterTableIntegrals(double, double& area, double& moment) const { area = moment = 0.0; }
+bool Zone::poreWaterResultant(const Node& a, const Node& b, double& force, double& moment) const {
+    force = moment = 0.0;
+    if (!poreWaterPressure_)
+        return false;
+    poreWaterPressure_->forceAndMomentBetweenNodes(&a, &b, force, moment);
+    return true;
+}
+
+void Zone::waterTableIntegrals(double x, double& area, double& moment) const {
+    area = moment = 0.0;
+    if (poreWaterPressure_)
+        poreWaterPressure_->waterLevelIntegrals(x, area, moment);
+}
+
+double Zone::porePressure(double x) const {
+    if (!is1D())
+        throw kfx::Exception("porePressure called with non 1D zone.", 7008);
+    const auto* line = dynamic_cast<const kfx::Line*>(firstShape());
+    const kfx::Point* a = line ? line->firstPoint() : nullptr;
+    const kfx::Point* b = line ? line->lastPoint() : nullptr;
+    if (!a || !b)
+        throw kfx::Exception("x-coordinate does not lie on 1D zone in porePressure.", 7010);
+    double y = 0.0;
+    if (kfx::equal(a->x(), b->x())) {
+        if (!kfx::equal(x, a->x()))
+            throw kfx::Exception("x-coordinate does not lie on 1D zone in porePressure.", 7010);
+        y = (a->y() + b->y()) / 2;
+    } else {
+        const double low = std::min(a->x(), b->x());
+        const double high = std::max(a->x(), b->x());
+        if (kfx::compare(x, "<", low) || kfx::compare(x, ">", high))
+            throw kfx::Exception("x-coordinate does not lie on 1D zone in porePressure.", 7010);
+        y = a->y() + (x - a->x()) * (b->y() - a->y()) / (b->x() - a->x());
+    }
+    if (!poreWaterPressure_) {
+        kfx::diagnostic("NULL porewater pressure object encountered", "in2d::Zone::porePressure", __LINE__,
+                        __FILE__);
+        return 0.0;
+    }
+    return poreWaterPressure_->porePressureAtPoint(geometry::Point(x, y, 0.0));
+}
 
 void Zone::setNodeWaterLevel(lo::Node* n) {
     if (auto* node = dynamic_cast<Node*>(n)) {
@@ -679,11 +723,22 @@ double Zone::attachedLoadWork(int category) const {
 }
 
 bool Zone::isCoveredByGrid(int mode) const {
+    kfx::Shape* shape = firstShape();
+    if (mode == 0) {
+        if (is0D())
+            return true;
+        const WaterPhysicalDefinition* regime = firstWaterPhysicalDefinition();
+        const auto* gridded =
+            regime ? dynamic_cast<const WaterObjectSpatialFunction*>(regime->waterObject()) : nullptr;
+        if (!gridded || gridded->regimeType() != WaterObject::InterpolatedGrid || !gridded->spatialValues())
+            return true;
+        std::unique_ptr<kfx::SpatialFunction> function = gridded->spatialValues()->createSpatialFunction();
+        return !function || !shape || function->covers(shape);
+    }
     if (mode != 1)
         return true;
     // Every material that reads a grid needs it over the whole zone; one uncovered grid is enough
     // to refuse.
-    kfx::Shape* shape = firstShape();
     for (const PhysicalDefinition* entry : materials()) {
         const auto* mc = dynamic_cast<const MaterialMohrCoulomb*>(entry->material());
         kfx::SpatialValues* grid = mc ? mc->spatialValues() : nullptr;
@@ -694,6 +749,122 @@ bool Zone::isCoveredByGrid(int mode) const {
             return false;
     }
     return true;
+}
+
+// ---- what the project's checks and summaries ask ----
+
+std::vector<Material*> Zone::materialObjects() const {
+    std::vector<Material*> found;
+    for (PhysicalDefinition* entry : materials())
+        if (Material* m = entry->material())
+            found.push_back(m);
+    return found;
+}
+
+std::vector<MaterialMohrCoulomb*> Zone::mohrCoulombMaterials() const {
+    std::vector<MaterialMohrCoulomb*> found;
+    for (Material* m : materialObjects())
+        if (auto* mc = dynamic_cast<MaterialMohrCoulomb*>(m))
+            found.push_back(mc);
+    return found;
+}
+
+const MaterialSoilNail* Zone::engineeredElementMaterial() const {
+    for (const Material* m : materialObjects())
+        if (const auto* element = dynamic_cast<const MaterialSoilNail*>(m))
+            return element;
+    return nullptr;
+}
+
+bool Zone::hasNoAdequacyLoad(const Project& project) const {
+    if (is2D() && ((project.seismicHorizAccel() != 0.0 && project.seismicHorizAccelAdequacy()) ||
+                   (project.seismicVertAccel() != 0.0 && project.seismicVertAccelAdequacy())))
+        return false;
+    return hasNoAdequacyContribution();
+}
+
+bool Zone::hasUnitWeight() const {
+    for (const Material* m : materialObjects())
+        if (!kfx::equal(m->dryUnitWeight(), 0.0) || !kfx::equal(m->saturatedUnitWeight(), 0.0))
+            return true;
+    return false;
+}
+
+bool Zone::actsDrained(const MaterialMohrCoulomb& material, bool longTerm) {
+    return !material.usesUndrainedStrength(longTerm);
+}
+
+double Zone::strength(const MaterialMohrCoulomb& material, bool longTerm) {
+    return actsDrained(material, longTerm) ? material.cPrime() : material.cu();
+}
+
+bool Zone::hasZeroStrengthMaterial(const Project& project) const {
+    for (const Scenario* scenario : project.scenarios())
+        for (const MaterialMohrCoulomb* mc : mohrCoulombMaterials()) {
+            const bool zero = actsDrained(*mc, scenario->isLongTerm())
+                                  ? mc->cPrime() == 0.0 && mc->tanPhiPrime() == 0.0
+                                  : mc->cu() == 0.0 && mc->cohesionGradient() == 0.0;
+            if (zero)
+                return true;
+        }
+    return false;
+}
+
+bool Zone::hasVoidMaterial() const {
+    for (const Material* m : materialObjects())
+        if (dynamic_cast<const MaterialVoid*>(m))
+            return true;
+    return false;
+}
+
+bool Zone::hasMaterialOfClass(const kfx::Id& classId) const {
+    for (const Material* m : materialObjects())
+        if (m->classId() == classId)
+            return true;
+    return false;
+}
+
+std::vector<Zone*> Zone::adjacentPlaneSolids() const {
+    std::vector<Zone*> found;
+    if (auto* bodies = adjacentBodies())
+        for (kfx::Part* part : bodies->elements())
+            if (auto* solid = dynamic_cast<Zone*>(part); solid && solid->is2D())
+                found.push_back(solid);
+    return found;
+}
+
+bool Zone::hasStrongMaterial(bool longTerm) const {
+    for (const Material* m : materialObjects()) {
+        if (m->classId() == Material::buildId())
+            return true;
+        if (auto* mc = dynamic_cast<const MaterialMohrCoulomb*>(m); mc && strength(*mc, longTerm) >= 2500.0)
+            return true;
+    }
+    return false;
+}
+
+bool Zone::hasWeakMaterial(bool longTerm) const {
+    for (const MaterialMohrCoulomb* mc : mohrCoulombMaterials())
+        if (strength(*mc, longTerm) <= 500.0)
+            return true;
+    return false;
+}
+
+bool Zone::separatesStrongAndWeak() const {
+    if (!is1D() || !materialObjects().empty())
+        return false;
+    const std::vector<Zone*> solids = adjacentPlaneSolids();
+    for (bool longTerm : {true, false}) {
+        bool strong = false;
+        bool weak = false;
+        for (const Zone* solid : solids) {
+            strong = strong || solid->hasStrongMaterial(longTerm);
+            weak = weak || solid->hasWeakMaterial(longTerm);
+        }
+        if (strong && weak)
+            return true;
+    }
+    return false;
 }
 
 } // namespace in2d

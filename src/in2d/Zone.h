@@ -22,8 +22,14 @@ class LoadCase;
 namespace in2d {
 
 class ElementSite;
+class Material;
+class MaterialMohrCoulomb;
+class MaterialSoilNail;
 class Node;
 class PhysicalDefinition;
+class PoreWaterPressure;
+class Project;
+class WaterPhysicalDefinition;
 class ZoneSoilNail;
 
 /// The zone of the plane model: a solid, a boundary or a vertex. Its materials, water regimes and
@@ -83,8 +89,10 @@ public:
         return hasEngineeredElement(index);
     }
     PhysicalDefinition* soilNailMaterial() const;
-    /// Whether an entry is a water regime (its class or a base is the water-regime entry class).
+    /// Whether an entry is a water regime.
     static bool isWaterRegime(const eng::PhysicalDefinition* definition);
+    /// The first water regime of the list, null without one.
+    WaterPhysicalDefinition* firstWaterPhysicalDefinition() const;
     /// The solids on the right and the left of the boundary's line (start to end); false when
     /// none is found. Throws kfx::Exception 12010 or 12011 on a solid that does not hold the line.
     bool adjacentSolidsOfEngineeredElement(Zone*& left, Zone*& right) const;
@@ -208,15 +216,51 @@ public:
     double selfWeightPartialFactor(ult::LoadCase& loadCase) override;
 
     // ---- water ----
+    /// Installs the zone's pore-water-pressure field for the solve (null: none); the field held
+    /// before is destroyed.
+    void setPoreWaterPressure(std::unique_ptr<PoreWaterPressure> field);
+    const PoreWaterPressure* poreWaterPressure() const { return poreWaterPressure_.get(); }
     /// The pore-water force on the straight segment between two nodes and its moment about the
     /// segment's midpoint; false when the zone has no pore-pressure field.
     virtual bool poreWaterResultant(const Node& a, const Node& b, double& force, double& moment) const;
     /// The water-table integrals at x; 0 and 0 without a field or a water table.
     virtual void waterTableIntegrals(double x, double& area, double& moment) const;
-    virtual bool hasPoreWaterPressure() const { return false; }
+    virtual bool hasPoreWaterPressure() const { return poreWaterPressure_ != nullptr; }
+    /// The pore pressure on a boundary at x: its field at the height of the boundary's line there
+    /// (mid height for a vertical line); 0 without a field. Throws kfx::Exception 7008 on a zone
+    /// that is not a boundary and 7010 when x lies off the line.
+    double porePressure(double x) const;
     /// Stores the water-table integrals in every node of the zone.
     void setNodeWaterLevels();
     void setNodeWaterLevel(lo::Node* node);
+
+    // ---- what the project's checks and summaries ask ----
+    /// The material objects of the plane entries, in order.
+    std::vector<Material*> materialObjects() const;
+    std::vector<MaterialMohrCoulomb*> mohrCoulombMaterials() const;
+    /// The first engineered-element material of the list, null without one.
+    const MaterialSoilNail* engineeredElementMaterial() const;
+    /// Neither the zone's own adequacy flag nor an adequacy load; for a solid a seismic
+    /// acceleration of the project scaled by the adequacy factor counts as adequacy applied.
+    bool hasNoAdequacyLoad(const Project& project) const;
+    /// Some material has a dry or saturated unit weight other than 0.
+    bool hasUnitWeight() const;
+    /// A Mohr-Coulomb material whose strength in use is zero in some scenario of the project.
+    bool hasZeroStrengthMaterial(const Project& project) const;
+    bool hasVoidMaterial() const;
+    bool hasMaterialOfClass(const kfx::Id& classId) const;
+    /// A boundary without material between a strong (structural) and a weak (soil) material.
+    bool separatesStrongAndWeak() const;
+    /// The rigid base material, or a Mohr-Coulomb strength of at least 2500.
+    bool hasStrongMaterial(bool longTerm) const;
+    /// A Mohr-Coulomb strength of at most 500.
+    bool hasWeakMaterial(bool longTerm) const;
+    /// The solids next to the zone, in adjacency order (plane solids only).
+    std::vector<Zone*> adjacentPlaneSolids() const;
+    /// Whether the material acts drained in a scenario of the sense.
+    static bool actsDrained(const MaterialMohrCoulomb& material, bool longTerm);
+    /// Strength of a Mohr-Coulomb material in long-term or short-term terms.
+    static double strength(const MaterialMohrCoulomb& material, bool longTerm);
 
     /// Mode 0 the water regime's grid, mode 1 the strength grids of the materials: true when every
     /// grid in use covers the zone's shape.
@@ -244,6 +288,7 @@ private:
     std::unique_ptr<ZoneSoilNail> zoneSoilNail_;
     mpl::Variable* jointX_ = nullptr;
     mpl::Variable* jointY_ = nullptr;
+    std::unique_ptr<PoreWaterPressure> poreWaterPressure_;
 };
 
 } // namespace in2d

@@ -11,55 +11,27 @@
 #include "in2d/GeometryManager.h"
 #include "in2d/MaterialCutoff.h"
 #include "in2d/MaterialVoid.h"
+#include "in2d/PoreWaterPressure.h"
+#include "in2d/PoreWaterPressureLinear.h"
 #include "in2d/Scenario.h"
 #include "in2d/Settings.h"
+#include "in2d/WaterObject.h"
+#include "in2d/WaterObjectConstantPressure.h"
+#include "in2d/WaterPhysicalDefinition.h"
+#include "in2d/WaterPressureTable.h"
+#include "in2d/WaterRegistration.h"
+#include "in2d/Zone.h"
 #include "kfx/object/PEAttribute.h"
 #include "kfx/part/Part.h"
 #include "kfx/shapes/Point.h"
 #include "kfx/shapes/Polygon.h"
+#include "kfx/shapes/PolygonWaterTable.h"
 
 #include <QSettings>
 
 namespace {
 
 using Outline = std::vector<std::pair<double, double>>;
-
-/// A water table whose region is the polygon given (the region below the table).
-class Table : public kfx::Part, public in2d::WaterTableSurface {
-public:
-    std::vector<geometry::Point> points;
-    Outline region;
-    bool vertical = false;
-    std::vector<bool> refreshes;
-    std::vector<geometry::Point> tablePoints() const override { return points; }
-    bool hasPolygon() const override { return !region.empty(); }
-    bool hasVerticalFace() const override { return vertical; }
-    std::unique_ptr<kfx::Polygon> regionPolygonCopy() const override {
-        if (region.empty())
-            return nullptr;
-        auto polygon = std::make_unique<kfx::Polygon>();
-        for (auto [x, y] : region)
-            polygon->addPoint(new kfx::Point(x, y, 0));
-        polygon->close();
-        return polygon;
-    }
-    void refresh(bool active) override { refreshes.push_back(active); }
-};
-
-/// An engineered-element material with the parameters given.
-class Element : public in2d::Material, public in2d::EngineeredElementParameters {
-public:
-    double tc = 0, tq = 0, nc = 0, nq = 0, r = 0, c = 0, moment = 1e30;
-    bool subdivide = true;
-    double slipFactor() const override { return tc; }
-    double slipFactorStressMultiplier() const override { return tq; }
-    double bearingFactor() const override { return nc; }
-    double bearingFactorStressMultiplier() const override { return nq; }
-    double tensileLimit() const override { return r; }
-    double compLimit() const override { return c; }
-    double mp() const override { return moment; }
-    bool isFailureBetweenVertices() const override { return subdivide; }
-};
 
 /// Counts the work the test gives a boundary's loads.
 class WorkProject : public in2d::Project {
@@ -75,6 +47,7 @@ class ProjectTest : public ::testing::Test {
 protected:
     void SetUp() override {
         in2d::registerMaterialClasses();
+        in2d::registerWaterClasses();
         kfx::Application::setMessenger(&recorder);
         app = std::make_unique<eng::Application>();
         project = new WorkProject();
@@ -125,6 +98,18 @@ protected:
         left->addPhysicalDefinition(s);
         right->addPhysicalDefinition(s);
         left->setAdequacy(true);
+    }
+    /// A water table through the points, drawn over the zones made so far.
+    in2d::WaterPressureTable* waterTable(const Outline& points) {
+        auto* table = new in2d::WaterPressureTable();
+        table->setCoordinates(points);
+        project->setWaterTable(table);
+        return table;
+    }
+    static int fieldType(const eng::Zone* zone) {
+        const auto* plane = dynamic_cast<const in2d::Zone*>(zone);
+        const in2d::PoreWaterPressure* field = plane ? plane->poreWaterPressure() : nullptr;
+        return field ? field->pressureType() : -1;
     }
     in2dtest::Messages check() {
         DiagnosticMessages messages;
@@ -185,8 +170,9 @@ TEST_F(ProjectTest, AllEighteenKeysComeBackFromTheFile) {
     project->setEngineer(kfx::String("A. Engineer"));
     project->setOrganization(kfx::String("Corvane"));
     project->setComments("checked");
-    auto* table = new Table();
-    project->setWaterTable(table);
+    in2d::WaterPressureTable* table = waterTable({{0, 1}, {4, 1}});
+    ASSERT_TRUE(table->hasPolygon());
+    const int activeRed = table->polygon()->viewColor(1).red();
     project->setWaterTableActive(false);
     project->setUseRuCoefficient(true);
     project->setRuAverageUnitWeight(19.5);
@@ -197,7 +183,7 @@ TEST_F(ProjectTest, AllEighteenKeysComeBackFromTheFile) {
     project->setSeismicVertAccel(-0.05);
     project->setSeismicVertAccelAdequacy(false);
     project->setWaterDatum(-2.5);
-    EXPECT_EQ(table->refreshes, std::vector<bool>{false}) << "the table is redrawn outside a file read";
+    EXPECT_NE(table->polygon()->viewColor(1).red(), activeRed) << "the table is restyled outside a file read";
 
     const QDomDocument document = vireo_test::writeTree(*project);
     EXPECT_EQ(document.documentElement().attributes().count(), 18);
@@ -365,33 +351,51 @@ TEST_F(ProjectTest, RotationSwitchesFollowTheRotationFlag) {
 }
 
 TEST_F(ProjectTest, PoreFieldsFollowTheWaterSettingsAndAreReleasedByReset) {
+    using Type = in2d::PoreWaterPressure::Type;
     twoSquares();
-    auto* table = new Table();
-    table->points = {{-1, 2, 0}, {3, 2, 0}};
-    table->region = {{-1, -1}, {3, -1}, {3, 2}, {-1, 2}};
-    project->setWaterTable(table);
+    waterTable({{-1, 2}, {3, 2}});
     project->setUseRuCoefficient(true);
     project->setRu(0.2);
     project->setRuAverageUnitWeight(20);
     project->buildProblem();
-    ASSERT_NE(project->poreWaterPressure(left), nullptr);
-    EXPECT_EQ(project->poreWaterPressure(left)->kind, in2d::PoreField::WaterTable);
-    EXPECT_DOUBLE_EQ(project->poreWaterPressure(left)->unitWeight, 4.0);
-    EXPECT_EQ(project->poreWaterPressure(boundary(0, 0, 1, 0))->kind, in2d::PoreField::WaterTable);
+    ASSERT_EQ(fieldType(left), Type::Linear);
+    // ru 0.2 × 20 kN/m³ = 4 per metre below the table at y = 2.
+    EXPECT_DOUBLE_EQ(dynamic_cast<in2d::Zone*>(left)->poreWaterPressure()->porePressureAtPoint({0.5, 0.5, 0}),
+                     6.0);
+    EXPECT_EQ(fieldType(boundary(0, 0, 1, 0)), Type::Linear);
     const geometry::Point corner(0, 0, 0);
-    EXPECT_EQ(project->poreWaterPressure(builder->zoneContaining(&corner)), nullptr)
-        << "vertices get no field";
+    EXPECT_EQ(fieldType(builder->zoneContaining(&corner)), -1) << "vertices get no field";
     project->reset();
-    EXPECT_EQ(project->poreWaterPressure(left), nullptr);
+    EXPECT_EQ(fieldType(left), -1);
 
     project->setWaterTableActive(false);
     project->buildProblem();
-    EXPECT_EQ(project->poreWaterPressure(left)->kind, in2d::PoreField::Zero);
-    EXPECT_EQ(project->poreWaterPressure(boundary(1, 0, 1, 1))->kind, in2d::PoreField::Zero);
+    EXPECT_EQ(fieldType(left), Type::ConstantPressure);
+    EXPECT_EQ(fieldType(boundary(1, 0, 1, 1)), Type::ConstantPressure);
     project->reset();
 
+    // A regime of the solid's own gives its field; the boundary it shares with the other solid
+    // takes it, a free boundary on its top the water table's.
     project->setWaterTableActive(true);
-    table->points = {{0, 2, 0}, {2, 1, 0}, {1, 0, 0}};
+    auto regime = std::make_unique<in2d::WaterObjectConstantPressure>();
+    regime->setConstantPressure(15.0);
+    regime->setName("Perched");
+    auto* perched = new in2d::WaterPhysicalDefinition(std::move(regime));
+    project->addDefaultPhysicalDefinition(perched);
+    right->addPhysicalDefinition(perched);
+    project->buildProblem();
+    const auto pressure = [](const eng::Zone* zone) {
+        return dynamic_cast<const in2d::Zone*>(zone)->poreWaterPressure()->porePressureAtPoint({1.5, 0.5, 0});
+    };
+    EXPECT_EQ(fieldType(right), Type::ConstantPressure);
+    EXPECT_DOUBLE_EQ(pressure(right), 15.0);
+    EXPECT_DOUBLE_EQ(pressure(boundary(1, 0, 1, 1)), 15.0);
+    EXPECT_EQ(fieldType(boundary(1, 1, 2, 1)), Type::Linear);
+    project->reset();
+
+    // A point inserted out of x order without a rebuild leaves the table not monotonic.
+    in2d::WaterPressureTable* table = project->waterTable();
+    ASSERT_TRUE(table->insertUserPointAfter(table->userPoints()[1], new kfx::Point(1, 0, 0)));
     EXPECT_THROW(project->buildProblem(), kfx::Exception);
     project->reset();
 }
@@ -401,7 +405,7 @@ TEST_F(ProjectTest, PoreFieldsFollowTheWaterSettingsAndAreReleasedByReset) {
 TEST_F(ProjectTest, AResetAfterPartsWereRemovedStillReleasesThePoreFields) {
     twoSquares();
     project->buildProblem();
-    ASSERT_NE(project->poreWaterPressure(left), nullptr);
+    ASSERT_NE(fieldType(left), -1);
     EXPECT_EQ(project->engineeredElementPartCount(), static_cast<int>(project->parts.count()));
     for (int i = 0; i < 3; ++i) {
         kfx::Part* last = project->parts.at(project->parts.count() - 1);
@@ -409,17 +413,15 @@ TEST_F(ProjectTest, AResetAfterPartsWereRemovedStillReleasesThePoreFields) {
         delete last;
     }
     EXPECT_NO_THROW(project->reset());
-    EXPECT_EQ(project->poreWaterPressure(left), nullptr);
-    EXPECT_EQ(project->poreWaterPressure(right), nullptr);
+    for (const in2d::Zone* zone : project->planeZones())
+        EXPECT_EQ(zone->poreWaterPressure(), nullptr) << zone->link().toStdString();
 }
 
 TEST_F(ProjectTest, TheWaterTableSplitIsUndoneByReset) {
     twoSquares();
-    auto* table = new Table();
-    table->points = {{-1, 0.5, 0}, {0.5, 0.5, 0}};
-    // Below y = 0.5 over the left square only: the left square is crossed, the right one dry.
-    table->region = {{-1, -1}, {1, -1}, {1, 0.5}, {-1, 0.5}};
-    project->setWaterTable(table);
+    // Level 0.5 over the left square, falling below the model before the right one: the left
+    // square is crossed, the right one stays dry.
+    waterTable({{-1, 0.5}, {0.9, 0.5}, {1.0, -0.5}});
     const std::size_t partsBefore = project->parts.count();
     const std::size_t leftCorners = dynamic_cast<kfx::Polygon*>(left->firstShape())->points().size();
 
@@ -433,11 +435,13 @@ TEST_F(ProjectTest, TheWaterTableSplitIsUndoneByReset) {
     EXPECT_TRUE(project->isBelowWaterTable(manager->addedZones()[0])) << "the inside piece comes first";
     EXPECT_FALSE(project->isBelowWaterTable(manager->addedZones()[1]));
     EXPECT_FALSE(project->isBelowWaterTable(right));
+    EXPECT_TRUE(dynamic_cast<in2d::Zone*>(manager->addedZones()[0])->isBelowWaterTable())
+        << "the zone's own flag decides its saturated weight";
     EXPECT_FALSE(left->isActive());
     EXPECT_EQ(project->sourceZone(manager->addedZones()[0]), left);
     EXPECT_EQ(project->sourceSolids().size(), 2u) << "the pieces stand for the solid they came from";
-    EXPECT_EQ(project->poreWaterPressure(manager->addedZones()[0])->kind, in2d::PoreField::WaterTable);
-    EXPECT_EQ(project->poreWaterPressure(manager->addedZones()[1])->kind, in2d::PoreField::Zero);
+    EXPECT_EQ(fieldType(manager->addedZones()[0]), in2d::PoreWaterPressure::Linear);
+    EXPECT_EQ(fieldType(manager->addedZones()[1]), in2d::PoreWaterPressure::ConstantPressure);
 
     project->reset();
     EXPECT_FALSE(project->waterTableGeometryInserted());
@@ -445,21 +449,47 @@ TEST_F(ProjectTest, TheWaterTableSplitIsUndoneByReset) {
     EXPECT_EQ(project->parts.count(), partsBefore);
     EXPECT_EQ(dynamic_cast<kfx::Polygon*>(left->firstShape())->points().size(), leftCorners);
     EXPECT_FALSE(project->isBelowWaterTable(left));
-    EXPECT_EQ(project->poreWaterPressure(left), nullptr);
+    EXPECT_EQ(fieldType(left), -1);
 }
 
 TEST_F(ProjectTest, ASolidWhollyBelowTheTableIsMarkedNotSplit) {
     twoSquares();
-    auto* table = new Table();
-    table->points = {{-1, 5, 0}, {3, 5, 0}};
-    table->region = {{-1, -1}, {3, -1}, {3, 5}, {-1, 5}};
-    project->setWaterTable(table);
+    waterTable({{-1, 5}, {3, 5}});
     project->buildProblem();
     EXPECT_TRUE(project->isBelowWaterTable(left));
     EXPECT_TRUE(project->isBelowWaterTable(right));
     EXPECT_TRUE(in2d::GeometryManager::instance()->addedZones().empty());
     project->reset();
     EXPECT_FALSE(project->isBelowWaterTable(left));
+    EXPECT_FALSE(dynamic_cast<in2d::Zone*>(left)->isBelowWaterTable());
+}
+
+TEST_F(ProjectTest, ANewProjectHasTheDefaultRegimesAndGivesTheWaterClassesItsSettings) {
+    std::vector<in2d::WaterPhysicalDefinition*> regimes;
+    for (eng::PhysicalDefinition* d : project->defaultPhysicalDefinitions().elements())
+        if (auto* regime = dynamic_cast<in2d::WaterPhysicalDefinition*>(d))
+            regimes.push_back(regime);
+    ASSERT_EQ(regimes.size(), 2u);
+    EXPECT_EQ(regimes[0]->name(), "Zero Pore Pressure");
+    EXPECT_EQ(regimes[1]->name(), "Aquiclude");
+    EXPECT_TRUE(regimes[0]->isReadOnly() && regimes[1]->isReadOnly());
+
+    project->setWaterDatum(-2.5);
+    EXPECT_EQ(in2d::WaterObject::waterDatum(), -2.5);
+    project->setWaterTableActive(false);
+    ASSERT_TRUE(in2d::WaterPressureTable::environment().isWaterTableActive);
+    EXPECT_FALSE(in2d::WaterPressureTable::environment().isWaterTableActive());
+
+    // A file holding the defaults does not add them twice.
+    const QDomDocument document = vireo_test::writeTree(*project);
+    auto* back = new in2d::Project();
+    app->setProject(back);
+    ASSERT_TRUE(kfx::Project::readTree(*back, document.documentElement()));
+    int read = 0;
+    for (eng::PhysicalDefinition* d : back->defaultPhysicalDefinitions().elements())
+        read += dynamic_cast<in2d::WaterPhysicalDefinition*>(d) != nullptr;
+    EXPECT_EQ(read, 2);
+    EXPECT_EQ(in2d::WaterObject::waterDatum(), -2.5) << "the project in use gives the datum";
 }
 
 // ---- summaries ----

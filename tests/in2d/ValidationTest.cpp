@@ -8,10 +8,18 @@
 #include "geometry/Polygon.h"
 #include "in2d/DesignFactors.h"
 #include "in2d/MaterialCutoff.h"
+#include "in2d/MaterialSoilNail.h"
 #include "in2d/MaterialVoid.h"
 #include "in2d/Project.h"
 #include "in2d/Scenario.h"
 #include "in2d/Settings.h"
+#include "in2d/WaterObjectConstantPressure.h"
+#include "in2d/WaterObjectSpatialFunction.h"
+#include "in2d/WaterPhysicalDefinition.h"
+#include "in2d/WaterPressureTable.h"
+#include "in2d/WaterRegistration.h"
+#include "in2d/Zone.h"
+#include "kfx/model/GridValues.h"
 #include "kfx/part/Part.h"
 #include "kfx/shapes/Polygon.h"
 
@@ -23,41 +31,26 @@ namespace {
 
 using Outline = std::vector<std::pair<double, double>>;
 
-class Table : public kfx::Part, public in2d::WaterTableSurface {
+/// An engineered-element material with infinite factors and strengths.
+class Element : public in2d::MaterialSoilNail {
 public:
-    bool vertical = false;
-    bool polygon = true;
-    std::vector<geometry::Point> tablePoints() const override { return {{0, 2, 0}, {2, 2, 0}}; }
-    bool hasPolygon() const override { return polygon; }
-    bool hasVerticalFace() const override { return vertical; }
-    std::unique_ptr<kfx::Polygon> regionPolygonCopy() const override { return nullptr; }
-};
-
-class Element : public in2d::Material, public in2d::EngineeredElementParameters {
-public:
-    double tc = 1e30, tq = 1e30, nc = 1e30, nq = 1e30, r = 1e30, c = 1e30, moment = 1e30;
-    bool subdivide = true;
-    double slipFactor() const override { return tc; }
-    double slipFactorStressMultiplier() const override { return tq; }
-    double bearingFactor() const override { return nc; }
-    double bearingFactorStressMultiplier() const override { return nq; }
-    double tensileLimit() const override { return r; }
-    double compLimit() const override { return c; }
-    double mp() const override { return moment; }
-    bool isFailureBetweenVertices() const override { return subdivide; }
-};
-
-/// A regime entry with a grid that covers nothing.
-class GridRegime : public eng::PhysicalDefinition, public in2d::WaterRegimeEntry {
-public:
-    int regimeTypeCode() const override { return in2d::RegimeInterpolatedGrid; }
-    bool coversZone(const eng::Zone&) const override { return false; }
+    Element() {
+        setSlipFactor(1e30);
+        setSlipFactorStressMultiplier(1e30);
+        setBearingFactor(1e30);
+        setBearingFactorStressMultiplier(1e30);
+        setTensileLimit(1e30);
+        setCompLimit(1e30);
+        setMp(1e30);
+        setFailureBetweenVertices(true);
+    }
 };
 
 class ValidationTest : public ::testing::Test {
 public:
     void SetUp() override {
         in2d::registerMaterialClasses();
+        in2d::registerWaterClasses();
         kfx::Application::setMessenger(&recorder);
         app = std::make_unique<eng::Application>();
         project = new in2d::Project();
@@ -93,6 +86,33 @@ public:
         auto* mc = material.get();
         zone->addPhysicalDefinition(entry(name, std::move(material)));
         return mc;
+    }
+    /// A water table through the points, drawn over the zones made so far.
+    in2d::WaterPressureTable* waterTable(const Outline& points) {
+        auto* table = new in2d::WaterPressureTable();
+        table->setCoordinates(points);
+        project->setWaterTable(table);
+        return table;
+    }
+    /// A regime entry of the project.
+    in2d::WaterPhysicalDefinition* regime(const QString& name, std::unique_ptr<in2d::WaterObject> object) {
+        object->setName(name);
+        auto* e = new in2d::WaterPhysicalDefinition(std::move(object));
+        project->addDefaultPhysicalDefinition(e);
+        return e;
+    }
+    in2d::WaterPhysicalDefinition* constantPressure(const QString& name, double pressure) {
+        auto object = std::make_unique<in2d::WaterObjectConstantPressure>();
+        object->setConstantPressure(pressure);
+        return regime(name, std::move(object));
+    }
+    /// A grid regime whose grid (the default 2 x 2 grid over x 0 to 1, y -1 to 0) covers no solid.
+    in2d::WaterPhysicalDefinition* gridRegime() {
+        auto* grid = new kfx::GridValues(true, 10.0);
+        project->spatialValues.add(grid);
+        auto object = std::make_unique<in2d::WaterObjectSpatialFunction>();
+        object->setSpatialValues(grid);
+        return regime("Grid", std::move(object));
     }
     in2d::Scenario* scenario(bool longTerm) {
         auto* s = dynamic_cast<in2d::Scenario*>(project->createLoadCase());
@@ -214,9 +234,7 @@ TEST_F(ValidationTest, EachRowAppearsWithItsTextAndLevelForTheFixtureThatShowsIt
         {"6 vertical water-table face",
          [](ValidationTest& t) {
              t.model();
-             auto* table = new Table();
-             table->vertical = true;
-             t.project->setWaterTable(table);
+             t.waterTable({{0, 3}, {0.05, 1.5}, {2, 1.5}});
          },
          1,
          "The Water Table has been defined with one or more vertical (or near vertical) faces. The water "
@@ -230,9 +248,7 @@ TEST_F(ValidationTest, EachRowAppearsWithItsTextAndLevelForTheFixtureThatShowsIt
         {"8 grid regime not covering",
          [](ValidationTest& t) {
              t.model();
-             auto* regime = new GridRegime();
-             t.project->addDefaultPhysicalDefinition(regime);
-             t.right->addPhysicalDefinition(regime);
+             t.right->addPhysicalDefinition(t.gridRegime());
          },
          1,
          "One or more Water Regimes with Interpolated Grids do not fully cover the following solids that "
@@ -240,6 +256,44 @@ TEST_F(ValidationTest, EachRowAppearsWithItsTextAndLevelForTheFixtureThatShowsIt
          "assigned to: %RIGHT%. This will lead to unpredictable results. To learn more about using the Water "
          "Regimes, "
          "click <a href=\"sec:typesOfRegimeGrid\">here</a>.",
+         true},
+        {"7 regimes that differ across a boundary",
+         [](ValidationTest& t) {
+             t.model();
+             t.right->addPhysicalDefinition(t.constantPressure("Perched", 20.0));
+             // The right solid's outer boundaries are fixed: only the shared one is compared.
+             for (eng::Zone* b : {t.boundary(1, 0, 2, 0), t.boundary(2, 0, 2, 1), t.boundary(1, 1, 2, 1)})
+                 b->setSupportTypeCode(4);
+         },
+         1,
+         "One or more Water Regimes have mismatched water pressures along the following zone boundaries: "
+         "%SHARED%. This will lead to unpredictable results. To learn more about using Water Regimes, click "
+         "<a href=\"sec:theoryWaterPressures\">here</a>.",
+         true},
+        {"9 material grid not covering",
+         [](ValidationTest& t) {
+             t.model();
+             auto* grid = new kfx::GridValues(true, 10.0);
+             t.project->spatialValues.add(grid);
+             t.rightSoil->setSpatialValues(grid);
+         },
+         1,
+         "One or more Materials with Interpolated Grids do not fully cover the following solids that they "
+         "are assigned to: %RIGHT%. This will lead to unpredictable results. To learn more about using the "
+         "Materials, click <a href=\"sec:materiaSpatialMohrCoulomb\">here</a>.",
+         true},
+        {"18 element on a free boundary with different interfaces",
+         [](ValidationTest& t) {
+             t.model();
+             auto* top = dynamic_cast<in2d::Zone*>(t.boundary(0, 1, 1, 1));
+             top->addPhysicalDefinition(t.entry("Nail", std::make_unique<Element>()));
+             top->addEdge1PhysicalDefinition(
+                 t.entry("Interface", std::make_unique<in2d::MaterialMohrCoulomb>(2.0, 20.0)));
+         },
+         1,
+         "An Engineered Element has been detected on a free boundary with different interface properties "
+         "applied to each side. In the current version of the software all interface materials will be "
+         "applied to the side in contact with the Solid geometry object.",
          true},
         {"10 strong against weak without interface",
          [](ValidationTest& t) {
@@ -266,7 +320,7 @@ TEST_F(ValidationTest, EachRowAppearsWithItsTextAndLevelForTheFixtureThatShowsIt
          [](ValidationTest& t) {
              t.model();
              auto element = std::make_unique<Element>();
-             element->subdivide = false;
+             element->setFailureBetweenVertices(false);
              element->setDiagramAfterSolve(1);
              t.boundary(0, 1, 1, 1)->addPhysicalDefinition(t.entry("Nail <A&B>", std::move(element)));
          },
@@ -281,7 +335,8 @@ TEST_F(ValidationTest, EachRowAppearsWithItsTextAndLevelForTheFixtureThatShowsIt
          [](ValidationTest& t) {
              t.model();
              auto element = std::make_unique<Element>();
-             element->tc = element->tq = 0.0;
+             element->setSlipFactor(0.0);
+             element->setSlipFactorStressMultiplier(0.0);
              auto* e = t.entry("Nail", std::move(element));
              t.boundary(0, 1, 1, 1)->addPhysicalDefinition(e);
              t.boundary(1, 1, 2, 1)->addPhysicalDefinition(e);
@@ -298,7 +353,8 @@ TEST_F(ValidationTest, EachRowAppearsWithItsTextAndLevelForTheFixtureThatShowsIt
          [](ValidationTest& t) {
              t.model();
              auto element = std::make_unique<Element>();
-             element->nc = element->nq = 0.0;
+             element->setBearingFactor(0.0);
+             element->setBearingFactorStressMultiplier(0.0);
              t.boundary(0, 1, 1, 1)->addPhysicalDefinition(t.entry("Nail", std::move(element)));
          },
          0,
@@ -312,7 +368,8 @@ TEST_F(ValidationTest, EachRowAppearsWithItsTextAndLevelForTheFixtureThatShowsIt
          [](ValidationTest& t) {
              t.model();
              auto element = std::make_unique<Element>();
-             element->r = element->c = 0.0;
+             element->setTensileLimit(0.0);
+             element->setCompLimit(0.0);
              t.boundary(0, 1, 1, 1)->addPhysicalDefinition(t.entry("Strut", std::move(element)));
          },
          1,
@@ -335,8 +392,8 @@ TEST_F(ValidationTest, EachRowAppearsWithItsTextAndLevelForTheFixtureThatShowsIt
          [](ValidationTest& t) {
              t.model();
              auto element = std::make_unique<Element>();
-             element->tc = 5.0;
-             element->tq = 0.5;
+             element->setSlipFactor(5.0);
+             element->setSlipFactorStressMultiplier(0.5);
              eng::Zone* top = t.boundary(0, 1, 1, 1);
              top->addPhysicalDefinition(t.entry("Nail", std::move(element)));
              auto interface = std::make_unique<in2d::MaterialMohrCoulomb>(2.0, 20.0);
@@ -352,7 +409,10 @@ TEST_F(ValidationTest, EachRowAppearsWithItsTextAndLevelForTheFixtureThatShowsIt
          [](ValidationTest& t) {
              t.model();
              auto element = std::make_unique<Element>();
-             element->tc = element->tq = element->nc = element->nq = 0.0;
+             element->setSlipFactor(0.0);
+             element->setSlipFactorStressMultiplier(0.0);
+             element->setBearingFactor(0.0);
+             element->setBearingFactorStressMultiplier(0.0);
              auto* e = t.entry("Tendon", std::move(element));
              t.boundary(0, 1, 1, 1)->addPhysicalDefinition(e);
              t.boundary(1, 1, 2, 1)->addPhysicalDefinition(e);
@@ -368,7 +428,8 @@ TEST_F(ValidationTest, EachRowAppearsWithItsTextAndLevelForTheFixtureThatShowsIt
          [](ValidationTest& t) {
              t.model();
              auto element = std::make_unique<Element>();
-             element->nc = element->nq = 0.0;
+             element->setBearingFactor(0.0);
+             element->setBearingFactorStressMultiplier(0.0);
              auto* e = t.entry("Tendon", std::move(element));
              t.boundary(0, 1, 1, 1)->addPhysicalDefinition(e);
              t.boundary(1, 1, 2, 1)->addPhysicalDefinition(e);
@@ -384,7 +445,7 @@ TEST_F(ValidationTest, EachRowAppearsWithItsTextAndLevelForTheFixtureThatShowsIt
                                                      std::tuple{"Strong B", 1000.0, 1.0, 1.0, 2.0, 1.0},
                                                      std::tuple{"Hinge", 1.0, 1.0, 0.0, 1.0, 1.0}}) {
                  auto element = std::make_unique<Element>();
-                 element->moment = mp;
+                 element->setMp(mp);
                  t.boundary(x1, y1, x2, y2)->addPhysicalDefinition(t.entry(name, std::move(element)));
              }
          },
@@ -468,7 +529,7 @@ TEST_F(ValidationTest, EachRowAppearsWithItsTextAndLevelForTheFixtureThatShowsIt
         {"19 ru coefficient",
          [](ValidationTest& t) {
              t.model();
-             t.project->setWaterTable(new Table());
+             t.waterTable({{0, 2}, {2, 2}});
              t.project->setUseRuCoefficient(true);
              t.project->setRuAverageUnitWeight(19.5);
              t.project->setRu(0.25);
@@ -560,9 +621,7 @@ TEST_F(ValidationTest, EachRowAppearsWithItsTextAndLevelForTheFixtureThatShowsIt
 
 TEST_F(ValidationTest, WaterOffSilencesTheWaterRowsAndDerivedBoundariesNextToTheirParentAreFine) {
     model();
-    auto* regime = new GridRegime();
-    project->addDefaultPhysicalDefinition(regime);
-    right->addPhysicalDefinition(regime);
+    right->addPhysicalDefinition(gridRegime());
     auto* derived = new in2d::PhysicalDefinition(*project->physicalDefinition("Sand"));
     project->addDefaultPhysicalDefinition(derived);
     boundary(1, 0, 1, 1)->addPhysicalDefinition(derived);
