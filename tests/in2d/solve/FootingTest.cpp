@@ -12,25 +12,85 @@ constexpr double twoPlusPi = 2.0 + M_PI;
 /// How far below the exact value an answer may lie: the LP's tolerance.
 constexpr double belowTolerance = 1e-4;
 
-class FootingSolve : public ::testing::Test {
-protected:
-    void SetUp() override { session = std::make_unique<planemodel::Session>(); }
-    void TearDown() override { session.reset(); }
-    in2d::Project& project() { return *session->project; }
-
-    std::unique_ptr<planemodel::Session> session;
-};
+/// The first-pass value of a footing in a session of its own.
+planemodel::SolveResult firstPass(const planemodel::Footing& footing, int longTermState = -1) {
+    planemodel::Session session;
+    planemodel::buildFooting(*session.project, footing);
+    if (longTermState >= 0)
+        session.project->setScenariosLongTerm(longTermState);
+    planemodel::SolveResult r = planemodel::solveFirstPass(*session.project, QStringLiteral("Coarse"));
+    EXPECT_TRUE(r.answered) << r.status << "\n" << session.messenger.transcript();
+    return r;
+}
 
 // The first LP of the adaptive solve holds only the short members: already a mechanism of the
 // footing, so an upper bound on 2 + pi, and within a tenth of it. Its load enters through the
 // footing's variable load, which the adequacy factor scales.
-TEST_F(FootingSolve, TheFirstPassOfTheUndrainedFootingIsAnUpperBound) {
-    planemodel::buildFooting(project(), planemodel::Footing{});
-    const planemodel::SolveResult r = planemodel::solveFirstPass(project(), QStringLiteral("Coarse"));
-    ASSERT_TRUE(r.answered) << r.status << "\n" << session->messenger.transcript();
+TEST(FootingSolve, TheFirstPassOfTheUndrainedFootingIsAnUpperBound) {
+    const planemodel::SolveResult r = firstPass(planemodel::Footing{});
     EXPECT_GE(r.factor, twoPlusPi - belowTolerance);
     EXPECT_LE(r.factor, 1.1 * twoPlusPi);
     EXPECT_GT(r.nodes, 200);
+}
+
+// The same footing drawn the other way round is the same problem: the layouts are mirror images,
+// so the LPs agree. A sign of the load, the normal or the twin points taken from the drawing's
+// direction shows here. Ten times larger with the same cohesion and pressure (and no weight) is
+// the same problem too, but the first pass's short members are picked by a length that does not
+// scale with the model, so its first LP agrees only to a thousandth; the converged factors agree.
+TEST(FootingSolve, MirroredAndScaledFootingsGiveTheSameFactor) {
+    const planemodel::SolveResult reference = firstPass(planemodel::Footing{});
+    struct Case {
+        const char* name;
+        bool mirrored;
+        double scale;
+        double tolerance;
+    };
+    for (const Case& c : {Case{"mirrored", true, 1.0, 1e-6}, Case{"ten times larger", false, 10.0, 1e-3},
+                          Case{"mirrored and larger", true, 10.0, 1e-3}}) {
+        SCOPED_TRACE(c.name);
+        planemodel::Footing footing;
+        footing.mirrored = c.mirrored;
+        footing.scale = c.scale;
+        const planemodel::SolveResult r = firstPass(footing);
+        EXPECT_EQ(r.nodes, reference.nodes);
+        EXPECT_GE(r.factor, twoPlusPi - belowTolerance);
+        EXPECT_NEAR(r.factor, reference.factor, c.tolerance * reference.factor);
+    }
+}
+
+// A drained/undrained soil with c' = 1 and cu = 2 (no friction, no weight): the long-term
+// scenario takes c', the short-term one cu, and the factor doubles. Always drained and always
+// undrained keep their strength whatever the scenario.
+TEST(FootingSolve, TheScenarioChoosesDrainedOrUndrainedStrength) {
+    const double drained = firstPass(planemodel::Footing{}).factor;
+    struct Case {
+        const char* name;
+        int drainage;
+        int longTermState;
+        double expected;
+    };
+    const Case cases[] = {
+        {"drained/undrained, long term", in2d::MaterialMohrCoulomb::DrainedUndrained, 1, 1.0},
+        {"drained/undrained, short term", in2d::MaterialMohrCoulomb::DrainedUndrained, 0, 2.0},
+        {"always drained, short term", in2d::MaterialMohrCoulomb::AlwaysDrained, 0, 1.0},
+        {"always undrained, long term", in2d::MaterialMohrCoulomb::AlwaysUndrained, 1, 2.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        planemodel::Session session;
+        planemodel::FootingModel model = planemodel::buildFooting(*session.project, planemodel::Footing{});
+        auto* soil = dynamic_cast<in2d::MaterialMohrCoulomb*>(model.soil->material());
+        ASSERT_TRUE(soil);
+        soil->setDrainageBehaviour(c.drainage);
+        soil->setDrainedCohesion(1.0);
+        soil->setUndrainedCohesion(2.0);
+        session.project->setScenariosLongTerm(c.longTermState);
+        const planemodel::SolveResult r =
+            planemodel::solveFirstPass(*session.project, QStringLiteral("Coarse"));
+        ASSERT_TRUE(r.answered) << session.messenger.transcript();
+        EXPECT_NEAR(r.factor, c.expected * drained, 1e-6 * drained);
+    }
 }
 
 } // namespace

@@ -198,7 +198,19 @@ struct FootingModel {
     in2d::Zone* footing = nullptr;
 };
 
+/// The project's first scenario with its partial-factor set, made when the project has none (as
+/// the solve would make it), so that its settings can be changed before the solve.
+inline ult::LoadCase* firstScenario(in2d::Project& project) {
+    if (project.loadCaseCount() == 0) {
+        project.setLoadCaseCount(1);
+        project.setDesignFactorsCount(1);
+        project.loadCase(1)->setDesignFactors(project.designFactors(1));
+    }
+    return project.loadCase(1);
+}
+
 inline FootingModel buildFooting(in2d::Project& project, const Footing& f) {
+    firstScenario(project);
     Builder builder(project);
     FootingModel model;
     model.soil =
