@@ -12,14 +12,16 @@ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVIREO_BUILD_TESTS=O
 cmake --build "$build" -j "${VIREO_JOBS:-$(nproc)}"
 
 # The run works on a copy in a folder of its own: the outputs are written beside the project.
-example=${VIREO_EXAMPLE:-simpleGravityWall}
+# The anchor example is solved with the coarse nodal density (250 nodes), which the run sets with a
+# property override; the outputs are named with the suffix "_run".
+example=${VIREO_EXAMPLE:-anchor}
 run="$build/run"
 mkdir -p "$run"
 cp "examples/$example.vireo" "$run/"
 rm -f "$run/solution.csv"
 program=$(cd "$build/app/vireo" && pwd)/vireo
 cd "$run"
-"$program" -x -sl:solution "$example.vireo"
-echo "Report:        $PWD/$example.rtf"
-echo "Log:           $PWD/$example.txt"
+"$program" -x -p:refinement=250 -ns -sf:_run -sl:solution "$example.vireo"
+echo "Report:        $PWD/${example}_run.rtf"
+echo "Log:           $PWD/${example}_run.txt"
 echo "Solution file: $PWD/solution.csv"

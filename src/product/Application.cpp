@@ -158,7 +158,7 @@ bool Application::writeReport(const QString& fileName) {
     content.projectFile = currentFileName().isEmpty() ? options().fileName() : currentFileName();
     content.time = QDateTime::currentDateTime();
     content.solved = solvedInRun_ && lastOutcome_.solved;
-    content.adequacyFactor = lastOutcome_.answer;
+    content.adequacyFactor = adequacyFactor(lastOutcome_);
     content.resultText = current->resultText();
     content.describeModel(*current);
     content.log = outputText().split('\n', Qt::SkipEmptyParts);

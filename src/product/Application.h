@@ -35,6 +35,9 @@ public:
     /// Writes the current project's report (RTF).
     bool writeReport(const QString& fileName) override;
 
+    /// The adequacy factor of a solve's outcome, which holds it negated.
+    static double adequacyFactor(const kfx::SolveOutcome& outcome) { return -outcome.answer; }
+
     /// The outcome of the last solve of this run.
     const kfx::SolveOutcome& lastOutcome() const { return lastOutcome_; }
 

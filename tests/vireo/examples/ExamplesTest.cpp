@@ -165,6 +165,15 @@ TEST_F(Examples, EachExampleBuildsItsModel) {
     }
 }
 
+// The report showed the outcome's negated answer as the adequacy factor.
+TEST_F(Examples, TheReportedFactorIsTheOneTheSolveStored) {
+    project->setAnswer(6.93166);
+    kfx::SolveOutcome outcome;
+    outcome.solved = true;
+    outcome.answer = -project->answer();
+    EXPECT_EQ(vireo::Application::adequacyFactor(outcome), 6.93166);
+}
+
 TEST_F(Examples, TheMaterialsOfTheExamplesHaveTheirStrengths) {
     vireo::buildDoubleAnchorExample(*project, 2, 2.0, 1.0, 2.0, 1.0, 1.0, 0.1, 1.0, 1.0, 5.0);
     vireo::buildTrenchedPipeExample(*project, 1.0, 1.5, 0.0, 1.0, 1.0, 2.0, 2.0, 2.0, 1.0, 4, 0.1, 0.5, 1.0);
