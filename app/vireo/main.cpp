@@ -1,5 +1,6 @@
-#include "kfx/app/Application.h"
-#include "kfx/app/Settings.h"
+#include "kfx/app/CommandLineOptions.h"
+#include "kfx/app/Console.h"
+#include "product/Application.h"
 
 #include <QCoreApplication>
 
@@ -7,16 +8,15 @@ int main(int argc, char** argv) {
     // The toolkit application comes first; it sets the C library's locale from the environment,
     // so the numeric part is pinned back to "C" right after it is made.
     kfx::Application::initialize(argc, argv);
-    kfx::Application::versionText() = QStringLiteral(VIREO_VERSION);
-    kfx::Application::setApplicationName(QStringLiteral("vireo"));
-    QCoreApplication::setApplicationVersion(QStringLiteral(VIREO_VERSION));
-    kfx::Application::setDisplayName(QStringLiteral("Corvane:VIREO"));
-    kfx::Application::projectFileExtension() = QStringLiteral("vireo");
-    kfx::Settings::storeApplicationName() = QStringLiteral("VIREO3.x");
-
-    // The product keeps no log file of its own beside the run's outputs.
-    kfx::Application::loggingEnabled() = false;
-
-    kfx::Application application(QCoreApplication::arguments());
+    vireo::Application::prepare();
+    const QStringList arguments = QCoreApplication::arguments();
+    if (arguments.size() < 2) {
+        // There is no window to open: say how the program is run instead.
+        kfx::Console::write(kfx::CommandLineOptions::helpText(QStringLiteral("vireo")));
+        kfx::Console::write(QStringLiteral("The graphical interface is not built yet: run a project from the "
+                                           "command line, e.g. vireo -x MyFile.vireo\n"));
+        return static_cast<int>(kfx::ExitCode::BadCommandLine);
+    }
+    vireo::Application application(arguments);
     return application.exec();
 }

@@ -108,6 +108,11 @@ bool Project::hasWater() const {
     return false;
 }
 
+QString Project::solutionExplanation() const {
+    // The tables read the project only; they are not const because the layers' look-ups are not.
+    return const_cast<Project*>(this)->solutionExplanation(answer());
+}
+
 QString Project::solutionExplanation(double x) {
     const QString table = solveType() == explanation::factorOnStrength ? strengthsTable(x) : actionsTable(x);
     return explanation::explanation(solveType(), x, table, hasWater());

@@ -29,6 +29,8 @@ public:
     /// behind the default water regimes; the filter passes of the refinement add no members.
     Project();
     ~Project() override;
+    /// A new product project: opening a file while one is open reads into one of these.
+    Project* create() const override { return new Project(); }
 
     /// "vireo_Project" with "tags" (always written), holding the plane project's element.
     KFX_LEVEL_XML_OPERATIONS
@@ -49,6 +51,8 @@ public:
 
     /// The explanation of the adequacy factor x for the result pane.
     virtual QString solutionExplanation(double x);
+    /// The explanation of the answer the solve has just stored, for the solve's summary line.
+    QString solutionExplanation() const override;
     /// The actions the factor acts on, and the Mohr-Coulomb strengths in factor-on-strength mode.
     virtual QString actionsTable(double x);
     virtual QString strengthsTable(double x);

@@ -54,7 +54,7 @@ protected:
 TEST_F(Program, VersionAndHelpEndAtOnceWithZero) {
     const Outcome version = run({"-version"});
     EXPECT_EQ(version.exitCode, 0);
-    EXPECT_TRUE(version.output.startsWith("vireo version 3.6.1 ")) << version.output.toStdString();
+    EXPECT_TRUE(version.output.startsWith("vireo version 3.6.1.26217 ")) << version.output.toStdString();
 
     const Outcome help = run({"-h"});
     EXPECT_EQ(help.exitCode, 0);
@@ -79,7 +79,8 @@ TEST_F(Program, EveryFailureOfTheCommandLineExitsNonZero) {
         {{"-x", "-nr", "f.vireo"}, 1, "The file f.vireo could not be opened"},
         // A test whose case reaches no results file.
         {{"-selftest", "f.vireo"}, 1, "No results file was named"},
-        {{}, 1, "The interface is not available"},
+        {{}, 2, "The graphical interface is not built yet"},
+        {{"f.vireo"}, 1, "The interface is not available"},
     };
     for (const ExitCase& c : cases) {
         SCOPED_TRACE(c.arguments.join(' ').toStdString());
@@ -95,6 +96,24 @@ TEST_F(Program, ADecimalCommaLocaleChangesNoOutput) {
     const Outcome german = run({"-x", "-nr", "f.vireo"}, "de_DE.UTF-8");
     EXPECT_EQ(german.exitCode, plain.exitCode);
     EXPECT_EQ(german.output, plain.output);
+}
+
+// The example builders, run again through the program's own save, write the shipped files byte
+// for byte.
+TEST_F(Program, TheShippedExamplesAreWhatTheBuildersWrite) {
+    QProcess tool;
+    tool.setProcessChannelMode(QProcess::MergedChannels);
+    tool.start(QStringLiteral(VIREO_EXAMPLES_TOOL), {folder.path()});
+    ASSERT_TRUE(tool.waitForFinished(120000));
+    ASSERT_EQ(tool.exitCode(), 0) << tool.readAll().toStdString();
+    const QStringList shipped = QDir(QStringLiteral(VIREO_EXAMPLES)).entryList({"*.vireo"}, QDir::Files);
+    EXPECT_EQ(shipped.size(), 5);
+    for (const QString& name : shipped) {
+        SCOPED_TRACE(name.toStdString());
+        QFile original(QDir(QStringLiteral(VIREO_EXAMPLES)).filePath(name));
+        ASSERT_TRUE(original.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(original.readAll() == read(name).toUtf8()) << "write it again: vireo-examples examples";
+    }
 }
 
 } // namespace

@@ -1,0 +1,173 @@
+#include "product/Application.h"
+
+#include "dlo/Solid.h"
+#include "in2d/Node.h"
+#include "in2d/PhysicalDefinition.h"
+#include "in2d/Project.h"
+#include "in2d/Settings.h"
+#include "in2d/SlipLine.h"
+#include "in2d/SlipLineLinked.h"
+#include "in2d/WaterPhysicalDefinition.h"
+#include "in2d/WaterPressureTable.h"
+#include "in2d/Zone.h"
+#include "in2d/ZoneSoilNail.h"
+#include "kfx/app/Settings.h"
+#include "kfx/model/BaseLoad.h"
+#include "kfx/object/Id.h"
+#include "product/PhysicalDefinition.h"
+#include "product/Project.h"
+#include "product/Registration.h"
+#include "product/Report.h"
+#include "ult/CalculationPoint.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+
+namespace vireo {
+
+namespace {
+QString tr(const char* text) { return QCoreApplication::translate("vireo::Application", text); }
+} // namespace
+
+const QList<QPair<QString, QString>>& Application::commandLineAliases() {
+    static const QList<QPair<QString, QString>> aliases{
+        {"name", "name"},
+        {"rotate", "rotationFlag"},
+        {"water", "isWaterTableActive"},
+        {"drained", "isLongTerm"},
+        {"seisacch", "seismicHorizAccel"},
+        {"seisaccv", "seismicVertAccel"},
+        {"seisaqh", "seismicHorizAccelAdequacy"},
+        {"seisaqv", "seismicVertAccelAdequacy"},
+        {"cdash", "drainedCohesion"},
+        {"phidash", "drainedPhi"},
+        {"cu", "undrainedCohesion"},
+        {"uw", "uW"},
+        {"satuw", "saturatedUnitWeight"},
+        {"drain", "drainageBehaviour"},
+        {"master", "master"},
+        {"cmult", "CohesionMultiplier"},
+        {"phimult", "tanPhiMultiplier"},
+        {"csig", "limitingCompressiveStress"},
+        {"tsig", "limitingTensileStress"},
+        {"tc", "slipFactor"},
+        {"tq", "slipFactorStressMultiplier"},
+        {"nc", "bearingFactor"},
+        {"nq", "bearingFactorStressMultiplier"},
+        {"mp", "mp"},
+        {"tlim", "tensileLimit"},
+        {"clim", "compLimit"},
+        {"subdiv", "isFailureBetweenVertices"},
+        {"pot", "potential"},
+        {"gammaw", "gammaWFactor"},
+        {"press", "constantPressure"},
+        {"xorig", "xOrigin"},
+        {"yorig", "yOrigin"},
+        {"x", "x"},
+        {"y", "y"},
+        {"val", "value"},
+        {"shear", "FX"},
+        {"norm", "FY"},
+        {"aq", "adequacy"},
+        {"resx", "ResX"},
+        {"supp", "SupportType"},
+        {"resy", "ResY"},
+    };
+    return aliases;
+}
+
+void Application::initCommandLineAliases() {
+    kfx::CaseInsensitiveHash& table = kfx::CaseInsensitiveHash::propertyAliases();
+    for (const auto& [key, attribute] : commandLineAliases())
+        table.insert(key.toLower(), attribute.toLower());
+}
+
+void Application::prepare() {
+    registerProductClasses();
+    kfx::Application::versionText() = version();
+    kfx::Application::setApplicationName(QStringLiteral("vireo"));
+    QCoreApplication::setApplicationVersion(version());
+    kfx::Application::setDisplayName(QStringLiteral("Corvane:VIREO"));
+    kfx::Application::projectFileExtension() = QStringLiteral("vireo");
+    kfx::Application::settingsApplicationName() = QStringLiteral("VIREO3.x");
+    kfx::Settings::storeApplicationName() = QStringLiteral("VIREO3.x");
+    // The per-user folder is Corvane/VIREO.
+    kfx::Application::layerName() = QStringLiteral("vireo");
+    // The product keeps no log file of its own beside the run's outputs.
+    kfx::Application::loggingEnabled() = false;
+    initCommandLineAliases();
+}
+
+Application::Application(const QStringList& arguments) : ult::Application(arguments) {
+    if (finishedByCommandLine())
+        return;
+    in2d::Settings::layerSettings();
+    kfx::Settings::setLevel(QStringLiteral("in2d"));
+    initSettings();
+    initDefaults();
+}
+
+Application::~Application() = default;
+
+void Application::initSettings() {
+    kfx::Application::loggingEnabled() = false;
+    kfx::BaseLoad::defaultUseLocalCoordSys() = true;
+}
+
+void Application::initDefaults() {
+    // Set for the run, so that stored preferences of another version do not change the solve.
+    if (in2d::Settings* settings = in2d::Settings::instance()) {
+        settings->setMaxIterations(150.0);
+        settings->setMinimumForce(0.0001);
+    }
+    const QList<QPair<kfx::Id*, QString>> names{
+        {&in2d::WaterPressureTable::buildId(), tr("Water Pressure Table")},
+        {&in2d::SlipLine::buildId(), tr("Slip-line")},
+        {&in2d::SlipLineLinked::buildId(), QStringLiteral("Paired slip-line")},
+        {&in2d::Node::buildId(), QStringLiteral("Node")},
+        {&in2d::Zone::buildId(), QStringLiteral("Geometry Object")},
+        {&vireo::PhysicalDefinition::buildId(), QStringLiteral("Material")},
+        {&in2d::PhysicalDefinition::buildId(), QStringLiteral("Material")},
+        {&in2d::WaterPhysicalDefinition::buildId(), tr("Water regime")},
+        {&in2d::Project::buildId(), QStringLiteral("Project")},
+        {&in2d::ZoneSoilNail::buildId(), QStringLiteral("Engineered Element")},
+        {&dlo::Solid::buildId(), QStringLiteral("Block")},
+        {&ult::CalculationPoint::buildId(), QStringLiteral("Node")},
+    };
+    for (const auto& [id, name] : names)
+        id->setAlias(kfx::String(name));
+}
+
+kfx::Project* Application::createProject() { return new Project(); }
+
+kfx::SolveOutcome Application::solveProject(QString* resultText) {
+    solvedInRun_ = true;
+    lastOutcome_ = kfx::SolveOutcome();
+    lastOutcome_ = ult::Application::solveProject(resultText);
+    return lastOutcome_;
+}
+
+bool Application::writeReport(const QString& fileName) {
+    auto* current = dynamic_cast<Project*>(project());
+    if (!current) {
+        log(tr("There is no project to report on."));
+        return false;
+    }
+    ReportContent content;
+    content.version = version();
+    content.projectFile = currentFileName().isEmpty() ? options().fileName() : currentFileName();
+    content.time = QDateTime::currentDateTime();
+    content.solved = solvedInRun_ && lastOutcome_.solved;
+    content.adequacyFactor = adequacyFactor(lastOutcome_);
+    content.resultText = current->resultText();
+    content.describeModel(*current);
+    content.log = outputText().split('\n', Qt::SkipEmptyParts);
+    if (!writeReportFile(fileName, content)) {
+        log(tr("The report %1 could not be written.").arg(fileName));
+        return false;
+    }
+    log(tr("The report was written to %1.").arg(fileName));
+    return true;
+}
+
+} // namespace vireo

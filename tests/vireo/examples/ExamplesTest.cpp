@@ -1,0 +1,239 @@
+#include "product/Examples.h"
+#include "eng/Load.h"
+#include "eng/PhysicalDefinition.h"
+#include "eng/Zone.h"
+#include "geometry/Point.h"
+#include "in2d/MaterialCutoff.h"
+#include "in2d/MaterialMohrCoulomb.h"
+#include "kfx/app/Messenger.h"
+#include "kfx/core/Exception.h"
+#include "kfx/shapes/Point.h"
+#include "product/Application.h"
+#include "product/PhysicalDefinition.h"
+#include "product/Project.h"
+
+#include <QDir>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+
+namespace {
+
+class Quiet : public kfx::Messenger {
+public:
+    int messageBox(const QString&, const QString& text, int, int buttons, int) override {
+        boxes << text;
+        return buttons;
+    }
+    void log(const QString&) override {}
+    QStringList boxes;
+};
+
+/// What one example put into its project beyond a new project's contents.
+struct Census {
+    QStringList addedMaterials;
+    int solids = 0, vertices = 0, boundaries = 0;
+    int supported = 0;
+    /// Boundaries that carry a material (interfaces).
+    int withMaterial = 0;
+    /// The loads multiplied by the adequacy factor: category and normal stress.
+    QList<QPair<int, double>> adequacyLoads;
+    double lowest = 1e300, highest = -1e300;
+};
+
+/// The product's application with a fresh product project, as the program runs.
+class Examples : public ::testing::Test {
+protected:
+    void SetUp() override {
+        kfx::Application::setMessenger(&quiet);
+        vireo::Application::prepare();
+        app = std::make_unique<vireo::Application>(QStringList{"vireo"});
+        fresh();
+    }
+    void TearDown() override {
+        app.reset();
+        kfx::Application::setMessenger(nullptr);
+    }
+
+    /// A new project in place of the open one, made while none is open.
+    void fresh() {
+        app->setProject(nullptr);
+        project = new vireo::Project();
+        app->setProject(project);
+        libraryCount = project->defaultPhysicalDefinitions().count();
+    }
+
+    Census census() const {
+        Census c;
+        const auto& all = project->defaultPhysicalDefinitions().elements();
+        for (std::size_t i = static_cast<std::size_t>(libraryCount); i < all.size(); ++i)
+            c.addedMaterials << all[i]->name();
+        for (kfx::Part* part : project->parts.elements()) {
+            auto* zone = dynamic_cast<eng::Zone*>(part);
+            if (!zone)
+                continue;
+            c.solids += zone->is2D();
+            c.vertices += zone->is0D();
+            c.boundaries += zone->is1D();
+            if (zone->is0D())
+                if (const auto* point = dynamic_cast<const kfx::Point*>(zone->firstShape())) {
+                    c.lowest = std::min(c.lowest, point->y());
+                    c.highest = std::max(c.highest, point->y());
+                }
+            if (!zone->is1D())
+                continue;
+            c.supported += zone->supportTypeCode() != 0;
+            c.withMaterial += zone->physicalDefinitions() && zone->physicalDefinitions()->count() > 0;
+            if (zone->loads())
+                for (eng::AttachedLoad* load : zone->loads()->elements())
+                    if (load && load->adequacy() && load->FY() != 0.0)
+                        c.adequacyLoads << qMakePair(load->loadCategory(), load->FY());
+        }
+        return c;
+    }
+
+    Quiet quiet;
+    std::unique_ptr<vireo::Application> app;
+    vireo::Project* project = nullptr;
+    int libraryCount = 0;
+};
+
+struct ExampleCase {
+    const char* fileName;
+    QStringList materials;
+    int solids, vertices, boundaries, supported, withMaterial;
+    int loadCategory;
+    double loadValue;
+};
+
+TEST_F(Examples, EachExampleBuildsItsModel) {
+    const double crownLoad = 1.0 / std::sin(M_PI / 16);
+    const ExampleCase cases[] = {
+        // The library holds "Concrete" already: the example's own gets a free name.
+        {"simpleGravityWall.vireo",
+         {"Weightless cohesive soil", "Concrete (2)", "Interface"},
+         2,
+         6,
+         7,
+         3,
+         1,
+         0,
+         1.0},
+        {"constructedSlope.vireo",
+         {"Strong cohesive soil", "Weak cohesive soil", "Concrete (2)", "Interface"},
+         7,
+         17,
+         23,
+         6,
+         0,
+         1,
+         1.0},
+        // The corner (L, 0) below the soil lies on no solid: seven vertices.
+        {"anchor.vireo", {"Anchor soil", "Anchor plate"}, 2, 7, 8, 5, 0, 1, 1.0},
+        {"doubleAnchor.vireo",
+         {"Footing soil", "Footing", "Smooth", "Tension Cutoff"},
+         2,
+         14,
+         15,
+         4,
+         8,
+         1,
+         -10.0},
+        {"trenchedPipe.vireo", {"Cohesive soil", "Pipe", "Interface"}, 2, 15, 16, 4, 2, 1, crownLoad},
+    };
+    ASSERT_EQ(vireo::exampleProjects().size(), std::size(cases));
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const ExampleCase& e = cases[i];
+        const vireo::ExampleProject& example = vireo::exampleProjects()[i];
+        SCOPED_TRACE(e.fileName);
+        ASSERT_STREQ(example.fileName, e.fileName);
+        fresh();
+        example.build(*project);
+        const Census c = census();
+        EXPECT_EQ(c.addedMaterials, e.materials);
+        EXPECT_EQ(c.solids, e.solids);
+        EXPECT_EQ(c.vertices, e.vertices);
+        EXPECT_EQ(c.boundaries, e.boundaries);
+        EXPECT_EQ(c.supported, e.supported);
+        EXPECT_EQ(c.withMaterial, e.withMaterial);
+        ASSERT_EQ(c.adequacyLoads.size(), 1) << "one load carries the adequacy factor";
+        EXPECT_EQ(c.adequacyLoads[0].first, e.loadCategory);
+        EXPECT_NEAR(c.adequacyLoads[0].second, e.loadValue, 1e-9);
+        EXPECT_GE(c.lowest, 0.0) << "nothing below the base of the model";
+        EXPECT_TRUE(quiet.boxes.isEmpty()) << quiet.boxes.join('\n').toStdString();
+    }
+}
+
+// The report showed the outcome's negated answer as the adequacy factor.
+TEST_F(Examples, TheReportedFactorIsTheOneTheSolveStored) {
+    project->setAnswer(6.93166);
+    kfx::SolveOutcome outcome;
+    outcome.solved = true;
+    outcome.answer = -project->answer();
+    EXPECT_EQ(vireo::Application::adequacyFactor(outcome), 6.93166);
+}
+
+TEST_F(Examples, TheMaterialsOfTheExamplesHaveTheirStrengths) {
+    vireo::buildDoubleAnchorExample(*project, 2, 2.0, 1.0, 2.0, 1.0, 1.0, 0.1, 1.0, 1.0, 5.0);
+    vireo::buildTrenchedPipeExample(*project, 1.0, 1.5, 0.0, 1.0, 1.0, 2.0, 2.0, 2.0, 1.0, 4, 0.1, 0.5, 1.0);
+    auto* cutoff =
+        dynamic_cast<in2d::MaterialCutoff*>(project->productDefinition("Tension Cutoff")->material());
+    ASSERT_TRUE(cutoff);
+    EXPECT_EQ(cutoff->limitingTensileStress(), 0.0);
+    EXPECT_EQ(cutoff->limitingCompressiveStress(), 1e30);
+    auto* clay =
+        dynamic_cast<in2d::MaterialMohrCoulomb*>(project->productDefinition("Cohesive soil")->material());
+    ASSERT_TRUE(clay);
+    EXPECT_EQ(clay->undrainedCohesion(), 1.0);
+    EXPECT_EQ(clay->datumDepthForCohesion(), 5.0) << "e + D + y0";
+    EXPECT_EQ(clay->saturatedUnitWeight(), 1.5);
+    auto* smooth = dynamic_cast<in2d::MaterialMohrCoulomb*>(project->productDefinition("Smooth")->material());
+    ASSERT_TRUE(smooth);
+    EXPECT_EQ(smooth->undrainedCohesion(), 0.0);
+    EXPECT_EQ(smooth->saturatedUnitWeight(), 1.0);
+    EXPECT_EQ(smooth->dryUnitWeight(), 0.0);
+}
+
+// With no plate the block of the double anchor reached below the base of the model.
+TEST_F(Examples, TheDoubleAnchorStacksItsElementsAboveTheBase) {
+    struct Stack {
+        int n;
+        double top;
+        int smooth, vertices;
+    };
+    for (const Stack& s : {Stack{1, 5.0, 4, 10}, Stack{2, 7.0, 8, 14}, Stack{3, 9.0, 12, 18}}) {
+        SCOPED_TRACE(s.n);
+        fresh();
+        vireo::buildDoubleAnchorExample(*project, s.n, 2.0, 1.0, 2.0, 1.0, 1.0, 0.1, 1.0, 1.0, 5.0);
+        const Census c = census();
+        EXPECT_EQ(c.solids, 2);
+        EXPECT_EQ(c.highest, s.top);
+        EXPECT_EQ(c.lowest, 0.0);
+        EXPECT_EQ(c.vertices, s.vertices);
+        EXPECT_EQ(c.withMaterial, s.smooth) << "Smooth between anchor and soil";
+    }
+    EXPECT_THROW(vireo::buildDoubleAnchorExample(*project, 0, 2.0, 1.0, 2.0, 1.0, 1.0, 0.1, 1.0, 1.0, 5.0),
+                 kfx::Exception);
+}
+
+TEST_F(Examples, TheShippedFilesOpenAsProductProjectsWithTheirModels) {
+    for (const vireo::ExampleProject& example : vireo::exampleProjects()) {
+        SCOPED_TRACE(example.fileName);
+        fresh();
+        example.build(*project);
+        const Census built = census();
+        ASSERT_TRUE(app->openProjectFile(QDir(QStringLiteral(VIREO_EXAMPLES)).filePath(example.fileName)));
+        project = dynamic_cast<vireo::Project*>(app->project());
+        ASSERT_TRUE(project) << "read into a product project";
+        const Census read = census();
+        EXPECT_EQ(read.solids, built.solids);
+        EXPECT_EQ(read.vertices, built.vertices);
+        EXPECT_EQ(read.boundaries, built.boundaries);
+        EXPECT_EQ(read.supported, built.supported);
+        EXPECT_EQ(read.withMaterial, built.withMaterial);
+        EXPECT_EQ(read.adequacyLoads, built.adequacyLoads);
+    }
+}
+
+} // namespace
