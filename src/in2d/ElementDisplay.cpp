@@ -1,0 +1,241 @@
+#include "in2d/ElementDisplay.h"
+
+#include "in2d/ZoneSoilNail.h"
+#include "kfx/app/Application.h"
+#include "kfx/app/Settings.h"
+#include "kfx/core/Exception.h"
+#include "kfx/shapes/Point.h"
+#include "kfx/shapes/PointPosition.h"
+#include "kfx/shapes/Polygon.h"
+#include "kfx/shapes/ShapeView.h"
+#include "kfx/shapes/StraightLine.h"
+#include "ult/LoadCase.h"
+#include "ult/Project.h"
+
+#include <QCoreApplication>
+#include <QSettings>
+
+namespace in2d {
+
+namespace {
+constexpr int notLinearCode = 7101;
+constexpr int notLinearDeformedCode = 7102;
+constexpr double rigidBearing = 1e12;
+constexpr double diagramThickness = 0.5;
+
+const char* notLinear() { return "The geometry shape of the engineered element is not linear."; }
+
+ult::LoadCase* currentLoadCase() {
+    kfx::Application* app = kfx::Application::instance();
+    auto* project = app ? dynamic_cast<ult::Project*>(app->project()) : nullptr;
+    return project ? project->currentLoadCase() : nullptr;
+}
+
+kfx::Color settingColour(const QString& name, const kfx::Color& fallback) {
+    const QVariant stored = kfx::Settings::qSettings().value(kfx::Settings::key(name));
+    kfx::Color parsed;
+    if (stored.isValid() && kfx::Shape::parseColor(stored.toString(), parsed))
+        return parsed;
+    return fallback;
+}
+
+double settingNumber(const QString& name, double fallback) {
+    bool ok = false;
+    const double value = kfx::Settings::qSettings().value(kfx::Settings::key(name), fallback).toDouble(&ok);
+    return ok ? value : fallback;
+}
+
+void releasePositions(std::unique_ptr<Container<kfx::PointPosition>>& positions) {
+    if (!positions)
+        return;
+    const std::vector<kfx::PointPosition*> held = positions->elements();
+    while (positions->count() > 0)
+        positions->remove(positions->at(0));
+    for (kfx::PointPosition* p : held) {
+        p->detach();
+        delete p;
+    }
+    positions.reset();
+}
+} // namespace
+
+ElementDisplay::ElementDisplay(const ZoneSoilNail& element, ElementDisplaySite& site)
+    : element_(element), site_(site) {}
+
+ElementDisplay::~ElementDisplay() {
+    for (Drawn& d : drawn_)
+        release(d);
+    line_.reset();
+}
+
+void ElementDisplay::release(Drawn& drawn) {
+    releasePositions(drawn.positions);
+    // A load case that dropped its diagrams has deleted them: only a listed polygon is still
+    // there to take out and delete.
+    if (drawn.polygon && drawn.list && drawn.list->contains(drawn.polygon)) {
+        drawn.list->remove(drawn.polygon);
+        drawn.polygon->remove();
+    }
+    drawn.polygon = nullptr;
+    drawn.list = nullptr;
+}
+
+void ElementDisplay::createElementLine() {
+    if (line_)
+        return;
+    const ElementSite* site = element_.site();
+    if (!site || !site->isStraight())
+        throw kfx::Exception(notLinear(), notLinearCode);
+    line_ = std::make_unique<kfx::StraightLine>(site->startPoint(), site->endPoint());
+    line_->showView();
+    lineWidth_ = settingNumber(QStringLiteral("lineWidth"), 2.0) * kfx::Shape::characteristicLength() * 0.3;
+    for (kfx::Color* colour : site_.lineColours())
+        if (colour)
+            line_->addColor(colour, -1, 0);
+    line_->setColor(settingColour(QStringLiteral("selectColor"), kfx::Color(250, 50, 250, 255)), 2);
+    pushLineStyle();
+}
+
+void ElementDisplay::pushLineStyle() {
+    if (!line_)
+        return;
+    if (auto* view = dynamic_cast<kfx::ShapeView*>(line_->currentView())) {
+        view->setLineWidth(lineWidth_);
+        if (thickness_ > 0.0)
+            view->setThickness(thickness_);
+        view->redraw();
+    }
+}
+
+void ElementDisplay::deleteElementLine() {
+    for (Drawn& d : drawn_)
+        releasePositions(d.positions);
+    line_.reset();
+}
+
+kfx::Polygon* ElementDisplay::diagram(int index) const {
+    if (index < 0 || static_cast<std::size_t>(index) >= drawn_.size())
+        return nullptr;
+    const Drawn& d = drawn_[static_cast<std::size_t>(index)];
+    return d.list && d.list->contains(d.polygon) ? d.polygon : nullptr;
+}
+
+void ElementDisplay::updateHandleDiagram(bool onClick) {
+    createElementLine();
+    const int type = site_.diagramType(onClick);
+    ult::LoadCase* loadCase = currentLoadCase();
+    const int index = kfx::currentLoadCaseIndex();
+    if (index >= 0 && static_cast<std::size_t>(index) < drawn_.size())
+        release(drawn_[static_cast<std::size_t>(index)]);
+    site_.setShownDiagramType(type);
+    if (type == ZoneSoilNail::NoDiagram)
+        return;
+    if (!line_)
+        throw kfx::Exception(notLinear(), notLinearCode);
+    // The diagrams live in the load case's display lists: without a load case there is nowhere to
+    // show one.
+    if (!loadCase || index < 0)
+        return;
+    const double scale = ZoneSoilNail::diagramScale(type, kfx::Shape::characteristicLength());
+    bool flipped = false;
+    const std::vector<geometry::Point> points = element_.diagramPoints(type, scale, index, &flipped);
+
+    auto* polygon = new kfx::Polygon();
+    if (drawn_.size() <= static_cast<std::size_t>(index))
+        drawn_.resize(static_cast<std::size_t>(index) + 1);
+    Drawn& drawn = drawn_[static_cast<std::size_t>(index)];
+    drawn.polygon = polygon;
+    drawn.list = onClick ? &loadCase->clickDiagrams() : &loadCase->solveDiagrams();
+    drawn.list->add(polygon);
+    // The corners keep their place relative to the element line when it moves.
+    drawn.positions =
+        std::make_unique<Container<kfx::PointPosition>>(line_.get(), QStringLiteral("diagram"), false);
+    for (const geometry::Point& p : points) {
+        kfx::Point* corner = polygon->addPoint(p);
+        kfx::PointPosition::create(drawn.positions.get(), line_->firstPoint(), line_->lastPoint(), corner,
+                                   polygon, false, true);
+    }
+    polygon->close();
+    if (auto* view = dynamic_cast<kfx::ShapeView*>(polygon->view())) {
+        view->setLineWidth(2.0);
+        view->redraw();
+    }
+
+    ZoneSoilNail::EndForces forces = element_.endForces(index);
+    if (flipped) {
+        forces.momentStart = -forces.momentStart;
+        forces.momentEnd = -forces.momentEnd;
+    }
+    polygon->setText(ZoneSoilNail::diagramLabelText(element_.startPoint(), element_.endPoint(), forces));
+    polygon->setThickness(diagramThickness);
+    polygon->showView();
+    polygon->setParentShape(line_->parentShape());
+    setDiagramColour(*polygon, onClick);
+}
+
+void ElementDisplay::setDiagramColour(kfx::Polygon& polygon, bool onClick) {
+    int rgb[3];
+    if (!ZoneSoilNail::diagramColour(site_.diagramType(onClick), rgb))
+        return;
+    const kfx::Color colour(rgb[0], rgb[1], rgb[2], 80);
+    polygon.setColor(colour, 1);
+    polygon.setColor(colour, 4);
+}
+
+void ElementDisplay::showDeformation(double scale) {
+    if (!line_)
+        return;
+    const ElementSite* site = element_.site();
+    if (!site || !site->isStraight())
+        throw kfx::Exception(notLinear(), notLinearDeformedCode);
+    ult::LoadCase* loadCase = currentLoadCase();
+    const double f = -((loadCase ? loadCase->displacementScale() : 0.0) * scale);
+    const geometry::Point start = site->startPoint();
+    const geometry::Point end = site->endPoint();
+    const geometry::Vector ds = site_.jointDisplacement(true);
+    const geometry::Vector de = site_.jointDisplacement(false);
+    line_->firstPoint()->setXYZ(start.x() + f * ds.x(), start.y() + f * ds.y(), start.z());
+    line_->lastPoint()->setXYZ(end.x() + f * de.x(), end.y() + f * de.y(), end.z());
+    if (auto* view = dynamic_cast<kfx::ShapeView*>(line_->currentView()))
+        view->redraw();
+    for (Drawn& d : drawn_)
+        if (d.positions && d.list && d.list->contains(d.polygon)) {
+            kfx::PointPosition::updateAll(d.positions.get(), nullptr);
+            if (auto* view = dynamic_cast<kfx::ShapeView*>(d.polygon->currentView()))
+                view->redraw();
+        }
+}
+
+void ElementDisplay::setDisplayThickness(bool flag, double normal, double alternative) {
+    if (!line_)
+        return;
+    thickness_ = flag && element_.bearingFactor() >= rigidBearing ? alternative : normal;
+    pushLineStyle();
+}
+
+void ElementDisplay::selectElements(const std::vector<ElementDisplay*>& sameMaterial) {
+    bool misleading = false;
+    for (ElementDisplay* display : sameMaterial) {
+        if (!display || !display->line_)
+            continue;
+        display->line_->selectView();
+        display->updateHandleDiagram(true);
+        misleading = misleading || !display->site_.failureBetweenVertices();
+    }
+    if (misleading)
+        if (kfx::Application* app = kfx::Application::instance())
+            app->messageBox(QCoreApplication::translate(
+                                "in2d::ZoneSoilNail",
+                                "Subdivide at nodes has been set as 'False' for this material. This means "
+                                "that the chosen post-solve diagram will be misleading (unless sufficient "
+                                "intermediate Vertices have been manually added)."),
+                            0);
+}
+
+void ElementDisplay::deselectElements(const std::vector<ElementDisplay*>& sameMaterial) {
+    for (ElementDisplay* display : sameMaterial)
+        if (display && display->line_)
+            display->line_->deselectView();
+}
+
+} // namespace in2d
