@@ -234,6 +234,11 @@ public:
     bool allCohesiveAndUnlimited() const;
     /// Writes the partial-factor warnings, the version note and the work line to the log.
     virtual void postSolveNotes();
+    /// Turns the blocks of the current load case's mechanism into solids of the model (asking to
+    /// solve, and to build the blocks, when that is not done): each takes the properties of the
+    /// solid it moved in, each new edge those of the boundary it lies on, and the old solids'
+    /// outlines go. Answers the number of solids made; 0 when the user declined or none was made.
+    int convertMechanismToSolids();
     static QString partialFactorWarning(const QString& category, const QString& link, bool notFavourable,
                                         bool notUnfavourable, const QString& scenario);
     /// Work dissipated within the materials, work of the external loads and two further sums.
