@@ -49,6 +49,8 @@ void boundaryGeometry(const Zone& zone, const kfx::StraightLine& line, geometry:
                       : geometry::Vector(dy / length, -dx / length, 0.0);
     if (!single)
         normal = normal * -1.0;
+    // No negative zeros in the files.
+    normal = geometry::Vector(normal.x() + 0.0, normal.y() + 0.0, 0.0);
 }
 } // namespace
 

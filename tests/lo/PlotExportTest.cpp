@@ -252,6 +252,11 @@ TEST_F(PlotTest, TheProjectExportsBoundariesFirstAndTheMechanismOnRequest) {
     EXPECT_TRUE(asy.contains("symmetryoffset = 0.2;"));
     EXPECT_TRUE(asy.contains("hatchwidth = 0.4;"));
     EXPECT_EQ(asy.filter(QRegularExpression("^dboundary\\( \\(")).size(), 4);
+    // Each boundary runs along the solid's outline with its normal pointing out of the solid.
+    for (const char* edge :
+         {"dboundary( (0, 0), (20, 0), (0, -1), ", "dboundary( (20, 0), (20, 10), (1, 0), ",
+          "dboundary( (20, 10), (0, 10), (0, 1), ", "dboundary( (0, 10), (0, 0), (-1, 0), "})
+        EXPECT_EQ(asy.filter(edge).size(), 1) << edge;
     EXPECT_TRUE(asy.contains("maxDisp = 1e+30;"));
     EXPECT_TRUE(asy.contains("//number of sliplines (including boundaries) plotted: 0"));
     EXPECT_EQ(asy.mid(asy.indexOf("maxDisp = 1e+30;") + 1, 7),
