@@ -76,6 +76,13 @@ Project::Project(int formulation) : lo::Project(formulation) { Settings::layerSe
 
 Project::~Project() { Zone::normalisationRow() = nullptr; }
 
+void Project::resetMatrix() {
+    // The row belongs to the matrix that goes now; keeping it would add the next build's terms
+    // to freed memory.
+    Zone::normalisationRow() = nullptr;
+    lo::Project::resetMatrix();
+}
+
 Project* Project::current() {
     kfx::Application* app = kfx::Application::instance();
     return app ? dynamic_cast<Project*>(app->project()) : nullptr;

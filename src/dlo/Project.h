@@ -48,6 +48,8 @@ public:
     /// The members of every zone, then the solids tied into one body; disconnected solids are
     /// reported and the solve goes on.
     void createConnections() override;
+    /// A new matrix has no normalisation row: the next connections make one in it.
+    void resetMatrix() override;
     /// Rescales the normalisation row; false (nothing changed) when the row has no coefficient.
     bool scaleProblem(int attempt) override;
     /// A new discontinuity zone of the project.

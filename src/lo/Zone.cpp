@@ -468,6 +468,11 @@ bool Zone::isInteriorNode(const Node& node) const {
 }
 
 void Zone::createPotentialConnectionList() {
+    // The list is made from this build's nodes: entries of an earlier build name nodes its fill
+    // has since deleted, and so do the violations kept for them.
+    pcl_->clear();
+    violations_.clear();
+    violationsKept_ = false;
     auto* r = dynamic_cast<kfx::Region*>(region());
     const long long n = r ? static_cast<long long>(r->numberOfPoints()) : 0;
     const std::size_t reserve = n > 1 ? static_cast<std::size_t>(n * (n - 1) / 2) : 0;

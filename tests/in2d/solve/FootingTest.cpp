@@ -139,3 +139,18 @@ TEST(FootingSolve, TheAdaptiveSolveConvergesOnTwoPlusPi) {
 }
 
 } // namespace
+
+// A project solved again in the same run is built anew: its candidates, members and
+// normalisation row are made from the new build's nodes and matrix, never taken over from the
+// first build, whose nodes and matrix are gone.
+TEST(FootingSolve, SolvingTheSameProjectAgainGivesTheSameFactor) {
+    planemodel::Session session;
+    planemodel::buildFooting(*session.project, planemodel::Footing{});
+    const planemodel::SolveResult first = planemodel::solve(*session.project, QStringLiteral("Coarse"));
+    ASSERT_TRUE(first.answered) << session.messenger.transcript();
+    const planemodel::SolveResult second = planemodel::solve(*session.project, QStringLiteral("Coarse"));
+    ASSERT_TRUE(second.answered) << session.messenger.transcript();
+    EXPECT_NEAR(second.factor, first.factor, 1e-6 * first.factor);
+    EXPECT_EQ(second.candidates, first.candidates);
+    EXPECT_EQ(second.records, first.records);
+}
