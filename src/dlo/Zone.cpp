@@ -12,6 +12,7 @@
 #include "kfx/model/BaseSupport.h"
 #include "kfx/model/Region.h"
 #include "kfx/object/Registration.h"
+#include "kfx/shapes/Point.h"
 #include "kfx/shapes/Polygon.h"
 #include "kfx/shapes/Shape.h"
 #include "ult/CalculationPoint.h"
@@ -94,6 +95,12 @@ void Zone::prepareSolve() {
 
 void Zone::completeFill() {
     lo::Zone::completeFill();
+    outline_.clear();
+    if (is2D())
+        if (kfx::Polygon* polygon = regionPolygon(*this))
+            for (const kfx::Point* p : polygon->points())
+                if (p)
+                    outline_.emplace_back(p->x(), p->y());
     createTwinPoints();
 }
 
@@ -136,9 +143,12 @@ void Zone::createTwinPoints() {
         return;
     for (lo::Node* n : nodes()) {
         auto* node = dynamic_cast<Node*>(n);
-        // The nodes the region itself provides carry the shared mark when the zone has neighbours;
-        // copies of the neighbours' nodes have another home zone.
-        if (!node || !node->isShared() || node->homeZone() != this)
+        // Twin points go on the outline: the copies of the nodes of the solid's boundaries and
+        // vertices, whose home zone is the zone that made them. The twin blocks of the outline
+        // members carry the solid's displacement relative to its neighbours, which the boundaries'
+        // link rows tie to the boundary members. An interior node takes none: the twin blocks
+        // between interior nodes would form a free mechanism that carries weight at no cost.
+        if (!node || !node->isShared() || node->homeZone() == this)
             continue;
         auto made = std::make_unique<ult::CalculationPoint>(node->x(), node->y(), 0.0, 0u);
         ult::CalculationPoint* point = addExtraCalculationPoint(std::move(made));
@@ -231,9 +241,10 @@ void Zone::linkAdjacentDiscontinuities() {
 // ---------------------------------------------------------------- soil columns
 
 ColumnRecord Zone::nodeColumnIntegrals(const lo::Node& a, const lo::Node& b) const {
-    // The nodes keep the area integrals of the ground surface from the left edge of the region
-    // to their own abscissa: the column between them is the difference.
-    return {0.0, 0.0, 0.0, b.value0() - a.value0(), b.value1() - a.value1(), b.value2() - a.value2()};
+    // The nodes keep the running integrals of the region's upper line up to their abscissa; the
+    // column is what lies between that line and the straight segment joining the nodes.
+    const kfx::Node::Residual r = a.residualTo(b);
+    return {0.0, 0.0, 0.0, r[3], r[4], r[5]};
 }
 
 std::vector<ColumnRecord> Zone::loadingColumnIntegrals(const lo::Node& a, const lo::Node& b) const {
@@ -254,13 +265,10 @@ std::vector<ColumnRecord> Zone::loadingColumnIntegrals(const lo::Node& a, const 
 }
 
 ColumnRecord Zone::columnIntegrals(const lo::Node& a, const lo::Node& b) const {
-    if (!hasLoadingFunctions_)
-        return nodeColumnIntegrals(a, b);
-    ColumnRecord sum{0.0, 0.0, 0.0, 0.0, 0.0, 0.0};
-    for (const ColumnRecord& r : loadingColumnIntegrals(a, b))
-        for (std::size_t i = 3; i < 6; ++i)
-            sum[i] += r[i];
-    return sum;
+    // A column of soil, never of weight: the slip-lines multiply by the unit weight themselves.
+    if (is2D() && !outline_.empty())
+        return soilColumn(outline_, a.x(), a.y(), b.x(), b.y());
+    return nodeColumnIntegrals(a, b);
 }
 
 std::vector<FaceColumnValue> Zone::faceValues(std::vector<FaceColumnValue> values, const LineContact&, double,

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "dlo/SoilColumn.h"
 #include "eng/XmlLevel.h"
 #include "lo/VariableLayout.h"
 #include "lo/Zone.h"
@@ -91,8 +92,8 @@ public:
     bool loadsEnterAnalysis() const override { return loadIsOnFreeBoundary(); }
 
     // ---- twin points ----
-    /// On a solid zone, a hidden calculation point at every node its region provides, when the
-    /// zone touches other zones; each becomes its node's twin point.
+    /// On a solid zone, a hidden calculation point at every node of its outline (the copies of its
+    /// boundaries' and vertices' nodes); each becomes its node's twin point.
     virtual void createTwinPoints();
     /// The zone that two nodes share through their twin points, or null.
     lo::Zone* commonZone(lo::Node* a, lo::Node* b) const override { return commonTwinZone(a, b); }
@@ -118,6 +119,8 @@ public:
     virtual void afterSolutionCleared() {}
 
     // ---- soil columns ----
+    /// The soil of this solid above the segment between the two nodes (see soilColumn), read
+    /// from the outline kept when the zone completed its fill; without one, from the nodes.
     virtual ColumnRecord columnIntegrals(const lo::Node& a, const lo::Node& b) const;
     virtual ColumnRecord nodeColumnIntegrals(const lo::Node& a, const lo::Node& b) const;
     virtual std::vector<ColumnRecord> loadingColumnIntegrals(const lo::Node& a, const lo::Node& b) const;
@@ -161,6 +164,8 @@ private:
     std::map<QString, QString> levelValues_;
     std::vector<std::unique_ptr<LoadingFunction>> loadingFunctions_;
     std::unique_ptr<lo::VariableLayout> twinLayout_;
+    /// The solid's outline at the last completed fill, for its soil columns.
+    Outline outline_;
     std::vector<bool> solidsCreated_;
     std::vector<std::unique_ptr<LineContactList>> lineContactLists_;
     bool reached_ = false;

@@ -75,7 +75,7 @@ void PotentialSlipLine::lineForces(double& shear, double& normal, double& moment
     in.rotationsActive = project.rotationsActive();
     in.zoneDimension = z->dimension();
     in.unitWeight = z->unitWeight();
-    if (in.zoneDimension == 3) {
+    if (in.zoneDimension == 3 && in.unitWeight != 0.0) {
         const dlo::ColumnRecord column = z->columnIntegrals(*a, *b);
         in.columnArea = column[3];
         in.columnMomentX = column[4];

@@ -65,6 +65,9 @@ bool Project::buildProblem() {
             manager->splitSolidsAtWaterTable(*this);
         waterTableGeometryInserted_ = true;
     }
+    // After the split: a solid below the water table weighs saturated.
+    for (Zone* zone : planeZones())
+        zone->computeUnitWeights();
     assignPoreWaterPressures();
     const bool built = dlo::Project::buildProblem();
     // The unit-weight question is asked again at the next build.

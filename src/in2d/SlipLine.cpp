@@ -162,7 +162,14 @@ void SlipLine::addOwnTerms(int type, ult::CalculationPoint* first, ult::Calculat
     in.sign = context.sign;
     in.normalisation = dlo::Zone::normalisationRow();
     in.normalisationCoefficient = dlo::Zone::normalisationCoefficient();
-    if (in.jumps.normal || in.jumps.rotation) {
+    // A twin jump on an external boundary is the solid moving against nothing: no soil opens
+    // there against the water, so the pore pressure does no work on it.
+    bool poreWork = in.jumps.normal || in.jumps.rotation;
+    if (poreWork && type == 2) {
+        const auto* outline = dynamic_cast<const eng::Zone*>(z->commonTwinZone(startNode(), endNode()));
+        poreWork = !(outline && outline->isExternalBoundary());
+    }
+    if (poreWork) {
         const auto* a = dynamic_cast<const Node*>(startNode());
         const auto* b = dynamic_cast<const Node*>(endNode());
         if (a && b)
@@ -195,6 +202,16 @@ void SlipLine::linkCoincident(dlo::Discontinuity* first, dlo::Discontinuity* sec
     mpl::Matrix* matrix = mpl::globalMatrix;
     if (!matrix)
         return;
+    // The rows tie this slip-line's jump to the twin jumps of the coinciding slip-lines. Without a
+    // single twin variable they would only hold this slip-line's jump at zero, a restraint the
+    // ground does not have.
+    bool twin = false;
+    for (dlo::Discontinuity* other : {first, second})
+        if (auto* line = dynamic_cast<SlipLine*>(other))
+            for (int kind : {1, 2, 32})
+                twin = twin || line->twinVariable(kind) != nullptr;
+    if (!twin)
+        return;
     linkRows_ = std::make_unique<ult::ConstraintList>();
     linkRows_->setCreator(this);
     mpl::Constraint* rows[3];
@@ -203,10 +220,14 @@ void SlipLine::linkCoincident(dlo::Discontinuity* first, dlo::Discontinuity* sec
     addLinkCoefficients(*matrix, rows[0], rows[1], rows[2]);
     for (dlo::Discontinuity* other : {first, second})
         if (auto* line = dynamic_cast<SlipLine*>(other)) {
+            // Shear and opening read the same whichever way a line runs; a relative rotation
+            // changes its sign with the line's direction.
+            const double turn = line->startPoint() == startPoint() ? 1.0 : -1.0;
             const int kinds[3] = {1, 2, 32};
+            const double signs[3] = {1.0, 1.0, turn};
             for (int i = 0; i < 3; ++i)
                 if (mpl::Variable* v = line->twinVariable(kinds[i]))
-                    matrix->addCoefficient(v, rows[i], 1.0);
+                    matrix->addCoefficient(v, rows[i], signs[i]);
         }
 }
 

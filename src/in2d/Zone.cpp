@@ -14,6 +14,7 @@
 #include "in2d/PotentialSlipLine.h"
 #include "in2d/Project.h"
 #include "in2d/Scenario.h"
+#include "in2d/Settings.h"
 #include "in2d/SlipLineLinked.h"
 #include "in2d/SolveContext.h"
 #include "in2d/WaterObject.h"
@@ -526,6 +527,37 @@ std::function<int(const Zone&)>& Zone::unitWeightCalculationType() {
     return ask;
 }
 
+std::function<int(const Zone&)>& Zone::unitWeightQuestion() {
+    static std::function<int(const Zone&)> question;
+    return question;
+}
+
+int Zone::chooseUnitWeightCalculation(const Zone& zone) {
+    kfx::Application* app = kfx::Application::instance();
+    if (app && (app->isTestRun() || app->hasExpectedAnswer()))
+        return Settings::UseMaximum;
+    if (app && app->isExecuteMode()) {
+        app->logBracketed(QCoreApplication::translate("in2d::Zone", "Maximum weight has been used for %1")
+                              .arg(zone.objectIdText().toQString()));
+        return Settings::UseMaximum;
+    }
+    Settings& settings = Settings::layerSettings();
+    int type = settings.unitWeightCalculationType();
+    if (type == Settings::AskUser) {
+        const auto& question = unitWeightQuestion();
+        if (!question || kfx::Application::silentMode())
+            return Settings::UseMaximum;
+        type = question(zone);
+        if (type < Settings::UseMaximum || type > Settings::UseMinimum) {
+            kfx::Application::setStopRequested(true);
+            return Settings::UseMaximum;
+        }
+        settings.setUnitWeightCalculationType(type);
+        settings.writeUnitWeightCalculationType();
+    }
+    return type;
+}
+
 double Zone::materialUnitWeight(const PhysicalDefinition& entry, bool saturatedMode) const {
     const Material* m = entry.material();
     if (!m)
@@ -553,7 +585,7 @@ double Zone::mixedUnitWeight(bool saturatedMode) const {
     if (!is2D() || list.size() < 2 || weights.front() == weights.back())
         return materialUnitWeight(*list.front(), saturatedMode);
     const auto& ask = unitWeightCalculationType();
-    switch (ask ? ask(*this) : 1) {
+    switch (ask ? ask(*this) : chooseUnitWeightCalculation(*this)) {
     case 1:
         return weights.back();
     case 2: {

@@ -5,8 +5,8 @@
 #include <array>
 #include <functional>
 #include <map>
-#include <utility>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace eng {
@@ -207,9 +207,17 @@ public:
     }
     bool isBelowWaterTable() const { return belowWaterTable_; }
     void setBelowWaterTable(bool below) { belowWaterTable_ = below; }
-    /// 1 maximum, 2 mean, 3 minimum. The answer of the unit-weight question; the plane settings
-    /// install it. Without one the maximum is used.
+    /// 1 maximum, 2 mean, 3 minimum: how a solid of several materials with differing unit
+    /// weights takes its weight. When set, it decides alone; otherwise chooseUnitWeightCalculation
+    /// does.
     static std::function<int(const Zone&)>& unitWeightCalculationType();
+    /// The interface's question (1, 2 or 3; 0 when the user declined), asked when the plane setting
+    /// "unitWeightCalculationType" is 0. Without one the maximum is used.
+    static std::function<int(const Zone&)>& unitWeightQuestion();
+    /// The choice for this solid: the maximum in a test run or a checked run, and in execute mode
+    /// (saying so in the output); otherwise the plane setting, asking the question when it is 0
+    /// and keeping the answer in the setting. A declined question stops the solve.
+    static int chooseUnitWeightCalculation(const Zone& zone);
 
     /// Partial factors by the load case's design factors and the zone's loading type.
     double loadPartialFactor(const eng::AttachedLoad& load, ult::LoadCase& loadCase) override;

@@ -174,9 +174,10 @@ TEST(DloIntersection, OnlyBetweenDiscontinuities) {
 
 namespace {
 
-// Twin points go on the nodes that a solid's own region provides (shared, home zone the solid),
-// never on copies of the neighbours' nodes nor on the nodes of a boundary.
-TEST_F(DloTest, TwinPointsStandOnTheSolidsOwnSharedNodes) {
+// Twin points go on a solid's outline: the copies of its boundaries' nodes, where the solid's
+// motion meets its neighbours'. Never on its interior nodes, whose twin blocks would form a free
+// mechanism beside the real one, nor on the nodes of a boundary.
+TEST_F(DloTest, TwinPointsStandOnTheSolidsOutline) {
     TestZone* solid = rectangle(2.0, 1.0);
     ASSERT_NE(solid, nullptr);
     TestZone* bottom = boundary(0.0, 0.0, 2.0, 0.0);
@@ -184,22 +185,23 @@ TEST_F(DloTest, TwinPointsStandOnTheSolidsOwnSharedNodes) {
     for (kfx::Part* part : project->parts.elements())
         if (auto* z = dynamic_cast<dlo::Zone*>(part))
             z->prepareSolve();
-    dlo::Node* own = nodeAt(*solid, 1.0, 0.5);
-    own->setShared(true);
-    dlo::Node* lonely = nodeAt(*solid, 1.5, 0.5); // not shared
+    dlo::Node* inside = nodeAt(*solid, 1.0, 0.5);
+    inside->setShared(true);
     dlo::Node* onBoundary = nodeAt(*bottom, 1.0, 0.0);
     onBoundary->setShared(true);
-    std::unique_ptr<lo::Node> copy(bottom->createNodeCopy(onBoundary, false));
-    solid->adoptNodeCopy(std::unique_ptr<lo::Node>(copy.release()));
+    std::unique_ptr<lo::Node> made(bottom->createNodeCopy(onBoundary, false));
+    auto* copy = dynamic_cast<dlo::Node*>(made.get());
+    ASSERT_NE(copy, nullptr);
+    solid->adoptNodeCopy(std::move(made));
     solid->completeFill();
     bottom->completeFill();
-    ASSERT_NE(own->twinPoint(), nullptr);
-    EXPECT_EQ(own->twinPoint()->x(), 1.0);
-    EXPECT_EQ(own->twinPoint()->parent(), solid);
-    EXPECT_EQ(lonely->twinPoint(), nullptr);
+    EXPECT_EQ(inside->twinPoint(), nullptr);
     EXPECT_EQ(onBoundary->twinPoint(), nullptr);
+    ASSERT_NE(copy->twinPoint(), nullptr);
+    EXPECT_EQ(copy->twinPoint()->x(), 1.0);
+    EXPECT_EQ(copy->twinPoint()->y(), 0.0);
+    EXPECT_EQ(copy->twinPoint()->parent(), solid);
     EXPECT_EQ(solid->extraCalculationPoints().size(), 1u);
-    EXPECT_EQ(dlo::twinPointOf(solid->nodes().back()), nullptr);
 }
 
 // The zone two nodes share through their twin points: the zone itself; the boundary of two

@@ -3,6 +3,7 @@
 #include "eng/Load.h"
 #include "eng/PhysicalDefinitionSpacer.h"
 #include "in2d/MaterialEntries.h"
+#include "in2d/Settings.h"
 #include "in2d/WaterPhysicalDefinition.h"
 #include "kfx/core/Exception.h"
 #include "kfx/model/GridValues.h"
@@ -162,6 +163,52 @@ TEST_F(PlaneZoneTest, UnitWeightOfSeveralMaterials) {
     EXPECT_EQ(asked, 0);
     EXPECT_DOUBLE_EQ(other->unitWeight(), 18.0);
     in2d::Zone::unitWeightCalculationType() = nullptr;
+}
+
+// Without a fixed choice the plane setting decides; when it is unset the interface asks, and the
+// answer stays in the setting for the next solid. Declining the question stops the solve; with
+// nobody to ask, the largest weight is used.
+TEST_F(PlaneZoneTest, TheUnitWeightChoiceComesFromTheSettingOrTheQuestion) {
+    in2d::Zone* solid = rectangle(0, 0, 10, 5);
+    solid->addPhysicalDefinition(soil("Light", 18.0));
+    solid->addPhysicalDefinition(soil("Heavy", 20.0));
+    in2d::Settings& settings = in2d::Settings::layerSettings();
+    const struct {
+        const char* name;
+        int setting;
+        int answer; ///< of the question; -1 when there is none
+        double expected;
+        int settingAfter;
+        bool stopped;
+    } cases[] = {
+        {"the mean, set", 2, -1, 19.0, 2, false},
+        {"the minimum, set", 3, -1, 18.0, 3, false},
+        {"unset, asked: the minimum", 0, 3, 18.0, 3, false},
+        {"unset, the question declined", 0, 0, 20.0, 0, true},
+        {"unset, nobody to ask", 0, -1, 20.0, 0, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        kfx::Application::setStopRequested(false);
+        settings.setUnitWeightCalculationType(c.setting);
+        int asked = 0;
+        if (c.answer >= 0)
+            in2d::Zone::unitWeightQuestion() = [&asked, answer = c.answer](const in2d::Zone&) {
+                ++asked;
+                return answer;
+            };
+        else
+            in2d::Zone::unitWeightQuestion() = nullptr;
+        solid->computeUnitWeights();
+        EXPECT_DOUBLE_EQ(solid->unitWeight(), c.expected);
+        EXPECT_EQ(settings.unitWeightCalculationType(), c.settingAfter);
+        EXPECT_EQ(kfx::Application::isStopRequested(), c.stopped);
+        EXPECT_EQ(asked, c.answer < 0 ? 0 : 1);
+    }
+    in2d::Zone::unitWeightQuestion() = nullptr;
+    kfx::Application::setStopRequested(false);
+    settings.setUnitWeightCalculationType(in2d::Settings::UseMaximum);
+    settings.writeUnitWeightCalculationType();
 }
 
 TEST_F(PlaneZoneTest, TheEditorListsWaterRegimesPerSideOfAnEngineeredElement) {

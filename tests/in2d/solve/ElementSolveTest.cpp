@@ -48,6 +48,8 @@ TEST(ElementSolve, ANailAlongASlidingInterfaceAddsHalfItsLengthTimesItsPullOutRe
     std::string transcript;
     const double plain = slidingBlockFactor(0.0, transcript);
     ASSERT_GT(plain, 0.0) << transcript;
+    // Without the nail the weightless block slides on the interface alone: c·L = 5 × 2.
+    EXPECT_NEAR(plain, 10.0, 1e-3 * 10.0) << transcript;
     // The pressure acts over a height of 1 at 1 kN/m², so a resistance of R kN/m raises the
     // factor by R: here T × 2/2.
     for (double pullOut : {10.0, 4.0}) {

@@ -59,6 +59,17 @@ TEST(FootingSolve, TheFirstPassOfTheUndrainedFootingIsAnUpperBound) {
     EXPECT_GT(r.nodes, 200);
 }
 
+// Soil without friction keeps its volume and the ground around the footing is level, so the
+// soil's weight does no work in any mechanism: the first LP with a unit weight of 20 gives the
+// weightless factor. Weight counted twice, on one side of the outline only, or carried by a free
+// path at no cost, shows here.
+TEST(FootingSolve, WeightDoesNoWorkInAFootingOnSoilWithoutFriction) {
+    const double weightless = firstPass(planemodel::Footing{}).factor;
+    planemodel::Footing heavy;
+    heavy.unitWeight = 20.0;
+    EXPECT_NEAR(firstPass(heavy).factor, weightless, 1e-6 * weightless);
+}
+
 // The same footing drawn the other way round is the same problem: the layouts are mirror images,
 // so the LPs agree. A sign of the load, the normal or the twin points taken from the drawing's
 // direction shows here. Ten times larger with the same cohesion and pressure (and no weight) is

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 namespace {
 
 class SlidingOnWater : public ::testing::Test {
@@ -21,16 +23,16 @@ protected:
     /// The block's left face is pushed by a unit pressure the adequacy factor scales; its top and
     /// right face are free. With water, block and base carry a constant pore pressure u, which
     /// the boundary between them takes from them.
-    void build(double c, double phiDegrees, double u) {
+    void build(double c, double phiDegrees, double u, double blockWeight = unitWeight) {
         planemodel::Builder builder(project());
         in2d::PhysicalDefinition* block = builder.mohrCoulomb(
-            QStringLiteral("Block"), 1000.0, 0.0, unitWeight, in2d::MaterialMohrCoulomb::AlwaysDrained);
+            QStringLiteral("Block"), 1000.0, 0.0, blockWeight, in2d::MaterialMohrCoulomb::AlwaysDrained);
         in2d::PhysicalDefinition* base = builder.mohrCoulomb(QStringLiteral("Base"), 1000.0, 0.0, 0.0,
                                                              in2d::MaterialMohrCoulomb::AlwaysDrained);
         in2d::PhysicalDefinition* interface = builder.mohrCoulomb(
             QStringLiteral("Interface"), c, phiDegrees, 0.0, in2d::MaterialMohrCoulomb::AlwaysDrained);
-        in2d::Zone* top = builder.solid({{0, 0}, {length, 0}, {length, height}, {0, height}}, block);
-        in2d::Zone* bottom = builder.solid({{0, -1}, {length, -1}, {length, 0}, {0, 0}}, base);
+        top = builder.solid({{0, 0}, {length, 0}, {length, height}, {0, height}}, block);
+        bottom = builder.solid({{0, -1}, {length, -1}, {length, 0}, {0, 0}}, base);
         ASSERT_TRUE(top && bottom);
         auto regime = std::make_unique<in2d::WaterObjectConstantPressure>();
         regime->setConstantPressure(u);
@@ -48,15 +50,97 @@ protected:
         ASSERT_TRUE(builder.pressure(0, 0, 0, height, 1.0, true));
     }
 
+    in2d::Zone* top = nullptr;
+    in2d::Zone* bottom = nullptr;
     static constexpr double length = 4.0;
     static constexpr double height = 1.0;
     static constexpr double unitWeight = 20.0;
     std::unique_ptr<planemodel::Session> session;
 };
 
-// Waits for the interface material of a boundary between two solids to take part in the solve:
-// today the block's own strength governs (factors of about 750 to 1000 for these rows).
-TEST_F(SlidingOnWater, DISABLED_ThePorePressureLowersTheFrictionalResistance) {
+// The solids take their materials' unit weights into the solve: the block 20, the base 0. A
+// solid of two materials with differing weights takes the larger unless told otherwise.
+TEST_F(SlidingOnWater, TheSolidsCarryTheirMaterialsUnitWeights) {
+    build(2.0, 30.0, 0.0);
+    project().setWaterTableActive(false);
+    ASSERT_TRUE(planemodel::solveFirstPass(project(), QStringLiteral("Coarse")).answered)
+        << session->messenger.transcript();
+    EXPECT_EQ(top->unitWeight(), unitWeight);
+    EXPECT_EQ(bottom->unitWeight(), 0.0);
+
+    planemodel::Builder builder(project());
+    in2d::PhysicalDefinition* light = builder.mohrCoulomb(QStringLiteral("Light"), 1.0, 0.0, 18.0);
+    top->addPhysicalDefinition(light);
+    top->computeUnitWeights();
+    EXPECT_EQ(top->unitWeight(), 20.0) << "the maximum by default";
+    in2d::Zone::unitWeightCalculationType() = [](const in2d::Zone&) { return 2; };
+    top->computeUnitWeights();
+    EXPECT_EQ(top->unitWeight(), 19.0) << "the mean when chosen";
+    in2d::Zone::unitWeightCalculationType() = nullptr;
+}
+
+// Without water the block slides at W·tan φ + cL whatever its own strength: the interface
+// decides, its first slip-line free like the others, and the weight of the block reaches the
+// friction. Weightless, only the cohesion resists.
+TEST_F(SlidingOnWater, AnInterfaceResistsWithItsCohesionAndTheFrictionOfTheWeightAboveIt) {
+    const struct {
+        const char* name;
+        double c, phi, gamma, expected;
+    } cases[] = {
+        {"weightless, cohesive", 6.0, 0.0, 0.0, 24.0},
+        {"weightless, weaker", 2.0, 0.0, 0.0, 8.0},
+        {"heavy, cohesive only: weight does not matter", 6.0, 0.0, unitWeight, 24.0},
+        {"heavy, frictional and cohesive", 2.0, 30.0, unitWeight, 80.0 * std::tan(M_PI / 6) + 8.0},
+        {"heavy, frictional only", 0.0, 30.0, unitWeight, 80.0 * std::tan(M_PI / 6)},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.name);
+        TearDown();
+        SetUp();
+        build(row.c, row.phi, 0.0, row.gamma);
+        project().setWaterTableActive(false);
+        const planemodel::SolveResult r = planemodel::solve(project(), QStringLiteral("Coarse"));
+        ASSERT_TRUE(r.answered) << session->messenger.transcript();
+        // An upper bound, exact here: the block slides on the interface as one piece.
+        EXPECT_GE(r.factor, row.expected * (1 - 1e-6));
+        EXPECT_NEAR(r.factor, row.expected, 1e-3 * row.expected) << session->messenger.transcript();
+    }
+}
+
+// Factor on strength against factor on load: the push the block resists is linear in c, so asked
+// to carry its factor on load the block needs its full strength (factor 1), and asked to carry
+// half of it, half its strength (factor 2), within the search's tolerance of 1%.
+TEST_F(SlidingOnWater, TheFactorOnStrengthOfAModelWhoseFactorOnLoadIsOneIsOne) {
+    const struct {
+        const char* name;
+        double c, phi, gamma;
+    } models[] = {
+        {"cohesive", 6.0, 0.0, 0.0},
+    };
+    for (const auto& model : models) {
+        TearDown();
+        SetUp();
+        build(model.c, model.phi, 0.0, model.gamma);
+        project().setWaterTableActive(false);
+        const planemodel::SolveResult onLoad = planemodel::solve(project(), QStringLiteral("Coarse"));
+        ASSERT_TRUE(onLoad.answered) << model.name << "\n" << session->messenger.transcript();
+        for (const double share : {1.0, 0.5}) {
+            SCOPED_TRACE(std::string(model.name) + (share == 1.0 ? ", full load" : ", half the load"));
+            TearDown();
+            SetUp();
+            build(model.c, model.phi, 0.0, model.gamma);
+            project().setWaterTableActive(false);
+            project().setSolveType(1);
+            const double target = share * onLoad.factor;
+            project().setTargetLoadFactor(&target);
+            const planemodel::SolveResult r = planemodel::solve(project(), QStringLiteral("Coarse"));
+            ASSERT_TRUE(r.answered) << session->messenger.transcript();
+            EXPECT_NEAR(r.factor, 1.0 / share, 1e-2 / share) << session->messenger.transcript();
+        }
+    }
+}
+
+TEST_F(SlidingOnWater, ThePorePressureLowersTheFrictionalResistance) {
     const double weight = unitWeight * length * height;
     const struct {
         const char* name;
