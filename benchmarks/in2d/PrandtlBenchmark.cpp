@@ -6,11 +6,16 @@
 //
 // Counters: nodes, candidates, members, passes, scans, factor, error (per cent of 2 + pi), and the
 // seconds of the build (zones filled, candidates and first members), the LP solves, the violation
-// scans and the members added; bytes the candidate list holds per candidate; peak resident MB.
+// scans and the members added, each as wall time (*_s) and as the solving thread's processor time
+// (*_cpu_s, the figure to compare on a loaded machine); the LP solves whose first optimum failed
+// the solution check and needed the clean-up solve (cleanups); bytes the candidate list holds per
+// candidate; peak resident MB.
 // With PRANDTL_WATCH set in the environment the phase figures are also printed every 2 seconds.
 
 #include "in2d/solve/PlaneModel.h"
 #include "lo/PotentialConnection.h"
+#include "mpl/ClpMatrix.h"
+#include "mpl/MosekMatrix.h"
 #include "ult/PhaseTimes.h"
 
 #include <QCoreApplication>
@@ -53,6 +58,7 @@ void PrandtlSolve(benchmark::State& state) {
     planemodel::SolveResult r;
     ult::PhaseTimes times;
     double wall = 0.0;
+    int cleanups = 0;
     for (auto _ : state) {
         planemodel::Session session;
         lo::Zone::searchThreads() = threads;
@@ -77,6 +83,13 @@ void PrandtlSolve(benchmark::State& state) {
             watcher.join();
         wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         state.SetIterationTime(wall);
+        cleanups = 0;
+        if (const ult::Matrix* matrix = ult::Matrix::instance()) {
+            if (const mpl::MosekMatrix* task = matrix->mosekBackEnd())
+                cleanups += task->recoveryCount();
+            if (const mpl::ClpMatrix* clp = matrix->clpBackEnd())
+                cleanups += clp->recoveryCount();
+        }
     }
     if (!r.answered)
         state.SkipWithError("no answer");
@@ -91,6 +104,11 @@ void PrandtlSolve(benchmark::State& state) {
     state.counters["lp_s"] = times.seconds[ult::PhaseTimes::Lp];
     state.counters["scan_s"] = times.seconds[ult::PhaseTimes::Scan];
     state.counters["add_s"] = times.seconds[ult::PhaseTimes::Add];
+    state.counters["build_cpu_s"] = times.cpuSeconds[ult::PhaseTimes::Build];
+    state.counters["lp_cpu_s"] = times.cpuSeconds[ult::PhaseTimes::Lp];
+    state.counters["scan_cpu_s"] = times.cpuSeconds[ult::PhaseTimes::Scan];
+    state.counters["add_cpu_s"] = times.cpuSeconds[ult::PhaseTimes::Add];
+    state.counters["cleanups"] = cleanups;
     state.counters["other_s"] = wall - times.total();
     state.counters["B_per_cand"] = static_cast<double>(lo::PCL::bytesPerEntry() + sizeof(double));
     state.counters["peak_MB"] = peakResidentMB();
