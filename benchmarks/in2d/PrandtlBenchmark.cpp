@@ -11,6 +11,7 @@
 // the solution check and needed the clean-up solve (cleanups); bytes the candidate list holds per
 // candidate; peak resident MB.
 // With PRANDTL_WATCH set in the environment the phase figures are also printed every 2 seconds.
+// ArcsAgainstStraight compares the whole solves with and without rotations.
 
 #include "in2d/solve/PlaneModel.h"
 #include "lo/PotentialConnection.h"
@@ -119,6 +120,42 @@ BENCHMARK(PrandtlSolve)
     ->Iterations(1)
     ->UseManualTime()
     ->Unit(benchmark::kSecond);
+
+// The same footing solved whole with straight slip-lines, with full rotations and with fast
+// rotations, at a target number of nodes (argument). Arcs only add freedom, and each whole solve
+// ends on the optimum over all candidates, so neither arc factor may lie above the straight one:
+// the run is marked failed when one does. Counters: the three factors and the two differences.
+void ArcsAgainstStraight(benchmark::State& state) {
+    const int targetNodes = static_cast<int>(state.range(0));
+    const int rotations[] = {in2d::Project::RotationNone, in2d::Project::RotationFull,
+                             in2d::Project::RotationFast};
+    double factors[3] = {0.0, 0.0, 0.0};
+    bool answered = true;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        for (int i = 0; i < 3; ++i) {
+            planemodel::Session session;
+            planemodel::buildFooting(*session.project, planemodel::Footing{});
+            session.project->setRotationFlag(rotations[i]);
+            const planemodel::SolveResult r = planemodel::solve(*session.project, targetNodes);
+            answered = answered && r.answered;
+            factors[i] = r.factor;
+        }
+        state.SetIterationTime(
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    }
+    state.counters["straight"] = factors[0];
+    state.counters["full"] = factors[1];
+    state.counters["fast"] = factors[2];
+    state.counters["full_minus_straight"] = factors[1] - factors[0];
+    state.counters["fast_minus_straight"] = factors[2] - factors[0];
+    if (!answered)
+        state.SkipWithError("no answer");
+    else if (factors[1] > factors[0] * (1 + 1e-6) || factors[2] > factors[0] * (1 + 1e-6))
+        state.SkipWithError("an arc mechanism above the straight one");
+}
+
+BENCHMARK(ArcsAgainstStraight)->Arg(60)->Arg(250)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 
 } // namespace
 

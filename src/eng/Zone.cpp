@@ -292,6 +292,7 @@ void Zone::describeEditorAttributes(kfx::AttributeSet& lists) {
         "Lists the <a href=\"sec:loadingSpecifying\">load types</a> used.");
     loads->summaryFunction(&Zone::loadsDescription);
     dynamic(loads);
+    loads->filterFunction(&Zone::showsLoadsEntry);
 
     const QStringList supportTypes = kfx::BaseSupport::typeTexts();
     auto* support = new kfx::PEAttributeEnum<Zone, kfx::String>(
@@ -299,16 +300,19 @@ void Zone::describeEditorAttributes(kfx::AttributeSet& lists) {
         kfx::String(), supportTooltip);
     support->exclusionFunction(&Zone::excludedSupportTypes);
     dynamic(support);
+    support->filterFunction(&Zone::showsSupportTypeEntry);
 
     const QStringList directions = loadingDirectionNames();
-    lists.pe.push_back(new kfx::PEAttributeEnum<Zone, kfx::String>(
+    auto* loadingType = new kfx::PEAttributeEnum<Zone, kfx::String>(
         &Zone::loadingDirectionString, &Zone::setLoadingDirectionString, directions, variantsOf(directions),
-        "Loading Type", "Direction", loadingTypeTooltip));
+        "Loading Type", "Direction", loadingTypeTooltip);
+    dynamic(loadingType);
+    loadingType->filterFunction(&Zone::showsLoadingTypeEntry);
 
     auto* adequacy = new kfx::PEAttribute<Zone, bool>(&Zone::adequacy, &Zone::setAdequacy, "Adequacy",
                                                       kfx::String(), adequacyTooltip);
     dynamic(adequacy);
-    adequacy->filterFunction(&Zone::is2D);
+    adequacy->filterFunction(&Zone::showsAdequacyEntry);
 
     auto* x = new kfx::PEAttributeReadOnly<Zone, double>(
         &Zone::x, "x (#L)", kfx::String(),
@@ -377,7 +381,7 @@ void Zone::describeEditorAttributes(kfx::AttributeSet& lists) {
         &Zone::supportType, &Zone::editSupportType, supportTypes, variantsOf(supportTypes), "Support Type",
         "2");
     supportColumn->exclusionFunction(&Zone::excludedSupportTypes);
-    explorerDynamic(supportColumn, nullptr);
+    explorerDynamic(supportColumn, &Zone::showsSupportTypeColumn);
     explorerDynamic(new kfx::ExplorerAttributeEnum<Zone, kfx::String>(
                         &Zone::loadingDirectionString, &Zone::setLoadingDirectionString, directions,
                         variantsOf(directions), "Loading Type", "3"),

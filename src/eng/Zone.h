@@ -370,6 +370,14 @@ public:
     void editSupportType(const kfx::String& text);
     bool showsMaterialList() const;
     bool showsEdgeMaterialGroup() const;
+    /// Whether the editor shows the zone's own "Loads", "Support Type", "Loading Type" and
+    /// "Adequacy" entries and the explorer its "Support Type" column; a derived zone that shows
+    /// them elsewhere (in groups of its own) answers false.
+    virtual bool showsLoadsEntry() const { return true; }
+    virtual bool showsSupportTypeEntry() const { return true; }
+    virtual bool showsSupportTypeColumn() const { return true; }
+    virtual bool showsLoadingTypeEntry() const { return true; }
+    virtual bool showsAdequacyEntry() const { return is2D(); }
     /// Zones carry no change marks: nothing to reset.
     static void resetChangedZones() {}
 

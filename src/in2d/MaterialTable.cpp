@@ -138,40 +138,66 @@ double Row::number(const char* column, double fallback) const {
 
 } // namespace csv
 
-QString MaterialTable::exportText(eng::Project& project, const QString& versionText) {
+namespace csv {
+
+QString exportTable(const QString& versionText, const std::function<QStringList()>& rows) {
     QStringList lines;
     lines << versionText +
                  QStringLiteral(
                      " **If editing this file by hand note that all units are metric. And all grids are "
                      "at the end of the file. ** ");
     kfx::KeyReorder::instance().reset();
-    const Material* previous = nullptr;
-    auto& list = project.defaultPhysicalDefinitions();
-    for (unsigned int i = 0; i < list.count(); ++i) {
-        const auto* entry = dynamic_cast<PhysicalDefinition*>(list.at(i));
-        const Material* material = entry ? entry->material() : nullptr;
-        if (!material)
-            continue;
-        const bool header = !previous || previous->classId() != material->classId() ||
-                            previous->isDerived() != material->isDerived();
-        lines << material->exportCsvRows(header);
-        previous = material;
-    }
+    lines << rows();
     lines << kfx::GridValues::exportCsv(&kfx::KeyReorder::instance());
     return lines.join(QLatin1Char('\n')) + QLatin1Char('\n');
+}
+
+bool readRecords(const QString& text, std::vector<QStringList>& rows, QStringList& problems) {
+    try {
+        rows = records(text);
+        return true;
+    } catch (const kfx::Exception& e) {
+        problems << QString::fromUtf8(e.message());
+        return false;
+    }
+}
+
+void removeEntriesAfter(eng::Project& project, unsigned int count) {
+    auto& list = project.defaultPhysicalDefinitions();
+    while (list.count() > count) {
+        eng::PhysicalDefinition* added = list.at(list.count() - 1);
+        list.remove(added);
+        delete added;
+    }
+}
+
+} // namespace csv
+
+QString MaterialTable::exportText(eng::Project& project, const QString& versionText) {
+    return csv::exportTable(versionText, [&project] {
+        QStringList lines;
+        const Material* previous = nullptr;
+        auto& list = project.defaultPhysicalDefinitions();
+        for (unsigned int i = 0; i < list.count(); ++i) {
+            const auto* entry = dynamic_cast<PhysicalDefinition*>(list.at(i));
+            const Material* material = entry ? entry->material() : nullptr;
+            if (!material)
+                continue;
+            const bool header = !previous || previous->classId() != material->classId() ||
+                                previous->isDerived() != material->isDerived();
+            lines << material->exportCsvRows(header);
+            previous = material;
+        }
+        return lines;
+    });
 }
 
 MaterialTable::Result MaterialTable::importText(const QString& text, eng::Project& project) {
     Result result;
     std::vector<QStringList> rows;
-    try {
-        rows = csv::records(text);
-    } catch (const kfx::Exception& e) {
-        result.problems << QString::fromUtf8(e.message());
+    if (!csv::readRecords(text, rows, result.problems))
         return result;
-    }
-    auto& list = project.defaultPhysicalDefinitions();
-    const unsigned int countBefore = list.count();
+    const unsigned int countBefore = project.defaultPhysicalDefinitions().count();
     QStringList header = (QStringList{"name", "type", "dry unit weight", "saturated unit weight", "color",
                                       "c", "c_u", "datum c_u elevation ", "c_u gradient", "drained phi",
                                       "undrained phi", "drainage behaviour", "function key"});
@@ -240,12 +266,7 @@ MaterialTable::Result MaterialTable::importText(const QString& text, eng::Projec
     if (MaterialSoilNail::reversedHeadingsNotice())
         result.notice = MaterialSoilNail::reversedHeadingsText();
     if (!result.problems.isEmpty()) {
-        // Nothing partial stays: the entries added by this import are taken out again.
-        while (list.count() > countBefore) {
-            eng::PhysicalDefinition* added = list.at(list.count() - 1);
-            list.remove(added);
-            delete added;
-        }
+        csv::removeEntriesAfter(project, countBefore);
         result.added = 0;
         return result;
     }

@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -47,6 +48,15 @@ private:
     QStringList fields_;
     QStringList header_;
 };
+/// The text of an exported table: the version line with the note on units and grids, the lines
+/// that rows writes (the grids they name numbered from 1 as they are met), then those grids.
+QString exportTable(const QString& versionText, const std::function<QStringList()>& rows);
+/// The records of a table's text; false, with the reader's message added to problems, when the
+/// text is malformed.
+bool readRecords(const QString& text, std::vector<QStringList>& rows, QStringList& problems);
+/// Takes out again, and deletes, the entries after the first count of the project's list: an
+/// import that failed leaves nothing partial.
+void removeEntriesAfter(eng::Project& project, unsigned int count);
 } // namespace csv
 
 /// The material table file that the material explorer exports and imports: a version line, blocks

@@ -191,6 +191,9 @@ public:
     bool hasZeroCohesionMaterial() const;
     void drainageSummary(DiagnosticMessages& messages) const;
     void checkDerivedMaterials(DiagnosticMessages& messages) const;
+    /// After the fill: one warning naming the boundaries whose water pressures at the nodes differ
+    /// from those of the solids beside them, when the pre-solve check had not named them already.
+    void nodeWaterPressureMessages(DiagnosticMessages& messages) const;
     bool hasEngineeredElementInterfaceConflict() const;
     /// Whether the pore pressures of a boundary agree with those of the solids on its sides: a free
     /// external boundary with its one solid; otherwise a boundary with its own regime with each

@@ -313,6 +313,22 @@ void Project::checkDerivedMaterials(DiagnosticMessages& messages) const {
         1);
 }
 
+void Project::nodeWaterPressureMessages(DiagnosticMessages& messages) const {
+    QStringList found;
+    for (const Zone* zone : planeZones())
+        for (const QString& link :
+             zone->nodeWaterPressureMismatches().split(QStringLiteral(", "), Qt::SkipEmptyParts))
+            if (!found.contains(link))
+                found << link;
+    if (found.isEmpty())
+        return;
+    add(messages,
+        tr("Water pressures at the nodes do not match those of the solids beside the following zone "
+           "boundaries: ") +
+            found.join(QStringLiteral(", ")) + QStringLiteral(". This will lead to unpredictable results."),
+        1);
+}
+
 // ---- the check ----
 
 void Project::checkBeforeSolve(DiagnosticMessages& messages) {

@@ -70,6 +70,11 @@ bool Project::buildProblem() {
         zone->computeUnitWeights();
     assignPoreWaterPressures();
     const bool built = dlo::Project::buildProblem();
+    // Pressures that differ at the nodes of a boundary the pre-solve check did not name.
+    DiagnosticMessages nodeMessages;
+    nodeWaterPressureMessages(nodeMessages);
+    for (const QString& text : nodeMessages.texts(DiagnosticMessages::Warning))
+        log(text);
     // The unit-weight question is asked again at the next build.
     Settings& settings = Settings::layerSettings();
     settings.setUnitWeightCalculationType(Settings::AskUser);

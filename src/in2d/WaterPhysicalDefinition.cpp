@@ -18,7 +18,9 @@ namespace {
 const char* const tag = "in2d_WaterPhysicalDefinition";
 const char* const qualifiedName = "in2d::WaterPhysicalDefinition";
 
-[[maybe_unused]] QString tr(const char* text) { return QCoreApplication::translate("in2d::WaterPhysicalDefinition", text); }
+[[maybe_unused]] QString tr(const char* text) {
+    return QCoreApplication::translate("in2d::WaterPhysicalDefinition", text);
+}
 
 eng::Project* currentProject() {
     if (!kfx::Application::exists())
@@ -130,9 +132,9 @@ WaterPhysicalDefinition* WaterPhysicalDefinition::clone() const {
     copy->copySettingsFrom(*this);
     const QString source = name();
     const eng::Project* project = currentProject();
-    QString candidate = tr("Copy of") + QStringLiteral(" ") + source;
-    for (int n = 2; project && !isNameFree(*project, candidate); ++n)
-        candidate = tr("Copy (%1) of").arg(n) + QStringLiteral(" ") + source;
+    const QString candidate = copyName(
+        source, [project](const QString& name) { return project && !isNameFree(*project, name); },
+        "in2d::WaterPhysicalDefinition");
     if (copy->regime_)
         copy->regime_->setName(candidate);
     return copy;
@@ -194,9 +196,8 @@ QString WaterPhysicalDefinition::regimeClassFromTypeText(const QString& text) {
 QDomElement WaterPhysicalDefinition::xmlElement(QDomDocument& document, QDomNode& given, bool) {
     if (!isRegistered())
         return QDomElement();
-    QDomElement element =
-        eng::xml::wrap(document, lo::PhysicalDefinition::xmlElement(document, given, false), *this,
-                       qualifiedName, staticXmlAttributes());
+    QDomElement element = eng::xml::wrap(document, lo::PhysicalDefinition::xmlElement(document, given, false),
+                                         *this, qualifiedName, staticXmlAttributes());
     if (element.isNull() || element.tagName().isEmpty())
         return element;
     QDomNode node = element;

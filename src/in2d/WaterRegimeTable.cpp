@@ -35,35 +35,27 @@ kfx::GridValues* gridNumbered(const std::vector<kfx::GridValues*>& grids, int nu
 } // namespace
 
 QString WaterRegimeTable::exportText(eng::Project& project, const QString& versionText) {
-    QStringList lines;
-    lines << versionText +
-                 QStringLiteral(
-                     " **If editing this file by hand note that all units are metric. And all grids are "
-                     "at the end of the file. ** ");
-    kfx::KeyReorder::instance().reset();
-    const WaterObject* previous = nullptr;
-    auto& list = project.defaultPhysicalDefinitions();
-    for (unsigned int i = 0; i < list.count(); ++i) {
-        const auto* entry = dynamic_cast<WaterPhysicalDefinition*>(list.at(i));
-        const WaterObject* regime = entry ? entry->waterObject() : nullptr;
-        if (!regime)
-            continue;
-        lines << regime->exportCsvRow(!previous || previous->classId() != regime->classId());
-        previous = regime;
-    }
-    lines << kfx::GridValues::exportCsv(&kfx::KeyReorder::instance());
-    return lines.join(QLatin1Char('\n')) + QLatin1Char('\n');
+    return csv::exportTable(versionText, [&project] {
+        QStringList lines;
+        const WaterObject* previous = nullptr;
+        auto& list = project.defaultPhysicalDefinitions();
+        for (unsigned int i = 0; i < list.count(); ++i) {
+            const auto* entry = dynamic_cast<WaterPhysicalDefinition*>(list.at(i));
+            const WaterObject* regime = entry ? entry->waterObject() : nullptr;
+            if (!regime)
+                continue;
+            lines << regime->exportCsvRow(!previous || previous->classId() != regime->classId());
+            previous = regime;
+        }
+        return lines;
+    });
 }
 
 WaterRegimeTable::Result WaterRegimeTable::importText(const QString& text, eng::Project& project) {
     Result result;
     std::vector<QStringList> rows;
-    try {
-        rows = csv::records(text);
-    } catch (const kfx::Exception& e) {
-        result.problems << QString::fromUtf8(e.message());
+    if (!csv::readRecords(text, rows, result.problems))
         return result;
-    }
     std::size_t gridStart = rows.size();
     for (std::size_t line = 1; line < rows.size(); ++line)
         if (rows[line].front() == QLatin1String("Function Key")) {
@@ -83,8 +75,7 @@ WaterRegimeTable::Result WaterRegimeTable::importText(const QString& text, eng::
     }
     const std::vector<kfx::GridValues*> fileGrids = gridsFrom(project, gridsBefore);
 
-    auto& list = project.defaultPhysicalDefinitions();
-    const unsigned int entriesBefore = list.count();
+    const unsigned int entriesBefore = project.defaultPhysicalDefinitions().count();
     QStringList header;
     int typeColumn = -1;
     std::vector<std::pair<WaterObjectSpatialFunction*, kfx::GridValues*>> pending;
@@ -142,11 +133,7 @@ WaterRegimeTable::Result WaterRegimeTable::importText(const QString& text, eng::
 
     if (!result.problems.isEmpty()) {
         // Nothing partial stays: the entries and grids added by this import are taken out again.
-        while (list.count() > entriesBefore) {
-            eng::PhysicalDefinition* added = list.at(list.count() - 1);
-            list.remove(added);
-            delete added;
-        }
+        csv::removeEntriesAfter(project, entriesBefore);
         for (kfx::GridValues* grid : fileGrids)
             grid->remove();
         result.added = 0;

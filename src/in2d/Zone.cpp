@@ -682,7 +682,57 @@ void Zone::nodeAdded(lo::Node* node) {
 
 void Zone::completeFill() {
     setNodeWaterLevels();
+    checkWaterPressuresAtNodes();
     dlo::Zone::completeFill();
+}
+
+namespace {
+/// The plane zone that holds a node: the zone it was adopted by, else the zone it was made for.
+const Zone* holdingZone(const Node& node) {
+    if (const auto* zone = dynamic_cast<const Zone*>(node.parent()))
+        return zone;
+    return dynamic_cast<const Zone*>(node.homeZone());
+}
+} // namespace
+
+QString Zone::checkWaterPressuresAtNodes() {
+    nodeWaterPressureMismatches_.clear();
+    if (!is2D() || !poreWaterPressure_)
+        return nodeWaterPressureMismatches_;
+    if (const WaterPhysicalDefinition* regime = firstWaterPhysicalDefinition())
+        if (regime->waterObject() && regime->waterObject()->regimeType() == WaterObject::Aquiclude)
+            return nodeWaterPressureMismatches_;
+    QStringList links;
+    for (lo::Node* n : nodes()) {
+        const Node* parent = nullptr;
+        if (const auto* node = dynamic_cast<const Node*>(n))
+            parent = node->onedparents().first;
+        else if (n)
+            kfx::diagnostic("in2d::Zone::checkWaterPressuresAtNodes: zones don't cast to vireo level",
+                            "in2d::Zone::checkWaterPressuresAtNodes", __LINE__, __FILE__);
+        if (!parent)
+            continue;
+        const Zone* other = holdingZone(*parent);
+        if (!other) {
+            kfx::diagnostic("in2d::Zone::checkWaterPressuresAtNodes: zones don't cast to vireo level",
+                            "in2d::Zone::checkWaterPressuresAtNodes", __LINE__, __FILE__);
+            continue;
+        }
+        const PoreWaterPressure* otherField = other->poreWaterPressure();
+        if (!otherField || links.contains(other->link()))
+            continue;
+        const auto* node = static_cast<const Node*>(n);
+        if (kfx::compare(poreWaterPressure_->porePressureAtNode(node),
+                         "!=", otherField->porePressureAtNode(parent)))
+            links << other->link();
+    }
+    const auto* project = dynamic_cast<const Project*>(engineeringProject());
+    QStringList unreported;
+    for (const QString& link : links)
+        if (!project || !project->isMismatchedBoundary(link))
+            unreported << link;
+    nodeWaterPressureMismatches_ = unreported.join(QStringLiteral(", "));
+    return nodeWaterPressureMismatches_;
 }
 
 lo::Node* Zone::createNodeCopy(lo::Node* source, bool) {

@@ -145,6 +145,41 @@ public:
     static std::pair<QString, QString>& waterEdge1Label();
     static std::pair<QString, QString>& waterEdge2Label();
 
+    // ---- the editor's entries and actions ----
+    /// The material dialog on the plane materials for the zone's own list, Edge 1, Edge 2 and the
+    /// engineered element.
+    virtual void editPhysicalDefinitions();
+    virtual void editEdge1Materials();
+    virtual void editEdge2Materials();
+    virtual void editEngineeredElementMaterials();
+    /// The material dialog on the water regimes for the zone's list, Edge 1, Edge 2 and the
+    /// engineered element.
+    virtual void editWaterRegimes();
+    virtual void editEdge1WaterRegimes();
+    virtual void editEdge2WaterRegimes();
+    virtual void editEngineeredElementWaterRegimes();
+    /// What the material dialog shows ticked: the entries of a list (0 the zone's own, 1 Edge 1,
+    /// 2 Edge 2, 3 the engineered element), water regimes in water mode, materials otherwise.
+    std::vector<eng::PhysicalDefinition*> listedEntries(int listKind, bool waterMode) const;
+    /// What the material dialog does with an entry ticked (add) or cleared on a list.
+    void assignEntry(eng::PhysicalDefinition* definition, int listKind, bool add);
+    /// The explorer's "Water Regime" column: the first regime's name, "-" without one.
+    kfx::String waterRegimeColumnText() const;
+    /// The "Loads" list and "Loading Type" stand in the "Loading" group (boundaries), "Loading
+    /// Type" and "Adequacy" in the "Self Weight Loading" group (solids); "Support Type" shows for
+    /// external boundaries, its explorer column for boundaries.
+    bool showsLoadsEntry() const override { return false; }
+    bool showsLoadingTypeEntry() const override { return false; }
+    bool showsAdequacyEntry() const override { return false; }
+    bool showsSupportTypeEntry() const override { return is1D() && isExternalBoundary(); }
+    bool showsSupportTypeColumn() const override { return is1D(); }
+    /// The support types offered: every type for solids and vertices; for a boundary Simple,
+    /// Customized, Free (Evolving), Partially Fixed and Knife-Edge, and on an internal boundary
+    /// Symmetry and Fixed as well. In the order of the type table.
+    QStringList supportTypeNames() const;
+    /// The types of the table that supportTypeNames leaves out.
+    QStringList excludedSupportTypes() const override;
+
     /// On a boundary: the total vertical stress, the pore pressure and the effective vertical
     /// stress (kPa) at the x halfway along its straight line. Throws kfx::Exception 7009 on a
     /// zone that is not a boundary.
@@ -241,6 +276,13 @@ public:
     /// Stores the water-table integrals in every node of the zone.
     void setNodeWaterLevels();
     void setNodeWaterLevel(lo::Node* node);
+    /// After the fill of a solid whose first water regime is no aquiclude: compares the solid's pore
+    /// pressure at each node that has a boundary parent node with the pressure that the parent's
+    /// zone gives there. Answers (and keeps until the next fill) the links of the zones that
+    /// disagree, each once, joined by ", ", leaving out those the pre-solve check already reported.
+    QString checkWaterPressuresAtNodes();
+    /// The answer of the last checkWaterPressuresAtNodes; empty when the pressures agreed.
+    const QString& nodeWaterPressureMismatches() const { return nodeWaterPressureMismatches_; }
 
     // ---- what the project's checks and summaries ask ----
     /// The material objects of the plane entries, in order.
@@ -297,6 +339,7 @@ private:
     mpl::Variable* jointX_ = nullptr;
     mpl::Variable* jointY_ = nullptr;
     std::unique_ptr<PoreWaterPressure> poreWaterPressure_;
+    QString nodeWaterPressureMismatches_;
 };
 
 } // namespace in2d

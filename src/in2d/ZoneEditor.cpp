@@ -2,16 +2,26 @@
 // regimes, per side on a boundary that carries an engineered element; and the boundary's stresses
 // at its midpoint, which the engineered element reads.
 
+#include "eng/Load.h"
 #include "eng/PhysicalDefinition.h"
+#include "in2d/PhysicalDefinition.h"
+#include "in2d/WaterPhysicalDefinition.h"
 #include "in2d/Zone.h"
 #include "kfx/core/Exception.h"
+#include "kfx/model/BaseSupport.h"
+#include "kfx/model/CodeTable.h"
+#include "kfx/object/ExplorerAttribute.h"
+#include "kfx/object/ObjectFunction.h"
 #include "kfx/object/PEAttribute.h"
 #include "kfx/shapes/Line.h"
 #include "kfx/shapes/Point.h"
 #include "kfx/shapes/StraightLine.h"
 
 #include <QCoreApplication>
+#include <algorithm>
 #include <cmath>
+#include <functional>
+#include <map>
 
 namespace in2d {
 
@@ -35,6 +45,17 @@ eng::PhysicalDefinition* at(const std::vector<eng::PhysicalDefinition*>& list, i
         throw kfx::Exception("Index out of range\n");
     return list[static_cast<std::size_t>(index)];
 }
+
+/// A read-only explorer column shown for solids only.
+class SolidColumn : public kfx::ExplorerAttributeReadOnly<Zone, kfx::String> {
+public:
+    using ExplorerAttributeReadOnly::ExplorerAttributeReadOnly;
+    SolidColumn* clone() const override { return new SolidColumn(*this); }
+    bool isAvailable(const kfx::Base* object) const override {
+        const auto* zone = dynamic_cast<const Zone*>(object);
+        return zone && zone->is2D();
+    }
+};
 
 } // namespace
 
@@ -75,6 +96,187 @@ void Zone::describeAttributes(kfx::AttributeSet& lists) {
     }
     edge1Row() = edge1;
     edge2Row() = edge2;
+
+    // "Change..." opens the material dialog on the list.
+    using Change = kfx::ObjectFunction<Zone>;
+    const auto change = [](kfx::PEAttrib* row, void (Zone::*run)()) {
+        row->setObjectFunction(new Change(QStringLiteral("Change..."), run));
+    };
+    change(regimes, &Zone::editWaterRegimes);
+    change(edge1, &Zone::editEdge1WaterRegimes);
+    change(edge2, &Zone::editEdge2WaterRegimes);
+    change(element, &Zone::editEngineeredElementWaterRegimes);
+    // The engineering zone's edge material lists show only on boundaries that carry an
+    // engineered element, which only plane zones do.
+    kfx::PEAttributes& engineering = eng::Zone::createAttributeLists().dynamicPE;
+    std::map<QString, kfx::PEAttrib*> groups;
+    std::map<QString, kfx::PEAttrib*> rows;
+    for (kfx::PEAttrib* row : engineering)
+        (row->groupType() == kfx::PEAttrib::Group ? groups : rows)[row->displayName().toQString()] = row;
+    kfx::PEAttrib* materialGroup = groups[QStringLiteral("Material")];
+    kfx::PEAttrib* loadingGroup = groups[QStringLiteral("Loading")];
+    kfx::PEAttrib* selfWeightGroup = groups[QStringLiteral("Self Weight Loading")];
+    const auto tipOf = [&](const char* name) {
+        const kfx::PEAttrib* row = rows[QString::fromLatin1(name)];
+        return row ? row->description() : kfx::String();
+    };
+    for (kfx::PEAttrib* row : engineering) {
+        if (!materialGroup || row->parentGroup() != materialGroup)
+            continue;
+        const QString name = row->displayName().toQString();
+        if (name == QLatin1String("Edge 1"))
+            change(row, &Zone::editEdge1Materials);
+        else if (name == QLatin1String("Edge 2"))
+            change(row, &Zone::editEdge2Materials);
+        else if (name == QLatin1String("Engineered Element"))
+            change(row, &Zone::editEngineeredElementMaterials);
+    }
+
+    // The loads of a boundary and its loading type in the "Loading" group; the loading type and
+    // the adequacy of a solid's self weight in the "Self Weight Loading" group.
+    auto* loads = new kfx::PEAttribList<Zone, eng::AttachedLoad>(&Zone::numberOfLoads, &Zone::loadAt, "Loads",
+                                                                 kfx::String(), tipOf("Loads"));
+    loads->summaryFunction(&Zone::loadsDescription);
+    loads->setParentGroup(loadingGroup);
+    dynamic(loads);
+    loads->filterFunction(&Zone::is1D);
+    const QStringList directions = loadingDirectionNames();
+    std::vector<kfx::Variant> directionValues;
+    for (const QString& text : directions)
+        directionValues.emplace_back(text);
+    const kfx::String loadingTypeTip = tipOf("Loading Type");
+    for (auto [group, filter] :
+         {std::pair{loadingGroup, &Zone::is1D}, std::pair{selfWeightGroup, &Zone::is2D}}) {
+        auto* loadingType = new kfx::PEAttributeEnum<Zone, kfx::String>(
+            &Zone::loadingDirectionString, &Zone::setLoadingDirectionString, directions, directionValues,
+            "Loading Type", "Direction", loadingTypeTip);
+        loadingType->setParentGroup(group);
+        dynamic(loadingType);
+        loadingType->filterFunction(filter);
+    }
+    auto* adequacy = new kfx::PEAttribute<Zone, bool>(&Zone::adequacy, &Zone::setAdequacy, "Adequacy",
+                                                      kfx::String(), tipOf("Adequacy"));
+    adequacy->setParentGroup(selfWeightGroup);
+    dynamic(adequacy);
+    adequacy->filterFunction(&Zone::is2D);
+
+    // Explorer: the first water regime of a solid.
+    lists.dynamicExplorer.push_back(new SolidColumn(&Zone::waterRegimeColumnText, "Water Regime", "3"));
+}
+
+// ---- editing actions ----
+
+void Zone::editPhysicalDefinitions() { showEditMaterialDialog(PhysicalDefinition::buildId(), 0, false); }
+void Zone::editEdge1Materials() { showEditMaterialDialog(PhysicalDefinition::buildId(), 1, false); }
+void Zone::editEdge2Materials() { showEditMaterialDialog(PhysicalDefinition::buildId(), 2, false); }
+void Zone::editEngineeredElementMaterials() {
+    showEditMaterialDialog(PhysicalDefinition::buildId(), 3, false);
+}
+void Zone::editWaterRegimes() { showEditMaterialDialog(WaterPhysicalDefinition::buildId(), 0, true); }
+void Zone::editEdge1WaterRegimes() { showEditMaterialDialog(WaterPhysicalDefinition::buildId(), 1, true); }
+void Zone::editEdge2WaterRegimes() { showEditMaterialDialog(WaterPhysicalDefinition::buildId(), 2, true); }
+void Zone::editEngineeredElementWaterRegimes() {
+    showEditMaterialDialog(WaterPhysicalDefinition::buildId(), 3, true);
+}
+
+std::vector<eng::PhysicalDefinition*> Zone::listedEntries(int listKind, bool waterMode) const {
+    std::vector<eng::PhysicalDefinition*> found;
+    const auto gather = [&found](int count, const std::function<eng::PhysicalDefinition*(int)>& at) {
+        for (int i = 0; i < count; ++i)
+            if (eng::PhysicalDefinition* d = at(i);
+                d && std::find(found.begin(), found.end(), d) == found.end())
+                found.push_back(d);
+    };
+    switch (listKind) {
+    case 0:
+        for (eng::PhysicalDefinition* d : entries())
+            if (d && !d->isSpacer() && isWaterRegime(d) == waterMode &&
+                std::find(found.begin(), found.end(), d) == found.end())
+                found.push_back(d);
+        break;
+    case 1:
+        if (waterMode)
+            gather(numberOfEdge1WaterPhysicalDefinitions(),
+                   [this](int i) { return edge1WaterPhysicalDefinitionAt(i); });
+        else
+            gather(numberOfEdge1PhysicalDefinitions(),
+                   [this](int i) { return edge1PhysicalDefinitionAt(i); });
+        break;
+    case 2:
+        if (waterMode)
+            gather(numberOfEdge2WaterPhysicalDefinitions(),
+                   [this](int i) { return edge2WaterPhysicalDefinitionAt(i); });
+        else
+            gather(numberOfEdge2PhysicalDefinitions(),
+                   [this](int i) { return edge2PhysicalDefinitionAt(i); });
+        break;
+    case 3:
+        if (waterMode)
+            gather(numberOfEngineeredElementWaterPhysicalDefinitions(),
+                   [this](int i) { return engineeredElementWaterPhysicalDefinitionAt(i); });
+        else
+            gather(numberOfEngineeredElements(), [this](int i) { return engineeredElementAt(i); });
+        break;
+    default:
+        break;
+    }
+    return found;
+}
+
+void Zone::assignEntry(eng::PhysicalDefinition* definition, int listKind, bool add) {
+    if (!definition)
+        return;
+    switch (listKind) {
+    case 0:
+        add ? addPhysicalDefinition(definition) : removePhysicalDefinition(definition);
+        break;
+    case 1:
+        add ? addEdge1PhysicalDefinition(definition) : removeEdge1PhysicalDefinition(definition);
+        break;
+    case 2:
+        add ? addEdge2PhysicalDefinition(definition) : removeEdge2PhysicalDefinition(definition);
+        break;
+    case 3:
+        add ? addEngineeredElement(definition) : removeEngineeredElement(definition);
+        break;
+    default:
+        return;
+    }
+    updateEdgeNames();
+}
+
+kfx::String Zone::waterRegimeColumnText() const {
+    const WaterPhysicalDefinition* regime = firstWaterPhysicalDefinition();
+    return regime ? kfx::String(regime->name()) : kfx::String(QStringLiteral("-"));
+}
+
+// ---- support types ----
+
+QStringList Zone::supportTypeNames() const {
+    const QStringList& all = kfx::BaseSupport::typeTexts();
+    const std::vector<kfx::CodeTable::Entry>& table = kfx::BaseSupport::typeTable().entries();
+    if (!is1D())
+        return all;
+    const bool internal = isInternalBoundary();
+    QStringList offered;
+    for (std::size_t i = 0; i < table.size() && i < static_cast<std::size_t>(all.size()); ++i) {
+        const int code = table[i].first;
+        const bool always = code == 3 || code == 5 || code == 6 || code == 7 || code == 8;
+        const bool onInternal = code == 1 || code == 4;
+        const QString& text = all[static_cast<int>(i)];
+        if ((always || (internal && onInternal)) && !offered.contains(text))
+            offered << text;
+    }
+    return offered;
+}
+
+QStringList Zone::excludedSupportTypes() const {
+    const QStringList offered = supportTypeNames();
+    QStringList excluded;
+    for (const QString& text : kfx::BaseSupport::typeTexts())
+        if (!offered.contains(text))
+            excluded << text;
+    return excluded;
 }
 
 // ---- water regimes ----

@@ -127,15 +127,20 @@ PhysicalDefinition* PhysicalDefinition::clone() const {
     }
     copy->copyFrom(*this);
     const QString source = name();
-    QString free = source;
-    if (findByName(free)) {
-        free = tr("Copy of") + QStringLiteral(" ") + source;
-        for (int n = 2; findByName(free); ++n)
-            free = tr("Copy (%1) of").arg(n) + QStringLiteral(" ") + source;
-    }
+    const auto taken = [](const QString& candidate) { return findByName(candidate) != nullptr; };
+    const QString free = taken(source) ? copyName(source, taken, "lo::PhysicalDefinition") : source;
     if (copy->material_)
         copy->material_->setName(free);
     return copy;
+}
+
+QString PhysicalDefinition::copyName(const QString& source, const std::function<bool(const QString&)>& taken,
+                                     const char* context) {
+    QString candidate = QCoreApplication::translate(context, "Copy of") + QStringLiteral(" ") + source;
+    for (int n = 2; taken(candidate); ++n)
+        candidate =
+            QCoreApplication::translate(context, "Copy (%1) of").arg(n) + QStringLiteral(" ") + source;
+    return candidate;
 }
 
 PhysicalDefinition* PhysicalDefinition::duplicate() const {

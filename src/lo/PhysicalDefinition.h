@@ -5,6 +5,7 @@
 
 #include <QStringList>
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -69,6 +70,10 @@ public:
     /// else "Copy of <name>", else "Copy (2) of <name>", 3, ... Not added to the project; the
     /// caller owns it.
     PhysicalDefinition* clone() const override;
+    /// The first of "Copy of <source>", "Copy (2) of <source>", 3, ... that taken refuses, the
+    /// two patterns translated in the context given.
+    static QString copyName(const QString& source, const std::function<bool(const QString&)>& taken,
+                            const char* context);
     /// A clone with this definition's own master and without the read-only mark. The caller owns
     /// it and adds it to the project.
     PhysicalDefinition* duplicate() const;

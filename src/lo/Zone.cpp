@@ -138,6 +138,16 @@ Zone::~Zone() {
     ownedCopies_.clear();
 }
 
+void Zone::showEditMaterialDialog(const kfx::Id& classId, int listKind, bool waterMode) {
+    if (const auto& dialog = editMaterialDialog())
+        dialog(*this, MaterialDialogRequest{&classId, listKind, waterMode});
+}
+
+std::function<void(Zone&, const Zone::MaterialDialogRequest&)>& Zone::editMaterialDialog() {
+    static std::function<void(Zone&, const MaterialDialogRequest&)> dialog;
+    return dialog;
+}
+
 void Zone::copyFrom(const eng::Zone* source) {
     ult::Zone::copyFrom(source);
     if (auto* other = dynamic_cast<const Zone*>(source))

@@ -7,6 +7,7 @@
 
 #include <QString>
 #include <QTextStream>
+#include <functional>
 #include <map>
 #include <memory>
 #include <ostream>
@@ -60,6 +61,20 @@ public:
     /// "lo_Zone" with "maxConnectionLength", "adjacentDistanceLocalMultiplier" and "customFilled"
     /// around the element of the engineering zone. Nodes, members and candidates are never saved.
     ENG_XML_LEVEL
+
+    /// What the material dialog is asked to edit: the project's entries of one class for one of
+    /// the zone's lists (0 its own list, 1 Edge 1, 2 Edge 2, 3 the engineered element), on
+    /// materials or, in water mode, on water regimes.
+    struct MaterialDialogRequest {
+        const kfx::Id* classId = nullptr;
+        int listKind = 0;
+        bool waterMode = false;
+    };
+    /// Opens the material dialog for the zone through the hook the interface installs; without
+    /// one nothing opens.
+    void showEditMaterialDialog(const kfx::Id& classId, int listKind, bool waterMode);
+    /// The interface's material dialog.
+    static std::function<void(Zone&, const MaterialDialogRequest&)>& editMaterialDialog();
 
     // ---- members and settings ----
     const std::vector<Node*>& nodes() const { return nodes_; }

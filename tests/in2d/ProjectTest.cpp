@@ -1,8 +1,7 @@
 // The plane project: its file element, options, pre-solve check, set-up, summaries and reset.
 
 #include "in2d/Project.h"
-#include "MaterialFixture.h"
-#include "Messages.h"
+#include "ProjectFixture.h"
 #include "common/XmlTrees.h"
 #include "eng/Zone.h"
 #include "eng/ZoneBuilder.h"
@@ -31,7 +30,7 @@
 
 namespace {
 
-using Outline = std::vector<std::pair<double, double>>;
+using in2dtest::Outline;
 
 /// Counts the work the test gives a boundary's loads.
 class WorkProject : public in2d::Project {
@@ -43,52 +42,12 @@ public:
     }
 };
 
-class ProjectTest : public ::testing::Test {
+class ProjectTest : public in2dtest::ProjectFixture<WorkProject> {
 protected:
-    void SetUp() override {
-        in2d::registerMaterialClasses();
-        in2d::registerWaterClasses();
-        kfx::Application::setMessenger(&recorder);
-        app = std::make_unique<eng::Application>();
-        project = new WorkProject();
-        app->setProject(project);
-        kfx::XmlIO::clearUnrecognizedProperties();
-        kfx::XmlAttrib::clearFailures();
-        builder = std::make_unique<eng::ZoneBuilder>(project);
-    }
-    void TearDown() override {
-        builder.reset();
-        app.reset();
-        kfx::Application::setMessenger(nullptr);
-        kfx::Settings::qSettings().clear();
-        in2d::Settings::resetLayerSettings();
-    }
-    eng::Zone* solid(const Outline& corners) {
-        geometry::Polygon polygon;
-        for (auto [x, y] : corners)
-            polygon.addPoint(geometry::Point(x, y, 0));
-        builder->createSolidZones(polygon);
-        return builder->zoneContaining(&polygon);
-    }
-    eng::Zone* boundary(double x1, double y1, double x2, double y2) {
-        return builder->zoneContainingLine(geometry::Point(x1, y1, 0), geometry::Point(x2, y2, 0));
-    }
-    in2d::PhysicalDefinition* entry(const QString& name, std::unique_ptr<in2d::Material> material) {
-        auto* e = new in2d::PhysicalDefinition(std::move(material));
-        e->setName(name);
-        project->addDefaultPhysicalDefinition(e);
-        return e;
-    }
     in2d::PhysicalDefinition* soil(const QString& name, double c, double phi, double weight = 20.0) {
         auto material = std::make_unique<in2d::MaterialMohrCoulomb>(c, phi);
         material->setDryUnitWeight(weight);
         return entry(name, std::move(material));
-    }
-    in2d::Scenario* scenario(bool longTerm) {
-        auto* s = dynamic_cast<in2d::Scenario*>(project->createLoadCase());
-        s->setIsLongTerm(longTerm);
-        project->loadCases().add(s);
-        return s;
     }
     /// Two unit squares side by side, soil of 10 kPa and 20 kN/m³ in both, the left one adequate.
     void twoSquares() {
@@ -99,22 +58,10 @@ protected:
         right->addPhysicalDefinition(s);
         left->setAdequacy(true);
     }
-    /// A water table through the points, drawn over the zones made so far.
-    in2d::WaterPressureTable* waterTable(const Outline& points) {
-        auto* table = new in2d::WaterPressureTable();
-        table->setCoordinates(points);
-        project->setWaterTable(table);
-        return table;
-    }
     static int fieldType(const eng::Zone* zone) {
         const auto* plane = dynamic_cast<const in2d::Zone*>(zone);
         const in2d::PoreWaterPressure* field = plane ? plane->poreWaterPressure() : nullptr;
         return field ? field->pressureType() : -1;
-    }
-    in2dtest::Messages check() {
-        DiagnosticMessages messages;
-        project->checkBeforeSolve(messages);
-        return in2dtest::listed(messages);
     }
     /// The messages whose text starts with the prefix.
     static std::vector<in2dtest::Message> starting(const in2dtest::Messages& messages,
@@ -125,13 +72,6 @@ protected:
                 found.push_back(m);
         return found;
     }
-
-    in2dtest::Recorder recorder;
-    std::unique_ptr<eng::Application> app;
-    WorkProject* project = nullptr;
-    std::unique_ptr<eng::ZoneBuilder> builder;
-    eng::Zone* left = nullptr;
-    eng::Zone* right = nullptr;
 };
 
 // ---- options and file ----

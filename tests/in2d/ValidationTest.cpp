@@ -1,7 +1,6 @@
 // The plane project's pre-solve check: one fixture per message row, texts compared verbatim.
 
-#include "MaterialFixture.h"
-#include "Messages.h"
+#include "ProjectFixture.h"
 #include "common/XmlTrees.h"
 #include "eng/Zone.h"
 #include "eng/ZoneBuilder.h"
@@ -29,7 +28,7 @@
 
 namespace {
 
-using Outline = std::vector<std::pair<double, double>>;
+using in2dtest::Outline;
 
 /// An engineered-element material with infinite factors and strengths.
 class Element : public in2d::MaterialSoilNail {
@@ -46,39 +45,8 @@ public:
     }
 };
 
-class ValidationTest : public ::testing::Test {
+class ValidationTest : public in2dtest::ProjectFixture<in2d::Project> {
 public:
-    void SetUp() override {
-        in2d::registerMaterialClasses();
-        in2d::registerWaterClasses();
-        kfx::Application::setMessenger(&recorder);
-        app = std::make_unique<eng::Application>();
-        project = new in2d::Project();
-        app->setProject(project);
-        builder = std::make_unique<eng::ZoneBuilder>(project);
-        kfx::XmlAttrib::clearFailures();
-    }
-    void TearDown() override {
-        builder.reset();
-        app.reset();
-        kfx::Application::setMessenger(nullptr);
-    }
-    eng::Zone* solid(const Outline& corners) {
-        geometry::Polygon polygon;
-        for (auto [x, y] : corners)
-            polygon.addPoint(geometry::Point(x, y, 0));
-        builder->createSolidZones(polygon);
-        return builder->zoneContaining(&polygon);
-    }
-    eng::Zone* boundary(double x1, double y1, double x2, double y2) {
-        return builder->zoneContainingLine(geometry::Point(x1, y1, 0), geometry::Point(x2, y2, 0));
-    }
-    in2d::PhysicalDefinition* entry(const QString& name, std::unique_ptr<in2d::Material> material) {
-        auto* e = new in2d::PhysicalDefinition(std::move(material));
-        e->setName(name);
-        project->addDefaultPhysicalDefinition(e);
-        return e;
-    }
     in2d::MaterialMohrCoulomb* soil(eng::Zone* zone, const QString& name, double c, double phi,
                                     double weight = 20.0) {
         auto material = std::make_unique<in2d::MaterialMohrCoulomb>(c, phi);
@@ -86,13 +54,6 @@ public:
         auto* mc = material.get();
         zone->addPhysicalDefinition(entry(name, std::move(material)));
         return mc;
-    }
-    /// A water table through the points, drawn over the zones made so far.
-    in2d::WaterPressureTable* waterTable(const Outline& points) {
-        auto* table = new in2d::WaterPressureTable();
-        table->setCoordinates(points);
-        project->setWaterTable(table);
-        return table;
     }
     /// A regime entry of the project.
     in2d::WaterPhysicalDefinition* regime(const QString& name, std::unique_ptr<in2d::WaterObject> object) {
@@ -114,12 +75,6 @@ public:
         object->setSpatialValues(grid);
         return regime("Grid", std::move(object));
     }
-    in2d::Scenario* scenario(bool longTerm) {
-        auto* s = dynamic_cast<in2d::Scenario*>(project->createLoadCase());
-        s->setIsLongTerm(longTerm);
-        project->loadCases().add(s);
-        return s;
-    }
     /// Two unit squares of soil side by side, the left one adequate, one long-term scenario.
     void model() {
         left = solid({{0, 0}, {1, 0}, {1, 1}, {0, 1}});
@@ -134,11 +89,6 @@ public:
         scenario(true);
         project->setRotationFlag(2);
     }
-    in2dtest::Messages check() {
-        DiagnosticMessages messages;
-        project->checkBeforeSolve(messages);
-        return in2dtest::listed(messages);
-    }
     /// The messages of the level containing the text.
     static QStringList containing(const in2dtest::Messages& messages, const QString& text, int level) {
         QStringList found;
@@ -148,12 +98,6 @@ public:
         return found;
     }
 
-    in2dtest::Recorder recorder;
-    std::unique_ptr<eng::Application> app;
-    in2d::Project* project = nullptr;
-    std::unique_ptr<eng::ZoneBuilder> builder;
-    eng::Zone* left = nullptr;
-    eng::Zone* right = nullptr;
     in2d::MaterialMohrCoulomb* leftSoil = nullptr;
     in2d::MaterialMohrCoulomb* rightSoil = nullptr;
 };

@@ -68,11 +68,23 @@ template <class L> void appendVisibleOf(L& out, const L& own) {
         if (!attribute->isHidden())
             out.push_back(attribute);
 }
+/// Whether out holds an entry that stands for the attribute: one of the same name (in the same
+/// group, for the editor: two groups may each hold an entry of one name).
+bool holds(const PEAttributes& out, const PEAttrib* attribute) {
+    for (const PEAttrib* present : out)
+        if (present->displayName() == attribute->displayName() &&
+            present->parentGroup() == attribute->parentGroup())
+            return true;
+    return false;
+}
+bool holds(const ExplorerAttributes& out, const ExplorerAttrib* attribute) {
+    return out.find(attribute->displayName()) != nullptr;
+}
 template <class L> void appendAvailableOf(L& out, const L& dynamic, const Base& object, bool dedupe) {
     for (auto* attribute : dynamic) {
         if (!attribute->isAvailable(&object))
             continue;
-        if (dedupe && out.find(attribute->displayName()))
+        if (dedupe && holds(out, attribute))
             continue;
         out.push_back(attribute);
     }

@@ -2,6 +2,7 @@
 // (0,0)-(4,2) and an upper solid (0,2)-(4,4), both drawn anticlockwise, carries a nail. The
 // zones make the element, the joints at its ends and the interface terms of its slip-line
 // (2,2)-(4,2) as a solve does; the coefficients below are worked by hand.
+#include "PlaneFixture.h"
 #include "eng/ZoneBuilder.h"
 #include "geometry/Polygon.h"
 #include "in2d/MaterialMohrCoulomb.h"
@@ -23,19 +24,12 @@
 
 namespace {
 
-class PlaneProject : public ult::Project {
-public:
-    eng::Zone* newZone() override {
-        auto* zone = new in2d::Zone();
-        parts.add(zone);
-        return zone;
-    }
-};
+using planetest::at;
 
 /// Rotations on, one load case whose problem has its own work row.
-class Context : public in2d::SolveContext {
+class Context : public planetest::Context {
 public:
-    int rotationFlag() const override { return 2; }
+    Context() { rotation = 2; }
     mpl::Matrix* matrix() const override { return ult::Matrix::existing(); }
     std::vector<in2d::LoadCaseStrength> loadCases() const override {
         in2d::LoadCaseStrength c;
@@ -49,11 +43,11 @@ public:
     mpl::Constraint* work = nullptr;
 };
 
-class ElementWiringTest : public ulttest::UltTest {
+class ElementWiringTest : public ulttest::UltTest, protected planetest::Nodes {
 protected:
     void SetUp() override {
         ulttest::UltTest::SetUp();
-        project = new PlaneProject();
+        project = new planetest::PlaneZones<ult::Project>();
         app->setProject(project);
         dlo::Zone::resetProcessState();
         matrix = ult::Matrix::instance();
@@ -63,8 +57,7 @@ protected:
         builder = std::make_unique<eng::ZoneBuilder>();
         lower = solid({{0, 0}, {4, 0}, {4, 2}, {0, 2}});
         upper = solid({{0, 2}, {4, 2}, {4, 4}, {0, 4}});
-        line = dynamic_cast<in2d::Zone*>(
-            builder->zoneContainingLine(geometry::Point(0, 2, 0), geometry::Point(4, 2, 0)));
+        line = planetest::boundaryBetween(*builder, 0, 2, 4, 2);
         right = dynamic_cast<in2d::Zone*>(builder->vertexZone(geometry::Point(4, 2, 0)));
         left = dynamic_cast<in2d::Zone*>(builder->vertexZone(geometry::Point(0, 2, 0)));
         ASSERT_TRUE(lower && upper && line && right && left);
@@ -95,19 +88,7 @@ protected:
         ulttest::UltTest::TearDown();
     }
     in2d::Zone* solid(const std::vector<std::pair<double, double>>& corners) {
-        geometry::Polygon polygon;
-        for (auto [x, y] : corners)
-            polygon.addPoint(geometry::Point(x, y, 0));
-        builder->createSolidZones(polygon);
-        return dynamic_cast<in2d::Zone*>(builder->zoneContaining(&polygon));
-    }
-    in2d::Node* nodeAt(in2d::Zone& zone, double x, double y) {
-        nodes.push_back(std::make_unique<in2d::Node>(static_cast<ult::CalculationPoint*>(nullptr)));
-        in2d::Node* node = nodes.back().get();
-        node->setX(x);
-        node->setY(y);
-        zone.addNode(node);
-        return node;
+        return planetest::drawSolid(*builder, corners);
     }
     /// Every zone's preparation, as the build runs it before any zone is filled.
     void prepare() {
@@ -127,10 +108,6 @@ protected:
             upper->appendConnection(upper->createConnection(nodeAt(*upper, 2, 2), nodeAt(*upper, 4, 2))));
         ASSERT_TRUE(owner && owner->partner() && below && above);
     }
-    static double at(const mpl::Variable* v, const mpl::Constraint* row) {
-        const mpl::Coefficient* c = v && row ? v->coefficient(row) : nullptr;
-        return c ? c->value() : 0.0;
-    }
 
     Context context;
     ult::Matrix* matrix = nullptr;
@@ -144,7 +121,6 @@ protected:
     in2d::SlipLineLinked* owner = nullptr;
     in2d::SlipLine* below = nullptr;
     in2d::SlipLine* above = nullptr;
-    std::vector<std::unique_ptr<in2d::Node>> nodes;
 };
 
 TEST_F(ElementWiringTest, TheBoundaryTiesItsSlipLineToBothSolidsThroughTheElement) {

@@ -6,6 +6,7 @@
 #include "geometry/Point.h"
 #include "geometry/Polygon.h"
 #include "in2d/MaterialMohrCoulomb.h"
+#include "in2d/Node.h"
 #include "in2d/PhysicalDefinition.h"
 #include "in2d/Registration.h"
 #include "in2d/SolveContext.h"
@@ -13,10 +14,14 @@
 #include "kfx/app/Application.h"
 #include "kfx/app/Messenger.h"
 #include "lo/Zone.h"
+#include "mpl/Coefficient.h"
+#include "mpl/Constraint.h"
+#include "ult/CalculationPoint.h"
 #include "ult/Matrix.h"
 
 #include <gtest/gtest.h>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace planetest {
@@ -27,14 +32,53 @@ public:
     void log(const QString&) override {}
 };
 
-/// A project whose zones are plane zones.
-class PlaneProject : public eng::Project {
+/// A project of the layer Base whose zones are plane zones.
+template <class Base> class PlaneZones : public Base {
 public:
     eng::Zone* newZone() override {
         auto* zone = new in2d::Zone();
-        parts.add(zone);
+        this->parts.add(zone);
         return zone;
     }
+};
+using PlaneProject = PlaneZones<eng::Project>;
+
+/// The solid drawn on the corners (in order, not closed); null when none was made.
+inline in2d::Zone* drawSolid(eng::ZoneBuilder& builder,
+                             const std::vector<std::pair<double, double>>& corners) {
+    geometry::Polygon polygon;
+    for (auto [x, y] : corners)
+        polygon.addPoint(geometry::Point(x, y, 0));
+    builder.createSolidZones(polygon);
+    return dynamic_cast<in2d::Zone*>(builder.zoneContaining(&polygon));
+}
+
+/// The boundary between two points; null when there is none.
+inline in2d::Zone* boundaryBetween(eng::ZoneBuilder& builder, double x1, double y1, double x2, double y2) {
+    return dynamic_cast<in2d::Zone*>(
+        builder.zoneContainingLine(geometry::Point(x1, y1, 0), geometry::Point(x2, y2, 0)));
+}
+
+/// The coefficient of the variable in the row; 0 when it has none.
+inline double at(const mpl::Variable* v, const mpl::Constraint* row) {
+    const mpl::Coefficient* c = v && row ? v->coefficient(row) : nullptr;
+    return c ? c->value() : 0.0;
+}
+
+/// Plane nodes a test makes, kept until the test ends; each joins its zone as one of its own.
+class Nodes {
+protected:
+    in2d::Node* nodeAt(in2d::Zone& zone, double x, double y) {
+        nodes_.push_back(std::make_unique<in2d::Node>(static_cast<ult::CalculationPoint*>(nullptr)));
+        in2d::Node* node = nodes_.back().get();
+        node->setX(x);
+        node->setY(y);
+        zone.addNode(node);
+        return node;
+    }
+
+private:
+    std::vector<std::unique_ptr<in2d::Node>> nodes_;
 };
 
 /// The project settings the plane zone reads.
@@ -70,15 +114,10 @@ protected:
         kfx::Application::setMessenger(nullptr);
     }
     in2d::Zone* rectangle(double x0, double y0, double x1, double y1) {
-        geometry::Polygon polygon;
-        for (auto [x, y] : std::vector<std::pair<double, double>>{{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}})
-            polygon.addPoint(geometry::Point(x, y, 0));
-        builder->createSolidZones(polygon);
-        return dynamic_cast<in2d::Zone*>(builder->zoneContaining(&polygon));
+        return drawSolid(*builder, {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}});
     }
     in2d::Zone* boundary(double x1, double y1, double x2, double y2) {
-        return dynamic_cast<in2d::Zone*>(
-            builder->zoneContainingLine(geometry::Point(x1, y1, 0), geometry::Point(x2, y2, 0)));
+        return boundaryBetween(*builder, x1, y1, x2, y2);
     }
     /// A Mohr-Coulomb entry of the project with the dry unit weight.
     in2d::PhysicalDefinition* soil(const char* name, double weight = 18.0) {

@@ -1,5 +1,6 @@
 // One slip-line in each kind of plane zone, made by the zone's factories and attached as the
 // solve does. Coefficients of the slip-line (0,1)-(0,4) on the solid's left edge: c = 0, s = 1.
+#include "PlaneFixture.h"
 #include "eng/ZoneBuilder.h"
 #include "geometry/Polygon.h"
 #include "in2d/Node.h"
@@ -18,20 +19,8 @@
 
 namespace {
 
-class PlaneProject : public ult::Project {
-public:
-    eng::Zone* newZone() override {
-        auto* zone = new in2d::Zone();
-        parts.add(zone);
-        return zone;
-    }
-};
-
-class Context : public in2d::SolveContext {
-public:
-    int rotationFlag() const override { return rotation; }
-    int rotation = 0;
-};
+using planetest::at;
+using planetest::Context;
 
 /// A material entry that records the slip-lines asking it for terms and asks for the kinds given.
 class Recording : public in2d::PhysicalDefinition {
@@ -46,41 +35,24 @@ private:
     bool element_;
 };
 
-class SlipLineTest : public ulttest::UltTest {
+class SlipLineTest : public ulttest::UltTest, protected planetest::Nodes {
 protected:
     void SetUp() override {
         ulttest::UltTest::SetUp();
-        project = new PlaneProject();
+        project = new planetest::PlaneZones<ult::Project>();
         app->setProject(project);
         dlo::Zone::resetProcessState();
         matrix = ult::Matrix::instance();
         matrix->setCurrentProblem(matrix->addProblem());
         builder = std::make_unique<eng::ZoneBuilder>();
-        geometry::Polygon polygon;
-        for (auto [x, y] : std::vector<std::pair<double, double>>{{0, 0}, {10, 0}, {10, 5}, {0, 5}})
-            polygon.addPoint(geometry::Point(x, y, 0));
-        builder->createSolidZones(polygon);
-        solid = dynamic_cast<in2d::Zone*>(builder->zoneContaining(&polygon));
-        side = dynamic_cast<in2d::Zone*>(
-            builder->zoneContainingLine(geometry::Point(0, 0, 0), geometry::Point(0, 5, 0)));
+        solid = planetest::drawSolid(*builder, {{0, 0}, {10, 0}, {10, 5}, {0, 5}});
+        side = planetest::boundaryBetween(*builder, 0, 0, 0, 5);
         ASSERT_TRUE(solid && side);
     }
     void TearDown() override {
         builder.reset();
         dlo::Zone::resetProcessState();
         ulttest::UltTest::TearDown();
-    }
-    in2d::Node* nodeAt(in2d::Zone& zone, double x, double y) {
-        nodes.push_back(std::make_unique<in2d::Node>(static_cast<ult::CalculationPoint*>(nullptr)));
-        in2d::Node* node = nodes.back().get();
-        node->setX(x);
-        node->setY(y);
-        zone.addNode(node);
-        return node;
-    }
-    static double at(mpl::Variable* v, const mpl::Constraint* row) {
-        const mpl::Coefficient* c = v && row ? v->coefficient(row) : nullptr;
-        return c ? c->value() : 0.0;
     }
     static int mask(const lo::Connection& c) {
         int m = 0;
@@ -94,7 +66,6 @@ protected:
     std::unique_ptr<eng::ZoneBuilder> builder;
     in2d::Zone* solid = nullptr;
     in2d::Zone* side = nullptr;
-    std::vector<std::unique_ptr<in2d::Node>> nodes;
 };
 
 TEST_F(SlipLineTest, VariablesRowsAndTermsOfEachZoneKind) {

@@ -4,10 +4,17 @@
 #include "eng/PhysicalDefinitionSpacer.h"
 #include "in2d/MaterialEntries.h"
 #include "in2d/Settings.h"
+#include "in2d/WaterObject.h"
 #include "in2d/WaterPhysicalDefinition.h"
 #include "kfx/core/Exception.h"
+#include "kfx/model/BaseSupport.h"
 #include "kfx/model/GridValues.h"
+#include "kfx/object/ObjectFunction.h"
+#include "kfx/object/PEAttribute.h"
 #include "lo/VariableLayout.h"
+
+#include <map>
+#include <tuple>
 
 namespace {
 
@@ -253,6 +260,159 @@ TEST_F(PlaneZoneTest, TheEditorListsWaterRegimesPerSideOfAnEngineeredElement) {
     EXPECT_EQ(bottom->numberOfEngineeredElements(), 1);
     EXPECT_THROW(bottom->engineeredElementWaterPhysicalDefinitionAt(0), kfx::Exception);
     bottom->clearPhysicalDefinitions(static_cast<eng::PhysicalDefinition*>(nullptr));
+}
+
+// What the property editor and the explorer show of each kind of plane zone: the loads and the
+// loading type of a boundary in its "Loading" group, the loading type and adequacy of a solid in
+// its "Self Weight Loading" group, "Support Type" on external boundaries only, the water regimes
+// beside the materials of each side of an engineered element, and the solids' "Water Regime"
+// column. Every list row's "Change..." opens the material dialog on its list.
+TEST_F(PlaneZoneTest, TheEditorGroupsTheZonesEntriesAndChangesItsLists) {
+    in2d::Zone* left = rectangle(0, 0, 10, 5);
+    rectangle(10, 0, 20, 5);
+    in2d::Zone* top = boundary(0, 5, 10, 5);
+    in2d::Zone* shared = boundary(10, 0, 10, 5);
+    in2d::Zone* bottom = boundary(0, 0, 10, 0);
+    ASSERT_TRUE(left && top && shared && bottom);
+    bottom->addPhysicalDefinition(soil("M1"));
+    bottom->addPhysicalDefinition(element());
+    bottom->updateEdgeNames();
+
+    const auto editor = [](const in2d::Zone* zone) {
+        kfx::PEAttributes list;
+        zone->peAttributesFor(list);
+        std::map<QString, kfx::PEAttrib*> rows;
+        for (kfx::PEAttrib* a : list) {
+            const QString group = a->parentGroup() ? a->parentGroup()->displayName().toQString() + "/" : "";
+            rows[group + a->displayName().toQString()] = a;
+        }
+        return rows;
+    };
+    const struct {
+        const char* what;
+        in2d::Zone* zone;
+        QStringList shown, absent, columnsShown, columnsAbsent;
+    } cases[] = {
+        {"solid",
+         left,
+         {"Water Regime", "Self Weight Loading/Loading Type", "Self Weight Loading/Adequacy"},
+         {"Loads", "Loading/Loads", "Loading Type", "Adequacy", "Support Type"},
+         {"Water Regime"},
+         {"Support Type"}},
+        {"free external boundary",
+         top,
+         {"Loading/Loads", "Loading/Loading Type", "Support Type"},
+         {"Loads", "Loading Type", "Water Regime", "Self Weight Loading/Adequacy"},
+         {"Support Type"},
+         {"Water Regime"}},
+        {"internal boundary", shared, {"Loading/Loads"}, {"Support Type", "Loads"}, {"Support Type"}, {}},
+        {"boundary with an engineered element",
+         bottom,
+         {"Material/Edge 1", "Material/Edge 2", "Material/Engineered Element", "Water Regime/Edge 1",
+          "Water Regime/Edge 2", "Water Regime/Engineered Element"},
+         {"Loads"},
+         {},
+         {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto rows = editor(c.zone);
+        for (const QString& name : c.shown)
+            EXPECT_TRUE(rows.count(name)) << name.toStdString();
+        for (const QString& name : c.absent)
+            EXPECT_FALSE(rows.count(name)) << name.toStdString();
+        kfx::ExplorerAttributes columns;
+        c.zone->explorerAttributesFor(columns);
+        for (const QString& name : c.columnsShown)
+            EXPECT_TRUE(columns.find(name)) << name.toStdString();
+        for (const QString& name : c.columnsAbsent)
+            EXPECT_FALSE(columns.find(name)) << name.toStdString();
+    }
+
+    // The explorer's water regime of a solid.
+    EXPECT_EQ(left->waterRegimeColumnText().toQString(), "-");
+    auto wet = std::make_unique<in2d::WaterObject>();
+    wet->setName("Wet");
+    in2d::WaterPhysicalDefinition water(std::move(wet));
+    left->addPhysicalDefinition(&water);
+    EXPECT_EQ(left->waterRegimeColumnText().toQString(), "Wet");
+
+    // "Change..." asks the interface for the material dialog on the row's list.
+    std::vector<std::tuple<const lo::Zone*, const kfx::Id*, int, bool>> asked;
+    lo::Zone::editMaterialDialog() = [&](lo::Zone& zone, const lo::Zone::MaterialDialogRequest& r) {
+        asked.emplace_back(&zone, r.classId, r.listKind, r.waterMode);
+    };
+    const kfx::Id* material = &in2d::PhysicalDefinition::buildId();
+    const kfx::Id* regime = &in2d::WaterPhysicalDefinition::buildId();
+    const struct {
+        in2d::Zone* zone;
+        const char* row;
+        const kfx::Id* classId;
+        int listKind;
+        bool waterMode;
+    } actions[] = {
+        {left, "Water Regime", regime, 0, true},
+        {bottom, "Material/Edge 1", material, 1, false},
+        {bottom, "Material/Edge 2", material, 2, false},
+        {bottom, "Material/Engineered Element", material, 3, false},
+        {bottom, "Water Regime/Edge 1", regime, 1, true},
+        {bottom, "Water Regime/Edge 2", regime, 2, true},
+        {bottom, "Water Regime/Engineered Element", regime, 3, true},
+    };
+    for (const auto& a : actions) {
+        SCOPED_TRACE(a.row);
+        const auto rows = editor(a.zone);
+        ASSERT_TRUE(rows.count(a.row));
+        kfx::BaseObjectFunction* change = rows.at(a.row)->objectFunction();
+        ASSERT_TRUE(change);
+        EXPECT_EQ(change->name(), "Change...");
+        EXPECT_TRUE(change->checkEnable(a.zone));
+        asked.clear();
+        change->run(a.zone);
+        ASSERT_EQ(asked.size(), 1u);
+        EXPECT_EQ(std::get<0>(asked[0]), a.zone);
+        EXPECT_EQ(std::get<1>(asked[0]), a.classId);
+        EXPECT_EQ(std::get<2>(asked[0]), a.listKind);
+        EXPECT_EQ(std::get<3>(asked[0]), a.waterMode);
+    }
+    // On an object that is no plane zone the action stays disabled and does nothing.
+    kfx::BaseObjectFunction* change = editor(left).at("Water Regime")->objectFunction();
+    asked.clear();
+    EXPECT_FALSE(change->checkEnable(&water));
+    change->run(&water);
+    EXPECT_TRUE(asked.empty());
+    lo::Zone::editMaterialDialog() = nullptr;
+    left->clearPhysicalDefinitions(&water);
+    bottom->clearPhysicalDefinitions(static_cast<eng::PhysicalDefinition*>(nullptr));
+}
+
+// The support types offered: all for solids; on boundaries never Free, and Symmetry and Fixed
+// only where the boundary lies between two solids. "Support Type" offers only those.
+TEST_F(PlaneZoneTest, SupportTypesOfferedByZoneKind) {
+    in2d::Zone* left = rectangle(0, 0, 10, 5);
+    rectangle(10, 0, 20, 5);
+    const QStringList all = kfx::BaseSupport::typeTexts();
+    const QStringList external{"Customized", "Simple", "Free (Evolving)", "Partially Fixed", "Knife-Edge"};
+    const QStringList internal{"Symmetry",        "Fixed",           "Customized", "Simple",
+                               "Free (Evolving)", "Partially Fixed", "Knife-Edge"};
+    const struct {
+        const char* what;
+        in2d::Zone* zone;
+        QStringList offered;
+    } cases[] = {
+        {"solid", left, all},
+        {"external boundary", boundary(0, 5, 10, 5), external},
+        {"internal boundary", boundary(10, 0, 10, 5), internal},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(c.zone);
+        EXPECT_EQ(c.zone->supportTypeNames(), c.offered);
+        QStringList rest = all;
+        for (const QString& text : c.offered)
+            rest.removeAll(text);
+        EXPECT_EQ(c.zone->excludedSupportTypes(), rest);
+    }
 }
 
 TEST_F(PlaneZoneTest, MidPointStressesOfABoundaryUnderTwoLayers) {

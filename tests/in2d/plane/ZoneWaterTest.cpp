@@ -6,6 +6,7 @@
 #include "in2d/PoreWaterPressureAquiclude.h"
 #include "in2d/PoreWaterPressureConstantPressure.h"
 #include "in2d/PoreWaterPressureLinear.h"
+#include "in2d/WaterObjectAquiclude.h"
 #include "in2d/WaterObjectConstantPressure.h"
 #include "in2d/WaterPhysicalDefinition.h"
 #include "in2d/WaterRegistration.h"
@@ -111,6 +112,65 @@ TEST_F(ZoneWaterTest, AnAquicludeBorrowsTheFieldOfItsNodesBoundary) {
     EXPECT_EQ(solid->poreWaterPressure()->porePressureAtNode(inSolid.get()), 12.0);
     auto alone = node(solid, 2, 1);
     EXPECT_EQ(solid->poreWaterPressure()->porePressureAtNode(alone.get()), 0.0);
+}
+
+// After the fill a solid compares its pore pressure at each node that has a boundary parent with
+// the pressure that the boundary's field gives at the parent node. A boundary that disagrees is
+// named once however many of its nodes disagree; one without a field, a node without a parent and
+// an aquiclude solid are left out.
+TEST_F(ZoneWaterTest, NodePressuresThatDifferFromTheBoundarysAreNamedOnce) {
+    in2d::Zone* solid = rectangle(0, 0, 4, 2);
+    in2d::Zone* base = boundary(0, 0, 4, 0);
+    in2d::Zone* side = boundary(0, 0, 0, 2);
+    in2d::Zone* top = boundary(0, 2, 4, 2);
+    ASSERT_TRUE(base && side && top);
+    std::vector<std::unique_ptr<in2d::Node>> parents;
+    const auto nodeOn = [&](in2d::Zone* parentZone, double x, double y) {
+        parents.push_back(node(parentZone, x, y));
+        auto copy = node(parentZone, x, y);
+        copy->onedparent(parents.back().get());
+        solid->adoptNodeCopy(std::move(copy));
+    };
+    nodeOn(base, 1, 0);
+    nodeOn(base, 3, 0);
+    nodeOn(side, 0, 0.5);
+    nodeOn(side, 0, 1.5);
+    nodeOn(top, 2, 2);
+    solid->adoptNodeCopy(node(solid, 2, 1)); // inside: no parent
+
+    const auto water = [](double pressure) -> std::unique_ptr<in2d::PoreWaterPressure> {
+        return std::make_unique<in2d::PoreWaterPressureConstantPressure>(pressure);
+    };
+    const struct {
+        const char* name;
+        double solid, base, side; // NaN: no field
+        bool aquiclude;
+        QString expected;
+    } cases[] = {
+        {"all agree", 10, 10, 10, false, QString()},
+        {"the side differs", 10, 10, 12, false, side->link()},
+        {"both boundaries differ", 10, 12, 12, false, base->link() + QStringLiteral(", ") + side->link()},
+        {"a boundary without a field is skipped", 10, NAN, 12, false, side->link()},
+        {"an aquiclude solid is not checked", 10, 12, 12, true, QString()},
+        {"a solid without a field is not checked", NAN, 12, 12, false, QString()},
+    };
+    auto sealed = std::make_unique<in2d::WaterObjectAquiclude>();
+    sealed->setName("Sealed");
+    auto* aquiclude = new in2d::WaterPhysicalDefinition(std::move(sealed));
+    project->addDefaultPhysicalDefinition(aquiclude);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        solid->setPoreWaterPressure(std::isnan(c.solid) ? nullptr : water(c.solid));
+        base->setPoreWaterPressure(std::isnan(c.base) ? nullptr : water(c.base));
+        side->setPoreWaterPressure(std::isnan(c.side) ? nullptr : water(c.side));
+        top->setPoreWaterPressure(water(10));
+        solid->clearPhysicalDefinitions(aquiclude);
+        if (c.aquiclude)
+            solid->addPhysicalDefinition(aquiclude);
+        EXPECT_EQ(solid->checkWaterPressuresAtNodes(), c.expected);
+        EXPECT_EQ(solid->nodeWaterPressureMismatches(), c.expected);
+        EXPECT_EQ(base->checkWaterPressuresAtNodes(), QString()) << "boundaries are not checked";
+    }
 }
 
 TEST_F(ZoneWaterTest, TheRegimeDecidesTheSaturatedWeightWhenWaterIsOn) {

@@ -130,6 +130,33 @@ TEST(FootingSolve, TheScenarioChoosesDrainedOrUndrainedStrength) {
     }
 }
 
+// Arcs only add freedom: with rotations a slip-line may also bend, and a straight slip-line is
+// the arc without rotation, so over the same members and arcs the arc mechanism's factor can only
+// be lower than the straight one's, never higher. With fast rotations the first pass offers every
+// slip-line its straight form beside its arcs, over the same members as without rotations. The
+// footing's mechanism is a fan, so the arcs give a strictly lower factor, still an upper bound on
+// 2 + pi. Full rotations start each slip-line with the two arcs at its angle limits only and add
+// the arcs in between pass by pass, so there the comparison holds for the whole solves; they are
+// compared in ArcsAgainstStraight of benchmarks/in2d/PrandtlBenchmark.cpp, as with rotations they
+// take minutes under the sanitizers.
+TEST(FootingSolve, ArcsNeverRaiseTheFactorAboveTheStraightMechanism) {
+    constexpr int targetNodes = 60;
+    const auto firstPassWith = [](int rotation) {
+        planemodel::Session session;
+        planemodel::buildFooting(*session.project, planemodel::Footing{});
+        session.project->setRotationFlag(rotation);
+        const planemodel::SolveResult r = planemodel::solveFirstPass(*session.project, targetNodes);
+        EXPECT_TRUE(r.answered) << "rotation " << rotation << "\n" << session.messenger.transcript();
+        return r;
+    };
+    const planemodel::SolveResult straight = firstPassWith(in2d::Project::RotationNone);
+    const planemodel::SolveResult arcs = firstPassWith(in2d::Project::RotationFast);
+    EXPECT_GE(straight.factor, twoPlusPi - belowTolerance);
+    EXPECT_EQ(arcs.members, straight.members) << "the same members";
+    EXPECT_GE(arcs.factor, twoPlusPi - belowTolerance);
+    EXPECT_LT(arcs.factor, straight.factor);
+}
+
 // The whole adaptive solve, pass after pass: an upper bound within 1.2% of 2 + pi already at
 // Coarse density (5.1967 after 43 passes). Under the sanitizers it takes minutes, so this check
 // runs in builds without them.

@@ -255,11 +255,23 @@ inline void countLayout(const in2d::Project& project, SolveResult& r) {
         }
 }
 
+inline SolveResult solveFirstPass(in2d::Project& project);
+
 /// The first pass only, step by step as the solve loop takes it: the pre-solve check, the build,
 /// the members, and one LP solve of load case 1. Answers the LP's value and status; the project
 /// stays locked until the application resets it.
 inline SolveResult solveFirstPass(in2d::Project& project, const QString& density) {
     project.setNodalDensity(density);
+    return solveFirstPass(project);
+}
+
+/// The first pass at a target number of nodes of the model's own choosing.
+inline SolveResult solveFirstPass(in2d::Project& project, int targetNodes) {
+    project.setTargetNumberOfNodes(targetNodes);
+    return solveFirstPass(project);
+}
+
+inline SolveResult solveFirstPass(in2d::Project& project) {
     SolveResult r;
     ult::Solver* solver = ult::Solver::instance();
     if (!solver->runPreSolveCheck() || !solver->build())
@@ -279,8 +291,20 @@ inline SolveResult solveFirstPass(in2d::Project& project, const QString& density
 
 /// Solves the project through the solve loop at the named nodal density ("Coarse", "Medium",
 /// "Fine", "Very Fine"); factor on strength when the project is set to it.
+inline SolveResult solve(in2d::Project& project);
+
 inline SolveResult solve(in2d::Project& project, const QString& density) {
     project.setNodalDensity(density);
+    return solve(project);
+}
+
+/// The whole solve at a target number of nodes.
+inline SolveResult solve(in2d::Project& project, int targetNodes) {
+    project.setTargetNumberOfNodes(targetNodes);
+    return solve(project);
+}
+
+inline SolveResult solve(in2d::Project& project) {
     ult::Solver* solver = ult::Solver::instance();
     solver->start();
     SolveResult r;
