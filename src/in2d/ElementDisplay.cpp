@@ -4,6 +4,7 @@
 #include "kfx/app/Application.h"
 #include "kfx/app/Settings.h"
 #include "kfx/core/Exception.h"
+#include "kfx/object/Id.h"
 #include "kfx/shapes/Point.h"
 #include "kfx/shapes/PointPosition.h"
 #include "kfx/shapes/Polygon.h"
@@ -19,7 +20,6 @@ namespace in2d {
 
 namespace {
 constexpr int notLinearCode = 7101;
-constexpr int notLinearDeformedCode = 7102;
 constexpr double rigidBearing = 1e12;
 constexpr double diagramThickness = 0.5;
 
@@ -59,7 +59,25 @@ void releasePositions(std::unique_ptr<Container<kfx::PointPosition>>& positions)
 }
 } // namespace
 
-ElementDisplay::ElementDisplay(const ZoneSoilNail& element, ElementDisplaySite& site)
+namespace {
+/// The element's line: picking it selects the element.
+class ElementLine : public kfx::StraightLine {
+public:
+    ElementLine(const geometry::Point& a, const geometry::Point& b, kfx::Object& element)
+        : kfx::StraightLine(a, b), element_(element) {
+        // Drawn as a straight line: the view factory finds the base through the class table.
+        if (!kfx::Id::isRecorded(&typeid(ElementLine)))
+            kfx::Id::registerBase(&typeid(ElementLine), &typeid(kfx::StraightLine), "in2d::ElementLine");
+    }
+    kfx::Object* selectionOwner() override { return &element_; }
+    kfx::Object* keyOwner() override { return &element_; }
+
+private:
+    kfx::Object& element_;
+};
+} // namespace
+
+ElementDisplay::ElementDisplay(ZoneSoilNail& element, ElementDisplaySite& site)
     : element_(element), site_(site) {}
 
 ElementDisplay::~ElementDisplay() {
@@ -68,16 +86,34 @@ ElementDisplay::~ElementDisplay() {
     line_.reset();
 }
 
+Container<kfx::Shape>* ElementDisplay::listOf(const Drawn& drawn) {
+    if (!drawn.polygon || drawn.loadCase < 0)
+        return nullptr;
+    kfx::Application* app = kfx::Application::instance();
+    auto* project = app ? dynamic_cast<ult::Project*>(app->project()) : nullptr;
+    if (!project || drawn.loadCase >= project->loadCaseCount())
+        return nullptr;
+    ult::LoadCase* loadCase = project->loadCase(static_cast<unsigned>(drawn.loadCase + 1));
+    if (!loadCase)
+        return nullptr;
+    return drawn.onClick ? &loadCase->clickDiagrams() : &loadCase->solveDiagrams();
+}
+
+bool ElementDisplay::isListed(const Drawn& drawn) {
+    Container<kfx::Shape>* list = listOf(drawn);
+    return list && list->contains(drawn.polygon);
+}
+
 void ElementDisplay::release(Drawn& drawn) {
     releasePositions(drawn.positions);
-    // A load case that dropped its diagrams has deleted them: only a listed polygon is still
-    // there to take out and delete.
-    if (drawn.polygon && drawn.list && drawn.list->contains(drawn.polygon)) {
-        drawn.list->remove(drawn.polygon);
+    // A load case that dropped its diagrams (or went) has deleted them: only a listed polygon is
+    // still there to take out and delete.
+    if (Container<kfx::Shape>* list = listOf(drawn); list && list->contains(drawn.polygon)) {
+        list->remove(drawn.polygon);
         drawn.polygon->remove();
     }
     drawn.polygon = nullptr;
-    drawn.list = nullptr;
+    drawn.loadCase = -1;
 }
 
 void ElementDisplay::createElementLine() {
@@ -86,7 +122,7 @@ void ElementDisplay::createElementLine() {
     const ElementSite* site = element_.site();
     if (!site || !site->isStraight())
         throw kfx::Exception(notLinear(), notLinearCode);
-    line_ = std::make_unique<kfx::StraightLine>(site->startPoint(), site->endPoint());
+    line_ = std::make_unique<ElementLine>(site->startPoint(), site->endPoint(), element_);
     line_->showView();
     lineWidth_ = settingNumber(QStringLiteral("lineWidth"), 2.0) * kfx::Shape::characteristicLength() * 0.3;
     for (kfx::Color* colour : site_.lineColours())
@@ -117,7 +153,7 @@ kfx::Polygon* ElementDisplay::diagram(int index) const {
     if (index < 0 || static_cast<std::size_t>(index) >= drawn_.size())
         return nullptr;
     const Drawn& d = drawn_[static_cast<std::size_t>(index)];
-    return d.list && d.list->contains(d.polygon) ? d.polygon : nullptr;
+    return isListed(d) ? d.polygon : nullptr;
 }
 
 void ElementDisplay::updateHandleDiagram(bool onClick) {
@@ -145,8 +181,9 @@ void ElementDisplay::updateHandleDiagram(bool onClick) {
         drawn_.resize(static_cast<std::size_t>(index) + 1);
     Drawn& drawn = drawn_[static_cast<std::size_t>(index)];
     drawn.polygon = polygon;
-    drawn.list = onClick ? &loadCase->clickDiagrams() : &loadCase->solveDiagrams();
-    drawn.list->add(polygon);
+    drawn.loadCase = index;
+    drawn.onClick = onClick;
+    (onClick ? loadCase->clickDiagrams() : loadCase->solveDiagrams()).add(polygon);
     // The corners keep their place relative to the element line when it moves.
     drawn.positions =
         std::make_unique<Container<kfx::PointPosition>>(line_.get(), QStringLiteral("diagram"), false);
@@ -157,6 +194,7 @@ void ElementDisplay::updateHandleDiagram(bool onClick) {
     }
     polygon->close();
     if (auto* view = dynamic_cast<kfx::ShapeView*>(polygon->view())) {
+        view->setExtruded(true);
         view->setLineWidth(2.0);
         view->redraw();
     }
@@ -169,7 +207,7 @@ void ElementDisplay::updateHandleDiagram(bool onClick) {
     polygon->setText(ZoneSoilNail::diagramLabelText(element_.startPoint(), element_.endPoint(), forces));
     polygon->setThickness(diagramThickness);
     polygon->showView();
-    polygon->setParentShape(line_->parentShape());
+    polygon->setParentShape(line_.get());
     setDiagramColour(*polygon, onClick);
 }
 
@@ -185,21 +223,15 @@ void ElementDisplay::setDiagramColour(kfx::Polygon& polygon, bool onClick) {
 void ElementDisplay::showDeformation(double scale) {
     if (!line_)
         return;
-    const ElementSite* site = element_.site();
-    if (!site || !site->isStraight())
-        throw kfx::Exception(notLinear(), notLinearDeformedCode);
     ult::LoadCase* loadCase = currentLoadCase();
     const double f = -((loadCase ? loadCase->displacementScale() : 0.0) * scale);
-    const geometry::Point start = site->startPoint();
-    const geometry::Point end = site->endPoint();
-    const geometry::Vector ds = site_.jointDisplacement(true);
-    const geometry::Vector de = site_.jointDisplacement(false);
-    line_->firstPoint()->setXYZ(start.x() + f * ds.x(), start.y() + f * ds.y(), start.z());
-    line_->lastPoint()->setXYZ(end.x() + f * de.x(), end.y() + f * de.y(), end.z());
+    const auto [start, end] = element_.deformedEnds(f);
+    line_->firstPoint()->setXYZ(start.x(), start.y(), start.z());
+    line_->lastPoint()->setXYZ(end.x(), end.y(), end.z());
     if (auto* view = dynamic_cast<kfx::ShapeView*>(line_->currentView()))
         view->redraw();
     for (Drawn& d : drawn_)
-        if (d.positions && d.list && d.list->contains(d.polygon)) {
+        if (d.positions && isListed(d)) {
             kfx::PointPosition::updateAll(d.positions.get(), nullptr);
             if (auto* view = dynamic_cast<kfx::ShapeView*>(d.polygon->currentView()))
                 view->redraw();

@@ -29,14 +29,11 @@ public:
     virtual void setShownDiagramType(int type) { (void)type; }
     /// The colour entries of the boundary's line (not owned).
     virtual std::vector<kfx::Color*> lineColours() const { return {}; }
-    /// The solved displacement (x, y) of the joint of the vertex zone at the element's start or
-    /// end; zero where there is none.
-    virtual geometry::Vector jointDisplacement(bool atStart) const {
-        (void)atStart;
-        return geometry::Vector(0.0, 0.0, 0.0);
-    }
     /// Whether the element's material may fail between vertices (subdivides at nodes).
     virtual bool failureBetweenVertices() const { return true; }
+    /// The elements of the project whose boundaries carry the same engineered-element material
+    /// as this one, zones in project order (this element among them).
+    virtual std::vector<ZoneSoilNail*> sameMaterialElements() const { return {}; }
 };
 
 /// The results of an engineered element in the design view: its own line over the boundary and,
@@ -47,14 +44,15 @@ public:
 /// that they follow it when the mechanism is shown deformed.
 class ElementDisplay {
 public:
-    ElementDisplay(const ZoneSoilNail& element, ElementDisplaySite& site);
+    ElementDisplay(ZoneSoilNail& element, ElementDisplaySite& site);
     ~ElementDisplay();
     ElementDisplay(const ElementDisplay&) = delete;
     ElementDisplay& operator=(const ElementDisplay&) = delete;
 
     /// The element's line between copies of the boundary's ends, in the boundary's colours, with
-    /// the line width of the settings times a third of the model size. Nothing when it exists;
-    /// kfx::Exception 7101 when the boundary is not straight.
+    /// the line width of the settings times a third of the model size; picking it (or a diagram,
+    /// whose parent shape it is) selects the element. Nothing when it exists; kfx::Exception 7101
+    /// when the boundary is not straight.
     void createElementLine();
     void deleteElementLine();
     kfx::StraightLine* elementLine() const { return line_.get(); }
@@ -88,13 +86,18 @@ public:
 private:
     struct Drawn {
         kfx::Polygon* polygon = nullptr;
-        Container<kfx::Shape>* list = nullptr;
+        int loadCase = -1;
+        bool onClick = false;
         std::unique_ptr<Container<kfx::PointPosition>> positions;
     };
+    /// The display list a diagram was entered in, looked up again in the current project (the
+    /// load case may have gone since); null when there is none.
+    static Container<kfx::Shape>* listOf(const Drawn& drawn);
+    static bool isListed(const Drawn& drawn);
     void release(Drawn& drawn);
     void pushLineStyle();
 
-    const ZoneSoilNail& element_;
+    ZoneSoilNail& element_;
     ElementDisplaySite& site_;
     std::unique_ptr<kfx::StraightLine> line_;
     std::vector<Drawn> drawn_;

@@ -3,8 +3,8 @@
 #include "in2d/KeptXmlAttribute.h"
 
 #include "in2d/MaterialMohrCoulomb.h"
-#include "in2d/MaterialTable.h"
 #include "in2d/MaterialSlipLine.h"
+#include "in2d/MaterialTable.h"
 #include "in2d/SolveContext.h"
 #include "in2d/ZoneSoilNail.h"
 #include "kfx/core/Exception.h"
@@ -293,16 +293,26 @@ double MaterialSoilNail::bearingStressOf(std::size_t j) const { return j < nq_.s
 
 // ---- interface terms ----
 
-void MaterialSoilNail::buildInterfaceLP(const ZoneSoilNail& element, MaterialSlipLine* e, MaterialSlipLine* a1, MaterialSlipLine* a2,
-                                        const double* sigma, const double* T, const double* N) {
+void MaterialSoilNail::buildInterfaceLP(const ZoneSoilNail& element, MaterialSlipLine* e,
+                                        MaterialSlipLine* a1, MaterialSlipLine* a2, const double* sigma,
+                                        const double* T, const double* N) {
     const auto sameNodes = [](const MaterialSlipLine* p, const MaterialSlipLine* q) {
         return p && q && p->startPosition() == q->startPosition() && p->endPosition() == q->endPosition();
     };
     if (a2 && !sameNodes(a1, a2))
         throw kfx::Exception("Encountered a problem setting up an engineered element!", 7001);
+    if (!e)
+        return;
+    buildInterfaceSide(element, e, a1, e->partner(), sigma, T, N);
+    buildInterfaceSide(element, e, a2, e, sigma, T, N);
+}
+
+void MaterialSoilNail::buildInterfaceSide(const ZoneSoilNail& element, MaterialSlipLine* e,
+                                          MaterialSlipLine* A, MaterialSlipLine* Q, const double* sigma,
+                                          const double* T, const double* N) {
     const SolveContext& context = SolveContext::current();
     mpl::Matrix* matrix = context.matrix();
-    if (!matrix || !e)
+    if (!matrix || !e || !A)
         return;
     if (!factors_[0])
         setupProblemFactors();
@@ -324,73 +334,63 @@ void MaterialSoilNail::buildInterfaceLP(const ZoneSoilNail& element, MaterialSli
             matrix->addCoefficient(v, row, k);
     };
     const auto slack = [matrix] { return matrix->addVariable(0.0, mpl::infinity, 0, true); };
-    const struct {
-        MaterialSlipLine* solid;
-        MaterialSlipLine* own;
-    } sides[2] = {{a1, e->partner()}, {a2, e}};
-    for (const auto& side : sides) {
-        MaterialSlipLine* A = side.solid;
-        if (!A)
+    const double L = A->length();
+    const geometry::Point s0 = A->startPosition(), s1 = A->endPosition();
+    const double c = L > 0.0 ? (s1.x() - s0.x()) / L : 0.0;
+    const double s = L > 0.0 ? (s1.y() - s0.y()) / L : 0.0;
+    const double G = A->boundarySense() ? 1.0 : -1.0;
+    mpl::Constraint* axial = matrix->addConstraint('E', 0.0, 0, true);
+    mpl::Constraint* normal = matrix->addConstraint('E', 0.0, 0, true);
+    mpl::Constraint* turn = matrix->addConstraint('E', 0.0, 0, true);
+    mpl::Variable *tp = nullptr, *tm = nullptr, *np = nullptr, *nm = nullptr, *rp = nullptr, *rm = nullptr;
+    if (!rigidT) {
+        tp = slack();
+        tm = slack();
+        add(tp, axial, 1.0);
+        add(tm, axial, -1.0);
+    }
+    if (!rigidN) {
+        np = slack();
+        nm = slack();
+        rp = slack();
+        rm = slack();
+        add(np, normal, 1.0);
+        add(nm, normal, -1.0);
+        add(rp, turn, 1.0);
+        add(rm, turn, -1.0);
+    }
+    add(U, axial, c);
+    add(V, axial, s);
+    add(W, axial, -(c * dy - s * dx));
+    add(U, normal, -s);
+    add(V, normal, c);
+    add(W, normal, s * dy + c * dx);
+    add(W, turn, -1.0);
+    add(A->componentVariable(in2d::Shear), axial, G);
+    add(A->componentVariable(in2d::Normal), normal, G);
+    add(A->componentVariable(in2d::Rotation), turn, G);
+    if (Q) {
+        add(Q->componentVariable(in2d::Shear), axial, -G);
+        add(Q->componentVariable(in2d::Normal), normal, -G);
+        add(Q->componentVariable(in2d::Rotation), turn, -G);
+    }
+    for (std::size_t j = 0; j < cases.size(); ++j) {
+        mpl::Constraint* work = context.workEquation(cases[j].problem);
+        if (!work)
             continue;
-        const double L = A->length();
-        const geometry::Point s0 = A->startPosition(), s1 = A->endPosition();
-        const double c = L > 0.0 ? (s1.x() - s0.x()) / L : 0.0;
-        const double s = L > 0.0 ? (s1.y() - s0.y()) / L : 0.0;
-        const double G = A->boundarySense() ? 1.0 : -1.0;
-        mpl::Constraint* axial = matrix->addConstraint('E', 0.0, 0, true);
-        mpl::Constraint* normal = matrix->addConstraint('E', 0.0, 0, true);
-        mpl::Constraint* turn = matrix->addConstraint('E', 0.0, 0, true);
-        mpl::Variable *tp = nullptr, *tm = nullptr, *np = nullptr, *nm = nullptr, *rp = nullptr,
-                      *rm = nullptr;
         if (!rigidT) {
-            tp = slack();
-            tm = slack();
-            add(tp, axial, 1.0);
-            add(tm, axial, -1.0);
+            const double w = (slipStressOf(j) * sv + slipFactorOf(j)) * L / 2;
+            for (mpl::Variable* v : {tp, tm})
+                if (w != 0.0)
+                    matrix->addCoefficient(v, work, w, factors_[0].get());
         }
         if (!rigidN) {
-            np = slack();
-            nm = slack();
-            rp = slack();
-            rm = slack();
-            add(np, normal, 1.0);
-            add(nm, normal, -1.0);
-            add(rp, turn, 1.0);
-            add(rm, turn, -1.0);
-        }
-        add(U, axial, c);
-        add(V, axial, s);
-        add(W, axial, -(c * dy - s * dx));
-        add(U, normal, -s);
-        add(V, normal, c);
-        add(W, normal, s * dy + c * dx);
-        add(W, turn, -1.0);
-        add(A->componentVariable(in2d::Shear), axial, G);
-        add(A->componentVariable(in2d::Normal), normal, G);
-        add(A->componentVariable(in2d::Rotation), turn, G);
-        if (MaterialSlipLine* Q = side.own) {
-            add(Q->componentVariable(in2d::Shear), axial, -G);
-            add(Q->componentVariable(in2d::Normal), normal, -G);
-            add(Q->componentVariable(in2d::Rotation), turn, -G);
-        }
-        for (std::size_t j = 0; j < cases.size(); ++j) {
-            mpl::Constraint* work = context.workEquation(cases[j].problem);
-            if (!work)
-                continue;
-            if (!rigidT) {
-                const double w = (slipStressOf(j) * sv + slipFactorOf(j)) * L / 2;
-                for (mpl::Variable* v : {tp, tm})
-                    if (w != 0.0)
-                        matrix->addCoefficient(v, work, w, factors_[0].get());
-            }
-            if (!rigidN) {
-                const double w = (bearingStressOf(j) * sv + bearingFactorOf(j)) * L / 2;
-                if (w != 0.0) {
-                    for (mpl::Variable* v : {np, nm})
-                        matrix->addCoefficient(v, work, w, factors_[1].get());
-                    for (mpl::Variable* v : {rp, rm})
-                        matrix->addCoefficient(v, work, (L / 4) * w, factors_[1].get());
-                }
+            const double w = (bearingStressOf(j) * sv + bearingFactorOf(j)) * L / 2;
+            if (w != 0.0) {
+                for (mpl::Variable* v : {np, nm})
+                    matrix->addCoefficient(v, work, w, factors_[1].get());
+                for (mpl::Variable* v : {rp, rm})
+                    matrix->addCoefficient(v, work, (L / 4) * w, factors_[1].get());
             }
         }
     }

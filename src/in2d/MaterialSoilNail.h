@@ -88,8 +88,14 @@ public:
     /// element's rigid motion, less the slip the pull-out and lateral slacks pay for (σ'v, T and
     /// N as the element computed them). Throws kfx::Exception 7001, adding nothing, when a1 and
     /// a2 do not join the same two nodes in the same direction.
-    virtual void buildInterfaceLP(const ZoneSoilNail& element, MaterialSlipLine* e, MaterialSlipLine* a1, MaterialSlipLine* a2,
-                                  const double* sigma, const double* T, const double* N);
+    virtual void buildInterfaceLP(const ZoneSoilNail& element, MaterialSlipLine* e, MaterialSlipLine* a1,
+                                  MaterialSlipLine* a2, const double* sigma, const double* T,
+                                  const double* N);
+    /// The three interface rows of one side of a segment: the solid's slip-line A against the
+    /// element's own slip-line Q of that side (the partner on the first side, e on the second;
+    /// null leaves its terms out). Nothing without A.
+    void buildInterfaceSide(const ZoneSoilNail& element, MaterialSlipLine* e, MaterialSlipLine* A,
+                            MaterialSlipLine* Q, const double* sigma, const double* T, const double* N);
 
     /// Shear and normal (3).
     int variableTypes(const eng::Zone* zone, bool alongEdge) const override;

@@ -225,6 +225,9 @@ public:
     /// After a solve: the largest end values of the elements over every load case, which scale
     /// their diagrams.
     void updateElementDiagramMaxima() const;
+    /// After a solve: the elements' diagram maxima, then every load case's update (each draws
+    /// its element diagrams).
+    bool updateLoadCases() override;
     void assignPoreWaterPressures();
     void assignZonePoreWaterPressure(Zone* zone, bool waterTablePresent);
     /// The linear field through the water table's profile: γw 9.81, or ru times the average unit

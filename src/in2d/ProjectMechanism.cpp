@@ -43,6 +43,11 @@ bool holds(const kfx::StraightLine& line, const geometry::Point& a, const geomet
 
 } // namespace
 
+bool Project::updateLoadCases() {
+    updateElementDiagramMaxima();
+    return Super::updateLoadCases();
+}
+
 int Project::convertMechanismToSolids() {
     if (!isLocked()) {
         if (!askYes("Project not solved, do you want to solve it?"))

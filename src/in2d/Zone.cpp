@@ -503,10 +503,48 @@ void Zone::completeConnections() {
         zoneSoilNail_->setUpElement();
 }
 
+void Zone::connectionAppended(lo::Connection* c) {
+    if (!is2D() || ZoneSoilNail::setUpCount() == 0)
+        return;
+    auto* added = dynamic_cast<MaterialSlipLine*>(c);
+    eng::Project* project = engineeringProject();
+    if (!added || !project)
+        return;
+    for (kfx::Part* part : project->parts.elements())
+        if (auto* boundary = dynamic_cast<Zone*>(part); boundary && boundary->zoneSoilNail())
+            boundary->zoneSoilNail()->tieSlipLine(added);
+}
+
 void Zone::clearSolution() {
     dlo::Zone::clearSolution();
+    if (zoneSoilNail_)
+        zoneSoilNail_->deleteElementLine();
     zoneSoilNail_.reset();
     jointX_ = jointY_ = nullptr;
+}
+
+void Zone::updateForLoadCases() {
+    dlo::Zone::updateForLoadCases();
+    if (zoneSoilNail_ && soilNailMaterial())
+        zoneSoilNail_->updateHandleDiagram(false);
+}
+
+void Zone::viewDeformation(double scale) {
+    if (zoneSoilNail_)
+        zoneSoilNail_->showDeformation(scale);
+    dlo::Zone::viewDeformation(scale);
+}
+
+void Zone::selectView() {
+    dlo::Zone::selectView();
+    if (zoneSoilNail_)
+        zoneSoilNail_->selectView();
+}
+
+void Zone::deselectView() {
+    dlo::Zone::deselectView();
+    if (zoneSoilNail_)
+        zoneSoilNail_->deselectView();
 }
 
 void Zone::applyStrengthFactor() {

@@ -211,8 +211,20 @@ public:
     /// After every zone of the project has its slip-lines: the engineered element ties them to
     /// the solids beside it (kfx::Exception 7035 when there is none).
     void completeConnections();
-    /// The layout's clearing, then the engineered element and the joint are released.
+    /// On a solid: a slip-line a later pass adds along an engineered element gets its interface
+    /// terms.
+    void connectionAppended(lo::Connection* c) override;
+    /// The layout's clearing, then the engineered element's line and the element itself and the
+    /// joint are released.
     void clearSolution() override;
+    /// After a solve, with each load case current in turn: the element's diagram of that case.
+    void updateForLoadCases() override;
+    /// The engineered element's line moves with the mechanism before the zone's own drawing.
+    void viewDeformation(double scale) override;
+    using dlo::Zone::viewDeformation;
+    /// The zone's selection, forwarded to its engineered element.
+    void selectView() override;
+    void deselectView() override;
     /// Components 7 with rotations, else 3, and their rows.
     void addNodeConstraints(ult::CalculationPoint* point) override;
     /// A new node gets the water-table integrals at its x.

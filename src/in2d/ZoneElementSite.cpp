@@ -119,4 +119,40 @@ std::pair<double, double> ZoneElementSite::jointDisplacement(bool atEnd) const {
     return {0.0, 0.0};
 }
 
+// ---- the display's side ----
+
+int ZoneElementSite::diagramType(bool onClick) const {
+    return onClick ? zone_.diagramAfterClick() : zone_.diagramAfterSolve();
+}
+
+void ZoneElementSite::setShownDiagramType(int type) { zone_.setDiagram(type); }
+
+std::vector<kfx::Color*> ZoneElementSite::lineColours() const {
+    const auto* line = dynamic_cast<const kfx::Shape*>(zone_.firstShape());
+    if (!line || line->numColors(0) == 0)
+        return {};
+    return std::vector<kfx::Color*>(line->colorsBegin(0), line->colorsEnd(0));
+}
+
+bool ZoneElementSite::failureBetweenVertices() const {
+    const MaterialSoilNail* material = soilNailMaterial();
+    return !material || material->isFailureBetweenVertices();
+}
+
+std::vector<ZoneSoilNail*> ZoneElementSite::sameMaterialElements() const {
+    const MaterialSoilNail* material = soilNailMaterial();
+    std::vector<ZoneSoilNail*> out;
+    if (!material)
+        return out;
+    for (kfx::Part* part : projectParts()) {
+        auto* zone = dynamic_cast<Zone*>(part);
+        if (!zone || !zone->zoneSoilNail())
+            continue;
+        const PhysicalDefinition* entry = zone->soilNailMaterial();
+        if (entry && entry->material() == material)
+            out.push_back(zone->zoneSoilNail());
+    }
+    return out;
+}
+
 } // namespace in2d

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "in2d/ElementDisplay.h"
 #include "in2d/ZoneSoilNail.h"
 
 namespace in2d {
@@ -8,10 +9,10 @@ class Zone;
 
 /// What an engineered element reads of the plane boundary zone that carries it: the boundary's
 /// line and slip-lines, its engineered-element material, the stresses at its midpoint, the solids
-/// beside it and their slip-lines.
-class ZoneElementSite : public ElementSite {
+/// beside it and their slip-lines; and what the element's display reads of the zone.
+class ZoneElementSite : public ElementSite, public ElementDisplaySite {
 public:
-    explicit ZoneElementSite(const Zone& zone) : zone_(zone) {}
+    explicit ZoneElementSite(Zone& zone) : zone_(zone) {}
 
     geometry::Point startPoint() const override;
     geometry::Point endPoint() const override;
@@ -30,9 +31,20 @@ public:
     int soilNailEntryIndex() const override;
     /// The joint of the vertex zone at the line's end, found among the project's zones.
     std::pair<double, double> jointDisplacement(bool atEnd) const override;
+    ElementDisplaySite* displaySite() const override { return const_cast<ZoneElementSite*>(this); }
+
+    // The display's side.
+    /// The zone's diagram choice of its engineered-element material.
+    int diagramType(bool onClick) const override;
+    void setShownDiagramType(int type) override;
+    /// The main colour list of the boundary's line.
+    std::vector<kfx::Color*> lineColours() const override;
+    bool failureBetweenVertices() const override;
+    /// The elements of the zones whose engineered-element material is this zone's.
+    std::vector<ZoneSoilNail*> sameMaterialElements() const override;
 
 private:
-    const Zone& zone_;
+    Zone& zone_;
 };
 
 } // namespace in2d

@@ -1,5 +1,6 @@
 #include "in2d/ZoneSoilNail.h"
 
+#include "in2d/ElementDisplay.h"
 #include "in2d/MaterialSlipLine.h"
 #include "in2d/MaterialSoilNail.h"
 #include "in2d/SolveContext.h"
@@ -144,7 +145,73 @@ ZoneSoilNail::ZoneSoilNail(ElementSite* site) : site_(site) {
 
 ZoneSoilNail::ZoneSoilNail(int prototype) : kfx::Object(prototype) {}
 
-ZoneSoilNail::~ZoneSoilNail() = default;
+namespace {
+int& setUpElements() {
+    static int count = 0;
+    return count;
+}
+} // namespace
+
+ZoneSoilNail::~ZoneSoilNail() {
+    if (isSetUp_)
+        --setUpElements();
+}
+
+int ZoneSoilNail::setUpCount() { return setUpElements(); }
+
+// ---- display ----
+
+ElementDisplay* ZoneSoilNail::display() {
+    if (!display_ && site_)
+        if (ElementDisplaySite* shown = site_->displaySite())
+            display_ = std::make_unique<ElementDisplay>(*this, *shown);
+    return display_.get();
+}
+
+kfx::StraightLine* ZoneSoilNail::elementLine() const { return display_ ? display_->elementLine() : nullptr; }
+
+void ZoneSoilNail::updateHandleDiagram(bool onClick) {
+    if (ElementDisplay* shown = display())
+        shown->updateHandleDiagram(onClick);
+}
+
+void ZoneSoilNail::createElementLine() {
+    if (ElementDisplay* shown = display())
+        shown->createElementLine();
+}
+
+void ZoneSoilNail::deleteElementLine() {
+    if (display_)
+        display_->deleteElementLine();
+}
+
+void ZoneSoilNail::showDeformation(double scale) {
+    if (display_)
+        display_->showDeformation(scale);
+}
+
+void ZoneSoilNail::setDisplayThickness(bool flag, double normal, double alternative) {
+    if (display_)
+        display_->setDisplayThickness(flag, normal, alternative);
+}
+
+std::vector<ElementDisplay*> ZoneSoilNail::sameMaterialDisplays() {
+    ElementDisplaySite* shown = site_ ? site_->displaySite() : nullptr;
+    if (!shown)
+        return {};
+    std::vector<ZoneSoilNail*> same = shown->sameMaterialElements();
+    if (same.empty())
+        same.push_back(this);
+    std::vector<ElementDisplay*> out;
+    for (ZoneSoilNail* e : same)
+        if (e && e->elementLine())
+            out.push_back(e->display());
+    return out;
+}
+
+void ZoneSoilNail::selectView() { ElementDisplay::selectElements(sameMaterialDisplays()); }
+
+void ZoneSoilNail::deselectView() { ElementDisplay::deselectElements(sameMaterialDisplays()); }
 
 geometry::Point ZoneSoilNail::startPoint() const { return site_ ? site_->startPoint() : geometry::Point(); }
 
@@ -210,9 +277,62 @@ void ZoneSoilNail::setUpElement() {
             throw kfx::Exception("Encountered a problem setting up an engineered element!", 7035);
         if (first && second && a && a->slipZone() != first)
             std::swap(a, b);
-        material->buildInterfaceLP(*this, segment, a, b, &effectiveVerticalStress_, &workingSlip_,
-                                   &workingBearing_);
+        if (!a && b)
+            // Only the second solid has its slip-line yet: its side alone (the first side's
+            // comes with the pass that adds it).
+            material->buildInterfaceSide(*this, segment, b, segment, &effectiveVerticalStress_, &workingSlip_,
+                                         &workingBearing_);
+        else
+            material->buildInterfaceLP(*this, segment, a, b, &effectiveVerticalStress_, &workingSlip_,
+                                       &workingBearing_);
+        tied_[segment] = {a, b};
     }
+    if (!isSetUp_)
+        ++setUpElements();
+    isSetUp_ = true;
+}
+
+bool ZoneSoilNail::tieSlipLine(MaterialSlipLine* added) {
+    if (!isSetUp_ || !added || !site_)
+        return false;
+    MaterialSoilNail* material = site_->soilNailMaterial();
+    if (!material)
+        return false;
+    const geometry::Point p = added->startPosition(), q = added->endPosition();
+    bool tiedAny = false;
+    for (MaterialSlipLine* segment : site_->connections()) {
+        if (!segment || !joins(*segment, p, q))
+            continue;
+        auto& [first, second] = tied_[segment];
+        if (first == added || second == added)
+            continue;
+        // The side is the solid the slip-line lies in; beside a single solid the first side
+        // takes it, as the set-up does.
+        const auto [firstSolid, secondSolid] = site_->adjacentSolids();
+        const eng::Zone* zone = added->slipZone();
+        bool onFirst = false;
+        if (firstSolid && secondSolid) {
+            if (zone != firstSolid && zone != secondSolid)
+                continue;
+            onFirst = zone == firstSolid;
+        } else {
+            onFirst = true;
+        }
+        MaterialSlipLine*& side = onFirst ? first : second;
+        if (side)
+            continue;
+        material->buildInterfaceSide(*this, segment, added, onFirst ? segment->partner() : segment,
+                                     &effectiveVerticalStress_, &workingSlip_, &workingBearing_);
+        side = added;
+        tiedAny = true;
+    }
+    return tiedAny;
+}
+
+std::pair<MaterialSlipLine*, MaterialSlipLine*>
+ZoneSoilNail::tiedSlipLines(const MaterialSlipLine* segment) const {
+    const auto found = tied_.find(segment);
+    return found == tied_.end() ? std::pair<MaterialSlipLine*, MaterialSlipLine*>() : found->second;
 }
 
 void ZoneSoilNail::setStartRows(mpl::Constraint* x, mpl::Constraint* y, mpl::Constraint* rotation) {

@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <map>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -18,8 +19,14 @@ class Constraint;
 class Variable;
 } // namespace mpl
 
+namespace kfx {
+class StraightLine;
+}
+
 namespace in2d {
 
+class ElementDisplay;
+class ElementDisplaySite;
 class MaterialSoilNail;
 class MaterialSlipLine;
 
@@ -57,6 +64,8 @@ public:
         (void)atEnd;
         return {0.0, 0.0};
     }
+    /// What the element's display reads of the zone; null where nothing is shown.
+    virtual ElementDisplaySite* displaySite() const { return nullptr; }
 };
 
 /// An engineered element on a boundary while a solution exists: its rigid-body motion in the
@@ -90,6 +99,14 @@ public:
     /// the material's interface terms for every segment with the solid slip-lines beside it.
     /// Throws kfx::Exception 7035 when the boundary has no solid on either side.
     void setUpElement();
+    /// A slip-line a later pass of the refinement added to a solid: when it joins the nodes of
+    /// one of the element's segments on a side that has no interface terms yet, that side's
+    /// terms. Answers whether it added any; nothing before the set-up.
+    bool tieSlipLine(MaterialSlipLine* added);
+    /// How many elements that are set up exist (none: no slip-line needs looking at).
+    static int setUpCount();
+    /// The solid slip-lines tied to a segment on its first and second side (null where none).
+    std::pair<MaterialSlipLine*, MaterialSlipLine*> tiedSlipLines(const MaterialSlipLine* segment) const;
 
     /// The joint rows of the element's ends (the rotation row only at a hinge).
     void setStartRows(mpl::Constraint* x, mpl::Constraint* y, mpl::Constraint* rotation);
@@ -156,7 +173,26 @@ public:
     /// Red, green, blue of a diagram type (alpha 80); false for a type without a colour.
     static bool diagramColour(int type, int rgb[3]);
 
+    // The element in the design view; each does nothing when the zone shows no element.
+    /// The element's display, made on first use; null when the site shows nothing.
+    ElementDisplay* display();
+    /// The element's line over the boundary; null before the first diagram of a solution.
+    kfx::StraightLine* elementLine() const;
+    /// Draws the current load case's diagram (after a solve, or on selection).
+    void updateHandleDiagram(bool onClick);
+    void createElementLine();
+    void deleteElementLine();
+    /// Moves the element's line with the joints at its ends (the mechanism shown deformed).
+    void showDeformation(double scale);
+    void setDisplayThickness(bool flag, double normal, double alternative);
+    /// Selects the lines of every element of the same material and draws their click diagrams.
+    void selectView() override;
+    void deselectView() override;
+
 private:
+    /// The displays of the elements of this one's material that show their line.
+    std::vector<ElementDisplay*> sameMaterialDisplays();
+
     std::map<QString, QString> levelValues_;
     ElementSite* site_ = nullptr;
     mpl::Constraint* startRowX_ = nullptr;
@@ -180,6 +216,9 @@ private:
     double tensileLimit_ = 0.0;
     double compLimit_ = 0.0;
     double mp_ = 0.0;
+    bool isSetUp_ = false;
+    std::map<const MaterialSlipLine*, std::pair<MaterialSlipLine*, MaterialSlipLine*>> tied_;
+    std::unique_ptr<ElementDisplay> display_;
 };
 
 /// The joint of a vertex where engineered elements end: its displacement variables (and its

@@ -643,8 +643,10 @@ Connection* Zone::appendConnection(Connection* c, bool addTerms) {
     if (!c->parent())
         c->parent(this);
     connections_.push_back(std::move(owned));
-    if (addTerms)
+    if (addTerms) {
         c->addLPTerms();
+        connectionAppended(c);
+    }
     return c;
 }
 

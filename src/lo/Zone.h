@@ -174,6 +174,8 @@ public:
     virtual void deactivateConnection(Connection* c);
     /// Lists the member (this zone becomes its parent) and lets it add its terms.
     Connection* appendConnection(Connection* c, bool addTerms = true);
+    /// Called for each connection appended with its terms, after they are added; nothing here.
+    virtual void connectionAppended(Connection* c) { (void)c; }
     virtual Connection* createConnection(PotentialConnection& candidate);
     virtual Connection* createConnection(Node* a, Node* b);
     virtual PotentialConnection* createPotentialConnection(Node* a, Node* b);

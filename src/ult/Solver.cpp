@@ -510,6 +510,7 @@ void Solver::finish() {
         if (kfx::Application* app = application())
             app->writeLogFile(finished);
         summary();
+        showResults();
     }
     if (executeMode())
         writeToConsole(QStringLiteral("\nPress enter to continue...\n"));
@@ -574,6 +575,17 @@ void Solver::summary() {
     }
     if (!anyStatus1)
         p->setLocked(false);
+}
+
+void Solver::showResults() {
+    Project* p = project();
+    if (!p || !p->isLocked())
+        return;
+    try {
+        p->updateLoadCases();
+    } catch (const kfx::Exception& error) {
+        log(QString::fromUtf8(error.what()));
+    }
 }
 
 bool Solver::runPreSolveCheck() {

@@ -105,6 +105,8 @@ private:
     int runPasses(int i, LoadCase& loadCase);
     void finish();
     void summary();
+    /// After a solve that ended solved: every load case's result display (a failure is logged).
+    void showResults();
     /// Reports a build that failed and unlocks the project.
     void buildFailed();
     Project* project() const;

@@ -2,11 +2,17 @@
 
 #include "dlo/ColouredGrid.h"
 #include "dlo/Project.h"
+#include "dlo/Solid.h"
+#include "dlo/gui/LoadViews.h"
 #include "dlo/gui/MechanismViews.h"
+#include "eng/Load.h"
 #include "eng/PhysicalDefinition.h"
+#include "eng/ZoneView.h"
 #include "kfx/app/Application.h"
 #include "kfx/shapes/Point.h"
+#include "kfx/shapes/Polygon.h"
 #include "kfx/shapes/Quadrilateral.h"
+#include "kfx/shapes/StraightLine.h"
 
 #include <Inventor/SoDB.h>
 #include <Inventor/actions/SoSearchAction.h>
@@ -18,6 +24,7 @@
 #include <Inventor/nodes/SoSeparator.h>
 #include <Inventor/nodes/SoSwitch.h>
 #include <Inventor/nodes/SoText2.h>
+#include <Inventor/nodes/SoTranslation.h>
 
 #include <gtest/gtest.h>
 
@@ -104,6 +111,93 @@ TEST_F(MechanismViewsTest, FacetViewDrawsFaceOutlineTextAndColours) {
     EXPECT_FALSE(view->isShown());
     view->show();
     EXPECT_TRUE(view->isShown());
+}
+
+// Extruded, a facet is drawn as a solid of its thickness: its face, the copy at the thickness
+// (wound the other way) and a quadrilateral on each edge, all in the face's colour.
+TEST_F(MechanismViewsTest, AnExtrudedFacetIsASolidOfItsThickness) {
+    kfx::Quadrilateral quad(geometry::Point(0, 0, 0), geometry::Point(2, 0, 0), geometry::Point(2, 1, 0),
+                            geometry::Point(0, 1, 0));
+    quad.setThickness(0.5);
+    auto* view = dynamic_cast<dlo::FacetView*>(quad.view());
+    ASSERT_NE(view, nullptr);
+    view->setExtruded(true);
+    EXPECT_TRUE(sceneNodes<SoFaceSet>(view->root()).empty());
+    const auto solids = sceneNodes<SoIndexedFaceSet>(view->root());
+    ASSERT_EQ(solids.size(), 1u);
+    EXPECT_EQ(solids[0]->coordIndex.getNum(), 2 * 5 + 4 * 5) << "two faces of four and four sides";
+    EXPECT_EQ(solids[0]->coordIndex[5], 7) << "the far face runs the other way";
+    const SoCoordinate3* corners = sceneNodes<SoCoordinate3>(view->root())[0];
+    ASSERT_EQ(corners->point.getNum(), 8);
+    EXPECT_EQ(corners->point[6], SbVec3f(2.0f, 1.0f, 0.5f));
+    view->setExtruded(false);
+    EXPECT_EQ(sceneNodes<SoFaceSet>(view->root()).size(), 1u);
+    EXPECT_TRUE(sceneNodes<SoIndexedFaceSet>(view->root()).empty());
+}
+
+// A loaded boundary's arrows hang under its load's view: one shaft and one head each, pointing
+// along the force with the tip at the marker, in the marker's colour. A solid that takes an
+// arrow moves it in the scene; an arrow that goes leaves the scene.
+TEST_F(MechanismViewsTest, LoadArrowsAreDrawnUnderTheirLoadAndMoveWithTheSolid) {
+    dlo::registerLoadViews();
+    eng::ZoneInterface::arrowSize() = [] { return 0.4; };
+    dlotest::TestZone* square = rectangle(2.0, 2.0);
+    dlotest::TestZone* bottom = boundary(0, 0, 2, 0);
+    ASSERT_NE(square, nullptr);
+    ASSERT_NE(bottom, nullptr);
+    auto* region = dynamic_cast<kfx::Polygon*>(square->shapes().front());
+    kfx::StraightLine* bottomLine = nullptr;
+    for (kfx::Line* line : region->lines())
+        if (line->parent() == bottom)
+            bottomLine = dynamic_cast<kfx::StraightLine*>(line);
+    ASSERT_NE(bottomLine, nullptr);
+    auto* load = new eng::AttachedLoad(10.0, 0.0, 0.0, 0.0, 0.0, 0.0, kfx::BaseLoad::Dead);
+    bottom->load(load);
+    auto* loadView = dynamic_cast<dlo::LoadArrowsView*>(load->view());
+    ASSERT_NE(loadView, nullptr);
+
+    bottomLine->showInternalMarkers(loadView, kfx::Color(255, 0, 0, 255), geometry::Vector(0, 0, 0));
+    const std::vector<kfx::MarkerView*> arrows = bottomLine->internalMarkers();
+    ASSERT_FALSE(arrows.empty());
+    EXPECT_EQ(sceneNodes<SoLineSet>(loadView->root()).size(), arrows.size());
+    EXPECT_EQ(sceneNodes<SoFaceSet>(loadView->root()).size(), arrows.size());
+    auto* first = dynamic_cast<dlo::LoadArrowView*>(arrows.front());
+    ASSERT_NE(first, nullptr);
+    expectColour(sceneNodes<SoMaterial>(first->root())[0], 255, 0, 0, 255);
+    const SoCoordinate3* shaft = sceneNodes<SoCoordinate3>(first->root())[0];
+    EXPECT_EQ(shaft->point[0], SbVec3f(-0.4f, 0.0f, 0.0f)) << "the tail a length back, the force along +x";
+    const SoCoordinate3* head = sceneNodes<SoCoordinate3>(first->root())[1];
+    EXPECT_EQ(head->point[0], SbVec3f(0.0f, 0.0f, 0.0f)) << "the tip at the marker";
+    EXPECT_NEAR(head->point[1][1], 0.05f, 1e-6f) << "a head a quarter of the length long, as wide";
+
+    // The arrow at the solid's face moves with it, in the scene too.
+    kfx::MarkerView* taken = nullptr;
+    for (kfx::MarkerView* arrow : arrows)
+        if (arrow->translation().x() > 0.0 && arrow->translation().x() < 1.0)
+            taken = arrow;
+    ASSERT_NE(taken, nullptr);
+    const double x0 = taken->translation().x();
+    {
+        dlo::Solid solid;
+        for (auto [x, y] : std::vector<std::pair<double, double>>{{0, 0}, {1, 0}, {0, 1}})
+            solid.addPoint(geometry::Point(x, y, 0.0));
+        solid.setZone(square);
+        solid.collectLoadArrows();
+        const std::vector<kfx::MarkerView*>& held = solid.loadArrows();
+        ASSERT_NE(std::find(held.begin(), held.end(), taken), held.end());
+        solid.moveBy(geometry::Vector(1.0, 2.0, 0.0));
+        const SoTranslation* place = sceneNodes<SoTranslation>(static_cast<SoNode*>(taken->sceneNode()))[0];
+        EXPECT_NEAR(place->translation.getValue()[0], x0 + 1.0, 1e-6);
+        EXPECT_NEAR(place->translation.getValue()[1], 2.0, 1e-6);
+    }
+    taken->hide();
+    EXPECT_FALSE(taken->isShown());
+
+    const std::size_t drawn = sceneNodes<SoLineSet>(loadView->root()).size();
+    bottomLine->deleteInternalPoints();
+    EXPECT_LT(sceneNodes<SoLineSet>(loadView->root()).size(), drawn);
+    EXPECT_TRUE(sceneNodes<SoLineSet>(loadView->root()).empty());
+    eng::ZoneInterface::arrowSize() = nullptr;
 }
 
 /// A material entry that asks for normal-stress diagrams on click.

@@ -218,6 +218,49 @@ TEST_F(ElementTest, RigidResistancesAddNoSlacksAndAMissingSolidIsRefused) {
     }
 }
 
+// A solid slip-line along the element that a later pass adds gets the interface rows of its side,
+// once; a set-up that finds only the second solid's slip-line builds that side instead of
+// refusing the segment.
+TEST_F(ElementTest, ASlipLineALaterPassAddsAlongTheElementIsTiedToIt) {
+    Solve solve(1);
+    in2d::ScopedSolveContext use(solve);
+    build(solve);
+    nail.setSlipFactor(10);
+    nail.setBearingFactor(4);
+    nail.setupProblemFactors();
+    const auto& r = solve.lp().constraints();
+    const std::size_t start = r.size();
+    EXPECT_FALSE(element->tieSlipLine(below.get())) << "nothing before the set-up";
+    EXPECT_EQ(r.size(), start);
+
+    site.solids = {below.get()}; // only the second solid's slip-line exists at the set-up
+    element->setUpElement();
+    ASSERT_EQ(r.size() - start, 3u) << "the second side alone";
+    EXPECT_EQ(solve.value(below->componentVariable(in2d::Shear), r[start], 0), 1.0);
+    EXPECT_EQ(solve.value(own->componentVariable(in2d::Shear), r[start], 0), -1.0);
+    using Sides = std::pair<in2d::MaterialSlipLine*, in2d::MaterialSlipLine*>;
+    EXPECT_EQ(element->tiedSlipLines(own.get()), Sides(nullptr, below.get()));
+
+    // The pass adds the first solid's slip-line: its side is tied against the partner.
+    const std::size_t before = r.size();
+    EXPECT_TRUE(element->tieSlipLine(above.get()));
+    ASSERT_EQ(r.size() - before, 3u);
+    EXPECT_EQ(solve.value(above->componentVariable(in2d::Shear), r[before], 0), 1.0);
+    EXPECT_EQ(solve.value(linked->componentVariable(in2d::Shear), r[before], 0), -1.0);
+    EXPECT_EQ(solve.value(element->displacementX(), r[before], 0), 1.0);
+    EXPECT_EQ(element->tiedSlipLines(own.get()), Sides(above.get(), below.get()));
+
+    // Tied already, a side taken, a slip-line elsewhere or in a third zone: nothing more.
+    Segment again(solve.lp(), 4, 0, 2, 0, zoneNumber(1));
+    Segment elsewhere(solve.lp(), 0, 0, 2, 0, zoneNumber(2));
+    Segment third(solve.lp(), 2, 0, 4, 0, zoneNumber(4));
+    const std::size_t after = r.size();
+    for (in2d::MaterialSlipLine* line :
+         std::vector<in2d::MaterialSlipLine*>{above.get(), below.get(), &again, &elsewhere, &third})
+        EXPECT_FALSE(element->tieSlipLine(line));
+    EXPECT_EQ(r.size(), after);
+}
+
 // Two elements of different materials meet at (4, 3): one from (0, 0), R = 100, Mp = 50; one to
 // (4, 8), R = 200, Mp = 1e30. The joint hinges (capacity 50) and may fail in tension at 100 or 200.
 TEST_F(MaterialTest, AJointTiesElementEndsAndTheirDualsGiveTheEndForces) {

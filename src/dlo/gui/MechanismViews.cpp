@@ -54,18 +54,11 @@ FacetView::FacetView(kfx::Facet& facet) : facet_(facet) {
     colours_[defaultKind] = kfx::Color(178, 178, 178, 255);
     colours_[selectionKind] = kfx::Color(250, 50, 250, 170);
     colours_[edgeKind] = kfx::Color(0, 0, 255, 255);
-    root_ = new SoSwitch;
-    root_->ref();
-    content_ = new SoSeparator;
-    root_->addChild(content_);
-    root_->whichChild.setValue(0);
     update();
 }
 
-FacetView::~FacetView() { root_->unref(); }
-
 void FacetView::update() {
-    content_->removeAllChildren();
+    content()->removeAllChildren();
     const std::vector<const kfx::Point*> points = facetPoints(facet_);
     if (points.size() < 2)
         return;
@@ -76,12 +69,41 @@ void FacetView::update() {
                                      static_cast<float>(p->z()));
 
     auto* face = new SoSeparator;
-    face->addChild(material(colours_[selected_ ? selectionKind : defaultKind]));
-    face->addChild(coordinates);
-    auto* faces = new SoFaceSet;
-    faces->numVertices.setValue(n);
-    face->addChild(faces);
-    content_->addChild(face);
+    face->addChild(material(colours_[selected() ? selectionKind : defaultKind]));
+    const double depth = facet_.thickness();
+    if (extruded_ && depth > 0.0) {
+        // The face, its copy at the thickness and one quadrilateral on each edge.
+        for (int i = 0; i < n; ++i) {
+            const kfx::Point* p = points[static_cast<std::size_t>(i)];
+            coordinates->point.set1Value(n + i, static_cast<float>(p->x()), static_cast<float>(p->y()),
+                                         static_cast<float>(p->z() + depth));
+        }
+        auto* sides = new SoIndexedFaceSet;
+        int k = 0;
+        const auto corner = [&](int index) { sides->coordIndex.set1Value(k++, index); };
+        for (int i = 0; i < n; ++i)
+            corner(i);
+        corner(SO_END_FACE_INDEX);
+        for (int i = n - 1; i >= 0; --i)
+            corner(n + i);
+        corner(SO_END_FACE_INDEX);
+        for (int i = 0; i < n; ++i) {
+            const int j = (i + 1) % n;
+            corner(i);
+            corner(j);
+            corner(n + j);
+            corner(n + i);
+            corner(SO_END_FACE_INDEX);
+        }
+        face->addChild(coordinates);
+        face->addChild(sides);
+    } else {
+        face->addChild(coordinates);
+        auto* faces = new SoFaceSet;
+        faces->numVertices.setValue(n);
+        face->addChild(faces);
+    }
+    content()->addChild(face);
 
     auto* outline = new SoSeparator;
     outline->addChild(material(colours_[edgeKind]));
@@ -98,7 +120,7 @@ void FacetView::update() {
     auto* lines = new SoLineSet;
     lines->numVertices.setValue(n + 1);
     outline->addChild(lines);
-    content_->addChild(outline);
+    content()->addChild(outline);
 
     const QString text = facet_.text();
     if (!text.isEmpty()) {
@@ -118,7 +140,7 @@ void FacetView::update() {
         for (int i = 0; i < lines.size(); ++i)
             words->string.set1Value(i, lines[i].toUtf8().constData());
         label->addChild(words);
-        content_->addChild(label);
+        content()->addChild(label);
     }
 }
 
@@ -134,19 +156,8 @@ void FacetView::setLineWidth(double width) {
     update();
 }
 
-void FacetView::show() { root_->whichChild.setValue(0); }
-
-void FacetView::hide() { root_->whichChild.setValue(SO_SWITCH_NONE); }
-
-bool FacetView::isShown() const { return root_->whichChild.getValue() == 0; }
-
-void FacetView::select() {
-    selected_ = true;
-    update();
-}
-
-void FacetView::deselect() {
-    selected_ = false;
+void FacetView::setExtruded(bool on) {
+    extruded_ = on;
     update();
 }
 

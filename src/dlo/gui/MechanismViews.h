@@ -1,7 +1,7 @@
 #pragma once
 
 #include "dlo/ColouredGrid.h"
-#include "kfx/shapes/ShapeView.h"
+#include "dlo/gui/SwitchedView.h"
 
 #include <QImage>
 #include <QPointF>
@@ -18,34 +18,23 @@ namespace dlo {
 
 class Solid;
 
-/// The design view's drawing of a plane facet (a solid of the mechanism, a stress diagram): its
-/// face in the default colour (alpha as transparency), its closed outline in the edge colour, and
-/// its text beside its centre. The selection colour replaces the default one while selected.
-class FacetView : public kfx::ShapeView {
+/// The design view's drawing of a plane facet (a solid of the mechanism, a stress diagram, an
+/// element's diagram): its face in the default colour (alpha as transparency), its closed outline
+/// in the edge colour, and its text beside its centre. The selection colour replaces the default
+/// one while selected. Extruded, the face is drawn as a solid of the facet's thickness along +z:
+/// the face at its plane, a copy at the thickness and a side face on each edge.
+class FacetView : public SwitchedView {
 public:
     explicit FacetView(kfx::Facet& facet);
-    ~FacetView() override;
-    FacetView(const FacetView&) = delete;
-    FacetView& operator=(const FacetView&) = delete;
 
-    /// Builds the drawing again from the facet's points and text.
+    /// Builds the drawing again from the facet's points, thickness and text.
     void update() override;
     void redraw() override { update(); }
     void setColor(int kind, const kfx::Color& color) override;
     /// The outline's width (pixels); 2 unless set.
     void setLineWidth(double width) override;
-    void show() override;
-    void hide() override;
-    bool isShown() const override;
-    void select() override;
-    void deselect() override;
-    bool isSelected() const override { return selected_; }
-    void* sceneNode() const override { return root_; }
-
-    /// The switch above the drawing (child 0 shown, or none).
-    SoSwitch* root() const { return root_; }
-    /// The drawing: face, outline and (when there is a text) the text, each under its own separator.
-    SoSeparator* content() const { return content_; }
+    void setExtruded(bool on) override;
+    bool isExtruded() const { return extruded_; }
 
     /// Renders the facet alone, fitted into a size × size image with a tenth of it as margin, and
     /// gives each vertex's place in the image normalised to 0 … 1 (x to the right, y upwards).
@@ -53,11 +42,9 @@ public:
 
 private:
     kfx::Facet& facet_;
-    SoSwitch* root_ = nullptr;
-    SoSeparator* content_ = nullptr;
     kfx::Color colours_[3];
     double lineWidth_ = 2.0;
-    bool selected_ = false;
+    bool extruded_ = false;
 };
 
 /// The face key image of the solid's report section (32-bit ARGB): the solid's picture with each

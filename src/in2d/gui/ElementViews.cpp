@@ -19,28 +19,19 @@
 
 namespace in2d {
 
-LineView::LineView(kfx::Line& line) : line_(line) {
-    root_ = new SoSwitch;
-    root_->ref();
-    content_ = new SoSeparator;
-    root_->addChild(content_);
-    root_->whichChild.setValue(0);
-    update();
-}
-
-LineView::~LineView() { root_->unref(); }
+LineView::LineView(kfx::Line& line) : line_(line) { update(); }
 
 void LineView::update() {
-    content_->removeAllChildren();
+    content()->removeAllChildren();
     const kfx::Point* a = line_.firstPoint();
     const kfx::Point* b = line_.lastPoint();
     if (!a || !b)
         return;
-    const kfx::Color& c = selected_ ? selectColour_ : colour_;
+    const kfx::Color& c = selected() ? selectColour_ : colour_;
     auto* material = new SoMaterial;
     material->diffuseColor.setValue(c.red() / 255.0f, c.green() / 255.0f, c.blue() / 255.0f);
     material->transparency.setValue(1.0f - c.alpha() / 255.0f);
-    content_->addChild(material);
+    content()->addChild(material);
     auto* coordinates = new SoCoordinate3;
     const double dx = b->x() - a->x(), dy = b->y() - a->y();
     const double length = std::hypot(dx, dy);
@@ -54,20 +45,20 @@ void LineView::update() {
         for (int i = 0; i < 4; ++i)
             coordinates->point.set1Value(i, static_cast<float>(corners[i][0]),
                                          static_cast<float>(corners[i][1]), static_cast<float>(a->z()));
-        content_->addChild(coordinates);
+        content()->addChild(coordinates);
         auto* band = new SoFaceSet;
         band->numVertices.setValue(4);
-        content_->addChild(band);
+        content()->addChild(band);
         return;
     }
     coordinates->point.set1Value(0, static_cast<float>(a->x()), static_cast<float>(a->y()),
                                  static_cast<float>(a->z()));
     coordinates->point.set1Value(1, static_cast<float>(b->x()), static_cast<float>(b->y()),
                                  static_cast<float>(b->z()));
-    content_->addChild(coordinates);
+    content()->addChild(coordinates);
     auto* line = new SoLineSet;
     line->numVertices.setValue(2);
-    content_->addChild(line);
+    content()->addChild(line);
 }
 
 void LineView::setColor(int kind, const kfx::Color& color) {
@@ -82,22 +73,6 @@ void LineView::setColor(int kind, const kfx::Color& color) {
 
 void LineView::setLineWidth(double width) {
     width_ = width;
-    update();
-}
-
-void LineView::show() { root_->whichChild.setValue(0); }
-
-void LineView::hide() { root_->whichChild.setValue(SO_SWITCH_NONE); }
-
-bool LineView::isShown() const { return root_->whichChild.getValue() == 0; }
-
-void LineView::select() {
-    selected_ = true;
-    update();
-}
-
-void LineView::deselect() {
-    selected_ = false;
     update();
 }
 

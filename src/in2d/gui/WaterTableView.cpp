@@ -116,42 +116,17 @@ SoSeparator* markerNode(const WaterPressureTable& table, const kfx::Point& point
 
 } // namespace
 
-WaterTableView::WaterTableView(WaterPressureTable& table) : table_(table) {
-    root_ = new SoSwitch;
-    root_->ref();
-    content_ = new SoSeparator;
-    root_->addChild(content_);
-    root_->whichChild.setValue(0);
-    update();
-}
-
-WaterTableView::~WaterTableView() { root_->unref(); }
+WaterTableView::WaterTableView(WaterPressureTable& table) : table_(table) { update(); }
 
 void WaterTableView::update() {
-    content_->removeAllChildren();
+    content()->removeAllChildren();
     if (table_.hasPolygon()) {
-        content_->addChild(polygonNode(table_, selected_));
-        content_->addChild(waterLinesNode(table_));
+        content()->addChild(polygonNode(table_, selected()));
+        content()->addChild(waterLinesNode(table_));
     }
     for (const kfx::Point* p : table_.userPoints())
         if (p)
-            content_->addChild(markerNode(table_, *p));
-}
-
-void WaterTableView::show() { root_->whichChild.setValue(0); }
-
-void WaterTableView::hide() { root_->whichChild.setValue(SO_SWITCH_NONE); }
-
-bool WaterTableView::isShown() const { return root_->whichChild.getValue() == 0; }
-
-void WaterTableView::select() {
-    selected_ = true;
-    update();
-}
-
-void WaterTableView::deselect() {
-    selected_ = false;
-    update();
+            content()->addChild(markerNode(table_, *p));
 }
 
 void registerWaterTableView() {

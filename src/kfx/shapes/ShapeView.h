@@ -30,6 +30,8 @@ public:
     /// The width of the drawn lines and the thickness of a drawn solid (m).
     virtual void setLineWidth(double width) { (void)width; }
     virtual void setThickness(double thickness) { (void)thickness; }
+    /// A facet drawn as a solid: its face extruded by its thickness along the view normal.
+    virtual void setExtruded(bool on) { (void)on; }
 };
 
 /// A marker drawn at an internal point of a shape (the arrows of a distributed load). It keeps
