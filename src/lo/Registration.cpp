@@ -1,4 +1,5 @@
 #include "lo/Registration.h"
+#include "dxf/DxfBuffer.h"
 
 #include "kfx/object/Registration.h"
 #include "lo/Material.h"
@@ -28,6 +29,7 @@ void registerLayoutClasses() {
     done = true;
     ult::registerUltimateLimitClasses();
     kfx::registerClasses(layoutClasses);
+    dxf::registerDxfReader();
 }
 
 namespace {

@@ -182,6 +182,8 @@ public:
     std::optional<int> finishedByCommandLine() const { return options_->finished(); }
     bool isExecuteMode() const { return options_->execute(); }
     bool isTestRun() const { return options_->selftest(); }
+    /// A self-test, a command-line (batch) run or a silent one: no dialogs are shown.
+    bool isTestOrBatchRun() const { return commandLineOrTestRun(); }
     /// In silent mode, or checking an expected answer: no dialogs.
     bool isSilentOrChecking() const { return silentMode() || hasExpectedAnswer_; }
     bool hasExpectedAnswer() const { return hasExpectedAnswer_; }

@@ -12,6 +12,10 @@
 #include <memory>
 #include <vector>
 
+namespace dxf {
+struct ImportedShapes;
+} // namespace dxf
+
 namespace kfx {
 
 class Node;
@@ -40,6 +44,8 @@ public:
     virtual void zoomTo(const geometry::Point& min, const geometry::Point& max) { (void)min, (void)max; }
     /// Zooms the viewer to show everything.
     virtual void zoomAll() {}
+    /// Switches the display of the construction lines on or off.
+    virtual void showConstructionLines(bool on) { (void)on; }
     /// Puts the text on the progress label, if a progress dialog is open.
     virtual void showProgressText(const QString& text) { (void)text; }
     /// The main form's refresh once a project was opened.
@@ -50,7 +56,7 @@ public:
     virtual void beforeSave() {}
 };
 
-/// Reads a DXF drawing into a part of entities. The DXF layer registers one with
+/// Reads a DXF drawing into its points and segments. The DXF layer registers one with
 /// Project::setDxfReaderFactory; without one, DXF files cannot be imported.
 class DxfReader {
 public:
@@ -59,8 +65,8 @@ public:
     virtual bool importFile(const QString& fileName) = 0;
     /// The import report: counts of identified and ignored entities, or the error.
     virtual QString message() const = 0;
-    /// The part of imported entities; the caller takes it over.
-    virtual Part* takePart() = 0;
+    /// The drawing read (its points and segments); the caller takes it over.
+    virtual std::shared_ptr<dxf::ImportedShapes> takeImported() = 0;
 };
 
 /// Writes the project as a DXF drawing (the DXF layer registers one).
@@ -182,10 +188,10 @@ public:
     static bool isXmlFile(const QString& fileName);
     /// Imports a DXF drawing; declined (when given) is set when the conversion declined.
     virtual bool importDxf(const QString& fileName, bool* declined = nullptr);
-    /// Reads the DXF file into a part of entities (the caller owns it).
-    virtual bool readDxf(const QString& fileName, Part*& entities);
-    /// Turns the entities read into model objects; true here, the analysis layers convert.
-    virtual bool convertDxfEntities(Part* entities);
+    /// Reads the DXF file into its points and segments (null when it could not be read).
+    virtual bool readDxf(const QString& fileName, std::shared_ptr<dxf::ImportedShapes>& entities);
+    /// Turns the drawing read into model objects; true here, the analysis layers convert.
+    virtual bool convertDxfEntities(dxf::ImportedShapes* entities);
     /// Reads an XML model file; false here, the engineering layers read theirs.
     virtual bool importXmlModel(const QString& fileName);
     virtual void exportDxf(const QString& fileName);

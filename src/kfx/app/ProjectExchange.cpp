@@ -3,6 +3,7 @@
 
 #include "kfx/app/Application.h"
 #include "kfx/app/Project.h"
+#include "kfx/geometry_management/GeometryManager.h"
 
 #include <QCoreApplication>
 #include <QDate>
@@ -66,8 +67,8 @@ bool Project::isXmlFile(const QString& fileName) {
     return fileName.right(3).compare("xml", Qt::CaseInsensitive) == 0;
 }
 
-bool Project::readDxf(const QString& fileName, Part*& entities) {
-    entities = nullptr;
+bool Project::readDxf(const QString& fileName, std::shared_ptr<dxf::ImportedShapes>& entities) {
+    entities.reset();
     std::unique_ptr<DxfReader> reader = dxfReaderFactory() ? dxfReaderFactory()() : nullptr;
     if (!reader) {
         warn(tr("DXF files cannot be imported: no DXF reader is available."));
@@ -77,7 +78,7 @@ bool Project::readDxf(const QString& fileName, Part*& entities) {
         warn(reader->message());
         return false;
     }
-    entities = reader->takePart();
+    entities = reader->takeImported();
     log("\n " +
         tr("Import dxf file %1 at %2 on %3")
             .arg(fileName, QTime::currentTime().toString(), QDate::currentDate().toString()) +
@@ -87,7 +88,7 @@ bool Project::readDxf(const QString& fileName, Part*& entities) {
     return true;
 }
 
-bool Project::convertDxfEntities(Part*) { return true; }
+bool Project::convertDxfEntities(dxf::ImportedShapes*) { return true; }
 
 bool Project::importXmlModel(const QString&) { return false; }
 
@@ -96,7 +97,7 @@ bool Project::importDxf(const QString& fileName, bool* declined) {
         return false;
     const QString help =
         QStringLiteral(" For details of DXF import capabilities, see <a href=\"sec:dxfImport\">here</a>.");
-    Part* entities = nullptr;
+    std::shared_ptr<dxf::ImportedShapes> entities;
     try {
         if (!readDxf(fileName, entities))
             return false;
@@ -104,9 +105,8 @@ bool Project::importDxf(const QString& fileName, bool* declined) {
         warn(tr("%1 was unable to open the DXF file.").arg(Application::displayName()) + help);
         return false;
     }
-    std::unique_ptr<Part> owned(entities && !entities->parent() ? entities : nullptr);
     try {
-        if (!convertDxfEntities(entities)) {
+        if (!convertDxfEntities(entities.get())) {
             if (declined)
                 *declined = true;
             return false;
@@ -118,9 +118,17 @@ bool Project::importDxf(const QString& fileName, bool* declined) {
              help);
         return false;
     }
-    // A conversion that kept the entity part gave it a parent; one left without is ours to delete.
-    if (owned && owned->parent())
-        (void)owned.release();
+    try {
+        bool changed = false;
+        GeometryManager::instance().checkOverlapping(true, changed);
+    } catch (const std::exception&) {
+        warn(tr("%1 was unable to convert the objects of the DXF file to objects in the project (failed "
+                "during "
+                "split). Consider simplifying the file, or importing as construction lines.")
+                 .arg(Application::displayName()) +
+             help);
+        return false;
+    }
     return true;
 }
 

@@ -458,7 +458,7 @@ TEST_F(ProjectFileTest, ImportsReportTheirRealOutcome) {
         explicit FakeReader(bool ok) : ok(ok) {}
         bool importFile(const QString&) override { return ok; }
         QString message() const override { return ok ? "2 entities identified" : "not a DXF file"; }
-        kfx::Part* takePart() override { return new kfx::Part(); }
+        std::shared_ptr<dxf::ImportedShapes> takeImported() override { return nullptr; }
     };
     ASSERT_TRUE(writeAll(path("plan.Dxf"), "0\nEOF\n"));
     EXPECT_FALSE(project()->openDocument(path("plan.Dxf"))); // no reader

@@ -1,0 +1,526 @@
+#include "dxf/DxfBuffer.h"
+
+#include "geometry/IntersectLine.h"
+#include "geometry/IntersectShape.h"
+#include "geometry/Point.h"
+#include "kfx/app/Application.h"
+#include "kfx/app/Project.h"
+#include "kfx/core/Exception.h"
+#include "kfx/object/ObjectView.h"
+#include "kfx/part/Part.h"
+#include "kfx/shapes/ConstructionLine.h"
+
+#include <QFile>
+
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <limits>
+#include <numbers>
+
+namespace dxf {
+
+namespace {
+
+constexpr int longestLine = 1000;
+
+/// A value read as an integer: the number truncated toward zero, limited to the 32-bit range
+/// (0 for no number).
+std::int32_t toInteger(const QString& text) {
+    const double value = toNumber(text);
+    if (std::isnan(value))
+        return 0;
+    constexpr double lo = std::numeric_limits<std::int32_t>::min();
+    constexpr double hi = std::numeric_limits<std::int32_t>::max();
+    return static_cast<std::int32_t>(std::trunc(std::clamp(value, lo, hi)));
+}
+
+/// The C library's atoi of a line, limited to the 32-bit range.
+std::int32_t lineToInt(const QByteArray& line) {
+    errno = 0;
+    const long value = std::strtol(line.constData(), nullptr, 10);
+    return static_cast<std::int32_t>(std::clamp<long>(value, std::numeric_limits<std::int32_t>::min(),
+                                                      std::numeric_limits<std::int32_t>::max()));
+}
+
+} // namespace
+
+DxfBase::~DxfBase() = default;
+
+DxfGeneral::~DxfGeneral() = default;
+
+DxfBuffer::DxfBuffer() = default;
+
+DxfBuffer::~DxfBuffer() = default;
+
+bool DxfBuffer::ImportFile(const QString& name) {
+    fileName = name;
+    part = std::make_unique<kfx::Part>();
+    imported = std::make_unique<ImportedShapes>();
+    if (!ReadDxf2Buffer() || !ParseBuffer())
+        return false;
+    createConstructionLines();
+    return true;
+}
+
+bool DxfBuffer::ImportBytes(const QByteArray& bytes) {
+    part = std::make_unique<kfx::Part>();
+    imported = std::make_unique<ImportedShapes>();
+    data = bytes;
+    // As a file read in text mode: each carriage return and line feed becomes a line feed.
+    data.replace("\r\n", "\n");
+    size = data.size();
+    cursor = 0;
+    if (size == 0 || !ParseBuffer())
+        return false;
+    createConstructionLines();
+    return true;
+}
+
+bool DxfBuffer::ReadDxf2Buffer() {
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    data = file.readAll();
+    file.close();
+    data.replace("\r\n", "\n");
+    size = data.size();
+    cursor = 0;
+    if (size == 0) {
+        std::perror("Read error in ReadDxf2Buffer !!! Can not read from file: ");
+        std::perror(fileName.toLocal8Bit().constData());
+        return false;
+    }
+    return true;
+}
+
+QByteArray DxfBuffer::readLine() {
+    const std::int64_t start = std::min(cursor, size);
+    std::int64_t end = start;
+    while (end < size && end - start < longestLine && data.at(end) != '\n')
+        ++end;
+    cursor = end + 1;
+    return data.mid(start, end - start);
+}
+
+std::int32_t DxfBuffer::ReadCode() { return lineToInt(readLine()); }
+
+QString DxfBuffer::ReadValue() { return QString::fromUtf8(readLine()); }
+
+QString DxfBuffer::TrimValue(const QString& value) {
+    int end = value.size();
+    while (end > 0) {
+        const QChar c = value.at(end - 1);
+        if (c != '\t' && c != '\n' && c != '\r' && c != ' ')
+            break;
+        --end;
+    }
+    int begin = 0;
+    while (begin < end && (value.at(begin) == ' ' || value.at(begin) == '\t'))
+        ++begin;
+    return value.mid(begin, end - begin);
+}
+
+std::int32_t DxfBuffer::readPair(QString& value) {
+    const std::int32_t code = ReadCode();
+    value = TrimValue(ReadValue());
+    return code;
+}
+
+template <class Apply> void DxfBuffer::readGroups(Apply apply) {
+    std::int64_t start = cursor;
+    std::int32_t code = 0;
+    do {
+        start = cursor;
+        QString value;
+        code = readPair(value);
+        if (code != 0)
+            apply(code, value);
+    } while (cursor < size && code != 0);
+    cursor = start;
+}
+
+void DxfBuffer::ReadPoint(PointRecord& r) {
+    readGroups([&](std::int32_t code, const QString& value) {
+        switch (code) {
+        case 8:
+            r.layer = value;
+            break;
+        case 10:
+            r.x = units.Convert(value);
+            break;
+        case 20:
+            r.y = units.Convert(value);
+            break;
+        case 30:
+            r.z = units.Convert(value);
+            break;
+        default:
+            break;
+        }
+    });
+}
+
+void DxfBuffer::ReadLine(LineRecord& r) {
+    readGroups([&](std::int32_t code, const QString& value) {
+        switch (code) {
+        case 8:
+            r.layer = value;
+            break;
+        case 10:
+            r.x1 = units.Convert(value);
+            break;
+        case 20:
+            r.y1 = units.Convert(value);
+            break;
+        case 30:
+            r.z1 = units.Convert(value);
+            break;
+        case 11:
+            r.x2 = units.Convert(value);
+            break;
+        case 21:
+            r.y2 = units.Convert(value);
+            break;
+        case 31:
+            r.z2 = units.Convert(value);
+            break;
+        default:
+            break;
+        }
+    });
+}
+
+void DxfBuffer::ReadLwPolyline(PolylineRecord& r) {
+    VertexRecord vertex;
+    bool first = true;
+    readGroups([&](std::int32_t code, const QString& value) {
+        switch (code) {
+        case 8:
+            r.layer = value;
+            break;
+        case 90:
+            r.count = toInteger(value);
+            break;
+        case 70:
+            r.flags = toInteger(value);
+            break;
+        case 10:
+            if (!first)
+                r.vertices.push_back(vertex);
+            first = false;
+            vertex.x = units.Convert(value);
+            break;
+        case 20:
+            vertex.y = units.Convert(value);
+            break;
+        case 42:
+            vertex.bulge = toNumber(value);
+            break;
+        default:
+            break;
+        }
+    });
+    r.vertices.push_back(vertex);
+}
+
+void DxfBuffer::ReadPolyline(PolylineRecord& r) {
+    enum class Level { polyline, vertex, vertexDone, afterSequenceEnd };
+    Level level = Level::polyline;
+    VertexRecord vertex;
+    double bulge = 0.0;
+    std::int64_t start = cursor;
+    std::int32_t code = 0;
+    for (;;) {
+        start = cursor;
+        QString value;
+        code = readPair(value);
+        if (code == 0) {
+            if (level == Level::afterSequenceEnd)
+                break;
+            if (value == QLatin1String("VERTEX")) {
+                ++r.count;
+                level = Level::vertex;
+                vertex = VertexRecord{0.0, 0.0, bulge};
+            } else if (value == QLatin1String("SEQEND")) {
+                level = Level::afterSequenceEnd;
+            } else {
+                break;
+            }
+        } else if (level == Level::polyline) {
+            switch (code) {
+            case 8:
+                r.layer = value;
+                break;
+            case 90:
+                r.count = toInteger(value);
+                break;
+            case 70:
+                r.flags = toInteger(value);
+                break;
+            case 42:
+                bulge = toNumber(value);
+                break;
+            default:
+                break;
+            }
+        } else if (level == Level::vertex) {
+            if (code == 10) {
+                vertex.x = units.Convert(value);
+            } else if (code == 20) {
+                vertex.y = units.Convert(value);
+                r.vertices.push_back(vertex);
+                level = Level::vertexDone;
+            }
+        }
+        if (cursor >= size)
+            break;
+    }
+    cursor = start;
+}
+
+void DxfBuffer::ReadCircle() {
+    readGroups([](std::int32_t, const QString&) {});
+}
+
+void DxfBuffer::ReadArc(ArcRecord& r) {
+    readGroups([&](std::int32_t code, const QString& value) {
+        switch (code) {
+        case 10:
+            r.cx = units.Convert(value);
+            break;
+        case 20:
+            r.cy = units.Convert(value);
+            break;
+        case 40:
+            r.radius = units.Convert(value);
+            break;
+        case 50:
+            r.startAngle = toNumber(value);
+            break;
+        case 51:
+            r.endAngle = toNumber(value);
+            break;
+        default:
+            break;
+        }
+    });
+}
+
+void DxfBuffer::Read3dFace(FaceRecord& r) {
+    readGroups([&](std::int32_t code, const QString& value) {
+        const int corner = code % 10;
+        const int axis = code / 10;
+        if (code < 10 || code > 33 || corner > 3)
+            return;
+        const double v = units.Convert(value);
+        const auto c = static_cast<std::size_t>(corner);
+        if (axis == 1)
+            r.x[c] = v;
+        else if (axis == 2)
+            r.y[c] = v;
+        else if (axis == 3)
+            r.z[c] = v;
+    });
+}
+
+void DxfBuffer::ReadTextEntity() {
+    readGroups([](std::int32_t code, const QString& value) {
+        if (code == 1)
+            importedTexts().append(value);
+    });
+}
+
+void DxfBuffer::SkipEntity() {
+    readGroups([](std::int32_t, const QString&) {});
+}
+
+bool DxfBuffer::ParseBuffer() {
+    const qsizetype nul = data.indexOf('\0');
+    const QByteArray text = nul < 0 ? data : data.left(nul);
+    if (!text.toUpper().contains("SECTION")) {
+        report =
+            text.contains("AutoCAD Binary DXF")
+                ? QStringLiteral("Cannot read binary DXF file; please convert to ASCII DXF and try again.")
+                : QStringLiteral("Failed to import DXF. Invalid file.");
+        return false;
+    }
+
+    bool inEntities = false;
+    bool unitsFound = false;
+    int points = 0, lines = 0, polylines = 0, polygons = 0, splines = 0, circles = 0, texts = 0,
+        constructionLines = 0, unrecognised = 0;
+    while (cursor < size) {
+        QString value;
+        const std::int32_t code = readPair(value);
+        if (code == 0 && value == QLatin1String("TEXT")) {
+            ReadTextEntity();
+            ++texts;
+        } else if (value == QLatin1String("$INSUNITS")) {
+            if (ReadCode() != 70)
+                throw kfx::Exception("Invalid DXF unit declaration", 4001);
+            units.SetCode(ReadCode());
+            unitsFound = true;
+        } else if (value == QLatin1String("ENTITIES")) {
+            inEntities = true;
+        } else if (!inEntities) {
+        } else if (value == QLatin1String("ENDSEC")) {
+            break;
+        } else if (value == QLatin1String("POINT")) {
+            PointRecord r;
+            ReadPoint(r);
+            AddPoint(r);
+            ++points;
+        } else if (value == QLatin1String("LWPOLYLINE")) {
+            PolylineRecord r;
+            ReadLwPolyline(r);
+            AddPolyline(r);
+            ++polylines;
+        } else if (value == QLatin1String("LINE")) {
+            LineRecord r;
+            ReadLine(r);
+            AddLine(r);
+            ++lines;
+        } else if (value.startsWith(QLatin1Char('L'))) {
+            // The walk goes on with the entity's own pairs.
+        } else if (value == QLatin1String("POLYLINE")) {
+            PolylineRecord r;
+            ReadPolyline(r);
+            AddPolyline(r);
+            ++polygons;
+        } else if (value == QLatin1String("XLINE")) {
+            LineRecord r;
+            ReadLine(r);
+            AddXLine(r);
+            ++constructionLines;
+        } else if (value == QLatin1String("CIRCLE")) {
+            ReadCircle();
+            AddCircle();
+            ++circles;
+        } else if (value == QLatin1String("ARC")) {
+            ArcRecord r;
+            ReadArc(r);
+        } else if (value == QLatin1String("SPLINE")) {
+            SkipEntity();
+            AddSpline();
+            ++splines;
+        } else if (value == QLatin1String("3DFACE")) {
+            FaceRecord r;
+            Read3dFace(r);
+            Add3dFace(r);
+        } else {
+            SkipEntity();
+            ++unrecognised;
+        }
+    }
+    if (!unitsFound)
+        units.SetCode(0);
+    imported->units = units.code;
+
+    const auto line = [this](int count, const char* text) {
+        if (count != 0)
+            report += QString::fromLatin1(text).arg(count) + QLatin1Char('\n');
+    };
+    line(points, "Identified %1 DXF Point(s) available for import");
+    line(lines, "Identified %1 DXF Line(s) available for import");
+    line(polylines, "Identified %1 DXF Polyline(s) available for import");
+    line(polygons, "Identified %1 DXF Polygon(s) available for import");
+    line(splines, "%1 DXF Spline(s) ignored");
+    line(circles, "%1 DXF Circle(s) ignored");
+    line(texts, "Identified %1 DXF Text string(s) available for import");
+    line(constructionLines, "Identified %1 construction line(s) available for import");
+    line(unrecognised, "%1 unrecognised object(s) ignored");
+    return true;
+}
+
+void DxfBuffer::AddPoint(PointRecord record) {
+    auto shape = std::make_unique<geometry::PointShape>(record.x, record.y, record.z);
+    shape->setLayer(record.layer);
+    imported->add(std::move(shape));
+}
+
+void DxfBuffer::AddLine(LineRecord record) {
+    const geometry::Point start(record.x1, record.y1, record.z1);
+    const geometry::Point end(record.x2, record.y2, record.z2);
+    if (start == end)
+        return;
+    auto shape = std::make_unique<geometry::IntersectLine>(start, end);
+    shape->setLayer(record.layer);
+    imported->add(std::move(shape));
+}
+
+void DxfBuffer::AddXLine(LineRecord record) { imported->constructionLines.push_back(record); }
+
+void DxfBuffer::Add3dFace(FaceRecord record) { imported->faces.push_back(record); }
+
+void DxfBuffer::AddArc(ArcRecord record) {
+    constexpr double degree = std::numbers::pi / 180.0;
+    constexpr int chords = 10;
+    double previousX = 0.0, previousY = 0.0;
+    for (int k = 0; k <= chords; ++k) {
+        const double angle =
+            (record.startAngle + (record.endAngle - record.startAngle) * k / static_cast<double>(chords)) *
+            degree;
+        const double x = record.cx + record.radius * std::cos(angle);
+        const double y = record.cy + record.radius * std::sin(angle);
+        if (k > 0)
+            AddLine(LineRecord{previousX, previousY, 0.0, x, y, 0.0, record.layer});
+        previousX = x;
+        previousY = y;
+    }
+}
+
+void DxfBuffer::AddPolyline(PolylineRecord record) {
+    const std::int64_t n =
+        std::min<std::int64_t>(record.count, static_cast<std::int64_t>(record.vertices.size()));
+    if (n <= 0)
+        return;
+    const auto segment = [&](std::int64_t i, std::int64_t j) {
+        const VertexRecord& a = record.vertices[static_cast<std::size_t>(i)];
+        const VertexRecord& b = record.vertices[static_cast<std::size_t>(j)];
+        AddLine(LineRecord{a.x, a.y, 0.0, b.x, b.y, 0.0, record.layer});
+    };
+    for (std::int64_t i = 0; i + 1 < n; ++i)
+        segment(i, i + 1);
+    if (record.flags == 1)
+        segment(n - 1, 0);
+}
+
+void DxfBuffer::createConstructionLines() {
+    // The lines belong to the project's construction lines: without a project there is none.
+    if (!kfx::Application::exists() || !kfx::Application::instance()->project())
+        return;
+    for (const LineRecord& r : imported->constructionLines) {
+        auto* line = new kfx::ConstructionLine(geometry::Point(r.x1, r.y1, r.z1),
+                                               geometry::Point(r.x2, r.y2, r.z2), true);
+        if (kfx::ObjectView* view = line->view())
+            view->show();
+    }
+}
+
+} // namespace dxf
+
+namespace dxf {
+
+namespace {
+
+/// The project's DXF import reads through a DxfBuffer.
+class Reader : public kfx::DxfReader {
+public:
+    bool importFile(const QString& fileName) override { return buffer_.ImportFile(fileName); }
+    QString message() const override { return buffer_.message(); }
+    std::shared_ptr<ImportedShapes> takeImported() override { return buffer_.importedShapes(); }
+
+private:
+    DxfBuffer buffer_;
+};
+
+} // namespace
+
+void registerDxfReader() {
+    kfx::Project::setDxfReaderFactory([] { return std::make_unique<Reader>(); });
+}
+
+} // namespace dxf

@@ -1,0 +1,366 @@
+#include "lo/DxfConverter.h"
+
+#include "dxf/ImportedShapes.h"
+#include "eng/ChainBuilder.h"
+#include "eng/Zone.h"
+#include "eng/ZoneBuilder.h"
+#include "eng/ZoneProperties.h"
+#include "geometry/IntersectLine.h"
+#include "geometry/IntersectNetwork.h"
+#include "geometry/IntersectPoint.h"
+#include "geometry/IntersectShape.h"
+#include "geometry/Polygon.h"
+#include "kfx/app/Application.h"
+#include "kfx/app/Settings.h"
+#include "kfx/shapes/ConstructionLine.h"
+#include "kfx/shapes/Facet.h"
+#include "lo/ModelState.h"
+#include "lo/Project.h"
+
+#include <QCoreApplication>
+#include <QSettings>
+
+#include <algorithm>
+
+namespace lo {
+
+namespace {
+
+QString tr(const char* text) { return QCoreApplication::translate("lo::DxfConverter", text); }
+
+DxfImportOptionsDialog& optionsDialog() {
+    static DxfImportOptionsDialog dialog;
+    return dialog;
+}
+
+bool isTestOrBatchRun() {
+    if (!kfx::Application::exists())
+        return true;
+    return kfx::Application::instance()->isTestOrBatchRun();
+}
+
+/// A distinct end position of the split segments, for the network check.
+struct EndPoint {
+    geometry::Point at;
+    std::vector<geometry::IntersectLine*> segments;
+};
+
+} // namespace
+
+// ---- options ----
+
+QString DxfImportOptions::geometryIssue(const kfx::BoundingBox& box) {
+    constexpr double largest = 1001.0;
+    constexpr double smallest = 0.99;
+    if (box.isEmpty())
+        return QString();
+    const bool dimensions =
+        box.width() > largest || box.height() > largest || box.width() < smallest || box.height() < smallest;
+    const bool origin =
+        box.minX() > largest || box.minY() > largest || box.maxX() < -largest || box.maxY() < -largest;
+    if (dimensions && origin)
+        return QStringLiteral("dimensions and origin");
+    if (dimensions)
+        return QStringLiteral("dimensions");
+    if (origin)
+        return QStringLiteral("origin");
+    return QString();
+}
+
+DxfImportOptions DxfImportOptions::proposed(const kfx::BoundingBox& box, const QStringList& layers) {
+    DxfImportOptions options;
+    options.selectedLayers = layers;
+    if (!geometryIssue(box).isEmpty()) {
+        options.editGeometry = true;
+        options.translateX = -box.minX();
+        options.translateY = -box.minY();
+    }
+    return options;
+}
+
+// ---- converter ----
+
+DxfConverter::DxfConverter() = default;
+
+DxfConverter::~DxfConverter() = default;
+
+std::function<std::unique_ptr<DxfConverter>()>& converterFactory() {
+    static std::function<std::unique_ptr<DxfConverter>()> factory;
+    return factory;
+}
+
+void DxfConverter::setFactory(std::function<std::unique_ptr<DxfConverter>()> factory) {
+    converterFactory() = std::move(factory);
+}
+
+std::unique_ptr<DxfConverter> DxfConverter::make() {
+    std::unique_ptr<DxfConverter> converter = converterFactory() ? converterFactory()() : nullptr;
+    return converter ? std::move(converter) : std::make_unique<DxfConverter>();
+}
+
+void DxfConverter::setOptionsDialog(DxfImportOptionsDialog dialog) { optionsDialog() = std::move(dialog); }
+
+bool DxfConverter::newMethodRequested() {
+    return kfx::Settings::qSettings()
+               .value(kfx::Settings::key(QStringLiteral("useNewDXFMethod")), 0)
+               .toInt() != 0;
+}
+
+bool DxfConverter::selectImportOptions(dxf::ImportedShapes& drawing) {
+    kfx::BoundingBox box;
+    QStringList layers;
+    for (geometry::IntersectShape* shape : drawing.shapes) {
+        box.addBox(shape->boundingBox());
+        if (!layers.contains(shape->layer(), Qt::CaseSensitive))
+            layers.append(shape->layer());
+    }
+    options_ = DxfImportOptions::proposed(box, layers);
+    if (optionsDialog() && !isTestOrBatchRun()) {
+        if (!optionsDialog()(drawing, box, layers, options_))
+            return false;
+    } else if (kfx::Application::exists()) {
+        QString text = tr("DXF import: no options dialog in this run, the proposed options are used "
+                          "(all layers, closed loops as solids");
+        if (options_.editGeometry)
+            text += tr(", the drawing moved by (%1, %2)")
+                        .arg(options_.translateX, 0, 'g', 9)
+                        .arg(options_.translateY, 0, 'g', 9);
+        kfx::Application::instance()->log(text + QStringLiteral(")."));
+    }
+
+    if (options_.editGeometry)
+        for (geometry::IntersectShape* shape : drawing.shapes)
+            shape->translateAndScale(options_.translateX, options_.translateY, options_.scaleFactor);
+    std::erase_if(drawing.shapes, [this](geometry::IntersectShape* shape) {
+        return !options_.selectedLayers.contains(shape->layer(), Qt::CaseSensitive);
+    });
+    loopsAsSolids_ = options_.loopsAsSolids;
+    return true;
+}
+
+bool DxfConverter::convert(dxf::ImportedShapes& drawing, Project& project) {
+    if (newMethodRequested() && !isTestOrBatchRun() && kfx::Application::exists())
+        kfx::Application::instance()->log(
+            tr("DXF import: the polygon method is not available; the line network is used."));
+    try {
+        return frameworkMethod(drawing, project);
+    } catch (...) {
+        removeConstructionLines();
+        throw;
+    }
+}
+
+bool DxfConverter::frameworkMethod(dxf::ImportedShapes& drawing, Project& project) {
+    clear();
+    collectShapes(drawing);
+
+    geometry::IntersectNetwork network;
+    if (!network.run(keptLines_) && kfx::Application::exists())
+        kfx::Application::instance()->messageBox(network.errorText(), 0);
+    for (auto& piece : network.releaseCreatedLines())
+        pieces_.push_back(std::move(piece));
+    networkPoints_ = network.releaseNodes();
+    loops_ = network.releaseLoops();
+
+    if (networkIsFaulty())
+        return false;
+
+    eng::ZoneBuilder builder(&project);
+    if (!dxf::importedTexts().isEmpty())
+        builder.useTexts(dxf::importedTexts());
+    if (loopsAsSolids_) {
+        loopsToSolids(builder, project);
+        openLinesToConstructionLines(project);
+        applyPointTokens(builder, project);
+    } else {
+        loopsToConstructionLines(project);
+        openLinesToConstructionLines(project);
+        finishConstructionLines(project);
+    }
+    return true;
+}
+
+void DxfConverter::clear() {
+    keptLines_.clear();
+    pieces_.clear();
+    networkPoints_.clear();
+    loops_.clear();
+    importedPoints_.clear();
+}
+
+void DxfConverter::collectShapes(dxf::ImportedShapes& drawing) {
+    for (geometry::IntersectShape* shape : drawing.shapes) {
+        if (shape->kind() == 1) {
+            if (auto* point = dynamic_cast<geometry::PointShape*>(shape))
+                importedPoints_.push_back(point);
+        } else if (shape->kind() == 2) {
+            auto* line = dynamic_cast<geometry::IntersectLine*>(shape);
+            if (!line || isAbsorbed(line))
+                continue;
+            line->setLineNumber(static_cast<std::uint32_t>(keptLines_.size()));
+            keptLines_.push_back(line);
+        }
+    }
+}
+
+bool DxfConverter::isAbsorbed(geometry::IntersectLine* line) {
+    for (geometry::IntersectLine* kept : keptLines_)
+        if (kept->absorb(*line))
+            return true;
+    return false;
+}
+
+bool DxfConverter::networkIsFaulty() const {
+    // Every end of every segment, as a distinct position with the segments that end there.
+    std::vector<std::unique_ptr<EndPoint>> ends;
+    const auto endAt = [&ends](const geometry::Point& p) {
+        for (auto& e : ends)
+            if (e->at == p)
+                return e.get();
+        ends.push_back(std::make_unique<EndPoint>(EndPoint{p, {}}));
+        return ends.back().get();
+    };
+    for (geometry::IntersectLine* line : keptLines_) {
+        if (!line->firstPoint() || !line->secondPoint())
+            continue;
+        endAt(*line->firstPoint())->segments.push_back(line);
+        endAt(*line->secondPoint())->segments.push_back(line);
+    }
+    // A loose end is no part of any loop.
+    for (bool removed = true; removed;) {
+        removed = false;
+        for (auto& e : ends)
+            if (e->segments.size() == 1) {
+                e->segments.clear();
+                removed = true;
+            }
+    }
+    eng::ChainBuilder<EndPoint, geometry::IntersectLine> chains;
+    for (auto& e : ends)
+        if (!e->segments.empty())
+            chains.addItem(e.get(), e->segments);
+    return chains.hasSelfClosedChain();
+}
+
+void DxfConverter::loopsToSolids(eng::ZoneBuilder& builder, Project& project) {
+    (void)project;
+    builder.default1DProperties()->setResolution(geometry::Vector(0.5, 0.0, 0.0));
+    builder.default2DProperties()->setResolution(geometry::Vector(1.0, 1.0, 0.0));
+    for (const auto& loop : loops_) {
+        std::vector<geometry::Point> corners;
+        bool all2D = true;
+        for (int i = 0; i < loop->lineCount; ++i) {
+            const auto k = static_cast<std::size_t>(i);
+            corners.push_back(*networkPoints_.at(static_cast<std::size_t>(loop->nodeNumbers[k])));
+            all2D = all2D && keptLines_.at(static_cast<std::size_t>(loop->lineNumbers[k]))->is2dEnabled();
+        }
+        const geometry::Polygon polygon(corners);
+        if (!all2D) {
+            builder.createBoundaryZones(polygon);
+            continue;
+        }
+        builder.createSolidZones(polygon);
+        if (eng::Zone* zone = builder.zoneContaining(&polygon))
+            for (int i = 0; i < loop->lineCount; ++i)
+                applyZoneTokens(
+                    zone,
+                    keptLines_.at(static_cast<std::size_t>(loop->lineNumbers[static_cast<std::size_t>(i)]))
+                        ->keywords());
+    }
+    builder.updateViews();
+}
+
+kfx::ConstructionLine* DxfConverter::constructionLine(const geometry::Point& a, const geometry::Point& b) {
+    auto* line = new kfx::ConstructionLine(a, b, false);
+    made_.push_back(line);
+    line->updateView();
+    return line;
+}
+
+void DxfConverter::openLinesToConstructionLines(Project& project) {
+    kfx::BoundingBox box = kfx::ConstructionLine::modelBox(project);
+    for (geometry::IntersectLine* line : keptLines_) {
+        box.addPoint(*line->firstPoint());
+        box.addPoint(*line->secondPoint());
+    }
+    bool any = false;
+    for (geometry::IntersectLine* line : keptLines_)
+        if (!line->isInLoop()) {
+            constructionLine(*line->firstPoint(), *line->secondPoint());
+            any = true;
+        }
+    if (any)
+        project.interface().showConstructionLines(true);
+}
+
+void DxfConverter::loopsToConstructionLines(Project& project) {
+    for (const auto& loop : loops_)
+        for (int i = 0; i < loop->lineCount; ++i) {
+            const auto at = [&](int j) -> const geometry::Point& {
+                return *networkPoints_.at(
+                    static_cast<std::size_t>(loop->nodeNumbers[static_cast<std::size_t>(j)]));
+            };
+            constructionLine(at(i), at((i + 1) % loop->lineCount));
+        }
+    project.interface().showConstructionLines(true);
+}
+
+eng::Zone* DxfConverter::solidAround(eng::ZoneBuilder& builder, const geometry::Point& p) const {
+    if (eng::Zone* zone = builder.zoneContaining(&p))
+        return zone;
+    for (eng::Zone* zone : builder.zones()->elements()) {
+        if (!zone || !zone->is2D())
+            continue;
+        if (const auto* facet = dynamic_cast<const kfx::Facet*>(zone->firstShape());
+            facet && facet->contains(p))
+            return zone;
+    }
+    return nullptr;
+}
+
+void DxfConverter::applyPointTokens(eng::ZoneBuilder& builder, Project& project) {
+    (void)project;
+    for (geometry::PointShape* point : importedPoints_)
+        applyZoneTokens(solidAround(builder, *point), point->keywords());
+}
+
+void DxfConverter::linesToBoundaries(eng::ZoneBuilder& builder, Project& project) {
+    (void)project;
+    builder.default1DProperties()->setResolution(geometry::Vector(0.5, 0.0, 0.0));
+    builder.default2DProperties()->setResolution(geometry::Vector(1.0, 1.0, 0.0));
+    for (geometry::IntersectLine* line : keptLines_) {
+        eng::Zone* zone = builder.createLineZones(*line);
+        applyZoneTokens(zone, line->keywords());
+        applyZoneTokens(builder.zoneContaining(line->firstPoint()), line->keywords());
+        applyZoneTokens(builder.zoneContaining(line->secondPoint()), line->keywords());
+    }
+    builder.updateViews();
+}
+
+void DxfConverter::removeConstructionLines() {
+    for (kfx::ConstructionLine* line : made_)
+        line->remove();
+    made_.clear();
+}
+
+} // namespace lo
+
+namespace lo {
+
+bool Project::convertDxfEntities(dxf::ImportedShapes* entities) {
+    if (!entities)
+        return true;
+    const std::unique_ptr<DxfConverter> converter = DxfConverter::make();
+    if (!converter->selectImportOptions(*entities))
+        return true;
+    // The model as it was, put back whole should the conversion fail half-way.
+    ModelState before(*this);
+    try {
+        return converter->convert(*entities, *this);
+    } catch (...) {
+        before.restore();
+        throw;
+    }
+}
+
+} // namespace lo

@@ -1,0 +1,130 @@
+#pragma once
+
+#include "geometry/BoundingBox.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace dxf {
+struct ImportedShapes;
+} // namespace dxf
+
+namespace eng {
+class ZoneBuilder;
+class Zone;
+} // namespace eng
+
+namespace geometry {
+class IntersectLine;
+struct IntersectLoop;
+class IntersectPoint;
+class PointShape;
+} // namespace geometry
+
+namespace kfx {
+class ConstructionLine;
+} // namespace kfx
+
+namespace lo {
+
+class Project;
+
+/// The choices of the DXF import's options step. Built with the values the options dialog
+/// proposes for a drawing, so that a run without the dialog imports as accepting it unchanged.
+struct DxfImportOptions {
+    /// Move and scale the drawing: translation first, then scaling about the origin.
+    bool editGeometry = false;
+    double scaleFactor = 1.0;
+    double translateX = 0.0;
+    double translateY = 0.0;
+    /// The layers whose shapes are imported (exact, case-sensitive names as read).
+    QStringList selectedLayers;
+    /// Closed loops become solids (true) or construction lines (false).
+    bool loopsAsSolids = true;
+
+    /// The proposal for a drawing of that extent and those layers: every layer, loops as solids,
+    /// and, when the extent looks wrong (geometryIssue not empty), geometry editing on with the
+    /// translation that puts the lower-left corner at the origin.
+    static DxfImportOptions proposed(const kfx::BoundingBox& box, const QStringList& layers);
+    /// "dimensions and origin", "dimensions", "origin", or empty when the drawing's width or height
+    /// lies between 0.99 and 1001 model units and it does not lie beyond 1001 from the origin.
+    static QString geometryIssue(const kfx::BoundingBox& box);
+};
+
+/// The interactive options step: shows the choices for the drawing and lets the user change
+/// them; false when the user cancelled. Registered by the interface layer.
+using DxfImportOptionsDialog =
+    std::function<bool(const dxf::ImportedShapes& drawing, const kfx::BoundingBox& box,
+                       const QStringList& layers, DxfImportOptions& options)>;
+
+/// Turns the points and segments of an imported drawing into model objects of the project: the
+/// segments are split where they cross and their closed loops become solids (or construction
+/// lines), the other segments construction lines, and the layer names' keywords ("__" separated)
+/// set supports, resolutions and loads of the zones made. One converter per import.
+class DxfConverter {
+public:
+    DxfConverter();
+    virtual ~DxfConverter();
+    DxfConverter(const DxfConverter&) = delete;
+    DxfConverter& operator=(const DxfConverter&) = delete;
+
+    /// The options step: the registered dialog in an interactive run, else the proposed options
+    /// (logged as such). Moves and scales the shapes when asked and drops from the working list
+    /// the shapes of layers not chosen. False when the user cancelled.
+    virtual bool selectImportOptions(dxf::ImportedShapes& drawing);
+    /// Converts; false when the drawing's lines form a network that cannot be modelled (a loop
+    /// joined to the rest by a single line, loose lines out of a loop). Throws when building
+    /// fails; the objects made so far are then taken away again.
+    virtual bool convert(dxf::ImportedShapes& drawing, Project& project);
+    virtual bool loopsAsSolids() const { return loopsAsSolids_; }
+    virtual void setLoopsAsSolids(bool on) { loopsAsSolids_ = on; }
+    virtual void clear();
+    virtual void loopsToConstructionLines(Project& project);
+    virtual void loopsToSolids(eng::ZoneBuilder& builder, Project& project);
+    virtual void openLinesToConstructionLines(Project& project);
+    /// Every kept segment as a boundary zone carrying its keywords; the conversion does not use it.
+    virtual void linesToBoundaries(eng::ZoneBuilder& builder, Project& project);
+    virtual void finishConstructionLines(Project& project) { (void)project; }
+    virtual void applyPointTokens(eng::ZoneBuilder& builder, Project& project);
+    virtual void collectShapes(dxf::ImportedShapes& drawing);
+    virtual bool isAbsorbed(geometry::IntersectLine* line);
+    /// True when the split network cannot be modelled (see convert).
+    bool networkIsFaulty() const;
+    /// Takes away the construction lines this converter made (after a failed conversion).
+    void removeConstructionLines();
+
+    const std::vector<geometry::IntersectLine*>& keptLines() const { return keptLines_; }
+    const std::vector<std::unique_ptr<geometry::IntersectLoop>>& loops() const { return loops_; }
+    const std::vector<kfx::ConstructionLine*>& constructionLines() const { return made_; }
+    /// The options of the last options step.
+    const DxfImportOptions& options() const { return options_; }
+
+    /// The interactive options dialog (null: none, the proposed options are taken).
+    static void setOptionsDialog(DxfImportOptionsDialog dialog);
+    /// The converter the project's DXF import makes (null: a DxfConverter); a layer above may
+    /// supply its own.
+    static void setFactory(std::function<std::unique_ptr<DxfConverter>()> factory);
+    static std::unique_ptr<DxfConverter> make();
+    /// Whether "useNewDXFMethod" asks for the polygon method (read from the settings store).
+    static bool newMethodRequested();
+
+private:
+    bool frameworkMethod(dxf::ImportedShapes& drawing, Project& project);
+    kfx::ConstructionLine* constructionLine(const geometry::Point& a, const geometry::Point& b);
+    eng::Zone* solidAround(eng::ZoneBuilder& builder, const geometry::Point& p) const;
+
+    std::vector<geometry::IntersectLine*> keptLines_;
+    std::vector<std::unique_ptr<geometry::IntersectLine>> pieces_;
+    std::vector<std::unique_ptr<geometry::IntersectPoint>> networkPoints_;
+    std::vector<std::unique_ptr<geometry::IntersectLoop>> loops_;
+    std::vector<geometry::PointShape*> importedPoints_;
+    std::vector<kfx::ConstructionLine*> made_;
+    bool loopsAsSolids_ = true;
+    DxfImportOptions options_;
+};
+
+} // namespace lo

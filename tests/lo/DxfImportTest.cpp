@@ -1,0 +1,326 @@
+// Drawings imported into a layout-optimisation project: the reader, the options step and the
+// conversion of closed loops into solids and of the other lines into construction lines, with
+// the keywords of layer names; broken drawings and unusable line networks change nothing.
+#include "LayoutFixture.h"
+
+#include "dxf/ImportedShapes.h"
+#include "kfx/core/Exception.h"
+#include "kfx/geometry_management/GeometryManager.h"
+#include "kfx/model/BaseSupport.h"
+#include "kfx/model/Region.h"
+#include "kfx/part/Part.h"
+#include "kfx/shapes/ConstructionLine.h"
+#include "kfx/shapes/Facet.h"
+#include "kfx/shapes/Point.h"
+#include "lo/DxfConverter.h"
+#include "lo/GeometryManager.h"
+#include "lo/Zone.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <algorithm>
+
+namespace {
+
+using lotest::LayoutTest;
+
+QByteArray pairs(std::initializer_list<std::pair<int, QByteArray>> list) {
+    QByteArray text;
+    for (const auto& [code, value] : list)
+        text += QByteArray::number(code) + '\n' + value + '\n';
+    return text;
+}
+
+QByteArray line(double x1, double y1, double x2, double y2, const QByteArray& layer = "0") {
+    const auto n = [](double v) { return QByteArray::number(v, 'g', 17); };
+    return pairs(
+        {{0, "LINE"}, {8, layer}, {10, n(x1)}, {20, n(y1)}, {30, "0"}, {11, n(x2)}, {21, n(y2)}, {31, "0"}});
+}
+
+/// The four sides of a rectangle.
+QByteArray rectangle(double x0, double y0, double x1, double y1, const QByteArray& layer = "0") {
+    return line(x0, y0, x1, y0, layer) + line(x1, y0, x1, y1, layer) + line(x1, y1, x0, y1, layer) +
+           line(x0, y1, x0, y0, layer);
+}
+
+QByteArray drawing(const QByteArray& entities) {
+    return pairs({{0, "SECTION"},
+                  {2, "HEADER"},
+                  {9, "$INSUNITS"},
+                  {70, "6"},
+                  {0, "ENDSEC"},
+                  {0, "SECTION"},
+                  {2, "ENTITIES"}}) +
+           entities + pairs({{0, "ENDSEC"}, {0, "EOF"}});
+}
+
+class DxfImportTest : public LayoutTest {
+protected:
+    void SetUp() override {
+        LayoutTest::SetUp();
+        previous = kfx::GeometryManager::install(nullptr);
+        ASSERT_NE(lo::GeometryManager::instance(), nullptr);
+        ASSERT_TRUE(folder.isValid());
+        dxf::resetImportedTexts();
+        lo::DxfConverter::setOptionsDialog(nullptr);
+    }
+    void TearDown() override {
+        lo::DxfConverter::setOptionsDialog(nullptr);
+        lo::DxfConverter::setFactory(nullptr);
+        LayoutTest::TearDown();
+        kfx::GeometryManager::install(std::move(previous));
+    }
+    /// Writes the drawing and imports it; declined tells whether the conversion declined.
+    bool import(const QByteArray& bytes, bool* declined = nullptr) {
+        const QString name = folder.filePath(QStringLiteral("drawing%1.dxf").arg(++files));
+        QFile file(name);
+        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+            return false;
+        file.close();
+        return project->importDxf(name, declined);
+    }
+    std::vector<lo::Zone*> zones(int dimension) const {
+        std::vector<lo::Zone*> found;
+        for (kfx::Part* part : project->parts.elements())
+            if (auto* zone = dynamic_cast<lo::Zone*>(part))
+                if ((dimension == 0 && zone->is0D()) || (dimension == 1 && zone->is1D()) ||
+                    (dimension == 2 && zone->is2D()))
+                    found.push_back(zone);
+        return found;
+    }
+    std::vector<kfx::ConstructionLine*> constructionLines() const {
+        std::vector<kfx::ConstructionLine*> found;
+        if (kfx::Part* part = project->constructionLinesPartIfAny())
+            for (auto* container : {part->linesContainer(), part->shapesContainer()})
+                for (kfx::Shape* shape : container->elements())
+                    if (auto* l = dynamic_cast<kfx::ConstructionLine*>(shape))
+                        found.push_back(l);
+        return found;
+    }
+    /// The corners of the solid zone's outline.
+    static std::vector<geometry::Point> corners(lo::Zone* zone) {
+        std::vector<geometry::Point> out;
+        if (auto* facet = dynamic_cast<kfx::Facet*>(zone->firstShape()))
+            for (kfx::Point* p : facet->points())
+                out.push_back(*p);
+        return out;
+    }
+    void freshProject() {
+        project = new lo::Project(4);
+        app->setProject(project);
+    }
+    bool unchanged() const {
+        return zones(0).empty() && zones(1).empty() && zones(2).empty() && constructionLines().empty();
+    }
+
+    QTemporaryDir folder;
+    int files = 0;
+    std::unique_ptr<kfx::GeometryManager> previous;
+};
+
+TEST_F(DxfImportTest, ARectangleBecomesASolidAndAFreeLineAConstructionLine) {
+    ASSERT_TRUE(import(drawing(rectangle(0, 0, 10, 5) + line(20, 0, 30, 8))));
+    ASSERT_EQ(zones(2).size(), 1u);
+    EXPECT_EQ(zones(1).size(), 4u);
+    EXPECT_EQ(zones(0).size(), 4u);
+    const std::vector<geometry::Point> outline = corners(zones(2)[0]);
+    ASSERT_EQ(outline.size(), 4u);
+    for (const geometry::Point& corner : {geometry::Point(0, 0, 0), geometry::Point(10, 0, 0),
+                                          geometry::Point(10, 5, 0), geometry::Point(0, 5, 0)})
+        EXPECT_NE(std::find(outline.begin(), outline.end(), corner), outline.end());
+    ASSERT_EQ(constructionLines().size(), 1u);
+    EXPECT_TRUE(recorder.lines.join("").contains("Identified 5 DXF Line(s) available for import"));
+    EXPECT_TRUE(recorder.lines.join("").contains("no options dialog in this run"));
+}
+
+TEST_F(DxfImportTest, LayerKeywordsSetSupportsResolutionsAndFlags) {
+    // The rectangle's layer fixes the solid horizontally and sets its x resolution; a point inside
+    // it sets the y resolution; a point outside every zone changes nothing.
+    const QByteArray point = pairs({{0, "POINT"}, {8, "marks__RESOLUTION_Y_0.3"}, {10, "2"}, {20, "2"}});
+    const QByteArray outside = pairs({{0, "POINT"}, {8, "marks__RESOLUTION_Y_7"}, {10, "50"}, {20, "50"}});
+    ASSERT_TRUE(
+        import(drawing(rectangle(0, 0, 10, 5, "soil__SUPPORT_X__RESOLUTION_X_0.25") + point + outside)));
+    ASSERT_EQ(zones(2).size(), 1u);
+    lo::Zone* solid = zones(2)[0];
+    ASSERT_NE(solid->support(), nullptr);
+    EXPECT_TRUE(solid->support()->isXFixed());
+    ASSERT_NE(solid->region(), nullptr);
+    EXPECT_DOUBLE_EQ(solid->region()->resX(), 0.25);
+    EXPECT_DOUBLE_EQ(solid->region()->resY(), 0.3);
+
+    // DISABLE_2D: an outline of point and boundary zones without a solid, and no keywords.
+    freshProject();
+    ASSERT_TRUE(import(drawing(rectangle(0, 0, 4, 4, "wall__DISABLE_2D__SUPPORT_X"))));
+    EXPECT_EQ(zones(2).size(), 0u);
+    EXPECT_EQ(zones(1).size(), 4u);
+    EXPECT_EQ(zones(0).size(), 4u);
+
+    // NO_INTERSECT: a line across the rectangle is not split and stays a construction line.
+    freshProject();
+    ASSERT_TRUE(import(drawing(rectangle(0, 0, 4, 4) + line(-1, 2, 5, 2, "cut__NO_INTERSECT"))));
+    EXPECT_EQ(zones(2).size(), 1u);
+    EXPECT_EQ(constructionLines().size(), 1u);
+}
+
+TEST_F(DxfImportTest, RepeatedAndOverlappingLinesAreKeptOnce) {
+    // Every side twice (once reversed) and a short piece over the base.
+    ASSERT_TRUE(
+        import(drawing(rectangle(0, 0, 6, 3) + line(6, 0, 0, 0) + line(0, 3, 6, 3) + line(1, 0, 2, 0))));
+    EXPECT_EQ(zones(2).size(), 1u);
+    EXPECT_EQ(zones(1).size(), 4u);
+    EXPECT_TRUE(constructionLines().empty());
+}
+
+TEST_F(DxfImportTest, TheOptionsDialogChoosesConstructionLinesAndLayers) {
+    // Only in an interactive run; here the dialog imports the loops as construction lines and
+    // leaves out the layer "notes".
+    QStringList offered;
+    lo::DxfConverter::setOptionsDialog([&](const dxf::ImportedShapes&, const kfx::BoundingBox& box,
+                                           const QStringList& layers, lo::DxfImportOptions& options) {
+        offered = layers;
+        EXPECT_DOUBLE_EQ(box.maxX(), 100.0);
+        options.loopsAsSolids = false;
+        options.selectedLayers.removeAll("notes");
+        return true;
+    });
+    ASSERT_TRUE(import(drawing(rectangle(0, 0, 4, 4, "soil") + line(50, 0, 100, 0, "notes"))));
+    EXPECT_EQ(offered, (QStringList{"soil", "notes"}));
+    EXPECT_TRUE(zones(2).empty());
+    EXPECT_EQ(constructionLines().size(), 4u);
+
+    // Cancelled: nothing converted, and that is no failure.
+    freshProject();
+    lo::DxfConverter::setOptionsDialog([](const dxf::ImportedShapes&, const kfx::BoundingBox&,
+                                          const QStringList&, lo::DxfImportOptions&) { return false; });
+    bool declined = false;
+    EXPECT_TRUE(import(drawing(rectangle(0, 0, 4, 4)), &declined));
+    EXPECT_FALSE(declined);
+    EXPECT_TRUE(unchanged());
+}
+
+TEST_F(DxfImportTest, TheProposedOptionsMoveADrawingFarFromTheOrigin) {
+    struct Case {
+        double x0, y0, x1, y1;
+        const char* issue;
+    };
+    for (const Case& c :
+         {Case{0, 0, 10, 10, ""}, Case{0, 0, 2000, 10, "dimensions"}, Case{5000, 0, 5010, 10, "origin"},
+          Case{0, 0, 10, 0.5, "dimensions"}, Case{5000, 0, 7010, 10, "dimensions and origin"}}) {
+        kfx::BoundingBox box;
+        box.addPoint(geometry::Point(c.x0, c.y0, 0));
+        box.addPoint(geometry::Point(c.x1, c.y1, 0));
+        EXPECT_EQ(lo::DxfImportOptions::geometryIssue(box), c.issue) << c.x1;
+        const lo::DxfImportOptions options = lo::DxfImportOptions::proposed(box, {"0"});
+        EXPECT_EQ(options.editGeometry, std::string(c.issue) != "");
+        EXPECT_DOUBLE_EQ(options.translateX, options.editGeometry ? -c.x0 : 0.0);
+    }
+    ASSERT_TRUE(import(drawing(rectangle(5000, 100, 5010, 110))));
+    ASSERT_EQ(zones(2).size(), 1u);
+    const std::vector<geometry::Point> outline = corners(zones(2)[0]);
+    EXPECT_NE(std::find(outline.begin(), outline.end(), geometry::Point(0, 0, 0)), outline.end());
+    EXPECT_NE(std::find(outline.begin(), outline.end(), geometry::Point(10, 10, 0)), outline.end());
+}
+
+/// Line networks that cannot be modelled are declined (the window then warns about islands);
+/// neighbours that only share a corner are fine.
+TEST_F(DxfImportTest, NetworksWithLooseOrSingleLinksAreDeclinedWithoutChange) {
+    struct Case {
+        const char* name;
+        QByteArray entities;
+        bool declined;
+        std::size_t solids;
+    };
+    for (const Case& c : {
+             Case{"loose line from a corner", rectangle(0, 0, 4, 4) + line(4, 4, 8, 9), true, 0},
+             Case{"rectangles joined by a line",
+                  rectangle(0, 0, 4, 4) + rectangle(10, 0, 14, 4) + line(4, 4, 10, 4), true, 0},
+             Case{"rectangles sharing a corner", rectangle(0, 0, 4, 4) + rectangle(4, 4, 8, 8), false, 2},
+             Case{"rectangle split in two", rectangle(0, 0, 4, 4) + line(2, 0, 2, 4), false, 2},
+         }) {
+        SCOPED_TRACE(c.name);
+        freshProject();
+        bool declined = false;
+        EXPECT_EQ(import(drawing(c.entities), &declined), !c.declined);
+        EXPECT_EQ(declined, c.declined);
+        EXPECT_EQ(zones(2).size(), c.solids);
+        if (c.declined) {
+            EXPECT_TRUE(unchanged());
+        }
+    }
+}
+
+TEST_F(DxfImportTest, AMalformedFileIsRefusedWithItsMessageAndAddsNothing) {
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+        const char* message;
+    };
+    const QByteArray xline = pairs({{0, "XLINE"}, {10, "0"}, {20, "0"}, {11, "1"}, {21, "1"}});
+    for (const Case& c : {
+             Case{"no drawing", "hello\n", "Failed to import DXF. Invalid file."},
+             Case{"binary", QByteArray("AutoCAD Binary DXF\r\n\x1a\0", 22),
+                  "Cannot read binary DXF file; please convert to ASCII DXF and try again."},
+             // Broken after a construction line and a rectangle were read: nothing of them stays.
+             Case{"broken unit declaration",
+                  drawing(xline + rectangle(0, 0, 4, 4) + pairs({{0, "LEADER"}, {9, "$INSUNITS"}, {9, "4"}})),
+                  "was unable to open the DXF file."},
+             Case{"coordinate not a number",
+                  drawing(xline + rectangle(0, 0, 4, 4) + line(0, 0, 1e300, 0) +
+                          pairs({{0, "POINT"}, {10, "nan"}})),
+                  "was unable to open the DXF file."},
+         }) {
+        SCOPED_TRACE(c.name);
+        recorder.boxes.clear();
+        EXPECT_FALSE(import(c.bytes));
+        EXPECT_TRUE(recorder.boxes.join("\n").contains(c.message)) << recorder.boxes.join("\n").toStdString();
+        EXPECT_TRUE(unchanged());
+    }
+    // An XLINE of a sound file is a construction line.
+    ASSERT_TRUE(import(drawing(xline)));
+    EXPECT_EQ(constructionLines().size(), 1u);
+}
+
+/// A converter that fails once it has made solids and construction lines.
+class FailingConverter : public lo::DxfConverter {
+public:
+    void applyPointTokens(eng::ZoneBuilder&, lo::Project&) override {
+        throw kfx::Exception("zone builder failed");
+    }
+};
+
+TEST_F(DxfImportTest, AConversionThatFailsHalfWayLeavesTheProjectAsItWas) {
+    lo::DxfConverter::setFactory([] { return std::make_unique<FailingConverter>(); });
+    ASSERT_FALSE(import(drawing(rectangle(0, 0, 4, 4) + line(10, 0, 12, 3))));
+    EXPECT_TRUE(recorder.boxes.join("").contains("was unable to convert the objects of the DXF file"));
+    EXPECT_TRUE(unchanged());
+
+    // The same drawing converts in full once the failure is gone.
+    lo::DxfConverter::setFactory(nullptr);
+    ASSERT_TRUE(import(drawing(rectangle(0, 0, 4, 4) + line(10, 0, 12, 3))));
+    EXPECT_EQ(zones(2).size(), 1u);
+    EXPECT_EQ(constructionLines().size(), 1u);
+}
+
+TEST_F(DxfImportTest, AnExportedPlotImportsAsTheSameSolid) {
+    std::vector<kfx::Point*> points;
+    for (auto [x, y] : {std::pair{0.0, 0.0}, {20.0, 0.0}, {20.0, 10.0}, {0.0, 10.0}})
+        points.push_back(lo::GeometryManager::instance()->findOrCreatePoint(x, y, 0));
+    lo::GeometryManager::instance()->createPolygon(points);
+    project->updateAdjacentBodies();
+    const QString file = folder.filePath("plot.dxf");
+    project->exportPlot(0, file, false);
+
+    freshProject();
+    ASSERT_TRUE(unchanged());
+    ASSERT_TRUE(project->importDxf(file));
+    ASSERT_EQ(zones(2).size(), 1u);
+    const std::vector<geometry::Point> outline = corners(zones(2)[0]);
+    ASSERT_EQ(outline.size(), 4u);
+    for (const geometry::Point& corner : {geometry::Point(0, 0, 0), geometry::Point(20, 0, 0),
+                                          geometry::Point(20, 10, 0), geometry::Point(0, 10, 0)})
+        EXPECT_NE(std::find(outline.begin(), outline.end(), corner), outline.end());
+    EXPECT_TRUE(constructionLines().empty());
+}
+
+} // namespace
