@@ -5,6 +5,7 @@
 #include "kfx/core/Diagnostic.h"
 #include "kfx/object/ObjectFunction.h"
 #include "kfx/object/PEAttribute.h"
+#include "kfx/object/ProvisionalParent.h"
 #include "kfx/object/XmlAttrib.h"
 
 namespace eng {
@@ -54,9 +55,11 @@ void PhysicalDefinition::describeAttributes(kfx::AttributeSet& lists) {
 }
 
 PhysicalDefinition::PhysicalDefinition() {
+    // The project open now holds the definition until a list takes it in: a definition made for
+    // another project (one being built or read) belongs to that project's list, not this one.
     if (kfx::Application::exists())
         if (auto* project = dynamic_cast<Project*>(kfx::Application::instance()->project()))
-            parent(project);
+            kfx::setProvisionalParent(*this, project);
 }
 
 PhysicalDefinition::PhysicalDefinition(int prototype) : kfx::Object(prototype) {}

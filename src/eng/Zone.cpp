@@ -1983,6 +1983,14 @@ bool Zone::readXml(const QDomElement& given, bool reportUnknown) {
 }
 
 bool Zone::applyXml() {
+    // A zone without definitions is written without the list, so a missing list is an empty one:
+    // the zone holds none, as the file says, and the list attribute is not asked for a default,
+    // which a list does not have (it would report so for every such zone of a file).
+    if (xmlValues_.find(QStringLiteral("physicalDefinitions")) == xmlValues_.end()) {
+        xmlValues_[QStringLiteral("physicalDefinitions")] = QString();
+        if (physicalDefinitions())
+            physicalDefinitions()->clear();
+    }
     kfx::Object::applyAttributes(*this, zoneClass, xmlValues_);
     const bool result = kfx::Part::applyXml();
     for (kfx::XmlIO* child : xmlChildren_)

@@ -13,6 +13,7 @@
 #include "in2d/WaterObject.h"
 #include "in2d/WaterPhysicalDefinition.h"
 #include "in2d/WaterPressureTable.h"
+#include "in2d/WaterRegistration.h"
 #include "in2d/Zone.h"
 #include "kfx/app/Application.h"
 #include "kfx/core/Exception.h"
@@ -341,7 +342,9 @@ const std::vector<std::pair<int, QString>>& Project::longTermTypes() {
 // ---- life ----
 
 Project::Project() {
-    registerMaterialClasses();
+    // The water classes too: a program that never names them would otherwise leave their
+    // registration out of the link, and the regimes of every file it opens would be skipped.
+    registerWaterClasses();
     kfx::Project::currentFileTag() = fileVersionTag();
     context_ = std::make_unique<ProjectContext>(*this);
     // The plane model's geometry edits and water-table split need the plane manager; the design

@@ -384,9 +384,6 @@ bool saveExampleProject(const ExampleProject& example, const QString& fileName) 
     kfx::Application* application = kfx::Application::instance();
     if (!application)
         return false;
-    // The new project is made with none open: objects made while another project is open may
-    // take it as their parent, which would leave them pointing at a deleted project.
-    application->setProject(nullptr);
     auto* project = new Project();
     application->setProject(project);
     example.build(*project);

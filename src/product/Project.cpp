@@ -28,7 +28,41 @@ const char* const qualifiedName = "vireo::Project";
 } // namespace
 
 KFX_DEFINE_OBJECT(Project, in2d::Project)
-KFX_DEFINE_LEVEL_XML(Project, tag, qualifiedName)
+KFX_DEFINE_LEVEL_APPLY(Project)
+KFX_DEFINE_LEVEL_TREE(Project)
+KFX_DEFINE_LEVEL_POST_READ(Project)
+
+QDomElement Project::xmlElement(QDomDocument& document, QDomNode& given, bool) {
+    if (!isRegistered())
+        return QDomElement();
+    const QDomElement below = Super::xmlElement(document, given, false);
+    return kfx::level::write(*this, document, tag, qualifiedName, staticXmlAttributes(), below,
+                             levelContainers_);
+}
+
+bool Project::readXml(const QDomElement& element, bool reportUnknown) {
+    // Opening a file reads into a new project, which holds the library already: the file's
+    // entries would stand beside a second copy of it.
+    const QDomNodeList lists =
+        element.elementsByTagName(QStringLiteral("defaultPhysicalDefinitions_container"));
+    for (int i = 0; i < lists.count(); ++i)
+        if (!lists.at(i)
+                 .toElement()
+                 .elementsByTagName(QStringLiteral("vireo_PhysicalDefinition"))
+                 .isEmpty()) {
+            dropStartingLibrary();
+            break;
+        }
+    return kfx::level::read(
+        *this, element, reportUnknown, tag, qualifiedName, staticXmlAttributes(), levelValues_,
+        [this](const QDomElement& lower) { return Super::readXml(lower, true); }, levelContainers_);
+}
+
+void Project::applyOverrides() {
+    overrideAttributes(*this, qualifiedName);
+    Super::applyOverrides();
+    kfx::level::forEach(levelContainers_, [](kfx::XmlIO& c) { c.applyOverrides(); });
+}
 
 void Project::describeAttributes(kfx::AttributeSet& lists) {
     auto* tags = new kfx::XmlAttribute<Project, QString>(
@@ -42,8 +76,24 @@ Project::Project() {
     auto converter = std::make_unique<XmlIOConverter>(0);
     converter_ = converter.get();
     setConverter(std::move(converter));
+    const std::size_t before = defaultPhysicalDefinitions().count();
     PhysicalDefinition::addDefaultMaterials(defaultPhysicalDefinitions());
+    for (std::size_t i = before; i < defaultPhysicalDefinitions().count(); ++i)
+        startingLibrary_.push_back(defaultPhysicalDefinitions().at(static_cast<unsigned>(i)));
     setFilterPassAddsMembers(false);
+}
+
+void Project::dropStartingLibrary() {
+    for (eng::PhysicalDefinition* entry : startingLibrary_) {
+        bool used = false;
+        for (const eng::Zone* zone : zones())
+            if (zone->physicalDefinitions())
+                for (const eng::PhysicalDefinition* d : zone->physicalDefinitions()->elements())
+                    used = used || d == entry || (d && d->master() == entry);
+        if (!used && defaultPhysicalDefinitions().remove(entry))
+            delete entry;
+    }
+    startingLibrary_.clear();
 }
 
 Project::~Project() = default;

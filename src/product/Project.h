@@ -62,7 +62,13 @@ public:
     XmlIOConverter& converter() const { return *converter_; }
 
 private:
+    /// Lets go of the library entries the project was made with that no zone uses: a file that
+    /// holds material entries brings its own library.
+    void dropStartingLibrary();
+
     std::map<QString, QString> levelValues_;
+    /// The library entries the project was made with, until a file replaces them.
+    std::vector<eng::PhysicalDefinition*> startingLibrary_;
     std::vector<kfx::XmlIO*> levelContainers_;
     XmlIOConverter* converter_ = nullptr;
 };

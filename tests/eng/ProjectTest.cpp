@@ -320,4 +320,30 @@ TEST_F(ProjectTest, XmlRoundTripKeepsCountersListsAndReferences) {
     EXPECT_TRUE(kfx::XmlIO::unrecognizedProperties().empty());
 }
 
+// A definition takes the open project as parent when it is made. One made for another project
+// (being built while this one is open) kept the open one, and saving that other project after the
+// open one was closed followed the link into the deleted project.
+TEST_F(ProjectTest, ADefinitionBelongsToTheProjectWhoseListTakesItNotTheOneOpenWhenItWasMade) {
+    auto* other = new eng::Project();
+    auto* taken = new eng::PhysicalDefinition();
+    auto* loose = new eng::PhysicalDefinition();
+    EXPECT_EQ(taken->parent(), project) << "the open project until a list takes it in";
+    other->addDefaultPhysicalDefinition(taken);
+    EXPECT_EQ(taken->parent(), other);
+    EXPECT_FALSE(taken->parent(project)) << "an owner is set once";
+    EXPECT_EQ(taken->parent(), other);
+
+    app->setProject(other); // closes the project that was open
+    project = other;
+    EXPECT_EQ(loose->parent(), nullptr) << "no link into the closed project";
+    const QDomDocument document = write(*other);
+    const QDomNodeList objects = document.elementsByTagName("kfx_Object");
+    QStringList parents;
+    for (int i = 0; i < objects.count(); ++i)
+        if (objects.at(i).toElement().attribute("k") == QString::number(taken->key()))
+            parents << objects.at(i).toElement().attribute("P");
+    EXPECT_EQ(parents, QStringList{QString::number(other->key())});
+    delete loose;
+}
+
 } // namespace

@@ -605,8 +605,13 @@ TEST_F(ZoneTest, EveryZoneKindRoundTripsThroughTheProjectFile) {
     auto* copy = new eng::Project();
     app->setProject(copy);
     project = copy;
-    ASSERT_TRUE(kfx::Project::readTree(*copy, document.documentElement()));
+    testing::internal::CaptureStdout();
+    const bool opened = kfx::Project::readTree(*copy, document.documentElement());
+    const std::string printed = testing::internal::GetCapturedStdout();
+    ASSERT_TRUE(opened);
     EXPECT_TRUE(kfx::XmlIO::unrecognizedProperties().empty());
+    // Eight of the nine zones hold no definitions and are written without the list.
+    EXPECT_EQ(printed.find("No default value"), std::string::npos) << printed;
     std::map<QString, eng::Zone*> read;
     for (kfx::Part* part : copy->parts.elements())
         if (auto* z = dynamic_cast<eng::Zone*>(part))
@@ -660,6 +665,14 @@ TEST_F(ZoneTest, DanglingKeysNeitherMixDefinitionsNorDropTheRegion) {
     EXPECT_TRUE(failures.contains("999998") && failures.contains("999999"))
         << "the dangling keys are reported";
     EXPECT_NO_THROW(solid->updateView());
+
+    // Without the list the zone holds no definitions, as it was written.
+    element.removeAttribute("physicalDefinitions");
+    kfx::Project::setReading(true);
+    EXPECT_TRUE(solid->readXml(element, true));
+    solid->applyXml();
+    kfx::Project::setReading(false);
+    EXPECT_EQ(solid->numberOfPhysicalDefinitions(), 0);
 }
 
 // ---- attributes ----

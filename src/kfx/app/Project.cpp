@@ -10,6 +10,7 @@
 #include "kfx/object/Node.h"
 #include "kfx/object/ObjectView.h"
 #include "kfx/object/Prototype.h"
+#include "kfx/object/ProvisionalParent.h"
 #include "kfx/object/XmlAttrib.h"
 #include "kfx/object/XmlIO.h"
 #include "kfx/part/Ownership.h"
@@ -98,6 +99,16 @@ Project::~Project() {
     containers_.clear();
     // Points and lines that shapes let go of outside any part go once nothing uses them.
     GeometryManager::instance().releaseOrphans();
+    // Objects the project does not own may still name it as parent: those made while it was open
+    // and then kept by another project, or by nothing. They lose the link rather than keep one to
+    // a deleted project, which saving them would follow.
+    const List& objects = List::instance();
+    for (int key = 1; key <= objects.lastKey(); ++key)
+        if (Object* object = objects.object(key);
+            object && object != this && object->parent() == static_cast<Parent*>(this)) {
+            forgetProvisionalParent(*object);
+            object->clearParent();
+        }
 }
 
 void Project::print(QTextStream& stream) const {

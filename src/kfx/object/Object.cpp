@@ -6,6 +6,7 @@
 #include "kfx/core/Diagnostic.h"
 #include "kfx/object/List.h"
 #include "kfx/object/ObjectView.h"
+#include "kfx/object/ProvisionalParent.h"
 #include "kfx/object/VariantsList.h"
 #include "kfx/selection/Selection.h"
 
@@ -175,6 +176,7 @@ Object::~Object() {
     if (Selection::exists())
         Selection::instance().forget(this);
     view_.reset();
+    forgetProvisionalParent(*this);
     List::instance().remove(this);
 }
 

@@ -1,21 +1,81 @@
 #include "kfx/object/Parent.h"
 
+#include "kfx/object/ProvisionalParent.h"
+
 #include "kfx/object/List.h"
 #include "kfx/object/Object.h"
 #include "kfx/object/XmlAttrib.h"
 
 #include <QDomElement>
 #include <QTextStream>
+#include <atomic>
+#include <mutex>
+#include <unordered_set>
 
 namespace kfx {
 
+namespace {
+/// The objects whose parent is provisional. Most objects never have one, so the registry is only
+/// looked at while it holds any.
+struct ProvisionalLinks {
+    std::mutex mutex;
+    std::unordered_set<const Parent*> objects;
+    std::atomic<std::size_t> count{0};
+
+    bool contains(const Parent* object) {
+        if (count.load(std::memory_order_acquire) == 0)
+            return false;
+        std::lock_guard<std::mutex> lock(mutex);
+        return objects.count(object) != 0;
+    }
+    /// Takes the object out; true when it was in.
+    bool take(const Parent* object) {
+        if (count.load(std::memory_order_acquire) == 0)
+            return false;
+        std::lock_guard<std::mutex> lock(mutex);
+        const bool was = objects.erase(object) != 0;
+        count.store(objects.size(), std::memory_order_release);
+        return was;
+    }
+    void put(const Parent* object) {
+        std::lock_guard<std::mutex> lock(mutex);
+        objects.insert(object);
+        count.store(objects.size(), std::memory_order_release);
+    }
+};
+
+ProvisionalLinks& provisionalLinks() {
+    static ProvisionalLinks links;
+    return links;
+}
+} // namespace
+
 bool Parent::parent(Parent* newParent) {
-    if (parent_)
+    // A provisional link gives way to the first owner; any other link is set once. A link that
+    // was cleared leaves nothing provisional behind.
+    const bool provisional = provisionalLinks().take(this);
+    if (parent_ && !provisional)
         return false;
+    // The owner that confirms a provisional parent was told already.
+    const bool confirmed = provisional && parent_ == newParent;
     parent_ = newParent;
-    parentChanged(newParent);
+    if (!confirmed)
+        parentChanged(newParent);
     return true;
 }
+
+void setProvisionalParent(Object& object, Parent* parent) {
+    if (!parent || object.parent())
+        return;
+    object.parent(parent);
+    provisionalLinks().put(&object);
+}
+
+bool hasProvisionalParent(const Object& object) {
+    return object.parent() && provisionalLinks().contains(&object);
+}
+
+void forgetProvisionalParent(const Object& object) { provisionalLinks().take(&object); }
 
 void Parent::print(QTextStream& stream) const { stream << "kfx::Parent" << '\n'; }
 

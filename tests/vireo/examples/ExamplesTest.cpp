@@ -13,6 +13,7 @@
 #include "product/Project.h"
 
 #include <QDir>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -233,7 +234,30 @@ TEST_F(Examples, TheShippedFilesOpenAsProductProjectsWithTheirModels) {
         EXPECT_EQ(read.supported, built.supported);
         EXPECT_EQ(read.withMaterial, built.withMaterial);
         EXPECT_EQ(read.adequacyLoads, built.adequacyLoads);
+        // The new project the file is read into holds the library already; the file brings its own.
+        EXPECT_EQ(read.addedMaterials, built.addedMaterials);
+        EXPECT_EQ(project->defaultPhysicalDefinitions().count(),
+                  static_cast<unsigned>(libraryCount + built.addedMaterials.size()));
+        for (const QString& name : vireo::PhysicalDefinition::defaultMaterialNames())
+            EXPECT_NE(project->productDefinition(name), nullptr) << name.toStdString();
     }
+}
+
+// The library of a project made while another is open took the open one as parent, and saving
+// after that one was closed followed the link into the deleted project.
+TEST_F(Examples, AProjectMadeWhileAnotherIsOpenSavesAfterThatOneIsClosed) {
+    auto* next = new vireo::Project();
+    app->setProject(next);
+    project = next;
+    vireo::buildAnchorExample(*project, 6.0, 0.1, 0.5, 4.0);
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString path = folder.filePath("anchor.vireo");
+    ASSERT_TRUE(project->save(path, false));
+    ASSERT_TRUE(app->openProjectFile(path));
+    project = dynamic_cast<vireo::Project*>(app->project());
+    ASSERT_TRUE(project);
+    EXPECT_EQ(census().addedMaterials, (QStringList{"Anchor soil", "Anchor plate"}));
 }
 
 } // namespace

@@ -4,8 +4,11 @@
 #include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 namespace {
 
@@ -113,6 +116,52 @@ TEST_F(Program, TheShippedExamplesAreWhatTheBuildersWrite) {
         QFile original(QDir(QStringLiteral(VIREO_EXAMPLES)).filePath(name));
         ASSERT_TRUE(original.open(QIODevice::ReadOnly));
         EXPECT_TRUE(original.readAll() == read(name).toUtf8()) << "write it again: vireo-examples examples";
+    }
+}
+
+// Each shipped example, solved from the command line at a coarse nodal density (the solve time
+// grows steeply with the node count), gives a finite, positive adequacy factor, and a second run
+// gives the same one. Opening the file reports nothing: every element is read.
+TEST_F(Program, EachShippedExampleSolvesToTheSameFactorTwice) {
+    struct SolveCase {
+        const char* example;
+        int nodes;
+        // The trenched pipe does not solve yet: its solve finds no mechanism that moves the pipe.
+        bool solves;
+    };
+    const SolveCase cases[] = {
+        {"simpleGravityWall", 60, true}, {"constructedSlope", 60, true}, {"anchor", 60, true},
+        {"doubleAnchor", 60, true},      {"trenchedPipe", 60, false},
+    };
+    const QRegularExpression factor(
+        QStringLiteral("Adequacy factor on applied load\\(s\\) is ([0-9.eE+-]+)"));
+    for (const SolveCase& c : cases) {
+        SCOPED_TRACE(c.example);
+        const QString file = QStringLiteral("%1.vireo").arg(c.example);
+        ASSERT_TRUE(QFile::copy(QDir(QStringLiteral(VIREO_EXAMPLES)).filePath(file), folder.filePath(file)));
+        QStringList answers;
+        for (int attempt = 0; attempt < 2; ++attempt) {
+            const Outcome outcome =
+                run({"-x", QStringLiteral("-p:refinement=%1").arg(c.nodes), "-ns", "-nr", "-nl", file});
+            EXPECT_FALSE(outcome.output.contains("element skipped")) << outcome.output.toStdString();
+            EXPECT_FALSE(outcome.output.contains("No default value")) << outcome.output.toStdString();
+            EXPECT_TRUE(outcome.output.contains("Solving problem containing"))
+                << outcome.output.toStdString();
+            const QRegularExpressionMatch match = factor.match(outcome.output);
+            if (!c.solves && !match.hasMatch()) {
+                EXPECT_NE(outcome.exitCode, 0) << "a failed solve exits non-zero";
+                continue;
+            }
+            EXPECT_EQ(outcome.exitCode, 0) << outcome.output.toStdString();
+            ASSERT_TRUE(match.hasMatch()) << outcome.output.toStdString();
+            bool number = false;
+            const double value = match.captured(1).toDouble(&number);
+            EXPECT_TRUE(number && std::isfinite(value) && value > 0.0) << match.captured(1).toStdString();
+            answers << match.captured(1);
+        }
+        if (answers.size() == 2) {
+            EXPECT_EQ(answers[0], answers[1]) << "the same answer on a second run";
+        }
     }
 }
 
