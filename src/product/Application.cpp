@@ -111,7 +111,23 @@ Application::~Application() = default;
 
 void Application::initSettings() {
     kfx::Application::loggingEnabled() = false;
+    // Markers of water-table points stand lower than the settings store says.
+    in2d::WaterPressureTable::environment().pointDefaultHeight = 0.01;
     kfx::BaseLoad::defaultUseLocalCoordSys() = true;
+}
+
+const std::array<Application::StandardColor, 48>& Application::standardColors() {
+    static const std::array<StandardColor, 48> colors{{
+        {230, 175, 170}, {139, 98, 92},   {78, 46, 40},    {170, 200, 110}, {110, 128, 71},  {70, 80, 45},
+        {222, 184, 135}, {172, 115, 65},  {139, 69, 13},   {170, 214, 146}, {110, 138, 94},  {70, 88, 60},
+        {220, 200, 150}, {147, 134, 100}, {76, 69, 51},    {150, 214, 186}, {110, 129, 112}, {51, 72, 62},
+        {240, 240, 195}, {161, 151, 113}, {108, 90, 59},   {147, 211, 214}, {122, 150, 152}, {76, 109, 111},
+        {235, 245, 165}, {136, 140, 96},  {70, 70, 50},    {145, 175, 215}, {94, 115, 140},  {60, 75, 90},
+        {198, 194, 83},  {133, 130, 55},  {90, 88, 37},    {185, 160, 205}, {131, 112, 136}, {95, 80, 105},
+        {0, 0, 0},       {50, 50, 50},    {100, 100, 100}, {150, 150, 150}, {200, 200, 200}, {255, 255, 255},
+        {230, 0, 0},     {255, 218, 67},  {100, 190, 0},   {0, 128, 255},   {255, 0, 255},   {128, 0, 255},
+    }};
+    return colors;
 }
 
 void Application::initDefaults() {

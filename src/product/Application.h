@@ -3,6 +3,7 @@
 #include "ult/Application.h"
 
 #include <QStringList>
+#include <array>
 
 namespace vireo {
 
@@ -34,6 +35,15 @@ public:
     kfx::SolveOutcome solveProject(QString* resultText) override;
     /// Writes the current project's report (RTF).
     bool writeReport(const QString& fileName) override;
+
+    /// A colour of the colour dialog's standard set: red, green, blue, all opaque.
+    struct StandardColor {
+        int red, green, blue;
+    };
+    /// The 48 standard colours the interface gives its colour dialog: twelve hues in light,
+    /// medium and dark shades (0 to 35), six greys from black to white (36 to 41) and six strong
+    /// colours (42 to 47).
+    static const std::array<StandardColor, 48>& standardColors();
 
     /// The adequacy factor of a solve's outcome, which holds it negated.
     static double adequacyFactor(const kfx::SolveOutcome& outcome) { return -outcome.answer; }

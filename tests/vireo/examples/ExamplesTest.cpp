@@ -5,6 +5,7 @@
 #include "geometry/Point.h"
 #include "in2d/MaterialCutoff.h"
 #include "in2d/MaterialMohrCoulomb.h"
+#include "in2d/WaterPressureTable.h"
 #include "kfx/app/Messenger.h"
 #include "kfx/core/Exception.h"
 #include "kfx/shapes/Point.h"
@@ -258,6 +259,22 @@ TEST_F(Examples, AProjectMadeWhileAnotherIsOpenSavesAfterThatOneIsClosed) {
     project = dynamic_cast<vireo::Project*>(app->project());
     ASSERT_TRUE(project);
     EXPECT_EQ(census().addedMaterials, (QStringList{"Anchor soil", "Anchor plate"}));
+}
+
+TEST_F(Examples, TheProductSetsItsColoursAndWaterMarkers) {
+    const auto& colors = vireo::Application::standardColors();
+    struct Row {
+        std::size_t index;
+        int red, green, blue;
+    };
+    for (const Row& r : {Row{0, 230, 175, 170}, Row{35, 95, 80, 105}, Row{36, 0, 0, 0},
+                         Row{41, 255, 255, 255}, Row{47, 128, 0, 255}}) {
+        SCOPED_TRACE(r.index);
+        EXPECT_EQ(colors[r.index].red, r.red);
+        EXPECT_EQ(colors[r.index].green, r.green);
+        EXPECT_EQ(colors[r.index].blue, r.blue);
+    }
+    EXPECT_EQ(in2d::WaterPressureTable::environment().pointDefaultHeight, 0.01);
 }
 
 } // namespace
