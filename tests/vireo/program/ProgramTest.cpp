@@ -126,12 +126,11 @@ TEST_F(Program, EachShippedExampleSolvesToTheSameFactorTwice) {
     struct SolveCase {
         const char* example;
         int nodes;
-        // The trenched pipe does not solve yet: its solve finds no mechanism that moves the pipe.
         bool solves;
     };
     const SolveCase cases[] = {
         {"simpleGravityWall", 60, true}, {"constructedSlope", 60, true}, {"anchor", 60, true},
-        {"doubleAnchor", 60, true},      {"trenchedPipe", 60, false},
+        {"doubleAnchor", 60, true},      {"trenchedPipe", 60, true},
     };
     const QRegularExpression factor(
         QStringLiteral("Adequacy factor on applied load\\(s\\) is ([0-9.eE+-]+)"));
