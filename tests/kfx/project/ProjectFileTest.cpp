@@ -365,8 +365,15 @@ TEST_F(ProjectFileTest, DamagedAndHostileFilesAreRefusedAndTheOpenProjectStays) 
         files.emplace_back("compressed truncated at " + std::to_string(at),
                            compressed.left(int(compressed.size() * at)));
     }
-    // Bit flips in the compressed form: in the length, and all through the stream.
-    for (int i = 0; i < compressed.size(); i += std::max(1, int(compressed.size() / 23))) {
+    // Bit flips in the compressed form: in the length, and all through the stream. The last byte
+    // of the deflate data may end in padding bits that carry nothing, so a flip there leaves the
+    // file whole; the checksum behind it is flipped on its own.
+    const int padded = compressed.size() - 5;
+    std::vector<int> positions;
+    for (int i = 0; i < padded; i += std::max(1, int(compressed.size() / 23)))
+        positions.push_back(i);
+    positions.push_back(compressed.size() - 1);
+    for (const int i : positions) {
         QByteArray flipped = compressed;
         flipped[i] = char(flipped[i] ^ (1 << (i % 8)));
         files.emplace_back("compressed with a bit flipped at " + std::to_string(i), flipped);
