@@ -2,6 +2,7 @@
 // per run and the process's resident memory measured before and after, with the search buffer
 // sized as a pass sizes it. Argument: grid width (nodes per side); 100 gives 10,000 nodes.
 
+#include "GridZone.h"
 #include "lo/Node.h"
 #include "lo/PhysicalDefinition.h"
 #include "lo/PotentialConnection.h"
@@ -19,12 +20,7 @@
 
 namespace {
 
-class GridZone : public lo::Zone {
-public:
-    lo::PotentialConnection* createPotentialConnection(lo::Node* a, lo::Node* b) override {
-        return new lo::PotentialConnection(a, b);
-    }
-};
+using gridbench::GridZone;
 
 class QuietDefinition : public lo::PhysicalDefinition {
 public:
@@ -49,20 +45,11 @@ void CandidateMemory(benchmark::State& state) {
     double bytes = 0.0;
     double candidates = 0.0;
     for (auto _ : state) {
-        ult::Matrix::destroy();
-        ult::Matrix& matrix = *ult::Matrix::instance();
-        matrix.setCurrentProblem(matrix.addProblem());
+        gridbench::freshMatrix();
         GridZone zone;
         QuietDefinition definition;
         zone.addPhysicalDefinition(&definition);
-        std::vector<std::unique_ptr<lo::Node>> nodes;
-        for (int j = 0; j < width; ++j)
-            for (int i = 0; i < width; ++i) {
-                nodes.push_back(std::make_unique<lo::Node>(static_cast<ult::CalculationPoint*>(nullptr)));
-                nodes.back()->setX(i);
-                nodes.back()->setY(j);
-                zone.addNode(nodes.back().get());
-            }
+        const std::vector<std::unique_ptr<lo::Node>> nodes = gridbench::fillGrid(zone, width);
         // The list reserves room for every pair in one go, as a zone with a region does; pages
         // never written are not resident.
         const long long n = static_cast<long long>(nodes.size());

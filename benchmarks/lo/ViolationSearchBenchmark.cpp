@@ -2,6 +2,7 @@
 // the list is built once, then every iteration evaluates every candidate and lists those above
 // the threshold. Arguments: grid width (nodes per side), threads.
 
+#include "GridZone.h"
 #include "lo/Node.h"
 #include "lo/PhysicalDefinition.h"
 #include "lo/PotentialConnection.h"
@@ -19,12 +20,7 @@
 
 namespace {
 
-class GridZone : public lo::Zone {
-public:
-    lo::PotentialConnection* createPotentialConnection(lo::Node* a, lo::Node* b) override {
-        return new lo::PotentialConnection(a, b);
-    }
-};
+using gridbench::GridZone;
 
 /// A definition with the arithmetic of a strength check: a dual-like field along the candidate.
 class FieldDefinition : public lo::PhysicalDefinition {
@@ -41,21 +37,11 @@ public:
 
 void ViolationSearch(benchmark::State& state) {
     const int width = static_cast<int>(state.range(0));
-    // A fresh matrix per run; the previous run's objects are gone by now.
-    ult::Matrix::destroy();
-    ult::Matrix& matrix = *ult::Matrix::instance();
-    matrix.setCurrentProblem(matrix.addProblem());
+    gridbench::freshMatrix();
     GridZone zone;
     FieldDefinition definition;
     zone.addPhysicalDefinition(&definition);
-    std::vector<std::unique_ptr<lo::Node>> nodes;
-    for (int j = 0; j < width; ++j)
-        for (int i = 0; i < width; ++i) {
-            nodes.push_back(std::make_unique<lo::Node>(static_cast<ult::CalculationPoint*>(nullptr)));
-            nodes.back()->setX(i);
-            nodes.back()->setY(j);
-            zone.addNode(nodes.back().get());
-        }
+    const std::vector<std::unique_ptr<lo::Node>> nodes = gridbench::fillGrid(zone, width);
     zone.createPotentialConnectionList();
     lo::Zone::searchThreads() = static_cast<int>(state.range(1));
     ult::Violator::threshold = 1.05;
