@@ -23,8 +23,10 @@ int main(int argc, char** argv) {
     // same from one run to the next.
     qSetGlobalQHashSeed(0);
     vireo::Application::prepare();
+    // Silent from the start: no stored preference (the interface language among them) changes
+    // what the builders write.
+    kfx::Application::setSilentMode(true);
     vireo::Application application(QStringList{QStringLiteral("vireo-examples")});
-    application.setSilentMode(true);
     for (const vireo::ExampleProject& example : vireo::exampleProjects()) {
         const QString path = folder.filePath(QString::fromLatin1(example.fileName));
         if (!vireo::saveExampleProject(example, path)) {

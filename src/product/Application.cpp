@@ -1,6 +1,9 @@
 #include "product/Application.h"
 
 #include "dlo/Solid.h"
+#include "in2d/Material.h"
+#include "in2d/MaterialCutoff.h"
+#include "in2d/MaterialMohrCoulomb.h"
 #include "in2d/Node.h"
 #include "in2d/PhysicalDefinition.h"
 #include "in2d/Project.h"
@@ -22,11 +25,18 @@
 
 #include <QCoreApplication>
 #include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
+#include <QRegularExpression>
 
 namespace vireo {
 
 namespace {
 QString tr(const char* text) { return QCoreApplication::translate("vireo::Application", text); }
+
+// Diagram codes of the block materials: bits of the stress components shown.
+constexpr int normalStressDiagram = 1;
+constexpr int shearStressDiagram = 2;
 } // namespace
 
 const QList<QPair<QString, QString>>& Application::commandLineAliases() {
@@ -103,6 +113,11 @@ Application::Application(const QStringList& arguments) : ult::Application(argume
         return;
     in2d::Settings::layerSettings();
     kfx::Settings::setLevel(QStringLiteral("in2d"));
+    // The tool that writes the shipped examples runs silent: its files are the same whatever
+    // language its user reads.
+    if (!silentMode())
+        if (kfx::Settings* settings = kfx::Settings::instance())
+            loadInterfaceTranslation(settings->language(), translationFolders());
     initSettings();
     initDefaults();
 }
@@ -152,6 +167,44 @@ void Application::initDefaults() {
     };
     for (const auto& [id, name] : names)
         id->setAlias(kfx::String(name));
+    // What a click on a block of a solved mechanism shows: rigid materials their normal stress,
+    // cutoff and Mohr-Coulomb materials their shear stress.
+    in2d::Material::classDiagramAfterClick() = normalStressDiagram;
+    in2d::MaterialCutoff::classDiagramAfterClick() = shearStressDiagram;
+    in2d::MaterialMohrCoulomb::classDiagramAfterClick() = shearStressDiagram;
+}
+
+QString Application::translationFileName(const QString& language) {
+    static const QRegularExpression code(QStringLiteral("^([a-z]{2,3})(_[a-z]{2})?$"),
+                                         QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch match = code.match(language);
+    if (!match.hasMatch() || match.captured(1).compare(QLatin1String("en"), Qt::CaseInsensitive) == 0)
+        return QString();
+    return QStringLiteral("vireo_") + language;
+}
+
+QStringList Application::translationFolders() const {
+    return {QDir(userDataPath()).filePath(QStringLiteral("translations")),
+            QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("translations")),
+            QStringLiteral(":/languages/applications/vireo")};
+}
+
+QString Application::loadInterfaceTranslation(const QString& language, const QStringList& folders) {
+    const QString fileName = translationFileName(language);
+    if (fileName.isEmpty()) {
+        unloadTranslation();
+        return QString();
+    }
+    for (const QString& folder : folders) {
+        // Only the exact file: the toolkit's fall-back to shorter names would take "vireo" itself
+        // for a language that has no file.
+        if (!QFileInfo(QDir(folder).filePath(fileName + QStringLiteral(".qm"))).isFile())
+            continue;
+        if (loadTranslation(fileName, folder))
+            return folder;
+    }
+    unloadTranslation();
+    return QString();
 }
 
 kfx::Project* Application::createProject() { return new Project(); }

@@ -25,7 +25,9 @@ public:
     static void initCommandLineAliases();
 
     /// Parses the command line (the program first) and sets up the product: the plane settings
-    /// level, the solve defaults and the display names of the model classes.
+    /// level, the interface translation of the "language" setting (none in silent mode), the
+    /// solve defaults, the display names of the model classes and the diagrams that new
+    /// materials show on a click.
     explicit Application(const QStringList& arguments);
     ~Application() override;
 
@@ -44,6 +46,20 @@ public:
     /// medium and dark shades (0 to 35), six greys from black to white (36 to 41) and six strong
     /// colours (42 to 47).
     static const std::array<StandardColor, 48>& standardColors();
+
+    /// The translation file of an interface language: "vireo_" followed by the code. Empty for
+    /// English, the language of the program's own texts, and for a text that is no language code
+    /// (two or three letters, optionally "_" and a two-letter country): the setting names a file,
+    /// so nothing else may reach the file system.
+    static QString translationFileName(const QString& language);
+    /// The folders searched for a translation, first found first: "translations" in the per-user
+    /// data folder, "translations" beside the program, and the translations built into the program.
+    QStringList translationFolders() const;
+    /// Loads the translation of the language from the first of the folders that holds a file
+    /// the toolkit can read, and answers that folder. Empty, with the interface in English, when
+    /// the language is English, is no language code, or has no readable file: a missing
+    /// translation is no error.
+    QString loadInterfaceTranslation(const QString& language, const QStringList& folders);
 
     /// The adequacy factor of a solve's outcome, which holds it negated.
     static double adequacyFactor(const kfx::SolveOutcome& outcome) { return -outcome.answer; }

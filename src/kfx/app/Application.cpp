@@ -9,6 +9,7 @@
 #include "kfx/app/Settings.h"
 #include "kfx/core/Diagnostic.h"
 #include "kfx/core/Exception.h"
+#include "kfx/core/String.h"
 #include "kfx/object/Object.h"
 #include "kfx/object/Prototype.h"
 #include "kfx/object/Registration.h"
@@ -684,7 +685,17 @@ bool Application::loadTranslation(const QString& fileName, const QString& folder
         translator_ = std::make_unique<QTranslator>();
         QCoreApplication::installTranslator(translator_.get());
     }
-    return translator_->load(fileName, folder, QString(), QString());
+    const bool loaded = translator_->load(fileName, folder, QString(), QString());
+    String::initStandardTexts();
+    return loaded;
+}
+
+void Application::unloadTranslation() {
+    if (!translator_)
+        return;
+    QCoreApplication::removeTranslator(translator_.get());
+    translator_.reset();
+    String::initStandardTexts();
 }
 
 bool Application::offerRecovery() {

@@ -324,8 +324,11 @@ public:
     /// and "latestVersions.html", or "test.html" when CV_UPDATE_SERVER_FILE is set and not empty.
     static QUrl updateUrl();
     /// Loads the interface translation from a file in a folder and installs it; false when the
-    /// file could not be loaded.
+    /// file could not be loaded (the texts are then untranslated). Either way the shared
+    /// standard texts are translated again.
     bool loadTranslation(const QString& fileName, const QString& folder);
+    /// Removes the interface translation, so that the texts are the program's own again.
+    void unloadTranslation();
     /// Asks whether to recover the work of an earlier run; false at once in silent or execute mode.
     bool offerRecovery();
 

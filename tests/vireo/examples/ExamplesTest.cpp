@@ -4,7 +4,9 @@
 #include "eng/Zone.h"
 #include "geometry/Point.h"
 #include "in2d/MaterialCutoff.h"
+#include "in2d/MaterialDeBuhan.h"
 #include "in2d/MaterialMohrCoulomb.h"
+#include "in2d/MaterialSoilNail.h"
 #include "in2d/WaterPressureTable.h"
 #include "kfx/app/Messenger.h"
 #include "kfx/core/Exception.h"
@@ -259,6 +261,54 @@ TEST_F(Examples, AProjectMadeWhileAnotherIsOpenSavesAfterThatOneIsClosed) {
     project = dynamic_cast<vireo::Project*>(app->project());
     ASSERT_TRUE(project);
     EXPECT_EQ(census().addedMaterials, (QStringList{"Anchor soil", "Anchor plate"}));
+}
+
+// A click on a block of a solved mechanism shows the normal stress of a rigid material and the
+// shear stress of a cutoff or Mohr-Coulomb one; the library's materials start so too. A material
+// whose setting is "none" keeps it through the file although its class would choose another.
+TEST_F(Examples, NewMaterialsShowTheProductsDiagramOnClickAndFilesKeepTheirOwn) {
+    in2d::Material rigid;
+    in2d::MaterialCutoff cutoff(0.0, 1e30);
+    in2d::MaterialMohrCoulomb clay(1.0, 0.0);
+    in2d::MaterialSoilNail nail;
+    in2d::MaterialDeBuhan masonry;
+    const std::pair<const ult::Material*, int> news[] = {
+        {&rigid, 1}, {&cutoff, 2}, {&clay, 2}, {&nail, 0}, {&masonry, 0}};
+    for (const auto& [material, click] : news) {
+        SCOPED_TRACE(material->className().toQString().toStdString());
+        EXPECT_EQ(material->diagramAfterClick(), click);
+        EXPECT_EQ(material->defaultDiagramAfterClick(), click);
+        EXPECT_EQ(material->diagramAfterSolve(), 0);
+    }
+    const std::pair<const char*, int> library[] = {{"Concrete", 2},
+                                                   {"No-Tension Cutoff", 2},
+                                                   {"Rigid", 1},
+                                                   {"Masonry", 0},
+                                                   {"Sheet Pile Wall (Rigid)", 4}};
+    for (const auto& [name, click] : library) {
+        SCOPED_TRACE(name);
+        ASSERT_NE(project->productDefinition(name), nullptr);
+        EXPECT_EQ(project->productDefinition(name)->material()->diagramAfterClick(), click);
+    }
+
+    vireo::buildAnchorExample(*project, 6.0, 0.1, 0.5, 4.0);
+    project->productDefinition("Anchor soil")->material()->setDiagramAfterClick(0);
+    project->productDefinition("Rigid")->material()->setDiagramAfterClick(0);
+    project->productDefinition("Anchor plate")->material()->setDiagramAfterClick(3);
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString path = folder.filePath("anchor.vireo");
+    ASSERT_TRUE(project->save(path, false));
+    ASSERT_TRUE(app->openProjectFile(path));
+    project = dynamic_cast<vireo::Project*>(app->project());
+    ASSERT_TRUE(project);
+    const std::pair<const char*, int> read[] = {
+        {"Anchor soil", 0}, {"Rigid", 0}, {"Anchor plate", 3}, {"Concrete", 2}, {"No-Tension Cutoff", 2}};
+    for (const auto& [name, click] : read) {
+        SCOPED_TRACE(name);
+        ASSERT_NE(project->productDefinition(name), nullptr);
+        EXPECT_EQ(project->productDefinition(name)->material()->diagramAfterClick(), click);
+    }
 }
 
 TEST_F(Examples, TheProductSetsItsColoursAndWaterMarkers) {

@@ -101,6 +101,30 @@ TEST_F(Program, ADecimalCommaLocaleChangesNoOutput) {
     EXPECT_EQ(german.output, plain.output);
 }
 
+// At start the program takes the translation of the interface language of its settings from the
+// user's folder; with no translation file it runs in English, with no complaint.
+TEST_F(Program, TheLanguageSettingChoosesTheTranslationAndNoneIsNeeded) {
+    ASSERT_TRUE(QDir(folder.path()).mkpath("config/Corvane"));
+    QFile settings(folder.filePath("config/Corvane/VIREO3.x.conf"));
+    ASSERT_TRUE(settings.open(QIODevice::WriteOnly));
+    settings.write("[defaultOptions]\nlanguage=it\n");
+    settings.close();
+
+    const Outcome english = run({"-x", "-nr", "f.vireo"});
+    EXPECT_EQ(english.exitCode, 1);
+    EXPECT_TRUE(english.output.contains("The file f.vireo could not be opened."))
+        << english.output.toStdString();
+
+    const QString translations = folder.filePath("data/Corvane/VIREO/translations");
+    ASSERT_TRUE(QDir().mkpath(translations));
+    ASSERT_TRUE(QFile::copy(QDir(QStringLiteral(VIREO_TEST_TRANSLATIONS)).filePath("vireo_it.qm"),
+                            QDir(translations).filePath("vireo_it.qm")));
+    const Outcome italian = run({"-x", "-nr", "f.vireo"});
+    EXPECT_EQ(italian.exitCode, 1);
+    EXPECT_TRUE(italian.output.contains("Impossibile aprire il file f.vireo."))
+        << italian.output.toStdString();
+}
+
 // The example builders, run again through the program's own save, write the shipped files byte
 // for byte.
 TEST_F(Program, TheShippedExamplesAreWhatTheBuildersWrite) {
