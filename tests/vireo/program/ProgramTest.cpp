@@ -188,4 +188,51 @@ TEST_F(Program, EachShippedExampleSolvesToTheSameFactorTwice) {
     }
 }
 
+// Two examples against answers worked by hand. Layout optimization gives an upper bound on the
+// collapse load: the factor may never fall below a load that a statically admissible stress field
+// carries, and lies at or below the load of any mechanism the layout can represent.
+//
+// Simple gravity wall (wall 0.5 x 1 on a smooth base, pushed by the adequacy load on its front
+// face into a weightless soil layer 2 x 1 with c = 1 on a rough base, interface c = 1).
+// - Lower bound 2: the uniform stress field sigma_x = -2c, sigma_y = tau = 0 in the soil meets
+//   the free surface, is at yield, and loads the wall's back with 2c per unit height.
+// - Upper bound 1/t + 2t for a soil wedge behind the wall cut off by a slip-line from the
+//   wall's heel rising at slope t: slip-line c / (sin cos), interface c * tan. With t = 1/2 the
+//   slip-line runs from vertex to vertex, so the six vertices alone represent it: 3 exactly, the
+//   best mechanism those nodes allow. The best wedge, t = 1/sqrt(2), gives 2 sqrt(2).
+// Anchor (plate 0.5 x 0.1, weight 1 per unit volume, under 5.9 of soil with c = 1 and weight 1,
+// half of a strip anchor 1 wide, pulled up by the load on its underside).
+// - Lower bound 6: the geostatic field sigma_x = sigma_y = -gamma * depth carries the soil and
+//   plate above the loaded face (2.95 + 0.05 over the half width 0.5) with no shear.
+// - Upper bound 17.8: the soil column above the plate rises with it, shearing along the vertical
+//   line above the plate's edge: (5.9 c + 2.95 + 0.05) / 0.5.
+TEST_F(Program, TheExamplesFactorsLieWithinHandWorkedBounds) {
+    struct BoundCase {
+        const char* example;
+        int nodes;
+        double lower, upper;
+    };
+    const BoundCase cases[] = {
+        {"simpleGravityWall", 8, 3.0 - 5e-4, 3.0 + 5e-4},
+        {"simpleGravityWall", 60, 2.0, 2.0 * std::sqrt(2.0)},
+        {"anchor", 60, 6.0, 17.8},
+    };
+    const QRegularExpression factor(
+        QStringLiteral("Adequacy factor on applied load\\(s\\) is ([0-9.eE+-]+)"));
+    for (const BoundCase& c : cases) {
+        SCOPED_TRACE(QStringLiteral("%1 at %2 nodes").arg(c.example).arg(c.nodes).toStdString());
+        const QString file = QStringLiteral("%1.vireo").arg(c.example);
+        QFile::remove(folder.filePath(file));
+        ASSERT_TRUE(QFile::copy(QDir(QStringLiteral(VIREO_EXAMPLES)).filePath(file), folder.filePath(file)));
+        const Outcome outcome =
+            run({"-x", QStringLiteral("-p:refinement=%1").arg(c.nodes), "-ns", "-nr", "-nl", file});
+        EXPECT_EQ(outcome.exitCode, 0) << outcome.output.toStdString();
+        const QRegularExpressionMatch match = factor.match(outcome.output);
+        ASSERT_TRUE(match.hasMatch()) << outcome.output.toStdString();
+        const double value = match.captured(1).toDouble();
+        EXPECT_GE(value, c.lower);
+        EXPECT_LE(value, c.upper);
+    }
+}
+
 } // namespace
