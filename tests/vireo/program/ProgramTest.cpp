@@ -198,8 +198,9 @@ TEST_F(Program, EachShippedExampleSolvesToTheSameFactorTwice) {
 //   the free surface, is at yield, and loads the wall's back with 2c per unit height.
 // - Upper bound 1/t + 2t for a soil wedge behind the wall cut off by a slip-line from the
 //   wall's heel rising at slope t: slip-line c / (sin cos), interface c * tan. With t = 1/2 the
-//   slip-line runs from vertex to vertex, so the six vertices alone represent it: 3 exactly, the
-//   best mechanism those nodes allow. The best wedge, t = 1/sqrt(2), gives 2 sqrt(2).
+//   slip-line runs from vertex to vertex, so the six vertices alone represent it and bound the
+//   factor by 3 with no discretisation error (it is 3 today: no other mechanism of those nodes is
+//   better). The best wedge, t = 1/sqrt(2), gives 2 sqrt(2), which finer layouts come below.
 // Anchor (plate 0.5 x 0.1, weight 1 per unit volume, under 5.9 of soil with c = 1 and weight 1,
 // half of a strip anchor 1 wide, pulled up by the load on its underside).
 // - Lower bound 6: the geostatic field sigma_x = sigma_y = -gamma * depth carries the soil and
@@ -213,7 +214,8 @@ TEST_F(Program, TheExamplesFactorsLieWithinHandWorkedBounds) {
         double lower, upper;
     };
     const BoundCase cases[] = {
-        {"simpleGravityWall", 8, 3.0 - 5e-4, 3.0 + 5e-4},
+        // The printed factor has four significant digits.
+        {"simpleGravityWall", 8, 2.0, 3.0 + 5e-4},
         {"simpleGravityWall", 60, 2.0, 2.0 * std::sqrt(2.0)},
         {"anchor", 60, 6.0, 17.8},
     };
