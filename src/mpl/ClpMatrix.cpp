@@ -4,6 +4,7 @@
 #include "mpl/Matrix.h"
 #include "mpl/clp/CheckedSolve.h"
 #include "mpl/clp/EventHandler.h"
+#include "mpl/clp/ReducedSolve.h"
 
 #include "kfx/app/Application.h"
 
@@ -322,7 +323,7 @@ double ClpMatrix::solve() {
         }
         const detail::SolveOptions options =
             detail::chooseOptions(choice, warm, columnsAdded, rowsAdded, false);
-        const detail::SolveOutcome outcome = detail::solveChecked(model, options);
+        const detail::SolveOutcome outcome = detail::solveReducedChecked(model, options);
         if (outcome.recovered)
             ++d_->recoveries;
         d_->lastProblem = problem;

@@ -1,6 +1,7 @@
 #include "mpl/task/Task.h"
 
 #include "mpl/clp/CheckedSolve.h"
+#include "mpl/clp/ReducedSolve.h"
 #include "mpl/task/ProblemFiles.h"
 
 #include <ClpConfig.h>
@@ -121,6 +122,7 @@ struct Task::Impl {
     int algorithm = AlgorithmInterior;
     int scaling = 1;
     int warmStart = 1;
+    int presolve = 1;
     int recoveries = 0;
 
     bool rowsAdded = false;
@@ -532,6 +534,9 @@ Response Task::setSetting(Setting setting, int value) {
     case Setting::WarmStart:
         d_->warmStart = value != 0;
         return Response::Ok;
+    case Setting::Presolve:
+        d_->presolve = value != 0;
+        return Response::Ok;
     }
     return Response::InvalidArgument;
 }
@@ -544,6 +549,8 @@ int Task::setting(Setting setting) const {
         return d_->scaling;
     case Setting::WarmStart:
         return d_->warmStart;
+    case Setting::Presolve:
+        return d_->presolve;
     }
     return 0;
 }
@@ -577,7 +584,8 @@ Response Task::optimize() {
         d.columnsAdded = false;
 
         d.failure = nullptr;
-        const detail::SolveOutcome outcome = detail::solveChecked(m, options);
+        const detail::SolveOutcome outcome =
+            d.presolve ? detail::solveReducedChecked(m, options) : detail::solveChecked(m, options);
         if (d.failure)
             std::rethrow_exception(std::exchange(d.failure, nullptr));
         if (outcome.recovered)

@@ -43,7 +43,8 @@ enum class SolutionStatus : int {
 enum class Setting : int {
     Algorithm, ///< AlgorithmInterior (default), AlgorithmDual, AlgorithmPrimal or AlgorithmAutomatic
     Scaling,   ///< 1 (default): scale the problem; 0: solve it unscaled
-    WarmStart  ///< 1 (default): start from the last basis when the problem allows; 0: cold start
+    WarmStart, ///< 1 (default): start from the last basis when the problem allows; 0: cold start
+    Presolve   ///< 1 (default): leave out the free columns that equality rows define; 0: solve whole
 };
 /// Dual simplex, from the last basis where the program allows.
 constexpr int AlgorithmDual = 0;

@@ -1,6 +1,7 @@
 // Random programs changed step by step between solves, the way the adaptive refinement changes
 // them (appended rows and columns, changed and added coefficients, right-hand sides, removals,
-// scaling, two load cases with per-problem activity and factors). After every step each load
+// scaling, two load cases with per-problem activity and factors, free columns that equality rows
+// define, as a slip-line's jumps are defined by its multipliers). After every step each load
 // case is solved incrementally and on a matrix built afresh from the same description, in both
 // brands; the answers must agree, and every optimum is verified without the solver: primal
 // feasibility, reduced costs recomputed from the row prices, dual signs, and the dual objective
@@ -32,6 +33,7 @@ struct Description {
         double rhs = 0.0;
         bool removed = false;
         bool partial = false;
+        bool defining = false; ///< defines a free column: stays, and keeps its right-hand side 0
         bool active[nProblems] = {true, true};
     };
     struct Entry {
@@ -45,6 +47,7 @@ struct Description {
         bool costFactored = false;    ///< the objective coefficient follows the load case
         std::map<int, Entry> entries; ///< by row index of the description
         bool removed = false;
+        bool defined = false; ///< a free column its defining row pins to the other columns
         bool active[nProblems] = {true, true};
     };
     std::vector<Row> rows;
@@ -183,7 +186,8 @@ std::vector<Outcome> runScenario(int brand, unsigned seed, bool demanding) {
     std::vector<Outcome> outcomes;
 
     // Rows keep x = 0 feasible ('L' with rhs >= 0, 'G' with rhs <= 0, 'E' with rhs 0) and every
-    // column has finite bounds, so each load case has an optimum.
+    // column has finite bounds or is pinned by its defining row to columns that have, so each
+    // load case has an optimum.
     auto newRow = [&] {
         Description::Row r;
         const double u = unit(rng);
@@ -231,10 +235,44 @@ std::vector<Outcome> runScenario(int brand, unsigned seed, bool demanding) {
         inc.addColumn(c);
     };
 
+    // A free column v with −v + Σ a_j x_j = 0 in a new row, over held columns with finite bounds,
+    // and entries of its own in other rows; sometimes with a cost of its own.
+    auto newDefinedColumn = [&] {
+        Description::Row r;
+        r.type = 'E';
+        r.defining = true;
+        d.rows.push_back(r);
+        inc.addRow(r);
+        const int row = static_cast<int>(d.rows.size()) - 1;
+        for (int t = 0; t < 3; ++t) {
+            const int col = liveColumn();
+            if (col < 0 || d.columns[col].defined || d.columns[col].entries.count(row))
+                continue;
+            const Description::Entry e{2.0 * unit(rng) - 1.0, unit(rng) < 0.2};
+            d.columns[col].entries[row] = e;
+            inc.setEntry(inc.columns[col], row, e);
+        }
+        Description::Column c;
+        c.lower = -1e30;
+        c.upper = 1e30;
+        c.cost = unit(rng) < 0.5 ? 0.0 : 2.0 * unit(rng) - 1.0;
+        c.defined = true;
+        c.entries[row] = {-1.0, false};
+        for (int k = 0; k < 3; ++k) {
+            const int other = liveRow();
+            if (other >= 0 && other != row && !d.rows[other].defining)
+                c.entries[other] = {2.0 * unit(rng) - 1.0, unit(rng) < 0.2};
+        }
+        d.columns.push_back(c);
+        inc.addColumn(c);
+    };
+
     for (int i = 0; i < 12; ++i)
         newRow();
     for (int j = 0; j < 25; ++j)
         newColumn();
+    for (int j = 0; j < 4; ++j)
+        newDefinedColumn();
 
     for (int step = 0; step < 10; ++step) {
         const std::string where = std::string(brand == BrandClp ? "Clp" : "Mosek") + " seed " +
@@ -253,10 +291,14 @@ std::vector<Outcome> runScenario(int brand, unsigned seed, bool demanding) {
         // Changes before the next solve, in random order and number.
         const int changes = 3 + pick(6);
         for (int k = 0; k < changes; ++k) {
-            const int kind = pick(10);
+            const int kind = pick(11);
             const int j = liveColumn();
             const int i = liveRow();
             if (j < 0 || i < 0)
+                continue;
+            // A defined column keeps its defining entry, and a defining row stays.
+            if ((d.columns[j].defined && (kind == 2 || kind == 3 || kind == 5)) ||
+                (d.rows[i].defining && (kind == 4 || kind == 5)))
                 continue;
             Description::Column& c = d.columns[j];
             Variable* v = inc.columns[j];
@@ -356,6 +398,9 @@ std::vector<Outcome> runScenario(int brand, unsigned seed, bool demanding) {
                 inc.factors.setFactor1(d.factor1);
                 break;
             }
+            case 10:
+                newDefinedColumn();
+                break;
             default: { // objective coefficient
                 c.cost = 2.0 * unit(rng) - 1.2;
                 live->setCoefficient(v, live->objectiveRow(), c.cost);

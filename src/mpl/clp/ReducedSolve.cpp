@@ -1,0 +1,292 @@
+#include "mpl/clp/ReducedSolve.h"
+
+#include <CoinPackedMatrix.hpp>
+
+#include <algorithm>
+#include <cmath>
+
+namespace mpl::detail {
+
+namespace {
+
+constexpr double infiniteBound = 1e27; // CLP treats bounds beyond this as infinite
+
+bool isFree(const ClpSimplex& model, int column) {
+    return model.getColLower()[column] <= -infiniteBound && model.getColUpper()[column] >= infiniteBound;
+}
+
+/// Column-wise view of the model's elements.
+struct Columns {
+    const CoinBigIndex* starts;
+    const int* lengths;
+    const int* index;
+    const double* value;
+    explicit Columns(const ClpSimplex& model)
+        : starts(model.matrix()->getVectorStarts()), lengths(model.matrix()->getVectorLengths()),
+          index(model.matrix()->getIndices()), value(model.matrix()->getElements()) {}
+    CoinBigIndex begin(int j) const { return starts[j]; }
+    CoinBigIndex end(int j) const { return starts[j] + lengths[j]; }
+};
+
+/// A sparse accumulator over the reduced rows: sums the terms of one column and drops the sums
+/// that cancel to rounding noise.
+class Accumulator {
+public:
+    explicit Accumulator(int rows) : sum_(rows, 0.0), size_(rows, 0.0) {}
+    void add(int row, double term) {
+        if (size_[row] == 0.0)
+            touched_.push_back(row);
+        sum_[row] += term;
+        size_[row] = std::max(size_[row], std::fabs(term));
+    }
+    /// Appends the column's elements in row order and clears the accumulator.
+    void flush(std::vector<int>& index, std::vector<double>& value) {
+        std::sort(touched_.begin(), touched_.end());
+        for (int row : touched_) {
+            if (std::fabs(sum_[row]) > 1e-13 * size_[row]) {
+                index.push_back(row);
+                value.push_back(sum_[row]);
+            }
+            sum_[row] = 0.0;
+            size_[row] = 0.0;
+        }
+        touched_.clear();
+    }
+
+private:
+    std::vector<double> sum_;
+    std::vector<double> size_;
+    std::vector<int> touched_;
+};
+
+} // namespace
+
+Elimination findElimination(const ClpSimplex& model) {
+    const int nRows = model.getNumRows();
+    const int nCols = model.getNumCols();
+    Elimination e;
+    e.definingRow.assign(nCols, -1);
+    e.definedColumn.assign(nRows, -1);
+    e.pivot.assign(nRows, 0.0);
+    if (!model.matrix() || nRows == 0 || nCols == 0)
+        return e;
+    const Columns a(model);
+    std::vector<int> freeCount(nRows, 0);
+    std::vector<int> freeColumn(nRows, -1);
+    std::vector<double> freeValue(nRows, 0.0);
+    std::vector<double> largest(nRows, 0.0);
+    for (int j = 0; j < nCols; ++j) {
+        const bool free = isFree(model, j);
+        for (CoinBigIndex k = a.begin(j); k < a.end(j); ++k) {
+            const int i = a.index[k];
+            const double v = a.value[k];
+            if (v == 0.0)
+                continue;
+            largest[i] = std::max(largest[i], std::fabs(v));
+            if (free) {
+                // A column met twice in one row (never in a well-formed matrix) counts twice and
+                // keeps the row out.
+                ++freeCount[i];
+                freeColumn[i] = j;
+                freeValue[i] = v;
+            }
+        }
+    }
+    const double* rl = model.getRowLower();
+    const double* ru = model.getRowUpper();
+    for (int i = 0; i < nRows; ++i) {
+        if (rl[i] != 0.0 || ru[i] != 0.0 || freeCount[i] != 1)
+            continue;
+        const int j = freeColumn[i];
+        if (e.definingRow[j] >= 0 || std::fabs(freeValue[i]) < 1e-3 * largest[i])
+            continue;
+        e.definingRow[j] = i;
+        e.definedColumn[i] = j;
+        e.pivot[i] = freeValue[i];
+        ++e.count;
+    }
+    return e;
+}
+
+void buildReduced(const ClpSimplex& model, const Elimination& e, ReducedProgram& reduced) {
+    const int nRows = model.getNumRows();
+    const int nCols = model.getNumCols();
+    const Columns a(model);
+    std::vector<int> reducedRow(nRows, -1);
+    reduced.row.clear();
+    reduced.column.clear();
+    for (int i = 0; i < nRows; ++i)
+        if (e.definedColumn[i] < 0) {
+            reducedRow[i] = static_cast<int>(reduced.row.size());
+            reduced.row.push_back(i);
+        }
+    for (int j = 0; j < nCols; ++j)
+        if (e.definingRow[j] < 0)
+            reduced.column.push_back(j);
+    const int rows = static_cast<int>(reduced.row.size());
+    const int cols = static_cast<int>(reduced.column.size());
+
+    const double* c = model.getObjCoefficients();
+    std::vector<CoinBigIndex> starts{0};
+    starts.reserve(cols + 1);
+    std::vector<int> index;
+    std::vector<double> value;
+    std::vector<double> lower(cols), upper(cols), objective(cols);
+    Accumulator column(rows);
+    for (int jr = 0; jr < cols; ++jr) {
+        const int j = reduced.column[jr];
+        double cost = c[j];
+        for (CoinBigIndex k = a.begin(j); k < a.end(j); ++k) {
+            const int i = a.index[k];
+            const double aij = a.value[k];
+            if (aij == 0.0)
+                continue;
+            if (reducedRow[i] >= 0) {
+                column.add(reducedRow[i], aij);
+                continue;
+            }
+            // Row i defines v = −Σ a_ij x_j / pivot: v's coefficients move onto this column.
+            const int v = e.definedColumn[i];
+            const double share = -aij / e.pivot[i];
+            cost += share * c[v];
+            for (CoinBigIndex q = a.begin(v); q < a.end(v); ++q)
+                if (a.index[q] != i && a.value[q] != 0.0)
+                    column.add(reducedRow[a.index[q]], share * a.value[q]);
+        }
+        column.flush(index, value);
+        starts.push_back(static_cast<CoinBigIndex>(index.size()));
+        lower[jr] = model.getColLower()[j];
+        upper[jr] = model.getColUpper()[j];
+        objective[jr] = cost;
+    }
+    std::vector<double> rowLower(rows), rowUpper(rows);
+    for (int ir = 0; ir < rows; ++ir) {
+        rowLower[ir] = model.getRowLower()[reduced.row[ir]];
+        rowUpper[ir] = model.getRowUpper()[reduced.row[ir]];
+    }
+
+    ClpSimplex& r = reduced.model;
+    r.messageHandler()->setLogLevel(0);
+    r.loadProblem(cols, rows, starts.data(), index.data(), value.data(), lower.data(), upper.data(),
+                  objective.data(), rowLower.data(), rowUpper.data());
+    r.setOptimizationDirection(model.optimizationDirection());
+    r.setObjectiveOffset(model.objectiveOffset());
+    r.setPrimalTolerance(model.primalTolerance());
+    r.setDualTolerance(model.dualTolerance());
+    r.setFactorizationFrequency(rows / 50 + 100);
+    if (ClpEventHandler* handler = model.eventHandler())
+        r.passInEventHandler(handler);
+    if (model.statusExists()) {
+        // The model's basis, read on what stays: an eliminated column was basic with its row's
+        // slack at its bound, so the count of basic variables comes out right.
+        r.createStatus();
+        double* x = r.primalColumnSolution();
+        for (int jr = 0; jr < cols; ++jr) {
+            const int j = reduced.column[jr];
+            r.setColumnStatus(jr, model.getColumnStatus(j));
+            x[jr] = model.getColSolution()[j];
+        }
+        for (int ir = 0; ir < rows; ++ir)
+            r.setRowStatus(ir, model.getRowStatus(reduced.row[ir]));
+    }
+}
+
+void restoreSolution(ClpSimplex& model, const Elimination& e, const ReducedProgram& reduced) {
+    const int nRows = model.getNumRows();
+    const int nCols = model.getNumCols();
+    const Columns a(model);
+    const ClpSimplex& r = reduced.model;
+    const double sense = model.optimizationDirection();
+    const double* c = model.getObjCoefficients();
+    double* x = model.primalColumnSolution();
+    double* y = model.dualRowSolution();
+    double* reducedCost = model.dualColumnSolution();
+    double* activity = model.primalRowSolution();
+    if (!model.statusExists())
+        model.createStatus();
+
+    // Values: those that stay, then each eliminated column from its row (right-hand side 0).
+    std::vector<double> rowSum(nRows, 0.0);
+    for (std::size_t jr = 0; jr < reduced.column.size(); ++jr) {
+        const int j = reduced.column[jr];
+        x[j] = r.getColSolution()[jr];
+        model.setColumnStatus(j, r.getColumnStatus(static_cast<int>(jr)));
+        for (CoinBigIndex k = a.begin(j); k < a.end(j); ++k)
+            if (e.definedColumn[a.index[k]] >= 0)
+                rowSum[a.index[k]] += a.value[k] * x[j];
+    }
+    for (int i = 0; i < nRows; ++i)
+        if (const int v = e.definedColumn[i]; v >= 0) {
+            x[v] = -rowSum[i] / e.pivot[i];
+            model.setColumnStatus(v, ClpSimplex::basic);
+            model.setRowStatus(i, ClpSimplex::atLowerBound);
+        }
+
+    // Duals: those of the rows that stay; an eliminated row's from the zero reduced cost of the
+    // free column it defined, whose other rows all stay.
+    for (std::size_t ir = 0; ir < reduced.row.size(); ++ir) {
+        const int i = reduced.row[ir];
+        y[i] = r.getRowPrice()[ir];
+        model.setRowStatus(i, r.getRowStatus(static_cast<int>(ir)));
+    }
+    for (int i = 0; i < nRows; ++i)
+        if (const int v = e.definedColumn[i]; v >= 0) {
+            double rest = sense * c[v];
+            for (CoinBigIndex k = a.begin(v); k < a.end(v); ++k)
+                if (a.index[k] != i)
+                    rest -= a.value[k] * y[a.index[k]];
+            y[i] = rest / e.pivot[i];
+        }
+
+    // Reduced costs and row activities from the model's own data.
+    std::fill(activity, activity + nRows, 0.0);
+    for (int j = 0; j < nCols; ++j) {
+        double d = sense * c[j];
+        for (CoinBigIndex k = a.begin(j); k < a.end(j); ++k) {
+            d -= a.value[k] * y[a.index[k]];
+            activity[a.index[k]] += a.value[k] * x[j];
+        }
+        reducedCost[j] = d;
+    }
+    model.setObjectiveValue(r.objectiveValue());
+    model.setProblemStatus(0);
+    model.setSecondaryStatus(r.secondaryStatus());
+    model.setNumberIterations(r.numberIterations());
+}
+
+SolveOutcome solveReducedChecked(ClpSimplex& model, const SolveOptions& options) {
+    const Elimination e = findElimination(model);
+    if (e.count == 0 || !model.primalColumnSolution() || !model.dualRowSolution() ||
+        !model.dualColumnSolution() || !model.primalRowSolution())
+        return solveChecked(model, options);
+    ReducedProgram reduced;
+    buildReduced(model, e, reduced);
+    // The reduced program is solved unscaled: its coefficients are the model's own, and scaled
+    // optima of these programs nearly always failed the check and needed the unscaled clean-up
+    // (a Medium footing: 10 s of simplex scaled against 3 s unscaled).
+    SolveOptions inner = options;
+    inner.scaling = false;
+    SolveOutcome out = solveChecked(reduced.model, inner);
+    if (out.status == 5) {
+        model.setProblemStatus(5);
+        return out;
+    }
+    SolveOptions whole = options;
+    if (out.status == 0 && out.verified) {
+        restoreSolution(model, e, reduced);
+        out.check = checkSolution(model);
+        out.verified = out.check.ok;
+        if (out.verified)
+            return out;
+        // The restored basis is an optimum up to rounding: polish it on the whole program.
+        whole.algorithm = Algorithm::Primal;
+        whole.coldStart = false;
+    }
+    // An infeasible or unbounded verdict, or a restored answer that fails on the whole program:
+    // the whole program settles it, with its own certificates.
+    SolveOutcome full = solveChecked(model, whole);
+    full.recovered = true;
+    return full;
+}
+
+} // namespace mpl::detail

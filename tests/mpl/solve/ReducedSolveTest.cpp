@@ -1,0 +1,131 @@
+#include "mpl/clp/ReducedSolve.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+namespace mpl::detail {
+namespace {
+
+const double inf = COIN_DBL_MAX;
+
+/// A slip-line in miniature. Columns p1, p2 >= 0 (plastic multipliers), v free (the jump), w free
+/// with cost 1 (the work). Rows:
+///   0  −v + p1 − p2     = 0   defines v
+///   1  −w + 2 p1 + 3 p2 = 0   defines w (the work equation)
+///   2   v               = 1   the normalisation
+/// min w: p1 = 1, p2 = 0, v = 1, w = 2. By hand, the duals: w's zero reduced cost gives y1 = −1,
+/// v's gives −y0 + y2 = 0, p1's (basic) gives y0 + 2 y1 = 0, so y0 = y2 = 2; p2's reduced cost is
+/// −(−y0 + 3 y1) = 5.
+void loadSlipLine(ClpSimplex& model) {
+    const CoinBigIndex starts[] = {0, 2, 4, 6, 7};
+    const int rows[] = {0, 1, 0, 1, 0, 2, 1};
+    const double values[] = {1.0, 2.0, -1.0, 3.0, -1.0, 1.0, -1.0};
+    const double colLower[] = {0.0, 0.0, -inf, -inf};
+    const double colUpper[] = {inf, inf, inf, inf};
+    const double cost[] = {0.0, 0.0, 0.0, 1.0};
+    const double rowLower[] = {0.0, 0.0, 1.0};
+    const double rowUpper[] = {0.0, 0.0, 1.0};
+    model.loadProblem(4, 3, starts, rows, values, colLower, colUpper, cost, rowLower, rowUpper);
+    model.messageHandler()->setLogLevel(0);
+}
+
+TEST(ReducedSolve, TheDefinedColumnsGoAndTheirValuesAndDualsComeBack) {
+    ClpSimplex model;
+    loadSlipLine(model);
+    const Elimination e = findElimination(model);
+    EXPECT_EQ(e.count, 2);
+    EXPECT_EQ(e.definingRow, (std::vector<int>{-1, -1, 0, 1}));
+    EXPECT_EQ(e.definedColumn, (std::vector<int>{2, 3, -1}));
+
+    ReducedProgram reduced;
+    buildReduced(model, e, reduced);
+    // What is left: p1 − p2 = 1, min 2 p1 + 3 p2.
+    ASSERT_EQ(reduced.model.getNumRows(), 1);
+    ASSERT_EQ(reduced.model.getNumCols(), 2);
+    EXPECT_DOUBLE_EQ(reduced.model.getObjCoefficients()[0], 2.0);
+    EXPECT_DOUBLE_EQ(reduced.model.getObjCoefficients()[1], 3.0);
+
+    const SolveOutcome out = solveReducedChecked(model, SolveOptions{});
+    ASSERT_EQ(out.status, 0);
+    EXPECT_TRUE(out.verified);
+    EXPECT_FALSE(out.recovered);
+    EXPECT_NEAR(model.objectiveValue(), 2.0, 1e-12);
+    const double x[] = {1.0, 0.0, 1.0, 2.0};
+    const double y[] = {2.0, -1.0, 2.0};
+    const double d[] = {0.0, 5.0, 0.0, 0.0};
+    for (int j = 0; j < 4; ++j) {
+        EXPECT_NEAR(model.getColSolution()[j], x[j], 1e-12) << "column " << j;
+        EXPECT_NEAR(model.getReducedCost()[j], d[j], 1e-12) << "column " << j;
+    }
+    for (int i = 0; i < 3; ++i)
+        EXPECT_NEAR(model.getRowPrice()[i], y[i], 1e-12) << "row " << i;
+
+    // The restored basis is an optimal basis of the whole program: the primal simplex starts
+    // and ends there.
+    model.primal(0, 0);
+    EXPECT_EQ(model.status(), 0);
+    EXPECT_EQ(model.numberIterations(), 0);
+    EXPECT_NEAR(model.objectiveValue(), 2.0, 1e-12);
+}
+
+// Rows that define nothing: each case changes the miniature so that row 0 may not be used.
+TEST(ReducedSolve, OnlyAnEqualityRowWithOneFreeColumnAndAFairPivotDefinesIt) {
+    struct Case {
+        const char* name;
+        void (*change)(ClpSimplex&);
+        int count;
+    };
+    const Case cases[] = {
+        {"as it is", [](ClpSimplex&) {}, 2},
+        {"right-hand side not 0", [](ClpSimplex& m) { m.setRowBounds(0, 0.5, 0.5); }, 1},
+        {"an inequality", [](ClpSimplex& m) { m.setRowBounds(0, 0.0, inf); }, 1},
+        // p1 free too: row 0 holds two free columns (row 1 still defines w... with p1 free it
+        // holds two as well).
+        {"two free columns", [](ClpSimplex& m) { m.setColumnBounds(0, -inf, inf); }, 0},
+        {"a bounded jump", [](ClpSimplex& m) { m.setColumnBounds(2, -10.0, 10.0); }, 1},
+        {"a pivot far below the row's other coefficients",
+         [](ClpSimplex& m) { m.modifyCoefficient(0, 2, -1e-4); }, 1},
+    };
+    for (const Case& c : cases) {
+        ClpSimplex model;
+        loadSlipLine(model);
+        c.change(model);
+        EXPECT_EQ(findElimination(model).count, c.count) << c.name;
+        // Whatever is left out, the answer is the whole program's.
+        ClpSimplex whole;
+        loadSlipLine(whole);
+        c.change(whole);
+        const SolveOutcome full = solveChecked(whole, SolveOptions{});
+        const SolveOutcome out = solveReducedChecked(model, SolveOptions{});
+        ASSERT_EQ(out.status, full.status) << c.name;
+        if (full.status == 0) {
+            EXPECT_TRUE(out.verified) << c.name;
+            EXPECT_NEAR(model.objectiveValue(), whole.objectiveValue(), 1e-9) << c.name;
+        }
+    }
+}
+
+// An infeasible or unbounded reduced program is settled on the whole program, with its own
+// certificate.
+TEST(ReducedSolve, VerdictsOtherThanAnOptimumComeFromTheWholeProgram) {
+    {
+        ClpSimplex model;
+        loadSlipLine(model);
+        model.setColumnBounds(0, 0.0, 0.5); // p1 <= 0.5 and p2 >= 0: v = 1 cannot be met
+        const SolveOutcome out = solveReducedChecked(model, SolveOptions{});
+        EXPECT_EQ(out.status, 1);
+        EXPECT_EQ(model.getNumCols(), 4);
+    }
+    {
+        ClpSimplex model;
+        loadSlipLine(model);
+        model.setObjectiveCoefficient(3, -1.0); // max w with p1 unbounded
+        const SolveOutcome out = solveReducedChecked(model, SolveOptions{});
+        EXPECT_EQ(out.status, 2);
+    }
+}
+
+} // namespace
+} // namespace mpl::detail
