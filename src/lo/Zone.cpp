@@ -517,6 +517,13 @@ void Zone::createPotentialConnectionList() {
     for (int i = 0; i < c; ++i)
         interior[static_cast<std::size_t>(i)] = isInteriorNode(*nodes_[static_cast<std::size_t>(i)]);
 
+    // A pair whose order decides who offers it is offered by its later node, when either node
+    // finds the other nearest in its direction: nearness is not symmetric at the outline, and the
+    // set kept must not depend on the order the outline was drawn in. pending[j] holds the
+    // earlier nodes that found j nearest; each is offered once, when j's turn comes.
+    std::vector<std::vector<int>> pending(static_cast<std::size_t>(c));
+    std::vector<char> pendingHere(static_cast<std::size_t>(c), 0);
+
     DirectionMap map(bucketCount);
     for (int i = 0; i < c; ++i) {
         Node* ni = nodes_[static_cast<std::size_t>(i)];
@@ -561,7 +568,12 @@ void Zone::createPotentialConnectionList() {
         filterDirectionMap(map, pi, filterLinks);
         if (!directionFilter)
             continue;
+        std::vector<int>& earlier = pending[static_cast<std::size_t>(i)];
+        for (int k : earlier)
+            pendingHere[static_cast<std::size_t>(k)] = 1;
         for (int j = 0; j < c; ++j) {
+            const bool fromEarlier = pendingHere[static_cast<std::size_t>(j)] != 0;
+            pendingHere[static_cast<std::size_t>(j)] = 0;
             if (skip(j))
                 continue;
             const bool interiorJ = interior[static_cast<std::size_t>(j)];
@@ -573,12 +585,21 @@ void Zone::createPotentialConnectionList() {
             directionBucket(pi, *nj->calculationPoint(), bucket, q);
             const DirectionEntry& e = map[static_cast<std::size_t>(bucket)];
             const double nearest = e.squaredDistance < 0.0 ? 0.0 : e.squaredDistance;
-            if (!kfx::compare(q, "==", nearest))
-                continue;
-            const bool offer = gcdOn ? (!interiorI && (interiorJ || j < i)) : j < i;
-            if (offer)
-                addPotentialConnection(ni, nj);
+            const bool isNearest = kfx::compare(q, "==", nearest);
+            // With the gcd option on, a pair of an interior and an outline node is the outline
+            // node's to offer; every other pair is the later node's.
+            const bool byOrder = !gcdOn || (!interiorI && !interiorJ);
+            if (!byOrder) {
+                if (isNearest && !interiorI)
+                    addPotentialConnection(ni, nj);
+            } else if (j < i) {
+                if (isNearest || fromEarlier)
+                    addPotentialConnection(ni, nj);
+            } else if (isNearest) {
+                pending[static_cast<std::size_t>(j)].push_back(i);
+            }
         }
+        std::vector<int>().swap(earlier);
     }
     // The concave connection test keeps its failures instead of throwing; report them here.
     if (kfx::ConcaveHandler* handler = r ? r->concaveHandler() : nullptr)

@@ -37,7 +37,9 @@ Node::Residual Node::residualTo(const Node& other) const {
     r[3] = (other.value0() - value0()) - (yA + dy / 2) * dx;
     r[4] = (other.value1() - value1()) - ((dy / 3 + yA / 2) * dx + xA * yA + dy * xA / 2) * dx -
            (dx / 2 + xA) * r[3];
-    r[5] = (other.value2() - value2()) - (yA * yA + yA * dy + dy * dy / 3) * dx / 2 - (dy / 2 + yA) * r[4];
+    // The soil's moment about the segment's mid-height: the area r[3] sits at that height, so its
+    // share is (dy / 2 + yA) × r[3]; taking the moment r[4] there would mix a length in.
+    r[5] = (other.value2() - value2()) - (yA * yA + yA * dy + dy * dy / 3) * dx / 2 - (dy / 2 + yA) * r[3];
     return r;
 }
 

@@ -3,8 +3,15 @@
 // more than the solver's tolerance.
 
 #include "PlaneModel.h"
+#include "lo/Connection.h"
+#include "lo/Node.h"
+#include "lo/PotentialConnection.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <set>
+#include <tuple>
 
 namespace {
 
@@ -191,4 +198,85 @@ TEST(FootingSolve, SolvingTheSameProjectAgainGivesTheSameFactor) {
     EXPECT_NEAR(second.factor, first.factor, 1e-6 * first.factor);
     EXPECT_EQ(second.candidates, first.candidates);
     EXPECT_EQ(second.records, first.records);
+}
+
+namespace {
+
+using Pair = std::tuple<int, double, double, double, double>;
+
+/// Every pair of the project's ground structures, members and candidates alike, with its zone's
+/// dimension and its ends rounded and in order; the count of entries beside it.
+std::set<Pair> groundStructure(const in2d::Project& project, int& entries) {
+    std::set<Pair> pairs;
+    entries = 0;
+    const auto round = [](double v) { return std::round(v * 1e6) / 1e6; };
+    const auto add = [&](int dimension, const lo::Node* a, const lo::Node* b) {
+        if (!a || !b)
+            return;
+        ++entries;
+        std::pair<double, double> p{round(a->x()), round(a->y())}, q{round(b->x()), round(b->y())};
+        if (q < p)
+            std::swap(p, q);
+        pairs.insert({dimension, p.first, p.second, q.first, q.second});
+    };
+    for (kfx::Part* part : project.parts.elements())
+        if (auto* zone = dynamic_cast<lo::Zone*>(part)) {
+            for (const auto& c : zone->connections())
+                add(zone->dimension(), c->startNode(), c->endNode());
+            lo::PCL& list = zone->pcl();
+            for (int i = 0; i < list.size(); ++i)
+                add(zone->dimension(), list.startNode(i), list.endNode(i));
+        }
+    return pairs;
+}
+
+} // namespace
+
+// Which pairs of nodes are offered must not depend on the order the outline was drawn in: a pair
+// that either of its nodes finds nearest in its direction is offered, once, by whichever comes
+// later. Drawn from each of its five corners, the footing's soil lists the same pairs, none twice.
+TEST(FootingSolve, TheCandidatesDoNotDependOnTheCornerTheOutlineStartsAt) {
+    std::set<Pair> first;
+    for (int start = 0; start < 5; ++start) {
+        SCOPED_TRACE(start);
+        planemodel::Session session;
+        in2d::Project& project = *session.project;
+        planemodel::firstScenario(project);
+        planemodel::Builder builder(project);
+        in2d::PhysicalDefinition* soil = builder.mohrCoulomb(QStringLiteral("Soil"), 1.0, 0.0, 0.0);
+        planemodel::Outline outline{{0, -2}, {4, -2}, {4, 0}, {1, 0}, {0, 0}};
+        std::rotate(outline.begin(), outline.begin() + start, outline.end());
+        ASSERT_TRUE(builder.solid(outline, soil));
+        builder.support(0, -2, 0, 0, eng::Zone::SymmetrySupport);
+        builder.support(0, -2, 4, -2, eng::Zone::FixedSupport);
+        builder.support(4, -2, 4, 0, eng::Zone::FixedSupport);
+        builder.pressure(0, 0, 1, 0, 1.0, true);
+        project.setTargetNumberOfNodes(100);
+        ult::Solver* solver = ult::Solver::instance();
+        ASSERT_TRUE(solver->runPreSolveCheck() && solver->build()) << session.messenger.transcript();
+        project.createConnections();
+        int entries = 0;
+        const std::set<Pair> pairs = groundStructure(project, entries);
+        EXPECT_EQ(static_cast<std::size_t>(entries), pairs.size()) << "no pair twice";
+        if (start == 0)
+            first = pairs;
+        else
+            EXPECT_TRUE(pairs == first) << pairs.size() << " pairs against " << first.size();
+    }
+}
+
+// The whole solve of the mirrored footing converges on the same factor as the footing itself.
+TEST(FootingSolve, TheMirroredFootingConvergesOnTheSameFactor) {
+    double factors[2] = {0.0, 0.0};
+    for (const bool mirrored : {false, true}) {
+        planemodel::Session session;
+        planemodel::Footing footing;
+        footing.mirrored = mirrored;
+        planemodel::buildFooting(*session.project, footing);
+        const planemodel::SolveResult r = planemodel::solve(*session.project, 60);
+        ASSERT_TRUE(r.answered) << session.messenger.transcript();
+        EXPECT_GE(r.factor, twoPlusPi - belowTolerance);
+        factors[mirrored] = r.factor;
+    }
+    EXPECT_NEAR(factors[1], factors[0], 1e-3 * factors[0]);
 }

@@ -23,8 +23,12 @@ protected:
     /// The block's left face is pushed by a unit pressure the adequacy factor scales; its top and
     /// right face are free. With water, block and base carry a constant pore pressure u, which
     /// the boundary between them takes from them.
-    void build(double c, double phiDegrees, double u, double blockWeight = unitWeight) {
+    void build(double c, double phiDegrees, double u, double blockWeight = unitWeight, double push = 1.0) {
         planemodel::Builder builder(project());
+        build(builder, c, phiDegrees, u, blockWeight);
+        ASSERT_TRUE(builder.pressure(0, 0, 0, height, push, true));
+    }
+    void build(planemodel::Builder& builder, double c, double phiDegrees, double u, double blockWeight) {
         in2d::PhysicalDefinition* block = builder.mohrCoulomb(
             QStringLiteral("Block"), 1000.0, 0.0, blockWeight, in2d::MaterialMohrCoulomb::AlwaysDrained);
         in2d::PhysicalDefinition* base = builder.mohrCoulomb(QStringLiteral("Base"), 1000.0, 0.0, 0.0,
@@ -47,10 +51,25 @@ protected:
         in2d::Zone* between = builder.boundary(0, 0, length, 0);
         ASSERT_NE(between, nullptr);
         between->addPhysicalDefinition(interface);
-        ASSERT_TRUE(builder.pressure(0, 0, 0, height, 1.0, true));
+    }
+
+    /// The block of build() with a second strong block of the same size on top of it, of its own
+    /// material and unit weight, dry; the push on the left face of the lower block or the upper.
+    void buildStacked(double c, double phiDegrees, double lowerWeight, double upperWeight, bool pushUpper) {
+        planemodel::Builder builder(project());
+        build(builder, c, phiDegrees, 0.0, lowerWeight);
+        in2d::PhysicalDefinition* cap = builder.mohrCoulomb(QStringLiteral("Cap"), 1000.0, 0.0, upperWeight,
+                                                            in2d::MaterialMohrCoulomb::AlwaysDrained);
+        upper = builder.solid({{0, height}, {length, height}, {length, 2 * height}, {0, 2 * height}}, cap);
+        ASSERT_NE(upper, nullptr);
+        ASSERT_NE(builder.boundary(0, height, length, height), nullptr) << "the blocks share their side";
+        const double y0 = pushUpper ? height : 0.0;
+        ASSERT_TRUE(builder.pressure(0, y0, 0, y0 + height, 1.0, true));
+        project().setWaterTableActive(false);
     }
 
     in2d::Zone* top = nullptr;
+    in2d::Zone* upper = nullptr;
     in2d::Zone* bottom = nullptr;
     static constexpr double length = 4.0;
     static constexpr double height = 1.0;
@@ -107,36 +126,88 @@ TEST_F(SlidingOnWater, AnInterfaceResistsWithItsCohesionAndTheFrictionOfTheWeigh
     }
 }
 
-// Factor on strength against factor on load: the push the block resists is linear in c, so asked
-// to carry its factor on load the block needs its full strength (factor 1), and asked to carry
-// half of it, half its strength (factor 2), within the search's tolerance of 1%.
+// A second block stacked on the sliding one rides with it: the boundary between them is strong,
+// so the two slide as one on the interface, and the friction there takes the weight of both,
+// (W1 + W2)·tan φ + cL, although the upper block's weight reaches the interface only through the
+// lower solid. Pushed on the upper block, the push crosses the boundary between the solids too.
+TEST_F(SlidingOnWater, TheWeightOfABlockOnTopReachesTheInterfaceBelowTheSolidItRestsOn) {
+    const double area = length * height;
+    const double tan30 = std::tan(M_PI / 6);
+    const struct {
+        const char* name;
+        double c, lower, upper;
+        bool pushUpper;
+    } cases[] = {
+        {"both heavy, frictional only", 0.0, 20.0, 10.0, false},
+        {"both heavy, frictional and cohesive", 2.0, 20.0, 10.0, false},
+        {"only the upper block heavy", 2.0, 0.0, 20.0, false},
+        {"only the upper block heavy and pushed", 2.0, 0.0, 20.0, true},
+        {"both heavy, the upper one pushed", 0.0, 20.0, 10.0, true},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.name);
+        TearDown();
+        SetUp();
+        buildStacked(row.c, 30.0, row.lower, row.upper, row.pushUpper);
+        const double expected = (row.lower + row.upper) * area * tan30 + row.c * length;
+        const planemodel::SolveResult r = planemodel::solve(project(), 40);
+        ASSERT_TRUE(r.answered) << session->messenger.transcript();
+        EXPECT_EQ(upper->unitWeight(), row.upper);
+        EXPECT_GE(r.factor, expected * (1 - 1e-6));
+        EXPECT_NEAR(r.factor, expected, 1e-3 * expected) << session->messenger.transcript();
+    }
+}
+
+// Factor on strength against factor on load. The block slides as one on the interface, at a push
+// of (W·tan φ + cL)/F when c and tan φ are divided by F, so a push the block carries with a factor
+// on load of 1 needs its full strength (factor on strength 1), and half that push half its
+// strength (2), within the search's tolerance of 1%. With automatic adequacy every load and the
+// weight are factored and the target is 1: the push is scaled to the factor on load found first.
+// Without it only the push is factored, and the target is the factor on load itself (a target
+// other than 1 with automatic adequacy would factor the weight too, and the block would fail
+// under its own weight at a quite different factor).
 TEST_F(SlidingOnWater, TheFactorOnStrengthOfAModelWhoseFactorOnLoadIsOneIsOne) {
+    constexpr int targetNodes = 20;
     const struct {
         const char* name;
         double c, phi, gamma;
     } models[] = {
         {"cohesive", 6.0, 0.0, 0.0},
+        {"frictional and cohesive, heavy", 2.0, 30.0, unitWeight},
     };
     for (const auto& model : models) {
         TearDown();
         SetUp();
         build(model.c, model.phi, 0.0, model.gamma);
         project().setWaterTableActive(false);
-        const planemodel::SolveResult onLoad = planemodel::solve(project(), QStringLiteral("Coarse"));
+        const planemodel::SolveResult onLoad = planemodel::solve(project(), targetNodes);
         ASSERT_TRUE(onLoad.answered) << model.name << "\n" << session->messenger.transcript();
-        for (const double share : {1.0, 0.5}) {
-            SCOPED_TRACE(std::string(model.name) + (share == 1.0 ? ", full load" : ", half the load"));
-            TearDown();
-            SetUp();
-            build(model.c, model.phi, 0.0, model.gamma);
-            project().setWaterTableActive(false);
-            project().setSolveType(1);
-            const double target = share * onLoad.factor;
-            project().setTargetLoadFactor(&target);
-            const planemodel::SolveResult r = planemodel::solve(project(), QStringLiteral("Coarse"));
-            ASSERT_TRUE(r.answered) << session->messenger.transcript();
-            EXPECT_NEAR(r.factor, 1.0 / share, 1e-2 / share) << session->messenger.transcript();
-        }
+        const double expected =
+            model.gamma * length * height * std::tan(model.phi * M_PI / 180) + model.c * length;
+        EXPECT_NEAR(onLoad.factor, expected, 1e-3 * expected) << model.name;
+        for (const bool automatic : {true, false})
+            for (const double share : {1.0, 0.5}) {
+                SCOPED_TRACE(std::string(model.name) +
+                             (automatic ? ", automatic adequacy" : ", the push only") +
+                             (share == 1.0 ? ", full load" : ", half the load"));
+                TearDown();
+                SetUp();
+                const double push = automatic ? share * onLoad.factor : 1.0;
+                build(model.c, model.phi, 0.0, model.gamma, push);
+                project().setWaterTableActive(false);
+                if (automatic) {
+                    const planemodel::SolveResult check = planemodel::solve(project(), targetNodes);
+                    EXPECT_NEAR(check.factor, 1.0 / share, 1e-6 / share)
+                        << "the scaled push's factor on load";
+                }
+                project().setSolveType(1);
+                project().setUseSystemAdequacyForFOS(&automatic);
+                const double target = automatic ? 1.0 : share * onLoad.factor;
+                project().setTargetLoadFactor(&target);
+                const planemodel::SolveResult r = planemodel::solve(project(), targetNodes);
+                ASSERT_TRUE(r.answered) << session->messenger.transcript();
+                EXPECT_NEAR(r.factor, 1.0 / share, 1e-2 / share) << session->messenger.transcript();
+            }
     }
 }
 

@@ -45,6 +45,25 @@ TEST(Node, ResidualAgainstTheStraightSegment) {
     EXPECT_NEAR(r[5], 0.0, 1e-12);
     b.setValue0(3);
     EXPECT_DOUBLE_EQ(a.residualTo(b)[3], 1.0);
+
+    // A segment from (0, 1) to (2, 1) under the line y = 3: the soil between is a 2 × 2 square, of
+    // area 4, its moments about the segment's midpoint (1, 1) being 0 in x and 2 × ∫(y − 1)dy = 4
+    // in y. The values are the line's integrals ∫y dx = 6, ∫xy dx = 6 and ∫y²/2 dx = 9.
+    kfx::Node c, d;
+    c.setY(1);
+    d.setX(2);
+    d.setY(1);
+    d.setValue0(6);
+    d.setValue1(6);
+    d.setValue2(9);
+    r = c.residualTo(d);
+    EXPECT_DOUBLE_EQ(r[3], 4.0);
+    EXPECT_NEAR(r[4], 0.0, 1e-12);
+    EXPECT_DOUBLE_EQ(r[5], 4.0);
+    // Travelled the other way the same soil counts negative.
+    r = d.residualTo(c);
+    EXPECT_DOUBLE_EQ(r[3], -4.0);
+    EXPECT_DOUBLE_EQ(r[5], -4.0);
 }
 
 TEST(TemperatureTest, LineValidity) {
