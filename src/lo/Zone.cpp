@@ -10,6 +10,7 @@
 #include "kfx/object/XmlAttrib.h"
 #include "kfx/shapes/ConcaveHandler.h"
 #include "kfx/shapes/Facet.h"
+#include "kfx/shapes/Line.h"
 #include "kfx/shapes/StraightLine.h"
 #include "lo/Connection.h"
 #include "lo/Node.h"
@@ -370,6 +371,10 @@ bool Zone::fill() {
             ++count;
         else
             kfx::diagnostic("NOT IMPLEMENTED", "lo::Zone::fill", 681, __FILE__);
+        // The copies take the solid's side flags from their source: without them a connection from
+        // a vertex or boundary node of a concave solid would pass through its notches.
+        if (dim == 1 || dim == 2)
+            flagOnSolidOutline(*solid, own);
         for (Node* src : own) {
             std::unique_ptr<Node> copy(createNodeCopy(src, false));
             if (dim == 1) {
@@ -405,6 +410,29 @@ bool Zone::fill() {
         if (ult::CalculationPoint* p = node->calculationPoint())
             p->setName(p->name() + QStringLiteral(" with %1 nodes").arg(count));
     return result;
+}
+
+void Zone::flagOnSolidOutline(Zone& solid, const std::vector<Node*>& own) {
+    auto* solidRegion = dynamic_cast<kfx::Region*>(solid.region());
+    kfx::ConcaveHandler* handler = solidRegion ? solidRegion->concaveHandler() : nullptr;
+    if (!handler || own.empty())
+        return;
+    bool matched = false;
+    if (dimension() == 1) {
+        matched = handler->flagNode(*own.front());
+    } else {
+        auto* r = dynamic_cast<kfx::Region*>(region());
+        const auto* line = r && !r->shapeEntries().empty()
+                               ? dynamic_cast<kfx::Line*>(r->shapeEntries().front().shape)
+                               : nullptr;
+        if (line && line->firstPoint() && line->lastPoint()) {
+            const kfx::Node a(geometry::Point(line->firstPoint()->x(), line->firstPoint()->y(), 0.0));
+            const kfx::Node b(geometry::Point(line->lastPoint()->x(), line->lastPoint()->y(), 0.0));
+            matched = handler->flagSegmentNodes(a, b, std::vector<kfx::Node*>(own.begin(), own.end()));
+        }
+    }
+    if (!matched)
+        kfx::diagnostic("No matching points", "lo::Zone::fill", dimension() == 1 ? 658 : 676, __FILE__);
 }
 
 Node* Zone::createNodeAt(const geometry::Point& point, std::unordered_map<QString, Node*>& index) {

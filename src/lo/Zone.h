@@ -148,6 +148,9 @@ public:
     virtual bool isSolidOnEvolvingBoundary() const;
     virtual void nodeAdded(Node*) {}
     bool receivesNodes() const;
+    /// Gives this vertex's or boundary's own nodes the side flags of the concave solid they lie on,
+    /// before they are copied into it.
+    void flagOnSolidOutline(Zone& solid, const std::vector<Node*>& own);
     /// A new node of the region at the point, entered in the index under the point's key.
     Node* createNodeAt(const geometry::Point& point, std::unordered_map<QString, Node*>& index);
 

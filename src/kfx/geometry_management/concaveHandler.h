@@ -192,11 +192,11 @@ public:
                     std::vector<std::pair<geometry::Point, std::vector<SideFlags>>>& out);
     /// Side flags, area values and loads for a node at a vertex of the outline; false when no
     /// vertex lies exactly there.
-    bool flagNode(Node& node);
+    bool flagNode(Node& node) override;
     /// Side flags, area values and loads for the nodes lying on the outline segment from a to b
     /// (both at vertices, adjacent on the outline); false when they are not. Throws
     /// kfx::Exception 1005 for a node beyond the segment, 1009 for a segment of no length.
-    bool flagSegmentNodes(const Node& a, const Node& b, const std::vector<Node*>& nodes);
+    bool flagSegmentNodes(const Node& a, const Node& b, const std::vector<Node*>& nodes) override;
     /// The loads (one per zone loading function) at the point's x, from the subzone holding the
     /// point. Throws kfx::Exception 1007 for a point in no subzone.
     std::vector<LoadMoments> loadMomentsAt(double x, double y) const;

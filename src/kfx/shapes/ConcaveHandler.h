@@ -44,6 +44,20 @@ public:
         (void)b;
         return true;
     }
+    /// Gives the node at one of the outline's corners its memberships of the parts; false when the
+    /// node is at no corner. A handler that records none answers false.
+    virtual bool flagNode(Node& node) {
+        (void)node;
+        return false;
+    }
+    /// Gives the nodes on the outline's edge from a to b their memberships of the parts; false when
+    /// a to b is no edge. A handler that records none answers false.
+    virtual bool flagSegmentNodes(const Node& a, const Node& b, const std::vector<Node*>& nodes) {
+        (void)a;
+        (void)b;
+        (void)nodes;
+        return false;
+    }
     /// The first failure that connectionInside kept since the last call, if any. The parallel
     /// search calls connectionInside inside its critical section, where nothing may be thrown,
     /// and reports this after its parallel region.

@@ -108,8 +108,7 @@ bool insideOrOn(const planemodel::Outline& outline, double x, double y) {
 // them. The mouth of each notch lies on the soil's straight left side. A soil slip-line along such
 // a mouth runs through the anchor, not the soil, and would let the shaft pull out through plate
 // and block at the soil's strength (the factor 6 = 2·(1 + 2)·c/0.5 of the example).
-// Disabled until the concave-solid connection test rejects a connection along a notch's mouth.
-TEST(Tension, DISABLED_NoSlipLineOfTheDoubleAnchorsSoilRunsThroughTheAnchor) {
+TEST(Tension, NoSlipLineOfTheDoubleAnchorsSoilRunsThroughTheAnchor) {
     planemodel::Session session;
     in2d::Project& project = *session.project;
     planemodel::firstScenario(project);
