@@ -68,6 +68,17 @@ protected:
         libraryCount = project->defaultPhysicalDefinitions().count();
     }
 
+    /// Saves the open project through the normal save into a scratch folder and opens the file
+    /// again as the project; false when either step fails.
+    bool saveAndOpenAgain() {
+        QTemporaryDir folder;
+        const QString path = folder.filePath("anchor.vireo");
+        if (!folder.isValid() || !project->save(path, false) || !app->openProjectFile(path))
+            return false;
+        project = dynamic_cast<vireo::Project*>(app->project());
+        return project != nullptr;
+    }
+
     Census census() const {
         Census c;
         const auto& all = project->defaultPhysicalDefinitions().elements();
@@ -253,13 +264,7 @@ TEST_F(Examples, AProjectMadeWhileAnotherIsOpenSavesAfterThatOneIsClosed) {
     app->setProject(next);
     project = next;
     vireo::buildAnchorExample(*project, 6.0, 0.1, 0.5, 4.0);
-    QTemporaryDir folder;
-    ASSERT_TRUE(folder.isValid());
-    const QString path = folder.filePath("anchor.vireo");
-    ASSERT_TRUE(project->save(path, false));
-    ASSERT_TRUE(app->openProjectFile(path));
-    project = dynamic_cast<vireo::Project*>(app->project());
-    ASSERT_TRUE(project);
+    ASSERT_TRUE(saveAndOpenAgain());
     EXPECT_EQ(census().addedMaterials, (QStringList{"Anchor soil", "Anchor plate"}));
 }
 
@@ -295,13 +300,7 @@ TEST_F(Examples, NewMaterialsShowTheProductsDiagramOnClickAndFilesKeepTheirOwn) 
     project->productDefinition("Anchor soil")->material()->setDiagramAfterClick(0);
     project->productDefinition("Rigid")->material()->setDiagramAfterClick(0);
     project->productDefinition("Anchor plate")->material()->setDiagramAfterClick(3);
-    QTemporaryDir folder;
-    ASSERT_TRUE(folder.isValid());
-    const QString path = folder.filePath("anchor.vireo");
-    ASSERT_TRUE(project->save(path, false));
-    ASSERT_TRUE(app->openProjectFile(path));
-    project = dynamic_cast<vireo::Project*>(app->project());
-    ASSERT_TRUE(project);
+    ASSERT_TRUE(saveAndOpenAgain());
     const std::pair<const char*, int> read[] = {
         {"Anchor soil", 0}, {"Rigid", 0}, {"Anchor plate", 3}, {"Concrete", 2}, {"No-Tension Cutoff", 2}};
     for (const auto& [name, click] : read) {
