@@ -165,13 +165,10 @@ TEST(FootingSolve, ArcsNeverRaiseTheFactorAboveTheStraightMechanism) {
 }
 
 // The whole adaptive solve, pass after pass: an upper bound within 1.2% of 2 + pi already at
-// Coarse density (5.1967 after 43 passes). Under the sanitizers it takes minutes, so this check
-// runs in builds without them.
+// Coarse density (5.1967) and within [5.1415, 5.20] at Fine (5.1613, 1,018 nodes). About two
+// minutes under the sanitizers, nearly all of it in the LP.
 TEST(FootingSolve, TheAdaptiveSolveConvergesOnTwoPlusPi) {
-#if defined(__SANITIZE_ADDRESS__)
-    GTEST_SKIP() << "the whole adaptive solve is checked in builds without sanitizers";
-#endif
-    for (const char* density : {"Coarse"}) {
+    for (const char* density : {"Coarse", "Fine"}) {
         SCOPED_TRACE(density);
         planemodel::Session session;
         planemodel::buildFooting(*session.project, planemodel::Footing{});
