@@ -15,7 +15,6 @@ namespace mpl::detail {
 
 namespace {
 
-constexpr double infiniteBound = 1e27; // CLP treats bounds beyond this as infinite
 // A point outside its bounds can have an objective below the true optimum, which for this
 // application is an answer on the unsafe side: bounds and rows are held to 1e-9 (relative to the
 // magnitudes involved), and the primal objective must meet the dual one to 1e-7.
@@ -427,10 +426,10 @@ void placeNewColumn(ClpSimplex& model, int column) {
     const double lower = model.getColLower()[column];
     const double upper = model.getColUpper()[column];
     double* x = model.primalColumnSolution();
-    if (lower > -1e27) {
+    if (lower > -infiniteBound) {
         model.setColumnStatus(column, ClpSimplex::atLowerBound);
         x[column] = lower;
-    } else if (upper < 1e27) {
+    } else if (upper < infiniteBound) {
         model.setColumnStatus(column, ClpSimplex::atUpperBound);
         x[column] = upper;
     } else {

@@ -8,6 +8,9 @@
 
 namespace mpl::detail {
 
+/// CLP treats bounds beyond this as infinite.
+constexpr double infiniteBound = 1e27;
+
 /// What an independent check of a CLP solution against the model found. Violations are
 /// absolute; the tolerances are relative to the magnitudes involved.
 struct SolutionCheck {

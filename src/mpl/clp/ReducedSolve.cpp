@@ -9,8 +9,6 @@ namespace mpl::detail {
 
 namespace {
 
-constexpr double infiniteBound = 1e27; // CLP treats bounds beyond this as infinite
-
 bool isFree(const ClpSimplex& model, int column) {
     return model.getColLower()[column] <= -infiniteBound && model.getColUpper()[column] >= infiniteBound;
 }
