@@ -11,7 +11,8 @@
 // the solution check and needed the clean-up solve (cleanups); bytes the candidate list holds per
 // candidate; peak resident MB.
 // With PRANDTL_WATCH set in the environment the phase figures are also printed every 2 seconds.
-// ArcsAgainstStraight compares the whole solves with and without rotations.
+// ArcsAgainstStraight compares the whole solves with and without rotations; SandFooting solves a
+// frictional, heavy footing adaptively and with every candidate.
 
 #include "in2d/solve/PlaneModel.h"
 #include "lo/PotentialConnection.h"
@@ -120,6 +121,44 @@ BENCHMARK(PrandtlSolve)
     ->Iterations(1)
     ->UseManualTime()
     ->Unit(benchmark::kSecond);
+
+// A strip footing on a frictional, heavy soil (c = 1, phi = 30 degrees, gamma = 18) at a target of
+// 501 nodes (no filter pass), solved adaptively (argument 1) or with every candidate in the LP from
+// the start (argument 0, which the solver layer sifts). Both must reach the same optimum.
+void SandFooting(benchmark::State& state) {
+    const bool adaptive = state.range(0) != 0;
+    planemodel::SolveResult r;
+    ult::PhaseTimes times;
+    for (auto _ : state) {
+        planemodel::Session session;
+        planemodel::Footing footing;
+        footing.phiDegrees = 30.0;
+        footing.unitWeight = 18.0;
+        footing.drainage = in2d::MaterialMohrCoulomb::AlwaysDrained;
+        planemodel::buildFooting(*session.project, footing);
+        session.project->setAdaptiveConnectionAdding(adaptive);
+        session.project->setTargetNumberOfNodes(501);
+        times = ult::PhaseTimes();
+        const ult::PhaseTimes::Recording recording(times);
+        const auto start = std::chrono::steady_clock::now();
+        r = planemodel::solve(*session.project);
+        state.SetIterationTime(
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    }
+    if (!r.answered)
+        state.SkipWithError("no answer");
+    state.counters["nodes"] = r.nodes;
+    state.counters["candidates"] = r.candidates;
+    state.counters["members"] = r.members;
+    state.counters["passes"] = times.passes;
+    state.counters["factor"] = r.factor;
+    state.counters["build_cpu_s"] = times.cpuSeconds[ult::PhaseTimes::Build];
+    state.counters["lp_cpu_s"] = times.cpuSeconds[ult::PhaseTimes::Lp];
+    state.counters["scan_cpu_s"] = times.cpuSeconds[ult::PhaseTimes::Scan];
+    state.counters["add_cpu_s"] = times.cpuSeconds[ult::PhaseTimes::Add];
+}
+
+BENCHMARK(SandFooting)->Arg(0)->Arg(1)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 
 // The same footing solved whole with straight slip-lines, with full rotations and with fast
 // rotations, at a target number of nodes (argument). Arcs only add freedom, and each whole solve

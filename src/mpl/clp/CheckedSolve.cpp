@@ -1,6 +1,7 @@
 #include "mpl/clp/CheckedSolve.h"
 
 #include "mpl/clp/EventHandler.h"
+#include "mpl/clp/SiftedSolve.h"
 
 #include <ClpDualRowSteepest.hpp>
 #include <ClpSolve.hpp>
@@ -109,7 +110,9 @@ SolutionCheck checkSolution(const ClpSimplex& model) {
         const double xj = x[j];
         primal += c[j] * xj;
         double yTerm = 0.0; // magnitude of the terms of c_j - (A'y)_j
-        double reduced = sense * c[j];
+        // CLP reports duals in the program's own sense: c - A'y is the reduced cost of a
+        // maximisation too, whose signs then mean the opposite of a minimisation's.
+        double reduced = c[j];
         for (CoinBigIndex k = starts[j]; k < starts[j] + lengths[j]; ++k) {
             const int i = index[k];
             activity[i] += value[k] * xj;
@@ -120,7 +123,8 @@ SolutionCheck checkSolution(const ClpSimplex& model) {
         checkBounds(check, check.columnViolation, xj, cl[j], cu[j], 1.0, "column");
         // Reduced cost sign against the bound it would price.
         const double tol = dualTolerance * (1.0 + std::fabs(c[j]) + yTerm);
-        priceBound(check, dual, check.columnDualViolation, reduced, cl[j], cu[j], tol, "reduced cost");
+        priceBound(check, dual, check.columnDualViolation, sense * reduced, cl[j], cu[j], tol,
+                   "reduced cost");
     }
     double yScale = 0.0;
     for (int i = 0; i < nRows; ++i)
@@ -341,6 +345,10 @@ void settleInfeasible(ClpSimplex& model, SolveOutcome& out) {
 }
 
 SolveOutcome solveChecked(ClpSimplex& model, const SolveOptions& options) {
+    return worthSifting(model, options) ? solveSifted(model, options) : solveWhole(model, options);
+}
+
+SolveOutcome solveWhole(ClpSimplex& model, const SolveOptions& options) {
     SolveOutcome out;
     if (auto* handler = dynamic_cast<EventHandler*>(model.eventHandler()))
         handler->restart();

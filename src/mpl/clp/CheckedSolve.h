@@ -66,7 +66,12 @@ struct SolveOutcome {
 /// start is confirmed by a cold solve. An infeasible verdict stands only when the solver's ray
 /// proves it or a phase-one solve of a fresh copy agrees; when that copy finds a feasible point
 /// the model is solved on from it, and when nothing settles it the status is Unknown.
+/// A cold solve of a program with far more columns than rows goes by sifting (SiftedSolve.h),
+/// whose answer passes through the same solve and check on the whole program.
 SolveOutcome solveChecked(ClpSimplex& model, const SolveOptions& options);
+
+/// solveChecked on the whole program as it stands, never by sifting.
+SolveOutcome solveWhole(ClpSimplex& model, const SolveOptions& options);
 
 /// Settles an infeasible verdict the model's last solve reached, on its own terms: the ray CLP
 /// left proves it, or a phase-one solve of a fresh copy agrees (status 1). When the copy finds a

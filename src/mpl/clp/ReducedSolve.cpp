@@ -194,7 +194,6 @@ void restoreSolution(ClpSimplex& model, const Elimination& e, const ReducedProgr
     const int nCols = model.getNumCols();
     const Columns a(model);
     const ClpSimplex& r = reduced.model;
-    const double sense = model.optimizationDirection();
     const double* c = model.getObjCoefficients();
     double* x = model.primalColumnSolution();
     double* y = model.dualRowSolution();
@@ -229,7 +228,7 @@ void restoreSolution(ClpSimplex& model, const Elimination& e, const ReducedProgr
     }
     for (int i = 0; i < nRows; ++i)
         if (const int v = e.definedColumn[i]; v >= 0) {
-            double rest = sense * c[v];
+            double rest = c[v];
             for (CoinBigIndex k = a.begin(v); k < a.end(v); ++k)
                 if (a.index[k] != i)
                     rest -= a.value[k] * y[a.index[k]];
@@ -239,7 +238,7 @@ void restoreSolution(ClpSimplex& model, const Elimination& e, const ReducedProgr
     // Reduced costs and row activities from the model's own data.
     std::fill(activity, activity + nRows, 0.0);
     for (int j = 0; j < nCols; ++j) {
-        double d = sense * c[j];
+        double d = c[j]; // CLP keeps c - A'y in the program's own sense
         for (CoinBigIndex k = a.begin(j); k < a.end(j); ++k) {
             d -= a.value[k] * y[a.index[k]];
             activity[a.index[k]] += a.value[k] * x[j];

@@ -33,6 +33,28 @@ TEST(CheckedSolve, AcceptsAnOptimumAndRecomputesBothObjectives) {
     EXPECT_NEAR(out.check.dualObjective, 2.5, 1e-12);
 }
 
+// The same program maximising −x − 2y: CLP gives the duals in the program's own sense (c − A'y
+// vanishes on the basic columns: −2 − y0 = 0, −1 − y0 − y1 = 0), and the check reads them so.
+TEST(CheckedSolve, AcceptsTheOptimumOfAMaximisation) {
+    ClpSimplex model;
+    loadHandLp(model);
+    model.setObjectiveCoefficient(0, -1.0);
+    model.setObjectiveCoefficient(1, -2.0);
+    model.setOptimizationDirection(-1.0);
+    for (const Choice choice : {Choice::Dual, Choice::Primal, Choice::Interior}) {
+        SCOPED_TRACE(static_cast<int>(choice));
+        model.allSlackBasis(true);
+        const SolveOutcome out = solveChecked(model, chooseOptions(choice, false, false, false, false));
+        EXPECT_EQ(out.status, 0);
+        EXPECT_TRUE(out.verified) << out.check.reason;
+        EXPECT_FALSE(out.recovered);
+        EXPECT_NEAR(out.check.primalObjective, -2.5, 1e-9);
+        EXPECT_NEAR(out.check.dualObjective, -2.5, 1e-9);
+        EXPECT_NEAR(model.getRowPrice()[0], -2.0, 1e-9);
+        EXPECT_NEAR(model.getRowPrice()[1], 1.0, 1e-9);
+    }
+}
+
 // The faults seen from a scaled dual simplex: non-negative columns slightly negative, and an
 // objective that the duals do not support. Each must fail the check with its reason.
 TEST(CheckedSolve, RejectsCorruptedSolutions) {

@@ -93,12 +93,12 @@ TEST(ProblemFiles, RegressionMpsNumbersReadBackToTheSameDoubles) {
         return found == entries.end() ? std::nan("") : found->second;
     };
     for (int j = 0; j < p.columns; ++j) {
-        const std::string x = "x" + std::to_string(j);
+        const std::string x = std::string("x").append(std::to_string(j));
         if (p.objective[j] != 0.0) {
             EXPECT_EQ(written(x, "obj"), p.objective[j]) << x;
         }
         for (long k = p.columnStart[j]; k < p.columnEnd[j]; ++k)
-            EXPECT_EQ(written(x, "r" + std::to_string(p.rowIndex[k])), p.value[k]) << x;
+            EXPECT_EQ(written(x, std::string("r").append(std::to_string(p.rowIndex[k]))), p.value[k]) << x;
     }
     EXPECT_EQ(written("LO", "x0"), third);
     EXPECT_EQ(written("UP", "x0"), 7.0 / 3.0);

@@ -1,0 +1,50 @@
+#pragma once
+
+// Internal to the solver back ends: includes CLP headers.
+
+#include "mpl/clp/CheckedSolve.h"
+
+#include <vector>
+
+namespace mpl::detail {
+
+/// A program with far more columns than rows is solved from scratch by sifting: a working
+/// program holds every row but only some of the columns; after each of its optima the columns
+/// left out are priced with its duals and the most attractive are taken in, until none is. The
+/// simplex then works on a few thousand columns at a time instead of hundreds of thousands (a
+/// layout holding every candidate slip-line has a hundred or more columns per row), and pricing
+/// the rest is one pass over the matrix.
+///
+/// It also spares the barrier the first LP of a frictional, heavy layout without a filter pass
+/// (13 columns per row), on which it failed to converge in 1,000 iterations and took ten times
+/// as long as sifting. A program qualifies when it has at least `minimumRatio` columns per row
+/// (a layout after a filter pass has about 4, whose barrier converges in 20 steps), starts cold, and
+/// every column is free or has a lower bound of 0 (a column left out then stands at 0). Rows whose
+/// bounds exclude 0 get an artificial column each in the working program; a first phase drives
+/// them to 0 on their own cost, pricing on its duals, before the program's own costs come in.
+struct Sifting {
+    static constexpr int minimumRatio = 10;
+    static constexpr int minimumColumns = 5000;
+    /// Columns taken in after an optimum: at most this many per row of the program.
+    static constexpr int intakePerRow = 2;
+    /// Working optima before giving up on sifting and solving the whole program.
+    static constexpr int maximumRounds = 500;
+};
+
+bool worthSifting(const ClpSimplex& model, const SolveOptions& options);
+
+/// Solves a qualifying program by sifting and hands the working program's optimum, put back on
+/// the whole program with its basis, to solveChecked: the primal algorithm confirms it on every
+/// column (no step when no column prices out) and the independent check judges the result. An
+/// infeasible, unbounded or failed working program, or sifting that does not settle, leaves the
+/// whole program to solveChecked as asked; a stop request stops.
+SolveOutcome solveSifted(ClpSimplex& model, const SolveOptions& options);
+
+/// The columns left out that price out under the duals y (with the program's sense applied to
+/// costs), most attractive first, at most limit of them. cost holds each column's cost; member
+/// marks the columns in the working program. A column at its lower bound 0 prices out with a
+/// reduced cost below the tolerance relative to its terms.
+std::vector<int> priceOut(const ClpSimplex& model, const double* cost, const double* y,
+                          const std::vector<char>& member, int limit);
+
+} // namespace mpl::detail

@@ -1,0 +1,56 @@
+// The forces on the slip-lines and the violations of the candidates are read from the duals of
+// the LP's rows. Were a sign wrong, the adaptive solve would misjudge which candidates are
+// violated: it would stop early on a factor too high, or take in nearly every candidate. On a
+// weightless soil without friction (and without seismic load or water) the terms that sign
+// multiplies vanish, so the model here has both friction and weight.
+
+#include "PlaneModel.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+/// The target lies above 500 nodes, where the solve makes no filter pass: the adaptive solve
+/// starts from the short members and adds violated candidates until none is left.
+constexpr int targetNodes = 501;
+
+/// A strip footing on a frictional (φ = 30°), heavy (γ = 18) soil with a little cohesion, solved
+/// with every candidate in the LP at once or adaptively.
+planemodel::SolveResult solveFootingOnSand(bool adaptive, std::string& transcript) {
+    planemodel::Session session;
+    planemodel::Footing footing;
+    footing.cohesion = 1.0;
+    footing.phiDegrees = 30.0;
+    footing.unitWeight = 18.0;
+    footing.drainage = in2d::MaterialMohrCoulomb::AlwaysDrained;
+    planemodel::buildFooting(*session.project, footing);
+    session.project->setAdaptiveConnectionAdding(adaptive);
+    session.project->setTargetNumberOfNodes(targetNodes);
+    EXPECT_FALSE(session.project->useFilterPass());
+    const planemodel::SolveResult r = planemodel::solve(*session.project);
+    transcript = session.messenger.transcript();
+    return r;
+}
+
+// With every candidate in the LP the first LP is the optimum of the whole layout; the adaptive
+// solve, led by the duals, must reach the same optimum (its violations are accepted up to
+// 1.000001, so the two agree to 1e-5) with a small share of the candidates. With the sign of the
+// normal force turned, the capacities of compressed candidates come out negative and the solve
+// takes in 99 % of them.
+TEST(DualSign, TheAdaptiveSolveReachesTheOptimumOfTheLayoutWithEveryCandidate) {
+    std::string log;
+    const planemodel::SolveResult every = solveFootingOnSand(false, log);
+    ASSERT_TRUE(every.answered) << log;
+    EXPECT_EQ(every.status, mpl::Optimal);
+    EXPECT_EQ(every.members, every.candidates) << "every candidate is a member";
+
+    const planemodel::SolveResult adaptive = solveFootingOnSand(true, log);
+    ASSERT_TRUE(adaptive.answered) << log;
+    EXPECT_EQ(adaptive.status, mpl::Optimal);
+    EXPECT_EQ(adaptive.nodes, every.nodes);
+    EXPECT_NEAR(adaptive.factor, every.factor, 1e-5 * every.factor) << log;
+    EXPECT_LT(adaptive.members, every.members / 4)
+        << "the adaptive solve takes in only what the optimum needs";
+}
+
+} // namespace

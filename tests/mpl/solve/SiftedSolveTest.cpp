@@ -1,0 +1,201 @@
+#include "mpl/clp/SiftedSolve.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <random>
+#include <vector>
+
+namespace mpl::detail {
+namespace {
+
+const double inf = COIN_DBL_MAX;
+
+/// A covering program with many more columns than rows, shaped like a layout's: rows 0..m-1 ask
+/// Σ a_ij x_j >= b_i of nonnegative columns with a cost each, and the last column is a free
+/// "work" w defined by the last row, w − Σ w_j x_j = 0, with a cost of its own.
+struct Covering {
+    int rows = 12;
+    int columns = 6000;
+    bool maximise = false;     ///< the same program with its costs negated, maximised
+    bool negatedRow = false;   ///< row 0 written as −Σ a x <= −b (its bounds exclude 0 from above)
+    bool upperBounds = false;  ///< every third column at most 0.05
+    bool uncoveredRow = false; ///< row 1 met by no column and asking 1: infeasible
+    bool falling = false;      ///< one column costs −1 and only helps rows: unbounded
+    bool packing = false;      ///< rows ask Σ a x <= b and the costs pay: 0 meets every row, no first phase
+};
+
+void load(ClpSimplex& model, const Covering& p) {
+    std::mt19937 random(7);
+    std::uniform_int_distribution<int> pick(0, p.rows - 1);
+    std::uniform_int_distribution<int> size(1, 50);
+    const int work = p.columns - 1;
+    const int workRow = p.rows;
+    std::vector<CoinBigIndex> starts{0};
+    std::vector<int> index;
+    std::vector<double> value;
+    std::vector<double> lower(p.columns, 0.0), upper(p.columns, inf), cost(p.columns);
+    const double sign = p.maximise ? -1.0 : 1.0;
+    for (int j = 0; j < work; ++j) {
+        int first = pick(random);
+        int second = pick(random);
+        if (p.uncoveredRow) {
+            first = first == 1 ? 2 : first;
+            second = second == 1 ? 2 : second;
+        }
+        const double a = size(random) / 10.0;
+        const double b = size(random) / 10.0;
+        if (first == second) {
+            index.push_back(first);
+            value.push_back(a);
+        } else {
+            index.push_back(std::min(first, second));
+            value.push_back(a);
+            index.push_back(std::max(first, second));
+            value.push_back(b);
+        }
+        if (p.negatedRow && index[starts.back()] == 0)
+            value[starts.back()] = -value[starts.back()];
+        index.push_back(workRow);
+        value.push_back(-size(random) / 25.0);
+        starts.push_back(static_cast<CoinBigIndex>(index.size()));
+        cost[j] = sign * size(random) / (p.packing ? -20.0 : 20.0);
+        if (p.upperBounds && j % 3 == 0)
+            upper[j] = 0.05;
+    }
+    if (p.falling)
+        cost[work / 2] = -sign;
+    index.push_back(workRow);
+    value.push_back(1.0);
+    starts.push_back(static_cast<CoinBigIndex>(index.size()));
+    lower[work] = -inf;
+    cost[work] = sign * 0.5;
+
+    std::vector<double> rowLower(p.rows + 1, 1.0), rowUpper(p.rows + 1, inf);
+    rowLower[workRow] = rowUpper[workRow] = 0.0;
+    if (p.negatedRow) {
+        rowLower[0] = -inf;
+        rowUpper[0] = -1.0;
+    }
+    if (p.packing)
+        for (int i = 0; i < p.rows; ++i) {
+            rowLower[i] = -inf;
+            rowUpper[i] = 1.0;
+        }
+    model.loadProblem(p.columns, p.rows + 1, starts.data(), index.data(), value.data(), lower.data(),
+                      upper.data(), cost.data(), rowLower.data(), rowUpper.data());
+    model.setOptimizationDirection(sign);
+    model.messageHandler()->setLogLevel(0);
+}
+
+SolveOptions cold() {
+    SolveOptions options;
+    options.algorithm = Algorithm::Interior;
+    return options;
+}
+
+// Sifting reaches the optimum a solve of the whole program reaches, and leaves the whole program
+// an optimal basis of its own.
+TEST(Sifting, ReachesTheOptimumOfTheWholeProgram) {
+    struct Case {
+        const char* name;
+        Covering program;
+    };
+    const Case cases[] = {
+        {"covering rows", {}},
+        {"maximised", {.maximise = true}},
+        {"a row bounded above below 0", {.negatedRow = true}},
+        {"upper bounds", {.upperBounds = true}},
+        {"rows that 0 meets", {.packing = true}},
+        {"scaled", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ClpSimplex sifted;
+        load(sifted, c.program);
+        SolveOptions options = cold();
+        options.scaling = std::string(c.name) == "scaled";
+        ASSERT_TRUE(worthSifting(sifted, options));
+        const SolveOutcome out = solveChecked(sifted, options);
+        ASSERT_EQ(out.status, 0);
+        EXPECT_TRUE(out.verified);
+
+        ClpSimplex whole;
+        load(whole, c.program);
+        const SolveOutcome reference = solveWhole(whole, options);
+        ASSERT_EQ(reference.status, 0);
+        EXPECT_TRUE(reference.verified) << reference.check.reason;
+        EXPECT_NEAR(sifted.objectiveValue(), whole.objectiveValue(),
+                    1e-9 * std::fabs(whole.objectiveValue()));
+
+        sifted.primal(0, 0);
+        EXPECT_EQ(sifted.status(), 0);
+        EXPECT_EQ(sifted.numberIterations(), 0);
+    }
+}
+
+// What sifting cannot settle, the whole program does: its verdicts stand as a solve of the whole
+// program gives them.
+TEST(Sifting, VerdictsOtherThanAnOptimumComeFromTheWholeProgram) {
+    {
+        SCOPED_TRACE("a row no column meets");
+        ClpSimplex model;
+        load(model, {.uncoveredRow = true});
+        ASSERT_TRUE(worthSifting(model, cold()));
+        EXPECT_EQ(solveChecked(model, cold()).status, 1);
+    }
+    {
+        SCOPED_TRACE("a column that pays for growing");
+        ClpSimplex model;
+        load(model, {.falling = true});
+        ASSERT_TRUE(worthSifting(model, cold()));
+        EXPECT_EQ(solveChecked(model, cold()).status, 2);
+    }
+}
+
+TEST(Sifting, OnlyAColdSolveOfManyColumnsPerRowAllAtZeroQualifies) {
+    ClpSimplex model;
+    load(model, {});
+    EXPECT_TRUE(worthSifting(model, cold()));
+    SolveOptions dualCold;
+    dualCold.coldStart = true;
+    EXPECT_TRUE(worthSifting(model, dualCold));
+    EXPECT_FALSE(worthSifting(model, SolveOptions{})) << "a warm start keeps its basis";
+
+    ClpSimplex few;
+    load(few, {.rows = 700});
+    EXPECT_FALSE(worthSifting(few, cold())) << "8.6 columns per row";
+
+    ClpSimplex raised;
+    load(raised, {});
+    raised.setColumnLower(3, 0.5);
+    EXPECT_FALSE(worthSifting(raised, cold())) << "a column left out could not stand at 0";
+}
+
+// Reduced costs by hand: columns (1, 1), (2, 0), (0, 1), (1, −1) with costs 1, 1, 3, 0, priced
+// under y = (1, 2): 1 − 3 = −2, 1 − 2 = −1, 3 − 2 = 1, 0 + 1 = 1. A member is never offered.
+TEST(Sifting, PricingOffersTheMostAttractiveColumnsLeftOut) {
+    const CoinBigIndex starts[] = {0, 2, 3, 4, 6};
+    const int rows[] = {0, 1, 0, 1, 0, 1};
+    const double values[] = {1.0, 1.0, 2.0, 1.0, 1.0, -1.0};
+    const double lower[] = {0.0, 0.0, 0.0, 0.0};
+    const double upper[] = {inf, inf, inf, inf};
+    const double cost[] = {1.0, 1.0, 3.0, 0.0};
+    const double rowBound[] = {0.0, 0.0};
+    ClpSimplex model;
+    model.loadProblem(4, 2, starts, rows, values, lower, upper, cost, rowBound, rowBound);
+    const double y[] = {1.0, 2.0};
+    const std::vector<char> none(4, 0);
+    EXPECT_EQ(priceOut(model, cost, y, none, 10), (std::vector<int>{0, 1}));
+    EXPECT_EQ(priceOut(model, cost, y, none, 1), (std::vector<int>{0}));
+    EXPECT_EQ(priceOut(model, cost, y, {1, 0, 0, 0}, 10), (std::vector<int>{1}));
+    // With no costs (the first phase) only A'y counts: −3, −2, −2, +1.
+    EXPECT_EQ(priceOut(model, nullptr, y, none, 10), (std::vector<int>{0, 1, 2}));
+    // Maximised (duals in the program's sense), a column gains where c − A'y is positive: 3 − 2
+    // and 0 + 1.
+    model.setOptimizationDirection(-1.0);
+    EXPECT_EQ(priceOut(model, cost, y, none, 10), (std::vector<int>{2, 3}));
+}
+
+} // namespace
+} // namespace mpl::detail
