@@ -215,9 +215,14 @@ double MaterialMohrCoulomb::gridIntegral(const geometry::Point& a, const geometr
 
 // ---- slip-line terms ----
 
+// "Along edges" rotates the slip-lines of boundaries and those along a solid's edges, as the
+// force check of a candidate does. A rotating straight slip-line stands for a half-turn arc
+// between its ends that no geometry bounds; inside a solid such arcs of long slip-lines leave the
+// soil, and a footing that the translating and the rotating layouts both carry at 481 came out at
+// 326 with every candidate in the LP (and at 481 from the adaptive solve, which never sees them).
 int MaterialMohrCoulomb::variableTypes(const eng::Zone* zone, bool alongEdge) const {
     const int mode = SolveContext::current().rotationFlag();
-    if (mode == 2 || mode == 3 || (mode == 1 && (alongEdge || (zone && zone->is2D()))))
+    if (mode == 2 || mode == 3 || (mode == 1 && (alongEdge || (zone && zone->is1D()))))
         return in2d::Shear | in2d::Normal | in2d::Rotation;
     return isFrictional() ? (in2d::Shear | in2d::Normal) : in2d::Shear;
 }

@@ -16,17 +16,22 @@ constexpr int targetNodes = 501;
 
 /// A strip footing on a frictional (φ = 30°), heavy (γ = 18) soil with a little cohesion, solved
 /// with every candidate in the LP at once or adaptively.
-planemodel::SolveResult solveFootingOnSand(bool adaptive, std::string& transcript) {
+planemodel::SolveResult solveFootingOnSand(bool adaptive, std::string& transcript,
+                                           planemodel::Footing footing = {}, int nodes = targetNodes,
+                                           int rotation = in2d::Project::RotationAlongEdges) {
     planemodel::Session session;
-    planemodel::Footing footing;
     footing.cohesion = 1.0;
-    footing.phiDegrees = 30.0;
+    if (footing.phiDegrees == 0.0)
+        footing.phiDegrees = 30.0;
     footing.unitWeight = 18.0;
     footing.drainage = in2d::MaterialMohrCoulomb::AlwaysDrained;
     planemodel::buildFooting(*session.project, footing);
     session.project->setAdaptiveConnectionAdding(adaptive);
-    session.project->setTargetNumberOfNodes(targetNodes);
-    EXPECT_FALSE(session.project->useFilterPass());
+    session.project->setRotationFlag(rotation);
+    session.project->setTargetNumberOfNodes(nodes);
+    if (nodes > 500) {
+        EXPECT_FALSE(session.project->useFilterPass());
+    }
     const planemodel::SolveResult r = planemodel::solve(*session.project);
     transcript = session.messenger.transcript();
     return r;
@@ -51,6 +56,29 @@ TEST(DualSign, TheAdaptiveSolveReachesTheOptimumOfTheLayoutWithEveryCandidate) {
     EXPECT_NEAR(adaptive.factor, every.factor, 1e-5 * every.factor) << log;
     EXPECT_LT(adaptive.members, every.members / 4)
         << "the adaptive solve takes in only what the optimum needs";
+}
+
+// A wider and deeper soil at φ = 35°, at 150 nodes. "Along edges" rotates boundary slip-lines and
+// those along a solid's edges; a rotating straight slip-line inside the soil would stand for a
+// half-turn arc that no geometry bounds, and with every candidate in the LP such arcs of long
+// slip-lines left the soil: 326 against 481.5 for the translating layout (whose every candidate and
+// adaptive solves agree), while the adaptive solve, whose force check never sees those arcs,
+// stayed at 481.5.
+TEST(DualSign, EveryCandidateRotatesOnlyAlongEdges) {
+    planemodel::Footing wide;
+    wide.width = 8.0;
+    wide.depth = 3.0;
+    wide.phiDegrees = 35.0;
+    std::string log;
+    const planemodel::SolveResult translating =
+        solveFootingOnSand(false, log, wide, 150, in2d::Project::RotationNone);
+    ASSERT_TRUE(translating.answered) << log;
+    const planemodel::SolveResult every = solveFootingOnSand(false, log, wide, 150);
+    ASSERT_TRUE(every.answered) << log;
+    const planemodel::SolveResult adaptive = solveFootingOnSand(true, log, wide, 150);
+    ASSERT_TRUE(adaptive.answered) << log;
+    EXPECT_NEAR(adaptive.factor, every.factor, 1e-5 * every.factor);
+    EXPECT_GT(every.factor, 0.99 * translating.factor);
 }
 
 } // namespace
