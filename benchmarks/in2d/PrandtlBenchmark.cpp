@@ -54,6 +54,19 @@ double peakResidentMB() {
     return 0.0;
 }
 
+/// The counters of a whole solve: its size, its factor and the processor time of each phase.
+void reportSolve(benchmark::State& state, const planemodel::SolveResult& r, const ult::PhaseTimes& times) {
+    state.counters["nodes"] = r.nodes;
+    state.counters["candidates"] = r.candidates;
+    state.counters["members"] = r.members;
+    state.counters["passes"] = times.passes;
+    state.counters["factor"] = r.factor;
+    state.counters["build_cpu_s"] = times.cpuSeconds[ult::PhaseTimes::Build];
+    state.counters["lp_cpu_s"] = times.cpuSeconds[ult::PhaseTimes::Lp];
+    state.counters["scan_cpu_s"] = times.cpuSeconds[ult::PhaseTimes::Scan];
+    state.counters["add_cpu_s"] = times.cpuSeconds[ult::PhaseTimes::Add];
+}
+
 void PrandtlSolve(benchmark::State& state) {
     const QString density = QString::fromLatin1(densities[state.range(0)]);
     const int threads = static_cast<int>(state.range(1));
@@ -95,21 +108,13 @@ void PrandtlSolve(benchmark::State& state) {
     }
     if (!r.answered)
         state.SkipWithError("no answer");
-    state.counters["nodes"] = r.nodes;
-    state.counters["candidates"] = r.candidates;
-    state.counters["members"] = r.members;
-    state.counters["passes"] = times.passes;
+    reportSolve(state, r, times);
     state.counters["scans"] = times.scans;
-    state.counters["factor"] = r.factor;
     state.counters["error_pct"] = (r.factor / twoPlusPi - 1.0) * 100.0;
     state.counters["build_s"] = times.seconds[ult::PhaseTimes::Build];
     state.counters["lp_s"] = times.seconds[ult::PhaseTimes::Lp];
     state.counters["scan_s"] = times.seconds[ult::PhaseTimes::Scan];
     state.counters["add_s"] = times.seconds[ult::PhaseTimes::Add];
-    state.counters["build_cpu_s"] = times.cpuSeconds[ult::PhaseTimes::Build];
-    state.counters["lp_cpu_s"] = times.cpuSeconds[ult::PhaseTimes::Lp];
-    state.counters["scan_cpu_s"] = times.cpuSeconds[ult::PhaseTimes::Scan];
-    state.counters["add_cpu_s"] = times.cpuSeconds[ult::PhaseTimes::Add];
     state.counters["cleanups"] = cleanups;
     state.counters["other_s"] = wall - times.total();
     state.counters["B_per_cand"] = static_cast<double>(lo::PCL::bytesPerEntry() + sizeof(double));
@@ -147,15 +152,7 @@ void SandFooting(benchmark::State& state) {
     }
     if (!r.answered)
         state.SkipWithError("no answer");
-    state.counters["nodes"] = r.nodes;
-    state.counters["candidates"] = r.candidates;
-    state.counters["members"] = r.members;
-    state.counters["passes"] = times.passes;
-    state.counters["factor"] = r.factor;
-    state.counters["build_cpu_s"] = times.cpuSeconds[ult::PhaseTimes::Build];
-    state.counters["lp_cpu_s"] = times.cpuSeconds[ult::PhaseTimes::Lp];
-    state.counters["scan_cpu_s"] = times.cpuSeconds[ult::PhaseTimes::Scan];
-    state.counters["add_cpu_s"] = times.cpuSeconds[ult::PhaseTimes::Add];
+    reportSolve(state, r, times);
 }
 
 BENCHMARK(SandFooting)->Arg(0)->Arg(1)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);

@@ -3,6 +3,7 @@
 // Internal to the solver back ends: includes CLP headers.
 
 #include <ClpSimplex.hpp>
+#include <CoinPackedMatrix.hpp>
 
 #include <string>
 
@@ -10,6 +11,24 @@ namespace mpl::detail {
 
 /// CLP treats bounds beyond this as infinite.
 constexpr double infiniteBound = 1e27;
+
+/// Whether both of a column's bounds are infinite.
+inline bool isFree(const ClpSimplex& model, int column) {
+    return model.getColLower()[column] <= -infiniteBound && model.getColUpper()[column] >= infiniteBound;
+}
+
+/// Column-wise view of a model's elements.
+struct Columns {
+    const CoinBigIndex* starts;
+    const int* lengths;
+    const int* index;
+    const double* value;
+    explicit Columns(const ClpSimplex& model)
+        : starts(model.matrix()->getVectorStarts()), lengths(model.matrix()->getVectorLengths()),
+          index(model.matrix()->getIndices()), value(model.matrix()->getElements()) {}
+    CoinBigIndex begin(int j) const { return starts[j]; }
+    CoinBigIndex end(int j) const { return starts[j] + lengths[j]; }
+};
 
 /// What an independent check of a CLP solution against the model found. Violations are
 /// absolute; the tolerances are relative to the magnitudes involved.

@@ -9,23 +9,6 @@ namespace mpl::detail {
 
 namespace {
 
-bool isFree(const ClpSimplex& model, int column) {
-    return model.getColLower()[column] <= -infiniteBound && model.getColUpper()[column] >= infiniteBound;
-}
-
-/// Column-wise view of the model's elements.
-struct Columns {
-    const CoinBigIndex* starts;
-    const int* lengths;
-    const int* index;
-    const double* value;
-    explicit Columns(const ClpSimplex& model)
-        : starts(model.matrix()->getVectorStarts()), lengths(model.matrix()->getVectorLengths()),
-          index(model.matrix()->getIndices()), value(model.matrix()->getElements()) {}
-    CoinBigIndex begin(int j) const { return starts[j]; }
-    CoinBigIndex end(int j) const { return starts[j] + lengths[j]; }
-};
-
 /// A sparse accumulator over the reduced rows: sums the terms of one column and drops the sums
 /// that cancel to rounding noise.
 class Accumulator {

@@ -10,23 +10,6 @@ namespace mpl::detail {
 
 namespace {
 
-bool isFree(const ClpSimplex& model, int column) {
-    return model.getColLower()[column] <= -infiniteBound && model.getColUpper()[column] >= infiniteBound;
-}
-
-/// Column-wise view of a model's elements.
-struct Columns {
-    const CoinBigIndex* starts;
-    const int* lengths;
-    const int* index;
-    const double* value;
-    explicit Columns(const ClpSimplex& model)
-        : starts(model.matrix()->getVectorStarts()), lengths(model.matrix()->getVectorLengths()),
-          index(model.matrix()->getIndices()), value(model.matrix()->getElements()) {}
-    CoinBigIndex begin(int j) const { return starts[j]; }
-    CoinBigIndex end(int j) const { return starts[j] + lengths[j]; }
-};
-
 /// The working program: every row of the model, the first members, one artificial column per row
 /// whose bounds exclude 0, then the columns taken in since, in the order they came.
 class Working {
