@@ -196,10 +196,9 @@ bool worthSifting(const ClpSimplex& model, const SolveOptions& options) {
     return true;
 }
 
-std::vector<int> priceOut(const ClpSimplex& model, const double* cost, const double* y,
+std::vector<int> priceOut(const ClpSimplex& model, const double* cost, double sense, const double* y,
                           const std::vector<char>& member, int limit) {
     const Columns a(model);
-    const double sense = model.optimizationDirection();
     const int nCols = model.getNumCols();
     std::vector<std::pair<double, int>> found;
     for (int j = 0; j < nCols; ++j) {
@@ -263,8 +262,8 @@ SolveOutcome solveSifted(ClpSimplex& model, const SolveOptions& options) {
             work.useCosts(false);
             continue;
         }
-        const std::vector<int> in =
-            priceOut(model, phaseOne ? nullptr : model.getObjCoefficients(), y, work.member(), limit);
+        const std::vector<int> in = priceOut(model, phaseOne ? nullptr : model.getObjCoefficients(),
+                                             work.program.optimizationDirection(), y, work.member(), limit);
         if (in.empty()) {
             // No column left out prices out: the working optimum is the program's, unless the
             // first phase is still on (the program looks infeasible, which the whole settles).

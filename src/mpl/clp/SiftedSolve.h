@@ -40,11 +40,12 @@ bool worthSifting(const ClpSimplex& model, const SolveOptions& options);
 /// whole program to solveChecked as asked; a stop request stops.
 SolveOutcome solveSifted(ClpSimplex& model, const SolveOptions& options);
 
-/// The columns left out that price out under the duals y (with the program's sense applied to
-/// costs), most attractive first, at most limit of them. cost holds each column's cost; member
-/// marks the columns in the working program. A column at its lower bound 0 prices out with a
-/// reduced cost below the tolerance relative to its terms.
-std::vector<int> priceOut(const ClpSimplex& model, const double* cost, const double* y,
+/// The columns left out that price out under the duals y of a program of the given sense (1
+/// minimises, -1 maximises; the first phase always minimises), most attractive first, at most
+/// limit of them. cost holds each column's cost (none in the first phase); member marks the
+/// columns in the working program. A column at its lower bound 0 prices out with a reduced cost
+/// below the tolerance relative to its terms.
+std::vector<int> priceOut(const ClpSimplex& model, const double* cost, double sense, const double* y,
                           const std::vector<char>& member, int limit);
 
 } // namespace mpl::detail

@@ -186,15 +186,14 @@ TEST(Sifting, PricingOffersTheMostAttractiveColumnsLeftOut) {
     model.loadProblem(4, 2, starts, rows, values, lower, upper, cost, rowBound, rowBound);
     const double y[] = {1.0, 2.0};
     const std::vector<char> none(4, 0);
-    EXPECT_EQ(priceOut(model, cost, y, none, 10), (std::vector<int>{0, 1}));
-    EXPECT_EQ(priceOut(model, cost, y, none, 1), (std::vector<int>{0}));
-    EXPECT_EQ(priceOut(model, cost, y, {1, 0, 0, 0}, 10), (std::vector<int>{1}));
+    EXPECT_EQ(priceOut(model, cost, 1.0, y, none, 10), (std::vector<int>{0, 1}));
+    EXPECT_EQ(priceOut(model, cost, 1.0, y, none, 1), (std::vector<int>{0}));
+    EXPECT_EQ(priceOut(model, cost, 1.0, y, {1, 0, 0, 0}, 10), (std::vector<int>{1}));
     // With no costs (the first phase) only A'y counts: −3, −2, −2, +1.
-    EXPECT_EQ(priceOut(model, nullptr, y, none, 10), (std::vector<int>{0, 1, 2}));
+    EXPECT_EQ(priceOut(model, nullptr, 1.0, y, none, 10), (std::vector<int>{0, 1, 2}));
     // Maximised (duals in the program's sense), a column gains where c − A'y is positive: 3 − 2
     // and 0 + 1.
-    model.setOptimizationDirection(-1.0);
-    EXPECT_EQ(priceOut(model, cost, y, none, 10), (std::vector<int>{2, 3}));
+    EXPECT_EQ(priceOut(model, cost, -1.0, y, none, 10), (std::vector<int>{2, 3}));
 }
 
 } // namespace
