@@ -14,17 +14,22 @@ namespace {
 /// starts from the short members and adds violated candidates until none is left.
 constexpr int targetNodes = 501;
 
-/// A strip footing on a frictional (φ = 30°), heavy (γ = 18) soil with a little cohesion, solved
-/// with every candidate in the LP at once or adaptively.
-planemodel::SolveResult solveFootingOnSand(bool adaptive, std::string& transcript,
-                                           planemodel::Footing footing = {}, int nodes = targetNodes,
-                                           int rotation = in2d::Project::RotationAlongEdges) {
-    planemodel::Session session;
+/// A strip footing on a frictional (φ = 30°), heavy (γ = 18), drained soil with a little cohesion.
+planemodel::Footing sand() {
+    planemodel::Footing footing;
     footing.cohesion = 1.0;
-    if (footing.phiDegrees == 0.0)
-        footing.phiDegrees = 30.0;
+    footing.phiDegrees = 30.0;
     footing.unitWeight = 18.0;
     footing.drainage = in2d::MaterialMohrCoulomb::AlwaysDrained;
+    return footing;
+}
+
+/// The footing solved with every candidate in the LP at once or adaptively.
+planemodel::SolveResult solveFootingOnSand(bool adaptive, std::string& transcript,
+                                           const planemodel::Footing& footing = sand(),
+                                           int nodes = targetNodes,
+                                           int rotation = in2d::Project::RotationAlongEdges) {
+    planemodel::Session session;
     planemodel::buildFooting(*session.project, footing);
     session.project->setAdaptiveConnectionAdding(adaptive);
     session.project->setRotationFlag(rotation);
@@ -65,7 +70,7 @@ TEST(DualSign, TheAdaptiveSolveReachesTheOptimumOfTheLayoutWithEveryCandidate) {
 // adaptive solves agree), while the adaptive solve, whose force check never sees those arcs,
 // stayed at 481.5.
 TEST(DualSign, EveryCandidateRotatesOnlyAlongEdges) {
-    planemodel::Footing wide;
+    planemodel::Footing wide = sand();
     wide.width = 8.0;
     wide.depth = 3.0;
     wide.phiDegrees = 35.0;
