@@ -22,6 +22,7 @@
 #include "product/Registration.h"
 #include "product/Report.h"
 #include "ult/CalculationPoint.h"
+#include "ult/Solver.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -228,6 +229,9 @@ bool Application::writeReport(const QString& fileName) {
     content.time = QDateTime::currentDateTime();
     content.solved = solvedInRun_ && lastOutcome_.solved;
     content.adequacyFactor = adequacyFactor(lastOutcome_);
+    if (solvedInRun_ && !lastOutcome_.solved)
+        if (const ult::Solver* solver = ult::Solver::existing())
+            content.failureReason = solver->failureReason();
     content.resultText = current->resultText();
     content.describeModel(*current);
     content.log = outputText().split('\n', Qt::SkipEmptyParts);

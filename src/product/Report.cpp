@@ -114,8 +114,11 @@ QString reportRtf(const ReportContent& content) {
     heading(out, QStringLiteral("Result"));
     if (content.solved)
         paragraph(out, QStringLiteral("Adequacy factor: ") + QString::number(content.adequacyFactor, 'g', 6));
-    else
+    else {
         paragraph(out, QStringLiteral("The project was not solved: there is no adequacy factor."));
+        if (!content.failureReason.isEmpty())
+            paragraph(out, QStringLiteral("Reason: ") + content.failureReason);
+    }
     const QString result = plainText(content.resultText);
     if (!result.isEmpty())
         paragraph(out, result);

@@ -24,6 +24,8 @@ struct ReportContent {
     QDateTime time;
     bool solved = false;
     double adequacyFactor = 0.0;
+    /// Why the solve gave no adequacy factor, in plain words (empty when it gave one).
+    QString failureReason;
     /// The solve's own result text (HTML markup is dropped in the report).
     QString resultText;
     int solids = 0, boundaries = 0, vertices = 0;

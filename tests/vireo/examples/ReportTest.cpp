@@ -49,6 +49,9 @@ TEST(Report, TheDocumentSaysTheAnswerOrThatThereIsNone) {
     const QString unsolved = vireo::reportRtf(content);
     EXPECT_FALSE(unsolved.contains("Adequacy factor: ")) << "a failed solve reports no factor";
     EXPECT_TRUE(unsolved.contains("The project was not solved"));
+    content.failureReason = "the solve reached its limit of 2 passes";
+    EXPECT_TRUE(vireo::reportRtf(content).contains("Reason: the solve reached its limit of 2 passes"));
+    content.failureReason.clear();
 
     QTemporaryDir folder;
     const QString path = folder.filePath("r.rtf");
