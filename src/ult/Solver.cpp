@@ -203,7 +203,9 @@ void Solver::run() {
     p->updateAdjacentBodies();
 
     if (!runPreSolveCheck()) {
-        failureReason_ = tr("The checks before the solve found errors in the model (listed above).");
+        if (failureReason_.isEmpty())
+            failureReason_ = tr("The solve was cancelled after the checks before it.");
+        log(tr("Reason: %1").arg(failureReason_));
         setState(CheckErrors);
         return;
     }
@@ -620,6 +622,14 @@ bool Solver::runPreSolveCheck() {
     resultText_ = preSolveResultText(messages);
     p->setResultText(resultText_);
     log(preSolveLogLine(messages));
+    if (errors > 0) {
+        QStringList texts;
+        for (const QString& text : messages.texts(DiagnosticMessages::Error))
+            texts << kfx::removeHtml(text).simplified();
+        failureReason_ = tr("The checks before the solve found %1 error(s) in the model: %2")
+                             .arg(errors)
+                             .arg(texts.join(QStringLiteral(" ")));
+    }
     if (unattended() || executeMode()) {
         if (errors > 0) {
             writeToConsole(

@@ -252,7 +252,7 @@ QString Solver::progressText(int loadCase, int pass, double value, int status, d
     const auto number = [](double v) { return QString::number(v, 'g', 6); };
     QString line = QStringLiteral("Scenario %1, pass %2: ").arg(loadCase).arg(pass);
     if (factorStrengthMode()) {
-        Project* p = currentProject();
+        Project* p = solverOutputCurrentProject();
         line += QStringLiteral("factor on strength %1").arg(number(factorOnStrength));
         if (const FOSFinder* search = p ? p->fosFinder() : nullptr) {
             if (search->hasLowBracket() && search->hasHighBracket())

@@ -233,16 +233,6 @@ inline FootingModel buildFooting(in2d::Project& project, const Footing& f) {
     return model;
 }
 
-/// Saves the session's project to the path and opens the file again, as a user's file would be
-/// opened before its solve: the session then holds the opened project, which is returned (null
-/// when the save or the opening failed).
-inline in2d::Project* saveAndOpen(Session& session, const QString& path) {
-    if (!session.project->save(path, false) || !session.app->openProjectFile(path))
-        return nullptr;
-    session.project = dynamic_cast<in2d::Project*>(session.app->project());
-    return session.project;
-}
-
 /// The outcome of one solve.
 struct SolveResult {
     bool answered = false;

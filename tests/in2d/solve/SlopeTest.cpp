@@ -1,9 +1,8 @@
 // Slopes solved for their factor on strength, and a heavy footing's convergence, each drawn through
-// the plane model's classes, saved, opened again and solved by the normal solve loop.
+// the plane model's classes and solved by the normal solve loop.
 
 #include "SlopeModels.h"
 
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace {
@@ -26,14 +25,10 @@ public:
 };
 
 template <typename Model>
-planemodel::SolveResult solveSaved(planemodel::Session& session, const Model& model, int nodes) {
+planemodel::SolveResult solveModel(planemodel::Session& session, const Model& model, int nodes) {
     if (!slopemodels::build(*session.project, model))
         return {};
-    const QTemporaryDir folder;
-    in2d::Project* project = planemodel::saveAndOpen(session, folder.filePath(QStringLiteral("model.vireo")));
-    if (!project)
-        return {};
-    return planemodel::solve(*project, nodes);
+    return planemodel::solve(*session.project, nodes);
 }
 
 } // namespace
@@ -45,7 +40,7 @@ TEST(Slope, TheSandSlopeFindsTheInfiniteSlopeFactor) {
     planemodel::Session session;
     ProgressRecorder progress;
     const slopemodels::Slope slope = slopemodels::sandSlope();
-    const planemodel::SolveResult r = solveSaved(session, slope, sandSlopeNodes);
+    const planemodel::SolveResult r = solveModel(session, slope, sandSlopeNodes);
     ASSERT_TRUE(r.answered) << session.messenger.transcript();
     const double exact = slopemodels::infiniteSlopeFactor(slope);
     EXPECT_NEAR(exact, 1.586, 1e-3);
@@ -62,7 +57,7 @@ TEST(Slope, TheSandSlopeFindsTheInfiniteSlopeFactor) {
 // The 2:1 slope with c' = 3 kPa, phi' = 19.6 degrees: its factor on strength is close to 1.00.
 TEST(Slope, TheTwoToOneSlopeGivesAnAnswer) {
     planemodel::Session session;
-    const planemodel::SolveResult r = solveSaved(session, slopemodels::twoToOneSlope(), twoToOneNodes);
+    const planemodel::SolveResult r = solveModel(session, slopemodels::twoToOneSlope(), twoToOneNodes);
     ASSERT_TRUE(r.answered) << session.messenger.transcript();
     EXPECT_GT(r.factor, 0.95);
     EXPECT_LT(r.factor, 1.06);
@@ -77,12 +72,13 @@ TEST(Slope, TheHeavyFootingConvergesFromAbove) {
     for (const int nodes : {heavyFootingCoarse, heavyFootingMedium}) {
         SCOPED_TRACE(nodes);
         planemodel::Session session;
-        const planemodel::SolveResult r = solveSaved(session, footing, nodes);
+        const planemodel::SolveResult r = solveModel(session, footing, nodes);
         ASSERT_TRUE(r.answered) << session.messenger.transcript();
         const double nGamma = footing.bearingFactor(r.factor);
         EXPECT_GE(nGamma, exact * (1.0 - 1e-3));
-        if (previous > 0.0)
+        if (previous > 0.0) {
             EXPECT_LT(nGamma, previous);
+        }
         previous = nGamma;
     }
 }

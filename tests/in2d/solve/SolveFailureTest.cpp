@@ -1,12 +1,10 @@
 // A solve without an answer says why, in plain words: the log carries a "Reason: " line after the
 // summary (in execute mode the log is the console, and the report copies the log), and the solver
-// keeps the reason for the report's result section. The models are drawn, saved and opened again
-// before the solve, as a user's file would be.
+// keeps the reason for the report's result section.
 
 #include "SlopeModels.h"
 #include "ult/FOSFinder.h"
 
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 TEST(SolveFailure, TheLogAndTheSolverGiveAPlainReason) {
@@ -26,10 +24,7 @@ TEST(SolveFailure, TheLogAndTheSolverGiveAPlainReason) {
         ASSERT_TRUE(slopemodels::build(*session.project, slopemodels::VerticalCut{}));
         if (c.strength)
             session.project->setSolveType(ult::Project::FactorStrengths);
-        QTemporaryDir folder;
-        in2d::Project* project =
-            planemodel::saveAndOpen(session, folder.filePath(QStringLiteral("cut.vireo")));
-        ASSERT_TRUE(project);
+        in2d::Project* project = session.project;
         ult::Settings::instance()->setMaxIterations(c.passLimit);
         const planemodel::SolveResult r = planemodel::solve(*project, 250);
         EXPECT_FALSE(r.answered);

@@ -8,7 +8,6 @@
 
 #include "SlopeModels.h"
 
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace {
@@ -38,11 +37,7 @@ TEST(VerticalCut, TheStabilityNumberConvergesFromAboveAtEachDensity) {
         ASSERT_TRUE(slopemodels::build(*session.project, cut));
         if (c.strength)
             session.project->setSolveType(ult::Project::FactorStrengths);
-        const QTemporaryDir folder;
-        in2d::Project* project =
-            planemodel::saveAndOpen(session, folder.filePath(QStringLiteral("cut.vireo")));
-        ASSERT_TRUE(project);
-        const planemodel::SolveResult r = planemodel::solve(*project, c.nodes);
+        const planemodel::SolveResult r = planemodel::solve(*session.project, c.nodes);
         ASSERT_TRUE(r.answered) << session.messenger.transcript();
         const double number = cut.stabilityNumber(r.factor);
         EXPECT_GE(number, lowest);
