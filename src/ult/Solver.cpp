@@ -633,7 +633,7 @@ bool Solver::runPreSolveCheck() {
     if (unattended() || executeMode()) {
         if (errors > 0) {
             writeToConsole(
-                QStringLiteral("\nThis file could not be solved, because of %1 error(s).").arg(errors));
+                QStringLiteral("\nThis file could not be solved, because of %1 error(s).\n").arg(errors));
             return false;
         }
         return true;
