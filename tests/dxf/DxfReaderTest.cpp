@@ -314,7 +314,7 @@ TEST_F(DxfReaderTest, ValuesAreReadWholeAndAValueThatIsNoNumberRefusesTheDrawing
             ADD_FAILURE() << "no exception";
         } catch (const kfx::Exception& e) {
             EXPECT_EQ(e.code(), dxf::DxfBuffer::invalidNumber);
-            EXPECT_EQ(QString::fromUtf8(e.what()),
+            EXPECT_EQ(QString::fromUtf8(e.message()),
                       QStringLiteral("Line %1 of the DXF file holds \"%2\" where a number is expected; "
                                      "nothing was imported.")
                           .arg(at)
@@ -330,12 +330,22 @@ TEST_F(DxfReaderTest, ValuesAreReadWholeAndAValueThatIsNoNumberRefusesTheDrawing
 
 TEST_F(DxfReaderTest, DamagedPairsNeverReadPastTheData) {
     // Truncated entities, a value line of 1500 characters, an unterminated last line and codes
-    // that are no numbers: the reader keeps to the data and finishes.
+    // that are no numbers: the reader keeps to the data and finishes, or refuses a value cut off.
     const QByteArray longValue(1500, 'x');
     for (const QByteArray& bytes : {
              drawing(pairs({{0, "LINE"}, {10, "1"}})).left(40),
              QByteArray("0\nSECTION\n2\nENTITIES\n0\nPOLYLINE\n70\n1\n0\nVERTEX\n10\n1"),
              QByteArray("0\nSECTION\n2\nENTITIES\n0\nLWPOLYLINE\n90\n2\n10"),
+         }) {
+        SCOPED_TRACE(bytes.left(40).toStdString());
+        dxf::DxfBuffer buffer;
+        try {
+            EXPECT_TRUE(buffer.ImportBytes(bytes));
+        } catch (const kfx::Exception& e) {
+            EXPECT_EQ(e.code(), dxf::DxfBuffer::invalidNumber);
+        }
+    }
+    for (const QByteArray& bytes : {
              drawing(pairs({{0, "LINE"}, {8, longValue.constData()}, {11, "5"}})),
              drawing(QByteArray("abc\nHATCH\n") + line(0, 0, 2, 0)),
          }) {

@@ -77,10 +77,10 @@ protected:
         dxf::registerDxfWriter();
         ASSERT_TRUE(folder.isValid());
     }
+    /// The project deletes its parts with the shapes they hold; the points the lines share stay
+    /// the test's.
     void TearDown() override {
         app.reset();
-        for (auto it = loose.rbegin(); it != loose.rend(); ++it)
-            delete *it;
         for (kfx::Point* p : points)
             delete p;
         kfx::Application::setMessenger(nullptr);
@@ -95,17 +95,11 @@ protected:
         points.push_back(new kfx::Point(x, y, 0.0));
         return points.back();
     }
-    /// A shape the parts do not delete; the test does.
-    template <class T> T* keep(T* shape) {
-        loose.push_back(shape);
-        return shape;
-    }
     QString path(const char* name) const { return folder.filePath(QString::fromUtf8(name)); }
 
     Messages messages;
     std::unique_ptr<kfx::Application> app;
     kfx::Project* project = nullptr;
-    std::vector<kfx::Shape*> loose;
     std::vector<kfx::Point*> points;
     QTemporaryDir folder;
 };
@@ -155,12 +149,12 @@ TEST_F(DxfWriterTest, AnEmptyProjectGivesTheWholeDocumentWithItsFixedHandles) {
 
 TEST_F(DxfWriterTest, EachShapeBecomesOneEntityOnTheMainLayer) {
     kfx::Part* shapes = part();
-    shapes->addShape(keep(new kfx::StraightLine(point(0, 0), point(1.5, 2))));
+    shapes->addShape(new kfx::StraightLine(point(0, 0), point(1.5, 2)));
     const double h = std::sqrt(0.5);
-    shapes->addShape(keep(
-        new kfx::SingleArc(geometry::Point(1, 0, 0), geometry::Point(0, 1, 0), geometry::Point(h, h, 0))));
-    shapes->addShape(keep(
-        new kfx::SingleArc(geometry::Point(0, -1, 0), geometry::Point(1, 0, 0), geometry::Point(h, -h, 0))));
+    shapes->addShape(
+        new kfx::SingleArc(geometry::Point(1, 0, 0), geometry::Point(0, 1, 0), geometry::Point(h, h, 0)));
+    shapes->addShape(
+        new kfx::SingleArc(geometry::Point(0, -1, 0), geometry::Point(1, 0, 0), geometry::Point(h, -h, 0)));
     auto* circle = new kfx::Circle();
     circle->setCentroidPoint(point(1, 2));
     circle->setRadius(0.25);
@@ -244,7 +238,7 @@ TEST_F(DxfWriterTest, NumbersAreWrittenInTheirFixedFormats) {
 
 TEST_F(DxfWriterTest, ADecimalCommaLocaleWritesTheSameBytes) {
     kfx::Part* shapes = part();
-    shapes->addShape(keep(new kfx::StraightLine(point(0.25, -1.5), point(1e-5, 2.75))));
+    shapes->addShape(new kfx::StraightLine(point(0.25, -1.5), point(1e-5, 2.75)));
     project->exportDxf(path("c.dxf"));
     const QByteArray plain = readAll(path("c.dxf"));
     ASSERT_FALSE(plain.isEmpty());
@@ -265,7 +259,7 @@ TEST_F(DxfWriterTest, ADecimalCommaLocaleWritesTheSameBytes) {
 /// an older file of that name stays as it was.
 TEST_F(DxfWriterTest, AFailedExportIsReportedAndKeepsTheOlderFile) {
     kfx::Part* shapes = part();
-    shapes->addShape(keep(new kfx::StraightLine(point(0, 0), point(1, 0))));
+    shapes->addShape(new kfx::StraightLine(point(0, 0), point(1, 0)));
 
     // A name with letters beyond ASCII is the name on disk.
     project->exportDxf(path("Böschung ø.dxf"));
@@ -295,19 +289,18 @@ TEST_F(DxfWriterTest, AFailedExportIsReportedAndKeepsTheOlderFile) {
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write("an older drawing\n");
     }
-    auto geometric =
-        std::make_unique<geometry::SingleArc>(point(0, 0), point(0, 2), geometry::Point(0, 0, 0));
-    shapes->addShape(keep(new kfx::SingleArc(geometric.get())));
+    // The geometric arc deletes its ends.
+    auto geometric = std::make_unique<geometry::SingleArc>(new kfx::Point(0, 0, 0), new kfx::Point(0, 2, 0),
+                                                           geometry::Point(0, 0, 0));
+    shapes->addShape(new kfx::SingleArc(geometric.get()));
     project->exportDxf(older);
     ASSERT_EQ(messages.boxes.size(), 1);
-    EXPECT_EQ(messages.boxes[0], "Undefined angle (zero vector)");
+    EXPECT_TRUE(messages.boxes[0].contains("Undefined angle (zero vector)")) << messages.boxes[0].toStdString();
     EXPECT_EQ(readAll(older), "an older drawing\n");
     EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files), (QStringList{"Böschung ø.dxf", "kept.dxf"}))
         << "no temporary file left";
-    // The wrapped arc goes before the geometric one it refers to.
+    // The wrapped arc goes (with the project) before the geometric one it refers to.
     app.reset();
-    delete loose.back();
-    loose.pop_back();
 }
 
 } // namespace

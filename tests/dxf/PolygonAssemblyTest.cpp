@@ -27,9 +27,11 @@ std::vector<Line> lines(const std::vector<Segment>& segments) {
     return out;
 }
 
+/// The point to 9 decimals.
 std::string text(const Point& p) {
+    const auto rounded = [](double v) { return std::round(v * 1e9) / 1e9 + 0.0; };
     std::ostringstream s;
-    s << "(" << p.x << "," << p.y << ")";
+    s << "(" << rounded(p.x) << "," << rounded(p.y) << ")";
     return s.str();
 }
 
@@ -100,8 +102,8 @@ TEST(PolygonAssembly, EachLineGivesTwoEventsJustBeyondItsEnds) {
         {{0, 0, 1, 2}, {-5e-4, -1e-3}, {1.0005, 2.001}},
         {{0, 1, 0, 5}, {0, 5.0005}, {0, 0.9995}},
         {{3, 1, 1, 1}, {0.9995, 1}, {3.0005, 1}},
-        // A steep line grows by 5e-4 in y, not by 5e-4 in x (which would be 5 in y here).
-        {{0, 0, 0.001, 10}, {-5e-8, -5e-4}, {0.00100005, 10.0005}},
+        // A steep line grows by 1e-3 in y at most, not by 5e-4 in x (which would be 5 in y here).
+        {{0, 0, 0.001, 10}, {-1e-7, -1e-3}, {0.0010001, 10.001}},
     };
     for (const Case& c : cases) {
         const std::vector<polygon::Node> nodes = polygon::endpointNodes(lines({c.segment}));
@@ -140,7 +142,7 @@ TEST(PolygonAssembly, TheSweepFindsEveryCrossingOnce) {
         {"parallel", {{0, 0, 2, 0}, {0, 1, 2, 1}}, {}},
         {"collinear with a gap", {{0, 0, 1, 0}, {1.002, 0, 2, 0}}, {}},
         {"one line", {{0, 0, 2, 1}}, {}},
-        // Lengthened by its own length 5e-4 at most, a steep line ends short of the line above it.
+        // Lengthened by 1e-3 in y at most, a steep line ends short of the line above it.
         {"steep line below a horizontal one", {{0, 0, 0.001, 10}, {-1, 10.01, 1, 10.01}}, {}},
     };
     for (const Case& c : cases) {

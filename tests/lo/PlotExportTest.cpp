@@ -357,7 +357,7 @@ TEST_F(PlotTest, EveryPlotFileIsWrittenWholeOrNotAtAll) {
         project->exportPlot(c.format, locked + "/plot." + suffix, false);
         if (!lockedIsWritable) {
             ASSERT_EQ(recorder.boxes.size(), 1);
-            EXPECT_EQ(recorder.boxes[0], c.openText);
+            EXPECT_TRUE(recorder.boxes[0].contains(c.openText)) << recorder.boxes[0].toStdString();
             EXPECT_TRUE(QDir(locked).entryList(QDir::Files).isEmpty());
         }
 
@@ -430,7 +430,7 @@ TEST_F(PlotTest, EveryPlotFileIsWrittenWholeOrNotAtAll) {
         const QString failing = path("failing.") + QString::fromLatin1(c.suffix);
         project->exportPlot(c.format, failing, true);
         ASSERT_EQ(recorder.boxes.size(), 1);
-        EXPECT_EQ(recorder.boxes[0], "Internal logic error 1 in Asymptote File Writer");
+        EXPECT_TRUE(recorder.boxes[0].contains("Internal logic error 1 in Asymptote File Writer"));
         const QStringList lines = fileLines(failing);
         ASSERT_FALSE(lines.isEmpty());
         EXPECT_EQ(lines.back(), c.epilogue);

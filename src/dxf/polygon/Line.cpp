@@ -11,8 +11,10 @@ constexpr double identical = 1e-9;
 constexpr double snapping = 1e-4;
 constexpr double joining = 1e-3;
 constexpr double margin = 1e-11;
-/// How far an end is moved past itself, in the line's main direction.
+/// How far an end is moved past itself in x (in y for a vertical line).
 constexpr double lengthening = 5e-4;
+/// The most an end of a sloping line is moved in y.
+constexpr double longestRise = 1e-3;
 } // namespace
 
 bool same(double a, double b) { return std::fabs(a - b) < identical; }
@@ -209,13 +211,12 @@ std::vector<Node> endpointNodes(std::vector<Line> lines) {
     while (!lines.empty()) {
         Line l = lines.back();
         l.normalizeOrder();
-        // Each end moves away from the other along the line, by 5e-4 in the direction in which
-        // the line runs farther (x, or y for a line steeper than 45°), so that the line's
-        // equation stays and a steep line is not stretched far beyond its ends.
+        // Each end moves away from the other along the line, so that the line's equation stays:
+        // by 5e-4 in x, but by no more than 1e-3 in y, so that a steep line is not stretched far
+        // beyond its ends (by 5 at a slope of 10000).
         if (!l.isVertical()) {
-            const double steep = std::max(1.0, std::fabs(l.slope));
-            const double dx = lengthening / steep;
-            const double g = std::fabs(l.slope) * dx;
+            const double g = std::min(std::fabs(l.slope) * lengthening, longestRise);
+            const double dx = g < longestRise ? lengthening : g / std::fabs(l.slope);
             l.p1.x -= dx;
             l.p2.x += dx;
             if (exceeds(l.p1.y, l.p2.y)) {
