@@ -182,7 +182,9 @@ void DxfBuffer::ReadPoint(PointRecord& r) {
     });
 }
 
-void DxfBuffer::ReadLine(LineRecord& r) {
+void DxfBuffer::ReadLine(LineRecord& r) { readLineGroups(r, nullptr); }
+
+void DxfBuffer::readLineGroups(LineRecord& r, double* direction) {
     readGroups([&](std::int32_t code, const QString& value) {
         switch (code) {
         case 8:
@@ -198,13 +200,13 @@ void DxfBuffer::ReadLine(LineRecord& r) {
             r.z1 = metres(value);
             break;
         case 11:
-            r.x2 = metres(value);
+            (direction ? direction[0] : r.x2) = direction ? number(value) : metres(value);
             break;
         case 21:
-            r.y2 = metres(value);
+            (direction ? direction[1] : r.y2) = direction ? number(value) : metres(value);
             break;
         case 31:
-            r.z2 = metres(value);
+            (direction ? direction[2] : r.z2) = direction ? number(value) : metres(value);
             break;
         default:
             break;
@@ -214,40 +216,14 @@ void DxfBuffer::ReadLine(LineRecord& r) {
 
 void DxfBuffer::ReadXLine(LineRecord& r) {
     // Groups 11, 21 and 31 of a construction line are its direction, a vector without unit.
-    double dx = 0.0, dy = 0.0, dz = 0.0;
-    readGroups([&](std::int32_t code, const QString& value) {
-        switch (code) {
-        case 8:
-            r.layer = value;
-            break;
-        case 10:
-            r.x1 = metres(value);
-            break;
-        case 20:
-            r.y1 = metres(value);
-            break;
-        case 30:
-            r.z1 = metres(value);
-            break;
-        case 11:
-            dx = number(value);
-            break;
-        case 21:
-            dy = number(value);
-            break;
-        case 31:
-            dz = number(value);
-            break;
-        default:
-            break;
-        }
-    });
+    double d[3] = {0.0, 0.0, 0.0};
+    readLineGroups(r, d);
     // The second point one metre along the direction; without a direction, on the first.
-    const double length = std::sqrt(dx * dx + dy * dy + dz * dz);
+    const double length = std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]);
     const double scale = length > 0.0 && std::isfinite(length) ? 1.0 / length : 0.0;
-    r.x2 = r.x1 + dx * scale;
-    r.y2 = r.y1 + dy * scale;
-    r.z2 = r.z1 + dz * scale;
+    r.x2 = r.x1 + d[0] * scale;
+    r.y2 = r.y1 + d[1] * scale;
+    r.z2 = r.z1 + d[2] * scale;
 }
 
 void DxfBuffer::ReadLwPolyline(PolylineRecord& r) {

@@ -72,7 +72,7 @@ public:
     void ExportFile(const QString& name, kfx::Project* project);
 
     virtual void ExportDocument(kfx::Project* project);
-    /// Every part of the project, in order.
+    /// Every part of the project, in order, then its construction lines.
     virtual void ExportEntities(kfx::Project* project);
     /// The part's shapes, then its sub-parts, depth first.
     virtual void ExportPart(kfx::Part* part);
@@ -183,6 +183,8 @@ private:
     void ReadLine(LineRecord& r);
     /// A construction line: its point and a second point one metre along its direction.
     void ReadXLine(LineRecord& r);
+    /// The groups of a line; with a direction, groups 11, 21 and 31 go there as plain numbers.
+    void readLineGroups(LineRecord& r, double* direction);
     void ReadLwPolyline(PolylineRecord& r);
     void ReadPolyline(PolylineRecord& r);
     void ReadCircle();

@@ -145,11 +145,7 @@ void DxfGeneral::ExportHeader() {
 
 void DxfGeneral::ExportVPort() {
     Writer& w = *writer;
-    w.WriteString(0, "TABLE");
-    w.WriteString(2, "VPORT");
-    w.WriteHex(5, 0x8);
-    w.WriteString(100, "AcDbSymbolTable");
-    w.WriteInt(70, 1);
+    w.Table("VPORT", 0x8, 1);
     w.WriteString(0, "VPORT");
     w.Handle(5);
     w.WriteString(100, "AcDbSymbolTableRecord");
@@ -244,11 +240,7 @@ void DxfGeneral::ExportAppid(const QString& name) {
 
 void DxfGeneral::ExportStyle() {
     Writer& w = *writer;
-    w.WriteString(0, "TABLE");
-    w.WriteString(2, "STYLE");
-    w.WriteHex(5, 0x3);
-    w.WriteString(100, "AcDbSymbolTable");
-    w.WriteInt(70, 1);
+    w.Table("STYLE", 0x3, 1);
     w.WriteString(0, "STYLE");
     w.WriteHex(5, 0x11);
     w.WriteString(100, "AcDbSymbolTableRecord");
@@ -266,30 +258,18 @@ void DxfGeneral::ExportStyle() {
 }
 
 void DxfGeneral::ExportView() {
-    writer->WriteString(0, "TABLE");
-    writer->WriteString(2, "VIEW");
-    writer->WriteHex(5, 0x6);
-    writer->WriteString(100, "AcDbSymbolTable");
-    writer->WriteInt(70, 0);
+    writer->Table("VIEW", 0x6, 0);
     writer->WriteString(0, "ENDTAB");
 }
 
 void DxfGeneral::ExportUcs() {
-    writer->WriteString(0, "TABLE");
-    writer->WriteString(2, "UCS");
-    writer->WriteHex(5, 0x7);
-    writer->WriteString(100, "AcDbSymbolTable");
-    writer->WriteInt(70, 0);
+    writer->Table("UCS", 0x7, 0);
     writer->WriteString(0, "ENDTAB");
 }
 
 void DxfGeneral::ExportDimStyle(double dimasz, double dimexe, double dimexo, double dimgap, double dimtxt) {
     Writer& w = *writer;
-    w.WriteString(0, "TABLE");
-    w.WriteString(2, "DIMSTYLE");
-    w.WriteHex(5, 0xA);
-    w.WriteString(100, "AcDbSymbolTable");
-    w.WriteInt(70, 1);
+    w.Table("DIMSTYLE", 0xA, 1);
     w.WriteString(100, "AcDbDimStyleTable");
     w.WriteInt(71, 0);
     w.WriteString(0, "DIMSTYLE");
@@ -325,11 +305,7 @@ void DxfGeneral::ExportBlockRecordEntry(const QString& name) {
 
 void DxfGeneral::ExportBlockRecord() {
     Writer& w = *writer;
-    w.WriteString(0, "TABLE");
-    w.WriteString(2, "BLOCK_RECORD");
-    w.WriteHex(5, 0x1);
-    w.WriteString(100, "AcDbSymbolTable");
-    w.WriteInt(70, 1);
+    w.Table("BLOCK_RECORD", 0x1, 1);
     struct Record {
         std::int32_t handle;
         const char* name;
@@ -525,6 +501,9 @@ void DxfGeneral::ExportEntities(kfx::Project* project) {
     for (kfx::Part* part : project->parts.elements())
         if (part)
             ExportPart(part);
+    // The construction lines are kept in a part of their own, outside the project's parts.
+    if (kfx::Part* guides = project->constructionLinesPartIfAny())
+        ExportPart(guides);
 }
 
 void DxfGeneral::ExportPart(kfx::Part* part) {

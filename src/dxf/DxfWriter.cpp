@@ -57,7 +57,7 @@ void Writer::SectionEnd() { WriteString(0, "ENDSEC"); }
 void Writer::TableEnd() { WriteString(0, "ENDTAB"); }
 void Writer::Eof() { WriteString(0, "EOF"); }
 
-void Writer::table(const char* name, std::int32_t h, int entries) {
+void Writer::Table(const char* name, std::int32_t h, int entries) {
     WriteString(0, "TABLE");
     WriteString(2, name);
     WriteHex(5, h);
@@ -65,9 +65,9 @@ void Writer::table(const char* name, std::int32_t h, int entries) {
     WriteInt(70, entries);
 }
 
-void Writer::TableLinetypes(int entries) { table("LTYPE", 0x5, entries); }
-void Writer::TableLayers(int entries) { table("LAYER", 0x2, entries); }
-void Writer::TableAppid(int entries) { table("APPID", 0x9, entries); }
+void Writer::TableLinetypes(int entries) { Table("LTYPE", 0x5, entries); }
+void Writer::TableLayers(int entries) { Table("LAYER", 0x2, entries); }
+void Writer::TableAppid(int entries) { Table("APPID", 0x9, entries); }
 
 void Writer::handleOr(std::int32_t h) {
     if (h != 0)

@@ -67,6 +67,8 @@ public:
     void SectionEnd();
     void TableEnd();
     void Eof();
+    /// 0 TABLE; 2 name; 5 the table's fixed handle h; 100 AcDbSymbolTable; 70 entries.
+    void Table(const char* name, std::int32_t h, int entries);
     void TableLinetypes(int entries);
     void TableLayers(int entries);
     void TableAppid(int entries);
@@ -82,7 +84,6 @@ public:
     int version = 0;
 
 private:
-    void table(const char* name, std::int32_t h, int entries);
     void tableEntry(const char* name, const char* subclass, std::int32_t h);
     void handleOr(std::int32_t h);
 };

@@ -372,6 +372,32 @@ TEST_F(DxfReaderTest, FilesAreReadFromDisk) {
     EXPECT_EQ(missing.message(), "");
 }
 
+/// A drawing as a CAD library writes it (tests/data/drawings/make_drawings.py): millimetres, a
+/// closed LWPOLYLINE with flags 129, an old-style POLYLINE, a POINT, a TEXT and an XLINE.
+TEST_F(DxfReaderTest, ADrawingWrittenByACadLibraryIsReadWhole) {
+    dxf::DxfBuffer buffer;
+    ASSERT_TRUE(buffer.ImportFile(vireo::test::dataPath("drawings/footing-mm.dxf")));
+    EXPECT_EQ(buffer.message(), "Identified 1 DXF Point(s) available for import\n"
+                                "Identified 1 DXF Polyline(s) available for import\n"
+                                "Identified 1 DXF Polygon(s) available for import\n"
+                                "Identified 1 DXF Text string(s) available for import\n"
+                                "Identified 1 construction line(s) available for import\n");
+    result = buffer.importedShapes();
+    EXPECT_EQ(result->units, 4);
+    const std::vector<Segment> s = segments();
+    ASSERT_EQ(s.size(), 8u) << "both outlines closed";
+    for (const Segment& line : s)
+        for (double x : {line.x1, line.x2})
+            EXPECT_TRUE(x == 0.0 || x == 1.0 || x == 4.0) << x;
+    EXPECT_EQ(result->shapes.front()->layer(), "soil");
+    EXPECT_EQ(dxf::importedTexts(), QStringList{"Strip footing"});
+    ASSERT_EQ(result->constructionLines.size(), 1u);
+    const dxf::LineRecord& guide = result->constructionLines[0];
+    EXPECT_DOUBLE_EQ(guide.y1, 1.0);
+    EXPECT_DOUBLE_EQ(guide.x2 - guide.x1, 1.0);
+    EXPECT_DOUBLE_EQ(guide.y2, 1.0);
+}
+
 /// Damaged copies of a drawing with every kind of entity (bytes changed, lines dropped, repeated
 /// or cut short, fixed seed): each is read through or refused with the reader's exception, and
 /// every coordinate read is a finite number.

@@ -295,7 +295,8 @@ TEST_F(DxfWriterTest, AFailedExportIsReportedAndKeepsTheOlderFile) {
     shapes->addShape(new kfx::SingleArc(geometric.get()));
     project->exportDxf(older);
     ASSERT_EQ(messages.boxes.size(), 1);
-    EXPECT_TRUE(messages.boxes[0].contains("Undefined angle (zero vector)")) << messages.boxes[0].toStdString();
+    EXPECT_TRUE(messages.boxes[0].contains("Undefined angle (zero vector)"))
+        << messages.boxes[0].toStdString();
     EXPECT_EQ(readAll(older), "an older drawing\n");
     EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files), (QStringList{"Böschung ø.dxf", "kept.dxf"}))
         << "no temporary file left";

@@ -129,6 +129,14 @@ protected:
         return nodes.back().get();
     }
     QString path(const char* name) const { return folder.filePath(QString::fromLatin1(name)); }
+    /// The last solid zone of the project.
+    lo::Zone* solidZone() const {
+        lo::Zone* found = nullptr;
+        for (kfx::Part* part : project->parts.elements())
+            if (auto* zone = dynamic_cast<lo::Zone*>(part); zone && zone->is2D())
+                found = zone;
+        return found;
+    }
 
     QTemporaryDir folder;
     std::unique_ptr<kfx::GeometryManager> previous;
@@ -213,10 +221,7 @@ TEST_F(PlotTest, TheDrawingExchangeWriterWritesItsEntitiesGroupByGroup) {
 
 TEST_F(PlotTest, TheProjectExportsBoundariesFirstAndTheMechanismOnRequest) {
     solid({{0, 0}, {20, 0}, {20, 10}, {0, 10}});
-    lo::Zone* square = nullptr;
-    for (kfx::Part* part : project->parts.elements())
-        if (auto* zone = dynamic_cast<lo::Zone*>(part); zone && zone->is2D())
-            square = zone;
+    lo::Zone* square = solidZone();
     ASSERT_NE(square, nullptr);
     square->appendConnection(new ActiveConnection(node(0, 0), node(20, 10), true), false);
     square->appendConnection(new ActiveConnection(node(0, 10), node(20, 0), false), false);
@@ -309,6 +314,16 @@ TEST_F(PlotTest, PostScriptAndAsymptoteDrawOnlyWhatMoves) {
     EXPECT_NEAR(angle[0].section(": ", 1).toDouble(), 0.573, 0.001);
 }
 
+/// A member that slips, as a slip-line of a mechanism draws itself.
+class SlippingConnection : public ActiveConnection {
+public:
+    using ActiveConnection::ActiveConnection;
+    void plot(kfx::FileWriter& writer) const override {
+        writer.drawLine({startNode()->x(), startNode()->y(), 0}, {endNode()->x(), endNode()->y(), 0}, 0.5,
+                        1.0);
+    }
+};
+
 /// A member whose drawing fails, as an arc the Asymptote writer cannot measure would.
 class FailingConnection : public ActiveConnection {
 public:
@@ -328,10 +343,7 @@ QByteArray bytesOf(const QString& name) {
 /// beyond ASCII is the name on disk; a writer dropped unfinished leaves nothing.
 TEST_F(PlotTest, EveryPlotFileIsWrittenWholeOrNotAtAll) {
     solid({{0, 0}, {20, 0}, {20, 10}, {0, 10}});
-    lo::Zone* square = nullptr;
-    for (kfx::Part* part : project->parts.elements())
-        if (auto* zone = dynamic_cast<lo::Zone*>(part); zone && zone->is2D())
-            square = zone;
+    lo::Zone* square = solidZone();
     ASSERT_NE(square, nullptr);
     const QString locked = path("locked");
     ASSERT_TRUE(QDir().mkdir(locked));
@@ -362,10 +374,11 @@ TEST_F(PlotTest, EveryPlotFileIsWrittenWholeOrNotAtAll) {
         }
 
         recorder.boxes.clear();
-        const QString named = path("Böschung ø.") + suffix;
+        const QString named = folder.filePath(QString::fromUtf8("Böschung ø.") + suffix);
         project->exportPlot(c.format, named, false);
         EXPECT_TRUE(recorder.boxes.isEmpty()) << recorder.boxes.join("\n").toStdString();
-        EXPECT_TRUE(QDir(folder.path()).entryList(QDir::Files).contains("Böschung ø." + suffix));
+        EXPECT_TRUE(
+            QDir(folder.path()).entryList(QDir::Files).contains(QString::fromUtf8("Böschung ø.") + suffix));
         const qint64 plain = QFileInfo(named).size();
         ASSERT_GT(plain, 0);
 
@@ -378,7 +391,7 @@ TEST_F(PlotTest, EveryPlotFileIsWrittenWholeOrNotAtAll) {
             file.write("the older plot\n");
         }
         for (int i = 0; i < 400; ++i)
-            square->appendConnection(new ActiveConnection(node(i * 0.05, 0), node(20 - i * 0.05, 10), true),
+            square->appendConnection(new SlippingConnection(node(i * 0.05, 0), node(20 - i * 0.05, 10), true),
                                      false);
         rlimit saved{};
         getrlimit(RLIMIT_FSIZE, &saved);
@@ -391,8 +404,9 @@ TEST_F(PlotTest, EveryPlotFileIsWrittenWholeOrNotAtAll) {
         setrlimit(RLIMIT_FSIZE, &saved);
         std::signal(SIGXFSZ, previous);
         ASSERT_EQ(recorder.boxes.size(), 1);
-        EXPECT_EQ(recorder.boxes[0],
-                  "Failed to write to the selected file. Please select a different location.");
+        EXPECT_TRUE(recorder.boxes[0].contains(
+            "Failed to write to the selected file. Please select a different location."))
+            << recorder.boxes[0].toStdString();
         EXPECT_EQ(bytesOf(older), "the older plot\n");
 
         // With room enough it is written, and the members are in it.

@@ -120,17 +120,26 @@ def check_postscript(name, folder):
             if m:
                 declared = [float(v) for v in m.groups()]
     check(declared is not None, "the PostScript declares its box")
-    run = subprocess.run(["gs", "-q", "-dNOPAUSE", "-dBATCH", "-dSAFER", "-sDEVICE=bbox", name],
+    # The drawing is moved well into a page larger than the declared box, so that nothing drawn
+    # outside the box is cut off at the page's edge before the bbox device measures it.
+    if declared is None:
+        return
+    offset = (100 - int(declared[0]), 100 - int(declared[1]))
+    page = (int(declared[2] - declared[0]) + 200, int(declared[3] - declared[1]) + 200)
+    run = subprocess.run(["gs", "-q", "-dNOPAUSE", "-dBATCH", "-dSAFER", "-sDEVICE=bbox",
+                          "-dDEVICEWIDTHPOINTS=%d" % page[0], "-dDEVICEHEIGHTPOINTS=%d" % page[1], "-dFIXEDMEDIA",
+                          "-c", "<< /PageOffset [%d %d] >> setpagedevice" % offset, "-f", name],
                          capture_output=True, text=True)
     check(run.returncode == 0, "Ghostscript reads the PostScript: %s" % run.stderr.strip()[-300:])
     m = re.search(r"%%HiResBoundingBox: (\S+) (\S+) (\S+) (\S+)", run.stderr)
     check(m is not None, "Ghostscript finds what is drawn")
-    if m and declared:
-        drawn = [float(v) for v in m.groups()]
-        inside = (drawn[0] >= declared[0] - 0.5 and drawn[1] >= declared[1] - 0.5 and
-                  drawn[2] <= declared[2] + 0.5 and drawn[3] <= declared[3] + 0.5)
-        check(inside and drawn[2] > drawn[0] and drawn[3] > drawn[1],
-              "the drawing %s lies inside the declared box %s" % (drawn, declared))
+    if m:
+        v = [float(x) for x in m.groups()]
+        drawn = [v[0] - offset[0], v[1] - offset[1], v[2] - offset[0], v[3] - offset[1]]
+        inside = (drawn[0] >= declared[0] - 0.1 and drawn[1] >= declared[1] - 0.1 and
+                  drawn[2] <= declared[2] + 0.1 and drawn[3] <= declared[3] + 0.1)
+        check(inside and drawn[2] - drawn[0] > 100 and drawn[3] - drawn[1] > 100,
+              "the drawing %s lies inside the declared box %s" % (["%.2f" % x for x in drawn], declared))
     picture = os.path.join(folder, "mechanism.png")
     run = subprocess.run(["gs", "-q", "-dNOPAUSE", "-dBATCH", "-dSAFER", "-dEPSCrop", "-r72", "-sDEVICE=png16m",
                           "-sOutputFile=" + picture, name], capture_output=True, text=True)

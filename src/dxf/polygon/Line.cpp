@@ -213,29 +213,21 @@ std::vector<Node> endpointNodes(std::vector<Line> lines) {
         l.normalizeOrder();
         // Each end moves away from the other along the line, so that the line's equation stays:
         // by 5e-4 in x, but by no more than 1e-3 in y, so that a steep line is not stretched far
-        // beyond its ends (by 5 at a slope of 10000).
+        // beyond its ends (by 5 at a slope of 10000); a vertical line by 5e-4 in y.
+        double dx = 0.0, dy = lengthening;
         if (!l.isVertical()) {
-            const double g = std::min(std::fabs(l.slope) * lengthening, longestRise);
-            const double dx = g < longestRise ? lengthening : g / std::fabs(l.slope);
-            l.p1.x -= dx;
-            l.p2.x += dx;
-            if (exceeds(l.p1.y, l.p2.y)) {
-                l.p1.y += g;
-                l.p2.y -= g;
-            }
-            if (liesBelow(l.p1.y, l.p2.y)) {
-                l.p1.y -= g;
-                l.p2.y += g;
-            }
-        } else {
-            if (exceeds(l.p1.y, l.p2.y)) {
-                l.p1.y += lengthening;
-                l.p2.y -= lengthening;
-            }
-            if (liesBelow(l.p1.y, l.p2.y)) {
-                l.p1.y -= lengthening;
-                l.p2.y += lengthening;
-            }
+            dy = std::min(std::fabs(l.slope) * lengthening, longestRise);
+            dx = dy < longestRise ? lengthening : dy / std::fabs(l.slope);
+        }
+        l.p1.x -= dx;
+        l.p2.x += dx;
+        if (exceeds(l.p1.y, l.p2.y)) {
+            l.p1.y += dy;
+            l.p2.y -= dy;
+        }
+        if (liesBelow(l.p1.y, l.p2.y)) {
+            l.p1.y -= dy;
+            l.p2.y += dy;
         }
         nodes.push_back(Node{l.p1, {l}, 1, 1});
         nodes.push_back(Node{l.p2, {l}, 1, 2});

@@ -305,8 +305,15 @@ private:
     bool shown_, moving_;
 };
 
+/// An entry whose slip-lines may also rotate.
+class Rotating : public Recording {
+public:
+    using Recording::Recording;
+    int variableTypes(eng::Zone*, bool) const override { return 35; }
+};
+
 TEST_F(SlipLineTest, ASolvedSlipLineDrawsItselfAsAnArcOrALine) {
-    Recording sand("Sand");
+    Rotating sand("Sand");
     solid->addPhysicalDefinition(&sand);
     side->addPhysicalDefinition(&sand);
     Context context;

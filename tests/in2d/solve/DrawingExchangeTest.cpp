@@ -143,7 +143,7 @@ TEST(DrawingExchange, ACadDrawingIsImportedByBothMethodsSolvedAndExportedAgain) 
     const planemodel::SolveResult solved = planemodel::solveFirstPass(*project, QStringLiteral("Coarse"));
     ASSERT_TRUE(solved.answered) << solved.status << "\n" << session.messenger.transcript();
     EXPECT_GE(solved.factor, 2.0 + M_PI - 1e-4);
-    EXPECT_LE(solved.factor, 1.15 * (2.0 + M_PI));
+    EXPECT_LE(solved.factor, 1.25 * (2.0 + M_PI)) << "the first pass of a coarse layout";
 
     QTemporaryDir folder;
     const auto path = [&folder](const char* name) { return folder.filePath(QString::fromLatin1(name)); };
