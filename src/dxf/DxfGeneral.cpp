@@ -356,12 +356,20 @@ void DxfGeneral::ExportObjects() {
     const auto n = static_cast<std::int32_t>(w.handle);
     w.WriteString(0, "SECTION");
     w.WriteString(2, "OBJECTS");
+    // A dictionary's head: its handle (the next one for 0), and 280 0 where it is written.
+    const auto dictionary = [&w](std::int32_t h, bool withCloning) {
+        w.WriteString(0, "DICTIONARY");
+        if (h != 0)
+            w.WriteHex(5, h);
+        else
+            w.Handle(5);
+        w.WriteString(100, "AcDbDictionary");
+        if (withCloning)
+            w.WriteInt(280, 0);
+        w.WriteInt(281, 1);
+    };
 
-    w.WriteString(0, "DICTIONARY");
-    w.WriteHex(5, 0xC);
-    w.WriteString(100, "AcDbDictionary");
-    w.WriteInt(280, 0);
-    w.WriteInt(281, 1);
+    dictionary(0xC, true);
     const std::pair<const char*, std::int32_t> entries[] = {
         {"ACAD_GROUP", 0xD},         {"ACAD_LAYOUT", 0x1A},       {"ACAD_MLINESTYLE", 0x17},
         {"ACAD_PLOTSETTINGS", 0x19}, {"ACAD_PLOTSTYLENAME", 0xE}, {"AcDbVariableDictionary", n}};
@@ -369,12 +377,7 @@ void DxfGeneral::ExportObjects() {
         w.WriteString(3, name);
         w.WriteHex(350, h);
     }
-
-    w.WriteString(0, "DICTIONARY");
-    w.WriteHex(5, 0xD);
-    w.WriteString(100, "AcDbDictionary");
-    w.WriteInt(280, 0);
-    w.WriteInt(281, 1);
+    dictionary(0xD, true);
 
     w.WriteString(0, "ACDBDICTIONARYWDFLT");
     w.WriteHex(5, 0xE);
@@ -388,11 +391,7 @@ void DxfGeneral::ExportObjects() {
     w.WriteString(0, "ACDBPLACEHOLDER");
     w.WriteHex(5, 0xF);
 
-    w.WriteString(0, "DICTIONARY");
-    w.WriteHex(5, 0x17);
-    w.WriteString(100, "AcDbDictionary");
-    w.WriteInt(280, 0);
-    w.WriteInt(281, 1);
+    dictionary(0x17, true);
     w.WriteString(3, "Standard");
     w.WriteHex(350, 0x18);
 
@@ -413,16 +412,8 @@ void DxfGeneral::ExportObjects() {
     w.WriteInt(62, 256);
     w.WriteString(6, "BYLAYER");
 
-    w.WriteString(0, "DICTIONARY");
-    w.WriteHex(5, 0x19);
-    w.WriteString(100, "AcDbDictionary");
-    w.WriteInt(280, 0);
-    w.WriteInt(281, 1);
-
-    w.WriteString(0, "DICTIONARY");
-    w.WriteHex(5, 0x1A);
-    w.WriteString(100, "AcDbDictionary");
-    w.WriteInt(281, 1);
+    dictionary(0x19, true);
+    dictionary(0x1A, false);
     for (const auto& [name, h] : {std::pair{"Layout1", 0x1E}, {"Layout2", 0x26}, {"Model", 0x22}}) {
         w.WriteString(3, name);
         w.WriteHex(350, h);
@@ -474,10 +465,7 @@ void DxfGeneral::ExportObjects() {
         w.WriteHex(330, l.owner);
     }
 
-    w.WriteString(0, "DICTIONARY");
-    w.Handle(5);
-    w.WriteString(100, "AcDbDictionary");
-    w.WriteInt(281, 1);
+    dictionary(0, false);
     w.WriteString(3, "DIMASSOC");
     w.WriteHex(350, n + 2);
     w.WriteString(3, "HIDETEXT");

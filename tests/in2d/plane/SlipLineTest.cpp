@@ -64,6 +64,14 @@ protected:
         return m;
     }
 
+    /// The entry on the solid and on its side, both prepared for a solve in the current context.
+    void prepareBoth(in2d::PhysicalDefinition& entry) {
+        solid->addPhysicalDefinition(&entry);
+        side->addPhysicalDefinition(&entry);
+        solid->prepareSolve();
+        side->prepareSolve();
+    }
+
     ult::Matrix* matrix = nullptr;
     std::unique_ptr<eng::ZoneBuilder> builder;
     in2d::Zone* solid = nullptr;
@@ -172,13 +180,10 @@ TEST_F(SlipLineTest, ArcsBendOnlyAsFarAsTheZonesBoundariesAllow) {
     // the top at 5 gives k = 2.4, R = 2.6. A boundary slip-line never bends.
     project->updateAdjacentBodies();
     Recording sand("Sand");
-    solid->addPhysicalDefinition(&sand);
-    side->addPhysicalDefinition(&sand);
     Context context;
     context.rotation = 2;
     in2d::ScopedSolveContext use(context);
-    solid->prepareSolve();
-    side->prepareSolve();
+    prepareBoth(sand);
     const struct {
         const char* name;
         in2d::Zone* zone;
@@ -314,13 +319,10 @@ public:
 
 TEST_F(SlipLineTest, ASolvedSlipLineDrawsItselfAsAnArcOrALine) {
     Rotating sand("Sand");
-    solid->addPhysicalDefinition(&sand);
-    side->addPhysicalDefinition(&sand);
     Context context;
     context.rotation = 2;
     in2d::ScopedSolveContext use(context);
-    solid->prepareSolve();
-    side->prepareSolve();
+    prepareBoth(sand);
     const struct {
         const char* name;
         in2d::Zone* zone;
