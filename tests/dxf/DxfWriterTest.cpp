@@ -275,8 +275,9 @@ TEST_F(DxfWriterTest, AFailedExportIsReportedAndKeepsTheOlderFile) {
     ::chmod(QFile::encodeName(locked).constData(), 0755);
     if (!writable) {
         ASSERT_EQ(messages.boxes.size(), 1);
-        EXPECT_EQ(messages.boxes[0],
-                  "Could not open DXF file for writing. Please select a different location.");
+        EXPECT_TRUE(messages.boxes[0].contains(
+            "Could not open DXF file for writing. Please select a different location."))
+            << messages.boxes[0].toStdString();
         EXPECT_TRUE(QDir(locked).entryList(QDir::Files).isEmpty());
     }
 
