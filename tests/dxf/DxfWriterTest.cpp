@@ -262,9 +262,9 @@ TEST_F(DxfWriterTest, AFailedExportIsReportedAndKeepsTheOlderFile) {
     shapes->addShape(new kfx::StraightLine(point(0, 0), point(1, 0)));
 
     // A name with letters beyond ASCII is the name on disk.
-    project->exportDxf(path("Böschung ø.dxf"));
+    project->exportDxf(path("Talus é ø.dxf"));
     EXPECT_TRUE(messages.boxes.isEmpty()) << messages.boxes.join("\n").toStdString();
-    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files), QStringList{"Böschung ø.dxf"});
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files), QStringList{"Talus é ø.dxf"});
 
     // A folder that cannot be written.
     const QString locked = path("locked");
@@ -299,7 +299,7 @@ TEST_F(DxfWriterTest, AFailedExportIsReportedAndKeepsTheOlderFile) {
     EXPECT_TRUE(messages.boxes[0].contains("Undefined angle (zero vector)"))
         << messages.boxes[0].toStdString();
     EXPECT_EQ(readAll(older), "an older drawing\n");
-    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files), (QStringList{"Böschung ø.dxf", "kept.dxf"}))
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files), (QStringList{"kept.dxf", "Talus é ø.dxf"}))
         << "no temporary file left";
     // The wrapped arc goes (with the project) before the geometric one it refers to.
     app.reset();

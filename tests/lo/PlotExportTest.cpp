@@ -374,11 +374,11 @@ TEST_F(PlotTest, EveryPlotFileIsWrittenWholeOrNotAtAll) {
         }
 
         recorder.boxes.clear();
-        const QString named = folder.filePath(QString::fromUtf8("Böschung ø.") + suffix);
+        const QString named = folder.filePath(QString::fromUtf8("Talus é ø.") + suffix);
         project->exportPlot(c.format, named, false);
         EXPECT_TRUE(recorder.boxes.isEmpty()) << recorder.boxes.join("\n").toStdString();
         EXPECT_TRUE(
-            QDir(folder.path()).entryList(QDir::Files).contains(QString::fromUtf8("Böschung ø.") + suffix));
+            QDir(folder.path()).entryList(QDir::Files).contains(QString::fromUtf8("Talus é ø.") + suffix));
         const qint64 plain = QFileInfo(named).size();
         ASSERT_GT(plain, 0);
 
