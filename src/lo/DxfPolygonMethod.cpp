@@ -31,7 +31,7 @@ constexpr double shortest = 1e-6;
 /// by up to 1e-3 when it joins them and lengthens segments by 5e-4 in their main direction.
 constexpr double onSegment = 2e-3;
 
-QString tr(const char* text) { return QCoreApplication::translate("lo::DxfConverter", text); }
+QString polygonMethodTr(const char* text) { return QCoreApplication::translate("lo::DxfConverter", text); }
 
 void log(const QString& text) {
     if (kfx::Application::exists())
@@ -46,7 +46,7 @@ void dumpInput(const std::vector<polygon::Line>& lines) {
     QTemporaryFile file(QDir(QDir::tempPath()).filePath(QStringLiteral("vireo-polygon-input-XXXXXX.txt")));
     file.setAutoRemove(false);
     if (!file.open()) {
-        log(tr("DXF import: the polygon input could not be written to a temporary file."));
+        log(polygonMethodTr("DXF import: the polygon input could not be written to a temporary file."));
         return;
     }
     QTextStream out(&file);
@@ -56,11 +56,11 @@ void dumpInput(const std::vector<polygon::Line>& lines) {
         out << n(l.p1.x) << ',' << n(l.p1.y) << '\t' << n(l.p2.x) << ',' << n(l.p2.y) << '\n';
     out.flush();
     if (out.status() != QTextStream::Ok || !file.flush()) {
-        log(tr("DXF import: the polygon input could not be written to a temporary file."));
+        log(polygonMethodTr("DXF import: the polygon input could not be written to a temporary file."));
         file.remove();
         return;
     }
-    log(tr("DXF import: the polygon input was written to %1.")
+    log(polygonMethodTr("DXF import: the polygon input was written to %1.")
             .arg(QDir::toNativeSeparators(file.fileName())));
 }
 

@@ -16,13 +16,13 @@ namespace {
 using polygon::Line;
 using polygon::Point;
 
-struct Segment {
+struct InputSegment {
     double x1, y1, x2, y2;
 };
 
-std::vector<Line> lines(const std::vector<Segment>& segments) {
+std::vector<Line> lines(const std::vector<InputSegment>& segments) {
     std::vector<Line> out;
-    for (const Segment& s : segments)
+    for (const InputSegment& s : segments)
         out.emplace_back(Point{s.x1, s.y1}, Point{s.x2, s.y2});
     return out;
 }
@@ -38,7 +38,7 @@ std::string text(const Point& p) {
 std::string text(const Line& l) { return text(l.p1) + "-" + text(l.p2); }
 
 /// The polygons of the segments, each as its corners in order.
-std::vector<std::string> polygonsOf(const std::vector<Segment>& segments) {
+std::vector<std::string> polygonsOf(const std::vector<InputSegment>& segments) {
     std::vector<polygon::Node> crossings = polygon::crossingNodes(polygon::endpointNodes(lines(segments)));
     polygon::Graph graph = polygon::Graph::build(crossings);
     std::vector<std::string> out;
@@ -52,11 +52,11 @@ std::vector<std::string> polygonsOf(const std::vector<Segment>& segments) {
 }
 
 /// A rectangle drawn as its four sides.
-std::vector<Segment> rectangle(double x0, double y0, double x1, double y1) {
+std::vector<InputSegment> rectangle(double x0, double y0, double x1, double y1) {
     return {{x0, y0, x1, y0}, {x1, y0, x1, y1}, {x1, y1, x0, y1}, {x0, y1, x0, y0}};
 }
 
-std::vector<Segment> operator+(std::vector<Segment> a, const std::vector<Segment>& b) {
+std::vector<InputSegment> operator+(std::vector<InputSegment> a, const std::vector<InputSegment>& b) {
     a.insert(a.end(), b.begin(), b.end());
     return a;
 }
@@ -64,7 +64,7 @@ std::vector<Segment> operator+(std::vector<Segment> a, const std::vector<Segment
 TEST(PolygonAssembly, TheCleanUpMergesOverlapsJoinsNearEndsAndSnaps) {
     struct Case {
         const char* name;
-        std::vector<Segment> input;
+        std::vector<InputSegment> input;
         std::vector<std::string> cleaned;
     };
     const Case cases[] = {
@@ -95,7 +95,7 @@ TEST(PolygonAssembly, TheCleanUpMergesOverlapsJoinsNearEndsAndSnaps) {
 
 TEST(PolygonAssembly, EachLineGivesTwoEventsJustBeyondItsEnds) {
     struct Case {
-        Segment segment;
+        InputSegment segment;
         Point first, second;
     };
     const Case cases[] = {
@@ -131,7 +131,7 @@ TEST(PolygonAssembly, TheSweepFindsEveryCrossingOnce) {
     };
     struct Case {
         const char* name;
-        std::vector<Segment> input;
+        std::vector<InputSegment> input;
         std::vector<Crossing> crossings;
     };
     const Case cases[] = {
@@ -170,17 +170,17 @@ TEST(PolygonAssembly, TheSweepFindsEveryCrossingOnce) {
 TEST(PolygonAssembly, BoundedFacesAreTracedClockwiseFromTheirLowestLeftCorner) {
     struct Case {
         const char* name;
-        std::vector<Segment> input;
+        std::vector<InputSegment> input;
         std::vector<std::string> polygons;
     };
     const Case cases[] = {
         {"unit square", rectangle(0, 0, 1, 1), {"(0,0)(0,1)(1,1)(1,0)"}},
         {"rectangle split in the middle",
-         rectangle(0, 0, 2, 1) + std::vector<Segment>{{1, 0, 1, 1}},
+         rectangle(0, 0, 2, 1) + std::vector<InputSegment>{{1, 0, 1, 1}},
          {"(0,0)(0,1)(1,1)(1,0)", "(1,0)(1,1)(2,1)(2,0)"}},
         {"hash sign", {{0, 1, 3, 1}, {0, 2, 3, 2}, {1, 0, 1, 3}, {2, 0, 2, 3}}, {"(1,1)(1,2)(2,2)(2,1)"}},
         {"square with a spur",
-         rectangle(0, 0, 1, 1) + std::vector<Segment>{{1, 1, 2, 3}},
+         rectangle(0, 0, 1, 1) + std::vector<InputSegment>{{1, 1, 2, 3}},
          {"(0,0)(0,1)(1,1)(1,0)"}},
         {"two squares",
          rectangle(0, 0, 1, 1) + rectangle(3, 0, 4, 1),
