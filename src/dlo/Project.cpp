@@ -11,6 +11,7 @@
 #include "ult/CalculationPoint.h"
 #include "ult/DiagnosticMessages.h"
 #include "ult/LoadCase.h"
+#include "ult/Matrix.h"
 #include "ult/Settings.h"
 
 #include <QCoreApplication>
@@ -117,6 +118,11 @@ void Project::createConnections() {
 }
 
 bool Project::scaleProblem(int attempt) { return scaleNormalisationRow(*this, attempt); }
+
+void Project::allowNoMechanism() {
+    if (ult::Matrix* matrix = ult::Matrix::existing())
+        matrix->addNoMechanismColumn(Zone::normalisationRow(), noMechanismFactor());
+}
 
 eng::Zone* Project::newZone() {
     auto* zone = new Zone();

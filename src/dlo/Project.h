@@ -52,6 +52,8 @@ public:
     void resetMatrix() override;
     /// Rescales the normalisation row; false (nothing changed) when the row has no coefficient.
     bool scaleProblem(int attempt) override;
+    /// The "no mechanism" column on the normalisation row.
+    void allowNoMechanism() override;
     /// A new discontinuity zone of the project.
     eng::Zone* newZone() override;
     /// Discontinuity nodes for the regions.

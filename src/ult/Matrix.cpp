@@ -3,6 +3,7 @@
 #include "kfx/core/Diagnostic.h"
 #include "ult/Project.h"
 
+#include <cmath>
 #include <sstream>
 
 namespace ult {
@@ -49,6 +50,8 @@ void Matrix::reset() {
     unitVariables_.clear();
     workEquations_.clear();
     lambdaScales_.clear();
+    noMechanism_ = nullptr;
+    noMechanismFull_ = 0.0;
     generation_ = ++lastGeneration;
 }
 
@@ -139,6 +142,30 @@ double Matrix::lambdaScale(const mpl::Problem* problem) const {
 double Matrix::adequacyValue(mpl::Problem* problem) const {
     mpl::Variable* column = lambda(problem);
     return column ? column->value(problem) * problem->scale() * lambdaScale(problem) : 0.0;
+}
+
+void Matrix::addNoMechanismColumn(mpl::Constraint* normalisation, double factor) {
+    if (noMechanism_ || !normalisation)
+        return;
+    const double mean = averageCoefficientInRow(normalisation);
+    const double k = std::isfinite(mean) && mean > 0.0 ? mean : 1.0;
+    const double full = normalisation->rhs() / k;
+    if (!(full > 0.0) || !std::isfinite(full))
+        return;
+    mpl::Variable* column = addVariable(0.0, mpl::infinity);
+    column->setName("noMechanism");
+    addCoefficient(column, normalisation, k);
+    // At its full value the column adds factor / scale to the problem's objective, which the
+    // problem reports times its scale.
+    for (mpl::Problem* problem : problems())
+        if (mpl::Constraint* work = workEquation(problem))
+            addCoefficient(column, work, factor / (problem->scale() * full));
+    noMechanism_ = column;
+    noMechanismFull_ = full;
+}
+
+bool Matrix::restsOnNoMechanism(mpl::Problem* problem) const {
+    return noMechanism_ && problem && noMechanism_->value(problem) > 1e-6 * noMechanismFull_;
 }
 
 } // namespace ult

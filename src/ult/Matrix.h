@@ -50,6 +50,18 @@ public:
     /// problem has no load-factor column.
     double adequacyValue(mpl::Problem* problem) const;
 
+    /// Adds the column that stands for "no mechanism" in a factor-on-strength search: it alone
+    /// meets the normalisation row and does, in every problem's work equation, the work of an
+    /// adequacy factor `factor`. A layout in which no mechanism reaches that factor then has an
+    /// optimum on this column instead of being infeasible, whose proof costs many solves. Its
+    /// coefficient in the row is the mean of the row's, so the column keeps the program's scale.
+    /// Once per matrix; later calls change nothing.
+    void addNoMechanismColumn(mpl::Constraint* normalisation, double factor);
+    bool hasNoMechanismColumn() const { return noMechanism_ != nullptr; }
+    /// Whether the problem's last solution rests on the "no mechanism" column: no mechanism of
+    /// the layout gives an adequacy factor below the column's. False without the column.
+    bool restsOnNoMechanism(mpl::Problem* problem) const;
+
     /// A number that no other matrix of this process had: objects that keep rows or columns of a
     /// matrix remember it, and touch them only while the live matrix has the same number.
     std::uint64_t generation() const { return generation_; }
@@ -63,6 +75,9 @@ private:
     std::vector<std::pair<const mpl::Problem*, mpl::Variable*>> unitVariables_;
     std::vector<std::pair<const mpl::Problem*, mpl::Constraint*>> workEquations_;
     std::vector<std::pair<const mpl::Problem*, double>> lambdaScales_;
+    mpl::Variable* noMechanism_ = nullptr;
+    /// The column's value when it alone meets the normalisation row.
+    double noMechanismFull_ = 0.0;
     std::uint64_t generation_ = 0;
 };
 

@@ -93,6 +93,8 @@ bool Project::scaleProblem(int stage) {
     return true;
 }
 
+double Project::noMechanismFactor() const { return 1e3 * std::max(1.0, targetLoadFactor()); }
+
 int Project::numberOfConnections() const {
     int n = 0;
     for (kfx::Part* part : parts.elements())
@@ -120,8 +122,13 @@ void Project::updateViolationList(eng::Iteration& iteration) {
     previousMaxViolation_ = maxViolation();
     if (solveType() != FactorStrengths)
         return;
-    const int outcome = outcomeOf(iteration.status());
-    if (maxViolation() > convergedViolation && outcome == FOSFinder::Solved) {
+    // An optimum on the "no mechanism" column is a lock at this factor only once the layout has
+    // converged: until then the members the search adds may still form a mechanism.
+    const LoadCase* lc = currentLoadCase();
+    const bool noMechanism =
+        iteration.status() == mpl::Optimal && lc && Matrix::instance()->restsOnNoMechanism(lc->problem());
+    const int outcome = noMechanism ? FOSFinder::Locked : outcomeOf(iteration.status());
+    if (maxViolation() > convergedViolation && (outcome == FOSFinder::Solved || noMechanism)) {
         eng::SearchStep waiting;
         waiting.factor = waiting.nextFactor = strengthFactorReciprocal_;
         iteration.setSearchStep(waiting);
@@ -140,6 +147,8 @@ void Project::updateViolationList(eng::Iteration& iteration) {
         lastStep_ = std::make_unique<eng::SearchStep>(r);
     }
     iteration.setSearchStep(r);
+    if (noMechanism)
+        iteration.setStatus(mpl::Infeasible);
     if (r.failed)
         iteration.setStatus(mpl::SolverError);
     if (r.continueSearch) {

@@ -335,6 +335,7 @@ int Solver::runPasses(int i, LoadCase& lc) {
             p->forAllZones(&eng::Zone::applyStrengthFactor);
         }
         p->createFosFinder();
+        p->allowNoMechanism();
     }
     const int R = fos ? 0 : rescaleLimit;
     int status = 0;
@@ -373,9 +374,12 @@ int Solver::runPasses(int i, LoadCase& lc) {
         }
         mpl::Problem* problem = lc.problem();
         status = matrix->status(problem);
-        if (status == mpl::Optimal && value < smallestValue)
+        // An optimum on the "no mechanism" column is searched like any optimum (the layout may
+        // still grow a mechanism) but shown as locked, never as an adequacy factor.
+        const bool noMechanism = status == mpl::Optimal && matrix->restsOnNoMechanism(problem);
+        if (status == mpl::Optimal && !noMechanism && value < smallestValue)
             status = mpl::Unbounded;
-        else if (status == mpl::Optimal && value > largestValue)
+        else if (status == mpl::Optimal && !noMechanism && value > largestValue)
             status = mpl::Infeasible;
         if (problem)
             problem->setStatus(status);
@@ -422,6 +426,12 @@ int Solver::runPasses(int i, LoadCase& lc) {
             scan([&] { p->updateViolationList(*record); });
             r = record->searchStep();
             status = record->status();
+            if (noMechanism && status != mpl::SolverError) {
+                status = mpl::Infeasible;
+                record->setStatus(status);
+                if (problem)
+                    problem->setStatus(status);
+            }
             addSolveCells(quiet_, value, r.factor, status, r.status, r.message, false);
             if (Violator::violators.empty() && T > thresholdFloor) {
                 T = std::max(thresholdFall * p->maxViolation(), thresholdFloor);

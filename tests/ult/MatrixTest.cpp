@@ -149,4 +149,51 @@ TEST_F(UltTest, ResetAndReplacementStartANewGeneration) {
     EXPECT_NE(ult::Matrix::instance()->lambda(ult::Matrix::instance()->firstProblem()), nullptr);
 }
 
+// The "no mechanism" column of a factor-on-strength search. Minimise lambda subject to
+// 4 x = 2 (normalisation), d x + w n - lambda = 0 (work), x <= u; the column n meets the
+// normalisation row with the row's mean coefficient (4) and stands at factor 1000 when it alone
+// meets it (n = 0.5, so w = 2000). The optimum rests on it exactly when the layout has no
+// mechanism (u = 0) or only one beyond the factor (d / 2 > 1000), and then stands at 1000.
+TEST_F(UltTest, TheNoMechanismColumnCarriesOnlyALayoutWithoutAMechanismBelowItsFactor) {
+    struct Case {
+        double dissipation;
+        double upper;
+        bool rests;
+        double lambda;
+    };
+    for (const Case& c : {Case{10.0, 1e30, false, 5.0}, Case{10.0, 0.0, true, 1000.0},
+                          Case{4000.0, 1e30, true, 1000.0}, Case{1998.0, 1e30, false, 999.0}}) {
+        SCOPED_TRACE(c.dissipation);
+        SCOPED_TRACE(c.upper);
+        ult::Matrix::destroy();
+        ult::Matrix* matrix = ult::Matrix::instance();
+        mpl::Problem* problem = matrix->firstProblem();
+        mpl::Variable* x = matrix->addVariable(0.0, c.upper);
+        mpl::Constraint* normalisation = matrix->addConstraint('E', 2.0);
+        matrix->addCoefficient(x, normalisation, 4.0);
+        matrix->addCoefficient(x, matrix->workEquation(problem), c.dissipation);
+        EXPECT_FALSE(matrix->restsOnNoMechanism(problem));
+        matrix->addNoMechanismColumn(normalisation, 1000.0);
+        ASSERT_TRUE(matrix->hasNoMechanismColumn());
+        const int columns = matrix->numVariables();
+        matrix->addNoMechanismColumn(normalisation, 5.0);
+        EXPECT_EQ(matrix->numVariables(), columns);
+
+        matrix->createDefaultBackEnd();
+        const double objective = matrix->solve();
+        ASSERT_EQ(matrix->status(), mpl::Optimal);
+        EXPECT_NEAR(objective, c.lambda, 1e-6 * c.lambda);
+        EXPECT_EQ(matrix->restsOnNoMechanism(problem), c.rests);
+        // Independent check of the values: the rows hold and lambda is the work done.
+        const double lambda = matrix->lambda(problem)->value(problem);
+        EXPECT_NEAR(lambda, c.lambda, 1e-6 * c.lambda);
+        const double xv = x->value(problem);
+        const double n = (2.0 - 4.0 * xv) / 4.0;
+        EXPECT_GE(n, -1e-9);
+        EXPECT_NEAR(c.dissipation * xv + 2000.0 * n, lambda, 1e-6 * c.lambda);
+    }
+    ult::Matrix::instance()->reset();
+    EXPECT_FALSE(ult::Matrix::instance()->hasNoMechanismColumn());
+}
+
 } // namespace
