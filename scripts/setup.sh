@@ -13,6 +13,8 @@ packages=(
   libgl1-mesa-dri libegl-mesa0 libegl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth
+  # Independent readers of the written reports (tests of the label "readers").
+  libreoffice-writer-nogui poppler-utils chromium fonts-dejavu-core
   linux-perf
   locales
 )

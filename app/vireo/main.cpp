@@ -1,14 +1,48 @@
+#include "dlo/image/FreeBodyImage.h"
+#include "kfx/app/Application.h"
 #include "kfx/app/CommandLineOptions.h"
 #include "kfx/app/Console.h"
+#include "kfx/app/ReportData.h"
+#include "kfx/report/writers/ReportWriters.h"
 #include "product/Application.h"
 
-#include <QCoreApplication>
+#include <QGuiApplication>
+
+namespace {
+
+/// The toolkit application of the program: a GUI application (report pictures draw text), which
+/// guards event delivery as the core application of the model does.
+class GuiApplication : public QGuiApplication {
+public:
+    GuiApplication(int& argc, char** argv) : QGuiApplication(argc, argv) {
+        kfx::KFXApplication::nameOrganisation();
+    }
+    bool notify(QObject* receiver, QEvent* event) override {
+        return kfx::Application::deliverGuarded([&] { return QGuiApplication::notify(receiver, event); },
+                                                "GuiApplication::notify", __LINE__);
+    }
+};
+
+/// Without a display the toolkit draws off screen, so a run on a server needs none.
+void chooseOffscreenWithoutDisplay() {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY") &&
+        qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+}
+
+} // namespace
 
 int main(int argc, char** argv) {
-    // The toolkit application comes first; it sets the C library's locale from the environment,
-    // so the numeric part is pinned back to "C" right after it is made.
+    chooseOffscreenWithoutDisplay();
+    kfx::Application::useSystemLocaleAsDefault();
+    GuiApplication toolkit(argc, argv);
+    // The toolkit application sets the C library's locale from the environment, so the numeric
+    // part is pinned back to "C" right after it is made.
     kfx::Application::initialize(argc, argv);
     vireo::Application::prepare();
+    kfx::registerReportWriters();
+    dlo::ReportPictures pictures;
+    kfx::ReportData::setPictures(&pictures);
     const QStringList arguments = QCoreApplication::arguments();
     if (arguments.size() < 2) {
         // There is no window to open: say how the program is run instead.
@@ -18,5 +52,7 @@ int main(int argc, char** argv) {
         return static_cast<int>(kfx::ExitCode::BadCommandLine);
     }
     vireo::Application application(arguments);
-    return application.exec();
+    const int code = application.exec();
+    kfx::ReportData::setPictures(nullptr);
+    return code;
 }

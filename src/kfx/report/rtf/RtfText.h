@@ -1,0 +1,12 @@
+#pragma once
+
+#include <QString>
+
+namespace kfx {
+
+/// Text as RTF body text: backslashes and braces escaped, characters beyond ASCII as Unicode
+/// escapes ("\u8364?"), line breaks and tabs as their control words, other control characters
+/// dropped. So no name or text can turn into RTF commands or groups.
+QString rtfText(const QString& text);
+
+} // namespace kfx
