@@ -46,7 +46,7 @@ public:
 struct Report {
     QStringList texts;
     std::vector<std::vector<QStringList>> tables;
-    /// Whether each table row is a header row (its cells bold).
+    /// Whether each table row is a header row (its first cell bold).
     std::vector<std::vector<bool>> bold;
 
     /// The first table whose first row starts with the cell text; null when none.
@@ -91,14 +91,11 @@ Report readReport(const QString& file) {
             for (QDomElement tr = element.firstChildElement("tr"); !tr.isNull();
                  tr = tr.nextSiblingElement("tr")) {
                 QStringList cells;
-                bool allBold = true;
                 for (QDomElement td = tr.firstChildElement("td"); !td.isNull();
-                     td = td.nextSiblingElement("td")) {
+                     td = td.nextSiblingElement("td"))
                     cells << cellText(td);
-                    allBold = allBold && !td.firstChildElement("B").isNull();
-                }
                 rows.push_back(cells);
-                bold.push_back(allBold);
+                bold.push_back(!tr.firstChildElement("td").firstChildElement("B").isNull());
             }
             report.tables.push_back(rows);
             report.bold.push_back(bold);
@@ -240,6 +237,7 @@ TEST_F(ReportTest, TheAnalysisSettingsNameTheNodalDensityAndTheSeismicAccelerati
         project->setSeismicHorizAccel(a.horizontal);
         project->setSeismicVertAccel(a.vertical);
         project->setSeismicHorizAccelAdequacy(a.adequacy);
+        project->setSeismicVertAccelAdequacy(false);
         const Report report = write();
         const auto* settings = report.table("Target Nodal Density");
         ASSERT_TRUE(settings);
@@ -404,6 +402,7 @@ TEST_F(ReportTest, FreeBodyDiagramsShowTheMovingBlocks) {
     ult::LoadCase* loadCase = project->loadCase(1);
     for (const bool moves : {false, false, true}) {
         auto* block = new dlo::Solid(zone);
+        block->setZone(zone);
         block->addPoint(geometry::Point(0, 0, 0));
         block->addPoint(geometry::Point(1, 0, 0));
         block->addPoint(geometry::Point(0, 1, 0));

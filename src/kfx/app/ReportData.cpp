@@ -118,6 +118,9 @@ bool ReportData::writeReport(int format, const QString& fileName, bool showOptio
     const WaitCursorScope wait;
     QCoreApplication::processEvents();
     format_ = format;
+    // The report's pictures are saved in the format folder, also on the way to a first report
+    // written without the report command (the command line's).
+    QDir().mkpath(formatPath());
     const QString header = formatPath() + QStringLiteral("header.png");
     const QString footer = formatPath() + QStringLiteral("footer.png");
     generator_ = factory() ? factory()(format) : nullptr;

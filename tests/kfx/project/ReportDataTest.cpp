@@ -46,7 +46,8 @@ struct Writer : kfx::ReportGenerator {
     void addNewLine() override {}
     void addText(const QString& text, int, const kfx::Color&, int) override { texts << text; }
     bool generate(const QString& file, const QString& header, const QString& footer) override {
-        return ProjectTest::writeAll(file, (header + "|" + footer + texts.join("|")).toUtf8());
+        const QString content = texts.isEmpty() ? QString() : "|" + texts.join("|");
+        return ProjectTest::writeAll(file, (header + "|" + footer + content).toUtf8());
     }
     QStringList texts;
 };
@@ -114,14 +115,16 @@ TEST_F(ReportDataTest, AReportIsWrittenByTheWriterOfItsFormat) {
 /// Report content that records what the report data's factories gave it and writes a number
 /// and a list the way the layers do.
 struct Recording : kfx::ReportData {
+    /// The class of what a factory gave; empty for nothing.
+    template <class T> static std::string kind(const std::unique_ptr<T>& made) {
+        return made ? typeid(*made).name() : std::string();
+    }
     void generate() override {
-        table = typeid(*createTable(true)).name();
-        row = typeid(*createRow(nullptr, kfx::HeaderRow, 300)).name();
-        textRow = typeid(*createTextRow(nullptr, {"a"}, kfx::HeaderRow, 300)).name();
-        const QString a = QStringLiteral("a");
-        cell = typeid(*createCell(a, kfx::AlignCentre)).name();
-        auto lines = createListCell({"a", "b"}, kfx::AlignCentre);
-        listCell = typeid(*lines).name();
+        table = kind(createTable(true));
+        row = kind(createRow(nullptr, kfx::HeaderRow, 300));
+        textRow = kind(createTextRow(nullptr, {"a"}, kfx::HeaderRow, 300));
+        cell = kind(createCell(QStringLiteral("a"), kfx::AlignCentre));
+        listCell = kind(createListCell({"a", "b"}, kfx::AlignCentre));
         generator()->addText(QLocale().toString(1.235) + kfx::listSeparator() + QLocale().toString(12345.0),
                              kfx::PlainText, kfx::Color(), 8);
     }

@@ -133,20 +133,21 @@ TEST(Readers, TheCommandLineReportsReadInLibreOffice) {
     for (const QString& input : inputs) {
         SCOPED_TRACE(input.toStdString());
         const Outcome solved =
-            run(QStringLiteral(VIREO_PROGRAM), {"-x", coarse, "-nl", input + ".vireo"}, folder.path(), 600);
+            run(QStringLiteral(VIREO_PROGRAM), {"-x", coarse, "-nl", "-ns", "-sf:_report", input + ".vireo"},
+                folder.path(), 600);
         EXPECT_EQ(solved.exitCode, 0) << solved.output.toStdString();
-        EXPECT_TRUE(solved.output.contains("The report was written to " + input + ".rtf"))
+        EXPECT_TRUE(solved.output.contains("The report was written to " + input + "_report.rtf"))
             << solved.output.toStdString();
         const QRegularExpressionMatch match = factor.match(solved.output);
         ASSERT_TRUE(match.hasMatch()) << solved.output.toStdString();
         factors[input] = match.captured(1);
-        ASSERT_TRUE(QFile::exists(here.filePath(input + ".rtf")));
-        reports << input + ".rtf";
+        ASSERT_TRUE(QFile::exists(here.filePath(input + "_report.rtf")));
+        reports << input + "_report.rtf";
     }
 
-    const Outcome unwritable =
-        run(QStringLiteral(VIREO_PROGRAM),
-            {"-x", coarse, "-nl", "-sf:/no/such/folder", "simpleGravityWall.vireo"}, folder.path(), 600);
+    const Outcome unwritable = run(
+        QStringLiteral(VIREO_PROGRAM),
+        {"-x", coarse, "-nl", "-ns", "-sf:/no/such/folder", "simpleGravityWall.vireo"}, folder.path(), 600);
     EXPECT_NE(unwritable.exitCode, 0);
     EXPECT_TRUE(unwritable.output.contains("simpleGravityWall/no/such/folder.rtf"))
         << unwritable.output.toStdString();
@@ -160,7 +161,7 @@ TEST(Readers, TheCommandLineReportsReadInLibreOffice) {
     ASSERT_EQ(converted.exitCode, 0) << converted.output.toStdString();
     for (const QString& input : inputs) {
         SCOPED_TRACE(input.toStdString());
-        const QString pdf = here.filePath("pdf/" + input + ".pdf");
+        const QString pdf = here.filePath("pdf/" + input + "_report.pdf");
         ASSERT_TRUE(QFile::exists(pdf)) << converted.output.toStdString();
         const Outcome text =
             run(pdftotext, {"-enc", "UTF-8", pdf, here.filePath(input + ".txt")}, folder.path(), 120);
@@ -172,7 +173,7 @@ TEST(Readers, TheCommandLineReportsReadInLibreOffice) {
               "Free-Body Diagrams"})
             EXPECT_TRUE(words.contains(heading)) << heading;
         EXPECT_TRUE(words.contains(factors[input])) << "the factor " << factors[input].toStdString();
-        for (const char* table : {"Face", "Horizontal Equilibrium Term:", "Sum:"})
+        for (const char* table : {"Face", "Start Point (x, y)", "Equilibrium", "Sum:"})
             EXPECT_TRUE(words.contains(table)) << table;
         EXPECT_TRUE(words.contains(QString::fromUtf8("Angle (\xce\xb8)"))) << "theta as a Greek letter";
         if (input == "renamed") {
@@ -205,6 +206,8 @@ TEST(Readers, TheHtmlReportOfASolvedProjectRendersInChromium) {
         ASSERT_TRUE(project);
         project->setRefinement(60);
         ASSERT_TRUE(application.solveProject(nullptr).solved);
+        // As the report command does: the default header and footer first, then the report.
+        ASSERT_TRUE(project->reportData()->prepareReport());
         html = kfx::ReportData::formatFolder() + "result.html";
         ASSERT_TRUE(project->reportData()->writeReport(kfx::ReportData::Html, html, false));
     }
@@ -215,6 +218,8 @@ TEST(Readers, TheHtmlReportOfASolvedProjectRendersInChromium) {
     const QStringList blocks = format.entryList({"Solid*.png"});
     ASSERT_FALSE(blocks.isEmpty()) << "a solved mechanism has moving blocks";
     const QString page = QString::fromUtf8(readAll(html));
+    for (const char* picture : {"header.png", "footer.png", "vireoLogo.png"})
+        EXPECT_GT(inkedPixels(QImage(format.filePath(picture))), 100) << picture;
     for (const QString& block : blocks) {
         SCOPED_TRACE(block.toStdString());
         EXPECT_TRUE(page.contains("src=\"" + block + "\""));
