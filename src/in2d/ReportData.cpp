@@ -26,18 +26,7 @@ const lo::ReportData::Style ReportData::sectionHeadingStyle{kfx::Heading3, kfx::
 const lo::ReportData::Style ReportData::blackNoteStyle{kfx::ItalicText, kfx::Color(0, 0, 0, 255)};
 const lo::ReportData::Style ReportData::paragraphStyle{kfx::ParagraphText, kfx::Color(0, 0, 0, 255)};
 
-namespace {
-constexpr int lengthQuantity = 0;
-constexpr int unitWeightQuantity = 4;
-
-std::unique_ptr<ReportTextPart> part(const QString& text, int font = ReportTextPart::TextFont,
-                                     int position = ReportTextPart::OnLine) {
-    return std::make_unique<ReportTextPart>(text, font, position);
-}
-
-/// A value counts as an acceleration unless it is exactly zero (a value that is no number counts).
-bool isAcceleration(double g) { return !(g == 0.0); }
-} // namespace
+namespace {} // namespace
 
 ReportData::ReportData(Project& project) : lo::ReportData(project) {}
 
@@ -236,8 +225,8 @@ void ReportData::writeSolidRow(eng::Zone& zone, ReportTable& table) {
     addCell(*row, zone.idString().toQString() + (loaded ? tr("*") : QString()));
     addCell(*row, vertices, 2);
     addCell(*row, boundaries);
-    addCell(*row, quantity(zone.baselineSpacingX(), lengthQuantity) + QStringLiteral(" / ") +
-                      quantity(zone.baselineSpacingY(), lengthQuantity));
+    addCell(*row, quantity(zone.baselineSpacingX(), Length) + QStringLiteral(" / ") +
+                      quantity(zone.baselineSpacingY(), Length));
     addCell(*row, definitions);
 }
 
@@ -265,14 +254,11 @@ void ReportData::writePartialFactorRows(const std::vector<ult::LoadCase*>& group
     writeUndrainedStrengthFactorRow(table, s[0], s[1], s[2], s[3]);
 }
 
-void ReportData::writeStrengthFactorRow(ReportTable& table,
-                                        std::vector<std::unique_ptr<ReportTextPart>> label,
+void ReportData::writeStrengthFactorRow(ReportTable& table, std::initializer_list<ReportTextPart> label,
                                         double (*factor)(const ult::LoadCase&), ult::LoadCase* s1,
                                         ult::LoadCase* s2, ult::LoadCase* s3, ult::LoadCase* s4) {
     ReportTableRow* row = addRow(table, kfx::OrdinaryRow);
-    if (ReportTableCell* cell = addCell(*row, QString(), 2))
-        for (auto& piece : label)
-            cell->addTextPart(std::move(piece));
+    addParts(addCell(*row, QString(), 2), label);
     for (ult::LoadCase* scenario : {s1, s2, s3, s4}) {
         ReportTableCell* cell = addCell(*row, QString());
         if (cell && scenario && dynamic_cast<const DesignFactors*>(scenario->designFactors()))
@@ -288,32 +274,28 @@ const DesignFactors& planeFactors(const ult::LoadCase& s) {
 
 ReportTableRow* ReportData::writeCohesionFactorRow(ReportTable& table, ult::LoadCase* s1, ult::LoadCase* s2,
                                                    ult::LoadCase* s3, ult::LoadCase* s4) {
-    std::vector<std::unique_ptr<ReportTextPart>> label;
-    label.push_back(part(QStringLiteral("c'")));
     writeStrengthFactorRow(
-        table, std::move(label),
+        table, {{QStringLiteral("c'"), ReportTextPart::TextFont, ReportTextPart::OnLine}},
         [](const ult::LoadCase& s) { return planeFactors(s).partialFactorCohesion(); }, s1, s2, s3, s4);
     return table.row(table.rowCount() - 1);
 }
 
 void ReportData::writeFrictionFactorRow(ReportTable& table, ult::LoadCase* s1, ult::LoadCase* s2,
                                         ult::LoadCase* s3, ult::LoadCase* s4) {
-    std::vector<std::unique_ptr<ReportTextPart>> label;
-    label.push_back(part(QStringLiteral("tan")));
-    label.push_back(part(QStringLiteral("f"), ReportTextPart::SymbolFont));
-    label.push_back(part(QStringLiteral("'")));
     writeStrengthFactorRow(
-        table, std::move(label), [](const ult::LoadCase& s) { return planeFactors(s).partialFactorTanPhi(); },
-        s1, s2, s3, s4);
+        table,
+        {{QStringLiteral("tan"), ReportTextPart::TextFont, ReportTextPart::OnLine},
+         {QStringLiteral("f"), ReportTextPart::SymbolFont, ReportTextPart::OnLine},
+         {QStringLiteral("'"), ReportTextPart::TextFont, ReportTextPart::OnLine}},
+        [](const ult::LoadCase& s) { return planeFactors(s).partialFactorTanPhi(); }, s1, s2, s3, s4);
 }
 
 void ReportData::writeUndrainedStrengthFactorRow(ReportTable& table, ult::LoadCase* s1, ult::LoadCase* s2,
                                                  ult::LoadCase* s3, ult::LoadCase* s4) {
-    std::vector<std::unique_ptr<ReportTextPart>> label;
-    label.push_back(part(QStringLiteral("c")));
-    label.push_back(part(QStringLiteral("u"), ReportTextPart::TextFont, ReportTextPart::Subscript));
     writeStrengthFactorRow(
-        table, std::move(label),
+        table,
+        {{QStringLiteral("c"), ReportTextPart::TextFont, ReportTextPart::OnLine},
+         {QStringLiteral("u"), ReportTextPart::TextFont, ReportTextPart::Subscript}},
         [](const ult::LoadCase& s) { return planeFactors(s).partialFactorUndrainedCohesion(); }, s1, s2, s3,
         s4);
 }
@@ -348,7 +330,7 @@ void ReportData::writeSolidSelfWeightRow(ReportTable& table, Zone& zone) {
     const QString type =
         kfx::Units::replaceTags(
             QCoreApplication::translate("QObject", "Permanent (unfactored self weight: %1 #F_V)"))
-            .arg(quantity(zone.unitWeight(), unitWeightQuantity));
+            .arg(quantity(zone.unitWeight(), UnitWeight));
     addCell(*row, type, 3);
     QString loading = tr("favourable");
     if (zone.loadingDirection() == eng::Zone::Unfavourable)

@@ -82,6 +82,8 @@ public:
     QString seismicText() const;
 
 private:
+    /// A value counts as an acceleration unless it is exactly zero (one that is no number counts).
+    static bool isAcceleration(double g) { return !(g == 0.0); }
     Project& plane() const;
     /// The report scenario's 1-based number, 0 when there is none.
     int reportScenarioNumber() const;
@@ -90,8 +92,7 @@ private:
     void writeRegimeTable(const QString& heading, const QStringList& columns,
                           const std::vector<eng::PhysicalDefinition*>& entries,
                           const std::function<bool(const eng::PhysicalDefinition&, QStringList&)>& values);
-    void writeStrengthFactorRow(kfx::ReportTable& table,
-                                std::vector<std::unique_ptr<kfx::ReportTextPart>> label,
+    void writeStrengthFactorRow(kfx::ReportTable& table, std::initializer_list<kfx::ReportTextPart> label,
                                 double (*factor)(const ult::LoadCase&), ult::LoadCase* s1, ult::LoadCase* s2,
                                 ult::LoadCase* s3, ult::LoadCase* s4);
     /// The unit-weight text "dry (saturated)".

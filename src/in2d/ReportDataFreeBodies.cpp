@@ -21,11 +21,6 @@ using kfx::ReportTableRow;
 using kfx::ReportTextPart;
 
 namespace {
-QString unitText(const char* text) {
-    return kfx::Units::replaceTags(QCoreApplication::translate("QObject", text));
-}
-
-bool isAcceleration(double g) { return !(g == 0.0); }
 
 /// A block of the mechanism that moves: some area, and a displacement or rotation that is not
 /// zero within the tolerance.
@@ -37,12 +32,6 @@ bool isMoving(const dlo::Solid& solid) {
            !kfx::compare(d.rotationY(), "==", 0.0) || !kfx::compare(d.rotationZ(), "==", 0.0);
 }
 
-void addParts(ReportTableCell* cell, const std::vector<std::pair<QString, int>>& parts) {
-    if (!cell)
-        return;
-    for (const auto& [text, font] : parts)
-        cell->addTextPart(std::make_unique<ReportTextPart>(text, font, ReportTextPart::OnLine));
-}
 } // namespace
 
 void ReportData::writeFreeBodyDiagrams() {
@@ -111,23 +100,23 @@ void ReportData::writeFreeBodyDiagrams() {
         addCell(*header, tr("Face"));
         addCell(*header, tr("Start Point (x, y)"));
         addCell(*header, tr("End Point (x, y)"));
-        addParts(addCell(*header, QString()), {{tr("Angle ("), ReportTextPart::TextFont},
-                                               {QStringLiteral("q"), ReportTextPart::SymbolFont},
-                                               {QStringLiteral(")"), ReportTextPart::TextFont}});
+        const int text = ReportTextPart::TextFont, symbol = ReportTextPart::SymbolFont;
+        const int onLine = ReportTextPart::OnLine;
+        addParts(addCell(*header, QString()), {{tr("Angle ("), text, onLine},
+                                               {QStringLiteral("q"), symbol, onLine},
+                                               {QStringLiteral(")"), text, onLine}});
         addCell(*header, tr("Normal (N)"));
         addCell(*header, tr("Shear (S)"));
-        addParts(addCell(*header, QString()),
-                 {{tr("Horizontal Equilibrium Term:     "), ReportTextPart::TextFont},
-                  {QStringLiteral("S.cos"), ReportTextPart::TextFont},
-                  {QStringLiteral("q"), ReportTextPart::SymbolFont},
-                  {QStringLiteral(" + N.sin"), ReportTextPart::TextFont},
-                  {QStringLiteral("q"), ReportTextPart::SymbolFont}});
-        addParts(addCell(*header, QString()),
-                 {{tr("Vertical Equilibrium Term:     "), ReportTextPart::TextFont},
-                  {QStringLiteral("-S.sin"), ReportTextPart::TextFont},
-                  {QStringLiteral("q"), ReportTextPart::SymbolFont},
-                  {QStringLiteral(" + N.cos"), ReportTextPart::TextFont},
-                  {QStringLiteral("q"), ReportTextPart::SymbolFont}});
+        addParts(addCell(*header, QString()), {{tr("Horizontal Equilibrium Term:     "), text, onLine},
+                                               {QStringLiteral("S.cos"), text, onLine},
+                                               {QStringLiteral("q"), symbol, onLine},
+                                               {QStringLiteral(" + N.sin"), text, onLine},
+                                               {QStringLiteral("q"), symbol, onLine}});
+        addParts(addCell(*header, QString()), {{tr("Vertical Equilibrium Term:     "), text, onLine},
+                                               {QStringLiteral("-S.sin"), text, onLine},
+                                               {QStringLiteral("q"), symbol, onLine},
+                                               {QStringLiteral(" + N.cos"), text, onLine},
+                                               {QStringLiteral("q"), symbol, onLine}});
 
         dlo::SolidReportData data;
         solid->getReportData(data);

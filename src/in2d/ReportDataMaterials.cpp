@@ -25,42 +25,12 @@ using kfx::ReportTableCell;
 using kfx::ReportTableRow;
 using kfx::ReportTextPart;
 
-namespace {
-constexpr int noQuantity = -1;
-constexpr int lengthQuantity = 0;
-constexpr int unitWeightQuantity = 4;
-constexpr int forcePerLengthQuantity = 7;
-constexpr int pressureQuantity = 8;
-constexpr int stressQuantity = 9;
-constexpr int angleQuantity = 10;
-constexpr int momentPerLengthQuantity = 13;
-
-QString unitText(const char* text) {
-    return kfx::Units::replaceTags(QCoreApplication::translate("QObject", text));
-}
-
-QString formatted(double value, int quantityId) {
-    return kfx::Units::formatQuantity(value, quantityId, 1.0, 'g', 6);
-}
-
-void addPart(ReportTableCell* cell, const QString& text, int font = ReportTextPart::TextFont,
-             int position = ReportTextPart::OnLine) {
-    if (cell)
-        cell->addTextPart(std::make_unique<ReportTextPart>(text, font, position));
-}
-
-void addOnce(std::vector<PhysicalDefinition*>& list, PhysicalDefinition* entry) {
-    if (std::find(list.begin(), list.end(), entry) == list.end())
-        list.push_back(entry);
-}
-} // namespace
-
 QString ReportData::unitWeightText(const PhysicalDefinition& entry) {
     const Material* material = entry.material();
     if (!material)
         return QString();
-    return formatted(material->dryUnitWeight(), unitWeightQuantity) + QStringLiteral(" (") +
-           formatted(material->saturatedUnitWeight(), unitWeightQuantity) + QLatin1Char(')');
+    return quantity(material->dryUnitWeight(), UnitWeight) + QStringLiteral(" (") +
+           quantity(material->saturatedUnitWeight(), UnitWeight) + QLatin1Char(')');
 }
 
 void ReportData::writeMaterials() {
@@ -84,13 +54,13 @@ void ReportData::writeMaterials() {
                 if (!material)
                     continue;
                 if (dynamic_cast<const MaterialMohrCoulomb*>(material))
-                    addOnce(mohrCoulomb, entry);
+                    appendOnce(mohrCoulomb, entry);
                 else if (dynamic_cast<const MaterialCutoff*>(material))
-                    addOnce(cutoff, entry);
+                    appendOnce(cutoff, entry);
                 else if (typeid(*material) == typeid(Material))
-                    addOnce(rigid, entry);
+                    appendOnce(rigid, entry);
                 else if (dynamic_cast<const MaterialSoilNail*>(material))
-                    addOnce(elements, entry);
+                    appendOnce(elements, entry);
             }
         }
     }
@@ -112,17 +82,17 @@ void ReportData::writeMohrCoulombMaterials(const std::vector<PhysicalDefinition*
     ReportTableRow* header = addRow(*table, kfx::HeaderRow);
     for (const char* title : {"Key", "Name", "Unit Weight (Saturated Unit Weight)", "Drainage Behaviour"})
         addCell(*header, tr(title));
-    ReportTableCell* drainedTitle = addCell(*header, QString());
-    addPart(drainedTitle, QStringLiteral("c"));
-    addPart(drainedTitle, QStringLiteral("'"));
-    addPart(drainedTitle, QStringLiteral(" ("));
-    addPart(drainedTitle, QStringLiteral("f"), ReportTextPart::SymbolFont);
-    addPart(drainedTitle, QStringLiteral("'"));
-    addPart(drainedTitle, QStringLiteral(")"));
-    ReportTableCell* undrainedTitle = addCell(*header, QString());
-    addPart(undrainedTitle, QStringLiteral("c"));
-    addPart(undrainedTitle, QStringLiteral("u"), ReportTextPart::TextFont, ReportTextPart::Subscript);
-    addPart(undrainedTitle, QStringLiteral(" (datum) (gradient) (grid)"));
+    const int text = ReportTextPart::TextFont, symbol = ReportTextPart::SymbolFont;
+    const int onLine = ReportTextPart::OnLine, below = ReportTextPart::Subscript;
+    addParts(addCell(*header, QString()), {{QStringLiteral("c"), text, onLine},
+                                           {QStringLiteral("'"), text, onLine},
+                                           {QStringLiteral(" ("), text, onLine},
+                                           {QStringLiteral("f"), symbol, onLine},
+                                           {QStringLiteral("'"), text, onLine},
+                                           {QStringLiteral(")"), text, onLine}});
+    addParts(addCell(*header, QString()), {{QStringLiteral("c"), text, onLine},
+                                           {QStringLiteral("u"), text, below},
+                                           {QStringLiteral(" (datum) (gradient) (grid)"), text, onLine}});
 
     const lo::Scenario* scenario = reportScenario();
     const auto* planeScenario = dynamic_cast<const Scenario*>(scenario);
@@ -142,16 +112,14 @@ void ReportData::writeMohrCoulombMaterials(const std::vector<PhysicalDefinition*
         addCell(*row, entry->name());
         addCell(*row, unitWeightText(*entry));
         addCell(*row, material->drainageBehaviourText());
-        addCell(*row,
-                formatted(material->cPrime(), stressQuantity) + drainedStar + QStringLiteral(" (") +
-                    formatted(std::atan(material->tanPhiPrime()) * 180.0 / std::numbers::pi, angleQuantity) +
-                    drainedStar + QLatin1Char(')'));
+        addCell(*row, quantity(material->cPrime(), Stress) + drainedStar + QStringLiteral(" (") +
+                          quantity(std::atan(material->tanPhiPrime()) * 180.0 / std::numbers::pi, Angle) +
+                          drainedStar + QLatin1Char(')'));
         // The datum and gradient the analysis uses: a derived material's come from its source.
-        addCell(*row, formatted(material->cu(), stressQuantity) + undrainedStar + QStringLiteral(" (") +
-                          formatted(material->datumDepthForCohesion(), lengthQuantity) + undrainedStar +
-                          QStringLiteral(") (") +
-                          formatted(material->cohesionGradient(), unitWeightQuantity) + undrainedStar +
-                          QStringLiteral(") (") +
+        addCell(*row, quantity(material->cu(), Stress) + undrainedStar + QStringLiteral(" (") +
+                          quantity(material->datumDepthForCohesion(), Length) + undrainedStar +
+                          QStringLiteral(") (") + quantity(material->cohesionGradient(), UnitWeight) +
+                          undrainedStar + QStringLiteral(") (") +
                           (gridUsed ? QStringLiteral("True)") : QStringLiteral("-)")));
         if (gridUsed)
             addGridTitle(grids, grid, entry->name());
@@ -177,11 +145,10 @@ void ReportData::writeCutoffMaterials(const std::vector<PhysicalDefinition*>& en
     addCell(*header, tr("Key"));
     addCell(*header, tr("Name"), 2);
     addCell(*header, tr("Unit Weight (Saturated Unit Weight)"));
-    for (const char* limit : {"t", "c"}) {
-        ReportTableCell* cell = addCell(*header, QString());
-        addPart(cell, QStringLiteral("s"), ReportTextPart::SymbolFont);
-        addPart(cell, QString::fromLatin1(limit), ReportTextPart::TextFont, ReportTextPart::Subscript);
-    }
+    for (const char* limit : {"t", "c"})
+        addParts(addCell(*header, QString()),
+                 {{QStringLiteral("s"), ReportTextPart::SymbolFont, ReportTextPart::OnLine},
+                  {QString::fromLatin1(limit), ReportTextPart::TextFont, ReportTextPart::Subscript}});
     for (PhysicalDefinition* entry : entries) {
         const auto* material = dynamic_cast<const MaterialCutoff*>(entry->material());
         if (!material)
@@ -190,8 +157,8 @@ void ReportData::writeCutoffMaterials(const std::vector<PhysicalDefinition*>& en
         row->addCell(createSwatchCell(*entry));
         addCell(*row, entry->name(), 2);
         addCell(*row, unitWeightText(*entry));
-        addCell(*row, formatted(material->limitingTensileStress(), pressureQuantity));
-        addCell(*row, formatted(material->limitingCompressiveStress(), pressureQuantity));
+        addCell(*row, quantity(material->limitingTensileStress(), Pressure));
+        addCell(*row, quantity(material->limitingCompressiveStress(), Pressure));
     }
     setEqualWidths(*table, 6);
     generator()->addTable(table.get());
@@ -234,14 +201,13 @@ void ReportData::writeEngineeredElementMaterials(const std::vector<PhysicalDefin
         ReportTableRow* row = addRow(*table, kfx::OrdinaryRow);
         row->addCell(createSwatchCell(*entry));
         addCell(*row, entry->name());
-        addCell(*row, formatted(material->slipFactor(), pressureQuantity) + QLatin1Char('(') +
-                          formatted(material->slipFactorStressMultiplier(), noQuantity) + QLatin1Char(')'));
-        addCell(*row, formatted(material->bearingFactor(), pressureQuantity) + QLatin1Char('(') +
-                          formatted(material->bearingFactorStressMultiplier(), noQuantity) +
-                          QLatin1Char(')'));
-        addCell(*row, formatted(material->mp(), momentPerLengthQuantity));
-        addCell(*row, formatted(material->tensileLimit(), forcePerLengthQuantity));
-        addCell(*row, formatted(material->compLimit(), forcePerLengthQuantity));
+        addCell(*row, quantity(material->slipFactor(), Pressure) + QLatin1Char('(') +
+                          quantity(material->slipFactorStressMultiplier(), NoUnit) + QLatin1Char(')'));
+        addCell(*row, quantity(material->bearingFactor(), Pressure) + QLatin1Char('(') +
+                          quantity(material->bearingFactorStressMultiplier(), NoUnit) + QLatin1Char(')'));
+        addCell(*row, quantity(material->mp(), MomentPerLength));
+        addCell(*row, quantity(material->tensileLimit(), ForcePerLength));
+        addCell(*row, quantity(material->compLimit(), ForcePerLength));
         addCell(*row, material->isFailureBetweenVertices() ? tr("True") : tr("False"));
     }
     setWidths(*table, {1, 2, 1, 1, 1, 1, 1, 1});

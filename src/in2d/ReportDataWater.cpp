@@ -27,13 +27,6 @@ using kfx::ReportTableRow;
 using kfx::ReportTextPart;
 
 namespace {
-constexpr int lengthQuantity = 0;
-constexpr int unitWeightQuantity = 4;
-
-QString unitText(const char* text) {
-    return kfx::Units::replaceTags(QCoreApplication::translate("QObject", text));
-}
-
 const WaterObject* regimeOf(const eng::PhysicalDefinition& entry) {
     const auto* water = dynamic_cast<const WaterPhysicalDefinition*>(&entry);
     return water ? water->waterObject() : nullptr;
@@ -58,8 +51,8 @@ void ReportData::writeWaterTable() {
     if (const WaterPressureTable* water = plane().waterTable())
         for (const kfx::Point* point : water->userPoints())
             if (point)
-                points << QStringLiteral(" (") + quantity(point->x(), lengthQuantity) + kfx::listSeparator() +
-                              QLatin1Char(' ') + quantity(point->y(), lengthQuantity) + QLatin1Char(')');
+                points << QStringLiteral(" (") + quantity(point->x(), Length) + kfx::listSeparator() +
+                              QLatin1Char(' ') + quantity(point->y(), Length) + QLatin1Char(')');
     if (points.isEmpty())
         points << tr("(No water table points defined)");
     ReportTableRow* values = addRow(*table, kfx::OrdinaryRow);
@@ -86,10 +79,10 @@ void ReportData::writeRuCoefficient() {
         *table,
         {tr("Use %1 Coefficient").arg(ru), tr("Average Fill Unit Weight "), tr("%1 Coefficient").arg(ru)},
         kfx::HeaderRow);
-    addTextRow(*table,
-               {tr("Enabled"), quantity(plane().ruAverageUnitWeight(), unitWeightQuantity),
-                quantity(plane().ru(), -1)},
-               kfx::OrdinaryRow);
+    addTextRow(
+        *table,
+        {tr("Enabled"), quantity(plane().ruAverageUnitWeight(), UnitWeight), quantity(plane().ru(), -1)},
+        kfx::OrdinaryRow);
     setEqualWidths(*table, 6);
     generator()->addTable(table.get());
     generator()->addLineBreak();
@@ -100,10 +93,6 @@ void ReportData::writeWaterRegimes() {
     write(unitText("(potentials in #L, pressures in #P)"), unitNoteStyle);
     generator()->addLineBreak();
     std::vector<eng::PhysicalDefinition*> potential, pressure, unsaturated, grid, aquiclude;
-    const auto addOnce = [](std::vector<eng::PhysicalDefinition*>& list, eng::PhysicalDefinition* entry) {
-        if (std::find(list.begin(), list.end(), entry) == list.end())
-            list.push_back(entry);
-    };
     for (kfx::Part* part : plane().parts.elements()) {
         auto* zone = dynamic_cast<Zone*>(part);
         if (!zone || !zone->physicalDefinitions())
@@ -112,15 +101,15 @@ void ReportData::writeWaterRegimes() {
             if (!entry)
                 continue;
             if (regimeAs<WaterObjectConstantPotential>(*entry))
-                addOnce(potential, entry);
+                appendOnce(potential, entry);
             else if (regimeAs<WaterObjectConstantPressure>(*entry))
-                addOnce(pressure, entry);
+                appendOnce(pressure, entry);
             else if (regimeAs<WaterObjectUnsaturated>(*entry))
-                addOnce(unsaturated, entry);
+                appendOnce(unsaturated, entry);
             else if (regimeAs<WaterObjectSpatialFunction>(*entry))
-                addOnce(grid, entry);
+                appendOnce(grid, entry);
             else if (regimeAs<WaterObjectAquiclude>(*entry))
-                addOnce(aquiclude, entry);
+                appendOnce(aquiclude, entry);
         }
     }
     if (!potential.empty())
@@ -207,14 +196,10 @@ void ReportData::writeInterpolatedGridRegimes(const std::vector<eng::PhysicalDef
     addCell(*header, tr("Key"));
     addCell(*header, tr("Name"));
     for (const char* axis : {"Origin (Top Left) x", "Origin (Top Left) y"}) {
-        if (ReportTableCell* cell = addCell(*header, QString())) {
-            cell->addTextPart(
-                std::make_unique<ReportTextPart>(tr(axis), ReportTextPart::TextFont, ReportTextPart::OnLine));
-            cell->addTextPart(std::make_unique<ReportTextPart>(QStringLiteral("O "), ReportTextPart::TextFont,
-                                                               ReportTextPart::Subscript));
-            cell->addTextPart(std::make_unique<ReportTextPart>(
-                kfx::Units::replaceTags(tr("(#L)")), ReportTextPart::TextFont, ReportTextPart::OnLine));
-        }
+        addParts(addCell(*header, QString()),
+                 {{tr(axis), ReportTextPart::TextFont, ReportTextPart::OnLine},
+                  {QStringLiteral("O "), ReportTextPart::TextFont, ReportTextPart::Subscript},
+                  {kfx::Units::replaceTags(tr("(#L)")), ReportTextPart::TextFont, ReportTextPart::OnLine}});
     }
     addCell(*header, kfx::Units::replaceTags(tr("Spacing dx (#L)")));
     addCell(*header, kfx::Units::replaceTags(tr("Spacing dy (#L)")));

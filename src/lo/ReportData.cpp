@@ -41,13 +41,7 @@ const ReportData::Style ReportData::unitNoteStyle{kfx::ItalicText, kfx::Color(0,
 
 namespace {
 constexpr int rowHeight = 300;
-constexpr int lengthQuantity = 0;
-constexpr int pressureQuantity = 8;
 
-/// A text in the general translation context, unit tags replaced.
-QString unitText(const char* text) {
-    return kfx::Units::replaceTags(QCoreApplication::translate("QObject", text));
-}
 } // namespace
 
 ReportData::ReportData(Project& project)
@@ -131,6 +125,17 @@ void ReportData::setEqualWidths(ReportTable& table, int n) {
 
 void ReportData::setWidths(ReportTable& table, const QList<float>& widths) { table.setColumnWidths(widths); }
 
+void ReportData::addParts(ReportTableCell* cell, std::initializer_list<kfx::ReportTextPart> parts) {
+    if (!cell)
+        return;
+    for (const kfx::ReportTextPart& part : parts)
+        cell->addTextPart(std::make_unique<kfx::ReportTextPart>(part));
+}
+
+QString ReportData::unitText(const char* text) {
+    return kfx::Units::replaceTags(QCoreApplication::translate("QObject", text));
+}
+
 QString ReportData::quantity(double value, int quantityId) {
     return kfx::Units::formatQuantity(value, quantityId, 1.0, 'g', 6);
 }
@@ -162,9 +167,9 @@ QString ReportData::vertexText(const kfx::Point& point, bool blank) const {
     // Two significant digits, not two decimals: 123.4 shows as 120, 0.1234 as 0.12.
     const QLocale locale;
     const auto rounded = [&locale](double v) { return locale.toDouble(locale.toString(v, 'g', 2)); };
-    return zoneIdOf(&point) + QStringLiteral(" (") + quantity(rounded(point.x()), lengthQuantity) +
+    return zoneIdOf(&point) + QStringLiteral(" (") + quantity(rounded(point.x()), Length) +
            kfx::listSeparator() + (blank ? QStringLiteral(" ") : QString()) +
-           quantity(rounded(point.y()), lengthQuantity) + QLatin1Char(')');
+           quantity(rounded(point.y()), Length) + QLatin1Char(')');
 }
 
 QString ReportData::vertexText(const kfx::Point& point) const { return vertexText(point, false); }
@@ -367,7 +372,7 @@ void ReportData::writeBoundaryRow(ReportTable& table, eng::Zone& zone) {
     addCell(*row, zone.idString().toQString() + loaded);
     addCell(*row, startVertexText(*line));
     addCell(*row, endVertexText(*line));
-    addCell(*row, quantity(zone.baselineSpacingX(), lengthQuantity));
+    addCell(*row, quantity(zone.baselineSpacingX(), Length));
     addCell(*row, zone.supportType().toQString());
     addCell(*row, materials);
 }
@@ -520,7 +525,7 @@ void ReportData::writeBoundaryLoadRows(ReportTable& table, eng::Zone& zone) {
     for (const eng::AttachedLoad* load : loads)
         addTextRow(table,
                    {id, load->loadCategoryText().toQString(), loading, boolText(load->adequacy()),
-                    quantity(load->FY(), pressureQuantity), quantity(load->FX(), pressureQuantity)},
+                    quantity(load->FY(), Pressure), quantity(load->FX(), Pressure)},
                    kfx::OrdinaryRow);
 }
 
@@ -558,15 +563,11 @@ void ReportData::writeGridTable(const kfx::GridValues& grid, const QString& titl
     if (!table)
         return;
     ReportTableRow* header = addRow(*table, kfx::HeaderRow);
-    if (ReportTableCell* corner = addCell(*header, QString())) {
-        using kfx::ReportTextPart;
-        corner->addTextPart(
-            std::make_unique<ReportTextPart>(tr("y"), ReportTextPart::TextFont, ReportTextPart::OnLine));
-        corner->addTextPart(std::make_unique<ReportTextPart>(QStringLiteral("\\"), ReportTextPart::TextFont,
-                                                             ReportTextPart::OnLine));
-        corner->addTextPart(
-            std::make_unique<ReportTextPart>(tr("x"), ReportTextPart::TextFont, ReportTextPart::OnLine));
-    }
+    using kfx::ReportTextPart;
+    addParts(addCell(*header, QString()),
+             {{tr("y"), ReportTextPart::TextFont, ReportTextPart::OnLine},
+              {QStringLiteral("\\"), ReportTextPart::TextFont, ReportTextPart::OnLine},
+              {tr("x"), ReportTextPart::TextFont, ReportTextPart::OnLine}});
     for (int c = first; c <= last; ++c)
         addCell(*header, locale.toString(grid.xOrigin() + (c - 1) * grid.dx(), 'g', 6));
     for (int r = 0; r < grid.ny(); ++r) {

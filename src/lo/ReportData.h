@@ -6,6 +6,7 @@
 
 #include <QList>
 #include <QString>
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <vector>
@@ -127,7 +128,28 @@ public:
     QString vertexText(const kfx::Point& point) const;
 
 protected:
+    /// Quantities of the unit formatting (the display unit of each is the user's choice).
+    enum Quantity : int {
+        NoUnit = -1,
+        Length = 0,
+        UnitWeight = 4,
+        ForcePerLength = 7,
+        Pressure = 8,
+        Stress = 9,
+        Angle = 10,
+        MomentPerLength = 13,
+    };
+
     Project& project() const { return project_; }
+    /// A text in the general translation context with its unit tags ("#L", "#P" ...) replaced.
+    static QString unitText(const char* text);
+    /// Appends rich-text parts (text, font, position) to a cell; nothing for a null cell.
+    static void addParts(kfx::ReportTableCell* cell, std::initializer_list<kfx::ReportTextPart> parts);
+    /// Appends the entry unless the list holds it already.
+    template <class T> static void appendOnce(std::vector<T*>& list, T* entry) {
+        if (std::find(list.begin(), list.end(), entry) == list.end())
+            list.push_back(entry);
+    }
 
     // Writing helpers (every text size 8).
     void write(const QString& text, const Style& style);
