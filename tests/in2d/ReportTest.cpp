@@ -37,8 +37,15 @@ public:
         freeBodies << file;
         return failFreeBodies ? Result::Failed : saveBytes("block", file) ? Result::Saved : Result::Failed;
     }
-    QStringList swatches, freeBodies;
+    Result saveSolvedView(kfx::Project&, int width, int height, const QString& file) override {
+        views << file;
+        if (view != Result::Saved)
+            return view;
+        return width == 600 && height == 400 && saveBytes("view", file) ? Result::Saved : Result::Failed;
+    }
+    QStringList swatches, freeBodies, views;
     bool failFreeBodies = false;
+    Result view = Result::NoProvider;
 };
 
 /// A report read back: its texts outside tables in order, and its tables as rows of cell texts
@@ -188,6 +195,29 @@ TEST_F(ReportTest, TheSectionsComeInTheirOrderAndEverySwitchTurnsOneOff) {
     const Report none = write();
     EXPECT_EQ(none.texts, QStringList{credit});
     EXPECT_TRUE(none.tables.empty());
+}
+
+// The failure mechanism shows the picture of the model when one was saved, and otherwise says why
+// there is none: never a picture file that was not written.
+TEST_F(ReportTest, TheFailureMechanismShowsAPictureOnlyWhenOneWasSaved) {
+    using Result = kfx::ReportPictures::Result;
+    const struct {
+        Result result;
+        const char* cell;
+    } cases[] = {
+        {Result::Saved, "[picture VIREOImageSolved.png]"},
+        {Result::Failed, "(The picture of the model could not be created.)"},
+        {Result::NoProvider, "(No picture of the model was made: this program draws no views here.)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.cell);
+        pictures.view = c.result;
+        const Report report = write();
+        const auto* mechanism = report.table("Failure Mechanism (Scenario 1)");
+        ASSERT_TRUE(mechanism);
+        EXPECT_EQ((*mechanism)[1][0], c.cell);
+    }
+    EXPECT_EQ(pictures.views.first(), kfx::ReportData::formatFolder() + "VIREOImageSolved.png");
 }
 
 // Without a chosen scenario the report describes the current one; a chosen scenario that is no
