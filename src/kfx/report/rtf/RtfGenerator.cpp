@@ -13,8 +13,6 @@ namespace kfx {
 namespace {
 const QString emptyParagraph = QStringLiteral("{\\pard \\par}\n");
 
-QString number(double value) { return QString::number(value, 'g', 6); }
-
 QString pictureText(const QString& fileName, int type) {
     RtfImage image(type);
     image.setFileName(fileName);
@@ -90,7 +88,7 @@ void RtfGenerator::addText(const QString& text, int format, const Color& colour,
         index = colours_.size() - 1;
     }
     working = QStringLiteral("\\cf") + QString::number(index) + working;
-    working = QStringLiteral("\\fs") + number(2.0 * points) + QLatin1Char(' ') + working;
+    working = rtfFontSize(points) + working;
     working = QStringLiteral("\\sa180 ") + working;
     pieces_ << QStringLiteral("{\\pard ") + working + QStringLiteral("\\par}\n");
 }

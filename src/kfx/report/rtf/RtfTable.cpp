@@ -7,15 +7,11 @@
 
 namespace kfx {
 
-namespace {
-QString number(double value) { return QString::number(value, 'g', 6); }
-} // namespace
-
 RtfTableCell::RtfTableCell(const QString& text, int alignment, int verticalAlignment)
     : ReportTableCell(rtfText(text), alignment, verticalAlignment) {}
 
 void RtfTableCell::setFontSize(const float& points) {
-    text_ = QStringLiteral("\\fs") + number(2.0 * static_cast<double>(points)) + QLatin1Char(' ') + text_;
+    text_ = rtfFontSize(static_cast<double>(points)) + text_;
 }
 
 void RtfTableCell::setImage(const QString& fileName, int type) {

@@ -26,4 +26,8 @@ QString rtfText(const QString& text) {
     return out;
 }
 
+QString rtfFontSize(double points) {
+    return QStringLiteral("\\fs") + QString::number(2.0 * points, 'g', 6) + QLatin1Char(' ');
+}
+
 } // namespace kfx

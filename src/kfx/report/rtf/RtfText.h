@@ -9,4 +9,8 @@ namespace kfx {
 /// dropped. So no name or text can turn into RTF commands or groups.
 QString rtfText(const QString& text);
 
+/// The control word of a font size in points (RTF counts half points), with its closing blank:
+/// "\fs16 " for 8 points.
+QString rtfFontSize(double points);
+
 } // namespace kfx
