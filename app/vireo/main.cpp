@@ -7,6 +7,8 @@
 #include "product/Application.h"
 
 #include <QGuiApplication>
+#include <cstdio>
+#include <memory>
 
 namespace {
 
@@ -30,12 +32,44 @@ void chooseOffscreenWithoutDisplay() {
         qputenv("QT_QPA_PLATFORM", "offscreen");
 }
 
+/// Without a desktop session there is no runtime folder: the toolkit takes a private one of its
+/// own and warns on every start, which would mix into what the command line prints. That one
+/// warning is dropped while the toolkit application is made; every other message goes on.
+class QuietRuntimeFolderWarning {
+public:
+    QuietRuntimeFolderWarning() { previous() = qInstallMessageHandler(&filter); }
+    ~QuietRuntimeFolderWarning() { qInstallMessageHandler(previous()); }
+    QuietRuntimeFolderWarning(const QuietRuntimeFolderWarning&) = delete;
+    QuietRuntimeFolderWarning& operator=(const QuietRuntimeFolderWarning&) = delete;
+
+private:
+    static QtMessageHandler& previous() {
+        static QtMessageHandler handler = nullptr;
+        return handler;
+    }
+    static void filter(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+        if (type == QtWarningMsg &&
+            message.startsWith(QLatin1String("QStandardPaths: XDG_RUNTIME_DIR not set")))
+            return;
+        if (previous())
+            previous()(type, context, message);
+        else
+            std::fprintf(stderr, "%s\n", qPrintable(qFormatLogMessage(type, context, message)));
+    }
+};
+
+/// The toolkit application, made with the runtime-folder warning held back.
+std::unique_ptr<GuiApplication> makeToolkit(int& argc, char** argv) {
+    const QuietRuntimeFolderWarning quiet;
+    return std::make_unique<GuiApplication>(argc, argv);
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
     chooseOffscreenWithoutDisplay();
     kfx::Application::useSystemLocaleAsDefault();
-    GuiApplication toolkit(argc, argv);
+    const std::unique_ptr<GuiApplication> toolkit = makeToolkit(argc, argv);
     // The toolkit application sets the C library's locale from the environment, so the numeric
     // part is pinned back to "C" right after it is made.
     kfx::Application::initialize(argc, argv);
