@@ -8,6 +8,7 @@
 #include "in2d/Node.h"
 #include "in2d/PhysicalDefinition.h"
 #include "in2d/Registration.h"
+#include "in2d/ReportData.h"
 #include "in2d/Scenario.h"
 #include "in2d/Settings.h"
 #include "in2d/WaterObject.h"
@@ -357,6 +358,7 @@ Project::Project() {
     WaterPhysicalDefinition::createDefaultWaterRegimes(*this);
     for (std::size_t i = before; i < defaultPhysicalDefinitions().count(); ++i)
         defaultWaterRegimes_.push_back(defaultPhysicalDefinitions().at(static_cast<unsigned>(i)));
+    setReportData(std::make_unique<ReportData>(*this));
 }
 
 void Project::dropDefaultWaterRegimes() {

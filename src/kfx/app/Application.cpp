@@ -133,17 +133,23 @@ void Application::pinNumericLocale() { std::setlocale(LC_NUMERIC, "C"); }
 
 void Application::initialize(int& argc, char** argv) {
     if (!QCoreApplication::instance()) {
-        QLocale system = QLocale::system();
-        system.setNumberOptions(QLocale::OmitGroupSeparator);
-        QLocale::setDefault(system);
+        useSystemLocaleAsDefault();
         new KFXApplication(argc, argv);
     }
     pinNumericLocale();
 }
 
-KFXApplication::KFXApplication(int& argc, char** argv) : QCoreApplication(argc, argv) {
-    setOrganizationName(QStringLiteral("Corvane"));
-    setOrganizationDomain(QStringLiteral("corvane.com"));
+void Application::useSystemLocaleAsDefault() {
+    QLocale system = QLocale::system();
+    system.setNumberOptions(QLocale::OmitGroupSeparator);
+    QLocale::setDefault(system);
+}
+
+KFXApplication::KFXApplication(int& argc, char** argv) : QCoreApplication(argc, argv) { nameOrganisation(); }
+
+void KFXApplication::nameOrganisation() {
+    QCoreApplication::setOrganizationName(QStringLiteral("Corvane"));
+    QCoreApplication::setOrganizationDomain(QStringLiteral("corvane.com"));
 }
 
 bool KFXApplication::notify(QObject* receiver, QEvent* event) {

@@ -38,6 +38,16 @@ public:
         (void)width, (void)height, (void)render;
         return {};
     }
+    /// Whether this interface draws pictures of the model for reports; headless, none.
+    virtual bool makesViewPictures() const { return false; }
+    /// The report's picture of the model as PNG bytes: the current camera kept as the home
+    /// position, then the front view zoomed to everything and out one step, cropped to the drawing
+    /// with a margin of 2 pixels and fitted into width × height keeping its aspect. Empty when the
+    /// picture could not be made.
+    virtual QByteArray reportViewPng(int width, int height) {
+        (void)width, (void)height;
+        return {};
+    }
     /// Front view, zoom to everything, orthographic camera.
     virtual void resetCamera() {}
     /// Zooms the viewer to the box between two corners.
