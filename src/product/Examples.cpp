@@ -14,6 +14,7 @@
 #include "product/FootingBuilder.h"
 #include "product/PhysicalDefinition.h"
 #include "product/Project.h"
+#include "product/WizardInput.h"
 
 #include <cmath>
 #include <initializer_list>
@@ -387,6 +388,39 @@ bool saveExampleProject(const ExampleProject& example, const QString& fileName) 
     auto* project = new Project();
     application->setProject(project);
     example.build(*project);
+    return project->save(fileName, false);
+}
+
+const QStringList& projectKindNames() {
+    static const QStringList names{"verticallyLoadedFooting",
+                                   "laterallyLoadedFooting",
+                                   "simpleFooting",
+                                   "gravityWall",
+                                   "stemWall",
+                                   "pipeline",
+                                   "proppedWall",
+                                   "slope",
+                                   "gabionWall",
+                                   "reinforcedSoilWall",
+                                   "sheetPileWall"};
+    return names;
+}
+
+bool saveWizardModel(int kind, const QString& fileName) {
+    kfx::Application* application = kfx::Application::instance();
+    if (!application)
+        return false;
+    auto* project = new Project();
+    application->setProject(project);
+    try {
+        WizardInput input(kind);
+        input.build(*project);
+    } catch (const std::exception& failure) {
+        application->log(QString::fromUtf8(failure.what()));
+        return false;
+    }
+    project->setTargetNumberOfNodes(500);
+    project->setSolveType(kind == Slope ? 1 : 0);
     return project->save(fileName, false);
 }
 

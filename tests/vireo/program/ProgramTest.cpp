@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 
 namespace {
 
@@ -234,6 +235,37 @@ TEST_F(Program, TheExamplesFactorsLieWithinHandWorkedBounds) {
         const double value = match.captured(1).toDouble();
         EXPECT_GE(value, c.lower);
         EXPECT_LE(value, c.upper);
+    }
+}
+
+// Every project kind as its wizard builds it from the defaults: the examples tool writes the
+// same file twice, and each file solves from the command line, one process per kind at the
+// coarse nodal density, to a finite, positive adequacy factor.
+TEST_F(Program, EveryWizardKindIsWrittenTheSameTwiceAndSolvesFromItsFile) {
+    for (const char* copy : {"a", "b"}) {
+        ASSERT_TRUE(QDir(folder.path()).mkpath(copy));
+        QProcess tool;
+        tool.setProcessChannelMode(QProcess::MergedChannels);
+        tool.start(QStringLiteral(VIREO_EXAMPLES_TOOL), {"--wizards", folder.filePath(copy)});
+        ASSERT_TRUE(tool.waitForFinished(120000));
+        ASSERT_EQ(tool.exitCode(), 0) << tool.readAll().toStdString();
+    }
+    const QStringList files = QDir(folder.filePath("a")).entryList({"*.vireo"}, QDir::Files, QDir::Name);
+    EXPECT_EQ(files.size(), 11);
+    const QRegularExpression factor(
+        QStringLiteral("Adequacy factor on (applied load|material strength)\\(s\\) is ([0-9.eE+-]+)"));
+    for (const QString& name : files) {
+        SCOPED_TRACE(name.toStdString());
+        EXPECT_EQ(read("a/" + name), read("b/" + name)) << "the same record gives the same file";
+        const Outcome outcome = run({"-x", "-p:refinement=250", "-ns", "-nr", "-nl", "a/" + name});
+        EXPECT_EQ(outcome.exitCode, 0) << outcome.output.toStdString();
+        EXPECT_FALSE(outcome.output.contains("element skipped")) << outcome.output.toStdString();
+        const QRegularExpressionMatch match = factor.match(outcome.output);
+        ASSERT_TRUE(match.hasMatch()) << outcome.output.toStdString();
+        bool number = false;
+        const double value = match.captured(2).toDouble(&number);
+        EXPECT_TRUE(number && std::isfinite(value) && value > 0.0) << match.captured(2).toStdString();
+        std::printf("[ factor   ] %s %s\n", qPrintable(name), qPrintable(match.captured(2)));
     }
 }
 
