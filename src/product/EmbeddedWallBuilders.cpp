@@ -19,12 +19,6 @@
 namespace vireo {
 
 namespace {
-constexpr int variableLoad = 1;
-constexpr int shearStress = 0;
-constexpr int normalStress = 1;
-constexpr int unfavourable = 1;
-
-void refuse(const char* text) { throw kfx::Exception(text, FootingBuilder::InvalidDimension); }
 
 void requireTwoLayers(const std::vector<WizardMaterial*>& layers) {
     if (layers.size() < 2 || !layers[0] || !layers[1])
@@ -50,13 +44,13 @@ void FootingBuilder::buildProppedWall(Project& project, std::vector<WizardMateri
     for (double value : {g.layerA1Thickness, g.layerA1Width, g.layerA2Width, g.wallHeight, g.wallEmbedment,
                          g.wallWidth, g.soilBelowWall})
         if (!(value > 0) || !std::isfinite(value))
-            refuse("The dimensions of the propped wall and its soil must be greater than zero.");
+            refuseDimension("The dimensions of the propped wall and its soil must be greater than zero.");
     if (!(std::abs(g.slopeAngle) < 90.0))
-        refuse("The slope angle must lie between -90 and 90 degrees.");
+        refuseDimension("The slope angle must lie between -90 and 90 degrees.");
     if (!(g.wallEmbedment < g.wallHeight))
-        refuse("The wall embedment must be less than the height of the wall.");
+        refuseDimension("The wall embedment must be less than the height of the wall.");
     if (g.modelProp && (!(g.propWidth > 0) || !(g.propYieldForce >= 0) || !std::isfinite(g.propPosition)))
-        refuse("The prop needs a width greater than zero and a yield force that is not negative.");
+        refuseDimension("The prop needs a width greater than zero and a yield force that is not negative.");
     requireTwoLayers(layers);
 
     ModelBuild build(project, {layers[0], layers[1], &wall});
@@ -81,7 +75,7 @@ void FootingBuilder::buildProppedWallGeometry(Project& project, double tanTheta,
                                               bool modelProp, double hp, double bp, double Py, double q,
                                               const Entries& e) {
     if (!(hwe < hw) || !(hb > 0) || !(hal1 > 0) || !(wA1 > 0) || !(wA2 > 0) || !(bw > 0))
-        refuse("The propped wall's dimensions do not make a wall embedded below its head.");
+        refuseDimension("The propped wall's dimensions do not make a wall embedded below its head.");
     const double X1 = wA1 + bw, X2 = X1 + wA2;
     const double yTip = hb, yExc = hb + hwe, yHead = hb + hw;
     double yA = hb + hwe - hal1;
@@ -191,11 +185,12 @@ void FootingBuilder::buildSheetPileWall(Project& project, std::vector<WizardMate
                                         const WizardLoadData& loads) {
     for (double value : {g.layerAThickness, g.layerBThickness, g.layerAWidth, g.layerBWidth})
         if (!(value > 0) || !std::isfinite(value))
-            refuse("The thicknesses and widths of the sheet-pile wall's layers must be greater than zero.");
+            refuseDimension(
+                "The thicknesses and widths of the sheet-pile wall's layers must be greater than zero.");
     if (!(g.pilingDepth >= 0) || !std::isfinite(g.pilingDepth))
-        refuse("The depth of piling must not be negative.");
+        refuseDimension("The depth of piling must not be negative.");
     if (!(std::abs(g.surfaceSlopeAngle) < 90.0))
-        refuse("The surface slope angle must lie between -90 and 90 degrees.");
+        refuseDimension("The surface slope angle must lie between -90 and 90 degrees.");
     requireTwoLayers(layers);
 
     ModelBuild build(project, {layers[0], layers[1], &pile});
@@ -232,7 +227,8 @@ void FootingBuilder::buildSheetPileWallGeometry(Project& project, double ha, dou
                                                 PhysicalDefinition* frictionless, PhysicalDefinition* cutoff,
                                                 PhysicalDefinition* pile) {
     if (!(ha > 0) || !(hb > 0) || !(wA > 0) || !(wB > 0) || !(dw >= 0))
-        refuse("The thicknesses and widths of the sheet-pile wall's layers must be greater than zero.");
+        refuseDimension(
+            "The thicknesses and widths of the sheet-pile wall's layers must be greater than zero.");
     constexpr double tolerance = 0.001;
     bool separateTip = true;
     if (dw > ha - tolerance) {
@@ -276,10 +272,7 @@ void FootingBuilder::buildSheetPileWallGeometry(Project& project, double ha, dou
     if (embedded)
         pileOn(O, separateTip ? T : B0);
 
-    eng::Zone* surface = zones.boundary(W, S);
-    surface->setLoadComponent(true, variableLoad, shearStress, -q * std::sin(thetaS));
-    surface->setLoadComponent(true, variableLoad, normalStress, q * std::cos(thetaS));
-    surface->setLoadingDirection(unfavourable);
+    zones.surcharge(W, S, -q * std::sin(thetaS), q * std::cos(thetaS));
     zones.fix(L, BL);
     zones.fix(BL, B0);
     zones.fix(B0, BR);

@@ -12,6 +12,7 @@
 #include "kfx/core/Color.h"
 #include "kfx/core/Exception.h"
 #include "product/FootingBuilder.h"
+#include "product/ModelBuild.h"
 #include "product/PhysicalDefinition.h"
 #include "product/Project.h"
 #include "product/WizardInput.h"
@@ -23,15 +24,6 @@
 namespace vireo {
 
 namespace {
-// Codes of the zone layer used by the examples.
-constexpr int symmetrySupport = 1;
-constexpr int fixedSupport = 4;
-constexpr int permanentLoad = 0;
-constexpr int variableLoad = 1;
-constexpr int normalStress = 1;
-constexpr int favourable = 0;
-constexpr int unfavourable = 1;
-
 std::unique_ptr<PhysicalDefinition> entryOf(std::unique_ptr<in2d::Material> material, const QString& name,
                                             double dryWeight, double saturatedWeight, int red, int green,
                                             int blue) {
@@ -77,8 +69,6 @@ eng::Zone* solid(eng::ZoneBuilder& builder, const std::vector<geometry::Point>& 
         zone->physicalDefinitions()->add(entry);
     return zone;
 }
-
-geometry::Point at(double x, double y) { return geometry::Point(x, y, 0); }
 
 eng::Zone* boundary(const eng::ZoneBuilder& builder, const geometry::Point& a, const geometry::Point& b) {
     eng::Zone* zone = builder.zoneContainingLine(a, b);

@@ -16,10 +16,6 @@
 namespace vireo {
 
 namespace {
-constexpr int permanentLoad = 0;
-constexpr int normalStress = 1;
-constexpr int favourable = 0;
-constexpr int unfavourable = 1;
 
 /// Refuses a length that must be more than zero (a field left empty reads as 0).
 void requirePositive(double value, const char* what) {

@@ -19,13 +19,7 @@
 namespace vireo {
 
 namespace {
-constexpr int variableLoad = 1;
-constexpr int shearStress = 0;
-constexpr int normalStress = 1;
-constexpr int unfavourable = 1;
 constexpr double degree = std::numbers::pi / 180.0;
-
-void refuse(const char* text) { throw kfx::Exception(text, FootingBuilder::InvalidDimension); }
 
 /// Within 0.001 in each coordinate.
 bool near(const geometry::Point& a, const geometry::Point& b) {
@@ -41,28 +35,30 @@ bool between(double value, double low, double high) {
 
 void checkStack(const Gabion& layers) {
     if (layers.empty())
-        refuse("A gabion wall needs at least one gabion.");
+        refuseDimension("A gabion wall needs at least one gabion.");
     for (const GabionLayer& layer : layers)
         if (!(layer.width >= 0.01) || !(layer.height >= 0.01) || !std::isfinite(layer.width) ||
             !std::isfinite(layer.height))
-            refuse("Every gabion must be at least 0.01 wide and high.");
+            refuseDimension("Every gabion must be at least 0.01 wide and high.");
     if (layers.front().offset != 0.0)
-        refuse("The bottom gabion's offset must be 0.");
+        refuseDimension("The bottom gabion's offset must be 0.");
     for (const GabionLayer& layer : layers)
         if (!(layer.offset >= 0) || !std::isfinite(layer.offset))
-            refuse("A gabion's offset must not be negative.");
+            refuseDimension("A gabion's offset must not be negative.");
 }
 
 void checkSoil(double te, double ts, double ha, double hb, double wA, double wB, double tw, double hf) {
     for (double value : {ha, hb, wA, wB})
         if (!(value > 0) || !std::isfinite(value))
-            refuse("The thicknesses and widths of the gabion wall's soil layers must be greater than zero.");
+            refuseDimension(
+                "The thicknesses and widths of the gabion wall's soil layers must be greater than zero.");
     if (!(hf >= 0) || !std::isfinite(hf))
-        refuse("The depth of the gabion base must not be negative.");
+        refuseDimension("The depth of the gabion base must not be negative.");
     if (!(te > 0 && te < std::numbers::pi / 2))
-        refuse("The embankment slope angle must lie between 0 and 90 degrees.");
+        refuseDimension("The embankment slope angle must lie between 0 and 90 degrees.");
     if (!(std::abs(ts) < std::numbers::pi / 2) || !(std::abs(tw) < std::numbers::pi / 2))
-        refuse("The surface slope angle and the wall batter angle must lie between -90 and 90 degrees.");
+        refuseDimension(
+            "The surface slope angle and the wall batter angle must lie between -90 and 90 degrees.");
 }
 } // namespace
 
@@ -373,10 +369,7 @@ void GabionWallBuilder::buildGeometry(Project& project, double te, double ts, do
     if (optimizeNodalLayout)
         base->setBaselineSpacingX(0.5 * base->baselineSpacingX());
 
-    eng::Zone* surface = zones.boundary(crest, surfaceEnd);
-    surface->setLoadComponent(true, variableLoad, shearStress, -q * std::sin(ts));
-    surface->setLoadComponent(true, variableLoad, normalStress, q * std::cos(ts));
-    surface->setLoadingDirection(unfavourable);
+    zones.surcharge(crest, surfaceEnd, -q * std::sin(ts), q * std::cos(ts));
     zones.fix(surfaceEnd, rightBase);
     zones.fix(rightBase, rightBottom);
     zones.fix(leftTop, leftBottom);

@@ -18,8 +18,6 @@
 namespace vireo {
 
 namespace {
-constexpr int fixedSupport = 4;
-constexpr int symmetrySupport = 1;
 
 bool holds(const std::vector<kfx::Part*>& parts, const kfx::Part* part) {
     return std::find(parts.begin(), parts.end(), part) != parts.end();
@@ -113,6 +111,14 @@ void ModelZones::fix(const geometry::Point& a, const geometry::Point& b) const {
     boundary(a, b)->setSupportTypeCode(fixedSupport);
 }
 
+void ModelZones::surcharge(const geometry::Point& a, const geometry::Point& b, double shear,
+                           double normal) const {
+    eng::Zone* surface = boundary(a, b);
+    surface->setLoadComponent(true, variableLoad, shearStress, shear);
+    surface->setLoadComponent(true, variableLoad, normalStress, normal);
+    surface->setLoadingDirection(unfavourable);
+}
+
 void ModelZones::symmetry(const geometry::Point& a, const geometry::Point& b) const {
     boundary(a, b)->setSupportTypeCode(symmetrySupport);
 }
@@ -120,6 +126,8 @@ void ModelZones::symmetry(const geometry::Point& a, const geometry::Point& b) co
 void ModelZones::finish() { builder_->updateViews(); }
 
 geometry::Point at(double x, double y) { return geometry::Point(x, y, 0.0); }
+
+void refuseDimension(const char* text) { throw kfx::Exception(text, FootingBuilder::InvalidDimension); }
 
 void warn(const char* text) {
     if (kfx::Application::exists())

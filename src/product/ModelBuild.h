@@ -28,6 +28,17 @@ class PhysicalDefinition;
 class Project;
 struct WizardMaterial;
 
+/// The codes a model's zones take: support types, the categories and components of an attached
+/// load and its loading type.
+inline constexpr int symmetrySupport = 1;
+inline constexpr int fixedSupport = 4;
+inline constexpr int permanentLoad = 0;
+inline constexpr int variableLoad = 1;
+inline constexpr int shearStress = 0;
+inline constexpr int normalStress = 1;
+inline constexpr int favourable = 0;
+inline constexpr int unfavourable = 1;
+
 /// A model build that is all or nothing. Made before the build touches the project, it takes
 /// back, unless committed, everything the build added: zones, shapes and parts, material entries
 /// (a record's entry goes back to its record under its own name), and the water table's
@@ -80,6 +91,9 @@ public:
     /// Support type Fixed, or Symmetry, on the boundary.
     void fix(const geometry::Point& a, const geometry::Point& b) const;
     void symmetry(const geometry::Point& a, const geometry::Point& b) const;
+    /// A surcharge on the boundary: an unfavourable variable load of the given shear and normal
+    /// stress, scaled by the adequacy factor.
+    void surcharge(const geometry::Point& a, const geometry::Point& b, double shear, double normal) const;
     /// Shows the colours, supports and loads of every zone made.
     void finish();
 
@@ -89,6 +103,9 @@ private:
 
 /// A point of the plane model.
 geometry::Point at(double x, double y);
+
+/// Refuses the parameters of a model that cannot be built (code FootingBuilder::InvalidDimension).
+[[noreturn]] void refuseDimension(const char* text);
 
 /// Shows a warning to the user (a dialog in the window, a line of the log on the command line).
 void warn(const char* text);

@@ -15,21 +15,15 @@
 namespace vireo {
 
 namespace {
-constexpr int variableLoad = 1;
-constexpr int normalStress = 1;
-constexpr int favourable = 0;
-constexpr int unfavourable = 1;
-
-void refuse(const char* text) { throw kfx::Exception(text, FootingBuilder::InvalidDimension); }
 
 void checkPipe(double dc, double db, double w, double b, double t, int n) {
     for (double value : {dc, db, w, b, t})
         if (!(value > 0) || !std::isfinite(value))
-            refuse("The depths and widths of the pipe and its soil must be greater than zero.");
+            refuseDimension("The depths and widths of the pipe and its soil must be greater than zero.");
     if (!(b > 2 * t))
-        refuse("The pipe diameter (b) should be greater than twice the pipe wall thickness (t).");
+        refuseDimension("The pipe diameter (b) should be greater than twice the pipe wall thickness (t).");
     if (n < 1)
-        refuse("A quarter of the pipe needs at least one vertex.");
+        refuseDimension("A quarter of the pipe needs at least one vertex.");
 }
 
 void loadLine(const ModelZones& zones, const geometry::Point& a, const geometry::Point& b, bool adequacy,

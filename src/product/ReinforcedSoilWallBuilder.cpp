@@ -19,24 +19,20 @@
 namespace vireo {
 
 namespace {
-constexpr int variableLoad = 1;
-constexpr int normalStress = 1;
-constexpr int unfavourable = 1;
-constexpr int tensileForceDiagram = 1;
-
-void refuse(const char* text) { throw kfx::Exception(text, FootingBuilder::InvalidDimension); }
+constexpr int pullOutForceDiagram = 1;
 
 void checkWall(double hb, double wA, double wB, double wC, double so, double ww, double hw, double N,
                double wRb, double wRt) {
     for (double value : {hb, wB, so, ww, hw, wRb, wRt})
         if (!(value > 0) || !std::isfinite(value))
-            refuse("The thicknesses, widths, heights and lengths of the reinforced-soil wall must be greater "
-                   "than "
-                   "zero.");
+            refuseDimension(
+                "The thicknesses, widths, heights and lengths of the reinforced-soil wall must be greater "
+                "than "
+                "zero.");
     if (!(wA >= 0) || !(wC >= 0) || !std::isfinite(wA) || !std::isfinite(wC))
-        refuse("The widths of layer A and of region C must not be negative.");
+        refuseDimension("The widths of layer A and of region C must not be negative.");
     if (!(N >= 2) || N != std::floor(N) || N > 1e6)
-        refuse("The number of blocks must be a whole number of at least 2.");
+        refuseDimension("The number of blocks must be a whole number of at least 2.");
 }
 
 eng::Zone* region(ModelZones& zones, const std::vector<geometry::Point>& corners, PhysicalDefinition* entry) {
@@ -94,7 +90,7 @@ void ReinforcedSoilWallBuilder::buildPullOutMaterial(Project& project, PhysicalD
     element->setMp(1e30);
     element->setTensileLimit(1e30);
     element->setFailureBetweenVertices(true);
-    element->setDiagramAfterSolve(tensileForceDiagram);
+    element->setDiagramAfterSolve(pullOutForceDiagram);
     auto entry = std::make_unique<PhysicalDefinition>(std::move(element));
     entry->setColor(std::make_unique<kfx::Color>(135, 0, 0, 255));
     pullOut = FootingBuilder::addEntry(project, std::move(entry));

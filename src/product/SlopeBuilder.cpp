@@ -14,8 +14,6 @@
 namespace vireo {
 
 namespace {
-constexpr int variableLoad = 1;
-constexpr int normalStress = 1;
 
 /// Refuses the first dimension the slope cannot be built with; a value that is not a number
 /// fails its check.

@@ -17,22 +17,13 @@
 namespace vireo {
 
 namespace {
-constexpr int variableLoad = 1;
-constexpr int shearStress = 0;
-constexpr int normalStress = 1;
-constexpr int unfavourable = 1;
-
-void refuse(const char* text) { throw kfx::Exception(text, FootingBuilder::InvalidDimension); }
 
 /// The surcharge q on the retained surface of gradient a: a vertical pressure of q per unit
 /// length of the surface, scaled by the adequacy factor.
 void surcharge(const ModelZones& zones, const geometry::Point& from, const geometry::Point& to, double a,
                double q) {
     const double k = 1.0 / std::sqrt(1.0 + a * a);
-    eng::Zone* surface = zones.boundary(from, to);
-    surface->setLoadComponent(true, variableLoad, shearStress, -k * a * q);
-    surface->setLoadComponent(true, variableLoad, normalStress, k * q);
-    surface->setLoadingDirection(unfavourable);
+    zones.surcharge(from, to, -k * a * q, k * q);
 }
 
 /// A finer nodal layout under the wall: layer C's spacing halved, and the lines around layer C
@@ -52,7 +43,7 @@ void FootingBuilder::buildWall(Project& project, int kind, std::vector<WizardMat
                                WizardMaterial& wall, const WallGeometryData& g, const WizardLoadData& loads,
                                bool optimizeNodalLayout) {
     if (kind != GravityWall && kind != StemWall)
-        refuse("A wall of this kind is not built from the wall's dimensions.");
+        refuseDimension("A wall of this kind is not built from the wall's dimensions.");
     const bool stem = kind == StemWall;
     double hbl = g.layerBThickness;
     const double hcl = g.layerCThickness, wB = g.layerBWidth, wA = g.layerAWidth, hw = g.wallHeight,
@@ -60,18 +51,18 @@ void FootingBuilder::buildWall(Project& project, int kind, std::vector<WizardMat
     const double hbw = stem ? g.heelHeight : 0.0;
     for (double value : {hbl, hcl, wB, wA, hw, bw1, bw2, bw3, hbw})
         if (!(value >= 0) || !std::isfinite(value))
-            refuse("The dimensions of the wall and its soil layers must not be negative.");
+            refuseDimension("The dimensions of the wall and its soil layers must not be negative.");
     const double a = std::tan(std::numbers::pi * g.slopeAngle / 180.0);
     if (!(std::abs(g.slopeAngle) < 90.0))
-        refuse("The slope angle must lie between -90 and 90 degrees.");
+        refuseDimension("The slope angle must lie between -90 and 90 degrees.");
     if (!(wA > 0))
-        refuse("The width of layer A must be greater than zero.");
+        refuseDimension("The width of layer A must be greater than zero.");
     if (!(bw2 > 0))
-        refuse("The width of the centre wall section must be greater than zero.");
+        refuseDimension("The width of the centre wall section must be greater than zero.");
     if (!stem && !(hw > 0))
-        refuse("The height of a gravity wall must be greater than zero.");
+        refuseDimension("The height of a gravity wall must be greater than zero.");
     if (stem && !(wB > 0))
-        refuse("The width of layer B in front of a stem wall must be greater than zero.");
+        refuseDimension("The width of layer B in front of a stem wall must be greater than zero.");
     const bool thirdLayer = hcl > 0;
     if (layers.size() < (thirdLayer ? 3u : 2u) || !layers[0] || !layers[1] || (thirdLayer && !layers[2]))
         throw std::out_of_range("The wizard gave fewer material layers than the model uses");
@@ -107,7 +98,7 @@ void FootingBuilder::buildGravityWallModel(Project& project, double a, double hb
                                            double wA, double hw, double bw1, double bw2, double bw3, double q,
                                            const Entries& e, bool optimizeNodalLayout) {
     if (!(hw > 0))
-        refuse("The height of a gravity wall must be greater than zero.");
+        refuseDimension("The height of a gravity wall must be greater than zero.");
     const double c = hcl;
     const bool flagTop = hbl == hw;
     const double xt = wB + bw1 + bw2;
@@ -202,7 +193,7 @@ void FootingBuilder::buildStemWallModel(Project& project, double a, double hbl, 
                                         double wA, double hw, double hbw, double bw1, double bw2, double bw3,
                                         double q, const Entries& e, bool optimizeNodalLayout) {
     if (!(wB > 0))
-        refuse("The width of layer B in front of a stem wall must be greater than zero.");
+        refuseDimension("The width of layer B in front of a stem wall must be greater than zero.");
     if (hw == 0) {
         warn("Warning: Entered value of wall height cannot be zero. Value of wall height has been adjusted");
         hw = 5;

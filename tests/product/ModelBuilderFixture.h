@@ -22,6 +22,10 @@
 
 namespace producttest {
 
+/// Load categories and support types as a zone holds them.
+inline constexpr int permanent = 0, variable = 1;
+inline constexpr int fixedSupport = 4, symmetrySupport = 1;
+
 /// A product project open in an application without a view layer, and what the model builders
 /// made in it.
 class BuilderTest : public ::testing::Test {

@@ -11,11 +11,12 @@
 namespace {
 
 using producttest::BuilderTest;
+using producttest::fixedSupport;
+using producttest::permanent;
+using producttest::symmetrySupport;
+using producttest::variable;
 using vireo::FootingBuilder;
 using vireo::WizardInput;
-
-constexpr int permanent = 0, variable = 1;
-constexpr int fixedSupport = 4, symmetrySupport = 1;
 
 // ---- slope ----
 

@@ -10,11 +10,10 @@
 namespace {
 
 using producttest::BuilderTest;
+using producttest::fixedSupport;
+using producttest::variable;
 using vireo::FootingBuilder;
 using vireo::WizardInput;
-
-constexpr int variable = 1;
-constexpr int fixedSupport = 4;
 constexpr double degree = std::numbers::pi / 180;
 
 /// The solids whose materials begin with the name.

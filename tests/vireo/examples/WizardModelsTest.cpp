@@ -15,7 +15,7 @@
 
 namespace {
 
-class Quiet : public kfx::Messenger {
+class WizardBoxes : public kfx::Messenger {
 public:
     int messageBox(const QString&, const QString& text, int, int buttons, int) override {
         boxes << text;
@@ -51,7 +51,7 @@ protected:
         app.reset();
         kfx::Application::setMessenger(nullptr);
     }
-    Quiet quiet;
+    WizardBoxes quiet;
     std::unique_ptr<vireo::Application> app;
     QTemporaryDir folder;
 };
