@@ -1,17 +1,37 @@
 #include "in2d/GeometryManager.h"
 
 #include "eng/Zone.h"
+#include "geometry/BoundingBox.h"
+#include "in2d/PoreWaterPressureLinear.h"
 #include "in2d/Project.h"
 #include "in2d/WaterPressureTable.h"
+#include "kfx/core/Exception.h"
+#include "kfx/model/Region.h"
+#include "kfx/shapes/Line.h"
 #include "kfx/shapes/Point.h"
 #include "kfx/shapes/Polygon.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace in2d {
 
 namespace {
 kfx::Polygon* outlineOf(const eng::Zone& zone) { return dynamic_cast<kfx::Polygon*>(zone.firstShape()); }
+
+eng::Zone* zoneOf(kfx::Object* shape) { return shape ? dynamic_cast<eng::Zone*>(shape->parent()) : nullptr; }
+
+/// The resolution of a boundary that ends at the point, other than the line itself; none when no
+/// boundary does.
+const eng::Zone* boundaryAt(const kfx::Point* point, const kfx::Line* line) {
+    if (!point)
+        return nullptr;
+    for (kfx::Shape* user : point->observers()->elements())
+        if (auto* other = dynamic_cast<kfx::Line*>(user); other && other != line)
+            if (const eng::Zone* zone = zoneOf(other); zone && zone->is1D() && zone->region())
+                return zone;
+    return nullptr;
+}
 
 /// Turns the manager's reporting off for a scope.
 class Quiet {
@@ -25,6 +45,43 @@ private:
     kfx::GeometryManager& manager_;
     bool was_;
 };
+
+/// Where a solid lies against the water table.
+enum class Side { Above, Below, Across };
+
+/// Whether the solid's outline lies wholly on or below the water line, wholly on or above it, or
+/// across it, within the tolerance (a length). Along an edge both the edge and the line are
+/// straight between the outline's corners and the line's breakpoints, so these points decide; a
+/// point beyond the line's ends is above it.
+Side sideOf(const kfx::Polygon& outline, const PoreWaterPressureLinear& level, double tolerance) {
+    double highest = -1e300;
+    double lowest = 1e300;
+    const auto take = [&](double x, double y) {
+        double height = 0.0;
+        const double up = level.heightAbove(x, y, height) ? -height : 1e300;
+        highest = std::max(highest, up);
+        lowest = std::min(lowest, up);
+    };
+    const std::vector<kfx::Point*>& corners = outline.points();
+    const std::size_t n = corners.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        const kfx::Point* a = corners[i];
+        const kfx::Point* b = corners[(i + 1) % n];
+        take(a->x(), a->y());
+        if (a->x() == b->x())
+            continue;
+        const double low = std::min(a->x(), b->x());
+        const double high = std::max(a->x(), b->x());
+        for (const PoreWaterPressureLinear::Breakpoint& k : level.breakpoints())
+            if (k.x > low && k.x < high)
+                take(k.x, a->y() + (k.x - a->x()) * (b->y() - a->y()) / (b->x() - a->x()));
+    }
+    if (highest <= tolerance)
+        return Side::Below;
+    if (lowest >= -tolerance)
+        return Side::Above;
+    return Side::Across;
+}
 } // namespace
 
 GeometryManager::GeometryManager() = default;
@@ -45,6 +102,8 @@ void GeometryManager::splitSolidsAtWaterTable(Project& project) {
     addedZones_.clear();
     derivedZones_.clear();
     originalOutlines_.clear();
+    touchedSolids_.clear();
+    touchedOutlines_.clear();
     const WaterPressureTable* table = project.waterTable();
     if (!table)
         return;
@@ -56,19 +115,36 @@ void GeometryManager::splitSolidsAtWaterTable(Project& project) {
 
     const std::vector<eng::Zone*> before = project.zones();
     std::vector<eng::Zone*> solids;
+    kfx::BoundingBox box;
     for (eng::Zone* zone : before)
-        if (zone->is2D() && zone->isActive() && outlineOf(*zone))
+        if (zone->is2D() && zone->isActive() && outlineOf(*zone)) {
             solids.push_back(zone);
+            for (const kfx::Point* p : outlineOf(*zone)->points())
+                box.addPoint(geometry::Point(p->x(), p->y(), 0.0));
+        }
+    // The water line as a level function of x; where there is none, the solids are left dry.
+    std::unique_ptr<PoreWaterPressureLinear> level;
+    try {
+        level = std::make_unique<PoreWaterPressureLinear>(table->profile(), 1.0);
+    } catch (const kfx::Exception&) {
+        return;
+    }
+    // A solid that only touches the water line, along an edge or at a corner, is not cut: the
+    // line drawn at a solid's top or bottom is the usual water table, and the cut would tie the
+    // region's copies of the line to the solid's own boundaries.
+    const double tolerance = 1e-9 * std::hypot(box.width(), box.height());
     for (eng::Zone* solid : solids) {
         kfx::Polygon* outline = outlineOf(*solid);
-        if (!region->overlaps(*outline))
-            continue;
-        // Wholly inside the region: below the table, nothing to split.
-        if (region->containment(*outline) == 2) {
+        switch (sideOf(*outline, *level, tolerance)) {
+        case Side::Above:
+            break;
+        case Side::Below:
             project.setBelowWaterTable(solid, true);
-            continue;
+            break;
+        case Side::Across:
+            splitByCutter(project, solid, *region);
+            break;
         }
-        splitByCutter(project, solid, *region);
     }
     // The region's own points and lines were made for the copy alone.
     region.reset();
@@ -76,6 +152,8 @@ void GeometryManager::splitSolidsAtWaterTable(Project& project) {
         if (std::find(before.begin(), before.end(), zone) == before.end() &&
             std::find(addedZones_.begin(), addedZones_.end(), zone) == addedZones_.end())
             derivedZones_.push_back(zone);
+    // The boundaries and vertices of a split solid border its pieces now.
+    project.updateAdjacentBodies();
 }
 
 bool GeometryManager::splitByCutter(Project& project, eng::Zone* solid, kfx::Polygon& region) {
@@ -83,7 +161,9 @@ bool GeometryManager::splitByCutter(Project& project, eng::Zone* solid, kfx::Pol
     const std::vector<kfx::Point*> before = outline->points();
     std::vector<kfx::Polygon*> inside, outside, regionOwn;
     std::vector<kfx::Polygon::Crossing> crossings;
-    if (!outline->decomposeOverlap(region, inside, outside, regionOwn, crossings) || inside.empty()) {
+    // The region is a copy for the cut alone: its outline is not cut, so that no line of it takes
+    // the place of a model line it runs along.
+    if (!outline->decomposeOverlap(region, inside, outside, regionOwn, crossings, false) || inside.empty()) {
         for (auto* list : {&inside, &outside, &regionOwn})
             for (kfx::Polygon* p : *list)
                 delete p;
@@ -91,12 +171,40 @@ bool GeometryManager::splitByCutter(Project& project, eng::Zone* solid, kfx::Pol
     }
     for (kfx::Polygon* p : regionOwn)
         delete p;
+    if (outside.empty()) {
+        // Inside the region up to its edge (a solid whose top is the water line): below the
+        // table as it stands. Points the cut put into its outline leave it again at the undo.
+        for (kfx::Polygon* p : inside)
+            delete p;
+        project.setBelowWaterTable(solid, true);
+        touchedSolids_.push_back(solid);
+        touchedOutlines_.push_back(before);
+        return false;
+    }
     crossedSolids_.push_back(solid);
     originalOutlines_.push_back(before);
     const auto adopt = [&](kfx::Polygon* piece, bool below) {
         eng::Zone* zone = project.newZone();
         zone->addShape(piece);
-        // The piece's points and lines that nothing else holds belong to its zone.
+        // A line of the cut is a boundary between the pieces, as a drawn line between two
+        // solids is, spaced as the boundary it starts on; a new corner is a vertex.
+        for (kfx::Line* line : std::vector<kfx::Line*>(piece->lines())) {
+            if (!line || zoneOf(line))
+                continue;
+            addLine(line);
+            eng::Zone* boundary = zoneOf(line);
+            if (!boundary || !boundary->region())
+                continue;
+            const eng::Zone* like = boundaryAt(line->firstPoint(), line);
+            if (!like)
+                like = boundaryAt(line->lastPoint(), line);
+            if (like)
+                boundary->region()->setResolution(like->region()->resolution());
+        }
+        for (kfx::Point* point : std::vector<kfx::Point*>(piece->points()))
+            if (point && !zoneOf(point))
+                addPoint(point);
+        // What else the piece alone holds belongs to its zone.
         kfx::GeometryManager::placeInPart(piece, zone);
         zone->copyFrom(solid);
         project.setSourceZone(zone, solid);
@@ -123,17 +231,23 @@ void GeometryManager::undoWaterTableSplit(Project& project) {
         }
     }
     addedZones_.clear();
+    // Crossing points the split put into an outline leave it again.
+    const auto restore = [](eng::Zone* solid, const std::vector<kfx::Point*>& original) {
+        if (kfx::Polygon* outline = outlineOf(*solid))
+            for (kfx::Point* p : std::vector<kfx::Point*>(outline->points()))
+                if (std::find(original.begin(), original.end(), p) == original.end())
+                    outline->removePoint(p);
+    };
     for (std::size_t i = 0; i < crossedSolids_.size(); ++i) {
         // Set aside, the split solid's zone is out of the parts but alive; activating puts it back.
         eng::Zone* solid = crossedSolids_[i];
-        // Crossing points the split put into the outline leave it again.
-        if (kfx::Polygon* outline = outlineOf(*solid))
-            for (kfx::Point* p : std::vector<kfx::Point*>(outline->points()))
-                if (std::find(originalOutlines_[i].begin(), originalOutlines_[i].end(), p) ==
-                    originalOutlines_[i].end())
-                    outline->removePoint(p);
+        restore(solid, originalOutlines_[i]);
         solid->activate();
     }
+    for (std::size_t i = 0; i < touchedSolids_.size(); ++i)
+        restore(touchedSolids_[i], touchedOutlines_[i]);
+    touchedSolids_.clear();
+    touchedOutlines_.clear();
     for (eng::Zone* zone : derivedZones_)
         if (project.parts.contains(zone)) {
             project.parts.remove(zone);

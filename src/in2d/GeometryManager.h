@@ -43,7 +43,9 @@ public:
     const std::vector<eng::Zone*>& addedZones() const { return addedZones_; }
 
 private:
-    /// Splits one solid by the region; false when the polygons give no pieces.
+    /// Splits one solid by the region into zones of its pieces, with boundary and vertex zones for
+    /// the lines and corners of the cut; false when the polygons give no pieces or the solid lies
+    /// wholly inside the region (it is marked below the table then).
     bool splitByCutter(Project& project, eng::Zone* solid, kfx::Polygon& region);
 
     std::vector<eng::Zone*> crossedSolids_;
@@ -52,6 +54,9 @@ private:
     std::vector<eng::Zone*> derivedZones_;
     /// The split solids' outlines before the split, to be put back by the undo.
     std::vector<std::vector<kfx::Point*>> originalOutlines_;
+    /// Solids below the table up to its edge, kept whole, and their outlines before the cut.
+    std::vector<eng::Zone*> touchedSolids_;
+    std::vector<std::vector<kfx::Point*>> touchedOutlines_;
 };
 
 } // namespace in2d

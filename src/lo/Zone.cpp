@@ -190,8 +190,10 @@ bool Zone::needsFillingFor(int dimension) const {
         if (isRigid() || hasOnlyVoidNeighbours(*this))
             return false;
         if (numberOfPhysicalDefinitions() == 0) {
+            // By the neighbour's shape: its solve dimension is set only when its own preparation
+            // comes, which may be after this zone's.
             for (const eng::Zone* z : neighbours(*this))
-                if (z->dimension() == 3 && !z->isRigid())
+                if (z->is2D() && !z->isRigid())
                     return true;
             return false;
         }
