@@ -101,9 +101,8 @@ void GeometryManager::splitSolidsAtWaterTable(Project& project) {
     crossedSolids_.clear();
     addedZones_.clear();
     derivedZones_.clear();
-    originalOutlines_.clear();
-    touchedSolids_.clear();
-    touchedOutlines_.clear();
+    outlines_.clear();
+    lineEnds_.clear();
     const WaterPressureTable* table = project.waterTable();
     if (!table)
         return;
@@ -117,10 +116,16 @@ void GeometryManager::splitSolidsAtWaterTable(Project& project) {
     std::vector<eng::Zone*> solids;
     kfx::BoundingBox box;
     for (eng::Zone* zone : before)
-        if (zone->is2D() && zone->isActive() && outlineOf(*zone)) {
+        if (kfx::Polygon* outline = zone->is2D() && zone->isActive() ? outlineOf(*zone) : nullptr) {
             solids.push_back(zone);
-            for (const kfx::Point* p : outlineOf(*zone)->points())
+            for (const kfx::Point* p : outline->points())
                 box.addPoint(geometry::Point(p->x(), p->y(), 0.0));
+            // The cut splits lines that solids share: every outline and line is kept as it is
+            // for the undo.
+            outlines_.push_back({outline, outline->points(), outline->lines()});
+            for (kfx::Line* line : outline->lines())
+                if (line)
+                    lineEnds_.push_back({line, line->firstPoint(), line->lastPoint()});
         }
     // The water line as a level function of x; where there is none, the solids are left dry.
     std::unique_ptr<PoreWaterPressureLinear> level;
@@ -158,7 +163,6 @@ void GeometryManager::splitSolidsAtWaterTable(Project& project) {
 
 bool GeometryManager::splitByCutter(Project& project, eng::Zone* solid, kfx::Polygon& region) {
     kfx::Polygon* outline = outlineOf(*solid);
-    const std::vector<kfx::Point*> before = outline->points();
     std::vector<kfx::Polygon*> inside, outside, regionOwn;
     std::vector<kfx::Polygon::Crossing> crossings;
     // The region is a copy for the cut alone: its outline is not cut, so that no line of it takes
@@ -172,17 +176,14 @@ bool GeometryManager::splitByCutter(Project& project, eng::Zone* solid, kfx::Pol
     for (kfx::Polygon* p : regionOwn)
         delete p;
     if (outside.empty()) {
-        // Inside the region up to its edge (a solid whose top is the water line): below the
-        // table as it stands. Points the cut put into its outline leave it again at the undo.
+        // Inside the region up to its edge: below the table as it stands. What the cut put into
+        // its outline leaves it again at the undo.
         for (kfx::Polygon* p : inside)
             delete p;
         project.setBelowWaterTable(solid, true);
-        touchedSolids_.push_back(solid);
-        touchedOutlines_.push_back(before);
         return false;
     }
     crossedSolids_.push_back(solid);
-    originalOutlines_.push_back(before);
     const auto adopt = [&](kfx::Polygon* piece, bool below) {
         eng::Zone* zone = project.newZone();
         zone->addShape(piece);
@@ -231,23 +232,29 @@ void GeometryManager::undoWaterTableSplit(Project& project) {
         }
     }
     addedZones_.clear();
-    // Crossing points the split put into an outline leave it again.
-    const auto restore = [](eng::Zone* solid, const std::vector<kfx::Point*>& original) {
-        if (kfx::Polygon* outline = outlineOf(*solid))
-            for (kfx::Point* p : std::vector<kfx::Point*>(outline->points()))
-                if (std::find(original.begin(), original.end(), p) == original.end())
-                    outline->removePoint(p);
-    };
-    for (std::size_t i = 0; i < crossedSolids_.size(); ++i) {
-        // Set aside, the split solid's zone is out of the parts but alive; activating puts it back.
-        eng::Zone* solid = crossedSolids_[i];
-        restore(solid, originalOutlines_[i]);
-        solid->activate();
+    // The lines the cut split reach their old ends again, and the crossing points and the new
+    // pieces of lines leave the outlines, so that the outlines hold what they held before.
+    for (const LineEnds& e : lineEnds_) {
+        if (e.line->firstPoint() != e.first)
+            e.line->replacePoint(e.line->firstPoint(), e.first);
+        if (e.line->lastPoint() != e.last)
+            e.line->replacePoint(e.line->lastPoint(), e.last);
     }
-    for (std::size_t i = 0; i < touchedSolids_.size(); ++i)
-        restore(touchedSolids_[i], touchedOutlines_[i]);
-    touchedSolids_.clear();
-    touchedOutlines_.clear();
+    for (const Outline& o : outlines_) {
+        for (kfx::Line* line : std::vector<kfx::Line*>(o.polygon->lines()))
+            if (std::find(o.lines.begin(), o.lines.end(), line) == o.lines.end())
+                o.polygon->removeLine(line);
+        for (kfx::Point* p : std::vector<kfx::Point*>(o.polygon->points()))
+            if (std::find(o.points.begin(), o.points.end(), p) == o.points.end())
+                o.polygon->removePoint(p);
+    }
+    for (const LineEnds& e : lineEnds_)
+        e.line->update();
+    outlines_.clear();
+    lineEnds_.clear();
+    // Set aside, a split solid's zone is out of the parts but alive; activating puts it back.
+    for (eng::Zone* solid : crossedSolids_)
+        solid->activate();
     for (eng::Zone* zone : derivedZones_)
         if (project.parts.contains(zone)) {
             project.parts.remove(zone);

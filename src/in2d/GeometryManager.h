@@ -9,8 +9,10 @@ namespace eng {
 class Zone;
 }
 namespace kfx {
+class Line;
+class Point;
 class Polygon;
-}
+} // namespace kfx
 
 namespace in2d {
 
@@ -52,11 +54,19 @@ private:
     std::vector<eng::Zone*> addedZones_;
     /// Further zones the edits of the split made (the vertices at the crossing points).
     std::vector<eng::Zone*> derivedZones_;
-    /// The split solids' outlines before the split, to be put back by the undo.
-    std::vector<std::vector<kfx::Point*>> originalOutlines_;
-    /// Solids below the table up to its edge, kept whole, and their outlines before the cut.
-    std::vector<eng::Zone*> touchedSolids_;
-    std::vector<std::vector<kfx::Point*>> touchedOutlines_;
+    /// The solids' outlines and their lines' ends before the split, put back by the undo.
+    struct Outline {
+        kfx::Polygon* polygon = nullptr;
+        std::vector<kfx::Point*> points;
+        std::vector<kfx::Line*> lines;
+    };
+    struct LineEnds {
+        kfx::Line* line = nullptr;
+        kfx::Point* first = nullptr;
+        kfx::Point* last = nullptr;
+    };
+    std::vector<Outline> outlines_;
+    std::vector<LineEnds> lineEnds_;
 };
 
 } // namespace in2d
