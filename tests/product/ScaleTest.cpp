@@ -1,13 +1,11 @@
 // The same footing drawn ten times larger or smaller, built through the model classes, saved,
 // opened and solved: the same nodes at scaled places, the same factor.
 
-#include "in2d/solve/PlaneModel.h"
-#include "kfx/app/Project.h"
+#include "SavedModel.h"
 #include "lo/Node.h"
 #include "product/Project.h"
 #include "product/Registration.h"
 
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -41,12 +39,7 @@ TEST(Scale, AWeightlessFootingTenTimesLargerOrSmallerGivesTheSameFactor) {
             footing.phiDegrees = phi;
             footing.scale = scale;
             planemodel::buildFooting(*session.project, footing);
-            QTemporaryDir dir;
-            const QString file = dir.filePath(QStringLiteral("footing.vireo"));
-            ASSERT_TRUE(session.project->save(file, false));
-            ASSERT_TRUE(kfx::Project::openAsCurrent(file));
-            session.project = dynamic_cast<in2d::Project*>(session.app->project());
-            ASSERT_NE(session.project, nullptr);
+            ASSERT_TRUE(planemodel::saveAndReopen(session));
 
             const planemodel::SolveResult r = planemodel::solve(*session.project, targetNodes);
             ASSERT_TRUE(r.answered) << session.messenger.transcript();

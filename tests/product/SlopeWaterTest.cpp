@@ -4,13 +4,11 @@
 // mechanism, so for one node layout the two factors agree, whether the slope is drawn as two
 // solids split at the toe or as one solid that the solve splits at the water table.
 
+#include "SavedModel.h"
 #include "in2d/WaterPressureTable.h"
-#include "in2d/solve/PlaneModel.h"
-#include "kfx/app/Project.h"
 #include "product/Project.h"
 #include "product/Registration.h"
 
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace {
@@ -84,12 +82,7 @@ TEST(SlopeWater, AWaterTableAtTheToeGivesTheFactorOfTheBuoyantSlope) {
             SCOPED_TRACE(std::string(nameOf(drawing)) + ", " + std::to_string(nodes) + " nodes");
             planemodel::Session session(new vireo::Project());
             buildSlope(*session.project, drawing);
-            QTemporaryDir dir;
-            const QString file = dir.filePath(QStringLiteral("slope.vireo"));
-            ASSERT_TRUE(session.project->save(file, false));
-            ASSERT_TRUE(kfx::Project::openAsCurrent(file));
-            session.project = dynamic_cast<in2d::Project*>(session.app->project());
-            ASSERT_NE(session.project, nullptr);
+            ASSERT_TRUE(planemodel::saveAndReopen(session));
             ASSERT_EQ(session.project->isWaterTableActive(), drawing != Drawing::DryBuoyant);
 
             const planemodel::SolveResult r = planemodel::solve(*session.project, nodes);
