@@ -28,8 +28,8 @@ const char* nameOf(Drawing d) {
 }
 
 /// A Mohr-Coulomb soil with c′ 12 kPa and φ′ 15°, drained, of the unit weights given.
-in2d::PhysicalDefinition* soil(planemodel::Builder& builder, const QString& name, double dry,
-                               double saturated) {
+in2d::PhysicalDefinition* slopeSoil(planemodel::Builder& builder, const QString& name, double dry,
+                                    double saturated) {
     in2d::PhysicalDefinition* entry =
         builder.mohrCoulomb(name, 12.0, 15.0, dry, in2d::MaterialMohrCoulomb::AlwaysDrained);
     entry->material()->setSaturatedUnitWeight(saturated);
@@ -45,12 +45,13 @@ void buildSlope(in2d::Project& project, Drawing drawing) {
     planemodel::Builder builder(project);
     const bool wet = drawing != Drawing::DryBuoyant;
     if (drawing == Drawing::WetOneSolid) {
-        in2d::PhysicalDefinition* ground = soil(builder, "Soil", 18.0, 20.0);
+        in2d::PhysicalDefinition* ground = slopeSoil(builder, "Soil", 18.0, 20.0);
         builder.solid({{0, -10}, {50, -10}, {50, 10}, {30, 10}, {10, 0}, {0, 0}}, ground);
         builder.support(50, -10, 50, 10, eng::Zone::FixedSupport);
     } else {
-        in2d::PhysicalDefinition* upper = soil(builder, "Soil", 18.0, wet ? 20.0 : 18.0);
-        in2d::PhysicalDefinition* lower = wet ? upper : soil(builder, "Buoyant", 20.0 - 9.81, 20.0 - 9.81);
+        in2d::PhysicalDefinition* upper = slopeSoil(builder, "Soil", 18.0, wet ? 20.0 : 18.0);
+        in2d::PhysicalDefinition* lower =
+            wet ? upper : slopeSoil(builder, "Buoyant", 20.0 - 9.81, 20.0 - 9.81);
         builder.solid({{0, -10}, {50, -10}, {50, 0}, {10, 0}, {0, 0}}, lower);
         builder.solid({{10, 0}, {50, 0}, {50, 10}, {30, 10}}, upper);
         builder.support(50, -10, 50, 0, eng::Zone::FixedSupport);
