@@ -639,9 +639,9 @@ QStringList Project::physicalDefinitionNamesOfType(const QString& typeText) cons
     return names;
 }
 
-bool Project::pointsCoincide(const geometry::Point& a, const geometry::Point& b) {
-    return std::fabs(a.x() - b.x()) < 0.01 && std::fabs(a.y() - b.y()) < 0.01 &&
-           std::fabs(a.z() - b.z()) < 0.01;
+bool Project::pointsCoincide(const geometry::Point& a, const geometry::Point& b) const {
+    const double d = 1e-3 * characteristicLength();
+    return std::fabs(a.x() - b.x()) < d && std::fabs(a.y() - b.y()) < d && std::fabs(a.z() - b.z()) < d;
 }
 
 // ---- zones ----
