@@ -12,6 +12,23 @@ namespace mpl::detail {
 /// CLP treats bounds beyond this as infinite.
 constexpr double infiniteBound = 1e27;
 
+/// CLP's status of a model after a solve (ClpModel::status), and one of ours.
+enum class ClpStatus : int {
+    Unsolved = -1,
+    Optimal = 0,
+    PrimalInfeasible = 1,
+    DualInfeasible = 2, ///< unbounded, when the program is primal feasible
+    StoppedOnLimit = 3, ///< iteration or time limit
+    Errors = 4,         ///< numerical trouble, or a failure inside the solver
+    StoppedByEvent = 5, ///< the event handler (a stop request) ended the solve
+    /// Not CLP's: verdicts that contradict each other (an infeasible verdict neither proven by its
+    /// ray nor confirmed from scratch, with no checked optimum either): nothing is known.
+    Unknown = 6
+};
+
+/// The model's status as ClpStatus; a code CLP does not document counts as Errors.
+ClpStatus statusOf(const ClpSimplex& model);
+
 /// Whether both of a column's bounds are infinite.
 inline bool isFree(const ClpSimplex& model, int column) {
     return model.getColLower()[column] <= -infiniteBound && model.getColUpper()[column] >= infiniteBound;
@@ -48,6 +65,9 @@ struct SolutionCheck {
 /// column values, dual signs against finite bounds, and the primal objective against the dual.
 SolutionCheck checkSolution(const ClpSimplex& model);
 
+/// Interior: CLP's barrier, watched so that it cannot end the process (Barrier.h), then a
+/// crossover to a basis; a barrier that ends without an optimum leaves the program to the dual
+/// simplex from scratch.
 enum class Algorithm { Dual, Primal, Interior };
 
 struct SolveOptions {
@@ -66,15 +86,13 @@ enum class Choice { Dual, Primal, Interior, Automatic };
 /// without a usable basis or after columns were added, else dual simplex from the basis.
 SolveOptions chooseOptions(Choice choice, bool warmBasis, bool columnsAdded, bool rowsAdded, bool scaling);
 
-/// Result of a checked solve: CLP's problem status (0 optimal, 1 primal infeasible, 2 dual
-/// infeasible, 3 iteration limit, 4 errors, 5 stopped by the event handler), whether an optimal
-/// status passed the check, and the check itself.
+/// Result of a checked solve: CLP's problem status, whether an optimal status passed the check, and
+/// the check itself.
 struct SolveOutcome {
-    /// Status for verdicts that contradict each other (an infeasible verdict neither proven by
-    /// its ray nor confirmed from scratch, with no checked optimum either): nothing is known.
-    static constexpr int Unknown = 6;
-    int status = 4;
+    ClpStatus status = ClpStatus::Errors;
     bool verified = false;
+    /// An optimum that passed the check.
+    bool optimal() const { return status == ClpStatus::Optimal && verified; }
     bool recovered = false;
     SolutionCheck check;
 };
@@ -93,14 +111,20 @@ SolveOutcome solveChecked(ClpSimplex& model, const SolveOptions& options);
 SolveOutcome solveWhole(ClpSimplex& model, const SolveOptions& options);
 
 /// Settles an infeasible verdict the model's last solve reached, on its own terms: the ray CLP
-/// left proves it, or a phase-one solve of a fresh copy agrees (status 1). When the copy finds a
-/// feasible point instead, the model is solved on from that point and its basis (status 0 with
-/// a checked optimum). Anything else gives SolveOutcome::Unknown; a stop request gives 5.
+/// left proves it, or a phase-one solve of a fresh copy agrees (PrimalInfeasible). When the copy
+/// finds a feasible point instead, the model is solved on from that point and its basis (Optimal
+/// with a checked optimum, or DualInfeasible with a ray that proves it). Anything else gives
+/// Unknown; a stop request StoppedByEvent.
 void settleInfeasible(ClpSimplex& model, SolveOutcome& out);
 
 /// Whether a row vector y (or -y) proves that no point meets the model's rows and bounds: the
 /// least y'r over the row bounds exceeds the largest (A'y)'x over the column bounds.
 bool provesInfeasible(const ClpSimplex& model, const double* ray);
+
+/// Whether a column direction d (or -d) proves that the model's objective falls without end from
+/// any feasible point: it moves no column towards a finite bound, no row activity towards a finite
+/// bound, and it lowers the objective (in the program's sense).
+bool provesUnbounded(const ClpSimplex& model, const double* ray);
 
 /// Gives a column added to a model that has a basis a warm-start status: nonbasic at its lower
 /// bound, else at its upper bound, else free at 0. Nothing before the model has a basis.

@@ -247,12 +247,12 @@ SolveOutcome solveReducedChecked(ClpSimplex& model, const SolveOptions& options)
     SolveOptions inner = options;
     inner.scaling = false;
     SolveOutcome out = solveChecked(reduced.model, inner);
-    if (out.status == 5) {
+    if (out.status == ClpStatus::StoppedByEvent) {
         model.setProblemStatus(5);
         return out;
     }
     SolveOptions whole = options;
-    if (out.status == 0 && out.verified) {
+    if (out.optimal()) {
         restoreSolution(model, e, reduced);
         out.check = checkSolution(model);
         out.verified = out.check.ok;

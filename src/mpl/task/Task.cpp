@@ -588,14 +588,16 @@ Response Task::optimize() {
             d.presolve ? detail::solveReducedChecked(m, options) : detail::solveChecked(m, options);
         if (d.failure)
             std::rethrow_exception(std::exchange(d.failure, nullptr));
+        using detail::ClpStatus;
         if (outcome.recovered)
             ++d.recoveries;
-        if (outcome.status == 5)
+        if (outcome.status == ClpStatus::StoppedByEvent)
             return Response::Interrupted;
-        if (outcome.status == 4 && !outcome.verified)
+        if (outcome.status == ClpStatus::Errors)
             return Response::SolverFailure;
 
-        const detail::SolutionCheck check = outcome.status == 0 ? outcome.check : detail::checkSolution(m);
+        const detail::SolutionCheck check =
+            outcome.status == ClpStatus::Optimal ? outcome.check : detail::checkSolution(m);
         d.x.assign(m.getColSolution(), m.getColSolution() + d.columns);
         d.y.assign(m.getRowPrice(), m.getRowPrice() + d.rows);
         d.reduced.assign(m.getReducedCost(), m.getReducedCost() + d.columns);
@@ -609,7 +611,7 @@ Response Task::optimize() {
         d.haveSolution = true;
         Response response = Response::Ok;
         switch (outcome.status) {
-        case 0:
+        case ClpStatus::Optimal:
             if (outcome.verified) {
                 d.status = SolutionStatus::Optimal;
                 d.objectiveValue = m.objectiveValue();
@@ -620,10 +622,10 @@ Response Task::optimize() {
                 d.logLine("The solution failed its check: " + check.reason + "\n");
             }
             break;
-        case 1:
+        case ClpStatus::PrimalInfeasible:
             d.status = SolutionStatus::PrimalInfeasibleCertificate;
             break;
-        case detail::SolveOutcome::Unknown:
+        case ClpStatus::Unknown:
             // Contradicting verdicts: no point and no objective to report.
             d.status = SolutionStatus::Unknown;
             d.info = SolutionInfo();
@@ -631,7 +633,7 @@ Response Task::optimize() {
             response = Response::Stalled;
             d.logLine("The solver's verdicts disagree: the status is unknown\n");
             break;
-        case 2:
+        case ClpStatus::DualInfeasible:
             d.status = SolutionStatus::DualInfeasibleCertificate;
             break;
         default:

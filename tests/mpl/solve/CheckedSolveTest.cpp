@@ -26,7 +26,7 @@ TEST(CheckedSolve, AcceptsAnOptimumAndRecomputesBothObjectives) {
     ClpSimplex model;
     loadHandLp(model);
     const SolveOutcome out = solveChecked(model, SolveOptions{});
-    EXPECT_EQ(out.status, 0);
+    EXPECT_EQ(out.status, ClpStatus::Optimal);
     EXPECT_TRUE(out.verified);
     EXPECT_FALSE(out.recovered);
     EXPECT_NEAR(out.check.primalObjective, 2.5, 1e-12);
@@ -45,7 +45,7 @@ TEST(CheckedSolve, AcceptsTheOptimumOfAMaximisation) {
         SCOPED_TRACE(static_cast<int>(choice));
         model.allSlackBasis(true);
         const SolveOutcome out = solveChecked(model, chooseOptions(choice, false, false, false, false));
-        EXPECT_EQ(out.status, 0);
+        EXPECT_EQ(out.status, ClpStatus::Optimal);
         EXPECT_TRUE(out.verified) << out.check.reason;
         EXPECT_FALSE(out.recovered);
         EXPECT_NEAR(out.check.primalObjective, -2.5, 1e-9);
@@ -128,7 +128,7 @@ TEST(CheckedSolve, CleanUpRecoversFromAnAcceptedInfeasiblePoint) {
     loadLooseLp(model);
     const SolveOutcome out = solveChecked(model, SolveOptions{});
     EXPECT_TRUE(out.recovered);
-    ASSERT_EQ(out.status, 0);
+    ASSERT_EQ(out.status, ClpStatus::Optimal);
     EXPECT_TRUE(out.verified);
     EXPECT_NEAR(model.getColSolution()[0], 1e-4, 1e-12);
     EXPECT_NEAR(out.check.primalObjective, 1e-4, 1e-12);
@@ -144,7 +144,7 @@ TEST(CheckedSolve, RegressionASlightlyLowOptimumIsCleanedUp) {
     model.setPrimalTolerance(1e-6);
     const SolveOutcome out = solveChecked(model, SolveOptions{});
     EXPECT_TRUE(out.recovered);
-    ASSERT_EQ(out.status, 0);
+    ASSERT_EQ(out.status, ClpStatus::Optimal);
     EXPECT_TRUE(out.verified);
     EXPECT_NEAR(model.getColSolution()[0], 1.7e-7, 1e-15);
     EXPECT_LE(out.check.rowViolation, 1e-15);
@@ -157,7 +157,7 @@ TEST(CheckedSolve, FailedRecoveryIsNeverReportedAsOptimal) {
     model.setMaximumIterations(0);
     const SolveOutcome out = solveChecked(model, SolveOptions{});
     EXPECT_TRUE(out.recovered);
-    EXPECT_FALSE(out.status == 0 && out.verified);
+    EXPECT_FALSE(out.optimal());
     EXPECT_FALSE(out.verified);
 }
 
@@ -200,9 +200,9 @@ TEST(CheckedSolve, AnInfeasibleVerdictThatAFreshSolveRefutesIsSolvedOn) {
     ClpSimplex model;
     loadHandLp(model); // feasible, optimum 2.5; no ray is left
     SolveOutcome out;
-    out.status = 1;
+    out.status = ClpStatus::PrimalInfeasible;
     settleInfeasible(model, out);
-    ASSERT_EQ(out.status, 0);
+    ASSERT_EQ(out.status, ClpStatus::Optimal);
     EXPECT_TRUE(out.verified);
     EXPECT_TRUE(out.recovered);
     EXPECT_NEAR(out.check.primalObjective, 2.5, 1e-12);
@@ -214,7 +214,7 @@ TEST(CheckedSolve, ProvenInfeasibleStaysInfeasibleAfterConfirmation) {
     model.setRowBounds(1, -COIN_DBL_MAX, -1.0); // x <= -1 with x >= 0
     SolveOptions warm;
     const SolveOutcome out = solveChecked(model, warm);
-    EXPECT_EQ(out.status, 1);
+    EXPECT_EQ(out.status, ClpStatus::PrimalInfeasible);
     EXPECT_FALSE(out.verified);
     EXPECT_FALSE(out.recovered); // proven by its own ray
 }
