@@ -357,7 +357,8 @@ detail::SolveOptions ClpMatrix::Impl::options(const Changes& changes, const Prob
     default:
         break;
     }
-    return detail::chooseOptions(choice, warm, changes.columnsAdded, changes.rowsAdded, false);
+    return detail::chooseOptions(choice, warm, changes.columnsAdded, changes.rowsAdded, false,
+                                 model->getNumRows());
 }
 
 SolveResult ClpMatrix::Impl::readBack(const detail::SolveOutcome& outcome, Problem* problem,
@@ -376,8 +377,9 @@ SolveResult ClpMatrix::Impl::readBack(const detail::SolveOutcome& outcome, Probl
             return failed("The solution failed its check: " + outcome.check.reason);
         problem->setStatus(Optimal);
         readSolution(problem);
-        lastOptimal = true;
-        return {CallStatus::Ok, model->objectiveValue()};
+        lastOptimal = outcome.basic;
+        // An interior point's objective as the check recomputed it from its values.
+        return {CallStatus::Ok, outcome.basic ? model->objectiveValue() : outcome.check.primalObjective};
     case ClpStatus::PrimalInfeasible:
         problem->setStatus(Infeasible);
         return {CallStatus::Ok, 0.0};

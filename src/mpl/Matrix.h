@@ -143,7 +143,7 @@ public:
     /// minus the objective in the problem. Throws kfx::Exception when called during a solve.
     double solve(void* reserved = nullptr);
     double runSolver(int mode, void* reserved = nullptr);
-    /// True while a back end solves (interface events are processed meanwhile).
+    /// True while a back end solves (the feedback keeps its caller alive meanwhile).
     bool isSolving() const { return solving_; }
     /// How the last solve call went (the problem's status says what it found).
     CallStatus callStatus() const { return callStatus_; }

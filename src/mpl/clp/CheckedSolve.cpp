@@ -2,6 +2,7 @@
 
 #include "mpl/clp/Barrier.h"
 #include "mpl/clp/EventHandler.h"
+#include "mpl/clp/Polish.h"
 #include "mpl/clp/SiftedSolve.h"
 
 #include <ClpDualRowSteepest.hpp>
@@ -200,8 +201,9 @@ int runDual(ClpSimplex& model) {
     return model.dual(0, 0);
 }
 
-/// Runs the algorithm and answers CLP's status of the model.
-ClpStatus run(ClpSimplex& model, Algorithm algorithm) {
+/// Runs the algorithm and answers CLP's status of the model. Without a crossover an interior
+/// point that CLP calls optimal is left as it is.
+ClpStatus run(ClpSimplex& model, Algorithm algorithm, bool crossover = true) {
     switch (algorithm) {
     case Algorithm::Primal:
         model.primal(0, 0);
@@ -209,7 +211,8 @@ ClpStatus run(ClpSimplex& model, Algorithm algorithm) {
     case Algorithm::Interior:
         switch (runBarrier(model)) {
         case BarrierEnd::Converged:
-            crossOver(model);
+            if (crossover)
+                crossOver(model);
             break;
         case BarrierEnd::Stopped:
             model.setProblemStatus(5);
@@ -465,6 +468,25 @@ SolveOutcome cleanUp(ClpSimplex& model, SolveOutcome out) {
 
 } // namespace
 
+SolveOutcome finishInteriorPoint(ClpSimplex& model, SolveOutcome out) {
+    out.basic = false;
+    if (confirm(model, out))
+        return out;
+    // A point a little outside its rows or bounds is mended first; the crossover is the last
+    // resort (on these programs it can take many times the barrier's own time).
+    if (!out.check.primalFeasible && polishPrimal(model) && confirm(model, out))
+        return out;
+    out.basic = true;
+    out.recovered = true;
+    crossOver(model);
+    out.status = statusOf(model);
+    if (out.status == ClpStatus::Optimal && confirm(model, out))
+        return out;
+    if (out.status == ClpStatus::StoppedByEvent)
+        return out;
+    return cleanUp(model, out);
+}
+
 SolveOutcome solveChecked(ClpSimplex& model, const SolveOptions& options) {
     return worthSifting(model, options) ? solveSifted(model, options) : solveWhole(model, options);
 }
@@ -478,7 +500,10 @@ SolveOutcome solveWhole(ClpSimplex& model, const SolveOptions& options) {
     model.scaling(options.scaling ? 3 : 0);
     if (options.coldStart)
         model.allSlackBasis(true);
-    out.status = run(model, options.algorithm);
+    const bool interiorPoint = options.algorithm == Algorithm::Interior && !options.crossover;
+    out.status = run(model, options.algorithm, options.crossover);
+    if (interiorPoint && out.status == ClpStatus::Optimal)
+        return finishInteriorPoint(model, out);
     switch (out.status) {
     case ClpStatus::StoppedByEvent:
         return out;
@@ -499,17 +524,28 @@ SolveOutcome solveWhole(ClpSimplex& model, const SolveOptions& options) {
     return cleanUp(model, out);
 }
 
-SolveOptions chooseOptions(Choice choice, bool warmBasis, bool columnsAdded, bool rowsAdded, bool scaling) {
+SolveOptions chooseOptions(Choice choice, bool warmBasis, bool columnsAdded, bool rowsAdded, bool scaling,
+                           int rows) {
     SolveOptions options;
     options.scaling = scaling;
     if (choice == Choice::Automatic)
         choice = !warmBasis || columnsAdded ? Choice::Interior : Choice::Dual;
     switch (choice) {
     case Choice::Interior:
-        // From the optimum of the last solve, extended by the columns and rows added since, the
-        // primal algorithm reaches the new optimum in far fewer steps than a barrier from scratch;
-        // either result passes the same check.
-        options.algorithm = warmBasis ? Algorithm::Primal : Algorithm::Interior;
+        if (rows >= SolveOptions::largeProgramRows && !(warmBasis && !columnsAdded && !rowsAdded)) {
+            // A large program by the barrier, its point taken as it stands when it passes the
+            // check: on the growing programs of an adaptive solve the primal simplex from the last
+            // basis stalls on degenerate steps (most of a fine solve's time), and the barrier's
+            // central duals also take fewer passes to settle.
+            options.algorithm = Algorithm::Interior;
+            options.crossover = false;
+        } else {
+            // A small program, or one with nothing appended to a usable basis: from the optimum
+            // of the last solve, extended by the columns and rows added since, the primal
+            // algorithm reaches the new optimum in far fewer steps than a barrier from scratch,
+            // and it ends on a vertex.
+            options.algorithm = warmBasis ? Algorithm::Primal : Algorithm::Interior;
+        }
         break;
     case Choice::Primal:
         options.algorithm = Algorithm::Primal;

@@ -74,23 +74,36 @@ struct SolveOptions {
     Algorithm algorithm = Algorithm::Dual;
     bool scaling = false;
     bool coldStart = false; ///< start from the all-slack basis (the interior point never starts warm)
+    /// Interior point only: false takes the barrier's point as it is when it passes the check (no
+    /// basis then); a point that fails it is mended or crossed over to a basis and checked again.
+    bool crossover = true;
+    /// Programs with at least this many rows count as large in chooseOptions. An interior point
+    /// is exact only to about 1e-9 relative (a vertex to rounding), and below this size the
+    /// barrier gains little.
+    static constexpr int largeProgramRows = 5000;
 };
 
 /// The optimiser a caller asks for.
 enum class Choice { Dual, Primal, Interior, Automatic };
 
 /// How to solve for a choice, given whether the last basis is usable (an earlier checked optimum
-/// of the same problem) and what was appended since. Dual: from the last basis, by the primal
-/// algorithm when only columns were added (the basis stays primal feasible), cold when rows and
-/// columns were; primal: from the last basis; interior point: always; automatic: interior point
-/// without a usable basis or after columns were added, else dual simplex from the basis.
-SolveOptions chooseOptions(Choice choice, bool warmBasis, bool columnsAdded, bool rowsAdded, bool scaling);
+/// of the same problem, which left a basis), what was appended since and the program's rows.
+/// Dual: from the last basis, by the primal algorithm when only columns were added (the basis
+/// stays primal feasible), cold when rows and columns were; primal: from the last basis; interior
+/// point: for a large program the barrier without a crossover (its point when it passes the
+/// check), unless nothing was appended to a usable basis; otherwise the barrier with a crossover
+/// from scratch and the primal simplex from a usable basis; automatic: interior point without a
+/// usable basis or after columns were added, else dual simplex from the basis.
+SolveOptions chooseOptions(Choice choice, bool warmBasis, bool columnsAdded, bool rowsAdded, bool scaling,
+                           int rows = 0);
 
 /// Result of a checked solve: CLP's problem status, whether an optimal status passed the check, and
 /// the check itself.
 struct SolveOutcome {
     ClpStatus status = ClpStatus::Errors;
     bool verified = false;
+    /// The model holds a basis of its solution (false after an interior point taken as it is).
+    bool basic = true;
     /// An optimum that passed the check.
     bool optimal() const { return status == ClpStatus::Optimal && verified; }
     bool recovered = false;
@@ -106,6 +119,10 @@ struct SolveOutcome {
 /// A cold solve of a program with far more columns than rows goes by sifting (SiftedSolve.h),
 /// whose answer passes through the same solve and check on the whole program.
 SolveOutcome solveChecked(ClpSimplex& model, const SolveOptions& options);
+
+/// The end of a solve whose interior point CLP calls optimal: the point itself when it passes the
+/// check (no basis), else the crossover from it and the check, else the clean-up of solveWhole.
+SolveOutcome finishInteriorPoint(ClpSimplex& model, SolveOutcome out);
 
 /// solveChecked on the whole program as it stands, never by sifting.
 SolveOutcome solveWhole(ClpSimplex& model, const SolveOptions& options);

@@ -258,6 +258,9 @@ SolveOutcome solveReducedChecked(ClpSimplex& model, const SolveOptions& options)
         out.verified = out.check.ok;
         if (out.verified)
             return out;
+        // An interior point restored has no basis: it is crossed over on the whole program.
+        if (!out.basic)
+            return finishInteriorPoint(model, out);
         // The restored basis is an optimum up to rounding: polish it on the whole program.
         whole.algorithm = Algorithm::Primal;
         whole.coldStart = false;

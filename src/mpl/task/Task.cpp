@@ -576,8 +576,9 @@ Response Task::optimize() {
 
         static constexpr detail::Choice choices[] = {detail::Choice::Dual, detail::Choice::Primal,
                                                      detail::Choice::Interior, detail::Choice::Automatic};
-        const detail::SolveOptions options = detail::chooseOptions(
-            choices[d.algorithm], d.warmStart && warmBasis, d.columnsAdded, d.rowsAdded, d.scaling != 0);
+        const detail::SolveOptions options =
+            detail::chooseOptions(choices[d.algorithm], d.warmStart && warmBasis, d.columnsAdded, d.rowsAdded,
+                                  d.scaling != 0, d.rows);
         // Rows and columns appended since the last optimisation (also by a problem file written
         // in between) have now been taken into account.
         d.rowsAdded = false;
@@ -614,8 +615,9 @@ Response Task::optimize() {
         case ClpStatus::Optimal:
             if (outcome.verified) {
                 d.status = SolutionStatus::Optimal;
-                d.objectiveValue = m.objectiveValue();
-                d.lastOptimal = true;
+                // An interior point's objective as the check recomputed it from its values.
+                d.objectiveValue = outcome.basic ? m.objectiveValue() : check.primalObjective;
+                d.lastOptimal = outcome.basic;
             } else {
                 d.status = SolutionStatus::Unknown;
                 response = Response::Stalled;

@@ -1,4 +1,5 @@
 #include "mpl/clp/CheckedSolve.h"
+#include "mpl/clp/Polish.h"
 
 #include <gtest/gtest.h>
 
@@ -217,6 +218,79 @@ TEST(CheckedSolve, ProvenInfeasibleStaysInfeasibleAfterConfirmation) {
     EXPECT_EQ(out.status, ClpStatus::PrimalInfeasible);
     EXPECT_FALSE(out.verified);
     EXPECT_FALSE(out.recovered); // proven by its own ray
+}
+
+// An interior point taken as it is: the barrier's point passes the check and leaves no basis (so
+// that no later solve starts warm from a stale one); the hand-worked optimum and duals.
+TEST(CheckedSolve, AnInteriorPointThatPassesTheCheckIsTakenWithoutABasis) {
+    ClpSimplex model;
+    loadHandLp(model);
+    SolveOptions options = chooseOptions(Choice::Interior, false, false, false, false);
+    options.crossover = false;
+    const SolveOutcome out = solveChecked(model, options);
+    ASSERT_TRUE(out.optimal()) << out.check.reason;
+    EXPECT_FALSE(out.basic);
+    EXPECT_NEAR(out.check.primalObjective, 2.5, 1e-7);
+    EXPECT_NEAR(model.getColSolution()[0], 1.5, 1e-7);
+    EXPECT_NEAR(model.getRowPrice()[0], 2.0, 1e-6);
+    EXPECT_NEAR(model.getRowPrice()[1], -1.0, 1e-6);
+}
+
+// The end of an interior solve on points a little outside their rows and bounds: each is mended
+// or crossed over to a basis, and what is passed on is the checked optimum, never the point.
+TEST(CheckedSolve, AnInteriorPointOutsideItsRowsIsMendedOrCrossedOver) {
+    struct Case {
+        const char* name;
+        double x;
+        double y;
+    };
+    const Case cases[] = {{"row short by 1e-8", 1.5, 0.5 - 1e-8},
+                          {"column below its bound", 1.5 + 1e-8, -1e-8},
+                          {"far from the optimum and outside", 1.0, 0.9}};
+    for (const Case& c : cases) {
+        ClpSimplex model;
+        loadHandLp(model);
+        model.primalColumnSolution()[0] = c.x;
+        model.primalColumnSolution()[1] = c.y;
+        model.dualRowSolution()[0] = 2.0;
+        model.dualRowSolution()[1] = -1.0;
+        SolveOutcome start;
+        start.status = ClpStatus::Optimal;
+        const SolveOutcome out = finishInteriorPoint(model, start);
+        ASSERT_TRUE(out.optimal()) << c.name;
+        EXPECT_NEAR(out.check.primalObjective, 2.5, 1e-9) << c.name;
+        EXPECT_LE(out.check.rowViolation, 1e-12) << c.name;
+        EXPECT_LE(out.check.columnViolation, 1e-12) << c.name;
+    }
+}
+
+// x + y + z = 1 with each in [0, 1] and a point whose row is short, z a little below its bound: the
+// mend puts z on its bound and moves the columns with room, the row meets its bound again and
+// every value stays within its bounds.
+TEST(Polish, TheLeastChangeOfTheColumnsWithRoomMendsARow) {
+    const CoinBigIndex starts[] = {0, 1, 2, 3};
+    const int rows[] = {0, 0, 0};
+    const double values[] = {1.0, 1.0, 1.0};
+    const double lower[] = {0.0, 0.0, 0.0};
+    const double upper[] = {1.0, 1.0, 1.0};
+    const double cost[] = {0.0, 0.0, 0.0};
+    const double rowBound[] = {1.0};
+    ClpSimplex model;
+    model.messageHandler()->setLogLevel(0);
+    model.loadProblem(3, 1, starts, rows, values, lower, upper, cost, rowBound, rowBound);
+    double* x = model.primalColumnSolution();
+    x[0] = 0.5;
+    x[1] = 0.5 - 2e-8;
+    x[2] = -1e-12;
+    ASSERT_TRUE(polishPrimal(model));
+    EXPECT_NEAR(x[0] + x[1] + x[2], 1.0, 1e-15);
+    for (int j = 0; j < 3; ++j) {
+        EXPECT_GE(x[j], 0.0) << j;
+        EXPECT_LE(x[j], 1.0) << j;
+    }
+    EXPECT_GE(x[0], 0.5);
+    EXPECT_GE(x[1], 0.5 - 2e-8);
+    EXPECT_NEAR(model.primalRowSolution()[0], 1.0, 1e-15);
 }
 
 } // namespace
