@@ -14,6 +14,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <utility>
 #include <vector>
 
 namespace mpl {
@@ -109,6 +110,41 @@ struct Transfer {
         if (r != Response::Ok)
             return r;
         return t.setObjective(objectiveColumns, objectiveValues);
+    }
+};
+
+/// Bounds of several rows or columns, gathered for one call of the task.
+struct BoundList {
+    std::vector<int> index;
+    std::vector<Bound> keys;
+    std::vector<double> lower, upper;
+
+    void addColumn(int j, Variable* v) {
+        Bound key;
+        double l = 0.0;
+        double u = 0.0;
+        columnKey(v, key, l, u);
+        add(j, key, l, u);
+    }
+    /// The row's right-hand side reaches the task with it: its change mark is cleared.
+    void addRow(int k, Constraint* row) {
+        Bound key;
+        double l = 0.0;
+        double u = 0.0;
+        rowKey(row, key, l, u);
+        if (row)
+            row->setStatus(row->status() & ~ConstraintRhsChanged);
+        add(k, key, l, u);
+    }
+    Response sendColumns(task::Task& t) const { return t.setColumnBounds(index, keys, lower, upper); }
+    Response sendRows(task::Task& t) const { return t.setRowBounds(index, keys, lower, upper); }
+
+private:
+    void add(int k, Bound key, double l, double u) {
+        index.push_back(k);
+        keys.push_back(key);
+        lower.push_back(l);
+        upper.push_back(u);
     }
 };
 
@@ -391,27 +427,25 @@ Response MosekMatrix::loadWhole() {
     task::ProblemData data;
     data.rows = nRows;
     data.columns = nCols;
-    data.rowBound.resize(nRows);
-    data.rowLower.resize(nRows);
-    data.rowUpper.resize(nRows);
-    for (int k = 0; k < nRows; ++k) {
-        Constraint* row = m.constraints_[k];
-        rowKey(row, data.rowBound[k], data.rowLower[k], data.rowUpper[k]);
-        if (row)
-            row->setStatus(row->status() & ~ConstraintRhsChanged);
-    }
+    BoundList rows;
+    for (int k = 0; k < nRows; ++k)
+        rows.addRow(k, m.constraints_[k]);
     m.rhsChanged_ = false;
+    data.rowBound = std::move(rows.keys);
+    data.rowLower = std::move(rows.lower);
+    data.rowUpper = std::move(rows.upper);
     t.log("Adding variables\n");
     long estimate = 0;
-    data.columnBound.resize(nCols);
-    data.columnLower.resize(nCols);
-    data.columnUpper.resize(nCols);
+    BoundList columns;
     for (int j = 0; j < nCols; ++j) {
         Variable* v = m.variables_[j];
-        columnKey(v, data.columnBound[j], data.columnLower[j], data.columnUpper[j]);
+        columns.addColumn(j, v);
         if (v)
             estimate += v->numCoefficients();
     }
+    data.columnBound = std::move(columns.keys);
+    data.columnLower = std::move(columns.lower);
+    data.columnUpper = std::move(columns.upper);
     t.log("Adding coefficients\n");
     data.objective.assign(nCols, 0.0);
     data.columnStart.resize(nCols);
@@ -456,39 +490,15 @@ Response MosekMatrix::appendNew() {
         return r;
     if (const Response r = t.appendRows(nRows - loadedRows); r != Response::Ok)
         return r;
-    std::vector<int> index;
-    std::vector<Bound> keys;
-    std::vector<double> lower, upper;
-    const auto add = [&](int k, Bound key, double l, double u) {
-        index.push_back(k);
-        keys.push_back(key);
-        lower.push_back(l);
-        upper.push_back(u);
-    };
-    for (int j = loadedCols; j < nCols; ++j) {
-        Bound key;
-        double l = 0.0;
-        double u = 0.0;
-        columnKey(m.variables_[j], key, l, u);
-        add(j, key, l, u);
-    }
-    if (const Response r = t.setColumnBounds(index, keys, lower, upper); r != Response::Ok)
+    BoundList columns;
+    for (int j = loadedCols; j < nCols; ++j)
+        columns.addColumn(j, m.variables_[j]);
+    if (const Response r = columns.sendColumns(t); r != Response::Ok)
         return r;
-    index.clear();
-    keys.clear();
-    lower.clear();
-    upper.clear();
-    for (int k = loadedRows; k < nRows; ++k) {
-        Bound key;
-        double l = 0.0;
-        double u = 0.0;
-        Constraint* row = m.constraints_[k];
-        rowKey(row, key, l, u);
-        if (row)
-            row->setStatus(row->status() & ~ConstraintRhsChanged);
-        add(k, key, l, u);
-    }
-    if (const Response r = t.setRowBounds(index, keys, lower, upper); r != Response::Ok)
+    BoundList rows;
+    for (int k = loadedRows; k < nRows; ++k)
+        rows.addRow(k, m.constraints_[k]);
+    if (const Response r = rows.sendRows(t); r != Response::Ok)
         return r;
     Transfer fresh;
     for (int j = loadedCols; j < nCols; ++j) {
@@ -507,23 +517,13 @@ Response MosekMatrix::appendNew() {
 Response MosekMatrix::sendColumnChanges() {
     Matrix& m = *matrix_;
     Transfer changes;
-    std::vector<int> index;
-    std::vector<Bound> keys;
-    std::vector<double> lower, upper;
+    BoundList changed;
     for (int j = 0; j < m.loadedColumns_; ++j) {
         Variable* v = m.variables_[j];
         if (!v)
             continue;
-        if (v->boundsChanged()) {
-            Bound key;
-            double l = 0.0;
-            double u = 0.0;
-            columnKey(v, key, l, u);
-            index.push_back(j);
-            keys.push_back(key);
-            lower.push_back(l);
-            upper.push_back(u);
-        }
+        if (v->boundsChanged())
+            changed.addColumn(j, v);
         const auto& coefficients = v->coefficients();
         const int count = v->newCoefficientCount();
         for (std::size_t k = coefficients.size() - count; k < coefficients.size(); ++k)
@@ -535,7 +535,7 @@ Response MosekMatrix::sendColumnChanges() {
     }
     if (const Response r = changes.send(*task_); r != Response::Ok)
         return r;
-    return task_->setColumnBounds(index, keys, lower, upper);
+    return changed.sendColumns(*task_);
 }
 
 /// Removals keep their index: a removed column is fixed at 0, a removed row made free. Then the

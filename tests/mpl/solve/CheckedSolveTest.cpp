@@ -220,6 +220,50 @@ TEST(CheckedSolve, ProvenInfeasibleStaysInfeasibleAfterConfirmation) {
     EXPECT_FALSE(out.recovered); // proven by its own ray
 }
 
+// How each pass is solved, by the optimiser asked for, the state of the last basis and the
+// program's size: a large program goes to the barrier without a crossover unless its basis is
+// still an optimum as it stands; small ones keep the crossover and the warm primal simplex.
+TEST(CheckedSolve, ThePassIsSolvedByTheWayItsSizeAndBasisCallFor) {
+    constexpr int large = SolveOptions::largeProgramRows;
+    struct Case {
+        const char* name;
+        Choice choice;
+        bool warm, columnsAdded, rowsAdded;
+        int rows;
+        Algorithm algorithm;
+        bool crossover, coldStart;
+    };
+    const Case cases[] = {
+        {"interior, small, cold", Choice::Interior, false, false, false, 10, Algorithm::Interior, true,
+         false},
+        {"interior, small, columns added", Choice::Interior, true, true, false, 10, Algorithm::Primal, true,
+         false},
+        {"interior, large, cold", Choice::Interior, false, false, false, large, Algorithm::Interior, false,
+         false},
+        {"interior, large, columns added", Choice::Interior, true, true, false, large, Algorithm::Interior,
+         false, false},
+        {"interior, large, rows added", Choice::Interior, true, false, true, large, Algorithm::Interior,
+         false, false},
+        {"interior, large, nothing added", Choice::Interior, true, false, false, large, Algorithm::Primal,
+         true, false},
+        {"automatic, large, columns added", Choice::Automatic, true, true, false, large, Algorithm::Interior,
+         false, false},
+        {"automatic, large, nothing added", Choice::Automatic, true, false, false, large, Algorithm::Dual,
+         true, false},
+        {"dual, large, columns and rows added", Choice::Dual, true, true, true, large, Algorithm::Dual, true,
+         true},
+        {"dual, large, columns added", Choice::Dual, true, true, false, large, Algorithm::Primal, true,
+         false},
+        {"primal, large, cold", Choice::Primal, false, true, false, large, Algorithm::Primal, true, true},
+    };
+    for (const Case& c : cases) {
+        const SolveOptions o = chooseOptions(c.choice, c.warm, c.columnsAdded, c.rowsAdded, false, c.rows);
+        EXPECT_EQ(o.algorithm, c.algorithm) << c.name;
+        EXPECT_EQ(o.crossover, c.crossover) << c.name;
+        EXPECT_EQ(o.coldStart, c.coldStart) << c.name;
+    }
+}
+
 // An interior point taken as it is: the barrier's point passes the check and leaves no basis (so
 // that no later solve starts warm from a stale one); the hand-worked optimum and duals.
 TEST(CheckedSolve, AnInteriorPointThatPassesTheCheckIsTakenWithoutABasis) {
