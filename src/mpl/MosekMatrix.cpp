@@ -14,6 +14,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -323,13 +324,8 @@ SolveResult MosekMatrix::solve(kfx::Feedback& feedback) {
         logLine(feedback, "mpl::mosek solver was terminated");
         return {CallStatus::Stopped, 0.0};
     }
-    if (m.integerProblem == 1)
-        return refuse("Integer problems are not supported by this solver",
-                      static_cast<int>(Response::Unsupported), feedback);
-    for (const Variable* v : m.variables_)
-        if (v && (v->kind() & 4) && !(v->flags() & VariableRemoved))
-            return refuse("Semidefinite columns are not supported by this solver",
-                          static_cast<int>(Response::Unsupported), feedback);
+    if (std::optional<SolveResult> refused = refuseUnsupported(feedback))
+        return *refused;
     const char* failedStep = nullptr;
     if (const Response r = transfer(problem, failedStep); r != Response::Ok)
         return transferFailed(r, failedStep, feedback);
@@ -338,33 +334,57 @@ SolveResult MosekMatrix::solve(kfx::Feedback& feedback) {
         logLine(feedback, "mpl::mosek The problem has no columns");
         return {CallStatus::Refused, 0.0};
     }
-    task::Task& t = *task_;
     if (debugOutput || m.writeProblemFiles == 1) {
-        t.writeProblem("LP_mosek.mps");
-        t.writeProblem("LP_mosek.lp");
+        task_->writeProblem("LP_mosek.mps");
+        task_->writeProblem("LP_mosek.lp");
     }
     chooseAlgorithm();
+    Response response = Response::Ok;
+    if (!optimizeWatched(feedback, response)) {
+        problem->setStatus(SolverError);
+        return {CallStatus::Failed, 0.0};
+    }
+    const SolveResult result = readOutcome(problem, response, feedback);
+    m.backEndError = static_cast<int>(response);
+    logScaleCorrection(problem, result.objective);
+    return result;
+}
 
+std::optional<SolveResult> MosekMatrix::refuseUnsupported(kfx::Feedback& feedback) {
+    const Matrix& m = *matrix_;
+    if (m.integerProblem == 1)
+        return refuse("Integer problems are not supported by this solver",
+                      static_cast<int>(Response::Unsupported), feedback);
+    for (const Variable* v : m.variables_)
+        if (v && (v->kind() & 4) && !(v->flags() & VariableRemoved))
+            return refuse("Semidefinite columns are not supported by this solver",
+                          static_cast<int>(Response::Unsupported), feedback);
+    return std::nullopt;
+}
+
+bool MosekMatrix::optimizeWatched(kfx::Feedback& feedback, Response& response) {
+    task::Task& t = *task_;
     detail::FeedbackPoller poller(&feedback);
     t.setProgressCallback([&poller] { return poller.poll(); });
-    Response response = Response::Ok;
     try {
         response = t.optimize();
         t.solutionSummary();
     } catch (...) {
         t.setProgressCallback(nullptr);
         // The task forgot the program: the next solve loads it again.
-        m.loadedRows_ = 0;
-        m.loadedColumns_ = 0;
+        matrix_->loadedRows_ = 0;
+        matrix_->loadedColumns_ = 0;
         feedback.reportError(
             "Solver crashed, to generate a log file please rerun the application with system "
             "variable CV_SOLVER_LOG=1",
             true);
-        problem->setStatus(SolverError);
-        return {CallStatus::Failed, 0.0};
+        return false;
     }
     t.setProgressCallback(nullptr);
+    return true;
+}
 
+SolveResult MosekMatrix::readOutcome(Problem* problem, Response& response, kfx::Feedback& feedback) {
     SolveResult result;
     if (response == Response::Interrupted) {
         problem->setStatus(Stopped);
@@ -373,16 +393,14 @@ SolveResult MosekMatrix::solve(kfx::Feedback& feedback) {
     } else if (response != Response::Ok && response != Response::Stalled) {
         problem->setStatus(SolverError);
         // After a failure inside the solver the task may hold no program: load it again.
-        m.loadedRows_ = 0;
-        m.loadedColumns_ = 0;
+        matrix_->loadedRows_ = 0;
+        matrix_->loadedColumns_ = 0;
         result.call = CallStatus::Failed;
     } else {
         result.objective = readSolution(problem, response == Response::Stalled, response);
         if (problem->status() == SolverError)
             result.call = CallStatus::Failed;
     }
-    m.backEndError = static_cast<int>(response);
-    logScaleCorrection(problem, result.objective);
     return result;
 }
 

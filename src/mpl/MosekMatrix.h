@@ -3,6 +3,7 @@
 #include "mpl/BackEnd.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace mpl {
@@ -62,6 +63,14 @@ public:
 
 private:
     SolveResult refuse(const char* what, int code, kfx::Feedback& feedback);
+    /// The refusal of a program no solver of this brand takes (integer or semidefinite columns).
+    std::optional<SolveResult> refuseUnsupported(kfx::Feedback& feedback);
+    /// Runs the task's optimiser, polling the feedback for a stop; false when the solver threw
+    /// (the task is then reloaded by the next solve).
+    bool optimizeWatched(kfx::Feedback& feedback, task::Response& response);
+    /// The problem's status and the call status from the optimiser's response, with the solution
+    /// read back when there is one.
+    SolveResult readOutcome(Problem* problem, task::Response& response, kfx::Feedback& feedback);
     /// A failed transfer leaves the task out of step with the matrix: the next solve reloads all.
     SolveResult transferFailed(task::Response response, const char* what, kfx::Feedback& feedback);
     /// Hands the task the whole program (first solve), or what was appended and changed since.
