@@ -24,8 +24,6 @@ constexpr double primalTolerance = 1e-9;
 constexpr double dualTolerance = 1e-6;
 constexpr double gapTolerance = 1e-7;
 
-bool finite(double b) { return std::fabs(b) < infiniteBound; }
-
 void fail(SolutionCheck& check, const std::string& why) {
     if (check.reason.empty())
         check.reason = why;
@@ -36,7 +34,7 @@ void fail(SolutionCheck& check, const std::string& why) {
 /// the primal tolerance (relative to scale and the bound) fails the check.
 void checkBounds(SolutionCheck& check, double& worst, double value, double lower, double upper, double scale,
                  const char* what) {
-    if (finite(lower) && lower - value > 0.0) {
+    if (finiteBound(lower) && lower - value > 0.0) {
         const double v = lower - value;
         worst = std::max(worst, v);
         if (v > primalTolerance * (scale + std::fabs(lower))) {
@@ -44,7 +42,7 @@ void checkBounds(SolutionCheck& check, double& worst, double value, double lower
             check.primalFeasible = false;
         }
     }
-    if (finite(upper) && value - upper > 0.0) {
+    if (finiteBound(upper) && value - upper > 0.0) {
         const double v = value - upper;
         worst = std::max(worst, v);
         if (v > primalTolerance * (scale + std::fabs(upper))) {
@@ -59,7 +57,7 @@ void checkBounds(SolutionCheck& check, double& worst, double value, double lower
 void priceBound(SolutionCheck& check, double& dual, double& worst, double price, double lower, double upper,
                 double tol, const char* what) {
     if (price > 0.0) {
-        if (finite(lower))
+        if (finiteBound(lower))
             dual += price * lower;
         else {
             worst = std::max(worst, price);
@@ -67,7 +65,7 @@ void priceBound(SolutionCheck& check, double& dual, double& worst, double price,
                 fail(check, std::string(what) + " prices an infinite lower bound");
         }
     } else if (price < 0.0) {
-        if (finite(upper))
+        if (finiteBound(upper))
             dual += price * upper;
         else {
             worst = std::max(worst, -price);
@@ -275,7 +273,7 @@ bool provesInfeasible(const ClpSimplex& model, const double* ray) {
             if (std::fabs(y) <= 1e-12 * yMax)
                 continue;
             const double bound = y > 0.0 ? rl[i] : ru[i];
-            bounded = finite(bound);
+            bounded = finiteBound(bound);
             rowLeast += y * bound;
             magnitude += std::fabs(y * bound);
         }
@@ -290,7 +288,7 @@ bool provesInfeasible(const ClpSimplex& model, const double* ray) {
             if (std::fabs(z) <= 1e-11 * size + 1e-14 * yMax)
                 continue;
             const double bound = z > 0.0 ? cu[j] : cl[j];
-            bounded = finite(bound);
+            bounded = finiteBound(bound);
             columnLargest += z * bound;
             magnitude += std::fabs(z * bound);
         }
@@ -334,7 +332,7 @@ bool provesUnbounded(const ClpSimplex& model, const double* ray) {
             const double d = sign * ray[j];
             if (std::fabs(d) <= 1e-12 * dMax)
                 continue;
-            open = d > 0.0 ? !finite(cu[j]) : !finite(cl[j]);
+            open = d > 0.0 ? !finiteBound(cu[j]) : !finiteBound(cl[j]);
             gain += sense * c[j] * d;
             size += std::fabs(c[j] * d);
             for (CoinBigIndex k = columns.begin(j); k < columns.end(j); ++k) {
@@ -345,7 +343,7 @@ bool provesUnbounded(const ClpSimplex& model, const double* ray) {
         for (int i = 0; i < nRows && open; ++i) {
             if (std::fabs(rowMove[i]) <= 1e-11 * rowSize[i] + 1e-14 * dMax)
                 continue;
-            open = rowMove[i] > 0.0 ? !finite(ru[i]) : !finite(rl[i]);
+            open = rowMove[i] > 0.0 ? !finiteBound(ru[i]) : !finiteBound(rl[i]);
         }
         if (open && gain < -1e-9 * (size + dMax))
             return true;

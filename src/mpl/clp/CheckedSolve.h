@@ -12,6 +12,9 @@ namespace mpl::detail {
 /// CLP treats bounds beyond this as infinite.
 constexpr double infiniteBound = 1e27;
 
+/// Whether a bound of CLP's is finite.
+inline bool finiteBound(double b) { return b < infiniteBound && b > -infiniteBound; }
+
 /// CLP's status of a model after a solve (ClpModel::status), and one of ours.
 enum class ClpStatus : int {
     Unsolved = -1,

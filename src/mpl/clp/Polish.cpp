@@ -88,8 +88,6 @@ std::vector<double> leastSquares(const Weighted& b, const std::vector<double>& r
     return z;
 }
 
-bool finite(double b) { return std::fabs(b) < infiniteBound; }
-
 } // namespace
 
 namespace {
@@ -97,9 +95,9 @@ namespace {
 /// Moves every value into its bounds.
 void clampToBounds(std::vector<double>& value, const double* lower, const double* upper) {
     for (std::size_t j = 0; j < value.size(); ++j) {
-        if (finite(lower[j]) && value[j] < lower[j])
+        if (finiteBound(lower[j]) && value[j] < lower[j])
             value[j] = lower[j];
-        if (finite(upper[j]) && value[j] > upper[j])
+        if (finiteBound(upper[j]) && value[j] > upper[j])
             value[j] = upper[j];
     }
 }
@@ -110,14 +108,14 @@ void clampToBounds(std::vector<double>& value, const double* lower, const double
 double room(double value, double lower, double upper, double pull) {
     if (lower == upper)
         return 0.0;
-    const bool atLower = finite(lower) && value <= lower;
-    const bool atUpper = finite(upper) && value >= upper;
+    const bool atLower = finiteBound(lower) && value <= lower;
+    const bool atUpper = finiteBound(upper) && value >= upper;
     if ((atLower && pull <= 0.0) || (atUpper && pull >= 0.0))
         return 0.0;
     double r = 1.0 + std::fabs(value);
-    if (finite(lower) && !atLower)
+    if (finiteBound(lower) && !atLower)
         r = std::min(r, value - lower);
-    if (finite(upper) && !atUpper)
+    if (finiteBound(upper) && !atUpper)
         r = std::min(r, upper - value);
     return r;
 }
@@ -154,9 +152,9 @@ bool polishPrimal(ClpSimplex& model) {
         double worst = 0.0;
         for (int i = 0; i < nRows; ++i) {
             lack[i] = 0.0;
-            if (finite(rl[i]) && activity[i] < rl[i])
+            if (finiteBound(rl[i]) && activity[i] < rl[i])
                 lack[i] = rl[i] - activity[i];
-            else if (finite(ru[i]) && activity[i] > ru[i])
+            else if (finiteBound(ru[i]) && activity[i] > ru[i])
                 lack[i] = ru[i] - activity[i];
             else if (rl[i] == ru[i])
                 lack[i] = rl[i] - activity[i];
