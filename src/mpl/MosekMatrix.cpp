@@ -149,6 +149,15 @@ private:
     }
 };
 
+/// The response of a run of task calls: the first that failed decides.
+struct FirstFailure {
+    Response response = Response::Ok;
+    void keep(Response r) {
+        if (response == Response::Ok)
+            response = r;
+    }
+};
+
 QString number(double v, int digits) { return QString::number(v, 'g', digits); }
 
 } // namespace
@@ -561,12 +570,8 @@ Response MosekMatrix::sendColumnChanges() {
 Response MosekMatrix::sendRemovalsAndRightHandSides() {
     Matrix& m = *matrix_;
     task::Task& t = *task_;
-    Response last = Response::Ok;
-    // The first failed response decides.
-    const auto keep = [&last](Response r) {
-        if (last == Response::Ok)
-            last = r;
-    };
+    FirstFailure first;
+    const auto keep = [&first](Response r) { first.keep(r); };
     m.dropRemoved([&](int k) { keep(t.setColumnBound(k, Bound::Fixed, 0.0, 0.0)); },
                   [&](int k) { keep(t.setRowBound(k, Bound::Free, 0.0, 0.0)); });
     if (m.rhsChanged_) {
@@ -582,18 +587,15 @@ Response MosekMatrix::sendRemovalsAndRightHandSides() {
         }
         m.rhsChanged_ = false;
     }
-    return last;
+    return first.response;
 }
 
 /// Per-problem activity and factored values, for the problem being solved.
 Response MosekMatrix::sendProblemData(Problem* problem) {
     Matrix& m = *matrix_;
     task::Task& t = *task_;
-    Response last = Response::Ok;
-    const auto keep = [&last](Response r) {
-        if (last == Response::Ok)
-            last = r;
-    };
+    FirstFailure first;
+    const auto keep = [&first](Response r) { first.keep(r); };
     Transfer factored;
     for (int j = 0; j < m.numVariables(); ++j) {
         Variable* v = m.variables_[j];
@@ -627,7 +629,7 @@ Response MosekMatrix::sendProblemData(Problem* problem) {
             rowKey(row, key, l, u);
         keep(t.setRowBound(k, key, l, u));
     }
-    return last;
+    return first.response;
 }
 
 void MosekMatrix::chooseAlgorithm() {
