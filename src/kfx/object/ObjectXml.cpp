@@ -188,11 +188,13 @@ void Object::overrideAttributes(Object& object, const QString& className) {
         }
         const int reported = static_cast<int>(XmlAttrib::failures().size());
         if (!attribute.setXmlValue(&object, Variant(entry->value), false)) {
+            // The setter's reason, as the failure it reported states it on its first line.
             const QStringList failures = XmlAttrib::failures();
+            QString why = failures.size() > reported ? failures.last().section('\n', 0, 0) : QString();
+            if (const int at = why.indexOf(QLatin1String("Error: ")); at >= 0)
+                why = why.mid(at + 7);
             refuse(QStringLiteral("%1 refused the value \"%2\" of %3%4")
-                       .arg(target, entry->value, name,
-                            failures.size() > reported ? QStringLiteral(" (%1)").arg(failures.last())
-                                                       : QString()));
+                       .arg(target, entry->value, name, why.isEmpty() ? QString() : ": " + why));
             return;
         }
         ++entry->changed;
