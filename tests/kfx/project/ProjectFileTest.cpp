@@ -98,6 +98,12 @@ protected:
         return readAll(file);
     }
 
+    /// The open project saved once more, as the file holds it.
+    QByteArray savedAgain(const QString& name, bool compress) {
+        EXPECT_TRUE(project()->save(path(name), compress));
+        return readAll(path(name));
+    }
+
     /// Opening fails, says why, leaves the project open before untouched and the flags clear.
     void expectRefused(const QString& file, const char* what) {
         SCOPED_TRACE(what);
@@ -353,11 +359,7 @@ TEST_F(ProjectFileTest, AWriteThatFailsAfterTheFileWasOpenedKeepsTheOldFile) {
 
 TEST_F(ProjectFileTest, DamagedAndHostileFilesAreRefusedAndTheOpenProjectStays) {
     const QByteArray plain = savedModel(false);
-    const QByteArray compressed = readAll([&] {
-        const QString f = path("c.vireo");
-        EXPECT_TRUE(project()->save(f, true));
-        return f;
-    }());
+    const QByteArray compressed = savedAgain("c.vireo", true);
     project()->setTitle("The open project");
     std::vector<std::pair<std::string, QByteArray>> files;
     for (const double at : {0.0, 0.1, 0.5, 0.9, 0.99}) {
@@ -411,11 +413,7 @@ TEST_F(ProjectFileTest, RegressionADamagedPlainFileReportsItsXmlError) {
     // 1008813135 bytes ...)". A file that starts as XML reports its XML error with the line; a
     // compressed file cut short still reports its compressed data.
     const QByteArray plain = savedModel(false);
-    const QByteArray compressed = readAll([&] {
-        const QString f = path("c.vireo");
-        EXPECT_TRUE(project()->save(f, true));
-        return f;
-    }());
+    const QByteArray compressed = savedAgain("c.vireo", true);
     ASSERT_TRUE(plain.startsWith('<'));
     const QRegularExpression xmlError(
         "^it is not well-formed XML \\(.+ at line [1-9][0-9]*, column [0-9]+\\)$");
