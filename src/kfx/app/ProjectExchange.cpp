@@ -21,7 +21,7 @@ namespace kfx {
 
 namespace {
 
-QString tr(const char* text) { return QCoreApplication::translate("kfx::Project", text); }
+QString projectExchangeTr(const char* text) { return QCoreApplication::translate("kfx::Project", text); }
 
 std::function<std::unique_ptr<DxfReader>()>& dxfReaderFactory() {
     static std::function<std::unique_ptr<DxfReader>()> f;
@@ -33,7 +33,7 @@ DxfWriter& dxfWriter() {
     return w;
 }
 
-void warn(const QString& text) {
+void projectExchangeWarn(const QString& text) {
     if (Application::exists())
         Application::instance()->messageBox(text, 0, 1024);
 }
@@ -113,7 +113,7 @@ bool Project::readDxf(const QString& fileName, std::shared_ptr<dxf::ImportedShap
     entities.reset();
     std::unique_ptr<DxfReader> reader = dxfReaderFactory() ? dxfReaderFactory()() : nullptr;
     if (!reader) {
-        warn(tr("DXF files cannot be imported: no DXF reader is available."));
+        projectExchangeWarn(projectExchangeTr("DXF files cannot be imported: no DXF reader is available."));
         return false;
     }
     if (!reader->importFile(fileName)) {
@@ -121,17 +121,19 @@ bool Project::readDxf(const QString& fileName, std::shared_ptr<dxf::ImportedShap
         if (why.trimmed().isEmpty()) {
             // The reader says nothing of a file it could not read at all.
             const QFileInfo file(fileName);
-            why = !file.exists()       ? tr("The DXF file %1 does not exist.").arg(fileName)
-                  : file.size() == 0   ? tr("The DXF file %1 is empty: it holds no drawing.").arg(fileName)
-                  : !file.isReadable() ? tr("The DXF file %1 cannot be read.").arg(fileName)
-                                       : tr("The DXF file %1 could not be read.").arg(fileName);
+            why = !file.exists() ? projectExchangeTr("The DXF file %1 does not exist.").arg(fileName)
+                  : file.size() == 0
+                      ? projectExchangeTr("The DXF file %1 is empty: it holds no drawing.").arg(fileName)
+                  : !file.isReadable()
+                      ? projectExchangeTr("The DXF file %1 cannot be read.").arg(fileName)
+                      : projectExchangeTr("The DXF file %1 could not be read.").arg(fileName);
         }
-        warn(why);
+        projectExchangeWarn(why);
         return false;
     }
     entities = reader->takeImported();
     log("\n " +
-        tr("Import dxf file %1 at %2 on %3")
+        projectExchangeTr("Import dxf file %1 at %2 on %3")
             .arg(fileName, QTime::currentTime().toString(), QDate::currentDate().toString()) +
         "\n");
     log(reader->message());
@@ -156,7 +158,8 @@ bool Project::importDxf(const QString& fileName, bool* declined) {
         if (!readDxf(fileName, entities))
             return false;
     } catch (const std::exception&) {
-        warn(tr("%1 was unable to open the DXF file.").arg(Application::displayName()) + help);
+        projectExchangeWarn(
+            projectExchangeTr("%1 was unable to open the DXF file.").arg(Application::displayName()) + help);
         return false;
     }
     try {
@@ -164,15 +167,18 @@ bool Project::importDxf(const QString& fileName, bool* declined) {
             before.takeBack();
             if (declined)
                 *declined = true;
-            log(tr("The drawing %1 was not imported; the project is as it was.").arg(fileName));
+            log(projectExchangeTr("The drawing %1 was not imported; the project is as it was.")
+                    .arg(fileName));
             return false;
         }
     } catch (const std::exception&) {
         before.takeBack();
-        warn(tr("%1 was unable to convert the objects of the DXF file to objects in the project. Consider "
+        projectExchangeWarn(
+            projectExchangeTr(
+                "%1 was unable to convert the objects of the DXF file to objects in the project. Consider "
                 "simplifying the file, or importing as construction lines.")
-                 .arg(Application::displayName()) +
-             help);
+                .arg(Application::displayName()) +
+            help);
         return false;
     }
     try {
@@ -180,11 +186,13 @@ bool Project::importDxf(const QString& fileName, bool* declined) {
         GeometryManager::instance().checkOverlapping(true, changed);
     } catch (const std::exception&) {
         before.takeBack();
-        warn(tr("%1 was unable to convert the objects of the DXF file to objects in the project (failed "
+        projectExchangeWarn(
+            projectExchangeTr(
+                "%1 was unable to convert the objects of the DXF file to objects in the project (failed "
                 "during "
                 "split). Consider simplifying the file, or importing as construction lines.")
-                 .arg(Application::displayName()) +
-             help);
+                .arg(Application::displayName()) +
+            help);
         return false;
     }
     return true;

@@ -16,7 +16,7 @@
 namespace kfx {
 
 namespace {
-QString tr(const char* text) { return QCoreApplication::translate("QObject", text); }
+QString xmlIOTr(const char* text) { return QCoreApplication::translate("QObject", text); }
 
 // The command line's property overrides and what the reads made of them.
 struct OverrideStore {
@@ -150,24 +150,24 @@ void XmlIO::judgePropertyOverrides() {
         } else if (entry.changed > 0) {
             continue;
         } else if (!entry.overruledBy.isEmpty()) {
-            why = tr("the override %1 takes its place").arg(entry.overruledBy);
+            why = xmlIOTr("the override %1 takes its place").arg(entry.overruledBy);
         } else if (entry.key != -2 && keys.newKey(entry.key) <= 0) {
-            why = tr("no object has the key %1").arg(entry.key);
+            why = xmlIOTr("no object has the key %1").arg(entry.key);
         } else if (store.seenAttributes.count(entry.attribute) == 0) {
-            why = tr("no object in the file has a property \"%1\"").arg(entry.property);
+            why = xmlIOTr("no object in the file has a property \"%1\"").arg(entry.property);
         } else {
             const int fileKey =
                 entry.key != -2 ? entry.key : (store.globalKeys.empty() ? -1 : *store.globalKeys.begin());
             const Object* target = fileKey >= 0 ? List::instance().object(keys.newKey(fileKey)) : nullptr;
             const QString who =
                 target ? QStringLiteral("%1 (key %2)").arg(target->className().toQString()).arg(fileKey)
-                       : tr("the project");
-            why = tr("%1 has no property \"%2\"").arg(who, entry.property);
+                       : xmlIOTr("the project");
+            why = xmlIOTr("%1 has no property \"%2\"").arg(who, entry.property);
             if (entry.key == -2)
-                why += tr("; name the object to change by its key: -p:%1:key=%2")
+                why += xmlIOTr("; name the object to change by its key: -p:%1:key=%2")
                            .arg(entry.property, entry.value);
         }
-        store.faults << tr("Property override %1: %2.").arg(entry.text(), why);
+        store.faults << xmlIOTr("Property override %1: %2.").arg(entry.text(), why);
         XmlAttrib::reportFailure(store.faults.last());
     }
 }
@@ -189,13 +189,13 @@ void XmlIO::clearUnrecognizedProperties() { unrecognized().clear(); }
 QList<QStringList> XmlIO::unrecognizedProperties() { return unrecognized(); }
 
 QStringList XmlIO::unrecognizedPropertiesHeader() {
-    return {tr("Class"), tr("Property"), tr("First value read")};
+    return {xmlIOTr("Class"), xmlIOTr("Property"), xmlIOTr("First value read")};
 }
 
 QString XmlIO::unrecognizedPropertiesText() {
     if (unrecognized().isEmpty())
         return QString();
-    QString text = "\n " + tr("Unrecognized properties: \n");
+    QString text = "\n " + xmlIOTr("Unrecognized properties: \n");
     text += unrecognizedPropertiesHeader().join('\t') + '\n';
     for (const QStringList& row : unrecognized())
         text += ' ' + row.join('\t') + '\n';
