@@ -234,8 +234,9 @@ double solutionFactor(const QString& csv) {
 }
 
 // Each shipped example, solved from the command line at a coarse nodal density (the solve time
-// grows steeply with the node count), gives its known factor to 1e-4 of it, and a second run the
-// same digits: a change of any answer is seen here and must be explained where it is made.
+// grows steeply with the node count), gives its known factor to 1e-4 of it: a change of any
+// answer is seen here and must be explained where it is made. One is run twice, to the same
+// digits (each run is a process of its own, which a sanitizer build makes slow).
 // Opening the file reports nothing: every element is read.
 //
 // Where the answer is known by hand, it lies within its bounds. Layout optimization gives an
@@ -271,10 +272,10 @@ TEST_F(Program, EachShippedExampleSolvesToItsKnownFactor) {
         // The solution line has five decimals.
         {"simpleGravityWall", 8, 1, 3.00000, 2.0, 3.0 + 1e-5},
         {"simpleGravityWall", 60, 2, 2.61381, 2.0, 2.0 * std::sqrt(2.0)},
-        {"constructedSlope", 60, 2, 298.78620, 0.0, none},
-        {"anchor", 60, 2, 13.06846, 6.0, 17.8},
-        {"doubleAnchor", 60, 2, 16.35146, 0.0, none},
-        {"trenchedPipe", 60, 2, 0.54355, 0.0, none},
+        {"constructedSlope", 60, 1, 298.78620, 0.0, none},
+        {"anchor", 60, 1, 13.06846, 6.0, 17.8},
+        {"doubleAnchor", 60, 1, 16.35146, 0.0, none},
+        {"trenchedPipe", 60, 1, 0.54355, 0.0, none},
     };
     const QRegularExpression factor(
         QStringLiteral("Adequacy factor on applied load\\(s\\) is ([0-9.eE+-]+)"));
