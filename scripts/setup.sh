@@ -13,6 +13,7 @@ packages=(
   libgl1-mesa-dri libegl-mesa0 libegl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth
+  python3 python3-ezdxf ghostscript
   linux-perf
   locales
 )
