@@ -559,8 +559,10 @@ bool Project::readTree(Object& root, const QDomElement& element) {
     try {
         root.readXml(element, true);
         root.applyXml();
-        if (XmlIO::hasPropertyOverrides())
+        if (XmlIO::hasPropertyOverrides()) {
             root.applyOverrides();
+            XmlIO::judgePropertyOverrides();
+        }
         reading = false;
         postReadRunning = true;
         root.updateAll();

@@ -10,6 +10,7 @@
 #include <QStringList>
 #include <functional>
 #include <memory>
+#include <unordered_set>
 #include <vector>
 
 namespace dxf {
@@ -160,8 +161,10 @@ public:
     /// error (when given) for a file that cannot be read, is empty, too large, damaged or not XML.
     static bool readFileIntoDocument(const QString& fileName, QDomDocument& document,
                                      QString* error = nullptr);
-    /// Parses bytes as a project document: plain XML first, then the compressed form (read with
-    /// XmlIO::uncompress, up to maxFileSize).
+    /// Parses bytes as a project document. Bytes that start as XML are a plain document, and a
+    /// fault is reported as an XML error with its line and column; other bytes are tried as XML
+    /// in another encoding, then in the compressed form (read with XmlIO::uncompress, up to
+    /// maxFileSize).
     static bool parseProjectBytes(const QByteArray& bytes, QDomDocument& document, QString* error = nullptr);
     /// Whether the root's tag belongs to a file this build reads (converting older ones).
     virtual bool checkFileVersion(const QDomElement& root, const QString& fileName);
@@ -363,6 +366,20 @@ public:
     static bool isSavingFile();
 
 private:
+    /// The construction lines of the project before an import, to take away the ones the import
+    /// made should it not go through (with the construction-line part, when it made that too).
+    class ConstructionLinesBefore {
+    public:
+        explicit ConstructionLinesBefore(Project& project);
+        void takeBack();
+
+    private:
+        std::vector<Shape*> lines() const;
+        Project& project_;
+        bool hadPart_;
+        std::unordered_set<const Shape*> lines_;
+    };
+
     template <class F> void forEachHeld(F f);
     /// Deletes the parts (each once) and then the lines and points they and their sub-parts held.
     static void deletePartsWithShapes(const std::vector<Part*>& parts);
