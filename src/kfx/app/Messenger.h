@@ -38,6 +38,8 @@ public:
     virtual void startTable(int /*columns*/) {}
     virtual void addTableRow(const QStringList& /*cells*/) {}
     virtual void setTableCells(const QStringList& /*cells*/, int /*firstColumn*/) {}
+    /// Empties the output pane (a project was made or ended).
+    virtual void clearOutput() {}
 
     /// Shows the wait cursor over the whole application until restoreOverrideCursor.
     virtual void setWaitCursor() {}

@@ -44,6 +44,11 @@ TEST_F(SettingsStore, AFreshStoreReadsEveryDefault) {
     EXPECT_EQ(s.minutesToAutoSave(), 5);
     EXPECT_TRUE(s.firstTimeToGenerateReport());
     EXPECT_FALSE(s.enable3dView());
+    EXPECT_TRUE(s.isFirstRun());
+    EXPECT_EQ(s.animationPath(), "");
+    EXPECT_FALSE(s.isSwitchUnitsOnStartup());
+    EXPECT_TRUE(s.showTip());
+    EXPECT_TRUE(s.isRoundedUnitValues());
 
     EXPECT_EQ(s.formX(), 30);
     EXPECT_EQ(s.formY(), 30);
