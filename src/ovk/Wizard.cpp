@@ -252,8 +252,11 @@ void Wizard::next() {
         return;
     const int last = static_cast<int>(pages_.size()) - 1;
     if (currentPage_ < last) {
+        const int from = currentPage_;
         listGlobalOptions->setCurrentRow(currentPage_ + 1);
-        pages_[static_cast<std::size_t>(currentPage_)]->showFirstTab();
+        // A page that did not validate keeps the wizard, and its tab, where they were.
+        if (currentPage_ != from)
+            pages_[static_cast<std::size_t>(currentPage_)]->showFirstTab();
     }
     buttonNext->setEnabled(currentPage_ != last);
 }
@@ -262,8 +265,9 @@ void Wizard::back() {
     WizardTabs* page = stackPage();
     if (!(page && page->previousTab())) {
         if (listGlobalOptions->currentItem()) {
+            const int from = currentPage_;
             listGlobalOptions->setCurrentRow(listGlobalOptions->currentRow() - 1);
-            if (currentPage_ >= 0 && currentPage_ < static_cast<int>(pages_.size()))
+            if (currentPage_ != from && currentPage_ >= 0 && currentPage_ < static_cast<int>(pages_.size()))
                 pages_[static_cast<std::size_t>(currentPage_)]->showLastTab();
         } else {
             buttonBack->setEnabled(false);
