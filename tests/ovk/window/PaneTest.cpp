@@ -415,6 +415,8 @@ TEST(SmallWidgets, ImageMixerAndSelectAllLineEdit) {
     other->move(0, 40);
     edit->setText("12.5");
     window.show();
+    QApplication::setActiveWindow(&window); // focus moves only inside the active window
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
     other->setFocus();
     QTest::mouseClick(edit, Qt::LeftButton, {}, QPoint(2, 5));
     EXPECT_EQ(edit->selectedText(), "12.5");
