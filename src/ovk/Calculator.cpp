@@ -91,10 +91,9 @@ Calculator::Calculator(QWidget* parent) : QDialog(parent) {
     for (const kfx::Unit& unit : kfx::Units::instance())
         expUnitTypeCombo->addItem(unit.label());
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
-    setFixedHeight(400);
-    setFixedWidth(365);
-    resize(365, 400);
     retranslate();
+    // 365 by 400 at the least; more where the system's font needs it, so no key is squeezed.
+    setFixedSize(sizeHint().expandedTo(QSize(365, 400)));
     okButton->setEnabled(false);
 }
 

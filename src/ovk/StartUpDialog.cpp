@@ -73,9 +73,10 @@ StartUpDialog::StartUpDialog(QWidget* parent) : QDialog(parent) {
     connect(recent_, &QListWidget::itemClicked, this, &StartUpDialog::recentFileClicked);
     connect(openRecent_, &QRadioButton::toggled, this, &StartUpDialog::openRecentFileRadioButtonToggled);
     connect(showAgain_, &QCheckBox::toggled, this, &StartUpDialog::showDlgCheckBoxStateChanged);
-    setFixedWidth(426);
     setModal(true);
     retranslate();
+    // 426 wide at the least; wider where the system's font needs it, so no text is cut.
+    setFixedWidth(qMax(426, sizeHint().width()));
     header_->setPixmap(QPixmap(QStringLiteral(":/images/resources/welcomeHeader.png")));
     setWindowTitle(tr("Welcome to ") + kfx::Application::displayName());
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
