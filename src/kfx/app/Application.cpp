@@ -268,7 +268,7 @@ bool Application::form(MainForm* form) {
         if (settings->firstRunTime() == QDateTime::fromSecsSinceEpoch(0, Qt::UTC))
             settings->setFirstRunTime(QDateTime::currentDateTimeUtc());
     }
-    instanceLock_ = std::make_unique<InstanceLock>();
+    instanceLock_ = std::make_unique<InstanceLock>(instanceLockPath());
     otherInstance_ = instanceLock_->otherInstanceRunning();
     bool recover = false;
     if (!silentMode() && !hasExpectedAnswer_ && !otherInstance_) {
@@ -630,6 +630,8 @@ bool Application::deliverGuarded(const std::function<bool()>& step, const char* 
 // Folders, links and small helpers.
 
 QString Application::appDataFolder() { return perUserDataFolder(); }
+
+QString Application::instanceLockPath() const { return InstanceLock::defaultPath(); }
 
 QString Application::userDataPath() const {
     const QString name = layerName().toUpper();

@@ -314,6 +314,8 @@ public:
     static QString appDataFolder();
     /// appDataFolder/Corvane/<layer name in upper case>, created when missing.
     virtual QString userDataPath() const;
+    /// The lock file that tells a running instance from a crashed one (the organisation's per-user one).
+    virtual QString instanceLockPath() const;
     /// The local path of a file link.
     static QString linkPath(const QUrl& url);
     /// Opens the file a "file" link names.

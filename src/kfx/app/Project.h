@@ -69,7 +69,7 @@ public:
     virtual std::shared_ptr<dxf::ImportedShapes> takeImported() = 0;
 };
 
-/// Writes the project as a DXF drawing (the DXF layer registers one).
+/// Writes the project as a DXF drawing (the DXF layer registers one); throws when it cannot.
 using DxfWriter = std::function<bool(const QString& fileName, class Project& project)>;
 
 /// The open project: the root of a model. It owns its top-level parts and the part of the
@@ -194,6 +194,8 @@ public:
     virtual bool convertDxfEntities(dxf::ImportedShapes* entities);
     /// Reads an XML model file; false here, the engineering layers read theirs.
     virtual bool importXmlModel(const QString& fileName);
+    /// Writes the model as a DXF drawing through the DXF layer's writer. A failure is reported
+    /// through the messenger and leaves no file (an older one stays as it was).
     virtual void exportDxf(const QString& fileName);
     virtual void exportPlot(int format, const QString& fileName);
     /// A drawing (0 DXF, 1 Asymptote, 2 EPS), with the solution's entities when asked; the
