@@ -211,6 +211,12 @@ public:
     /// through the messenger and leaves no file (an older one stays as it was).
     virtual void exportDxf(const QString& fileName);
     virtual void exportPlot(int format, const QString& fileName);
+    /// A drawing (0 DXF, 1 Asymptote, 2 EPS), with the solution's entities when asked; the
+    /// layers that draw a solution override it, the others draw the model.
+    virtual void exportPlot(int format, const QString& fileName, bool withSolution) {
+        (void)withSolution;
+        exportPlot(format, fileName);
+    }
     virtual void exportLPVariables(const QString& fileName) { (void)fileName; }
     /// Table and script exports through the parts' row writers; false when the file could not
     /// be written.
@@ -278,8 +284,13 @@ public:
     /// The first top-level part whose link identifier is the text; none here, the engineering
     /// layer knows its zones.
     virtual Part* findZone(const QString& identifier);
-    /// Selects the zone a message link names; nothing for an unknown name.
+    /// Selects the object a message link names: "zone:" and the object's key, or a zone's name;
+    /// nothing for an unknown key or name.
     void objectLinkActivated(const QString& link);
+    /// A message link to an object: its key as the target ("zone:" and the key) and the text
+    /// escaped, so that no name can change the message's markup.
+    static QString objectLink(const Object& object, const QString& text);
+    static QString objectLinkScheme() { return QStringLiteral("zone:"); }
     bool isEmpty() const override { return false; }
     /// A new plain node; the layout-optimization layers make their own.
     virtual Node* createNode();
