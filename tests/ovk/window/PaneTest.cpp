@@ -167,6 +167,12 @@ TEST(DiagnosticDialog, CountsExpansionAndTheStoredLevel) {
 /// Writes an RTF file when asked, unless told to fail.
 class FakeRtfWriter : public kfx::ReportGenerator {
 public:
+    void addTable(kfx::ReportTable*) override {}
+    void addImageLink(const QString&) override {}
+    void addImage(const QString&) override {}
+    void addLineBreak() override {}
+    void addNewLine() override {}
+    void addText(const QString&, int, const kfx::Color&, int) override {}
     bool generate(const QString& fileName, const QString&, const QString&) override {
         QFile file(fileName);
         return file.open(QIODevice::WriteOnly) && file.write("{\\rtf1 Report}") > 0;
