@@ -14,6 +14,8 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth
   python3 python3-ezdxf ghostscript
+  # Independent readers of the written reports (tests of the label "readers").
+  libreoffice-writer-nogui poppler-utils chromium fonts-dejavu-core
   linux-perf
   locales
 )

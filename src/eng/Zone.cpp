@@ -1227,10 +1227,7 @@ int Zone::checkAddPhysicalDefinition(PhysicalDefinition* definition, QString& me
     return AddFreely;
 }
 
-QString Zone::link() const {
-    const QString id = idString().toQString();
-    return QStringLiteral("<a href= %1>%1</a>").arg(id);
-}
+QString Zone::link() const { return kfx::Project::objectLink(*this, idString().toQString()); }
 
 QString Zone::linkWithName() const { return typeName().toQString() + QLatin1Char(' ') + link(); }
 
@@ -1632,6 +1629,13 @@ double Zone::numberOfPotentialNodes() const {
     if (!takesNodes() || !region_)
         return 0.0;
     return region_->numPotentialPoints(false);
+}
+
+double Zone::potentialNodeOffset() const {
+    if (!is1D() || !takesNodes() || !region_)
+        return 0.0;
+    // The count grows linearly with the density along a line: what is left at density 0.
+    return 2.0 * region_->numPotentialPointsAt(1.0) - region_->numPotentialPointsAt(2.0);
 }
 
 int Zone::variableComponents(bool flag) const {

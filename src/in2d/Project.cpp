@@ -8,6 +8,7 @@
 #include "in2d/Node.h"
 #include "in2d/PhysicalDefinition.h"
 #include "in2d/Registration.h"
+#include "in2d/ReportData.h"
 #include "in2d/Scenario.h"
 #include "in2d/Settings.h"
 #include "in2d/WaterObject.h"
@@ -356,6 +357,7 @@ Project::Project() {
     WaterPhysicalDefinition::createDefaultWaterRegimes(*this);
     for (std::size_t i = before; i < defaultPhysicalDefinitions().count(); ++i)
         defaultWaterRegimes_.push_back(defaultPhysicalDefinitions().at(static_cast<unsigned>(i)));
+    setReportData(std::make_unique<ReportData>(*this));
 }
 
 void Project::dropDefaultWaterRegimes() {
@@ -636,9 +638,9 @@ QStringList Project::physicalDefinitionNamesOfType(const QString& typeText) cons
     return names;
 }
 
-bool Project::pointsCoincide(const geometry::Point& a, const geometry::Point& b) {
-    return std::fabs(a.x() - b.x()) < 0.01 && std::fabs(a.y() - b.y()) < 0.01 &&
-           std::fabs(a.z() - b.z()) < 0.01;
+bool Project::pointsCoincide(const geometry::Point& a, const geometry::Point& b) const {
+    const double d = 1e-3 * characteristicLength();
+    return std::fabs(a.x() - b.x()) < d && std::fabs(a.y() - b.y()) < d && std::fabs(a.z() - b.z()) < d;
 }
 
 // ---- zones ----

@@ -152,8 +152,9 @@ public:
     PhysicalDefinition* physicalDefinition(const QString& name) const override;
     /// Names of the library's material entries whose type text is the given one.
     QStringList physicalDefinitionNamesOfType(const QString& typeText) const;
-    /// Points within 0.01 in each of x, y and z (strictly).
-    static bool pointsCoincide(const geometry::Point& a, const geometry::Point& b);
+    /// Points within a thousandth of the model's size (its characteristic length, as the last
+    /// bounding-box update left it) in each of x, y and z (strictly).
+    bool pointsCoincide(const geometry::Point& a, const geometry::Point& b) const;
 
     // Zones
     /// The zones among the parts, in project order.

@@ -35,11 +35,13 @@ bool Matrix::isLive(std::uint64_t generation) {
 
 Matrix::Matrix() : generation_(++lastGeneration) {
     liveMatrix = this;
+    setFeedback(&feedback_);
     // The base constructor made the first problem without reaching addProblem of this class.
     addProblemVariables(currentProblem() ? currentProblem() : firstProblem());
 }
 
 Matrix::~Matrix() {
+    setFeedback(nullptr);
     if (liveMatrix == this)
         liveMatrix = nullptr;
 }

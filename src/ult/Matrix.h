@@ -1,6 +1,7 @@
 #pragma once
 
 #include "mpl/Matrix.h"
+#include "ult/ApplicationFeedback.h"
 
 #include <cstdint>
 #include <utility>
@@ -12,7 +13,8 @@ namespace ult {
 /// load-factor variable "lambda" per problem (one problem per load case) and, in formulation 4,
 /// one work equation per problem: (load work added by the layers above) - lambda = 0, with lambda
 /// in the objective, so that the optimum of a problem is its adequacy factor. One process-wide
-/// instance; replacing it (destroy()) ends every row and column it held.
+/// instance; replacing it (destroy()) ends every row and column it held. Its solves report to the
+/// application (ApplicationFeedback).
 class Matrix : public mpl::Matrix {
 public:
     /// The live matrix, created on first use.
@@ -79,6 +81,7 @@ private:
     /// The column's value when it alone meets the normalisation row.
     double noMechanismFull_ = 0.0;
     std::uint64_t generation_ = 0;
+    ApplicationFeedback feedback_;
 };
 
 } // namespace ult

@@ -2,6 +2,7 @@
 
 #include "dlo/ColouredGrid.h"
 #include "dlo/gui/SwitchedView.h"
+#include "dlo/image/FreeBodyImage.h"
 
 #include <QImage>
 #include <QPointF>
@@ -46,10 +47,6 @@ private:
     double lineWidth_ = 2.0;
     bool extruded_ = false;
 };
-
-/// The face key image of the solid's report section (32-bit ARGB): the solid's picture with each
-/// face's letter and the symbols of its normal force, shear force and moment.
-QImage faceKeyImage(const Solid& solid);
 
 /// A coloured triangle set of the grid, coloured per vertex.
 SoSeparator* colouredGridNode(const ColouredGrid& grid);

@@ -13,6 +13,7 @@
 #include "kfx/object/Object.h"
 #include "kfx/object/Prototype.h"
 #include "kfx/object/Registration.h"
+#include "kfx/object/XmlIO.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -133,17 +134,23 @@ void Application::pinNumericLocale() { std::setlocale(LC_NUMERIC, "C"); }
 
 void Application::initialize(int& argc, char** argv) {
     if (!QCoreApplication::instance()) {
-        QLocale system = QLocale::system();
-        system.setNumberOptions(QLocale::OmitGroupSeparator);
-        QLocale::setDefault(system);
+        useSystemLocaleAsDefault();
         new KFXApplication(argc, argv);
     }
     pinNumericLocale();
 }
 
-KFXApplication::KFXApplication(int& argc, char** argv) : QCoreApplication(argc, argv) {
-    setOrganizationName(QStringLiteral("Corvane"));
-    setOrganizationDomain(QStringLiteral("corvane.com"));
+void Application::useSystemLocaleAsDefault() {
+    QLocale system = QLocale::system();
+    system.setNumberOptions(QLocale::OmitGroupSeparator);
+    QLocale::setDefault(system);
+}
+
+KFXApplication::KFXApplication(int& argc, char** argv) : QCoreApplication(argc, argv) { nameOrganisation(); }
+
+void KFXApplication::nameOrganisation() {
+    QCoreApplication::setOrganizationName(QStringLiteral("Corvane"));
+    QCoreApplication::setOrganizationDomain(QStringLiteral("corvane.com"));
 }
 
 bool KFXApplication::notify(QObject* receiver, QEvent* event) {
@@ -299,7 +306,8 @@ int Application::exec() {
     try {
         if (hasExpectedAnswer_ || options_->execute()) {
             run();
-            if (hasExpectedAnswer_)
+            // A run stopped by its command line has no answer to check.
+            if (hasExpectedAnswer_ && runExitCode_ != static_cast<int>(ExitCode::BadCommandLine))
                 checkExpectedAnswer();
             return runExitCode_;
         }
@@ -379,13 +387,25 @@ double Application::run(QString* resultText) {
     };
     const CommandLineOptions& o = *options_;
     const QString base = outputBaseName(o.fileName(), o.suffix(), o.propertyModified(), o.propertyTexts());
+    // The console's text is held until the overrides are known to be good: a run that does
+    // nothing writes no file, not even its log.
+    Console::holdEcho();
+    if (!project_ && !o.fileName().isEmpty())
+        openCommandLineFile();
+    if (const QStringList faults = XmlIO::propertyOverrideFaults(); project_ && !faults.isEmpty()) {
+        Console::setEchoFile(QString());
+        log(tr("The run was stopped by its property overrides (above): nothing was solved, saved or "
+               "reported."));
+        runExitCode_ = static_cast<int>(ExitCode::BadCommandLine);
+        return answer_;
+    }
     if (o.log()) {
         const QString echo = base + QStringLiteral(".txt");
         QFile::remove(echo);
         Console::setEchoFile(echo);
+    } else {
+        Console::setEchoFile(QString());
     }
-    if (!project_ && !o.fileName().isEmpty())
-        openCommandLineFile();
     if (!project_) {
         fail(tr("The file %1 could not be opened.").arg(o.fileName()));
         return answer_;

@@ -102,6 +102,8 @@ class KFXApplication : public QCoreApplication {
 public:
     KFXApplication(int& argc, char** argv);
     bool notify(QObject* receiver, QEvent* event) override;
+    /// Sets the organisation's name and domain on the toolkit application (whichever kind it is).
+    static void nameOrganisation();
 
     /// The hidden crash test: asks "Are you sure you want to throw an exception?" and, unless the
     /// answer is No, prints a diagnostic and throws.
@@ -123,6 +125,9 @@ public:
     /// group separators, as the default locale) and pins the numeric C locale of the process, so
     /// that printf-style formatting and parsing never see a decimal comma. Later calls only pin.
     static void initialize(int& argc, char** argv);
+    /// Makes the system locale, without group separators, the default locale (what initialize
+    /// does before it makes the toolkit application; a program that makes its own calls it first).
+    static void useSystemLocaleAsDefault();
     /// Sets the C library's numeric locale to "C" (the toolkit sets it from the environment).
     static void pinNumericLocale();
 
@@ -252,6 +257,11 @@ public:
     /// instance and marks the run as not yet closed normally. False when a form is installed.
     bool form(MainForm* form);
     MainForm* currentForm() const { return form_; }
+    /// The form is going: it is no longer the application's form.
+    void releaseForm(MainForm* form) {
+        if (form_ == form)
+            form_ = nullptr;
+    }
     /// Whether another instance ran when the form was installed.
     bool otherInstanceRunning() const { return otherInstance_; }
 
