@@ -127,13 +127,8 @@ void Project::updateViolationList(eng::Iteration& iteration) {
     previousMaxViolation_ = maxViolation();
     if (solveType() != FactorStrengths)
         return;
-    // An optimum on the "no mechanism" column is a lock at this factor only once the layout has
-    // converged: until then the members the search adds may still form a mechanism.
-    const LoadCase* lc = currentLoadCase();
-    const bool noMechanism =
-        iteration.status() == mpl::Optimal && lc && Matrix::instance()->restsOnNoMechanism(lc->problem());
-    const int outcome = noMechanism ? FOSFinder::Locked : outcomeOf(iteration.status());
-    if (maxViolation() > convergedViolation && (outcome == FOSFinder::Solved || noMechanism)) {
+    const int outcome = outcomeOf(iteration.status());
+    if (maxViolation() > convergedViolation && outcome == FOSFinder::Solved) {
         eng::SearchStep waiting;
         waiting.factor = waiting.nextFactor = strengthFactorReciprocal_;
         iteration.setSearchStep(waiting);
@@ -152,8 +147,6 @@ void Project::updateViolationList(eng::Iteration& iteration) {
         lastStep_ = std::make_unique<eng::SearchStep>(r);
     }
     iteration.setSearchStep(r);
-    if (noMechanism)
-        iteration.setStatus(mpl::Infeasible);
     if (r.failed)
         iteration.setStatus(mpl::SolverError);
     if (r.continueSearch) {

@@ -374,12 +374,13 @@ int Solver::runPasses(int i, LoadCase& lc) {
         }
         mpl::Problem* problem = lc.problem();
         status = matrix->status(problem);
-        // An optimum on the "no mechanism" column is searched like any optimum (the layout may
-        // still grow a mechanism) but shown as locked, never as an adequacy factor.
-        const bool noMechanism = status == mpl::Optimal && matrix->restsOnNoMechanism(problem);
-        if (status == mpl::Optimal && !noMechanism && value < smallestValue)
+        // An optimum on the "no mechanism" column is the lock of this layout at the factor tried,
+        // as an infeasible program would be: never an adequacy factor.
+        if (status == mpl::Optimal && matrix->restsOnNoMechanism(problem))
+            status = mpl::Infeasible;
+        else if (status == mpl::Optimal && value < smallestValue)
             status = mpl::Unbounded;
-        else if (status == mpl::Optimal && !noMechanism && value > largestValue)
+        else if (status == mpl::Optimal && value > largestValue)
             status = mpl::Infeasible;
         if (problem)
             problem->setStatus(status);
@@ -426,12 +427,6 @@ int Solver::runPasses(int i, LoadCase& lc) {
             scan([&] { p->updateViolationList(*record); });
             r = record->searchStep();
             status = record->status();
-            if (noMechanism && status != mpl::SolverError) {
-                status = mpl::Infeasible;
-                record->setStatus(status);
-                if (problem)
-                    problem->setStatus(status);
-            }
             addSolveCells(quiet_, value, r.factor, status, r.status, r.message, false);
             if (Violator::violators.empty() && T > thresholdFloor) {
                 T = std::max(thresholdFall * p->maxViolation(), thresholdFloor);

@@ -265,10 +265,13 @@ QString Solver::progressText(int loadCase, int pass, double value, int status, d
         }
         line += QStringLiteral(", ");
     }
-    line += QStringLiteral("adequacy on load(s) %1; %2 members; %3 s")
-                .arg(statusText(value, status, false, false))
-                .arg(members)
-                .arg(QString::number(seconds, 'f', 2));
+    // In a factor-on-strength search a lock is an outcome of the factor tried, not of the model.
+    const QString load =
+        factorStrengthMode() && status == mpl::Infeasible
+            ? QStringLiteral("no mechanism at this factor on strength")
+            : QStringLiteral("adequacy on load(s) %1").arg(statusText(value, status, false, false));
+    line +=
+        QStringLiteral("%1; %2 members; %3 s").arg(load).arg(members).arg(QString::number(seconds, 'f', 2));
     return line;
 }
 

@@ -179,7 +179,7 @@ TEST_F(UltTest, TheNoMechanismColumnCarriesOnlyALayoutWithoutAMechanismBelowItsF
         matrix->addNoMechanismColumn(normalisation, 5.0);
         EXPECT_EQ(matrix->numVariables(), columns);
 
-        matrix->createDefaultBackEnd();
+        matrix->createBackEnd(ult::Settings::optimizerBrand());
         const double objective = matrix->solve();
         ASSERT_EQ(matrix->status(), mpl::Optimal);
         EXPECT_NEAR(objective, c.lambda, 1e-6 * c.lambda);
