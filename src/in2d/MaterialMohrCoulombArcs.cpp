@@ -5,6 +5,7 @@
 #include "in2d/MaterialSlipLine.h"
 #include "kfx/core/Compare.h"
 #include "mpl/Matrix.h"
+#include "mpl/Variable.h"
 
 #include <cmath>
 
@@ -101,6 +102,13 @@ MaterialMohrCoulomb::arcCandidates(double tau, double mu, double a) {
 }
 
 namespace {
+/// Whether the slip-line's own variables have left the program: a member that crossed another was
+/// split at the crossing, its pieces carry its mechanism, and an arc added to it could never move.
+bool isSplitMember(const MaterialSlipLine& slipLine, mpl::Problem* problem) {
+    const mpl::Variable* shear = slipLine.componentVariable(Shear);
+    return problem && shear && !shear->isActive(problem);
+}
+
 /// Keeps the candidate's angle within the slip-line's limits: false when no angle on its side is
 /// allowed; changed tells whether the angle was cut back.
 bool fitAngle(MaterialMohrCoulomb::ArcCandidate& candidate, const MaterialSlipLine& slipLine, bool& changed) {
@@ -174,6 +182,9 @@ double MaterialMohrCoulomb::arcCheck(MaterialSlipLine* slipLine, bool add) {
     const int k = context.currentLoadCase();
     if (k < 0 || static_cast<std::size_t>(k) >= cohesions_.size())
         return 1.0;
+    const auto index = static_cast<std::size_t>(k);
+    if (isSplitMember(*slipLine, index < problems_.size() ? problems_[index] : nullptr))
+        return 1.0;
     const DualResultants dual = slipLine->dualResultants(true);
     const double length = slipLine->length();
     const double integral = gridIntegral(slipLine->startPosition(), slipLine->endPosition());
@@ -182,30 +193,23 @@ double MaterialMohrCoulomb::arcCheck(MaterialSlipLine* slipLine, bool add) {
     const double capacity =
         cohesionScale() * straightDissipation(static_cast<std::size_t>(k), length, depth, integral) -
         tanPhis_[k] * dual.normal;
-    if (capacity == 0.0)
+    // Every multiplier the member already has in the program bounds its shear, normal and rotation
+    // by this capacity, so at an optimum it is not negative: below zero it is the round-off of a
+    // member left at the apex of the yield surface (open, carrying nothing). No arc could change
+    // that, and one added on every pass would hold the loop until its pass limit.
+    if (capacity <= 0.0)
         return 1.0;
-    const bool negative = capacity < 0.0;
-    const double scale = std::fabs(capacity);
-    auto [first, second] = arcCandidates(dual.shear / scale, dual.moment / (scale * length), tanPhis_[k]);
+    auto [first, second] =
+        arcCandidates(dual.shear / capacity, dual.moment / (capacity * length), tanPhis_[k]);
 
     ArcCandidate taken;
     bool found = false;
-    for (ArcCandidate* c : {&first, &second}) {
-        if (negative) {
-            // Every arc is violated: the worst one that the limits allow is taken.
-            bool changed = false;
-            if (fitAngle(*c, *slipLine, changed)) {
-                c->ratio = negativeCapacityViolation;
-                taken = *c;
-                found = true;
-                break;
-            }
-        } else if (clampArc(*c, *slipLine)) {
+    for (ArcCandidate* c : {&first, &second})
+        if (clampArc(*c, *slipLine)) {
             taken = *c;
             found = true;
             break;
         }
-    }
     if (!found)
         return 1.0;
 

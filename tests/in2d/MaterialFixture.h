@@ -121,6 +121,9 @@ public:
     }
     std::pair<double, double> arcAngleLimits() const override { return limits; }
     in2d::DualResultants dualResultants(bool) const override { return dual; }
+    mpl::Variable* componentVariable(int code) const override {
+        return code == in2d::Shear ? shear : nullptr;
+    }
 
     /// The variables holding a coefficient in the row, in order.
     std::vector<mpl::Variable*> columnsIn(int code) const {
@@ -134,6 +137,8 @@ public:
     std::pair<double, double> limits{M_PI, M_PI};
     in2d::DualResultants dual;
     std::vector<mpl::Variable*> multipliers;
+    /// The line's own shear variable, when a test gives it one.
+    mpl::Variable* shear = nullptr;
     eng::Zone* zone_ = reinterpret_cast<eng::Zone*>(0x1);
 
 private:

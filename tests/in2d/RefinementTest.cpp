@@ -124,16 +124,48 @@ TEST_F(ViolationTest, ArcCheckUsesTheStrengthOfTheCandidateAndAddsOnlyOnUpdate) 
     solve.rotation = 0;
     line.dual = {45.0, 0.0, 25.0};
     EXPECT_EQ(mc(entry).check(&line), 1.0);
+}
 
-    // Past the apex every arc is violated: the worst one the limits allow is taken and added.
-    auto* sand = soil("Sand", 0.0, 30.0);
-    mc(sand).setupProblemFactors();
+// A member's own multipliers bound its forces by its capacity, so the program's optimum never
+// leaves it a negative one: there it is the round-off of a member at the apex of the yield
+// surface, and a member that crossed another was split at the crossing and left the program.
+// An arc added to either changes nothing, and added on every pass it held the solve until its
+// pass limit: the frictional footing with rotations ended "terminated". Neither counts as
+// violated; a member with a real violation still gets its arc.
+TEST_F(ViolationTest, ArcCheckLeavesMembersNoArcCanChange) {
+    Solve solve(1);
     solve.rotation = 2;
-    line.dual = {0.5, 10.0, 0.3};
-    EXPECT_GT(mc(sand).check(&line), 1.0);
-    const std::size_t count = solve.lp().variables().size();
-    mc(sand).update(&line);
-    EXPECT_EQ(solve.lp().variables().size(), count + 1);
+    in2d::ScopedSolveContext use(solve);
+    auto* sand = soil("Sand", 1.0, 30.0);
+    mc(sand).setupProblemFactors();
+    Line line(solve.lp(), 0, 0, 2, 0, 35);
+    line.shear = solve.lp().addVariable(-mpl::infinity, mpl::infinity);
+    const double apex = 2.0 / std::tan(M_PI / 6); // the tension at which c·L = N·tan φ
+    struct Case {
+        const char* name;
+        in2d::DualResultants dual;
+        bool split;
+        bool violated;
+    } cases[] = {
+        {"at the apex, a round-off below", {0.0, apex * (1 + 1e-15), 0.0}, false, false},
+        {"past the apex", {0.5, 2.0 * apex, 0.3}, false, false},
+        {"within its capacity", {0.5, 0.0, 0.0}, false, false},
+        {"a violated arc", {1.9, 0.0, 2.0}, false, true},
+        {"a violated arc of a split member", {1.9, 0.0, 2.0}, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        line.dual = c.dual;
+        if (c.split)
+            line.shear->deactivate(solve.cases[0].problem);
+        const std::size_t before = solve.lp().variables().size();
+        if (c.violated)
+            EXPECT_GT(mc(sand).check(&line), 1.0);
+        else
+            EXPECT_EQ(mc(sand).check(&line), 1.0);
+        mc(sand).update(&line);
+        EXPECT_EQ(solve.lp().variables().size(), before + (c.violated ? 1 : 0));
+    }
 }
 
 } // namespace

@@ -163,6 +163,34 @@ TEST(FootingSolve, ArcsNeverRaiseTheFactorAboveTheStraightMechanism) {
     EXPECT_LT(arcs.factor, straight.factor);
 }
 
+// Full rotations on a frictional soil (c = 1, φ = 30°, weightless): the solve ends with an answer
+// well before the pass limit. It used to end "terminated": members left at the apex of the yield
+// surface (open, carrying nothing) showed a capacity a round-off below zero, and members split at
+// their crossings by the filter pass kept their own arcs, and either got an arc on every pass that
+// could never move. The arcs let the mechanism bend into the fan beside the footing, so on a coarse
+// layout the answer lies well below that of straight slip-lines (34.40 against 36.65 at 59 nodes),
+// and never below the exact value of the unbounded half-space, Nc·c = 30.14.
+TEST(FootingSolve, FullRotationsOnAFrictionalSoilGiveAnAnswer) {
+    const double exact = (std::exp(M_PI * std::tan(M_PI / 6)) * 3.0 - 1.0) / std::tan(M_PI / 6);
+    const auto solveWith = [](int rotation) {
+        planemodel::Session session;
+        planemodel::Footing footing;
+        footing.phiDegrees = 30.0;
+        footing.drainage = in2d::MaterialMohrCoulomb::AlwaysDrained;
+        planemodel::buildFooting(*session.project, footing);
+        session.project->setRotationFlag(rotation);
+        const planemodel::SolveResult r = planemodel::solve(*session.project, 60);
+        EXPECT_TRUE(r.answered) << "rotation " << rotation << "\n" << session.messenger.transcript();
+        EXPECT_EQ(r.status, mpl::Optimal);
+        EXPECT_LT(r.records, 50) << "well before the pass limit";
+        return r.factor;
+    };
+    const double straight = solveWith(in2d::Project::RotationAlongEdges);
+    const double arcs = solveWith(in2d::Project::RotationFull);
+    EXPECT_GE(arcs, exact - belowTolerance);
+    EXPECT_LE(arcs, straight * (1 + 1e-6));
+}
+
 // The whole adaptive solve, pass after pass: an upper bound within 1.2% of 2 + pi already at
 // Coarse density (5.1967) and within [5.1415, 5.20] at Fine (5.1613, 1,018 nodes). About two
 // minutes under the sanitizers, nearly all of it in the LP.
