@@ -39,6 +39,17 @@ struct FakeView : kfx::ObjectView {
     std::function<void()> onUpdate;
 };
 
+/// A class that makes its view in its constructor, before anything asked for its class entry.
+class EagerThing : public Thing {
+    KFX_OBJECT(EagerThing, Thing)
+
+public:
+    EagerThing() { createView(); }
+    EagerThing* create() const override { return new EagerThing(); }
+};
+KFX_DEFINE_OBJECT(EagerThing, Thing)
+void EagerThing::describeAttributes(kfx::AttributeSet&) {}
+
 class Updates : public vtest::ObjectTest {
 protected:
     void SetUp() override {
@@ -223,6 +234,14 @@ TEST_F(Updates, CommandsRunOnlyOnTheirClass) {
     EXPECT_FALSE(command.checkEnable(&other));
     command.run(&other);
     EXPECT_EQ(kfx::diagnosticCount(), before + 2);
+}
+
+// A class whose entry in the class-base table is not yet built gets the view of its base class in
+// its own constructor (the mechanism's solid makes its view that way).
+TEST_F(Updates, AViewMadeInTheConstructorFindsTheBaseClassMaker) {
+    EagerThing eager;
+    EXPECT_NE(eager.currentView(), nullptr);
+    EXPECT_NE(dynamic_cast<FakeView*>(eager.currentView()), nullptr);
 }
 
 } // namespace
