@@ -4,6 +4,11 @@
 
 #include <QCoreApplication>
 
+#ifdef VIREO_WITH_VIEW
+#include "in2d/gui/WaterTableView.h"
+#include "ovk/ProjectPictures.h"
+#endif
+
 int main(int argc, char** argv) {
     // The toolkit application comes first; it sets the C library's locale from the environment,
     // so the numeric part is pinned back to "C" right after it is made.
@@ -18,5 +23,11 @@ int main(int argc, char** argv) {
         return static_cast<int>(kfx::ExitCode::BadCommandLine);
     }
     vireo::Application application(arguments);
+#ifdef VIREO_WITH_VIEW
+    // No window: the image generator alone, so that saved files get a real preview. The scene
+    // views are made only for each picture.
+    ovk::installProjectPictures(&in2d::registerViews);
+    kfx::Application::setSceneViewsEnabled(false);
+#endif
     return application.exec();
 }

@@ -244,4 +244,18 @@ TEST_F(Updates, AViewMadeInTheConstructorFindsTheBaseClassMaker) {
     EXPECT_NE(dynamic_cast<FakeView*>(eager.currentView()), nullptr);
 }
 
+// Without a view (a run without scene views) an object is written with its class's shown default,
+// not as hidden; with a hidden view it is written hidden.
+TEST_F(Updates, WithoutAViewTheFileKeepsTheDefaultShownFlag) {
+    struct ShownThing : Thing {
+        bool defaultShown() const override { return true; }
+    };
+    ShownThing a;
+    QDomDocument document("test");
+    EXPECT_FALSE(kfx::Project::writeTree(a, document).hasAttribute("S"));
+    ASSERT_NE(a.view(), nullptr);
+    a.setShown(false);
+    EXPECT_EQ(kfx::Project::writeTree(a, document).attribute("S"), "false");
+}
+
 } // namespace

@@ -1,0 +1,253 @@
+#include "ovk/Viewer.h"
+#include "common/TestSupport.h"
+#include "in2d/gui/WaterTableView.h"
+#include "kfx/app/ActionsStack.h"
+#include "kfx/app/Messenger.h"
+#include "kfx/selection/Selection.h"
+#include "kfx/shapes/Point.h"
+#include "kfx/shapes/Polygon.h"
+#include "ovk/BaseDesignViewer.h"
+#include "ovk/ConstructionGrid.h"
+#include "product/Application.h"
+#include "product/Project.h"
+#include "so/Registration.h"
+#include "so/ViewSettings.h"
+
+#include <Inventor/Qt/SoQtGLWidget.h>
+#include <Inventor/SbViewVolume.h>
+#include <Inventor/nodes/SoCamera.h>
+#include <QAction>
+#include <QDir>
+#include <QGLWidget>
+#include <QMainWindow>
+#include <QTest>
+#include <QWheelEvent>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+
+namespace {
+
+class Quiet : public kfx::Messenger {
+public:
+    int messageBox(const QString&, const QString& text, int, int buttons, int) override {
+        boxes << text;
+        return buttons;
+    }
+    void log(const QString&) override {}
+    QStringList boxes;
+};
+
+class Host : public ovk::ViewerHost {
+public:
+    QWidget* window = nullptr;
+    ovk::BaseDesignViewer* viewer = nullptr;
+    QWidget* mainWindow() override { return window; }
+    ovk::BaseDesignViewer* designViewer() override { return viewer; }
+};
+
+/// A main window with the design viewer and its facade over the product's application, as the
+/// form will hold them.
+class ViewerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        kfx::Application::setMessenger(&quiet);
+        kfx::ActionsStack::resetProcessState();
+        vireo::Application::prepare();
+        app = std::make_unique<vireo::Application>(QStringList{"vireo"});
+        so::resetViews();
+        in2d::registerViews();
+        kfx::Application::setSceneViewsEnabled(true);
+        window = std::make_unique<QMainWindow>();
+        auto* central = new QWidget(window.get());
+        window->setCentralWidget(central);
+        window->resize(700, 600);
+        host.window = window.get();
+        designViewer = new ovk::BaseDesignViewer(central, &host);
+        host.viewer = designViewer;
+        facade = std::make_unique<ovk::Viewer>(designViewer);
+        window->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    }
+    void TearDown() override {
+        facade.reset();
+        window.reset();
+        app.reset();
+        kfx::ActionsStack::resetProcessState();
+        kfx::ViewFactory::clear();
+        so::resetViews();
+        kfx::Application::setMessenger(nullptr);
+    }
+    QWidget* gl() const { return designViewer->getGLWidget(); }
+    /// The widget position of a model point.
+    QPoint at(double x, double y) const {
+        SbVec3f screen;
+        designViewer->viewVolume().projectToScreen(SbVec3f(static_cast<float>(x), static_cast<float>(y), 0),
+                                                   screen);
+        const SbVec2s size = designViewer->getViewportRegion().getViewportSizePixels();
+        return QPoint(static_cast<int>(screen[0] * size[0]), static_cast<int>((1 - screen[1]) * size[1]));
+    }
+    QImage grab() {
+        designViewer->render();
+        return static_cast<QGLWidget*>(gl())->grabFrameBuffer();
+    }
+    void show(kfx::Project* project) {
+        facade->showProject(project);
+        facade->zoomAll();
+        designViewer->render();
+    }
+    int solids() const {
+        int n = 0;
+        app->project()->forEachShape(&kfx::Shape::update);
+        for (kfx::Part* part : app->project()->parts.elements())
+            if (part)
+                n += static_cast<int>(part->facetsContainer()->count());
+        return n;
+    }
+
+    Quiet quiet;
+    std::unique_ptr<vireo::Application> app;
+    std::unique_ptr<QMainWindow> window;
+    Host host;
+    ovk::BaseDesignViewer* designViewer = nullptr;
+    std::unique_ptr<ovk::Viewer> facade;
+};
+
+int inkPixels(const QImage& image) {
+    int ink = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            ink += image.pixelColor(x, y).lightness() < 240 ? 1 : 0;
+    return ink;
+}
+
+// An example in the viewer, picked as a user would: a click selects a solid, Control-click takes
+// it off, a drag from right to left over two solids selects both, and the wheel zooms about the
+// pointer so that the corner under it stays put.
+TEST_F(ViewerTest, AnExampleIsShownPickedAndZoomed) {
+    ASSERT_TRUE(
+        app->openProjectFile(QDir(QStringLiteral(VIREO_EXAMPLES)).filePath("simpleGravityWall.vireo")));
+    kfx::Project* project = app->project();
+    show(project);
+    const QImage picture = grab();
+    EXPECT_GT(inkPixels(picture), 5000);
+    picture.save(QStringLiteral("example.png"));
+
+    std::vector<kfx::Polygon*> polygons;
+    for (kfx::Part* part : project->parts.elements())
+        for (kfx::Shape* s : part->facetsContainer()->elements())
+            if (auto* p = dynamic_cast<kfx::Polygon*>(s))
+                polygons.push_back(p);
+    ASSERT_GE(polygons.size(), 2u);
+    const geometry::Point centre = polygons[0]->centroid();
+    QTest::mouseClick(gl(), Qt::LeftButton, Qt::NoModifier, at(centre.x(), centre.y()));
+    EXPECT_TRUE(kfx::Selection::instance().contains(polygons[0]));
+    QTest::keyPress(gl(), Qt::Key_Control, Qt::ControlModifier);
+    QTest::mouseClick(gl(), Qt::LeftButton, Qt::ControlModifier, at(centre.x(), centre.y()));
+    QTest::keyRelease(gl(), Qt::Key_Control);
+    EXPECT_FALSE(kfx::Selection::instance().contains(polygons[0]));
+
+    designViewer->rectangleAction->trigger();
+    project->updateBoundingBox();
+    const kfx::BoundingBox box = project->boundingBox();
+    const QPoint from = at(box.maxX() + 0.02 * box.width(), box.maxY() + 0.02 * box.height());
+    const QPoint to = at(box.minX() - 0.02 * box.width(), box.minY() - 0.02 * box.height());
+    QTest::mousePress(gl(), Qt::LeftButton, Qt::NoModifier, from);
+    for (int i = 1; i <= 10; ++i) {
+        QMouseEvent move(QEvent::MouseMove, from + (to - from) * i / 10, Qt::NoButton, Qt::LeftButton,
+                         Qt::NoModifier);
+        QApplication::sendEvent(gl(), &move);
+    }
+    QTest::mouseRelease(gl(), Qt::LeftButton, Qt::NoModifier, to);
+    int selectedSolids = 0;
+    for (kfx::Polygon* p : polygons)
+        selectedSolids += kfx::Selection::instance().contains(p) ? 1 : 0;
+    EXPECT_GE(selectedSolids, 2);
+    designViewer->clickAction->trigger();
+
+    const QPoint corner = at(box.minX(), box.minY());
+    QWheelEvent wheel(QPointF(corner), QPointF(gl()->mapToGlobal(corner)), QPoint(), QPoint(0, 120),
+                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(gl(), &wheel);
+    const QPoint after = at(box.minX(), box.minY());
+    EXPECT_LE((after - corner).manhattanLength(), 2);
+}
+
+// In an empty project: a rectangle drawn by two clicks, split by a line from edge to edge, a
+// corner dragged onto a grid node, a solid deleted; each one undo step, each undone.
+TEST_F(ViewerTest, DrawSplitDragDeleteAndUndo) {
+    so::ViewSettings::assign(QStringLiteral("pointIsDot"), true);
+    app->setProject(new vireo::Project());
+    show(app->project());
+    kfx::BoundingBox view(-1, -1, 0, 11, 11, 0);
+    facade->zoomSize(&view);
+    designViewer->render();
+    ovk::ConstructionGrid& grid = *designViewer->constructionGrid();
+    grid.setShowGrid(true);
+    grid.setXSpacing(1.0);
+    grid.setYSpacing(1.0);
+    grid.update();
+    designViewer->setSnapTypes(2 | 4 | 16);
+    kfx::ActionsStack& undo = kfx::ActionsStack::instance();
+    const int steps = undo.undoCount();
+
+    designViewer->action("Rectangle")->setChecked(true);
+    QTest::mouseClick(gl(), Qt::LeftButton, Qt::NoModifier, at(0, 0));
+    QTest::mouseClick(gl(), Qt::LeftButton, Qt::NoModifier, at(10, 5));
+    EXPECT_EQ(solids(), 1);
+    EXPECT_EQ(undo.undoCount(), steps + 1);
+
+    designViewer->setSplitSolids(true);
+    designViewer->setContinueLines(false);
+    designViewer->action("Line")->setChecked(true);
+    QTest::mouseClick(gl(), Qt::LeftButton, Qt::NoModifier, at(5, 0));
+    QTest::mouseClick(gl(), Qt::LeftButton, Qt::NoModifier, at(5, 5));
+    EXPECT_EQ(solids(), 2);
+    EXPECT_EQ(undo.undoCount(), steps + 2);
+    designViewer->action("Line")->setChecked(true);
+    QTest::mouseClick(gl(), Qt::LeftButton, Qt::NoModifier, at(8, 0));
+    QTest::mouseClick(gl(), Qt::LeftButton, Qt::NoModifier, at(8, 9));
+    EXPECT_TRUE(
+        designViewer->lastMessage().contains(QStringLiteral("the line must not exist outside the geometrical "
+                                                            "object.")) ||
+        designViewer->lastMessage().contains(QStringLiteral("the line must not intersect")))
+        << designViewer->lastMessage().toStdString();
+    EXPECT_EQ(solids(), 2);
+    designViewer->setMode(ovk::Select);
+
+    // A corner dragged from (0, 5) to the grid node (-1, 6).
+    QTest::mousePress(gl(), Qt::LeftButton, Qt::NoModifier, at(0, 5));
+    for (int i = 1; i <= 8; ++i) {
+        QMouseEvent move(QEvent::MouseMove, at(-i / 8.0, 5 + i / 8.0), Qt::NoButton, Qt::LeftButton,
+                         Qt::NoModifier);
+        QApplication::sendEvent(gl(), &move);
+    }
+    QTest::mouseRelease(gl(), Qt::LeftButton, Qt::NoModifier, at(-1, 6));
+    bool moved = false;
+    for (kfx::Part* part : app->project()->parts.elements())
+        for (kfx::Shape* s : part->pointsContainer()->elements())
+            if (auto* p = dynamic_cast<kfx::Point*>(s))
+                moved = moved || (std::fabs(p->x() + 1) < 1e-9 && std::fabs(p->y() - 6) < 1e-9);
+    EXPECT_TRUE(moved) << "the corner snapped onto the grid node";
+    EXPECT_EQ(undo.undoCount(), steps + 3);
+
+    const QImage drawn = grab();
+    drawn.save(QStringLiteral("drawn.png"));
+    EXPECT_GT(inkPixels(drawn), 1000);
+
+    // The right-hand solid picked and deleted.
+    QTest::mouseClick(gl(), Qt::LeftButton, Qt::NoModifier, at(7.5, 2.5));
+    ASSERT_EQ(designViewer->selectionOrder().size(), 1);
+    designViewer->deleteSelection();
+    EXPECT_EQ(solids(), 1);
+    EXPECT_EQ(undo.undoCount(), steps + 4);
+
+    for (int expected : {2, 2, 1, 0}) {
+        undo.undo();
+        facade->showProject(app->project());
+        EXPECT_EQ(solids(), expected);
+    }
+}
+
+} // namespace
