@@ -12,7 +12,7 @@ packages=(
   libqhull-dev zlib1g-dev libgif-dev
   libgl1-mesa-dri libegl-mesa0 libegl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth
+  xvfb xauth ghostscript
   linux-perf
   locales
 )

@@ -262,8 +262,11 @@ void BaseDesignViewer::removeDrawnPoints() {
     const std::vector<kfx::Point*> points = drawnPoints_;
     drawnPoints_.clear();
     for (kfx::Point* p : points)
-        if (p && !p->isObserved())
+        if (p && !p->isObserved()) {
+            if (p == drawnPoint_)
+                drawnPoint_ = nullptr;
             p->remove();
+        }
 }
 
 void BaseDesignViewer::removeSnapHelpers() {

@@ -381,8 +381,11 @@ kfx::StraightLine* BaseDesignViewer::mouseLeftPressedDrawStraightLine(int x, int
             kfx::Selection::instance().clear();
             drawnPoints_.clear();
             for (kfx::Point* p : {p0, p1})
-                if (p && !p->isObserved())
+                if (p && !p->isObserved()) {
+                    if (p == drawnPoint_)
+                        drawnPoint_ = nullptr;
                     p->remove();
+                }
             kfx::DefaultAction::cancel(pendingAction_);
         }
     }

@@ -820,9 +820,11 @@ void BaseDesignViewer::deleteSelection() {
     kfx::Project* p = project();
     if (!p || p->isLocked())
         return;
+    // Taken before the undo step starts: starting it may clear the viewer's selection order.
+    const QList<kfx::Shape*> chosen = selectionOrder();
     kfx::DefaultAction::start(pendingAction_, tr("Delete"));
     std::vector<kfx::Shape*> targets, parts;
-    for (kfx::Shape* s : selectionOrder())
+    for (kfx::Shape* s : chosen)
         if (auto* f = dynamic_cast<kfx::Facet*>(s)) {
             targets.push_back(f);
             for (int i = 0; i < f->numPoints(); ++i)
@@ -830,13 +832,13 @@ void BaseDesignViewer::deleteSelection() {
             for (int i = 0; i < f->numLines(); ++i)
                 parts.push_back(f->line(i));
         }
-    for (kfx::Shape* s : selectionOrder())
+    for (kfx::Shape* s : chosen)
         if (auto* l = dynamic_cast<kfx::Line*>(s)) {
             targets.push_back(l);
             parts.push_back(l->firstPoint());
             parts.push_back(l->lastPoint());
         }
-    for (kfx::Shape* s : selectionOrder())
+    for (kfx::Shape* s : chosen)
         if (dynamic_cast<kfx::Point*>(s))
             targets.push_back(s);
     kfx::Selection::instance().clear();

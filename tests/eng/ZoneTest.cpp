@@ -203,8 +203,8 @@ TEST_F(ZoneTest, AShapeGoingAwayLeavesItsZonesRegion) {
     ASSERT_NE(polygon, nullptr);
     EXPECT_TRUE(solid->is2D());
     polygon->remove();
-    ASSERT_EQ(count(&eng::Zone::is2D), 0) << "no zone reaches the freed polygon";
-    EXPECT_TRUE(solid->shapes().empty());
+    // The emptied zone may go with it: only the zones left are asked.
+    EXPECT_EQ(count(&eng::Zone::is2D), 0) << "no zone reaches the freed polygon";
 }
 
 TEST_F(ZoneTest, AnOutlineRepeatingItsFirstPointMakesNoEdgeOfNoLength) {

@@ -59,6 +59,15 @@ protected:
         so::resetViews();
         in2d::registerViews();
         kfx::Application::setSceneViewsEnabled(true);
+        // The sizes the analysis form gives the drawing when it opens.
+        for (const auto& [key, value] : {std::pair{"lineWidth", 0.01},
+                                         {"pointSize", 0.01},
+                                         {"pointDefaultRadius", 0.01},
+                                         {"arrowCylinderRadius", 0.015},
+                                         {"arrowConeRadius", 0.06},
+                                         {"arrowConeHeight", 0.1},
+                                         {"arrowCylinderHeight", 0.5}})
+            so::ViewSettings::assign(QString::fromLatin1(key), value);
         window = std::make_unique<QMainWindow>();
         auto* central = new QWidget(window.get());
         window->setCentralWidget(central);
@@ -205,18 +214,21 @@ TEST_F(ViewerTest, DrawSplitDragDeleteAndUndo) {
     QTest::mouseClick(gl(), Qt::LeftButton, Qt::NoModifier, at(5, 5));
     EXPECT_EQ(solids(), 2);
     EXPECT_EQ(undo.undoCount(), steps + 2);
+    // The line's button, still down after the line, is clicked off and on again.
+    designViewer->action("Line")->setChecked(false);
     designViewer->action("Line")->setChecked(true);
     QTest::mouseClick(gl(), Qt::LeftButton, Qt::NoModifier, at(8, 0));
     QTest::mouseClick(gl(), Qt::LeftButton, Qt::NoModifier, at(8, 9));
-    EXPECT_TRUE(
-        designViewer->lastMessage().contains(QStringLiteral("the line must not exist outside the geometrical "
-                                                            "object.")) ||
-        designViewer->lastMessage().contains(QStringLiteral("the line must not intersect")))
-        << designViewer->lastMessage().toStdString();
+    // From an edge into the open: the far end is on no solid's edge, so there is no solid to split.
+    EXPECT_EQ(designViewer->lastMessage(),
+              QStringLiteral("Could not split - lines can only be used to split single solid domains."));
     EXPECT_EQ(solids(), 2);
     designViewer->setMode(ovk::Select);
 
-    // A corner dragged from (0, 5) to the grid node (-1, 6).
+    // A corner picked, then dragged from (0, 5) to the grid node (-1, 6): the selection moves.
+    QTest::mouseClick(gl(), Qt::LeftButton, Qt::NoModifier, at(0, 5));
+    ASSERT_EQ(designViewer->selectionOrder().size(), 1);
+    EXPECT_NE(dynamic_cast<kfx::Point*>(designViewer->selectionOrder().front()), nullptr);
     QTest::mousePress(gl(), Qt::LeftButton, Qt::NoModifier, at(0, 5));
     for (int i = 1; i <= 8; ++i) {
         QMouseEvent move(QEvent::MouseMove, at(-i / 8.0, 5 + i / 8.0), Qt::NoButton, Qt::LeftButton,
@@ -240,7 +252,7 @@ TEST_F(ViewerTest, DrawSplitDragDeleteAndUndo) {
     QTest::mouseClick(gl(), Qt::LeftButton, Qt::NoModifier, at(7.5, 2.5));
     ASSERT_EQ(designViewer->selectionOrder().size(), 1);
     designViewer->deleteSelection();
-    EXPECT_EQ(solids(), 1);
+    EXPECT_EQ(solids(), 1) << quiet.boxes.join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(undo.undoCount(), steps + 4);
 
     for (int expected : {2, 2, 1, 0}) {
