@@ -17,6 +17,20 @@ if(VIREO_SANITIZE)
   add_link_options(-fsanitize=address,undefined)
 endif()
 
+# Cold builds: batches of sources compile as one unit (each header parsed once per batch), and
+# lld links the large test executables several times faster than the default linker.
+if(VIREO_UNITY_BUILD)
+  set(CMAKE_UNITY_BUILD ON)
+  set(CMAKE_UNITY_BUILD_BATCH_SIZE 12)
+endif()
+if(VIREO_FAST_LINK AND NOT VIREO_BUILD_FUZZ)
+  include(CheckLinkerFlag)
+  check_linker_flag(CXX -fuse-ld=lld VIREO_HAS_LLD)
+  if(VIREO_HAS_LLD)
+    add_link_options(-fuse-ld=lld)
+  endif()
+endif()
+
 # vireo_library(NAME <target> [RECURSE] [DIRS d...] [LINKS l...] [PRIVATE_LINKS l...] [PCH h...]
 #               [EXCLUDE regex...])
 # Collects the .cpp and .h files of the given folders (relative to the calling folder);

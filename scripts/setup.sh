@@ -4,7 +4,7 @@
 set -euo pipefail
 
 packages=(
-  build-essential g++ cmake ninja-build ccache pkg-config clang-format
+  build-essential g++ cmake ninja-build ccache pkg-config clang-format lld
   qtbase5-dev libqt5opengl5-dev libqt5svg5-dev qttools5-dev qttools5-dev-tools
   qt5-image-formats-plugins
   libcoin-dev libsoqt520-dev

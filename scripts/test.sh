@@ -10,9 +10,30 @@ jobs=${VIREO_JOBS:-$(nproc)}
 export CCACHE_DIR=${CCACHE_DIR:-$HOME/.cache/vireo-ccache}
 export CCACHE_MAXSIZE=${CCACHE_MAXSIZE:-5G}
 
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVIREO_SANITIZE=ON \
-      -DVIREO_BUILD_TESTS=ON -DVIREO_BUILD_BENCHMARKS=OFF
+# The sanitizer build compiles in batches (unity build) with line tables only as debug
+# information: a cold build costs a fraction of the processor time, and the sanitizers' reports
+# still name files and lines. Builds in other folders with the same flags share the compiler
+# cache, whatever the folder is called.
+export CCACHE_NOHASHDIR=1
+flags=(-G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DVIREO_SANITIZE=ON
+       -DVIREO_UNITY_BUILD=ON -DVIREO_BUILD_BENCHMARKS=OFF)
+cmake -S . -B "$build" "${flags[@]}" -DVIREO_BUILD_TESTS=ON
 cmake --build "$build" -j "$jobs"
+
+# The model, the solver and the command line build and work without the interface libraries:
+# build the program and one model test there (from the cache filled above) and run both.
+nogui=${VIREO_NOGUI_BUILD_DIR:-build/asan-nogui}
+cmake -S . -B "$nogui" "${flags[@]}" -DVIREO_BUILD_GUI=OFF -DVIREO_BUILD_TESTS=ON
+cmake --build "$nogui" -j "$jobs" --target vireo in2d_solve_tests
+(
+  run=$(mktemp -d)
+  trap 'rm -rf "$run"' EXIT
+  cp examples/anchor.vireo "$run/"
+  program=$(cd "$nogui/app/vireo" && pwd)/vireo
+  cd "$run"
+  env -u DISPLAY QT_QPA_PLATFORM=offscreen "$program" -x -p:refinement=60 -ns -nr -nl anchor.vireo
+)
+(cd "$nogui" && ctest --output-on-failure -j "$jobs" -R '^FootingSolve\.TheFirstPassOfTheUndrainedFootingIsAnUpperBound$' --no-tests=error)
 
 # View tests need an X server; the others run without a display.
 cd "$build"

@@ -34,7 +34,7 @@ constexpr int supportSymmetry = 1;
 constexpr int supportFixed = 4;
 constexpr int supportFreeEvolving = 6;
 
-ult::Project* currentProject() {
+ult::Project* zoneCurrentProject() {
     kfx::Application* app = kfx::Application::instance();
     return app ? dynamic_cast<ult::Project*>(app->project()) : nullptr;
 }
@@ -300,7 +300,7 @@ void Zone::createSolids() {
     const int index = currentLoadCaseIndex();
     if (index < 0 || solidsCreated(index))
         return;
-    ult::Project* project = currentProject();
+    ult::Project* project = zoneCurrentProject();
     ult::LoadCase* loadCase = project ? project->currentLoadCase() : nullptr;
     if (!loadCase || !loadCase->solids())
         return;
@@ -375,13 +375,13 @@ void Zone::showForDeformation(double scale) {
     }
     showView();
     kfx::Polygon* polygon = regionPolygon(*this);
-    ult::Project* project = currentProject();
+    ult::Project* project = zoneCurrentProject();
     if (polygon && !(project && project->isLocked()))
         polygon->setPickable(true);
 }
 
 void Zone::viewDeformation() {
-    ult::Project* project = currentProject();
+    ult::Project* project = zoneCurrentProject();
     if (const auto* own = dynamic_cast<const Project*>(project))
         viewDeformation(own->viewScale());
     else
@@ -395,7 +395,7 @@ void Zone::viewDeformation(double scale) {
     showForDeformation(scale);
     if (!is2D())
         return;
-    ult::Project* project = currentProject();
+    ult::Project* project = zoneCurrentProject();
     if (!project || !project->currentLoadCase())
         return;
     const int index = currentLoadCaseIndex();

@@ -12,7 +12,7 @@ namespace eng {
 
 namespace {
 const char* const tag = "eng_PhysicalDefinition";
-const char* const qualifiedName = "eng::PhysicalDefinition";
+const char* const physicalDefinitionQualifiedName = "eng::PhysicalDefinition";
 
 struct Defaults {
     PhysicalDefinition* d0 = nullptr;
@@ -69,13 +69,13 @@ PhysicalDefinition::~PhysicalDefinition() = default;
 QDomElement PhysicalDefinition::xmlElement(QDomDocument& document, QDomNode& given, bool) {
     if (!isRegistered())
         return QDomElement();
-    return xml::wrap(document, kfx::Object::xmlElement(document, given, false), *this, qualifiedName,
-                     staticXmlAttributes());
+    return xml::wrap(document, kfx::Object::xmlElement(document, given, false), *this,
+                     physicalDefinitionQualifiedName, staticXmlAttributes());
 }
 
 bool PhysicalDefinition::readXml(const QDomElement& given, bool reportUnknown) {
-    const QDomElement element =
-        xml::read(given, *this, qualifiedName, staticXmlAttributes(), levelValues_, reportUnknown);
+    const QDomElement element = xml::read(given, *this, physicalDefinitionQualifiedName,
+                                          staticXmlAttributes(), levelValues_, reportUnknown);
     if (element.isNull())
         return false;
     return kfx::Object::readXml(element.firstChildElement(), reportUnknown);
@@ -87,7 +87,7 @@ bool PhysicalDefinition::applyXml() {
 }
 
 void PhysicalDefinition::applyOverrides() {
-    kfx::Object::overrideAttributes(*this, qualifiedName);
+    kfx::Object::overrideAttributes(*this, physicalDefinitionQualifiedName);
     kfx::Object::applyOverrides();
 }
 

@@ -21,8 +21,8 @@
 namespace eng {
 
 namespace {
-const char* const qualifiedName = "eng::Project";
-const char* const tag = "eng_Project";
+const char* const projectQualifiedName = "eng::Project";
+const char* const projectTag = "eng_Project";
 constexpr int knifeEdgeSupport = 8;
 constexpr int freeSupport = 0;
 constexpr double smallestMultiplier = 0.001;
@@ -39,7 +39,7 @@ void Project::describeAttributes(kfx::AttributeSet& lists) {
     for (auto [member, name] : {std::pair{&Project::vertexCounter_, "vertexCounter"},
                                 std::pair{&Project::boundaryCounter_, "boundaryCounter"},
                                 std::pair{&Project::solidCounter_, "solidCounter"}}) {
-        auto* counter = new kfx::XmlAttributeDirect<Project, unsigned int>(member, name, tag);
+        auto* counter = new kfx::XmlAttributeDirect<Project, unsigned int>(member, name, projectTag);
         counter->setDefault(kfx::Variant(0u));
         lists.xml.push_back(counter);
     }
@@ -66,7 +66,7 @@ QDomElement Project::xmlElement(QDomDocument& document, QDomNode& given, bool) {
     if (!isRegistered())
         return QDomElement();
     QDomElement element = xml::wrap(document, kfx::Project::xmlElement(document, given, false), *this,
-                                    qualifiedName, staticXmlAttributes());
+                                    projectQualifiedName, staticXmlAttributes());
     if (element.isNull() || element.tagName().isEmpty())
         return element;
     QDomNode node = element;
@@ -81,7 +81,7 @@ QDomElement Project::xmlElement(QDomDocument& document, QDomNode& given, bool) {
 
 bool Project::readXml(const QDomElement& given, bool reportUnknown) {
     const QDomElement element =
-        xml::read(given, *this, qualifiedName, staticXmlAttributes(), levelValues_, reportUnknown);
+        xml::read(given, *this, projectQualifiedName, staticXmlAttributes(), levelValues_, reportUnknown);
     if (element.isNull())
         return false;
     const bool result = kfx::Project::readXml(element.firstChildElement(), reportUnknown);
@@ -96,7 +96,7 @@ bool Project::readXml(const QDomElement& given, bool reportUnknown) {
         std::unique_ptr<kfx::Object> object(kfx::Prototype::instance().create(className));
         // A project element inside a project would make a second root.
         if (!object || dynamic_cast<kfx::Project*>(object.get())) {
-            kfx::XmlIO::reportUnrecognizedProperty(qualifiedName, sibling.tagName(),
+            kfx::XmlIO::reportUnrecognizedProperty(projectQualifiedName, sibling.tagName(),
                                                    QStringLiteral("element skipped"));
             continue;
         }
@@ -108,7 +108,7 @@ bool Project::readXml(const QDomElement& given, bool reportUnknown) {
 }
 
 bool Project::applyXml() {
-    kfx::Object::applyAttributes(*this, qualifiedName, levelValues_);
+    kfx::Object::applyAttributes(*this, projectQualifiedName, levelValues_);
     const bool result = kfx::Project::applyXml();
     for (kfx::XmlIO* container : containers_)
         container->applyXml();
@@ -118,7 +118,7 @@ bool Project::applyXml() {
 }
 
 void Project::applyOverrides() {
-    kfx::Object::overrideAttributes(*this, qualifiedName);
+    kfx::Object::overrideAttributes(*this, projectQualifiedName);
     kfx::Project::applyOverrides();
     for (kfx::XmlIO* container : containers_)
         container->applyOverrides();

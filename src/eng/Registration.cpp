@@ -42,7 +42,7 @@ const kfx::ClassRegistration engineeringClasses[] = {
     {"eng::Connection", &kfx::makePrototype<Connection>},
 };
 
-QString tr(const char* text) { return QCoreApplication::translate("eng", text); }
+QString registrationTr(const char* text) { return QCoreApplication::translate("eng", text); }
 } // namespace
 
 void registerEngineeringClasses() {
@@ -96,15 +96,18 @@ int CodeNames::code(const QString& name, int current) const {
 }
 
 const CodeNames& loadCategories() {
-    static const CodeNames table(
-        {{0, tr("Permanent Load")}, {1, tr("Variable Load")}, {2, tr("Accidental Load")}},
-        tr("Undefined load category"));
+    static const CodeNames table({{0, registrationTr("Permanent Load")},
+                                  {1, registrationTr("Variable Load")},
+                                  {2, registrationTr("Accidental Load")}},
+                                 registrationTr("Undefined load category"));
     return table;
 }
 
 const CodeNames& loadingTypes() {
-    static const CodeNames table({{0, tr("Favourable")}, {2, tr("Neutral")}, {1, tr("Unfavourable")}},
-                                 tr("Undefined loading direction"));
+    static const CodeNames table({{0, registrationTr("Favourable")},
+                                  {2, registrationTr("Neutral")},
+                                  {1, registrationTr("Unfavourable")}},
+                                 registrationTr("Undefined loading direction"));
     return table;
 }
 

@@ -15,7 +15,7 @@
 namespace eng {
 
 namespace {
-QString tr(const char* text) { return QCoreApplication::translate("eng::Project", text); }
+QString xmlModelImportTr(const char* text) { return QCoreApplication::translate("eng::Project", text); }
 
 /// The attribute as a number; missing or unreadable counts as 0.
 double coordinate(const QDomElement& element, const QString& name) {
@@ -44,7 +44,7 @@ bool Project::importXmlModel(const QString& fileName) {
     QDomDocument document;
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly) || !document.setContent(&file)) {
-        importProblems_ << tr("Cannot read xml file");
+        importProblems_ << xmlModelImportTr("Cannot read xml file");
         return false;
     }
     try {
@@ -53,13 +53,13 @@ bool Project::importXmlModel(const QString& fileName) {
         importProblems_ << QString::fromUtf8(e.what());
         if (kfx::Application::exists())
             kfx::Application::instance()->messageBox(
-                tr("%1 was unable to open the XML file.").arg(kfx::Application::displayName()),
+                xmlModelImportTr("%1 was unable to open the XML file.").arg(kfx::Application::displayName()),
                 kfx::WarningMessage, kfx::OkButton);
         return false;
     } catch (...) {
         if (kfx::Application::exists())
             kfx::Application::instance()->messageBox(
-                tr("%1 was unable to open the XML file.").arg(kfx::Application::displayName()),
+                xmlModelImportTr("%1 was unable to open the XML file.").arg(kfx::Application::displayName()),
                 kfx::WarningMessage, kfx::OkButton);
         return false;
     }
@@ -67,7 +67,8 @@ bool Project::importXmlModel(const QString& fileName) {
         return true;
     if (kfx::Application::exists())
         for (const QString& problem : importProblems_)
-            kfx::Application::instance()->log(tr("XML import of %1: %2").arg(fileName, problem));
+            kfx::Application::instance()->log(
+                xmlModelImportTr("XML import of %1: %2").arg(fileName, problem));
     return false;
 }
 
@@ -86,7 +87,7 @@ void Project::importDocument(const QDomDocument& document) {
              vertex = vertex.nextSiblingElement())
             polygon.addPoint(geometry::Point(coordinate(vertex, "x"), coordinate(vertex, "y"), 0.0));
         if (polygon.size() < 3)
-            importProblems_ << tr("A solid needs at least three vertices; solid %1 was skipped")
+            importProblems_ << xmlModelImportTr("A solid needs at least three vertices; solid %1 was skipped")
                                    .arg(solids.at(i).toElement().attribute(QStringLiteral("name")));
         builder->createSolidZones(polygon);
     }
@@ -98,12 +99,13 @@ void Project::importMaterial(const QDomNode& node) {
     // Only the material classes are made from a file: a file must not be able to create a
     // project, which would take over as the current one, or any other object.
     if (!importableMaterialClasses().contains(node.nodeName())) {
-        importProblems_ << tr("%1 is not a material class; the entry was skipped").arg(className);
+        importProblems_
+            << xmlModelImportTr("%1 is not a material class; the entry was skipped").arg(className);
         return;
     }
     std::unique_ptr<kfx::Object> material(kfx::Prototype::instance().create(className));
     if (!material) {
-        importProblems_ << tr("%1 is not available; the entry was skipped").arg(className);
+        importProblems_ << xmlModelImportTr("%1 is not available; the entry was skipped").arg(className);
         return;
     }
     kfx::XmlAttributes attributes;
@@ -113,11 +115,11 @@ void Project::importMaterial(const QDomNode& node) {
         const QDomAttr value = values.item(i).toAttr();
         kfx::XmlAttrib* attribute = attributes.find(kfx::String(value.name()));
         if (!attribute) {
-            importProblems_ << tr("Cannot find %1 in %2").arg(value.name(), className);
+            importProblems_ << xmlModelImportTr("Cannot find %1 in %2").arg(value.name(), className);
             continue;
         }
         if (!attribute->setXmlValue(material.get(), kfx::Variant(value.value()), false))
-            importProblems_ << tr("The value \"%1\" of %2 in %3 could not be set")
+            importProblems_ << xmlModelImportTr("The value \"%1\" of %2 in %3 could not be set")
                                    .arg(value.value(), value.name(), className);
     }
     adoptImportedMaterial(std::move(material));

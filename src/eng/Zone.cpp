@@ -178,7 +178,7 @@ void Zone::describeAttributes(kfx::AttributeSet& lists) {
 
 namespace {
 /// The unit record the lengths of the editor are stored in (metres).
-constexpr int metreUnit = 2;
+constexpr int zoneMetreUnit = 2;
 
 std::vector<kfx::Variant> variantsOf(const QStringList& texts) {
     std::vector<kfx::Variant> values;
@@ -316,10 +316,10 @@ void Zone::describeEditorAttributes(kfx::AttributeSet& lists) {
 
     auto* x = new kfx::PEAttributeReadOnly<Zone, double>(
         &Zone::x, "x (#L)", kfx::String(),
-        "The <i>x</i> coordinate of this point. Use the <b>Geometry Editor</b> to modify.", metreUnit);
+        "The <i>x</i> coordinate of this point. Use the <b>Geometry Editor</b> to modify.", zoneMetreUnit);
     auto* y = new kfx::PEAttributeReadOnly<Zone, double>(
         &Zone::y, "y (#L)", kfx::String(),
-        "The <i>y</i> coordinate of this point. Use the <b>Geometry Editor</b> to modify.", metreUnit);
+        "The <i>y</i> coordinate of this point. Use the <b>Geometry Editor</b> to modify.", zoneMetreUnit);
     for (auto* coordinate : {x, y}) {
         dynamic(coordinate);
         coordinate->filterFunction(&Zone::is0D);
@@ -332,10 +332,10 @@ void Zone::describeEditorAttributes(kfx::AttributeSet& lists) {
     spacing->filterFunction(&Zone::is2D);
     auto* spacingX = new kfx::PEAttribute<Zone, double>(
         &Zone::baselineSpacingX, &Zone::setBaselineSpacingX, "<i>x</i> spacing (#L)", kfx::String(),
-        "Baseline nodal spacing in the <i>x</i> direction.", metreUnit);
+        "Baseline nodal spacing in the <i>x</i> direction.", zoneMetreUnit);
     auto* spacingY = new kfx::PEAttribute<Zone, double>(
         &Zone::baselineSpacingY, &Zone::setBaselineSpacingY, "<i>y</i> spacing (#L)", kfx::String(),
-        "Baseline nodal spacing in the <i>y</i> direction.", metreUnit);
+        "Baseline nodal spacing in the <i>y</i> direction.", zoneMetreUnit);
     for (auto* component : {spacingX, spacingY}) {
         component->setParentGroup(spacing);
         dynamic(component);
@@ -343,7 +343,7 @@ void Zone::describeEditorAttributes(kfx::AttributeSet& lists) {
     }
     auto* boundarySpacing = new kfx::PEAttribute<Zone, double>(
         &Zone::baselineSpacingX, &Zone::setBaselineSpacingX, "Baseline Nodal Spacing (#L)", "2_spacing",
-        spacingTooltip("baseline nodal spacing"), metreUnit);
+        spacingTooltip("baseline nodal spacing"), zoneMetreUnit);
     dynamic(boundarySpacing);
     boundarySpacing->filterFunction(&Zone::is1D);
 

@@ -21,8 +21,8 @@ constinit const Point origin{0.0, 0.0, 0.0};
 
 namespace {
 
-const char* const nullPoint = " NULL Input Point";
-const char* const nullInputs = "NUll inputs";
+const char* const pointNullPoint = " NULL Input Point";
+const char* const pointNullInputs = "NUll inputs";
 
 // randomShift draws from one process-wide generator with a fixed seed, so that runs repeat.
 // std::mt19937's sequence is fixed by the standard; the top 15 bits give 0 … 32767.
@@ -44,7 +44,7 @@ Point::Point(const Point& other) : Shape(), x_(other.x()), y_(other.y()), z_(oth
 
 Point::Point(const Point* other) {
     if (!other)
-        throw kfx::Exception(nullPoint);
+        throw kfx::Exception(pointNullPoint);
     x_ = other->x();
     y_ = other->y();
     z_ = other->z();
@@ -100,7 +100,7 @@ void Point::setPoint(const Point& p) {
 
 void Point::scale(const Point* centre, const double* factor) {
     if (!centre || !factor)
-        throw kfx::Exception(nullInputs);
+        throw kfx::Exception(pointNullInputs);
     scale(*centre, *factor);
 }
 
@@ -141,13 +141,13 @@ void Point::rotate(const double& angle, const Point& a, const Point& b) {
 
 void Point::rotate(const Line* axis, const double& angle) {
     if (!axis)
-        throw kfx::Exception(nullInputs);
+        throw kfx::Exception(pointNullInputs);
     rotate(*axis, angle);
 }
 
 void Point::rotate(const Line& axis, const double& angle) {
     if (!axis.firstPoint() || !axis.secondPoint())
-        throw kfx::Exception(nullPoint);
+        throw kfx::Exception(pointNullPoint);
     const Point centre = *axis.firstPoint();
     const Vector v = *axis.secondPoint() - *axis.firstPoint();
     rotate(centre, v, angle);
@@ -155,7 +155,7 @@ void Point::rotate(const Line& axis, const double& angle) {
 
 void Point::rotate(const Point* centre, const Vector* axis, const double& angle) {
     if (!centre || !axis)
-        throw kfx::Exception(nullInputs);
+        throw kfx::Exception(pointNullInputs);
     rotate(*centre, *axis, angle);
 }
 
@@ -175,7 +175,7 @@ void Point::rotateZOnly(const Point& centre, const Vector& axis, const double& a
 
 void Point::translate(const Vector* v) {
     if (!v)
-        throw kfx::Exception(nullInputs);
+        throw kfx::Exception(pointNullInputs);
     translate(*v);
 }
 

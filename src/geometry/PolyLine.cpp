@@ -15,7 +15,7 @@ namespace geometry {
 
 namespace {
 const char* const invalidPoly = "the PolyLine is invalid";
-const char* const lineNumber = "Line number invalid";
+const char* const polyLineLineNumber = "Line number invalid";
 } // namespace
 
 PolyLine::PolyLine() = default;
@@ -115,13 +115,13 @@ double PolyLine::span() const { return points_.empty() ? 0.0 : points_.back()->x
 
 Line* PolyLine::line(const unsigned& i) {
     if (i >= lines_.size())
-        throw kfx::Exception(lineNumber);
+        throw kfx::Exception(polyLineLineNumber);
     return lines_[i];
 }
 
 const Line* PolyLine::line(const unsigned& i) const {
     if (i >= lines_.size())
-        throw kfx::Exception(lineNumber);
+        throw kfx::Exception(polyLineLineNumber);
     return lines_[i];
 }
 
@@ -327,7 +327,7 @@ void PolyLine::removeLine(const unsigned& index, const bool& joinForward) {
     if (!isDefined())
         throw kfx::Exception("Invalid PolyLine");
     if (index >= lines_.size())
-        throw kfx::Exception(lineNumber);
+        throw kfx::Exception(polyLineLineNumber);
     if (lines_.size() == 1) {
         clearAll();
         definedCache_ = false;

@@ -14,10 +14,10 @@ namespace geometry {
 namespace {
 constexpr double twoPi = 2.0 * std::numbers::pi;
 const char* const invalidArc = "the SingleArc is invalid";
-const char* const nullPoint = " NULL Input Point";
+const char* const singleArcNullPoint = " NULL Input Point";
 const char* const centreError = "error in calculating _center Point";
 
-bool eq(double a, double b) { return kfx::compare(a, "==", b); }
+bool singleArcEq(double a, double b) { return kfx::compare(a, "==", b); }
 
 // Parameters i / (count − 1), i < count; a count of 1 gives the first point only.
 void addDivision(std::vector<double>& ts, unsigned count) {
@@ -56,7 +56,7 @@ SingleArc::SingleArc(const Point& first, const Point& last, const Point& through
 
 SingleArc::SingleArc(const Point* first, const Point* last, const Point* through) {
     if (!first || !last || !through)
-        throw kfx::Exception(nullPoint);
+        throw kfx::Exception(singleArcNullPoint);
     const SingleArc arc(*first, *last, *through);
     if (!arc.first_)
         throw kfx::Exception("Invalid assigning arc");
@@ -66,7 +66,7 @@ SingleArc::SingleArc(const Point* first, const Point* last, const Point* through
 SingleArc::SingleArc(Point* first, Point* last, Point* through) {
     adoptMidPoint(nullptr);
     if (!first || !last || !through)
-        throw kfx::Exception(nullPoint);
+        throw kfx::Exception(singleArcNullPoint);
     setPoints(last, first, through, nullptr);
 }
 
@@ -444,7 +444,7 @@ void SingleArc::setCentre(Point* c) {
 
 void SingleArc::setCentre(const Point* c) {
     if (!c)
-        throw kfx::Exception(nullPoint);
+        throw kfx::Exception(singleArcNullPoint);
     setCentre(*c);
 }
 
@@ -604,7 +604,7 @@ void SingleArc::complement() {
 
 void SingleArc::setPoints(Point* last, Point* first, Point* through, Point* centre) {
     if (!first || !last || !through)
-        throw kfx::Exception(nullPoint);
+        throw kfx::Exception(singleArcNullPoint);
     Vector n = (*through - *first).crossProduct(*last - *first);
     if (n.isZero())
         return;
@@ -715,7 +715,7 @@ bool SingleArc::parameterOf(const Point& p, double& t) const {
     if (!isDefined())
         throw kfx::Exception("Invalid StraightLine");
     Point foot;
-    if (!eq(closestPoint(p, foot), 0.0))
+    if (!singleArcEq(closestPoint(p, foot), 0.0))
         return false;
     if (angle_ == 0.0) {
         // A point arc: only its one point has a parameter.
@@ -744,7 +744,7 @@ int SingleArc::intersectArc(const SingleArc& other, char& situation, Point& p1, 
     }
     const double r1 = radiusVector_.length(), r2 = other.radiusVector_.length();
     const Point c1 = *centre_, c2 = *other.centre_;
-    if (c1 == c2 && eq(r1, r2)) {
+    if (c1 == c2 && singleArcEq(r1, r2)) {
         situation = 3;
         return 3;
     }

@@ -10,13 +10,13 @@ namespace geometry {
 
 namespace {
 const char* const invalidStraight = "Invalid StraightLine";
-const char* const invalidLine = "The Line is invalid";
-const char* const nullPoint = " NULL Input Point";
+const char* const straightLineInvalidLine = "The Line is invalid";
+const char* const straightLineNullPoint = " NULL Input Point";
 } // namespace
 
 StraightLine::StraightLine(Point* a, Point* b) {
     if (!a || !b)
-        throw kfx::Exception(nullPoint);
+        throw kfx::Exception(straightLineNullPoint);
     referFirst(a);
     referSecond(b);
     refersToPoints_ = true;
@@ -37,7 +37,7 @@ StraightLine::StraightLine(const Point& a, const Point& b) {
 
 StraightLine::StraightLine(const Point* a, const Point* b) {
     if (!a || !b)
-        throw kfx::Exception(nullPoint);
+        throw kfx::Exception(straightLineNullPoint);
     adoptFirst(new Point(*a));
     adoptSecond(new Point(*b));
     definedCache_ = true;
@@ -80,7 +80,7 @@ double StraightLine::length() const {
 }
 
 Vector StraightLine::direction(const double&) const {
-    requireDefined(invalidLine);
+    requireDefined(straightLineInvalidLine);
     Vector v = d();
     v.normalize();
     return v;
@@ -127,14 +127,14 @@ double StraightLine::isAbove(const Point& p, bool& covered, bool& atEnd) const {
 }
 
 void StraightLine::setStartDirection(const Vector& v) {
-    requireDefined(invalidLine);
+    requireDefined(straightLineInvalidLine);
     Vector u = v;
     u.normalize();
     *second_ = *first_ + u * length();
 }
 
 void StraightLine::setEndDirection(const Vector& v) {
-    requireDefined(invalidLine);
+    requireDefined(straightLineInvalidLine);
     Vector u = v;
     u.normalize();
     *first_ = *second_ + u * length();
@@ -180,7 +180,7 @@ bool StraightLine::parameterOf(const Point& p, double& t) const {
 }
 
 Point StraightLine::midPoint() const {
-    requireDefined(invalidLine);
+    requireDefined(straightLineInvalidLine);
     return (*first_ + *second_) * 0.5;
 }
 
@@ -190,7 +190,7 @@ bool StraightLine::intersectsLine(const Line& other, Point& out) const {
 
 bool StraightLine::intersectsSegment(const Line& other, Point& out) const {
     if (!other.firstPoint() || !other.secondPoint())
-        throw kfx::Exception(nullPoint);
+        throw kfx::Exception(straightLineNullPoint);
     const StraightLine tmp(*other.firstPoint(), *other.secondPoint());
     // Parallel or non-coplanar lines have no intersection: the answer must not depend on
     // whatever out held before the call.
@@ -233,7 +233,7 @@ bool StraightLine::intersection(const StraightLine& other, Point& out) const {
 
 double StraightLine::distanceTo(const Line& other) const {
     if (!other.firstPoint() || !other.secondPoint())
-        throw kfx::Exception(nullPoint);
+        throw kfx::Exception(straightLineNullPoint);
     return distanceTo(*other.firstPoint(), *other.secondPoint());
 }
 

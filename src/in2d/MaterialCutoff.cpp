@@ -18,8 +18,8 @@
 namespace in2d {
 
 namespace {
-const char* const tag = "in2d_MaterialCutoff";
-const char* const qualifiedName = "in2d::MaterialCutoff";
+const char* const materialCutoffTag = "in2d_MaterialCutoff";
+const char* const materialCutoffQualifiedName = "in2d::MaterialCutoff";
 constexpr int pressure = 8;
 constexpr double unlimited = 1e30;
 
@@ -34,9 +34,10 @@ KFX_DEFINE_OBJECT(MaterialCutoff, Material)
 void MaterialCutoff::describeAttributes(kfx::AttributeSet& lists) {
     using M = MaterialCutoff;
     lists.xml.push_back(KeptXmlAttribute<M, double>::make(
-        &M::limitingTensileStress, &M::setLimitingTensileStress, "limitingTensileStress", tag));
-    lists.xml.push_back(KeptXmlAttribute<M, double>::make(
-        &M::limitingCompressiveStress, &M::setLimitingCompressiveStress, "limitingCompressiveStress", tag));
+        &M::limitingTensileStress, &M::setLimitingTensileStress, "limitingTensileStress", materialCutoffTag));
+    lists.xml.push_back(KeptXmlAttribute<M, double>::make(&M::limitingCompressiveStress,
+                                                          &M::setLimitingCompressiveStress,
+                                                          "limitingCompressiveStress", materialCutoffTag));
     auto* tensile = new kfx::PEAttribute<M, double>(
         &M::limitingTensileStress, &M::setLimitingTensileStress, "Limiting Stress - Tens. (#P)",
         "4_limitingTensileStress",
@@ -61,7 +62,7 @@ MaterialCutoff::MaterialCutoff(int prototype) : Material(prototype) {}
 
 MaterialCutoff::~MaterialCutoff() = default;
 
-ENG_DEFINE_XML_LEVEL(MaterialCutoff, Material, qualifiedName, levelValues_)
+ENG_DEFINE_XML_LEVEL(MaterialCutoff, Material, materialCutoffQualifiedName, levelValues_)
 
 int& MaterialCutoff::classDiagramAfterSolve() {
     static int value = 0;

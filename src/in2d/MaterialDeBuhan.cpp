@@ -20,9 +20,9 @@
 namespace in2d {
 
 namespace {
-const char* const tag = "in2d_MaterialDeBuhan";
-const char* const qualifiedName = "in2d::MaterialDeBuhan";
-constexpr int pressure = 8;
+const char* const materialDeBuhanTag = "in2d_MaterialDeBuhan";
+const char* const materialDeBuhanQualifiedName = "in2d::MaterialDeBuhan";
+constexpr int materialDeBuhanPressure = 8;
 } // namespace
 
 KFX_DEFINE_OBJECT(MaterialDeBuhan, Material)
@@ -48,12 +48,14 @@ void MaterialDeBuhan::describeAttributes(kfx::AttributeSet& lists) {
         {&M::interlockRatio, &M::setInterlockRatio, "interlockRatio", "Interlock ratio", "7a_interlock_ratio",
          "Bond pattern interlock ratio.", -1},
         {&M::cohesionHorizontal, &M::setCohesionHorizontal, "cohesionHorizontal", "Cohesion - Horiz. (#P)",
-         "7b_cohesion_h", "Limiting cohesive strength for horizontal bed-joints (#P).", pressure},
+         "7b_cohesion_h", "Limiting cohesive strength for horizontal bed-joints (#P).",
+         materialDeBuhanPressure},
         {&M::cohesionVertical, &M::setCohesionVertical, "cohesionVertical", "Cohesion - Vert. (#P)",
-         "7c_cohesion_v", "Limiting cohesive strength for vertical bed-joints (#P).", pressure},
+         "7c_cohesion_v", "Limiting cohesive strength for vertical bed-joints (#P).",
+         materialDeBuhanPressure},
     };
     for (const Value& v : values) {
-        lists.xml.push_back(KeptXmlAttribute<M, double>::make(v.get, v.set, v.xml, tag));
+        lists.xml.push_back(KeptXmlAttribute<M, double>::make(v.get, v.set, v.xml, materialDeBuhanTag));
         auto* row = new kfx::PEAttribute<M, double>(v.get, v.set, v.text, v.group, v.tooltip, v.quantity);
         row->setDynamic(true);
         lists.dynamicPE.push_back(row);
@@ -72,7 +74,7 @@ MaterialDeBuhan::MaterialDeBuhan(int prototype) : Material(prototype) {}
 
 MaterialDeBuhan::~MaterialDeBuhan() = default;
 
-ENG_DEFINE_XML_LEVEL(MaterialDeBuhan, Material, qualifiedName, levelValues_)
+ENG_DEFINE_XML_LEVEL(MaterialDeBuhan, Material, materialDeBuhanQualifiedName, levelValues_)
 
 int& MaterialDeBuhan::classDiagramAfterSolve() {
     static int value = 0;
@@ -98,8 +100,8 @@ void MaterialDeBuhan::copyValues(const ult::Material& other) {
 
 void MaterialDeBuhan::convertToImperial() {
     Material::convertToImperial();
-    cohesionHorizontal_ = kfx::Units::roundInUnit(cohesionHorizontal_, pressure, 2);
-    cohesionVertical_ = kfx::Units::roundInUnit(cohesionVertical_, pressure, 2);
+    cohesionHorizontal_ = kfx::Units::roundInUnit(cohesionHorizontal_, materialDeBuhanPressure, 2);
+    cohesionVertical_ = kfx::Units::roundInUnit(cohesionVertical_, materialDeBuhanPressure, 2);
 }
 
 int MaterialDeBuhan::variableTypes(const eng::Zone*, bool) const {

@@ -23,11 +23,11 @@
 namespace in2d {
 
 namespace {
-const char* const tag = "in2d_MaterialMohrCoulomb";
-const char* const qualifiedName = "in2d::MaterialMohrCoulomb";
+const char* const materialMohrCoulombTag = "in2d_MaterialMohrCoulomb";
+const char* const materialMohrCoulombQualifiedName = "in2d::MaterialMohrCoulomb";
 constexpr int length = 0;
-constexpr int weightDensity = 4;
-constexpr int pressure = 8;
+constexpr int materialMohrCoulombWeightDensity = 4;
+constexpr int materialMohrCoulombPressure = 8;
 constexpr int angle = 10;
 constexpr double degree = M_PI / 180.0;
 
@@ -55,7 +55,7 @@ KFX_DEFINE_OBJECT(MaterialMohrCoulomb, Material)
 void MaterialMohrCoulomb::describeAttributes(kfx::AttributeSet& lists) {
     using M = MaterialMohrCoulomb;
     auto number = [&](double (M::*get)() const, void (M::*set)(const double&), const char* name) {
-        auto* a = kfx::XmlAttribute<M, double>::make(get, set, name, tag);
+        auto* a = kfx::XmlAttribute<M, double>::make(get, set, name, materialMohrCoulombTag);
         lists.xml.push_back(a);
         return a;
     };
@@ -70,12 +70,13 @@ void MaterialMohrCoulomb::describeAttributes(kfx::AttributeSet& lists) {
         ->setDefault(kfx::Variant(0.017453292519943295));
     number(&M::cohesionMultiplier, &M::setCohesionMultiplier, "cohesionMultiplier");
     number(&M::tanPhiMultiplier, &M::setTanPhiMultiplier, "tanPhiMultiplier");
-    lists.xml.push_back(kfx::XmlAttribute<M, QString>::make(
-        &M::drainageBehaviourText, &M::setDrainageBehaviourText, "drainageBehaviour", tag));
+    lists.xml.push_back(kfx::XmlAttribute<M, QString>::make(&M::drainageBehaviourText,
+                                                            &M::setDrainageBehaviourText, "drainageBehaviour",
+                                                            materialMohrCoulombTag));
     number(&M::storedDatumDepthForCohesion, &M::setDatumDepthForCohesion, "datumDepthForCohesion");
     number(&M::storedCohesionGradient, &M::setCohesionGradient, "cohesionGradient");
     lists.xml.push_back(kfx::XmlAttributePointer<M, kfx::SpatialValues>::make(
-        &M::ownSpatialValues, &M::setSpatialValues, "spatialValues", tag));
+        &M::ownSpatialValues, &M::setSpatialValues, "spatialValues", materialMohrCoulombTag));
 
     auto dynamicRow = [&](kfx::PEAttribute<M, double>* row, bool derived) {
         row->setDynamic(true);
@@ -88,7 +89,7 @@ void MaterialMohrCoulomb::describeAttributes(kfx::AttributeSet& lists) {
     dynamicRow(new kfx::PEAttribute<M, double>(
                    &M::drainedCohesion, &M::setDrainedCohesion, "c' (#P)", "3_drainedCohesion",
                    "<a href=\"sec:theoryMaterialsMohrCoulomb\">Drained cohesion intercept</a> (#P).",
-                   pressure),
+                   materialMohrCoulombPressure),
                false);
     dynamicRow(
         new kfx::PEAttribute<M, double>(
@@ -100,7 +101,8 @@ void MaterialMohrCoulomb::describeAttributes(kfx::AttributeSet& lists) {
     dynamicRow(new kfx::PEAttribute<M, double>(
                    &M::undrainedCohesion, &M::setUndrainedCohesion, "c<sub>u</sub> (#P)",
                    "5_undrainedCohesion",
-                   "<a href=\"sec:theoryMaterialsMohrCoulomb\">Undrained shear strength</a> (#P).", pressure),
+                   "<a href=\"sec:theoryMaterialsMohrCoulomb\">Undrained shear strength</a> (#P).",
+                   materialMohrCoulombPressure),
                false);
     lists.pe.push_back(new kfx::PEAttribute<M, double>(
         &M::fastRotationsAngleDegrees, &M::setFastRotationsAngleDegrees, "Fast rot psi",
@@ -169,7 +171,7 @@ void MaterialMohrCoulomb::describeAttributes(kfx::AttributeSet& lists) {
             "of undrained strength</a> with depth. If the functionality of this parameter is not required, "
             "it "
             "should be reset to its default value of 0.0.",
-            weightDensity),
+            materialMohrCoulombWeightDensity),
         false);
     auto* grid =
         new kfx::PEAttribGroup<M>("Override Strength", "A7_overrideStrength",
@@ -204,7 +206,7 @@ MaterialMohrCoulomb::MaterialMohrCoulomb(int prototype) : Material(prototype) {}
 
 MaterialMohrCoulomb::~MaterialMohrCoulomb() { setSpatialValues(nullptr); }
 
-ENG_DEFINE_XML_LEVEL(MaterialMohrCoulomb, Material, qualifiedName, levelValues_)
+ENG_DEFINE_XML_LEVEL(MaterialMohrCoulomb, Material, materialMohrCoulombQualifiedName, levelValues_)
 
 int& MaterialMohrCoulomb::classDiagramAfterSolve() {
     static int value = 0;
@@ -418,10 +420,10 @@ void MaterialMohrCoulomb::copyValues(const ult::Material& other) {
 
 void MaterialMohrCoulomb::convertToImperial() {
     Material::convertToImperial();
-    drainedCohesion_ = kfx::Units::roundInUnit(drainedCohesion_, pressure, 2);
-    undrainedCohesion_ = kfx::Units::roundInUnit(undrainedCohesion_, pressure, 2);
+    drainedCohesion_ = kfx::Units::roundInUnit(drainedCohesion_, materialMohrCoulombPressure, 2);
+    undrainedCohesion_ = kfx::Units::roundInUnit(undrainedCohesion_, materialMohrCoulombPressure, 2);
     datumDepthForCohesion_ = kfx::Units::roundInUnit(datumDepthForCohesion_, length, 2);
-    cohesionGradient_ = kfx::Units::roundInUnit(cohesionGradient_, weightDensity, 2);
+    cohesionGradient_ = kfx::Units::roundInUnit(cohesionGradient_, materialMohrCoulombWeightDensity, 2);
 }
 
 // ---- material table rows ----

@@ -12,7 +12,7 @@ namespace in2d {
 
 namespace {
 
-constexpr double degree = M_PI / 180.0;
+constexpr double materialMohrCoulombArcsDegree = M_PI / 180.0;
 constexpr double negativeShearFactor = 4.603338725;
 constexpr int iterationLimit = 100;
 constexpr double convergence = 0.001;
@@ -75,8 +75,10 @@ MaterialMohrCoulomb::ArcCandidate MaterialMohrCoulomb::criticalArc(double x, dou
     theta = std::clamp(theta, -M_PI, M_PI);
 
     // Whole degrees; a tie goes to the upper one.
-    const double lower = std::max(std::floor(theta / degree), -180.0) * degree;
-    const double upper = std::min(std::ceil(theta / degree), 180.0) * degree;
+    const double lower =
+        std::max(std::floor(theta / materialMohrCoulombArcsDegree), -180.0) * materialMohrCoulombArcsDegree;
+    const double upper =
+        std::min(std::ceil(theta / materialMohrCoulombArcsDegree), 180.0) * materialMohrCoulombArcsDegree;
     auto ratio = [&](double angle) {
         return kfx::compare(angle, "==", 0.0) ? std::fabs(x) : arcRatio(x, m, a, angle);
     };

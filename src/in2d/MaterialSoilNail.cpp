@@ -21,13 +21,13 @@
 namespace in2d {
 
 namespace {
-const char* const tag = "in2d_MaterialSoilNail";
-const char* const qualifiedName = "in2d::MaterialSoilNail";
-constexpr int pressure = 8;
+const char* const materialSoilNailTag = "in2d_MaterialSoilNail";
+const char* const materialSoilNailQualifiedName = "in2d::MaterialSoilNail";
+constexpr int materialSoilNailPressure = 8;
 // Unit kinds of the unit table for forces and moments per unit width.
 constexpr int forcePerLength = 7;
 constexpr int momentPerLength = 13;
-constexpr double unlimited = 1e30;
+constexpr double materialSoilNailUnlimited = 1e30;
 /// A resistance above this is rigid: no slip against it.
 constexpr double rigidAbove = 1e12;
 
@@ -92,10 +92,10 @@ KFX_DEFINE_OBJECT(MaterialSoilNail, Material)
 void MaterialSoilNail::describeAttributes(kfx::AttributeSet& lists) {
     using M = MaterialSoilNail;
     const auto kept = [&](double (M::*get)() const, void (M::*set)(const double&), const char* name) {
-        lists.xml.push_back(KeptXmlAttribute<M, double>::make(get, set, name, tag));
+        lists.xml.push_back(KeptXmlAttribute<M, double>::make(get, set, name, materialSoilNailTag));
     };
     const auto number = [&](double (M::*get)() const, void (M::*set)(const double&), const char* name) {
-        auto* a = kfx::XmlAttribute<M, double>::make(get, set, name, tag);
+        auto* a = kfx::XmlAttribute<M, double>::make(get, set, name, materialSoilNailTag);
         lists.xml.push_back(a);
         return a;
     };
@@ -107,8 +107,9 @@ void MaterialSoilNail::describeAttributes(kfx::AttributeSet& lists) {
     kept(&M::tensileLimit, &M::setTensileLimit, "tensileLimit");
     kept(&M::compLimit, &M::setCompLimit, "compLimit");
     kept(&M::mp, &M::setMp, "mp");
-    lists.xml.push_back(KeptXmlAttribute<M, bool>::make(
-        &M::isFailureBetweenVertices, &M::setFailureBetweenVertices, "isFailureBetweenVertices", tag));
+    lists.xml.push_back(KeptXmlAttribute<M, bool>::make(&M::isFailureBetweenVertices,
+                                                        &M::setFailureBetweenVertices,
+                                                        "isFailureBetweenVertices", materialSoilNailTag));
     number(&M::fosScalingSlip, &M::setFosScalingSlip, "fosScalingSlip")->setDefault(kfx::Variant(0.0));
     number(&M::fosScalingBearing, &M::setFosScalingBearing, "fosScalingBearing")
         ->setDefault(kfx::Variant(0.0));
@@ -117,7 +118,7 @@ void MaterialSoilNail::describeAttributes(kfx::AttributeSet& lists) {
     number(&M::fosScalingCompressiveLimit, &M::setFosScalingCompressiveLimit, "fosScalingCompressiveLimit")
         ->setDefault(kfx::Variant(0.0));
     auto* partial = kfx::XmlAttribute<M, bool>::make(&M::applyPartialFactors, &M::setApplyPartialFactors,
-                                                     "applyPartialFactors", tag);
+                                                     "applyPartialFactors", materialSoilNailTag);
     partial->setDefault(kfx::Variant(false));
     lists.xml.push_back(partial);
 
@@ -128,13 +129,13 @@ void MaterialSoilNail::describeAttributes(kfx::AttributeSet& lists) {
     const QString v12 = tooltip('1') + tooltip('2');
     row(new kfx::PEAttribute<M, double>(&M::slipFactor, &M::setSlipFactor,
                                         "Pullout Factor, T<sub>c</sub> (#P)", "3a_slipFactor",
-                                        tooltip('A') + v12, pressure));
+                                        tooltip('A') + v12, materialSoilNailPressure));
     row(new kfx::PEAttribute<M, double>(&M::slipFactorStressMultiplier, &M::setSlipFactorStressMultiplier,
                                         "Pullout Factor, T<sub>q</sub> (-)", "3b_slipFactor",
                                         tooltip('B') + v12 + tooltip('Z')));
     row(new kfx::PEAttribute<M, double>(&M::bearingFactor, &M::setBearingFactor,
                                         "Lateral Factor, N<sub>c</sub> (#P)", "4a_bearingFactor",
-                                        tooltip('C') + v12, pressure));
+                                        tooltip('C') + v12, materialSoilNailPressure));
     row(new kfx::PEAttribute<M, double>(
         &M::bearingFactorStressMultiplier, &M::setBearingFactorStressMultiplier,
         "Lateral Factor, N<sub>q</sub> (-)", "4b_bearingFactor", tooltip('D') + v12 + tooltip('Z')));
@@ -185,7 +186,7 @@ MaterialSoilNail::MaterialSoilNail(int prototype) : Material(prototype) {}
 
 MaterialSoilNail::~MaterialSoilNail() = default;
 
-ENG_DEFINE_XML_LEVEL(MaterialSoilNail, Material, qualifiedName, levelValues_)
+ENG_DEFINE_XML_LEVEL(MaterialSoilNail, Material, materialSoilNailQualifiedName, levelValues_)
 
 int& MaterialSoilNail::classDiagramAfterSolve() {
     static int value = 0;
@@ -238,11 +239,11 @@ void MaterialSoilNail::copyValues(const ult::Material& other) {
 void MaterialSoilNail::convertToImperial() {
     Material::convertToImperial();
     const auto round = [](double& value, int unit) {
-        if (value != unlimited)
+        if (value != materialSoilNailUnlimited)
             value = kfx::Units::roundInUnit(value, unit, 2);
     };
-    round(slipFactor_, pressure);
-    round(bearingFactor_, pressure);
+    round(slipFactor_, materialSoilNailPressure);
+    round(bearingFactor_, materialSoilNailPressure);
     round(mp_, momentPerLength);
     round(tensileLimit_, forcePerLength);
     round(compLimit_, forcePerLength);

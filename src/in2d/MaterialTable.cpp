@@ -18,7 +18,7 @@
 namespace in2d {
 
 namespace {
-QString tr(const char* text) { return QCoreApplication::translate("in2d::MaterialTable", text); }
+QString materialTableTr(const char* text) { return QCoreApplication::translate("in2d::MaterialTable", text); }
 
 QString quoted(const QString& field) {
     if (!field.contains(QLatin1Char(',')) && !field.contains(QLatin1Char('"')) &&
@@ -214,7 +214,7 @@ MaterialTable::Result MaterialTable::importText(const QString& text, eng::Projec
     std::vector<std::pair<MaterialMohrCoulomb*, int>> pendingGrids;
     for (std::size_t line = 1; line < rows.size(); ++line) {
         const QStringList& fields = rows[line];
-        const QString where = tr("Line %1: ").arg(line + 1);
+        const QString where = materialTableTr("Line %1: ").arg(line + 1);
         if (!gridSection.empty() || fields.front() == QLatin1String("Function Key")) {
             gridSection.push_back(fields);
             continue;
@@ -227,20 +227,21 @@ MaterialTable::Result MaterialTable::importText(const QString& text, eng::Projec
             continue;
         }
         if (fields.size() != header.size()) {
-            result.problems
-                << where + tr("%1 fields where the header has %2.").arg(fields.size()).arg(header.size());
+            result.problems << where + materialTableTr("%1 fields where the header has %2.")
+                                           .arg(fields.size())
+                                           .arg(header.size());
             continue;
         }
         const QString typeText = typeColumn >= 0 ? fields.at(typeColumn) : QStringLiteral("Mohr-Coulomb");
         const QString className = PhysicalDefinition::materialClassName(typeText);
         if (className == QLatin1String("in2d::MaterialDeBuhan")) {
-            result.problems << where + tr("masonry materials have no row format.");
+            result.problems << where + materialTableTr("masonry materials have no row format.");
             continue;
         }
         std::unique_ptr<kfx::Object> made(kfx::Prototype::instance().create(className));
         auto* material = dynamic_cast<Material*>(made.get());
         if (!material) {
-            result.problems << where + tr("unknown material type \"%1\".").arg(typeText);
+            result.problems << where + materialTableTr("unknown material type \"%1\".").arg(typeText);
             continue;
         }
         try {

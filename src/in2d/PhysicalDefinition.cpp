@@ -12,8 +12,8 @@
 namespace in2d {
 
 namespace {
-const char* const tag = "in2d_PhysicalDefinition";
-const char* const qualifiedName = "in2d::PhysicalDefinition";
+const char* const physicalDefinitionTag = "in2d_PhysicalDefinition";
+const char* const physicalDefinitionQualifiedName = "in2d::PhysicalDefinition";
 
 /// True when the object's class, or one of its bases, is the named class.
 bool classOrBaseIs(const kfx::Object& object, const char* name) {
@@ -37,10 +37,11 @@ KFX_DEFINE_OBJECT(PhysicalDefinition, lo::PhysicalDefinition)
 
 void PhysicalDefinition::describeAttributes(kfx::AttributeSet& lists) {
     lists.xml.push_back(kfx::XmlAttribute<PhysicalDefinition, bool>::make(
-        &PhysicalDefinition::isReadOnly, &PhysicalDefinition::setReadOnly, "isReadOnly", tag));
+        &PhysicalDefinition::isReadOnly, &PhysicalDefinition::setReadOnly, "isReadOnly",
+        physicalDefinitionTag));
     auto* key = new kfx::XmlAttribute<PhysicalDefinition, int>(
         [](const PhysicalDefinition& d) { return d.loMaterial() ? d.loMaterial()->key() : 0; },
-        [](PhysicalDefinition&, const int&) {}, "material", tag);
+        [](PhysicalDefinition&, const int&) {}, "material", physicalDefinitionTag);
     key->setDefault(kfx::Variant(0));
     lists.xml.push_back(key);
 
@@ -121,17 +122,17 @@ QDomElement PhysicalDefinition::xmlElement(QDomDocument& document, QDomNode& giv
     if (!isRegistered())
         return QDomElement();
     return eng::xml::wrap(document, lo::PhysicalDefinition::xmlElement(document, given, false), *this,
-                          qualifiedName, staticXmlAttributes());
+                          physicalDefinitionQualifiedName, staticXmlAttributes());
 }
 
 bool PhysicalDefinition::readXml(const QDomElement& given, bool reportUnknown) {
-    const QDomElement element =
-        eng::xml::read(given, *this, qualifiedName, staticXmlAttributes(), levelValues_, reportUnknown);
+    const QDomElement element = eng::xml::read(given, *this, physicalDefinitionQualifiedName,
+                                               staticXmlAttributes(), levelValues_, reportUnknown);
     if (element.isNull())
         return false;
     const bool result = lo::PhysicalDefinition::readXml(element.firstChildElement(), reportUnknown);
     // A material element filed at this level (by files whose entry received its material late).
-    readMaterialElements(element, qualifiedName);
+    readMaterialElements(element, physicalDefinitionQualifiedName);
     return result;
 }
 
@@ -141,7 +142,7 @@ bool PhysicalDefinition::applyXml() {
 }
 
 void PhysicalDefinition::applyOverrides() {
-    kfx::Object::overrideAttributes(*this, qualifiedName);
+    kfx::Object::overrideAttributes(*this, physicalDefinitionQualifiedName);
     lo::PhysicalDefinition::applyOverrides();
 }
 

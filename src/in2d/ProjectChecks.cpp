@@ -35,7 +35,9 @@ namespace in2d {
 
 namespace {
 
-[[maybe_unused]] QString tr(const char* text) { return QCoreApplication::translate("ult::Project", text); }
+[[maybe_unused]] QString projectChecksTr(const char* text) {
+    return QCoreApplication::translate("ult::Project", text);
+}
 
 QString links(const std::vector<eng::Zone*>& zones) {
     QStringList texts;
@@ -303,12 +305,13 @@ void Project::checkDerivedMaterials(DiagnosticMessages& messages) const {
     }
     if (found.isEmpty())
         return;
-    const QString head = found.size() == 1 ? tr("Found a boundary that contains a derived material, but is "
-                                                "not adjacent to a solid containing the "
-                                                "parent material:")
-                                           : tr("Found boundaries that contain derived material(s), but are "
-                                                "not adjacent to solids containing the "
-                                                "parent material(s):");
+    const QString head = found.size() == 1
+                             ? projectChecksTr("Found a boundary that contains a derived material, but is "
+                                               "not adjacent to a solid containing the "
+                                               "parent material:")
+                             : projectChecksTr("Found boundaries that contain derived material(s), but are "
+                                               "not adjacent to solids containing the "
+                                               "parent material(s):");
     add(messages, head + QStringLiteral("<br>") + found.join(QStringLiteral(", ")) + QStringLiteral("<br>"),
         1);
 }
@@ -323,8 +326,9 @@ void Project::nodeWaterPressureMessages(DiagnosticMessages& messages) const {
     if (found.isEmpty())
         return;
     add(messages,
-        tr("Water pressures at the nodes do not match those of the solids beside the following zone "
-           "boundaries: ") +
+        projectChecksTr(
+            "Water pressures at the nodes do not match those of the solids beside the following zone "
+            "boundaries: ") +
             found.join(QStringLiteral(", ")) + QStringLiteral(". This will lead to unpredictable results."),
         1);
 }
@@ -338,7 +342,7 @@ void Project::checkBeforeSolve(DiagnosticMessages& messages) {
 
     // 1: geometry.
     if (all.size() < 2)
-        add(messages, tr("No geometry objects have been defined."), 2);
+        add(messages, projectChecksTr("No geometry objects have been defined."), 2);
 
     // 2, 3: adequacy.
     const bool systemAdequacy = solveType() != FactorLoads && useSystemAdequacyForFOS();
@@ -352,48 +356,53 @@ void Project::checkBeforeSolve(DiagnosticMessages& messages) {
         }
         if (noneApplied)
             add(messages,
-                tr("An adequacy factor needs to be applied to either a load or to a solid object with "
-                   "non-zero "
-                   "self weight."),
+                projectChecksTr(
+                    "An adequacy factor needs to be applied to either a load or to a solid object with "
+                    "non-zero "
+                    "self weight."),
                 2);
     }
     if (solveType() == FactorStrengths && useSystemAdequacyForFOS() &&
         ((seismicHorizAccelAdequacy() && seismicHorizAccel_ != 0.0) ||
          (seismicVertAccelAdequacy() && seismicVertAccel_ != 0.0)))
         add(messages,
-            tr("A user defined adequacy factor has been applied to horizontal and/or vertical seismic "
-               "accelerations. "
-               "This should be set to the actual anticipated seismic accelerations in Factor Strength(s) "
-               "mode."),
+            projectChecksTr(
+                "A user defined adequacy factor has been applied to horizontal and/or vertical seismic "
+                "accelerations. "
+                "This should be set to the actual anticipated seismic accelerations in Factor Strength(s) "
+                "mode."),
             1);
 
     // 4, 5, 6: zero-strength and void materials, vertical water-table faces.
     QStringList zeroStrength;
     if (zeroStrengthZoneNames(zeroStrength))
         add(messages,
-            tr("Found Mohr Coulomb material with zero strength within the following Solid(s):") +
+            projectChecksTr("Found Mohr Coulomb material with zero strength within the following Solid(s):") +
                 QStringLiteral("<br>") + zeroStrength.join(QStringLiteral(", ")) + QStringLiteral("<br>") +
-                tr("It is strongly recommended that all materials used in Solids have non-zero drained "
-                   "and/or "
-                   "undrained strength properties.") +
+                projectChecksTr(
+                    "It is strongly recommended that all materials used in Solids have non-zero drained "
+                    "and/or "
+                    "undrained strength properties.") +
                 QStringLiteral(
                     " To learn more about when drained and undrained properties will be used, click <a "
                     "href=\"sec:analysisModes\">here</a>."),
             1);
     if (const std::vector<eng::Zone*> voids = voidSolids(); !voids.empty())
         add(messages,
-            tr("Void material type is no longer supported. Please consider deleting these solids: ") +
+            projectChecksTr(
+                "Void material type is no longer supported. Please consider deleting these solids: ") +
                 links(voids),
             1);
     if (!isWaterTableValid())
         add(messages,
-            tr("The Water Table has been defined with one or more vertical (or near vertical) faces. The "
-               "water "
-               "pressure on the vertical faces is defined as zero. This may give unintended results where, "
-               "for "
-               "example, water pressure is required to act on a concrete dam wall and the water table has "
-               "been drawn "
-               "along its face.") +
+            projectChecksTr(
+                "The Water Table has been defined with one or more vertical (or near vertical) faces. The "
+                "water "
+                "pressure on the vertical faces is defined as zero. This may give unintended results where, "
+                "for "
+                "example, water pressure is required to act on a concrete dam wall and the water table has "
+                "been drawn "
+                "along its face.") +
                 QStringLiteral(" To learn more about using the Water Table, click <a "
                                "href=\"sec:theoryWaterPressures\">here</a>."),
             1);
@@ -402,8 +411,9 @@ void Project::checkBeforeSolve(DiagnosticMessages& messages) {
     mismatchedBoundaries_.clear();
     if (const std::vector<eng::Zone*> mismatched = mismatchedWaterPressureBoundaries(); !mismatched.empty()) {
         add(messages,
-            tr("One or more Water Regimes have mismatched water pressures along the following zone "
-               "boundaries: ") +
+            projectChecksTr(
+                "One or more Water Regimes have mismatched water pressures along the following zone "
+                "boundaries: ") +
                 links(mismatched) +
                 QStringLiteral(
                     ". This will lead to unpredictable results. To learn more about using Water Regimes, "
@@ -413,9 +423,10 @@ void Project::checkBeforeSolve(DiagnosticMessages& messages) {
     }
     if (const std::vector<eng::Zone*> uncovered = solidsNotCoveredByGrid(0); !uncovered.empty())
         add(messages,
-            tr("One or more Water Regimes with Interpolated Grids do not fully cover the following solids "
-               "that they are "
-               "assigned to: ") +
+            projectChecksTr(
+                "One or more Water Regimes with Interpolated Grids do not fully cover the following solids "
+                "that they are "
+                "assigned to: ") +
                 links(uncovered) +
                 QStringLiteral(
                     ". This will lead to unpredictable results. To learn more about using the Water "
@@ -423,9 +434,10 @@ void Project::checkBeforeSolve(DiagnosticMessages& messages) {
             1);
     if (const std::vector<eng::Zone*> uncovered = solidsNotCoveredByGrid(1); !uncovered.empty())
         add(messages,
-            tr("One or more Materials with Interpolated Grids do not fully cover the following solids that "
-               "they are "
-               "assigned to: ") +
+            projectChecksTr(
+                "One or more Materials with Interpolated Grids do not fully cover the following solids that "
+                "they are "
+                "assigned to: ") +
                 links(uncovered) +
                 QStringLiteral(
                     ". This will lead to unpredictable results. To learn more about using the Materials, "
@@ -435,7 +447,7 @@ void Project::checkBeforeSolve(DiagnosticMessages& messages) {
     // 10, 11: interfaces, rotations.
     if (const QStringList interfaces = unassignedInterfaceNames(); !interfaces.isEmpty())
         add(messages,
-            tr("The following interface(s): ") + interfaces.join(QStringLiteral(", ")) +
+            projectChecksTr("The following interface(s): ") + interfaces.join(QStringLiteral(", ")) +
                 QStringLiteral(
                     " separate a strong material (likely to be a structural element) and a weak material "
                     "(likely to be a soil) but there is no material assigned to the interface. In many "
@@ -444,9 +456,10 @@ void Project::checkBeforeSolve(DiagnosticMessages& messages) {
             0);
     if (rotationFlag_ == RotationNone)
         add(messages,
-            tr("Model rotations has been set to 'False'. This means that rotational failure mechanisms will "
-               "not be "
-               "identified. Is this intentional?"),
+            projectChecksTr(
+                "Model rotations has been set to 'False'. This means that rotational failure mechanisms will "
+                "not be "
+                "identified. Is this intentional?"),
             0);
 
     // 12 to 14: engineered-element and cutoff materials in use.
@@ -462,17 +475,19 @@ void Project::checkBeforeSolve(DiagnosticMessages& messages) {
         }
         if (elements)
             add(messages,
-                tr("Only cohesive and frictional material strengths are factored in 'Factor Strength(s)' "
-                   "mode. "
-                   "Engineered element parameters (e.g. pullout strength, rupture strength, bending moment) "
-                   "are "
-                   "unaffected."),
+                projectChecksTr(
+                    "Only cohesive and frictional material strengths are factored in 'Factor Strength(s)' "
+                    "mode. "
+                    "Engineered element parameters (e.g. pullout strength, rupture strength, bending moment) "
+                    "are "
+                    "unaffected."),
                 0);
         if (cutoffs)
             add(messages,
-                tr("Only cohesive and frictional material strengths are factored in 'Factor Strength(s)' "
-                   "mode. Cutoff "
-                   "tensile and compressive strengths are unaffected."),
+                projectChecksTr(
+                    "Only cohesive and frictional material strengths are factored in 'Factor Strength(s)' "
+                    "mode. Cutoff "
+                    "tensile and compressive strengths are unaffected."),
                 0);
         if (hasZeroCohesionMaterial()) {
             add(messages,
@@ -519,9 +534,10 @@ void Project::checkBeforeSolve(DiagnosticMessages& messages) {
     }
     if (!negative.isEmpty())
         add(messages,
-            tr("Found material(s) that have linear variation of undrained strength with depth giving a zero "
-               "or "
-               "negative strength within the following Solid(s):") +
+            projectChecksTr(
+                "Found material(s) that have linear variation of undrained strength with depth giving a zero "
+                "or "
+                "negative strength within the following Solid(s):") +
                 QStringLiteral("<br>") + negative.join(QStringLiteral(", ")) + QStringLiteral("<br>") +
                 QStringLiteral(
                     "Click <a href=\"sec:materiaLinearNegative\">here</a> for further information"),
@@ -593,7 +609,7 @@ void Project::loadingTypeSummary(DiagnosticMessages& messages) const {
             {0, "Favourable: %1"}, {2, "Neutral: %1"}, {1, "Unfavourable: %1"}};
         for (const auto& [type, label] : order)
             if (!lists[type].empty())
-                text += tr(label).arg(links(lists[type])) + QStringLiteral("<br/>");
+                text += projectChecksTr(label).arg(links(lists[type])) + QStringLiteral("<br/>");
         return text;
     };
     const bool anyBoundary = !boundaries[0].empty() || !boundaries[1].empty() || !boundaries[2].empty();
@@ -602,15 +618,18 @@ void Project::loadingTypeSummary(DiagnosticMessages& messages) const {
         return;
     QString text = QStringLiteral("<p>");
     if (anyBoundary)
-        text += tr("The following 'Loading Types' have been specified on <b>Boundary</b> loads:<br/><br/>") +
+        text += projectChecksTr(
+                    "The following 'Loading Types' have been specified on <b>Boundary</b> loads:<br/><br/>") +
                 part(boundaries);
     if (anySolid)
         text +=
-            tr("<br/>The following 'Loading Types' have been specified on <b>Solid</b> loads:<br/><br/>") +
+            projectChecksTr(
+                "<br/>The following 'Loading Types' have been specified on <b>Solid</b> loads:<br/><br/>") +
             part(solids);
-    text += tr("<br/>Note that the Boundary and Solid Explorers can also be used to quickly identify and "
-               "edit the "
-               "above settings.") +
+    text += projectChecksTr(
+                "<br/>Note that the Boundary and Solid Explorers can also be used to quickly identify and "
+                "edit the "
+                "above settings.") +
             QStringLiteral("</p>");
     add(messages, text, 0);
 }
@@ -676,10 +695,11 @@ void Project::checkElementMaterials(DiagnosticMessages& messages) const {
     }
     if (!subdivide.isEmpty())
         add(messages,
-            tr("Subdivide at nodes has been set as 'False' for %1. This means that the chosen post-solve "
-               "diagram(s) "
-               "will be misleading (unless a sufficient number of intermediate Vertices have been manually "
-               "added).")
+            projectChecksTr(
+                "Subdivide at nodes has been set as 'False' for %1. This means that the chosen post-solve "
+                "diagram(s) "
+                "will be misleading (unless a sufficient number of intermediate Vertices have been manually "
+                "added).")
                 .arg(subdivide.join(QStringLiteral(", "))),
             1);
     for (const QString& used : pulloutZero)

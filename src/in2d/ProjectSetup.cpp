@@ -27,7 +27,9 @@
 namespace in2d {
 
 namespace {
-[[maybe_unused]] QString tr(const char* text) { return QCoreApplication::translate("ult::Project", text); }
+[[maybe_unused]] QString projectSetupTr(const char* text) {
+    return QCoreApplication::translate("ult::Project", text);
+}
 
 QString joinLinks(const std::vector<eng::Zone*>& zones) {
     QStringList texts;
@@ -246,40 +248,46 @@ void Project::adequacySummary(DiagnosticMessages& messages) {
         const bool horizontal = seismicHorizAccel_ != 0.0 && seismicHorizAccelAdequacy();
         const bool vertical = seismicVertAccel_ != 0.0 && seismicVertAccelAdequacy();
         if (!selfWeight.empty() || !boundaryLoads.empty() || horizontal || vertical) {
-            QString text = tr("Adequacy applied to:") + QStringLiteral("<br>");
+            QString text = projectSetupTr("Adequacy applied to:") + QStringLiteral("<br>");
             if (!selfWeight.empty())
-                text +=
-                    QStringLiteral(" - ") +
-                    tr("Self-weight of %1 Solid(s): %2").arg(selfWeight.size()).arg(joinLinks(selfWeight)) +
-                    QStringLiteral("<br>");
+                text += QStringLiteral(" - ") +
+                        projectSetupTr("Self-weight of %1 Solid(s): %2")
+                            .arg(selfWeight.size())
+                            .arg(joinLinks(selfWeight)) +
+                        QStringLiteral("<br>");
             if (horizontal || vertical)
                 text += QStringLiteral(" - ") +
-                        tr("Seismic body forces in the %1 direction(s)")
+                        projectSetupTr("Seismic body forces in the %1 direction(s)")
                             .arg(horizontal && vertical
                                      ? QStringLiteral("x/y")
                                      : (horizontal ? QStringLiteral("x") : QStringLiteral("y"))) +
                         QStringLiteral("<br>");
             if (!boundaryLoads.empty())
-                text +=
-                    QStringLiteral(" - ") +
-                    tr("%1 Boundary load(s): %2").arg(boundaryLoads.size()).arg(joinLinks(boundaryLoads)) +
-                    QStringLiteral("<br>");
-            text += tr("Has adequacy been applied as required? (normally to one or more Boundary load(s) or "
-                       "Solid(s))");
+                text += QStringLiteral(" - ") +
+                        projectSetupTr("%1 Boundary load(s): %2")
+                            .arg(boundaryLoads.size())
+                            .arg(joinLinks(boundaryLoads)) +
+                        QStringLiteral("<br>");
+            text += projectSetupTr(
+                "Has adequacy been applied as required? (normally to one or more Boundary load(s) or "
+                "Solid(s))");
             messages.add(text, selfWeight.size() + boundaryLoads.size() > 20
                                    ? DiagnosticMessages::Warning
                                    : DiagnosticMessages::Information);
         }
     }
     if (!noMaterial.empty())
-        messages.add(tr("%1 Solid(s) with no material applied (%2). A Solid with no material applied will be "
-                        "modelled as rigid with zero self-weight.")
-                         .arg(noMaterial.size())
-                         .arg(joinLinks(noMaterial)),
-                     DiagnosticMessages::Warning);
+        messages.add(
+            projectSetupTr(
+                "%1 Solid(s) with no material applied (%2). A Solid with no material applied will be "
+                "modelled as rigid with zero self-weight.")
+                .arg(noMaterial.size())
+                .arg(joinLinks(noMaterial)),
+            DiagnosticMessages::Warning);
     if (!zeroSelfWeight.empty())
-        messages.add(tr("%1 Solid(s) with zero self weight (%2). Have correct self weights been set for all "
-                        "Solids?")
+        messages.add(projectSetupTr(
+                         "%1 Solid(s) with zero self weight (%2). Have correct self weights been set for all "
+                         "Solids?")
                          .arg(zeroSelfWeight.size())
                          .arg(joinLinks(zeroSelfWeight)),
                      DiagnosticMessages::Information);
@@ -289,12 +297,15 @@ QString Project::partialFactorWarning(const QString& category, const QString& li
                                       bool notUnfavourable, const QString& scenario) {
     if (!notFavourable && !notUnfavourable)
         return QString();
-    return tr("WARNING") + QStringLiteral(": The ") + category + tr(" load on boundary ") + link +
+    return projectSetupTr("WARNING") + QStringLiteral(": The ") + category +
+           projectSetupTr(" load on boundary ") + link +
            (notFavourable
-                ? tr(" is NOT favourable, but the partial factor for favourable loading has been applied.")
-                : tr(" is NOT unfavourable, but the partial factor for unfavourable loading has been "
-                     "applied.")) +
-           tr(" (Scenario ") + scenario + QStringLiteral(")<br>");
+                ? projectSetupTr(
+                      " is NOT favourable, but the partial factor for favourable loading has been applied.")
+                : projectSetupTr(
+                      " is NOT unfavourable, but the partial factor for unfavourable loading has been "
+                      "applied.")) +
+           projectSetupTr(" (Scenario ") + scenario + QStringLiteral(")<br>");
 }
 
 double Project::attachedLoadWork(const eng::Zone* zone, int category) const {
@@ -347,14 +358,14 @@ void Project::postSolveNotes() {
                     continue;
                 const double work = attachedLoadWork(zone, category);
                 const bool favourable = zone->loadingDirection() == 0;
-                text += partialFactorWarning(tr(categories[category]), zone->link() + QLatin1Char(' '),
-                                             favourable && work > 1e-6, !favourable && work < -1e-6,
-                                             QString::number(number));
+                text += partialFactorWarning(projectSetupTr(categories[category]),
+                                             zone->link() + QLatin1Char(' '), favourable && work > 1e-6,
+                                             !favourable && work < -1e-6, QString::number(number));
             }
         }
     }
     if (createdBeforeVersion3_ && waterTableActive_ && waterTable_ && waterTable_->hasPolygon())
-        text += tr(
+        text += projectSetupTr(
             "Your file was originally created with a version prior to Corvane:VIREO 3.0, which computed "
             "nodal spacing "
             "differently when a water table is present. The result may differ slightly from that computed in "
@@ -379,7 +390,7 @@ void Project::postSolveNotes() {
             "further information. <br/>");
     double material = 0.0, external = 0.0, third = 0.0, fourth = 0.0;
     workDone(material, external, third, fourth);
-    text += tr("WORK DONE: within material %1, by external loads %2.")
+    text += projectSetupTr("WORK DONE: within material %1, by external loads %2.")
                 .arg(QString::number(material, 'g', 6), QString::number(external, 'g', 6));
     // The log wraps the text in its own "<html><body><br>" ... "</br></body></html>".
     if (kfx::Application* app = kfx::Application::instance())

@@ -15,7 +15,7 @@ void store(const char* key, const QVariant& value) {
 }
 
 // Registered before main, like the other layers' settings, so that the level "in2d" finds it.
-[[maybe_unused]] const bool registered = (Settings::layerSettings(), true);
+[[maybe_unused]] const bool settingsRegistered = (Settings::layerSettings(), true);
 } // namespace
 
 #define IN2D_DEFINE_SETTING(Type, name, Key, fallback, convert)                                              \

@@ -15,8 +15,8 @@
 namespace in2d {
 
 namespace {
-const char* const tag = "in2d_WaterObject";
-const char* const qualifiedName = "in2d::WaterObject";
+const char* const waterObjectTag = "in2d_WaterObject";
+const char* const waterObjectQualifiedName = "in2d::WaterObject";
 
 } // namespace
 
@@ -25,7 +25,7 @@ KFX_DEFINE_OBJECT(WaterObject, kfx::Object)
 void WaterObject::describeAttributes(kfx::AttributeSet& lists) {
     auto* link = new kfx::XmlAttribute<WaterObject, int>([](const WaterObject& w) { return w.entryKey(); },
                                                          [](WaterObject&, const int&) {},
-                                                         "waterPhysicalDefinition", tag);
+                                                         "waterPhysicalDefinition", waterObjectTag);
     link->setDefault(kfx::Variant(0));
     lists.xml.push_back(link);
 }
@@ -36,7 +36,7 @@ WaterObject::WaterObject(int prototype) : kfx::Object(prototype) {}
 
 WaterObject::~WaterObject() = default;
 
-IN2D_DEFINE_WATER_XML_LEVEL(WaterObject, kfx::Object, qualifiedName, levelValues_)
+IN2D_DEFINE_WATER_XML_LEVEL(WaterObject, kfx::Object, waterObjectQualifiedName, levelValues_)
 
 int WaterObject::entryKey() const { return entry_ ? entry_->key() : 0; }
 

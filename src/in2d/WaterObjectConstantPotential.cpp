@@ -10,19 +10,19 @@
 namespace in2d {
 
 namespace {
-const char* const tag = "in2d_WaterObjectConstantPotential";
+const char* const waterObjectConstantPotentialTag = "in2d_WaterObjectConstantPotential";
 constexpr int lengthUnit = 2;
 constexpr int noUnit = -1;
-constexpr double unlimited = std::numeric_limits<double>::max();
+constexpr double waterObjectConstantPotentialUnlimited = std::numeric_limits<double>::max();
 } // namespace
 
 KFX_DEFINE_OBJECT(WaterObjectConstantPotential, WaterObject)
 
 void WaterObjectConstantPotential::describeAttributes(kfx::AttributeSet& lists) {
     lists.xml.push_back(new kfx::XmlAttributeDirect<WaterObjectConstantPotential, double>(
-        &WaterObjectConstantPotential::potential_, "potential", tag));
+        &WaterObjectConstantPotential::potential_, "potential", waterObjectConstantPotentialTag));
     lists.xml.push_back(new kfx::XmlAttributeDirect<WaterObjectConstantPotential, double>(
-        &WaterObjectConstantPotential::gammaWFactor_, "gammaWFactor", tag));
+        &WaterObjectConstantPotential::gammaWFactor_, "gammaWFactor", waterObjectConstantPotentialTag));
     auto* potential = new kfx::PEAttribute<WaterObjectConstantPotential, double>(
         &WaterObjectConstantPotential::potential, &WaterObjectConstantPotential::setPotential,
         "Water Potential (#L)", "1_potential",
@@ -64,8 +64,10 @@ QStringList WaterObjectConstantPotential::csvValues() const {
 }
 
 void WaterObjectConstantPotential::readCsvValues(const QStringList& fields) {
-    potential_ = csvNumber(fields.at(3), "Potential", -unlimited, unlimited);
-    gammaWFactor_ = csvNumber(fields.at(4), "Gamma w Factor", std::numeric_limits<double>::min(), unlimited);
+    potential_ = csvNumber(fields.at(3), "Potential", -waterObjectConstantPotentialUnlimited,
+                           waterObjectConstantPotentialUnlimited);
+    gammaWFactor_ = csvNumber(fields.at(4), "Gamma w Factor", std::numeric_limits<double>::min(),
+                              waterObjectConstantPotentialUnlimited);
 }
 
 bool WaterObjectConstantPotential::sameCsvValues(const WaterObject& existing) const {

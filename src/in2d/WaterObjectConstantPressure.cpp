@@ -10,16 +10,16 @@
 namespace in2d {
 
 namespace {
-const char* const tag = "in2d_WaterObjectConstantPressure";
+const char* const waterObjectConstantPressureTag = "in2d_WaterObjectConstantPressure";
 constexpr int pressureUnit = 43;
-constexpr double unlimited = std::numeric_limits<double>::max();
+constexpr double waterObjectConstantPressureUnlimited = std::numeric_limits<double>::max();
 } // namespace
 
 KFX_DEFINE_OBJECT(WaterObjectConstantPressure, WaterObject)
 
 void WaterObjectConstantPressure::describeAttributes(kfx::AttributeSet& lists) {
     lists.xml.push_back(new kfx::XmlAttributeDirect<WaterObjectConstantPressure, double>(
-        &WaterObjectConstantPressure::constantPressure_, "constantPressure", tag));
+        &WaterObjectConstantPressure::constantPressure_, "constantPressure", waterObjectConstantPressureTag));
     auto* pressure = new kfx::PEAttribute<WaterObjectConstantPressure, double>(
         &WaterObjectConstantPressure::constantPressure, &WaterObjectConstantPressure::setConstantPressure,
         "Constant Pore Pressure", "1_constantPressure",
@@ -48,7 +48,8 @@ void WaterObjectConstantPressure::copyFrom(const WaterObject& other) {
 QStringList WaterObjectConstantPressure::csvValues() const { return {csv::number(constantPressure_)}; }
 
 void WaterObjectConstantPressure::readCsvValues(const QStringList& fields) {
-    constantPressure_ = csvNumber(fields.at(3), "Pressure", -unlimited, unlimited);
+    constantPressure_ = csvNumber(fields.at(3), "Pressure", -waterObjectConstantPressureUnlimited,
+                                  waterObjectConstantPressureUnlimited);
 }
 
 bool WaterObjectConstantPressure::sameCsvValues(const WaterObject& existing) const {

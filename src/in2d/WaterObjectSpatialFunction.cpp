@@ -15,7 +15,7 @@
 namespace in2d {
 
 namespace {
-const char* const tag = "in2d_WaterObjectSpatialFunction";
+const char* const waterObjectSpatialFunctionTag = "in2d_WaterObjectSpatialFunction";
 using W = WaterObjectSpatialFunction;
 
 /// The same grid geometry and the same value at every node, whatever the order of the values.
@@ -35,7 +35,7 @@ KFX_DEFINE_OBJECT(WaterObjectSpatialFunction, WaterObject)
 
 void WaterObjectSpatialFunction::describeAttributes(kfx::AttributeSet& lists) {
     lists.xml.push_back(kfx::XmlAttributePointer<W, kfx::SpatialValues>::make(
-        &W::spatialValues, &W::setSpatialValuesObject, "spatialValues", tag));
+        &W::spatialValues, &W::setSpatialValuesObject, "spatialValues", waterObjectSpatialFunctionTag));
 }
 
 WaterObjectSpatialFunction::~WaterObjectSpatialFunction() { setSpatialValuesObject(nullptr); }

@@ -10,11 +10,11 @@
 namespace in2d {
 
 namespace {
-const char* const tag = "in2d_WaterObjectUnsaturated";
-constexpr int lengthUnit = 2;
+const char* const waterObjectUnsaturatedTag = "in2d_WaterObjectUnsaturated";
+constexpr int waterObjectUnsaturatedLengthUnit = 2;
 constexpr int reciprocalPressureUnit = 55;
-constexpr int noUnit = -1;
-constexpr double unlimited = std::numeric_limits<double>::max();
+constexpr int waterObjectUnsaturatedNoUnit = -1;
+constexpr double waterObjectUnsaturatedUnlimited = std::numeric_limits<double>::max();
 using U = WaterObjectUnsaturated;
 } // namespace
 
@@ -39,28 +39,30 @@ void WaterObjectUnsaturated::describeAttributes(kfx::AttributeSet& lists) {
     const Row rows[] = {
         {&U::waterTableHeight_, &U::waterTableHeight, &U::setWaterTableHeight, "waterTableHeight",
          "1_waterTableHeight", "Water Table Height (#L)",
-         "<a href=\"sec:typesOfRegimeCPot\">Height of Water Table</a> relative to Origin.", lengthUnit},
+         "<a href=\"sec:typesOfRegimeCPot\">Height of Water Table</a> relative to Origin.",
+         waterObjectUnsaturatedLengthUnit},
         {&U::capillaryRiseHeight_, &U::capillaryRiseHeight, &U::setCapillaryRiseHeight, "capillaryRiseHeight",
          "2_capillaryRiseHeight", "Capillary Rise Height (#L)",
          "<a href=\"sec:typesOfRegimeCPot\">Height of capillary rise</a> above water table. Saturation is "
          "taken as "
          "100% below this level.",
-         lengthUnit},
+         waterObjectUnsaturatedLengthUnit},
         {&U::residualSaturation_, &U::residualSaturation, &U::setResidualSaturation, "residualSaturation",
          "3_residualSaturation", "Residual saturation (-)",
-         "<a href=\"sec:typesOfRegimeCPot\">Residual saturation</a>.", noUnit},
+         "<a href=\"sec:typesOfRegimeCPot\">Residual saturation</a>.", waterObjectUnsaturatedNoUnit},
         {&U::gammaWFactor_, &U::gammaWFactor, &U::setGammaWFactor, "gammaWFactor", "4_gammaWFactor",
          "Factor on Unit Weight of Water (-)",
          "<a href=\"sec:typesOfRegimeCPot\">Factor on unit weight of water</a>. This can be used to model "
          "different "
          "fluids or simply model for example vertical flow of water.",
-         noUnit},
+         waterObjectUnsaturatedNoUnit},
         {&U::aFactor_, &U::aFactor, &U::setAFactor, "aFactor", "5_aFactor", "Unsaturated soil a factor (#C)",
          "Reciprocal of air entry value: <a href=\"sec:typesOfRegimeCPot\">a factor</a>.",
          reciprocalPressureUnit},
     };
     for (const Row& r : rows)
-        lists.xml.push_back(new kfx::XmlAttributeDirect<U, double>(r.member, r.xml, tag));
+        lists.xml.push_back(
+            new kfx::XmlAttributeDirect<U, double>(r.member, r.xml, waterObjectUnsaturatedTag));
     for (const Row& r : rows) {
         auto* row = new kfx::PEAttribute<U, double>(r.get, r.set, r.display, r.key, r.tooltip, r.unit);
         row->setDynamic(true);
@@ -107,11 +109,14 @@ QStringList WaterObjectUnsaturated::csvValues() const {
 }
 
 void WaterObjectUnsaturated::readCsvValues(const QStringList& fields) {
-    waterTableHeight_ = csvNumber(fields.at(3), "Water Table Height", -unlimited, unlimited);
-    capillaryRiseHeight_ = csvNumber(fields.at(4), "Capillary Rise Height", 0.0, unlimited);
+    waterTableHeight_ = csvNumber(fields.at(3), "Water Table Height", -waterObjectUnsaturatedUnlimited,
+                                  waterObjectUnsaturatedUnlimited);
+    capillaryRiseHeight_ =
+        csvNumber(fields.at(4), "Capillary Rise Height", 0.0, waterObjectUnsaturatedUnlimited);
     residualSaturation_ = csvNumber(fields.at(5), "Residual Saturation", 0.0, 1.0);
-    gammaWFactor_ = csvNumber(fields.at(6), "Gamma w Factor", std::numeric_limits<double>::min(), unlimited);
-    aFactor_ = csvNumber(fields.at(7), "a Factor", 0.0, unlimited);
+    gammaWFactor_ = csvNumber(fields.at(6), "Gamma w Factor", std::numeric_limits<double>::min(),
+                              waterObjectUnsaturatedUnlimited);
+    aFactor_ = csvNumber(fields.at(7), "a Factor", 0.0, waterObjectUnsaturatedUnlimited);
     updateSpatialFunctions();
 }
 

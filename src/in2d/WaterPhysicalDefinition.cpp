@@ -15,10 +15,10 @@
 namespace in2d {
 
 namespace {
-const char* const tag = "in2d_WaterPhysicalDefinition";
-const char* const qualifiedName = "in2d::WaterPhysicalDefinition";
+const char* const waterPhysicalDefinitionTag = "in2d_WaterPhysicalDefinition";
+const char* const waterPhysicalDefinitionQualifiedName = "in2d::WaterPhysicalDefinition";
 
-[[maybe_unused]] QString tr(const char* text) {
+[[maybe_unused]] QString waterPhysicalDefinitionTr(const char* text) {
     return QCoreApplication::translate("in2d::WaterPhysicalDefinition", text);
 }
 
@@ -34,15 +34,16 @@ KFX_DEFINE_OBJECT(WaterPhysicalDefinition, lo::PhysicalDefinition)
 void WaterPhysicalDefinition::describeAttributes(kfx::AttributeSet& lists) {
     auto* regime = new kfx::XmlAttribute<WaterPhysicalDefinition, int>(
         [](const WaterPhysicalDefinition& d) { return d.regimeKey(); },
-        [](WaterPhysicalDefinition&, const int&) {}, "waterObject", tag);
+        [](WaterPhysicalDefinition&, const int&) {}, "waterObject", waterPhysicalDefinitionTag);
     regime->setDefault(kfx::Variant(0));
     lists.xml.push_back(regime);
     lists.xml.push_back(new kfx::XmlAttribute<WaterPhysicalDefinition, bool>(
         [](const WaterPhysicalDefinition& d) { return d.isReadOnly(); },
-        [](WaterPhysicalDefinition& d, const bool& v) { d.setReadOnly(v); }, "isReadOnly", tag));
+        [](WaterPhysicalDefinition& d, const bool& v) { d.setReadOnly(v); }, "isReadOnly",
+        waterPhysicalDefinitionTag));
     auto* type = new kfx::PEAttributeReadOnly<WaterPhysicalDefinition, QString>(
         &WaterPhysicalDefinition::waterTypeText, "Type", "20_Type",
-        tr("The underlying type of the water regime used."));
+        waterPhysicalDefinitionTr("The underlying type of the water regime used."));
     type->setDynamic(true);
     lists.dynamicPE.push_back(type);
 }
@@ -89,7 +90,8 @@ bool WaterPhysicalDefinition::isNameFree(const eng::Project& project, const QStr
 void WaterPhysicalDefinition::showNameInUseMessage() {
     if (kfx::Application::exists())
         kfx::Application::instance()->messageBox(
-            tr("The chosen water regime name is already being used - please amend."), kfx::WarningMessage);
+            waterPhysicalDefinitionTr("The chosen water regime name is already being used - please amend."),
+            kfx::WarningMessage);
 }
 
 void WaterPhysicalDefinition::setName(const QString& name) {
@@ -186,7 +188,7 @@ QString WaterPhysicalDefinition::regimeClassFromTypeText(const QString& text) {
     };
     const QString wanted = text.trimmed().toLower();
     for (const auto& row : rows)
-        if (tr(row[0]).toLower() == wanted)
+        if (waterPhysicalDefinitionTr(row[0]).toLower() == wanted)
             return QString::fromUtf8(row[1]);
     return QString();
 }
@@ -197,7 +199,7 @@ QDomElement WaterPhysicalDefinition::xmlElement(QDomDocument& document, QDomNode
     if (!isRegistered())
         return QDomElement();
     QDomElement element = eng::xml::wrap(document, lo::PhysicalDefinition::xmlElement(document, given, false),
-                                         *this, qualifiedName, staticXmlAttributes());
+                                         *this, waterPhysicalDefinitionQualifiedName, staticXmlAttributes());
     if (element.isNull() || element.tagName().isEmpty())
         return element;
     QDomNode node = element;
@@ -207,8 +209,8 @@ QDomElement WaterPhysicalDefinition::xmlElement(QDomDocument& document, QDomNode
 }
 
 bool WaterPhysicalDefinition::readXml(const QDomElement& given, bool reportUnknown) {
-    const QDomElement element =
-        eng::xml::read(given, *this, qualifiedName, staticXmlAttributes(), levelValues_, reportUnknown);
+    const QDomElement element = eng::xml::read(given, *this, waterPhysicalDefinitionQualifiedName,
+                                               staticXmlAttributes(), levelValues_, reportUnknown);
     if (element.isNull())
         return false;
     const bool result = lo::PhysicalDefinition::readXml(element.firstChildElement(), reportUnknown);
@@ -218,7 +220,7 @@ bool WaterPhysicalDefinition::readXml(const QDomElement& given, bool reportUnkno
         std::unique_ptr<kfx::Object> object(kfx::Prototype::instance().create(className));
         auto* regime = dynamic_cast<WaterObject*>(object.get());
         if (!regime || regime_) {
-            kfx::XmlIO::reportUnrecognizedProperty(qualifiedName, child.tagName(),
+            kfx::XmlIO::reportUnrecognizedProperty(waterPhysicalDefinitionQualifiedName, child.tagName(),
                                                    regime ? QStringLiteral("second water regime skipped")
                                                           : QStringLiteral("element skipped"));
             continue;
@@ -238,7 +240,7 @@ bool WaterPhysicalDefinition::applyXml() {
 }
 
 void WaterPhysicalDefinition::applyOverrides() {
-    kfx::Object::overrideAttributes(*this, qualifiedName);
+    kfx::Object::overrideAttributes(*this, waterPhysicalDefinitionQualifiedName);
     if (regime_)
         regime_->applyOverrides();
     lo::PhysicalDefinition::applyOverrides();

@@ -15,8 +15,8 @@
 namespace in2d {
 
 namespace {
-const char* const tag = "in2d_WaterPressureTable";
-const char* const qualifiedName = "in2d::WaterPressureTable";
+const char* const waterPressureTableTag = "in2d_WaterPressureTable";
+const char* const waterPressureTableQualifiedName = "in2d::WaterPressureTable";
 constexpr double depthOffset = 0.02;
 
 double characteristicLength() {
@@ -412,18 +412,19 @@ QDomElement WaterPressureTable::xmlElement(QDomDocument& document, QDomNode& giv
         return QDomElement();
     beforeWrite();
     const QDomElement below = Super::xmlElement(document, given, false);
-    return kfx::level::write(*this, document, tag, qualifiedName, staticXmlAttributes(), below,
-                             levelContainers_);
+    return kfx::level::write(*this, document, waterPressureTableTag, waterPressureTableQualifiedName,
+                             staticXmlAttributes(), below, levelContainers_);
 }
 
 bool WaterPressureTable::readXml(const QDomElement& element, bool reportUnknown) {
     return kfx::level::read(
-        *this, element, reportUnknown, tag, qualifiedName, staticXmlAttributes(), levelValues_,
+        *this, element, reportUnknown, waterPressureTableTag, waterPressureTableQualifiedName,
+        staticXmlAttributes(), levelValues_,
         [this](const QDomElement& lower) { return Super::readXml(lower, true); }, levelContainers_);
 }
 
 void WaterPressureTable::applyOverrides() {
-    overrideAttributes(*this, qualifiedName);
+    overrideAttributes(*this, waterPressureTableQualifiedName);
     Super::applyOverrides();
     kfx::level::forEach(levelContainers_, [](kfx::XmlIO& c) { c.applyOverrides(); });
 }

@@ -16,7 +16,9 @@
 namespace in2d {
 
 namespace {
-QString tr(const char* text) { return QCoreApplication::translate("in2d::WaterRegimeTable", text); }
+QString waterRegimeTableTr(const char* text) {
+    return QCoreApplication::translate("in2d::WaterRegimeTable", text);
+}
 
 std::vector<kfx::GridValues*> gridsFrom(eng::Project& project, unsigned int first) {
     std::vector<kfx::GridValues*> grids;
@@ -81,7 +83,7 @@ WaterRegimeTable::Result WaterRegimeTable::importText(const QString& text, eng::
     std::vector<std::pair<WaterObjectSpatialFunction*, kfx::GridValues*>> pending;
     for (std::size_t line = 1; line < gridStart; ++line) {
         const QStringList& fields = rows[line];
-        const QString where = tr("Line %1: ").arg(line + 1);
+        const QString where = waterRegimeTableTr("Line %1: ").arg(line + 1);
         if (fields.front().compare(QLatin1String("Name"), Qt::CaseInsensitive) == 0) {
             header = fields;
             typeColumn = -1;
@@ -91,7 +93,8 @@ WaterRegimeTable::Result WaterRegimeTable::importText(const QString& text, eng::
             continue;
         }
         if (typeColumn < 0 || typeColumn >= fields.size()) {
-            result.problems << where + tr("a row without a header line naming its \"Type\" column.");
+            result.problems << where + waterRegimeTableTr(
+                                           "a row without a header line naming its \"Type\" column.");
             continue;
         }
         const QString typeText = fields.at(typeColumn);
@@ -100,7 +103,7 @@ WaterRegimeTable::Result WaterRegimeTable::importText(const QString& text, eng::
                                                               : kfx::Prototype::instance().create(className));
         auto* regime = dynamic_cast<WaterObject*>(made.get());
         if (!regime) {
-            result.problems << where + tr("unknown water regime type \"%1\".").arg(typeText);
+            result.problems << where + waterRegimeTableTr("unknown water regime type \"%1\".").arg(typeText);
             continue;
         }
         auto* gridRegime = dynamic_cast<WaterObjectSpatialFunction*>(regime);
@@ -111,8 +114,9 @@ WaterRegimeTable::Result WaterRegimeTable::importText(const QString& text, eng::
             if (numbered) {
                 grid = gridNumbered(fileGrids, number);
                 if (!grid) {
-                    result.problems
-                        << where + tr("the row names grid %1, which the file does not hold.").arg(number);
+                    result.problems << where + waterRegimeTableTr(
+                                                   "the row names grid %1, which the file does not hold.")
+                                                   .arg(number);
                     continue;
                 }
                 gridRegime->setImportedGrid(grid);

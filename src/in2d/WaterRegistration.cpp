@@ -60,7 +60,7 @@ const QStringList& waterClassNames() {
 }
 
 namespace {
-[[maybe_unused]] const bool registered = (registerWaterClasses(), true);
+[[maybe_unused]] const bool waterRegistrationRegistered = (registerWaterClasses(), true);
 } // namespace
 
 } // namespace in2d

@@ -21,10 +21,10 @@
 namespace in2d {
 
 namespace {
-constexpr double unlimited = 1e30;
+constexpr double zoneSoilNailUnlimited = 1e30;
 // Unit kinds of the unit table for forces and moments per unit width.
-constexpr int forcePerLength = 7;
-constexpr int momentPerLength = 13;
+constexpr int zoneSoilNailForcePerLength = 7;
+constexpr int zoneSoilNailMomentPerLength = 13;
 
 mpl::Matrix& matrixOrThrow() {
     mpl::Matrix* matrix = SolveContext::current().matrix();
@@ -34,7 +34,7 @@ mpl::Matrix& matrixOrThrow() {
 }
 
 mpl::Variable* freeVariable(mpl::Matrix& matrix) {
-    return matrix.addVariable(-unlimited, unlimited, 0, true);
+    return matrix.addVariable(-zoneSoilNailUnlimited, zoneSoilNailUnlimited, 0, true);
 }
 
 bool samePoint(const geometry::Point& a, const geometry::Point& b) {
@@ -112,12 +112,13 @@ void ZoneSoilNail::describeAttributes(kfx::AttributeSet& lists) {
          "<i>N<sub>q</sub>s'<sub>v</sub></i> (#F_L, per #L width). This is the working value based on the "
          "nominal effective vertical stress.",
          false},
-        {&M::tensileLimit, "8_ruptureSterngth", "Rupture Strength, R (#F_L)", forcePerLength,
+        {&M::tensileLimit, "8_ruptureSterngth", "Rupture Strength, R (#F_L)", zoneSoilNailForcePerLength,
          "Maximum tensile force that can be carried (#F, per #L width).", false},
-        {&M::compLimit, "9_compressionStrength", "Compression Strength, C (#F_L)", forcePerLength,
+        {&M::compLimit, "9_compressionStrength", "Compression Strength, C (#F_L)", zoneSoilNailForcePerLength,
          "Maximum compression force that can be carried (#F, per #L width).", false},
-        {&M::mp, "9_momentCapacity", "Moment of Resistance, M<sub>p</sub> (#BM_L)", momentPerLength,
-         "Plastic moment of resistance M<sub>p</sub> (#BM, per #L width).", false},
+        {&M::mp, "9_momentCapacity", "Moment of Resistance, M<sub>p</sub> (#BM_L)",
+         zoneSoilNailMomentPerLength, "Plastic moment of resistance M<sub>p</sub> (#BM, per #L width).",
+         false},
     };
     for (const Row& r : rows) {
         auto* a = new kfx::PEAttributeReadOnly<M, double>(r.get, r.text, r.group, r.help, r.quantity);
@@ -369,7 +370,7 @@ ZoneSoilNail::EndForces ZoneSoilNail::endForces(int loadCase) const {
     const bool rotations = context.rotationFlag() != 0;
     f.momentStart = rotations && startRowRotation_ ? dual(startRowRotation_) : 0.0;
     f.momentEnd = rotations && endRowRotation_ ? -dual(endRowRotation_) : 0.0;
-    f.momentStartKnown = f.momentEndKnown = mp_ < unlimited && rotations;
+    f.momentStartKnown = f.momentEndKnown = mp_ < zoneSoilNailUnlimited && rotations;
     return f;
 }
 
@@ -386,9 +387,11 @@ void ZoneSoilNail::exportForceRows(QString rows[2], const geometry::Point& at) c
     const geometry::Point a = startPoint(), b = endPoint();
     const EndForces f = endForces();
     const bool atStart = samePoint(at, a);
-    const auto force = [](double v) { return shortest(kfx::Units::roundInUnit(v, forcePerLength, 5)); };
+    const auto force = [](double v) {
+        return shortest(kfx::Units::roundInUnit(v, zoneSoilNailForcePerLength, 5));
+    };
     const auto moment = [atStart](double v) {
-        return shortest(kfx::Units::roundInUnit(atStart ? -v : v, momentPerLength, 5));
+        return shortest(kfx::Units::roundInUnit(atStart ? -v : v, zoneSoilNailMomentPerLength, 5));
     };
     const QString startRow = QStringLiteral("%1, %2, %3, %4, %5\n")
                                  .arg(shortest(a.x()) + QStringLiteral(", ") + shortest(a.y()), name,
@@ -517,7 +520,7 @@ QString ZoneSoilNail::diagramLabelText(const geometry::Point& p1, const geometry
         return QString::number(std::fabs(shown) < 1e-9 ? 0.0 : shown, 'g', 6);
     };
     const auto momentText = [&](double value, bool known) {
-        return known ? number(value, momentPerLength)
+        return known ? number(value, zoneSoilNailMomentPerLength)
                      : QCoreApplication::translate("in2d::ZoneSoilNail", "Unavailable");
     };
     const auto range = [](const QString& from, const QString& to, int quantity) {
@@ -527,12 +530,12 @@ QString ZoneSoilNail::diagramLabelText(const geometry::Point& p1, const geometry
     constexpr int length = 0;
     const QString text =
         QCoreApplication::translate("in2d::ZoneSoilNail", "Axial Force: %1\nShear Force: %2\nMoment: %3\n")
-            .arg(range(number(f.axialStart, forcePerLength), number(f.axialEnd, forcePerLength),
-                       forcePerLength),
-                 range(number(f.shearStart, forcePerLength), number(f.shearEnd, forcePerLength),
-                       forcePerLength),
+            .arg(range(number(f.axialStart, zoneSoilNailForcePerLength),
+                       number(f.axialEnd, zoneSoilNailForcePerLength), zoneSoilNailForcePerLength),
+                 range(number(f.shearStart, zoneSoilNailForcePerLength),
+                       number(f.shearEnd, zoneSoilNailForcePerLength), zoneSoilNailForcePerLength),
                  range(momentText(f.momentStart, f.momentStartKnown),
-                       momentText(f.momentEnd, f.momentEndKnown), momentPerLength));
+                       momentText(f.momentEnd, f.momentEndKnown), zoneSoilNailMomentPerLength));
     return text + QStringLiteral("Line Coordinates: (%1, %2) to (%3, %4) %5")
                       .arg(number(p1.x(), length), number(p1.y(), length), number(p2.x(), length),
                            number(p2.y(), length), kfx::Units::label(length));
@@ -571,7 +574,7 @@ ElementJoint assembleElementJoint(const geometry::Point& vertex, const std::vect
     std::vector<ZoneSoilNail*> listed;
     std::vector<Limit> tensionLimits, compressionLimits;
     bool pinned = true, rigid = true, tension = false, compression = false;
-    double hinge = unlimited;
+    double hinge = zoneSoilNailUnlimited;
     for (ZoneSoilNail* element : elements) {
         MaterialSoilNail* m = element && element->site() ? element->site()->soilNailMaterial() : nullptr;
         if (!m)
@@ -583,17 +586,17 @@ ElementJoint assembleElementJoint(const geometry::Point& vertex, const std::vect
         };
         if (Mp != 0.0)
             pinned = false;
-        if (R < unlimited) {
+        if (R < zoneSoilNailUnlimited) {
             tension = true;
             if (!known(tensionLimits))
                 tensionLimits.push_back({m, R});
         }
-        if (C < unlimited) {
+        if (C < zoneSoilNailUnlimited) {
             compression = true;
             if (!known(compressionLimits))
                 compressionLimits.push_back({m, C});
         }
-        if (Mp < unlimited)
+        if (Mp < zoneSoilNailUnlimited)
             rigid = false;
         hinge = std::min(hinge, Mp);
     }
@@ -623,8 +626,8 @@ ElementJoint assembleElementJoint(const geometry::Point& vertex, const std::vect
             matrix.addCoefficient(element->rotation(), link, 1.0);
         } else if (!pinned) {
             hingeRow = row();
-            mpl::Variable* a = matrix.addVariable(0.0, unlimited, 0, true);
-            mpl::Variable* b = matrix.addVariable(0.0, unlimited, 0, true);
+            mpl::Variable* a = matrix.addVariable(0.0, zoneSoilNailUnlimited, 0, true);
+            mpl::Variable* b = matrix.addVariable(0.0, zoneSoilNailUnlimited, 0, true);
             matrix.addCoefficient(joint.rotation, hingeRow, -1.0);
             matrix.addCoefficient(element->rotation(), hingeRow, 1.0);
             matrix.addCoefficient(a, hingeRow, 1.0);
@@ -652,14 +655,14 @@ ElementJoint assembleElementJoint(const geometry::Point& vertex, const std::vect
         const double ex = L > 0.0 ? 2 * dx / L : 0.0, ey = L > 0.0 ? 2 * dy / L : 0.0;
         if (tension)
             for (const Limit& l : tensionLimits) {
-                mpl::Variable* v = matrix.addVariable(0.0, unlimited, 0, true);
+                mpl::Variable* v = matrix.addVariable(0.0, zoneSoilNailUnlimited, 0, true);
                 matrix.addCoefficient(v, X, -ex);
                 matrix.addCoefficient(v, Y, -ey);
                 toWork(v, l.value, l.material->tensileLimitFactors());
             }
         if (compression)
             for (const Limit& l : compressionLimits) {
-                mpl::Variable* v = matrix.addVariable(0.0, unlimited, 0, true);
+                mpl::Variable* v = matrix.addVariable(0.0, zoneSoilNailUnlimited, 0, true);
                 matrix.addCoefficient(v, X, ex);
                 matrix.addCoefficient(v, Y, ey);
                 toWork(v, l.value, l.material->compLimitFactors());

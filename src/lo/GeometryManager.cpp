@@ -26,7 +26,7 @@
 namespace lo {
 
 namespace {
-constexpr int freeSupport = 0;
+constexpr int geometryManagerFreeSupport = 0;
 
 eng::Project* project() {
     if (!kfx::Application::exists())
@@ -149,7 +149,7 @@ double GeometryManager::boundarySpacing(const geometry::Vector& r) const {
 void GeometryManager::freeIfBetweenSolids(eng::Zone* zone) {
     if (!zone || adjacentCount(zone) <= 1)
         return;
-    zone->setSupportTypeCode(freeSupport);
+    zone->setSupportTypeCode(geometryManagerFreeSupport);
     zone->updateBoundaryLabel();
 }
 
@@ -418,7 +418,7 @@ void GeometryManager::polygonAccepted(kfx::Polygon* polygon) {
         return;
     for (int i = 0; i < polygon->numLines(); ++i)
         if (eng::Zone* zone = zoneOf(polygon->line(i)); zone && adjacentCount(zone) > 1) {
-            zone->setSupportTypeCode(freeSupport);
+            zone->setSupportTypeCode(geometryManagerFreeSupport);
             zone->updateBoundaryLabel();
         }
 }

@@ -15,8 +15,8 @@
 namespace lo {
 
 namespace {
-const char* const tag = "lo_PhysicalDefinition";
-const char* const qualifiedName = "lo::PhysicalDefinition";
+const char* const physicalDefinitionTag = "lo_PhysicalDefinition";
+const char* const physicalDefinitionQualifiedName = "lo::PhysicalDefinition";
 
 eng::Project* currentProject() {
     if (!kfx::Application::exists())
@@ -30,7 +30,7 @@ KFX_DEFINE_OBJECT(PhysicalDefinition, eng::PhysicalDefinition)
 void PhysicalDefinition::describeAttributes(kfx::AttributeSet& lists) {
     auto* material = new kfx::XmlAttribute<PhysicalDefinition, int>(
         [](const PhysicalDefinition& d) { return d.materialKey(); }, [](PhysicalDefinition&, const int&) {},
-        "material", tag);
+        "material", physicalDefinitionTag);
     material->setDefault(kfx::Variant(0));
     lists.xml.push_back(material);
     // The material as a read-only row that opens the material's own rows, not as a link.
@@ -206,7 +206,7 @@ QDomElement PhysicalDefinition::xmlElement(QDomDocument& document, QDomNode& giv
         return QDomElement();
     QDomElement element =
         eng::xml::wrap(document, eng::PhysicalDefinition::xmlElement(document, given, false), *this,
-                       qualifiedName, staticXmlAttributes());
+                       physicalDefinitionQualifiedName, staticXmlAttributes());
     if (element.isNull() || element.tagName().isEmpty())
         return element;
     QDomNode node = element;
@@ -239,12 +239,12 @@ void PhysicalDefinition::readMaterialElements(const QDomElement& element, const 
 }
 
 bool PhysicalDefinition::readXml(const QDomElement& given, bool reportUnknown) {
-    const QDomElement element =
-        eng::xml::read(given, *this, qualifiedName, staticXmlAttributes(), levelValues_, reportUnknown);
+    const QDomElement element = eng::xml::read(given, *this, physicalDefinitionQualifiedName,
+                                               staticXmlAttributes(), levelValues_, reportUnknown);
     if (element.isNull())
         return false;
     const bool result = eng::PhysicalDefinition::readXml(element.firstChildElement(), reportUnknown);
-    readMaterialElements(element, qualifiedName);
+    readMaterialElements(element, physicalDefinitionQualifiedName);
     return result;
 }
 
@@ -256,7 +256,7 @@ bool PhysicalDefinition::applyXml() {
 }
 
 void PhysicalDefinition::applyOverrides() {
-    kfx::Object::overrideAttributes(*this, qualifiedName);
+    kfx::Object::overrideAttributes(*this, physicalDefinitionQualifiedName);
     if (material_)
         material_->applyOverrides();
     eng::PhysicalDefinition::applyOverrides();

@@ -6,7 +6,7 @@
 namespace mpl {
 
 namespace {
-Problem* orCurrent(Problem* problem) {
+Problem* problemOrCurrent(Problem* problem) {
     if (problem)
         return problem;
     return globalMatrix ? globalMatrix->currentProblem() : nullptr;
@@ -77,24 +77,24 @@ bool Variable::isActive(Problem* problem) const {
 }
 
 void Variable::setValue(double x, Problem* problem) {
-    problem = orCurrent(problem);
+    problem = problemOrCurrent(problem);
     if (Properties* p = properties(problem))
         p->value = x / problem->scale();
 }
 
 double Variable::value(Problem* problem) const {
-    problem = orCurrent(problem);
+    problem = problemOrCurrent(problem);
     const Properties* p = properties(problem);
     return p ? p->getValue() * problem->scale() : 0.0;
 }
 
 void Variable::setReducedCost(double value, Problem* problem) {
-    if (Properties* p = properties(orCurrent(problem)))
+    if (Properties* p = properties(problemOrCurrent(problem)))
         p->reducedCost = value;
 }
 
 double Variable::reducedCost(Problem* problem) const {
-    const Properties* p = properties(orCurrent(problem));
+    const Properties* p = properties(problemOrCurrent(problem));
     return p ? p->reducedCost : 0.0;
 }
 

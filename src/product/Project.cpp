@@ -24,7 +24,7 @@ namespace vireo {
 
 namespace {
 const char* const tag = "vireo_Project";
-const char* const qualifiedName = "vireo::Project";
+const char* const projectQualifiedName = "vireo::Project";
 } // namespace
 
 KFX_DEFINE_OBJECT(Project, in2d::Project)
@@ -36,7 +36,7 @@ QDomElement Project::xmlElement(QDomDocument& document, QDomNode& given, bool) {
     if (!isRegistered())
         return QDomElement();
     const QDomElement below = Super::xmlElement(document, given, false);
-    return kfx::level::write(*this, document, tag, qualifiedName, staticXmlAttributes(), below,
+    return kfx::level::write(*this, document, tag, projectQualifiedName, staticXmlAttributes(), below,
                              levelContainers_);
 }
 
@@ -54,12 +54,12 @@ bool Project::readXml(const QDomElement& element, bool reportUnknown) {
             break;
         }
     return kfx::level::read(
-        *this, element, reportUnknown, tag, qualifiedName, staticXmlAttributes(), levelValues_,
+        *this, element, reportUnknown, tag, projectQualifiedName, staticXmlAttributes(), levelValues_,
         [this](const QDomElement& lower) { return Super::readXml(lower, true); }, levelContainers_);
 }
 
 void Project::applyOverrides() {
-    overrideAttributes(*this, qualifiedName);
+    overrideAttributes(*this, projectQualifiedName);
     Super::applyOverrides();
     kfx::level::forEach(levelContainers_, [](kfx::XmlIO& c) { c.applyOverrides(); });
 }

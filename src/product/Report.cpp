@@ -16,7 +16,7 @@ namespace vireo {
 
 namespace {
 
-QString number(double value) { return QString::number(value, 'g', 6); }
+QString reportNumber(double value) { return QString::number(value, 'g', 6); }
 
 /// The result text without its markup: tags dropped, the common entities decoded.
 QString plainText(QString html) {
@@ -35,13 +35,13 @@ QString plainText(QString html) {
 ReportMaterial describe(const in2d::Material& material, const QString& name) {
     ReportMaterial row;
     row.name = name;
-    row.dryUnitWeight = number(material.dryUnitWeight());
-    row.saturatedUnitWeight = number(material.saturatedUnitWeight());
+    row.dryUnitWeight = reportNumber(material.dryUnitWeight());
+    row.saturatedUnitWeight = reportNumber(material.saturatedUnitWeight());
     if (const auto* soil = dynamic_cast<const in2d::MaterialMohrCoulomb*>(&material)) {
         row.kind = QStringLiteral("Mohr-Coulomb");
-        row.drainedCohesion = number(soil->drainedCohesion());
-        row.drainedPhi = number(soil->drainedPhi());
-        row.undrainedCohesion = number(soil->undrainedCohesion());
+        row.drainedCohesion = reportNumber(soil->drainedCohesion());
+        row.drainedPhi = reportNumber(soil->drainedPhi());
+        row.undrainedCohesion = reportNumber(soil->undrainedCohesion());
     } else {
         row.kind = material.idName();
     }
@@ -93,7 +93,7 @@ QString rtfText(const QString& text) {
         } else if (u < 0x20 || u == 0x7f) {
             // Other control characters carry nothing a reader could see.
         } else if (u > 0x7f) {
-            // RTF takes a signed 16-bit number; "?" stands in for readers without Unicode.
+            // RTF takes a signed 16-bit reportNumber; "?" stands in for readers without Unicode.
             out += QStringLiteral("\\u%1?").arg(static_cast<short>(u));
         } else {
             out += c;

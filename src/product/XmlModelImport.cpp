@@ -26,7 +26,7 @@
 namespace vireo {
 
 namespace {
-QString tr(const char* text) { return QCoreApplication::translate("vireo::Project", text); }
+QString xmlModelImportTr(const char* text) { return QCoreApplication::translate("vireo::Project", text); }
 
 /// The attribute as a number; missing or unreadable counts as 0.
 double numberOf(const QDomElement& element, const char* name) {
@@ -51,7 +51,7 @@ std::vector<QDomNode> elementChildren(const QDomNode& node) {
 
 void setFromText(kfx::Object& object, kfx::XmlAttrib& attribute, const QString& text, const QString& where) {
     if (!attribute.isWellFormed(text) || !attribute.setXmlValue(&object, kfx::Variant(text), false))
-        throw kfx::Exception(tr("The value \"%1\" of %2 in %3 is not valid")
+        throw kfx::Exception(xmlModelImportTr("The value \"%1\" of %2 in %3 is not valid")
                                  .arg(text, QString(attribute.name()), where)
                                  .toUtf8()
                                  .constData());
@@ -100,7 +100,7 @@ bool XmlModelImport::run(const QString& fileName) {
     QDomDocument document;
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly) || !document.setContent(&file)) {
-        messages_ << tr("Cannot read xml file");
+        messages_ << xmlModelImportTr("Cannot read xml file");
         failure_ = messages_.back();
         if (kfx::Application::exists())
             kfx::Application::instance()->messageBox(messages_.join(QLatin1Char('\n')), kfx::WarningMessage,
@@ -137,14 +137,14 @@ bool XmlModelImport::runDocument(const QDomDocument& document) {
         failure_ = QString::fromUtf8(e.what());
         ok = false;
     } catch (...) {
-        failure_ = tr("unknown failure");
+        failure_ = xmlModelImportTr("unknown failure");
         ok = false;
     }
     materials_.clear();
     if (kfx::Application::exists()) {
         if (!ok)
             kfx::Application::instance()->messageBox(
-                tr("%1 was unable to open the XML file.").arg(kfx::Application::displayName()) +
+                xmlModelImportTr("%1 was unable to open the XML file.").arg(kfx::Application::displayName()) +
                     QLatin1Char('\n') + failure_,
                 kfx::WarningMessage, kfx::OkButton);
         else if (!messages_.isEmpty())
@@ -169,7 +169,7 @@ void XmlModelImport::readMaterials(const QDomDocument& document) {
 void XmlModelImport::readMaterial(const QDomNode& node) {
     if (!node.isElement()) {
         if (!node.isText() || !node.nodeValue().trimmed().isEmpty())
-            messages_ << tr("%1 is not a material; it was skipped").arg(node.nodeName());
+            messages_ << xmlModelImportTr("%1 is not a material; it was skipped").arg(node.nodeName());
         return;
     }
     const QString className = QStringLiteral("in2d::") + node.nodeName();
@@ -179,7 +179,7 @@ void XmlModelImport::readMaterial(const QDomNode& node) {
         dynamic_cast<const in2d::Material*>(kfx::Prototype::instance().prototype(className));
     std::unique_ptr<in2d::Material> material = prototype ? createMaterial(className) : nullptr;
     if (!material) {
-        messages_ << tr("%1 is not a material class; it was skipped").arg(className);
+        messages_ << xmlModelImportTr("%1 is not a material class; it was skipped").arg(className);
         return;
     }
     auto entry = std::make_unique<Material>();
@@ -201,9 +201,9 @@ void XmlModelImport::readMaterial(const QDomNode& node) {
             if (valid)
                 entry->colour = kfx::Color(channel[0], channel[1], channel[2], channel[3]);
             else
-                messages_ << tr("Color %1 requires four arguments").arg(value.name());
+                messages_ << xmlModelImportTr("Color %1 requires four arguments").arg(value.name());
         } else {
-            messages_ << tr("Cannot find %1 in %2").arg(value.name(), className);
+            messages_ << xmlModelImportTr("Cannot find %1 in %2").arg(value.name(), className);
         }
     }
     entry->material = std::move(material);
@@ -218,7 +218,7 @@ void XmlModelImport::readSolids(const QDomDocument& document) {
         for (const QDomNode& child : elementChildren(solids.at(i)))
             solid.points.push_back(pointOf(child));
         if (solid.points.size() < 3) {
-            messages_ << tr("Solid %1 has fewer than three points; it was skipped").arg(i);
+            messages_ << xmlModelImportTr("Solid %1 has fewer than three points; it was skipped").arg(i);
             continue;
         }
         solids_.push_back(std::move(solid));
@@ -235,7 +235,9 @@ void XmlModelImport::readBoundaries(const QDomDocument& document) {
         boundary.materials = element.attribute(QStringLiteral("materials"));
         const std::vector<QDomNode> ends = elementChildren(element);
         if (ends.size() != 2) {
-            messages_ << tr("Boundary %1:%2 assigned more or less than two points").arg(j).arg(boundary.name);
+            messages_ << xmlModelImportTr("Boundary %1:%2 assigned more or less than two points")
+                             .arg(j)
+                             .arg(boundary.name);
             continue;
         }
         boundary.start = pointOf(ends[0]);
@@ -281,7 +283,7 @@ void XmlModelImport::build() {
         builder.createSolidZones(outline);
         eng::Zone* zone = builder.zoneContaining(&outline);
         if (!zone) {
-            messages_ << tr("Solid %1 could not be made; it was skipped").arg(i);
+            messages_ << xmlModelImportTr("Solid %1 could not be made; it was skipped").arg(i);
             continue;
         }
         append(*zone, own.empty() ? solidDefaults : own);
@@ -298,7 +300,7 @@ void XmlModelImport::build() {
     for (const Boundary& boundary : boundaries_) {
         eng::Zone* zone = builder.zoneContainingLine(boundary.start, boundary.end);
         if (!zone) {
-            messages_ << tr("Boundary %1:%2 is no edge of a solid; it was skipped")
+            messages_ << xmlModelImportTr("Boundary %1:%2 is no edge of a solid; it was skipped")
                              .arg(boundary.index)
                              .arg(boundary.name);
             continue;
@@ -320,7 +322,7 @@ void XmlModelImport::buildBoundary(const Boundary& boundary, eng::Zone& zone) {
     constexpr int unfavourable = 1;
     kfx::XmlAttributes attributes;
     zone.xmlAttributes(attributes);
-    const QString where = tr("boundary %1:%2").arg(boundary.index).arg(boundary.name);
+    const QString where = xmlModelImportTr("boundary %1:%2").arg(boundary.index).arg(boundary.name);
     for (const auto& [name, text] : boundary.attributes) {
         if (kfx::XmlAttrib* attribute = attributes.find(kfx::String(name))) {
             setFromText(zone, *attribute, text, where);

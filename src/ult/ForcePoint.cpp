@@ -7,18 +7,18 @@
 namespace ult {
 
 namespace {
-const QString pointTag = QStringLiteral("ult_ForcePoint");
+const QString forcePointTag = QStringLiteral("ult_ForcePoint");
 const QString pointClass = QStringLiteral("ult::ForcePoint");
 } // namespace
 
 KFX_DEFINE_OBJECT(ForcePoint, kfx::Point)
-KFX_DEFINE_LEVEL_XML(ForcePoint, pointTag, pointClass)
+KFX_DEFINE_LEVEL_XML(ForcePoint, forcePointTag, pointClass)
 
 void ForcePoint::describeAttributes(kfx::AttributeSet& lists) {
     lists.xml.push_back(kfx::XmlAttribute<ForcePoint, int>::make(&ForcePoint::xTerms, &ForcePoint::setXTerms,
-                                                                 "xTerms", pointTag));
+                                                                 "xTerms", forcePointTag));
     lists.xml.push_back(
-        kfx::XmlAttribute<ForcePoint, int>::make(&ForcePoint::id, &ForcePoint::setId, "id", pointTag));
+        kfx::XmlAttribute<ForcePoint, int>::make(&ForcePoint::id, &ForcePoint::setId, "id", forcePointTag));
 }
 
 ForcePoint::ForcePoint()

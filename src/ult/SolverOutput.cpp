@@ -19,7 +19,7 @@
 namespace ult {
 
 namespace {
-kfx::Application* application() { return kfx::Application::instance(); }
+kfx::Application* solverOutputApplication() { return kfx::Application::instance(); }
 
 QString statusWord(const char* text) { return QCoreApplication::translate("Solver", text); }
 
@@ -27,13 +27,13 @@ QString anchor(const QString& target, const QString& text) {
     return QStringLiteral("<a href=\"%1\">%2</a>").arg(target, text);
 }
 
-Project* currentProject() {
-    kfx::Application* app = application();
+Project* solverOutputCurrentProject() {
+    kfx::Application* app = solverOutputApplication();
     return app ? dynamic_cast<Project*>(app->project()) : nullptr;
 }
 
 bool factorStrengthMode() {
-    const Project* p = currentProject();
+    const Project* p = solverOutputCurrentProject();
     return p && p->solveType() == Project::FactorStrengths;
 }
 
@@ -54,7 +54,7 @@ void Solver::writeHeader(bool quiet) {
             }
     const QString time = QTime::currentTime().toString();
     const QString date = QDate::currentDate().toString();
-    kfx::Application* app = application();
+    kfx::Application* app = solverOutputApplication();
     if (!app)
         return;
     if (!quiet)
@@ -87,7 +87,7 @@ void Solver::beginPassRow(bool quiet, int loadCase, const QString& name, const Q
     if (scalingRetries_ > 0)
         return;
     if (!quiet)
-        if (kfx::Application* app = application())
+        if (kfx::Application* app = solverOutputApplication())
             app->addOutputTableRow({QLocale().toString(loadCase), partialFactorSetName, passText,
                                     QLocale().toString(variables), QLocale().toString(constraints)});
     SolveView::instance().processEvents();
@@ -104,7 +104,7 @@ void Solver::addSolveCells(bool quiet, double value, double factorOnStrength, in
     QStringList cells{statusText(value, status, true, false)};
     if (factorStrengthMode())
         cells << fosResultText(factorOnStrength, searchStatus, searchMessage, final, final, false);
-    if (kfx::Application* app = application())
+    if (kfx::Application* app = solverOutputApplication())
         app->setOutputTableCells(cells, solveColumn);
 }
 
@@ -112,7 +112,7 @@ void Solver::addPassStatistics(bool quiet, double violationPercent, int variable
                                double seconds) {
     if (quiet)
         return;
-    kfx::Application* app = application();
+    kfx::Application* app = solverOutputApplication();
     if (!app)
         return;
     const int column = factorStrengthMode() ? statisticsColumn + 1 : statisticsColumn;
@@ -132,7 +132,7 @@ void Solver::addResultRow(bool quiet, int loadCase, const QString& name, const Q
     const QString result =
         factorStrengthMode() ? fosResultText(factorOnStrength, searchStatus, searchMessage, true, true, false)
                              : statusText(value, status, true, false);
-    if (kfx::Application* app = application())
+    if (kfx::Application* app = solverOutputApplication())
         app->addOutputTableRow({QLocale().toString(loadCase), partialFactorSetName, result});
 }
 
@@ -152,7 +152,7 @@ QString Solver::statusText(double value, int status, bool useLink, bool withExpl
         plain = number;
         QString linked = plain;
         if (withExplanation)
-            if (Project* p = currentProject()) {
+            if (Project* p = solverOutputCurrentProject()) {
                 const QString explanation = p->solutionExplanation();
                 if (!explanation.isEmpty()) {
                     QStringList& full = SolveView::fullMessages();

@@ -11,12 +11,12 @@
 namespace ult {
 
 namespace {
-const QString pointTag = QStringLiteral("ult_YieldPoint");
-const QString pointClass = QStringLiteral("ult::YieldPoint");
+const QString yieldPointTag = QStringLiteral("ult_YieldPoint");
+const QString yieldPointClass = QStringLiteral("ult::YieldPoint");
 } // namespace
 
 KFX_DEFINE_OBJECT(YieldPoint, ForcePoint)
-KFX_DEFINE_LEVEL_XML(YieldPoint, pointTag, pointClass)
+KFX_DEFINE_LEVEL_XML(YieldPoint, yieldPointTag, yieldPointClass)
 
 void YieldPoint::describeAttributes(kfx::AttributeSet&) {}
 

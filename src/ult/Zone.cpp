@@ -18,7 +18,7 @@ namespace {
 const QString zoneTag = QStringLiteral("ult_Zone");
 const QString zoneClass = QStringLiteral("ult::Zone");
 
-Project* currentProject() {
+Project* zoneCurrentProject() {
     kfx::Application* app = kfx::Application::instance();
     return app ? dynamic_cast<Project*>(app->project()) : nullptr;
 }
@@ -41,7 +41,7 @@ Zone::Zone(eng::PhysicalDefinition* definition) : eng::Zone(definition) {
 Zone::Zone(int prototype) : eng::Zone(prototype) {}
 
 Zone::~Zone() {
-    if (Project* project = currentProject())
+    if (Project* project = zoneCurrentProject())
         for (LoadCase* loadCase : project->loadCases().elements())
             loadCase->removeZoneLoads(this);
     if (materials_) {
@@ -73,7 +73,7 @@ unsigned int Zone::containedObjectNumber() const {
 void Zone::prepareSolve() {
     eng::Zone::prepareSolve();
     releaseSolveData();
-    Project* project = currentProject();
+    Project* project = zoneCurrentProject();
     selfWeightProblemFactors_ = std::make_unique<mpl::ProblemFactors>();
     adequacyFxProblemFactors_ = std::make_unique<mpl::ProblemFactors>();
     adequacyFyProblemFactors_ = std::make_unique<mpl::ProblemFactors>();
@@ -159,7 +159,7 @@ double Zone::loadPartialFactor(const eng::AttachedLoad&, LoadCase&) { return 1.0
 double Zone::selfWeightPartialFactor(LoadCase&) { return 1.0; }
 
 bool Zone::adequacy() const {
-    const Project* project = currentProject();
+    const Project* project = zoneCurrentProject();
     if (project && !kfx::Project::isSavingFile() && project->isLocked() &&
         project->solveType() == Project::FactorStrengths && project->useSystemAdequacyForFOS())
         return true;
@@ -230,14 +230,14 @@ void Zone::addViolatedYieldPoints() {
 }
 
 bool Zone::updatePressureLoadViews() {
-    if (Project* project = currentProject())
+    if (Project* project = zoneCurrentProject())
         project->updateZonePressureLoads(this);
     return false;
 }
 
 void Zone::copyFrom(const eng::Zone* source) {
     eng::Zone::copyFrom(source);
-    if (Project* project = currentProject())
+    if (Project* project = zoneCurrentProject())
         project->copyZoneLoads(this, const_cast<eng::Zone*>(source));
 }
 

@@ -10,7 +10,7 @@ namespace {
 
 using dlotest::DloTest;
 
-const kfx::Transformation none(0.0, 0.0, 0.0, 0.0, 0.0, 0.0);
+const kfx::Transformation mechanismTestNone(0.0, 0.0, 0.0, 0.0, 0.0, 0.0);
 
 /// Three nodes A (0, 0), B (1, 0), C (0, 1) and the contacts AB, BC, CA through them; AB carries
 /// the given transformations.
@@ -19,9 +19,12 @@ protected:
     std::unique_ptr<dlo::LineContactList> build(const kfx::Transformation& first,
                                                 const kfx::Transformation& second) {
         std::vector<std::unique_ptr<dlo::LineContact>> contacts;
-        contacts.push_back(std::make_unique<dlo::LineContact>(&a, &b, first, second, none, nullptr));
-        contacts.push_back(std::make_unique<dlo::LineContact>(&b, &c, none, none, none, nullptr));
-        contacts.push_back(std::make_unique<dlo::LineContact>(&c, &a, none, none, none, nullptr));
+        contacts.push_back(
+            std::make_unique<dlo::LineContact>(&a, &b, first, second, mechanismTestNone, nullptr));
+        contacts.push_back(std::make_unique<dlo::LineContact>(&b, &c, mechanismTestNone, mechanismTestNone,
+                                                              mechanismTestNone, nullptr));
+        contacts.push_back(std::make_unique<dlo::LineContact>(&c, &a, mechanismTestNone, mechanismTestNone,
+                                                              mechanismTestNone, nullptr));
         auto list = std::make_unique<dlo::LineContactList>(std::move(contacts));
         list->findPolygonAntiClockWise(nullptr, loadCase->solids());
         list->assignSolids();
@@ -52,7 +55,7 @@ protected:
 // anticlockwise face A, B, C, the next walk the clockwise outline A, C, B; the sides of each
 // piece follow from where it was first met.
 TEST_F(TriangleTest, ThreeContactsMakeOneFaceAndItsOutline) {
-    auto list = build(none, none);
+    auto list = build(mechanismTestNone, mechanismTestNone);
     ASSERT_EQ(list->segments().size(), 3u);
     ASSERT_EQ(list->polygons().size(), 2u);
     kfx::Polygon* inner = list->polygons()[0];
@@ -164,8 +167,10 @@ TEST_F(DloTest, APieceWithoutMainLineGivesNoDisplacement) {
 TEST_F(DloTest, DanglingPiecesArePrunedAndMakeNoFace) {
     geometry::Point p(0.0, 0.0, 0.0), q(2.0, 2.0, 0.0), r(0.0, 2.0, 0.0), s(2.0, 0.0, 0.0);
     std::vector<std::unique_ptr<dlo::LineContact>> contacts;
-    contacts.push_back(std::make_unique<dlo::LineContact>(&p, &q, none, none, none, nullptr));
-    contacts.push_back(std::make_unique<dlo::LineContact>(&r, &s, none, none, none, nullptr));
+    contacts.push_back(std::make_unique<dlo::LineContact>(&p, &q, mechanismTestNone, mechanismTestNone,
+                                                          mechanismTestNone, nullptr));
+    contacts.push_back(std::make_unique<dlo::LineContact>(&r, &s, mechanismTestNone, mechanismTestNone,
+                                                          mechanismTestNone, nullptr));
     dlo::LineContactList list(std::move(contacts));
     EXPECT_EQ(list.crossingPoints().size(), 1u);
     EXPECT_EQ(list.segments().size(), 4u);
@@ -193,9 +198,12 @@ namespace {
 // triangle never gets one, and the deformed view leaves it in place.
 TEST_F(TriangleTest, PassesEndWhenNoSolidCanBeReached) {
     std::vector<std::unique_ptr<dlo::LineContact>> contacts;
-    contacts.push_back(std::make_unique<dlo::LineContact>(&a, &b, none, none, none, nullptr));
-    contacts.push_back(std::make_unique<dlo::LineContact>(&b, &c, none, none, none, nullptr));
-    contacts.push_back(std::make_unique<dlo::LineContact>(&c, &a, none, none, none, nullptr));
+    contacts.push_back(std::make_unique<dlo::LineContact>(&a, &b, mechanismTestNone, mechanismTestNone,
+                                                          mechanismTestNone, nullptr));
+    contacts.push_back(std::make_unique<dlo::LineContact>(&b, &c, mechanismTestNone, mechanismTestNone,
+                                                          mechanismTestNone, nullptr));
+    contacts.push_back(std::make_unique<dlo::LineContact>(&c, &a, mechanismTestNone, mechanismTestNone,
+                                                          mechanismTestNone, nullptr));
     dlo::LineContactList list(std::move(contacts));
     for (const auto& s : list.segments())
         s->mainLine = nullptr;
@@ -217,10 +225,13 @@ TEST_F(TriangleTest, PassesEndWhenNoSolidCanBeReached) {
 // face loaded, the horizontal and vertical checks fail and their outputs read "unavailable".
 TEST_F(TriangleTest, FaceForcesComeFromTheWholeContactsForces) {
     std::vector<std::unique_ptr<dlo::LineContact>> contacts;
-    contacts.push_back(std::make_unique<dlo::LineContact>(
-        &a, &b, none, none, kfx::Transformation(10.0, -20.0, 0.0, 0.0, 0.0, 5.0), nullptr));
-    contacts.push_back(std::make_unique<dlo::LineContact>(&b, &c, none, none, none, nullptr));
-    contacts.push_back(std::make_unique<dlo::LineContact>(&c, &a, none, none, none, nullptr));
+    contacts.push_back(
+        std::make_unique<dlo::LineContact>(&a, &b, mechanismTestNone, mechanismTestNone,
+                                           kfx::Transformation(10.0, -20.0, 0.0, 0.0, 0.0, 5.0), nullptr));
+    contacts.push_back(std::make_unique<dlo::LineContact>(&b, &c, mechanismTestNone, mechanismTestNone,
+                                                          mechanismTestNone, nullptr));
+    contacts.push_back(std::make_unique<dlo::LineContact>(&c, &a, mechanismTestNone, mechanismTestNone,
+                                                          mechanismTestNone, nullptr));
     dlo::LineContactList list(std::move(contacts));
     list.findPolygonAntiClockWise(nullptr, loadCase->solids());
     list.assignSolids();
@@ -262,12 +273,17 @@ TEST_F(DloTest, CollinearPiecesShareTheWholeContactsForces) {
     // bottom is cut at (1, 0).
     geometry::Point p0(0, 0, 0), p1(2, 0, 0), p2(2, 2, 0), p3(0, 2, 0), m(1, 0, 0), top(1, 2, 0);
     std::vector<std::unique_ptr<dlo::LineContact>> contacts;
-    contacts.push_back(std::make_unique<dlo::LineContact>(
-        &p0, &p1, none, none, kfx::Transformation(4.0, 0.0, 0.0, 0.0, 0.0, 0.0), nullptr));
-    contacts.push_back(std::make_unique<dlo::LineContact>(&p1, &p2, none, none, none, nullptr));
-    contacts.push_back(std::make_unique<dlo::LineContact>(&p2, &p3, none, none, none, nullptr));
-    contacts.push_back(std::make_unique<dlo::LineContact>(&p3, &p0, none, none, none, nullptr));
-    contacts.push_back(std::make_unique<dlo::LineContact>(&m, &top, none, none, none, nullptr));
+    contacts.push_back(std::make_unique<dlo::LineContact>(&p0, &p1, mechanismTestNone, mechanismTestNone,
+                                                          kfx::Transformation(4.0, 0.0, 0.0, 0.0, 0.0, 0.0),
+                                                          nullptr));
+    contacts.push_back(std::make_unique<dlo::LineContact>(&p1, &p2, mechanismTestNone, mechanismTestNone,
+                                                          mechanismTestNone, nullptr));
+    contacts.push_back(std::make_unique<dlo::LineContact>(&p2, &p3, mechanismTestNone, mechanismTestNone,
+                                                          mechanismTestNone, nullptr));
+    contacts.push_back(std::make_unique<dlo::LineContact>(&p3, &p0, mechanismTestNone, mechanismTestNone,
+                                                          mechanismTestNone, nullptr));
+    contacts.push_back(std::make_unique<dlo::LineContact>(&m, &top, mechanismTestNone, mechanismTestNone,
+                                                          mechanismTestNone, nullptr));
     dlo::LineContactList list(std::move(contacts));
     list.findPolygonAntiClockWise(nullptr, loadCase->solids());
     list.assignSolids();

@@ -8,7 +8,9 @@
 namespace kfx {
 
 namespace {
-MainForm* currentForm() { return Application::exists() ? Application::instance()->currentForm() : nullptr; }
+MainForm* interactionModeGuardCurrentForm() {
+    return Application::exists() ? Application::instance()->currentForm() : nullptr;
+}
 
 bool enable3dView() {
     Settings* settings = Settings::instance();
@@ -52,7 +54,7 @@ InteractionModeGuard::InteractionModeGuard(int mode, const QString& statusText)
     : mode_(mode), statusText_(statusText) {
     Messenger& messenger = Application::messenger();
     messenger.setWaitCursor();
-    MainForm* form = currentForm();
+    MainForm* form = interactionModeGuardCurrentForm();
     switch (mode_) {
     case preview:
     case solve:
@@ -90,7 +92,7 @@ InteractionModeGuard::~InteractionModeGuard() {
     try {
         if (mode_ != wholeWindow)
             Application::messenger().restoreOverrideCursor();
-        MainForm* form = currentForm();
+        MainForm* form = interactionModeGuardCurrentForm();
         if (!form)
             return;
         form->showStatusMessage(QString(), 0);

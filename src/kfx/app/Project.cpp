@@ -41,7 +41,7 @@ ProjectInterface& headlessInterface() {
 }
 ProjectInterface* installedInterface = nullptr;
 
-QString tr(const char* text) { return QCoreApplication::translate("kfx::Project", text); }
+QString projectTr(const char* text) { return QCoreApplication::translate("kfx::Project", text); }
 
 /// Takes every element out of the container without deleting it.
 template <class T> void emptyContainer(BaseContainer<T>* container) {
@@ -210,8 +210,8 @@ bool Project::askToUnlock(bool& unlocked) {
     if (askBeforeUnlocking() && !quiet) {
         // Yes, Yes (do not ask again), No; No is also the answer of a closed box.
         const int answer = app->messageBoxWithButtons(
-            tr("This project is locked, do you want to unlock it?"), WarningMessage, tr("Yes"),
-            "  " + tr("Yes (do not ask again)") + "  ", tr("No"), 0, 2);
+            projectTr("This project is locked, do you want to unlock it?"), WarningMessage, projectTr("Yes"),
+            "  " + projectTr("Yes (do not ask again)") + "  ", projectTr("No"), 0, 2);
         if (answer != 0 && answer != 1)
             return true;
         if (answer == 1)

@@ -16,7 +16,7 @@ namespace kfx {
 
 namespace {
 
-QString tr(const char* text) { return QCoreApplication::translate("kfx::Project", text); }
+QString projectExchangeTr(const char* text) { return QCoreApplication::translate("kfx::Project", text); }
 
 std::function<std::unique_ptr<DxfReader>()>& dxfReaderFactory() {
     static std::function<std::unique_ptr<DxfReader>()> f;
@@ -28,7 +28,7 @@ DxfWriter& dxfWriter() {
     return w;
 }
 
-void warn(const QString& text) {
+void projectExchangeWarn(const QString& text) {
     if (Application::exists())
         Application::instance()->messageBox(text, 0, 1024);
 }
@@ -71,16 +71,16 @@ bool Project::readDxf(const QString& fileName, std::shared_ptr<dxf::ImportedShap
     entities.reset();
     std::unique_ptr<DxfReader> reader = dxfReaderFactory() ? dxfReaderFactory()() : nullptr;
     if (!reader) {
-        warn(tr("DXF files cannot be imported: no DXF reader is available."));
+        projectExchangeWarn(projectExchangeTr("DXF files cannot be imported: no DXF reader is available."));
         return false;
     }
     if (!reader->importFile(fileName)) {
-        warn(reader->message());
+        projectExchangeWarn(reader->message());
         return false;
     }
     entities = reader->takeImported();
     log("\n " +
-        tr("Import dxf file %1 at %2 on %3")
+        projectExchangeTr("Import dxf file %1 at %2 on %3")
             .arg(fileName, QTime::currentTime().toString(), QDate::currentDate().toString()) +
         "\n");
     log(reader->message());
@@ -102,7 +102,8 @@ bool Project::importDxf(const QString& fileName, bool* declined) {
         if (!readDxf(fileName, entities))
             return false;
     } catch (const std::exception&) {
-        warn(tr("%1 was unable to open the DXF file.").arg(Application::displayName()) + help);
+        projectExchangeWarn(
+            projectExchangeTr("%1 was unable to open the DXF file.").arg(Application::displayName()) + help);
         return false;
     }
     try {
@@ -112,21 +113,25 @@ bool Project::importDxf(const QString& fileName, bool* declined) {
             return false;
         }
     } catch (const std::exception&) {
-        warn(tr("%1 was unable to convert the objects of the DXF file to objects in the project. Consider "
+        projectExchangeWarn(
+            projectExchangeTr(
+                "%1 was unable to convert the objects of the DXF file to objects in the project. Consider "
                 "simplifying the file, or importing as construction lines.")
-                 .arg(Application::displayName()) +
-             help);
+                .arg(Application::displayName()) +
+            help);
         return false;
     }
     try {
         bool changed = false;
         GeometryManager::instance().checkOverlapping(true, changed);
     } catch (const std::exception&) {
-        warn(tr("%1 was unable to convert the objects of the DXF file to objects in the project (failed "
+        projectExchangeWarn(
+            projectExchangeTr(
+                "%1 was unable to convert the objects of the DXF file to objects in the project (failed "
                 "during "
                 "split). Consider simplifying the file, or importing as construction lines.")
-                 .arg(Application::displayName()) +
-             help);
+                .arg(Application::displayName()) +
+            help);
         return false;
     }
     return true;

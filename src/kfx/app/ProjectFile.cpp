@@ -25,7 +25,7 @@ namespace kfx {
 
 namespace {
 
-QString tr(const char* text) { return QCoreApplication::translate("kfx::Project", text); }
+QString projectFileTr(const char* text) { return QCoreApplication::translate("kfx::Project", text); }
 
 bool savingFile = false;
 bool updatingViewerAfterOpen = false;
@@ -214,7 +214,7 @@ bool Project::readOptions(const QDomElement& options) {
 bool Project::parseProjectBytes(const QByteArray& bytes, QDomDocument& document, QString* error) {
     if (bytes.isEmpty()) {
         if (error)
-            *error = tr("it is empty");
+            *error = projectFileTr("it is empty");
         return false;
     }
     if (document.setContent(bytes, false))
@@ -223,7 +223,7 @@ bool Project::parseProjectBytes(const QByteArray& bytes, QDomDocument& document,
     QString why;
     if (!XmlIO::uncompress(bytes, plain, &why, maxFileSize)) {
         if (error)
-            *error = tr("it is neither a project file nor a compressed one (%1)").arg(why);
+            *error = projectFileTr("it is neither a project file nor a compressed one (%1)").arg(why);
         return false;
     }
     QString message;
@@ -231,7 +231,7 @@ bool Project::parseProjectBytes(const QByteArray& bytes, QDomDocument& document,
     int column = 0;
     if (!document.setContent(plain, false, &message, &line, &column)) {
         if (error)
-            *error = tr("its compressed text is not well-formed (%1 at line %2, column %3)")
+            *error = projectFileTr("its compressed text is not well-formed (%1 at line %2, column %3)")
                          .arg(message)
                          .arg(line)
                          .arg(column);
@@ -244,12 +244,12 @@ bool Project::readFileIntoDocument(const QString& fileName, QDomDocument& docume
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly)) {
         if (error)
-            *error = tr("it cannot be read (%1)").arg(file.errorString());
+            *error = projectFileTr("it cannot be read (%1)").arg(file.errorString());
         return false;
     }
     if (file.size() > maxFileSize) {
         if (error)
-            *error = tr("it is larger than any project file (%1 bytes)").arg(file.size());
+            *error = projectFileTr("it is larger than any project file (%1 bytes)").arg(file.size());
         return false;
     }
     const QByteArray bytes = file.readAll();
@@ -289,7 +289,8 @@ bool Project::checkFileVersion(const QDomElement& root, const QString& fileName)
     if (tag == fileFormatTemplate())
         return checkFileTag(root, fileName);
     if (!tag.contains(QLatin1String("_file_V_")) || versionDigits(tag).isEmpty())
-        return refuse(fileName, tr("it is not a project file (its root element is \"%1\")").arg(tag));
+        return refuse(fileName,
+                      projectFileTr("it is not a project file (its root element is \"%1\")").arg(tag));
     const QString ownDigits = versionDigits(fileVersionTag());
     const QString ownBase = ownDigits.left(ownDigits.lastIndexOf(QLatin1Char('_'))) + QStringLiteral("_0");
     const QString fileDigits = versionDigits(tag);
@@ -307,27 +308,28 @@ bool Project::checkFileVersion(const QDomElement& root, const QString& fileName)
         bool ok = false;
         const int compatibility = node.toElement().attribute(QStringLiteral("compatability")).toInt(&ok);
         if (ok && compatibility == 1)
-            log(tr("This Corvane:%1 version %2 file is only partially supported. You may wish to reopen it "
-                   "in a "
-                   "newer version of the software.")
+            log(projectFileTr(
+                    "This Corvane:%1 version %2 file is only partially supported. You may wish to reopen it "
+                    "in a "
+                    "newer version of the software.")
                     .arg(fileProduct, fileDisplay));
         return true;
     }
     if (Application::exists())
         Application::instance()->messageBox(
-            tr("This Corvane:%1 version %2 file cannot be opened. It is "
-               "recommended that you use the appropriate software to open it.")
+            projectFileTr("This Corvane:%1 version %2 file cannot be opened. It is "
+                          "recommended that you use the appropriate software to open it.")
                 .arg(fileProduct, fileDisplay),
             1, 1024);
-    openError_ = tr("newer version %1").arg(fileDisplay);
+    openError_ = projectFileTr("newer version %1").arg(fileDisplay);
     return false;
 }
 
 bool Project::refuse(const QString& fileName, const QString& reason) {
     openError_ = reason;
     if (Application::exists())
-        Application::instance()->messageBox(tr("The file %1 could not be opened: %2.").arg(fileName, reason),
-                                            0, 1024);
+        Application::instance()->messageBox(
+            projectFileTr("The file %1 could not be opened: %2.").arg(fileName, reason), 0, 1024);
     return false;
 }
 
@@ -337,9 +339,9 @@ bool Project::open(const QString& fileName) {
     try {
         return openDocument(fileName);
     } catch (const std::exception& e) {
-        return refuse(fileName, tr("reading it failed (%1)").arg(QString::fromUtf8(e.what())));
+        return refuse(fileName, projectFileTr("reading it failed (%1)").arg(QString::fromUtf8(e.what())));
     } catch (...) {
-        return refuse(fileName, tr("reading it failed"));
+        return refuse(fileName, projectFileTr("reading it failed"));
     }
 }
 
@@ -369,10 +371,10 @@ bool Project::readProjectTree(const QDomElement& root, QDomElement& projectEleme
     setReading(true);
     setGeometryUpdatesEnabled(false);
     Object::armZeroKeyWarning(true);
-    showProgressText(tr("Reading elements"));
+    showProgressText(projectFileTr("Reading elements"));
     if (!readXml(root, true))
         return false;
-    showProgressText(tr("Reading attributes"));
+    showProgressText(projectFileTr("Reading attributes"));
     if (!applyXml())
         return false;
     if (XmlIO::hasPropertyOverrides())
@@ -403,7 +405,7 @@ bool Project::readProjectTree(const QDomElement& root, QDomElement& projectEleme
     List::instance().renumber();
     SearchKey::instance().clear();
     updatingViewerAfterOpen = true;
-    showProgressText(tr("Updating viewer"));
+    showProgressText(projectFileTr("Updating viewer"));
     updateView();
     // The project element is the root's child that holds the kfx_Project level.
     projectElement = XmlIO::findElement(classTag(), root);
@@ -423,21 +425,22 @@ bool Project::openDocument(const QString& fileName) {
         return importXmlModel(fileName);
     interface().zoomTo(geometry::Point(-1000, 0, 0), geometry::Point(1000, 0, 0));
     document_ = std::make_unique<QDomDocument>();
-    showProgressText(tr("Start initializing"));
+    showProgressText(projectFileTr("Start initializing"));
     QString why;
     if (!readFileIntoDocument(fileName, *document_, &why))
         return refuse(fileName, why);
     QDomElement root = document_->documentElement();
     if (root.isNull())
-        return refuse(fileName, tr("it holds no elements"));
+        return refuse(fileName, projectFileTr("it holds no elements"));
     if (nestingDepth(root, maxNesting) > maxNesting)
-        return refuse(fileName, tr("its elements are nested more than %1 deep").arg(maxNesting));
+        return refuse(fileName, projectFileTr("its elements are nested more than %1 deep").arg(maxNesting));
     const bool ok = checkFileVersion(root, fileName);
     if (conversionPending_) {
         if (!converter_ || !converter_->convertDocument(*document_, fileName)) {
             if (Application::exists())
-                Application::instance()->messageBox(tr("Failed to convert file %1").arg(fileName), 0, 1024);
-            openError_ = tr("failed to convert");
+                Application::instance()->messageBox(projectFileTr("Failed to convert file %1").arg(fileName),
+                                                    0, 1024);
+            openError_ = projectFileTr("failed to convert");
             return false;
         }
         conversionPending_ = false;
@@ -446,20 +449,20 @@ bool Project::openDocument(const QString& fileName) {
     if (!ok)
         return false;
     if (XmlIO::findElement(classTag(), root).isNull())
-        return refuse(fileName, tr("it holds no project"));
+        return refuse(fileName, projectFileTr("it holds no project"));
     QDomElement projectElement;
     if (!readProjectTree(root, projectElement))
-        return refuse(fileName, tr("its project could not be read"));
+        return refuse(fileName, projectFileTr("its project could not be read"));
     SearchAttributeList::instance().clear();
     testInformation_->read(root, fileName);
     document_.reset();
     if (!isSnapshotting())
-        log("\n " + tr("Opened file %1 at %2 on %3")
+        log("\n " + projectFileTr("Opened file %1 at %2 on %3")
                         .arg(fileName, QTime::currentTime().toString(), QDate::currentDate().toString()));
     const QList<QStringList> unknown = XmlIO::unrecognizedProperties();
     if (!unknown.isEmpty() && Application::exists()) {
         Application& app = *Application::instance();
-        app.log(tr(" Unrecognized properties:"));
+        app.log(projectFileTr(" Unrecognized properties:"));
         app.startOutputTable(XmlIO::unrecognizedPropertiesHeader());
         for (const QStringList& row : unknown)
             app.addOutputTableRow(row);
@@ -499,7 +502,7 @@ QDomDocument Project::buildDocument() {
     QDomDocument document(documentName());
     QDomElement root = document.createElement(currentFileTag());
     document.appendChild(root);
-    showProgressText(tr("Saving"));
+    showProgressText(projectFileTr("Saving"));
     interface().beforeSave();
     writeSupportList(document, root);
     QDomNode given = root;
@@ -539,7 +542,7 @@ bool Project::saveDocument(const QString& fileName, bool compress) {
     const QDomDocument document = buildDocument();
     const bool ok = writeDocument(document, fileName, compress);
     if (ok)
-        showProgressText(tr("Finished saving"));
+        showProgressText(projectFileTr("Finished saving"));
     return ok;
 }
 
@@ -568,19 +571,19 @@ bool Project::save(const QString& fileName, bool compress) {
     try {
         ok = saveDocument(fileName, compress);
     } catch (const std::exception& e) {
-        log(tr("File %1 could not be saved.").arg(fileName) + ' ' + QString::fromUtf8(e.what()));
+        log(projectFileTr("File %1 could not be saved.").arg(fileName) + ' ' + QString::fromUtf8(e.what()));
         return false;
     } catch (...) {
-        log(tr("File %1 could not be saved.").arg(fileName));
+        log(projectFileTr("File %1 could not be saved.").arg(fileName));
         return false;
     }
     if (isSnapshotting())
         return ok;
     if (ok)
-        log("\n " + tr("Saved file %1 at %2 on %3")
+        log("\n " + projectFileTr("Saved file %1 at %2 on %3")
                         .arg(fileName, QTime::currentTime().toString(), QDate::currentDate().toString()));
     else
-        log(tr("File %1 could not be saved.").arg(fileName));
+        log(projectFileTr("File %1 could not be saved.").arg(fileName));
     return ok;
 }
 

@@ -18,7 +18,7 @@
 namespace kfx {
 
 namespace {
-QString tr(const char* text) { return QCoreApplication::translate("kfx::Application", text); }
+QString regressionRunTr(const char* text) { return QCoreApplication::translate("kfx::Application", text); }
 
 QString extension() {
     return Application::projectFileExtension().isEmpty() ? QStringLiteral("vireo")
@@ -131,11 +131,12 @@ int Application::runOneTest(const QString& fileName) {
                          static_cast<int>(startTime_.elapsed()), outcome, solverText);
     // A test case that reaches no results file is reported, and the run fails.
     if (resultsFile.isEmpty()) {
-        writeLine(tr("No results file was named (-xr:file); the test case of %1 is lost.").arg(fileName));
+        writeLine(regressionRunTr("No results file was named (-xr:file); the test case of %1 is lost.")
+                      .arg(fileName));
         return static_cast<int>(ExitCode::RunFailed);
     }
     if (!Project::writeFileAtomically(resultsFile, results.toByteArray(1))) {
-        writeLine(tr("The results file %1 could not be written; the test case of %2 is lost.")
+        writeLine(regressionRunTr("The results file %1 could not be written; the test case of %2 is lost.")
                       .arg(resultsFile, fileName));
         return static_cast<int>(ExitCode::RunFailed);
     }
@@ -180,17 +181,17 @@ bool Application::checkExpectedAnswerFiles() {
         const QString base = withoutExtension(fileName, &ext);
         checkFile = base + texts + QStringLiteral(".sol");
         if (project_ && !project_->save(base + texts + ext, false))
-            log(tr("The modified project could not be saved to %1.").arg(base + texts + ext));
+            log(regressionRunTr("The modified project could not be saved to %1.").arg(base + texts + ext));
         QFile logFile(fileName + QStringLiteral(".log"));
         const QByteArray line =
             (QString::number(answer_, 'g', 6) + ", " + QTime::currentTime().toString() + ", " + texts + '\n')
                 .toUtf8();
         if (!logFile.open(QIODevice::Append | QIODevice::Text) || logFile.write(line) != line.size())
-            log(tr("The check log %1 could not be written.").arg(logFile.fileName()));
+            log(regressionRunTr("The check log %1 could not be written.").arg(logFile.fileName()));
     }
     const QString line = expectedAnswerLine(answer_, expectedAnswer_, startTime_.elapsed() * 0.001);
     if (!Project::writeFileAtomically(checkFile, line.toUtf8())) {
-        log(tr("The check file %1 could not be written.").arg(checkFile));
+        log(regressionRunTr("The check file %1 could not be written.").arg(checkFile));
         return true;
     }
     return !line.endsWith(QLatin1String(",PASS"));

@@ -32,7 +32,9 @@ GeometryManager::View*& installedView() {
     return view;
 }
 
-Project* currentProject() { return Application::exists() ? Application::instance()->project() : nullptr; }
+Project* geometryManagerCurrentProject() {
+    return Application::exists() ? Application::instance()->project() : nullptr;
+}
 
 int keyOf(const Object* object) { return object ? List::instance().key(object) : 0; }
 
@@ -246,7 +248,7 @@ bool GeometryManager::splitLineAt(StraightLine* line, Point* point) {
     Shape* duplicateOfNew = nullptr;
     Shape* duplicateOfShortened = nullptr;
     if (!line->splitAt(point, newLine, duplicateOfNew, duplicateOfShortened)) {
-        Project* project = currentProject();
+        Project* project = geometryManagerCurrentProject();
         if (!(project && project->suppressesSplitMessages()))
             report(QStringLiteral("Could not split"));
         return false;
@@ -349,19 +351,19 @@ void GeometryManager::runValidator(GeometryValidator& validator) {
 // ---- collections ----
 
 void GeometryManager::collectFacets(std::vector<Facet*>& out, bool include) {
-    if (Project* project = currentProject())
+    if (Project* project = geometryManagerCurrentProject())
         for (Part* part : std::vector<Part*>(project->parts.elements()))
             collectFacetsOf(part, out, include);
 }
 
 void GeometryManager::collectPoints(std::vector<Point*>& out) {
-    if (Project* project = currentProject())
+    if (Project* project = geometryManagerCurrentProject())
         for (Part* part : std::vector<Part*>(project->parts.elements()))
             collectPointsOf(part, out);
 }
 
 void GeometryManager::collectLines(std::vector<Line*>& out) {
-    if (Project* project = currentProject())
+    if (Project* project = geometryManagerCurrentProject())
         for (Part* part : std::vector<Part*>(project->parts.elements()))
             collectLinesOf(part, out);
 }

@@ -29,7 +29,7 @@ const QString overlapFailure =
 /// overlapping pieces must not loop for ever.
 constexpr int maxResolutions = 10000;
 
-void clearSelection() {
+void geometryManagerSolidsClearSelection() {
     if (Selection::exists())
         Selection::instance().clear();
 }
@@ -268,7 +268,7 @@ bool GeometryManager::checkPolygon(Polygon* polygon, bool& changed) {
             diagnostic(overlapFailure, "kfx::GeometryManager::checkPolygon", __LINE__, solidsSource);
             break;
         }
-        clearSelection();
+        geometryManagerSolidsClearSelection();
         overlapResolved(first, second, common, firstPieces, secondPieces, true);
         changed = true;
     }
@@ -355,7 +355,7 @@ void GeometryManager::overlapResolved(Polygon* first, Polygon* second, std::vect
                     p->showView();
             }
     if (deleteBoth) {
-        clearSelection();
+        geometryManagerSolidsClearSelection();
         deleteShape(first);
         deleteShape(second);
     }

@@ -18,7 +18,9 @@
 namespace kfx {
 
 namespace {
-QString tr(const char* text) { return QCoreApplication::translate("kfx::GeometryValidator", text); }
+QString geometryValidatorTr(const char* text) {
+    return QCoreApplication::translate("kfx::GeometryValidator", text);
+}
 
 void log(const QString& text) {
     if (Application::exists())
@@ -172,7 +174,8 @@ bool GeometryValidator::checkZeroAreaSolids(GeometryManager& manager) {
 bool GeometryValidator::checkInsideOut(Facet* facet) {
     if (!facet || facet->isInsideOutAllowed() || facet->isValid())
         return true;
-    log(tr("Illegal attempt to turn %1 inside out.").arg(objectLink(*facet, QStringLiteral("Solid"))));
+    log(geometryValidatorTr("Illegal attempt to turn %1 inside out.")
+            .arg(objectLink(*facet, QStringLiteral("Solid"))));
     return false;
 }
 
@@ -208,11 +211,11 @@ bool GeometryValidator::checkOverlaps(GeometryManager& manager) {
             const QString b = objectLink(*second, QStringLiteral("Solid"));
             if ((common.size() == n || common.size() == m) &&
                 compare(std::fabs(first->signedArea()), "==", std::fabs(second->signedArea()))) {
-                log(tr("%1 and %2 coincide. Please delete one before solving.").arg(a, b));
+                log(geometryValidatorTr("%1 and %2 coincide. Please delete one before solving.").arg(a, b));
                 return false;
             }
             if (first->overlaps(*second)) {
-                log(tr("%1 and %2 overlap.").arg(a, b));
+                log(geometryValidatorTr("%1 and %2 overlap.").arg(a, b));
                 return false;
             }
         }

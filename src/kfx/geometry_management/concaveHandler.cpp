@@ -13,13 +13,13 @@ namespace kfx {
 namespace {
 constexpr double pi = std::numbers::pi;
 
-bool eq(double a, double b) { return compare(a, "==", b); }
+bool concaveHandlerEq(double a, double b) { return compare(a, "==", b); }
 
 double heading(const geometry::Point& from, const geometry::Point& to) {
     return std::atan2(to.y() - from.y(), to.x() - from.x());
 }
 
-/// The angle at c turning clockwise from the ray towards a to the ray towards b, in [0, 2π).
+/// The angle concaveHandlerAt c turning clockwise from the ray towards a to the ray towards b, in [0, 2π).
 double clockwiseAngle(const geometry::Point& a, const geometry::Point& c, const geometry::Point& b) {
     double angle = heading(c, a) - heading(c, b);
     while (angle < 0.0)
@@ -29,12 +29,12 @@ double clockwiseAngle(const geometry::Point& a, const geometry::Point& c, const 
     return angle;
 }
 
-geometry::Point at(const geometry::Point& p) { return geometry::Point(p.x(), p.y(), p.z()); }
+geometry::Point concaveHandlerAt(const geometry::Point& p) { return geometry::Point(p.x(), p.y(), p.z()); }
 
 } // namespace
 
-/// The height of the loop edge a→b at x, as the subzone cuts see it; false when the edge does not
-/// count at x.
+/// The height of the loop edge a→b concaveHandlerAt x, as the subzone cuts see it; false when the edge does
+/// not count concaveHandlerAt x.
 bool concaveHandler::edgeHeightAt(const geometry::Point& a, const geometry::Point& b, double x, double y,
                                   double& height) {
     if ((x - a.x()) * (x - b.x()) > 0.0)
@@ -45,7 +45,7 @@ bool concaveHandler::edgeHeightAt(const geometry::Point& a, const geometry::Poin
     }
     if (x == b.x())
         return false; // the next edge counts that point
-    if (eq(a.x(), b.x())) {
+    if (concaveHandlerEq(a.x(), b.x())) {
         const double low = std::min(a.y(), b.y());
         const double high = std::max(a.y(), b.y());
         if (y >= low && y <= high)
@@ -67,9 +67,9 @@ concaveHandler::concaveHandler(const std::vector<geometry::Point>& points) {
     vertices_.reserve(points.size());
     const geometry::Point* previous = &points.back();
     for (const geometry::Point& p : points) {
-        if (!eq(p.x(), previous->x()) || !eq(p.y(), previous->y())) {
+        if (!concaveHandlerEq(p.x(), previous->x()) || !concaveHandlerEq(p.y(), previous->y())) {
             Vertex v;
-            v.point = at(p);
+            v.point = concaveHandlerAt(p);
             vertices_.push_back(v);
             xmin_ = std::min(xmin_, p.x());
             xmax_ = std::max(xmax_, p.x());
@@ -82,7 +82,8 @@ concaveHandler::concaveHandler(const std::vector<geometry::Point>& points) {
         throw Exception("Concave polygon has less than three distinct points.", TooFewPoints);
     for (std::size_t i = 0; i + 1 < points.size(); ++i)
         for (std::size_t j = i + 1; j < points.size(); ++j)
-            if (eq(points[i].x(), points[j].x()) && eq(points[i].y(), points[j].y()))
+            if (concaveHandlerEq(points[i].x(), points[j].x()) &&
+                concaveHandlerEq(points[i].y(), points[j].y()))
                 throw Exception(
                     "Concave solid has almost coincident points which will cause numerical tolerance "
                     "problems.",
@@ -209,8 +210,8 @@ void concaveHandler::notchPass() {
         cursor_ = cursor_->workNext;
     Vertex* q = cursor_->workPrev;
     cursor_ = q;
-    // The chain from q turns left by at most π and runs at most 31 edges: the region between the
-    // chain and the chord back to q is convex and lies outside the solid.
+    // The chain from q turns left by concaveHandlerAt most π and runs concaveHandlerAt most 31 edges: the
+    // region between the chain and the chord back to q is convex and lies outside the solid.
     int i = 1;
     double sum = 0.0;
     while (true) {
@@ -290,15 +291,16 @@ void concaveHandler::cutConcavePart(Vertex* q, Vertex* out) {
     chord.endVertex = q;
     edges.push_back(chord);
 
-    // Corner k lies at the end of edge k; the last one, at q, joins the chord and edge 0.
+    // Corner k lies concaveHandlerAt the end of edge k; the last one, concaveHandlerAt q, joins the chord and
+    // edge 0.
     const auto corner = [](const Vertex* c, const Vertex* neighbour, const Vertex* along) {
         Corner k;
         k.x = c->point.x();
         k.y = c->point.y();
         const Vertex* used = neighbour;
-        if (eq(used->point.x(), k.x))
+        if (concaveHandlerEq(used->point.x(), k.x))
             used = along;
-        if (eq(used->point.x(), k.x)) {
+        if (concaveHandlerEq(used->point.x(), k.x)) {
             k.adjacentX = k.x;
             k.slope = std::numeric_limits<double>::infinity();
             k.intercept = std::numeric_limits<double>::infinity();

@@ -16,7 +16,7 @@ namespace kfx {
 double concaveHandler::gridCentreFactor = 0.5;
 
 namespace {
-bool eq(double a, double b) { return compare(a, "==", b); }
+bool concaveHandlerNodesEq(double a, double b) { return compare(a, "==", b); }
 
 /// A crossing of a boundary or of an edge line with the vertical line of a column.
 struct ScanEvent {
@@ -116,7 +116,7 @@ void concaveHandler::gridNodes(double dx, double dy, std::vector<GridNode>& out)
     std::vector<geometry::Point> kept;
     for (const geometry::Point& p : inner) {
         const geometry::Point& last = kept.empty() ? inner.back() : kept.back();
-        if (!(eq(p.x(), last.x()) && eq(p.y(), last.y())))
+        if (!(concaveHandlerNodesEq(p.x(), last.x()) && concaveHandlerNodesEq(p.y(), last.y())))
             kept.push_back(p);
     }
 
@@ -191,7 +191,7 @@ void concaveHandler::gridNodes(double dx, double dy, std::vector<GridNode>& out)
                 scratch[e.part][OutsideBits] ^= 1 << e.edge;
                 working[e.part][OutsideBits] ^= 1 << e.edge;
                 // A node on the line counts as on its inner side.
-                if (eq(y, event.first))
+                if (concaveHandlerNodesEq(y, event.first))
                     working[e.part][OutsideBits] &= ~(1 << e.edge);
             }
         };
@@ -267,7 +267,7 @@ const concaveHandler::Vertex* concaveHandler::vertexAt(double x, double y) const
         if (v.point.x() == x && v.point.y() == y)
             return &v;
     for (const Vertex& v : vertices_)
-        if (eq(v.point.x(), x) && eq(v.point.y(), y)) {
+        if (concaveHandlerNodesEq(v.point.x(), x) && concaveHandlerNodesEq(v.point.y(), y)) {
             std::printf("Nodes too close! This might indicate that evolved geometry caused points to get too "
                         "close\n");
             std::fflush(stdout);
@@ -394,13 +394,15 @@ bool concaveHandler::cornerTest(int bits, const Node& a, const Node& b, std::siz
     if (index >= corners.size())
         return true;
     const Corner& c = corners[index];
-    const auto at = [&c](const Node& n) { return eq(n.x(), c.x) && eq(n.y(), c.y); };
+    const auto at = [&c](const Node& n) {
+        return concaveHandlerNodesEq(n.x(), c.x) && concaveHandlerNodesEq(n.y(), c.y);
+    };
     if (at(a) || at(b))
         return true;
     double xc = a.x();
     if (a.x() != b.x()) {
         const double s = (b.y() - a.y()) / (b.x() - a.x());
-        if (eq(s, c.slope))
+        if (concaveHandlerNodesEq(s, c.slope))
             return false;
         xc = ((a.y() * b.x() - b.y() * a.x()) / (b.x() - a.x()) - c.intercept) / (c.slope - s);
     }

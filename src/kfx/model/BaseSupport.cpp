@@ -10,7 +10,7 @@ namespace kfx {
 namespace {
 const QString supportTag = QStringLiteral("kfx_BaseSupport");
 const QString supportClass = QStringLiteral("kfx::BaseSupport");
-const char* const context = "kfx::BaseSupport";
+const char* const baseSupportContext = "kfx::BaseSupport";
 constexpr double unbounded = 1e30;
 } // namespace
 
@@ -23,14 +23,14 @@ CodeTable& BaseSupport::typeTable() {
 }
 
 QStringList BaseSupport::buildTypeTable() {
-    return typeTable().build(context, {{0, "Free"},
-                                       {1, "Symmetry"},
-                                       {4, "Fixed"},
-                                       {5, "Customized"},
-                                       {3, "Simple"},
-                                       {6, "Free (Evolving)"},
-                                       {7, "Partially Fixed"},
-                                       {8, "Knife-Edge"}});
+    return typeTable().build(baseSupportContext, {{0, "Free"},
+                                                  {1, "Symmetry"},
+                                                  {4, "Fixed"},
+                                                  {5, "Customized"},
+                                                  {3, "Simple"},
+                                                  {6, "Free (Evolving)"},
+                                                  {7, "Partially Fixed"},
+                                                  {8, "Knife-Edge"}});
 }
 
 const QStringList& BaseSupport::typeTexts() {
@@ -102,7 +102,7 @@ int BaseSupport::instanceNumber() const {
 
 String BaseSupport::typeName() const {
     typeTexts();
-    return typeTable().text(type_, context, "Undefined support type");
+    return typeTable().text(type_, baseSupportContext, "Undefined support type");
 }
 
 void BaseSupport::setTypeName(const String& text) {

@@ -25,9 +25,11 @@ const QString gridClass = QStringLiteral("kfx::GridValues");
 /// The most nodes a grid may have: far beyond any table a user edits, small enough to allocate.
 constexpr long long maxNodes = 10'000'000;
 
-Project* currentProject() { return Application::exists() ? Application::instance()->project() : nullptr; }
+Project* gridValuesCurrentProject() {
+    return Application::exists() ? Application::instance()->project() : nullptr;
+}
 
-QString number(double v) { return QString::number(v, 'g', 6); }
+QString gridValuesNumber(double v) { return QString::number(v, 'g', 6); }
 } // namespace
 
 // ---- GridValue ----
@@ -129,7 +131,7 @@ GridValues::~GridValues() {
     if (Project* project = dynamic_cast<Project*>(parent()))
         while (project->spatialValues.remove(this)) {
         }
-    if (Project* project = currentProject())
+    if (Project* project = gridValuesCurrentProject())
         while (project->spatialValues.remove(this)) {
         }
     clearValues();
@@ -233,7 +235,7 @@ void GridValues::remove() {
             Application::instance()->messageBox(text, 0);
         return;
     }
-    if (Project* project = currentProject())
+    if (Project* project = gridValuesCurrentProject())
         project->spatialValues.remove(this);
     delete this;
 }
@@ -257,9 +259,9 @@ QStringList GridValues::csvLines(KeyReorder* renumbering) const {
     const std::vector<std::vector<double>> table = nodeTable();
     QStringList lines;
     lines.append(QStringLiteral("Function Key,Type,xOrigin,yOrigin,dx,dy,nx,ny"));
-    lines.append(QStringList{QString::number(fileKey), QStringLiteral("Bilinear Grid"), number(xOrigin_),
-                             number(yOrigin_), number(dx_), number(dy_), QString::number(nx_),
-                             QString::number(ny_)}
+    lines.append(QStringList{QString::number(fileKey), QStringLiteral("Bilinear Grid"),
+                             gridValuesNumber(xOrigin_), gridValuesNumber(yOrigin_), gridValuesNumber(dx_),
+                             gridValuesNumber(dy_), QString::number(nx_), QString::number(ny_)}
                      .join(','));
     QStringList columns{QString()};
     for (int j = 1; j <= nx_; ++j)
@@ -268,7 +270,7 @@ QStringList GridValues::csvLines(KeyReorder* renumbering) const {
     for (int i = 0; i < ny_; ++i) {
         QStringList cells{QStringLiteral("Row %1").arg(i + 1)};
         for (int j = 0; j < nx_; ++j)
-            cells.append(number(table[static_cast<std::size_t>(j)][static_cast<std::size_t>(i)]));
+            cells.append(gridValuesNumber(table[static_cast<std::size_t>(j)][static_cast<std::size_t>(i)]));
         lines.append(cells.join(','));
     }
     return lines;
@@ -276,7 +278,7 @@ QStringList GridValues::csvLines(KeyReorder* renumbering) const {
 
 QStringList GridValues::exportCsv(KeyReorder* renumbering) {
     QStringList lines;
-    Project* project = currentProject();
+    Project* project = gridValuesCurrentProject();
     if (!project)
         return lines;
     for (SpatialValues* s : project->spatialValues.elements())
@@ -295,7 +297,7 @@ struct GridBlock {
     std::vector<std::vector<double>> rows;
 };
 
-/// The number of cells up to the last one that is not blank (spreadsheets pad rows with empty
+/// The gridValuesNumber of cells up to the last one that is not blank (spreadsheets pad rows with empty
 /// cells).
 int usedCells(const QStringList& cells) {
     int used = static_cast<int>(cells.size());
@@ -381,7 +383,7 @@ GridBlock readBlock(const std::vector<QStringList>& rows, std::size_t& line) {
 } // namespace
 
 int GridValues::importCsv(const std::vector<QStringList>& rows) {
-    Project* project = currentProject();
+    Project* project = gridValuesCurrentProject();
     if (!project)
         throw Exception("The grids cannot be imported without an open project.");
 

@@ -8,7 +8,7 @@
 namespace kfx {
 
 namespace {
-QString tr(const char* text) { return QCoreApplication::translate("QObject", text); }
+QString listTr(const char* text) { return QCoreApplication::translate("QObject", text); }
 } // namespace
 
 List& List::instance() {
@@ -31,13 +31,13 @@ void List::reportCorruption() {
     reported_ = true;
     if (!Application::exists())
         return;
-    const QString subject = tr("%1 file with corrupted keys").arg(Application::displayName());
+    const QString subject = listTr("%1 file with corrupted keys").arg(Application::displayName());
     const QString link =
         QString("<a href=\"mailto:support@corvane.com?subject=%1\">support@corvane.com</a>").arg(subject);
     const QString text =
-        tr("Object keys used in this file have become corrupted.%1This affects command-line usage "
-           "only, other modes of use will still function correctly. If you wish to use this file "
-           "with the command-line interface, please save it and email to %2 for checking.")
+        listTr("Object keys used in this file have become corrupted.%1This affects command-line usage "
+               "only, other modes of use will still function correctly. If you wish to use this file "
+               "with the command-line interface, please save it and email to %2 for checking.")
             .arg("<br><br>", link);
     Application::instance()->messageBox(text, 0, 1024);
 }
@@ -112,7 +112,8 @@ void List::renumber() {
         baseToObject_.emplace(static_cast<const Base*>(object), object);
     if (!duplicates_.isEmpty() && Application::exists())
         Application::instance()->log(
-            tr("The file gives the same key to more than one object; later objects were given new keys: %1")
+            listTr(
+                "The file gives the same key to more than one object; later objects were given new keys: %1")
                 .arg(duplicates_.join("; ")));
 }
 

@@ -24,11 +24,11 @@ qulonglong addressOf(const void* address) {
 }
 
 // The toolkit's conversion to T with an ok flag.
-template <typename T> T convert(const QVariant& v, bool* ok);
-template <> int convert<int>(const QVariant& v, bool* ok) { return v.toInt(ok); }
-template <> unsigned int convert<unsigned int>(const QVariant& v, bool* ok) { return v.toUInt(ok); }
-template <> double convert<double>(const QVariant& v, bool* ok) { return v.toDouble(ok); }
-template <> qulonglong convert<qulonglong>(const QVariant& v, bool* ok) { return v.toULongLong(ok); }
+template <typename T> T convertVariant(const QVariant& v, bool* ok);
+template <> int convertVariant<int>(const QVariant& v, bool* ok) { return v.toInt(ok); }
+template <> unsigned int convertVariant<unsigned int>(const QVariant& v, bool* ok) { return v.toUInt(ok); }
+template <> double convertVariant<double>(const QVariant& v, bool* ok) { return v.toDouble(ok); }
+template <> qulonglong convertVariant<qulonglong>(const QVariant& v, bool* ok) { return v.toULongLong(ok); }
 
 // Reading a text with the default locale.
 template <typename T> T parseLocale(const QString& text, bool* ok);
@@ -172,7 +172,7 @@ template <typename T> T Variant::readNumber(T fallback, bool pointerIsZero) cons
                 return fallback;
         }
     }
-    const T direct = convert<T>(*value_, &ok);
+    const T direct = convertVariant<T>(*value_, &ok);
     if (ok)
         return direct;
     const QString text = value_->toString();

@@ -15,7 +15,7 @@
 namespace kfx {
 
 namespace {
-QString tr(const char* text) { return QCoreApplication::translate("QObject", text); }
+QString xmlIOTr(const char* text) { return QCoreApplication::translate("QObject", text); }
 
 // File key -> (lower-case property name -> value). Key -2: overrides given without a key.
 QHash<int, QHash<QString, QString>>& overrideStore() {
@@ -87,13 +87,13 @@ void XmlIO::clearUnrecognizedProperties() { unrecognized().clear(); }
 QList<QStringList> XmlIO::unrecognizedProperties() { return unrecognized(); }
 
 QStringList XmlIO::unrecognizedPropertiesHeader() {
-    return {tr("Class"), tr("Property"), tr("First value read")};
+    return {xmlIOTr("Class"), xmlIOTr("Property"), xmlIOTr("First value read")};
 }
 
 QString XmlIO::unrecognizedPropertiesText() {
     if (unrecognized().isEmpty())
         return QString();
-    QString text = "\n " + tr("Unrecognized properties: \n");
+    QString text = "\n " + xmlIOTr("Unrecognized properties: \n");
     text += unrecognizedPropertiesHeader().join('\t') + '\n';
     for (const QStringList& row : unrecognized())
         text += ' ' + row.join('\t') + '\n';

@@ -14,7 +14,7 @@ namespace kfx {
 
 namespace {
 
-QString describe(const Parent* p) {
+QString ownershipDescribe(const Parent* p) {
     if (!p)
         return QStringLiteral("nothing");
     auto* object = dynamic_cast<const Object*>(p);
@@ -29,18 +29,20 @@ public:
 
     void visit(Object* object, const Parent* holder) {
         if (!object) {
-            faults << QStringLiteral("%1 holds a null entry").arg(describe(holder));
+            faults << QStringLiteral("%1 holds a null entry").arg(ownershipDescribe(holder));
             return;
         }
         auto [seen, first] = holders_.emplace(object, holder);
         if (!first) {
             faults << QStringLiteral("%1 is held by %2 and by %3")
-                          .arg(describe(object), describe(seen->second), describe(holder));
+                          .arg(ownershipDescribe(object), ownershipDescribe(seen->second),
+                               ownershipDescribe(holder));
             return;
         }
         if (object->parent() != holder)
             faults << QStringLiteral("%1 is held by %2 but its parent is %3")
-                          .arg(describe(object), describe(holder), describe(object->parent()));
+                          .arg(ownershipDescribe(object), ownershipDescribe(holder),
+                               ownershipDescribe(object->parent()));
         if (auto* shape = dynamic_cast<Shape*>(object))
             shapes_.push_back(shape);
         std::vector<Object*> held;
@@ -68,7 +70,7 @@ public:
             for (Point* p : used)
                 if (p && seen.insert(p).second && !holders_.count(p))
                     faults << QStringLiteral("%1 is built on %2, which nothing holds")
-                                  .arg(describe(shape), describe(p));
+                                  .arg(ownershipDescribe(shape), ownershipDescribe(p));
         }
     }
 

@@ -24,7 +24,7 @@ namespace {
 const QString partClass = QStringLiteral("kfx::Part");
 const QString partTag = QStringLiteral("kfx_Part");
 
-Project* currentProject() { return Application::exists() ? Application::instance()->project() : nullptr; }
+Project* partCurrentProject() { return Application::exists() ? Application::instance()->project() : nullptr; }
 
 /// Takes an object that is about to be deleted out of the selection and its highlight.
 void dropSelection(Object* object) {
@@ -97,7 +97,7 @@ Part::~Part() {
     released_.clear();
     // Nothing may keep reaching a destroyed part: the project's list of parts and the parent's
     // container let go of it.
-    if (Project* project = currentProject())
+    if (Project* project = partCurrentProject())
         while (project->parts.remove(this)) {
         }
     if (Part* owner = parentPart()) {
@@ -161,7 +161,7 @@ Part* Part::parentPart() const {
 // ---- tree ----
 
 void Part::remove() {
-    if (Project* project = currentProject())
+    if (Project* project = partCurrentProject())
         project->parts.remove(this);
     // Leave the parent as well, or it would go on holding (and later delete) a dead part. The
     // parent may remove itself when this was its last child.
@@ -347,7 +347,7 @@ void Part::computeBoundingBox() {
             if (s)
                 boundingBox_->addBox(s->boundingBox());
     // Ancestors only grow: they are not recomputed here.
-    const Project* project = currentProject();
+    const Project* project = partCurrentProject();
     for (Parent* up = parent(); up; up = up->parent()) {
         if (project && up == static_cast<const Parent*>(project))
             break;

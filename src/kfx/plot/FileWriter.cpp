@@ -15,11 +15,11 @@
 namespace kfx {
 
 namespace {
-constexpr double pi = std::numbers::pi;
+constexpr double fileWriterPi = std::numbers::pi;
 constexpr double shortArc = 0.025;
 const char* const writeText = "Failed to write to the selected file. Please select a different location.";
 
-double degrees(double radians) { return radians * 180.0 / pi; }
+double degrees(double radians) { return radians * 180.0 / fileWriterPi; }
 
 /// The local time in the C time format, as the file headers carry it.
 std::string timeText(const char* format) {
@@ -101,13 +101,13 @@ bool FileWriter::arcGeometry(geometry::Point& centre, double& startAngle, double
     const double dy = p2.y() - p1.y();
     const double length = std::hypot(dx, dy);
     if (compare(angle, "!=", 0.0)) {
-        const double o = std::tan((pi - angle) / 2.0) / 2.0;
+        const double o = std::tan((fileWriterPi - angle) / 2.0) / 2.0;
         radius = length * std::sqrt(o * o + 0.25);
         centre = geometry::Point(mx - o * dy, my + o * dx, 0.0);
         const double phi = std::atan2(dy, dx);
         const double sign = angle >= 0.0 ? 1.0 : -1.0;
-        startAngle = phi - std::fabs(angle) / 2.0 - sign * pi / 2.0;
-        endAngle = phi + std::fabs(angle) / 2.0 - sign * pi / 2.0;
+        startAngle = phi - std::fabs(angle) / 2.0 - sign * fileWriterPi / 2.0;
+        endAngle = phi + std::fabs(angle) / 2.0 - sign * fileWriterPi / 2.0;
     } else {
         centre = geometry::Point(0.0, 0.0, 0.0);
         startAngle = endAngle = 0.0;

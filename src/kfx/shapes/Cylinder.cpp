@@ -13,7 +13,7 @@ namespace kfx {
 namespace {
 const QString cylinderClass = QStringLiteral("kfx::Cylinder");
 const QString cylinderTag = QStringLiteral("kfx_Cylinder");
-constexpr double pi = 3.141592653589793;
+constexpr double cylinderPi = 3.141592653589793;
 } // namespace
 
 KFX_DEFINE_OBJECT(Cylinder, Solid)
@@ -62,7 +62,7 @@ void Cylinder::applyOverrides() {
 
 // ---- geometry ----
 
-double Cylinder::volume() const { return ((radius_ * radius_) * pi) * height_; }
+double Cylinder::volume() const { return ((radius_ * radius_) * cylinderPi) * height_; }
 
 geometry::Point Cylinder::centroid() const {
     const Point* c = centroidPoint();

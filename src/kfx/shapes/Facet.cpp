@@ -24,7 +24,7 @@ namespace kfx {
 namespace {
 const QString facetClass = QStringLiteral("kfx::Facet");
 const QString facetTag = QStringLiteral("kfx_Facet");
-constexpr double pi = std::numbers::pi;
+constexpr double facetPi = std::numbers::pi;
 
 template <class T> void leave(kfx::Shape* shape, T* observed) {
     if (observed && observed->observers()->contains(shape))
@@ -33,16 +33,16 @@ template <class T> void leave(kfx::Shape* shape, T* observed) {
 
 geometry::Point at(const geometry::Point* p) { return geometry::Point(p->x(), p->y(), p->z()); }
 
-bool eq(double a, double b) { return compare(a, "==", b); }
+bool facetEq(double a, double b) { return compare(a, "==", b); }
 
 /// The vector turned a quarter turn anticlockwise about z.
 geometry::Vector quarterTurn(const geometry::Vector& v) { return geometry::Vector(-v.y(), v.x(), v.z()); }
 
 double wrapAngle(double d) {
-    if (d < -pi)
-        d += 2 * pi;
-    if (d > pi)
-        d -= 2 * pi;
+    if (d < -facetPi)
+        d += 2 * facetPi;
+    if (d > facetPi)
+        d -= 2 * facetPi;
     return d;
 }
 } // namespace
@@ -355,8 +355,8 @@ void Facet::replaceLine(Line* old, Line* replacement) {
 
 void Facet::removePointAndLine(Point* point, Line* line) {
     const int k = lineIndex(line);
-    const int pi = pointIndex(point);
-    if (pi == 0 && k >= 0 && k == numLines() - 1) {
+    const int facetPi = pointIndex(point);
+    if (facetPi == 0 && k >= 0 && k == numLines() - 1) {
         removePoint(point);
         if (points_.size() >= 2)
             std::rotate(points_.rbegin(), points_.rbegin() + 1, points_.rend());
@@ -368,10 +368,10 @@ void Facet::removePointAndLine(Point* point, Line* line) {
 }
 
 void Facet::replacePoint(Point* old, Point* replacement) {
-    const int pi = pointIndex(old);
-    if (pi < 0 || !replacement)
+    const int facetPi = pointIndex(old);
+    if (facetPi < 0 || !replacement)
         return;
-    points_[static_cast<std::size_t>(pi)] = replacement;
+    points_[static_cast<std::size_t>(facetPi)] = replacement;
     if (pointIndex(old) < 0)
         leave(this, old);
     observe(replacement);
@@ -426,7 +426,7 @@ bool Facet::isAntiClockwise() const {
 
 bool Facet::isInXYPlane() const {
     for (const Point* p : points_)
-        if (p && !eq(p->z(), 0.0))
+        if (p && !facetEq(p->z(), 0.0))
             return false;
     return true;
 }
@@ -437,7 +437,7 @@ geometry::Vector Facet::normal() const {
         return geometry::Vector();
     const geometry::Point p0 = at(point(0));
     geometry::Vector u = at(point(1)) - p0;
-    for (int j = 2; eq(u.length(), 0.0) && j <= n; ++j)
+    for (int j = 2; facetEq(u.length(), 0.0) && j <= n; ++j)
         u = at(point(j)) - p0;
     geometry::Vector w = at(point(n - 1)) - p0;
     for (int i = n - 2; w.isParallel(u) && i > 1; --i)
@@ -463,11 +463,11 @@ bool Facet::contains(const geometry::Point& p) const {
             return false;
         const double d = wrapAngle(std::atan2(a->y() - p.y(), a->x() - p.x()) -
                                    std::atan2(b->y() - p.y(), b->x() - p.x()));
-        if (eq(std::fabs(d), pi))
+        if (facetEq(std::fabs(d), facetPi))
             return false;
         sum += d;
     }
-    return !eq(sum, 0.0);
+    return !facetEq(sum, 0.0);
 }
 
 bool Facet::edgeAt(const geometry::Point& p, int& edgeIndex, double& t) const {
@@ -581,7 +581,7 @@ bool Facet::isValid() const {
     }
     // The magnitude: a clockwise outline has a negative area and is as valid as an
     // anticlockwise one, and a degenerate one fails whichever way it runs.
-    return !eq(std::sqrt(std::fabs(signedArea())), 0.0);
+    return !facetEq(std::sqrt(std::fabs(signedArea())), 0.0);
 }
 
 int Facet::segmentCrossings(const geometry::Point& p1, const geometry::Point& p2) const {
@@ -907,7 +907,7 @@ std::vector<Facet::Crossing> Facet::walkCrossings(const geometry::Point& s, cons
         if (!L.intersection(E, c) || !E.parameterOf(c, t) || !compare(t, ">=", 0.0) || !compare(t, "<", 1.0))
             continue;
         CrossingAt where = CrossingAt::Inside;
-        if (eq(t, 0.0))
+        if (facetEq(t, 0.0))
             where = CrossingAt::Vertex;
         else if (c == s)
             where = CrossingAt::Start;

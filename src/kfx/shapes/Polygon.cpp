@@ -26,8 +26,8 @@ namespace {
 const QString polygonClass = QStringLiteral("kfx::Polygon");
 const QString polygonTag = QStringLiteral("kfx_Polygon");
 
-geometry::Point at(const geometry::Point* p) { return geometry::Point(p->x(), p->y(), p->z()); }
-bool eq(double a, double b) { return compare(a, "==", b); }
+geometry::Point polygonAt(const geometry::Point* p) { return geometry::Point(p->x(), p->y(), p->z()); }
+bool polygonEq(double a, double b) { return compare(a, "==", b); }
 bool samePlace(const geometry::Point* a, const geometry::Point* b) { return a && b && *a == *b; }
 
 /// Points made for a query that no outline, part or shape took: deleted again.
@@ -55,7 +55,7 @@ bool outlineMakesPolygon(const Polygon::VertexList& outline) {
                 return false;
         probe.appendPoint(p);
     }
-    return !eq(probe.signedArea(), 0.0);
+    return !polygonEq(probe.signedArea(), 0.0);
 }
 } // namespace
 
@@ -268,11 +268,11 @@ bool Polygon::containsShape(const kfx::Shape& shape) const {
     if (auto* polygon = dynamic_cast<const Polygon*>(&shape)) {
         for (int i = 0; i < polygon->numPoints(); ++i)
             if (const Point* p = polygon->point(i))
-                positions.push_back(at(p));
+                positions.push_back(polygonAt(p));
     } else if (auto* line = dynamic_cast<const StraightLine*>(&shape)) {
         for (const Point* p : {line->firstPoint(), line->lastPoint()})
             if (p)
-                positions.push_back(at(p));
+                positions.push_back(polygonAt(p));
     } else {
         return true;
     }
@@ -318,9 +318,9 @@ void Polygon::collectNodesInSolid(Facet& solid, std::vector<MarkerView*>& nodes)
     for (MarkerView* node : internalMarkers()) {
         if (!node || node->isTaken(loadCase))
             continue;
-        const geometry::Point at = node->translation();
-        const double d = normal.dot(at - p0);
-        if (!solid.isInternal(at - normal * d))
+        const geometry::Point polygonAt = node->translation();
+        const double d = normal.dot(polygonAt - p0);
+        if (!solid.isInternal(polygonAt - normal * d))
             continue;
         nodes.push_back(node);
         node->setTaken(loadCase, true);
@@ -378,7 +378,7 @@ geometry::Point Polygon::centroid() const {
         const std::size_t j = (i + 1) % x.size();
         A += 0.5 * (x[i] * y[j] - x[j] * y[i]);
     }
-    if (eq(A, 0.0)) {
+    if (polygonEq(A, 0.0)) {
         geometry::Vector sum;
         for (const geometry::Vector& v : P)
             sum += v;
@@ -486,7 +486,7 @@ void Polygon::edgeIntersections(const Facet& other, std::vector<Crossing>& cross
         Point* e = other.point((k + 1) % nb);
         if (!s || !e)
             continue;
-        const geometry::StraightLine segment(at(s), at(e));
+        const geometry::StraightLine segment(polygonAt(s), polygonAt(e));
         for (const Facet::Crossing& pair : crossingsOfLine(s, e)) {
             double t = 0.0;
             if (segment.parameterOf(*pair.first, t) && compare(t, ">=", 0.0) && compare(t, "<", 1.0)) {
@@ -504,7 +504,7 @@ void Polygon::fillVertexList(const Facet& facet, std::vector<Facet::Crossing>& p
     for (int c = 0; c < N; ++c) {
         auto* v = new Vertex{facet.point(c), NONE, nullptr, false, true};
         list.push_back(v);
-        const geometry::StraightLine s(at(facet.point(c)), at(facet.point((c + 1) % N)));
+        const geometry::StraightLine s(polygonAt(facet.point(c)), polygonAt(facet.point((c + 1) % N)));
         std::vector<std::pair<Point*, double>> run;
         for (auto it = pairs.begin(); it != pairs.end();) {
             if (it->second != c) {
@@ -513,7 +513,7 @@ void Polygon::fillVertexList(const Facet& facet, std::vector<Facet::Crossing>& p
             }
             double t = 0.0;
             s.parameterOf(*it->first, t);
-            if (eq(t, 0.0))
+            if (polygonEq(t, 0.0))
                 v->isIntersection = true;
             else {
                 auto place =
@@ -565,8 +565,8 @@ void Polygon::Vertex::classify(const Facet& other, const Vertex& previous, const
         double t = 0.0;
         return other.edgeAt(m, i, t) ? BOUNDARY : OUTSIDE;
     };
-    const Where w1 = where((at(previous.point) + at(point)) / 2.0);
-    const Where w2 = where((at(point) + at(next.point)) / 2.0);
+    const Where w1 = where((polygonAt(previous.point) + polygonAt(point)) / 2.0);
+    const Where w2 = where((polygonAt(point) + polygonAt(next.point)) / 2.0);
     static constexpr int table[3][3] = {{NONE, EN, EX},  // before on the boundary
                                         {EX, EXEN, EX},  // before inside
                                         {EN, EN, ENEX}}; // before outside
@@ -952,7 +952,7 @@ void insertIntoBoundary(Facet& facet, Point* p) {
         GeometryManager::instance().splitLineAt(line, p);
 }
 
-/// The point a cut made, or the model point already at its place (the cut point is then deleted).
+/// The point a cut made, or the model point already polygonAt its place (the cut point is then deleted).
 Point* settle(Point* cut) {
     Point* existing = GeometryManager::instance().findPointAt(cut->x(), cut->y(), cut->z(), cut);
     if (!existing)
@@ -1022,7 +1022,7 @@ bool Polygon::decomposeOverlap(Polygon& other, std::vector<Polygon*>& C, std::ve
     std::vector<Polygon*>& outerParts = g == 1 ? PB : PA;
     if (inner.numPoints() < 2)
         return false;
-    const geometry::StraightLine cutLine(at(inner.point(0)), at(inner.point(1)));
+    const geometry::StraightLine cutLine(polygonAt(inner.point(0)), polygonAt(inner.point(1)));
     std::vector<Facet::Crossing> cuts = outer.intersections(cutLine);
     const auto dropCuts = [&cuts](const Point* keep1, const Point* keep2) {
         for (auto& c : cuts)
@@ -1106,8 +1106,8 @@ bool Polygon::decomposeOverlap(Polygon& other, std::vector<Polygon*>& C, std::ve
         Point* b = K[1];
         Point* y = K[K.size() - 2];
         Point* z = K.back();
-        d.last = eq(z->angleBetween(*y, *a), 0.0);
-        d.first = eq(a->angleBetween(*b, *z), 0.0);
+        d.last = polygonEq(z->angleBetween(*y, *a), 0.0);
+        d.first = polygonEq(a->angleBetween(*b, *z), 0.0);
         if (d.last)
             K.pop_back();
         if (d.first)
@@ -1124,9 +1124,9 @@ bool Polygon::decomposeOverlap(Polygon& other, std::vector<Polygon*>& C, std::ve
     for (Point* p : S)
         P2->addPoint(p);
     P2->close();
-    const auto splitLast = [](Polygon* P, Point* at) {
+    const auto splitLast = [](Polygon* P, Point* polygonAt) {
         if (auto* l = dynamic_cast<StraightLine*>(P->lines().empty() ? nullptr : P->lines().back()))
-            GeometryManager::instance().splitLineAt(l, at);
+            GeometryManager::instance().splitLineAt(l, polygonAt);
     };
     if (dF.first && !F.empty())
         splitLast(P2, F.front());
@@ -1157,7 +1157,7 @@ bool Polygon::splitByLine(const StraightLine& L, std::vector<Polygon*>& R) const
     };
     if (cuts.size() < 2 || !L.firstPoint() || !L.lastPoint())
         return finish(false);
-    const geometry::StraightLine seg(at(L.firstPoint()), at(L.lastPoint()));
+    const geometry::StraightLine seg(polygonAt(L.firstPoint()), polygonAt(L.lastPoint()));
     VertexList LL;
     std::vector<Facet::Crossing> kept;
     for (const auto& c : cuts) {

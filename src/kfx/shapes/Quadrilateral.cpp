@@ -18,7 +18,7 @@ const QString quadTag = QStringLiteral("kfx_Quadrilateral");
 
 geometry::Point at(const Point* p) { return geometry::Point(p->x(), p->y(), p->z()); }
 
-double heron(const geometry::Point& a, const geometry::Point& b, const geometry::Point& c) {
+double quadrilateralHeron(const geometry::Point& a, const geometry::Point& b, const geometry::Point& c) {
     const double x = a.distance(b), y = b.distance(c), z = c.distance(a);
     const double s = (x + y + z) / 2;
     const double q = s * (s - x) * (s - y) * (s - z);
@@ -139,7 +139,8 @@ double Quadrilateral::signedArea() const {
                 return 1e30;
         return 0.0;
     }
-    const double area = heron(at(p[0]), at(p[1]), at(p[2])) + heron(at(p[0]), at(p[2]), at(p[3]));
+    const double area =
+        quadrilateralHeron(at(p[0]), at(p[1]), at(p[2])) + quadrilateralHeron(at(p[0]), at(p[2]), at(p[3]));
     // The sense of the corners gives the sign, as for every facet.
     return Facet::signedArea() < 0.0 ? -area : area;
 }

@@ -14,7 +14,7 @@ namespace kfx {
 namespace {
 const QString sphereClass = QStringLiteral("kfx::Sphere");
 const QString sphereTag = QStringLiteral("kfx_Sphere");
-constexpr double pi = 3.141592653589793;
+constexpr double spherePi = 3.141592653589793;
 } // namespace
 
 KFX_DEFINE_OBJECT(Sphere, Solid)
@@ -58,7 +58,7 @@ void Sphere::applyOverrides() {
 
 // ---- geometry ----
 
-double Sphere::volume() const { return std::pow(radius_, 3.0) * (pi * 4.0) / 3.0; }
+double Sphere::volume() const { return std::pow(radius_, 3.0) * (spherePi * 4.0) / 3.0; }
 
 geometry::Point Sphere::centroid() const {
     const Point* c = centroidPoint();
@@ -118,7 +118,8 @@ int Sphere::classifySegment(const geometry::Point& p1, const geometry::Point& p2
         // A crossing strictly between the end points sees them in opposite directions.
         const geometry::Point q1 = p1 + v * t1;
         const geometry::Point q2 = p1 + v * t2;
-        if (compare(q1.angleBetween(p1, p2), "==", pi) || compare(q2.angleBetween(p1, p2), "==", pi))
+        if (compare(q1.angleBetween(p1, p2), "==", spherePi) ||
+            compare(q2.angleBetween(p1, p2), "==", spherePi))
             flags |= 2;
     }
     return flags | 1;

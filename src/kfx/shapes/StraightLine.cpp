@@ -20,7 +20,7 @@ const QString straightClass = QStringLiteral("kfx::StraightLine");
 const QString straightTag = QStringLiteral("kfx_StraightLine");
 const char* const straightSource = "shape/StraightLine";
 
-geometry::Point at(const geometry::Point* p) { return geometry::Point(p->x(), p->y(), p->z()); }
+geometry::Point straightLineAt(const geometry::Point* p) { return geometry::Point(p->x(), p->y(), p->z()); }
 } // namespace
 
 KFX_DEFINE_OBJECT(StraightLine, Line)
@@ -186,7 +186,7 @@ BoundingBox StraightLine::boundingBox() const {
 geometry::Point StraightLine::centre() const {
     if (!first_ || !second_)
         return geometry::Point(1e30, 1e30, 1e30);
-    return at(first_) + (*second_ - *first_) * 0.5;
+    return straightLineAt(first_) + (*second_ - *first_) * 0.5;
 }
 
 double StraightLine::length() const { return first_ && second_ ? first_->distance(*second_) : 0.0; }
@@ -374,7 +374,7 @@ int StraightLine::check(const geometry::Point& p, const geometry::Point& q, geom
     const geometry::Vector bc = b.crossProduct(c);
     const int k = bc.z() != 0.0 ? 2 : (bc.y() != 0.0 ? 1 : 0);
     const double t = ac[k] / bc[k];
-    out = at(first_) + b * t;
+    out = straightLineAt(first_) + b * t;
     return out.isBetween(*first_, *second_) && out.isBetween(p, q) ? 8 : 16;
 }
 
@@ -425,7 +425,7 @@ bool StraightLine::samplePoints(std::vector<geometry::Point>& out, const geometr
     geometry::Vector e = *second_ - *first_;
     e.normalize();
     for (int i = 1; i < m; ++i)
-        out.push_back(at(first_) + e * (d * i));
+        out.push_back(straightLineAt(first_) + e * (d * i));
     return true;
 }
 
@@ -440,7 +440,7 @@ void StraightLine::createInternalPoints(NodeList& out, const geometry::Vector& s
     e.normalize();
     for (int i = 1; i <= n; ++i)
         if (L - 0.05 * d > i * d)
-            out.addNode(at(first_) + e * (d * i), flag);
+            out.addNode(straightLineAt(first_) + e * (d * i), flag);
 }
 
 void StraightLine::createAllInternalPoints(NodeList& out, const geometry::Vector& spacing) {

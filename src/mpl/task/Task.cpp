@@ -23,7 +23,7 @@ namespace mpl::task {
 
 namespace {
 
-constexpr double taskInfinity = 1e30;
+constexpr double infiniteBound = 1e30;
 
 /// Stops CLP (status 5) when the task's progress callback asks. An exception from the callback
 /// never unwinds through CLP (which would leak and leave its model half way through a solve):
@@ -73,9 +73,9 @@ void toClp(Bound bound, double lower, double upper, double& l, double& u) {
         u = upper;
         break;
     }
-    if (l <= -taskInfinity)
+    if (l <= -infiniteBound)
         l = -COIN_DBL_MAX;
-    if (u >= taskInfinity)
+    if (u >= infiniteBound)
         u = COIN_DBL_MAX;
 }
 
@@ -419,8 +419,8 @@ Response Task::appendRows(int count) {
     try {
         d_->rows += count;
         d_->rowBound.resize(d_->rows, Bound::Free);
-        d_->rowLower.resize(d_->rows, -taskInfinity);
-        d_->rowUpper.resize(d_->rows, taskInfinity);
+        d_->rowLower.resize(d_->rows, -infiniteBound);
+        d_->rowUpper.resize(d_->rows, infiniteBound);
     } catch (const std::bad_alloc&) {
         return Response::OutOfMemory;
     } catch (const std::length_error&) {
@@ -467,8 +467,8 @@ Response Task::changeRowBound(int row, bool lowerSide, double value) {
     Bound& b = d_->rowBound[row];
     const bool lowerFinite = b == Bound::Lower || b == Bound::Fixed || b == Bound::Ranged;
     const bool upperFinite = b == Bound::Upper || b == Bound::Fixed || b == Bound::Ranged;
-    double lower = lowerFinite ? d_->rowLower[row] : -taskInfinity;
-    double upper = upperFinite ? d_->rowUpper[row] : taskInfinity;
+    double lower = lowerFinite ? d_->rowLower[row] : -infiniteBound;
+    double upper = upperFinite ? d_->rowUpper[row] : infiniteBound;
     (lowerSide ? lower : upper) = value;
     const bool hasLower = lowerSide || lowerFinite;
     const bool hasUpper = !lowerSide || upperFinite;

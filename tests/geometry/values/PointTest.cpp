@@ -19,7 +19,7 @@ using geometry::Vector;
 
 namespace {
 
-constexpr double pi = std::numbers::pi;
+constexpr double pointTestPi = std::numbers::pi;
 
 #define EXPECT_POINT_NEAR(p, ex, ey, ez, tol)                                                                \
     do {                                                                                                     \
@@ -109,7 +109,7 @@ TEST(Point, OutputAndHashKey) {
 
 TEST(Point, Transforms) {
     Point p(1, 0, 0);
-    p.rotate(pi / 2, 0, 0, 1);
+    p.rotate(pointTestPi / 2, 0, 0, 1);
     EXPECT_POINT_NEAR(p, 0, 1, 0, 1e-15);
 
     Point q1(3, 1, 0), q2(3, 1, 0);
@@ -133,7 +133,7 @@ TEST(Point, Transforms) {
     EXPECT_POINT_NEAR(o, 0, -2, 0, 1e-15);
 
     Point z(1, 0, 0);
-    z.rotateZOnly(geometry::origin, Vector(0, 1, 0), pi / 2);
+    z.rotateZOnly(geometry::origin, Vector(0, 1, 0), pointTestPi / 2);
     EXPECT_POINT_NEAR(z, 1, 0, -1, 1e-15);
 
     CountingPoint c(0, 0, 0);
@@ -213,7 +213,7 @@ TEST(Point, BoxAndBetweenAtTheTolerance) {
 }
 
 TEST(Point, AnglesAndDistances) {
-    EXPECT_NEAR(geometry::origin.angleBetween(Point(1, 0, 0), Point(0, 2, 0)), pi / 2, 1e-15);
+    EXPECT_NEAR(geometry::origin.angleBetween(Point(1, 0, 0), Point(0, 2, 0)), pointTestPi / 2, 1e-15);
     EXPECT_EQ(geometry::origin.angleBetween(Point(1, 0, 0), Point(0, 0, 0)), 1e30);
     EXPECT_EQ(geometry::origin.angleBetween(Point(1, 0, 0), Point(2, 0, 0)), 0.0);
     EXPECT_NEAR(Point(3, 4, 0).distanceToLine(Point(1, 0, 0), Point(1, 0, 0)), std::hypot(2, 4), 1e-15);
@@ -279,9 +279,9 @@ TEST(Point, OnEndPerpendicularAndAngularPosition) {
 
 TEST(Point, Placement) {
     Point out(0, 0, 7);
-    Point::alignOnTriangle(out, Point(0, 0, 0), pi / 4, Point(2, 0, 0), pi / 4, false);
+    Point::alignOnTriangle(out, Point(0, 0, 0), pointTestPi / 4, Point(2, 0, 0), pointTestPi / 4, false);
     EXPECT_POINT_NEAR(out, 1, -1, 7, 1e-12);
-    Point::alignOnTriangle(out, Point(0, 0, 0), pi / 4, Point(2, 0, 0), pi / 4, true);
+    Point::alignOnTriangle(out, Point(0, 0, 0), pointTestPi / 4, Point(2, 0, 0), pointTestPi / 4, true);
     EXPECT_POINT_NEAR(out, 1, 1, 7, 1e-12);
     EXPECT_EQ(
         thrownMessage([&] { Point::alignOnTriangle(out, Point(1, 1, 0), 0.5, Point(1, 1, 0), 0.5, false); }),

@@ -17,7 +17,7 @@ using geometry::Vector;
 
 namespace {
 
-constexpr double pi = std::numbers::pi;
+constexpr double polyLineTestPi = std::numbers::pi;
 
 template <class F> std::pair<std::string, int> thrown(F&& f) {
     try {
@@ -213,11 +213,11 @@ TEST(PolyLine, ArcsInAChain) {
     PolyLine p({{0, 0, 0}, {1, 0, 0}});
     p.appendTangentArc(Point(2, 1, 0));
     ASSERT_TRUE(p.line(1)->isArc());
-    EXPECT_NEAR(p.length(), 1 + pi / 2, 1e-12);
+    EXPECT_NEAR(p.length(), 1 + polyLineTestPi / 2, 1e-12);
     const Vector end = p.endDirection();
     EXPECT_NEAR(end.y(), 1, 1e-12);
     Point plane(0, 0, 0);
-    p.appendArc(Point(3, 1, 0), pi, &plane);
+    p.appendArc(Point(3, 1, 0), polyLineTestPi, &plane);
     EXPECT_NEAR(p.secondPoint()->x(), 4, 1e-12);
     EXPECT_NEAR(p.secondPoint()->y(), 1, 1e-12);
     EXPECT_EQ(thrown([] {
@@ -230,8 +230,8 @@ TEST(PolyLine, ArcsInAChain) {
     ASSERT_TRUE(copy.line(1)->isArc());
     EXPECT_NEAR(copy.length(), p.length(), 1e-12);
     const double L = p.length();
-    std::unique_ptr<geometry::Line> part(p.subLine(0.5 / L, (1 + pi / 4) / L));
-    EXPECT_NEAR(part->length(), 0.5 + pi / 4, 1e-9);
+    std::unique_ptr<geometry::Line> part(p.subLine(0.5 / L, (1 + polyLineTestPi / 4) / L));
+    EXPECT_NEAR(part->length(), 0.5 + polyLineTestPi / 4, 1e-9);
 }
 
 TEST(PolyLine, TransformsMoveEachVertexOnce) {
@@ -243,7 +243,7 @@ TEST(PolyLine, TransformsMoveEachVertexOnce) {
     auto* arc = dynamic_cast<geometry::SingleArc*>(p.line(1));
     EXPECT_NEAR(arc->centre()->x(), 2, 1e-12);
     EXPECT_NEAR(arc->centre()->y(), 2, 1e-12);
-    p.rotate(Point(1, 1, 0), geometry::zAxis, pi / 2);
+    p.rotate(Point(1, 1, 0), geometry::zAxis, polyLineTestPi / 2);
     EXPECT_THAT(xy(p), testing::ElementsAre(XY{1, 1}, XY{1, 2}, XY{0, 3}, XY{-2, 3}));
     p.scale(Point(1, 1, 0), 2);
     EXPECT_THAT(xy(p), testing::ElementsAre(XY{1, 1}, XY{1, 3}, XY{-1, 5}, XY{-5, 5}));

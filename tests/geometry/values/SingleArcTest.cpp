@@ -19,7 +19,7 @@ using geometry::Vector;
 
 namespace {
 
-constexpr double pi = std::numbers::pi;
+constexpr double singleArcTestPi = std::numbers::pi;
 
 using valuetest::thrownMessage;
 
@@ -45,9 +45,9 @@ TEST(SingleArc, ThroughThreePoints) {
     const SingleArc arc = upperHalf();
     ASSERT_TRUE(arc.isDefined());
     expectPoint(*arc.centre(), 0, 0);
-    EXPECT_NEAR(arc.angle(), pi, 1e-12);
+    EXPECT_NEAR(arc.angle(), singleArcTestPi, 1e-12);
     expectPoint(arc.normal(), 0, 0, 1);
-    EXPECT_NEAR(arc.length(), pi, 1e-12);
+    EXPECT_NEAR(arc.length(), singleArcTestPi, 1e-12);
     expectPoint(arc.pointAt(0.5), 0, 1);
     // The same ends through the lower point run clockwise about +z.
     const SingleArc lower(Point(1, 0, 0), Point(-1, 0, 0), Point(0, -1, 0));
@@ -55,7 +55,7 @@ TEST(SingleArc, ThroughThreePoints) {
     expectPoint(lower.pointAt(0.5), 0, -1);
     // Three quarters of a circle.
     const SingleArc big(Point(1, 0, 0), Point(0, -1, 0), Point(-1, 0, 0));
-    EXPECT_NEAR(big.angle(), 1.5 * pi, 1e-12);
+    EXPECT_NEAR(big.angle(), 1.5 * singleArcTestPi, 1e-12);
 }
 
 TEST(SingleArc, CollinearPointsGiveAnInvalidArc) {
@@ -74,13 +74,13 @@ TEST(SingleArc, TangentConstructions) {
     // Leaving (0, 0) along +x and ending at (1, 1): a quarter circle about (0, 1).
     const SingleArc start(Point(0, 0, 0), Vector(1, 0, 0), Point(1, 1, 0));
     expectPoint(*start.centre(), 0, 1);
-    EXPECT_NEAR(start.angle(), pi / 2, 1e-12);
+    EXPECT_NEAR(start.angle(), singleArcTestPi / 2, 1e-12);
     expectPoint(start.startDirection(), 1, 0, 0);
     expectPoint(start.endDirection(), 0, 1, 0);
     // Arriving at (1, 1) along +y: the same arc.
     const SingleArc end(Point(0, 0, 0), Point(1, 1, 0), Vector(0, 1, 0));
     expectPoint(*end.centre(), 0, 1);
-    EXPECT_NEAR(end.angle(), pi / 2, 1e-12);
+    EXPECT_NEAR(end.angle(), singleArcTestPi / 2, 1e-12);
     expectPoint(end.normal(), 0, 0, 1);
 
     EXPECT_EQ(thrownMessage([] { SingleArc s(Point(0, 0, 0), Vector(1, 0, 0), Point(2, 0, 0)); }),
@@ -93,7 +93,7 @@ TEST(SingleArc, TangentConstructions) {
 }
 
 TEST(SingleArc, CentreAndAngleConstruction) {
-    const SingleArc arc(Point(2, 0, 0), Point(0, 0, 0), pi / 2, Point(0, 1, 0));
+    const SingleArc arc(Point(2, 0, 0), Point(0, 0, 0), singleArcTestPi / 2, Point(0, 1, 0));
     expectPoint(*arc.lastPoint(), 0, 2);
     EXPECT_NEAR(arc.radius(), 2, 1e-15);
     EXPECT_EQ(thrownMessage([] { SingleArc s(Point(2, 0, 0), Point(0, 0, 0), 1.0, Point(4, 0, 0)); }),
@@ -105,7 +105,7 @@ TEST(SingleArc, ValidationToleratesRadiusMismatchUpToAGivenBound) {
         SingleArc arc(new Point(1, 0, 0), new Point(0, 1.05, 0), Point(0, 0, 0));
         EXPECT_TRUE(arc.isDefined());
         expectPoint(arc.normal(), 0, 0, 1);
-        EXPECT_NEAR(arc.angle(), pi / 2, 1e-12);
+        EXPECT_NEAR(arc.angle(), singleArcTestPi / 2, 1e-12);
     }
     {
         SingleArc arc(new Point(1, 0, 0), new Point(0, 1.2, 0), Point(0, 0, 0));
@@ -129,17 +129,17 @@ TEST(SingleArc, SetAngleDuringFileReadingLeavesTheLastPoint) {
     SingleArc arc = upperHalf();
     {
         ValidationOff off;
-        arc.setAngle(pi / 2);
+        arc.setAngle(singleArcTestPi / 2);
         expectPoint(*arc.lastPoint(), -1, 0);
     }
-    arc.setAngle(pi / 2);
+    arc.setAngle(singleArcTestPi / 2);
     expectPoint(*arc.lastPoint(), 0, 1);
 }
 
 TEST(SingleArc, EndPointSettersRevalidate) {
     SingleArc arc = upperHalf();
     arc.setSecondPoint(Point(0, -1, 0));
-    EXPECT_NEAR(arc.angle(), 1.5 * pi, 1e-12);
+    EXPECT_NEAR(arc.angle(), 1.5 * singleArcTestPi, 1e-12);
     EXPECT_EQ(thrownMessage([&] { arc.setSecondPoint(Point(0, -3, 0)); }),
               "incorrect value of last point, arc is not valid");
     EXPECT_EQ(thrownMessage([&] { arc.setFirstPoint(Point(5, 0, 0)); }),
@@ -200,12 +200,12 @@ TEST(SingleArc, SubLineComplementAndSpanAndRise) {
     auto* sa = dynamic_cast<SingleArc*>(a.get());
     ASSERT_NE(sa, nullptr);
     EXPECT_TRUE(sa->isEqual(*dynamic_cast<SingleArc*>(b.get())));
-    EXPECT_NEAR(sa->angle(), 0.5 * pi, 1e-12);
+    EXPECT_NEAR(sa->angle(), 0.5 * singleArcTestPi, 1e-12);
     EXPECT_EQ(thrownMessage([&] { delete arc.subLine(1.5, 2); }), "the tow inputs are equal");
 
     const SingleArc original = arc;
     arc.complement();
-    EXPECT_NEAR(arc.angle(), pi, 1e-12);
+    EXPECT_NEAR(arc.angle(), singleArcTestPi, 1e-12);
     expectPoint(arc.pointAt(0.5), 0, -1);
     arc.complement();
     EXPECT_TRUE(arc.isEqual(original));
@@ -222,7 +222,7 @@ TEST(SingleArc, MoveFirstPointKeepsSweep) {
     SingleArc arc(Point(1, 0, 0), Point(0, 1, 0), Point(std::sqrt(0.5), std::sqrt(0.5), 0));
     arc.moveFirstPoint(Point(2, 0, 0));
     expectPoint(*arc.lastPoint(), 0, 2);
-    EXPECT_NEAR(arc.angle(), pi / 2, 1e-12);
+    EXPECT_NEAR(arc.angle(), singleArcTestPi / 2, 1e-12);
     EXPECT_EQ(thrownMessage([&] { arc.moveFirstPoint(Point(0, 0, 0)); }), "first Point equals the center");
     arc.moveLastPoint(Point(0, 3, 0));
     expectPoint(*arc.firstPoint(), 3, 0);
@@ -234,7 +234,7 @@ TEST(SingleArc, Transforms) {
     arc.translate(Vector(1, 2, 0));
     expectPoint(*arc.centre(), 1, 2);
     expectPoint(*arc.firstPoint(), 2, 2);
-    arc.rotate(Point(1, 2, 0), geometry::zAxis, pi / 2);
+    arc.rotate(Point(1, 2, 0), geometry::zAxis, singleArcTestPi / 2);
     expectPoint(*arc.firstPoint(), 1, 3);
     expectPoint(arc.pointAt(0.5), 0, 2);
     arc.scale(Point(1, 2, 0), 2.0);
@@ -373,7 +373,7 @@ TEST(SingleArc, OffsetAndCopies) {
     std::unique_ptr<SingleArc> off(arc.offset(1.0));
     EXPECT_NEAR(off->radius(), 2, 1e-12);
     expectPoint(*off->centre(), 0, 0);
-    EXPECT_NEAR(off->angle(), pi, 1e-12);
+    EXPECT_NEAR(off->angle(), singleArcTestPi, 1e-12);
 
     const SingleArc copy(&arc);
     EXPECT_TRUE(copy.isEqual(arc));

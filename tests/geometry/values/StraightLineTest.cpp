@@ -21,7 +21,7 @@ namespace {
 
 using valuetest::thrownMessage;
 
-void expectPoint(const Point& p, double x, double y, double z, double tol = 1e-12) {
+void straightLineTestExpectPoint(const Point& p, double x, double y, double z, double tol = 1e-12) {
     EXPECT_NEAR(p.x(), x, tol);
     EXPECT_NEAR(p.y(), y, tol);
     EXPECT_NEAR(p.z(), z, tol);
@@ -33,16 +33,16 @@ public:
     double length() const override { return 0.0; }
 };
 
-struct ValidationOff {
-    ValidationOff() { geometry::validationEnabled = false; }
-    ~ValidationOff() { geometry::validationEnabled = true; }
+struct NoValidation {
+    NoValidation() { geometry::validationEnabled = false; }
+    ~NoValidation() { geometry::validationEnabled = true; }
 };
 
 TEST(Line, DefinedStateAndValidationFlag) {
     BareLine line;
     EXPECT_FALSE(line.isDefined());
     {
-        ValidationOff off;
+        NoValidation off;
         EXPECT_TRUE(line.isDefined());
         StraightLine unchecked(nullptr, nullptr, true);
         EXPECT_FALSE(unchecked.isDefined()) << "a straight line ignores the validation flag";
@@ -50,8 +50,8 @@ TEST(Line, DefinedStateAndValidationFlag) {
     line.setFirstPoint(Point(0, 0, 0));
     line.setSecondPoint(Point(1, 0, 0));
     EXPECT_TRUE(line.isDefined());
-    expectPoint(line.pointAt(0.5), 0, 0, 0);
-    expectPoint(line.pointAt(2), 1, 0, 0);
+    straightLineTestExpectPoint(line.pointAt(0.5), 0, 0, 0);
+    straightLineTestExpectPoint(line.pointAt(2), 1, 0, 0);
 }
 
 TEST(Line, ReferencedPointsOutliveTheLineAndMove) {
@@ -64,8 +64,8 @@ TEST(Line, ReferencedPointsOutliveTheLineAndMove) {
         line->setFirstPoint(Point(2, 0, 0)); // moves the referred point
         delete line;
     }
-    expectPoint(a, 2, 0, 0);
-    expectPoint(b, 1, 0, 0);
+    straightLineTestExpectPoint(a, 2, 0, 0);
+    straightLineTestExpectPoint(b, 1, 0, 0);
     EXPECT_EQ(thrownMessage([] { BareLine().setFirstPoint(static_cast<Point*>(nullptr)); }),
               " NULL Input Point");
 }
@@ -77,12 +77,12 @@ TEST(Line, DivisionCounts) {
               "number of Points division less than 2");
     line.divideIntoPoints(2u, points);
     ASSERT_EQ(points.size(), 2u);
-    expectPoint(points[1], 4, 0, 0, 0);
+    straightLineTestExpectPoint(points[1], 4, 0, 0, 0);
     std::vector<Point*> owned;
     EXPECT_EQ(thrownMessage([&] { line.divideIntoPoints(1u, owned); }), "number of division less than 2");
     line.divideIntoPoints(5u, owned);
     ASSERT_EQ(owned.size(), 5u);
-    expectPoint(*owned[3], 3, 0, 0);
+    straightLineTestExpectPoint(*owned[3], 3, 0, 0);
     for (auto* p : owned)
         delete p;
     std::vector<Line*> lines;
@@ -101,13 +101,13 @@ TEST(Line, ReverseScaleRotateTranslate) {
     EXPECT_EQ(line.reverse(), second);
     line.reverse();
     EXPECT_EQ(thrownMessage([&] { line.scale(geometry::origin, 0.0); }), "factor is Zero");
-    expectPoint(*line.secondPoint(), 2, 0, 0, 0);
+    straightLineTestExpectPoint(*line.secondPoint(), 2, 0, 0, 0);
     line.scale(Point(1, 0, 0), 2.0);
-    expectPoint(*line.firstPoint(), -1, 0, 0);
+    straightLineTestExpectPoint(*line.firstPoint(), -1, 0, 0);
     line.rotate(geometry::origin, geometry::zAxis, std::numbers::pi / 2);
-    expectPoint(*line.secondPoint(), 0, 3, 0);
+    straightLineTestExpectPoint(*line.secondPoint(), 0, 3, 0);
     line.translate(Vector(1, 1, 1));
-    expectPoint(*line.firstPoint(), 1, 0, 1);
+    straightLineTestExpectPoint(*line.firstPoint(), 1, 0, 1);
     StraightLine empty;
     EXPECT_EQ(thrownMessage([&] { empty.translate(Vector(1, 0, 0)); }), "The Line is invalid");
 }
@@ -157,7 +157,7 @@ TEST(StraightLine, RegressionQueriesOnALineWithoutEndsThrowInsteadOfCrashing) {
 TEST(Line, RegressionMovesOfALineWithoutEndsThrowWhileAFileIsRead) {
     // With validation off a bare line counts as defined without its end points; the moves and
     // the points along it must still refuse rather than read missing points.
-    ValidationOff off;
+    NoValidation off;
     BareLine line;
     ASSERT_TRUE(line.isDefined());
     EXPECT_EQ(thrownMessage([&] { (void)line.pointAt(0.0); }), "The Line is invalid");
@@ -174,12 +174,12 @@ TEST(StraightLine, Intersections) {
     const StraightLine base(Point(0, 0, 0), Point(2, 0, 0));
     Point out(9, 9, 9);
     EXPECT_TRUE(base.intersection(StraightLine(Point(1, -1, 0), Point(1, 1, 0)), out));
-    expectPoint(out, 1, 0, 0);
+    straightLineTestExpectPoint(out, 1, 0, 0);
     out = Point(9, 9, 9);
     EXPECT_FALSE(base.intersection(StraightLine(Point(0, 1, 0), Point(2, 1, 0)), out));
-    expectPoint(out, 9, 9, 9, 0);
+    straightLineTestExpectPoint(out, 9, 9, 9, 0);
     EXPECT_TRUE(base.intersection(StraightLine(Point(5, -1, 0), Point(5, 1, 0)), out));
-    expectPoint(out, 5, 0, 0);
+    straightLineTestExpectPoint(out, 5, 0, 0);
     EXPECT_FALSE(base.intersectsSegment(StraightLine(Point(5, -1, 0), Point(5, 1, 0)), out));
     EXPECT_TRUE(base.intersectsSegment(StraightLine(Point(1, -1, 0), Point(1, 1, 0)), out));
     // Skew lines in space do not meet.
@@ -198,7 +198,7 @@ TEST(StraightLine, RegressionCollinearLinesSharingTheFirstPointMeetThere) {
     const StraightLine a(Point(1, 1, 0), Point(3, 3, 0));
     Point out;
     EXPECT_TRUE(a.intersection(StraightLine(Point(1, 1, 0), Point(2, 2, 0)), out));
-    expectPoint(out, 1, 1, 0, 0);
+    straightLineTestExpectPoint(out, 1, 1, 0, 0);
 }
 
 TEST(StraightLine, RegressionIntersectionOfLinesInAVerticalPlane) {
@@ -206,7 +206,7 @@ TEST(StraightLine, RegressionIntersectionOfLinesInAVerticalPlane) {
     const StraightLine a(Point(2, 0, 0), Point(2, 2, 2));
     Point out;
     ASSERT_TRUE(a.intersection(StraightLine(Point(2, 0, 2), Point(2, 2, 0)), out));
-    expectPoint(out, 2, 1, 1);
+    straightLineTestExpectPoint(out, 2, 1, 1);
 }
 
 TEST(StraightLine, IntersectionAgreesWithLongDoubleOnRandomSegments) {
@@ -258,13 +258,13 @@ TEST(StraightLine, ParameterClosestPointAndDistances) {
     EXPECT_EQ(t, -7);
     Point foot;
     EXPECT_DOUBLE_EQ(line.closestPoint(Point(1, 5, 0), foot), 5);
-    expectPoint(foot, 1, 0, 0);
+    straightLineTestExpectPoint(foot, 1, 0, 0);
     EXPECT_TRUE(line.projectPoint(Point(1, 5, 0), foot));
     EXPECT_FALSE(line.projectPoint(Point(3, 5, 0), foot));
     EXPECT_DOUBLE_EQ(line.distanceTo(Point(7, 3, 0)), 3);
     EXPECT_DOUBLE_EQ(line.distanceTo(Point(0, 3, 0), Point(1, 3, 0)), 3);
     EXPECT_DOUBLE_EQ(line.distanceTo(StraightLine(Point(1, -1, 4), Point(1, 1, 4))), 4);
-    expectPoint(line.midPoint(), 1, 0, 0);
+    straightLineTestExpectPoint(line.midPoint(), 1, 0, 0);
 }
 
 TEST(StraightLine, RelativePositionCodes) {
@@ -296,9 +296,9 @@ TEST(StraightLine, FindXYAndDirections) {
 
     StraightLine s(Point(0, 0, 0), Point(3, 0, 0));
     s.setStartDirection(Vector(0, 5, 0));
-    expectPoint(*s.secondPoint(), 0, 3, 0);
+    straightLineTestExpectPoint(*s.secondPoint(), 0, 3, 0);
     s.setEndDirection(Vector(1, 0, 0));
-    expectPoint(*s.firstPoint(), 3, 3, 0);
+    straightLineTestExpectPoint(*s.firstPoint(), 3, 3, 0);
 }
 
 TEST(StraightLine, IsAbove) {

@@ -15,7 +15,7 @@ using geometry::Vector;
 
 namespace {
 
-constexpr double pi = std::numbers::pi;
+constexpr double vectorTestPi = std::numbers::pi;
 
 using valuetest::thrownMessage;
 
@@ -31,9 +31,9 @@ TEST(Vector, AngleAboutANormal) {
         Vector to, normal;
         double angle;
     } cases[] = {
-        {{0, 1, 0}, geometry::zAxis, pi / 2}, {{0, -1, 0}, geometry::zAxis, 3 * pi / 2},
-        {{-1, 0, 0}, geometry::zAxis, pi},    {{2, 0, 0}, geometry::zAxis, 0},
-        {{0, 1, 0}, {0, 0, -1}, 3 * pi / 2},  {{1, 1, 0}, {0, 0, 5}, pi / 4},
+        {{0, 1, 0}, geometry::zAxis, vectorTestPi / 2}, {{0, -1, 0}, geometry::zAxis, 3 * vectorTestPi / 2},
+        {{-1, 0, 0}, geometry::zAxis, vectorTestPi},    {{2, 0, 0}, geometry::zAxis, 0},
+        {{0, 1, 0}, {0, 0, -1}, 3 * vectorTestPi / 2},  {{1, 1, 0}, {0, 0, 5}, vectorTestPi / 4},
     };
     for (const auto& c : cases)
         EXPECT_NEAR(x.angle(c.to, c.normal), c.angle, 1e-12);
@@ -77,10 +77,13 @@ TEST(Vector, Rotations) {
         double angle;
         Vector expected;
     } cases[] = {
-        {{1, 0, 0}, {0, 0, 1}, pi / 2, {0, 1, 0}}, {{1, 0, 0}, {0, 1, 0}, pi, {-1, 0, 0}},
-        {{0, 0, 1}, {1, 0, 0}, pi, {0, 0, -1}}, // a true half turn about x
-        {{0, 1, 0}, {1, 0, 0}, pi, {0, -1, 0}},    {{1, 2, 3}, {0, 0, 7}, pi, {-1, -2, 3}},
-        {{0, 1, 0}, {1, 0, 0}, pi / 2, {0, 0, 1}}, {{1, 1, 0}, {0, 0, 1}, 1e-9, {1, 1, 0}},
+        {{1, 0, 0}, {0, 0, 1}, vectorTestPi / 2, {0, 1, 0}},
+        {{1, 0, 0}, {0, 1, 0}, vectorTestPi, {-1, 0, 0}},
+        {{0, 0, 1}, {1, 0, 0}, vectorTestPi, {0, 0, -1}}, // a true half turn about x
+        {{0, 1, 0}, {1, 0, 0}, vectorTestPi, {0, -1, 0}},
+        {{1, 2, 3}, {0, 0, 7}, vectorTestPi, {-1, -2, 3}},
+        {{0, 1, 0}, {1, 0, 0}, vectorTestPi / 2, {0, 0, 1}},
+        {{1, 1, 0}, {0, 0, 1}, 1e-9, {1, 1, 0}},
     };
     for (const auto& c : cases) {
         Vector v = c.v;
@@ -93,7 +96,7 @@ TEST(Vector, Rotations) {
 
 TEST(Vector, RotationMatrixTimesTransposeIsIdentity) {
     const Vector axes[] = {{0, 0, 1}, {1, 0, 0}, {1, 2, 3}, {-1, 0.5, 0}};
-    const double angles[] = {0.3, pi, -2.0, pi / 2, 1e-13};
+    const double angles[] = {0.3, vectorTestPi, -2.0, vectorTestPi / 2, 1e-13};
     for (const auto& a : axes)
         for (double t : angles) {
             const geometry::Matrix m = a.rotationMatrix(t);
@@ -123,7 +126,7 @@ TEST(Vector, TransformScalesYWithTheFirstFactor) {
     v.transform(99, 99, 99, 2, 3, 4, 0, 0, 0);
     expectNear(v, 3, 2, 4, 0);
     v = Vector(1, 0, 0);
-    v.transform(0, 0, 0, 1, 1, 1, 0, 0, pi / 2);
+    v.transform(0, 0, 0, 1, 1, 1, 0, 0, vectorTestPi / 2);
     expectNear(v, 0, 1, 0);
 }
 

@@ -27,9 +27,9 @@ namespace {
 using planetest::at;
 
 /// Rotations on, one load case whose problem has its own work row.
-class Context : public planetest::Context {
+class RotatingContext : public planetest::Context {
 public:
-    Context() { rotation = 2; }
+    RotatingContext() { rotation = 2; }
     mpl::Matrix* matrix() const override { return ult::Matrix::existing(); }
     std::vector<in2d::LoadCaseStrength> loadCases() const override {
         in2d::LoadCaseStrength c;
@@ -109,7 +109,7 @@ protected:
         ASSERT_TRUE(owner && owner->partner() && below && above);
     }
 
-    Context context;
+    RotatingContext context;
     ult::Matrix* matrix = nullptr;
     std::unique_ptr<eng::ZoneBuilder> builder;
     in2d::Zone* lower = nullptr;

@@ -12,7 +12,7 @@
 
 namespace {
 
-QString readAll(const QString& path) {
+QString logTestReadAll(const QString& path) {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
 }
@@ -58,7 +58,7 @@ TEST(ConsoleText, HtmlIsRemovedAndTheRemovalEnds) {
     EXPECT_EQ(kfx::removeHtml("<<>"), "");
 }
 
-class Recorder : public kfx::Messenger {
+class LogRecorder : public kfx::Messenger {
 public:
     int messageBox(const QString&, const QString& text, int, int buttons, int) override {
         boxes << text;
@@ -106,7 +106,7 @@ protected:
             arguments.prepend("vireo");
         application = std::make_unique<kfx::Application>(arguments);
     }
-    QString console() const { return readAll(folder.filePath("console.txt")); }
+    QString console() const { return logTestReadAll(folder.filePath("console.txt")); }
 
     QTemporaryDir folder;
     QString previous;
@@ -115,7 +115,7 @@ protected:
 
 TEST_F(Log, LinesReachTheLogFileTheOutputTextAndThePane) {
     kfx::Settings::instance()->setHomePath(folder.path());
-    Recorder pane;
+    LogRecorder pane;
     kfx::Application::setMessenger(&pane);
     start();
     application->log("first <b>line</b>");
@@ -123,7 +123,7 @@ TEST_F(Log, LinesReachTheLogFileTheOutputTextAndThePane) {
     application->startTimer("Meshing");
     application->stopTimer();
     EXPECT_EQ(application->logFilePath(), QDir(folder.path()).filePath("logfile.txt"));
-    const QStringList lines = readAll(application->logFilePath()).split('\n');
+    const QStringList lines = logTestReadAll(application->logFilePath()).split('\n');
     ASSERT_GE(lines.size(), 3);
     EXPECT_EQ(lines[0], "first <b>line</b>");
     EXPECT_EQ(lines[1], "Meshing...");
@@ -133,7 +133,7 @@ TEST_F(Log, LinesReachTheLogFileTheOutputTextAndThePane) {
     EXPECT_TRUE(console().isEmpty()) << "only execute mode writes to the console";
 
     ASSERT_TRUE(application->exportOutput("exported.txt"));
-    EXPECT_EQ(readAll("exported.txt"), application->outputText());
+    EXPECT_EQ(logTestReadAll("exported.txt"), application->outputText());
     EXPECT_FALSE(application->exportOutput(folder.filePath("no/such/folder/x.txt")));
 }
 
@@ -148,7 +148,7 @@ TEST_F(Log, AnEmptyHomePathKeepsTheLogInThePerUserFolder) {
 }
 
 TEST_F(Log, BoxesBecomeLogLinesWithoutAnInterface) {
-    Recorder pane;
+    LogRecorder pane;
     kfx::Application::setMessenger(&pane);
     kfx::Application::setSilentMode(true);
     start();
@@ -167,7 +167,7 @@ TEST_F(Log, BoxesBecomeLogLinesWithoutAnInterface) {
 }
 
 TEST_F(Log, ExecuteModeWritesBracketedBoxesAndShortenedTablesToTheConsole) {
-    Recorder pane;
+    LogRecorder pane;
     kfx::Application::setMessenger(&pane);
     start({"-x", "f.vireo"});
     EXPECT_EQ(application->messageBox("Solved", kfx::InformationMessage, kfx::OkButton, kfx::NoButton,

@@ -30,14 +30,14 @@ private:
     double answer_;
 };
 
-QByteArray readAll(const QString& path) {
+QByteArray readBytes(const QString& path) {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 QDomElement firstSuite(const QString& path) {
     QDomDocument document;
-    document.setContent(readAll(path));
+    document.setContent(readBytes(path));
     return document.documentElement().firstChildElement("testsuite");
 }
 
@@ -105,11 +105,11 @@ TEST_F(RegressionRun, TheExpectedAnswerCheckWritesOneLineThatPassesWithinATenthO
 
     const QString file = testFile("wall", 2.5, 3);
     EXPECT_EQ(runApp({file, "2.5"}, 2.5025), 0);
-    const QByteArray sol = readAll(file + ".sol");
+    const QByteArray sol = readBytes(file + ".sol");
     EXPECT_TRUE(sol.startsWith("2.5025,0.0999001,")) << sol.constData();
     EXPECT_TRUE(sol.endsWith(",PASS")) << "one line without a line break";
     EXPECT_EQ(runApp({file, "2.5"}, 2.6), 0) << "the check does not change the exit code";
-    EXPECT_TRUE(readAll(file + ".sol").endsWith(",FAIL")) << "the line is replaced";
+    EXPECT_TRUE(readBytes(file + ".sol").endsWith(",FAIL")) << "the line is replaced";
 }
 
 TEST_F(RegressionRun, EachTestedFileAddsOneCaseToTheFirstSuiteAndSkippedFilesAreNotSolved) {
@@ -178,7 +178,7 @@ TEST_F(RegressionRun, EditingTheTestInformationRewritesTheFileCompressedWithoutS
     };
     EXPECT_EQ(runApp({"-selftest", "-edit", file}, 1.0), 0);
     EXPECT_EQ(app->solves, 0);
-    const QByteArray bytes = readAll(file);
+    const QByteArray bytes = readBytes(file);
     EXPECT_FALSE(bytes.startsWith("<")) << "written compressed";
     QDomDocument document;
     ASSERT_TRUE(kfx::Project::readFileIntoDocument(file, document));

@@ -19,7 +19,7 @@
 
 namespace {
 
-QString readAll(const QString& path) {
+QString runTestReadAll(const QString& path) {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
 }
@@ -126,10 +126,10 @@ TEST_F(Run, ACompleteRunWritesItsFilesAndEndsWithZero) {
     EXPECT_EQ(app.opened, QStringList{"f.vireo"});
     EXPECT_EQ(app.saved, QStringList{"f.cu_key44=35." + QCoreApplication::applicationName()});
     EXPECT_TRUE(QFile::exists("f.cu_key44=35.rtf"));
-    const QString echo = readAll("f.cu_key44=35.txt");
+    const QString echo = runTestReadAll("f.cu_key44=35.txt");
     EXPECT_TRUE(echo.contains("Adequacy factor 1.235\n")) << echo.toStdString();
     EXPECT_TRUE(echo.contains("It#\tA.L.\t\n1\t1.23457\t"));
-    const QStringList lines = readAll("res.csv").split('\n');
+    const QStringList lines = runTestReadAll("res.csv").split('\n');
     ASSERT_EQ(lines.size(), 3);
     EXPECT_EQ(lines[0], "Timestamp,Answer,Input file,Properties");
     EXPECT_TRUE(lines[1].endsWith(",1.23457,f.vireo, cu:44=35")) << lines[1].toStdString();
@@ -138,8 +138,8 @@ TEST_F(Run, ACompleteRunWritesItsFilesAndEndsWithZero) {
     application.reset();
     kfx::XmlIO::clearPropertyOverrides();
     EXPECT_EQ(start({"-x", "-nr", "-nl", "-sl:res.csv", "f.vireo"}).exec(), 0);
-    EXPECT_EQ(readAll("res.csv").count("Timestamp"), 1);
-    EXPECT_EQ(readAll("res.csv").count('\n'), 3);
+    EXPECT_EQ(runTestReadAll("res.csv").count("Timestamp"), 1);
+    EXPECT_EQ(runTestReadAll("res.csv").count('\n'), 3);
     EXPECT_TRUE(application->saved.isEmpty()) << "nothing changed, nothing saved";
 }
 
@@ -188,8 +188,8 @@ TEST_F(Run, ACrashInACommandLineRunEndsTheProcessWithAnError) {
     app.throwInSolve = true;
     EXPECT_EQ(app.exec(), -1);
     EXPECT_EQ(endedWith, static_cast<int>(kfx::ExitCode::Crashed));
-    EXPECT_TRUE(readAll("f.txt").contains("[[ An error has been encountered"));
-    EXPECT_FALSE(readAll("f.txt").contains("At function")) << "named only with CV_CRASH";
+    EXPECT_TRUE(runTestReadAll("f.txt").contains("[[ An error has been encountered"));
+    EXPECT_FALSE(runTestReadAll("f.txt").contains("At function")) << "named only with CV_CRASH";
 }
 
 class CrashAnswers : public kfx::Messenger {
@@ -246,7 +246,7 @@ TEST_F(Run, LogAndSolutionLinesIgnoreADecimalCommaLocale) {
         char printed[32];
         std::snprintf(printed, sizeof printed, "%.2f", 0.5);
         // The clock may pass a second between the two runs: compare the lines without their times.
-        QString result = readAll("f.txt") + readAll("res.csv").section(',', 1) + printed;
+        QString result = runTestReadAll("f.txt") + runTestReadAll("res.csv").section(',', 1) + printed;
         result.replace(QRegularExpression("\\d\\d:\\d\\d:\\d\\d( \\d\\d/\\d\\d)?"), "<time>");
         application.reset();
         return result;

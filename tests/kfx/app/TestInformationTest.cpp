@@ -14,7 +14,7 @@ namespace {
 
 using kfx::TestInformation;
 
-QStringList childNames(const QDomElement& element) {
+QStringList testInformationTestChildNames(const QDomElement& element) {
     QStringList names;
     for (QDomElement c = element.firstChildElement(); !c.isNull(); c = c.nextSiblingElement())
         names << c.tagName();
@@ -125,8 +125,9 @@ TEST_F(TestInformationTest, ElementsWithoutInputAndSideFilesAreRead) {
     saved.appendChild(root);
     QDomNode node = root;
     bare.write(saved, node);
-    EXPECT_EQ(childNames(root.firstChildElement("TestInformation").firstChildElement("Input")),
-              QStringList{"Online"});
+    EXPECT_EQ(
+        testInformationTestChildNames(root.firstChildElement("TestInformation").firstChildElement("Input")),
+        QStringList{"Online"});
     EXPECT_EQ(root.firstChildElement("TestInformation").firstChildElement("Input").attribute("answerTol"),
               "0.01");
 
@@ -196,7 +197,7 @@ TEST_F(TestInformationTest, TestCasesRecordPassesFailuresSkipsAndCrashes) {
         record.setAnswerTol(c.tolerance);
         record.setFailOnDiagnosticWarning(true);
         const QDomElement element = testCase(record, c.answer, c.outcome, c.solverText);
-        EXPECT_EQ(childNames(element), c.children) << c.what;
+        EXPECT_EQ(testInformationTestChildNames(element), c.children) << c.what;
         EXPECT_EQ(element.firstChildElement("failure").attribute("message"), c.failure) << c.what;
     }
 

@@ -12,7 +12,7 @@ namespace {
 using Outline = std::vector<geometry::Point>;
 using kfx::concaveHandler;
 
-Outline outline(std::initializer_list<std::pair<double, double>> corners) {
+Outline concaveHandlerTestOutline(std::initializer_list<std::pair<double, double>> corners) {
     Outline out;
     for (const auto& c : corners)
         out.emplace_back(c.first, c.second, 0.0);
@@ -40,10 +40,12 @@ int codeOf(const Outline& o) {
 }
 
 /// A 10 × 10 square with a 2 wide, 4 deep notch in its top edge.
-Outline notched() { return outline({{0, 0}, {10, 0}, {10, 10}, {6, 10}, {6, 6}, {4, 6}, {4, 10}, {0, 10}}); }
+Outline notched() {
+    return concaveHandlerTestOutline({{0, 0}, {10, 0}, {10, 10}, {6, 10}, {6, 6}, {4, 6}, {4, 10}, {0, 10}});
+}
 
 TEST(ConcaveHandlerTest, ASquareEitherWayRoundGivesTheSameClockwiseLoop) {
-    const Outline ccw = outline({{0, 0}, {10, 0}, {10, 10}, {0, 10}});
+    const Outline ccw = concaveHandlerTestOutline({{0, 0}, {10, 0}, {10, 10}, {0, 10}});
     const Outline cw(ccw.rbegin(), ccw.rend());
     for (const Outline& o : {ccw, cw}) {
         concaveHandler handler(o);
@@ -102,12 +104,14 @@ TEST(ConcaveHandlerTest, OutlinesItCannotTakeAreRefused) {
         int code;
     };
     const std::vector<Case> cases = {
-        {"the last point repeats the first", outline({{0, 0}, {1, 0}, {1, 1}, {0, 0}}), 1028},
-        {"two consecutive equal points", outline({{0, 0}, {1, 0}, {1, 0}, {1, 1}}), 1028},
-        {"two points 5e-7 apart", outline({{0, 0}, {1, 0}, {1, 1}, {1 + 5e-7, 1}, {0, 1}}), 1028},
-        {"two distinct points", outline({{0, 0}, {1, 0}, {1, 0}}), 1004},
+        {"the last point repeats the first", concaveHandlerTestOutline({{0, 0}, {1, 0}, {1, 1}, {0, 0}}),
+         1028},
+        {"two consecutive equal points", concaveHandlerTestOutline({{0, 0}, {1, 0}, {1, 0}, {1, 1}}), 1028},
+        {"two points 5e-7 apart", concaveHandlerTestOutline({{0, 0}, {1, 0}, {1, 1}, {1 + 5e-7, 1}, {0, 1}}),
+         1028},
+        {"two distinct points", concaveHandlerTestOutline({{0, 0}, {1, 0}, {1, 0}}), 1004},
         {"no points", Outline{}, 1004},
-        {"a triangle", outline({{0, 0}, {1, 0}, {0, 1}}), -1},
+        {"a triangle", concaveHandlerTestOutline({{0, 0}, {1, 0}, {0, 1}}), -1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -118,7 +122,7 @@ TEST(ConcaveHandlerTest, OutlinesItCannotTakeAreRefused) {
 // Turning straight back counts as a convex turn of π: three collinear points decompose to
 // nothing instead of cutting notches until the pass limit.
 TEST(ConcaveHandlerTest, ThreeCollinearPointsHaveNoAreaAndNoReflexVertex) {
-    concaveHandler handler(outline({{0, 0}, {1, 0}, {2, 0}}));
+    concaveHandler handler(concaveHandlerTestOutline({{0, 0}, {1, 0}, {2, 0}}));
     ASSERT_EQ(handler.vertices().size(), 3u);
     EXPECT_DOUBLE_EQ(concaveHandler::turningAngle(geometry::Point(0, 0, 0), geometry::Point(1, 0, 0),
                                                   geometry::Point(0, 0, 0)),
@@ -132,7 +136,7 @@ TEST(ConcaveHandlerTest, ThreeCollinearPointsHaveNoAreaAndNoReflexVertex) {
 
 /// A 10 × 10 square whose top edge sags between x = 9 and x = 1 in a dent of n straight pieces.
 Outline dented(int n, double depth) {
-    Outline o = outline({{0, 0}, {10, 0}, {10, 10}});
+    Outline o = concaveHandlerTestOutline({{0, 0}, {10, 0}, {10, 10}});
     for (int i = 0; i <= n; ++i) {
         const double t = static_cast<double>(i) / n;
         o.emplace_back(9.0 - 8.0 * t, i == 0 || i == n ? 10.0 : 10.0 - depth * std::sin(std::numbers::pi * t),
@@ -146,26 +150,27 @@ TEST(ConcaveHandlerTest, TheAreaIsTheOutlinesAreaWhateverTheNotches) {
     const std::vector<std::pair<const char*, Outline>> cases = {
         {"notch in the top", notched()},
         {"notch in the bottom",
-         outline({{0, 0}, {4, 0}, {4, 4}, {6, 4}, {6, 0}, {10, 0}, {10, 10}, {0, 10}})},
-        {"L", outline({{0, 0}, {10, 0}, {10, 3}, {3, 3}, {3, 10}, {0, 10}})},
-        {"C opening right", outline({{0, 0}, {10, 0}, {10, 3}, {3, 3}, {3, 7}, {10, 7}, {10, 10}, {0, 10}})},
-        {"comb", outline({{0, 0},
-                          {9, 0},
-                          {9, 5},
-                          {8, 5},
-                          {8, 1},
-                          {6, 1},
-                          {6, 5},
-                          {5, 5},
-                          {5, 1},
-                          {3, 1},
-                          {3, 5},
-                          {2, 5},
-                          {2, 1},
-                          {1, 1},
-                          {1, 5},
-                          {0, 5}})},
-        {"star", outline({{0, 3}, {2, 2}, {3, 0}, {4, 2}, {6, 3}, {4, 4}, {3, 6}, {2, 4}})},
+         concaveHandlerTestOutline({{0, 0}, {4, 0}, {4, 4}, {6, 4}, {6, 0}, {10, 0}, {10, 10}, {0, 10}})},
+        {"L", concaveHandlerTestOutline({{0, 0}, {10, 0}, {10, 3}, {3, 3}, {3, 10}, {0, 10}})},
+        {"C opening right",
+         concaveHandlerTestOutline({{0, 0}, {10, 0}, {10, 3}, {3, 3}, {3, 7}, {10, 7}, {10, 10}, {0, 10}})},
+        {"comb", concaveHandlerTestOutline({{0, 0},
+                                            {9, 0},
+                                            {9, 5},
+                                            {8, 5},
+                                            {8, 1},
+                                            {6, 1},
+                                            {6, 5},
+                                            {5, 5},
+                                            {5, 1},
+                                            {3, 1},
+                                            {3, 5},
+                                            {2, 5},
+                                            {2, 1},
+                                            {1, 1},
+                                            {1, 5},
+                                            {0, 5}})},
+        {"star", concaveHandlerTestOutline({{0, 3}, {2, 2}, {3, 0}, {4, 2}, {6, 3}, {4, 4}, {3, 6}, {2, 4}})},
         {"a dent of 40 pieces", dented(40, 3.0)},
     };
     for (const auto& [name, o] : cases) {
@@ -184,10 +189,13 @@ TEST(ConcaveHandlerTest, TheAreaIsTheOutlinesAreaWhateverTheNotches) {
 
 TEST(ConcaveHandlerTest, SubzonesCoverTheSolidAndFormATree) {
     const std::vector<std::pair<const char*, Outline>> cases = {
-        {"convex", outline({{0, 0}, {10, 0}, {10, 10}, {0, 10}})},
-        {"C opening right", outline({{0, 0}, {10, 0}, {10, 3}, {3, 3}, {3, 7}, {10, 7}, {10, 10}, {0, 10}})},
-        {"C opening left", outline({{0, 0}, {10, 0}, {10, 10}, {0, 10}, {0, 7}, {7, 7}, {7, 3}, {0, 3}})},
-        {"overhang on a slope", outline({{0, 0}, {10, 0}, {10, 2}, {5, 4}, {8, 6}, {2, 8}, {0, 6}})},
+        {"convex", concaveHandlerTestOutline({{0, 0}, {10, 0}, {10, 10}, {0, 10}})},
+        {"C opening right",
+         concaveHandlerTestOutline({{0, 0}, {10, 0}, {10, 3}, {3, 3}, {3, 7}, {10, 7}, {10, 10}, {0, 10}})},
+        {"C opening left",
+         concaveHandlerTestOutline({{0, 0}, {10, 0}, {10, 10}, {0, 10}, {0, 7}, {7, 7}, {7, 3}, {0, 3}})},
+        {"overhang on a slope",
+         concaveHandlerTestOutline({{0, 0}, {10, 0}, {10, 2}, {5, 4}, {8, 6}, {2, 8}, {0, 6}})},
     };
     for (const auto& [name, o] : cases) {
         SCOPED_TRACE(name);
@@ -217,7 +225,8 @@ TEST(ConcaveHandlerTest, SubzonesCoverTheSolidAndFormATree) {
         EXPECT_NEAR(total, shoelace(o), 1e-9) << "the subzones fill the solid once";
         EXPECT_EQ(zones.front().parent, -1);
     }
-    concaveHandler c(outline({{0, 0}, {10, 0}, {10, 3}, {3, 3}, {3, 7}, {10, 7}, {10, 10}, {0, 10}}));
+    concaveHandler c(
+        concaveHandlerTestOutline({{0, 0}, {10, 0}, {10, 3}, {3, 3}, {3, 7}, {10, 7}, {10, 10}, {0, 10}}));
     c.initialiseSubzones();
     c.splitSubzones();
     EXPECT_EQ(c.subzones().size(), 2u) << "one cut up from the inner corner under the overhang";

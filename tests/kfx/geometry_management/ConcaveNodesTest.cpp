@@ -14,7 +14,8 @@ namespace {
 using kfx::concaveHandler;
 using Grid = std::vector<std::pair<geometry::Point, std::vector<concaveHandler::SideFlags>>>;
 
-std::vector<geometry::Point> outline(std::initializer_list<std::pair<double, double>> corners) {
+std::vector<geometry::Point>
+concaveNodesTestOutline(std::initializer_list<std::pair<double, double>> corners) {
     std::vector<geometry::Point> out;
     for (const auto& c : corners)
         out.emplace_back(c.first, c.second, 0.0);
@@ -54,7 +55,7 @@ double distanceTo(const geometry::Point& a, const geometry::Point& b, double cx,
 }
 
 TEST(ConcaveNodesTest, ASquareGetsItsGridCentredOrStartedAStepIn) {
-    concaveHandler square(outline({{0, 0}, {10, 0}, {10, 10}, {0, 10}}));
+    concaveHandler square(concaveNodesTestOutline({{0, 0}, {10, 0}, {10, 10}, {0, 10}}));
     Grid grid;
     square.gridPoints(1.0, 1.0, grid);
     ASSERT_EQ(grid.size(), 100u);
@@ -86,7 +87,8 @@ TEST(ConcaveNodesTest, ASquareGetsItsGridCentredOrStartedAStepIn) {
 // The connection test against the geometry: a connection between two grid nodes of a square with
 // a notch in its top leaves the solid exactly when it passes through the notch.
 TEST(ConcaveNodesTest, ConnectionsAcrossANotchFailAndThoseBelowItPass) {
-    concaveHandler handler(outline({{0, 0}, {10, 0}, {10, 10}, {6, 10}, {6, 6}, {4, 6}, {4, 10}, {0, 10}}));
+    concaveHandler handler(
+        concaveNodesTestOutline({{0, 0}, {10, 0}, {10, 10}, {6, 10}, {6, 6}, {4, 6}, {4, 10}, {0, 10}}));
     Grid grid;
     handler.gridPoints(1.0, 1.0, grid);
     const concaveHandler::ConcaveParts& parts = handler.concaveParts();
@@ -113,7 +115,8 @@ TEST(ConcaveNodesTest, ConnectionsAcrossANotchFailAndThoseBelowItPass) {
 }
 
 TEST(ConcaveNodesTest, AVertexNodeIsFlaggedAndAConnectionFromTheCornerPasses) {
-    concaveHandler handler(outline({{0, 0}, {10, 0}, {10, 10}, {6, 10}, {6, 6}, {4, 6}, {4, 10}, {0, 10}}));
+    concaveHandler handler(
+        concaveNodesTestOutline({{0, 0}, {10, 0}, {10, 10}, {6, 10}, {6, 6}, {4, 6}, {4, 10}, {0, 10}}));
     const concaveHandler::ConcaveParts& parts = handler.concaveParts();
     kfx::Node corner(geometry::Point(4, 6, 0));
     ASSERT_TRUE(handler.flagNode(corner));

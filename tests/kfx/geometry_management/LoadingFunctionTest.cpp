@@ -29,7 +29,7 @@ std::unique_ptr<LoadingAreaFunction> built(const std::vector<geometry::Point>& p
     return f;
 }
 
-int codeOf(const std::function<void()>& call) {
+int loadingFunctionTestCodeOf(const std::function<void()>& call) {
     try {
         call();
     } catch (const kfx::Exception& e) {
@@ -83,17 +83,21 @@ TEST(LoadingFunctionTest, AVerticalSegmentIsAJumpAtItsBreakpoint) {
 
 TEST(LoadingFunctionTest, OutsideTheLineStrictEvaluationThrowsAndTheOtherGivesTheEnds) {
     const auto f = built(line({{0, 1}, {2, 1}, {4, 3}}));
-    EXPECT_EQ(codeOf([&] { f->valueAt(-1.0, true); }), 1014);
-    EXPECT_EQ(codeOf([&] { f->valueAt(5.0, true); }), 1013);
+    EXPECT_EQ(loadingFunctionTestCodeOf([&] { f->valueAt(-1.0, true); }), 1014);
+    EXPECT_EQ(loadingFunctionTestCodeOf([&] { f->valueAt(5.0, true); }), 1013);
     EXPECT_EQ(f->valueAt(-1.0, false), LoadMoments{});
     const LoadMoments beyond = f->valueAt(5.0, false);
     EXPECT_EQ(beyond[0], 0.0);
     EXPECT_EQ(beyond[2], 0.0);
     EXPECT_NEAR(beyond[3], 6.0, 1e-12);
 
-    EXPECT_EQ(codeOf([] { built(line({{1, 1}}), true); }), 1024) << "one breakpoint cannot bound an area";
-    EXPECT_EQ(codeOf([] { built(line({{1, 1}}), false); }), 0) << "too few points";
-    EXPECT_EQ(codeOf([] { built({}, true); }), 0) << "no points";
+    EXPECT_EQ(loadingFunctionTestCodeOf([] {
+                  built(line({{1, 1}}), true);
+              }),
+              1024)
+        << "one breakpoint cannot bound an area";
+    EXPECT_EQ(loadingFunctionTestCodeOf([] { built(line({{1, 1}}), false); }), 0) << "too few points";
+    EXPECT_EQ(loadingFunctionTestCodeOf([] { built({}, true); }), 0) << "no points";
 }
 
 TEST(LoadingFunctionTest, ImposedIntegralsShiftEveryBreakpointAndMatchingUsesTheTolerance) {
@@ -114,7 +118,7 @@ TEST(LoadingFunctionTest, ImposedIntegralsShiftEveryBreakpointAndMatchingUsesThe
     h->setValueAt(0.0, {0, 0, 0, 2e-9, 0, 0});
     EXPECT_FALSE(h->matches(*g));
     const auto shorter = built(line({{0, 1}, {4, 3}}));
-    EXPECT_EQ(codeOf([&] { (void)shorter->matches(*g); }), 0);
+    EXPECT_EQ(loadingFunctionTestCodeOf([&] { (void)shorter->matches(*g); }), 0);
 }
 
 TEST(LoadingFunctionTest, ChordIntegralsAreTheAreaBetweenTheLineAndTheChord) {
@@ -129,7 +133,7 @@ TEST(LoadingFunctionTest, ChordIntegralsAreTheAreaBetweenTheLineAndTheChord) {
     EXPECT_NEAR(out[4], (2 + 38.0 / 3) - 2 * 6.0, 1e-12);
     EXPECT_NEAR(out[5], 1 + 26.0 / 6, 1e-12);
     f->setCrossover(true);
-    EXPECT_EQ(codeOf([&] { f->segmentValueAt(out, 0, 0, 4, 0, true); }), 0);
+    EXPECT_EQ(loadingFunctionTestCodeOf([&] { f->segmentValueAt(out, 0, 0, 4, 0, true); }), 0);
 }
 
 TEST(LoadingFunctionTest, ZoneLoadingFunctionsMakeWeightedAreaFunctions) {
@@ -139,12 +143,15 @@ TEST(LoadingFunctionTest, ZoneLoadingFunctionsMakeWeightedAreaFunctions) {
     const auto f = self->createForPolygon(trapezoid);
     EXPECT_EQ(f->weightFactor(), 18.0);
     EXPECT_NEAR(f->valueAt(4.0, true)[3], 8.0, 1e-12);
-    EXPECT_EQ(codeOf([&] { self->createForPolygon(line({{0, 0}, {4, 0}, {2, 3}, {3, 1}, {1, 2}})); }), 1017);
+    EXPECT_EQ(loadingFunctionTestCodeOf([&] {
+                  self->createForPolygon(line({{0, 0}, {4, 0}, {2, 3}, {3, 1}, {1, 2}}));
+              }),
+              1017);
 
     const kfx::ZoneLoadingFunction base;
-    EXPECT_EQ(codeOf([&] { base.createForPolygon(trapezoid); }), 0);
-    EXPECT_EQ(codeOf([&] { base.createForLine(trapezoid); }), 0);
-    EXPECT_EQ(codeOf([&] { base.valueBetween({}, {}, {}, {}); }), 0);
+    EXPECT_EQ(loadingFunctionTestCodeOf([&] { base.createForPolygon(trapezoid); }), 0);
+    EXPECT_EQ(loadingFunctionTestCodeOf([&] { base.createForLine(trapezoid); }), 0);
+    EXPECT_EQ(loadingFunctionTestCodeOf([&] { base.valueBetween({}, {}, {}, {}); }), 0);
 }
 
 TEST(LoadingFunctionTest, AnAreaHandlerContinuesItsIntegralsFromAnother) {
@@ -164,7 +171,7 @@ TEST(LoadingFunctionTest, AnAreaHandlerContinuesItsIntegralsFromAnother) {
     EXPECT_NEAR(b.loadMomentsAt(5.0)[0][3], 11.0, 1e-12);
     // Loads shifted apart from the handler's own line no longer match it.
     b.setLoadMomentsAt(2.0, {{0, 0, 0, 100, 0, 0}});
-    EXPECT_EQ(codeOf([&] { b.check(); }), 0);
+    EXPECT_EQ(loadingFunctionTestCodeOf([&] { b.check(); }), 0);
 }
 
 } // namespace

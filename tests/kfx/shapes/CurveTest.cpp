@@ -14,18 +14,18 @@
 namespace {
 
 using shapetest::ShapeTest;
-constexpr double pi = std::numbers::pi;
+constexpr double curveTestPi = std::numbers::pi;
 
 TEST_F(ShapeTest, HalfCircleThroughThreePoints) {
     kfx::SingleArc arc(geometry::Point(1, 0, 0), geometry::Point(-1, 0, 0), geometry::Point(0, 1, 0));
     EXPECT_EQ(arc.planVectorText(), "0,0,1");
     EXPECT_EQ(arc.centreText(), "0,0,0");
     EXPECT_DOUBLE_EQ(arc.radius(), 1.0);
-    EXPECT_DOUBLE_EQ(arc.angle(), pi);
+    EXPECT_DOUBLE_EQ(arc.angle(), curveTestPi);
     EXPECT_DOUBLE_EQ(arc.chordLength(), 2.0);
     EXPECT_NEAR(arc.rise(), 1.0, 1e-12);
     EXPECT_DOUBLE_EQ(arc.length(), 2.0);
-    EXPECT_NEAR(arc.geometryLength(), pi, 1e-12);
+    EXPECT_NEAR(arc.geometryLength(), curveTestPi, 1e-12);
     const kfx::BoundingBox box = arc.boundingBox();
     EXPECT_DOUBLE_EQ(box.minX(), -1);
     EXPECT_DOUBLE_EQ(box.maxX(), 1);
@@ -37,7 +37,7 @@ TEST_F(ShapeTest, HalfCircleThroughThreePoints) {
 
 TEST_F(ShapeTest, ArcOfThreeQuartersKeepsItsSense) {
     kfx::SingleArc arc(geometry::Point(1, 0, 0), geometry::Point(0, -1, 0), geometry::Point(-1, 0, 0));
-    EXPECT_NEAR(arc.angle(), 1.5 * pi, 1e-12);
+    EXPECT_NEAR(arc.angle(), 1.5 * curveTestPi, 1e-12);
     EXPECT_NEAR(arc.rise(), 1 + std::sqrt(2.0) / 2, 1e-12);
     kfx::Point* middle = arc.middlePoint();
     ASSERT_NE(middle, nullptr);
@@ -47,7 +47,7 @@ TEST_F(ShapeTest, ArcOfThreeQuartersKeepsItsSense) {
 
 TEST_F(ShapeTest, ArcAngleMovesOnlyTheLastPoint) {
     kfx::SingleArc arc(geometry::Point(1, 0, 0), geometry::Point(-1, 0, 0), geometry::Point(0, 1, 0));
-    arc.setAngle(pi / 2);
+    arc.setAngle(curveTestPi / 2);
     EXPECT_NEAR(arc.lastPoint()->x(), 0.0, 1e-12);
     EXPECT_NEAR(arc.lastPoint()->y(), 1.0, 1e-12);
     EXPECT_DOUBLE_EQ(arc.firstPoint()->x(), 1.0);
@@ -78,7 +78,7 @@ TEST_F(ShapeTest, SingleArcRoundTripKeepsItsMiddlePoint) {
     kfx::Point* middle = back->middlePoint();
     ASSERT_NE(middle, nullptr);
     EXPECT_NEAR(middle->x(), -std::sqrt(2.0) / 2, 1e-12);
-    EXPECT_NEAR(back->angle(), 1.5 * pi, 1e-12);
+    EXPECT_NEAR(back->angle(), 1.5 * curveTestPi, 1e-12);
     EXPECT_EQ(back->centreText(), "0,0,0");
     EXPECT_EQ(back->edgeColorValue(), "3, 3, 3, 255");
     EXPECT_EQ(back->firstPoint()->observers()->count(), 1u);
@@ -92,7 +92,7 @@ TEST_F(ShapeTest, ArcOffsetIsConcentric) {
     auto* shifted = dynamic_cast<kfx::SingleArc*>(out.get());
     ASSERT_NE(shifted, nullptr);
     EXPECT_NEAR(shifted->radius(), 1.5, 1e-12);
-    EXPECT_NEAR(shifted->angle(), pi, 1e-12);
+    EXPECT_NEAR(shifted->angle(), curveTestPi, 1e-12);
     EXPECT_DOUBLE_EQ(arc.radius(), 1.0);
 }
 
@@ -249,7 +249,7 @@ TEST_F(PartArcTest, ArcOnThePointsOfAPartRoundTrips) {
     ASSERT_NE(readArc, nullptr);
     EXPECT_EQ(readArc->firstPoint(), back->pointsContainer()->at(0));
     EXPECT_EQ(readArc->middlePoint(), back->pointsContainer()->at(2));
-    EXPECT_NEAR(readArc->angle(), pi / 2, 1e-12);
+    EXPECT_NEAR(readArc->angle(), curveTestPi / 2, 1e-12);
     std::vector<kfx::Shape*> held;
     for (kfx::Part* p : {part, back.get()})
         for (auto* c : {p->linesContainer(), p->pointsContainer()})

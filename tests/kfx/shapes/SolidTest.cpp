@@ -14,7 +14,7 @@ using namespace shapetest;
 
 namespace {
 
-constexpr double pi = std::numbers::pi;
+constexpr double solidTestPi = std::numbers::pi;
 
 /// The corner positions of a hexahedron.
 std::vector<geometry::Point> cornersOf(const kfx::Hexahedron& h) {
@@ -67,8 +67,8 @@ TEST_F(SolidTest, EverySolidIsThreeDimensionalAndShowsItsVolumeReadOnly) {
         double volume;
         int points, lines;
     };
-    for (const Row& r : {Row{&sphere, std::pow(2.0, 3.0) * (pi * 4.0) / 3.0, 1, 0}, Row{&cylinder, 0.0, 1, 0},
-                         Row{&cube, 1.0, 8, 12}}) {
+    for (const Row& r : {Row{&sphere, std::pow(2.0, 3.0) * (solidTestPi * 4.0) / 3.0, 1, 0},
+                         Row{&cylinder, 0.0, 1, 0}, Row{&cube, 1.0, 8, 12}}) {
         const std::string name = r.solid->className().toQString().toStdString();
         EXPECT_TRUE(r.solid->is3D()) << name;
         EXPECT_FALSE(r.solid->is2D() || r.solid->is1D() || r.solid->is0D()) << name;
@@ -87,9 +87,9 @@ TEST_F(SolidTest, EverySolidIsThreeDimensionalAndShowsItsVolumeReadOnly) {
     struct CylinderCase {
         double radius, height, volume;
     };
-    for (const CylinderCase& c :
-         {CylinderCase{2.0, 3.0, ((2.0 * 2.0) * pi) * 3.0}, CylinderCase{1.0, 1.0, 3.141592653589793},
-          CylinderCase{0.5, 2.0, 1.5707963267948966}, CylinderCase{-1.0, 0.0, 0.0}}) {
+    for (const CylinderCase& c : {CylinderCase{2.0, 3.0, ((2.0 * 2.0) * solidTestPi) * 3.0},
+                                  CylinderCase{1.0, 1.0, 3.141592653589793},
+                                  CylinderCase{0.5, 2.0, 1.5707963267948966}, CylinderCase{-1.0, 0.0, 0.0}}) {
         cylinder.setRadius(c.radius);
         cylinder.setHeight(c.height);
         EXPECT_DOUBLE_EQ(cylinder.volume(), c.volume) << c.radius << " " << c.height;

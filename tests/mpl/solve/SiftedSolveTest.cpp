@@ -9,7 +9,7 @@
 namespace mpl::detail {
 namespace {
 
-const double inf = COIN_DBL_MAX;
+const double siftedSolveTestInf = COIN_DBL_MAX;
 
 /// A covering program with many more columns than rows, shaped like a layout's: rows 0..m-1 ask
 /// Σ a_ij x_j >= b_i of nonnegative columns with a cost each, and the last column is a free
@@ -34,7 +34,7 @@ void load(ClpSimplex& model, const Covering& p) {
     std::vector<CoinBigIndex> starts{0};
     std::vector<int> index;
     std::vector<double> value;
-    std::vector<double> lower(p.columns, 0.0), upper(p.columns, inf), cost(p.columns);
+    std::vector<double> lower(p.columns, 0.0), upper(p.columns, siftedSolveTestInf), cost(p.columns);
     const double sign = p.maximise ? -1.0 : 1.0;
     for (int j = 0; j < work; ++j) {
         int first = pick(random);
@@ -68,18 +68,18 @@ void load(ClpSimplex& model, const Covering& p) {
     index.push_back(workRow);
     value.push_back(1.0);
     starts.push_back(static_cast<CoinBigIndex>(index.size()));
-    lower[work] = -inf;
+    lower[work] = -siftedSolveTestInf;
     cost[work] = sign * 0.5;
 
-    std::vector<double> rowLower(p.rows + 1, 1.0), rowUpper(p.rows + 1, inf);
+    std::vector<double> rowLower(p.rows + 1, 1.0), rowUpper(p.rows + 1, siftedSolveTestInf);
     rowLower[workRow] = rowUpper[workRow] = 0.0;
     if (p.negatedRow) {
-        rowLower[0] = -inf;
+        rowLower[0] = -siftedSolveTestInf;
         rowUpper[0] = -1.0;
     }
     if (p.packing)
         for (int i = 0; i < p.rows; ++i) {
-            rowLower[i] = -inf;
+            rowLower[i] = -siftedSolveTestInf;
             rowUpper[i] = 1.0;
         }
     model.loadProblem(p.columns, p.rows + 1, starts.data(), index.data(), value.data(), lower.data(),
@@ -179,7 +179,7 @@ TEST(Sifting, PricingOffersTheMostAttractiveColumnsLeftOut) {
     const int rows[] = {0, 1, 0, 1, 0, 1};
     const double values[] = {1.0, 1.0, 2.0, 1.0, 1.0, -1.0};
     const double lower[] = {0.0, 0.0, 0.0, 0.0};
-    const double upper[] = {inf, inf, inf, inf};
+    const double upper[] = {siftedSolveTestInf, siftedSolveTestInf, siftedSolveTestInf, siftedSolveTestInf};
     const double cost[] = {1.0, 1.0, 3.0, 0.0};
     const double rowBound[] = {0.0, 0.0};
     ClpSimplex model;

@@ -21,7 +21,7 @@ namespace {
 
 using test::checkLp;
 
-constexpr double inf = 1e30;
+constexpr double solveTestInf = 1e30;
 
 const char* brandName(int brand) { return brand == BrandClp ? "Clp" : "Mosek"; }
 
@@ -65,8 +65,8 @@ protected:
 TEST_P(SolveTest, DualsHaveTheSignsWorkedOutByHand) {
     Constraint* cover = m.addConstraint('G', 2.0);
     Constraint* cap = m.addConstraint('L', 1.5);
-    Variable* x = column(0, inf, 1.0);
-    Variable* y = column(0, inf, 2.0);
+    Variable* x = column(0, solveTestInf, 1.0);
+    Variable* y = column(0, solveTestInf, 2.0);
     m.addCoefficient(x, cover, 1.0);
     m.addCoefficient(y, cover, 1.0);
     m.addCoefficient(x, cap, 1.0);
@@ -87,8 +87,8 @@ TEST_P(SolveTest, DualsHaveTheSignsWorkedOutByHand) {
 // and y's reduced cost +1 (y sits at its lower bound and would cost 1 per unit).
 TEST_P(SolveTest, EqualityPriceAndReducedCostAtABound) {
     Constraint* sum = m.addConstraint('E', 4.0);
-    Variable* x = column(0, inf, -1.0);
-    Variable* y = column(1, inf, 0.0);
+    Variable* x = column(0, solveTestInf, -1.0);
+    Variable* y = column(1, solveTestInf, 0.0);
     m.addCoefficient(x, sum, 1.0);
     m.addCoefficient(y, sum, 1.0);
     const double result = m.solve();
@@ -117,12 +117,12 @@ const KnownLp knownLps[] = {
     {"infeasible", Infeasible, 0.0,
      [](Matrix& m) {
          Constraint* r = m.addConstraint('L', -1.0);
-         m.addCoefficient(col(m, 0, inf, 1.0), r, 1.0);
+         m.addCoefficient(col(m, 0, solveTestInf, 1.0), r, 1.0);
      }},
     {"unbounded", Unbounded, 1e30,
      [](Matrix& m) {
          Constraint* r = m.addConstraint('G', 1.0);
-         m.addCoefficient(col(m, 0, inf, -1.0), r, 1.0);
+         m.addCoefficient(col(m, 0, solveTestInf, -1.0), r, 1.0);
      }},
     // Three rows meet at the optimum (1/3, 1/3): a degenerate vertex.
     {"degenerate", Optimal, 2.0 / 3.0,
@@ -130,8 +130,8 @@ const KnownLp knownLps[] = {
          Constraint* a = m.addConstraint('G', 1.0);
          Constraint* b = m.addConstraint('G', 1.0);
          Constraint* c = m.addConstraint('G', 2.0 / 3.0);
-         Variable* x = col(m, 0, inf, 1.0);
-         Variable* y = col(m, 0, inf, 1.0);
+         Variable* x = col(m, 0, solveTestInf, 1.0);
+         Variable* y = col(m, 0, solveTestInf, 1.0);
          m.addCoefficient(x, a, 2.0);
          m.addCoefficient(y, a, 1.0);
          m.addCoefficient(x, b, 1.0);
@@ -143,7 +143,7 @@ const KnownLp knownLps[] = {
     {"free column", Optimal, -7.0,
      [](Matrix& m) {
          Constraint* r = m.addConstraint('G', -2.0);
-         Variable* x = col(m, -inf, inf, 1.0);
+         Variable* x = col(m, -solveTestInf, solveTestInf, 1.0);
          col(m, -3, 5, -1.0);
          m.addCoefficient(x, r, 1.0);
      }},
@@ -175,7 +175,7 @@ TEST_P(SolveTest, KnownOutcomes) {
 TEST_P(SolveTest, InfeasibleOrUnboundedKeepsTheLastSolution) {
     Constraint* r = m.addConstraint('G', 2.0);
     Constraint* cap = m.addConstraint('L', 5.0);
-    Variable* x = column(0, inf, 1.0);
+    Variable* x = column(0, solveTestInf, 1.0);
     m.addCoefficient(x, r, 1.0);
     m.addCoefficient(x, cap, 1.0);
     EXPECT_NEAR(solveQuietly(), 2.0, 1e-9);
@@ -187,7 +187,7 @@ TEST_P(SolveTest, InfeasibleOrUnboundedKeepsTheLastSolution) {
     EXPECT_NEAR(x->value(), 2.0, 1e-9);
     EXPECT_NEAR(r->dual(), 1.0, 1e-9);
 
-    m.changeRhs(cap, inf); // no cap, and x now pays -1 per unit
+    m.changeRhs(cap, solveTestInf); // no cap, and x now pays -1 per unit
     m.setCoefficient(x, m.objectiveRow(), -1.0);
     EXPECT_EQ(solveQuietly(), 1e30);
     EXPECT_EQ(m.status(), Unbounded);
@@ -203,7 +203,7 @@ TEST_P(SolveTest, InfeasibleOrUnboundedKeepsTheLastSolution) {
 // be solved as a relaxation and called optimal. A removed semidefinite column is no obstacle.
 TEST_P(SolveTest, RefusesIntegerAndSemidefiniteInput) {
     Constraint* r = m.addConstraint('G', 5.0);
-    m.addCoefficient(column(0, inf, 1.0), r, 1.0);
+    m.addCoefficient(column(0, solveTestInf, 1.0), r, 1.0);
     m.currentProblem()->setStatus(Optimal);
     m.integerProblem = 1;
     // Regression: messages went to standard output with printf; they belong in the log.
@@ -335,7 +335,7 @@ TEST_P(SolveTest, ProgramsWithGarbageValuesAreRefused) {
 
 TEST_P(SolveTest, ScaleMultipliesTheResultAndDividesTheStoredValues) {
     Constraint* r = m.addConstraint('G', 3.0);
-    Variable* x = column(0, inf, 1.0);
+    Variable* x = column(0, solveTestInf, 1.0);
     m.addCoefficient(x, r, 1.0);
     m.currentProblem()->setScale(2.0);
     EXPECT_NEAR(solveQuietly(), 6.0, 1e-9);
@@ -380,8 +380,8 @@ TEST_P(SolveTest, IncrementalSolveEqualsFreshSolve) {
 
 TEST_P(SolveTest, RowsOnlyAddedAfterASolve) {
     Constraint* a = m.addConstraint('L', 4.0);
-    Variable* x = column(0, inf, -1.0);
-    Variable* y = column(0, inf, -1.0);
+    Variable* x = column(0, solveTestInf, -1.0);
+    Variable* y = column(0, solveTestInf, -1.0);
     m.addCoefficient(x, a, 1.0);
     m.addCoefficient(y, a, 1.0);
     EXPECT_NEAR(solveQuietly(), -4.0, 1e-9);
@@ -397,8 +397,8 @@ TEST_P(SolveTest, RowsOnlyAddedAfterASolve) {
 TEST_P(SolveTest, RightHandSideChangeReachesTheSolver) {
     Constraint* r = m.addConstraint('G', 2.0);
     Constraint* e = m.addConstraint('E', 1.0);
-    Variable* x = column(0, inf, 1.0);
-    Variable* y = column(0, inf, 3.0);
+    Variable* x = column(0, solveTestInf, 1.0);
+    Variable* y = column(0, solveTestInf, 3.0);
     m.addCoefficient(x, r, 1.0);
     m.addCoefficient(y, r, 1.0);
     m.addCoefficient(y, e, 1.0);
@@ -413,9 +413,9 @@ TEST_P(SolveTest, RightHandSideChangeReachesTheSolver) {
 TEST_P(SolveTest, RemovedRowsAndColumnsKeepTheOtherIndexes) {
     Constraint* keep = m.addConstraint('G', 1.0);
     Constraint* drop = m.addConstraint('G', 10.0);
-    Variable* cheap = column(0, inf, 1.0);
-    Variable* gone = column(0, inf, 0.5);
-    Variable* dear = column(0, inf, 2.0);
+    Variable* cheap = column(0, solveTestInf, 1.0);
+    Variable* gone = column(0, solveTestInf, 0.5);
+    Variable* dear = column(0, solveTestInf, 2.0);
     m.addCoefficient(cheap, keep, 1.0);
     m.addCoefficient(cheap, drop, 1.0);
     m.addCoefficient(gone, keep, 1.0);
@@ -429,7 +429,7 @@ TEST_P(SolveTest, RemovedRowsAndColumnsKeepTheOtherIndexes) {
     // The next row and column take the following indexes.
     Constraint* more = m.addConstraint('G', 3.0);
     EXPECT_EQ(more->number(), 2);
-    Variable* extra = column(0, inf, 0.1);
+    Variable* extra = column(0, solveTestInf, 0.1);
     m.addCoefficient(extra, more, 1.0);
     m.addCoefficient(dear, more, 1.0);
     EXPECT_NEAR(solveQuietly(), 1.0 + 0.3, 1e-9);
@@ -440,7 +440,7 @@ TEST_P(SolveTest, RemovedRowsAndColumnsKeepTheOtherIndexes) {
 // column before solving) must change the program the solver sees.
 TEST_P(SolveTest, ScaledCoefficientsReachALoadedBackEnd) {
     Constraint* r = m.addConstraint('G', 4.0);
-    Variable* x = column(0, inf, 1.0);
+    Variable* x = column(0, solveTestInf, 1.0);
     m.addCoefficient(x, r, 1.0);
     EXPECT_NEAR(solveQuietly(), 4.0, 1e-9);
     m.scaleVariableCoefficients(x, 2.0); // 2x >= 4 and cost 2x
@@ -464,7 +464,7 @@ TEST_P(SolveTest, TwoProblemsWithActivityAndFactors) {
     Constraint* onlyP2 = m.addConstraint('L', 1.0, 0, false);
     onlyP2->activate(p2);
     Variable* x = column(0, 3, -1.0);
-    Variable* y = column(0, inf, -1.0);
+    Variable* y = column(0, solveTestInf, -1.0);
     Variable* z = column(0, 10, -0.8);
     z->deactivate(p1);
     m.addCoefficient(x, shared, 1.0, &factors);
@@ -578,7 +578,7 @@ TEST_P(SolveTest, BothBrandsAgreeOnRandomPrograms) {
 
 TEST_P(SolveTest, StopRequestedBeforeTheSolve) {
     Constraint* r = m.addConstraint('G', 1.0);
-    m.addCoefficient(column(0, inf, 1.0), r, 1.0);
+    m.addCoefficient(column(0, solveTestInf, 1.0), r, 1.0);
     kfx::Application::setStopRequested(true);
     EXPECT_EQ(m.solve(), 0.0);
     EXPECT_TRUE(log.has("solver was terminated")) << log.text;
@@ -651,9 +651,9 @@ TEST_P(SolveTest, StopRequestedDuringTheSolve) {
 
 TEST_P(SolveTest, BrandChangeReloadsEverything) {
     Constraint* r = m.addConstraint('G', 2.0);
-    Variable* x = column(0, inf, 1.0);
+    Variable* x = column(0, solveTestInf, 1.0);
     m.addCoefficient(x, r, 1.0);
-    Variable* removed = column(0, inf, 0.1);
+    Variable* removed = column(0, solveTestInf, 0.1);
     m.addCoefficient(removed, r, 1.0);
     EXPECT_NEAR(solveQuietly(), 0.2, 1e-9);
     m.removeVariable(removed);

@@ -12,7 +12,7 @@
 
 namespace {
 
-class Quiet : public kfx::Messenger {
+class QuietMessenger : public kfx::Messenger {
 public:
     int messageBox(const QString&, const QString&, int, int buttons, int) override { return buttons; }
     void log(const QString&) override {}
@@ -54,7 +54,7 @@ protected:
         return names;
     }
 
-    Quiet quiet;
+    QuietMessenger quiet;
     std::unique_ptr<vireo::Application> app;
     QTemporaryDir folders;
 };
