@@ -389,4 +389,7 @@ private:
     float frameDelays_[4] = {0.5f, 0.5f, 0.5f, 0.5f};
 };
 
+/// Sets line i of a text node, in UTF-8.
+void setTextLine(SoText2* text, int i, const QString& line);
+
 } // namespace ovk

@@ -40,11 +40,9 @@
 
 namespace ovk {
 
-namespace {
-void setLine(SoText2* text, int i, const QString& line) {
+void setTextLine(SoText2* text, int i, const QString& line) {
     text->string.set1Value(i, line.toUtf8().constData());
 }
-} // namespace
 
 // ---- modes ----
 
@@ -834,9 +832,9 @@ void BaseViewer::showLegend(const QString& title, double minimum, double maximum
     const int k = std::abs(3 - n);
     legendTitle_->string.setNum(0);
     for (int i = 0; i < k; ++i)
-        setLine(legendTitle_, i, QString());
+        setTextLine(legendTitle_, i, QString());
     for (int i = 0; i < n; ++i)
-        setLine(legendTitle_, k + i, parts[i]);
+        setTextLine(legendTitle_, k + i, parts[i]);
     legendSwitch_->whichChild.setValue(SO_SWITCH_ALL);
     textBlockSwitch_->whichChild.setValue(SO_SWITCH_NONE);
     const auto label = [this](double offset, const QString& text) {
@@ -907,10 +905,10 @@ void BaseViewer::showTextBlock(const QString& text) {
     const QStringList parts = text.split(QStringLiteral(", "));
     textBlock_->string.setNum(0);
     for (int i = 0; i < parts.size(); ++i)
-        setLine(textBlock_, i, parts[i]);
+        setTextLine(textBlock_, i, parts[i]);
 }
 
-void BaseViewer::setTopRightText(const QString& text) { setLine(topRightText_, 0, text); }
+void BaseViewer::setTopRightText(const QString& text) { setTextLine(topRightText_, 0, text); }
 void BaseViewer::setLegendFontSize(float size) { overlayFont_->size.setValue(size); }
 void BaseViewer::setTitleFontSize(float size) { titleFont_->size.setValue(size); }
 

@@ -9,6 +9,23 @@
 #include <cstring>
 #include <new>
 
+// The X headers define plain words as macros; other sources of this library, compiled in one
+// batch with this one, use them as names (the toolkit's enumerators among them).
+#undef None
+#undef Bool
+#undef Status
+#undef Always
+#undef Success
+#undef KeyPress
+#undef KeyRelease
+#undef FocusIn
+#undef FocusOut
+#undef FontChange
+#undef Expose
+#undef CursorShape
+#undef Unsorted
+#undef GrayScale
+
 namespace ovk {
 
 namespace {
@@ -65,7 +82,7 @@ SbBool makeCurrent(cc_glglue_offscreen_data data) {
     if (handle->glxContext) {
         handle->glxDisplay = glXGetCurrentDisplay();
         handle->glxDrawable = glXGetCurrentDrawable();
-        glXMakeCurrent(handle->glxDisplay, None, nullptr);
+        glXMakeCurrent(handle->glxDisplay, 0L, nullptr); // no drawable
     }
     handle->previousContext = eglGetCurrentContext();
     handle->previousDraw = eglGetCurrentSurface(EGL_DRAW);

@@ -37,10 +37,6 @@ void fatalError(const SbString errmsg, SoQt::FatalErrors, void*) {
     std::fflush(stderr);
     std::_Exit(3);
 }
-
-void setLine(SoText2* text, int i, const QString& line) {
-    text->string.set1Value(i, line.toUtf8().constData());
-}
 } // namespace
 
 void initialiseViewer(QWidget* mainWindow) {
@@ -551,7 +547,7 @@ void Viewer::untrackObject(kfx::Object* object) {
 
 void Viewer::setTitleLine(const QString& text, int i) {
     if (designViewer)
-        setLine(designViewer->titleText(), i + 1, text);
+        setTextLine(designViewer->titleText(), i + 1, text);
 }
 QStringList Viewer::titleLines() const {
     QStringList lines;
@@ -564,11 +560,11 @@ QStringList Viewer::titleLines() const {
 }
 void Viewer::setResultLine(const QString& text, int i) {
     if (designViewer)
-        setLine(designViewer->resultText(), i + 1, text);
+        setTextLine(designViewer->resultText(), i + 1, text);
 }
 void Viewer::setResultRedLine(const QString& text, int i) {
     if (designViewer)
-        setLine(designViewer->resultRedText(), i + 1, text);
+        setTextLine(designViewer->resultRedText(), i + 1, text);
 }
 void Viewer::showTextBlock(const QString& text) {
     if (designViewer)

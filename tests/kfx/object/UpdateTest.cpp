@@ -50,6 +50,17 @@ public:
 KFX_DEFINE_OBJECT(EagerThing, Thing)
 void EagerThing::describeAttributes(kfx::AttributeSet&) {}
 
+/// A class shown by default, as the model's solids are.
+class ShownThing : public Thing {
+    KFX_OBJECT(ShownThing, Thing)
+
+public:
+    ShownThing* create() const override { return new ShownThing(); }
+    bool defaultShown() const override { return true; }
+};
+KFX_DEFINE_OBJECT(ShownThing, Thing)
+void ShownThing::describeAttributes(kfx::AttributeSet&) {}
+
 class Updates : public vtest::ObjectTest {
 protected:
     void SetUp() override {
@@ -247,9 +258,6 @@ TEST_F(Updates, AViewMadeInTheConstructorFindsTheBaseClassMaker) {
 // Without a view (a run without scene views) an object is written with its class's shown default,
 // not as hidden; with a hidden view it is written hidden.
 TEST_F(Updates, WithoutAViewTheFileKeepsTheDefaultShownFlag) {
-    struct ShownThing : Thing {
-        bool defaultShown() const override { return true; }
-    };
     ShownThing a;
     QDomDocument document("test");
     EXPECT_FALSE(kfx::Project::writeTree(a, document).hasAttribute("S"));
