@@ -69,8 +69,7 @@ public:
     double currentAdequacy() const override {
         const ult::Matrix* m = ult::Matrix::existing();
         mpl::Problem* problem = m ? m->currentProblem() : nullptr;
-        mpl::Variable* lambda = problem ? m->lambda(problem) : nullptr;
-        return lambda ? lambda->value(problem) : 0.0;
+        return problem ? m->adequacyValue(problem) : 0.0;
     }
     mpl::Constraint* normalisationRow() const override { return dlo::Zone::normalisationRow(); }
     double normalisationCoefficient() const override { return dlo::Zone::normalisationCoefficient(); }

@@ -48,6 +48,9 @@ public:
     Project();
     /// Takes the water table out of the parts and deletes it.
     ~Project() override;
+    /// A plane project: opening a file in an application whose open project is a plane one
+    /// reads it into a plane project, not into the layer below.
+    Project* create() const override { return new Project(); }
 
     /// "in2d_Project" with its 18 attributes, holding the base level's element. Reading starts by
     /// letting go of the water table ("waterTable" brings it back); after the file is applied the

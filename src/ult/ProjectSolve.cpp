@@ -93,8 +93,7 @@ bool Project::scaleProblem(int stage) {
     const double s = std::clamp(raw, 1e-4, 1e4);
     for (mpl::Problem* p : matrix->problems()) {
         matrix->setCurrentProblem(p);
-        if (mpl::Variable* lambda = matrix->lambda(p))
-            matrix->setVariableCoefficients(lambda, s);
+        matrix->scaleLambda(p, s);
     }
     return true;
 }

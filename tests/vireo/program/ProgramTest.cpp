@@ -280,4 +280,23 @@ TEST_F(Program, EveryWizardKindIsWrittenTheSameTwiceAndSolvesFromItsFile) {
     }
 }
 
+// A solve that cannot run says why on the console, in the echo of the console and in the report,
+// and the run exits non-zero: here the shipped wall with no load or weight that the adequacy factor
+// scales.
+TEST_F(Program, AFailedSolveGivesItsReasonEverywhere) {
+    QFile shipped(QDir(QStringLiteral(VIREO_EXAMPLES)).filePath("simpleGravityWall.vireo"));
+    ASSERT_TRUE(shipped.open(QIODevice::ReadOnly));
+    QFile input(folder.filePath("wall.vireo"));
+    ASSERT_TRUE(input.open(QIODevice::WriteOnly));
+    input.write(shipped.readAll().replace("adequacy=\"true\"", "adequacy=\"false\""));
+    input.close();
+    const Outcome outcome = run({"-x", "-p:refinement=60", "-ns", "wall.vireo"});
+    EXPECT_EQ(outcome.exitCode, 1);
+    const QString reason =
+        "Reason: The checks before the solve found 1 error(s) in the model: An adequacy factor";
+    EXPECT_TRUE(outcome.output.contains(reason)) << outcome.output.toStdString();
+    EXPECT_TRUE(read("wall.refinement=60.txt").contains(reason)) << "the console's echo";
+    EXPECT_TRUE(read("wall.refinement=60.rtf").contains(reason)) << "the report";
+}
+
 } // namespace
