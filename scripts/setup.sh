@@ -12,7 +12,10 @@ packages=(
   libqhull-dev zlib1g-dev libgif-dev
   libgl1-mesa-dri libegl-mesa0 libegl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth ghostscript
+  xvfb xauth
+  python3 python3-ezdxf ghostscript
+  # Independent readers of the written reports (tests of the label "readers").
+  libreoffice-writer-nogui poppler-utils chromium fonts-dejavu-core
   linux-perf
   locales
 )

@@ -1,19 +1,87 @@
+#include "dlo/image/FreeBodyImage.h"
+#include "kfx/app/Application.h"
 #include "kfx/app/CommandLineOptions.h"
 #include "kfx/app/Console.h"
+#include "kfx/app/ReportData.h"
+#include "kfx/report/writers/ReportWriters.h"
 #include "product/Application.h"
 
-#include <QCoreApplication>
+#include <QGuiApplication>
+#include <cstdio>
+#include <memory>
 
 #ifdef VIREO_WITH_VIEW
 #include "in2d/gui/WaterTableView.h"
 #include "ovk/ProjectPictures.h"
 #endif
 
+namespace {
+
+/// The toolkit application of the program: a GUI application (report pictures draw text), which
+/// guards event delivery as the core application of the model does.
+class GuiApplication : public QGuiApplication {
+public:
+    GuiApplication(int& argc, char** argv) : QGuiApplication(argc, argv) {
+        kfx::KFXApplication::nameOrganisation();
+    }
+    bool notify(QObject* receiver, QEvent* event) override {
+        return kfx::Application::deliverGuarded([&] { return QGuiApplication::notify(receiver, event); },
+                                                "GuiApplication::notify", __LINE__);
+    }
+};
+
+/// Without a display the toolkit draws off screen, so a run on a server needs none.
+void chooseOffscreenWithoutDisplay() {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY") &&
+        qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+}
+
+/// Without a desktop session there is no runtime folder: the toolkit takes a private one of its
+/// own and warns on every start, which would mix into what the command line prints. That one
+/// warning is dropped while the toolkit application is made; every other message goes on.
+class QuietRuntimeFolderWarning {
+public:
+    QuietRuntimeFolderWarning() { previous() = qInstallMessageHandler(&filter); }
+    ~QuietRuntimeFolderWarning() { qInstallMessageHandler(previous()); }
+    QuietRuntimeFolderWarning(const QuietRuntimeFolderWarning&) = delete;
+    QuietRuntimeFolderWarning& operator=(const QuietRuntimeFolderWarning&) = delete;
+
+private:
+    static QtMessageHandler& previous() {
+        static QtMessageHandler handler = nullptr;
+        return handler;
+    }
+    static void filter(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+        if (type == QtWarningMsg &&
+            message.startsWith(QLatin1String("QStandardPaths: XDG_RUNTIME_DIR not set")))
+            return;
+        if (previous())
+            previous()(type, context, message);
+        else
+            std::fprintf(stderr, "%s\n", qPrintable(qFormatLogMessage(type, context, message)));
+    }
+};
+
+/// The toolkit application, made with the runtime-folder warning held back.
+std::unique_ptr<GuiApplication> makeToolkit(int& argc, char** argv) {
+    const QuietRuntimeFolderWarning quiet;
+    return std::make_unique<GuiApplication>(argc, argv);
+}
+
+} // namespace
+
 int main(int argc, char** argv) {
-    // The toolkit application comes first; it sets the C library's locale from the environment,
-    // so the numeric part is pinned back to "C" right after it is made.
+    chooseOffscreenWithoutDisplay();
+    kfx::Application::useSystemLocaleAsDefault();
+    const std::unique_ptr<GuiApplication> toolkit = makeToolkit(argc, argv);
+    // The toolkit application sets the C library's locale from the environment, so the numeric
+    // part is pinned back to "C" right after it is made.
     kfx::Application::initialize(argc, argv);
     vireo::Application::prepare();
+    kfx::registerReportWriters();
+    dlo::ReportPictures pictures;
+    kfx::ReportData::setPictures(&pictures);
     const QStringList arguments = QCoreApplication::arguments();
     if (arguments.size() < 2) {
         // There is no window to open: say how the program is run instead.
@@ -29,5 +97,7 @@ int main(int argc, char** argv) {
     ovk::installProjectPictures(&in2d::registerViews);
     kfx::Application::setSceneViewsEnabled(false);
 #endif
-    return application.exec();
+    const int code = application.exec();
+    kfx::ReportData::setPictures(nullptr);
+    return code;
 }

@@ -20,19 +20,15 @@
 #include "mpl/MosekMatrix.h"
 #include "ult/PhaseTimes.h"
 
-#include <QCoreApplication>
-#include <QSettings>
-#include <QStandardPaths>
-#include <QTemporaryDir>
+#include "SolveBenchmarkMain.h"
+
 #include <benchmark/benchmark.h>
 
 #include <atomic>
 #include <chrono>
-#include <clocale>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <memory>
 #include <string>
 #include <thread>
@@ -41,18 +37,6 @@ namespace {
 
 constexpr double twoPlusPi = 2.0 + M_PI;
 const char* const densities[] = {"Coarse", "Medium", "Fine", "Very Fine"};
-
-double peakResidentMB() {
-    std::ifstream status("/proc/self/status");
-    std::string word;
-    while (status >> word)
-        if (word == "VmHWM:") {
-            double kb = 0;
-            status >> kb;
-            return kb / 1024.0;
-        }
-    return 0.0;
-}
 
 /// The counters of a whole solve: its size, its factor and the processor time of each phase.
 void reportSolve(benchmark::State& state, const planemodel::SolveResult& r, const ult::PhaseTimes& times) {
@@ -118,7 +102,7 @@ void PrandtlSolve(benchmark::State& state) {
     state.counters["cleanups"] = cleanups;
     state.counters["other_s"] = wall - times.total();
     state.counters["B_per_cand"] = static_cast<double>(lo::PCL::bytesPerEntry() + sizeof(double));
-    state.counters["peak_MB"] = peakResidentMB();
+    state.counters["peak_MB"] = solvebenchmark::peakResidentMB();
 }
 
 BENCHMARK(PrandtlSolve)
@@ -195,24 +179,4 @@ BENCHMARK(ArcsAgainstStraight)->Arg(60)->Arg(250)->Iterations(1)->UseManualTime(
 
 } // namespace
 
-int main(int argc, char** argv) {
-    // As the test executables do: the C locale, and a throw-away settings store.
-    std::setlocale(LC_ALL, "C");
-    qputenv("LC_ALL", "C");
-    QTemporaryDir settingsDir;
-    qputenv("XDG_CONFIG_HOME", settingsDir.path().toUtf8());
-    QStandardPaths::setTestModeEnabled(true);
-    QSettings::setDefaultFormat(QSettings::IniFormat);
-    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settingsDir.path());
-    QCoreApplication app(argc, argv);
-    std::setlocale(LC_NUMERIC, "C");
-    QCoreApplication::setOrganizationName("Corvane");
-    QCoreApplication::setApplicationName("vireo-benchmark");
-
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return solvebenchmark::run(argc, argv); }

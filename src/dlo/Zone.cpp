@@ -110,9 +110,19 @@ void Zone::createConnections() {
         solidsCreated_.resize(static_cast<std::size_t>(index) + 1, false);
     std::fill(solidsCreated_.begin(), solidsCreated_.end(), false);
     const auto ensureRow = [] {
-        if (!normalisationRow())
-            normalisationRow() =
-                ult::Matrix::instance()->addConstraint('E', normalisationCoefficient(), 0, true);
+        if (normalisationRow())
+            return;
+        ult::Matrix* matrix = ult::Matrix::instance();
+        normalisationRow() = matrix->addConstraint('E', normalisationCoefficient(), 0, true);
+        // A stand-in mechanism that does unit work against the adequacy loads at the cost of the
+        // locked factor: the program always has an optimum, and a layout without a mechanism
+        // shows as an answer beyond the plausible one instead of an infeasible program, whose
+        // proof costs the solver many times an ordinary solve.
+        mpl::Variable* none = matrix->addVariable(0.0, mpl::infinity);
+        matrix->addCoefficient(none, normalisationRow(), normalisationCoefficient());
+        for (mpl::Problem* problem : matrix->problems())
+            if (mpl::Constraint* work = matrix->workEquation(problem))
+                matrix->addCoefficient(none, work, lockedFactor);
     };
     if (ult::SearchState::useConnectivityList) {
         createPotentialConnectionList();

@@ -74,6 +74,9 @@ public:
     static double& normalisationCoefficient();
     /// No row, coefficient 1.0.
     static void resetProcessState();
+    /// The adequacy factor of a layout in which no mechanism does work against the adequacy
+    /// loads: the program's stand-in for "locked", beyond the largest plausible answer.
+    static constexpr double lockedFactor = 2e9;
 
     // ---- solve hooks ----
     /// The ground-structure preparation, the twin layout and the normalisation coefficient 1.0.

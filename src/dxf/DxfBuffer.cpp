@@ -24,19 +24,6 @@ namespace dxf {
 
 namespace {
 
-constexpr int longestLine = 1000;
-
-/// A value read as an integer: the number truncated toward zero, limited to the 32-bit range
-/// (0 for no number).
-std::int32_t toInteger(const QString& text) {
-    const double value = toNumber(text);
-    if (std::isnan(value))
-        return 0;
-    constexpr double lo = std::numeric_limits<std::int32_t>::min();
-    constexpr double hi = std::numeric_limits<std::int32_t>::max();
-    return static_cast<std::int32_t>(std::trunc(std::clamp(value, lo, hi)));
-}
-
 /// The C library's atoi of a line, limited to the 32-bit range.
 std::int32_t lineToInt(const QByteArray& line) {
     errno = 0;
@@ -48,8 +35,6 @@ std::int32_t lineToInt(const QByteArray& line) {
 } // namespace
 
 DxfBase::~DxfBase() = default;
-
-DxfGeneral::~DxfGeneral() = default;
 
 DxfBuffer::DxfBuffer() = default;
 
@@ -97,10 +82,11 @@ bool DxfBuffer::ReadDxf2Buffer() {
 }
 
 QByteArray DxfBuffer::readLine() {
+    // A line is read whole, however long: cutting it would shift every later pair.
     const std::int64_t start = std::min(cursor, size);
-    std::int64_t end = start;
-    while (end < size && end - start < longestLine && data.at(end) != '\n')
-        ++end;
+    std::int64_t end = data.indexOf('\n', start);
+    if (end < 0)
+        end = size;
     cursor = end + 1;
     return data.mid(start, end - start);
 }
@@ -125,8 +111,41 @@ QString DxfBuffer::TrimValue(const QString& value) {
 
 std::int32_t DxfBuffer::readPair(QString& value) {
     const std::int32_t code = ReadCode();
+    valueStart_ = std::min(cursor, size);
     value = TrimValue(ReadValue());
     return code;
+}
+
+double DxfBuffer::number(const QString& value) const {
+    double read = 0.0;
+    if (!parseNumber(value, read))
+        refuse(value);
+    return read;
+}
+
+double DxfBuffer::metres(const QString& value) const {
+    const double read = number(value) * units.factor;
+    if (!std::isfinite(read))
+        refuse(value);
+    return read;
+}
+
+std::int32_t DxfBuffer::integer(const QString& value) const {
+    constexpr double lo = std::numeric_limits<std::int32_t>::min();
+    constexpr double hi = std::numeric_limits<std::int32_t>::max();
+    return static_cast<std::int32_t>(std::trunc(std::clamp(number(value), lo, hi)));
+}
+
+void DxfBuffer::refuse(const QString& value) const {
+    const std::int64_t line = data.left(valueStart_).count('\n') + 1;
+    const QString shown = value.size() > 40 ? value.left(40) + QStringLiteral("...") : value;
+    const QByteArray text =
+        QStringLiteral(
+            "Line %1 of the DXF file holds \"%2\" where a number is expected; nothing was imported.")
+            .arg(line)
+            .arg(shown)
+            .toUtf8();
+    throw kfx::Exception(text.constData(), invalidNumber);
 }
 
 template <class Apply> void DxfBuffer::readGroups(Apply apply) {
@@ -149,13 +168,13 @@ void DxfBuffer::ReadPoint(PointRecord& r) {
             r.layer = value;
             break;
         case 10:
-            r.x = units.Convert(value);
+            r.x = metres(value);
             break;
         case 20:
-            r.y = units.Convert(value);
+            r.y = metres(value);
             break;
         case 30:
-            r.z = units.Convert(value);
+            r.z = metres(value);
             break;
         default:
             break;
@@ -163,34 +182,48 @@ void DxfBuffer::ReadPoint(PointRecord& r) {
     });
 }
 
-void DxfBuffer::ReadLine(LineRecord& r) {
+void DxfBuffer::ReadLine(LineRecord& r) { readLineGroups(r, nullptr); }
+
+void DxfBuffer::readLineGroups(LineRecord& r, double* direction) {
     readGroups([&](std::int32_t code, const QString& value) {
         switch (code) {
         case 8:
             r.layer = value;
             break;
         case 10:
-            r.x1 = units.Convert(value);
+            r.x1 = metres(value);
             break;
         case 20:
-            r.y1 = units.Convert(value);
+            r.y1 = metres(value);
             break;
         case 30:
-            r.z1 = units.Convert(value);
+            r.z1 = metres(value);
             break;
         case 11:
-            r.x2 = units.Convert(value);
+            (direction ? direction[0] : r.x2) = direction ? number(value) : metres(value);
             break;
         case 21:
-            r.y2 = units.Convert(value);
+            (direction ? direction[1] : r.y2) = direction ? number(value) : metres(value);
             break;
         case 31:
-            r.z2 = units.Convert(value);
+            (direction ? direction[2] : r.z2) = direction ? number(value) : metres(value);
             break;
         default:
             break;
         }
     });
+}
+
+void DxfBuffer::ReadXLine(LineRecord& r) {
+    // Groups 11, 21 and 31 of a construction line are its direction, a vector without unit.
+    double d[3] = {0.0, 0.0, 0.0};
+    readLineGroups(r, d);
+    // The second point one metre along the direction; without a direction, on the first.
+    const double length = std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]);
+    const double scale = length > 0.0 && std::isfinite(length) ? 1.0 / length : 0.0;
+    r.x2 = r.x1 + d[0] * scale;
+    r.y2 = r.y1 + d[1] * scale;
+    r.z2 = r.z1 + d[2] * scale;
 }
 
 void DxfBuffer::ReadLwPolyline(PolylineRecord& r) {
@@ -202,22 +235,22 @@ void DxfBuffer::ReadLwPolyline(PolylineRecord& r) {
             r.layer = value;
             break;
         case 90:
-            r.count = toInteger(value);
+            r.count = integer(value);
             break;
         case 70:
-            r.flags = toInteger(value);
+            r.flags = integer(value);
             break;
         case 10:
             if (!first)
                 r.vertices.push_back(vertex);
             first = false;
-            vertex.x = units.Convert(value);
+            vertex.x = metres(value);
             break;
         case 20:
-            vertex.y = units.Convert(value);
+            vertex.y = metres(value);
             break;
         case 42:
-            vertex.bulge = toNumber(value);
+            vertex.bulge = number(value);
             break;
         default:
             break;
@@ -255,22 +288,22 @@ void DxfBuffer::ReadPolyline(PolylineRecord& r) {
                 r.layer = value;
                 break;
             case 90:
-                r.count = toInteger(value);
+                r.count = integer(value);
                 break;
             case 70:
-                r.flags = toInteger(value);
+                r.flags = integer(value);
                 break;
             case 42:
-                bulge = toNumber(value);
+                bulge = number(value);
                 break;
             default:
                 break;
             }
         } else if (level == Level::vertex) {
             if (code == 10) {
-                vertex.x = units.Convert(value);
+                vertex.x = metres(value);
             } else if (code == 20) {
-                vertex.y = units.Convert(value);
+                vertex.y = metres(value);
                 r.vertices.push_back(vertex);
                 level = Level::vertexDone;
             }
@@ -289,19 +322,19 @@ void DxfBuffer::ReadArc(ArcRecord& r) {
     readGroups([&](std::int32_t code, const QString& value) {
         switch (code) {
         case 10:
-            r.cx = units.Convert(value);
+            r.cx = metres(value);
             break;
         case 20:
-            r.cy = units.Convert(value);
+            r.cy = metres(value);
             break;
         case 40:
-            r.radius = units.Convert(value);
+            r.radius = metres(value);
             break;
         case 50:
-            r.startAngle = toNumber(value);
+            r.startAngle = number(value);
             break;
         case 51:
-            r.endAngle = toNumber(value);
+            r.endAngle = number(value);
             break;
         default:
             break;
@@ -315,7 +348,7 @@ void DxfBuffer::Read3dFace(FaceRecord& r) {
         const int axis = code / 10;
         if (code < 10 || code > 33 || corner > 3)
             return;
-        const double v = units.Convert(value);
+        const double v = metres(value);
         const auto c = static_cast<std::size_t>(corner);
         if (axis == 1)
             r.x[c] = v;
@@ -360,7 +393,7 @@ bool DxfBuffer::ParseBuffer() {
             ++texts;
         } else if (value == QLatin1String("$INSUNITS")) {
             if (ReadCode() != 70)
-                throw kfx::Exception("Invalid DXF unit declaration", 4001);
+                throw kfx::Exception("Invalid DXF unit declaration", invalidUnits);
             units.SetCode(ReadCode());
             unitsFound = true;
         } else if (value == QLatin1String("ENTITIES")) {
@@ -392,7 +425,7 @@ bool DxfBuffer::ParseBuffer() {
             ++polygons;
         } else if (value == QLatin1String("XLINE")) {
             LineRecord r;
-            ReadLine(r);
+            ReadXLine(r);
             AddXLine(r);
             ++constructionLines;
         } else if (value == QLatin1String("CIRCLE")) {
@@ -484,7 +517,8 @@ void DxfBuffer::AddPolyline(PolylineRecord record) {
     };
     for (std::int64_t i = 0; i + 1 < n; ++i)
         segment(i, i + 1);
-    if (record.flags == 1)
+    // Bit 1 closes the polyline, whatever the other bits say (128: linetype pattern).
+    if (record.flags & 1)
         segment(n - 1, 0);
 }
 
@@ -493,6 +527,8 @@ void DxfBuffer::createConstructionLines() {
     if (!kfx::Application::exists() || !kfx::Application::instance()->project())
         return;
     for (const LineRecord& r : imported->constructionLines) {
+        if (r.x1 == r.x2 && r.y1 == r.y2 && r.z1 == r.z2)
+            continue;
         auto* line = new kfx::ConstructionLine(geometry::Point(r.x1, r.y1, r.z1),
                                                geometry::Point(r.x2, r.y2, r.z2), true);
         if (kfx::ObjectView* view = line->view())

@@ -2,16 +2,32 @@
 
 #include "dxf/DxfRecords.h"
 #include "dxf/DxfUnits.h"
+#include "dxf/DxfWriter.h"
 #include "dxf/ImportedShapes.h"
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 #include <cstdint>
 #include <memory>
 
 namespace kfx {
+class Circle;
+class ConstructionLine;
+class CurveLine;
+class Cylinder;
+class Hexahedron;
 class Part;
+class Point;
+class PolyLine;
+class Polygon;
+class Project;
+class Quadrilateral;
+class SingleArc;
+class Sphere;
+class StraightLine;
+class Triangle;
 } // namespace kfx
 
 namespace dxf {
@@ -42,10 +58,64 @@ protected:
     std::unique_ptr<kfx::Part> part;
 };
 
-/// The level of the writer's operations.
+/// Writes a project as an R2000 ("AC1015") drawing: the fixed header, tables, blocks and
+/// objects, and one entity per point, line, construction line, arc, circle, polyline and facet
+/// outline of its parts, all on the layer mainlayer.
 class DxfGeneral : public DxfBase {
 public:
+    DxfGeneral();
     ~DxfGeneral() override;
+
+    /// Writes the file. Throws kfx::Exception when it cannot be opened (1025) or written (1026),
+    /// or when a shape cannot be written (an arc ending on its centre); no file is left then and
+    /// an older file of the name stays as it was.
+    void ExportFile(const QString& name, kfx::Project* project);
+
+    virtual void ExportDocument(kfx::Project* project);
+    /// Every part of the project, in order, then its construction lines.
+    virtual void ExportEntities(kfx::Project* project);
+    /// The part's shapes, then its sub-parts, depth first.
+    virtual void ExportPart(kfx::Part* part);
+    virtual void ExportHeader();
+    virtual void ExportLayer(const LayerData& layer, const EntityAttributes& attributes);
+    virtual void ExportLineType(const LineTypeData& lineType);
+    virtual void ExportAppid(const QString& name);
+    virtual void ExportBlock(const BlockData& block);
+    virtual void ExportEndBlock(const QString& name);
+    virtual void ExportVPort();
+    virtual void ExportStyle();
+    virtual void ExportView();
+    virtual void ExportUcs();
+    virtual void ExportDimStyle(double dimasz, double dimexe, double dimexo, double dimgap, double dimtxt);
+    virtual void ExportBlockRecordEntry(const QString& name);
+    virtual void ExportBlockRecord();
+    virtual void ExportObjects();
+    virtual void ExportObjectsEnd();
+    // Solids and curve lines have no entity.
+    virtual void ExportHexahedron(const kfx::Hexahedron&) {}
+    virtual void ExportCylinder(const kfx::Cylinder&) {}
+    virtual void ExportSphere(const kfx::Sphere&) {}
+    virtual void ExportPolygon(const kfx::Polygon& polygon);
+    virtual void ExportQuadrilateral(const kfx::Quadrilateral& quadrilateral);
+    virtual void ExportTriangle(const kfx::Triangle& triangle);
+    virtual void ExportCircle(const kfx::Circle& circle);
+    virtual void ExportPolyLine(const kfx::PolyLine& polyLine);
+    /// Throws "Undefined angle (zero vector)" for an arc whose first or last point is its centre.
+    virtual void ExportArc(kfx::SingleArc& arc);
+    virtual void ExportCurveLine(const kfx::CurveLine&) {}
+    virtual void ExportStraightLine(const kfx::StraightLine& line);
+    virtual void ExportConstructionLine(const kfx::ConstructionLine& line);
+    virtual void ExportPoint(const kfx::Point& point);
+
+protected:
+    /// The writer of the current export; null outside one.
+    std::unique_ptr<WriterA> writer;
+
+private:
+    /// The entity's name, handle, subclass markers and the attributes shared by every entity.
+    void entityStart(const char* name, const char* subclass);
+    /// The coordinate block: group lines and value lines written as they are.
+    void block(const QStringList& lines);
 };
 
 /// Reads one ASCII DXF drawing: the whole file into memory, then a single forward pass over its
@@ -60,9 +130,15 @@ public:
     DxfBuffer(const DxfBuffer&) = delete;
     DxfBuffer& operator=(const DxfBuffer&) = delete;
 
+    /// Code of the exception for a broken unit declaration.
+    static constexpr int invalidUnits = 4001;
+    /// Code of the exception for a coordinate or count that is no finite number.
+    static constexpr int invalidNumber = 4002;
+
     /// Reads and parses the file. False when it cannot be read (empty report) or is no ASCII DXF
     /// (the report says why). Throws kfx::Exception for a broken unit declaration (4001) or a
-    /// coordinate that is no finite number (4002); nothing is added to the project then.
+    /// coordinate or count that is no finite number (4002, naming the line); nothing is added to
+    /// the project then.
     bool ImportFile(const QString& name);
     /// The report of the last parse: the counts of what was found, or why it failed.
     QString message() const { return report; }
@@ -89,15 +165,26 @@ public:
 private:
     bool ReadDxf2Buffer();
     bool ParseBuffer();
-    /// The next line's bytes: up to the line feed, at most 1000 of them; the cursor moves one past.
+    /// The next line's bytes, up to the line feed; the cursor moves one past.
     QByteArray readLine();
     /// One (group code, value) pair, the value trimmed.
     std::int32_t readPair(QString& value);
+    /// The value of the last pair as a number, in metres, as an integer (truncated); a value that
+    /// is no number refuses the drawing.
+    double number(const QString& value) const;
+    double metres(const QString& value) const;
+    std::int32_t integer(const QString& value) const;
+    /// Throws the refusal of a value that is no number, with its line.
+    [[noreturn]] void refuse(const QString& value) const;
     /// The loop shared by the entity readers: pairs up to the next group-code-0 pair, each handed
     /// to apply, then the cursor back to the start of the last pair read.
     template <class Apply> void readGroups(Apply apply);
     void ReadPoint(PointRecord& r);
     void ReadLine(LineRecord& r);
+    /// A construction line: its point and a second point one metre along its direction.
+    void ReadXLine(LineRecord& r);
+    /// The groups of a line; with a direction, groups 11, 21 and 31 go there as plain numbers.
+    void readLineGroups(LineRecord& r, double* direction);
     void ReadLwPolyline(PolylineRecord& r);
     void ReadPolyline(PolylineRecord& r);
     void ReadCircle();
@@ -112,6 +199,8 @@ private:
     std::int64_t size = 0;
     /// Index of the next unread byte.
     std::int64_t cursor = 0;
+    /// Where the value of the last pair begins.
+    std::int64_t valueStart_ = 0;
     QString report;
     DxfUnits units;
     std::unique_ptr<ImportedShapes> imported;
@@ -119,5 +208,7 @@ private:
 
 /// Registers the reader with the project's DXF import.
 void registerDxfReader();
+/// Registers the writer with the project's DXF export.
+void registerDxfWriter();
 
 } // namespace dxf

@@ -4,8 +4,8 @@
 #include "kfx/core/Exception.h"
 
 #include <array>
+#include <charconv>
 #include <cmath>
-#include <cstdlib>
 #include <utility>
 
 namespace dxf {
@@ -59,9 +59,19 @@ double insUnitsFactor(std::int32_t code) {
     return inTable(code) ? unitTable[static_cast<std::size_t>(code)].metres : 1.0;
 }
 
-double toNumber(const QString& text) {
-    const QByteArray bytes = text.toLatin1();
-    return std::atof(bytes.constData());
+bool parseNumber(const QString& text, double& value) {
+    const QByteArray bytes = text.toUtf8();
+    const char* begin = bytes.constData();
+    const char* end = begin + bytes.size();
+    // from_chars takes a minus sign but no plus sign.
+    if (begin != end && *begin == '+' && end - begin > 1 && begin[1] != '-')
+        ++begin;
+    double read = 0.0;
+    const auto [stop, error] = std::from_chars(begin, end, read);
+    if (error != std::errc() || stop != end || begin == end || !std::isfinite(read))
+        return false;
+    value = read;
+    return true;
 }
 
 DxfUnits::DxfUnits() {
@@ -80,11 +90,11 @@ void DxfUnits::SetCode(std::int32_t c) {
 }
 
 double DxfUnits::Convert(const QString& text) const {
-    const double value = toNumber(text) * factor;
+    double read = 0.0;
     // "nan", "inf" or a number beyond the range of doubles would poison every later step.
-    if (!std::isfinite(value))
+    if (!parseNumber(text, read) || !std::isfinite(read * factor))
         throw kfx::Exception("Invalid DXF coordinate", 4002);
-    return value;
+    return read * factor;
 }
 
 } // namespace dxf

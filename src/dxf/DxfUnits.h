@@ -14,8 +14,8 @@ public:
     /// Stores the code and takes its factor from the unit table; code 0 (unitless) means metres,
     /// or feet in the imperial unit system; an unknown code converts with 1.
     void SetCode(std::int32_t c);
-    /// The number in the text (0 when there is none) in metres. Throws kfx::Exception when the
-    /// result is not a finite number.
+    /// The number in the text in metres. Throws kfx::Exception (4002) when the text is no number
+    /// or the result is not finite.
     double Convert(const QString& text) const;
     std::int32_t code = 6;
     double factor = 1.0;
@@ -31,7 +31,9 @@ QString insUnitsName(std::int32_t code);
 /// 1 for an unknown code.
 double insUnitsFactor(std::int32_t code);
 
-/// The C library's atof, limited to the text before a NUL; 0 for no number.
-double toNumber(const QString& text);
+/// Reads a number written in the C locale ("-1.5", "2e3", "+4"), the whole text and nothing
+/// else; false for anything else (a decimal comma, letters, an empty text, a value that is not a
+/// finite double).
+bool parseNumber(const QString& text, double& value);
 
 } // namespace dxf

@@ -299,10 +299,13 @@ void Project::clearLoadInfos() { loadInfos_->deleteAll(); }
 // ---- node counts ----
 
 namespace {
+/// The expected node count as a polynomial of the multiplier m: a·m² + b·m + c. Its terms scale
+/// with the model's size as area, length and number, so a model drawn ten times larger takes a
+/// tenth of the multiplier and the same nodes at ten times the spacing.
 struct NodeTerms {
     double a = 0.0; // solid zones: grows with the square of the multiplier
     double b = 0.0; // boundary zones
-    double c = 0.0; // vertex zones
+    double c = 0.0; // vertex zones, and what the boundaries' counts hold whatever the density
 };
 } // namespace
 
@@ -322,11 +325,13 @@ static NodeTerms nodeTerms(const Project& project) {
         if (!zone)
             continue;
         const double n = zone->numberOfPotentialNodes();
-        if (zone->is0D())
+        if (zone->is0D()) {
             terms.c += n;
-        else if (zone->is1D())
-            terms.b += n;
-        else if (zone->is2D())
+        } else if (zone->is1D()) {
+            const double fixed = zone->potentialNodeOffset();
+            terms.b += n - fixed;
+            terms.c += fixed;
+        } else if (zone->is2D())
             terms.a += n;
     }
     return terms;

@@ -1648,6 +1648,13 @@ double Zone::numberOfPotentialNodes() const {
     return region_->numPotentialPoints(false);
 }
 
+double Zone::potentialNodeOffset() const {
+    if (!is1D() || !takesNodes() || !region_)
+        return 0.0;
+    // The count grows linearly with the density along a line: what is left at density 0.
+    return 2.0 * region_->numPotentialPointsAt(1.0) - region_->numPotentialPointsAt(2.0);
+}
+
 int Zone::variableComponents(bool flag) const {
     if (freeAtSolve_)
         return freeComponents();

@@ -334,6 +334,9 @@ public:
     virtual bool takesNodes() const { return true; }
     /// The region's expected node count; 0 for a zone that takes no nodes.
     virtual double numberOfPotentialNodes() const;
+    /// The part of a boundary's expected node count that does not grow with the node density
+    /// (the count at the resolution is proportional to it otherwise); 0 for other zones.
+    virtual double potentialNodeOffset() const;
     virtual int variableComponents(bool flag) const;
     virtual int freeComponents() const { return 0; }
     virtual int symmetryComponents() const { return 0; }

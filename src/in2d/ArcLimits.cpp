@@ -203,9 +203,11 @@ void ArcLimits::limitPsiByCircle(const geometry::Point& centre, const geometry::
 }
 
 void ArcLimits::calcMinRadiusOnBoundary() {
+    // Probes a little off the chord's midpoint, as far off for a chord of any size.
     const double mx = (a_.x() + b_.x()) / 2, my = (a_.y() + b_.y()) / 2;
-    const geometry::Point right(mx + 0.001 * s_, my - 0.001 * c_, 0);
-    const geometry::Point left(mx - 0.001 * s_, my + 0.001 * c_, 0);
+    const double off = 1e-4 * length_;
+    const geometry::Point right(mx + off * s_, my - off * c_, 0);
+    const geometry::Point left(mx - off * s_, my + off * c_, 0);
     const bool rightInside = inside_ && inside_(right);
     const bool leftInside = inside_ && inside_(left);
     if (!rightInside) {

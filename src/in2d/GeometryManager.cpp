@@ -1,17 +1,37 @@
 #include "in2d/GeometryManager.h"
 
 #include "eng/Zone.h"
+#include "geometry/BoundingBox.h"
+#include "in2d/PoreWaterPressureLinear.h"
 #include "in2d/Project.h"
 #include "in2d/WaterPressureTable.h"
+#include "kfx/core/Exception.h"
+#include "kfx/model/Region.h"
+#include "kfx/shapes/Line.h"
 #include "kfx/shapes/Point.h"
 #include "kfx/shapes/Polygon.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace in2d {
 
 namespace {
 kfx::Polygon* outlineOf(const eng::Zone& zone) { return dynamic_cast<kfx::Polygon*>(zone.firstShape()); }
+
+eng::Zone* zoneOf(kfx::Object* shape) { return shape ? dynamic_cast<eng::Zone*>(shape->parent()) : nullptr; }
+
+/// The resolution of a boundary that ends at the point, other than the line itself; none when no
+/// boundary does.
+const eng::Zone* boundaryAt(const kfx::Point* point, const kfx::Line* line) {
+    if (!point)
+        return nullptr;
+    for (kfx::Shape* user : point->observers()->elements())
+        if (auto* other = dynamic_cast<kfx::Line*>(user); other && other != line)
+            if (const eng::Zone* zone = zoneOf(other); zone && zone->is1D() && zone->region())
+                return zone;
+    return nullptr;
+}
 
 /// Turns the manager's reporting off for a scope.
 class Quiet {
@@ -25,6 +45,43 @@ private:
     kfx::GeometryManager& manager_;
     bool was_;
 };
+
+/// Where a solid lies against the water table.
+enum class Side { Above, Below, Across };
+
+/// Whether the solid's outline lies wholly on or below the water line, wholly on or above it, or
+/// across it, within the tolerance (a length). Along an edge both the edge and the line are
+/// straight between the outline's corners and the line's breakpoints, so these points decide; a
+/// point beyond the line's ends is above it.
+Side sideOf(const kfx::Polygon& outline, const PoreWaterPressureLinear& level, double tolerance) {
+    double highest = -1e300;
+    double lowest = 1e300;
+    const auto take = [&](double x, double y) {
+        double height = 0.0;
+        const double up = level.heightAbove(x, y, height) ? -height : 1e300;
+        highest = std::max(highest, up);
+        lowest = std::min(lowest, up);
+    };
+    const std::vector<kfx::Point*>& corners = outline.points();
+    const std::size_t n = corners.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        const kfx::Point* a = corners[i];
+        const kfx::Point* b = corners[(i + 1) % n];
+        take(a->x(), a->y());
+        if (a->x() == b->x())
+            continue;
+        const double low = std::min(a->x(), b->x());
+        const double high = std::max(a->x(), b->x());
+        for (const PoreWaterPressureLinear::Breakpoint& k : level.breakpoints())
+            if (k.x > low && k.x < high)
+                take(k.x, a->y() + (k.x - a->x()) * (b->y() - a->y()) / (b->x() - a->x()));
+    }
+    if (highest <= tolerance)
+        return Side::Below;
+    if (lowest >= -tolerance)
+        return Side::Above;
+    return Side::Across;
+}
 } // namespace
 
 GeometryManager::GeometryManager() = default;
@@ -44,7 +101,8 @@ void GeometryManager::splitSolidsAtWaterTable(Project& project) {
     crossedSolids_.clear();
     addedZones_.clear();
     derivedZones_.clear();
-    originalOutlines_.clear();
+    outlines_.clear();
+    lineEnds_.clear();
     const WaterPressureTable* table = project.waterTable();
     if (!table)
         return;
@@ -56,19 +114,42 @@ void GeometryManager::splitSolidsAtWaterTable(Project& project) {
 
     const std::vector<eng::Zone*> before = project.zones();
     std::vector<eng::Zone*> solids;
+    kfx::BoundingBox box;
     for (eng::Zone* zone : before)
-        if (zone->is2D() && zone->isActive() && outlineOf(*zone))
+        if (kfx::Polygon* outline = zone->is2D() && zone->isActive() ? outlineOf(*zone) : nullptr) {
             solids.push_back(zone);
+            for (const kfx::Point* p : outline->points())
+                box.addPoint(geometry::Point(p->x(), p->y(), 0.0));
+            // The cut splits lines that solids share: every outline and line is kept as it is
+            // for the undo.
+            outlines_.push_back({outline, outline->points(), outline->lines()});
+            for (kfx::Line* line : outline->lines())
+                if (line)
+                    lineEnds_.push_back({line, line->firstPoint(), line->lastPoint()});
+        }
+    // The water line as a level function of x; where there is none, the solids are left dry.
+    std::unique_ptr<PoreWaterPressureLinear> level;
+    try {
+        level = std::make_unique<PoreWaterPressureLinear>(table->profile(), 1.0);
+    } catch (const kfx::Exception&) {
+        return;
+    }
+    // A solid that only touches the water line, along an edge or at a corner, is not cut: the
+    // line drawn at a solid's top or bottom is the usual water table, and the cut would tie the
+    // region's copies of the line to the solid's own boundaries.
+    const double tolerance = 1e-9 * std::hypot(box.width(), box.height());
     for (eng::Zone* solid : solids) {
         kfx::Polygon* outline = outlineOf(*solid);
-        if (!region->overlaps(*outline))
-            continue;
-        // Wholly inside the region: below the table, nothing to split.
-        if (region->containment(*outline) == 2) {
+        switch (sideOf(*outline, *level, tolerance)) {
+        case Side::Above:
+            break;
+        case Side::Below:
             project.setBelowWaterTable(solid, true);
-            continue;
+            break;
+        case Side::Across:
+            splitByCutter(project, solid, *region);
+            break;
         }
-        splitByCutter(project, solid, *region);
     }
     // The region's own points and lines were made for the copy alone.
     region.reset();
@@ -76,14 +157,17 @@ void GeometryManager::splitSolidsAtWaterTable(Project& project) {
         if (std::find(before.begin(), before.end(), zone) == before.end() &&
             std::find(addedZones_.begin(), addedZones_.end(), zone) == addedZones_.end())
             derivedZones_.push_back(zone);
+    // The boundaries and vertices of a split solid border its pieces now.
+    project.updateAdjacentBodies();
 }
 
 bool GeometryManager::splitByCutter(Project& project, eng::Zone* solid, kfx::Polygon& region) {
     kfx::Polygon* outline = outlineOf(*solid);
-    const std::vector<kfx::Point*> before = outline->points();
     std::vector<kfx::Polygon*> inside, outside, regionOwn;
     std::vector<kfx::Polygon::Crossing> crossings;
-    if (!outline->decomposeOverlap(region, inside, outside, regionOwn, crossings) || inside.empty()) {
+    // The region is a copy for the cut alone: its outline is not cut, so that no line of it takes
+    // the place of a model line it runs along.
+    if (!outline->decomposeOverlap(region, inside, outside, regionOwn, crossings, false) || inside.empty()) {
         for (auto* list : {&inside, &outside, &regionOwn})
             for (kfx::Polygon* p : *list)
                 delete p;
@@ -91,12 +175,37 @@ bool GeometryManager::splitByCutter(Project& project, eng::Zone* solid, kfx::Pol
     }
     for (kfx::Polygon* p : regionOwn)
         delete p;
+    if (outside.empty()) {
+        // Inside the region up to its edge: below the table as it stands. What the cut put into
+        // its outline leaves it again at the undo.
+        for (kfx::Polygon* p : inside)
+            delete p;
+        project.setBelowWaterTable(solid, true);
+        return false;
+    }
     crossedSolids_.push_back(solid);
-    originalOutlines_.push_back(before);
     const auto adopt = [&](kfx::Polygon* piece, bool below) {
         eng::Zone* zone = project.newZone();
         zone->addShape(piece);
-        // The piece's points and lines that nothing else holds belong to its zone.
+        // A line of the cut is a boundary between the pieces, as a drawn line between two
+        // solids is, spaced as the boundary it starts on; a new corner is a vertex.
+        for (kfx::Line* line : std::vector<kfx::Line*>(piece->lines())) {
+            if (!line || zoneOf(line))
+                continue;
+            addLine(line);
+            eng::Zone* boundary = zoneOf(line);
+            if (!boundary || !boundary->region())
+                continue;
+            const eng::Zone* like = boundaryAt(line->firstPoint(), line);
+            if (!like)
+                like = boundaryAt(line->lastPoint(), line);
+            if (like)
+                boundary->region()->setResolution(like->region()->resolution());
+        }
+        for (kfx::Point* point : std::vector<kfx::Point*>(piece->points()))
+            if (point && !zoneOf(point))
+                addPoint(point);
+        // What else the piece alone holds belongs to its zone.
         kfx::GeometryManager::placeInPart(piece, zone);
         zone->copyFrom(solid);
         project.setSourceZone(zone, solid);
@@ -123,17 +232,29 @@ void GeometryManager::undoWaterTableSplit(Project& project) {
         }
     }
     addedZones_.clear();
-    for (std::size_t i = 0; i < crossedSolids_.size(); ++i) {
-        // Set aside, the split solid's zone is out of the parts but alive; activating puts it back.
-        eng::Zone* solid = crossedSolids_[i];
-        // Crossing points the split put into the outline leave it again.
-        if (kfx::Polygon* outline = outlineOf(*solid))
-            for (kfx::Point* p : std::vector<kfx::Point*>(outline->points()))
-                if (std::find(originalOutlines_[i].begin(), originalOutlines_[i].end(), p) ==
-                    originalOutlines_[i].end())
-                    outline->removePoint(p);
-        solid->activate();
+    // The lines the cut split reach their old ends again, and the crossing points and the new
+    // pieces of lines leave the outlines, so that the outlines hold what they held before.
+    for (const LineEnds& e : lineEnds_) {
+        if (e.line->firstPoint() != e.first)
+            e.line->replacePoint(e.line->firstPoint(), e.first);
+        if (e.line->lastPoint() != e.last)
+            e.line->replacePoint(e.line->lastPoint(), e.last);
     }
+    for (const Outline& o : outlines_) {
+        for (kfx::Line* line : std::vector<kfx::Line*>(o.polygon->lines()))
+            if (std::find(o.lines.begin(), o.lines.end(), line) == o.lines.end())
+                o.polygon->removeLine(line);
+        for (kfx::Point* p : std::vector<kfx::Point*>(o.polygon->points()))
+            if (std::find(o.points.begin(), o.points.end(), p) == o.points.end())
+                o.polygon->removePoint(p);
+    }
+    for (const LineEnds& e : lineEnds_)
+        e.line->update();
+    outlines_.clear();
+    lineEnds_.clear();
+    // Set aside, a split solid's zone is out of the parts but alive; activating puts it back.
+    for (eng::Zone* solid : crossedSolids_)
+        solid->activate();
     for (eng::Zone* zone : derivedZones_)
         if (project.parts.contains(zone)) {
             project.parts.remove(zone);

@@ -9,8 +9,10 @@ namespace eng {
 class Zone;
 }
 namespace kfx {
+class Line;
+class Point;
 class Polygon;
-}
+} // namespace kfx
 
 namespace in2d {
 
@@ -43,15 +45,28 @@ public:
     const std::vector<eng::Zone*>& addedZones() const { return addedZones_; }
 
 private:
-    /// Splits one solid by the region; false when the polygons give no pieces.
+    /// Splits one solid by the region into zones of its pieces, with boundary and vertex zones for
+    /// the lines and corners of the cut; false when the polygons give no pieces or the solid lies
+    /// wholly inside the region (it is marked below the table then).
     bool splitByCutter(Project& project, eng::Zone* solid, kfx::Polygon& region);
 
     std::vector<eng::Zone*> crossedSolids_;
     std::vector<eng::Zone*> addedZones_;
     /// Further zones the edits of the split made (the vertices at the crossing points).
     std::vector<eng::Zone*> derivedZones_;
-    /// The split solids' outlines before the split, to be put back by the undo.
-    std::vector<std::vector<kfx::Point*>> originalOutlines_;
+    /// The solids' outlines and their lines' ends before the split, put back by the undo.
+    struct Outline {
+        kfx::Polygon* polygon = nullptr;
+        std::vector<kfx::Point*> points;
+        std::vector<kfx::Line*> lines;
+    };
+    struct LineEnds {
+        kfx::Line* line = nullptr;
+        kfx::Point* first = nullptr;
+        kfx::Point* last = nullptr;
+    };
+    std::vector<Outline> outlines_;
+    std::vector<LineEnds> lineEnds_;
 };
 
 } // namespace in2d

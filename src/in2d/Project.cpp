@@ -8,6 +8,7 @@
 #include "in2d/Node.h"
 #include "in2d/PhysicalDefinition.h"
 #include "in2d/Registration.h"
+#include "in2d/ReportData.h"
 #include "in2d/Scenario.h"
 #include "in2d/Settings.h"
 #include "in2d/WaterObject.h"
@@ -68,8 +69,7 @@ public:
     double currentAdequacy() const override {
         const ult::Matrix* m = ult::Matrix::existing();
         mpl::Problem* problem = m ? m->currentProblem() : nullptr;
-        mpl::Variable* lambda = problem ? m->lambda(problem) : nullptr;
-        return lambda ? lambda->value(problem) : 0.0;
+        return problem ? m->adequacyValue(problem) : 0.0;
     }
     mpl::Constraint* normalisationRow() const override { return dlo::Zone::normalisationRow(); }
     double normalisationCoefficient() const override { return dlo::Zone::normalisationCoefficient(); }
@@ -357,6 +357,7 @@ Project::Project() {
     WaterPhysicalDefinition::createDefaultWaterRegimes(*this);
     for (std::size_t i = before; i < defaultPhysicalDefinitions().count(); ++i)
         defaultWaterRegimes_.push_back(defaultPhysicalDefinitions().at(static_cast<unsigned>(i)));
+    setReportData(std::make_unique<ReportData>(*this));
 }
 
 void Project::dropDefaultWaterRegimes() {
@@ -637,9 +638,9 @@ QStringList Project::physicalDefinitionNamesOfType(const QString& typeText) cons
     return names;
 }
 
-bool Project::pointsCoincide(const geometry::Point& a, const geometry::Point& b) {
-    return std::fabs(a.x() - b.x()) < 0.01 && std::fabs(a.y() - b.y()) < 0.01 &&
-           std::fabs(a.z() - b.z()) < 0.01;
+bool Project::pointsCoincide(const geometry::Point& a, const geometry::Point& b) const {
+    const double d = 1e-3 * characteristicLength();
+    return std::fabs(a.x() - b.x()) < d && std::fabs(a.y() - b.y()) < d && std::fabs(a.z() - b.z()) < d;
 }
 
 // ---- zones ----

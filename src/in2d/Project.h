@@ -48,6 +48,9 @@ public:
     Project();
     /// Takes the water table out of the parts and deletes it.
     ~Project() override;
+    /// A plane project: opening a file in an application whose open project is a plane one
+    /// reads it into a plane project, not into the layer below.
+    Project* create() const override { return new Project(); }
 
     /// "in2d_Project" with its 18 attributes, holding the base level's element. Reading starts by
     /// letting go of the water table ("waterTable" brings it back); after the file is applied the
@@ -149,8 +152,9 @@ public:
     PhysicalDefinition* physicalDefinition(const QString& name) const override;
     /// Names of the library's material entries whose type text is the given one.
     QStringList physicalDefinitionNamesOfType(const QString& typeText) const;
-    /// Points within 0.01 in each of x, y and z (strictly).
-    static bool pointsCoincide(const geometry::Point& a, const geometry::Point& b);
+    /// Points within a thousandth of the model's size (its characteristic length, as the last
+    /// bounding-box update left it) in each of x, y and z (strictly).
+    bool pointsCoincide(const geometry::Point& a, const geometry::Point& b) const;
 
     // Zones
     /// The zones among the parts, in project order.

@@ -162,18 +162,20 @@ void SlipLine::addOwnTerms(int type, ult::CalculationPoint* first, ult::Calculat
     in.sign = context.sign;
     in.normalisation = dlo::Zone::normalisationRow();
     in.normalisationCoefficient = dlo::Zone::normalisationCoefficient();
-    // A twin jump on an external boundary is the solid moving against nothing: no soil opens
-    // there against the water, so the pore pressure does no work on it.
-    bool poreWork = in.jumps.normal || in.jumps.rotation;
-    if (poreWork && type == 2) {
-        const auto* outline = dynamic_cast<const eng::Zone*>(z->commonTwinZone(startNode(), endNode()));
-        poreWork = !(outline && outline->isExternalBoundary());
-    }
-    if (poreWork) {
+    // A twin jump on an external boundary moves the solid against what lies outside it: the
+    // water pressure there is the boundary's own, that of the water table on a free surface (none
+    // above the table, the water's weight on a submerged one) and the solid's on a support.
+    if (in.jumps.normal || in.jumps.rotation) {
+        const Zone* water = z;
+        if (type == 2) {
+            const auto* outline = dynamic_cast<const Zone*>(z->commonTwinZone(startNode(), endNode()));
+            if (outline && outline->isExternalBoundary())
+                water = outline;
+        }
         const auto* a = dynamic_cast<const Node*>(startNode());
         const auto* b = dynamic_cast<const Node*>(endNode());
         if (a && b)
-            z->poreWaterResultant(*a, *b, in.poreForce, in.poreMoment);
+            water->poreWaterResultant(*a, *b, in.poreForce, in.poreMoment);
     }
     in.rotationsActive = project.rotationsActive();
 

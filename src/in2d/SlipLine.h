@@ -84,6 +84,14 @@ public:
     void maxPsi(double& left, double& right) const;
     /// The arc angle of the solved slip-line within the limits.
     static double arcAngle(double rotation, double shear, double length, double lower, double upper);
+    /// The angle the solved curved slip-line subtends, positive when its centre lies left of the
+    /// chord from its start node to its end node.
+    double plotArcAngle() const;
+
+    // ---- plot ----
+    /// Draws the displayed slip-line: curved (with a rotation, in a solid) as an arc of value 1
+    /// when it moves and 0 when it does not, otherwise as a line carrying its relative slip.
+    void plot(kfx::FileWriter& writer) const override;
 
     // ---- as the materials see it ----
     double length() const override;

@@ -92,7 +92,7 @@ public:
     void writeScriptLine(QTextStream& out) const;
     virtual void printLine(QTextStream& out) const;
     /// Draws an active member as a plain line (no slip) into a plot.
-    virtual void writePlot(kfx::FileWriter& writer) const;
+    virtual void plot(kfx::FileWriter& writer) const;
 
 private:
     Node* start_ = nullptr;

@@ -138,12 +138,17 @@ bool DxfConverter::selectImportOptions(dxf::ImportedShapes& drawing) {
     return true;
 }
 
+bool DxfConverter::polygonInputDumpRequested() {
+    return kfx::Settings::qSettings()
+        .value(kfx::Settings::key(QStringLiteral("dumpDxfPolygonInput")), false)
+        .toBool();
+}
+
 bool DxfConverter::convert(dxf::ImportedShapes& drawing, Project& project) {
-    if (newMethodRequested() && !isTestOrBatchRun() && kfx::Application::exists())
-        kfx::Application::instance()->log(
-            tr("DXF import: the polygon method is not available; the line network is used."));
+    // Command-line and test runs keep to the line network.
+    const bool polygons = newMethodRequested() && !isTestOrBatchRun();
     try {
-        return frameworkMethod(drawing, project);
+        return polygons ? polygonMethod(drawing, project) : frameworkMethod(drawing, project);
     } catch (...) {
         removeConstructionLines();
         throw;
@@ -161,7 +166,17 @@ bool DxfConverter::frameworkMethod(dxf::ImportedShapes& drawing, Project& projec
         pieces_.push_back(std::move(piece));
     networkPoints_ = network.releaseNodes();
     loops_ = network.releaseLoops();
+    return buildFromNetwork(project);
+}
 
+bool DxfConverter::polygonMethod(dxf::ImportedShapes& drawing, Project& project) {
+    clear();
+    collectShapes(drawing);
+    assemblePolygons();
+    return buildFromNetwork(project);
+}
+
+bool DxfConverter::buildFromNetwork(Project& project) {
     if (networkIsFaulty())
         return false;
 

@@ -78,7 +78,9 @@ public:
     virtual bool selectImportOptions(dxf::ImportedShapes& drawing);
     /// Converts; false when the drawing's lines form a network that cannot be modelled (a loop
     /// joined to the rest by a single line, loose lines out of a loop). Throws when building
-    /// fails; the objects made so far are then taken away again.
+    /// fails; the objects made so far are then taken away again. The closed loops are found by
+    /// the line network, or in an interactive run with "useNewDXFMethod" set by the polygon
+    /// assembly; either way the same options, keywords and network check apply.
     virtual bool convert(dxf::ImportedShapes& drawing, Project& project);
     virtual bool loopsAsSolids() const { return loopsAsSolids_; }
     virtual void setLoopsAsSolids(bool on) { loopsAsSolids_ = on; }
@@ -111,9 +113,18 @@ public:
     static std::unique_ptr<DxfConverter> make();
     /// Whether "useNewDXFMethod" asks for the polygon method (read from the settings store).
     static bool newMethodRequested();
+    /// Whether "dumpDxfPolygonInput" asks the polygon method to write its input segments to a
+    /// temporary file (its name is logged).
+    static bool polygonInputDumpRequested();
 
 private:
     bool frameworkMethod(dxf::ImportedShapes& drawing, Project& project);
+    bool polygonMethod(dxf::ImportedShapes& drawing, Project& project);
+    /// The kept lines cut at the crossings the polygon assembly found, and its closed polygons
+    /// as loops over those pieces, in place of the line network's.
+    void assemblePolygons();
+    /// The model objects of the network: checked, then solids or construction lines.
+    bool buildFromNetwork(Project& project);
     kfx::ConstructionLine* constructionLine(const geometry::Point& a, const geometry::Point& b);
     eng::Zone* solidAround(eng::ZoneBuilder& builder, const geometry::Point& p) const;
 

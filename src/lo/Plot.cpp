@@ -66,12 +66,12 @@ void Zone::writePlot(kfx::FileWriter& writer, bool withMechanism) const {
     if (!withMechanism)
         return;
     for (const auto& connection : connections())
-        connection->writePlot(writer);
+        connection->plot(writer);
     for (const Node* node : nodes())
         node->plot(writer);
 }
 
-void Connection::writePlot(kfx::FileWriter& writer) const {
+void Connection::plot(kfx::FileWriter& writer) const {
     if (!isActive(false, false))
         return;
     double x1 = 0, y1 = 0, z1 = 0, x2 = 0, y2 = 0, z2 = 0;
@@ -99,13 +99,20 @@ void Project::exportPlot(int format, const QString& fileName, bool withMechanism
             writer = std::make_unique<kfx::DxfFileWriter>(fileName);
             break;
         }
-        for (bool boundaries : {true, false})
-            for (kfx::Part* part : parts.elements())
-                if (auto* zone = dynamic_cast<Zone*>(part);
-                    zone && (boundaries ? zone->is1D() : zone->is2D()))
-                    zone->writePlot(*writer, withMechanism);
+        try {
+            for (bool boundaries : {true, false})
+                for (kfx::Part* part : parts.elements())
+                    if (auto* zone = dynamic_cast<Zone*>(part);
+                        zone && (boundaries ? zone->is1D() : zone->is2D()))
+                        zone->writePlot(*writer, withMechanism);
+        } catch (const std::exception&) {
+            // A drawing that fails half-way is completed as far as it was drawn, then reported.
+            writer->finish();
+            throw;
+        }
+        writer->finish();
     } catch (const std::exception& e) {
-        // The file gets its end as far as it was written.
+        // An unfinished writer leaves no file, and any older one as it was.
         writer.reset();
         if (kfx::Application::exists())
             kfx::Application::instance()->reportException(e);

@@ -30,6 +30,7 @@ void registerLayoutClasses() {
     ult::registerUltimateLimitClasses();
     kfx::registerClasses(layoutClasses);
     dxf::registerDxfReader();
+    dxf::registerDxfWriter();
 }
 
 namespace {

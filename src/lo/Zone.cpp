@@ -190,8 +190,10 @@ bool Zone::needsFillingFor(int dimension) const {
         if (isRigid() || hasOnlyVoidNeighbours(*this))
             return false;
         if (numberOfPhysicalDefinitions() == 0) {
+            // By the neighbour's shape: its solve dimension is set only when its own preparation
+            // comes, which may be after this zone's.
             for (const eng::Zone* z : neighbours(*this))
-                if (z->dimension() == 3 && !z->isRigid())
+                if (z->is2D() && !z->isRigid())
                     return true;
             return false;
         }
@@ -613,7 +615,9 @@ void Zone::createPotentialConnectionList() {
             directionBucket(pi, *nj->calculationPoint(), bucket, q);
             const DirectionEntry& e = map[static_cast<std::size_t>(bucket)];
             const double nearest = e.squaredDistance < 0.0 ? 0.0 : e.squaredDistance;
-            const bool isNearest = kfx::compare(q, "==", nearest);
+            // Equally near within rounding, whatever the model's size: the squared distances are
+            // compared relative to their size.
+            const bool isNearest = std::fabs(q - nearest) <= 1e-9 * nearest;
             // With the gcd option on, a pair of an interior and an outline node is the outline
             // node's to offer; every other pair is the later node's.
             const bool byOrder = !gcdOn || (!interiorI && !interiorJ);

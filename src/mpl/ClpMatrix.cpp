@@ -6,33 +6,17 @@
 #include "mpl/clp/EventHandler.h"
 #include "mpl/clp/ReducedSolve.h"
 
-#include "kfx/app/Application.h"
+#include "kfx/core/Feedback.h"
 
 #include <ClpSimplex.hpp>
 #include <CoinError.hpp>
 
 #include <cfloat>
 #include <limits>
+#include <string>
 #include <vector>
 
 namespace mpl {
-
-struct ClpMatrix::Impl {
-    std::unique_ptr<ClpSimplex> model;
-    std::unique_ptr<EventHandler> eventHandler;
-    Problem* lastProblem = nullptr;
-    bool lastOptimal = false;
-    int recoveries = 0;
-
-    void create() {
-        model = std::make_unique<ClpSimplex>();
-        model->messageHandler()->setLogLevel(0);
-        eventHandler = std::make_unique<EventHandler>(model.get());
-        model->passInEventHandler(eventHandler.get());
-        lastProblem = nullptr;
-        lastOptimal = false;
-    }
-};
 
 namespace {
 
@@ -85,9 +69,9 @@ void columnBounds(Variable* v, Problem* problem, double& lower, double& upper) {
     upper = toClp(v->upper());
 }
 
-/// Column-wise arrays of columns [first, last) of the matrix. A null slot (a column removed
-/// before it was ever loaded) becomes an empty column fixed at 0 so that later indexes do not
-/// move. Each column's new and changed records are cleared.
+/// Column-wise arrays of columns [first, last) of the matrix, without zero elements. A null slot
+/// (a column removed before it was ever loaded) becomes an empty column fixed at 0 so that later
+/// indexes do not move. Each column's new and changed records are cleared.
 struct ColumnBlock {
     std::vector<CoinBigIndex> starts{0};
     std::vector<int> rows;
@@ -107,7 +91,7 @@ struct ColumnBlock {
                         continue;
                     if (row->type() == 'N') {
                         cost = c->value();
-                    } else {
+                    } else if (c->value() != 0.0) {
                         rows.push_back(row->number());
                         values.push_back(c->value());
                     }
@@ -137,271 +121,376 @@ void sendCoefficient(ClpSimplex& model, int column, const Coefficient* c) {
 
 } // namespace
 
-ClpMatrix::ClpMatrix(Matrix* matrix) : d_(std::make_unique<Impl>()), matrix_(matrix) {
-    matrix_->optimiserText = "Using CLP Optimiser \n";
-    d_->create();
+struct ClpMatrix::Impl {
+    /// What the transfer to the model added.
+    struct Changes {
+        bool firstLoad = false;
+        bool columnsAdded = false;
+        bool rowsAdded = false;
+    };
+
+    explicit Impl(Matrix& matrix) : m(matrix) { create(); }
+
+    void create() {
+        model = std::make_unique<ClpSimplex>();
+        model->messageHandler()->setLogLevel(0);
+        const EventHandler handler(model.get());
+        model->passInEventHandler(&handler);
+        lastProblem = nullptr;
+        lastOptimal = false;
+    }
+    /// After a failure the model may be half updated: the next solve loads the whole program
+    /// into a new one.
+    void restart() {
+        create();
+        m.loadedRows_ = 0;
+        m.loadedColumns_ = 0;
+    }
+    /// The model's own copy of the event handler.
+    EventHandler* eventHandler() const { return dynamic_cast<EventHandler*>(model->eventHandler()); }
+
+    const char* refusal() const;
+    Changes transfer(Problem* problem);
+    void loadWhole(Problem* problem);
+    void appendRows(int first);
+    void appendColumns(int first, Problem* problem);
+    void sendColumnChanges(int loadedColumns, Problem* problem);
+    void sendRemovals();
+    void sendRightHandSides(int loadedRows);
+    void sendProblemData(Problem* problem);
+    detail::SolveOptions options(const Changes& changes, const Problem* problem) const;
+    SolveResult readBack(const detail::SolveOutcome& outcome, Problem* problem, kfx::Feedback& feedback);
+    void readSolution(Problem* problem);
+
+    Matrix& m;
+    std::unique_ptr<ClpSimplex> model;
+    Problem* lastProblem = nullptr;
+    bool lastOptimal = false;
+    int recoveries = 0;
+};
+
+// This back end solves linear programs only: anything else would be solved as its linear
+// relaxation and reported as optimal.
+const char* ClpMatrix::Impl::refusal() const {
+    if (m.integerProblem == 1)
+        return "Integer problems are not supported by this solver";
+    for (const Variable* v : m.variables_)
+        if (v && (v->kind() & 4) && !(v->flags() & VariableRemoved))
+            return "Semidefinite columns are not supported by this solver";
+    return nullptr;
+}
+
+ClpMatrix::Impl::Changes ClpMatrix::Impl::transfer(Problem* problem) {
+    const int nCols = m.numVariables();
+    const int nRows = m.numConstraints();
+    const int loadedRows = m.loadedRows_;
+    const int loadedColumns = m.loadedColumns_;
+    model->setFactorizationFrequency(nRows / 50 + 100);
+    model->setPrimalTolerance(1e-8);
+    model->setDualTolerance(1e-8);
+    Changes changes;
+    changes.firstLoad = loadedRows == 0 && loadedColumns == 0;
+    if (changes.firstLoad) {
+        loadWhole(problem);
+        changes.columnsAdded = nCols > 0;
+        changes.rowsAdded = nRows > 0;
+    } else {
+        changes.rowsAdded = loadedRows < nRows;
+        if (changes.rowsAdded)
+            appendRows(loadedRows);
+        changes.columnsAdded = loadedColumns < nCols;
+        if (changes.columnsAdded)
+            appendColumns(loadedColumns, problem);
+        sendColumnChanges(loadedColumns, problem);
+    }
+    sendRemovals();
+    sendRightHandSides(loadedRows);
+    sendProblemData(problem);
+    m.loadedRows_ = nRows;
+    m.loadedColumns_ = nCols;
+    return changes;
+}
+
+void ClpMatrix::Impl::loadWhole(Problem* problem) {
+    const int nRows = m.numConstraints();
+    model->scaling(0);
+    std::vector<double> rowLower(nRows, -clpInfinity);
+    std::vector<double> rowUpper(nRows, clpInfinity);
+    for (int k = 0; k < nRows; ++k) {
+        if (Constraint* row = m.constraints_[k]) {
+            rowBounds(row, rowLower[k], rowUpper[k]);
+            row->setStatus(row->status() & ~ConstraintRhsChanged);
+        }
+    }
+    const ColumnBlock block(m.variables_, 0, m.numVariables(), problem);
+    model->loadProblem(block.count(), nRows, block.starts.data(), block.rows.data(), block.values.data(),
+                       block.lower.data(), block.upper.data(), block.objective.data(), rowLower.data(),
+                       rowUpper.data());
+    m.rhsChanged_ = false;
+}
+
+/// Rows first..: empty, with their bounds, basic in a model that has a basis.
+void ClpMatrix::Impl::appendRows(int first) {
+    const int nRows = m.numConstraints();
+    const int count = nRows - first;
+    std::vector<double> lower(count, -clpInfinity);
+    std::vector<double> upper(count, clpInfinity);
+    std::vector<CoinBigIndex> starts(count + 1, 0);
+    for (int k = first; k < nRows; ++k) {
+        if (Constraint* row = m.constraints_[k]) {
+            rowBounds(row, lower[k - first], upper[k - first]);
+            row->setStatus(row->status() & ~ConstraintRhsChanged);
+        }
+    }
+    model->addRows(count, lower.data(), upper.data(), starts.data(), nullptr, nullptr);
+    if (model->statusArray())
+        for (int k = first; k < nRows; ++k)
+            model->setRowStatus(k, ClpSimplex::basic);
+}
+
+/// Columns first.. with their elements (in the old rows and the appended ones), each given a
+/// warm-start status.
+void ClpMatrix::Impl::appendColumns(int first, Problem* problem) {
+    const int nCols = m.numVariables();
+    const ColumnBlock block(m.variables_, first, nCols, problem);
+    model->addColumns(block.count(), block.lower.data(), block.upper.data(), block.objective.data(),
+                      block.starts.data(), block.rows.data(), block.values.data());
+    for (int j = first; j < nCols; ++j)
+        detail::placeNewColumn(*model, j);
+}
+
+/// Changed bounds, new and changed coefficients of the columns the model held already.
+void ClpMatrix::Impl::sendColumnChanges(int loadedColumns, Problem* problem) {
+    for (int j = 0; j < loadedColumns; ++j) {
+        Variable* v = m.variables_[j];
+        if (!v)
+            continue;
+        if (v->boundsChanged()) {
+            double lower = 0.0;
+            double upper = 0.0;
+            columnBounds(v, problem, lower, upper);
+            model->setColumnBounds(j, lower, upper);
+        }
+        const int fresh = v->newCoefficientCount();
+        if (fresh > 0) {
+            const auto& coefficients = v->coefficients();
+            for (std::size_t k = coefficients.size() - fresh; k < coefficients.size(); ++k)
+                sendCoefficient(*model, j, coefficients[k]);
+            v->setNewCoefficientCount(0);
+        }
+        for (const Coefficient* c : v->changedCoefficients())
+            sendCoefficient(*model, j, c);
+        v->clearChangedCoefficients();
+    }
+}
+
+/// Removals keep their index: a removed column is fixed at 0, a removed row made free.
+void ClpMatrix::Impl::sendRemovals() {
+    ClpSimplex& target = *model;
+    m.dropRemoved([&target](int k) { target.setColumnBounds(k, 0.0, 0.0); },
+                  [&target](int k) { target.setRowBounds(k, -clpInfinity, clpInfinity); });
+}
+
+/// Right-hand sides changed since the last solve, of the rows loaded before it.
+void ClpMatrix::Impl::sendRightHandSides(int loadedRows) {
+    if (!m.rhsChanged_)
+        return;
+    for (int k = 0; k < loadedRows; ++k) {
+        Constraint* row = m.constraints_[k];
+        if (row && (row->status() & ConstraintRhsChanged)) {
+            double lower = 0.0;
+            double upper = 0.0;
+            rowBounds(row, lower, upper);
+            if (row->type() == 'G' || row->type() == 'L' || row->type() == 'E')
+                model->setRowBounds(k, lower, upper);
+            row->setStatus(row->status() & ~ConstraintRhsChanged);
+        }
+    }
+    m.rhsChanged_ = false;
+}
+
+/// Per-problem activity and factored values, for the problem being solved.
+void ClpMatrix::Impl::sendProblemData(Problem* problem) {
+    const int nCols = m.numVariables();
+    for (int j = 0; j < nCols; ++j) {
+        Variable* v = m.variables_[j];
+        if (!v)
+            continue;
+        if (v->flags() & VariablePartial) {
+            double lower = 0.0;
+            double upper = 0.0;
+            columnBounds(v, problem, lower, upper);
+            model->setColumnBounds(j, lower, upper);
+        }
+        if (v->flags() & VariableFactored)
+            for (const Coefficient* c : v->coefficients())
+                if (dynamic_cast<const FactoredCoefficient*>(c))
+                    sendCoefficient(*model, j, c);
+    }
+    for (int k = 0; k < m.numConstraints(); ++k) {
+        Constraint* row = m.constraints_[k];
+        if (!row || !(row->status() & ConstraintPartial))
+            continue;
+        double lower = -clpInfinity;
+        double upper = clpInfinity;
+        if (row->isActive(problem))
+            rowBounds(row, lower, upper);
+        model->setRowBounds(k, lower, upper);
+    }
+}
+
+/// The matrix's optimiser choice, with the last basis worth starting from when it is an optimum
+/// of the same problem.
+detail::SolveOptions ClpMatrix::Impl::options(const Changes& changes, const Problem* problem) const {
+    const bool warm = !changes.firstLoad && problem == lastProblem && lastOptimal;
+    detail::Choice choice = detail::Choice::Dual;
+    switch (m.optimizer()) {
+    case Optimizer::Primal:
+        choice = detail::Choice::Primal;
+        break;
+    case Optimizer::Interior:
+        choice = detail::Choice::Interior;
+        break;
+    case Optimizer::Automatic:
+        choice = detail::Choice::Automatic;
+        break;
+    default:
+        break;
+    }
+    return detail::chooseOptions(choice, warm, changes.columnsAdded, changes.rowsAdded, false,
+                                 model->getNumRows());
+}
+
+SolveResult ClpMatrix::Impl::readBack(const detail::SolveOutcome& outcome, Problem* problem,
+                                      kfx::Feedback& feedback) {
+    using detail::ClpStatus;
+    lastProblem = problem;
+    lastOptimal = false;
+    const auto failed = [&](const std::string& why) {
+        problem->setStatus(SolverError);
+        logLine(feedback, "mpl::clp " + why);
+        return SolveResult{CallStatus::Failed, 0.0};
+    };
+    switch (outcome.status) {
+    case ClpStatus::Optimal:
+        if (!outcome.verified)
+            return failed("The solution failed its check: " + outcome.check.reason);
+        problem->setStatus(Optimal);
+        readSolution(problem);
+        lastOptimal = outcome.basic;
+        // An interior point's objective as the check recomputed it from its values.
+        return {CallStatus::Ok, outcome.basic ? model->objectiveValue() : outcome.check.primalObjective};
+    case ClpStatus::PrimalInfeasible:
+        problem->setStatus(Infeasible);
+        return {CallStatus::Ok, 0.0};
+    case ClpStatus::DualInfeasible:
+        problem->setStatus(Unbounded);
+        return {CallStatus::Ok, 1e30};
+    case ClpStatus::StoppedOnLimit:
+        return failed("Iteration Limit Reached");
+    case ClpStatus::Errors:
+        return failed("Is Abandoned");
+    case ClpStatus::StoppedByEvent:
+        problem->setStatus(Stopped);
+        logLine(feedback, "mpl::clp solver was terminated");
+        return {CallStatus::Stopped, 0.0};
+    case ClpStatus::Unknown:
+        // An infeasible verdict that neither its proof nor a solve from scratch bears out, and no
+        // checked optimum: no answer, and no objective.
+        problem->setStatus(UnknownLargeGap);
+        logLine(feedback, "mpl::clp The solver's verdicts disagree: the status is unknown");
+        return {CallStatus::Ok, 0.0};
+    case ClpStatus::Unsolved:
+        break;
+    }
+    return failed("Unknown error!");
+}
+
+void ClpMatrix::Impl::readSolution(Problem* problem) {
+    const double* x = model->getColSolution();
+    const double* rc = model->getReducedCost();
+    const double* y = model->getRowPrice();
+    for (int k = 0; k < m.numVariables(); ++k) {
+        if (Variable* v = m.variables_[k]) {
+            v->setValue(x[k], problem);
+            v->setReducedCost(rc[k], problem);
+        }
+    }
+    for (int k = 0; k < m.numConstraints(); ++k)
+        if (Constraint* row = m.constraints_[k])
+            row->setDual(y[k], problem);
+}
+
+namespace {
+/// Gives the model's event handler the feedback of one solve, and takes it away after.
+class FeedbackScope {
+public:
+    FeedbackScope(EventHandler* handler, kfx::Feedback& feedback) : handler_(handler) {
+        if (handler_)
+            handler_->setFeedback(&feedback);
+    }
+    ~FeedbackScope() {
+        if (handler_)
+            handler_->setFeedback(nullptr);
+    }
+    FeedbackScope(const FeedbackScope&) = delete;
+    FeedbackScope& operator=(const FeedbackScope&) = delete;
+
+private:
+    EventHandler* handler_;
+};
+} // namespace
+
+ClpMatrix::ClpMatrix(Matrix* matrix) : d_(std::make_unique<Impl>(*matrix)) {
+    matrix->optimiserText = "Using CLP Optimiser \n";
 }
 
 ClpMatrix::~ClpMatrix() = default;
 
+int ClpMatrix::brand() const { return BrandClp; }
+
 int ClpMatrix::recoveryCount() const { return d_->recoveries; }
 
-double ClpMatrix::solve() {
-    Matrix& m = *matrix_;
-    Problem* problem = m.currentProblem();
+SolveResult ClpMatrix::solve(kfx::Feedback& feedback) {
+    Problem* problem = d_->m.currentProblem();
     if (!problem)
-        return 0.0;
-    if (kfx::Application::isStopRequested()) {
+        return {};
+    if (feedback.isCanceled()) {
         problem->setStatus(Stopped);
-        logLine("mpl::clp solver was terminated");
-        return 0.0;
+        logLine(feedback, "mpl::clp solver was terminated");
+        return {CallStatus::Stopped, 0.0};
     }
-    // This back end solves linear programs only: anything else would be solved as its linear
-    // relaxation and reported as optimal.
-    const char* refused =
-        m.integerProblem == 1 ? "Integer problems are not supported by this solver" : nullptr;
-    for (const Variable* v : m.variables_)
-        if (!refused && v && (v->kind() & 4) && !(v->flags() & VariableRemoved))
-            refused = "Semidefinite columns are not supported by this solver";
-    if (refused) {
+    if (const char* refused = d_->refusal()) {
         problem->setStatus(SolverError);
-        logLine(std::string("mpl::clp ") + refused);
-        return 0.0;
+        logLine(feedback, std::string("mpl::clp ") + refused);
+        return {CallStatus::Refused, 0.0};
     }
     try {
-        ClpSimplex& model = *d_->model;
-        const int nCols = m.numVariables();
-        const int nRows = m.numConstraints();
-        const int loadedRows = m.loadedRows_;
-        const int loadedCols = m.loadedColumns_;
-        const bool firstLoad = loadedRows == 0 && loadedCols == 0;
-        const double inf = clpInfinity;
-
-        model.setFactorizationFrequency(nRows / 50 + 100);
-        model.setPrimalTolerance(1e-8);
-        model.setDualTolerance(1e-8);
-
-        bool columnsAdded = false;
-        bool rowsAdded = false;
-        if (firstLoad) {
-            model.scaling(0);
-            std::vector<double> rowLower(nRows, -inf);
-            std::vector<double> rowUpper(nRows, inf);
-            for (int k = 0; k < nRows; ++k) {
-                if (Constraint* row = m.constraints_[k]) {
-                    rowBounds(row, rowLower[k], rowUpper[k]);
-                    row->setStatus(row->status() & ~ConstraintRhsChanged);
-                }
-            }
-            const ColumnBlock block(m.variables_, 0, nCols, problem);
-            model.loadProblem(block.count(), nRows, block.starts.data(), block.rows.data(),
-                              block.values.data(), block.lower.data(), block.upper.data(),
-                              block.objective.data(), rowLower.data(), rowUpper.data());
-            m.rhsChanged_ = false;
-            columnsAdded = nCols > 0;
-            rowsAdded = nRows > 0;
-        } else {
-            if (loadedRows < nRows) {
-                const int count = nRows - loadedRows;
-                std::vector<double> lower(count, -inf);
-                std::vector<double> upper(count, inf);
-                std::vector<CoinBigIndex> starts(count + 1, 0);
-                for (int k = loadedRows; k < nRows; ++k) {
-                    if (Constraint* row = m.constraints_[k]) {
-                        rowBounds(row, lower[k - loadedRows], upper[k - loadedRows]);
-                        row->setStatus(row->status() & ~ConstraintRhsChanged);
-                    }
-                }
-                model.addRows(count, lower.data(), upper.data(), starts.data(), nullptr, nullptr);
-                if (model.statusArray())
-                    for (int k = loadedRows; k < nRows; ++k)
-                        model.setRowStatus(k, ClpSimplex::basic);
-                rowsAdded = true;
-            }
-            if (loadedCols < nCols) {
-                const ColumnBlock block(m.variables_, loadedCols, nCols, problem);
-                model.addColumns(block.count(), block.lower.data(), block.upper.data(),
-                                 block.objective.data(), block.starts.data(), block.rows.data(),
-                                 block.values.data());
-                for (int j = loadedCols; j < nCols; ++j)
-                    detail::placeNewColumn(model, j);
-                columnsAdded = true;
-            }
-            for (int j = 0; j < loadedCols; ++j) {
-                Variable* v = m.variables_[j];
-                if (!v)
-                    continue;
-                if (v->boundsChanged()) {
-                    double lower = 0.0;
-                    double upper = 0.0;
-                    columnBounds(v, problem, lower, upper);
-                    model.setColumnBounds(j, lower, upper);
-                }
-                const int fresh = v->newCoefficientCount();
-                if (fresh > 0) {
-                    const auto& coefficients = v->coefficients();
-                    for (std::size_t k = coefficients.size() - fresh; k < coefficients.size(); ++k)
-                        sendCoefficient(model, j, coefficients[k]);
-                    v->setNewCoefficientCount(0);
-                }
-                for (const Coefficient* c : v->changedCoefficients())
-                    sendCoefficient(model, j, c);
-                v->clearChangedCoefficients();
-            }
-        }
-
-        // Removals keep their index: a removed column is fixed at 0, a removed row made free.
-        m.dropRemoved([&model](int k) { model.setColumnBounds(k, 0.0, 0.0); },
-                      [&model, inf](int k) { model.setRowBounds(k, -inf, inf); });
-
-        if (m.rhsChanged_) {
-            for (int k = 0; k < loadedRows; ++k) {
-                Constraint* row = m.constraints_[k];
-                if (row && (row->status() & ConstraintRhsChanged)) {
-                    double lower = 0.0;
-                    double upper = 0.0;
-                    rowBounds(row, lower, upper);
-                    if (row->type() == 'G' || row->type() == 'L' || row->type() == 'E')
-                        model.setRowBounds(k, lower, upper);
-                    row->setStatus(row->status() & ~ConstraintRhsChanged);
-                }
-            }
-            m.rhsChanged_ = false;
-        }
-
-        // Per-problem activity and factored values, for the problem being solved.
-        for (int j = 0; j < nCols; ++j) {
-            Variable* v = m.variables_[j];
-            if (!v)
-                continue;
-            if (v->flags() & VariablePartial) {
-                double lower = 0.0;
-                double upper = 0.0;
-                columnBounds(v, problem, lower, upper);
-                model.setColumnBounds(j, lower, upper);
-            }
-            if (v->flags() & VariableFactored)
-                for (const Coefficient* c : v->coefficients())
-                    if (dynamic_cast<const FactoredCoefficient*>(c))
-                        sendCoefficient(model, j, c);
-        }
-        for (int k = 0; k < nRows; ++k) {
-            Constraint* row = m.constraints_[k];
-            if (!row || !(row->status() & ConstraintPartial))
-                continue;
-            double lower = -inf;
-            double upper = inf;
-            if (row->isActive(problem))
-                rowBounds(row, lower, upper);
-            model.setRowBounds(k, lower, upper);
-        }
-
-        m.loadedRows_ = nRows;
-        m.loadedColumns_ = nCols;
-
-        if (model.getNumCols() == 0) {
+        const Impl::Changes changes = d_->transfer(problem);
+        if (d_->model->getNumCols() == 0) {
             problem->setStatus(SolverError);
-            logLine("mpl::clp The problem has no columns");
-            return 0.0;
+            logLine(feedback, "mpl::clp The problem has no columns");
+            return {CallStatus::Refused, 0.0};
         }
-
-        // The last basis is worth starting from when it is an optimum of the same problem.
-        const bool warm = !firstLoad && problem == d_->lastProblem && d_->lastOptimal;
-        detail::Choice choice = detail::Choice::Dual;
-        switch (m.optimizer()) {
-        case Optimizer::Primal:
-            choice = detail::Choice::Primal;
-            break;
-        case Optimizer::Interior:
-            choice = detail::Choice::Interior;
-            break;
-        case Optimizer::Automatic:
-            choice = detail::Choice::Automatic;
-            break;
-        default:
-            break;
-        }
-        const detail::SolveOptions options =
-            detail::chooseOptions(choice, warm, columnsAdded, rowsAdded, false);
-        const detail::SolveOutcome outcome = detail::solveReducedChecked(model, options);
+        const FeedbackScope scope(d_->eventHandler(), feedback);
+        const detail::SolveOutcome outcome =
+            detail::solveReducedChecked(*d_->model, d_->options(changes, problem));
         if (outcome.recovered)
             ++d_->recoveries;
-        d_->lastProblem = problem;
-        d_->lastOptimal = false;
-
-        double result = 0.0;
-        switch (outcome.status) {
-        case 0:
-            if (outcome.verified) {
-                problem->setStatus(Optimal);
-                result = model.objectiveValue();
-                d_->lastOptimal = true;
-                const double* x = model.getColSolution();
-                const double* rc = model.getReducedCost();
-                const double* y = model.getRowPrice();
-                for (int k = 0; k < nCols; ++k) {
-                    if (Variable* v = m.variables_[k]) {
-                        v->setValue(x[k], problem);
-                        v->setReducedCost(rc[k], problem);
-                    }
-                }
-                for (int k = 0; k < nRows; ++k)
-                    if (Constraint* row = m.constraints_[k])
-                        row->setDual(y[k], problem);
-            } else {
-                problem->setStatus(SolverError);
-                logLine("mpl::clp The solution failed its check: " + outcome.check.reason);
-            }
-            break;
-        case 1:
-            problem->setStatus(Infeasible);
-            break;
-        case 2:
-            problem->setStatus(Unbounded);
-            result = 1e30;
-            break;
-        case 3:
-            problem->setStatus(SolverError);
-            logLine("mpl::clp Iteration Limit Reached");
-            break;
-        case 4:
-            problem->setStatus(SolverError);
-            logLine("mpl::clp Is Abandoned");
-            break;
-        case 5:
-            problem->setStatus(Stopped);
-            logLine("mpl::clp solver was terminated");
-            break;
-        case detail::SolveOutcome::Unknown:
-            // An infeasible verdict that neither its proof nor a solve from scratch bears out,
-            // and no checked optimum: no answer, and no objective.
-            problem->setStatus(UnknownLargeGap);
-            logLine("mpl::clp The solver's verdicts disagree: the status is unknown");
-            break;
-        default:
-            problem->setStatus(SolverError);
-            logLine("mpl::clp Unknown error!");
-            break;
-        }
-        return result;
+        return d_->readBack(outcome, problem, feedback);
     } catch (const CoinError& e) {
-        logLine("mpl::clp " + e.message() + " in " + e.methodName());
+        logLine(feedback, "mpl::clp " + e.message() + " in " + e.methodName());
     } catch (const std::exception& e) {
-        logLine(std::string("mpl::clp ") + e.what());
+        logLine(feedback, std::string("mpl::clp ") + e.what());
     } catch (...) {
         // Not a failure of the solver: the caller gets it, with a model that is loaded afresh.
         problem->setStatus(SolverError);
-        d_->create();
-        m.loadedRows_ = 0;
-        m.loadedColumns_ = 0;
+        d_->restart();
         throw;
     }
-    // The model may be half updated: start again with a full load at the next solve.
     problem->setStatus(SolverError);
-    d_->create();
-    m.loadedRows_ = 0;
-    m.loadedColumns_ = 0;
-    return 0.0;
+    d_->restart();
+    return {CallStatus::Failed, 0.0};
 }
 
 } // namespace mpl

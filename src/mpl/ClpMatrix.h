@@ -1,5 +1,7 @@
 #pragma once
 
+#include "mpl/BackEnd.h"
+
 #include <memory>
 
 namespace mpl {
@@ -10,25 +12,22 @@ class Matrix;
 /// between solves (appended rows and columns, new and changed coefficients, right-hand sides,
 /// removals, per-problem activity). Every optimum is checked against the model before it is
 /// passed on.
-class ClpMatrix {
+class ClpMatrix : public BackEnd {
 public:
     /// Sets the matrix's optimiser text.
     explicit ClpMatrix(Matrix* matrix);
-    virtual ~ClpMatrix();
-    ClpMatrix(const ClpMatrix&) = delete;
-    ClpMatrix& operator=(const ClpMatrix&) = delete;
+    ~ClpMatrix() override;
 
+    int brand() const override;
     /// Solves the matrix's current problem and sets its status, values, reduced costs and duals.
-    /// Returns the objective for an optimum, 1e30 when unbounded, 0 otherwise.
-    double solve();
-
+    /// The objective is that of a checked optimum, 1e30 when unbounded, 0 otherwise.
+    SolveResult solve(kfx::Feedback& feedback) override;
     /// Counts of checked solves that needed a recovery pass (for diagnostics and benchmarks).
-    int recoveryCount() const;
+    int recoveryCount() const override;
 
 private:
     struct Impl;
     std::unique_ptr<Impl> d_;
-    Matrix* matrix_;
 };
 
 } // namespace mpl

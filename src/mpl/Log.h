@@ -2,11 +2,14 @@
 
 #include <string>
 
+namespace kfx {
+class Feedback;
+}
+
 namespace mpl {
 
-/// Sends one line of the solver layer's progress and failure messages to the application's log
-/// (the registered messenger; without an interface, the log stream). A trailing line end is
-/// dropped.
-void logLine(const std::string& line);
+/// Sends one line of the solver layer's progress and failure messages to a feedback. A trailing
+/// line end is dropped.
+void logLine(kfx::Feedback& feedback, const std::string& line);
 
 } // namespace mpl

@@ -3,10 +3,9 @@
 #include "mpl/ClpMatrix.h"
 #include "mpl/Log.h"
 #include "mpl/MosekMatrix.h"
-#include "mpl/StubMatrices.h"
 
-#include "kfx/app/Application.h"
 #include "kfx/core/Exception.h"
+#include "kfx/core/Feedback.h"
 
 #include <cmath>
 #include <limits>
@@ -15,7 +14,6 @@
 namespace mpl {
 
 Matrix* globalMatrix = nullptr;
-int defaultBrand = BrandClp;
 
 namespace {
 /// Clears the matrix's solving flag on every exit from a solve.
@@ -31,7 +29,7 @@ private:
 };
 } // namespace
 
-Matrix::Matrix() {
+Matrix::Matrix() : ownFeedback_(std::make_unique<kfx::Feedback>()) {
     globalMatrix = this;
     Problem* first = Matrix::addProblem();
     currentProblem_ = first;
@@ -237,59 +235,26 @@ void Matrix::createBackEnd(int brand) {
     if (brand_ != NoBrand)
         return;
     brand_ = brand;
-    switch (brand) {
-    case BrandClp:
-        clp_ = new ClpMatrix(this);
-        break;
-    case BrandMosek:
-        mosek_ = new MosekMatrix(this);
-        break;
-    case BrandPcx:
-        pcx_ = new PcxMatrix(this);
-        break;
-    case BrandXpress:
-        xpress_ = new XpressMatrix(this);
-        break;
-    case BrandGlpk:
-        glpk_ = new GlpkMatrix(this);
-        break;
-    case BrandGipals:
-        gipals_ = new GipalsMatrix(this);
-        break;
-    case BrandGurobi:
-        gurobi_ = new GurobiMatrix(this);
-        break;
-    default:
-        break;
-    }
+    backEnd_ = makeBackEnd(brand, *this);
 }
-
-void Matrix::createDefaultBackEnd() { createBackEnd(defaultBrand); }
 
 void Matrix::deleteBackEnd() {
     guardNotSolving("The solver cannot be changed while it is solving");
-    delete clp_;
-    clp_ = nullptr;
-    delete mosek_;
-    mosek_ = nullptr;
-    delete pcx_;
-    pcx_ = nullptr;
-    delete xpress_;
-    xpress_ = nullptr;
-    delete glpk_;
-    glpk_ = nullptr;
-    delete gipals_;
-    gipals_ = nullptr;
-    delete gurobi_;
-    gurobi_ = nullptr;
+    backEnd_.reset();
     brand_ = NoBrand;
     loadedRows_ = 0;
     loadedColumns_ = 0;
 }
 
+ClpMatrix* Matrix::clpBackEnd() const { return dynamic_cast<ClpMatrix*>(backEnd_.get()); }
+
+MosekMatrix* Matrix::mosekBackEnd() const { return dynamic_cast<MosekMatrix*>(backEnd_.get()); }
+
+kfx::Feedback& Matrix::feedback() const { return feedback_ ? *feedback_ : *ownFeedback_; }
+
 void Matrix::tuneSolver(int stage) {
-    if (brand_ == BrandMosek && mosek_)
-        mosek_->setParameters(stage);
+    if (backEnd_)
+        backEnd_->tune(stage);
 }
 
 void Matrix::reportSolverProblem(const char* routine, int line, int code) {
@@ -297,14 +262,10 @@ void Matrix::reportSolverProblem(const char* routine, int line, int code) {
         currentProblem_->setStatus(SolverError);
     if (brand_ != BrandXpress)
         return;
-    const QString text = QString("Solver problem detected! (routine:%1 line:%2 error code:%3)")
-                             .arg(QString::fromUtf8(routine))
-                             .arg(line)
-                             .arg(code);
-    if (kfx::Application* app = kfx::Application::instance())
-        app->messageBox(text, 0, 1024);
-    else
-        logLine(text.toStdString());
+    feedback().reportError(QString("Solver problem detected! (routine:%1 line:%2 error code:%3)")
+                               .arg(QString::fromUtf8(routine))
+                               .arg(line)
+                               .arg(code));
 }
 
 std::string Matrix::invalidValue() const {
@@ -345,50 +306,28 @@ double Matrix::runSolver(int, void*) {
         return 0.0;
     SolvingScope scope(solving_);
     solveState = 1;
-    double result = 0.0;
-    bool realBackEnd = false;
-    // Garbage in the program would come back as a verdict (CLP calls a NaN row infeasible and
-    // a NaN bound free) or stop the process inside CLP: refuse it before a solver sees it.
-    std::string invalid;
-    if ((brand_ == BrandClp && clp_) || (brand_ == BrandMosek && mosek_))
-        invalid = invalidValue();
-    if (!invalid.empty())
-        logLine("mpl " + invalid);
-    // Refused: nothing reaches the back end, which sends the pending changes at the next solve.
-    switch (invalid.empty() ? brand_ : NoBrand) {
-    case BrandClp:
-        if (clp_) {
-            result = clp_->solve();
-            realBackEnd = true;
+    SolveResult result;
+    result.call = CallStatus::Unavailable;
+    if (backEnd_ && backEnd_->hasSolver()) {
+        // Garbage in the program would come back as a verdict (CLP calls a NaN row infeasible
+        // and a NaN bound free) or stop the process inside CLP: refuse it before a solver sees
+        // it. Nothing reaches the back end, which sends the pending changes at the next solve.
+        if (const std::string invalid = invalidValue(); !invalid.empty()) {
+            logLine(feedback(), "mpl " + invalid);
+            problem->setStatus(SolverError);
+            result.call = CallStatus::Refused;
+        } else {
+            result = backEnd_->solve(feedback());
         }
-        break;
-    case BrandMosek:
-        if (mosek_) {
-            mosek_->debugOutput = debugOutput;
-            result = mosek_->solve();
-            realBackEnd = true;
-        }
-        break;
-    case BrandPcx:
-        result = pcx_ ? pcx_->solve() : 0.0;
-        break;
-    case BrandXpress:
-        result = xpress_ ? xpress_->solve() : 0.0;
-        break;
-    case BrandGlpk:
-        result = glpk_ ? glpk_->solve() : 0.0;
-        break;
-    case BrandGipals:
-        result = gipals_ ? gipals_->solve() : 0.0;
-        break;
-    default:
-        break;
+    } else if (backEnd_) {
+        result = backEnd_->solve(feedback());
     }
-    // Without a back end that solves, the problem must not keep the status of an earlier solve.
-    if (!realBackEnd)
+    callStatus_ = result.call;
+    // Without a solver the problem must not keep the status of an earlier solve.
+    if (result.call == CallStatus::Unavailable)
         problem->setStatus(SolverError);
-    problem->setObjective(-result);
-    const double scaled = result * problem->scale();
+    problem->setObjective(-result.objective);
+    const double scaled = result.objective * problem->scale();
     if (!holdSolveState)
         solveState = 2;
     return scaled;

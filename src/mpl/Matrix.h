@@ -1,23 +1,24 @@
 #pragma once
 
+#include "mpl/BackEnd.h"
 #include "mpl/Coefficient.h"
 #include "mpl/Constraint.h"
 #include "mpl/Problem.h"
 #include "mpl/Variable.h"
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
+
+namespace kfx {
+class Feedback;
+}
 
 namespace mpl {
 
 class ClpMatrix;
 class MosekMatrix;
-class PcxMatrix;
-class XpressMatrix;
-class GlpkMatrix;
-class GipalsMatrix;
-class GurobiMatrix;
 class Matrix;
 
 /// Solver brands of the back ends.
@@ -42,8 +43,6 @@ enum class Optimizer : int { Default = 0, Dual = 1, Primal = 2, Interior = 3, Au
 /// The live matrix: set by the matrix constructor, cleared by its destructor. Rows, columns and
 /// factors find the problems and the current problem through it.
 extern Matrix* globalMatrix;
-/// Brand used by Matrix::createDefaultBackEnd.
-extern int defaultBrand;
 /// Bound value meaning "no bound". Every bound at or beyond it (the largest double included) means
 /// no bound, in every brand; no back end changes it, so a matrix's bounds keep their meaning
 /// whatever other back ends exist.
@@ -52,8 +51,9 @@ inline constexpr double infinity = 1e30;
 inline bool isInfiniteBound(double bound) { return bound >= infinity || bound <= -infinity; }
 
 /// The whole linear program of an analysis: columns, rows, an objective row and one problem per
-/// load case, with the back end of one solver brand. Minimises the objective of the current
-/// problem. Not copyable.
+/// load case, with the back end of one solver brand, which the owner chooses (createBackEnd).
+/// Minimises the objective of the current problem. Messages and the stop request of a solve travel
+/// through the feedback the owner gives (setFeedback). Not copyable.
 class Matrix {
 public:
     Matrix();
@@ -117,26 +117,36 @@ public:
     Optimizer optimizer() const { return optimizer_; }
     void setOptimizer(Optimizer o) { optimizer_ = o; }
 
-    /// Creates the back end of a brand unless one is set already. Throws while a solve runs.
+    /// Creates the back end of a brand (Brand) unless one is set already. Throws while a solve
+    /// runs.
     void createBackEnd(int brand);
-    void createDefaultBackEnd();
     /// Deletes the back end; the next back end loads the whole program. Throws while a solve runs.
     void deleteBackEnd();
     int brand() const { return brand_; }
+    /// The back end, null before createBackEnd.
+    BackEnd* backEnd() const { return backEnd_.get(); }
     /// The back end of brand 5 or 2, null under another brand.
-    ClpMatrix* clpBackEnd() const { return clp_; }
-    MosekMatrix* mosekBackEnd() const { return mosek_; }
+    ClpMatrix* clpBackEnd() const;
+    MosekMatrix* mosekBackEnd() const;
     /// Passes a tuning stage (1 to 3) to the MOSEK-brand back end; no effect with other brands.
     void tuneSolver(int stage);
-    /// Sets the current problem's status to SolverError; with brand 1 also shows a message box.
+    /// Sets the current problem's status to SolverError; with brand 1 also reports the problem
+    /// as an error through the feedback.
     void reportSolverProblem(const char* routine, int line, int code);
+
+    /// Gives the feedback the next solves report to and take their stop request from (not
+    /// owned; null: the matrix's own, which keeps no messages and is never stopped).
+    void setFeedback(kfx::Feedback* feedback) { feedback_ = feedback; }
+    kfx::Feedback& feedback() const;
 
     /// Solves the current problem; returns the objective times the problem's scale and stores
     /// minus the objective in the problem. Throws kfx::Exception when called during a solve.
     double solve(void* reserved = nullptr);
     double runSolver(int mode, void* reserved = nullptr);
-    /// True while a back end solves (interface events are processed meanwhile).
+    /// True while a back end solves (the feedback keeps its caller alive meanwhile).
     bool isSolving() const { return solving_; }
+    /// How the last solve call went (the problem's status says what it found).
+    CallStatus callStatus() const { return callStatus_; }
 
     int loadedRows() const { return loadedRows_; }
     int loadedColumns() const { return loadedColumns_; }
@@ -161,6 +171,9 @@ public:
     int backEndError = 0;
     /// Set by the back-end constructor.
     std::string optimiserText;
+    /// Path the optional solver log files are named after (the project file); empty: the log
+    /// files take their bare names.
+    std::string logFileBase;
 
 private:
     friend class ClpMatrix;
@@ -191,13 +204,10 @@ private:
     Problem* currentProblem_ = nullptr;
     bool solving_ = false;
 
-    ClpMatrix* clp_ = nullptr;
-    MosekMatrix* mosek_ = nullptr;
-    PcxMatrix* pcx_ = nullptr;
-    XpressMatrix* xpress_ = nullptr;
-    GlpkMatrix* glpk_ = nullptr;
-    GipalsMatrix* gipals_ = nullptr;
-    GurobiMatrix* gurobi_ = nullptr;
+    CallStatus callStatus_ = CallStatus::Ok;
+    std::unique_ptr<BackEnd> backEnd_;
+    kfx::Feedback* feedback_ = nullptr;
+    std::unique_ptr<kfx::Feedback> ownFeedback_;
 };
 
 } // namespace mpl

@@ -2,10 +2,10 @@
 
 #include "mpl/Log.h"
 #include "mpl/Matrix.h"
-#include "mpl/clp/InterfacePoller.h"
+#include "mpl/clp/FeedbackPoller.h"
 #include "mpl/task/Task.h"
 
-#include "kfx/app/Application.h"
+#include "kfx/core/Feedback.h"
 
 #include <QFile>
 #include <QString>
@@ -14,6 +14,8 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
+#include <utility>
 #include <vector>
 
 namespace mpl {
@@ -112,6 +114,50 @@ struct Transfer {
     }
 };
 
+/// Bounds of several rows or columns, gathered for one call of the task.
+struct BoundList {
+    std::vector<int> index;
+    std::vector<Bound> keys;
+    std::vector<double> lower, upper;
+
+    void addColumn(int j, Variable* v) {
+        Bound key;
+        double l = 0.0;
+        double u = 0.0;
+        columnKey(v, key, l, u);
+        add(j, key, l, u);
+    }
+    /// The row's right-hand side reaches the task with it: its change mark is cleared.
+    void addRow(int k, Constraint* row) {
+        Bound key;
+        double l = 0.0;
+        double u = 0.0;
+        rowKey(row, key, l, u);
+        if (row)
+            row->setStatus(row->status() & ~ConstraintRhsChanged);
+        add(k, key, l, u);
+    }
+    Response sendColumns(task::Task& t) const { return t.setColumnBounds(index, keys, lower, upper); }
+    Response sendRows(task::Task& t) const { return t.setRowBounds(index, keys, lower, upper); }
+
+private:
+    void add(int k, Bound key, double l, double u) {
+        index.push_back(k);
+        keys.push_back(key);
+        lower.push_back(l);
+        upper.push_back(u);
+    }
+};
+
+/// The response of a run of task calls: the first that failed decides.
+struct FirstFailure {
+    Response response = Response::Ok;
+    void keep(Response r) {
+        if (response == Response::Ok)
+            response = r;
+    }
+};
+
 QString number(double v, int digits) { return QString::number(v, 'g', digits); }
 
 } // namespace
@@ -129,6 +175,8 @@ MosekMatrix::MosekMatrix(Matrix* matrix) : matrix_(matrix) {
 }
 
 MosekMatrix::~MosekMatrix() = default;
+
+int MosekMatrix::brand() const { return BrandMosek; }
 
 int MosekMatrix::recoveryCount() const { return task_->recoveryCount(); }
 
@@ -211,12 +259,22 @@ double MosekMatrix::unsettledGap(double scale, double primal, double dual, doubl
     return scale * primal < 1e-6 ? 1e30 : std::fabs((primal - dual) / primal);
 }
 
-int MosekMatrix::refuse(const char* what, int code) {
+SolveResult MosekMatrix::refuse(const char* what, int code, kfx::Feedback& feedback) {
     matrix_->currentProblem()->setStatus(SolverError);
     matrix_->backEndError = code;
-    logLine(std::string("mpl::mosek ") + what);
+    logLine(feedback, std::string("mpl::mosek ") + what);
     task_->log(std::string(what) + "\n");
-    return 0;
+    return {CallStatus::Refused, 0.0};
+}
+
+SolveResult MosekMatrix::transferFailed(Response response, const char* what, kfx::Feedback& feedback) {
+    matrix_->loadedRows_ = 0;
+    matrix_->loadedColumns_ = 0;
+    matrix_->currentProblem()->setStatus(SolverError);
+    matrix_->backEndError = static_cast<int>(response);
+    logLine(feedback, std::string("mpl::mosek ") + what + " failed (response " +
+                          std::to_string(static_cast<int>(response)) + ")");
+    return {CallStatus::Failed, 0.0};
 }
 
 void MosekMatrix::openLogs() {
@@ -230,8 +288,7 @@ void MosekMatrix::openLogs() {
     const bool requested = env.trimmed().toInt(&parsed) == 1 && parsed;
     if (!requested && !debugOutput)
         return;
-    const QString base =
-        kfx::Application::instance() ? kfx::Application::instance()->currentFileName() : QString();
+    const QString base = QString::fromStdString(matrix_->logFileBase);
     const QString textName = base + ".MOSEK.txt";
     csvFileName_ = (base + ".MOSEK.csv").toStdString();
     logging_ = true;
@@ -265,195 +322,260 @@ void MosekMatrix::writeCsvLine(int status, int solutionStatus, double p, double 
         << "\n";
 }
 
-double MosekMatrix::solve() {
+SolveResult MosekMatrix::solve(kfx::Feedback& feedback) {
     Matrix& m = *matrix_;
     Problem* problem = m.currentProblem();
     if (!problem)
-        return 0.0;
-    task::Task& t = *task_;
-    if (kfx::Application::isStopRequested()) {
+        return {};
+    debugOutput = m.debugOutput;
+    if (feedback.isCanceled()) {
         problem->setStatus(Stopped);
-        logLine("mpl::mosek solver was terminated");
-        return 0.0;
+        logLine(feedback, "mpl::mosek solver was terminated");
+        return {CallStatus::Stopped, 0.0};
     }
+    if (std::optional<SolveResult> refused = refuseUnsupported(feedback))
+        return *refused;
+    const char* failedStep = nullptr;
+    if (const Response r = transfer(problem, failedStep); r != Response::Ok)
+        return transferFailed(r, failedStep, feedback);
+    if (m.numVariables() == 0) {
+        problem->setStatus(SolverError);
+        logLine(feedback, "mpl::mosek The problem has no columns");
+        return {CallStatus::Refused, 0.0};
+    }
+    if (debugOutput || m.writeProblemFiles == 1) {
+        task_->writeProblem("LP_mosek.mps");
+        task_->writeProblem("LP_mosek.lp");
+    }
+    chooseAlgorithm();
+    Response response = Response::Ok;
+    if (!optimizeWatched(feedback, response)) {
+        problem->setStatus(SolverError);
+        return {CallStatus::Failed, 0.0};
+    }
+    const SolveResult result = readOutcome(problem, response, feedback);
+    m.backEndError = static_cast<int>(response);
+    logScaleCorrection(problem, result.objective);
+    return result;
+}
+
+std::optional<SolveResult> MosekMatrix::refuseUnsupported(kfx::Feedback& feedback) {
+    const Matrix& m = *matrix_;
+    if (m.integerProblem == 1)
+        return refuse("Integer problems are not supported by this solver",
+                      static_cast<int>(Response::Unsupported), feedback);
+    for (const Variable* v : m.variables_)
+        if (v && (v->kind() & 4) && !(v->flags() & VariableRemoved))
+            return refuse("Semidefinite columns are not supported by this solver",
+                          static_cast<int>(Response::Unsupported), feedback);
+    return std::nullopt;
+}
+
+bool MosekMatrix::optimizeWatched(kfx::Feedback& feedback, Response& response) {
+    task::Task& t = *task_;
+    detail::FeedbackPoller poller(&feedback);
+    t.setProgressCallback([&poller] { return poller.poll(); });
+    try {
+        response = t.optimize();
+        t.solutionSummary();
+    } catch (...) {
+        t.setProgressCallback(nullptr);
+        // The task forgot the program: the next solve loads it again.
+        matrix_->loadedRows_ = 0;
+        matrix_->loadedColumns_ = 0;
+        feedback.reportError(
+            "Solver crashed, to generate a log file please rerun the application with system "
+            "variable CV_SOLVER_LOG=1",
+            true);
+        return false;
+    }
+    t.setProgressCallback(nullptr);
+    return true;
+}
+
+SolveResult MosekMatrix::readOutcome(Problem* problem, Response& response, kfx::Feedback& feedback) {
+    SolveResult result;
+    if (response == Response::Interrupted) {
+        problem->setStatus(Stopped);
+        logLine(feedback, "mpl::mosek solver was terminated");
+        result.call = CallStatus::Stopped;
+    } else if (response != Response::Ok && response != Response::Stalled) {
+        problem->setStatus(SolverError);
+        // After a failure inside the solver the task may hold no program: load it again.
+        matrix_->loadedRows_ = 0;
+        matrix_->loadedColumns_ = 0;
+        result.call = CallStatus::Failed;
+    } else {
+        result.objective = readSolution(problem, response == Response::Stalled, response);
+        if (problem->status() == SolverError)
+            result.call = CallStatus::Failed;
+    }
+    return result;
+}
+
+Response MosekMatrix::transfer(Problem* problem, const char*& failedStep) {
+    Matrix& m = *matrix_;
+    const bool firstLoad = m.loadedRows_ == 0 && m.loadedColumns_ == 0;
+    if (firstLoad) {
+        if (const Response r = loadWhole(); r != Response::Ok) {
+            failedStep = "Loading the problem";
+            return r;
+        }
+    } else {
+        if (const Response r = appendNew(); r != Response::Ok) {
+            failedStep = "Appending new rows and columns";
+            return r;
+        }
+        if (const Response r = sendColumnChanges(); r != Response::Ok) {
+            failedStep = "Sending changed coefficients and bounds";
+            return r;
+        }
+    }
+    m.loadedRows_ = m.numConstraints();
+    m.loadedColumns_ = m.numVariables();
+    if (const Response r = sendRemovalsAndRightHandSides(); r != Response::Ok) {
+        failedStep = "Sending removals and right-hand sides";
+        return r;
+    }
+    if (const Response r = sendProblemData(problem); r != Response::Ok) {
+        failedStep = "Sending the data of the current problem";
+        return r;
+    }
+    return Response::Ok;
+}
+
+/// The whole program in one call, after the room for it is reserved.
+Response MosekMatrix::loadWhole() {
+    Matrix& m = *matrix_;
+    task::Task& t = *task_;
+    const int nRows = m.numConstraints();
+    const int nCols = m.numVariables();
+    openLogs();
+    task::ProblemData data;
+    data.rows = nRows;
+    data.columns = nCols;
+    BoundList rows;
+    for (int k = 0; k < nRows; ++k)
+        rows.addRow(k, m.constraints_[k]);
+    m.rhsChanged_ = false;
+    data.rowBound = std::move(rows.keys);
+    data.rowLower = std::move(rows.lower);
+    data.rowUpper = std::move(rows.upper);
+    t.log("Adding variables\n");
+    long estimate = 0;
+    BoundList columns;
+    for (int j = 0; j < nCols; ++j) {
+        Variable* v = m.variables_[j];
+        columns.addColumn(j, v);
+        if (v)
+            estimate += v->numCoefficients();
+    }
+    data.columnBound = std::move(columns.keys);
+    data.columnLower = std::move(columns.lower);
+    data.columnUpper = std::move(columns.upper);
+    t.log("Adding coefficients\n");
+    data.objective.assign(nCols, 0.0);
+    data.columnStart.resize(nCols);
+    data.columnEnd.resize(nCols);
+    data.rowIndex.reserve(estimate);
+    data.value.reserve(estimate);
+    for (int j = 0; j < nCols; ++j) {
+        data.columnStart[j] = static_cast<long>(data.rowIndex.size());
+        if (Variable* v = m.variables_[j]) {
+            for (const Coefficient* c : v->coefficients()) {
+                const Constraint* row = c->row();
+                if (!row)
+                    continue;
+                if (row->type() == 'N') {
+                    data.objective[j] = c->value();
+                } else if (c->value() != 0.0) {
+                    data.rowIndex.push_back(row->number());
+                    data.value.push_back(c->value());
+                }
+            }
+            v->setNewCoefficientCount(0);
+            v->clearChangedCoefficients();
+        }
+        data.columnEnd[j] = static_cast<long>(data.rowIndex.size());
+    }
+    if (const Response r = t.reserve(2 * nRows, 4 * nCols, 5 * estimate); r != Response::Ok)
+        return r;
+    return t.inputData(data);
+}
+
+/// The rows and columns appended since the last solve, with their bounds and elements.
+Response MosekMatrix::appendNew() {
+    Matrix& m = *matrix_;
+    task::Task& t = *task_;
     const int nRows = m.numConstraints();
     const int nCols = m.numVariables();
     const int loadedRows = m.loadedRows_;
     const int loadedCols = m.loadedColumns_;
-
-    if (m.integerProblem == 1)
-        return refuse("Integer problems are not supported by this solver",
-                      static_cast<int>(Response::Unsupported));
-    for (const Variable* v : m.variables_)
-        if (v && (v->kind() & 4) && !(v->flags() & VariableRemoved))
-            return refuse("Semidefinite columns are not supported by this solver",
-                          static_cast<int>(Response::Unsupported));
-
-    Response last = Response::Ok;
-    // The first failed response of the updates below decides.
-    auto keep = [&last](Response r) {
-        if (last == Response::Ok)
-            last = r;
-    };
-    // A failed transfer leaves the task out of step with the matrix: the next solve reloads all.
-    auto transferFailed = [&](Response r, const char* what) {
-        m.loadedRows_ = 0;
-        m.loadedColumns_ = 0;
-        problem->setStatus(SolverError);
-        m.backEndError = static_cast<int>(r);
-        logLine(std::string("mpl::mosek ") + what + " failed (response " +
-                std::to_string(static_cast<int>(r)) + ")");
-        return 0.0;
-    };
-
-    if (loadedRows == 0 && loadedCols == 0) {
-        openLogs();
-        task::ProblemData data;
-        data.rows = nRows;
-        data.columns = nCols;
-        data.rowBound.resize(nRows);
-        data.rowLower.resize(nRows);
-        data.rowUpper.resize(nRows);
-        for (int k = 0; k < nRows; ++k) {
-            Constraint* row = m.constraints_[k];
-            rowKey(row, data.rowBound[k], data.rowLower[k], data.rowUpper[k]);
-            if (row)
-                row->setStatus(row->status() & ~ConstraintRhsChanged);
-        }
-        m.rhsChanged_ = false;
-        t.log("Adding variables\n");
-        long estimate = 0;
-        data.columnBound.resize(nCols);
-        data.columnLower.resize(nCols);
-        data.columnUpper.resize(nCols);
-        for (int j = 0; j < nCols; ++j) {
-            Variable* v = m.variables_[j];
-            columnKey(v, data.columnBound[j], data.columnLower[j], data.columnUpper[j]);
-            if (v)
-                estimate += v->numCoefficients();
-        }
-        t.log("Adding coefficients\n");
-        data.objective.assign(nCols, 0.0);
-        data.columnStart.resize(nCols);
-        data.columnEnd.resize(nCols);
-        data.rowIndex.reserve(estimate);
-        data.value.reserve(estimate);
-        for (int j = 0; j < nCols; ++j) {
-            data.columnStart[j] = static_cast<long>(data.rowIndex.size());
-            if (Variable* v = m.variables_[j]) {
-                for (const Coefficient* c : v->coefficients()) {
-                    const Constraint* row = c->row();
-                    if (!row)
-                        continue;
-                    if (row->type() == 'N') {
-                        data.objective[j] = c->value();
-                    } else {
-                        data.rowIndex.push_back(row->number());
-                        data.value.push_back(c->value());
-                    }
-                }
-                v->setNewCoefficientCount(0);
-                v->clearChangedCoefficients();
-            }
-            data.columnEnd[j] = static_cast<long>(data.rowIndex.size());
-        }
-        if (Response r = t.reserve(2 * nRows, 4 * nCols, 5 * estimate); r != Response::Ok)
-            return transferFailed(r, "Reserving room for the problem");
-        if (Response r = t.inputData(data); r != Response::Ok)
-            return transferFailed(r, "Loading the problem");
-    } else {
-        if (loadedRows < nRows || loadedCols < nCols) {
-            if (Response r = t.appendColumns(nCols - loadedCols); r != Response::Ok)
-                return transferFailed(r, "Appending columns");
-            if (Response r = t.appendRows(nRows - loadedRows); r != Response::Ok)
-                return transferFailed(r, "Appending rows");
-            std::vector<int> index;
-            std::vector<Bound> keys;
-            std::vector<double> lower, upper;
-            for (int j = loadedCols; j < nCols; ++j) {
-                Bound key;
-                double l = 0.0;
-                double u = 0.0;
-                columnKey(m.variables_[j], key, l, u);
-                index.push_back(j);
-                keys.push_back(key);
-                lower.push_back(l);
-                upper.push_back(u);
-            }
-            if (Response r = t.setColumnBounds(index, keys, lower, upper); r != Response::Ok)
-                return transferFailed(r, "Bounding new columns");
-            index.clear();
-            keys.clear();
-            lower.clear();
-            upper.clear();
-            for (int k = loadedRows; k < nRows; ++k) {
-                Bound key;
-                double l = 0.0;
-                double u = 0.0;
-                Constraint* row = m.constraints_[k];
-                rowKey(row, key, l, u);
-                if (row)
-                    row->setStatus(row->status() & ~ConstraintRhsChanged);
-                index.push_back(k);
-                keys.push_back(key);
-                lower.push_back(l);
-                upper.push_back(u);
-            }
-            if (Response r = t.setRowBounds(index, keys, lower, upper); r != Response::Ok)
-                return transferFailed(r, "Bounding new rows");
-            Transfer fresh;
-            for (int j = loadedCols; j < nCols; ++j) {
-                Variable* v = m.variables_[j];
-                if (!v)
-                    continue;
-                for (const Coefficient* c : v->coefficients())
-                    fresh.add(j, c);
-                v->setNewCoefficientCount(0);
-                v->clearChangedCoefficients();
-            }
-            if (Response r = fresh.send(t); r != Response::Ok)
-                return transferFailed(r, "Sending the new columns");
-        }
-        Transfer changes;
-        std::vector<int> index;
-        std::vector<Bound> keys;
-        std::vector<double> lower, upper;
-        for (int j = 0; j < loadedCols; ++j) {
-            Variable* v = m.variables_[j];
-            if (!v)
-                continue;
-            if (v->boundsChanged()) {
-                Bound key;
-                double l = 0.0;
-                double u = 0.0;
-                columnKey(v, key, l, u);
-                index.push_back(j);
-                keys.push_back(key);
-                lower.push_back(l);
-                upper.push_back(u);
-            }
-            const auto& coefficients = v->coefficients();
-            const int count = v->newCoefficientCount();
-            for (std::size_t k = coefficients.size() - count; k < coefficients.size(); ++k)
-                changes.add(j, coefficients[k]);
-            for (const Coefficient* c : v->changedCoefficients())
-                changes.add(j, c);
-            v->setNewCoefficientCount(0);
-            v->clearChangedCoefficients();
-        }
-        if (Response r = changes.send(t); r != Response::Ok)
-            return transferFailed(r, "Sending changed coefficients");
-        if (Response r = t.setColumnBounds(index, keys, lower, upper); r != Response::Ok)
-            return transferFailed(r, "Sending changed bounds");
+    if (loadedRows == nRows && loadedCols == nCols)
+        return Response::Ok;
+    if (const Response r = t.appendColumns(nCols - loadedCols); r != Response::Ok)
+        return r;
+    if (const Response r = t.appendRows(nRows - loadedRows); r != Response::Ok)
+        return r;
+    BoundList columns;
+    for (int j = loadedCols; j < nCols; ++j)
+        columns.addColumn(j, m.variables_[j]);
+    if (const Response r = columns.sendColumns(t); r != Response::Ok)
+        return r;
+    BoundList rows;
+    for (int k = loadedRows; k < nRows; ++k)
+        rows.addRow(k, m.constraints_[k]);
+    if (const Response r = rows.sendRows(t); r != Response::Ok)
+        return r;
+    Transfer fresh;
+    for (int j = loadedCols; j < nCols; ++j) {
+        Variable* v = m.variables_[j];
+        if (!v)
+            continue;
+        for (const Coefficient* c : v->coefficients())
+            fresh.add(j, c);
+        v->setNewCoefficientCount(0);
+        v->clearChangedCoefficients();
     }
-    m.loadedRows_ = nRows;
-    m.loadedColumns_ = nCols;
+    return fresh.send(t);
+}
 
-    // Removals keep their index: a removed column is fixed at 0, a removed row made free.
+/// New and changed coefficients and changed bounds of the columns the task held already.
+Response MosekMatrix::sendColumnChanges() {
+    Matrix& m = *matrix_;
+    Transfer changes;
+    BoundList changed;
+    for (int j = 0; j < m.loadedColumns_; ++j) {
+        Variable* v = m.variables_[j];
+        if (!v)
+            continue;
+        if (v->boundsChanged())
+            changed.addColumn(j, v);
+        const auto& coefficients = v->coefficients();
+        const int count = v->newCoefficientCount();
+        for (std::size_t k = coefficients.size() - count; k < coefficients.size(); ++k)
+            changes.add(j, coefficients[k]);
+        for (const Coefficient* c : v->changedCoefficients())
+            changes.add(j, c);
+        v->setNewCoefficientCount(0);
+        v->clearChangedCoefficients();
+    }
+    if (const Response r = changes.send(*task_); r != Response::Ok)
+        return r;
+    return changed.sendColumns(*task_);
+}
+
+/// Removals keep their index: a removed column is fixed at 0, a removed row made free. Then the
+/// right-hand sides changed since the last solve.
+Response MosekMatrix::sendRemovalsAndRightHandSides() {
+    Matrix& m = *matrix_;
+    task::Task& t = *task_;
+    FirstFailure first;
+    const auto keep = [&first](Response r) { first.keep(r); };
     m.dropRemoved([&](int k) { keep(t.setColumnBound(k, Bound::Fixed, 0.0, 0.0)); },
                   [&](int k) { keep(t.setRowBound(k, Bound::Free, 0.0, 0.0)); });
     if (m.rhsChanged_) {
-        for (int k = 0; k < nRows; ++k) {
+        for (int k = 0; k < m.numConstraints(); ++k) {
             Constraint* row = m.constraints_[k];
             if (!row || !(row->status() & ConstraintRhsChanged))
                 continue;
@@ -465,12 +587,17 @@ double MosekMatrix::solve() {
         }
         m.rhsChanged_ = false;
     }
-    if (last != Response::Ok)
-        return transferFailed(last, "Sending removals and right-hand sides");
+    return first.response;
+}
 
-    // Per-problem activity and factored values, for the problem being solved.
+/// Per-problem activity and factored values, for the problem being solved.
+Response MosekMatrix::sendProblemData(Problem* problem) {
+    Matrix& m = *matrix_;
+    task::Task& t = *task_;
+    FirstFailure first;
+    const auto keep = [&first](Response r) { first.keep(r); };
     Transfer factored;
-    for (int j = 0; j < nCols; ++j) {
+    for (int j = 0; j < m.numVariables(); ++j) {
         Variable* v = m.variables_[j];
         if (!v)
             continue;
@@ -491,7 +618,7 @@ double MosekMatrix::solve() {
                     factored.add(j, c);
     }
     keep(factored.send(t));
-    for (int k = 0; k < nRows; ++k) {
+    for (int k = 0; k < m.numConstraints(); ++k) {
         Constraint* row = m.constraints_[k];
         if (!row || !(row->status() & ConstraintPartial))
             continue;
@@ -502,21 +629,12 @@ double MosekMatrix::solve() {
             rowKey(row, key, l, u);
         keep(t.setRowBound(k, key, l, u));
     }
-    if (last != Response::Ok)
-        return transferFailed(last, "Sending the data of the current problem");
+    return first.response;
+}
 
-    if (nCols == 0) {
-        problem->setStatus(SolverError);
-        logLine("mpl::mosek The problem has no columns");
-        return 0.0;
-    }
-
-    if (debugOutput || m.writeProblemFiles == 1) {
-        t.writeProblem("LP_mosek.mps");
-        t.writeProblem("LP_mosek.lp");
-    }
-
-    switch (m.optimizer()) {
+void MosekMatrix::chooseAlgorithm() {
+    task::Task& t = *task_;
+    switch (matrix_->optimizer()) {
     case Optimizer::Dual:
         t.setSetting(task::Setting::Algorithm, task::AlgorithmDual);
         break;
@@ -532,120 +650,103 @@ double MosekMatrix::solve() {
     case Optimizer::Default:
         break;
     }
+}
 
-    detail::InterfacePoller poller;
-    t.setProgressCallback([&poller] { return poller.poll(); });
-    Response response = Response::Ok;
-    try {
-        response = t.optimize();
-        t.solutionSummary();
-    } catch (...) {
-        t.setProgressCallback(nullptr);
-        // The task forgot the program: the next solve loads it again.
-        m.loadedRows_ = 0;
-        m.loadedColumns_ = 0;
-        if (kfx::Application* app = kfx::Application::instance())
-            app->messageBox("Solver crashed, to generate a log file please rerun the application with system "
-                            "variable CV_SOLVER_LOG=1",
-                            1, 1024);
-        problem->setStatus(SolverError);
+double MosekMatrix::readSolution(Problem* problem, bool stalled, Response& response) {
+    Matrix& m = *matrix_;
+    task::Task& t = *task_;
+    const task::SolutionKind s =
+        m.algorithm() == 5 ? task::SolutionKind::Basic : task::SolutionKind::Interior;
+    task::SolutionStatus status = task::SolutionStatus::Unknown;
+    double primal = 0.0;
+    response = t.solutionStatus(s, status);
+    if (response == Response::Ok)
+        response = t.primalObjective(s, primal);
+    if (response != Response::Ok) {
+        m.reportSolverProblem("Error outputting Mosek data! ", 1700, static_cast<int>(response));
+        problem->setStatus(response == Response::NoSolution ? NoSolutionInfo : SolverError);
         return 0.0;
     }
-    t.setProgressCallback(nullptr);
-
-    double primal = 0.0;
-    if (response == Response::Interrupted) {
-        problem->setStatus(Stopped);
-        logLine("mpl::mosek solver was terminated");
-    } else if (response != Response::Ok && response != Response::Stalled) {
-        problem->setStatus(SolverError);
-        // After a failure inside the solver the task may hold no program: load it again.
-        m.loadedRows_ = 0;
-        m.loadedColumns_ = 0;
-    } else {
-        const bool stalled = response == Response::Stalled;
-        const task::SolutionKind s =
-            m.algorithm() == 5 ? task::SolutionKind::Basic : task::SolutionKind::Interior;
-        task::SolutionStatus status = task::SolutionStatus::Unknown;
-        response = t.solutionStatus(s, status);
-        if (response == Response::Ok)
-            response = t.primalObjective(s, primal);
-        if (response != Response::Ok) {
-            m.reportSolverProblem("Error outputting Mosek data! ", 1700, static_cast<int>(response));
-            problem->setStatus(response == Response::NoSolution ? NoSolutionInfo : SolverError);
-        } else {
-            task::SolutionInfo info;
-            const int code = static_cast<int>(status);
-            double g = 0.0;
-            bool infoUnavailable = false;
-            const bool settled = code == 1 || code == 9 || code == 5 || code == 6;
-            if (!settled) {
-                // Every other status is judged by its duality gap.
-                const Response r = t.solutionInfo(s, info);
-                if (r != Response::Ok)
-                    m.reportSolverProblem("Error getting Mosek solution info! ", 1725, static_cast<int>(r));
-                infoUnavailable = r == Response::NoSolution;
-                g = unsettledGap(problem->scale(), info.primalObjective, info.dualObjective,
-                                 info.rowPrimalViolation, info.columnPrimalViolation);
-            }
-            problem->setStatus(problemStatus(code, stalled, g, infoUnavailable));
-            // Same results as the CLP brand: only a checked optimum has an objective and values;
-            // 1e30 for an unbounded problem; otherwise 0, with the values and duals of the last
-            // optimum kept (a certificate or an unchecked point is not a solution).
-            const bool certificate = problem->status() != Optimal;
-            if (problem->status() == Unbounded)
-                primal = 1e30;
-            else if (certificate)
-                primal = 0.0;
-            if (logging_) {
-                t.solutionInfo(s, info);
-                const double p = info.primalObjective;
-                const double d = info.dualObjective;
-                const double g2 = problem->scale() * p < 1e-6 ? 1e30 : (p - d) / p;
-                ++logCount_;
-                writeCsvLine(problem->status(), static_cast<int>(status), p, d, g, g2, problem->scale(),
-                             info.rowPrimalViolation, info.columnPrimalViolation, info.rowDualViolation,
-                             info.columnDualViolation);
-            }
-            // Values, then duals: row price = lower-bound dual - upper-bound dual.
-            std::vector<double> values(nCols);
-            response = certificate ? Response::Ok : t.primalValues(s, 0, nCols, values.data());
-            if (response == Response::Ok && !certificate) {
-                for (int j = 0; j < nCols; ++j)
-                    if (Variable* v = m.variables_[j])
-                        v->setValue(values[j], problem);
-                std::vector<double> lower(nRows), upper(nRows);
-                response = t.rowDuals(task::SolutionKind::Interior, lower.data(), upper.data());
-                if (response == Response::Ok)
-                    for (int k = 0; k < nRows; ++k)
-                        if (Constraint* row = m.constraints_[k])
-                            row->setDual(lower[k] - upper[k], problem);
-                lower.assign(nCols, 0.0);
-                upper.assign(nCols, 0.0);
-                if (response == Response::Ok)
-                    response = t.columnDuals(task::SolutionKind::Interior, lower.data(), upper.data());
-                if (response == Response::Ok)
-                    for (int j = 0; j < nCols; ++j)
-                        if (Variable* v = m.variables_[j])
-                            v->setReducedCost(lower[j] - upper[j], problem);
-            }
-            if (response != Response::Ok)
-                m.reportSolverProblem("Error outputting Mosek data! ", 1818, static_cast<int>(response));
-        }
+    task::SolutionInfo info;
+    const int code = static_cast<int>(status);
+    double g = 0.0;
+    bool infoUnavailable = false;
+    const bool settled = code == 1 || code == 9 || code == 5 || code == 6;
+    if (!settled) {
+        // Every other status is judged by its duality gap.
+        const Response r = t.solutionInfo(s, info);
+        if (r != Response::Ok)
+            m.reportSolverProblem("Error getting Mosek solution info! ", 1725, static_cast<int>(r));
+        infoUnavailable = r == Response::NoSolution;
+        g = unsettledGap(problem->scale(), info.primalObjective, info.dualObjective, info.rowPrimalViolation,
+                         info.columnPrimalViolation);
     }
-    m.backEndError = static_cast<int>(response);
-
-    if (problem->scale() != 1.0) {
-        char text[400];
-        std::snprintf(
-            text, sizeof text,
-            "\n### IMPORTANT: Scale factor to multiply raw MOSEK solution above by = %12f ###        "
-            "                     \n###                                         i.e. corrected "
-            "solution = %12f ###\n\n\n",
-            problem->scale(), problem->scale() * primal);
-        t.log(text);
+    problem->setStatus(problemStatus(code, stalled, g, infoUnavailable));
+    // Same results as the CLP brand: only a checked optimum has an objective and values; 1e30 for
+    // an unbounded problem; otherwise 0, with the values and duals of the last optimum kept (a
+    // certificate or an unchecked point is not a solution).
+    if (problem->status() == Unbounded)
+        primal = 1e30;
+    else if (problem->status() != Optimal)
+        primal = 0.0;
+    if (logging_) {
+        t.solutionInfo(s, info);
+        const double p = info.primalObjective;
+        const double d = info.dualObjective;
+        const double g2 = problem->scale() * p < 1e-6 ? 1e30 : (p - d) / p;
+        ++logCount_;
+        writeCsvLine(problem->status(), code, p, d, g, g2, problem->scale(), info.rowPrimalViolation,
+                     info.columnPrimalViolation, info.rowDualViolation, info.columnDualViolation);
     }
+    if (problem->status() == Optimal)
+        readValuesAndDuals(problem, response);
+    if (response != Response::Ok)
+        m.reportSolverProblem("Error outputting Mosek data! ", 1818, static_cast<int>(response));
     return primal;
+}
+
+/// Values, then duals: row price = lower-bound dual - upper-bound dual.
+void MosekMatrix::readValuesAndDuals(Problem* problem, Response& response) {
+    Matrix& m = *matrix_;
+    task::Task& t = *task_;
+    const int nRows = m.numConstraints();
+    const int nCols = m.numVariables();
+    const task::SolutionKind s =
+        m.algorithm() == 5 ? task::SolutionKind::Basic : task::SolutionKind::Interior;
+    std::vector<double> values(nCols);
+    response = t.primalValues(s, 0, nCols, values.data());
+    if (response != Response::Ok)
+        return;
+    for (int j = 0; j < nCols; ++j)
+        if (Variable* v = m.variables_[j])
+            v->setValue(values[j], problem);
+    std::vector<double> lower(nRows), upper(nRows);
+    response = t.rowDuals(task::SolutionKind::Interior, lower.data(), upper.data());
+    if (response != Response::Ok)
+        return;
+    for (int k = 0; k < nRows; ++k)
+        if (Constraint* row = m.constraints_[k])
+            row->setDual(lower[k] - upper[k], problem);
+    lower.assign(nCols, 0.0);
+    upper.assign(nCols, 0.0);
+    response = t.columnDuals(task::SolutionKind::Interior, lower.data(), upper.data());
+    if (response != Response::Ok)
+        return;
+    for (int j = 0; j < nCols; ++j)
+        if (Variable* v = m.variables_[j])
+            v->setReducedCost(lower[j] - upper[j], problem);
+}
+
+void MosekMatrix::logScaleCorrection(const Problem* problem, double primal) {
+    if (problem->scale() == 1.0)
+        return;
+    char text[400];
+    std::snprintf(text, sizeof text,
+                  "\n### IMPORTANT: Scale factor to multiply raw MOSEK solution above by = %12f ###        "
+                  "                     \n###                                         i.e. corrected "
+                  "solution = %12f ###\n\n\n",
+                  problem->scale(), problem->scale() * primal);
+    task_->log(text);
 }
 
 } // namespace mpl

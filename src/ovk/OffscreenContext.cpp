@@ -25,6 +25,8 @@
 #undef CursorShape
 #undef Unsorted
 #undef GrayScale
+#undef True
+#undef False
 
 namespace ovk {
 

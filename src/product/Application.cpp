@@ -14,17 +14,16 @@
 #include "in2d/WaterPressureTable.h"
 #include "in2d/Zone.h"
 #include "in2d/ZoneSoilNail.h"
+#include "kfx/app/ReportData.h"
 #include "kfx/app/Settings.h"
 #include "kfx/model/BaseLoad.h"
 #include "kfx/object/Id.h"
 #include "product/PhysicalDefinition.h"
 #include "product/Project.h"
 #include "product/Registration.h"
-#include "product/Report.h"
 #include "ult/CalculationPoint.h"
 
 #include <QCoreApplication>
-#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -210,29 +209,23 @@ QString Application::loadInterfaceTranslation(const QString& language, const QSt
 kfx::Project* Application::createProject() { return new Project(); }
 
 kfx::SolveOutcome Application::solveProject(QString* resultText) {
-    solvedInRun_ = true;
     lastOutcome_ = kfx::SolveOutcome();
     lastOutcome_ = ult::Application::solveProject(resultText);
     return lastOutcome_;
 }
 
 bool Application::writeReport(const QString& fileName) {
-    auto* current = dynamic_cast<Project*>(project());
-    if (!current) {
+    kfx::Project* current = project();
+    kfx::ReportData* report = current ? current->reportData() : nullptr;
+    if (!report) {
         log(tr("There is no project to report on."));
         return false;
     }
-    ReportContent content;
-    content.version = version();
-    content.projectFile = currentFileName().isEmpty() ? options().fileName() : currentFileName();
-    content.time = QDateTime::currentDateTime();
-    content.solved = solvedInRun_ && lastOutcome_.solved;
-    content.adequacyFactor = adequacyFactor(lastOutcome_);
-    content.resultText = current->resultText();
-    content.describeModel(*current);
-    content.log = outputText().split('\n', Qt::SkipEmptyParts);
-    if (!writeReportFile(fileName, content)) {
-        log(tr("The report %1 could not be written.").arg(fileName));
+    try {
+        if (!report->writeReport(kfx::ReportData::Rtf, fileName, false))
+            return false;
+    } catch (const std::exception& error) {
+        log(tr("The report %1 could not be written: %2").arg(fileName, QString::fromUtf8(error.what())));
         return false;
     }
     log(tr("The report was written to %1.").arg(fileName));

@@ -8,7 +8,7 @@
 namespace vireo {
 
 /// The product's application: the ultimate-limit application with the product's names, version,
-/// command-line short keys, settings and project class, and its report. It builds no window: a
+/// command-line short keys, settings and project class. It builds no window: a
 /// run without the execute option has no interface to show.
 class Application : public ult::Application {
 public:
@@ -33,9 +33,10 @@ public:
 
     /// A new product project.
     kfx::Project* createProject() override;
-    /// Solves the current project and remembers the outcome for the report.
+    /// Solves the current project and remembers the outcome.
     kfx::SolveOutcome solveProject(QString* resultText) override;
-    /// Writes the current project's report (RTF).
+    /// Writes the current project's full report as RTF through its report data, without the
+    /// options dialog.
     bool writeReport(const QString& fileName) override;
 
     /// A colour of the colour dialog's standard set: red, green, blue, all opaque.
@@ -72,7 +73,6 @@ private:
     void initDefaults();
 
     kfx::SolveOutcome lastOutcome_;
-    bool solvedInRun_ = false;
 };
 
 } // namespace vireo

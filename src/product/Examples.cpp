@@ -12,8 +12,10 @@
 #include "kfx/core/Color.h"
 #include "kfx/core/Exception.h"
 #include "product/FootingBuilder.h"
+#include "product/ModelBuild.h"
 #include "product/PhysicalDefinition.h"
 #include "product/Project.h"
+#include "product/WizardInput.h"
 
 #include <cmath>
 #include <initializer_list>
@@ -22,15 +24,6 @@
 namespace vireo {
 
 namespace {
-// Codes of the zone layer used by the examples.
-constexpr int symmetrySupport = 1;
-constexpr int fixedSupport = 4;
-constexpr int permanentLoad = 0;
-constexpr int variableLoad = 1;
-constexpr int normalStress = 1;
-constexpr int favourable = 0;
-constexpr int unfavourable = 1;
-
 std::unique_ptr<PhysicalDefinition> entryOf(std::unique_ptr<in2d::Material> material, const QString& name,
                                             double dryWeight, double saturatedWeight, int red, int green,
                                             int blue) {
@@ -76,8 +69,6 @@ eng::Zone* solid(eng::ZoneBuilder& builder, const std::vector<geometry::Point>& 
         zone->physicalDefinitions()->add(entry);
     return zone;
 }
-
-geometry::Point at(double x, double y) { return geometry::Point(x, y, 0); }
 
 eng::Zone* boundary(const eng::ZoneBuilder& builder, const geometry::Point& a, const geometry::Point& b) {
     eng::Zone* zone = builder.zoneContainingLine(a, b);
@@ -387,6 +378,39 @@ bool saveExampleProject(const ExampleProject& example, const QString& fileName) 
     auto* project = new Project();
     application->setProject(project);
     example.build(*project);
+    return project->save(fileName, false);
+}
+
+const QStringList& projectKindNames() {
+    static const QStringList names{"verticallyLoadedFooting",
+                                   "laterallyLoadedFooting",
+                                   "simpleFooting",
+                                   "gravityWall",
+                                   "stemWall",
+                                   "pipeline",
+                                   "proppedWall",
+                                   "slope",
+                                   "gabionWall",
+                                   "reinforcedSoilWall",
+                                   "sheetPileWall"};
+    return names;
+}
+
+bool saveWizardModel(int kind, const QString& fileName) {
+    kfx::Application* application = kfx::Application::instance();
+    if (!application)
+        return false;
+    auto* project = new Project();
+    application->setProject(project);
+    try {
+        WizardInput input(kind);
+        input.build(*project);
+    } catch (const std::exception& failure) {
+        application->log(QString::fromUtf8(failure.what()));
+        return false;
+    }
+    project->setTargetNumberOfNodes(500);
+    project->setSolveType(kind == Slope ? 1 : 0);
     return project->save(fileName, false);
 }
 

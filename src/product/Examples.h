@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <vector>
 
 namespace eng {
@@ -64,5 +65,14 @@ const std::vector<ExampleProject>& exampleProjects();
 /// Builds the example into a new product project, made the application's current project, and
 /// saves it uncompressed through the project's normal save. False when it could not be saved.
 bool saveExampleProject(const ExampleProject& example, const QString& fileName);
+
+/// The file name stem of each project kind's model ("verticallyLoadedFooting" ... "sheetPileWall"),
+/// in the order of the kinds.
+const QStringList& projectKindNames();
+/// Builds the model a wizard of the kind makes when the user changes nothing into a new product
+/// project, made the application's current project, with the wizard's analysis settings (500
+/// nodes; factor strengths for the slope, loads otherwise), and saves it uncompressed. False when
+/// it could not be built or saved.
+bool saveWizardModel(int kind, const QString& fileName);
 
 } // namespace vireo

@@ -5,6 +5,7 @@
 #include "kfx/app/Application.h"
 #include "kfx/core/Color.h"
 #include "kfx/core/Diagnostic.h"
+#include "kfx/core/Exception.h"
 #include "product/PhysicalDefinition.h"
 
 #include <algorithm>
@@ -12,13 +13,76 @@
 
 namespace vireo {
 
+WizardMaterial::WizardMaterial(QChar code, int kind)
+    : entry(std::make_unique<PhysicalDefinition>(std::make_unique<in2d::Material>())), createNew(true),
+      code(code), kind(kind) {
+    if (code == QLatin1Char('F')) {
+        setInternalInterfaces();
+        cohesionMultiplier = 0.5;
+        tanPhiMultiplier = 0.5;
+    }
+    entry->setupWizardMaterial(code, kind);
+}
+
+WizardMaterial::WizardMaterial(WizardMaterial&&) noexcept = default;
+WizardMaterial& WizardMaterial::operator=(WizardMaterial&&) noexcept = default;
+WizardMaterial::~WizardMaterial() = default;
+
 PhysicalDefinition* WizardMaterial::definition() const { return entry ? entry.get() : handed_; }
 
 QString WizardMaterial::name() const { return definition() ? definition()->name() : QString(); }
 
 std::unique_ptr<PhysicalDefinition> WizardMaterial::release() {
-    handed_ = entry.get();
+    if (entry)
+        handed_ = entry.get();
     return std::move(entry);
+}
+
+void WizardMaterial::restore(std::unique_ptr<PhysicalDefinition> handedEntry) {
+    entry = std::move(handedEntry);
+    handed_ = nullptr;
+}
+
+void WizardMaterial::setInternalInterfaces() {
+    if (kind == GabionWall) {
+        frictionInterfaceName = QStringLiteral("Gabion Internal Interface - Mohr-Coulomb");
+        frictionInterfaceColor = kfx::Color(171, 82, 38, 255);
+        cutoffInterfaceName = QStringLiteral("Gabion Internal Interface - Cutoff");
+        cutoffInterfaceColor = kfx::Color(30, 30, 30, 255);
+        interBlockFrictionAngle = 35.0;
+        interBlockCrushingStrength = 500.0;
+    } else if (kind == ReinforcedSoilWall) {
+        frictionInterfaceName = QStringLiteral("Facing Internal Interface - Frictionless");
+        frictionInterfaceColor = kfx::Color(131, 112, 136, 255);
+        cutoffInterfaceName = QStringLiteral("Facing Internal Interface - No-Tension");
+        cutoffInterfaceColor = kfx::Color(0, 0, 0, 255);
+        interBlockFrictionAngle = 0.0;
+        interBlockCrushingStrength = 1e30;
+    }
+}
+
+void WizardMaterial::copyMaterial(const WizardMaterial& other) {
+    if (&other == this)
+        return;
+    entry.reset();
+    handed_ = other.definition();
+    cohesionMultiplier = other.cohesionMultiplier;
+    tanPhiMultiplier = other.tanPhiMultiplier;
+}
+
+PhysicalDefinition* FootingBuilder::projectEntry(const eng::Project& project, const WizardMaterial& record) {
+    if (!record.createNew && !record.useExisting && !record.useLayer)
+        throw kfx::Exception(QStringLiteral("No material was chosen for the material \"%1\" of the wizard.")
+                                 .arg(record.name())
+                                 .toUtf8()
+                                 .constData(),
+                             MissingMaterial);
+    PhysicalDefinition* found = findByName(project, record.name());
+    if (!found)
+        throw kfx::Exception(
+            QStringLiteral("The project holds no material \"%1\".").arg(record.name()).toUtf8().constData(),
+            MissingMaterial);
+    return found;
 }
 
 PhysicalDefinition* FootingBuilder::findByName(const eng::Project& project, const QString& name) {

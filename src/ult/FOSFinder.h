@@ -54,6 +54,11 @@ public:
                                        double target, double eps, bool& flat);
 
     double target() const { return target_; }
+    /// The factors the answer is known to lie above and below; false while that side is unknown.
+    bool hasLowBracket() const { return low_.valid && low_.factor > 0.0; }
+    bool hasHighBracket() const { return high_.valid; }
+    double lowBracket() const { return low_.factor; }
+    double highBracket() const { return high_.factor; }
     double tolerance() const { return tolerance_; }
     int iterations() const { return iterations_; }
 

@@ -34,11 +34,13 @@ bool Matrix::isLive(std::uint64_t generation) {
 
 Matrix::Matrix() : generation_(++lastGeneration) {
     liveMatrix = this;
+    setFeedback(&feedback_);
     // The base constructor made the first problem without reaching addProblem of this class.
     addProblemVariables(currentProblem() ? currentProblem() : firstProblem());
 }
 
 Matrix::~Matrix() {
+    setFeedback(nullptr);
     if (liveMatrix == this)
         liveMatrix = nullptr;
 }
@@ -48,6 +50,7 @@ void Matrix::reset() {
     lambdas_.clear();
     unitVariables_.clear();
     workEquations_.clear();
+    lambdaScales_.clear();
     generation_ = ++lastGeneration;
 }
 
@@ -113,6 +116,31 @@ mpl::Variable* Matrix::unitVariable(const mpl::Problem* problem) const {
         if (p == problem)
             return v;
     return nullptr;
+}
+
+void Matrix::scaleLambda(const mpl::Problem* problem, double s) {
+    mpl::Variable* column = lambda(problem);
+    if (!column)
+        return;
+    setVariableCoefficients(column, s);
+    for (auto& [p, scale] : lambdaScales_)
+        if (p == problem) {
+            scale *= s;
+            return;
+        }
+    lambdaScales_.emplace_back(problem, s);
+}
+
+double Matrix::lambdaScale(const mpl::Problem* problem) const {
+    for (const auto& [p, scale] : lambdaScales_)
+        if (p == problem)
+            return scale;
+    return 1.0;
+}
+
+double Matrix::adequacyValue(mpl::Problem* problem) const {
+    mpl::Variable* column = lambda(problem);
+    return column ? column->value(problem) * problem->scale() * lambdaScale(problem) : 0.0;
 }
 
 } // namespace ult

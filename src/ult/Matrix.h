@@ -1,6 +1,7 @@
 #pragma once
 
 #include "mpl/Matrix.h"
+#include "ult/ApplicationFeedback.h"
 
 #include <cstdint>
 #include <utility>
@@ -12,7 +13,8 @@ namespace ult {
 /// load-factor variable "lambda" per problem (one problem per load case) and, in formulation 4,
 /// one work equation per problem: (load work added by the layers above) - lambda = 0, with lambda
 /// in the objective, so that the optimum of a problem is its adequacy factor. One process-wide
-/// instance; replacing it (destroy()) ends every row and column it held.
+/// instance; replacing it (destroy()) ends every row and column it held. Its solves report to the
+/// application (ApplicationFeedback).
 class Matrix : public mpl::Matrix {
 public:
     /// The live matrix, created on first use.
@@ -40,6 +42,16 @@ public:
     /// The unit variable of a problem (formulation 2); null when it has none.
     mpl::Variable* unitVariable(const mpl::Problem* problem) const;
 
+    /// Multiplies every coefficient of the problem's load-factor column by s (to scale the LP)
+    /// and remembers it: the column's value is then the adequacy factor divided by s.
+    void scaleLambda(const mpl::Problem* problem, double s);
+    /// The product of the scales the problem's load-factor column was given; 1 when none.
+    double lambdaScale(const mpl::Problem* problem) const;
+    /// The adequacy factor of the problem's last solution: its load-factor column's value times
+    /// the problem's scale (that of its normalisation) and the column's own scale; 0 when the
+    /// problem has no load-factor column.
+    double adequacyValue(mpl::Problem* problem) const;
+
     /// A number that no other matrix of this process had: objects that keep rows or columns of a
     /// matrix remember it, and touch them only while the live matrix has the same number.
     std::uint64_t generation() const { return generation_; }
@@ -52,7 +64,9 @@ private:
     std::vector<std::pair<const mpl::Problem*, mpl::Variable*>> lambdas_;
     std::vector<std::pair<const mpl::Problem*, mpl::Variable*>> unitVariables_;
     std::vector<std::pair<const mpl::Problem*, mpl::Constraint*>> workEquations_;
+    std::vector<std::pair<const mpl::Problem*, double>> lambdaScales_;
     std::uint64_t generation_ = 0;
+    ApplicationFeedback feedback_;
 };
 
 } // namespace ult

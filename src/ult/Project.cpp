@@ -92,7 +92,6 @@ Project::Project(int formulation) {
     processFormulation = formulation;
     kfx::setCurrentLoadCaseIndex(-1);
     LoadCase::initialProblemFlag() = true;
-    Settings::applyOptimizerBrand();
     signals_ = std::make_unique<ProjectSignals>(*this);
 }
 

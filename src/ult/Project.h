@@ -130,7 +130,7 @@ public:
     void reset() override;
 
     // ---- Solve operations, in the order a solve uses them ----
-    /// Replaces the LP matrix by a new one with the back end of the default brand.
+    /// Replaces the LP matrix by a new one with the back end of the brand the settings name.
     virtual void resetMatrix();
     /// Prepares and fills every zone; false when a zone cannot be filled (nothing after it runs).
     virtual bool buildProblem();

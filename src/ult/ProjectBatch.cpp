@@ -222,7 +222,8 @@ void Project::outputResultsHeaderP() {
     const QString title = tr("Analysis");
     const QString name = resultName();
     QString date = QDate::currentDate().toString(Qt::TextDate);
-    if (mpl::defaultBrand == mpl::BrandClp)
+    const Matrix* matrix = Matrix::existing();
+    if ((matrix ? matrix->brand() : Settings::optimizerBrand()) == mpl::BrandClp)
         date += tr(" [using %1 (CLP) solver]").arg(kfx::Application::displayName());
     const QString line = QStringLiteral(" ") + title +
                          tr(" run at %1 on %2:").arg(QTime::currentTime().toString(Qt::TextDate), date);

@@ -2,6 +2,7 @@
 
 #include "eng/Iteration.h"
 #include "eng/Zone.h"
+#include "kfx/app/Application.h"
 #include "kfx/core/Diagnostic.h"
 #include "kfx/core/Exception.h"
 #include "kfx/shapes/Shape.h"
@@ -45,7 +46,11 @@ void Project::resetMatrix() {
     if (Matrix* matrix = Matrix::existing())
         matrix->deleteBackEnd();
     Matrix::destroy();
-    Matrix::instance()->createDefaultBackEnd();
+    Matrix* matrix = Matrix::instance();
+    matrix->createBackEnd(Settings::optimizerBrand());
+    // The solver's optional log files are named after the project file.
+    if (const kfx::Application* app = kfx::Application::instance())
+        matrix->logFileBase = app->currentFileName().toStdString();
 }
 
 bool Project::buildProblem() {
@@ -88,8 +93,7 @@ bool Project::scaleProblem(int stage) {
     const double s = std::clamp(raw, 1e-4, 1e4);
     for (mpl::Problem* p : matrix->problems()) {
         matrix->setCurrentProblem(p);
-        if (mpl::Variable* lambda = matrix->lambda(p))
-            matrix->setVariableCoefficients(lambda, s);
+        matrix->scaleLambda(p, s);
     }
     return true;
 }

@@ -56,7 +56,6 @@ QString Settings::answerText(double value) { return QString::number(value, 'G', 
 
 void Settings::readDefaultOptimizerBrand() {
     defaultOptimizerBrandValue = kfx::Variant(toInt(stored("defaultOptimizerBrand", QVariant(5))));
-    applyOptimizerBrand();
 }
 int Settings::defaultOptimizerBrand() {
     if (!defaultOptimizerBrandValue.isDefined())
@@ -95,7 +94,7 @@ void Settings::resetLayerSettings() {
         *v = kfx::Variant();
 }
 
-void Settings::applyOptimizerBrand() { mpl::defaultBrand = mpl::BrandMosek; }
+int Settings::optimizerBrand() { return mpl::BrandMosek; }
 
 void Settings::updateDisplay() {
     kfx::Application* app = kfx::Application::instance();

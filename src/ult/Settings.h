@@ -46,9 +46,9 @@ public:
     ULT_SETTING(int, solveAnswerPrecision, SolveAnswerPrecision)
 
 public:
-    /// The brand the matrices of this application create their back end with: always the
+    /// The solver brand (mpl::Brand) the solves of this application use: always the
     /// interior-point back end (brand 2), whatever "defaultOptimizerBrand" holds.
-    static void applyOptimizerBrand();
+    static int optimizerBrand();
     /// An adequacy value as the solve texts show it: general format, "solveAnswerPrecision"
     /// significant digits, C locale (1.235, 1.235E+05).
     QString answerText(double value);

@@ -1,6 +1,8 @@
 #include "ult/SolveView.h"
 
 #include "eng/Services.h"
+#include "kfx/app/Application.h"
+#include "kfx/app/Console.h"
 
 #include <QCoreApplication>
 
@@ -13,6 +15,12 @@ SolveView* installed = nullptr;
 
 void SolveView::showStatusMessage(const QString& text, int milliseconds) {
     eng::services::showStatusMessage(text, milliseconds);
+}
+
+void SolveView::showProgress(const QString& line) {
+    const kfx::Application* app = kfx::Application::instance();
+    if (app && app->isExecuteMode())
+        kfx::Console::write(line + QLatin1Char('\n'));
 }
 
 bool SolveView::showDiagnosticDialog(const DiagnosticMessages&, bool) { return true; }

@@ -17,6 +17,9 @@ public:
 
     /// Shows the text in the status bar for the time in milliseconds (0: until replaced).
     virtual void showStatusMessage(const QString& text, int milliseconds);
+    /// Shows one line of a running solve's progress (a pass ended). Without an interface the
+    /// command line prints it; otherwise nothing is shown.
+    virtual void showProgress(const QString& line);
     /// Sets the load-case selector to the number without signalling a change.
     virtual void showLoadCaseNumber(int number) { (void)number; }
     /// Marks the scenario tab of that load case and unmarks the others.

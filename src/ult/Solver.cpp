@@ -182,7 +182,8 @@ void Solver::clearSolution() {
 }
 
 void Solver::buildFailed() {
-    log(tr("The problem could not be built, so it was not solved."));
+    failureReason_ = tr("The problem could not be built, so it was not solved.");
+    log(failureReason_);
     if (Project* p = project())
         p->setLocked(false);
     // Unlocking resets the project, and with it the state: the state still tells what happened.
@@ -195,12 +196,16 @@ void Solver::run() {
         throw kfx::Exception("There is no ultimate-limit project to solve.", -1, false);
     newSolution();
     hasAnswer_ = false;
+    failureReason_.clear();
     const bool fos = factorStrength();
     wantsFilter_ = !fos && p->wantsFilterPass();
     setState(Ready);
     p->updateAdjacentBodies();
 
     if (!runPreSolveCheck()) {
+        if (failureReason_.isEmpty())
+            failureReason_ = tr("The solve was cancelled after the checks before it.");
+        log(tr("Reason: %1").arg(failureReason_));
         setState(CheckErrors);
         return;
     }
@@ -460,6 +465,8 @@ int Solver::runPasses(int i, LoadCase& lc) {
                         passStatusText(i, j, value, status, r.factor, r.status), 0);
                 if (!(filterPass && !p->filterPassAddsMembers()))
                     addPassStatistics(quiet_, violationPercent, variablesAdded, constraintsAdded, seconds);
+                SolveView::instance().showProgress(
+                    progressText(i, j, value, status, F, p->numberOfConnections(), seconds));
                 ++j;
                 if (status == mpl::Optimal)
                     p->updateSolution();
@@ -524,6 +531,7 @@ void Solver::summary() {
     eng::Iteration* critical = nullptr;
     bool anyFailed = false;
     bool anyStatus1 = false;
+    QStringList reasons;
     const int count = p->loadCaseCount();
     for (int k = 1; k <= count; ++k) {
         eng::Iteration* record = solution()->iteration(k);
@@ -549,8 +557,12 @@ void Solver::summary() {
             best = v;
             critical = record;
         }
-        if (!converged)
+        if (!converged) {
             anyFailed = true;
+            const QString reason = failureReasonText(record->status(), record->searchStep().status, fos,
+                                                     kfx::Application::isStopRequested());
+            reasons << (count > 1 ? tr("Scenario %1: %2").arg(k).arg(reason) : reason);
+        }
         if (solved)
             anyStatus1 = true;
     }
@@ -560,6 +572,10 @@ void Solver::summary() {
         p->setActiveLoadCaseNumber(-1);
         p->setLocked(false);
         log(summaryText(count, false, anyFailed, best, 0, 0, QString(), QString()));
+        failureReason_ = reasons.join(QStringLiteral(" "));
+        if (failureReason_.isEmpty())
+            failureReason_ = tr("No scenario was solved.");
+        log(tr("Reason: %1").arg(failureReason_));
     } else {
         hasAnswer_ = true;
         p->setActiveLoadCaseNumber(critical->number());
@@ -567,6 +583,8 @@ void Solver::summary() {
         const QString name = p->activeLoadCase()->name();
         const eng::SearchStep r = critical->searchStep();
         log(summaryText(count, true, anyFailed, best, critical->status(), r.status, r.message, name));
+        if (!reasons.isEmpty())
+            log(tr("Scenarios without a result: %1").arg(reasons.join(QStringLiteral(" "))));
         if (count > 1) {
             p->activeLoadCase()->makeCurrent();
             SolveView::instance().showLoadCaseNumber(critical->number());
@@ -604,10 +622,18 @@ bool Solver::runPreSolveCheck() {
     resultText_ = preSolveResultText(messages);
     p->setResultText(resultText_);
     log(preSolveLogLine(messages));
+    if (errors > 0) {
+        QStringList texts;
+        for (const QString& text : messages.texts(DiagnosticMessages::Error))
+            texts << kfx::removeHtml(text).simplified();
+        failureReason_ = tr("The checks before the solve found %1 error(s) in the model: %2")
+                             .arg(errors)
+                             .arg(texts.join(QStringLiteral(" ")));
+    }
     if (unattended() || executeMode()) {
         if (errors > 0) {
             writeToConsole(
-                QStringLiteral("\nThis file could not be solved, because of %1 error(s).").arg(errors));
+                QStringLiteral("\nThis file could not be solved, because of %1 error(s).\n").arg(errors));
             return false;
         }
         return true;

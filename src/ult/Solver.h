@@ -54,6 +54,8 @@ public:
     /// Whether the last run produced an answer (some load case converged). The project's answer
     /// and critical load case hold it only then.
     bool hasAnswer() const { return hasAnswer_; }
+    /// Why the last run has no answer, in plain words; empty after a run that answered.
+    QString failureReason() const { return failureReason_; }
 
     // ---- Output ----
     virtual void writeHeader(bool quiet);
@@ -72,9 +74,16 @@ public:
     /// The text of a factor-on-strength result by its search status.
     QString fosResultText(double value, int searchStatus, const QString& message, bool useLink, bool showMore,
                           bool withExplanation);
+    /// The progress line of a pass that ended: the pass, the adequacy on load, in factor-on-strength
+    /// mode the factor tried and the bracket the search holds, the members and the pass's seconds.
+    QString progressText(int loadCase, int pass, double value, int status, double factorOnStrength,
+                         int members, double seconds);
     /// The per-pass status-bar text of quiet mode.
     QString passStatusText(int loadCase, int pass, double value, int status, double factorOnStrength,
                            int searchStatus);
+    /// Why a load case has no result, in plain words, from its last solve status, its search status
+    /// (factor on strength) and whether a stop was asked for; empty when it has a result.
+    QString failureReasonText(int status, int searchStatus, bool strength, bool stopRequested) const;
     /// The summary line(s) of a run; empty when there is nothing to write.
     QString summaryText(int loadCaseCount, bool anyConverged, bool anyFailed, double best, int criticalStatus,
                         int criticalSearchStatus, const QString& criticalMessage,
@@ -116,6 +125,7 @@ private:
     unsigned int scalingRetries_ = 0;
     bool keepSolution_ = false;
     QString resultText_;
+    QString failureReason_;
     bool running_ = false;
     bool hasAnswer_ = false;
     bool quiet_ = true;

@@ -247,6 +247,31 @@ QString Solver::fosResultText(double value, int searchStatus, const QString& mes
     return text;
 }
 
+QString Solver::progressText(int loadCase, int pass, double value, int status, double factorOnStrength,
+                             int members, double seconds) {
+    const auto number = [](double v) { return QString::number(v, 'g', 6); };
+    QString line = QStringLiteral("Scenario %1, pass %2: ").arg(loadCase).arg(pass);
+    if (factorStrengthMode()) {
+        Project* p = solverOutputCurrentProject();
+        line += QStringLiteral("factor on strength %1").arg(number(factorOnStrength));
+        if (const FOSFinder* search = p ? p->fosFinder() : nullptr) {
+            if (search->hasLowBracket() && search->hasHighBracket())
+                line += QStringLiteral(" (answer between %1 and %2)")
+                            .arg(number(search->lowBracket()), number(search->highBracket()));
+            else if (search->hasLowBracket())
+                line += QStringLiteral(" (answer above %1)").arg(number(search->lowBracket()));
+            else if (search->hasHighBracket())
+                line += QStringLiteral(" (answer below %1)").arg(number(search->highBracket()));
+        }
+        line += QStringLiteral(", ");
+    }
+    line += QStringLiteral("adequacy on load(s) %1; %2 members; %3 s")
+                .arg(statusText(value, status, false, false))
+                .arg(members)
+                .arg(QString::number(seconds, 'f', 2));
+    return line;
+}
+
 QString Solver::passStatusText(int loadCase, int pass, double value, int status, double factorOnStrength,
                                int searchStatus) {
     const QString load = statusText(value, status, false, false);
@@ -262,6 +287,46 @@ QString Solver::passStatusText(int loadCase, int pass, double value, int status,
         .arg(loadCase)
         .arg(pass)
         .arg(load, fosResultText(factorOnStrength, searchStatus, QString(), false, false, false));
+}
+
+QString Solver::failureReasonText(int status, int searchStatus, bool strength, bool stopRequested) const {
+    if (status == mpl::Stopped)
+        return stopRequested ? tr("the solve was stopped before it converged.")
+                             : tr("the solve reached its limit of %1 passes before the mechanism converged; "
+                                  "a coarser nodal density or a higher pass limit may give an answer.")
+                                   .arg(maxIterations_);
+    if (strength)
+        switch (searchStatus) {
+        case FOSFinder::LockedAtAnyFactor:
+            return tr("no mechanism can form at any factor on strength tried: the model is locked (check "
+                      "the supports and that some soil can move).");
+        case FOSFinder::UnstableAtAnyFactor:
+            return tr("the model collapses at every factor on strength tried, even the smallest: it is "
+                      "unstable under its own weight and the permanent loads.");
+        case FOSFinder::RepeatedlyUndetermined:
+            return tr("the linear program repeatedly ended without a usable result during the search "
+                      "for the factor on strength.");
+        case FOSFinder::NotConverged:
+            return tr("the search for the factor on strength did not converge within its steps.");
+        default:
+            break;
+        }
+    switch (status) {
+    case mpl::Optimal:
+        return strength ? tr("the search for the factor on strength ended without a result.") : QString();
+    case mpl::Infeasible:
+        return tr("no mechanism does work against the loads the adequacy factor scales: the model is "
+                  "locked (check the supports, and that the adequacy loads can move soil).");
+    case mpl::Unbounded:
+        return tr("a mechanism moves without resistance under the loads the adequacy factor does not "
+                  "scale: the model is unstable (check the supports and the permanent loads).");
+    case mpl::SlowProgress:
+        return tr("the linear program solver made too little progress to reach an optimum.");
+    case mpl::NoSolutionInfo:
+        return tr("the linear program solver ran out of memory.");
+    default:
+        return tr("the linear program solver ended without an optimum (status %1).").arg(status);
+    }
 }
 
 QString Solver::summaryText(int loadCaseCount, bool anyConverged, bool anyFailed, double best,

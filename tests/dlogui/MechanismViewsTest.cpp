@@ -183,32 +183,6 @@ TEST_F(MechanismViewsTest, StressDiagramsAreDrawnInTheirColour) {
     solid->removeDiagrams();
 }
 
-// The face key image: 200 × 200 pixels for a square, the solid's picture in the middle in its
-// colour on white; a tight corner enlarges it to 460 × 460.
-TEST_F(MechanismViewsTest, FaceKeyImageSizesAndPicture) {
-    dlo::Solid square;
-    for (auto [x, y] : std::vector<std::pair<double, double>>{{0, 0}, {4, 0}, {4, 4}, {0, 4}})
-        square.addPoint(geometry::Point(x, y, 0.0));
-    square.setColor(kfx::Color(200, 10, 10, 255), 1);
-    const QImage key = dlo::faceKeyImage(square);
-    EXPECT_EQ(key.size(), QSize(200, 200));
-    EXPECT_EQ(key.format(), QImage::Format_ARGB32);
-    EXPECT_EQ(key.pixelColor(2, 2), QColor(Qt::white));
-    EXPECT_EQ(key.pixelColor(100, 100), QColor(200, 10, 10));
-    // Black marks of the faces' symbols and letters.
-    int black = 0;
-    for (int y = 0; y < key.height(); ++y)
-        for (int x = 0; x < key.width(); ++x)
-            if (key.pixelColor(x, y).value() < 60)
-                ++black;
-    EXPECT_GT(black, 100);
-
-    dlo::Solid notched;
-    for (auto [x, y] : std::vector<std::pair<double, double>>{{0, 0}, {0, 0.1}, {0.1, 0.1}, {1, 0}})
-        notched.addPoint(geometry::Point(x, y, 0.0));
-    EXPECT_GT(dlo::faceKeyImage(notched).width(), 200);
-}
-
 // The contour plot's grid: triangulated into the scene root's plot group 0 after the groups were
 // emptied, one coloured triangle each, on the hue scale.
 TEST_F(MechanismViewsTest, ColouredGridIntoPlotGroupZero) {

@@ -148,7 +148,8 @@ TEST_F(DxfReaderTest, PolylinesBecomeTheirSegments) {
                                 pairs({{10, "0"}, {20, "1"}}) + pairs({{0, "SEQEND"}, {8, "wall"}});
     for (const Case& c : {
              Case{lw("1"), 4, "Identified 1 DXF Polyline(s) available for import\n"},
-             Case{lw("129"), 3, "Identified 1 DXF Polyline(s) available for import\n"},
+             // Bit 1 closes it whatever the other bits (128: linetype generation).
+             Case{lw("129"), 4, "Identified 1 DXF Polyline(s) available for import\n"},
              Case{lw("0"), 3, "Identified 1 DXF Polyline(s) available for import\n"},
              Case{oldStyle, 4, "Identified 1 DXF Polygon(s) available for import\n"},
              // A count larger than the vertices read, and a negative one.
@@ -178,7 +179,7 @@ TEST_F(DxfReaderTest, EachEntityKindIsCountedInItsLine) {
         pairs({{0, "CIRCLE"}, {10, "0"}, {20, "0"}, {40, "1"}}) + pairs({{0, "SPLINE"}, {70, "8"}}) +
         pairs({{0, "ARC"}, {10, "0"}, {20, "0"}, {40, "1"}, {50, "0"}, {51, "90"}}) +
         pairs({{0, "LEADER"}}) /* begins with L: not counted */ + pairs({{0, "HATCH"}, {8, "0"}}) +
-        pairs({{0, "XLINE"}, {10, "1"}, {20, "2"}, {30, "0"}, {11, "4"}, {21, "6"}, {31, "0"}}) +
+        pairs({{0, "XLINE"}, {10, "1"}, {20, "2"}, {30, "0"}, {11, "3"}, {21, "4"}, {31, "0"}}) +
         pairs({{0, "3DFACE"},
                {10, "0"},
                {20, "0"},
@@ -203,9 +204,12 @@ TEST_F(DxfReaderTest, EachEntityKindIsCountedInItsLine) {
     EXPECT_EQ(result->shapes[1]->layer(), "0") << "a point without a layer is on layer 0";
     EXPECT_EQ(result->shapes[2]->layer(), "") << "a line without a layer is on no layer";
     EXPECT_EQ(dxf::importedTexts(), (QStringList{"In a block", "Berm"}));
+    // A construction line is a point and a direction: its second point lies 1 m along it.
     ASSERT_EQ(result->constructionLines.size(), 1u);
-    EXPECT_EQ(result->constructionLines[0].x2, 4.0);
+    EXPECT_EQ(result->constructionLines[0].x1, 1.0);
     EXPECT_EQ(result->constructionLines[0].y1, 2.0);
+    EXPECT_DOUBLE_EQ(result->constructionLines[0].x2, 1.6);
+    EXPECT_DOUBLE_EQ(result->constructionLines[0].y2, 2.8);
     EXPECT_EQ(result->faces.size(), 1u);
 }
 
@@ -269,14 +273,79 @@ TEST_F(DxfReaderTest, MalformedFilesAreRefusedWithTheirMessage) {
     }
 }
 
+/// A coordinate or count that is no number refuses the whole drawing, naming its line; a long
+/// value is read whole and the pairs after it stay in step.
+TEST_F(DxfReaderTest, ValuesAreReadWholeAndAValueThatIsNoNumberRefusesTheDrawing) {
+    const QByteArray longText(5000, 'w');
+    ASSERT_TRUE(read(drawing(pairs({{0, "TEXT"}, {1, longText.constData()}}) + line(0, 0, 2, 0))));
+    ASSERT_EQ(segments().size(), 1u);
+    EXPECT_DOUBLE_EQ(segments()[0].x2, 2.0);
+    EXPECT_EQ(dxf::importedTexts(), QStringList{QString::fromLatin1(longText)});
+
+    struct Case {
+        const char* name;
+        QByteArray entities;
+        const char* value;
+    };
+    const QByteArray good = line(0, 0, 1, 0);
+    for (const Case& c : {
+             Case{"decimal comma", pairs({{0, "LINE"}, {10, "1,5"}, {20, "0"}, {11, "2"}, {21, "0"}}), "1,5"},
+             Case{"letters", pairs({{0, "POINT"}, {10, "1"}, {20, "abc"}}), "abc"},
+             Case{"empty", pairs({{0, "POINT"}, {10, ""}}), ""},
+             Case{"count", pairs({{0, "LWPOLYLINE"}, {90, "four"}, {10, "0"}, {20, "0"}}), "four"},
+             Case{"flags", pairs({{0, "POLYLINE"}, {70, "1x"}, {0, "SEQEND"}}), "1x"},
+             Case{"bulge", pairs({{0, "LWPOLYLINE"}, {90, "1"}, {10, "0"}, {20, "0"}, {42, "0.5.1"}}),
+                  "0.5.1"},
+         }) {
+        SCOPED_TRACE(c.name);
+        const QByteArray bytes = drawing(good + c.entities, "6");
+        // The line of the bad value: the first value line after the good LINE that holds it.
+        const QList<QByteArray> lines = bytes.split('\n');
+        int at = 0;
+        for (int i = 20 + 1; i < lines.size(); i += 2)
+            if (lines[i] == c.value && lines[i - 1] != "0") {
+                at = i + 1;
+                break;
+            }
+        ASSERT_GT(at, 0);
+        dxf::DxfBuffer buffer;
+        try {
+            buffer.ImportBytes(bytes);
+            ADD_FAILURE() << "no exception";
+        } catch (const kfx::Exception& e) {
+            EXPECT_EQ(e.code(), dxf::DxfBuffer::invalidNumber);
+            EXPECT_EQ(QString::fromUtf8(e.message()),
+                      QStringLiteral("Line %1 of the DXF file holds \"%2\" where a number is expected; "
+                                     "nothing was imported.")
+                          .arg(at)
+                          .arg(QString::fromLatin1(c.value)));
+        }
+    }
+    // Numbers as drawings write them.
+    for (const char* number : {"1.5", "-2", "+3", ".5", "1e3", "7."}) {
+        SCOPED_TRACE(number);
+        EXPECT_TRUE(read(drawing(pairs({{0, "POINT"}, {10, number}, {20, "0"}}))));
+    }
+}
+
 TEST_F(DxfReaderTest, DamagedPairsNeverReadPastTheData) {
     // Truncated entities, a value line of 1500 characters, an unterminated last line and codes
-    // that are no numbers: the reader keeps to the data and finishes.
+    // that are no numbers: the reader keeps to the data and finishes, or refuses a value cut off.
     const QByteArray longValue(1500, 'x');
     for (const QByteArray& bytes : {
              drawing(pairs({{0, "LINE"}, {10, "1"}})).left(40),
              QByteArray("0\nSECTION\n2\nENTITIES\n0\nPOLYLINE\n70\n1\n0\nVERTEX\n10\n1"),
              QByteArray("0\nSECTION\n2\nENTITIES\n0\nLWPOLYLINE\n90\n2\n10"),
+         }) {
+        SCOPED_TRACE(bytes.left(40).toStdString());
+        dxf::DxfBuffer buffer;
+        try {
+            EXPECT_TRUE(buffer.ImportBytes(bytes));
+        } catch (const kfx::Exception& e) {
+            EXPECT_EQ(e.code(), dxf::DxfBuffer::invalidNumber);
+        }
+    }
+    for (const QByteArray& bytes : {
              drawing(pairs({{0, "LINE"}, {8, longValue.constData()}, {11, "5"}})),
              drawing(QByteArray("abc\nHATCH\n") + line(0, 0, 2, 0)),
          }) {
@@ -301,6 +370,32 @@ TEST_F(DxfReaderTest, FilesAreReadFromDisk) {
     dxf::DxfBuffer missing;
     EXPECT_FALSE(missing.ImportFile(folder.filePath("none.dxf")));
     EXPECT_EQ(missing.message(), "");
+}
+
+/// A drawing as a CAD library writes it (tests/data/drawings/make_drawings.py): millimetres, a
+/// closed LWPOLYLINE with flags 129, an old-style POLYLINE, a POINT, a TEXT and an XLINE.
+TEST_F(DxfReaderTest, ADrawingWrittenByACadLibraryIsReadWhole) {
+    dxf::DxfBuffer buffer;
+    ASSERT_TRUE(buffer.ImportFile(vireo::test::dataPath("drawings/footing-mm.dxf")));
+    EXPECT_EQ(buffer.message(), "Identified 1 DXF Point(s) available for import\n"
+                                "Identified 1 DXF Polyline(s) available for import\n"
+                                "Identified 1 DXF Polygon(s) available for import\n"
+                                "Identified 1 DXF Text string(s) available for import\n"
+                                "Identified 1 construction line(s) available for import\n");
+    result = buffer.importedShapes();
+    EXPECT_EQ(result->units, 4);
+    const std::vector<Segment> s = segments();
+    ASSERT_EQ(s.size(), 8u) << "both outlines closed";
+    for (const Segment& line : s)
+        for (double x : {line.x1, line.x2})
+            EXPECT_TRUE(x == 0.0 || x == 1.0 || x == 4.0) << x;
+    EXPECT_EQ(result->shapes.front()->layer(), "soil");
+    EXPECT_EQ(dxf::importedTexts(), QStringList{"Strip footing"});
+    ASSERT_EQ(result->constructionLines.size(), 1u);
+    const dxf::LineRecord& guide = result->constructionLines[0];
+    EXPECT_DOUBLE_EQ(guide.y1, 1.0);
+    EXPECT_DOUBLE_EQ(guide.x2 - guide.x1, 1.0);
+    EXPECT_DOUBLE_EQ(guide.y2, 1.0);
 }
 
 /// Damaged copies of a drawing with every kind of entity (bytes changed, lines dropped, repeated

@@ -198,8 +198,19 @@ TEST_F(ProjectTest, ChoiceTextsSetKnownCodesAndKeepTheValueForUnknownOnes) {
     EXPECT_FALSE(project->isWaterTableActive());
     project->setWaterActiveText("Maybe");
     EXPECT_FALSE(project->isWaterTableActive());
-    EXPECT_TRUE(in2d::Project::pointsCoincide({0, 0, 0}, {0.0099, 0, 0}));
-    EXPECT_FALSE(in2d::Project::pointsCoincide({0, 0, 0}, {0, 0.01, 0}));
+}
+
+// Points coincide within a thousandth of the model's size, whatever that size is.
+TEST_F(ProjectTest, PointsCoincideWithinAThousandthOfTheModelsSize) {
+    solid({{0, 0}, {6, 0}, {6, 8}, {0, 8}});
+    project->updateBoundingBox();
+    EXPECT_TRUE(project->pointsCoincide({0, 0, 0}, {0.0099, 0, 0})) << "10 across";
+    EXPECT_FALSE(project->pointsCoincide({0, 0, 0}, {0, 0.01, 0}));
+    // Widened to 606 by 800, about 1,004 across.
+    solid({{6, 0}, {606, 0}, {606, 800}, {6, 800}});
+    project->updateBoundingBox();
+    EXPECT_TRUE(project->pointsCoincide({0, 0, 0}, {1.0, 0, 0})) << "1,004 across";
+    EXPECT_FALSE(project->pointsCoincide({0, 0, 0}, {0, 0, 1.01}));
 }
 
 TEST_F(ProjectTest, TheEditorShowsTheProjectRowsAndHidesVariesUnlessTheScenariosDiffer) {

@@ -1,6 +1,8 @@
 // Drawings imported into a layout-optimisation project: the reader, the options step and the
 // conversion of closed loops into solids and of the other lines into construction lines, with
-// the keywords of layer names; broken drawings and unusable line networks change nothing.
+// the keywords of layer names; broken drawings and unusable line networks change nothing. Every
+// case runs with the loops found by the line network and by the polygon assembly
+// ("useNewDXFMethod"): both give the same model.
 #include "LayoutFixture.h"
 
 #include "dxf/ImportedShapes.h"
@@ -55,10 +57,13 @@ QByteArray drawing(const QByteArray& entities) {
            entities + pairs({{0, "ENDSEC"}, {0, "EOF"}});
 }
 
-class DxfImportTest : public LayoutTest {
+/// The parameter: whether the polygon assembly finds the loops.
+class DxfImportTest : public LayoutTest, public ::testing::WithParamInterface<bool> {
 protected:
     void SetUp() override {
         LayoutTest::SetUp();
+        kfx::Settings::qSettings().setValue(kfx::Settings::key("useNewDXFMethod"), GetParam() ? 1 : 0);
+        ASSERT_EQ(lo::DxfConverter::newMethodRequested(), GetParam());
         previous = kfx::GeometryManager::install(nullptr);
         ASSERT_NE(lo::GeometryManager::instance(), nullptr);
         ASSERT_TRUE(folder.isValid());
@@ -66,6 +71,8 @@ protected:
         lo::DxfConverter::setOptionsDialog(nullptr);
     }
     void TearDown() override {
+        // The conversion writes no file of its own into the working folder.
+        EXPECT_FALSE(QFile::exists("polygon_input_lines.txt"));
         lo::DxfConverter::setOptionsDialog(nullptr);
         lo::DxfConverter::setFactory(nullptr);
         LayoutTest::TearDown();
@@ -119,7 +126,7 @@ protected:
     std::unique_ptr<kfx::GeometryManager> previous;
 };
 
-TEST_F(DxfImportTest, ARectangleBecomesASolidAndAFreeLineAConstructionLine) {
+TEST_P(DxfImportTest, ARectangleBecomesASolidAndAFreeLineAConstructionLine) {
     ASSERT_TRUE(import(drawing(rectangle(0, 0, 10, 5) + line(20, 0, 30, 8))));
     ASSERT_EQ(zones(2).size(), 1u);
     EXPECT_EQ(zones(1).size(), 4u);
@@ -134,7 +141,7 @@ TEST_F(DxfImportTest, ARectangleBecomesASolidAndAFreeLineAConstructionLine) {
     EXPECT_TRUE(recorder.lines.join("").contains("no options dialog in this run"));
 }
 
-TEST_F(DxfImportTest, LayerKeywordsSetSupportsResolutionsAndFlags) {
+TEST_P(DxfImportTest, LayerKeywordsSetSupportsResolutionsAndFlags) {
     // The rectangle's layer fixes the solid horizontally and sets its x resolution; a point inside
     // it sets the y resolution; a point outside every zone changes nothing.
     const QByteArray point = pairs({{0, "POINT"}, {8, "marks__RESOLUTION_Y_0.3"}, {10, "2"}, {20, "2"}});
@@ -163,7 +170,7 @@ TEST_F(DxfImportTest, LayerKeywordsSetSupportsResolutionsAndFlags) {
     EXPECT_EQ(constructionLines().size(), 1u);
 }
 
-TEST_F(DxfImportTest, RepeatedAndOverlappingLinesAreKeptOnce) {
+TEST_P(DxfImportTest, RepeatedAndOverlappingLinesAreKeptOnce) {
     // Every side twice (once reversed) and a short piece over the base.
     ASSERT_TRUE(
         import(drawing(rectangle(0, 0, 6, 3) + line(6, 0, 0, 0) + line(0, 3, 6, 3) + line(1, 0, 2, 0))));
@@ -172,7 +179,7 @@ TEST_F(DxfImportTest, RepeatedAndOverlappingLinesAreKeptOnce) {
     EXPECT_TRUE(constructionLines().empty());
 }
 
-TEST_F(DxfImportTest, TheOptionsDialogChoosesConstructionLinesAndLayers) {
+TEST_P(DxfImportTest, TheOptionsDialogChoosesConstructionLinesAndLayers) {
     // Only in an interactive run; here the dialog imports the loops as construction lines and
     // leaves out the layer "notes".
     QStringList offered;
@@ -199,7 +206,7 @@ TEST_F(DxfImportTest, TheOptionsDialogChoosesConstructionLinesAndLayers) {
     EXPECT_TRUE(unchanged());
 }
 
-TEST_F(DxfImportTest, TheProposedOptionsMoveADrawingFarFromTheOrigin) {
+TEST_P(DxfImportTest, TheProposedOptionsMoveADrawingFarFromTheOrigin) {
     struct Case {
         double x0, y0, x1, y1;
         const char* issue;
@@ -224,7 +231,7 @@ TEST_F(DxfImportTest, TheProposedOptionsMoveADrawingFarFromTheOrigin) {
 
 /// Line networks that cannot be modelled are declined (the window then warns about islands);
 /// neighbours that only share a corner are fine.
-TEST_F(DxfImportTest, NetworksWithLooseOrSingleLinksAreDeclinedWithoutChange) {
+TEST_P(DxfImportTest, NetworksWithLooseOrSingleLinksAreDeclinedWithoutChange) {
     struct Case {
         const char* name;
         QByteArray entities;
@@ -250,7 +257,7 @@ TEST_F(DxfImportTest, NetworksWithLooseOrSingleLinksAreDeclinedWithoutChange) {
     }
 }
 
-TEST_F(DxfImportTest, AMalformedFileIsRefusedWithItsMessageAndAddsNothing) {
+TEST_P(DxfImportTest, AMalformedFileIsRefusedWithItsMessageAndAddsNothing) {
     struct Case {
         const char* name;
         QByteArray bytes;
@@ -269,6 +276,11 @@ TEST_F(DxfImportTest, AMalformedFileIsRefusedWithItsMessageAndAddsNothing) {
                   drawing(xline + rectangle(0, 0, 4, 4) + line(0, 0, 1e300, 0) +
                           pairs({{0, "POINT"}, {10, "nan"}})),
                   "was unable to open the DXF file."},
+             // The line of the value is named: header (10 lines), entities (4), the XLINE (10),
+             // the rectangle (64), then the POINT's name and code.
+             Case{"decimal comma",
+                  drawing(xline + rectangle(0, 0, 4, 4) + pairs({{0, "POINT"}, {10, "1,5"}})),
+                  "Line 92 of the DXF file holds \"1,5\" where a number is expected; nothing was imported."},
          }) {
         SCOPED_TRACE(c.name);
         recorder.boxes.clear();
@@ -289,7 +301,7 @@ public:
     }
 };
 
-TEST_F(DxfImportTest, AConversionThatFailsHalfWayLeavesTheProjectAsItWas) {
+TEST_P(DxfImportTest, AConversionThatFailsHalfWayLeavesTheProjectAsItWas) {
     lo::DxfConverter::setFactory([] { return std::make_unique<FailingConverter>(); });
     ASSERT_FALSE(import(drawing(rectangle(0, 0, 4, 4) + line(10, 0, 12, 3))));
     EXPECT_TRUE(recorder.boxes.join("").contains("was unable to convert the objects of the DXF file"));
@@ -302,7 +314,7 @@ TEST_F(DxfImportTest, AConversionThatFailsHalfWayLeavesTheProjectAsItWas) {
     EXPECT_EQ(constructionLines().size(), 1u);
 }
 
-TEST_F(DxfImportTest, AnExportedPlotImportsAsTheSameSolid) {
+TEST_P(DxfImportTest, AnExportedPlotImportsAsTheSameSolid) {
     std::vector<kfx::Point*> points;
     for (auto [x, y] : {std::pair{0.0, 0.0}, {20.0, 0.0}, {20.0, 10.0}, {0.0, 10.0}})
         points.push_back(lo::GeometryManager::instance()->findOrCreatePoint(x, y, 0));
@@ -322,5 +334,62 @@ TEST_F(DxfImportTest, AnExportedPlotImportsAsTheSameSolid) {
         EXPECT_NE(std::find(outline.begin(), outline.end(), corner), outline.end());
     EXPECT_TRUE(constructionLines().empty());
 }
+
+/// The model written by the drawing export comes back as the same solids.
+TEST_P(DxfImportTest, AnExportedModelImportsAsTheSameSolids) {
+    std::vector<std::vector<kfx::Point*>> outlines(2);
+    for (auto [x, y] : {std::pair{0.0, 0.0}, {6.0, 0.0}, {6.0, 4.0}, {0.0, 4.0}})
+        outlines[0].push_back(lo::GeometryManager::instance()->findOrCreatePoint(x, y, 0));
+    for (auto [x, y] : {std::pair{6.0, 0.0}, {9.0, 0.0}, {9.0, 2.5}, {6.0, 4.0}})
+        outlines[1].push_back(lo::GeometryManager::instance()->findOrCreatePoint(x, y, 0));
+    for (const auto& outline : outlines)
+        lo::GeometryManager::instance()->createPolygon(outline);
+    project->updateAdjacentBodies();
+    ASSERT_EQ(zones(2).size(), 2u);
+    const QString file = folder.filePath("model.dxf");
+    project->exportDxf(file);
+    ASSERT_TRUE(recorder.boxes.isEmpty()) << recorder.boxes.join("\n").toStdString();
+
+    freshProject();
+    ASSERT_TRUE(project->importDxf(file));
+    ASSERT_EQ(zones(2).size(), 2u);
+    EXPECT_EQ(zones(1).size(), 7u);
+    for (lo::Zone* solid : zones(2)) {
+        const std::vector<geometry::Point> outline = corners(solid);
+        ASSERT_EQ(outline.size(), 4u);
+        const bool left =
+            std::find(outline.begin(), outline.end(), geometry::Point(0, 0, 0)) != outline.end();
+        for (const geometry::Point& corner :
+             left ? std::vector<geometry::Point>{{0, 0, 0}, {6, 0, 0}, {6, 4, 0}, {0, 4, 0}}
+                  : std::vector<geometry::Point>{{6, 0, 0}, {9, 0, 0}, {9, 2.5, 0}, {6, 4, 0}})
+            EXPECT_NE(std::find(outline.begin(), outline.end(), corner), outline.end());
+    }
+    EXPECT_TRUE(constructionLines().empty());
+}
+
+/// Asked for, the polygon method writes its input segments to a temporary file and logs its name;
+/// the conversion goes on as usual.
+TEST_P(DxfImportTest, TheInputOfThePolygonMethodCanBeWrittenForInspection) {
+    if (!GetParam())
+        GTEST_SKIP() << "the polygon method's";
+    kfx::Settings::qSettings().setValue(kfx::Settings::key("dumpDxfPolygonInput"), true);
+    ASSERT_TRUE(import(drawing(rectangle(0, 0, 10, 5) + line(20, 0, 30, 8))));
+    EXPECT_EQ(zones(2).size(), 1u);
+    const QStringList written = recorder.lines.filter("the polygon input was written to ");
+    ASSERT_EQ(written.size(), 1) << recorder.lines.join("\n").toStdString();
+    const QString name = written[0].section("written to ", 1).chopped(1);
+    QFile file(name);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << name.toStdString();
+    const QList<QByteArray> lines = file.readAll().trimmed().split('\n');
+    file.close();
+    QFile::remove(name);
+    ASSERT_EQ(lines.size(), 5);
+    EXPECT_EQ(lines[0], "0,0\t10,0");
+}
+
+INSTANTIATE_TEST_SUITE_P(BothMethods, DxfImportTest, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return std::string(info.param ? "Polygons" : "Network");
+                         });
 
 } // namespace

@@ -17,8 +17,14 @@
 #include <QTemporaryDir>
 #include <QTextStream>
 
+#include <QFileInfo>
+
 #include <cmath>
+#include <csignal>
 #include <numbers>
+
+#include <sys/resource.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -123,6 +129,14 @@ protected:
         return nodes.back().get();
     }
     QString path(const char* name) const { return folder.filePath(QString::fromLatin1(name)); }
+    /// The last solid zone of the project.
+    lo::Zone* solidZone() const {
+        lo::Zone* found = nullptr;
+        for (kfx::Part* part : project->parts.elements())
+            if (auto* zone = dynamic_cast<lo::Zone*>(part); zone && zone->is2D())
+                found = zone;
+        return found;
+    }
 
     QTemporaryDir folder;
     std::unique_ptr<kfx::GeometryManager> previous;
@@ -142,6 +156,7 @@ TEST_F(PlotTest, TheDrawingExchangeWriterWritesItsEntitiesGroupByGroup) {
         writer.drawArc({0, 0, 0}, {2, 0, 0}, -std::numbers::pi / 2, 0.0, 1.0);
         writer.drawPoint({1, 2, 0}, 0.01);
         writer.drawLayerLine({0, 0, 0}, {1, 1, 0}, "Mine");
+        writer.finish();
     }
     const std::vector<Entity> e = readDxf(file);
     ASSERT_EQ(e.size(), 8u);
@@ -206,10 +221,7 @@ TEST_F(PlotTest, TheDrawingExchangeWriterWritesItsEntitiesGroupByGroup) {
 
 TEST_F(PlotTest, TheProjectExportsBoundariesFirstAndTheMechanismOnRequest) {
     solid({{0, 0}, {20, 0}, {20, 10}, {0, 10}});
-    lo::Zone* square = nullptr;
-    for (kfx::Part* part : project->parts.elements())
-        if (auto* zone = dynamic_cast<lo::Zone*>(part); zone && zone->is2D())
-            square = zone;
+    lo::Zone* square = solidZone();
     ASSERT_NE(square, nullptr);
     square->appendConnection(new ActiveConnection(node(0, 0), node(20, 10), true), false);
     square->appendConnection(new ActiveConnection(node(0, 10), node(20, 0), false), false);
@@ -275,6 +287,7 @@ TEST_F(PlotTest, PostScriptAndAsymptoteDrawOnlyWhatMoves) {
         writer.drawArc({0, 0, 0}, {1, 0, 0}, 0.5, 0.0, 1.0); // a curved line that does not move
         writer.drawLine({0, 0, 0}, {1, 2, 0}, -0.5, 1.0);
         writer.drawPoint({1, 2, 0}, 0.01);
+        writer.finish();
     }
     const QStringList lines = fileLines(eps);
     const int start = lines.indexOf("[ ] 0 setdash newpath") + 1;
@@ -287,6 +300,7 @@ TEST_F(PlotTest, PostScriptAndAsymptoteDrawOnlyWhatMoves) {
         writer.drawArc({0, 0, 0}, {1, 0, 0}, 0.01, 1.0, 1.0);
         writer.drawArc({0, 0, 0}, {1, 0, 0}, 0.5, 0.0, 1.0);
         EXPECT_EQ(writer.plotted(), 2);
+        writer.finish();
     }
     const QStringList program = fileLines(asy);
     EXPECT_TRUE(program.contains("dlv( (0, 0), (3, 4), -0.5);"));
@@ -300,30 +314,140 @@ TEST_F(PlotTest, PostScriptAndAsymptoteDrawOnlyWhatMoves) {
     EXPECT_NEAR(angle[0].section(": ", 1).toDouble(), 0.573, 0.001);
 }
 
-TEST_F(PlotTest, AFileThatCannotBeWrittenIsReportedAndNothingIsLeft) {
-    const QString file = folder.filePath("missing/plot.dxf");
+/// A member that slips, as a slip-line of a mechanism draws itself.
+class SlippingConnection : public ActiveConnection {
+public:
+    using ActiveConnection::ActiveConnection;
+    void plot(kfx::FileWriter& writer) const override {
+        writer.drawLine({startNode()->x(), startNode()->y(), 0}, {endNode()->x(), endNode()->y(), 0}, 0.5,
+                        1.0);
+    }
+};
+
+/// A member whose drawing fails, as an arc the Asymptote writer cannot measure would.
+class FailingConnection : public ActiveConnection {
+public:
+    using ActiveConnection::ActiveConnection;
+    void plot(kfx::FileWriter&) const override {
+        throw kfx::Exception("Internal logic error 1 in Asymptote File Writer");
+    }
+};
+
+QByteArray bytesOf(const QString& name) {
+    QFile file(name);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+/// For each format: a folder that cannot be written is reported and gets no file; a disk that
+/// refuses writes after the prologue is reported and the older file stays byte for byte; a name
+/// beyond ASCII is the name on disk; a writer dropped unfinished leaves nothing.
+TEST_F(PlotTest, EveryPlotFileIsWrittenWholeOrNotAtAll) {
+    solid({{0, 0}, {20, 0}, {20, 10}, {0, 10}});
+    lo::Zone* square = solidZone();
+    ASSERT_NE(square, nullptr);
+    const QString locked = path("locked");
+    ASSERT_TRUE(QDir().mkdir(locked));
+    ::chmod(QFile::encodeName(locked).constData(), 0555);
+    const bool lockedIsWritable = QFile(locked + "/probe").open(QIODevice::WriteOnly);
+
     struct Case {
         int format;
-        const char* text;
+        const char* suffix;
+        const char* openText;
+        const char* epilogue;
     };
     const Case cases[] = {
-        {0, "Could not open DXF file for writing. Please select a different location."},
-        {1, "Could not open ASY file for writing. Please select a different location."},
-        {2, "Could not open EPS file for writing. Please select a different location."},
+        {0, "dxf", "Could not open DXF file for writing. Please select a different location.", "EOF"},
+        {1, "asy", "Could not open ASY file for writing. Please select a different location.",
+         "//maximum slipline relative slip: 0"},
+        {2, "eps", "Could not open EPS file for writing. Please select a different location.", "%%EOF"},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.format);
+        SCOPED_TRACE(c.suffix);
+        const QString suffix = QString::fromLatin1(c.suffix);
         recorder.boxes.clear();
-        project->exportPlot(c.format, file, false);
+        project->exportPlot(c.format, locked + "/plot." + suffix, false);
+        if (!lockedIsWritable) {
+            ASSERT_EQ(recorder.boxes.size(), 1);
+            EXPECT_TRUE(recorder.boxes[0].contains(c.openText)) << recorder.boxes[0].toStdString();
+            EXPECT_TRUE(QDir(locked).entryList(QDir::Files).isEmpty());
+        }
+
+        recorder.boxes.clear();
+        const QString named = folder.filePath(QString::fromUtf8("Talus é ø.") + suffix);
+        project->exportPlot(c.format, named, false);
+        EXPECT_TRUE(recorder.boxes.isEmpty()) << recorder.boxes.join("\n").toStdString();
+        EXPECT_TRUE(
+            QDir(folder.path()).entryList(QDir::Files).contains(QString::fromUtf8("Talus é ø.") + suffix));
+        const qint64 plain = QFileInfo(named).size();
+        ASSERT_GT(plain, 0);
+
+        // The older file, then a mechanism of 400 members on a disk that takes little more than
+        // the prologue.
+        const QString older = path("older.") + suffix;
+        {
+            QFile file(older);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write("the older plot\n");
+        }
+        for (int i = 0; i < 400; ++i)
+            square->appendConnection(new SlippingConnection(node(i * 0.05, 0), node(20 - i * 0.05, 10), true),
+                                     false);
+        rlimit saved{};
+        getrlimit(RLIMIT_FSIZE, &saved);
+        rlimit small = saved;
+        small.rlim_cur = static_cast<rlim_t>(plain + 20);
+        const auto previous = std::signal(SIGXFSZ, SIG_IGN);
+        ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+        recorder.boxes.clear();
+        project->exportPlot(c.format, older, true);
+        setrlimit(RLIMIT_FSIZE, &saved);
+        std::signal(SIGXFSZ, previous);
         ASSERT_EQ(recorder.boxes.size(), 1);
-        EXPECT_TRUE(recorder.boxes[0].contains(c.text)) << recorder.boxes[0].toStdString();
-        EXPECT_FALSE(QFile::exists(file));
+        EXPECT_TRUE(recorder.boxes[0].contains(
+            "Failed to write to the selected file. Please select a different location."))
+            << recorder.boxes[0].toStdString();
+        EXPECT_EQ(bytesOf(older), "the older plot\n");
+
+        // With room enough it is written, and the members are in it.
+        recorder.boxes.clear();
+        project->exportPlot(c.format, older, true);
+        EXPECT_TRUE(recorder.boxes.isEmpty());
+        EXPECT_GT(QFileInfo(older).size(), plain + 4000);
+        square->clearSolution();
     }
+    ::chmod(QFile::encodeName(locked).constData(), 0755);
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files).size(), 6) << "no temporary files left";
+
+    // A writer dropped before it is finished leaves no file, and an older one as it was.
+    const QString dropped = path("older.dxf");
+    const QByteArray before = bytesOf(dropped);
+    {
+        kfx::DxfFileWriter writer(dropped);
+        writer.drawLine({0, 0, 0}, {1, 1, 0}, 0.0, 0.0);
+    }
+    EXPECT_EQ(bytesOf(dropped), before);
+    { kfx::EpsFileWriter writer(path("never.eps")); }
+    EXPECT_FALSE(QFile::exists(path("never.eps")));
     try {
-        kfx::EpsFileWriter writer(file);
+        kfx::EpsFileWriter writer(path("missing/plot.eps"));
         ADD_FAILURE() << "no exception";
     } catch (const kfx::Exception& e) {
         EXPECT_EQ(e.code(), kfx::FileWriter::openFailure);
+    }
+
+    // A drawing that fails half-way is reported; the file is completed as far as it was drawn.
+    square->appendConnection(new FailingConnection(node(0, 0), node(20, 10), true), false);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.suffix);
+        recorder.boxes.clear();
+        const QString failing = path("failing.") + QString::fromLatin1(c.suffix);
+        project->exportPlot(c.format, failing, true);
+        ASSERT_EQ(recorder.boxes.size(), 1);
+        EXPECT_TRUE(recorder.boxes[0].contains("Internal logic error 1 in Asymptote File Writer"));
+        const QStringList lines = fileLines(failing);
+        ASSERT_FALSE(lines.isEmpty());
+        EXPECT_EQ(lines.back(), c.epilogue);
     }
 }
 

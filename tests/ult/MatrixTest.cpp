@@ -110,7 +110,7 @@ TEST_F(UltTest, TwoLoadCasesSolveOneSharedProgramWithTheirOwnFactors) {
     for (ult::LoadCase* l : {first, second})
         matrix->addCoefficient(z, matrix->workEquation(l->problem()), 1.0, &work);
 
-    matrix->createDefaultBackEnd();
+    matrix->createBackEnd(ult::Settings::optimizerBrand());
     EXPECT_EQ(matrix->brand(), mpl::BrandMosek);
     const double expected[] = {2.0, 3.0};
     int i = 0;

@@ -209,22 +209,21 @@ TEST_F(UltTest, LoadCasesTakeTheirProblemsAtEachBuild) {
 }
 
 // Every new project puts the layer's process-wide state back: the formulation, the current
-// load case and the first-problem mark; and it selects the interior-point brand whatever the
+// load case and the first-problem mark; and its solves take the interior-point brand whatever the
 // stored brand is.
-TEST_F(UltTest, ANewProjectResetsTheLayerStateAndSelectsTheBrand) {
+TEST_F(UltTest, ANewProjectResetsTheLayerStateAndSolvesWithTheInteriorPointBrand) {
     kfx::Settings::qSettings().setValue(kfx::Settings::key("defaultOptimizerBrand"), 5);
-    mpl::defaultBrand = mpl::BrandClp;
     project->setLoadCaseCount(2);
     project->loadCase(2)->makeCurrent();
     app->setProject(new ult::Project(2));
     EXPECT_EQ(ult::Project::formulation(), 2);
-    EXPECT_EQ(mpl::defaultBrand, mpl::BrandMosek);
     auto* fresh = static_cast<ult::Project*>(app->project());
     EXPECT_EQ(fresh->currentLoadCase(), nullptr);
     fresh->setLoadCaseCount(1);
     EXPECT_TRUE(fresh->loadCase(1)->usesInitialProblem());
     EXPECT_EQ(ult::Settings::instance()->defaultOptimizerBrand(), 5);
-    EXPECT_EQ(mpl::defaultBrand, mpl::BrandMosek);
+    fresh->resetMatrix();
+    EXPECT_EQ(ult::Matrix::instance()->brand(), mpl::BrandMosek);
 }
 
 } // namespace

@@ -133,17 +133,23 @@ void Application::pinNumericLocale() { std::setlocale(LC_NUMERIC, "C"); }
 
 void Application::initialize(int& argc, char** argv) {
     if (!QCoreApplication::instance()) {
-        QLocale system = QLocale::system();
-        system.setNumberOptions(QLocale::OmitGroupSeparator);
-        QLocale::setDefault(system);
+        useSystemLocaleAsDefault();
         new KFXApplication(argc, argv);
     }
     pinNumericLocale();
 }
 
-KFXApplication::KFXApplication(int& argc, char** argv) : QCoreApplication(argc, argv) {
-    setOrganizationName(QStringLiteral("Corvane"));
-    setOrganizationDomain(QStringLiteral("corvane.com"));
+void Application::useSystemLocaleAsDefault() {
+    QLocale system = QLocale::system();
+    system.setNumberOptions(QLocale::OmitGroupSeparator);
+    QLocale::setDefault(system);
+}
+
+KFXApplication::KFXApplication(int& argc, char** argv) : QCoreApplication(argc, argv) { nameOrganisation(); }
+
+void KFXApplication::nameOrganisation() {
+    QCoreApplication::setOrganizationName(QStringLiteral("Corvane"));
+    QCoreApplication::setOrganizationDomain(QStringLiteral("corvane.com"));
 }
 
 bool KFXApplication::notify(QObject* receiver, QEvent* event) {
@@ -268,7 +274,7 @@ bool Application::form(MainForm* form) {
         if (settings->firstRunTime() == QDateTime::fromSecsSinceEpoch(0, Qt::UTC))
             settings->setFirstRunTime(QDateTime::currentDateTimeUtc());
     }
-    instanceLock_ = std::make_unique<InstanceLock>();
+    instanceLock_ = std::make_unique<InstanceLock>(instanceLockPath());
     otherInstance_ = instanceLock_->otherInstanceRunning();
     bool recover = false;
     if (!silentMode() && !hasExpectedAnswer_ && !otherInstance_) {
@@ -630,6 +636,8 @@ bool Application::deliverGuarded(const std::function<bool()>& step, const char* 
 // Folders, links and small helpers.
 
 QString Application::appDataFolder() { return perUserDataFolder(); }
+
+QString Application::instanceLockPath() const { return InstanceLock::defaultPath(); }
 
 QString Application::userDataPath() const {
     const QString name = layerName().toUpper();

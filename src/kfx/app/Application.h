@@ -102,6 +102,8 @@ class KFXApplication : public QCoreApplication {
 public:
     KFXApplication(int& argc, char** argv);
     bool notify(QObject* receiver, QEvent* event) override;
+    /// Sets the organisation's name and domain on the toolkit application (whichever kind it is).
+    static void nameOrganisation();
 
     /// The hidden crash test: asks "Are you sure you want to throw an exception?" and, unless the
     /// answer is No, prints a diagnostic and throws.
@@ -123,6 +125,9 @@ public:
     /// group separators, as the default locale) and pins the numeric C locale of the process, so
     /// that printf-style formatting and parsing never see a decimal comma. Later calls only pin.
     static void initialize(int& argc, char** argv);
+    /// Makes the system locale, without group separators, the default locale (what initialize
+    /// does before it makes the toolkit application; a program that makes its own calls it first).
+    static void useSystemLocaleAsDefault();
     /// Sets the C library's numeric locale to "C" (the toolkit sets it from the environment).
     static void pinNumericLocale();
 
@@ -309,6 +314,8 @@ public:
     static QString appDataFolder();
     /// appDataFolder/Corvane/<layer name in upper case>, created when missing.
     virtual QString userDataPath() const;
+    /// The lock file that tells a running instance from a crashed one (the organisation's per-user one).
+    virtual QString instanceLockPath() const;
     /// The local path of a file link.
     static QString linkPath(const QUrl& url);
     /// Opens the file a "file" link names.

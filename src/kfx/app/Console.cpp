@@ -96,7 +96,8 @@ QString consoleCell(const QString& cell) {
     const double value = cell.trimmed().toDouble(&number);
     if (number && !cell.trimmed().isEmpty())
         return formatNumber(value);
-    QString text = cell;
+    // A cell may carry a link for the output pane; the console shows its words.
+    QString text = removeHtml(cell);
     if (const auto it = shortTitles().constFind(cell); it != shortTitles().constEnd())
         text = it.value();
     else if (text.contains(QLatin1String("(filter)")))

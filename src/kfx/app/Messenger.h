@@ -5,6 +5,8 @@
 
 namespace kfx {
 
+class ReportOptionsData;
+
 /// Where the application sends what it would show a user: message boxes and the output pane. The
 /// interface registers one that opens dialogs and fills the pane; without it (command line,
 /// tests) boxes become log lines and the pane is absent.
@@ -38,6 +40,13 @@ public:
     virtual void startTable(int /*columns*/) {}
     virtual void addTableRow(const QStringList& /*cells*/) {}
     virtual void setTableCells(const QStringList& /*cells*/, int /*firstColumn*/) {}
+
+    /// Lets the user change the report options (sections, scenario) before a report is written;
+    /// false when the user cancelled. Headless, the options stay as they are: true.
+    virtual bool editReportOptions(ReportOptionsData& options) {
+        (void)options;
+        return true;
+    }
 
     /// Shows the wait cursor over the whole application until restoreOverrideCursor.
     virtual void setWaitCursor() {}

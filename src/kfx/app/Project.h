@@ -38,6 +38,16 @@ public:
         (void)width, (void)height, (void)render;
         return {};
     }
+    /// Whether this interface draws pictures of the model for reports; headless, none.
+    virtual bool makesViewPictures() const { return false; }
+    /// The report's picture of the model as PNG bytes: the current camera kept as the home
+    /// position, then the front view zoomed to everything and out one step, cropped to the drawing
+    /// with a margin of 2 pixels and fitted into width × height keeping its aspect. Empty when the
+    /// picture could not be made.
+    virtual QByteArray reportViewPng(int width, int height) {
+        (void)width, (void)height;
+        return {};
+    }
     /// Front view, zoom to everything, orthographic camera.
     virtual void resetCamera() {}
     /// Zooms the viewer to the box between two corners.
@@ -69,7 +79,7 @@ public:
     virtual std::shared_ptr<dxf::ImportedShapes> takeImported() = 0;
 };
 
-/// Writes the project as a DXF drawing (the DXF layer registers one).
+/// Writes the project as a DXF drawing (the DXF layer registers one); throws when it cannot.
 using DxfWriter = std::function<bool(const QString& fileName, class Project& project)>;
 
 /// The open project: the root of a model. It owns its top-level parts and the part of the
@@ -194,6 +204,8 @@ public:
     virtual bool convertDxfEntities(dxf::ImportedShapes* entities);
     /// Reads an XML model file; false here, the engineering layers read theirs.
     virtual bool importXmlModel(const QString& fileName);
+    /// Writes the model as a DXF drawing through the DXF layer's writer. A failure is reported
+    /// through the messenger and leaves no file (an older one stays as it was).
     virtual void exportDxf(const QString& fileName);
     virtual void exportPlot(int format, const QString& fileName);
     virtual void exportLPVariables(const QString& fileName) { (void)fileName; }

@@ -101,9 +101,11 @@ bool Project::importDxf(const QString& fileName, bool* declined) {
     try {
         if (!readDxf(fileName, entities))
             return false;
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+        // The reader's reason (a broken unit declaration, the line of a value that is no number).
         projectExchangeWarn(
-            projectExchangeTr("%1 was unable to open the DXF file.").arg(Application::displayName()) + help);
+            projectExchangeTr("%1 was unable to open the DXF file.").arg(Application::displayName()) +
+            QLatin1Char(' ') + QString::fromUtf8(e.what()) + help);
         return false;
     }
     try {
@@ -138,8 +140,17 @@ bool Project::importDxf(const QString& fileName, bool* declined) {
 }
 
 void Project::exportDxf(const QString& fileName) {
-    if (dxfWriter())
+    if (!dxfWriter()) {
+        projectExchangeWarn(projectExchangeTr("DXF files cannot be exported: no DXF writer is available."));
+        return;
+    }
+    // A file that cannot be written, or a shape that cannot be drawn, leaves no file.
+    try {
         dxfWriter()(fileName, *this);
+    } catch (const std::exception& e) {
+        if (Application::exists())
+            Application::instance()->reportException(e);
+    }
 }
 
 void Project::exportPlot(int, const QString& fileName) { exportDxf(fileName); }

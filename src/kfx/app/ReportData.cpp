@@ -1,12 +1,16 @@
 #include "kfx/app/ReportData.h"
 
 #include "kfx/app/Application.h"
+#include "kfx/app/Messenger.h"
 #include "kfx/app/Settings.h"
+#include "kfx/report/ReportPictures.h"
+#include "kfx/report/ReportTable.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLocale>
 #include <QSettings>
 #include <QStandardPaths>
 
@@ -17,6 +21,37 @@ ReportData::GeneratorFactory& factory() {
     static ReportData::GeneratorFactory f;
     return f;
 }
+
+ReportPictures*& installedPictures() {
+    static ReportPictures* pictures = nullptr;
+    return pictures;
+}
+
+/// Numbers of a report are written in the C locale (without group separators), whatever the
+/// user's locale, for as long as the guard lives; the default locale is restored after.
+class CLocaleScope {
+public:
+    CLocaleScope() {
+        QLocale c = QLocale::c();
+        c.setNumberOptions(QLocale::OmitGroupSeparator);
+        QLocale::setDefault(c);
+    }
+    ~CLocaleScope() { QLocale::setDefault(saved_); }
+    CLocaleScope(const CLocaleScope&) = delete;
+    CLocaleScope& operator=(const CLocaleScope&) = delete;
+
+private:
+    QLocale saved_;
+};
+
+/// The wait cursor for as long as the guard lives.
+class WaitCursorScope {
+public:
+    WaitCursorScope() { Application::messenger().setWaitCursor(); }
+    ~WaitCursorScope() { Application::messenger().restoreOverrideCursor(); }
+    WaitCursorScope(const WaitCursorScope&) = delete;
+    WaitCursorScope& operator=(const WaitCursorScope&) = delete;
+};
 } // namespace
 
 QString& ReportData::userDataFolder() {
@@ -38,6 +73,13 @@ QString& ReportData::defaultImage() {
 }
 
 void ReportData::setGeneratorFactory(GeneratorFactory f) { factory() = std::move(f); }
+
+void ReportData::setPictures(ReportPictures* pictures) { installedPictures() = pictures; }
+
+ReportPictures& ReportData::pictures() {
+    static ReportPictures none;
+    return installedPictures() ? *installedPictures() : none;
+}
 
 ReportData::ReportData()
     : reportFolder_(printPreviewPath()), formatFolderPath_(formatPath()),
@@ -73,7 +115,12 @@ bool ReportData::copyFormatFile(const QString& source, const QString& folder, co
 bool ReportData::writeReport(int format, const QString& fileName, bool showOptions) {
     if (showOptions && !execOptionsDialog(format, fileName, showOptions))
         return false;
+    const WaitCursorScope wait;
+    QCoreApplication::processEvents();
     format_ = format;
+    // The report's pictures are saved in the format folder, also on the way to a first report
+    // written without the report command (the command line's).
+    QDir().mkpath(formatPath());
     const QString header = formatPath() + QStringLiteral("header.png");
     const QString footer = formatPath() + QStringLiteral("footer.png");
     generator_ = factory() ? factory()(format) : nullptr;
@@ -82,8 +129,44 @@ bool ReportData::writeReport(int format, const QString& fileName, bool showOptio
             Application::instance()->log(tr("No report writer is available for this format."));
         return false;
     }
-    generate();
-    return generator_->generate(fileName, header, footer);
+    // The writer lives for this write only, also when the content throws.
+    struct Release {
+        std::unique_ptr<ReportGenerator>& generator;
+        ~Release() { generator.reset(); }
+    } release{generator_};
+    bool written = false;
+    {
+        const CLocaleScope numbers;
+        generate();
+        written = generator_->generate(fileName, header, footer);
+    }
+    if (!written && Application::exists())
+        Application::instance()->log(generator_->errorText());
+    return written;
+}
+
+std::unique_ptr<ReportTable> ReportData::createTable(bool border) const {
+    return generator_ ? generator_->createTable(border) : nullptr;
+}
+
+std::unique_ptr<ReportTableRow> ReportData::createRow(ReportTable* table, int kind, int height) const {
+    return generator_ ? generator_->createRow(table, kind, height) : nullptr;
+}
+
+std::unique_ptr<ReportTableRow> ReportData::createTextRow(ReportTable* table, const QStringList& texts,
+                                                          int kind, int height) const {
+    return generator_ ? generator_->createTextRow(table, texts, kind, height) : nullptr;
+}
+
+std::unique_ptr<ReportTableCell> ReportData::createCell(const QString& text, int alignment) const {
+    return generator_ ? generator_->createCell(text, alignment, AlignMiddle) : nullptr;
+}
+
+std::unique_ptr<ReportTableCell> ReportData::createListCell(const QStringList& lines, int alignment) const {
+    std::unique_ptr<ReportTableCell> cell = createCell(QString(), alignment);
+    if (cell)
+        cell->setLines(lines);
+    return cell;
 }
 
 bool ReportData::prepareReport() {

@@ -1,22 +1,18 @@
 #pragma once
 
 #include "kfx/core/String.h"
+#include "kfx/report/ReportGenerator.h"
+#include "kfx/report/ReportTable.h"
 
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <memory>
 
 namespace kfx {
 
 class ReportOptionsData;
-
-/// A report writer (HTML or RTF): the report content goes into it, then it writes the document.
-class ReportGenerator {
-public:
-    virtual ~ReportGenerator() = default;
-    /// Writes the document to the file with the header and footer images; false on failure.
-    virtual bool generate(const QString& fileName, const QString& header, const QString& footer) = 0;
-};
+class ReportPictures;
 
 /// The base of the analysis layers' report content: report folders and fixed file names, the
 /// choice of writer, the order of a write and the default header and footer images. The layers
@@ -40,9 +36,27 @@ public:
     virtual bool installLogos() { return true; }
 
     /// Writes one report: options (when asked), a new writer of the format, the layer's content,
-    /// then the writer's document. False when cancelled, when no writer of the format exists, or
-    /// when the writer failed.
+    /// then the writer's document. Numbers are written in the C locale whatever the system's. False
+    /// when cancelled, when no writer of the format exists, or when the writer failed (logged with
+    /// the file's name and the reason).
     bool writeReport(int format, const QString& fileName, bool showOptions);
+
+    // Tables, rows and cells of the current writer's format; null outside a write and for a
+    // format without a writer. The caller hands them on to a row, a table or the writer.
+    /// A table with header and running sizes 8.
+    std::unique_ptr<ReportTable> createTable(bool border) const;
+    /// An empty row made for the table; height in twips.
+    std::unique_ptr<ReportTableRow> createRow(ReportTable* table, int kind, int height) const;
+    /// A row holding one centred cell per text.
+    std::unique_ptr<ReportTableRow> createTextRow(ReportTable* table, const QStringList& texts, int kind,
+                                                  int height) const;
+    /// A cell with the text and alignment, vertically centred.
+    std::unique_ptr<ReportTableCell> createCell(const QString& text, int alignment) const;
+    /// A cell of several lines with the alignment, vertically centred.
+    std::unique_ptr<ReportTableCell> createListCell(const QStringList& lines, int alignment) const;
+    std::unique_ptr<ReportTableCell> createCell(const QStringList& lines, int alignment) const {
+        return createListCell(lines, alignment);
+    }
     /// The first-report question and the default header and footer images; false when they could
     /// not be put in place.
     bool prepareReport();
@@ -60,6 +74,7 @@ public:
     static QString tr(const char* text, const char* disambiguation = nullptr);
 
     int format() const { return format_; }
+    /// The writer of the report being written; null outside a write.
     ReportGenerator* generator() const { return generator_.get(); }
     ReportOptionsData* reportOptions() const { return reportOptions_; }
     void setReportOptions(ReportOptionsData* options) { reportOptions_ = options; }
@@ -67,6 +82,11 @@ public:
     /// The writers of the report layer, by format (null for a format it does not write).
     using GeneratorFactory = std::function<std::unique_ptr<ReportGenerator>(int format)>;
     static void setGeneratorFactory(GeneratorFactory factory);
+    /// Installs the drawer of report pictures (not owned; null restores the one that draws
+    /// nothing). The program sets it at start-up beside the writers.
+    static void setPictures(ReportPictures* pictures);
+    /// The installed drawer of report pictures; never null.
+    static ReportPictures& pictures();
     /// The folder that holds the report folder: the application's per-user data folder, unless
     /// userDataFolder names another.
     static QString userDataPath();

@@ -39,34 +39,6 @@ double relativeError(double accepted, double actual) {
 }
 } // namespace
 
-// ---- temperature checks ----
-
-QString TemperatureTest::text() const {
-    return QStringLiteral("x: %1 y: %2 Temperature: %3 Tolerance: %4")
-        .arg(number(x), number(y), number(temperature), number(tolerance));
-}
-
-bool TemperatureTest::setText(const QString& line) {
-    static const QRegularExpression pattern(QStringLiteral(
-        "^\\s*x:\\s*(\\S+)\\s+y:\\s*(\\S+)\\s+Temperature:\\s*(\\S+)\\s+Tolerance:\\s*(\\S+)\\s*$"));
-    const QRegularExpressionMatch match = pattern.match(line);
-    if (!match.hasMatch())
-        return false;
-    double values[4];
-    for (int i = 0; i < 4; ++i) {
-        bool ok = false;
-        values[i] = match.captured(i + 1).toDouble(&ok);
-        if (!ok)
-            return false;
-    }
-    x = values[0];
-    y = values[1];
-    temperature = values[2];
-    tolerance = values[3];
-    time = 0.0;
-    return true;
-}
-
 // ---- the record ----
 
 TestInformation::TestInformation(Project* project) : project_(project) { reset(); }
@@ -193,11 +165,11 @@ void TestInformation::write(QDomDocument& document, QDomNode& root) const {
     QDomElement checks = child(input, document, QStringLiteral("temperatureTests"));
     for (const TemperatureTest& t : temperatureTests_) {
         QDomElement test = child(checks, document, QStringLiteral("Test"));
-        test.setAttribute(QStringLiteral("x"), t.x);
-        test.setAttribute(QStringLiteral("y"), t.y);
-        test.setAttribute(QStringLiteral("temperature"), t.temperature);
-        test.setAttribute(QStringLiteral("tolerance"), t.tolerance);
-        test.setAttribute(QStringLiteral("time"), t.time);
+        test.setAttribute(QStringLiteral("x"), t.x());
+        test.setAttribute(QStringLiteral("y"), t.y());
+        test.setAttribute(QStringLiteral("temperature"), t.temperature());
+        test.setAttribute(QStringLiteral("tolerance"), t.tolerance());
+        test.setAttribute(QStringLiteral("time"), t.time());
     }
 }
 
@@ -294,22 +266,22 @@ void TestInformation::writeTestCase(QDomDocument& results, const QString& folder
     QDomElement checks = child(testCase, results, QStringLiteral("temperatureTests"));
     checks.setAttribute(QStringLiteral("number"), static_cast<int>(temperatureTests_.size()));
     for (const TemperatureTest& t : temperatureTests_) {
-        const double actual = project_ ? project_->temperatureAt(t.x, t.y, t.time) : 0.0;
+        const double actual = project_ ? project_->temperatureAt(t.x(), t.y(), t.time()) : 0.0;
         QDomElement test = child(checks, results, QStringLiteral("test"));
-        test.setAttribute(QStringLiteral("x"), t.x);
-        test.setAttribute(QStringLiteral("y"), t.y);
-        test.setAttribute(QStringLiteral("temperatureAccepted"), t.temperature);
-        test.setAttribute(QStringLiteral("tolerance"), t.tolerance);
-        test.setAttribute(QStringLiteral("time"), t.time);
+        test.setAttribute(QStringLiteral("x"), t.x());
+        test.setAttribute(QStringLiteral("y"), t.y());
+        test.setAttribute(QStringLiteral("temperatureAccepted"), t.temperature());
+        test.setAttribute(QStringLiteral("tolerance"), t.tolerance());
+        test.setAttribute(QStringLiteral("time"), t.time());
         test.setAttribute(QStringLiteral("temperatureActual"), actual);
-        const double error = relativeError(t.temperature, actual);
-        if (error > t.tolerance) {
+        const double error = relativeError(t.temperature(), actual);
+        if (error > t.tolerance()) {
             failures << QStringLiteral(
                             "Actual temperature %1 != accepted temperature %2 (error = %3 > %4 at (%5, %6))")
-                            .arg(number(actual), number(t.temperature), number(error), number(t.tolerance),
-                                 number(t.x), number(t.y));
+                            .arg(number(actual), number(t.temperature()), number(error),
+                                 number(t.tolerance()), number(t.x()), number(t.y()));
             details << QStringLiteral("Actual temperature %1 | Accepted temperature %2")
-                           .arg(number(actual), number(t.temperature));
+                           .arg(number(actual), number(t.temperature()));
         }
     }
 
@@ -325,7 +297,7 @@ void TestInformation::writeTestCase(QDomDocument& results, const QString& folder
 QString TestInformation::temperatureTestsText() const {
     QStringList lines;
     for (const TemperatureTest& t : temperatureTests_)
-        lines << t.text();
+        lines << t.toString();
     return lines.join('\n');
 }
 
@@ -334,9 +306,8 @@ void TestInformation::setTemperatureTestsText(const QString& text) {
     for (const QString& line : text.split('\n', Qt::KeepEmptyParts)) {
         if (line.isEmpty())
             continue;
-        TemperatureTest test;
-        if (test.setText(line))
-            temperatureTests_.push_back(test);
+        if (TemperatureTest::isValid(line))
+            temperatureTests_.emplace_back(line);
     }
 }
 

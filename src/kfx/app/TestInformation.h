@@ -1,5 +1,7 @@
 #pragma once
 
+#include "kfx/object/TemperatureTest.h"
+
 #include <QDomDocument>
 #include <QDomNode>
 #include <QString>
@@ -8,29 +10,6 @@
 namespace kfx {
 
 class Project;
-
-/// One temperature check of a regression test: a point of the model, the accepted temperature,
-/// its tolerance in percent and the time handed to the project's temperature query.
-class TemperatureTest {
-public:
-    TemperatureTest() = default;
-    TemperatureTest(double x, double y, double temperature, double tolerance, double time = 0.0)
-        : x(x), y(y), temperature(temperature), tolerance(tolerance), time(time) {}
-    virtual ~TemperatureTest() = default;
-    TemperatureTest(const TemperatureTest&) = default;
-    TemperatureTest& operator=(const TemperatureTest&) = default;
-
-    /// "x: %1 y: %2 Temperature: %3 Tolerance: %4" (no time).
-    QString text() const;
-    /// Reads the text form; false (nothing changed) when the line is not of that form.
-    bool setText(const QString& line);
-
-    double x = 0.0;
-    double y = 0.0;
-    double temperature = 0.0;
-    double tolerance = 0.0;
-    double time = 0.0;
-};
 
 /// The regression-test record of a project file: the accepted answer and its tolerance, when and
 /// where the test runs, benchmark references and temperature checks. Stored as the

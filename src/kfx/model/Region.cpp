@@ -100,13 +100,17 @@ ConcaveHandler* Region::concaveHandler() {
 }
 
 double Region::numPotentialPoints(bool applyMultiplier) {
+    return numPotentialPointsAt(applyMultiplier ? resolutionMultiplier() : 1.0);
+}
+
+double Region::numPotentialPointsAt(double multiplier) {
     double result = 0.0;
     for (const ShapeEntry& e : shapeEntries()) {
         if (!e.included)
             continue;
         if (!isUsable(e))
             return 0.0;
-        const geometry::Vector s = applyMultiplier ? spacing() : resolution();
+        const geometry::Vector s = resolution() / multiplier;
         if (auto* facet = dynamic_cast<Facet*>(e.shape)) {
             const double area = std::fabs(facet->signedArea());
             const double p = s.x() * s.y();

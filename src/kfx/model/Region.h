@@ -51,6 +51,8 @@ public:
     /// The expected number of nodes: for the last included entry, a facet's area over the product
     /// of the x and y spacings, or the shape's own count; 0 when an included entry is not usable.
     double numPotentialPoints(bool applyMultiplier);
+    /// The same count at the resolution divided by the multiplier given.
+    double numPotentialPointsAt(double multiplier);
 
     /// The first top-level part of the current project whose region this is; null when none.
     Object* keyOwner() override;

@@ -5,11 +5,11 @@
 #include "kfx/core/Compare.h"
 #include "kfx/core/Exception.h"
 #include "kfx/model/BaseSupport.h"
+#include "kfx/plot/AtomicFileStream.h"
 
 #include <algorithm>
 #include <cmath>
 #include <ctime>
-#include <locale>
 #include <numbers>
 
 namespace kfx {
@@ -53,29 +53,23 @@ void FileWriter::drawArc(const geometry::Point&, const geometry::Point&, double,
 void FileWriter::drawPoint(const geometry::Point&, double) {}
 
 void FileWriter::open(const QString& fileName, const char* openText) {
-    auto file =
-        std::make_unique<std::ofstream>(fileName.toLatin1().toStdString(), std::ios::out | std::ios::trunc);
-    if (!file->is_open())
-        throw Exception(openText, openFailure);
-    // Numbers always with a decimal point, whatever the user's locale.
-    file->imbue(std::locale::classic());
-    stream = std::move(file);
+    file_ = std::make_unique<AtomicFileStream>(fileName, openText, openFailure);
+    stream = &file_->stream();
 }
 
 void FileWriter::checkWritten() {
-    if (stream && !stream->good())
+    if (file_ && !file_->flush())
         throw Exception(writeText, writeFailure);
 }
 
-void FileWriter::finish(const char* epilogue) {
-    if (!stream)
+void FileWriter::finish() {
+    if (!file_)
         return;
-    try {
-        *stream << epilogue;
-        stream->close();
-    } catch (...) {
-    }
-    stream.reset();
+    writeEpilogue();
+    stream = nullptr;
+    // Taken out first: a failed commit leaves no file behind to commit again.
+    const std::unique_ptr<AtomicFileStream> file = std::move(file_);
+    file->commit(writeText, writeFailure);
 }
 
 void FileWriter::modelExtents(double& xmin, double& xmax, double& ymin, double& ymax) {
@@ -129,7 +123,7 @@ DxfFileWriter::DxfFileWriter(const QString& fileName) : FileWriter(fileName) {
     checkWritten();
 }
 
-DxfFileWriter::~DxfFileWriter() { finish("0\nENDSEC\n0\nEOF\n"); }
+void DxfFileWriter::writeEpilogue() { *stream << "0\nENDSEC\n0\nEOF\n"; }
 
 void DxfFileWriter::lineEntity(const geometry::Point& p1, const geometry::Point& p2, const QString& layer,
                                int colour) {
@@ -222,7 +216,7 @@ EpsFileWriter::EpsFileWriter(const QString& fileName) : FileWriter(fileName) {
     checkWritten();
 }
 
-EpsFileWriter::~EpsFileWriter() { finish("grestore\nshowpage\n%%EOF\n"); }
+void EpsFileWriter::writeEpilogue() { *stream << "grestore\nshowpage\n%%EOF\n"; }
 
 void EpsFileWriter::drawLine(const geometry::Point& p1, const geometry::Point& p2, double value,
                              double scale) {
@@ -479,38 +473,32 @@ AsymptoteFileWriter::AsymptoteFileWriter(const QString& fileName) : FileWriter(f
     checkWritten();
 }
 
-AsymptoteFileWriter::~AsymptoteFileWriter() {
-    if (!stream)
-        return;
-    try {
-        std::ostream& s = *stream;
-        s << "}\n";
-        s << "maxDisp = " << std::max(std::fabs(slipMax_), std::fabs(slipMin_)) << ";\n";
-        s << "flag = -1;\n"
-          << "drawing();\n"
-          << "flag = 0;\n"
-          << "drawing();\n"
-          << "flag = 1;\n"
-          << "drawing();\n"
-          << "//End of asymptote plot\n";
-        // Averages of an empty plot are written as 0.
-        const double n = plotted_ > 0 ? static_cast<double>(plotted_) : 0.0;
-        const auto average = [n](double total) { return n > 0.0 ? total / n : 0.0; };
-        s << "\n"
-          << "//Plot statistics:\n";
-        s << "//number of sliplines (including boundaries) plotted: " << plotted_ << "\n";
-        s << "//minimum slipline chord length: " << lengthMin_ << "\n";
-        s << "//average slipline chord length: " << average(lengthTotal_) << "\n";
-        s << "//maximum slipline chord length: " << lengthMax_ << "\n";
-        s << "//minimum slipline arc angle: " << angleMin_ << "\n";
-        s << "//average slipline arc angle: " << average(angleTotal_) << "\n";
-        s << "//maximum slipline arc angle: " << angleMax_ << "\n";
-        s << "//minimum slipline relative slip: " << slipMin_ << "\n";
-        s << "//average slipline relative slip: " << average(slipTotal_) << "\n";
-        s << "//maximum slipline relative slip: " << slipMax_ << "\n";
-    } catch (...) {
-    }
-    finish("");
+void AsymptoteFileWriter::writeEpilogue() {
+    std::ostream& s = *stream;
+    s << "}\n";
+    s << "maxDisp = " << std::max(std::fabs(slipMax_), std::fabs(slipMin_)) << ";\n";
+    s << "flag = -1;\n"
+      << "drawing();\n"
+      << "flag = 0;\n"
+      << "drawing();\n"
+      << "flag = 1;\n"
+      << "drawing();\n"
+      << "//End of asymptote plot\n";
+    // Averages of an empty plot are written as 0.
+    const double n = plotted_ > 0 ? static_cast<double>(plotted_) : 0.0;
+    const auto average = [n](double total) { return n > 0.0 ? total / n : 0.0; };
+    s << "\n"
+      << "//Plot statistics:\n";
+    s << "//number of sliplines (including boundaries) plotted: " << plotted_ << "\n";
+    s << "//minimum slipline chord length: " << lengthMin_ << "\n";
+    s << "//average slipline chord length: " << average(lengthTotal_) << "\n";
+    s << "//maximum slipline chord length: " << lengthMax_ << "\n";
+    s << "//minimum slipline arc angle: " << angleMin_ << "\n";
+    s << "//average slipline arc angle: " << average(angleTotal_) << "\n";
+    s << "//maximum slipline arc angle: " << angleMax_ << "\n";
+    s << "//minimum slipline relative slip: " << slipMin_ << "\n";
+    s << "//average slipline relative slip: " << average(slipTotal_) << "\n";
+    s << "//maximum slipline relative slip: " << slipMax_ << "\n";
 }
 
 void AsymptoteFileWriter::count(double value, double angleDegrees, bool addAngle, double length) {

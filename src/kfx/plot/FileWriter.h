@@ -4,25 +4,28 @@
 #include "geometry/Vector.h"
 
 #include <QString>
-#include <fstream>
 #include <memory>
+#include <ostream>
 
 namespace kfx {
 
+class AtomicFileStream;
 class BaseSupport;
 
-/// A drawing file written while the model draws itself: made with its file name (the file is
-/// opened and its prologue written), drawn into by the zones, connections and nodes, and completed
-/// (epilogue written, file closed) when it is deleted. Coordinates are model coordinates; angles
-/// are in radians.
+/// A drawing file written while the model draws itself: made with its file name (a temporary file
+/// is opened and the prologue written), drawn into by the zones, connections and nodes, and
+/// completed by finish(), which writes the epilogue and puts the file in place of any older one.
+/// A writer deleted without finish() leaves no file and an older one untouched. Coordinates are
+/// model coordinates; angles are in radians.
 class FileWriter {
 public:
     /// Code of the exception when the file cannot be opened.
     static constexpr int openFailure = 1025;
-    /// Code of the exception when the prologue could not be written.
+    /// Code of the exception when the file could not be written.
     static constexpr int writeFailure = 1026;
 
     explicit FileWriter(const QString& fileName);
+    /// Discards an unfinished file; never throws.
     virtual ~FileWriter();
     FileWriter(const FileWriter&) = delete;
     FileWriter& operator=(const FileWriter&) = delete;
@@ -53,17 +56,25 @@ public:
     /// The application's name and version, two spaces, a hyphen, two spaces and the web domain.
     static QString creatorText();
 
+    /// Writes the epilogue and puts the file in place. Throws kfx::Exception with writeFailure
+    /// when anything could not be written; the older file then stays. Drawing after it does
+    /// nothing.
+    void finish();
+
 protected:
     /// Opens the file for writing; throws kfx::Exception with openText and openFailure when it
     /// cannot be opened.
     void open(const QString& fileName, const char* openText);
-    /// Throws kfx::Exception with writeFailure when the stream is in error.
+    /// Throws kfx::Exception with writeFailure when a write has failed.
     void checkWritten();
-    /// Writes the epilogue's text (if the stream is open) and closes the file; never throws.
-    void finish(const char* epilogue);
+    /// The format's end of file, written by finish().
+    virtual void writeEpilogue() {}
 
-    /// The open file, null until a derived constructor opens it.
-    std::unique_ptr<std::ofstream> stream;
+    /// The open file's stream, null before it is opened and after finish().
+    std::ostream* stream = nullptr;
+
+private:
+    std::unique_ptr<AtomicFileStream> file_;
 };
 
 /// The plot as an ASCII drawing exchange file: a header declaring metres, then LINE, ARC and
@@ -71,7 +82,6 @@ protected:
 class DxfFileWriter : public FileWriter {
 public:
     explicit DxfFileWriter(const QString& fileName);
-    ~DxfFileWriter() override;
 
     void drawLine(const geometry::Point& p1, const geometry::Point& p2, double value, double scale) override;
     void drawBoundary(const geometry::Point& p1, const geometry::Point& p2, const geometry::Vector& normal,
@@ -83,6 +93,9 @@ public:
     virtual void drawLayerLine(const geometry::Point& p1, const geometry::Point& p2,
                                const QString& layerName);
 
+protected:
+    void writeEpilogue() override;
+
 private:
     void lineEntity(const geometry::Point& p1, const geometry::Point& p2, const QString& layer, int colour);
 };
@@ -92,7 +105,6 @@ private:
 class EpsFileWriter : public FileWriter {
 public:
     explicit EpsFileWriter(const QString& fileName);
-    ~EpsFileWriter() override;
 
     void drawLine(const geometry::Point& p1, const geometry::Point& p2, double value, double scale) override;
     void drawArc(const geometry::Point& p1, const geometry::Point& p2, double angle, double value,
@@ -100,6 +112,9 @@ public:
     void drawPoint(const geometry::Point& point, double size) override;
 
     double scale() const { return scale_; }
+
+protected:
+    void writeEpilogue() override;
 
 private:
     double scale_ = 1.0;
@@ -110,7 +125,6 @@ private:
 class AsymptoteFileWriter : public FileWriter {
 public:
     explicit AsymptoteFileWriter(const QString& fileName);
-    ~AsymptoteFileWriter() override;
 
     void drawLine(const geometry::Point& p1, const geometry::Point& p2, double value, double scale) override;
     void drawBoundary(const geometry::Point& p1, const geometry::Point& p2, const geometry::Vector& normal,
@@ -120,6 +134,10 @@ public:
     void drawPoint(const geometry::Point& point, double size) override;
 
     int plotted() const { return plotted_; }
+
+protected:
+    /// The end of drawing(), maxDisp, the three passes and the statistics.
+    void writeEpilogue() override;
 
 private:
     void count(double value, double angleDegrees, bool addAngle, double length);

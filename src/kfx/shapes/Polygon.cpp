@@ -963,7 +963,7 @@ Point* settle(Point* cut) {
 } // namespace
 
 bool Polygon::decomposeOverlap(Polygon& other, std::vector<Polygon*>& C, std::vector<Polygon*>& PA,
-                               std::vector<Polygon*>& PB, std::vector<Crossing>& X) {
+                               std::vector<Polygon*>& PB, std::vector<Crossing>& X, bool cutOther) {
     // Both outlines are walked anticlockwise, so that either orientation gives the same solids.
     const std::unique_ptr<Polygon> viewA = anticlockwiseView(*this);
     const std::unique_ptr<Polygon> viewB = anticlockwiseView(other);
@@ -974,7 +974,8 @@ bool Polygon::decomposeOverlap(Polygon& other, std::vector<Polygon*>& C, std::ve
     for (const Crossing& c : X) {
         GeometryManager::instance().addObject(c.point);
         insertIntoBoundary(*this, c.point);
-        insertIntoBoundary(other, c.point);
+        if (cutOther)
+            insertIntoBoundary(other, c.point);
     }
     if (found) {
         const auto family = [](VertexList& first, VertexList& second, int d, std::vector<Polygon*>& out) {

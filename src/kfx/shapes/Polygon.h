@@ -140,9 +140,11 @@ public:
     /// The two share interior. A query: the model is left exactly as it was.
     bool overlaps(const Facet& other) const override;
     /// Cuts the two polygons into their common parts, this one's own parts and the other's own
-    /// parts (new polygons owned by the caller). Crossing points are inserted into both outlines.
+    /// parts (new polygons owned by the caller). Crossing points are inserted into this outline,
+    /// and into the other's unless cutOther is false (a cutter that is not part of the model).
     bool decomposeOverlap(Polygon& other, std::vector<Polygon*>& common, std::vector<Polygon*>& mine,
-                          std::vector<Polygon*>& theirs, std::vector<Crossing>& crossings);
+                          std::vector<Polygon*>& theirs, std::vector<Crossing>& crossings,
+                          bool cutOther = true);
     /// The pieces of the polygon on both sides of a line between two model points.
     bool splitByLine(const StraightLine& line, std::vector<Polygon*>& pieces) const;
     /// The polygon that joins this one and the other across their one common edge.

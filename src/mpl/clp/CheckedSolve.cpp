@@ -1,10 +1,11 @@
 #include "mpl/clp/CheckedSolve.h"
 
+#include "mpl/clp/Barrier.h"
 #include "mpl/clp/EventHandler.h"
+#include "mpl/clp/Polish.h"
 #include "mpl/clp/SiftedSolve.h"
 
 #include <ClpDualRowSteepest.hpp>
-#include <ClpSolve.hpp>
 #include <CoinPackedMatrix.hpp>
 
 #include <algorithm>
@@ -23,8 +24,6 @@ constexpr double primalTolerance = 1e-9;
 constexpr double dualTolerance = 1e-6;
 constexpr double gapTolerance = 1e-7;
 
-bool finite(double b) { return std::fabs(b) < infiniteBound; }
-
 void fail(SolutionCheck& check, const std::string& why) {
     if (check.reason.empty())
         check.reason = why;
@@ -35,7 +34,7 @@ void fail(SolutionCheck& check, const std::string& why) {
 /// the primal tolerance (relative to scale and the bound) fails the check.
 void checkBounds(SolutionCheck& check, double& worst, double value, double lower, double upper, double scale,
                  const char* what) {
-    if (finite(lower) && lower - value > 0.0) {
+    if (finiteBound(lower) && lower - value > 0.0) {
         const double v = lower - value;
         worst = std::max(worst, v);
         if (v > primalTolerance * (scale + std::fabs(lower))) {
@@ -43,7 +42,7 @@ void checkBounds(SolutionCheck& check, double& worst, double value, double lower
             check.primalFeasible = false;
         }
     }
-    if (finite(upper) && value - upper > 0.0) {
+    if (finiteBound(upper) && value - upper > 0.0) {
         const double v = value - upper;
         worst = std::max(worst, v);
         if (v > primalTolerance * (scale + std::fabs(upper))) {
@@ -58,7 +57,7 @@ void checkBounds(SolutionCheck& check, double& worst, double value, double lower
 void priceBound(SolutionCheck& check, double& dual, double& worst, double price, double lower, double upper,
                 double tol, const char* what) {
     if (price > 0.0) {
-        if (finite(lower))
+        if (finiteBound(lower))
             dual += price * lower;
         else {
             worst = std::max(worst, price);
@@ -66,7 +65,7 @@ void priceBound(SolutionCheck& check, double& dual, double& worst, double price,
                 fail(check, std::string(what) + " prices an infinite lower bound");
         }
     } else if (price < 0.0) {
-        if (finite(upper))
+        if (finiteBound(upper))
             dual += price * upper;
         else {
             worst = std::max(worst, -price);
@@ -77,6 +76,11 @@ void priceBound(SolutionCheck& check, double& dual, double& worst, double price,
 }
 
 } // namespace
+
+ClpStatus statusOf(const ClpSimplex& model) {
+    const int status = model.status();
+    return status >= -1 && status <= 5 ? static_cast<ClpStatus>(status) : ClpStatus::Errors;
+}
 
 SolutionCheck checkSolution(const ClpSimplex& model) {
     SolutionCheck check;
@@ -189,22 +193,41 @@ private:
     double dual_;
 };
 
-int run(ClpSimplex& model, Algorithm algorithm) {
-    if (algorithm == Algorithm::Primal)
-        return model.primal(0, 0);
-    if (algorithm == Algorithm::Interior) {
-        // CLP's barrier with its own Cholesky factorisation, then a crossover to a basis. No
-        // presolve (it would make another copy of the matrix) and no signal handler.
-        ClpSolve solve;
-        solve.setSolveType(ClpSolve::useBarrier);
-        solve.setPresolveType(ClpSolve::presolveOff);
-        solve.setSpecialOption(2, 1);
-        solve.setSpecialOption(4, 0);
-        return model.initialSolve(solve);
-    }
+int runDual(ClpSimplex& model) {
     ClpDualRowSteepest steepest(1);
     model.setDualRowPivotAlgorithm(steepest);
     return model.dual(0, 0);
+}
+
+/// Runs the algorithm and answers CLP's status of the model. Without a crossover an interior
+/// point that CLP calls optimal is left as it is.
+ClpStatus run(ClpSimplex& model, Algorithm algorithm, bool crossover = true) {
+    switch (algorithm) {
+    case Algorithm::Primal:
+        model.primal(0, 0);
+        break;
+    case Algorithm::Interior:
+        switch (runBarrier(model)) {
+        case BarrierEnd::Converged:
+            if (crossover)
+                crossOver(model);
+            break;
+        case BarrierEnd::Stopped:
+            model.setProblemStatus(5);
+            break;
+        case BarrierEnd::Diverged:
+        case BarrierEnd::Unfinished:
+            // Its point says nothing: the dual simplex decides from scratch.
+            model.allSlackBasis(true);
+            runDual(model);
+            break;
+        }
+        break;
+    case Algorithm::Dual:
+        runDual(model);
+        break;
+    }
+    return statusOf(model);
 }
 
 /// Checks the optimum the solver reports and records the verdict; true when it stands.
@@ -250,7 +273,7 @@ bool provesInfeasible(const ClpSimplex& model, const double* ray) {
             if (std::fabs(y) <= 1e-12 * yMax)
                 continue;
             const double bound = y > 0.0 ? rl[i] : ru[i];
-            bounded = finite(bound);
+            bounded = finiteBound(bound);
             rowLeast += y * bound;
             magnitude += std::fabs(y * bound);
         }
@@ -265,11 +288,64 @@ bool provesInfeasible(const ClpSimplex& model, const double* ray) {
             if (std::fabs(z) <= 1e-11 * size + 1e-14 * yMax)
                 continue;
             const double bound = z > 0.0 ? cu[j] : cl[j];
-            bounded = finite(bound);
+            bounded = finiteBound(bound);
             columnLargest += z * bound;
             magnitude += std::fabs(z * bound);
         }
         if (bounded && rowLeast - columnLargest > 1e-9 * (yMax + magnitude))
+            return true;
+    }
+    return false;
+}
+
+bool provesUnbounded(const ClpSimplex& model, const double* ray) {
+    const int nRows = model.getNumRows();
+    const int nCols = model.getNumCols();
+    const CoinPackedMatrix* a = model.matrix();
+    if (!ray || !a || nCols == 0)
+        return false;
+    double dMax = 0.0;
+    for (int j = 0; j < nCols; ++j) {
+        if (!std::isfinite(ray[j]))
+            return false;
+        dMax = std::max(dMax, std::fabs(ray[j]));
+    }
+    if (dMax == 0.0)
+        return false;
+    const double* c = model.getObjCoefficients();
+    const double* cl = model.getColLower();
+    const double* cu = model.getColUpper();
+    const double* rl = model.getRowLower();
+    const double* ru = model.getRowUpper();
+    const Columns columns(model);
+    const double sense = model.optimizationDirection();
+    // The direction must keep every bound and row it moves against open, and lower the objective
+    // (in the program's sense) by more than rounding. The solver's sign convention: both signs are
+    // tried.
+    for (const double sign : {1.0, -1.0}) {
+        bool open = true;
+        double gain = 0.0;
+        double size = 0.0;
+        std::vector<double> rowMove(nRows, 0.0);
+        std::vector<double> rowSize(nRows, 0.0);
+        for (int j = 0; j < nCols && open; ++j) {
+            const double d = sign * ray[j];
+            if (std::fabs(d) <= 1e-12 * dMax)
+                continue;
+            open = d > 0.0 ? !finiteBound(cu[j]) : !finiteBound(cl[j]);
+            gain += sense * c[j] * d;
+            size += std::fabs(c[j] * d);
+            for (CoinBigIndex k = columns.begin(j); k < columns.end(j); ++k) {
+                rowMove[columns.index[k]] += columns.value[k] * d;
+                rowSize[columns.index[k]] += std::fabs(columns.value[k] * d);
+            }
+        }
+        for (int i = 0; i < nRows && open; ++i) {
+            if (std::fabs(rowMove[i]) <= 1e-11 * rowSize[i] + 1e-14 * dMax)
+                continue;
+            open = rowMove[i] > 0.0 ? !finiteBound(ru[i]) : !finiteBound(rl[i]);
+        }
+        if (open && gain < -1e-9 * (size + dMax))
             return true;
     }
     return false;
@@ -285,10 +361,19 @@ bool rayProvesInfeasible(ClpSimplex& model) {
     return proven;
 }
 
+/// The ray CLP left for an unbounded verdict proves that the objective falls without end along
+/// it from any feasible point.
+bool rayProvesUnbounded(ClpSimplex& model) {
+    double* ray = model.unboundedRay();
+    const bool proven = provesUnbounded(model, ray);
+    delete[] ray;
+    return proven;
+}
+
 /// Looks for a point meeting the model's rows and bounds on a fresh copy that shares nothing
 /// with the model's state (no basis, no scaling, no objective), by the primal algorithm.
-/// Answers CLP's status for the copy; a reported feasible point that fails the check gives 4.
-int phaseOne(const ClpSimplex& model, ClpSimplex& fresh) {
+/// Answers CLP's status for the copy; a reported feasible point that fails the check gives Errors.
+ClpStatus phaseOne(const ClpSimplex& model, ClpSimplex& fresh) {
     const std::vector<double> zero(model.getNumCols(), 0.0);
     fresh.loadProblem(*model.matrix(), model.getColLower(), model.getColUpper(), zero.data(),
                       model.getRowLower(), model.getRowUpper());
@@ -299,9 +384,9 @@ int phaseOne(const ClpSimplex& model, ClpSimplex& fresh) {
     fresh.setPrimalTolerance(1e-9);
     fresh.setDualTolerance(1e-9);
     fresh.primal(0);
-    const int status = fresh.status();
-    if (status == 0 && !checkSolution(fresh).primalFeasible)
-        return 4;
+    const ClpStatus status = statusOf(fresh);
+    if (status == ClpStatus::Optimal && !checkSolution(fresh).primalFeasible)
+        return ClpStatus::Errors;
     return status;
 }
 
@@ -310,17 +395,17 @@ int phaseOne(const ClpSimplex& model, ClpSimplex& fresh) {
 void settleInfeasible(ClpSimplex& model, SolveOutcome& out) {
     out.verified = false;
     if (rayProvesInfeasible(model)) {
-        out.status = 1;
+        out.status = ClpStatus::PrimalInfeasible;
         return;
     }
     out.recovered = true;
     ClpSimplex fresh;
-    const int found = phaseOne(model, fresh);
-    if (found == 1 || found == 5) {
+    const ClpStatus found = phaseOne(model, fresh);
+    if (found == ClpStatus::PrimalInfeasible || found == ClpStatus::StoppedByEvent) {
         out.status = found;
         return;
     }
-    if (found == 0) {
+    if (found == ClpStatus::Optimal) {
         // The verdict was wrong: start the model from the feasible point and its basis.
         if (!model.statusArray())
             model.createStatus();
@@ -336,12 +421,68 @@ void settleInfeasible(ClpSimplex& model, SolveOutcome& out) {
         }
         const TightTolerances tight(model);
         model.scaling(0);
-        run(model, Algorithm::Primal);
-        out.status = model.status();
-        if (out.status == 5 || (out.status == 0 && confirm(model, out)))
+        out.status = run(model, Algorithm::Primal);
+        if (out.status == ClpStatus::StoppedByEvent ||
+            (out.status == ClpStatus::Optimal && confirm(model, out)))
+            return;
+        // A checked feasible point and a ray along which the objective falls without end: the
+        // program is unbounded.
+        if (out.status == ClpStatus::DualInfeasible && rayProvesUnbounded(model))
             return;
     }
-    out.status = SolveOutcome::Unknown;
+    out.status = ClpStatus::Unknown;
+}
+
+namespace {
+
+/// What a solve that did not end in a checked verdict gets: no scaling, tolerances no looser than
+/// the check's own scale, the primal algorithm from the last basis (only after an optimum or a
+/// stall; an unbounded verdict goes straight to the cold confirmation), then a cold, unscaled dual
+/// solve. The caller's tolerances are restored afterwards.
+SolveOutcome cleanUp(ClpSimplex& model, SolveOutcome out) {
+    out.recovered = true;
+    const TightTolerances tight(model);
+    model.scaling(0);
+    if (out.status == ClpStatus::Optimal || out.status == ClpStatus::StoppedOnLimit ||
+        out.status == ClpStatus::Errors) {
+        out.status = run(model, Algorithm::Primal);
+        if (out.status == ClpStatus::StoppedByEvent)
+            return out;
+        if (out.status == ClpStatus::Optimal && confirm(model, out))
+            return out;
+        if (out.status == ClpStatus::PrimalInfeasible) {
+            settleInfeasible(model, out);
+            return out;
+        }
+    }
+    model.allSlackBasis(true);
+    out.status = run(model, Algorithm::Dual);
+    if (out.status == ClpStatus::Optimal)
+        confirm(model, out);
+    else if (out.status == ClpStatus::PrimalInfeasible)
+        settleInfeasible(model, out);
+    return out;
+}
+
+} // namespace
+
+SolveOutcome finishInteriorPoint(ClpSimplex& model, SolveOutcome out) {
+    out.basic = false;
+    if (confirm(model, out))
+        return out;
+    // A point a little outside its rows or bounds is mended first; the crossover is the last
+    // resort (on these programs it can take many times the barrier's own time).
+    if (!out.check.primalFeasible && polishPrimal(model) && confirm(model, out))
+        return out;
+    out.basic = true;
+    out.recovered = true;
+    crossOver(model);
+    out.status = statusOf(model);
+    if (out.status == ClpStatus::Optimal && confirm(model, out))
+        return out;
+    if (out.status == ClpStatus::StoppedByEvent)
+        return out;
+    return cleanUp(model, out);
 }
 
 SolveOutcome solveChecked(ClpSimplex& model, const SolveOptions& options) {
@@ -357,60 +498,52 @@ SolveOutcome solveWhole(ClpSimplex& model, const SolveOptions& options) {
     model.scaling(options.scaling ? 3 : 0);
     if (options.coldStart)
         model.allSlackBasis(true);
-    run(model, options.algorithm);
-    out.status = model.status();
-    if (out.status == 5)
+    const bool interiorPoint = options.algorithm == Algorithm::Interior && !options.crossover;
+    out.status = run(model, options.algorithm, options.crossover);
+    if (interiorPoint && out.status == ClpStatus::Optimal)
+        return finishInteriorPoint(model, out);
+    switch (out.status) {
+    case ClpStatus::StoppedByEvent:
         return out;
-    if (out.status == 0) {
+    case ClpStatus::Optimal:
         if (confirm(model, out))
             return out;
-    } else if (out.status == 1) {
+        break;
+    case ClpStatus::PrimalInfeasible:
         settleInfeasible(model, out);
         return out;
-    } else if (out.status == 2 && options.coldStart && !options.scaling) {
-        return out;
+    case ClpStatus::DualInfeasible:
+        if (options.coldStart && !options.scaling)
+            return out;
+        break;
+    default:
+        break;
     }
-
-    // Clean-up: no scaling, tolerances no looser than the check's own scale, primal algorithm
-    // from the last basis (only after an optimum or a stall; an unbounded verdict goes straight
-    // to the cold confirmation). The caller's tolerances are restored afterwards.
-    out.recovered = true;
-    const TightTolerances tight(model);
-    model.scaling(0);
-    if (out.status == 0 || out.status == 3 || out.status == 4) {
-        run(model, Algorithm::Primal);
-        out.status = model.status();
-        if (out.status == 5)
-            return out;
-        if (out.status == 0 && confirm(model, out))
-            return out;
-        if (out.status == 1) {
-            settleInfeasible(model, out);
-            return out;
-        }
-    }
-    // Cold, unscaled dual solve.
-    model.allSlackBasis(true);
-    run(model, Algorithm::Dual);
-    out.status = model.status();
-    if (out.status == 0)
-        confirm(model, out);
-    else if (out.status == 1)
-        settleInfeasible(model, out);
-    return out;
+    return cleanUp(model, out);
 }
 
-SolveOptions chooseOptions(Choice choice, bool warmBasis, bool columnsAdded, bool rowsAdded, bool scaling) {
+SolveOptions chooseOptions(Choice choice, bool warmBasis, bool columnsAdded, bool rowsAdded, bool scaling,
+                           int rows) {
     SolveOptions options;
     options.scaling = scaling;
     if (choice == Choice::Automatic)
         choice = !warmBasis || columnsAdded ? Choice::Interior : Choice::Dual;
     switch (choice) {
     case Choice::Interior:
-        // From the optimum of the last solve, extended by the columns and rows added since, the
-        // primal algorithm reaches the new optimum in far fewer steps than a barrier from scratch;
-        // either result passes the same check.
-        options.algorithm = warmBasis ? Algorithm::Primal : Algorithm::Interior;
+        if (rows >= SolveOptions::largeProgramRows && !(warmBasis && !columnsAdded && !rowsAdded)) {
+            // A large program by the barrier, its point taken as it stands when it passes the
+            // check: on the growing programs of an adaptive solve the primal simplex from the last
+            // basis stalls on degenerate steps (most of a fine solve's time), and the barrier's
+            // central duals also take fewer passes to settle.
+            options.algorithm = Algorithm::Interior;
+            options.crossover = false;
+        } else {
+            // A small program, or one with nothing appended to a usable basis: from the optimum
+            // of the last solve, extended by the columns and rows added since, the primal
+            // algorithm reaches the new optimum in far fewer steps than a barrier from scratch,
+            // and it ends on a vertex.
+            options.algorithm = warmBasis ? Algorithm::Primal : Algorithm::Interior;
+        }
         break;
     case Choice::Primal:
         options.algorithm = Algorithm::Primal;

@@ -12,6 +12,26 @@ namespace mpl::detail {
 /// CLP treats bounds beyond this as infinite.
 constexpr double infiniteBound = 1e27;
 
+/// Whether a bound of CLP's is finite.
+inline bool finiteBound(double b) { return b < infiniteBound && b > -infiniteBound; }
+
+/// CLP's status of a model after a solve (ClpModel::status), and one of ours.
+enum class ClpStatus : int {
+    Unsolved = -1,
+    Optimal = 0,
+    PrimalInfeasible = 1,
+    DualInfeasible = 2, ///< unbounded, when the program is primal feasible
+    StoppedOnLimit = 3, ///< iteration or time limit
+    Errors = 4,         ///< numerical trouble, or a failure inside the solver
+    StoppedByEvent = 5, ///< the event handler (a stop request) ended the solve
+    /// Not CLP's: verdicts that contradict each other (an infeasible verdict neither proven by its
+    /// ray nor confirmed from scratch, with no checked optimum either): nothing is known.
+    Unknown = 6
+};
+
+/// The model's status as ClpStatus; a code CLP does not document counts as Errors.
+ClpStatus statusOf(const ClpSimplex& model);
+
 /// Whether both of a column's bounds are infinite.
 inline bool isFree(const ClpSimplex& model, int column) {
     return model.getColLower()[column] <= -infiniteBound && model.getColUpper()[column] >= infiniteBound;
@@ -48,33 +68,47 @@ struct SolutionCheck {
 /// column values, dual signs against finite bounds, and the primal objective against the dual.
 SolutionCheck checkSolution(const ClpSimplex& model);
 
+/// Interior: CLP's barrier, watched so that it cannot end the process (Barrier.h), then a
+/// crossover to a basis; a barrier that ends without an optimum leaves the program to the dual
+/// simplex from scratch.
 enum class Algorithm { Dual, Primal, Interior };
 
 struct SolveOptions {
     Algorithm algorithm = Algorithm::Dual;
     bool scaling = false;
     bool coldStart = false; ///< start from the all-slack basis (the interior point never starts warm)
+    /// Interior point only: false takes the barrier's point as it is when it passes the check (no
+    /// basis then); a point that fails it is mended or crossed over to a basis and checked again.
+    bool crossover = true;
+    /// Programs with at least this many rows count as large in chooseOptions. An interior point
+    /// is exact only to about 1e-9 relative (a vertex to rounding), and below this size the
+    /// barrier gains little.
+    static constexpr int largeProgramRows = 5000;
 };
 
 /// The optimiser a caller asks for.
 enum class Choice { Dual, Primal, Interior, Automatic };
 
 /// How to solve for a choice, given whether the last basis is usable (an earlier checked optimum
-/// of the same problem) and what was appended since. Dual: from the last basis, by the primal
-/// algorithm when only columns were added (the basis stays primal feasible), cold when rows and
-/// columns were; primal: from the last basis; interior point: always; automatic: interior point
-/// without a usable basis or after columns were added, else dual simplex from the basis.
-SolveOptions chooseOptions(Choice choice, bool warmBasis, bool columnsAdded, bool rowsAdded, bool scaling);
+/// of the same problem, which left a basis), what was appended since and the program's rows.
+/// Dual: from the last basis, by the primal algorithm when only columns were added (the basis
+/// stays primal feasible), cold when rows and columns were; primal: from the last basis; interior
+/// point: for a large program the barrier without a crossover (its point when it passes the
+/// check), unless nothing was appended to a usable basis; otherwise the barrier with a crossover
+/// from scratch and the primal simplex from a usable basis; automatic: interior point without a
+/// usable basis or after columns were added, else dual simplex from the basis.
+SolveOptions chooseOptions(Choice choice, bool warmBasis, bool columnsAdded, bool rowsAdded, bool scaling,
+                           int rows = 0);
 
-/// Result of a checked solve: CLP's problem status (0 optimal, 1 primal infeasible, 2 dual
-/// infeasible, 3 iteration limit, 4 errors, 5 stopped by the event handler), whether an optimal
-/// status passed the check, and the check itself.
+/// Result of a checked solve: CLP's problem status, whether an optimal status passed the check, and
+/// the check itself.
 struct SolveOutcome {
-    /// Status for verdicts that contradict each other (an infeasible verdict neither proven by
-    /// its ray nor confirmed from scratch, with no checked optimum either): nothing is known.
-    static constexpr int Unknown = 6;
-    int status = 4;
+    ClpStatus status = ClpStatus::Errors;
     bool verified = false;
+    /// The model holds a basis of its solution (false after an interior point taken as it is).
+    bool basic = true;
+    /// An optimum that passed the check.
+    bool optimal() const { return status == ClpStatus::Optimal && verified; }
     bool recovered = false;
     SolutionCheck check;
 };
@@ -89,18 +123,28 @@ struct SolveOutcome {
 /// whose answer passes through the same solve and check on the whole program.
 SolveOutcome solveChecked(ClpSimplex& model, const SolveOptions& options);
 
+/// The end of a solve whose interior point CLP calls optimal: the point itself when it passes the
+/// check (no basis), else the crossover from it and the check, else the clean-up of solveWhole.
+SolveOutcome finishInteriorPoint(ClpSimplex& model, SolveOutcome out);
+
 /// solveChecked on the whole program as it stands, never by sifting.
 SolveOutcome solveWhole(ClpSimplex& model, const SolveOptions& options);
 
 /// Settles an infeasible verdict the model's last solve reached, on its own terms: the ray CLP
-/// left proves it, or a phase-one solve of a fresh copy agrees (status 1). When the copy finds a
-/// feasible point instead, the model is solved on from that point and its basis (status 0 with
-/// a checked optimum). Anything else gives SolveOutcome::Unknown; a stop request gives 5.
+/// left proves it, or a phase-one solve of a fresh copy agrees (PrimalInfeasible). When the copy
+/// finds a feasible point instead, the model is solved on from that point and its basis (Optimal
+/// with a checked optimum, or DualInfeasible with a ray that proves it). Anything else gives
+/// Unknown; a stop request StoppedByEvent.
 void settleInfeasible(ClpSimplex& model, SolveOutcome& out);
 
 /// Whether a row vector y (or -y) proves that no point meets the model's rows and bounds: the
 /// least y'r over the row bounds exceeds the largest (A'y)'x over the column bounds.
 bool provesInfeasible(const ClpSimplex& model, const double* ray);
+
+/// Whether a column direction d (or -d) proves that the model's objective falls without end from
+/// any feasible point: it moves no column towards a finite bound, no row activity towards a finite
+/// bound, and it lowers the objective (in the program's sense).
+bool provesUnbounded(const ClpSimplex& model, const double* ray);
 
 /// Gives a column added to a model that has a basis a warm-start status: nonbasic at its lower
 /// bound, else at its upper bound, else free at 0. Nothing before the model has a basis.

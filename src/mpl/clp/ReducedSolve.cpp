@@ -247,17 +247,20 @@ SolveOutcome solveReducedChecked(ClpSimplex& model, const SolveOptions& options)
     SolveOptions inner = options;
     inner.scaling = false;
     SolveOutcome out = solveChecked(reduced.model, inner);
-    if (out.status == 5) {
+    if (out.status == ClpStatus::StoppedByEvent) {
         model.setProblemStatus(5);
         return out;
     }
     SolveOptions whole = options;
-    if (out.status == 0 && out.verified) {
+    if (out.optimal()) {
         restoreSolution(model, e, reduced);
         out.check = checkSolution(model);
         out.verified = out.check.ok;
         if (out.verified)
             return out;
+        // An interior point restored has no basis: it is crossed over on the whole program.
+        if (!out.basic)
+            return finishInteriorPoint(model, out);
         // The restored basis is an optimum up to rounding: polish it on the whole program.
         whole.algorithm = Algorithm::Primal;
         whole.coldStart = false;

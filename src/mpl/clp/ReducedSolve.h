@@ -51,7 +51,7 @@ void restoreSolution(ClpSimplex& model, const Elimination& elimination, const Re
 /// put back into the model and checked there again on the whole program. Whatever does not end
 /// in a checked optimum of the whole program (an infeasible or unbounded verdict, a failed check
 /// after the restore) is solved again on the whole program by solveChecked, from the restored
-/// basis where there is one; a stop request stops.
+/// basis where there is one (a restored interior point is crossed over); a stop request stops.
 SolveOutcome solveReducedChecked(ClpSimplex& model, const SolveOptions& options);
 
 } // namespace mpl::detail

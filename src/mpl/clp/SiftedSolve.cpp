@@ -247,11 +247,11 @@ SolveOutcome solveSifted(ClpSimplex& model, const SolveOptions& options) {
     bool settled = false;
     for (int round = 0; round < Sifting::maximumRounds; ++round) {
         const SolveOutcome out = solveWhole(work.program, next);
-        if (out.status == 5) {
+        if (out.status == ClpStatus::StoppedByEvent) {
             model.setProblemStatus(5);
             return out;
         }
-        if (out.status != 0 || !out.verified)
+        if (!out.optimal())
             break;
         // From here on each solve starts from the last optimum, which stays primal feasible.
         next.algorithm = Algorithm::Primal;

@@ -576,8 +576,9 @@ Response Task::optimize() {
 
         static constexpr detail::Choice choices[] = {detail::Choice::Dual, detail::Choice::Primal,
                                                      detail::Choice::Interior, detail::Choice::Automatic};
-        const detail::SolveOptions options = detail::chooseOptions(
-            choices[d.algorithm], d.warmStart && warmBasis, d.columnsAdded, d.rowsAdded, d.scaling != 0);
+        const detail::SolveOptions options =
+            detail::chooseOptions(choices[d.algorithm], d.warmStart && warmBasis, d.columnsAdded, d.rowsAdded,
+                                  d.scaling != 0, d.rows);
         // Rows and columns appended since the last optimisation (also by a problem file written
         // in between) have now been taken into account.
         d.rowsAdded = false;
@@ -588,14 +589,16 @@ Response Task::optimize() {
             d.presolve ? detail::solveReducedChecked(m, options) : detail::solveChecked(m, options);
         if (d.failure)
             std::rethrow_exception(std::exchange(d.failure, nullptr));
+        using detail::ClpStatus;
         if (outcome.recovered)
             ++d.recoveries;
-        if (outcome.status == 5)
+        if (outcome.status == ClpStatus::StoppedByEvent)
             return Response::Interrupted;
-        if (outcome.status == 4 && !outcome.verified)
+        if (outcome.status == ClpStatus::Errors)
             return Response::SolverFailure;
 
-        const detail::SolutionCheck check = outcome.status == 0 ? outcome.check : detail::checkSolution(m);
+        const detail::SolutionCheck check =
+            outcome.status == ClpStatus::Optimal ? outcome.check : detail::checkSolution(m);
         d.x.assign(m.getColSolution(), m.getColSolution() + d.columns);
         d.y.assign(m.getRowPrice(), m.getRowPrice() + d.rows);
         d.reduced.assign(m.getReducedCost(), m.getReducedCost() + d.columns);
@@ -609,21 +612,22 @@ Response Task::optimize() {
         d.haveSolution = true;
         Response response = Response::Ok;
         switch (outcome.status) {
-        case 0:
+        case ClpStatus::Optimal:
             if (outcome.verified) {
                 d.status = SolutionStatus::Optimal;
-                d.objectiveValue = m.objectiveValue();
-                d.lastOptimal = true;
+                // An interior point's objective as the check recomputed it from its values.
+                d.objectiveValue = outcome.basic ? m.objectiveValue() : check.primalObjective;
+                d.lastOptimal = outcome.basic;
             } else {
                 d.status = SolutionStatus::Unknown;
                 response = Response::Stalled;
                 d.logLine("The solution failed its check: " + check.reason + "\n");
             }
             break;
-        case 1:
+        case ClpStatus::PrimalInfeasible:
             d.status = SolutionStatus::PrimalInfeasibleCertificate;
             break;
-        case detail::SolveOutcome::Unknown:
+        case ClpStatus::Unknown:
             // Contradicting verdicts: no point and no objective to report.
             d.status = SolutionStatus::Unknown;
             d.info = SolutionInfo();
@@ -631,7 +635,7 @@ Response Task::optimize() {
             response = Response::Stalled;
             d.logLine("The solver's verdicts disagree: the status is unknown\n");
             break;
-        case 2:
+        case ClpStatus::DualInfeasible:
             d.status = SolutionStatus::DualInfeasibleCertificate;
             break;
         default:

@@ -9,9 +9,11 @@
 #include "in2d/SolveContext.h"
 #include "in2d/Zone.h"
 #include "kfx/object/PEAttribute.h"
+#include "kfx/plot/FileWriter.h"
 #include "lo/PotentialConnection.h"
 #include "mpl/Coefficient.h"
 #include "mpl/Constraint.h"
+#include "mpl/Variable.h"
 #include "ult/CalculationPoint.h"
 #include "ult/Matrix.h"
 #include "ult/Project.h"
@@ -60,6 +62,14 @@ protected:
             if (c.variable(code))
                 m |= code;
         return m;
+    }
+
+    /// The entry on the solid and on its side, both prepared for a solve in the current context.
+    void prepareBoth(in2d::PhysicalDefinition& entry) {
+        solid->addPhysicalDefinition(&entry);
+        side->addPhysicalDefinition(&entry);
+        solid->prepareSolve();
+        side->prepareSolve();
     }
 
     ult::Matrix* matrix = nullptr;
@@ -170,13 +180,10 @@ TEST_F(SlipLineTest, ArcsBendOnlyAsFarAsTheZonesBoundariesAllow) {
     // the top at 5 gives k = 2.4, R = 2.6. A boundary slip-line never bends.
     project->updateAdjacentBodies();
     Recording sand("Sand");
-    solid->addPhysicalDefinition(&sand);
-    side->addPhysicalDefinition(&sand);
     Context context;
     context.rotation = 2;
     in2d::ScopedSolveContext use(context);
-    solid->prepareSolve();
-    side->prepareSolve();
+    prepareBoth(sand);
     const struct {
         const char* name;
         in2d::Zone* zone;
@@ -271,6 +278,99 @@ TEST_F(SlipLineTest, ASlipLineOnTheEdgeIsReversedWhenItRunsClockwiseAroundTheSol
         auto* line = static_cast<EdgeProbe*>(solid->appendConnection(new EdgeProbe(a, b), false));
         EXPECT_EQ(line->isReversed(), row.reversed);
     }
+}
+
+/// The calls a slip-line makes to draw itself.
+class RecordingWriter : public kfx::FileWriter {
+public:
+    struct Call {
+        const char* kind;
+        geometry::Point p1, p2;
+        double angle, value, scale;
+    };
+    RecordingWriter() : kfx::FileWriter(QString()) {}
+    void drawLine(const geometry::Point& p1, const geometry::Point& p2, double value, double scale) override {
+        calls.push_back({"line", p1, p2, 0.0, value, scale});
+    }
+    void drawArc(const geometry::Point& p1, const geometry::Point& p2, double angle, double value,
+                 double scale) override {
+        calls.push_back({"arc", p1, p2, angle, value, scale});
+    }
+    std::vector<Call> calls;
+};
+
+/// A slip-line whose display tests are given: shown (boundary slip-lines included) and moving.
+class Shown : public in2d::SlipLine {
+public:
+    Shown(lo::Node* a, lo::Node* b, bool shown, bool moving)
+        : in2d::SlipLine(a, b), shown_(shown), moving_(moving) {}
+    bool isActive(bool allowTwin, bool) const override { return allowTwin ? shown_ : moving_; }
+
+private:
+    bool shown_, moving_;
+};
+
+/// An entry whose slip-lines may also rotate.
+class Rotating : public Recording {
+public:
+    using Recording::Recording;
+    int variableTypes(eng::Zone*, bool) const override { return 35; }
+};
+
+TEST_F(SlipLineTest, ASolvedSlipLineDrawsItselfAsAnArcOrALine) {
+    Rotating sand("Sand");
+    Context context;
+    context.rotation = 2;
+    in2d::ScopedSolveContext use(context);
+    prepareBoth(sand);
+    const struct {
+        const char* name;
+        in2d::Zone* zone;
+        double rotation, shear;
+        bool shown, moving;
+        const char* kind; // null: nothing drawn
+        double value;
+    } cases[] = {
+        {"a moving curved slip-line", solid, 1e-3, 0.5, true, true, "arc", 1.0},
+        {"a curved one that does not move", solid, 1e-3, 0.5, true, false, "arc", 0.0},
+        {"turning the other way", solid, -2e-4, 0.5, true, true, "arc", 1.0},
+        {"a rotation below 1e-4", solid, 1e-5, 0.5, true, true, "line", 0.5},
+        {"on a boundary", side, 1e-3, -0.25, true, true, "line", -0.25},
+        {"not shown", solid, 1e-3, 0.5, false, false, nullptr, 0.0},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.name);
+        const bool inSolid = row.zone == solid;
+        in2d::Node* a = inSolid ? nodeAt(*row.zone, 2, 1) : nodeAt(*row.zone, 0, 1);
+        in2d::Node* b = inSolid ? nodeAt(*row.zone, 4, 1) : nodeAt(*row.zone, 0, 4);
+        auto* line = static_cast<Shown*>(row.zone->appendConnection(new Shown(a, b, row.shown, row.moving)));
+        ASSERT_NE(line->variable(1), nullptr);
+        line->variable(1)->setValue(row.shear);
+        if (line->variable(32))
+            line->variable(32)->setValue(row.rotation);
+        if (inSolid) {
+            ASSERT_TRUE(line->hasRotationVariable());
+        }
+        RecordingWriter writer;
+        line->plot(writer);
+        if (!row.kind) {
+            EXPECT_TRUE(writer.calls.empty());
+            continue;
+        }
+        ASSERT_EQ(writer.calls.size(), 1u);
+        const RecordingWriter::Call& call = writer.calls[0];
+        EXPECT_STREQ(call.kind, row.kind);
+        EXPECT_EQ(call.p1, geometry::Point(a->x(), a->y(), 0));
+        EXPECT_EQ(call.p2, geometry::Point(b->x(), b->y(), 0));
+        EXPECT_EQ(call.value, row.value);
+        EXPECT_EQ(call.scale, 1.0);
+        // tan(ψ/2) = θL / 2δ, positive with the centre left of the chord from the first node.
+        if (std::string(row.kind) == "arc") {
+            EXPECT_NEAR(call.angle, 2 * std::atan(row.rotation * 2.0 / (2 * row.shear)), 1e-12);
+        }
+    }
+    solid->removePhysicalDefinition(&sand);
+    side->removePhysicalDefinition(&sand);
 }
 
 } // namespace

@@ -80,8 +80,7 @@ TEST(FootingSolve, WeightDoesNoWorkInAFootingOnSoilWithoutFriction) {
 // The same footing drawn the other way round is the same problem: the layouts are mirror images,
 // so the LPs agree. A sign of the load, the normal or the twin points taken from the drawing's
 // direction shows here. Ten times larger with the same cohesion and pressure (and no weight) is
-// the same problem too, but the first pass's short members are picked by a length that does not
-// scale with the model, so its first LP agrees only to a thousandth; the converged factors agree.
+// the same problem too: the same nodes at ten times the spacing, the same first LP.
 TEST(FootingSolve, MirroredAndScaledFootingsGiveTheSameFactor) {
     const planemodel::SolveResult reference = firstPass(planemodel::Footing{});
     struct Case {
@@ -90,8 +89,8 @@ TEST(FootingSolve, MirroredAndScaledFootingsGiveTheSameFactor) {
         double scale;
         double tolerance;
     };
-    for (const Case& c : {Case{"mirrored", true, 1.0, 1e-6}, Case{"ten times larger", false, 10.0, 1e-3},
-                          Case{"mirrored and larger", true, 10.0, 1e-3}}) {
+    for (const Case& c : {Case{"mirrored", true, 1.0, 1e-6}, Case{"ten times larger", false, 10.0, 1e-6},
+                          Case{"mirrored and larger", true, 10.0, 1e-6}}) {
         SCOPED_TRACE(c.name);
         planemodel::Footing footing;
         footing.mirrored = c.mirrored;

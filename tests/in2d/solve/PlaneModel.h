@@ -72,12 +72,12 @@ public:
     QList<QStringList> rows;
 };
 
-/// An ultimate-limit application with a new plane project open and the process-wide solve state
-/// as a new process has it; the pass limit is the product's (150). Ends the solve state on
-/// destruction.
+/// An ultimate-limit application with a new plane project open (the one given, or an in2d one)
+/// and the process-wide solve state as a new process has it; the pass limit is the product's
+/// (150). Ends the solve state on destruction.
 class Session {
 public:
-    Session() {
+    explicit Session(in2d::Project* fresh = nullptr) {
         kfx::Application::setMessenger(&messenger);
         kfx::Application::setSilentMode(true);
         ult::Settings::resetLayerSettings();
@@ -88,7 +88,7 @@ public:
         ult::SearchState::reset();
         app = std::make_unique<ult::Application>();
         kfx::Application::setStopRequested(false);
-        project = new in2d::Project();
+        project = fresh ? fresh : new in2d::Project();
         app->setProject(project);
         ult::Settings::instance()->setMaxIterations(150.0);
     }

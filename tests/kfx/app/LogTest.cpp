@@ -45,6 +45,9 @@ TEST(ConsoleCells, NumbersTitlesAndLongTexts) {
         {"x (filter)", "x fltr"},
         {"Solved", "Solved"},
         {"", ""},
+        // A cell's link shows as its words, not as the start of its markup.
+        {"<a href=\"sec:analysisNoSolutionLocked\">locked</a>", "locked"},
+        {"<a href=\"fullmsg:0\">2.614</a>", "2.614"},
     };
     for (const CellCase& c : cases)
         EXPECT_EQ(kfx::consoleCell(c.cell), c.shown) << c.cell;

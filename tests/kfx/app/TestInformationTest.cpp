@@ -95,7 +95,7 @@ TEST_F(TestInformationTest, TheRecordTravelsWithTheProjectFile) {
     EXPECT_EQ(back.comments(), "strip footing");
     EXPECT_TRUE(back.failOnDiagnosticWarning());
     ASSERT_EQ(back.temperatureTests().size(), 2u);
-    EXPECT_EQ(back.temperatureTests()[0].time, 3600) << "the file keeps the times";
+    EXPECT_EQ(back.temperatureTests()[0].time(), 3600) << "the file keeps the times";
 
     // The text form carries no time.
     TestInformation edited(nullptr);
@@ -103,8 +103,8 @@ TEST_F(TestInformationTest, TheRecordTravelsWithTheProjectFile) {
     EXPECT_EQ(back.temperatureTestsText(),
               "x: 1 y: 2 Temperature: 20 Tolerance: 5\nx: -1 y: 0.5 Temperature: 40 Tolerance: 1");
     ASSERT_EQ(edited.temperatureTests().size(), 2u);
-    EXPECT_EQ(edited.temperatureTests()[0].time, 0);
-    EXPECT_EQ(edited.temperatureTests()[1].temperature, 40);
+    EXPECT_EQ(edited.temperatureTests()[0].time(), 0);
+    EXPECT_EQ(edited.temperatureTests()[1].temperature(), 40);
 }
 
 TEST_F(TestInformationTest, ElementsWithoutInputAndSideFilesAreRead) {

@@ -2,11 +2,18 @@
 
 #include "kfx/app/ReportData.h"
 #include "kfx/app/Settings.h"
+#include "kfx/core/String.h"
+#include "kfx/report/ReportTable.h"
+#include "kfx/report/html/HtmlTable.h"
+#include "kfx/report/rtf/RtfTable.h"
+#include "kfx/report/writers/ReportWriters.h"
 
 #include <QSettings>
 
 #include <QDir>
+#include <QLocale>
 #include <type_traits>
+#include <typeinfo>
 
 namespace {
 
@@ -30,10 +37,19 @@ protected:
     }
 };
 
+/// Writes the header and footer it is given and the texts added, nothing else.
 struct Writer : kfx::ReportGenerator {
+    void addTable(kfx::ReportTable*) override {}
+    void addImageLink(const QString&) override {}
+    void addImage(const QString&) override {}
+    void addLineBreak() override {}
+    void addNewLine() override {}
+    void addText(const QString& text, int, const kfx::Color&, int) override { texts << text; }
     bool generate(const QString& file, const QString& header, const QString& footer) override {
-        return ProjectTest::writeAll(file, (header + "|" + footer).toUtf8());
+        const QString content = texts.isEmpty() ? QString() : "|" + texts.join("|");
+        return ProjectTest::writeAll(file, (header + "|" + footer + content).toUtf8());
     }
+    QStringList texts;
 };
 
 TEST_F(ReportDataTest, TheFirstReportGetsTheDefaultImagesWithoutAQuestion) {
@@ -94,6 +110,102 @@ TEST_F(ReportDataTest, AReportIsWrittenByTheWriterOfItsFormat) {
     EXPECT_FALSE(cancelling.writeReport(kfx::ReportData::Rtf, path("c.rtf"), true));
     EXPECT_FALSE(QFile::exists(path("c.rtf")));
     EXPECT_EQ(cancelling.generator(), nullptr);
+}
+
+/// Report content that records what the report data's factories gave it and writes a number
+/// and a list the way the layers do.
+struct Recording : kfx::ReportData {
+    /// The class of what a factory gave; empty for nothing.
+    template <class T> static std::string kind(const std::unique_ptr<T>& made) {
+        return made ? typeid(*made).name() : std::string();
+    }
+    void generate() override {
+        table = kind(createTable(true));
+        row = kind(createRow(nullptr, kfx::HeaderRow, 300));
+        textRow = kind(createTextRow(nullptr, {"a"}, kfx::HeaderRow, 300));
+        cell = kind(createCell(QStringLiteral("a"), kfx::AlignCentre));
+        listCell = kind(createListCell({"a", "b"}, kfx::AlignCentre));
+        generator()->addText(QLocale().toString(1.235) + kfx::listSeparator() + QLocale().toString(12345.0),
+                             kfx::PlainText, kfx::Color(), 8);
+    }
+    bool execOptionsDialog(int, const QString&, bool) override {
+        ++dialogs;
+        return true;
+    }
+    std::string table, row, textRow, cell, listCell;
+    int dialogs = 0;
+};
+
+// Tables, rows and cells come from the writer of the report being written: the layers never name
+// a format. Outside a write, and for a format without a writer, there are none.
+TEST_F(ReportDataTest, TheFactoriesGiveTheVariantsOfTheFormatBeingWritten) {
+    kfx::registerReportWriters();
+    Recording data;
+    EXPECT_EQ(data.createTable(true), nullptr);
+    EXPECT_EQ(data.createCell(QStringLiteral("a"), kfx::AlignCentre), nullptr);
+    const struct {
+        int format;
+        const std::type_info& table;
+        const std::type_info& row;
+        const std::type_info& cell;
+    } cases[] = {
+        {kfx::ReportData::Html, typeid(kfx::HtmlTableData), typeid(kfx::HtmlTableRow),
+         typeid(kfx::HtmlTableCell)},
+        {kfx::ReportData::Rtf, typeid(kfx::RtfTable), typeid(kfx::RtfTableRow), typeid(kfx::RtfTableCell)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.format);
+        ASSERT_TRUE(data.writeReport(c.format, path("r"), false));
+        EXPECT_EQ(data.table, c.table.name());
+        EXPECT_EQ(data.row, c.row.name());
+        EXPECT_EQ(data.textRow, c.row.name());
+        EXPECT_EQ(data.cell, c.cell.name());
+        EXPECT_EQ(data.listCell, c.cell.name());
+    }
+    EXPECT_EQ(data.dialogs, 0) << "without showOptions the options are never asked for";
+    data.table.clear();
+    EXPECT_FALSE(data.writeReport(2, path("r2"), true));
+    EXPECT_EQ(data.dialogs, 1);
+    EXPECT_TRUE(data.table.empty()) << "no writer, no content";
+    EXPECT_EQ(data.generator(), nullptr);
+}
+
+// Numbers in a report follow the C locale whatever the user's, which is restored afterwards; the
+// wait cursor is shown and taken away through the messenger.
+TEST_F(ReportDataTest, NumbersAreWrittenInTheCLocaleAndTheUsersLocaleComesBack) {
+    struct Cursor : projecttest::RecordingMessenger {
+        void setWaitCursor() override { ++waits; }
+        void restoreOverrideCursor() override { ++restores; }
+        int waits = 0, restores = 0;
+    } cursor;
+    kfx::Application::setMessenger(&cursor);
+    const QLocale saved;
+    QLocale german(QLocale::German, QLocale::Germany);
+    german.setNumberOptions(QLocale::OmitGroupSeparator);
+    QLocale::setDefault(german);
+    kfx::ReportData::setGeneratorFactory([](int) { return std::make_unique<Writer>(); });
+    Recording data;
+    const bool written = data.writeReport(kfx::ReportData::Rtf, path("r.rtf"), false);
+    const QString decimal = QLocale().decimalPoint();
+    QLocale::setDefault(saved);
+    kfx::Application::setMessenger(&messenger);
+    ASSERT_TRUE(written);
+    EXPECT_TRUE(QString(readAll(path("r.rtf"))).endsWith("|1.235,12345"))
+        << readAll(path("r.rtf")).toStdString();
+    EXPECT_EQ(decimal, ",") << "the user's locale is back";
+    EXPECT_EQ(cursor.waits, 1);
+    EXPECT_EQ(cursor.restores, 1);
+}
+
+// A writer that fails makes the write fail and says which file and why.
+TEST_F(ReportDataTest, AFailedWriteIsLoggedWithItsFile) {
+    kfx::registerReportWriters();
+    Recording data;
+    ASSERT_TRUE(writeAll(path("blocker"), "a file, not a folder"));
+    EXPECT_FALSE(data.writeReport(kfx::ReportData::Html, path("blocker/r.html"), false));
+    ASSERT_FALSE(messenger.lines.isEmpty());
+    EXPECT_TRUE(messenger.lines.last().contains(path("blocker/r.html")))
+        << messenger.lines.last().toStdString();
 }
 
 } // namespace

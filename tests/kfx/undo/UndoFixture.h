@@ -43,6 +43,8 @@ class DataFolderApplication : public kfx::Application {
 public:
     explicit DataFolderApplication(const QString& folder) : folder_(folder) {}
     QString userDataPath() const override { return folder_; }
+    /// Other programs and tests running at the same time hold their own lock, not this run's.
+    QString instanceLockPath() const override { return folder_ + QStringLiteral("/RUNNING.lock"); }
 
 private:
     QString folder_;

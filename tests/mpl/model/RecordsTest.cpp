@@ -2,7 +2,6 @@
 #include "mpl/Matrix.h"
 #include "mpl/MosekMatrix.h"
 #include "mpl/SemiDefiniteVariable.h"
-#include "mpl/StubMatrices.h"
 
 #include "kfx/core/Exception.h"
 
@@ -259,9 +258,10 @@ TEST(BackEnds, SolveWithoutASolverReportsAnError) {
         {BrandXpress, "\a --- SOLVER_XPRESS was not defined, please define it and qmake again... --- \n"},
         {BrandPcx, "\a --- SOLVER_PCX was not defined, please define it and qmake again... --- \n"},
         {BrandGipals, "\a --- SOLVER_GIPALS was not defined, please define it and qmake again... --- \n"}};
-    test::LogRecorder log; // the messages go to the application's log
+    test::LogRecorder log;
     for (const Case& c : cases) {
         Matrix m;
+        m.setFeedback(&log);
         m.addVariable(0, 1);
         if (c.brand != NoBrand)
             m.createBackEnd(c.brand);
@@ -271,6 +271,7 @@ TEST(BackEnds, SolveWithoutASolverReportsAnError) {
         EXPECT_EQ(m.solve(), 0.0) << c.brand;
         EXPECT_EQ(log.text, c.output) << c.brand;
         EXPECT_EQ(m.status(), SolverError) << c.brand;
+        EXPECT_EQ(m.callStatus(), CallStatus::Unavailable) << c.brand;
         EXPECT_EQ(m.currentProblem()->objective(), 0.0) << c.brand;
         EXPECT_EQ(m.solveState, 2);
     }

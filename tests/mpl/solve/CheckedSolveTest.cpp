@@ -1,4 +1,5 @@
 #include "mpl/clp/CheckedSolve.h"
+#include "mpl/clp/Polish.h"
 
 #include <gtest/gtest.h>
 
@@ -26,7 +27,7 @@ TEST(CheckedSolve, AcceptsAnOptimumAndRecomputesBothObjectives) {
     ClpSimplex model;
     loadHandLp(model);
     const SolveOutcome out = solveChecked(model, SolveOptions{});
-    EXPECT_EQ(out.status, 0);
+    EXPECT_EQ(out.status, ClpStatus::Optimal);
     EXPECT_TRUE(out.verified);
     EXPECT_FALSE(out.recovered);
     EXPECT_NEAR(out.check.primalObjective, 2.5, 1e-12);
@@ -45,7 +46,7 @@ TEST(CheckedSolve, AcceptsTheOptimumOfAMaximisation) {
         SCOPED_TRACE(static_cast<int>(choice));
         model.allSlackBasis(true);
         const SolveOutcome out = solveChecked(model, chooseOptions(choice, false, false, false, false));
-        EXPECT_EQ(out.status, 0);
+        EXPECT_EQ(out.status, ClpStatus::Optimal);
         EXPECT_TRUE(out.verified) << out.check.reason;
         EXPECT_FALSE(out.recovered);
         EXPECT_NEAR(out.check.primalObjective, -2.5, 1e-9);
@@ -128,7 +129,7 @@ TEST(CheckedSolve, CleanUpRecoversFromAnAcceptedInfeasiblePoint) {
     loadLooseLp(model);
     const SolveOutcome out = solveChecked(model, SolveOptions{});
     EXPECT_TRUE(out.recovered);
-    ASSERT_EQ(out.status, 0);
+    ASSERT_EQ(out.status, ClpStatus::Optimal);
     EXPECT_TRUE(out.verified);
     EXPECT_NEAR(model.getColSolution()[0], 1e-4, 1e-12);
     EXPECT_NEAR(out.check.primalObjective, 1e-4, 1e-12);
@@ -144,7 +145,7 @@ TEST(CheckedSolve, RegressionASlightlyLowOptimumIsCleanedUp) {
     model.setPrimalTolerance(1e-6);
     const SolveOutcome out = solveChecked(model, SolveOptions{});
     EXPECT_TRUE(out.recovered);
-    ASSERT_EQ(out.status, 0);
+    ASSERT_EQ(out.status, ClpStatus::Optimal);
     EXPECT_TRUE(out.verified);
     EXPECT_NEAR(model.getColSolution()[0], 1.7e-7, 1e-15);
     EXPECT_LE(out.check.rowViolation, 1e-15);
@@ -157,7 +158,7 @@ TEST(CheckedSolve, FailedRecoveryIsNeverReportedAsOptimal) {
     model.setMaximumIterations(0);
     const SolveOutcome out = solveChecked(model, SolveOptions{});
     EXPECT_TRUE(out.recovered);
-    EXPECT_FALSE(out.status == 0 && out.verified);
+    EXPECT_FALSE(out.optimal());
     EXPECT_FALSE(out.verified);
 }
 
@@ -200,9 +201,9 @@ TEST(CheckedSolve, AnInfeasibleVerdictThatAFreshSolveRefutesIsSolvedOn) {
     ClpSimplex model;
     loadHandLp(model); // feasible, optimum 2.5; no ray is left
     SolveOutcome out;
-    out.status = 1;
+    out.status = ClpStatus::PrimalInfeasible;
     settleInfeasible(model, out);
-    ASSERT_EQ(out.status, 0);
+    ASSERT_EQ(out.status, ClpStatus::Optimal);
     EXPECT_TRUE(out.verified);
     EXPECT_TRUE(out.recovered);
     EXPECT_NEAR(out.check.primalObjective, 2.5, 1e-12);
@@ -214,9 +215,126 @@ TEST(CheckedSolve, ProvenInfeasibleStaysInfeasibleAfterConfirmation) {
     model.setRowBounds(1, -COIN_DBL_MAX, -1.0); // x <= -1 with x >= 0
     SolveOptions warm;
     const SolveOutcome out = solveChecked(model, warm);
-    EXPECT_EQ(out.status, 1);
+    EXPECT_EQ(out.status, ClpStatus::PrimalInfeasible);
     EXPECT_FALSE(out.verified);
     EXPECT_FALSE(out.recovered); // proven by its own ray
+}
+
+// How each pass is solved, by the optimiser asked for, the state of the last basis and the
+// program's size: a large program goes to the barrier without a crossover unless its basis is
+// still an optimum as it stands; small ones keep the crossover and the warm primal simplex.
+TEST(CheckedSolve, ThePassIsSolvedByTheWayItsSizeAndBasisCallFor) {
+    constexpr int large = SolveOptions::largeProgramRows;
+    struct Case {
+        const char* name;
+        Choice choice;
+        bool warm, columnsAdded, rowsAdded;
+        int rows;
+        Algorithm algorithm;
+        bool crossover, coldStart;
+    };
+    const Case cases[] = {
+        {"interior, small, cold", Choice::Interior, false, false, false, 10, Algorithm::Interior, true,
+         false},
+        {"interior, small, columns added", Choice::Interior, true, true, false, 10, Algorithm::Primal, true,
+         false},
+        {"interior, large, cold", Choice::Interior, false, false, false, large, Algorithm::Interior, false,
+         false},
+        {"interior, large, columns added", Choice::Interior, true, true, false, large, Algorithm::Interior,
+         false, false},
+        {"interior, large, rows added", Choice::Interior, true, false, true, large, Algorithm::Interior,
+         false, false},
+        {"interior, large, nothing added", Choice::Interior, true, false, false, large, Algorithm::Primal,
+         true, false},
+        {"automatic, large, columns added", Choice::Automatic, true, true, false, large, Algorithm::Interior,
+         false, false},
+        {"automatic, large, nothing added", Choice::Automatic, true, false, false, large, Algorithm::Dual,
+         true, false},
+        {"dual, large, columns and rows added", Choice::Dual, true, true, true, large, Algorithm::Dual, true,
+         true},
+        {"dual, large, columns added", Choice::Dual, true, true, false, large, Algorithm::Primal, true,
+         false},
+        {"primal, large, cold", Choice::Primal, false, true, false, large, Algorithm::Primal, true, true},
+    };
+    for (const Case& c : cases) {
+        const SolveOptions o = chooseOptions(c.choice, c.warm, c.columnsAdded, c.rowsAdded, false, c.rows);
+        EXPECT_EQ(o.algorithm, c.algorithm) << c.name;
+        EXPECT_EQ(o.crossover, c.crossover) << c.name;
+        EXPECT_EQ(o.coldStart, c.coldStart) << c.name;
+    }
+}
+
+// An interior point taken as it is: the barrier's point passes the check and leaves no basis (so
+// that no later solve starts warm from a stale one); the hand-worked optimum and duals.
+TEST(CheckedSolve, AnInteriorPointThatPassesTheCheckIsTakenWithoutABasis) {
+    ClpSimplex model;
+    loadHandLp(model);
+    SolveOptions options = chooseOptions(Choice::Interior, false, false, false, false);
+    options.crossover = false;
+    const SolveOutcome out = solveChecked(model, options);
+    ASSERT_TRUE(out.optimal()) << out.check.reason;
+    EXPECT_FALSE(out.basic);
+    EXPECT_NEAR(out.check.primalObjective, 2.5, 1e-7);
+    EXPECT_NEAR(model.getColSolution()[0], 1.5, 1e-7);
+    EXPECT_NEAR(model.getRowPrice()[0], 2.0, 1e-6);
+    EXPECT_NEAR(model.getRowPrice()[1], -1.0, 1e-6);
+}
+
+// The end of an interior solve on points a little outside their rows and bounds: each is mended
+// or crossed over to a basis, and what is passed on is the checked optimum, never the point.
+TEST(CheckedSolve, AnInteriorPointOutsideItsRowsIsMendedOrCrossedOver) {
+    struct Case {
+        const char* name;
+        double x;
+        double y;
+    };
+    const Case cases[] = {{"row short by 1e-8", 1.5, 0.5 - 1e-8},
+                          {"column below its bound", 1.5 + 1e-8, -1e-8},
+                          {"far from the optimum and outside", 1.0, 0.9}};
+    for (const Case& c : cases) {
+        ClpSimplex model;
+        loadHandLp(model);
+        model.primalColumnSolution()[0] = c.x;
+        model.primalColumnSolution()[1] = c.y;
+        model.dualRowSolution()[0] = 2.0;
+        model.dualRowSolution()[1] = -1.0;
+        SolveOutcome start;
+        start.status = ClpStatus::Optimal;
+        const SolveOutcome out = finishInteriorPoint(model, start);
+        ASSERT_TRUE(out.optimal()) << c.name;
+        EXPECT_NEAR(out.check.primalObjective, 2.5, 1e-9) << c.name;
+        EXPECT_LE(out.check.rowViolation, 1e-12) << c.name;
+        EXPECT_LE(out.check.columnViolation, 1e-12) << c.name;
+    }
+}
+
+// x + y + z = 1 with each in [0, 1] and a point whose row is short, z a little below its bound: the
+// mend puts z on its bound and moves the columns with room, the row meets its bound again and
+// every value stays within its bounds.
+TEST(Polish, TheLeastChangeOfTheColumnsWithRoomMendsARow) {
+    const CoinBigIndex starts[] = {0, 1, 2, 3};
+    const int rows[] = {0, 0, 0};
+    const double values[] = {1.0, 1.0, 1.0};
+    const double lower[] = {0.0, 0.0, 0.0};
+    const double upper[] = {1.0, 1.0, 1.0};
+    const double cost[] = {0.0, 0.0, 0.0};
+    const double rowBound[] = {1.0};
+    ClpSimplex model;
+    model.messageHandler()->setLogLevel(0);
+    model.loadProblem(3, 1, starts, rows, values, lower, upper, cost, rowBound, rowBound);
+    double* x = model.primalColumnSolution();
+    x[0] = 0.5;
+    x[1] = 0.5 - 2e-8;
+    x[2] = -1e-12;
+    ASSERT_TRUE(polishPrimal(model));
+    EXPECT_NEAR(x[0] + x[1] + x[2], 1.0, 1e-15);
+    for (int j = 0; j < 3; ++j) {
+        EXPECT_GE(x[j], 0.0) << j;
+        EXPECT_LE(x[j], 1.0) << j;
+    }
+    EXPECT_GE(x[0], 0.5);
+    EXPECT_GE(x[1], 0.5 - 2e-8);
+    EXPECT_NEAR(model.primalRowSolution()[0], 1.0, 1e-15);
 }
 
 } // namespace

@@ -11,8 +11,6 @@
 
 #include "mpl/support/LpCheck.h"
 
-#include "kfx/app/Application.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -413,7 +411,6 @@ std::vector<Outcome> runScenario(int brand, unsigned seed, bool demanding) {
 }
 
 TEST(Differential, IncrementalEqualsFreshInBothBrands) {
-    kfx::Application::setStopRequested(false);
     for (unsigned seed : {11u, 12u, 13u, 14u}) {
         const std::vector<Outcome> clp = runScenario(BrandClp, seed, false);
         const std::vector<Outcome> mosek = runScenario(BrandMosek, seed, false);
@@ -433,7 +430,6 @@ TEST(Differential, IncrementalEqualsFreshInBothBrands) {
 // Rows that 0 does not satisfy: some steps have no feasible point. Infeasible verdicts must
 // agree as well, and an optimum after an infeasible step must be the fresh one.
 TEST(Differential, InfeasibleStepsAgreeInBothBrands) {
-    kfx::Application::setStopRequested(false);
     int counts[2] = {0, 0};
     for (unsigned seed : {21u, 22u, 23u, 24u, 25u, 26u}) {
         const std::vector<Outcome> clp = runScenario(BrandClp, seed, true);

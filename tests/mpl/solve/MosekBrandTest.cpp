@@ -5,8 +5,6 @@
 #include "mpl/support/LogRecorder.h"
 #include "mpl/support/RandomLp.h"
 
-#include "kfx/app/Application.h"
-
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -23,7 +21,6 @@ constexpr double inf = 1e30;
 class MosekBrandTest : public testing::Test {
 protected:
     void SetUp() override {
-        kfx::Application::setStopRequested(false);
         m.createBackEnd(BrandMosek);
         row = m.addConstraint('G', 5.0);
         x = m.addVariable(0, inf);
@@ -69,7 +66,9 @@ TEST_F(MosekBrandTest, FailedTransfersAreRecordedAndRecovered) {
         }
         fresh.mosekBackEnd()->task()->failNext(c.operation, task::Response::OutOfMemory);
         test::LogRecorder log;
+        fresh.setFeedback(&log);
         EXPECT_EQ(fresh.solve(), 0.0) << c.operation;
+        EXPECT_EQ(fresh.callStatus(), CallStatus::Failed) << c.operation;
         const std::string out = log.text;
         EXPECT_EQ(fresh.status(), SolverError) << c.operation;
         EXPECT_EQ(fresh.backEndError, static_cast<int>(task::Response::OutOfMemory)) << c.operation;
@@ -100,10 +99,9 @@ TEST_F(MosekBrandTest, ScaledSolveLogsTheCorrection) {
 TEST_F(MosekBrandTest, LogFilesAreNamedAfterTheProjectFile) {
     QTemporaryDir dir;
     {
-        kfx::Application app;
-        app.setCurrentFileName(dir.filePath("slope.vireo"));
         qputenv("CV_SOLVER_LOG", "1");
         Matrix logged;
+        logged.logFileBase = dir.filePath("slope.vireo").toStdString();
         logged.createBackEnd(BrandMosek);
         Constraint* r = logged.addConstraint('G', 5.0);
         Variable* v = logged.addVariable(0, inf);
@@ -117,7 +115,6 @@ TEST_F(MosekBrandTest, LogFilesAreNamedAfterTheProjectFile) {
         EXPECT_TRUE(logged.mosekBackEnd()->logging());
         EXPECT_EQ(logged.mosekBackEnd()->logCount(), 2);
     }
-    kfx::Application::setStopRequested(false); // the application's destructor requests a stop
     QFile csv(dir.filePath("slope.vireo.MOSEK.csv"));
     ASSERT_TRUE(csv.open(QIODevice::ReadOnly));
     const QStringList lines = QString::fromUtf8(csv.readAll()).split('\n');

@@ -48,7 +48,7 @@ TEST(ReducedSolve, TheDefinedColumnsGoAndTheirValuesAndDualsComeBack) {
     EXPECT_DOUBLE_EQ(reduced.model.getObjCoefficients()[1], 3.0);
 
     const SolveOutcome out = solveReducedChecked(model, SolveOptions{});
-    ASSERT_EQ(out.status, 0);
+    ASSERT_EQ(out.status, ClpStatus::Optimal);
     EXPECT_TRUE(out.verified);
     EXPECT_FALSE(out.recovered);
     EXPECT_NEAR(model.objectiveValue(), 2.0, 1e-12);
@@ -100,7 +100,7 @@ TEST(ReducedSolve, OnlyAnEqualityRowWithOneFreeColumnAndAFairPivotDefinesIt) {
         const SolveOutcome full = solveChecked(whole, SolveOptions{});
         const SolveOutcome out = solveReducedChecked(model, SolveOptions{});
         ASSERT_EQ(out.status, full.status) << c.name;
-        if (full.status == 0) {
+        if (full.status == ClpStatus::Optimal) {
             EXPECT_TRUE(out.verified) << c.name;
             EXPECT_NEAR(model.objectiveValue(), whole.objectiveValue(), 1e-9) << c.name;
         }
@@ -115,7 +115,7 @@ TEST(ReducedSolve, VerdictsOtherThanAnOptimumComeFromTheWholeProgram) {
         loadSlipLine(model);
         model.setColumnBounds(0, 0.0, 0.5); // p1 <= 0.5 and p2 >= 0: v = 1 cannot be met
         const SolveOutcome out = solveReducedChecked(model, SolveOptions{});
-        EXPECT_EQ(out.status, 1);
+        EXPECT_EQ(out.status, ClpStatus::PrimalInfeasible);
         EXPECT_EQ(model.getNumCols(), 4);
     }
     {
@@ -123,7 +123,7 @@ TEST(ReducedSolve, VerdictsOtherThanAnOptimumComeFromTheWholeProgram) {
         loadSlipLine(model);
         model.setObjectiveCoefficient(3, -1.0); // max w with p1 unbounded
         const SolveOutcome out = solveReducedChecked(model, SolveOptions{});
-        EXPECT_EQ(out.status, 2);
+        EXPECT_EQ(out.status, ClpStatus::DualInfeasible);
     }
 }
 

@@ -117,13 +117,13 @@ TEST(Sifting, ReachesTheOptimumOfTheWholeProgram) {
         options.scaling = std::string(c.name) == "scaled";
         ASSERT_TRUE(worthSifting(sifted, options));
         const SolveOutcome out = solveChecked(sifted, options);
-        ASSERT_EQ(out.status, 0);
+        ASSERT_EQ(out.status, ClpStatus::Optimal);
         EXPECT_TRUE(out.verified);
 
         ClpSimplex whole;
         load(whole, c.program);
         const SolveOutcome reference = solveWhole(whole, options);
-        ASSERT_EQ(reference.status, 0);
+        ASSERT_EQ(reference.status, ClpStatus::Optimal);
         EXPECT_TRUE(reference.verified) << reference.check.reason;
         EXPECT_NEAR(sifted.objectiveValue(), whole.objectiveValue(),
                     1e-9 * std::fabs(whole.objectiveValue()));
@@ -142,14 +142,14 @@ TEST(Sifting, VerdictsOtherThanAnOptimumComeFromTheWholeProgram) {
         ClpSimplex model;
         load(model, {.uncoveredRow = true});
         ASSERT_TRUE(worthSifting(model, cold()));
-        EXPECT_EQ(solveChecked(model, cold()).status, 1);
+        EXPECT_EQ(solveChecked(model, cold()).status, ClpStatus::PrimalInfeasible);
     }
     {
         SCOPED_TRACE("a column that pays for growing");
         ClpSimplex model;
         load(model, {.falling = true});
         ASSERT_TRUE(worthSifting(model, cold()));
-        EXPECT_EQ(solveChecked(model, cold()).status, 2);
+        EXPECT_EQ(solveChecked(model, cold()).status, ClpStatus::DualInfeasible);
     }
 }
 

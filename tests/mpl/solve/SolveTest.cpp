@@ -7,7 +7,6 @@
 #include "mpl/support/LpCheck.h"
 #include "mpl/support/RandomLp.h"
 
-#include "kfx/app/Application.h"
 #include "kfx/core/Exception.h"
 
 #include <QTimer>
@@ -25,14 +24,13 @@ constexpr double solveTestInf = 1e30;
 
 const char* brandName(int brand) { return brand == BrandClp ? "Clp" : "Mosek"; }
 
-/// One matrix on the brand under test; the stop request is cleared around every test.
+/// One matrix on the brand under test, reporting to the test's feedback.
 class SolveTest : public testing::TestWithParam<int> {
 protected:
     void SetUp() override {
-        kfx::Application::setStopRequested(false);
         m.createBackEnd(GetParam());
+        m.setFeedback(&log);
     }
-    void TearDown() override { kfx::Application::setStopRequested(false); }
 
     Variable* column(double lower, double upper, double cost) {
         Variable* v = m.addVariable(lower, upper);
@@ -55,7 +53,7 @@ protected:
         EXPECT_LE(r.maxDualSignError, tol);
     }
 
-    test::LogRecorder log; ///< the application's log while the test runs
+    test::LogRecorder log; ///< the feedback of the matrix's solves
     Matrix m;
 };
 
@@ -306,6 +304,7 @@ TEST_P(SolveTest, ProgramsWithGarbageValuesAreRefused) {
         for (bool firstLoad : {true, false}) {
             Matrix fresh;
             fresh.createBackEnd(GetParam());
+            fresh.setFeedback(&log);
             Factors factors;
             Constraint* r = fresh.addConstraint('G', 1.0);
             Variable* x = fresh.addVariable(0, 10);
@@ -579,10 +578,11 @@ TEST_P(SolveTest, BothBrandsAgreeOnRandomPrograms) {
 TEST_P(SolveTest, StopRequestedBeforeTheSolve) {
     Constraint* r = m.addConstraint('G', 1.0);
     m.addCoefficient(column(0, solveTestInf, 1.0), r, 1.0);
-    kfx::Application::setStopRequested(true);
+    log.cancel();
     EXPECT_EQ(m.solve(), 0.0);
     EXPECT_TRUE(log.has("solver was terminated")) << log.text;
     EXPECT_EQ(m.status(), Stopped);
+    EXPECT_EQ(m.callStatus(), CallStatus::Stopped);
 }
 
 // The same sequence of building, removing and re-solving gives bit-identical answers.
@@ -614,7 +614,7 @@ TEST_P(SolveTest, SameInputGivesTheSameAnswer) {
     EXPECT_EQ(duals1, duals2);
 }
 
-// The stop arrives through the interface events processed during the solve.
+// The stop arrives through the interface events the feedback processes during the solve.
 TEST_P(SolveTest, StopRequestedDuringTheSolve) {
     const test::LpData lp = test::randomLp(200, 400, 4, 11, 400);
     std::vector<Constraint*> rows;
@@ -633,7 +633,7 @@ TEST_P(SolveTest, StopRequestedDuringTheSolve) {
         } catch (const kfx::Exception&) {
             resetRefused = true;
         }
-        kfx::Application::setStopRequested(true);
+        log.cancel();
     });
     EXPECT_EQ(m.solve(), 0.0);
     const std::string out = log.text;
@@ -643,7 +643,7 @@ TEST_P(SolveTest, StopRequestedDuringTheSolve) {
     EXPECT_FALSE(m.isSolving());
     EXPECT_NE(out.find("solver was terminated"), std::string::npos);
     // After the user lets go, the same matrix solves.
-    kfx::Application::setStopRequested(false);
+    log.resetCanceled();
     solveQuietly();
     EXPECT_EQ(m.status(), Optimal);
     expectVerified(m.currentProblem(), -m.currentProblem()->objective());
@@ -669,7 +669,6 @@ TEST_P(SolveTest, BrandChangeReloadsEverything) {
 // back end was built. Two brands alive at once, each built before and after the other: bounds at
 // mpl::infinity and at the largest double mean no bound in both.
 TEST(TwoBrands, NoBoundKeepsItsMeaningWhateverOtherBackEndsExist) {
-    kfx::Application::setStopRequested(false);
     const double noBound = infinity;
     Matrix first;
     first.createBackEnd(BrandClp);

@@ -1,22 +1,23 @@
 #pragma once
 
-// Records the lines the solver layer sends to the application's log while it exists.
+// A feedback for the solves of a test: records the lines the solver layer reports, and processes
+// pending toolkit events when the solve keeps its caller alive (as the window's feedback does).
 
-#include "kfx/app/Application.h"
-#include "kfx/app/Messenger.h"
+#include "kfx/core/Feedback.h"
+
+#include <QCoreApplication>
 
 #include <string>
 
 namespace mpl::test {
 
-class LogRecorder : public kfx::Messenger {
+class LogRecorder : public kfx::Feedback {
 public:
-    LogRecorder() { kfx::Application::setMessenger(this); }
-    ~LogRecorder() override { kfx::Application::setMessenger(nullptr); }
-    LogRecorder(const LogRecorder&) = delete;
-    LogRecorder& operator=(const LogRecorder&) = delete;
-
-    void log(const QString& line) override { text += line.toStdString() + "\n"; }
+    void pushInfo(const QString& line) override { text += line.toStdString() + "\n"; }
+    void keepAlive() override {
+        if (QCoreApplication::instance())
+            QCoreApplication::processEvents();
+    }
     bool has(const std::string& part) const { return text.find(part) != std::string::npos; }
 
     std::string text; ///< every line, each ended by a line end

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 
 namespace {
 
@@ -27,7 +28,7 @@ protected:
         ASSERT_TRUE(input.open(QIODevice::WriteOnly));
         input.write("<project/>");
     }
-    Outcome run(const QStringList& arguments, const QString& locale = "C") {
+    Outcome run(const QStringList& arguments, const QString& locale = "C", int waitMs = 120000) {
         QProcess program;
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.remove("DISPLAY");
@@ -42,7 +43,7 @@ protected:
         program.setWorkingDirectory(folder.path());
         program.setProcessChannelMode(QProcess::MergedChannels);
         program.start(QStringLiteral(VIREO_PROGRAM), arguments);
-        EXPECT_TRUE(program.waitForFinished(120000));
+        EXPECT_TRUE(program.waitForFinished(waitMs));
         Outcome outcome;
         outcome.exitCode = program.exitStatus() == QProcess::NormalExit ? program.exitCode() : -1;
         outcome.output = QString::fromUtf8(program.readAll());
@@ -264,5 +265,66 @@ TEST_F(Program, ACommandLineSaveCarriesARealPreview) {
     EXPECT_GT(ink, 4000);
 }
 #endif
+
+// Every project kind as its wizard builds it from the defaults: the examples tool writes the
+// same file twice, and each file solves from the command line, one process per kind at a coarse
+// nodal density, to a finite, positive adequacy factor. The slope's strengths are factored by a
+// search of many solves, so it is solved coarser still. The reinforced-soil wall of the defaults
+// is reported unstable at this density (its unfactored loads alone find a mechanism): the
+// program must say so and end with its failure code, not print a factor.
+TEST_F(Program, EveryWizardKindIsWrittenTheSameTwiceAndSolvesFromItsFile) {
+    for (const char* copy : {"a", "b"}) {
+        ASSERT_TRUE(QDir(folder.path()).mkpath(copy));
+        QProcess tool;
+        tool.setProcessChannelMode(QProcess::MergedChannels);
+        tool.start(QStringLiteral(VIREO_EXAMPLES_TOOL), {"--wizards", folder.filePath(copy)});
+        ASSERT_TRUE(tool.waitForFinished(120000));
+        ASSERT_EQ(tool.exitCode(), 0) << tool.readAll().toStdString();
+    }
+    const QStringList files = QDir(folder.filePath("a")).entryList({"*.vireo"}, QDir::Files, QDir::Name);
+    EXPECT_EQ(files.size(), 11);
+    const QRegularExpression factor(
+        QStringLiteral("Adequacy factor on (applied load|material strength)\\(s\\) is ([0-9.eE+-]+)"));
+    for (const QString& name : files) {
+        SCOPED_TRACE(name.toStdString());
+        EXPECT_EQ(read("a/" + name), read("b/" + name)) << "the same record gives the same file";
+        const QString nodes = name == "slope.vireo" ? "-p:refinement=120" : "-p:refinement=250";
+        const Outcome outcome = run({"-x", nodes, "-ns", "-nr", "-nl", "a/" + name}, "C", 600000);
+        if (name == "reinforcedSoilWall.vireo") {
+            EXPECT_EQ(outcome.exitCode, 1) << outcome.output.toStdString();
+            EXPECT_TRUE(outcome.output.contains("Adequacy factor on applied load(s) could not be computed"))
+                << outcome.output.toStdString();
+            EXPECT_FALSE(factor.match(outcome.output).hasMatch()) << outcome.output.toStdString();
+            continue;
+        }
+        EXPECT_EQ(outcome.exitCode, 0) << outcome.output.toStdString();
+        EXPECT_FALSE(outcome.output.contains("element skipped")) << outcome.output.toStdString();
+        const QRegularExpressionMatch match = factor.match(outcome.output);
+        EXPECT_TRUE(match.hasMatch()) << outcome.output.toStdString();
+        bool number = false;
+        const double value = match.captured(2).toDouble(&number);
+        EXPECT_TRUE(number && std::isfinite(value) && value > 0.0) << match.captured(2).toStdString();
+        std::printf("[ factor   ] %s %s\n", qPrintable(name), qPrintable(match.captured(2)));
+    }
+}
+
+// A solve that cannot run says why on the console, in the echo of the console and in the report,
+// and the run exits non-zero: here the shipped wall with no load or weight that the adequacy factor
+// scales.
+TEST_F(Program, AFailedSolveGivesItsReasonEverywhere) {
+    QFile shipped(QDir(QStringLiteral(VIREO_EXAMPLES)).filePath("simpleGravityWall.vireo"));
+    ASSERT_TRUE(shipped.open(QIODevice::ReadOnly));
+    QFile input(folder.filePath("wall.vireo"));
+    ASSERT_TRUE(input.open(QIODevice::WriteOnly));
+    input.write(shipped.readAll().replace("adequacy=\"true\"", "adequacy=\"false\""));
+    input.close();
+    const Outcome outcome = run({"-x", "-p:refinement=60", "-ns", "wall.vireo"});
+    EXPECT_EQ(outcome.exitCode, 1);
+    const QString reason =
+        "Reason: The checks before the solve found 1 error(s) in the model: An adequacy factor";
+    EXPECT_TRUE(outcome.output.contains(reason)) << outcome.output.toStdString();
+    EXPECT_TRUE(read("wall.refinement=60.txt").contains(reason)) << "the console's echo";
+    EXPECT_TRUE(read("wall.refinement=60.rtf").contains(reason)) << "the report";
+}
 
 } // namespace

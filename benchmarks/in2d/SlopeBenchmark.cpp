@@ -1,0 +1,81 @@
+// Whole solves of the models engineers bring most, at each nodal density (argument: 0 Coarse,
+// 1 Medium, 2 Fine), built through the plane model's classes and solved by the normal solve loop:
+//
+// - TwoToOneSlope: the 2:1 slope 10 m high, c' = 3 kPa, phi' = 19.6 degrees, gamma = 20, factor on
+//   strength. Error against the published factor of 1.00.
+// - HeavyFooting: a smooth rigid strip footing (half width 1) on c = 0, phi = 30 degrees soil with
+//   weight and no surcharge; N_gamma = q / (0.5 gamma B). Error against the exact 7.653.
+//
+// Counters: nodes, members, passes, search_steps (factor-on-strength steps; 0 for a factor on
+// load), factor, error_pct, lp_s, wall_s and peak resident MB (the process's high-water mark:
+// run one benchmark per process, --benchmark_filter, for the figure of that one).
+
+#include "in2d/solve/SlopeModels.h"
+#include "ult/FOSFinder.h"
+#include "ult/PhaseTimes.h"
+
+#include "SolveBenchmarkMain.h"
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <string>
+
+namespace {
+
+const char* const slopeDensities[] = {"Coarse", "Medium", "Fine"};
+
+/// Solves the project at the benchmark's density and sets the counters; the exact value gives
+/// the error, factorOut turns the solve's factor into the reported one.
+template <typename Build>
+void solveAtDensity(benchmark::State& state, Build buildModel, double exact, double factorOut) {
+    const QString density = QString::fromLatin1(slopeDensities[state.range(0)]);
+    planemodel::SolveResult r;
+    ult::PhaseTimes times;
+    double wall = 0.0;
+    int steps = 0;
+    for (auto _ : state) {
+        planemodel::Session session;
+        buildModel(*session.project);
+        times = ult::PhaseTimes();
+        const ult::PhaseTimes::Recording recording(times);
+        const auto start = std::chrono::steady_clock::now();
+        r = planemodel::solve(*session.project, density);
+        wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        state.SetIterationTime(wall);
+        const FOSFinder* search = session.project->fosFinder();
+        steps = search ? search->iterations() : 0;
+    }
+    if (!r.answered)
+        state.SkipWithError("no answer");
+    const double factor = r.factor * factorOut;
+    state.counters["nodes"] = r.nodes;
+    state.counters["members"] = r.members;
+    state.counters["passes"] = times.passes;
+    state.counters["search_steps"] = steps;
+    state.counters["factor"] = factor;
+    state.counters["error_pct"] = (factor / exact - 1.0) * 100.0;
+    state.counters["lp_s"] = times.seconds[ult::PhaseTimes::Lp];
+    state.counters["wall_s"] = wall;
+    state.counters["peak_MB"] = solvebenchmark::peakResidentMB();
+}
+
+void TwoToOneSlope(benchmark::State& state) {
+    solveAtDensity(
+        state, [](in2d::Project& project) { slopemodels::build(project, slopemodels::twoToOneSlope()); }, 1.0,
+        1.0);
+}
+
+void HeavyFooting(benchmark::State& state) {
+    const slopemodels::RigidFooting footing;
+    solveAtDensity(
+        state, [&](in2d::Project& project) { slopemodels::build(project, footing); },
+        slopemodels::smoothNGamma(footing.phiDegrees), footing.bearingFactor(1.0));
+}
+
+BENCHMARK(TwoToOneSlope)->DenseRange(0, 2)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+BENCHMARK(HeavyFooting)->DenseRange(0, 2)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+
+} // namespace
+
+int main(int argc, char** argv) { return solvebenchmark::run(argc, argv); }

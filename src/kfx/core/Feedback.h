@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QString>
+
+#include <atomic>
+
+namespace kfx {
+
+/// What a long operation (a solve, a pass, one linear program) reports to whoever started it, and
+/// how it learns that it should stop: the caller makes one, hands it down, and may ask it to stop
+/// from any thread. The operation polls isCanceled() between its steps and calls keepAlive() on
+/// its own thread so that the caller can keep an interface responsive. The command line and the
+/// window each install their own; this base keeps the stop flag and the progress and drops the
+/// messages.
+class Feedback {
+public:
+    Feedback() = default;
+    virtual ~Feedback() = default;
+    Feedback(const Feedback&) = delete;
+    Feedback& operator=(const Feedback&) = delete;
+
+    /// Asks the operation to stop. Safe from any thread.
+    void cancel() { canceled_.store(true); }
+    /// Whether a stop was asked. Safe from any thread.
+    virtual bool isCanceled() const { return canceled_.load(); }
+    /// Clears an earlier stop request before the next operation.
+    void resetCanceled() { canceled_.store(false); }
+
+    /// Progress of the operation in per cent (0 to 100; values outside are clamped).
+    void setProgress(double percent);
+    double progress() const { return progress_.load(); }
+
+    /// A line for the log (no trailing line end needed).
+    virtual void pushInfo(const QString& text) { (void)text; }
+    /// A failure the user should see; a fatal one ended the operation.
+    virtual void reportError(const QString& text, bool fatalError = false) {
+        (void)fatalError;
+        pushInfo(text);
+    }
+    /// Called now and then by the operation on its own thread: the place to process pending
+    /// interface events. It never blocks for long.
+    virtual void keepAlive() {}
+
+private:
+    std::atomic<bool> canceled_{false};
+    std::atomic<double> progress_{0.0};
+};
+
+} // namespace kfx

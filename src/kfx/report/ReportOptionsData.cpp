@@ -1,0 +1,7 @@
+#include "kfx/report/ReportOptionsData.h"
+
+namespace kfx {
+
+ReportOptionsData::~ReportOptionsData() = default;
+
+} // namespace kfx

@@ -1,0 +1,54 @@
+#pragma once
+
+#include "kfx/report/ReportTable.h"
+
+namespace kfx {
+
+/// A cell of an RTF report table. Its text accumulates RTF: the escaped texts given to it, its
+/// pictures, and, while the table is written, its size, parts and cell definition.
+class RtfTableCell : public ReportTableCell {
+public:
+    /// The text is escaped for RTF.
+    RtfTableCell(const QString& text, int alignment, int verticalAlignment);
+
+    /// Puts the size in front of the text.
+    void setFontSize(const float& points) override;
+    /// Appends the picture (type 0 embedded, 1 linked).
+    void setImage(const QString& fileName, int type) override;
+    /// Appends the lines, joined by RTF line breaks.
+    void setLines(const QStringList& lines) override;
+    /// Appends the text.
+    void setText(const QString& text) override;
+    /// Appends the parts and the cell's definition ending at the right edge (twips).
+    void format(const int& rightEdge) override;
+    /// Makes the accumulated text bold.
+    void embolden();
+};
+
+/// A row of an RTF report table, made for its table (whose widths and sizes it takes).
+class RtfTableRow : public ReportTableRow {
+public:
+    RtfTableRow(ReportTable* table, int kind, int height) : ReportTableRow(table, kind, height) {}
+    /// A row of one centred cell per text.
+    RtfTableRow(ReportTable* table, const QStringList& texts, int kind, int height);
+
+    std::unique_ptr<ReportTableCell> createCell(const QString& text) const override;
+    /// The row's RTF; its cells are completed on the way, so a row is written once.
+    QString rtf();
+};
+
+/// An RTF report table; columns are laid out on a width of 10000 twips.
+class RtfTable : public ReportTable {
+public:
+    RtfTable(bool border, int headerFontSize, int fontSize) : ReportTable(border, headerFontSize, fontSize) {}
+
+    void addNewRow() override;
+    void setColumnWidths(const QList<float>& widths) override { columnWidths_ = widths; }
+    /// Replaces the widths by the width once per column (the widest row's count).
+    void setUniformColumnWidth(float width) override;
+    int columnCount() const override;
+    /// The table's RTF: "{\pard \keepn ", the rows, "}".
+    QString rtf();
+};
+
+} // namespace kfx

@@ -1,0 +1,206 @@
+#include "mpl/clp/Barrier.h"
+
+#include <ClpCholeskyBase.hpp>
+#include <ClpEventHandler.hpp>
+#include <ClpInterior.hpp>
+#include <ClpMessage.hpp>
+#include <CoinHelperFunctions.hpp>
+#include <CoinMessageHandler.hpp>
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+#include <vector>
+
+namespace mpl::detail {
+
+namespace {
+
+/// CLP stops the process when an iterate passes this; the watch acts well before.
+constexpr double clpAbortLimit = 1e40;
+/// A primal value past this at the end of a step would reach CLP's limit in the same step.
+constexpr double lastPrimalLimit = 1e39;
+
+/// Seed of CLP's random numbers for each barrier run.
+constexpr int barrierSeed = 1234567;
+
+/// Thrown from inside CLP's barrier to leave it before its own check ends the process.
+struct Unwind {};
+
+/// The barrier with its iterates in view (CLP keeps them protected).
+class WatchedInterior : public ClpInterior {
+public:
+    /// Largest magnitude of the primal iterate (columns and row activities); NaN counts as
+    /// infinite.
+    double largestPrimal() const { return largest(solution_, numberRows_ + numberColumns_); }
+    double largestDual() const { return largest(dual_, numberRows_); }
+    /// Holds every dual within the limit.
+    void holdDuals(double limit) {
+        for (int i = 0; i < numberRows_; ++i)
+            if (!(std::fabs(dual_[i]) <= limit))
+                dual_[i] = std::isnan(dual_[i]) ? 0.0 : std::copysign(limit, dual_[i]);
+    }
+
+private:
+    static double largest(const double* values, int count) {
+        double m = 0.0;
+        if (!values)
+            return m;
+        for (int k = 0; k < count; ++k) {
+            const double v = std::fabs(values[k]);
+            if (!(v <= m))
+                m = std::isnan(v) ? HUGE_VAL : v;
+        }
+        return m;
+    }
+};
+
+/// CLP's Cholesky factorisation, except that a failed factorisation (after which CLP would end the
+/// process) leaves the barrier.
+class GuardedCholesky : public ClpCholeskyBase {
+public:
+    int factorize(const CoinWorkDouble* diagonal, int* rowsDropped) override {
+        const int dropped = ClpCholeskyBase::factorize(diagonal, rowsDropped);
+        if (status_ != 0)
+            throw Unwind{};
+        return dropped;
+    }
+    ClpCholeskyBase* clone() const override { return new GuardedCholesky(*this); }
+};
+
+/// Receives the barrier's messages (and prints none) to look at its iterates: at the head of each
+/// iteration, and once more within each step after the new point is made and before CLP checks
+/// it.
+class Watchdog : public CoinMessageHandler {
+public:
+    explicit Watchdog(WatchedInterior& barrier) : barrier_(barrier) {
+        const ClpMessage messages;
+        iteration_ = messages.message_[CLP_BARRIER_ITERATION]->externalNumber();
+        diagonal_ = messages.message_[CLP_BARRIER_DIAGONAL]->externalNumber();
+        // CLP's own printing stays off; its messages up to detail 3 reach print().
+        setLogLevel(0);
+        setLogLevel(0, 0);
+        setLogLevel(messages.getClass(), 3);
+    }
+    Watchdog(const Watchdog&) = delete;
+    Watchdog& operator=(const Watchdog&) = delete;
+
+    bool diverged() const { return diverged_; }
+
+    int print() override {
+        if (source_ != "Clp")
+            return 0;
+        const int number = currentMessage_.externalNumber();
+        if (number == iteration_) {
+            if (!(barrier_.largestPrimal() < barrierIterateLimit &&
+                  barrier_.largestDual() < barrierIterateLimit))
+                stop();
+        } else if (number == diagonal_) {
+            if (!(barrier_.largestPrimal() < lastPrimalLimit)) {
+                diverged_ = true;
+                throw Unwind{};
+            }
+            if (!(barrier_.largestDual() < barrierIterateLimit)) {
+                barrier_.holdDuals(barrierIterateLimit);
+                stop();
+            }
+        }
+        return 0;
+    }
+
+private:
+    /// The barrier leaves its loop at the next iteration's limit test.
+    void stop() {
+        diverged_ = true;
+        barrier_.setMaximumIterations(0);
+    }
+
+    WatchedInterior& barrier_;
+    int iteration_ = -1;
+    int diagonal_ = -1;
+    bool diverged_ = false;
+};
+
+static_assert(barrierIterateLimit < lastPrimalLimit && lastPrimalLimit < clpAbortLimit);
+
+} // namespace
+
+BarrierEnd runBarrier(ClpSimplex& model) {
+    if (model.getNumRows() == 0 || model.getNumCols() == 0)
+        return BarrierEnd::Unfinished;
+    // The barrier's starting point has a random part: the same program starts the same way.
+    CoinSeedRandom(barrierSeed);
+    WatchedInterior barrier;
+    barrier.borrowModel(model);
+    Watchdog watchdog(barrier);
+    barrier.passInMessageHandler(&watchdog);
+    // The barrier asks a copy of the model's event handler at every iteration whether to stop;
+    // that copy belongs to no simplex model.
+    if (ClpEventHandler* handler = barrier.eventHandler())
+        handler->setSimplex(nullptr);
+    barrier.setCholesky(new GuardedCholesky());
+    barrier.scaling(0);
+    if (barrier.numberRows() + barrier.numberColumns() > 10000)
+        barrier.setMaximumBarrierIterations(1000);
+    bool unwound = false;
+    try {
+        barrier.primalDual();
+    } catch (const Unwind&) {
+        unwound = true;
+    }
+    const int status = barrier.status();
+    barrier.returnModel(model);
+    if (unwound || watchdog.diverged())
+        return BarrierEnd::Diverged;
+    if (status == 5)
+        return BarrierEnd::Stopped;
+    return status == 0 ? BarrierEnd::Converged : BarrierEnd::Unfinished;
+}
+
+int crossOver(ClpSimplex& model) {
+    const int nRows = model.getNumRows();
+    const int nCols = model.getNumCols();
+    model.createStatus();
+    const double* lower = model.getColLower();
+    const double* upper = model.getColUpper();
+    const double* dj = model.dualColumnSolution();
+    double* x = model.primalColumnSolution();
+    const double tolerance = model.primalTolerance();
+    for (int i = 0; i < nRows; ++i)
+        model.setRowStatus(i, ClpSimplex::superBasic);
+    // The columns well inside their bounds are the basis candidates, those with a reduced cost
+    // near zero first.
+    std::vector<std::pair<double, int>> inside;
+    for (int j = 0; j < nCols; ++j) {
+        const double distance = std::min(upper[j] - x[j], x[j] - lower[j]);
+        if (distance > 10.0 * tolerance) {
+            inside.emplace_back(-(std::fabs(dj[j]) < 1e-5 ? 100.0 : 1.0) * distance, j);
+            model.setColumnStatus(j, ClpSimplex::superBasic);
+        } else if (distance > tolerance) {
+            model.setColumnStatus(j, ClpSimplex::superBasic);
+        } else if (x[j] <= lower[j] + tolerance) {
+            model.setColumnStatus(j, ClpSimplex::atLowerBound);
+            x[j] = lower[j];
+        } else {
+            model.setColumnStatus(j, ClpSimplex::atUpperBound);
+            x[j] = upper[j];
+        }
+    }
+    std::stable_sort(inside.begin(), inside.end());
+    const int basic = std::min(nRows, static_cast<int>(inside.size()));
+    for (int k = 0; k < basic; ++k)
+        model.setColumnStatus(inside[k].second, ClpSimplex::basic);
+    const int perturbation = model.perturbation();
+    model.setPerturbation(100);
+    // A values pass with the objective made small pushes the superbasic columns to bounds or into
+    // the basis while staying near the point; the primal simplex then finishes.
+    const double objectiveScale = model.objectiveScale();
+    model.setObjectiveScale(1e-3);
+    model.primal(2);
+    model.setObjectiveScale(objectiveScale);
+    model.primal(1);
+    model.setPerturbation(perturbation);
+    return model.status();
+}
+
+} // namespace mpl::detail

@@ -1,0 +1,37 @@
+#pragma once
+
+// Internal to the solver back ends: includes CLP headers.
+
+#include <ClpSimplex.hpp>
+
+namespace mpl::detail {
+
+/// How a run of the interior point method ended.
+enum class BarrierEnd {
+    Converged,  ///< CLP's barrier reports an optimum to its own tolerances (not yet checked)
+    Unfinished, ///< it stopped short (iteration limit, no progress, a failed factorisation)
+    Diverged,   ///< its iterates ran off towards infinity and it was stopped
+    Stopped     ///< the model's event handler asked it to stop
+};
+
+/// Largest magnitude an iterate of a watched barrier may reach before the run is stopped. CLP
+/// ends the whole process (abort) as soon as a primal value or a dual passes 1e40, which happens
+/// on infeasible and unbounded programs and on some degenerate optimal ones.
+constexpr double barrierIterateLimit = 1e30;
+
+/// Runs CLP's interior point method on the model (its own sparse Cholesky factorisation; no
+/// presolve, no scaling) and leaves the point it reached in the model's column values, row
+/// activities, row duals and reduced costs, with no basis. The run can never end the process:
+/// every step is watched, iterates beyond barrierIterateLimit stop it at the next iteration, duals
+/// that would pass CLP's limit within a step are held below it, a primal point that jumps past it
+/// within one step is unwound by an exception before CLP looks (CLP then leaks the work arrays of
+/// that run), and a factorisation that fails stops it. Any end but Converged says nothing about
+/// the program.
+BarrierEnd runBarrier(ClpSimplex& model);
+
+/// From the model's interior point to a basis: the columns well inside their bounds enter the
+/// basis (the most interior first, at most one per row), those at a bound are put on it, and the
+/// primal simplex finishes from there with a values pass. Returns CLP's status of the model.
+int crossOver(ClpSimplex& model);
+
+} // namespace mpl::detail

@@ -1,0 +1,150 @@
+// The water table's split of the solids before a solve: what is cut, what the pieces border, and
+// what the reset leaves.
+
+#include "ProjectFixture.h"
+#include "in2d/GeometryManager.h"
+#include "in2d/MaterialMohrCoulomb.h"
+#include "in2d/Zone.h"
+#include "kfx/model/Region.h"
+#include "kfx/shapes/Line.h"
+#include "kfx/shapes/Polygon.h"
+
+#include <algorithm>
+
+namespace {
+
+class WaterSplit : public in2dtest::ProjectFixture<in2d::Project> {
+protected:
+    void SetUp() override {
+        ProjectFixture::SetUp();
+        auto material = std::make_unique<in2d::MaterialMohrCoulomb>(10.0, 20.0);
+        material->setDryUnitWeight(18.0);
+        material->setSaturatedUnitWeight(20.0);
+        soil = entry("Soil", std::move(material));
+    }
+    eng::Zone* soilSolid(const in2dtest::Outline& corners) {
+        eng::Zone* zone = solid(corners);
+        if (zone)
+            zone->addPhysicalDefinition(soil);
+        return zone;
+    }
+    /// The solid zones that border the boundary.
+    static std::vector<const eng::Zone*> bordering(const eng::Zone* boundary) {
+        std::vector<const eng::Zone*> found;
+        if (boundary && boundary->adjacentBodies())
+            for (kfx::Part* part : boundary->adjacentBodies()->elements())
+                if (auto* zone = dynamic_cast<const eng::Zone*>(part); zone && zone->is2D())
+                    found.push_back(zone);
+        return found;
+    }
+    /// The project's boundary zone whose line joins the two positions.
+    eng::Zone* boundaryOf(double x1, double y1, double x2, double y2) const {
+        for (eng::Zone* zone : project->zones()) {
+            auto* line = zone->is1D() ? dynamic_cast<kfx::Line*>(zone->firstShape()) : nullptr;
+            if (!line)
+                continue;
+            const auto at = [](const kfx::Point* p, double x, double y) {
+                return p->x() == x && p->y() == y;
+            };
+            if ((at(line->firstPoint(), x1, y1) && at(line->lastPoint(), x2, y2)) ||
+                (at(line->firstPoint(), x2, y2) && at(line->lastPoint(), x1, y1)))
+                return zone;
+        }
+        return nullptr;
+    }
+    static bool belowTable(const eng::Zone* zone) {
+        const auto* plane = dynamic_cast<const in2d::Zone*>(zone);
+        return plane && plane->isBelowWaterTable();
+    }
+
+    in2d::PhysicalDefinition* soil = nullptr;
+};
+
+// A solid whose top edge is the water line lies below the table as it is; one whose bottom edge
+// is the water line lies above it. Neither is cut, so they keep their boundaries, and the line
+// drawn beyond their corners leaves the boundary they share alone.
+TEST_F(WaterSplit, SolidsTouchingTheWaterLineAreNotCut) {
+    eng::Zone* lower = soilSolid({{0, -2}, {4, -2}, {4, 0}, {0, 0}});
+    eng::Zone* upper = soilSolid({{0, 0}, {4, 0}, {4, 1}, {0, 1}});
+    ASSERT_TRUE(lower && upper);
+    waterTable({{-1, 0}, {5, 0}});
+    const std::size_t parts = project->parts.count();
+    eng::Zone* between = boundaryOf(0, 0, 4, 0);
+    ASSERT_NE(between, nullptr);
+
+    project->buildProblem();
+    EXPECT_TRUE(in2d::GeometryManager::instance()->crossedSolids().empty());
+    EXPECT_TRUE(in2d::GeometryManager::instance()->addedZones().empty());
+    EXPECT_TRUE(lower->isActive() && upper->isActive());
+    EXPECT_TRUE(belowTable(lower));
+    EXPECT_FALSE(belowTable(upper));
+    EXPECT_EQ(dynamic_cast<in2d::Zone*>(lower)->unitWeight(), 20.0);
+    EXPECT_EQ(dynamic_cast<in2d::Zone*>(upper)->unitWeight(), 18.0);
+    EXPECT_EQ(boundaryOf(0, 0, 4, 0), between);
+    EXPECT_EQ(bordering(between).size(), 2u);
+    EXPECT_EQ(project->parts.count(), parts);
+    project->reset();
+    EXPECT_EQ(project->parts.count(), parts);
+}
+
+// A solid the water line crosses is cut into two pieces. The cut is a boundary between them,
+// spaced as the side it starts on; the sides it splits stay boundaries of the pieces, and the
+// ground surface the line runs along keeps its own boundary. The reset brings the solid back.
+TEST_F(WaterSplit, TheCutIsABoundaryBetweenThePiecesAndTheBoundariesBorderThem) {
+    // A step: ground at 0 on the left, at 2 on the right; the water line at 0 runs along the
+    // lower ground and through the solid under the higher.
+    eng::Zone* ground = soilSolid({{0, -2}, {6, -2}, {6, 2}, {3, 2}, {3, 0}, {0, 0}});
+    ASSERT_NE(ground, nullptr);
+    eng::Zone* surface = boundaryOf(0, 0, 3, 0);
+    eng::Zone* side = boundaryOf(6, -2, 6, 2);
+    ASSERT_TRUE(surface && side);
+    side->setSupportTypeCode(eng::Zone::FixedSupport);
+    waterTable({{-5, 0}, {11, 0}});
+    const std::size_t parts = project->parts.count();
+
+    project->buildProblem();
+    in2d::GeometryManager* manager = in2d::GeometryManager::instance();
+    ASSERT_EQ(manager->addedZones().size(), 2u);
+    const eng::Zone* below = manager->addedZones()[0];
+    const eng::Zone* above = manager->addedZones()[1];
+    EXPECT_TRUE(belowTable(below));
+    EXPECT_FALSE(belowTable(above));
+    EXPECT_FALSE(ground->isActive());
+
+    eng::Zone* cut = boundaryOf(3, 0, 6, 0);
+    ASSERT_NE(cut, nullptr) << "the cut has a boundary zone";
+    std::vector<const eng::Zone*> sides = bordering(cut);
+    std::sort(sides.begin(), sides.end());
+    std::vector<const eng::Zone*> pieces{below, above};
+    std::sort(pieces.begin(), pieces.end());
+    EXPECT_EQ(sides, pieces);
+    EXPECT_EQ(cut->region()->resolution().x(), side->region()->resolution().x());
+    EXPECT_EQ(boundaryOf(0, 0, 3, 0), surface) << "the ground along the water line keeps its zone";
+    EXPECT_EQ(bordering(surface), std::vector<const eng::Zone*>{below});
+    eng::Zone* lowerSide = boundaryOf(6, -2, 6, 0);
+    eng::Zone* upperSide = boundaryOf(6, 0, 6, 2);
+    ASSERT_TRUE(lowerSide && upperSide);
+    EXPECT_EQ(bordering(lowerSide), std::vector<const eng::Zone*>{below});
+    EXPECT_EQ(bordering(upperSide), std::vector<const eng::Zone*>{above});
+    EXPECT_EQ(upperSide->supportTypeCode(), eng::Zone::FixedSupport) << "both parts of the side stay fixed";
+    EXPECT_EQ(lowerSide->supportTypeCode(), eng::Zone::FixedSupport);
+
+    project->reset();
+    EXPECT_TRUE(ground->isActive());
+    EXPECT_EQ(project->parts.count(), parts);
+    EXPECT_EQ(dynamic_cast<kfx::Polygon*>(ground->firstShape())->points().size(), 6u);
+    EXPECT_EQ(boundaryOf(3, 0, 6, 0), nullptr);
+    EXPECT_EQ(boundaryOf(6, -2, 6, 2), side) << "the side is whole again";
+
+    // The solid split again splits the same way, and is whole again after that.
+    const std::size_t before = project->parts.count();
+    project->buildProblem();
+    EXPECT_EQ(manager->addedZones().size(), 2u);
+    EXPECT_NE(boundaryOf(3, 0, 6, 0), nullptr);
+    EXPECT_NE(boundaryOf(6, 0, 6, 2), nullptr);
+    project->reset();
+    EXPECT_EQ(project->parts.count(), before);
+    EXPECT_EQ(boundaryOf(6, -2, 6, 2), side);
+}
+
+} // namespace

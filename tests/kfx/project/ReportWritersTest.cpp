@@ -1,0 +1,391 @@
+// The HTML and RTF report writers and their tables: widths, styles, cells, pictures, the escaping
+// of texts, and writing a file in one step.
+
+#include "ProjectFixture.h"
+
+#include "kfx/report/html/HtmlGenerator.h"
+#include "kfx/report/html/HtmlTable.h"
+#include "kfx/report/rtf/RtfGenerator.h"
+#include "kfx/report/rtf/RtfImage.h"
+#include "kfx/report/rtf/RtfTable.h"
+#include "kfx/report/rtf/RtfText.h"
+
+#include <QDir>
+#include <QDomDocument>
+#include <QImage>
+#include <unistd.h>
+
+namespace {
+
+using kfx::ReportTextPart;
+using projecttest::ProjectTest;
+
+const kfx::Color black(0, 0, 0, 255);
+
+template <class Row, class Cell> void addCells(kfx::ReportTable& table, Row* row, int cells, int span = 0) {
+    for (int i = 0; i < cells; ++i) {
+        auto cell = std::make_unique<Cell>(QStringLiteral("c%1").arg(i), kfx::AlignCentre, kfx::AlignMiddle);
+        cell->setColSpan(span);
+        row->addCell(std::move(cell));
+    }
+    (void)table;
+}
+
+/// An RTF table with one row of the given number of cells.
+std::unique_ptr<kfx::RtfTable> rtfTable(int cells, int span = 0, bool border = true) {
+    auto table = std::make_unique<kfx::RtfTable>(border, 8, 8);
+    auto* row = table->addRow(std::make_unique<kfx::RtfTableRow>(table.get(), kfx::OrdinaryRow, 300));
+    addCells<kfx::ReportTableRow, kfx::RtfTableCell>(*table, row, cells, span);
+    return table;
+}
+
+std::unique_ptr<kfx::HtmlTableData> htmlTable(int cells) {
+    auto table = std::make_unique<kfx::HtmlTableData>(8, 8, true);
+    auto* row = table->addRow(std::make_unique<kfx::HtmlTableRow>(kfx::OrdinaryRow));
+    addCells<kfx::ReportTableRow, kfx::HtmlTableCell>(*table, row, cells);
+    return table;
+}
+
+/// The elements of a name in document order.
+QList<QDomElement> elements(const QDomDocument& document, const QString& name) {
+    QList<QDomElement> found;
+    const QDomNodeList list = document.elementsByTagName(name);
+    for (int i = 0; i < list.size(); ++i)
+        found << list.at(i).toElement();
+    return found;
+}
+
+class ReportWriters : public ProjectTest {
+protected:
+    /// Writes the HTML writer's document and reads it back.
+    QDomDocument htmlOf(kfx::HtmlGenerator& writer) {
+        const QString file = path("r.html");
+        EXPECT_TRUE(writer.generate(file, QString(), QString())) << writer.errorText().toStdString();
+        QDomDocument document;
+        EXPECT_TRUE(document.setContent(readAll(file)));
+        return document;
+    }
+    QString rtfOf(kfx::RtfGenerator& writer, const QString& header = QString(),
+                  const QString& footer = QString()) {
+        const QString file = path("r.rtf");
+        EXPECT_TRUE(writer.generate(file, header, footer)) << writer.errorText().toStdString();
+        return QString::fromLatin1(readAll(file));
+    }
+};
+
+TEST_F(ReportWriters, ColumnWidthsBecomePercentages) {
+    const struct {
+        QList<float> widths;
+        QList<float> expected;
+    } cases[] = {
+        {{1, 1, 2}, {25, 25, 50}},
+        {{0, 0}, {0, 0}},
+        {{3}, {100}},
+    };
+    for (const auto& c : cases) {
+        for (auto& table : {std::unique_ptr<kfx::ReportTable>(rtfTable(3)),
+                            std::unique_ptr<kfx::ReportTable>(htmlTable(3))}) {
+            table->setColumnWidths(c.widths);
+            table->normalizeColumnWidths(3);
+            EXPECT_EQ(table->columnWidths(), c.expected);
+        }
+    }
+    // Without widths each of the widest row's columns gets its share; a table without rows none.
+    auto plain = rtfTable(4);
+    plain->normalizeColumnWidths(plain->columnCount());
+    EXPECT_EQ(plain->columnWidths(), (QList<float>{25, 25, 25, 25}));
+    kfx::RtfTable empty(true, 8, 8);
+    empty.normalizeColumnWidths(empty.columnCount());
+    EXPECT_TRUE(empty.columnWidths().isEmpty());
+
+    // A uniform width: the RTF table starts the list afresh, the HTML table appends to it.
+    auto rtf = rtfTable(4);
+    rtf->setUniformColumnWidth(3.0f);
+    rtf->setUniformColumnWidth(3.0f);
+    EXPECT_EQ(rtf->columnWidths(), (QList<float>{3, 3, 3, 3}));
+    rtf->normalizeColumnWidths(rtf->columnCount());
+    EXPECT_EQ(rtf->columnWidths(), (QList<float>{25, 25, 25, 25}));
+    auto html = htmlTable(4);
+    html->setUniformColumnWidth(3.0f);
+    html->setUniformColumnWidth(3.0f);
+    EXPECT_EQ(html->columnWidths().size(), 8);
+}
+
+TEST_F(ReportWriters, CellsOfTheTwoFormatsTakeTextsAsTheirFormatsDo) {
+    kfx::RtfTableCell rtf(QStringLiteral("first"), kfx::AlignCentre, kfx::AlignMiddle);
+    rtf.setText(QStringLiteral("second"));
+    EXPECT_EQ(rtf.text(), "firstsecond") << "the RTF cell appends";
+    kfx::HtmlTableCell html(QStringLiteral("first"), kfx::AlignCentre, kfx::AlignMiddle);
+    html.setText(QStringLiteral("second"));
+    EXPECT_EQ(html.cellText(), "second") << "the HTML cell replaces";
+
+    // A row's createCell makes a cell of its format without adding it.
+    kfx::RtfTable table(true, 8, 8);
+    kfx::RtfTableRow row(&table, kfx::OrdinaryRow, 300);
+    auto made = row.createCell(QStringLiteral("x"));
+    EXPECT_TRUE(dynamic_cast<kfx::RtfTableCell*>(made.get()));
+    EXPECT_EQ(row.cellCount(), 0);
+
+    // A part of an unknown font is written by neither writer.
+    for (const int font : {static_cast<int>(ReportTextPart::TextFont), 2}) {
+        SCOPED_TRACE(font);
+        kfx::RtfGenerator rtfWriter;
+        auto rtfTab = rtfTable(0);
+        auto rtfCell = std::make_unique<kfx::RtfTableCell>(QString(), kfx::AlignCentre, kfx::AlignMiddle);
+        rtfCell->addTextPart(
+            std::make_unique<ReportTextPart>(QStringLiteral("zz"), font, ReportTextPart::OnLine));
+        rtfTab->row(0)->addCell(std::move(rtfCell));
+        rtfWriter.addTable(rtfTab.get());
+        EXPECT_EQ(rtfOf(rtfWriter).contains("zz"), font == ReportTextPart::TextFont);
+
+        kfx::HtmlGenerator htmlWriter;
+        auto htmlTab = htmlTable(0);
+        auto htmlCell = std::make_unique<kfx::HtmlTableCell>(QString(), kfx::AlignCentre, kfx::AlignMiddle);
+        htmlCell->addTextPart(
+            std::make_unique<ReportTextPart>(QStringLiteral("zz"), font, ReportTextPart::OnLine));
+        htmlTab->row(0)->addCell(std::move(htmlCell));
+        htmlWriter.addTable(htmlTab.get());
+        EXPECT_EQ(htmlOf(htmlWriter).toString().contains("zz"), font == ReportTextPart::TextFont);
+    }
+}
+
+TEST_F(ReportWriters, HtmlTextRunsAndTables) {
+    const struct {
+        int format;
+        kfx::Color colour;
+        int size;
+        const char* element;
+        QString style;
+    } cases[] = {
+        {kfx::Heading1, kfx::Color(120, 120, 120, 255), 8, "H1",
+         "font-size:8pt;font-family:Arial;color:#787878;"},
+        {kfx::Heading3, kfx::Color(78, 96, 157, 255), 8, "H3",
+         "font-size:8pt;font-family:Arial;color:#4e609d;"},
+        {kfx::ItalicText, black, 8, "I", "font-size:8pt;font-family:Arial;"},
+        {kfx::BoldText, kfx::Color(255, 0, 0, 255), 2, "B", "font-family:Arial;"},
+        {2, black, 8, "ErrorNoTextFormatTag", "font-size:8pt;font-family:Arial;"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.element);
+        kfx::HtmlGenerator writer;
+        writer.addText(QStringLiteral("Geometry"), c.format, c.colour, c.size);
+        const QList<QDomElement> found = elements(htmlOf(writer), c.element);
+        ASSERT_EQ(found.size(), 1);
+        EXPECT_EQ(found[0].text(), "Geometry");
+        EXPECT_EQ(found[0].attribute("style"), c.style);
+    }
+
+    kfx::HtmlGenerator writer;
+    writer.addText(QStringLiteral("bare"), kfx::PlainText, kfx::Color(1, 2, 3, 255), 20);
+    auto table = htmlTable(3);
+    table->setColumnWidths({1, 1, 1});
+    table->row(0)->cell(1)->setColSpan(2);
+    writer.addTable(table.get());
+    auto unsized = htmlTable(1);
+    unsized->setWidth(0);
+    writer.addTable(unsized.get());
+    const QDomDocument document = htmlOf(writer);
+    EXPECT_EQ(document.documentElement().tagName(), "xhtml");
+    const QDomElement body = document.documentElement().firstChildElement("body");
+    EXPECT_EQ(body.firstChildElement("P").nextSibling().nodeValue(), "bare")
+        << "format 0 is a bare text node";
+    const QList<QDomElement> cells = elements(document, "td");
+    ASSERT_EQ(cells.size(), 4);
+    EXPECT_EQ(cells[0].attribute("width"), "33%");
+    EXPECT_FALSE(cells[0].hasAttribute("colspan"));
+    EXPECT_EQ(cells[1].attribute("colspan"), "2");
+    EXPECT_EQ(cells[0].attribute("Align"), "CENTER");
+    EXPECT_EQ(cells[0].attribute("VALIGN"), "MIDDLE");
+    const QList<QDomElement> tables = elements(document, "table");
+    EXPECT_FALSE(tables[0].hasAttribute("width"));
+    EXPECT_EQ(tables[1].attribute("width"), "0");
+    EXPECT_EQ(tables[0].attribute("border"), "1");
+}
+
+TEST_F(ReportWriters, RtfDocumentTextsAndTables) {
+    // A writer with no content: the preamble, the 16 default colours, header and footer, "}".
+    kfx::RtfGenerator empty;
+    const QString nothing = rtfOf(empty);
+    EXPECT_TRUE(nothing.startsWith("{\\rtf1\\adeflang1025\\ansi\\ansicpg1252")) << nothing.toStdString();
+    EXPECT_TRUE(nothing.contains("\\margl1000\\margr1000\\margt1000\\margb1000{\\fonttbl"));
+    EXPECT_EQ(nothing.count("\\red"), 16);
+    EXPECT_TRUE(nothing.contains("{\\header\\pard") && nothing.contains("{\\footer\\pard"));
+    EXPECT_TRUE(nothing.endsWith("\\chpgn\\par}}"));
+
+    kfx::RtfGenerator writer;
+    writer.addText(QStringLiteral("Geometry"), kfx::Heading1, kfx::Color(120, 120, 120, 255), 8);
+    writer.addText(QStringLiteral("grey"), kfx::PlainText, kfx::Color(128, 128, 128, 255), 8);
+    writer.addText(QStringLiteral("heading"), kfx::Heading2, black, 8);
+    writer.addText(QStringLiteral("again"), kfx::PlainText, kfx::Color(120, 120, 120, 255), 8);
+    writer.addText(QStringLiteral("1.235"), kfx::PlainText, black, 8);
+    EXPECT_EQ(writer.pieces()[0], "{\\pard \\sa180 \\fs32 \\cf16{\\b Geometry}\\par}\n");
+    EXPECT_EQ(writer.pieces()[1], "{\\pard \\sa180 \\fs16 \\cf14grey\\par}\n");
+    EXPECT_EQ(writer.pieces()[2], "{\\pard \\sa180 \\fs24 \\cf0{\\i {\\b heading}}\\par}\n");
+    EXPECT_EQ(writer.colours().size(), 17) << "one new colour, used twice";
+    EXPECT_EQ(writer.pieces()[4], "{\\pard \\sa180 \\fs16 \\cf0 1.235\\par}\n")
+        << "a number does not run into the colour's number";
+
+    // Three cells spanning two columns each over six equal widths; a header row of two.
+    auto spanned = rtfTable(3, 2);
+    spanned->setColumnWidths({1, 1, 1, 1, 1, 1});
+    const QString text = spanned->rtf();
+    EXPECT_TRUE(text.contains("\\cellx3333") && text.contains("\\cellx6666") && text.contains("\\cellx9999"))
+        << text.toStdString();
+    kfx::RtfTable named(true, 8, 8);
+    named.addRow(
+        std::make_unique<kfx::RtfTableRow>(&named, QStringList{"Name", "Value"}, kfx::HeaderRow, 300));
+    named.setColumnWidths({1, 1});
+    EXPECT_EQ(
+        named.rtf(),
+        "{\\pard \\keepn \\trowd\\trrh300 {\\b \\fs16 Name\\clbrdrt\\brdrs\\brdrw10\\clbrdrb\\brdrs\\brdrw10"
+        "\\clbrdrl\\brdrs\\brdrw10\\clbrdrr\\brdrs\\brdrw10\\clvertalc\\cellx5000\\qc \\intbl \\cell \\pard "
+        "\\fs16 Value\\clbrdrt\\brdrs\\brdrw10\\clbrdrb\\brdrs\\brdrw10\\clbrdrl\\brdrs\\brdrw10\\clbrdrr"
+        "\\brdrs\\brdrw10\\clvertalc\\cellx10000\\qc \\intbl \\cell \\pard \\intbl \\row}}");
+
+    // A part that is one backslash, and a Greek letter given in the symbol font's Latin letter.
+    kfx::RtfTableCell cell(QString(), kfx::AlignCentre, kfx::AlignMiddle);
+    cell.addTextPart(std::make_unique<ReportTextPart>(QStringLiteral("\\"), ReportTextPart::TextFont,
+                                                      ReportTextPart::OnLine));
+    cell.addTextPart(std::make_unique<ReportTextPart>(QStringLiteral("q"), ReportTextPart::SymbolFont,
+                                                      ReportTextPart::OnLine));
+    cell.format(100);
+    EXPECT_TRUE(cell.text().startsWith("{\\\\}{\\u952?}")) << cell.text().toStdString();
+}
+
+TEST_F(ReportWriters, PicturesAreEmbeddedAsHexadecimalPng) {
+    ASSERT_TRUE(writeAll(path("five.png"), QByteArray::fromHex("89504e470d")));
+    kfx::RtfImage five(kfx::RtfImage::Embedded);
+    five.setFileName(path("five.png"));
+    EXPECT_EQ(five.hexaImageData(), "89504e470d");
+
+    QImage picture(200, 100, QImage::Format_RGB32);
+    picture.fill(Qt::blue);
+    ASSERT_TRUE(picture.save(path("header.png")));
+    kfx::RtfImage image(kfx::RtfImage::Embedded);
+    image.setFileName(path("header.png"));
+    image.build();
+    EXPECT_TRUE(image.text().startsWith(
+        "{\\pict \\picscalex1000\\picscaley1000\\picwgoal200\\pichgoal100\\pngblip 89504e470d0a1a0a"));
+    EXPECT_TRUE(image.text().endsWith("}"));
+
+    // A header picture that exists is embedded; one that does not is left out.
+    kfx::RtfGenerator withHeader;
+    EXPECT_TRUE(rtfOf(withHeader, path("header.png"), path("missing.png")).contains("\\pict"));
+    kfx::RtfGenerator without;
+    EXPECT_FALSE(rtfOf(without, path("missing.png"), path("missing.png")).contains("\\pict"));
+
+    kfx::RtfImage linked(kfx::RtfImage::Linked);
+    linked.setFileName(QStringLiteral("C:\\pictures\\a.png"));
+    linked.build();
+    EXPECT_TRUE(linked.text().contains("\"C:\\\\\\\\pictures\\\\\\\\a.png\"")) << linked.text().toStdString();
+}
+
+// Names as users type them reach the document as they are: no text turns into RTF control words
+// or groups or into markup, and characters beyond ASCII survive in both formats.
+TEST_F(ReportWriters, NamesComeOutLiterally) {
+    const QStringList names{QStringLiteral("A<b>&\"x\""), QStringLiteral("C:\\soil{1}"),
+                            QString::fromUtf8("\xcf\x86' 30\xc2\xb0")};
+    const QStringList rtfForms{QStringLiteral("A<b>&\"x\""), QStringLiteral("C:\\\\soil\\{1\\}"),
+                               QStringLiteral("\\u966?' 30\\u176?")};
+    kfx::RtfGenerator rtf;
+    kfx::HtmlGenerator html;
+    auto rtfTab = std::make_unique<kfx::RtfTable>(true, 8, 8);
+    auto htmlTab = std::make_unique<kfx::HtmlTableData>(8, 8, true);
+    rtfTab->addRow(std::make_unique<kfx::RtfTableRow>(rtfTab.get(), names, kfx::OrdinaryRow, 300));
+    htmlTab->addRow(std::make_unique<kfx::HtmlTableRow>(names, kfx::OrdinaryRow));
+    for (const QString& name : names) {
+        rtf.addText(name, kfx::BoldText, black, 8);
+        html.addText(name, kfx::BoldText, black, 8);
+    }
+    rtf.addTable(rtfTab.get());
+    html.addTable(htmlTab.get());
+
+    const QByteArray rtfBytes = [&] {
+        rtfOf(rtf);
+        return readAll(path("r.rtf"));
+    }();
+    for (const char byte : rtfBytes)
+        ASSERT_GE(static_cast<signed char>(byte), 0) << "the RTF file is plain ASCII";
+    for (const QString& form : rtfForms) {
+        SCOPED_TRACE(form.toStdString());
+        EXPECT_EQ(QString::fromLatin1(rtfBytes).count(form), 2) << "once as text, once in the table";
+    }
+    EXPECT_EQ(rtfBytes.count('{'), rtfBytes.count('}')) << "escaped braces are none of the groups";
+    EXPECT_EQ(QString::fromLatin1(rtfBytes).count("\\{"), QString::fromLatin1(rtfBytes).count("\\}"));
+
+    const QDomDocument document = htmlOf(html);
+    EXPECT_TRUE(readAll(path("r.html")).contains("charset=utf-8"));
+    QStringList bold;
+    for (const QDomElement& b : elements(document, "B"))
+        bold << b.text();
+    EXPECT_EQ(bold, names);
+    QStringList cells;
+    for (const QDomElement& td : elements(document, "td"))
+        cells << td.text();
+    EXPECT_EQ(cells, names);
+}
+
+// A report that cannot be written names its file and why, and leaves an older report of that
+// name as it was: the new one replaces it only once complete.
+TEST_F(ReportWriters, AReportThatCannotBeWrittenKeepsTheOldOneAndSaysWhy) {
+    const QString longName = QString(250, QLatin1Char('r'));
+    struct Place {
+        const char* what;
+        QString folder;
+        bool onlyUnprivileged;
+    };
+    const Place places[] = {
+        // The folder cannot hold the temporary copy beside the report (its name is too long).
+        {"no room for the new copy", path("long"), false},
+        // A folder the user may not write (the superuser may).
+        {"a read-only folder", path("locked"), true},
+    };
+    for (const Place& place : places) {
+        SCOPED_TRACE(place.what);
+        if (place.onlyUnprivileged && geteuid() == 0)
+            continue;
+        ASSERT_TRUE(QDir().mkpath(place.folder));
+        for (const bool html : {true, false}) {
+            const QString file = place.folder + '/' + longName;
+            ASSERT_TRUE(writeAll(file, "old report"));
+            if (place.onlyUnprivileged)
+                QFile::setPermissions(place.folder, QFile::ReadOwner | QFile::ExeOwner);
+            std::unique_ptr<kfx::ReportGenerator> writer;
+            if (html)
+                writer = std::make_unique<kfx::HtmlGenerator>();
+            else
+                writer = std::make_unique<kfx::RtfGenerator>();
+            writer->addText(QStringLiteral("new"), kfx::BoldText, black, 8);
+            EXPECT_FALSE(writer->generate(file, QString(), QString()));
+            EXPECT_TRUE(writer->errorText().contains(file)) << writer->errorText().toStdString();
+            QFile::setPermissions(place.folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+            EXPECT_EQ(readAll(file), "old report");
+            QFile::remove(file);
+        }
+    }
+    kfx::HtmlGenerator unnamed;
+    EXPECT_FALSE(unnamed.generate(QString(), QString(), QString()));
+    EXPECT_FALSE(unnamed.errorText().isEmpty());
+}
+
+TEST_F(ReportWriters, RtfTextEscapesEverythingAReaderWouldTakeForCommands) {
+    const struct {
+        QString text;
+        QString rtf;
+    } cases[] = {
+        {"Clay", "Clay"},
+        {"{Clay}", "\\{Clay\\}"},
+        {"a\\b", "a\\\\b"},
+        {"two\nlines\tand a tab", "two\\line lines\\tab and a tab"},
+        {QString::fromUtf8("Argilla \xc3\xa8 \xe2\x82\xac"), "Argilla \\u232? \\u8364?"},
+        // Beyond 32767 the number is written signed.
+        {QString(QChar(0xfffd)), "\\u-3?"},
+        {QString("bell\x07"), "bell"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text.toStdString());
+        EXPECT_EQ(kfx::rtfText(c.text), c.rtf);
+    }
+}
+
+} // namespace

@@ -1,0 +1,242 @@
+// The reports as a new user meets them, read by programs of their own: the command-line run
+// writes an RTF report of each shipped example with no display, LibreOffice turns them all into
+// PDF in one conversion and pdftotext reads them; the HTML report of a solved project renders in
+// Chromium. Each reader runs with a home folder of its own.
+
+#include "dlo/image/FreeBodyImage.h"
+#include "kfx/app/ReportData.h"
+#include "kfx/report/writers/ReportWriters.h"
+#include "lo/Project.h"
+#include "product/Application.h"
+#include "product/Project.h"
+
+#include "common/TestSupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QGuiApplication>
+#include <QImage>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QUrl>
+#include <gtest/gtest.h>
+
+namespace vireo::test {
+// The report's pictures draw letters: a GUI application, on the offscreen platform.
+QCoreApplication* makeApplication(int& argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    return new QGuiApplication(argc, argv);
+}
+} // namespace vireo::test
+
+namespace {
+
+const char* const examples[] = {"simpleGravityWall", "constructedSlope", "anchor", "doubleAnchor",
+                                "trenchedPipe"};
+/// Few nodes: the reports, not the factors, are under test.
+const QString coarse = QStringLiteral("-p:refinement=60");
+
+struct Outcome {
+    int exitCode = -1;
+    QString output;
+};
+
+/// Runs a program in the folder with no display and the folder as its home.
+Outcome run(const QString& program, const QStringList& arguments, const QString& folder, int seconds) {
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+        environment.remove(name);
+    environment.insert("HOME", folder);
+    environment.insert("XDG_CONFIG_HOME", folder + "/config");
+    environment.insert("XDG_DATA_HOME", folder + "/data");
+    environment.insert("XDG_CACHE_HOME", folder + "/cache");
+    process.setProcessEnvironment(environment);
+    process.setWorkingDirectory(folder);
+    process.setProcessChannelMode(QProcess::MergedChannels);
+    process.start(program, arguments);
+    Outcome outcome;
+    if (!process.waitForFinished(seconds * 1000)) {
+        process.kill();
+        process.waitForFinished();
+        outcome.output = QStringLiteral("%1 did not finish in %2 s").arg(program).arg(seconds);
+        return outcome;
+    }
+    outcome.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    outcome.output = QString::fromUtf8(process.readAll());
+    return outcome;
+}
+
+/// The path of a reader; fails the test when it is not installed (scripts/setup.sh installs it).
+QString reader(const char* name) {
+    const QString path = QStandardPaths::findExecutable(QString::fromUtf8(name));
+    EXPECT_FALSE(path.isEmpty()) << name << " is not installed: run scripts/setup.sh";
+    return path;
+}
+
+/// Pixels that are not (nearly) white.
+int inkedPixels(const QImage& image) {
+    int inked = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            inked += image.pixelColor(x, y).value() < 200;
+    return inked;
+}
+
+QByteArray readAll(const QString& file) {
+    QFile f(file);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// Every example's report from the command line, with no display: LibreOffice reads all of them
+// (one conversion) and the PDF text holds the sections, the adequacy factor the run printed, the
+// free-body tables with the Greek theta, and materials named with markup, backslashes, braces and
+// letters beyond ASCII. A report path that cannot be written fails the run, naming it.
+TEST(Readers, TheCommandLineReportsReadInLibreOffice) {
+    const QString soffice = reader("soffice");
+    const QString pdftotext = reader("pdftotext");
+    ASSERT_FALSE(soffice.isEmpty() || pdftotext.isEmpty());
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QDir here(folder.path());
+    const QDir shipped(QStringLiteral(VIREO_EXAMPLES));
+    for (const char* example : examples)
+        ASSERT_TRUE(QFile::copy(shipped.filePath(QString("%1.vireo").arg(example)),
+                                here.filePath(QString("%1.vireo").arg(example))));
+    // A copy whose materials carry names a document format could mistake for its own.
+    const QStringList names{QStringLiteral("A<b>&\"x\""), QStringLiteral("C:\\soil{1}"),
+                            QString::fromUtf8("\xcf\x86' 30\xc2\xb0")};
+    QString renamed = QString::fromUtf8(readAll(shipped.filePath("simpleGravityWall.vireo")));
+    const QStringList originals{"Weightless cohesive soil", "Concrete (2)", "Interface"};
+    for (int i = 0; i < 3; ++i) {
+        QString escaped = names[i].toHtmlEscaped();
+        ASSERT_GT(renamed.count("C=\"" + originals[i] + "\""), 0);
+        renamed.replace("C=\"" + originals[i] + "\"", "C=\"" + escaped + "\"");
+    }
+    QFile copy(here.filePath("renamed.vireo"));
+    ASSERT_TRUE(copy.open(QIODevice::WriteOnly));
+    copy.write(renamed.toUtf8());
+    copy.close();
+
+    QStringList reports;
+    QMap<QString, QString> factors;
+    const QRegularExpression factor(
+        QStringLiteral("Adequacy factor on applied load\\(s\\) is ([0-9.eE+-]+)"));
+    QStringList inputs;
+    for (const char* example : examples)
+        inputs << QString::fromUtf8(example);
+    inputs << "renamed";
+    for (const QString& input : inputs) {
+        SCOPED_TRACE(input.toStdString());
+        const Outcome solved =
+            run(QStringLiteral(VIREO_PROGRAM), {"-x", coarse, "-nl", "-ns", "-sf:_report", input + ".vireo"},
+                folder.path(), 600);
+        EXPECT_EQ(solved.exitCode, 0) << solved.output.toStdString();
+        EXPECT_TRUE(solved.output.contains("The report was written to " + input + "_report.rtf"))
+            << solved.output.toStdString();
+        const QRegularExpressionMatch match = factor.match(solved.output);
+        ASSERT_TRUE(match.hasMatch()) << solved.output.toStdString();
+        factors[input] = match.captured(1);
+        ASSERT_TRUE(QFile::exists(here.filePath(input + "_report.rtf")));
+        reports << input + "_report.rtf";
+    }
+
+    const Outcome unwritable = run(
+        QStringLiteral(VIREO_PROGRAM),
+        {"-x", coarse, "-nl", "-ns", "-sf:/no/such/folder", "simpleGravityWall.vireo"}, folder.path(), 600);
+    EXPECT_NE(unwritable.exitCode, 0);
+    EXPECT_TRUE(unwritable.output.contains("simpleGravityWall/no/such/folder.rtf"))
+        << unwritable.output.toStdString();
+
+    const Outcome converted = run(soffice,
+                                  QStringList{"--headless", "--norestore",
+                                              "-env:UserInstallation=file://" + here.filePath("office"),
+                                              "--convert-to", "pdf", "--outdir", here.filePath("pdf")} +
+                                      reports,
+                                  folder.path(), 600);
+    ASSERT_EQ(converted.exitCode, 0) << converted.output.toStdString();
+    for (const QString& input : inputs) {
+        SCOPED_TRACE(input.toStdString());
+        const QString pdf = here.filePath("pdf/" + input + "_report.pdf");
+        ASSERT_TRUE(QFile::exists(pdf)) << converted.output.toStdString();
+        const Outcome text =
+            run(pdftotext, {"-enc", "UTF-8", pdf, here.filePath(input + ".txt")}, folder.path(), 120);
+        ASSERT_EQ(text.exitCode, 0) << text.output.toStdString();
+        const QString words = QString::fromUtf8(readAll(here.filePath(input + ".txt")));
+        for (const char* heading :
+             {"This report was generated by Corvane:VIREO3.6.1.26217", "About this Report", "Summary",
+              "Failure Mechanism", "Geometry", "Water Table", "Materials", "Partial Factors", "Loads",
+              "Free-Body Diagrams"})
+            EXPECT_TRUE(words.contains(heading)) << heading;
+        EXPECT_TRUE(words.contains(factors[input])) << "the factor " << factors[input].toStdString();
+        for (const char* table : {"Face", "Start Point (x, y)", "Equilibrium", "Sum:"})
+            EXPECT_TRUE(words.contains(table)) << table;
+        EXPECT_TRUE(words.contains(QString::fromUtf8("Angle (\xce\xb8)"))) << "theta as a Greek letter";
+        if (input == "renamed") {
+            for (const QString& name : names)
+                EXPECT_TRUE(words.contains(name)) << name.toStdString();
+        }
+    }
+}
+
+// The HTML report of a solved project, written where the program shows it, with its pictures:
+// the free-body pictures hold drawings, and Chromium renders the page to a picture that is not
+// blank.
+TEST(Readers, TheHtmlReportOfASolvedProjectRendersInChromium) {
+    const QString chromium = reader("chromium");
+    ASSERT_FALSE(chromium.isEmpty());
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    kfx::ReportData::userDataFolder() = folder.filePath("user");
+    kfx::registerReportWriters();
+    dlo::ReportPictures pictures;
+    kfx::ReportData::setPictures(&pictures);
+    vireo::Application::prepare();
+    QString html;
+    {
+        vireo::Application application(QStringList{"vireo"});
+        const QString file = folder.filePath("anchor.vireo");
+        ASSERT_TRUE(QFile::copy(QDir(QStringLiteral(VIREO_EXAMPLES)).filePath("anchor.vireo"), file));
+        ASSERT_TRUE(application.openProjectFile(file));
+        auto* project = dynamic_cast<lo::Project*>(application.project());
+        ASSERT_TRUE(project);
+        project->setRefinement(60);
+        ASSERT_TRUE(application.solveProject(nullptr).solved);
+        // As the report command does: the default header and footer first, then the report.
+        ASSERT_TRUE(project->reportData()->prepareReport());
+        html = kfx::ReportData::formatFolder() + "result.html";
+        ASSERT_TRUE(project->reportData()->writeReport(kfx::ReportData::Html, html, false));
+    }
+    kfx::ReportData::setPictures(nullptr);
+    kfx::ReportData::setGeneratorFactory(nullptr);
+
+    const QDir format(kfx::ReportData::formatFolder());
+    const QStringList blocks = format.entryList({"Solid*.png"});
+    ASSERT_FALSE(blocks.isEmpty()) << "a solved mechanism has moving blocks";
+    const QString page = QString::fromUtf8(readAll(html));
+    for (const char* picture : {"header.png", "footer.png", "vireoLogo.png"})
+        EXPECT_GT(inkedPixels(QImage(format.filePath(picture))), 100) << picture;
+    for (const QString& block : blocks) {
+        SCOPED_TRACE(block.toStdString());
+        EXPECT_TRUE(page.contains("src=\"" + block + "\""));
+        EXPECT_GT(inkedPixels(QImage(format.filePath(block))), 500);
+    }
+
+    const QString shot = folder.filePath("page.png");
+    const Outcome rendered =
+        run(chromium,
+            {"--headless", "--no-sandbox", "--disable-gpu", "--hide-scrollbars", "--window-size=1000,2500",
+             "--screenshot=" + shot, QUrl::fromLocalFile(html).toString()},
+            folder.path(), 300);
+    ASSERT_EQ(rendered.exitCode, 0) << rendered.output.toStdString();
+    const QImage picture(shot);
+    ASSERT_FALSE(picture.isNull()) << rendered.output.toStdString();
+    EXPECT_GT(inkedPixels(picture), 20000) << "text, tables and pictures";
+    kfx::ReportData::userDataFolder().clear();
+}
+
+} // namespace
