@@ -30,8 +30,11 @@ cmake --build "$nogui" -j "$jobs" --target vireo in2d_solve_tests
   trap 'rm -rf "$run"' EXIT
   cp examples/anchor.vireo "$run/"
   program=$(cd "$nogui/app/vireo" && pwd)/vireo
+  suppressions=$(pwd)/tests/lsan.supp
   cd "$run"
-  env -u DISPLAY QT_QPA_PLATFORM=offscreen "$program" -x -p:refinement=60 -ns -nr -nl anchor.vireo
+  # The toolkit's offscreen screen objects live until exit, as in the tests (same suppressions).
+  env -u DISPLAY QT_QPA_PLATFORM=offscreen LSAN_OPTIONS="suppressions=$suppressions:print_suppressions=0" \
+    "$program" -x -p:refinement=60 -ns -nr -nl anchor.vireo
 )
 (cd "$nogui" && ctest --output-on-failure -j "$jobs" -R '^FootingSolve\.TheFirstPassOfTheUndrainedFootingIsAnUpperBound$' --no-tests=error)
 

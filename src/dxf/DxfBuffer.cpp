@@ -383,7 +383,7 @@ bool DxfBuffer::ParseBuffer() {
 
     bool inEntities = false;
     bool unitsFound = false;
-    int points = 0, lines = 0, polylines = 0, polygons = 0, splines = 0, circles = 0, texts = 0,
+    int points = 0, lines = 0, polylines = 0, polygons = 0, splines = 0, circles = 0, arcs = 0, texts = 0,
         constructionLines = 0, unrecognised = 0;
     while (cursor < size) {
         QString value;
@@ -435,6 +435,7 @@ bool DxfBuffer::ParseBuffer() {
         } else if (value == QLatin1String("ARC")) {
             ArcRecord r;
             ReadArc(r);
+            ++arcs;
         } else if (value == QLatin1String("SPLINE")) {
             SkipEntity();
             AddSpline();
@@ -462,6 +463,7 @@ bool DxfBuffer::ParseBuffer() {
     line(polygons, "Identified %1 DXF Polygon(s) available for import");
     line(splines, "%1 DXF Spline(s) ignored");
     line(circles, "%1 DXF Circle(s) ignored");
+    line(arcs, "%1 DXF Arc(s) ignored");
     line(texts, "Identified %1 DXF Text string(s) available for import");
     line(constructionLines, "Identified %1 construction line(s) available for import");
     line(unrecognised, "%1 unrecognised object(s) ignored");

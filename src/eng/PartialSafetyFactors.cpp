@@ -96,9 +96,11 @@ void PartialSafetyFactors::addBuiltInSets(BaseContainer<PartialSafetyFactors>& s
     for (const char* command :
          {newEntryText, deleteEntryText, exportEntryText, importEntryText, manageEntryText})
         made.push_back(new PartialSafetyFactors(QString::fromLatin1(command), -1.0, -1.0, -1.0));
+    // Added as any set is, so that the container's owner owns them as it does the sets read from
+    // a file: a new project is saved in the form it is read back in.
     for (PartialSafetyFactors* set : made) {
         set->setReadOnly(true);
-        sets.BaseContainer<PartialSafetyFactors>::add(set);
+        sets.add(set);
     }
     builtInCount = static_cast<int>(sets.count());
 }

@@ -155,6 +155,16 @@ void Project::forAllZonesConst(void (Zone::*operation)() const) const {
     });
 }
 
+kfx::Part* Project::findZone(const QString& name) {
+    Zone* found = nullptr;
+    eachZone([&](Zone& zone) {
+        if (zone.name() == name)
+            found = &zone;
+        return found == nullptr;
+    });
+    return found;
+}
+
 void Project::forAllZones(void (Zone::*operation)()) {
     eachZone([&](Zone& zone) {
         zone.forAll(operation);

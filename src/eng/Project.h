@@ -46,6 +46,8 @@ public:
     virtual bool allZonesTrue(bool (Zone::*test)());
     virtual void forAllZonesConst(void (Zone::*operation)() const) const;
     virtual void forAllZones(void (Zone::*operation)());
+    /// The first top-level zone whose name is exactly the text; null when none.
+    kfx::Part* findZone(const QString& name) override;
     virtual unsigned int sumOverZonesInt(unsigned int (Zone::*count)() const) const;
     virtual double sumOverZonesDouble(double (Zone::*value)());
 

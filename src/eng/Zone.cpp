@@ -1241,10 +1241,7 @@ int Zone::checkAddPhysicalDefinition(PhysicalDefinition* definition, QString& me
     return AddFreely;
 }
 
-QString Zone::link() const {
-    const QString id = idString().toQString();
-    return QStringLiteral("<a href= %1>%1</a>").arg(id);
-}
+QString Zone::link() const { return kfx::Project::objectLink(*this, idString().toQString()); }
 
 QString Zone::linkWithName() const { return typeName().toQString() + QLatin1Char(' ') + link(); }
 

@@ -48,6 +48,9 @@ public:
 protected:
     /// The solution array, writable for subclasses that evaluate at it.
     double* solutionData() { return solution_.data(); }
+    /// Takes the point (n doubles) as the solution, with only the equalities active: for a
+    /// subclass that found the unconstrained optimum itself and knows it meets every inequality.
+    void acceptSolution(const double* point) { initialise(point); }
 
 private:
     void initialise(const double* start);

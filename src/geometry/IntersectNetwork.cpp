@@ -47,6 +47,12 @@ bool isLinkedAt(const IntersectPoint* node, const IntersectLine* line) {
                        [line](const auto& link) { return link->first == line || link->second == line; });
 }
 
+/// Whether the loop's first depth steps already walk the line.
+bool walks(const IntersectLoop& loop, const IntersectLine* line, int depth) {
+    const auto end = loop.lineNumbers.begin() + depth;
+    return std::find(loop.lineNumbers.begin(), end, static_cast<std::int32_t>(line->lineNumber())) != end;
+}
+
 bool joins(const IntersectLine* line, const IntersectPoint* a, const IntersectPoint* b) {
     return (line->startNode() == a && line->endNode() == b) ||
            (line->startNode() == b && line->endNode() == a);
@@ -250,16 +256,25 @@ bool IntersectNetwork::followLoop(IntersectLoop& loop, int current, int start, b
         IntersectPoint* far = viaStart ? line->endNode() : line->startNode();
         if (!n || !n->isIntersectEnabled())
             continue;
-        const auto used = loop.nodeNumbers.begin() + depth;
-        if (std::find(loop.nodeNumbers.begin(), used, static_cast<std::int32_t>(n->nodeNumber())) != used)
+        const auto number = static_cast<std::int32_t>(n->nodeNumber());
+        // A line is left through the node it was not entered by.
+        if (depth > 0 && loop.nodeNumbers[static_cast<std::size_t>(depth - 1)] == number)
             continue;
+
         int index = -1;
         IntersectLink* link = bestLink(n, line, index);
         if (!link || !isLinkUsable(*link, *n, far))
             continue;
         for (IntersectLine* next :
              {link->first == line ? link->second : nullptr, link->second == line ? link->first : nullptr}) {
-            if (!next || !turnsAnticlockwise(loop, start, next, n, depth))
+            // A walk may pass a node twice (a face pinched at a node it shares with an outline
+            // inside it) but never a line: a line walked twice would bound the face on both sides.
+            // It closes by entering the start line at the end it did not leave by.
+            if (!next)
+                continue;
+            const bool closes = static_cast<int>(next->lineNumber()) == start;
+            if ((closes ? depth > 0 && loop.nodeNumbers[0] == number : walks(loop, next, depth)) ||
+                !turnsAnticlockwise(loop, start, next, n, depth))
                 continue;
             const auto d = static_cast<std::size_t>(depth);
             loop.lineNumbers[d] = static_cast<std::int32_t>(next->lineNumber());

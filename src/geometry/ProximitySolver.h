@@ -22,7 +22,7 @@ public:
     /// pointOnFirst − pointOnSecond.
     Vector separation(const double* parameters) const;
     /// The distance between the two points at the current solution.
-    double distance() const;
+    virtual double distance() const;
 
     void gradient(double* output, const double* parameters) override;
     void hessian(double** rows) override;

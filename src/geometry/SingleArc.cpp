@@ -790,25 +790,20 @@ int SingleArc::intersectLine(const StraightLine& line, Point& p1, Point& p2) con
     if (!line.isDefined())
         throw kfx::Exception("Invalid StraightLine");
     const double R = radiusVector_.length();
+    // Distances are compared relative to the radius, so that an arc of a millimetre is met as
+    // exactly as one of a kilometre.
+    const double within = kfx::tolerance.load() * R;
     const Point a = *line.firstPoint(), b = *line.secondPoint();
     Vector D = b - a;
     if (D.isPerpendicular(normal_)) {
-        const Vector A = a - *centre_, B = b - *centre_;
-        const Vector X = A.crossProduct(B);
-        D.normalize();
-        if (X.isZero()) {
-            // Through the centre: the two points at the radius along the line, the first one on
-            // the side of the line's first point (along the line when that is the centre).
-            Vector u = A.isZero() ? D : A;
-            u.normalize();
-            p1 = *centre_ + u * R;
-            p2 = *centre_ - u * R;
-            return 2;
-        }
-        if (!X.isParallel(normal_))
+        // Parallel to the arc's plane: it meets the circle only when it lies in that plane.
+        if (std::fabs((a - *centre_).dot(normal_)) > within)
             return 0;
-        Point F;
-        const double l = line.closestPoint(*centre_, F);
+        D.normalize();
+        // The foot of the centre on the line, computed directly: no step of it treats a short
+        // vector as zero.
+        const Point F = a + D * (*centre_ - a).dot(D);
+        const double l = (*centre_ - F).length();
         if (l > R)
             return 0;
         if (l == R) {
@@ -818,7 +813,8 @@ int SingleArc::intersectLine(const StraightLine& line, Point& p1, Point& p2) con
         const double h = std::sqrt(R * R - l * l);
         p1 = F + D * h;
         p2 = F - D * h;
-        // Keep the order of the line: p1 on the side of the line's first point.
+        // Keep the order of the line: p1 on the side of the line's first point (along the line
+        // when that point is the foot of the centre).
         if ((p1 - F).dot(a - F) < 0)
             std::swap(p1, p2);
         return 2;
@@ -826,7 +822,7 @@ int SingleArc::intersectLine(const StraightLine& line, Point& p1, Point& p2) con
     // The line crosses the arc's plane at one point, which meets the arc when it lies on the
     // circle. (The foot of the centre on the line is that point only for a line along the normal.)
     const Point X = a + D * ((*centre_ - a).dot(normal_) / D.dot(normal_));
-    if (kfx::compare((X - *centre_).length(), "==", R)) {
+    if (std::fabs((X - *centre_).length() - R) <= within) {
         p1 = X;
         return 1;
     }

@@ -13,6 +13,7 @@
 #include "kfx/object/Prototype.h"
 
 #include <QCoreApplication>
+#include <cmath>
 #include <memory>
 
 namespace in2d {
@@ -93,8 +94,9 @@ QString number(double value) { return QString::asprintf("%g", value); }
 double toNumber(const QString& text, const QString& column) {
     bool ok = false;
     const double value = text.trimmed().toDouble(&ok);
-    if (!ok)
-        throw kfx::Exception(QString("The column \"%1\" does not hold a number: \"%2\".")
+    // "nan" and "inf" read as numbers, but no property of a material takes them.
+    if (!ok || !std::isfinite(value))
+        throw kfx::Exception(QString("The column \"%1\" does not hold a finite number: \"%2\".")
                                  .arg(column, text)
                                  .toUtf8()
                                  .constData());

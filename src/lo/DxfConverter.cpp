@@ -1,7 +1,6 @@
 #include "lo/DxfConverter.h"
 
 #include "dxf/ImportedShapes.h"
-#include "eng/ChainBuilder.h"
 #include "eng/Zone.h"
 #include "eng/ZoneBuilder.h"
 #include "eng/ZoneProperties.h"
@@ -177,8 +176,15 @@ bool DxfConverter::polygonMethod(dxf::ImportedShapes& drawing, Project& project)
 }
 
 bool DxfConverter::buildFromNetwork(Project& project) {
-    if (networkIsFaulty())
+    if (networkIsFaulty()) {
+        if (kfx::Application::exists())
+            kfx::Application::instance()->messageBox(
+                tr("The drawing was not imported: lines that bound no closed loop meet the lines of a "
+                   "loop (a loose line from a loop, or a line joining two loops), and such a network "
+                   "cannot be modelled. Remove those lines or close them into loops, and import again."),
+                0);
         return false;
+    }
 
     eng::ZoneBuilder builder(&project);
     if (!dxf::importedTexts().isEmpty())
@@ -241,20 +247,13 @@ bool DxfConverter::networkIsFaulty() const {
         endAt(*line->firstPoint())->segments.push_back(line);
         endAt(*line->secondPoint())->segments.push_back(line);
     }
-    // A loose end is no part of any loop.
-    for (bool removed = true; removed;) {
-        removed = false;
-        for (auto& e : ends)
-            if (e->segments.size() == 1) {
-                e->segments.clear();
-                removed = true;
-            }
-    }
-    eng::ChainBuilder<EndPoint, geometry::IntersectLine> chains;
-    for (auto& e : ends)
-        if (!e->segments.empty())
-            chains.addItem(e.get(), e->segments);
-    return chains.hasSelfClosedChain();
+    // Open lines apart from the loops become construction lines, one line or a path of several
+    // alike; where an open line meets a loop's line the drawing is ambiguous.
+    return std::any_of(ends.begin(), ends.end(), [](const std::unique_ptr<EndPoint>& e) {
+        const auto inLoop = [](const geometry::IntersectLine* l) { return l->isInLoop(); };
+        return std::any_of(e->segments.begin(), e->segments.end(), inLoop) &&
+               !std::all_of(e->segments.begin(), e->segments.end(), inLoop);
+    });
 }
 
 void DxfConverter::loopsToSolids(eng::ZoneBuilder& builder, Project& project) {
@@ -366,8 +365,9 @@ bool Project::convertDxfEntities(dxf::ImportedShapes* entities) {
     if (!entities)
         return true;
     const std::unique_ptr<DxfConverter> converter = DxfConverter::make();
+    // Cancelled by the user: declined, so that what the reader made is taken back.
     if (!converter->selectImportOptions(*entities))
-        return true;
+        return false;
     // The model as it was, put back whole should the conversion fail half-way.
     ModelState before(*this);
     try {

@@ -188,7 +188,7 @@ public:
     /// Writes the plot file of the format (0 DXF, 1 Asymptote, 2 EPS, any other DXF): every
     /// boundary, then every solid; with the mechanism their members and nodes too. A failure is
     /// reported and the file is completed as far as it was written; nothing is thrown.
-    virtual void exportPlot(int format, const QString& fileName, bool withMechanism);
+    void exportPlot(int format, const QString& fileName, bool withMechanism) override;
     /// The plot with the mechanism while the project is solved.
     void exportPlot(int format, const QString& fileName) override;
     /// Converts an imported drawing through a DxfConverter: the options step, then the

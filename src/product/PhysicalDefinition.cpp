@@ -281,10 +281,12 @@ void PhysicalDefinition::addDefaultMaterials(BaseContainer<eng::PhysicalDefiniti
         material->setDiagramAfterClick(row.diagram);
     }
 
+    // Added as any entry is, so that the list's owner owns them as it does the entries read from
+    // a file: a new project is saved in the form it is read back in.
     for (const QString& name : defaultMaterialNames()) {
         auto found = made.find(name);
         if (found != made.end())
-            list.BaseContainer<eng::PhysicalDefinition>::add(found->second);
+            list.add(found->second);
     }
 }
 

@@ -194,6 +194,7 @@ TEST_F(DxfReaderTest, EachEntityKindIsCountedInItsLine) {
                                  "Identified 2 DXF Line(s) available for import\n"
                                  "1 DXF Spline(s) ignored\n"
                                  "1 DXF Circle(s) ignored\n"
+                                 "1 DXF Arc(s) ignored\n"
                                  "Identified 2 DXF Text string(s) available for import\n"
                                  "Identified 1 construction line(s) available for import\n"
                                  "1 unrecognised object(s) ignored\n");

@@ -13,6 +13,7 @@
 #include "kfx/model/BaseSupport.h"
 #include "kfx/model/Region.h"
 #include "kfx/object/ExplorerAttribute.h"
+#include "kfx/object/List.h"
 #include "kfx/object/PEAttribute.h"
 #include "kfx/shapes/Facet.h"
 #include "kfx/shapes/Point.h"
@@ -131,8 +132,9 @@ TEST_F(ZoneTest, ANewSquareNumbersItsZonesAndTakesTheDefaults) {
     EXPECT_EQ(a->idString().toQString(), "V1");
     EXPECT_EQ(ab->idString().toQString(), "B1");
     EXPECT_EQ(closing->objectIdText().toQString(), "Boundary B4");
-    EXPECT_EQ(ab->link(), "<a href= B1>B1</a>");
-    EXPECT_EQ(ab->linkWithName(), "Boundary <a href= B1>B1</a>");
+    const QString link = QStringLiteral("<a href=\"zone:%1\">B1</a>").arg(kfx::List::instance().key(ab));
+    EXPECT_EQ(ab->link(), link);
+    EXPECT_EQ(ab->linkWithName(), "Boundary " + link);
     EXPECT_EQ(ab->selectionRank(), 3);
     EXPECT_EQ(solid->selectionRank(), 1);
     EXPECT_EQ(ab->firstShape()->name(), "Boundary B1") << "the shape is named after its zone";

@@ -1,10 +1,14 @@
 #include "MaterialFixture.h"
 
+#include "common/TestSupport.h"
+
 #include "in2d/MaterialCutoff.h"
 #include "in2d/MaterialSoilNail.h"
 #include "in2d/MaterialTable.h"
 #include "in2d/MaterialVoid.h"
 #include "kfx/core/Color.h"
+
+#include <QFile>
 
 namespace {
 
@@ -182,6 +186,40 @@ TEST_F(MaterialTableTest, PresentRowsRenamedRowsAndRefusedFiles) {
         EXPECT_FALSE(r.problems.isEmpty()) << b.rows;
         EXPECT_EQ(r.added, 0) << b.rows;
         EXPECT_EQ(entries().size(), before) << "nothing partial stays: " << b.rows;
+    }
+}
+
+TEST_F(MaterialTableTest, RegressionNotANumberOrInfinityIsRefusedByLineAndColumn) {
+    // "nan" and "inf" read as numbers: a row holding them was taken in, and exported back as such.
+    QFile file(vireo::test::dataPath("csv/csv-non-finite.csv"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QString found = QString::fromUtf8(file.readAll());
+    const std::size_t before = entries().size();
+    const MaterialTable::Result r = MaterialTable::importText(found, *project);
+    ASSERT_EQ(r.problems.size(), 1) << r.problems.join("\n").toStdString();
+    EXPECT_EQ(r.problems[0],
+              "Line 2: The column \"Dry Unit Weight\" does not hold a finite number: \"nan\".");
+    EXPECT_EQ(r.added, 0);
+    EXPECT_EQ(entries().size(), before);
+
+    // Each number column alike, in any spelling the reader takes for a number.
+    const QString header =
+        "1.0\nName,Type,Dry Unit Weight,Saturated Unit Weight,Color,c,c_u,Datum c_u Elevation ,"
+        "c_u Gradient,Drained Phi,Undrained Phi,Drainage Behaviour,Function Key\n";
+    const QString good = "Sand,Mohr-Coulomb,18,20,1_2_3,5,0,0,0,30,0,Drained/undrained,None";
+    ASSERT_EQ(MaterialTable::importText(header + good + "\n", *project).added, 1) << "the row as a control";
+    for (const auto& [column, text] :
+         {std::pair{2, "nan"}, {3, "inf"}, {5, "-inf"}, {5, "NaN"}, {9, "1e999"}}) {
+        QStringList fields = good.split(',');
+        fields[column] = text;
+        fields[0] = "Silt";
+        const MaterialTable::Result bad =
+            MaterialTable::importText(header + fields.join(',') + "\n", *project);
+        ASSERT_EQ(bad.problems.size(), 1) << text;
+        EXPECT_TRUE(bad.problems[0].startsWith("Line 3: The column")) << bad.problems[0].toStdString();
+        EXPECT_TRUE(bad.problems[0].endsWith(QString("does not hold a finite number: \"%1\".").arg(text)))
+            << bad.problems[0].toStdString();
+        EXPECT_EQ(bad.added, 0);
     }
 }
 

@@ -105,8 +105,16 @@ TEST_F(ScenarioFactorsTest, FactorsThatAreNotAboveZeroAreRefusedFromSettersFiles
     ASSERT_TRUE(back);
     EXPECT_EQ(back->partialFactorUndrainedCohesion(), 1.0);
     EXPECT_EQ(back->partialFactorCohesion(), 1.5);
-    ASSERT_EQ(kfx::XmlAttrib::failures().size(), 1);
+    // The setter's refusal, then the judgement of the override that names it.
+    ASSERT_EQ(kfx::XmlAttrib::failures().size(), 2);
     EXPECT_TRUE(kfx::XmlAttrib::failures().first().contains("greater than 0"));
+    EXPECT_TRUE(kfx::XmlAttrib::failures().last().startsWith(
+        "Property override partialFactorUndrainedCohesion=0: in2d::DesignFactors (key "))
+        << kfx::XmlAttrib::failures().last().toStdString();
+    EXPECT_TRUE(kfx::XmlAttrib::failures().last().endsWith(
+        "refused the value \"0\" of partialFactorUndrainedCohesion: The partial factor on undrained cohesion "
+        "must be a number greater than 0 (a strength is divided by it); 0 was refused."))
+        << kfx::XmlAttrib::failures().last().toStdString();
 }
 
 TEST_F(ScenarioFactorsTest, AScenarioIsShortTermUntilSetAndAlwaysWritesItsFlag) {

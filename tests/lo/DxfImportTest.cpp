@@ -22,6 +22,7 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -196,14 +197,17 @@ TEST_P(DxfImportTest, TheOptionsDialogChoosesConstructionLinesAndLayers) {
     EXPECT_TRUE(zones(2).empty());
     EXPECT_EQ(constructionLines().size(), 4u);
 
-    // Cancelled: nothing converted, and that is no failure.
+    // Cancelled: declined, so that nothing of the drawing stays, not even its construction lines
+    // (made as it was read), and File > Open keeps the project open before.
     freshProject();
     lo::DxfConverter::setOptionsDialog([](const dxf::ImportedShapes&, const kfx::BoundingBox&,
                                           const QStringList&, lo::DxfImportOptions&) { return false; });
     bool declined = false;
-    EXPECT_TRUE(import(drawing(rectangle(0, 0, 4, 4)), &declined));
-    EXPECT_FALSE(declined);
+    const QByteArray xline = pairs({{0, "XLINE"}, {10, "0"}, {20, "0"}, {11, "1"}, {21, "1"}});
+    EXPECT_FALSE(import(drawing(xline + rectangle(0, 0, 4, 4)), &declined));
+    EXPECT_TRUE(declined);
     EXPECT_TRUE(unchanged());
+    EXPECT_EQ(project->constructionLinesPartIfAny(), nullptr);
 }
 
 TEST_P(DxfImportTest, TheProposedOptionsMoveADrawingFarFromTheOrigin) {
@@ -255,6 +259,20 @@ TEST_P(DxfImportTest, NetworksWithLooseOrSingleLinksAreDeclinedWithoutChange) {
             EXPECT_TRUE(unchanged());
         }
     }
+}
+
+TEST_P(DxfImportTest, RegressionAnOutlineTouchingTheOuterOneAtOnePointKeepsBothSolids) {
+    // A triangle inside a square touches its bottom side at one point: the solid between them was
+    // lost on import.
+    const QByteArray square = rectangle(0, 0, 4, 4);
+    const QByteArray triangle = line(2, 0, 2.5, 1) + line(2.5, 1, 1.5, 1) + line(1.5, 1, 2, 0);
+    ASSERT_TRUE(import(drawing(square + triangle))) << recorder.boxes.join("\n").toStdString();
+    ASSERT_EQ(zones(2).size(), 2u);
+    double area = 0.0;
+    for (lo::Zone* zone : zones(2))
+        if (auto* facet = dynamic_cast<kfx::Facet*>(zone->firstShape()))
+            area += std::fabs(facet->signedArea());
+    EXPECT_NEAR(area, 16.0, 1e-9) << "the two solids fill the square";
 }
 
 TEST_P(DxfImportTest, AMalformedFileIsRefusedWithItsMessageAndAddsNothing) {

@@ -4,8 +4,8 @@
 #include "in2d/Material.h"
 #include "in2d/MaterialCutoff.h"
 #include "in2d/MaterialMohrCoulomb.h"
-#include "lo/PhysicalDefinition.h"
 #include "kfx/core/Color.h"
+#include "lo/PhysicalDefinition.h"
 #include "product/PhysicalDefinition.h"
 
 #include <QDomDocument>
@@ -227,9 +227,10 @@ TEST_F(ProductTest, TheLibraryFollowsTheListAfterWhatTheListHeld) {
     PhysicalDefinition::addDefaultMaterials(project->defaultPhysicalDefinitions());
 
     std::vector<const Expected*> present;
-    for (const Expected& e : expectedLibrary())
-        if (hasClass(e.className))
-            present.push_back(&e);
+    for (const Expected& e : expectedLibrary()) {
+        ASSERT_TRUE(hasClass(e.className)) << e.className << " is not registered";
+        present.push_back(&e);
+    }
     const std::vector<PhysicalDefinition*> entries = library(*project);
     ASSERT_EQ(entries.size(), present.size() + 1);
     EXPECT_EQ(entries.front(), first) << "the library does not look at what the list holds";
@@ -254,9 +255,10 @@ TEST_F(ProductTest, TheLibraryFollowsTheListAfterWhatTheListHeld) {
 }
 
 TEST_F(ProductTest, TheLibraryHoldsNineteenMaterials) {
-    for (const char* className : {"in2d::MaterialSoilNail", "in2d::MaterialDeBuhan"})
-        if (!hasClass(className))
-            GTEST_SKIP() << className << " is not part of this build yet";
+    // Every material class of the library is registered: a registration lost (once through the
+    // linker dropping a registering object file) fails here rather than shortening the library.
+    for (const Expected& e : expectedLibrary())
+        ASSERT_TRUE(hasClass(e.className)) << e.className << " is not registered";
     PhysicalDefinition::addDefaultMaterials(project->defaultPhysicalDefinitions());
     const std::vector<PhysicalDefinition*> entries = library(*project);
     ASSERT_EQ(entries.size(), 19u);
@@ -404,8 +406,7 @@ TEST_F(ProductTest, WizardPresetsByRoleAndWizard) {
     };
     for (const Preset& p : presets) {
         SCOPED_TRACE(std::string(1, p.letter) + " kind " + std::to_string(p.kind));
-        if (!hasClass(p.className))
-            continue;
+        ASSERT_TRUE(hasClass(p.className)) << p.className << " is not registered";
         PhysicalDefinition entry(std::make_unique<in2d::Material>());
         entry.setupWizardMaterial(QChar(p.letter), p.kind);
         ASSERT_TRUE(entry.material());

@@ -13,6 +13,7 @@
 #include "kfx/object/Object.h"
 #include "kfx/object/Prototype.h"
 #include "kfx/object/Registration.h"
+#include "kfx/object/XmlIO.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -305,7 +306,8 @@ int Application::exec() {
     try {
         if (hasExpectedAnswer_ || options_->execute()) {
             run();
-            if (hasExpectedAnswer_)
+            // A run stopped by its command line has no answer to check.
+            if (hasExpectedAnswer_ && runExitCode_ != static_cast<int>(ExitCode::BadCommandLine))
                 checkExpectedAnswer();
             return runExitCode_;
         }
@@ -385,13 +387,25 @@ double Application::run(QString* resultText) {
     };
     const CommandLineOptions& o = *options_;
     const QString base = outputBaseName(o.fileName(), o.suffix(), o.propertyModified(), o.propertyTexts());
+    // The console's text is held until the overrides are known to be good: a run that does
+    // nothing writes no file, not even its log.
+    Console::holdEcho();
+    if (!project_ && !o.fileName().isEmpty())
+        openCommandLineFile();
+    if (const QStringList faults = XmlIO::propertyOverrideFaults(); project_ && !faults.isEmpty()) {
+        Console::setEchoFile(QString());
+        log(tr("The run was stopped by its property overrides (above): nothing was solved, saved or "
+               "reported."));
+        runExitCode_ = static_cast<int>(ExitCode::BadCommandLine);
+        return answer_;
+    }
     if (o.log()) {
         const QString echo = base + QStringLiteral(".txt");
         QFile::remove(echo);
         Console::setEchoFile(echo);
+    } else {
+        Console::setEchoFile(QString());
     }
-    if (!project_ && !o.fileName().isEmpty())
-        openCommandLineFile();
     if (!project_) {
         fail(tr("The file %1 could not be opened.").arg(o.fileName()));
         return answer_;

@@ -257,6 +257,11 @@ public:
     /// instance and marks the run as not yet closed normally. False when a form is installed.
     bool form(MainForm* form);
     MainForm* currentForm() const { return form_; }
+    /// The form is going: it is no longer the application's form.
+    void releaseForm(MainForm* form) {
+        if (form_ == form)
+            form_ = nullptr;
+    }
     /// Whether another instance ran when the form was installed.
     bool otherInstanceRunning() const { return otherInstance_; }
 

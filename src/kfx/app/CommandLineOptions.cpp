@@ -379,7 +379,7 @@ bool CommandLineOptions::propertyOverride(const QString& value) {
         if (parts.size() == 2) {
             bool isInteger = false;
             key = parts[1].toInt(&isInteger, 10);
-            valid = isInteger;
+            valid = isInteger && key >= 0;
         } else if (parts.size() != 1) {
             valid = false;
         }
@@ -390,6 +390,13 @@ bool CommandLineOptions::propertyOverride(const QString& value) {
         Console::write(QStringLiteral("Example:\n"));
         Console::write(QStringLiteral("    -property:refinement:1=100"));
         Console::write(QStringLiteral("\n"));
+        return false;
+    }
+    // Of two overrides of one property for one object only one could take effect, while the
+    // run's outputs would name both.
+    if (XmlIO::hasPropertyOverride(key, property)) {
+        Console::write("The property you are editing using [" + value +
+                       "] is changed by another -p option for the same object; give each property once.\n");
         return false;
     }
     XmlIO::addPropertyOverride(key, property, sides[1]);

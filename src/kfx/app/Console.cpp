@@ -5,6 +5,7 @@
 #include <QTextStream>
 #include <cmath>
 #include <cstdio>
+#include <utility>
 
 namespace kfx {
 
@@ -12,6 +13,21 @@ namespace {
 QString& echoPath() {
     static QString path;
     return path;
+}
+
+/// Console text kept for an echo file not yet named; null when nothing is held.
+QString& heldEcho() {
+    static QString held;
+    return held;
+}
+
+void appendToEcho(const QString& text) {
+    QFile file(echoPath());
+    if (file.open(QIODevice::Append | QIODevice::Text)) {
+        QTextStream stream(&file);
+        stream.setCodec("UTF-8");
+        stream << text;
+    }
 }
 
 const QHash<QString, QString>& shortTitles() {
@@ -61,18 +77,25 @@ void Console::write(const QString& text) {
     const QByteArray bytes = text.toUtf8();
     std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), stdout);
     std::fflush(stdout);
-    if (echoPath().isEmpty())
-        return;
-    QFile file(echoPath());
-    if (file.open(QIODevice::Append | QIODevice::Text)) {
-        QTextStream stream(&file);
-        stream.setCodec("UTF-8");
-        stream << text;
-    }
+    if (!heldEcho().isNull())
+        heldEcho() += text;
+    else if (!echoPath().isEmpty())
+        appendToEcho(text);
 }
 
 QString Console::echoFile() { return echoPath(); }
-void Console::setEchoFile(const QString& path) { echoPath() = path; }
+
+void Console::setEchoFile(const QString& path) {
+    echoPath() = path;
+    const QString held = std::exchange(heldEcho(), QString());
+    if (!path.isEmpty() && !held.isEmpty())
+        appendToEcho(held);
+}
+
+void Console::holdEcho() {
+    if (heldEcho().isNull())
+        heldEcho() = QStringLiteral("");
+}
 
 QString removeHtml(const QString& text) {
     QString result = text;

@@ -14,7 +14,12 @@ public:
     static void write(const QString& text);
     /// The echo file; empty for none.
     static QString echoFile();
+    /// Sets the echo file. Text held since holdEcho is appended to it first (and dropped when the
+    /// path is empty); holding ends.
     static void setEchoFile(const QString& path);
+    /// From now until the next setEchoFile, console text is kept for the echo file still to be
+    /// named rather than written to one.
+    static void holdEcho();
 };
 
 /// The text of a log line as the console shows it: every "<br>" a line break, then every tag from

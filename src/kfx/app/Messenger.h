@@ -40,6 +40,8 @@ public:
     virtual void startTable(int /*columns*/) {}
     virtual void addTableRow(const QStringList& /*cells*/) {}
     virtual void setTableCells(const QStringList& /*cells*/, int /*firstColumn*/) {}
+    /// Empties the output pane (a project was made or ended).
+    virtual void clearOutput() {}
 
     /// Lets the user change the report options (sections, scenario) before a report is written;
     /// false when the user cancelled. Headless, the options stay as they are: true.

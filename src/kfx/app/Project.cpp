@@ -2,6 +2,7 @@
 
 #include "kfx/app/ActionsStack.h"
 #include "kfx/app/Application.h"
+#include "kfx/app/Messenger.h"
 #include "kfx/app/ReportData.h"
 #include "kfx/app/TestInformation.h"
 #include "kfx/app/XmlIOConverter.h"
@@ -73,6 +74,11 @@ Project::Project() : testInformation_(std::make_unique<TestInformation>(this)) {
     XmlIO::initIgnoredProperties();
     XmlIO::initPolygonAliases();
     containers_.push_back(&spatialValues);
+    // A new project starts a new output; an undo snapshot reopened is the same project. The pane
+    // is not cleared when a project ends: that would take the messages of the open that replaced
+    // it, or of a failed open.
+    if (!isSnapshotting())
+        Application::messenger().clearOutput();
 }
 
 Project::~Project() {
@@ -260,13 +266,28 @@ bool Project::isTwoDimensional() {
 
 Part* Project::findZone(const QString&) { return nullptr; }
 
+QString Project::objectLink(const Object& object, const QString& text) {
+    return QStringLiteral("<a href=\"%1%2\">%3</a>")
+        .arg(objectLinkScheme())
+        .arg(List::instance().key(&object))
+        .arg(text.toHtmlEscaped());
+}
+
 void Project::objectLinkActivated(const QString& link) {
-    Part* zone = findZone(link);
-    if (!zone)
+    Object* target = nullptr;
+    if (link.startsWith(objectLinkScheme())) {
+        bool number = false;
+        const int key = link.mid(objectLinkScheme().size()).toInt(&number);
+        if (number && key > 0)
+            target = List::instance().object(key);
+    } else {
+        target = findZone(link);
+    }
+    if (!target)
         return;
     Selection::instance().clear();
     Selection::setChangePending(true);
-    zone->select();
+    target->select();
     Selection::instance().hasChanged();
 }
 
@@ -559,8 +580,10 @@ bool Project::readTree(Object& root, const QDomElement& element) {
     try {
         root.readXml(element, true);
         root.applyXml();
-        if (XmlIO::hasPropertyOverrides())
+        if (XmlIO::hasPropertyOverrides()) {
             root.applyOverrides();
+            XmlIO::judgePropertyOverrides();
+        }
         reading = false;
         postReadRunning = true;
         root.updateAll();

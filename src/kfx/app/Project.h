@@ -10,6 +10,7 @@
 #include <QStringList>
 #include <functional>
 #include <memory>
+#include <unordered_set>
 #include <vector>
 
 namespace dxf {
@@ -160,8 +161,10 @@ public:
     /// error (when given) for a file that cannot be read, is empty, too large, damaged or not XML.
     static bool readFileIntoDocument(const QString& fileName, QDomDocument& document,
                                      QString* error = nullptr);
-    /// Parses bytes as a project document: plain XML first, then the compressed form (read with
-    /// XmlIO::uncompress, up to maxFileSize).
+    /// Parses bytes as a project document. Bytes that start as XML are a plain document, and a
+    /// fault is reported as an XML error with its line and column; other bytes are tried as XML
+    /// in another encoding, then in the compressed form (read with XmlIO::uncompress, up to
+    /// maxFileSize).
     static bool parseProjectBytes(const QByteArray& bytes, QDomDocument& document, QString* error = nullptr);
     /// Whether the root's tag belongs to a file this build reads (converting older ones).
     virtual bool checkFileVersion(const QDomElement& root, const QString& fileName);
@@ -208,6 +211,12 @@ public:
     /// through the messenger and leaves no file (an older one stays as it was).
     virtual void exportDxf(const QString& fileName);
     virtual void exportPlot(int format, const QString& fileName);
+    /// A drawing (0 DXF, 1 Asymptote, 2 EPS), with the solution's entities when asked; the
+    /// layers that draw a solution override it, the others draw the model.
+    virtual void exportPlot(int format, const QString& fileName, bool withSolution) {
+        (void)withSolution;
+        exportPlot(format, fileName);
+    }
     virtual void exportLPVariables(const QString& fileName) { (void)fileName; }
     /// Table and script exports through the parts' row writers; false when the file could not
     /// be written.
@@ -275,8 +284,13 @@ public:
     /// The first top-level part whose link identifier is the text; none here, the engineering
     /// layer knows its zones.
     virtual Part* findZone(const QString& identifier);
-    /// Selects the zone a message link names; nothing for an unknown name.
+    /// Selects the object a message link names: "zone:" and the object's key, or a zone's name;
+    /// nothing for an unknown key or name.
     void objectLinkActivated(const QString& link);
+    /// A message link to an object: its key as the target ("zone:" and the key) and the text
+    /// escaped, so that no name can change the message's markup.
+    static QString objectLink(const Object& object, const QString& text);
+    static QString objectLinkScheme() { return QStringLiteral("zone:"); }
     bool isEmpty() const override { return false; }
     /// A new plain node; the layout-optimization layers make their own.
     virtual Node* createNode();
@@ -363,6 +377,20 @@ public:
     static bool isSavingFile();
 
 private:
+    /// The construction lines of the project before an import, to take away the ones the import
+    /// made should it not go through (with the construction-line part, when it made that too).
+    class ConstructionLinesBefore {
+    public:
+        explicit ConstructionLinesBefore(Project& project);
+        void takeBack();
+
+    private:
+        std::vector<Shape*> lines() const;
+        Project& project_;
+        bool hadPart_;
+        std::unordered_set<const Shape*> lines_;
+    };
+
     template <class F> void forEachHeld(F f);
     /// Deletes the parts (each once) and then the lines and points they and their sub-parts held.
     static void deletePartsWithShapes(const std::vector<Part*>& parts);

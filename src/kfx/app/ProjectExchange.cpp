@@ -4,12 +4,17 @@
 #include "kfx/app/Application.h"
 #include "kfx/app/Project.h"
 #include "kfx/geometry_management/GeometryManager.h"
+#include "kfx/part/Part.h"
+#include "kfx/selection/Selection.h"
+#include "kfx/shapes/Shape.h"
 
 #include <QCoreApplication>
 #include <QDate>
+#include <QFileInfo>
 #include <QTextStream>
 #include <QTime>
 
+#include <algorithm>
 #include <exception>
 
 namespace kfx {
@@ -53,6 +58,43 @@ bool exportRows(Project& project, const QString& fileName, void (*row)(Part*), c
 
 } // namespace
 
+Project::ConstructionLinesBefore::ConstructionLinesBefore(Project& project)
+    : project_(project), hadPart_(project.constructionLinesPart_ != nullptr) {
+    for (Shape* line : lines())
+        lines_.insert(line);
+}
+
+std::vector<Shape*> Project::ConstructionLinesBefore::lines() const {
+    std::vector<Shape*> found;
+    if (Part* part = project_.constructionLinesPart_)
+        for (Container<Shape>* c : {part->linesContainer(), part->shapesContainer()})
+            if (c)
+                for (Shape* s : c->elements())
+                    if (s && std::find(found.begin(), found.end(), s) == found.end())
+                        found.push_back(s);
+    return found;
+}
+
+void Project::ConstructionLinesBefore::takeBack() {
+    const std::vector<Shape*> now = lines();
+    if (std::any_of(now.begin(), now.end(), [this](Shape* s) { return lines_.count(s) == 0; }) &&
+        Selection::exists())
+        Selection::instance().clear();
+    for (Shape* line : now)
+        if (lines_.count(line) == 0) {
+            project_.removeConstructionLine(line);
+            line->clearParent();
+            delete line;
+        }
+    // A part made for them alone goes with them.
+    Part* part = project_.constructionLinesPart_;
+    if (hadPart_ || !part || !lines().empty())
+        return;
+    project_.constructionLinesPart_ = nullptr;
+    std::erase(project_.looseObjects_, static_cast<XmlIO*>(part));
+    std::erase_if(project_.ownedLoose_, [part](const std::unique_ptr<Object>& o) { return o.get() == part; });
+}
+
 void Project::setDxfReaderFactory(std::function<std::unique_ptr<DxfReader>()> factory) {
     dxfReaderFactory() = std::move(factory);
 }
@@ -75,7 +117,18 @@ bool Project::readDxf(const QString& fileName, std::shared_ptr<dxf::ImportedShap
         return false;
     }
     if (!reader->importFile(fileName)) {
-        projectExchangeWarn(reader->message());
+        QString why = reader->message();
+        if (why.trimmed().isEmpty()) {
+            // The reader says nothing of a file it could not read at all.
+            const QFileInfo file(fileName);
+            why = !file.exists() ? projectExchangeTr("The DXF file %1 does not exist.").arg(fileName)
+                  : file.size() == 0
+                      ? projectExchangeTr("The DXF file %1 is empty: it holds no drawing.").arg(fileName)
+                  : !file.isReadable()
+                      ? projectExchangeTr("The DXF file %1 cannot be read.").arg(fileName)
+                      : projectExchangeTr("The DXF file %1 could not be read.").arg(fileName);
+        }
+        projectExchangeWarn(why);
         return false;
     }
     entities = reader->takeImported();
@@ -97,6 +150,9 @@ bool Project::importDxf(const QString& fileName, bool* declined) {
         return false;
     const QString help =
         QStringLiteral(" For details of DXF import capabilities, see <a href=\"sec:dxfImport\">here</a>.");
+    // The reader makes the drawing's construction lines before the conversion: an import that
+    // does not go through takes them away again.
+    ConstructionLinesBefore before(*this);
     std::shared_ptr<dxf::ImportedShapes> entities;
     try {
         if (!readDxf(fileName, entities))
@@ -110,11 +166,15 @@ bool Project::importDxf(const QString& fileName, bool* declined) {
     }
     try {
         if (!convertDxfEntities(entities.get())) {
+            before.takeBack();
             if (declined)
                 *declined = true;
+            log(projectExchangeTr("The drawing %1 was not imported; the project is as it was.")
+                    .arg(fileName));
             return false;
         }
     } catch (const std::exception&) {
+        before.takeBack();
         projectExchangeWarn(
             projectExchangeTr(
                 "%1 was unable to convert the objects of the DXF file to objects in the project. Consider "
@@ -127,6 +187,7 @@ bool Project::importDxf(const QString& fileName, bool* declined) {
         bool changed = false;
         GeometryManager::instance().checkOverlapping(true, changed);
     } catch (const std::exception&) {
+        before.takeBack();
         projectExchangeWarn(
             projectExchangeTr(
                 "%1 was unable to convert the objects of the DXF file to objects in the project (failed "

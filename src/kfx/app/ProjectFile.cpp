@@ -71,6 +71,22 @@ int nestingDepth(const QDomNode& top, int limit) {
     return deepest;
 }
 
+enum class XmlStart { No, AtOnce, AfterSpace };
+
+/// How the bytes start: with "<" (after a UTF-8 byte-order mark, if any), with white space
+/// before the "<", with a UTF-16 byte-order mark (as XML), or not as XML.
+XmlStart xmlStart(const QByteArray& bytes) {
+    if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF"))
+        return XmlStart::AtOnce;
+    int i = bytes.startsWith("\xEF\xBB\xBF") ? 3 : 0;
+    const int first = i;
+    while (i < bytes.size() && (bytes[i] == ' ' || bytes[i] == '\t' || bytes[i] == '\r' || bytes[i] == '\n'))
+        ++i;
+    if (i >= bytes.size() || bytes[i] != '<')
+        return XmlStart::No;
+    return i == first ? XmlStart::AtOnce : XmlStart::AfterSpace;
+}
+
 /// Flags of one open, cleared however it ends.
 struct OpenScope {
     ~OpenScope() {
@@ -212,31 +228,43 @@ bool Project::readOptions(const QDomElement& options) {
 // ---- reading the bytes ----
 
 bool Project::parseProjectBytes(const QByteArray& bytes, QDomDocument& document, QString* error) {
-    if (bytes.isEmpty()) {
+    const auto fail = [error](const QString& why) {
         if (error)
-            *error = projectFileTr("it is empty");
+            *error = why;
         return false;
-    }
-    if (document.setContent(bytes, false))
-        return true;
-    QByteArray plain;
-    QString why;
-    if (!XmlIO::uncompress(bytes, plain, &why, maxFileSize)) {
-        if (error)
-            *error = projectFileTr("it is neither a project file nor a compressed one (%1)").arg(why);
-        return false;
-    }
+    };
+    if (bytes.isEmpty())
+        return fail(projectFileTr("it is empty"));
     QString message;
     int line = 0;
     int column = 0;
-    if (!document.setContent(plain, false, &message, &line, &column)) {
-        if (error)
-            *error = projectFileTr("its compressed text is not well-formed (%1 at line %2, column %3)")
-                         .arg(message)
-                         .arg(line)
-                         .arg(column);
-        return false;
+    QByteArray plain;
+    QString why;
+    const XmlStart start = xmlStart(bytes);
+    if (start != XmlStart::No) {
+        // A file that starts as XML is a plain project: what is wrong with it is its XML. (A
+        // compressed file starts with its size, whose first byte is never "<".)
+        if (document.setContent(bytes, false, &message, &line, &column))
+            return true;
+        // Only after white space could the size of a very large compressed file look like XML.
+        if (start == XmlStart::AfterSpace && XmlIO::uncompress(bytes, plain, nullptr, maxFileSize) &&
+            document.setContent(plain, false))
+            return true;
+        return fail(projectFileTr("it is not well-formed XML (%1 at line %2, column %3)")
+                        .arg(message)
+                        .arg(line)
+                        .arg(column));
     }
+    // Other encodings of XML, then the compressed form.
+    if (document.setContent(bytes, false))
+        return true;
+    if (!XmlIO::uncompress(bytes, plain, &why, maxFileSize))
+        return fail(projectFileTr("it is neither a project file nor a compressed one (%1)").arg(why));
+    if (!document.setContent(plain, false, &message, &line, &column))
+        return fail(projectFileTr("its compressed text is not well-formed (%1 at line %2, column %3)")
+                        .arg(message)
+                        .arg(line)
+                        .arg(column));
     return true;
 }
 
@@ -377,8 +405,10 @@ bool Project::readProjectTree(const QDomElement& root, QDomElement& projectEleme
     showProgressText(projectFileTr("Reading attributes"));
     if (!applyXml())
         return false;
-    if (XmlIO::hasPropertyOverrides())
+    if (XmlIO::hasPropertyOverrides()) {
         applyOverrides();
+        XmlIO::judgePropertyOverrides();
+    }
     setReading(false);
     setGeometryUpdatesEnabled(true);
     setPostReadRunning(true);

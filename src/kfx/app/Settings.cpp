@@ -90,6 +90,11 @@ KFX_DEFINE_READ_ONLY_SETTING(int, minutesToAutoSave, MinutesToAutoSave, toInt, 5
 KFX_DEFINE_SETTING(bool, firstTimeToGenerateReport, FirstTimeToGenerateReport, toBool, true)
 KFX_DEFINE_READ_ONLY_SETTING(bool, enable3dView, Enable3dView, toBool, false)
 KFX_DEFINE_READ_ONLY_SETTING(double, pointSize, PointSize, toDouble, 2.0)
+KFX_DEFINE_SETTING(bool, isFirstRun, IsFirstRun, toBool, true)
+KFX_DEFINE_SETTING(QString, animationPath, AnimationPath, toText, QString())
+KFX_DEFINE_SETTING(bool, isSwitchUnitsOnStartup, IsSwitchUnitsOnStartup, toBool, false)
+KFX_DEFINE_SETTING(bool, showTip, ShowTip, toBool, true)
+KFX_DEFINE_READ_ONLY_SETTING(bool, isRoundedUnitValues, IsRoundedUnitValues, toBool, true)
 
 BaseSettings* BaseSettings::instance() {
     Registry& table = registry();

@@ -104,6 +104,16 @@ public:
     KFX_READ_ONLY_SETTING(bool, enable3dView, Enable3dView)
     /// The size of a point's marker as a fraction of the model's diagonal (2.0 until set).
     KFX_READ_ONLY_SETTING(double, pointSize, PointSize)
+    /// True until the main form has applied the first-run settings.
+    KFX_SETTING(bool, isFirstRun, IsFirstRun)
+    /// The file the mechanism animation is written to; empty until the first animation.
+    KFX_SETTING(QString, animationPath, AnimationPath)
+    /// The unit system is switched when the main form closes (the switch takes effect next start).
+    KFX_SETTING(bool, isSwitchUnitsOnStartup, IsSwitchUnitsOnStartup)
+    /// Whether a wizard shows its quick tips after Finish.
+    KFX_SETTING(bool, showTip, ShowTip)
+    /// Whether imperial values are rounded before they are shown.
+    KFX_READ_ONLY_SETTING(bool, isRoundedUnitValues, IsRoundedUnitValues)
 
 public:
     // Direct keys: read from and written to the store on every call.

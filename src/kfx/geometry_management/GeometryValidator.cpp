@@ -2,6 +2,7 @@
 
 #include "geometry/StraightLine.h"
 #include "kfx/app/Application.h"
+#include "kfx/app/Project.h"
 #include "kfx/core/Compare.h"
 #include "kfx/geometry_management/GeometryManager.h"
 #include "kfx/shapes/Facet.h"
@@ -230,7 +231,7 @@ QString GeometryValidator::objectLink(const Object& object, const QString& kind)
     if (rest == name)
         return name;
     rest = rest.trimmed();
-    return QStringLiteral("%1 <a href=\"%2\">%3</a>").arg(kind, rest, rest);
+    return kind + QLatin1Char(' ') + Project::objectLink(object, rest);
 }
 
 } // namespace kfx

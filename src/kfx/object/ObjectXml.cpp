@@ -166,19 +166,38 @@ void Object::applyAttributes(Object& object, const QString& className,
 
 void Object::overrideAttributes(Object& object, const QString& className) {
     forEachReadAttribute(className, [&](XmlAttrib& attribute, const QString& name) {
-        const QString text = XmlIO::overrideValue(&object, name);
-        if (text.isEmpty())
+        XmlIO::PropertyOverride* entry = XmlIO::propertyOverrideFor(&object, name);
+        if (!entry)
             return;
-        // A bad command-line value must not replace what the file holds.
-        if (!attribute.isWellFormed(text)) {
-            XmlAttrib::reportFailure(
-                QString("Property override %1=\"%2\" for %3 (key %4) is not a valid value; "
-                        "the value read from the file is kept")
-                    .arg(name, text, object.className().toQString())
-                    .arg(object.key()));
+        const auto refuse = [&](const QString& why) {
+            if (entry->refusal.isEmpty())
+                entry->refusal = why;
+        };
+        const QString target = QStringLiteral("%1 (key %2)")
+                                   .arg(object.className().toQString())
+                                   .arg(SearchKey::instance().oldKey(object.key()));
+        // A value the command line got wrong must not replace what the file holds.
+        if (dynamic_cast<const XmlAttributeObsolete*>(&attribute)) {
+            refuse(QStringLiteral("%1 no longer uses the property %2").arg(target, name));
             return;
         }
-        attribute.setXmlValue(&object, Variant(text), false);
+        if (!attribute.isWellFormed(entry->value)) {
+            refuse(QStringLiteral("\"%1\" is not a valid value of %2 for %3, which takes %4")
+                       .arg(entry->value, name, target, attribute.wellFormedText()));
+            return;
+        }
+        const int reported = static_cast<int>(XmlAttrib::failures().size());
+        if (!attribute.setXmlValue(&object, Variant(entry->value), false)) {
+            // The setter's reason, as the failure it reported states it on its first line.
+            const QStringList failures = XmlAttrib::failures();
+            QString why = failures.size() > reported ? failures.last().section('\n', 0, 0) : QString();
+            if (const int at = why.indexOf(QLatin1String("Error: ")); at >= 0)
+                why = why.mid(at + 7);
+            refuse(QStringLiteral("%1 refused the value \"%2\" of %3%4")
+                       .arg(target, entry->value, name, why.isEmpty() ? QString() : ": " + why));
+            return;
+        }
+        ++entry->changed;
     });
 }
 

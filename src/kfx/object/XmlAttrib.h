@@ -58,6 +58,20 @@ template <class T> bool isWellFormed(const QString& text) {
         return true;
     }
 }
+
+/// What isWellFormed<T> accepts, as a message names it.
+template <class T> QString wellFormedText() {
+    if constexpr (std::is_same_v<T, bool>)
+        return QStringLiteral("true, false, 1 or 0");
+    else if constexpr (std::is_same_v<T, int> || std::is_same_v<T, long>)
+        return QStringLiteral("a whole number");
+    else if constexpr (std::is_same_v<T, unsigned int>)
+        return QStringLiteral("a whole number, 0 or more");
+    else if constexpr (std::is_same_v<T, double>)
+        return QStringLiteral("a finite number written with a decimal point");
+    else
+        return QStringLiteral("any text");
+}
 } // namespace convert
 
 /// XML attribute descriptor: how one property of a class is written to and read from the project
@@ -108,6 +122,8 @@ public:
         (void)text;
         return true;
     }
+    /// What isWellFormed accepts, as a message names it.
+    virtual QString wellFormedText() const { return QStringLiteral("any text"); }
     virtual QString valueTypeName() const { return QString(); }
     virtual QString ownerTypeName() const { return QString(); }
 
@@ -254,6 +270,7 @@ public:
     }
 
     bool isWellFormed(const QString& text) const override { return convert::isWellFormed<T>(text); }
+    QString wellFormedText() const override { return convert::wellFormedText<T>(); }
 
     bool setXmlValue(Base* object, const Variant& value, bool notify) override {
         if (value.type() == Variant::Text && !isWellFormed(value.toQString())) {
@@ -349,6 +366,7 @@ public:
     }
 
     bool isWellFormed(const QString& text) const override { return convert::isWellFormed<int>(text); }
+    QString wellFormedText() const override { return QStringLiteral("the key of an object"); }
 
     /// The text is a file key, translated to the current numbering.
     bool setXmlValue(Base* object, const Variant& value, bool notify) override {
@@ -503,6 +521,7 @@ public:
                 return false;
         return true;
     }
+    QString wellFormedText() const override { return QStringLiteral("keys of objects separated by commas"); }
     bool keepEmpty() const { return keepEmpty_; }
     void setKeepEmpty(bool keep) { keepEmpty_ = keep; }
 

@@ -3,10 +3,11 @@
 #include "kfx/object/Id.h"
 #include "kfx/object/List.h"
 #include "kfx/object/Object.h"
+#include "kfx/object/XmlAttrib.h"
 
 #include <QCoreApplication>
 #include <QDomNode>
-#include <QHash>
+#include <algorithm>
 #include <set>
 #include <utility>
 #include <vector>
@@ -17,10 +18,69 @@ namespace kfx {
 namespace {
 QString xmlIOTr(const char* text) { return QCoreApplication::translate("QObject", text); }
 
-// File key -> (lower-case property name -> value). Key -2: overrides given without a key.
-QHash<int, QHash<QString, QString>>& overrideStore() {
-    static auto* store = new QHash<int, QHash<QString, QString>>();
+// The command line's property overrides and what the reads made of them.
+struct OverrideStore {
+    std::vector<XmlIO::PropertyOverride> entries;
+    /// The file keys the overrides without key are bound to.
+    std::set<int> globalKeys;
+    /// The attributes (lower case) that some object read with overrides has.
+    std::set<QString> seenAttributes;
+    QStringList faults;
+};
+OverrideStore& overrideStore() {
+    static auto* store = new OverrideStore();
     return *store;
+}
+
+/// Notes on an override that another took its place, unless one did already.
+void overrule(XmlIO::PropertyOverride* loser, const XmlIO::PropertyOverride* winner) {
+    if (loser && winner && loser != winner && loser->overruledBy.isEmpty())
+        loser->overruledBy = winner->text();
+}
+
+/// The override of an attribute that applies to a file key: one given for that key, else one
+/// without key bound to it; null when none. With note, one without key that the keyed one
+/// shadows is told so.
+XmlIO::PropertyOverride* overrideForKey(int fileKey, const QString& attribute, bool note) {
+    if (fileKey < 0)
+        return nullptr;
+    OverrideStore& store = overrideStore();
+    XmlIO::PropertyOverride* keyed = nullptr;
+    XmlIO::PropertyOverride* global = nullptr;
+    for (XmlIO::PropertyOverride& entry : store.entries) {
+        if (entry.attribute != attribute)
+            continue;
+        if (entry.key == fileKey)
+            keyed = &entry;
+        else if (entry.key == -2 && store.globalKeys.count(fileKey) != 0)
+            global = &entry;
+    }
+    if (!keyed)
+        return global;
+    if (note)
+        overrule(global, keyed);
+    return keyed;
+}
+
+XmlIO::PropertyOverride* findOverride(const Object* object, const QString& name, bool note) {
+    if (!object)
+        return nullptr;
+    OverrideStore& store = overrideStore();
+    const QString attribute = name.toLower();
+    if (std::none_of(store.entries.begin(), store.entries.end(),
+                     [&](const XmlIO::PropertyOverride& e) { return e.attribute == attribute; }))
+        return nullptr;
+    if (note)
+        store.seenAttributes.insert(attribute);
+    SearchKey& keys = SearchKey::instance();
+    XmlIO::PropertyOverride* own = overrideForKey(keys.oldKey(object->key()), attribute, note);
+    XmlIO::PropertyOverride* owner =
+        overrideForKey(keys.oldKey(const_cast<Object*>(object)->ownerKey()), attribute, note);
+    if (!owner)
+        return own;
+    if (note)
+        overrule(own, owner);
+    return owner;
 }
 QList<QPair<QString, QString>>& ignoredProperties() {
     static auto* list = new QList<QPair<QString, QString>>();
@@ -40,40 +100,82 @@ QList<SupportedVersion>& versions() {
 }
 } // namespace
 
+QString XmlIO::PropertyOverride::text() const {
+    return property + (key == -2 ? QString() : QStringLiteral(":%1").arg(key)) + '=' + value;
+}
+
 void XmlIO::addPropertyOverride(int key, const QString& name, const QString& value) {
     const QString attribute = CaseInsensitiveHash::propertyAliases().lookup(name).toLower();
-    overrideStore()[key][attribute] = value;
+    OverrideStore& store = overrideStore();
+    for (PropertyOverride& entry : store.entries)
+        if (entry.key == key && entry.attribute == attribute) {
+            entry.property = name;
+            entry.value = value;
+            return;
+        }
+    PropertyOverride entry;
+    entry.key = key;
+    entry.property = name;
+    entry.attribute = attribute;
+    entry.value = value;
+    store.entries.push_back(entry);
 }
 
-void XmlIO::applyGlobalOverrides(int key) {
-    auto& store = overrideStore();
-    const auto global = store.constFind(-2);
-    if (global == store.constEnd())
-        return;
-    const QHash<QString, QString> copy = global.value();
-    auto& target = store[key];
-    for (auto it = copy.constBegin(); it != copy.constEnd(); ++it)
-        target[it.key()] = it.value();
+bool XmlIO::hasPropertyOverride(int key, const QString& name) {
+    const QString attribute = CaseInsensitiveHash::propertyAliases().lookup(name).toLower();
+    const auto& entries = overrideStore().entries;
+    return std::any_of(entries.begin(), entries.end(),
+                       [&](const PropertyOverride& e) { return e.key == key && e.attribute == attribute; });
 }
+
+void XmlIO::applyGlobalOverrides(int key) { overrideStore().globalKeys.insert(key); }
 
 QString XmlIO::overrideValue(const Object* object, const QString& name) {
-    if (!object)
-        return QString();
-    auto& store = overrideStore();
-    SearchKey& keys = SearchKey::instance();
-    const int k1 = keys.oldKey(object->key());
-    const int k2 = keys.oldKey(const_cast<Object*>(object)->ownerKey());
-    const QString lower = name.toLower();
-    QString result;
-    if (const auto it = store.constFind(k1); it != store.constEnd() && it->contains(lower))
-        result = it->value(lower);
-    if (const auto it = store.constFind(k2); it != store.constEnd() && it->contains(lower))
-        result = it->value(lower);
-    return result;
+    const PropertyOverride* entry = findOverride(object, name, false);
+    return entry ? entry->value : QString();
 }
 
-bool XmlIO::hasPropertyOverrides() { return !overrideStore().isEmpty(); }
-void XmlIO::clearPropertyOverrides() { overrideStore().clear(); }
+XmlIO::PropertyOverride* XmlIO::propertyOverrideFor(const Object* object, const QString& name) {
+    return findOverride(object, name, true);
+}
+
+void XmlIO::judgePropertyOverrides() {
+    OverrideStore& store = overrideStore();
+    store.faults.clear();
+    SearchKey& keys = SearchKey::instance();
+    for (const PropertyOverride& entry : store.entries) {
+        QString why;
+        if (!entry.refusal.isEmpty()) {
+            why = entry.refusal;
+        } else if (entry.changed > 0) {
+            continue;
+        } else if (!entry.overruledBy.isEmpty()) {
+            why = xmlIOTr("the override %1 takes its place").arg(entry.overruledBy);
+        } else if (entry.key != -2 && keys.newKey(entry.key) <= 0) {
+            why = xmlIOTr("no object has the key %1").arg(entry.key);
+        } else if (store.seenAttributes.count(entry.attribute) == 0) {
+            why = xmlIOTr("no object in the file has a property \"%1\"").arg(entry.property);
+        } else {
+            const int fileKey =
+                entry.key != -2 ? entry.key : (store.globalKeys.empty() ? -1 : *store.globalKeys.begin());
+            const Object* target = fileKey >= 0 ? List::instance().object(keys.newKey(fileKey)) : nullptr;
+            const QString who =
+                target ? QStringLiteral("%1 (key %2)").arg(target->className().toQString()).arg(fileKey)
+                       : xmlIOTr("the project");
+            why = xmlIOTr("%1 has no property \"%2\"").arg(who, entry.property);
+            if (entry.key == -2)
+                why += xmlIOTr("; name the object to change by its key: -p:%1:key=%2")
+                           .arg(entry.property, entry.value);
+        }
+        store.faults << xmlIOTr("Property override %1: %2.").arg(entry.text(), why);
+        XmlAttrib::reportFailure(store.faults.last());
+    }
+}
+
+QStringList XmlIO::propertyOverrideFaults() { return overrideStore().faults; }
+
+bool XmlIO::hasPropertyOverrides() { return !overrideStore().entries.empty(); }
+void XmlIO::clearPropertyOverrides() { overrideStore() = OverrideStore(); }
 
 void XmlIO::reportUnrecognizedProperty(const QString& className, const QString& property,
                                        const QString& value) {

@@ -73,14 +73,45 @@ public:
     virtual bool isEmpty() const { return false; }
 
     // Command-line property overrides.
+    /// One override as the command line gave it, and what became of it while a file was read.
+    struct PropertyOverride {
+        /// The file key it names; -2 for none.
+        int key = -2;
+        /// The property as given, and the attribute it stands for (lower case).
+        QString property;
+        QString attribute;
+        QString value;
+        /// Objects that took the value.
+        int changed = 0;
+        /// Why an object refused the value; empty when none did.
+        QString refusal;
+        /// The override of the object's owner that took this one's place; empty when none.
+        QString overruledBy;
+        /// The override as typed: property[:key]=value.
+        QString text() const;
+    };
     /// Stores an override; the name goes through the short-name table, then is lower-cased. Key
-    /// -2 means "no key".
+    /// -2 means "no key". A later override of the same key and attribute replaces the value.
     static void addPropertyOverride(int key, const QString& name, const QString& value);
-    /// Copies the overrides without key to the given (file) key.
+    /// Whether an override of the same key and attribute (after the short-name table) is stored.
+    static bool hasPropertyOverride(int key, const QString& name);
+    /// Binds the overrides without key to the given (file) key.
     static void applyGlobalOverrides(int key);
     /// The override text for one attribute of an object (the owner's override wins), empty when
     /// none.
     static QString overrideValue(const Object* object, const QString& name);
+    /// The override that applies to one attribute of an object (the owner's override wins), or
+    /// null; the caller records on it whether the object took the value. Also notes that an
+    /// object of the file has the attribute.
+    static PropertyOverride* propertyOverrideFor(const Object* object, const QString& name);
+    /// Judges the overrides after a read applied them, while the file's keys are still known:
+    /// each must have changed at least one object and been refused by none. The faults, one text
+    /// per override naming its property, key, value and why, are reported as read failures and
+    /// kept for propertyOverrideFaults.
+    static void judgePropertyOverrides();
+    /// The faults found by the last judgement; empty when every override took effect (or none
+    /// was judged).
+    static QStringList propertyOverrideFaults();
     static bool hasPropertyOverrides();
     static void clearPropertyOverrides();
 

@@ -1,10 +1,15 @@
 #include "geometry/IntersectNetwork.h"
+#include "common/TestSupport.h"
+
+#include <QFile>
+#include <QTextStream>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <map>
 #include <memory>
 #include <numbers>
 #include <random>
@@ -361,6 +366,60 @@ TEST(IntersectNetwork, EveryFaceOfCrossedAndSharedEdgesIsFoundOnce) {
             for (const auto& loop : loops)
                 EXPECT_DOUBLE_EQ(loop.second, area);
         }
+}
+
+/// The drawings of a case file: one line "NW name n x1 y1 x2 y2 ..." per drawing.
+std::map<QString, std::vector<Segment>> readCases(const QString& relative) {
+    std::map<QString, std::vector<Segment>> cases;
+    QFile file(vireo::test::dataPath(relative));
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly | QIODevice::Text)) << relative.toStdString();
+    QTextStream in(&file);
+    while (!in.atEnd()) {
+        const QStringList words = in.readLine().split(' ', Qt::SkipEmptyParts);
+        if (words.size() < 3 || words[0] != "NW")
+            continue;
+        std::vector<Segment>& segments = cases[words[1]];
+        const int n = words[2].toInt();
+        EXPECT_EQ(words.size(), 3 + 4 * n) << words[1].toStdString();
+        for (int i = 0; i < n && 6 + 4 * i < words.size(); ++i) {
+            const auto at = [&](int k) { return words[3 + 4 * i + k].toDouble(); };
+            segments.push_back({at(0), at(1), at(2), at(3)});
+        }
+    }
+    return cases;
+}
+
+TEST(IntersectNetwork, RegressionAnOutlineTouchingItsFaceAtOnePointKeepsThatFace) {
+    // A triangle inside a square touches its bottom side, or its corner, at one node. The face
+    // between them is walked through that node twice; the walk once refused any node it had
+    // passed, and that face was lost. The triangle outside the square (a control) always gave
+    // both faces. Each loop is listed by its corners, with the area its walk encloses: the face
+    // around a triangle encloses the square less the triangle.
+    struct Expected {
+        const char* name;
+        std::set<std::pair<LoopShape, double>> loops;
+    };
+    const LoopShape square = {{0, 0}, {4, 0}, {4, 4}, {0, 4}};
+    auto with = [](LoopShape shape, const LoopShape& more) {
+        shape.insert(more.begin(), more.end());
+        return shape;
+    };
+    const LoopShape side = {{2, 0}, {2.5, 1}, {1.5, 1}};
+    const LoopShape corner = {{0, 0}, {1, 0.5}, {0.5, 1}};
+    const LoopShape outside = {{4, 4}, {5, 4.5}, {4.5, 5}};
+    const Expected expected[] = {
+        {"pinch-side", {{side, 0.5}, {with(square, side), 16.0 - 0.5}}},
+        {"pinch-corner", {{corner, 0.375}, {with(square, corner), 16.0 - 0.375}}},
+        {"pinch-outside-ok", {{outside, 0.375}, {square, 16.0}}},
+    };
+    const auto cases = readCases("geometry/network-pinched-face.case");
+    ASSERT_EQ(cases.size(), 3u);
+    for (const Expected& e : expected) {
+        SCOPED_TRACE(e.name);
+        ASSERT_EQ(cases.count(e.name), 1u);
+        for (const auto& order : orders(cases.at(e.name)))
+            EXPECT_EQ(loopsOf(order), e.loops);
+    }
 }
 
 } // namespace

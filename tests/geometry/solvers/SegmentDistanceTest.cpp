@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 #include <random>
 #include <string>
 #include <vector>
@@ -114,6 +115,36 @@ TEST(ProximityLineSegLineSeg, SegmentsOfVeryDifferentLengths) {
         geometry::ProximityLineSegLineSeg solver;
         ASSERT_TRUE(swap ? solver.solve(shorter, longer) : solver.solve(longer, shorter));
         EXPECT_NEAR(solver.distance(), 1e-3, 1e-9) << (swap ? "short first" : "long first");
+    }
+}
+
+TEST(ProximityLineSegLineSeg, RegressionCrossingSegmentsAreNoDistanceApart) {
+    // Below an angle of about 1e-6 the solver's step was regularised, and two segments that cross
+    // came out about 1e-8 of their length apart (1.1e-5 at a length of 1000). Crossing segments of
+    // a plane are 0 apart at any angle and length; segments at the same small angles in two
+    // parallel planes are as far apart as the planes.
+    for (const double length : {1e-3, 1.0, 1e3}) {
+        for (const double degrees : {90.0, 10.0, 0.01, 1e-4, 1e-5, 1e-6, 1e-7}) {
+            SCOPED_TRACE(testing::Message() << "length " << length << ", angle " << degrees);
+            const double a = degrees * std::numbers::pi / 180.0;
+            const double x = 0.3 * length, y = -0.2 * length; // the crossing
+            const double dx = std::cos(a) * length / 2, dy = std::sin(a) * length / 2;
+            for (const double gap : {0.0, 1e-3 * length}) {
+                const geometry::StraightLine first(Point(x - 0.7 * length, y, 0),
+                                                   Point(x + 0.3 * length, y, 0));
+                const geometry::StraightLine second(Point(x - dx, y - dy, gap), Point(x + dx, y + dy, gap));
+                geometry::ProximityLineSegLineSeg solver;
+                ASSERT_TRUE(solver.solve(first, second));
+                if (gap == 0.0)
+                    EXPECT_EQ(solver.distance(), 0.0);
+                else
+                    EXPECT_NEAR(solver.distance(), gap, 1e-12 * length);
+                // Where along the lines the nearest points lie is known to about 1e-16 / sin(a).
+                const double along = std::max(1e-12, 1e-15 / std::sin(a));
+                EXPECT_NEAR(solver.solution()[0], 0.7, along);
+                EXPECT_NEAR(solver.solution()[1], 0.5, along);
+            }
+        }
     }
 }
 

@@ -39,9 +39,9 @@ TEST(Calculations, QuadraticSolverCodes) {
         EXPECT_EQ(r3, c.r3);
         EXPECT_EQ(r4, c.r4);
     }
-    EXPECT_THAT(out, testing::HasSubstr(
-                         "kfx::Error: solveQuadraticEquation: Solution undefined: all parameters "
-                         "zero. in function geometry::Calculations::solveQuadraticEquation in line 259"));
+    EXPECT_THAT(
+        out, testing::HasSubstr("kfx::Error: solveQuadraticEquation: Solution undefined: all parameters "
+                                "zero. in function geometry::Calculations::solveQuadraticEquation in line "));
     EXPECT_THAT(out, testing::HasSubstr("Cannot solve this: a = 0, b = 0, c ( = 3) != 0"));
     EXPECT_THAT(out, testing::HasSubstr("Failed to solve quadratic equation."));
 }

@@ -353,6 +353,50 @@ TEST(SingleArc, RegressionIntersectLineStartingAtCentreOrFoot) {
     EXPECT_NEAR(p1.distance(p2), 2 * std::sqrt(0.75), 1e-12);
 }
 
+TEST(SingleArc, RegressionLineCrossingsOfAMillimetreArcAreExact) {
+    // A line's crossings with a small arc were taken for those of a line through the centre
+    // whenever the cross product of the ends' radius vectors fell below the absolute tolerance,
+    // as it always does at a radius of a millimetre: the points were off by up to 14 % of the
+    // radius. Each crossing must lie on the circle and on the line to 1e-9 of the radius,
+    // at any radius, near the origin or at surveyed coordinates.
+    struct Arc {
+        double radius, cx, cy;
+    };
+    for (const Arc c :
+         {Arc{1e-3, 0, 0}, Arc{1.2e-3, 0.3, -0.7}, Arc{1e-3, 1000, 500}, Arc{1.0, 0, 0}, Arc{1e3, -20, 40}}) {
+        const double r = c.radius;
+        const Point centre(c.cx, c.cy, 0);
+        const SingleArc arc(Point(c.cx + r, c.cy, 0), Point(c.cx - r, c.cy, 0), Point(c.cx, c.cy + r, 0));
+        for (int k = 0; k < 24; ++k) {
+            // Lines at many directions and distances from the centre, through it included.
+            const double direction = 0.37 + k * singleArcTestPi / 12;
+            const double offset = r * (k % 6) / 6.0;
+            const Vector along(std::cos(direction), std::sin(direction), 0);
+            const Vector across(-along.y(), along.x(), 0);
+            const Point foot = centre + across * offset;
+            const StraightLine line(foot - along * (3 * r), foot + along * (2 * r));
+            SCOPED_TRACE(testing::Message() << "radius " << r << ", line " << k);
+            Point p1, p2;
+            ASSERT_EQ(arc.intersectLine(line, p1, p2), 2);
+            for (const Point& p : {p1, p2}) {
+                EXPECT_NEAR(p.distance(centre), r, 1e-9 * r) << p;
+                EXPECT_NEAR((p - foot).dot(across), 0.0, 1e-9 * r) << p;
+            }
+            EXPECT_NEAR(p1.distance(p2), 2 * std::sqrt(r * r - offset * offset), 1e-9 * r);
+            EXPECT_LT((p1 - foot).dot(along), (p2 - foot).dot(along)) << "p1 on the side of the first point";
+        }
+        // A line beside the arc's plane misses it; one crossing the plane on the circle meets it.
+        Point p1, p2;
+        EXPECT_EQ(arc.intersectLine(
+                      StraightLine(centre + Vector(-2 * r, 0, 1e-5 * r), centre + Vector(2 * r, 0, 1e-5 * r)),
+                      p1, p2),
+                  0);
+        ASSERT_EQ(
+            arc.intersectLine(StraightLine(centre + Vector(0, r, -r), centre + Vector(0, r, r)), p1, p2), 1);
+        EXPECT_NEAR(p1.distance(centre + Vector(0, r, 0)), 0.0, 1e-9 * r);
+    }
+}
+
 TEST(SingleArc, RadialIntersections) {
     // Two concentric arcs: the radial line through the inner arc's first point meets the outer
     // arc at its first point.

@@ -292,7 +292,7 @@ TEST(StraightLine, FindXYAndDirections) {
     EXPECT_THAT(
         testing::internal::GetCapturedStdout(),
         testing::HasSubstr("kfx::Error: Could not find x value (kfx::StraightLine::findX) in function "
-                           "geometry::StraightLine::findX in line 880 of file StraightLine"));
+                           "geometry::StraightLine::findX in line "));
 
     StraightLine s(Point(0, 0, 0), Point(3, 0, 0));
     s.setStartDirection(Vector(0, 5, 0));

@@ -2,6 +2,9 @@
 
 #include "kfx/core/Exception.h"
 #include "kfx/geometry_management/GeometryValidator.h"
+#include "kfx/object/List.h"
+
+#include <QRegularExpression>
 
 #include <cmath>
 #include <functional>
@@ -75,7 +78,7 @@ TEST_F(ValidatorTest, FirstDefectInTheFixedOrderGivesItsCode) {
          [](ValidatorTest& t) {
              t.solidWithoutLines({{0, 0}, {1, 1}, {1, 0}, {0, 1}})->setName("Solid 12");
          },
-         1022, "Illegal attempt to turn Solid <a href=\"12\">12</a> inside out."},
+         1022, "Illegal attempt to turn Solid <a href=\"zone:K\">12</a> inside out."},
         {"an exempt sliver running anticlockwise",
          [](ValidatorTest& t) {
              t.solid({{0, 0}, {2, 0}, {1, 1e-13}})->setInsideOutAllowed(true);
@@ -95,14 +98,15 @@ TEST_F(ValidatorTest, FirstDefectInTheFixedOrderGivesItsCode) {
              t.solid(square(0, 0, 1))->setName("Solid 2");
          },
          1025,
-         "Solid <a href=\"1\">1</a> and Solid <a href=\"2\">2</a> coincide. Please delete one before "
+         "Solid <a href=\"zone:K\">1</a> and Solid <a href=\"zone:K\">2</a> coincide. Please delete one "
+         "before "
          "solving."},
         {"a solid inside another",
          [](ValidatorTest& t) {
              t.solid(square(0, 0, 2))->setName("Solid 1");
              t.solid(square(0.5, 0.5, 1))->setName("Solid 2");
          },
-         1025, "Solid <a href=\"1\">1</a> and Solid <a href=\"2\">2</a> overlap."},
+         1025, "Solid <a href=\"zone:K\">1</a> and Solid <a href=\"zone:K\">2</a> overlap."},
         {"overlapping solids of a small model warn first",
          [](ValidatorTest& t) {
              t.solid(square(0, 0, 0.4));
@@ -124,7 +128,10 @@ TEST_F(ValidatorTest, FirstDefectInTheFixedOrderGivesItsCode) {
         c.build(*this);
         EXPECT_EQ(validate(), c.code);
         if (c.logged) {
-            EXPECT_TRUE(log().contains(QString::fromUtf8(c.logged))) << log().toStdString();
+            // Links carry the object's key, which depends on what the case built.
+            QString text = log();
+            text.replace(QRegularExpression(QStringLiteral("zone:\\d+")), QStringLiteral("zone:K"));
+            EXPECT_TRUE(text.contains(QString::fromUtf8(c.logged))) << log().toStdString();
         }
     }
 }
@@ -171,7 +178,14 @@ TEST_F(ValidatorTest, MessagesAndLinks) {
     p->setName("Corner");
     EXPECT_EQ(kfx::GeometryValidator::objectLink(*p, "Solid"), "Corner");
     p->setName("Solid 7 ");
-    EXPECT_EQ(kfx::GeometryValidator::objectLink(*p, "Solid"), "Solid <a href=\"7\">7</a>");
+    const int key = kfx::List::instance().key(p);
+    EXPECT_EQ(kfx::GeometryValidator::objectLink(*p, "Solid"),
+              QStringLiteral("Solid <a href=\"zone:%1\">7</a>").arg(key));
+    // A name cannot change the markup; the link selects the object by its key.
+    p->setName("Solid <b>Clay</b> & \"A\"");
+    EXPECT_EQ(
+        kfx::GeometryValidator::objectLink(*p, "Solid"),
+        QStringLiteral("Solid <a href=\"zone:%1\">&lt;b&gt;Clay&lt;/b&gt; &amp; &quot;A&quot;</a>").arg(key));
 }
 
 } // namespace

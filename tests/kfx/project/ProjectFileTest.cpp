@@ -98,6 +98,12 @@ protected:
         return readAll(file);
     }
 
+    /// The open project saved once more, as the file holds it.
+    QByteArray savedAgain(const QString& name, bool compress) {
+        EXPECT_TRUE(project()->save(path(name), compress));
+        return readAll(path(name));
+    }
+
     /// Opening fails, says why, leaves the project open before untouched and the flags clear.
     void expectRefused(const QString& file, const char* what) {
         SCOPED_TRACE(what);
@@ -353,11 +359,7 @@ TEST_F(ProjectFileTest, AWriteThatFailsAfterTheFileWasOpenedKeepsTheOldFile) {
 
 TEST_F(ProjectFileTest, DamagedAndHostileFilesAreRefusedAndTheOpenProjectStays) {
     const QByteArray plain = savedModel(false);
-    const QByteArray compressed = readAll([&] {
-        const QString f = path("c.vireo");
-        EXPECT_TRUE(project()->save(f, true));
-        return f;
-    }());
+    const QByteArray compressed = savedAgain("c.vireo", true);
     project()->setTitle("The open project");
     std::vector<std::pair<std::string, QByteArray>> files;
     for (const double at : {0.0, 0.1, 0.5, 0.9, 0.99}) {
@@ -403,6 +405,40 @@ TEST_F(ProjectFileTest, DamagedAndHostileFilesAreRefusedAndTheOpenProjectStays) 
         expectRefused(path("bad.vireo"), name.c_str());
     }
     expectRefused(path("missing.vireo"), "missing file");
+}
+
+TEST_F(ProjectFileTest, RegressionADamagedPlainFileReportsItsXmlError) {
+    // A plain file cut short was tried as a compressed one, whose size its first bytes then
+    // claimed: "it is neither a project file nor a compressed one (The compressed file claims
+    // 1008813135 bytes ...)". A file that starts as XML reports its XML error with the line; a
+    // compressed file cut short still reports its compressed data.
+    const QByteArray plain = savedModel(false);
+    const QByteArray compressed = savedAgain("c.vireo", true);
+    ASSERT_TRUE(plain.startsWith('<'));
+    const QRegularExpression xmlError(
+        "^it is not well-formed XML \\(.+ at line [1-9][0-9]*, column [0-9]+\\)$");
+    for (const double at : {0.05, 0.3, 0.5, 0.9}) {
+        SCOPED_TRACE(at);
+        QDomDocument document;
+        QString why;
+        EXPECT_FALSE(kfx::Project::parseProjectBytes(plain.left(int(plain.size() * at)), document, &why));
+        EXPECT_TRUE(xmlError.match(why).hasMatch()) << why.toStdString();
+        EXPECT_FALSE(why.contains("compressed")) << why.toStdString();
+
+        EXPECT_FALSE(
+            kfx::Project::parseProjectBytes(compressed.left(int(compressed.size() * at)), document, &why));
+        EXPECT_TRUE(why.startsWith("it is neither a project file nor a compressed one (The compressed file"))
+            << why.toStdString();
+    }
+    // The same from the open, with white space before the XML; the project open before stays.
+    ASSERT_TRUE(writeAll(path("cut.vireo"), "\n  " + plain.left(plain.size() / 2)));
+    expectRefused(path("cut.vireo"), "cut plain file");
+    ASSERT_EQ(messenger.boxes.size(), 1);
+    EXPECT_TRUE(messenger.boxes[0].contains("it is not well-formed XML")) << messenger.boxes[0].toStdString();
+    // A whole file with white space before it still opens.
+    ASSERT_TRUE(writeAll(path("spaced.vireo"), "\n  " + plain));
+    EXPECT_TRUE(kfx::Project::openAsCurrent(path("spaced.vireo")))
+        << messenger.boxes.join("\n").toStdString();
 }
 
 TEST_F(ProjectFileTest, HostileContentIsReportedAndWhatIsSoundIsRead) {

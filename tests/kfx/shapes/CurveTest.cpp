@@ -103,50 +103,52 @@ TEST_F(ShapeTest, ADefaultArcIsUndefinedAndQuiet) {
     EXPECT_EQ(arc.chordLength(), 0.0);
 }
 
-TEST_F(ShapeTest, QueriesAnArcDoesNotAnswerReportTheirLineAndAnswerNeutrally) {
+TEST_F(ShapeTest, QueriesAnArcDoesNotAnswerReportTheirOperationAndAnswerNeutrally) {
     kfx::SingleArc arc;
     kfx::StraightLine other(geometry::Point(0, 0, 0), geometry::Point(1, 0, 0));
     geometry::Point out;
     kfx::Line& line = arc;
+    // Each diagnostic names its message and operation; its line number is its own business.
+    const char* const notDone = "This function is not implemented yet";
     struct Case {
-        const char* expected;
+        const char* message;
+        const char* function;
         std::function<bool()> neutral;
     } cases[] = {
-        {"This function is not implemented yet in function kfx::SingleArc::point in line 240",
-         [&] { return line.point(0) == nullptr; }},
-        {"Not implemented yet in function kfx::SingleArc::theta in line 275",
-         [&] { return line.theta() == 0.0; }},
-        {"kfx::SingleArc::tangent in line 281", [&] { return line.tangent(1).length() == 0.0; }},
-        {"kfx::SingleArc::findX in line 289", [&] { return line.findX(1) == 0.0; }},
-        {"kfx::SingleArc::findY in line 295", [&] { return line.findY(1) == 0.0; }},
-        {"kfx::SingleArc::findZ in line 301", [&] { return line.findZ(1) == 0.0; }},
-        {"kfx::SingleArc::cosX in line 307", [&] { return line.cosX(nullptr) == 0.0; }},
-        {"kfx::SingleArc::cosY in line 313", [&] { return line.cosY(nullptr) == 0.0; }},
-        {"kfx::SingleArc::cosZ in line 319", [&] { return line.cosZ(nullptr) == 0.0; }},
-        {"kfx::SingleArc::distance in line 325",
-         [&] { return line.distance(geometry::Point(1, 1, 1)) == 0.0; }},
-        {"kfx::SingleArc::distance in line 331",
+        {notDone, "kfx::SingleArc::point", [&] { return line.point(0) == nullptr; }},
+        {"Not implemented yet", "kfx::SingleArc::theta", [&] { return line.theta() == 0.0; }},
+        {notDone, "kfx::SingleArc::tangent", [&] { return line.tangent(1).length() == 0.0; }},
+        {notDone, "kfx::SingleArc::findX", [&] { return line.findX(1) == 0.0; }},
+        {notDone, "kfx::SingleArc::findY", [&] { return line.findY(1) == 0.0; }},
+        {notDone, "kfx::SingleArc::findZ", [&] { return line.findZ(1) == 0.0; }},
+        {notDone, "kfx::SingleArc::cosX", [&] { return line.cosX(nullptr) == 0.0; }},
+        {notDone, "kfx::SingleArc::cosY", [&] { return line.cosY(nullptr) == 0.0; }},
+        {notDone, "kfx::SingleArc::cosZ", [&] { return line.cosZ(nullptr) == 0.0; }},
+        {notDone, "kfx::SingleArc::distance", [&] { return line.distance(geometry::Point(1, 1, 1)) == 0.0; }},
+        {notDone, "kfx::SingleArc::distance",
          [&] { return line.distance(geometry::Point(0, 0, 0), geometry::Point(1, 1, 1)) == 0.0; }},
-        {"kfx::SingleArc::parallel in line 337",
+        {notDone, "kfx::SingleArc::parallel",
          [&] { return !line.parallel(geometry::Point(0, 0, 0), geometry::Point(1, 1, 1)); }},
-        {"kfx::SingleArc::overlap in line 343", [&] { return !line.overlap(&other); }},
-        {"kfx::SingleArc::check in line 349", [&] { return line.check(&other, out) == 0; }},
-        {"kfx::SingleArc::findContact in line 355", [&] { return !line.findContact(&other, nullptr); }},
-        {"kfx::SingleArc::transform in line 224",
+        {notDone, "kfx::SingleArc::overlap", [&] { return !line.overlap(&other); }},
+        {notDone, "kfx::SingleArc::check", [&] { return line.check(&other, out) == 0; }},
+        {notDone, "kfx::SingleArc::findContact", [&] { return !line.findContact(&other, nullptr); }},
+        {notDone, "kfx::SingleArc::transform",
          [&] {
              arc.translate(1.0, 0.0, 0.0);
              return true;
          }},
-        {"kfx::StraightLine::findX in line 420 of file shape/StraightLine",
+        {"Could not find x value (kfx::StraightLine::findX)", "kfx::StraightLine::findX",
          [&] { return other.findX(3) == 0.0; }},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.function);
         testing::internal::CaptureStdout();
         const bool neutral = c.neutral();
         const std::string printed = testing::internal::GetCapturedStdout();
-        EXPECT_TRUE(neutral) << c.expected;
-        EXPECT_NE(printed.find(c.expected), std::string::npos) << printed;
-        EXPECT_NE(printed.find("kfx::Error: "), std::string::npos) << printed;
+        EXPECT_TRUE(neutral);
+        const std::string expected =
+            std::string("kfx::Error: ") + c.message + " in function " + c.function + " in line ";
+        EXPECT_NE(printed.find(expected), std::string::npos) << printed;
     }
     testing::internal::CaptureStdout();
     line.tangent(0);

@@ -141,7 +141,7 @@ TEST(Factors, PlainAndPerProblem) {
     EXPECT_DOUBLE_EQ(pf.factor(&stranger), 1.0);
     EXPECT_NE(testing::internal::GetCapturedStdout().find(
                   "kfx::Error: Could not find factor in ProblemFactors (problem passed to function not "
-                  "recognised) in function mpl::ProblemFactors::factor in line 90"),
+                  "recognised) in function mpl::ProblemFactors::factor in line "),
               std::string::npos);
 
     // A callback receives factor1*c1, factor2*c2, factor3*c3, c4..c6 and the scalar.

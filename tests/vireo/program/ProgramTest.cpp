@@ -1,5 +1,6 @@
 #include "common/TestSupport.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -11,6 +12,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <limits>
 
 namespace {
 
@@ -79,6 +81,11 @@ TEST_F(Program, EveryFailureOfTheCommandLineExitsNonZero) {
         {{"-x", "missing.vireo"}, 2, "The file missing.vireo does not exist!"},
         {{"-x"}, 2, "You need to specify an input file, e.g. call:\nvireo -x MyFile.vireo"},
         {{"-p:cu=35=36", "-x", "f.vireo"}, 2, "The property you are editing using [cu=35=36] is invalid"},
+        {{"-p:cu:-2=35", "-x", "f.vireo"}, 2, "The property you are editing using [cu:-2=35] is invalid"},
+        // The short name and the long name of one property, for one key: only one could apply.
+        {{"-p:cu:44=35", "-p:undrainedCohesion:44=36", "-x", "f.vireo"},
+         2,
+         "is changed by another -p option for the same object; give each property once."},
         {{"-c", "missing.vireo"}, 1, "could not be read"},
         // The input is no project file: the run cannot open it.
         {{"-x", "-nr", "f.vireo"}, 1, "The file f.vireo could not be opened"},
@@ -94,6 +101,78 @@ TEST_F(Program, EveryFailureOfTheCommandLineExitsNonZero) {
         EXPECT_TRUE(outcome.output.contains(c.says)) << outcome.output.toStdString();
     }
     EXPECT_TRUE(read("f.txt").contains("The file f.vireo could not be opened")) << "the run's console echo";
+}
+
+// A study runs one project with many -p overrides, one solution line per run. An override that
+// changed nothing (an unknown property, a key no object has, a property the keyed object lacks,
+// a value that does not parse or lies out of range) was run all the same, and its line claimed a
+// change never made. Now the run stops with exit code 2 and says which override and why, and no
+// file is written or changed.
+TEST_F(Program, AnOverrideThatChangesNothingStopsTheRunAndWritesNothing) {
+    const QString example = "simpleGravityWall.vireo";
+    ASSERT_TRUE(
+        QFile::copy(QDir(QStringLiteral(VIREO_EXAMPLES)).filePath(example), folder.filePath(example)));
+    QFile solutions(folder.filePath("study.csv"));
+    ASSERT_TRUE(solutions.open(QIODevice::WriteOnly));
+    solutions.write("Timestamp,Answer,Input file,Properties\n");
+    solutions.close();
+    const auto listing = [&] {
+        QStringList entries;
+        for (const QFileInfo& f : QDir(folder.path()).entryInfoList(QDir::Files, QDir::Name))
+            entries << f.fileName() + ' ' + QString::number(f.size()) + ' ' +
+                           f.lastModified().toString(Qt::ISODateWithMs);
+        return entries;
+    };
+    struct OverrideCase {
+        QStringList overrides;
+        const char* says;
+    };
+    const OverrideCase cases[] = {
+        {{"nosuchprop=3"},
+         "Property override nosuchprop=3: no object in the file has a property \"nosuchprop\"."},
+        {{"cu:99999=35"}, "Property override cu:99999=35: no object has the key 99999."},
+        {{"cu:62=35"}, "Property override cu:62=35: vireo::Zone (key 62) has no property \"cu\"."},
+        {{"cu=35"},
+         "Property override cu=35: vireo::Project (key 1) has no property \"cu\"; name the object to "
+         "change by its key: -p:cu:key=35."},
+        {{"refinement=abc"},
+         "Property override refinement=abc: \"abc\" is not a valid value of refinement for "
+         "vireo::Project (key 1), which takes a whole number, 0 or more."},
+        {{"refinement=-5"}, "Property override refinement=-5: \"-5\" is not a valid value of refinement"},
+        {{"refinement=4294967296"},
+         "Property override refinement=4294967296: \"4294967296\" is not a valid value"},
+        {{"globalMultiplier=1e999"},
+         "Property override globalMultiplier=1e999: \"1e999\" is not a valid value of "
+         "globalMultiplier for vireo::Project (key 1), which takes a finite number"},
+        // Of two overrides of one property for one object, one cannot take effect.
+        {{"refinement=8", "refinement:1=9"},
+         "Property override refinement=8: the override refinement:1=9 takes its "
+         "place."},
+    };
+    const QStringList before = listing();
+    for (const OverrideCase& c : cases) {
+        SCOPED_TRACE(c.overrides.join(' ').toStdString());
+        QStringList arguments{"-x", "-sl:study.csv", example};
+        for (const QString& o : c.overrides)
+            arguments.prepend("-p:" + o);
+        const Outcome outcome = run(arguments);
+        EXPECT_EQ(outcome.exitCode, 2) << outcome.output.toStdString();
+        EXPECT_TRUE(outcome.output.contains(c.says)) << outcome.output.toStdString();
+        EXPECT_TRUE(outcome.output.contains("nothing was solved, saved or reported"))
+            << outcome.output.toStdString();
+        EXPECT_FALSE(outcome.output.contains("Solving problem containing")) << outcome.output.toStdString();
+        EXPECT_EQ(listing(), before) << "no file written or changed, no solution line appended";
+    }
+
+    // A correct override still solves, saves, reports and labels its solution line.
+    const Outcome good = run({"-x", "-p:refinement=8", "-sl:study.csv", example});
+    EXPECT_EQ(good.exitCode, 0) << good.output.toStdString();
+    EXPECT_TRUE(QFile::exists(folder.filePath("simpleGravityWall.refinement=8.vireo")));
+    EXPECT_TRUE(QFile::exists(folder.filePath("simpleGravityWall.refinement=8.rtf")));
+    EXPECT_TRUE(QFile::exists(folder.filePath("simpleGravityWall.refinement=8.txt")));
+    const QStringList lines = read("study.csv").split('\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 2);
+    EXPECT_TRUE(lines[1].endsWith(",simpleGravityWall.vireo, refinement=8")) << lines[1].toStdString();
 }
 
 TEST_F(Program, ADecimalCommaLocaleChangesNoOutput) {
@@ -145,55 +224,27 @@ TEST_F(Program, TheShippedExamplesAreWhatTheBuildersWrite) {
     }
 }
 
-// Each shipped example, solved from the command line at a coarse nodal density (the solve time
-// grows steeply with the node count), gives a finite, positive adequacy factor, and a second run
-// gives the same one. Opening the file reports nothing: every element is read.
-TEST_F(Program, EachShippedExampleSolvesToTheSameFactorTwice) {
-    struct SolveCase {
-        const char* example;
-        int nodes;
-        bool solves;
-    };
-    const SolveCase cases[] = {
-        {"simpleGravityWall", 60, true}, {"constructedSlope", 60, true}, {"anchor", 60, true},
-        {"doubleAnchor", 60, true},      {"trenchedPipe", 60, true},
-    };
-    const QRegularExpression factor(
-        QStringLiteral("Adequacy factor on applied load\\(s\\) is ([0-9.eE+-]+)"));
-    for (const SolveCase& c : cases) {
-        SCOPED_TRACE(c.example);
-        const QString file = QStringLiteral("%1.vireo").arg(c.example);
-        ASSERT_TRUE(QFile::copy(QDir(QStringLiteral(VIREO_EXAMPLES)).filePath(file), folder.filePath(file)));
-        QStringList answers;
-        for (int attempt = 0; attempt < 2; ++attempt) {
-            const Outcome outcome =
-                run({"-x", QStringLiteral("-p:refinement=%1").arg(c.nodes), "-ns", "-nr", "-nl", file});
-            EXPECT_FALSE(outcome.output.contains("element skipped")) << outcome.output.toStdString();
-            EXPECT_FALSE(outcome.output.contains("No default value")) << outcome.output.toStdString();
-            EXPECT_TRUE(outcome.output.contains("Solving problem containing"))
-                << outcome.output.toStdString();
-            const QRegularExpressionMatch match = factor.match(outcome.output);
-            if (!c.solves && !match.hasMatch()) {
-                EXPECT_NE(outcome.exitCode, 0) << "a failed solve exits non-zero";
-                continue;
-            }
-            EXPECT_EQ(outcome.exitCode, 0) << outcome.output.toStdString();
-            ASSERT_TRUE(match.hasMatch()) << outcome.output.toStdString();
-            bool number = false;
-            const double value = match.captured(1).toDouble(&number);
-            EXPECT_TRUE(number && std::isfinite(value) && value > 0.0) << match.captured(1).toStdString();
-            answers << match.captured(1);
-        }
-        if (answers.size() == 2) {
-            EXPECT_EQ(answers[0], answers[1]) << "the same answer on a second run";
-        }
-    }
+// The factor of a run, with the five decimals of its solution line (the log shows four
+// significant digits); NaN when the run wrote none.
+double solutionFactor(const QString& csv) {
+    const QStringList lines = csv.split('\n', Qt::SkipEmptyParts);
+    if (lines.size() < 2)
+        return std::nan("");
+    bool number = false;
+    const double value = lines.last().section(',', 1, 1).toDouble(&number);
+    return number ? value : std::nan("");
 }
 
-// Two examples against answers worked by hand. Layout optimization gives an upper bound on the
-// collapse load: the factor may never fall below a load that a statically admissible stress field
-// carries, and lies at or below the load of any mechanism the layout can represent.
+// Each shipped example, solved from the command line at a coarse nodal density (the solve time
+// grows steeply with the node count), gives its known factor to 1e-4 of it: a change of any
+// answer is seen here and must be explained where it is made. One is run twice, to the same
+// digits (each run is a process of its own, which a sanitizer build makes slow).
+// Opening the file reports nothing: every element is read.
 //
+// Where the answer is known by hand, it lies within its bounds. Layout optimization gives an
+// upper bound on the collapse load: the factor may never fall below a load that a statically
+// admissible stress field carries, and lies at or below the load of any mechanism the layout can
+// represent.
 // Simple gravity wall (wall 0.5 x 1 on a smooth base, pushed by the adequacy load on its front
 // face into a weightless soil layer 2 x 1 with c = 1 on a rough base, interface c = 1).
 // - Lower bound 2: the uniform stress field sigma_x = -2c, sigma_y = tau = 0 in the soil meets
@@ -209,33 +260,52 @@ TEST_F(Program, EachShippedExampleSolvesToTheSameFactorTwice) {
 //   plate above the loaded face (2.95 + 0.05 over the half width 0.5) with no shear.
 // - Upper bound 17.8: the soil column above the plate rises with it, shearing along the vertical
 //   line above the plate's edge: (5.9 c + 2.95 + 0.05) / 0.5.
-TEST_F(Program, TheExamplesFactorsLieWithinHandWorkedBounds) {
-    struct BoundCase {
+TEST_F(Program, EachShippedExampleSolvesToItsKnownFactor) {
+    struct SolveCase {
         const char* example;
         int nodes;
+        int runs;
+        /// The factor the program gives today, from its solution line.
+        double known;
         double lower, upper;
     };
-    const BoundCase cases[] = {
-        // The printed factor has four significant digits.
-        {"simpleGravityWall", 8, 2.0, 3.0 + 5e-4},
-        {"simpleGravityWall", 60, 2.0, 2.0 * std::sqrt(2.0)},
-        {"anchor", 60, 6.0, 17.8},
+    constexpr double none = std::numeric_limits<double>::infinity();
+    const SolveCase cases[] = {
+        // The solution line has five decimals.
+        {"simpleGravityWall", 8, 1, 3.00000, 2.0, 3.0 + 1e-5},
+        {"simpleGravityWall", 60, 2, 2.61381, 2.0, 2.0 * std::sqrt(2.0)},
+        {"constructedSlope", 60, 1, 298.62165, 0.0, none},
+        {"anchor", 60, 1, 13.06846, 6.0, 17.8},
+        {"doubleAnchor", 60, 1, 16.35411, 0.0, none},
+        {"trenchedPipe", 60, 1, 0.54328, 0.0, none},
     };
     const QRegularExpression factor(
         QStringLiteral("Adequacy factor on applied load\\(s\\) is ([0-9.eE+-]+)"));
-    for (const BoundCase& c : cases) {
+    for (const SolveCase& c : cases) {
         SCOPED_TRACE(QStringLiteral("%1 at %2 nodes").arg(c.example).arg(c.nodes).toStdString());
         const QString file = QStringLiteral("%1.vireo").arg(c.example);
         QFile::remove(folder.filePath(file));
         ASSERT_TRUE(QFile::copy(QDir(QStringLiteral(VIREO_EXAMPLES)).filePath(file), folder.filePath(file)));
-        const Outcome outcome =
-            run({"-x", QStringLiteral("-p:refinement=%1").arg(c.nodes), "-ns", "-nr", "-nl", file});
-        EXPECT_EQ(outcome.exitCode, 0) << outcome.output.toStdString();
-        const QRegularExpressionMatch match = factor.match(outcome.output);
-        ASSERT_TRUE(match.hasMatch()) << outcome.output.toStdString();
-        const double value = match.captured(1).toDouble();
-        EXPECT_GE(value, c.lower);
-        EXPECT_LE(value, c.upper);
+        QStringList answers;
+        for (int attempt = 0; attempt < c.runs; ++attempt) {
+            QFile::remove(folder.filePath("factor.csv"));
+            const Outcome outcome = run({"-x", QStringLiteral("-p:refinement=%1").arg(c.nodes), "-ns", "-nr",
+                                         "-nl", "-sl:factor.csv", file});
+            EXPECT_EQ(outcome.exitCode, 0) << outcome.output.toStdString();
+            EXPECT_FALSE(outcome.output.contains("element skipped")) << outcome.output.toStdString();
+            EXPECT_FALSE(outcome.output.contains("No default value")) << outcome.output.toStdString();
+            EXPECT_TRUE(outcome.output.contains("Solving problem containing"))
+                << outcome.output.toStdString();
+            EXPECT_TRUE(factor.match(outcome.output).hasMatch()) << outcome.output.toStdString();
+            const double value = solutionFactor(read("factor.csv"));
+            EXPECT_NEAR(value, c.known, 1e-4 * c.known);
+            EXPECT_GE(value, c.lower);
+            EXPECT_LE(value, c.upper);
+            answers << read("factor.csv").section(',', 1, 1);
+        }
+        if (answers.size() == 2) {
+            EXPECT_EQ(answers[0], answers[1]) << "the same answer on a second run";
+        }
     }
 }
 

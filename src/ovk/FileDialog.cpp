@@ -1,0 +1,90 @@
+#include "ovk/FileDialog.h"
+
+#include "kfx/app/Settings.h"
+#include "ovk/BaseForm.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileDialog>
+
+namespace ovk {
+
+namespace {
+QString fileDialogTr(const QString& text) {
+    return QCoreApplication::translate("QFileDialog", text.toUtf8().constData());
+}
+
+QString fileDialogHomePath() {
+    kfx::Settings* settings = kfx::Settings::instance();
+    return settings ? settings->homePath() : QString();
+}
+} // namespace
+
+FileDialog::FileDialog(BaseForm* owner, const QString& caption, const QString& filter,
+                       const QString& directory)
+    : owner_(owner) {
+    caption_ = caption.isEmpty() ? fileDialogTr(QStringLiteral("File Dialog")) : fileDialogTr(caption);
+    filter_ = filter.isEmpty() ? fileDialogTr(QStringLiteral("All files (*.*)")) : fileDialogTr(filter);
+    directory_ = directory.isEmpty() ? fileDialogHomePath() : directory;
+}
+
+void FileDialog::setCaption(const QString& caption) { caption_ = fileDialogTr(caption); }
+
+void FileDialog::setFilter(const QString& filter) { filter_ = fileDialogTr(filter); }
+
+QWidget* FileDialog::parentWidget() const { return owner_ ? owner_->mainWindow : nullptr; }
+
+QString FileDialog::suffixOfFilter(const QString& entry) {
+    const int open = static_cast<int>(entry.indexOf(QLatin1Char('(')));
+    const QString tail = (open < 0 ? entry : entry.mid(open)).toLower();
+    for (QString piece : tail.split(QLatin1Char('*'))) {
+        if (!piece.contains(QLatin1Char('.')))
+            continue;
+        piece.remove(QLatin1Char('.'));
+        piece.remove(QLatin1Char('('));
+        piece.remove(QLatin1Char(')'));
+        return piece.toLower();
+    }
+    return {};
+}
+
+void FileDialog::remember(const QString& chosen) {
+    if (chosen.isEmpty())
+        return;
+    if (rememberFolder_)
+        directory_ = chosen.left(chosen.lastIndexOf(QLatin1Char('/')));
+    if (kfx::Settings* settings = kfx::Settings::instance())
+        settings->setHomePath(directory_);
+}
+
+QString FileDialog::getOpenFileName() {
+    QString filterChosen;
+    const QString chosen =
+        QFileDialog::getOpenFileName(parentWidget(), caption_, directory_, filter_, &filterChosen);
+    selectedFilter_ = filterChosen;
+    selectedSuffix_ = suffixOfFilter(filterChosen);
+    remember(chosen);
+    fileName_ = chosen.mid(chosen.lastIndexOf(QLatin1Char('/')) + 1);
+    filePath_ = QDir::toNativeSeparators(chosen);
+    return filePath_;
+}
+
+QString FileDialog::getSaveFileName(const QString& defaultName, bool useDefaultName) {
+    if (useDefaultName)
+        directory_ = defaultName;
+    QString filterChosen;
+    QString chosen =
+        QFileDialog::getSaveFileName(parentWidget(), caption_, directory_, filter_, &filterChosen);
+    selectedFilter_ = filterChosen;
+    selectedSuffix_ = suffixOfFilter(filterChosen);
+    remember(chosen);
+    fileName_ = chosen.mid(chosen.lastIndexOf(QLatin1Char('/')) + 1);
+    if (chosen.isEmpty())
+        return {};
+    if (!selectedSuffix_.isEmpty() && !chosen.endsWith(selectedSuffix_))
+        chosen += QLatin1Char('.') + selectedSuffix_;
+    filePath_ = QDir::toNativeSeparators(chosen);
+    return filePath_;
+}
+
+} // namespace ovk

@@ -1,0 +1,423 @@
+#include "ovk/Form.h"
+
+#include "kfx/app/Messenger.h"
+#include "kfx/app/Project.h"
+#include "kfx/app/Settings.h"
+#include "kfx/core/Diagnostic.h"
+#include "lic/AutoUpdate.h"
+#include "lic/NetworkAccess.h"
+#include "ovk/Calculator.h"
+#include "ovk/DiagnosticDialog.h"
+#include "ovk/FileDialog.h"
+#include "ovk/FormIcons.h"
+#include "ovk/FormViewer.h"
+#include "ovk/MainWidget.h"
+#include "ovk/ModelViewer.h"
+#include "ovk/NLSlider.h"
+#include "ovk/Output.h"
+#include "ovk/ScenarioTabs.h"
+#include "ovk/StandInViewer.h"
+#include "ult/DiagnosticMessages.h"
+#include "ult/SolveView.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDesktopServices>
+#include <QDir>
+#include <QMessageBox>
+#include <QProgressBar>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QScreen>
+#include <QStandardPaths>
+#include <QStyle>
+#include <QSystemTrayIcon>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace ovk {
+
+// ---------------------------------------------------------------------------------------------
+// The model's seams, served by the form while it lives.
+
+class Form::Seams : public kfx::Messenger, public kfx::ProjectInterface, public ult::SolveView {
+public:
+    explicit Seams(Form& form) : form_(form) {}
+
+    // kfx::Messenger
+    int messageBox(const QString& title, const QString& text, int kind, int buttons,
+                   int defaultButton) override {
+        QMessageBox box(iconOf(kind), title, text, QMessageBox::StandardButtons(buttons), form_.mainWindow);
+        if (defaultButton)
+            box.setDefaultButton(static_cast<QMessageBox::StandardButton>(defaultButton));
+        const CursorLift lift;
+        return box.exec();
+    }
+    int twoButtonBox(const QString& title, const QString& text, const QString& first,
+                     const QString& second) override {
+        return messageBoxWithButtons(title, text, kfx::InformationMessage, {first, second}, 0, 1);
+    }
+    int messageBoxWithButtons(const QString& title, const QString& text, int kind, const QStringList& buttons,
+                              int defaultButton, int escapeButton) override {
+        QMessageBox box(iconOf(kind), title, text, QMessageBox::NoButton, form_.mainWindow);
+        QList<QPushButton*> added;
+        for (const QString& caption : buttons)
+            added << box.addButton(caption, QMessageBox::ActionRole);
+        if (defaultButton >= 0 && defaultButton < added.size())
+            box.setDefaultButton(added[defaultButton]);
+        if (escapeButton >= 0 && escapeButton < added.size())
+            box.setEscapeButton(added[escapeButton]);
+        const CursorLift lift;
+        box.exec();
+        const int pressed = static_cast<int>(added.indexOf(static_cast<QPushButton*>(box.clickedButton())));
+        return pressed < 0 ? std::max(0, escapeButton) : pressed;
+    }
+    void log(const QString& line) override {
+        if (form_.output_)
+            form_.output_->addText(line);
+    }
+    bool hasOutputPane() const override { return form_.output_ != nullptr; }
+    void startTable(int columns) override {
+        if (form_.output_)
+            form_.output_->startTable(columns);
+    }
+    void addTableRow(const QStringList& cells) override {
+        if (form_.output_)
+            form_.output_->addRow(cells);
+    }
+    void setTableCells(const QStringList& cells, int firstColumn) override {
+        if (form_.output_)
+            form_.output_->setRowCells(cells, firstColumn);
+    }
+    void clearOutput() override {
+        if (form_.output_)
+            form_.output_->clear();
+    }
+    void setWaitCursor() override { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    void restoreOverrideCursor() override { QApplication::restoreOverrideCursor(); }
+
+    // kfx::ProjectInterface
+    void resetCamera() override { form_.resetViewer(); }
+    void zoomAll() override { form_.viewer()->zoomAll(); }
+    void showConstructionLines(bool on) override { form_.enableShowConstLn(on); }
+    void showProgressText(const QString& text) override {
+        if (form_.progressDialog_ && form_.progressDialog_->isVisible())
+            form_.progressDialog_->setLabelText(text);
+    }
+    void refreshAfterOpen() override {
+        form_.updateLoadCaseRange();
+        form_.updateMainExplorers();
+    }
+    void showSolvedState(bool solved) override {
+        if (solved)
+            form_.setLockedState();
+        else
+            form_.setUnlockedState();
+    }
+    void beforeSave() override { form_.scaleSlider(0); }
+
+    // ult::SolveView
+    void showStatusMessage(const QString& text, int milliseconds) override {
+        form_.showStatusMessage(text, milliseconds);
+    }
+    void showLoadCaseNumber(int number) override { form_.setCurrentLoadCase(number); }
+    void markLoadCaseTab(int number) override { form_.markSolvedTab(number); }
+    void updateViews() override { form_.update(); }
+    void storeCamera() override { form_.viewer()->storeCamera(); }
+    void beep() override { QApplication::beep(); }
+    bool showDiagnosticDialog(const DiagnosticMessages& messages, bool withCancel) override {
+        DiagnosticDialog dialog(form_.mainWindow);
+        dialog.updateCounts(messages);
+        if (withCancel)
+            dialog.addCancelButton();
+        const CursorLift lift;
+        return dialog.exec() == QDialog::Accepted;
+    }
+    void processEvents() override { QCoreApplication::processEvents(); }
+
+private:
+    /// A box shows the normal cursor while it is open, whatever operation set the wait cursor.
+    struct CursorLift {
+        bool lifted = QApplication::overrideCursor() != nullptr;
+        CursorLift() {
+            if (lifted)
+                QApplication::setOverrideCursor(Qt::ArrowCursor);
+        }
+        ~CursorLift() {
+            if (lifted)
+                QApplication::restoreOverrideCursor();
+        }
+    };
+    static QMessageBox::Icon iconOf(int kind) {
+        switch (kind) {
+        case kfx::WarningMessage:
+            return QMessageBox::Warning;
+        case kfx::CriticalMessage:
+            return QMessageBox::Critical;
+        case kfx::QuestionMessage:
+            return QMessageBox::Question;
+        default:
+            return QMessageBox::Information;
+        }
+    }
+    Form& form_;
+};
+
+// ---------------------------------------------------------------------------------------------
+// Construction
+
+Form::Form() : QObject(nullptr), BaseForm(), seams_(std::make_unique<Seams>(*this)) {
+    solvedFlag = false;
+    kfx::Application::setMessenger(seams_.get());
+    QWidget* window = mainWindow;
+    kfx::Settings::availableScreenSize() = [window]() {
+        QScreen* screen = window && window->screen() ? window->screen() : QGuiApplication::primaryScreen();
+        return screen ? screen->availableGeometry().size() : QSize(1024, 768);
+    };
+    kfx::Settings::currentStyleName() = []() {
+        return QApplication::style() ? QApplication::style()->objectName() : QString();
+    };
+    trayIcon_ = new QSystemTrayIcon(QIcon(formPixmap(FormIcon::Application, 128)), mainWindow);
+    mainWindow->setWindowIcon(QIcon(formPixmap(FormIcon::Application, 128)));
+    QDesktopServices::setUrlHandler(QStringLiteral("sec"), this, "helpLinkActivated");
+}
+
+Form::~Form() {
+    switchUnitsIfRequired();
+    QDesktopServices::unsetUrlHandler(QStringLiteral("sec"));
+    if (mainViewer_)
+        mainViewer_->setFormInterfaces(nullptr, nullptr);
+    if (QWidget* view = mainViewer_ ? mainViewer_->widget() : nullptr)
+        view->setParent(nullptr);
+    ownedViewer_.reset();
+    mainViewer_ = nullptr;
+    viewers_.clear();
+    delete output_;
+    output_ = nullptr;
+    openDialog_.reset();
+    saveDialog_.reset();
+    exportDialog_.reset();
+    importDialog_.reset();
+    backgroundDialog_.reset();
+    delete progressDialog_;
+    progressDialog_ = nullptr;
+    if (trayIcon_) {
+        trayIcon_->hide();
+        delete trayIcon_;
+        trayIcon_ = nullptr;
+    }
+    for (QWidget* loose : std::initializer_list<QWidget*>{magnificationSlider_, loadCaseSpin_})
+        if (loose && !loose->parent())
+            delete loose;
+    if (&kfx::Application::messenger() == static_cast<kfx::Messenger*>(seams_.get()))
+        kfx::Application::setMessenger(nullptr);
+    if (kfx::Application::exists())
+        kfx::Application::instance()->releaseForm(this);
+    kfx::Settings::availableScreenSize() = nullptr;
+    kfx::Settings::currentStyleName() = nullptr;
+}
+
+Form* Form::current() {
+    return kfx::Application::exists() ? dynamic_cast<Form*>(kfx::Application::instance()->currentForm())
+                                      : nullptr;
+}
+
+kfx::Project* Form::project() {
+    return kfx::Application::exists() ? kfx::Application::instance()->project() : nullptr;
+}
+
+QString Form::filesFolderName() const {
+    QString name = kfx::Application::displayName();
+    name.replace(QLatin1Char(':'), QLatin1Char(' '));
+    return name + tr(" files");
+}
+
+void Form::createDockWindows() {
+    propertyEditor_ = createPropertyEditor();
+    calculator_ = new Calculator(mainWindow);
+    if (auto* editor = dynamic_cast<ModelViewer*>(propertyEditor_))
+        modelViewers_.push_back(editor);
+    output_ = new Output(mainWindow);
+    ensureHomePath();
+    openDialog_ = std::make_unique<FileDialog>(this, QStringLiteral("Open"),
+                                               QStringLiteral("IV file (*.iv);; All files (*.*)"));
+    saveDialog_ =
+        std::make_unique<FileDialog>(this, QStringLiteral("Save"), QStringLiteral("All files (*.*)"));
+    exportDialog_ =
+        std::make_unique<FileDialog>(this, QStringLiteral("Export"), QStringLiteral("dxf files (*.dxf)"));
+    importDialog_ =
+        std::make_unique<FileDialog>(this, QStringLiteral("Import"), QStringLiteral("dxf files (*.dxf)"));
+    backgroundDialog_ = std::make_unique<FileDialog>(this, QStringLiteral("Select background image"),
+                                                     QStringLiteral("Image (*.*)"));
+
+    magnificationSlider_ = new NLSlider(Qt::Horizontal);
+    magnificationSlider_->setRange(0, 10);
+    magnificationSlider_->setMaximumWidth(100);
+    magnificationSlider_->setEnabled(false);
+    magnificationSlider_->setToolTipText(tr("Magnify displacements"));
+    magnificationSlider_->setStatusTip(tr("Magnify displacements on the viewer after solving."));
+    magnificationSlider_->setTickPosition(QSlider::TicksAbove);
+    connect(magnificationSlider_, &QSlider::valueChanged, this, &Form::scaleDeformation);
+    magnificationSlider_->setTracking(false);
+    magnificationSlider_->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+
+    loadCaseSpin_ = new LoadCaseSpin();
+    loadCaseSpin_->setMinimumWidth(130);
+    loadCaseSpin_->setAlignment(Qt::AlignCenter);
+    connect(loadCaseSpin_, qOverload<int>(&QSpinBox::valueChanged), this, &Form::updateCurrentLoadCase);
+    connect(loadCaseSpin_, qOverload<int>(&QSpinBox::valueChanged), this, &Form::spinChanged);
+
+    connect(mainWindow->dragAction(), &QAction::toggled, this, &Form::enableDrag);
+    connect(mainWindow->trackAction(), &QAction::toggled, this, &Form::enableTrack);
+    connect(mainWindow->orthoAction(), &QAction::toggled, this, &Form::enableOrtho);
+    connect(mainWindow->snapAction(), &QAction::toggled, this, &Form::enableSnap);
+    enableGrid(false);
+    if (mainViewer_)
+        mainViewer_->showConstructionLines(false);
+    createProgressDialog();
+
+    kfx::Settings* settings = kfx::Settings::instance();
+    if (settings && settings->isFirstRun()) {
+        setFirstRunSettings(*settings);
+        settings->setIsFirstRun(false);
+    }
+    network_ = std::make_unique<kfx::NetworkAccess>();
+    autoUpdate_ = new kfx::AutoUpdate(*network_);
+    autoUpdate_->setParent(this);
+    connect(autoUpdate_, &kfx::AutoUpdate::finishCheck, this, qOverload<bool>(&Form::checkUpdate));
+    connect(autoUpdate_, &kfx::AutoUpdate::downloadingStatus, this, &Form::startUpdate);
+    // Only a product that names its update server checks by itself.
+    if (!updateAddress().isEmpty()) {
+        autoUpdate_->setUrl(updateAddress());
+        autoUpdate_->checkIfDue();
+    }
+}
+
+QString Form::updateAddress() const { return {}; }
+
+void Form::createProgressDialog() {
+    progressDialog_ = new QProgressDialog(mainWindow);
+    progressDialog_->close();
+    progressDialog_->setWindowTitle(kfx::Application::displayName());
+    progressDialog_->setCancelButton(nullptr);
+    progressDialog_->setAutoClose(false);
+    progressBar_ = new QProgressBar(progressDialog_);
+    progressBar_->setRange(0, 100);
+    progressBar_->setFormat(QString());
+    progressBar_->setValue(20);
+    progressDialog_->setBar(progressBar_);
+    progressTimer_ = new QTimer(this);
+    connect(progressTimer_, &QTimer::timeout, this, &Form::incrementProgressDialog);
+}
+
+void Form::ensureHomePath() {
+    kfx::Settings* settings = kfx::Settings::instance();
+    if (!settings)
+        return;
+    const QString home = settings->homePath();
+    if (!home.isEmpty() && QDir(home).exists())
+        return;
+    QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    // Without a documents folder the working files go to the per-user data folder, never the root.
+    if (documents.isEmpty() || documents == QDir::rootPath())
+        documents = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    if (documents.isEmpty()) {
+        kfx::Application* application = kfx::Application::instance();
+        if (application)
+            application->messageBox(tr("Could not find a suitable directory to save working files in."),
+                                    kfx::CriticalMessage, kfx::OkButton);
+        return;
+    }
+    const QString folder = QDir(documents).filePath(filesFolderName());
+    QDir().mkpath(folder);
+    settings->setHomePath(QDir::toNativeSeparators(folder));
+}
+
+QWidget* Form::createMainWidget() {
+    mainWidget_ = new MainWidget(mainWindow);
+    return mainWidget_;
+}
+
+FormViewer* Form::createViewer(int* argument) {
+    (void)argument;
+    return new StandInViewer();
+}
+
+void Form::initViewer(int* mode, void* argument) {
+    const int m = mode ? *mode : 0;
+    if (m == 0) {
+        createMainWidget();
+        FormViewer* created = createViewer(static_cast<int*>(argument));
+        ownedViewer_.reset(created);
+        mainViewer_ = created;
+        viewers_.push_back(created);
+        auto* layout = new QVBoxLayout(mainWidget_);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->setSpacing(0);
+        scenarioTabs_ = new ScenarioTabs(mainWindow);
+        layout->addWidget(scenarioTabs_);
+        layout->addWidget(created->widget());
+        mainWidget_->setMinimumWidth(100);
+        created->setFormInterfaces(seams_.get(), seams_.get());
+    } else if (m == 1) {
+        kfx::diagnostic("The multi viewer option does not work", "ovk::Form::initViewer", __LINE__, "Form");
+    }
+    resetAxisAction();
+}
+
+FormViewer* Form::viewer() {
+    if (!mainViewer_) {
+        int mode = 0;
+        int argument = 1;
+        initViewer(&mode, &argument);
+    }
+    return mainViewer_;
+}
+
+ScenarioTabs* Form::scenarioTabs() const { return scenarioTabs_; }
+
+void Form::show(int flags) {
+    kfx::Application* application = kfx::Application::instance();
+    if (application && (application->isTestOrBatchRun() || application->isExecuteMode()))
+        return;
+    BaseForm::show(flags);
+}
+
+QByteArray Form::saveState() { return BaseForm::saveState(); }
+
+int Form::runEventLoop() { return QApplication::exec(); }
+
+void Form::resetActions() {
+    createUi();
+    enableEditActions(false);
+    enableDrawingTools(false);
+    enableSolveActions(false);
+    enableSolutionActions(false);
+    show(15);
+    kfx::Application* application = kfx::Application::instance();
+    if (!(application && application->isTestRun()))
+        startPage();
+    finishResetActions();
+}
+
+void Form::createUi() {
+    createActions();
+    createToolBars();
+    addHelpToolBar();
+    createMenus();
+    resetUi();
+}
+
+void Form::guarded(const char* function, int line, const std::function<void()>& step) {
+    try {
+        step();
+    } catch (const std::exception& exception) {
+        if (kfx::Application::exists())
+            kfx::Application::instance()->reportException(exception);
+    } catch (...) {
+        if (kfx::Application::exists())
+            kfx::Application::instance()->handleCrash(function, line);
+    }
+}
+
+} // namespace ovk

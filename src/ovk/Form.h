@@ -1,0 +1,396 @@
+#pragma once
+
+#include "kfx/app/Application.h"
+#include "ovk/BaseForm.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QVector>
+#include <memory>
+#include <vector>
+
+class QAction;
+class QProgressBar;
+class QProgressDialog;
+class QSystemTrayIcon;
+class QTimer;
+
+namespace kfx {
+class AutoUpdate;
+class Settings;
+class NetworkAccess;
+class Id;
+class Project;
+} // namespace kfx
+
+namespace ult {
+class Project;
+}
+
+namespace ovk {
+
+class Calculator;
+class FileDialog;
+class FormViewer;
+class LoadCaseSpin;
+class MainWidget;
+class ModelViewer;
+class NLSlider;
+class Output;
+class ScenarioTabs;
+class ViewWizardPage;
+class WizardTabs;
+
+/// The application's main form: the main window's actions, companion objects (calculator,
+/// output pane, file dialogs, magnification slider, load-case spin box, progress dialog) and
+/// central widget with the viewer, the enabling of its command groups by state, and the command
+/// slots behind the menus. The form is installed through kfx::Application::form; while it lives
+/// it serves the model's seams: the messenger (boxes, the output pane, the wait cursor), the
+/// project's interface and the solve's view (through its viewer), leaving them when it goes.
+class Form : public QObject, public BaseForm, public kfx::MainForm {
+    Q_OBJECT
+public:
+    Form();
+    ~Form() override;
+
+    /// The form installed in the application, if it is one of these.
+    static Form* current();
+
+    // ---- construction (the application calls these in order) ----
+    void createDockWindows() override;
+    void resetActions() override;
+    virtual void createUi();
+    virtual void createActions();
+    virtual void createToolBars() {}
+    virtual void addHelpToolBar() {}
+    virtual void createMenus() {}
+    virtual QWidget* createMainWidget();
+    /// Creates the viewer the form shows; the stand-in viewer here (no OpenGL).
+    virtual FormViewer* createViewer(int* argument);
+    virtual QObject* createPropertyEditor() { return nullptr; }
+    virtual void initViewer(int* mode, void* argument);
+    /// The viewer, created on first use.
+    virtual FormViewer* viewer();
+    void show(int flags) override;
+    QByteArray saveState() override;
+    /// The display name with ":" replaced by blanks, then " files".
+    QString filesFolderName() const;
+    /// Makes sure the working-files folder ("homePath") exists.
+    void ensureHomePath();
+    int runEventLoop() override;
+
+    // ---- accessors ----
+    Calculator* calculator() const { return calculator_; }
+    Output* output() const { return output_; }
+    MainWidget* mainWidget() const { return mainWidget_; }
+    ScenarioTabs* scenarioTabs() const;
+    NLSlider* magnificationSlider() const { return magnificationSlider_; }
+    LoadCaseSpin* loadCaseSpin() const { return loadCaseSpin_; }
+    QProgressBar* progressBar() const { return progressBar_; }
+    QProgressDialog* progressDialog() const { return progressDialog_; }
+    QSystemTrayIcon* trayIcon() const { return trayIcon_; }
+    FileDialog* openDialog() const { return openDialog_.get(); }
+    FileDialog* saveDialog() const { return saveDialog_.get(); }
+    FileDialog* exportDialog() const { return exportDialog_.get(); }
+    FileDialog* importDialog() const { return importDialog_.get(); }
+    FileDialog* backgroundDialog() const { return backgroundDialog_.get(); }
+    const std::vector<ModelViewer*>& modelViewers() const { return modelViewers_; }
+    /// Adds a view that follows the shown project (not owned).
+    void addModelViewer(ModelViewer* viewer) { modelViewers_.push_back(viewer); }
+    virtual QObject* propertyEditor() const { return propertyEditor_; }
+    virtual ModelViewer* geometryEditor() const { return geometryEditor_; }
+    virtual ModelViewer* primaryExplorer() const { return primaryExplorer_; }
+    virtual ModelViewer* secondaryExplorer() const { return secondaryExplorer_; }
+    virtual ModelViewer* extraModelViewer() const { return extraModelViewer_; }
+    /// The current project, null when none.
+    static kfx::Project* project();
+
+    // ---- the actions ----
+    QAction* newAction = nullptr;
+    QAction* openAction = nullptr;
+    QAction* saveAction = nullptr;
+    QAction* saveAsAction = nullptr;
+    QAction* closeAction = nullptr;
+    QVector<QAction*> recentFileActions;
+    QAction* reinforcementAction = nullptr;
+    QAction* reportAction = nullptr;
+    QAction* exitAction = nullptr;
+    QAction* backgroundAction = nullptr;
+    QAction* clearBackgroundAction = nullptr;
+    QAction* undoAction = nullptr;
+    QAction* redoAction = nullptr;
+    QAction* deleteAction = nullptr;
+    QAction* previewNodesAction = nullptr;
+    QAction* solveAction = nullptr;
+    QAction* diagnosticsAction = nullptr;
+    QAction* unlockAction = nullptr;
+    QAction* hideAction = nullptr;
+    QAction* selectionLevelAction = nullptr;
+    QAction* filterAction = nullptr;
+    QAction* viewLinesAction = nullptr;
+    QAction* notepadAction = nullptr;
+    QAction* calculatorAction = nullptr;
+    QAction* paintAction = nullptr;
+    QAction* ieAction = nullptr;
+    QAction* firefoxAction = nullptr;
+    QAction* playAnimationAction = nullptr;
+    QAction* analysisOptionsAction = nullptr;
+    QAction* preferencesAction = nullptr;
+    QAction* helpAction = nullptr;
+    QAction* aboutAction = nullptr;
+    QAction* checkUpdateAction = nullptr;
+    QAction* dxfImportAction = nullptr;
+    QAction* xmlImportAction = nullptr;
+    QAction* dxfExportAction = nullptr;
+    QAction* lpVariablesAction = nullptr;
+    QAction* imageAction = nullptr;
+    QAction* animationAction = nullptr;
+    QAction* drawSettingsAction = nullptr;
+    QAction* newScenarioAction = nullptr;
+
+    // ---- enabling by state (the application's interaction guard calls these too) ----
+    void enableFileActions(bool b) override;
+    void enableEditActions(bool b) override;
+    void enableDrawingTools(bool b) override;
+    void enableSolveActions(bool b) override;
+    virtual void enableSolutionActions(bool b);
+    virtual void enableDelete(bool b);
+    virtual void enableViewActions(bool b);
+    virtual void enableReport(bool b);
+    void enableSolvedActions(bool b) override { enableSolutionActions(b); }
+    void enableDeleteAction(bool b) override { enableDelete(b); }
+    void enable3dViewActions(bool b) override { enableViewActions(b); }
+    void enableReportAction(bool b) override { enableReport(b); }
+    void setSolvingState(bool solving) override { setSolving(solving); }
+    virtual void setLockedState();
+    virtual void setUnlockedState();
+    virtual void resetLoadCase();
+    void markSolvedTab(int n);
+    virtual void resetAxisAction();
+    virtual void startPage(bool unused = false);
+    virtual void cancelDrawing() override;
+    void showDragAction(bool shown);
+    void showTrackAction(bool shown);
+    void showOrthoAction(bool shown);
+    void showSnapAction(bool shown);
+    void setSnapChecked(bool checked);
+    bool isVertexToolEnabled();
+    int magnification() const;
+    void setMagnification(int position);
+    void playAnimation();
+    void showStatusMessage(const QString& text, int milliseconds) override {
+        BaseForm::showStatusMessage(text, milliseconds);
+    }
+    void updateRecentFiles() override;
+    /// The File menu's separator before the recent files (the full form makes one).
+    QAction* recentFilesSeparator = nullptr;
+
+    // ---- selection and views ----
+    /// Binds the viewer and the model viewers to a project (null: none).
+    virtual void showObject(kfx::Project* project);
+    void showProject(kfx::Project* p) override { showObject(p); }
+    void connectSelection();
+    void disconnectSelection();
+    virtual void selectAnyType();
+    virtual void setTypeSelectable(const kfx::Id& id, bool selectable);
+    virtual void setPointsSelectable(bool b);
+    virtual void setLinesSelectable(bool b);
+    virtual void setFacetsSelectable(bool b);
+    virtual void setSolidsSelectable(bool b);
+    virtual void updateLoadCaseRange();
+    virtual int currentLoadCase() const;
+    virtual void setCurrentLoadCase(int number);
+    void updateViewerView() override;
+    void callEsc() override;
+    bool canSave() override;
+
+    // ---- files ----
+    /// The base name the export dialogs suggest: the file name without its extension, or the
+    /// home folder.
+    virtual QString defaultFilename();
+    virtual bool closeProject() { return false; }
+    virtual bool isReportWindowVisible() const { return false; }
+    virtual void closeReportWindow(bool save) { (void)save; }
+    /// Runs before each import; false stops it.
+    virtual bool prepareImport() { return true; }
+    /// The solve of the current project; through the application's solve here.
+    virtual void runSolve();
+
+    // ---- help ----
+    void openHelp();
+    void showHelpTopic(const QString& key);
+    void showHelpTopicFromIndex(const QString& key, const QString& indexPath);
+    virtual QString getVersionNumberForHelp();
+    QString getAppAndVersionForHelp();
+    QString getQhcForHelp();
+    /// The help page the index file gives for a key (the line after the key); empty when the
+    /// file cannot be read, the key is missing or is the last line.
+    static QString helpPageOfKey(const QString& key, const QString& indexPath);
+    /// The help browser program; empty when none is installed.
+    static QString helpBrowserProgram();
+    void switchUnitsIfRequired();
+    kfx::AutoUpdate* autoUpdate() const { return autoUpdate_; }
+    /// The address of the product's versions page; empty (no automatic check) here.
+    virtual QString updateAddress() const;
+
+    int lastMagnification = 0;
+    /// The select-all flag of the selection commands.
+    bool selectAllFlag = false;
+    bool manualUpdateCheck = false;
+    bool newLoadCaseFlag = false;
+
+public slots:
+    virtual void resetUi();
+    void enableTrack(bool b);
+    void enableDrag(bool b);
+    void enableOrtho(bool b);
+    void enableSnap(bool b);
+    virtual void enableGrid(bool b);
+    virtual void enableShowConstLn(bool b);
+    virtual void enableShowSpotlight(bool b);
+    void enableSolveButton();
+    virtual void drawModeActivated();
+    virtual void drawModeDeactivated();
+    void currentTabChanged(int index);
+    void resetViewer();
+    void viewPreferencesReset();
+    bool isSolved() override { return solvedFlag; }
+    void modified(bool on) override { BaseForm::modified(on); }
+
+    // selection and views
+    virtual void updateMainExplorers() override;
+    virtual void updateAfterSelectionChanged();
+    virtual void disconnectedSelectionExplorers();
+    virtual void connectedSelectionExplorers();
+    virtual void updateSelectionInExplorers();
+    virtual void clearSelectionInExplorers();
+    virtual void updateCurrentLoadCase(int number);
+
+    // files
+    void openProject();
+    bool openProject(const QString& fileName) override;
+    void openRecentFile();
+    virtual void openRecentFileByName(const QString& fileName);
+    void openRecoveryFile() override;
+    virtual void saveProject();
+    virtual void saveAsProject();
+    virtual void exitApplication();
+    virtual void newProject() {}
+    virtual void reportView() {}
+    virtual void viewDiagnosticAct() {}
+
+    // solve, lock, magnification, animation
+    virtual void solve();
+    virtual void stopSolver();
+    virtual void solved(bool flag);
+    void setSolving(bool solving);
+    void lockForm(bool locked);
+    virtual void scaleDeformation();
+    virtual void forceScaleDeformation();
+    virtual void scaleSlider(int position);
+    virtual void scaleDeformationZero() {}
+    virtual void scaleDeformationNonZero() {}
+    virtual void runCreateAnimation();
+    void incrementProgressDialog();
+    void spinChanged(int number);
+    virtual bool createNewLoadcase();
+    bool newLoadcaseCreate() { return newLoadCaseFlag; }
+    virtual void previewNodesAct() {}
+
+    // import and export
+    virtual void dxfExport();
+    virtual QString dxfImport();
+    virtual bool dxfImport(const QString& fileName);
+    virtual void xmlImport();
+    virtual bool xmlImport(const QString& fileName);
+    virtual void lpVariablesExportAct();
+    void openIvFile();
+    virtual void exportAnimation();
+    virtual void selectBackground();
+    virtual void clearBackground();
+
+    // edit, selection and view commands
+    virtual void undo();
+    virtual void redo();
+    virtual void updateUndoActions();
+    virtual void updateUndoTips();
+    virtual void deleteSelected();
+    virtual void hideSelected();
+    virtual void selectLevel();
+    virtual void selectAll(bool flag);
+    virtual void viewLines();
+    virtual void showDrawSettingsDialog();
+    virtual void optionsAnalysis() {}
+    virtual void refresh();
+    void update() override;
+    virtual void updateReinforcement(bool show);
+    virtual void selectFilterType() {}
+
+    // help, tools, first run, units, update
+    virtual void help();
+    virtual void notepadRun();
+    virtual void calcRun();
+    virtual void paintRun();
+    virtual void IERun();
+    virtual void mozillaRun();
+    virtual void about();
+    void setFirstRunSettings(kfx::Settings& settings);
+    void checkUpdate();
+    void checkUpdate(bool available);
+    void startUpdate(bool done, const QString& message);
+    void showTrayUpdateMessage();
+    virtual bool showStartUpDialog();
+    virtual bool buildAndTriggerStartUpDialog() { return false; }
+    /// Opens a "sec:" link of a message or dialog in the help.
+    void helpLinkActivated(const QUrl& url);
+
+signals:
+    /// The window's state groups were switched (tests and derived forms follow it).
+    void stateChanged();
+
+protected:
+    /// The solved state of the form.
+    bool solvedFlag = false;
+    /// A hook at the end of resetActions; empty here.
+    virtual void finishResetActions() {}
+    void createProgressDialog();
+    void applyDeformationScale();
+    /// Runs a command step, reporting an exception and handing any other failure to the crash
+    /// handler with the function's name.
+    void guarded(const char* function, int line, const std::function<void()>& step);
+
+    std::vector<FormViewer*> viewers_;
+    std::vector<ModelViewer*> modelViewers_;
+    FormViewer* mainViewer_ = nullptr;
+    std::unique_ptr<FormViewer> ownedViewer_;
+    QObject* propertyEditor_ = nullptr;
+    ModelViewer* geometryEditor_ = nullptr;
+    ModelViewer* primaryExplorer_ = nullptr;
+    ModelViewer* secondaryExplorer_ = nullptr;
+    ModelViewer* extraModelViewer_ = nullptr;
+    Calculator* calculator_ = nullptr;
+    Output* output_ = nullptr;
+    std::unique_ptr<FileDialog> openDialog_;
+    std::unique_ptr<FileDialog> saveDialog_;
+    std::unique_ptr<FileDialog> exportDialog_;
+    std::unique_ptr<FileDialog> importDialog_;
+    std::unique_ptr<FileDialog> backgroundDialog_;
+    LoadCaseSpin* loadCaseSpin_ = nullptr;
+    NLSlider* magnificationSlider_ = nullptr;
+    QProgressDialog* progressDialog_ = nullptr;
+    QProgressBar* progressBar_ = nullptr;
+    QTimer* progressTimer_ = nullptr;
+    MainWidget* mainWidget_ = nullptr;
+    QSystemTrayIcon* trayIcon_ = nullptr;
+    ScenarioTabs* scenarioTabs_ = nullptr;
+    std::unique_ptr<kfx::NetworkAccess> network_;
+    kfx::AutoUpdate* autoUpdate_ = nullptr;
+
+private:
+    class Seams;
+    std::unique_ptr<Seams> seams_;
+    QMetaObject::Connection solveConnection_;
+    QMetaObject::Connection stopConnection_;
+};
+
+} // namespace ovk

@@ -1,0 +1,140 @@
+#include "kfx/app/ActionsStack.h"
+#include "kfx/app/Project.h"
+#include "kfx/part/Part.h"
+#include "kfx/selection/Selection.h"
+#include "kfx/shapes/Line.h"
+#include "kfx/shapes/Shape.h"
+#include "ovk/Form.h"
+#include "ovk/FormIcons.h"
+#include "ovk/FormViewer.h"
+#include "ovk/ModelViewer.h"
+
+#include <QAction>
+#include <QInputDialog>
+#include <functional>
+
+namespace ovk {
+
+namespace {
+/// The hide-reinforcement flag the property editor reads; it agrees with the unchecked
+/// "Show reinforcement" action at start.
+bool formHideReinforcement = true;
+} // namespace
+
+void Form::undo() {
+    cancelDrawing();
+    if (kfx::ActionsStack::exists())
+        kfx::ActionsStack::instance().undo(1);
+}
+
+void Form::redo() {
+    cancelDrawing();
+    if (kfx::ActionsStack::exists())
+        kfx::ActionsStack::instance().redo(1);
+}
+
+void Form::updateUndoActions() {
+    if (!undoAction)
+        return;
+    const bool stack = kfx::ActionsStack::exists();
+    undoAction->setEnabled(stack && kfx::ActionsStack::instance().undoCount() > 0);
+    redoAction->setEnabled(stack && kfx::ActionsStack::instance().redoCount() > 0);
+    updateUndoTips();
+}
+
+void Form::updateUndoTips() {
+    if (!undoAction)
+        return;
+    if (!kfx::ActionsStack::exists()) {
+        undoAction->setToolTip(tr("Undo"));
+        redoAction->setToolTip(tr("Redo"));
+        return;
+    }
+    try {
+        kfx::ActionsStack& stack = kfx::ActionsStack::instance();
+        const int u = stack.undoCount();
+        const int r = stack.redoCount();
+        auto tip = [this](const QString& text, int count) {
+            return text + QStringLiteral(" : ") +
+                   (count == 1 ? tr("one step remaining") : QString::number(count) + tr(" steps remaining"));
+        };
+        undoAction->setToolTip(u == 0 ? stack.undoText(-1).toQString()
+                                      : tip(stack.undoText(u - 1).toQString(), u));
+        redoAction->setToolTip(r == 0 ? stack.redoText(-1).toQString()
+                                      : tip(stack.redoText(r - 1).toQString(), r));
+    } catch (...) {
+        undoAction->setEnabled(false);
+        redoAction->setEnabled(false);
+        kfx::ActionsStack::instance().clear();
+    }
+}
+
+void Form::deleteSelected() { viewer()->deleteSelected(); }
+
+void Form::hideSelected() {
+    if (!kfx::Selection::exists())
+        return;
+    const std::vector<kfx::Object*> selected = kfx::Selection::instance().objects();
+    kfx::Selection::instance().clear();
+    for (kfx::Object* object : selected)
+        object->hideView();
+}
+
+void Form::selectLevel() {
+    kfx::Selection& selection = kfx::Selection::instance();
+    bool ok = false;
+    const int level =
+        QInputDialog::getInt(mainWindow, tr("Selection Level"),
+                             tr("Set the parent level to select, \nwhen level is zero the same object "
+                                "is selected.\notherwise the parent is."),
+                             selection.level(), 0, 100, 1, &ok);
+    if (ok)
+        selection.setLevel(level);
+}
+
+void Form::selectAll(bool flag) { selectAllFlag = flag; }
+
+void Form::viewLines() {
+    const bool show = viewLinesAction->isChecked();
+    std::function<void(kfx::Part*)> visit = [&](kfx::Part* part) {
+        if (auto* lines = part->linesContainer())
+            for (kfx::Shape* shape : lines->elements())
+                if (shape && shape->classId().isA(kfx::Line::buildId()))
+                    show ? shape->showView() : shape->hideView();
+        if (auto* parts = part->partsContainer())
+            for (kfx::Part* sub : parts->elements())
+                if (sub)
+                    visit(sub);
+    };
+    if (kfx::Project* p = project())
+        for (kfx::Part* part : p->parts.elements())
+            visit(part);
+    viewLinesAction->setToolTip(show ? tr("Hide line.,") : tr("Show lines."));
+    viewLinesAction->setText(show ? tr("Hide lines.") : tr("Show lines."));
+    viewLinesAction->setIcon(formIcon(FormIcon::Lines));
+}
+
+void Form::showDrawSettingsDialog() {
+    // The draw settings page belongs to the design viewer; without it there is nothing to show.
+}
+
+void Form::refresh() {
+    for (ModelViewer* view : modelViewers_)
+        view->refresh();
+    updateLoadCaseRange();
+}
+
+void Form::update() {
+    for (ModelViewer* view : modelViewers_)
+        view->update();
+    if (mainViewer_)
+        mainViewer_->updateView();
+}
+
+void Form::updateReinforcement(bool show) {
+    formHideReinforcement = !show;
+    if (kfx::Selection::exists())
+        kfx::Selection::instance().clear();
+}
+
+} // namespace ovk

@@ -1,0 +1,171 @@
+#include "kfx/app/Project.h"
+#include "ovk/FileDialog.h"
+#include "ovk/Form.h"
+#include "ovk/FormViewer.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMessageBox>
+
+namespace ovk {
+
+namespace {
+int exchangeMessage(const QString& text, int kind, int buttons) {
+    kfx::Application* application = kfx::Application::instance();
+    return application ? application->messageBox(text, kind, buttons, kfx::NoButton, kfx::OkButton)
+                       : kfx::OkButton;
+}
+
+/// Whether a file was written since the time: it exists, is not empty and is newer.
+bool exchangeFileWritten(const QString& fileName, const QDateTime& since) {
+    const QFileInfo info(fileName);
+    return info.exists() && info.size() > 0 && info.lastModified() >= since;
+}
+
+/// An export that left no file is reported: the project's writers may fail without a word.
+void exchangeCheckWritten(const QString& fileName, const QDateTime& since) {
+    if (!exchangeFileWritten(fileName, since))
+        exchangeMessage(Form::tr("The file %1 could not be written.").arg(fileName), kfx::CriticalMessage,
+                        kfx::OkButton);
+}
+
+QDateTime exchangeStartTime() {
+    // File times may be kept to the second only.
+    QDateTime now = QDateTime::currentDateTime();
+    return now.addMSecs(-now.time().msec() - 1);
+}
+} // namespace
+
+void Form::dxfExport() {
+    kfx::Project* p = project();
+    if (!p)
+        return;
+    bool withSolution = false;
+    if (isSolved()) {
+        const int answer = exchangeMessage(
+            tr("The project is currently in a solved state. Do you want the exported file to contain "
+               "entities generated during the solution process?"),
+            kfx::InformationMessage, kfx::YesButton | kfx::NoButtonAnswer);
+        QCoreApplication::processEvents();
+        withSolution = answer == kfx::YesButton;
+    }
+    exportDialog_->setCaption(QStringLiteral("Export file"));
+    exportDialog_->setFilter(QStringLiteral(
+        "DXF - AutoCAD (*.dxf);;ASY - Asymptote (*.asy);;EPS - Encapsulated PostScript (*.eps)"));
+    const QString name = exportDialog_->getSaveFileName(defaultFilename(), true);
+    if (name.isEmpty())
+        return;
+    const int kind = name.endsWith(QLatin1String(".eps")) ? 2 : name.endsWith(QLatin1String(".asy")) ? 1 : 0;
+    const QDateTime start = exchangeStartTime();
+    if (kind != 0 || withSolution)
+        p->exportPlot(kind, name, withSolution);
+    else
+        p->exportDxf(name);
+    exchangeCheckWritten(name, start);
+}
+
+QString Form::dxfImport() {
+    if (!prepareImport())
+        return {};
+    importDialog_->setCaption(QStringLiteral("Import from DXF file"));
+    importDialog_->setFilter(QStringLiteral("DXF - AutoCAD (*.dxf)"));
+    const QString name = QDir::toNativeSeparators(importDialog_->getOpenFileName());
+    if (!dxfImport(name))
+        return {};
+    viewer()->updateView();
+    viewer()->zoomAll();
+    return name;
+}
+
+bool Form::dxfImport(const QString& fileName) {
+    kfx::Project* p = project();
+    if (!p || fileName.isEmpty())
+        return false;
+    // The project reports failures itself; the islands warning comes from the drawing's
+    // conversion, which shows it.
+    return p->importDxf(fileName);
+}
+
+void Form::xmlImport() {
+    if (!prepareImport())
+        return;
+    importDialog_->setCaption(QStringLiteral("Import from XML file"));
+    importDialog_->setFilter(QStringLiteral("XML (*.xml)"));
+    const QString name = QDir::toNativeSeparators(importDialog_->getOpenFileName());
+    if (xmlImport(name)) {
+        viewer()->updateView();
+        viewer()->zoomAll();
+    }
+}
+
+bool Form::xmlImport(const QString& fileName) {
+    kfx::Project* p = project();
+    return p && !fileName.isEmpty() && p->importXmlModel(fileName);
+}
+
+void Form::lpVariablesExportAct() {
+    kfx::Project* p = project();
+    if (!isSolved() || !p) {
+        exchangeMessage(tr("The project is currently not in a solved state. There is nothing to export."),
+                        kfx::InformationMessage, kfx::OkButton);
+        return;
+    }
+    exportDialog_->setCaption(QStringLiteral("Export LP file"));
+    exportDialog_->setFilter(QStringLiteral("TXT - Text (*.txt);;"));
+    const QString name = exportDialog_->getSaveFileName(defaultFilename(), true);
+    if (name.isEmpty())
+        return;
+    const QDateTime start = exchangeStartTime();
+    p->exportLPVariables(name);
+    exchangeCheckWritten(name, start);
+}
+
+void Form::openIvFile() {
+    openDialog_->setFilter(QStringLiteral("Inventor files (*.iv)"));
+    const QString name = openDialog_->getOpenFileName();
+    if (!name.isEmpty() && !viewer()->openIvFile(name))
+        exchangeMessage(tr("The file %1 could not be read as an Open Inventor scene.").arg(name),
+                        kfx::WarningMessage, kfx::OkButton);
+}
+
+void Form::exportAnimation() {
+    if (!isSolved())
+        return;
+    FormViewer* view = viewer();
+    if (view->isSoftwareRendering()) {
+        exchangeMessage(QCoreApplication::translate("",
+                                                    "This functionality is not available when using software "
+                                                    "rendering."),
+                        kfx::CriticalMessage, kfx::OkButton);
+        return;
+    }
+    const QString name = QFileDialog::getSaveFileName(
+        nullptr, tr("Save animation of the model to file"), defaultFilename(),
+        tr("GIF - Graphics Interchange Format (*.gif);;AVI - Audio Video Interleave (*.avi)"));
+    if (name.isEmpty())
+        return;
+    if (view->hasNoAnimationFrames())
+        runCreateAnimation();
+    if (!view->exportAnimationFile(name))
+        exchangeMessage(tr("The file %1 could not be written.").arg(name), kfx::CriticalMessage,
+                        kfx::OkButton);
+}
+
+void Form::selectBackground() {
+    const QString name = backgroundDialog_->getOpenFileName();
+    if (name.isEmpty()) {
+        showStatusMessage(tr("Background did not change."), 3000);
+        return;
+    }
+    viewer()->setBackgroundImage(name);
+    showStatusMessage(tr("Background changed."), 3000);
+}
+
+void Form::clearBackground() {
+    viewer()->setBackgroundImage(QString());
+    showStatusMessage(tr("Background was cleared."), 3000);
+}
+
+} // namespace ovk

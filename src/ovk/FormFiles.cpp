@@ -1,0 +1,150 @@
+#include "kfx/app/Project.h"
+#include "kfx/app/RecentFiles.h"
+#include "kfx/app/RecoveryFile.h"
+#include "kfx/app/Settings.h"
+#include "ovk/FileDialog.h"
+#include "ovk/Form.h"
+#include "ovk/FormViewer.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QFile>
+#include <cstdio>
+
+namespace ovk {
+
+void Form::openProject() {
+    if (!closeProject())
+        return;
+    cancelDrawing();
+    const QString name = openDialog_ ? openDialog_->getOpenFileName() : QString();
+    if (name.isEmpty()) {
+        // No project: the commands of a form without one.
+        enableEditActions(false);
+        enableDrawingTools(false);
+        enableSolveActions(false);
+        enableSolutionActions(false);
+    } else {
+        openProject(name);
+    }
+    updateMainExplorers();
+}
+
+bool Form::openProject(const QString& fileName) {
+    if (fileName.isEmpty() || !kfx::Application::exists())
+        return false;
+    // The file is read into a fresh project; the one open now stays when reading fails.
+    if (!kfx::Project::openAsCurrent(fileName))
+        return false;
+    kfx::Project* opened = project();
+    setFileName(fileName);
+    modified(false);
+    addRecentFile(fileName);
+    showObject(opened);
+    updateLoadCaseRange();
+    const bool locked = opened && opened->isLocked();
+    solvedFlag = locked;
+    enableFileActions(true);
+    enableEditActions(true);
+    enableDrawingTools(!locked);
+    enableSolveActions(!locked);
+    enableSolutionActions(locked);
+    enableReport(locked);
+    viewer()->updateView();
+    viewer()->zoomAll();
+    return true;
+}
+
+void Form::openRecentFile() {
+    auto* action = qobject_cast<QAction*>(sender());
+    if (action)
+        openRecentFileByName(action->data().toString());
+}
+
+void Form::openRecentFileByName(const QString& fileName) {
+    if (!closeProject())
+        return;
+    if (QFile::exists(fileName)) {
+        openProject(fileName);
+        return;
+    }
+    kfx::Application* application = kfx::Application::instance();
+    const int answer =
+        application
+            ? application->messageBox(tr("The file '%1' does not exist. Do you want to remove the reference "
+                                         "from the 'recent' list?")
+                                          .arg(fileName),
+                                      kfx::WarningMessage, kfx::YesButton | kfx::NoButtonAnswer,
+                                      kfx::NoButton, kfx::OkButton)
+            : kfx::OkButton;
+    if (answer == kfx::YesButton) {
+        kfx::RecentFiles().removeFile(fileName);
+        updateRecentFiles();
+        enableEditActions(false);
+        enableDrawingTools(false);
+        enableSolveActions(false);
+    }
+}
+
+void Form::openRecoveryFile() {
+    std::fputs("Opening the recovery file\n", stdout);
+    std::fflush(stdout);
+    setFileName(QString());
+    const QString recovered = kfx::RecoveryFile::latestRecoveredFile();
+    if (recovered.isEmpty() || !kfx::Project::openAsCurrent(recovered))
+        return;
+    showObject(project());
+    updateLoadCaseRange();
+    kfx::RecoveryFile::remove();
+    // The rescued work is never saved over the recovery file: it gets a fresh default name.
+    makeUniqueDefaultFileName();
+    updateWindowTitle();
+    setFileName(defaultFileName());
+    enableEditActions(true);
+    enableDrawingTools(true);
+    enableSolveActions(true);
+}
+
+void Form::saveProject() {
+    cancelDrawing();
+    if (fileName().isEmpty()) {
+        saveAsProject();
+        return;
+    }
+    kfx::Project* p = project();
+    if (p && p->save(fileName(), false)) {
+        modified(false);
+        addRecentFile(fileName());
+    }
+}
+
+void Form::saveAsProject() {
+    cancelDrawing();
+    if (!saveDialog_)
+        return;
+    const QString name = saveDialog_->getSaveFileName(QString(), false);
+    if (name.isEmpty())
+        return;
+    const bool compress =
+        saveDialog_->selectedFilter().contains(QLatin1String("compress"), Qt::CaseInsensitive);
+    kfx::Project* p = project();
+    if (!p || !p->save(name, compress))
+        return;
+    setFileName(name);
+    modified(false);
+    addRecentFile(name);
+}
+
+QString Form::defaultFilename() {
+    const QString name = fileName();
+    if (name.isEmpty()) {
+        kfx::Settings* settings = kfx::Settings::instance();
+        return settings ? settings->homePath() : QString();
+    }
+    const int dot = static_cast<int>(name.lastIndexOf(QLatin1Char('.')));
+    return dot < 0 ? QString() : name.left(dot);
+}
+
+void Form::exitApplication() { QApplication::closeAllWindows(); }
+
+} // namespace ovk

@@ -1,0 +1,370 @@
+#include "eng/Project.h"
+#include "kfx/app/ActionsStack.h"
+#include "kfx/app/RecentFiles.h"
+#include "kfx/app/Settings.h"
+#include "kfx/selection/Selection.h"
+#include "kfx/shapes/Facet.h"
+#include "kfx/shapes/Line.h"
+#include "kfx/shapes/Point.h"
+#include "kfx/shapes/Solid.h"
+#include "ovk/Form.h"
+#include "ovk/FormViewer.h"
+#include "ovk/ModelViewer.h"
+#include "ovk/NLSlider.h"
+#include "ovk/ScenarioTabs.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QSettings>
+#include <QTimer>
+#include <QToolBar>
+
+namespace ovk {
+
+// ---------------------------------------------------------------------------------------------
+// The command groups
+
+void Form::enableFileActions(bool b) {
+    for (QAction* action : {newAction, openAction, saveAction, saveAsAction, dxfExportAction, dxfImportAction,
+                            lpVariablesAction, closeAction, imageAction, animationAction, exitAction})
+        if (action)
+            action->setEnabled(b);
+    for (QAction* action : recentFileActions)
+        action->setEnabled(b);
+    emit stateChanged();
+}
+
+void Form::enableEditActions(bool b) {
+    if (b) {
+        updateUndoActions();
+    } else if (undoAction) {
+        undoAction->setEnabled(false);
+        redoAction->setEnabled(false);
+    }
+    if (auto* editor = qobject_cast<QWidget*>(propertyEditor_))
+        editor->setEnabled(b);
+    mainWindow->dragLockToolBar()->setEnabled(b);
+    emit stateChanged();
+}
+
+void Form::enableDrawingTools(bool b) {
+    if (!mainViewer_)
+        return;
+    for (QAction* action : mainViewer_->drawingActions())
+        action->setEnabled(b);
+    emit stateChanged();
+}
+
+void Form::enableSolveActions(bool b) {
+    for (QAction* action : {solveAction, diagnosticsAction, previewNodesAction})
+        if (action)
+            action->setEnabled(b);
+    emit stateChanged();
+}
+
+void Form::enableSolutionActions(bool b) {
+    if (unlockAction)
+        unlockAction->setEnabled(b);
+    if (!b && magnificationSlider_)
+        magnificationSlider_->setValue(0);
+    if (magnificationSlider_)
+        magnificationSlider_->setEnabled(b);
+    for (QAction* action : {playAnimationAction, animationAction, lpVariablesAction})
+        if (action)
+            action->setEnabled(b);
+    emit stateChanged();
+}
+
+void Form::enableDelete(bool b) {
+    if (deleteAction)
+        deleteAction->setEnabled(project() ? b : false);
+}
+
+void Form::enableViewActions(bool b) {
+    if (mainViewer_)
+        mainViewer_->setViewActionsEnabled(b);
+}
+
+void Form::enableReport(bool b) {
+    if (reportAction)
+        reportAction->setEnabled(b);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Solved and unsolved
+
+void Form::setLockedState() {
+    // Checked means locked; lockForm finds the project locked already.
+    if (unlockAction)
+        unlockAction->setChecked(true);
+    if (scenarioTabs_ && (ScenarioTabs::mode() & 2))
+        scenarioTabs_->showTabs();
+    markSolvedTab(-1);
+    update();
+    enableSolutionActions(true);
+    enableDelete(false);
+}
+
+void Form::setUnlockedState() {
+    if (scenarioTabs_ && !(ScenarioTabs::mode() & 1))
+        scenarioTabs_->hideTabs();
+    enableSolveActions(true);
+    if (magnificationSlider_) {
+        magnificationSlider_->setValue(0);
+        magnificationSlider_->setEnabled(false);
+    }
+    for (QAction* action : {playAnimationAction, animationAction, lpVariablesAction})
+        if (action)
+            action->setEnabled(false);
+    if (unlockAction) {
+        unlockAction->setChecked(false);
+        unlockAction->setEnabled(false);
+    }
+    if (kfx::ActionsStack::exists() && undoAction) {
+        const kfx::ActionsStack& stack = kfx::ActionsStack::instance();
+        if (stack.undoCount() > 0)
+            undoAction->setEnabled(true);
+        if (stack.redoCount() > 0)
+            redoAction->setEnabled(true);
+    }
+    enableReport(false);
+    solvedFlag = false;
+    setStatusLabel(QString());
+    showStatusMessage(tr("Unlocked."), 5000);
+    emit stateChanged();
+}
+
+void Form::markSolvedTab(int n) {
+    if (!scenarioTabs_)
+        return;
+    for (int i = 0; i < scenarioTabs_->count(); ++i) {
+        QString text = scenarioTabs_->tabText(i);
+        if (text.endsWith(QLatin1Char('*')))
+            text.chop(1);
+        if (n == i + 1)
+            text += QLatin1Char('*');
+        scenarioTabs_->setTabText(i, text);
+    }
+}
+
+void Form::resetLoadCase() { setCurrentLoadCase(1); }
+
+void Form::resetAxisAction() {
+    if (QAction* axis = mainViewer_ ? mainViewer_->action(QStringLiteral("Show Axis")) : nullptr)
+        axis->setChecked(false);
+}
+
+void Form::startPage(bool) {
+    if (kfx::Application::showStartUpDialogAtStart())
+        showStartUpDialog();
+}
+
+void Form::cancelDrawing() {
+    if (mainViewer_)
+        mainViewer_->cancelDrawing();
+}
+
+void Form::enableSolveButton() {
+    solveConnection_ = connect(solveAction, &QAction::triggered, this, &Form::solve, Qt::UniqueConnection);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Mode toggles
+
+void Form::enableDrag(bool b) {
+    if (mainViewer_)
+        mainViewer_->setDragEnabled(b);
+}
+
+void Form::enableTrack(bool b) {
+    kfx::Selection::instance().setTrack(b);
+    if (mainViewer_)
+        mainViewer_->setTrack(b);
+}
+
+void Form::enableOrtho(bool b) {
+    if (mainViewer_)
+        mainViewer_->setOrtho(b);
+}
+
+void Form::enableSnap(bool b) {
+    if (mainViewer_)
+        mainViewer_->setSnap(b);
+    kfx::Settings::qSettings().setValue(kfx::Settings::key(QStringLiteral("snap")), b);
+}
+
+void Form::enableGrid(bool b) {
+    if (mainViewer_ && mainViewer_->setGridShown(b))
+        kfx::Settings::qSettings().setValue(kfx::Settings::key(QStringLiteral("showGrid")), b);
+}
+
+void Form::enableShowConstLn(bool b) {
+    if (mainViewer_)
+        mainViewer_->showConstructionLines(b);
+}
+
+void Form::enableShowSpotlight(bool b) {
+    if (mainViewer_)
+        mainViewer_->showSpotlight(b);
+}
+
+void Form::drawModeActivated() {
+    kfx::Settings* settings = kfx::Settings::instance();
+    QAction* view3D = mainViewer_ ? mainViewer_->view3DAction() : nullptr;
+    if (!settings || !settings->enable3dView() || !view3D)
+        return;
+    view3D->setChecked(false);
+    view3D->setEnabled(false);
+}
+
+void Form::drawModeDeactivated() {
+    kfx::Settings* settings = kfx::Settings::instance();
+    QAction* view3D = mainViewer_ ? mainViewer_->view3DAction() : nullptr;
+    if (settings && settings->enable3dView() && view3D)
+        view3D->setEnabled(true);
+}
+
+void Form::currentTabChanged(int index) {
+    if (loadCaseSpin_)
+        loadCaseSpin_->setValue(index + 1);
+}
+
+void Form::resetViewer() {
+    viewer()->frontView();
+    viewer()->zoomAll();
+}
+
+void Form::viewPreferencesReset() { kfx::Selection::instance().clear(); }
+
+void Form::showDragAction(bool shown) { mainWindow->dragAction()->setVisible(shown); }
+void Form::showTrackAction(bool shown) { mainWindow->trackAction()->setVisible(shown); }
+void Form::showOrthoAction(bool shown) { mainWindow->orthoAction()->setVisible(shown); }
+void Form::showSnapAction(bool shown) { mainWindow->snapAction()->setVisible(shown); }
+void Form::setSnapChecked(bool checked) { mainWindow->snapAction()->setChecked(checked); }
+bool Form::isVertexToolEnabled() { return mainViewer_ && mainViewer_->isVertexToolEnabled(); }
+int Form::magnification() const { return magnificationSlider_ ? magnificationSlider_->value() : 0; }
+void Form::setMagnification(int position) {
+    if (magnificationSlider_)
+        magnificationSlider_->setValue(position);
+}
+void Form::playAnimation() {
+    if (playAnimationAction)
+        playAnimationAction->trigger();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Selection, views and the load cases
+
+void Form::showObject(kfx::Project* p) {
+    if (mainViewer_)
+        mainViewer_->showProject(p);
+    for (ModelViewer* view : modelViewers_)
+        view->setProject(p);
+}
+
+void Form::connectSelection() {
+    if (propertyEditor_)
+        connect(&kfx::Selection::instance(), SIGNAL(changed()), propertyEditor_, SLOT(update()),
+                Qt::UniqueConnection);
+}
+
+void Form::disconnectSelection() {
+    if (propertyEditor_)
+        disconnect(&kfx::Selection::instance(), SIGNAL(changed()), propertyEditor_, SLOT(update()));
+}
+
+void Form::disconnectedSelectionExplorers() {}
+void Form::connectedSelectionExplorers() {}
+void Form::clearSelectionInExplorers() {}
+
+void Form::updateSelectionInExplorers() {
+    for (ModelViewer* explorer : {primaryExplorer_, secondaryExplorer_})
+        if (explorer && explorer->isVisible())
+            explorer->update();
+}
+
+void Form::selectAnyType() { kfx::Selection::instance().clearTypes(); }
+
+void Form::setTypeSelectable(const kfx::Id& id, bool selectable) {
+    kfx::Selection::TypeFilter filter;
+    filter.identity = id;
+    kfx::Selection& selection = kfx::Selection::instance();
+    if (selectable) {
+        selection.setAllTypes(false);
+        selection.addType(filter);
+    } else {
+        selection.removeType(filter);
+    }
+}
+
+void Form::setPointsSelectable(bool b) { setTypeSelectable(kfx::Point::buildId(), b); }
+void Form::setLinesSelectable(bool b) { setTypeSelectable(kfx::Line::buildId(), b); }
+void Form::setFacetsSelectable(bool b) { setTypeSelectable(kfx::Facet::buildId(), b); }
+void Form::setSolidsSelectable(bool b) { setTypeSelectable(kfx::Solid::buildId(), b); }
+
+void Form::updateMainExplorers() {
+    for (ModelViewer* explorer : {primaryExplorer_, secondaryExplorer_, geometryEditor_})
+        if (explorer)
+            explorer->update();
+}
+
+void Form::updateAfterSelectionChanged() {
+    kfx::Project* p = project();
+    if (!p)
+        return;
+    enableDelete(!p->isLocked() && !kfx::Selection::instance().isEmpty());
+}
+
+void Form::updateLoadCaseRange() {
+    if (!loadCaseSpin_)
+        return;
+    disconnect(loadCaseSpin_, qOverload<int>(&QSpinBox::valueChanged), this, &Form::updateCurrentLoadCase);
+    auto* engineering = dynamic_cast<eng::Project*>(project());
+    const int count = engineering ? static_cast<int>(engineering->loadCaseNames().size()) : 0;
+    loadCaseSpin_->setMaximum(count > 0 ? count : 1);
+    loadCaseSpin_->setValue(loadCaseSpin_->value());
+    if (scenarioTabs_)
+        scenarioTabs_->updateTabs();
+    connect(loadCaseSpin_, qOverload<int>(&QSpinBox::valueChanged), this, &Form::updateCurrentLoadCase);
+}
+
+int Form::currentLoadCase() const { return loadCaseSpin_ ? loadCaseSpin_->value() : 1; }
+
+void Form::setCurrentLoadCase(int number) {
+    if (!loadCaseSpin_)
+        return;
+    disconnect(loadCaseSpin_, qOverload<int>(&QSpinBox::valueChanged), this, &Form::updateCurrentLoadCase);
+    loadCaseSpin_->setValue(number);
+    connect(loadCaseSpin_, qOverload<int>(&QSpinBox::valueChanged), this, &Form::updateCurrentLoadCase);
+}
+
+void Form::updateCurrentLoadCase(int number) { (void)number; }
+
+void Form::updateViewerView() { viewer()->updateView(); }
+
+void Form::callEsc() { kfx::Application::setStopRequested(true); }
+
+bool Form::canSave() { return !(mainViewer_ && mainViewer_->isDrawing()); }
+
+void Form::updateRecentFiles() {
+    if (recentFileActions.isEmpty())
+        return;
+    const kfx::RecentFiles recent;
+    const int n = recent.shownCount();
+    if (recentFilesSeparator)
+        recentFilesSeparator->setVisible(n > 0);
+    const QStringList files = recent.files();
+    for (int i = 0; i < recentFileActions.size(); ++i) {
+        QAction* action = recentFileActions[i];
+        if (i < n) {
+            action->setText(tr("&%1 %2").arg(i + 1).arg(shortenedPath(files[i])));
+            action->setStatusTip(files[i]);
+            action->setData(files[i]);
+            action->setVisible(true);
+        } else {
+            action->setVisible(false);
+        }
+    }
+}
+
+} // namespace ovk

@@ -1,0 +1,370 @@
+#include "ovk/ReportViewWindow.h"
+
+#include "kfx/app/Application.h"
+#include "kfx/app/ReportData.h"
+#include "kfx/app/Settings.h"
+#include "kfx/core/Diagnostic.h"
+#include "ovk/FileDialog.h"
+#include "ovk/Form.h"
+#include "ovk/FormIcons.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QCloseEvent>
+#include <QDesktopServices>
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPushButton>
+#include <QSaveFile>
+#include <QStatusBar>
+#include <QTextDocument>
+#include <QTextStream>
+#include <QUrl>
+#include <QVBoxLayout>
+
+namespace ovk {
+
+namespace {
+int reportMessage(const QString& text, int kind, int buttons = kfx::OkButton) {
+    kfx::Application* application = kfx::Application::instance();
+    return application ? application->messageBox(text, kind, buttons, kfx::NoButton, kfx::OkButton)
+                       : kfx::OkButton;
+}
+
+bool reportFileWritten(const QString& fileName) {
+    const QFileInfo info(fileName);
+    return info.exists() && info.size() > 0;
+}
+} // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Text and find dialog
+
+bool ReportViewTextEdit::doCut() { return doCopy(); }
+
+bool ReportViewTextEdit::doCopy() {
+    QApplication::clipboard()->setText(textCursor().selectedText());
+    return true;
+}
+
+FindDialog::FindDialog(QString& result, QWidget* parent) : QDialog(parent), result_(result) {
+    setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
+    auto* label = new QLabel(tr("Find what:"), this);
+    edit_ = new QLineEdit(this);
+    auto* field = new QHBoxLayout();
+    field->addWidget(label);
+    field->addWidget(edit_);
+    auto* column = new QVBoxLayout();
+    column->addLayout(field);
+    column->addStretch();
+    auto* buttons = new QDialogButtonBox(Qt::Vertical, this);
+    QPushButton* find = buttons->addButton(tr("&Find"), QDialogButtonBox::ActionRole);
+    QPushButton* cancel = buttons->addButton(tr("&Cancel"), QDialogButtonBox::ActionRole);
+    auto* grid = new QGridLayout(this);
+    grid->setSizeConstraint(QLayout::SetFixedSize);
+    grid->addLayout(column, 0, 0);
+    grid->addWidget(buttons, 0, 1);
+    connect(find, &QPushButton::clicked, this, &FindDialog::doFind);
+    connect(cancel, &QPushButton::clicked, this, &FindDialog::reject);
+}
+
+void FindDialog::doFind() {
+    result_ = edit_->text();
+    accept();
+}
+
+// ---------------------------------------------------------------------------------------------
+// The window
+
+ReportViewWindow::ReportViewWindow(QWidget* parent) : QMainWindow(parent) {
+    setAttribute(Qt::WA_QuitOnClose, false);
+    QDir().mkpath(kfx::ReportData::formatPath());
+    text_ = new ReportViewTextEdit(this);
+    text_->setReadOnly(true);
+    setCentralWidget(text_);
+
+    saveAction_ = new QAction(formIcon(FormIcon::Save), QString(), this);
+    connect(saveAction_, &QAction::triggered, this, &ReportViewWindow::save);
+    saveAsAction_ = new QAction(this);
+    connect(saveAsAction_, &QAction::triggered, this, &ReportViewWindow::saveAs);
+    printAction_ = new QAction(formIcon(FormIcon::Print), QString(), this);
+    connect(printAction_, &QAction::triggered, this, &ReportViewWindow::filePrint);
+    closeAction_ = new QAction(this);
+    connect(closeAction_, &QAction::triggered, this, &QWidget::hide);
+    findAction_ = new QAction(this);
+    connect(findAction_, &QAction::triggered, this, &ReportViewWindow::openFindDialog);
+    helpAction_ = new QAction(formIcon(FormIcon::Help), QString(), this);
+    connect(helpAction_, &QAction::triggered, this, &ReportViewWindow::help);
+
+    fileMenu_ = menuBar()->addMenu(QString());
+    fileMenu_->addActions({saveAction_, saveAsAction_});
+    fileMenu_->addSeparator();
+    fileMenu_->addAction(printAction_);
+    fileMenu_->addSeparator();
+    fileMenu_->addAction(closeAction_);
+    editMenu_ = menuBar()->addMenu(QString());
+    editMenu_->addAction(findAction_);
+    helpMenu_ = menuBar()->addMenu(QString());
+    helpMenu_->addAction(helpAction_);
+
+    connect(text_->document(), &QTextDocument::contentsChanged, this, &ReportViewWindow::documentWasModified);
+    currentFile_.clear();
+    text_->document()->setModified(false);
+    resetUi();
+}
+
+void ReportViewWindow::resetUi() {
+    setWindowTitle(tr("Report View"));
+    statusBar()->showMessage(tr("Ready"));
+    fileMenu_->setTitle(tr("&File"));
+    editMenu_->setTitle(tr("&Edit"));
+    helpMenu_->setTitle(tr("&Help"));
+    saveAction_->setText(tr("&Save"));
+    saveAction_->setShortcut(QKeySequence(tr("Ctrl+S")));
+    saveAction_->setStatusTip(tr("Save the document to disk"));
+    saveAsAction_->setText(tr("Save &As..."));
+    saveAsAction_->setStatusTip(tr("Save the document under a new name"));
+    printAction_->setText(tr("&Print..."));
+    printAction_->setShortcut(QKeySequence(tr("Ctrl+P")));
+    closeAction_->setText(tr("&Close Report View"));
+    closeAction_->setStatusTip(tr("Close Report View"));
+    findAction_->setText(tr("&Find..."));
+    findAction_->setShortcut(QKeySequence(tr("Ctrl+F")));
+    helpAction_->setText(tr("Help"));
+    helpAction_->setShortcut(QKeySequence(Qt::Key_F1));
+}
+
+QString ReportViewWindow::defaultPdfPath() {
+    return kfx::ReportData::formatPath() + QStringLiteral("result.pdf");
+}
+
+bool ReportViewWindow::showReport(kfx::ReportData* data) {
+    data_ = data;
+    text_->clear();
+    text_->setReadOnly(true);
+    const QString format = kfx::ReportData::formatPath();
+    QStringList paths{format};
+    for (const QString& folder : QDir(format).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Unsorted))
+        paths << format + folder;
+    text_->setSearchPaths(paths);
+    QFile file(data ? data->htmlReportPath().toQString() : QString());
+    if (file.open(QIODevice::ReadOnly | QIODevice::Text)) {
+        QTextStream stream(&file);
+        stream.setCodec("UTF-8");
+        text_->document()->setHtml(stream.readAll());
+    }
+    text_->moveCursor(QTextCursor::Start);
+    text_->document()->setModified(false);
+    QApplication::restoreOverrideCursor();
+    // A new report is never printed over a file the user saved for an earlier one.
+    currentFile_.clear();
+    pdfUpToDate_ = false;
+    return true;
+}
+
+void ReportViewWindow::documentWasModified() { pdfUpToDate_ = false; }
+
+void ReportViewWindow::reportFailure(const QString& fileName) {
+    reportMessage(tr("The file %1 could not be written.").arg(QDir::toNativeSeparators(fileName)),
+                  kfx::CriticalMessage);
+}
+
+bool ReportViewWindow::save() {
+    if (currentFile_.isEmpty())
+        return saveAs();
+    return saveFile(currentFile_);
+}
+
+bool ReportViewWindow::saveAs() {
+    const QString filters = tr("Rich Text Format, (*.rtf)") + QStringLiteral(";;") +
+                            tr("Web Page, complete(*.html)") + QStringLiteral(";;") + tr("pdf file (*.pdf)");
+    kfx::Settings* settings = kfx::Settings::instance();
+    FileDialog dialog(nullptr, QStringLiteral("Save file"), filters,
+                      settings ? settings->homePath() : QString());
+    QString name = dialog.getSaveFileName(QString(), false);
+    const QString suffix = dialog.selectedSuffix();
+    if (name.isEmpty())
+        return false;
+    if (suffix != QLatin1String("html") && suffix != QLatin1String("rtf") && suffix != QLatin1String("pdf")) {
+        reportMessage(tr("Invalid file type: ") + suffix, kfx::InformationMessage);
+        return false;
+    }
+    if (!name.endsWith(QLatin1Char('.') + suffix, Qt::CaseInsensitive))
+        name += QLatin1Char('.') + suffix;
+    return saveFile(name);
+}
+
+bool ReportViewWindow::saveFile(const QString& fileName) {
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    bool written = false;
+    if (fileName.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive)) {
+        written = doGeneratePdf(fileName);
+        QApplication::restoreOverrideCursor();
+        return written;
+    }
+    if (fileName.endsWith(QLatin1String(".rtf"), Qt::CaseInsensitive)) {
+        const QString target = QDir::fromNativeSeparators(fileName);
+        written =
+            data_ && data_->writeReport(kfx::ReportData::Rtf, target, false) && reportFileWritten(target);
+        QApplication::restoreOverrideCursor();
+        if (!written) {
+            reportFailure(fileName);
+            return false;
+        }
+        openDocument(target);
+        return true;
+    }
+    written = saveHtmlComplete(fileName);
+    QApplication::restoreOverrideCursor();
+    return written;
+}
+
+bool ReportViewWindow::doGeneratePdf(const QString& fileName) {
+    const QString target = QDir::fromNativeSeparators(fileName.isEmpty() ? defaultPdfPath() : fileName);
+    {
+        QFile probe(target);
+        if (!probe.open(QIODevice::WriteOnly)) {
+            kfx::diagnostic("failed to generate the pdf file", "ovk::ReportViewWindow::doGeneratePdf",
+                            __LINE__, __FILE__);
+            reportFailure(target);
+            return false;
+        }
+    }
+    pdfUpToDate_ = false;
+    QPrinter printer(QPrinter::ScreenResolution);
+    printer.setPageSize(QPageSize(QPageSize::A4));
+    QTextDocument* document = text_->document();
+    const QSizeF pageSize = document->pageSize();
+    const QRectF page = printer.pageRect(QPrinter::DevicePixel);
+    document->setPageSize(QSizeF(page.width() * logicalDpiX() / printer.logicalDpiX(),
+                                 page.height() * logicalDpiY() / printer.logicalDpiY()));
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(target);
+    printer.setResolution(1200);
+    document->print(&printer);
+    document->setPageSize(pageSize);
+    if (!reportFileWritten(target)) {
+        reportFailure(target);
+        return false;
+    }
+    pdfUpToDate_ = true;
+    document->setModified(false);
+    currentFile_ = target;
+    openDocument(target);
+    return true;
+}
+
+bool ReportViewWindow::saveHtmlComplete(const QString& fileName) {
+    if (fileName.isEmpty()) {
+        reportMessage(tr("You must specify a file name."), kfx::InformationMessage);
+        return false;
+    }
+    const QFileInfo info(QDir::fromNativeSeparators(fileName));
+    const QDir folder = info.absoluteDir();
+    const QString imagesName = info.completeBaseName() + QStringLiteral("_files");
+    // An images folder left by an earlier save under the same name is used again.
+    if (!folder.mkpath(imagesName)) {
+        reportFailure(folder.filePath(imagesName));
+        return false;
+    }
+    const QDir images(folder.filePath(imagesName));
+    const QDir format(kfx::ReportData::formatPath());
+    for (const QString& name :
+         format.entryList({QStringLiteral("*.png"), QStringLiteral("*.css")}, QDir::Files)) {
+        QFile::remove(images.filePath(name));
+        if (!QFile::copy(format.filePath(name), images.filePath(name))) {
+            reportFailure(images.filePath(name));
+            return false;
+        }
+    }
+    QString html = text_->document()->toHtml();
+    const QString marker = QStringLiteral("<img src=\"");
+    for (int at = static_cast<int>(html.indexOf(marker)); at >= 0;
+         at = static_cast<int>(html.indexOf(marker, at + marker.size())))
+        html.insert(at + marker.size(), imagesName + QLatin1Char('/'));
+    QSaveFile file(info.absoluteFilePath());
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Text)) {
+        reportFailure(info.absoluteFilePath());
+        return false;
+    }
+    const QByteArray bytes = html.toUtf8();
+    if (file.write(bytes) != bytes.size() || !file.commit()) {
+        reportFailure(info.absoluteFilePath());
+        return false;
+    }
+    return true;
+}
+
+void ReportViewWindow::filePrint() {
+    // Only a PDF that was written is printed.
+    if (!pdfUpToDate_ && !doGeneratePdf(currentFile_))
+        return;
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setPageSize(QPageSize(QPageSize::A4));
+    if (askPrinter(printer))
+        text_->document()->print(&printer);
+}
+
+bool ReportViewWindow::askPrinter(QPrinter& printer) {
+    QPrintDialog dialog(&printer, this);
+    return dialog.exec() == QDialog::Accepted;
+}
+
+void ReportViewWindow::openDocument(const QString& fileName) {
+    QDesktopServices::openUrl(QUrl::fromLocalFile(fileName));
+}
+
+void ReportViewWindow::help() {
+    Form* form = Form::current();
+    if (!form || !data_)
+        return;
+    form->showHelpTopicFromIndex(data_->helpLatexTagName(),
+                                 QCoreApplication::applicationDirPath() +
+                                     QStringLiteral("/../doc/end-user/kormac/latex/rubyFile.txt"));
+}
+
+void ReportViewWindow::openFindDialog() {
+    QString wanted;
+    FindDialog dialog(wanted, this);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    const QTextCursor found =
+        wanted.isEmpty() ? QTextCursor() : text_->document()->find(wanted, text_->textCursor());
+    if (found.isNull()) {
+        reportMessage(tr("Text not found."), kfx::WarningMessage);
+        return;
+    }
+    text_->setTextCursor(found);
+}
+
+void ReportViewWindow::closeEvent(QCloseEvent* event) {
+    if (text_->document()->isModified()) {
+        kfx::Application* application = kfx::Application::instance();
+        const int answer =
+            application ? application->messageBox(
+                              tr("The report has been modified.\nDo you want to save your changes?"),
+                              kfx::WarningMessage, kfx::YesButton | kfx::NoButtonAnswer | kfx::CancelButton,
+                              kfx::NoButton, kfx::NoButtonAnswer)
+                        : kfx::NoButtonAnswer;
+        if (answer == kfx::CancelButton || (answer == kfx::YesButton && !save())) {
+            event->ignore();
+            return;
+        }
+        text_->document()->setModified(false);
+    }
+    hide();
+    event->accept();
+}
+
+} // namespace ovk

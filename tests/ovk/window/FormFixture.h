@@ -1,0 +1,74 @@
+#pragma once
+
+#include "WidgetTestSupport.h"
+
+#include "kfx/app/ActionsStack.h"
+#include "kfx/app/Application.h"
+#include "kfx/app/Settings.h"
+#include "kfx/selection/Selection.h"
+#include "ovk/FullForm.h"
+#include "ovk/StandInViewer.h"
+#include "ult/Application.h"
+#include "ult/LoadCase.h"
+#include "ult/Matrix.h"
+#include "ult/Project.h"
+#include "ult/Settings.h"
+
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace ovktest {
+
+/// The full form with the stand-in viewer; its solve only locks the project, as a solve that
+/// ended with a solution does.
+class TestForm : public ovk::FullForm {
+public:
+    void runSolve() override {
+        ++solves;
+        if (kfx::Project* p = project(); p && succeed)
+            p->setLocked(true);
+    }
+    ovk::StandInViewer* standIn() { return static_cast<ovk::StandInViewer*>(viewer()); }
+    int solves = 0;
+    bool succeed = true;
+};
+
+/// An ultimate-limit application with the full form installed and an ultimate-limit project of
+/// three load cases open, in an empty settings store.
+class FormTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        kfx::Settings::resetStore();
+        kfx::Settings::qSettings().clear();
+        ult::Settings::resetLayerSettings();
+        ult::Project::resetProcessState();
+        app = std::make_unique<ult::Application>();
+        kfx::Application::setStopRequested(false);
+        form = new TestForm();
+        app->form(form);
+        project = new ult::Project(4);
+        app->setProject(project);
+        project->setLoadCaseCount(3);
+        const char* names[] = {"A", "B", "C"};
+        for (unsigned i = 1; i <= 3; ++i)
+            project->loadCase(i)->setName(QString::fromLatin1(names[i - 1]));
+        project->loadCase(1)->makeCurrent();
+        form->showObject(project);
+        form->updateLoadCaseRange();
+    }
+    void TearDown() override {
+        delete form;
+        form = nullptr;
+        if (kfx::Selection::exists())
+            kfx::Selection::instance().reset();
+        app.reset();
+        ult::Matrix::destroy();
+        kfx::Settings::qSettings().clear();
+    }
+
+    std::unique_ptr<ult::Application> app;
+    TestForm* form = nullptr;
+    ult::Project* project = nullptr;
+};
+
+} // namespace ovktest

@@ -1,0 +1,459 @@
+// The main form: facade, start-up state, menus and tool bars, recent files, solved state,
+// magnification and animation, the solve button, scenario tabs and the file commands.
+
+#include "FormFixture.h"
+
+#include "kfx/app/RecentFiles.h"
+#include "kfx/core/Diagnostic.h"
+#include "ovk/FileDialog.h"
+#include "ovk/MainWidget.h"
+#include "ovk/NLSlider.h"
+#include "ovk/ScenarioTabs.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QMimeData>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QStatusBar>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolBar>
+
+namespace {
+
+using ovktest::FormTest;
+
+QStringList menuTitles(QMenuBar* bar) {
+    QStringList titles;
+    for (QAction* action : bar->actions())
+        if (action->menu())
+            titles << action->menu()->title();
+    return titles;
+}
+
+/// Chooses a file in the file dialog that opens next: the name and the filter entry.
+std::shared_ptr<bool> chooseFile(const QString& path, const QString& filter = QString()) {
+    return ovktest::answerNextModal([path, filter](QWidget* modal) {
+        auto* dialog = qobject_cast<QFileDialog*>(modal);
+        ASSERT_NE(dialog, nullptr);
+        if (!filter.isEmpty())
+            dialog->selectNameFilter(filter);
+        dialog->selectFile(path);
+        static_cast<QDialog*>(dialog)->accept();
+    });
+}
+
+TEST(BaseForm, TitleFileNameAndShortenedPaths) {
+    ovk::BaseForm facade;
+    facade.setTitle("Analysis");
+    EXPECT_EQ(facade.mainWindow->windowTitle(), "Problem1.non - Analysis");
+    facade.modified(true);
+    EXPECT_FALSE(facade.isModified()) << "no mark without a file name";
+    facade.setFileName("/data/b.vireo");
+    EXPECT_EQ(facade.mainWindow->windowTitle(), "b.vireo - Analysis[*]");
+    facade.modified(true);
+    EXPECT_TRUE(facade.isModified());
+
+    const struct {
+        const char* path;
+        const char* shown;
+    } paths[] = {
+        {"C:/Users/engineer/Documents/Projects/Bridge/retaining wall.vireo",
+         "C:/Users/engineer/.../retaining wall.vireo"},
+        {"C:/Projects/a very long file name for a retaining wall model.vireo",
+         "C:/.../a very long file name for a retainin..."},
+        {"/home/engineer/projects/wall/slope40.vi", "/home/engineer/projects/wall/slope40.vi"},
+        {"/home/engineer/projects/wall/slope4012.vi", "/home/engineer/projects/.../slope4012.vi"},
+    };
+    for (const auto& p : paths)
+        EXPECT_EQ(ovk::BaseForm::shortenedPath(p.path), QString::fromLatin1(p.shown)) << p.path;
+
+    facade.setStatusLabel("busy");
+    EXPECT_FALSE(facade.mainWindow->statusLabel()->isHidden());
+    facade.setStatusLabel("");
+    EXPECT_TRUE(facade.mainWindow->statusLabel()->isHidden());
+    facade.showStatusMessage("note", 60000);
+    facade.showStatusMessage("", 60000);
+    EXPECT_TRUE(facade.mainWindow->statusBar()->currentMessage().isEmpty());
+}
+
+TEST(BaseForm, UniqueDefaultNameCountsUp) {
+    QTemporaryDir home;
+    kfx::Settings::qSettings().setValue(kfx::Settings::key("homePath"), home.path());
+    kfx::Settings::instance()->loadHomePath();
+    for (const char* name : {"Project1.vireo", "Project2.vireo"}) {
+        QFile file(QDir(home.path()).filePath(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    ovk::BaseForm::projectExtension() = "vireo";
+    ovk::BaseForm::defaultFileName() = "Project1.vireo";
+    ovk::BaseForm::makeUniqueDefaultFileName();
+    EXPECT_EQ(ovk::BaseForm::defaultFileName(), QDir(home.path()).filePath("Project3.vireo"));
+    ovk::BaseForm::projectExtension() = "non";
+    ovk::BaseForm::defaultFileName() = "Problem1.non";
+    kfx::Settings::qSettings().clear();
+    kfx::Settings::instance()->loadHomePath();
+}
+
+TEST(FormWidgets, SliderAndLoadCaseSpin) {
+    ovk::NLSlider slider(Qt::Horizontal);
+    slider.setRange(0, 10);
+    slider.setValue(7);
+    EXPECT_EQ(slider.nonLinearValue(), 49);
+    slider.setToolTipText("Magnify");
+    EXPECT_EQ(slider.toolTipShown(), "Magnify 49%");
+    EXPECT_EQ(slider.positionCount(), 11);
+    slider.setPower(3);
+    slider.setValue(3);
+    EXPECT_EQ(slider.nonLinearValue(), 27);
+
+    ovk::LoadCaseSpin spin;
+    spin.setMaximum(4);
+    spin.setValue(3);
+    EXPECT_EQ(spin.text(), "Load Case 3 of 4");
+    QLineEdit* edit = spin.findChild<QLineEdit*>();
+    ASSERT_NE(edit, nullptr);
+    const struct {
+        const char* text;
+        int position;
+        QValidator::State state;
+    } cases[] = {
+        {"Load Case 3 of 4", 11, QValidator::Acceptable}, {"Load Case 2 of 4", 11, QValidator::Acceptable},
+        {"Load Case  of 4", 10, QValidator::Invalid},     {"Load Cse 3 of 4", 5, QValidator::Invalid},
+        {"Load Case 3 of 44", 16, QValidator::Invalid},
+    };
+    for (const auto& c : cases) {
+        QString text = QString::fromLatin1(c.text);
+        int position = c.position;
+        EXPECT_EQ(spin.validate(text, position), c.state) << c.text;
+    }
+    edit->setText("Load Case 2 of 4");
+    edit->setCursorPosition(11); // just after the number, where the user typed it
+    spin.interpretText();
+    EXPECT_EQ(spin.value(), 2);
+}
+
+TEST(FormWidgets, CentralWidgetTakesOnlyExplorerDragsAndMasksAfterAResize) {
+    QMainWindow window;
+    auto* central = new ovk::MainWidget(&window);
+    window.show();
+    EXPECT_TRUE(central->isMasked());
+    central->forceRender();
+    EXPECT_FALSE(central->isMasked());
+    window.resize(window.width() + 40, window.height() + 30);
+    QApplication::processEvents();
+    EXPECT_TRUE(central->isMasked());
+
+    QMimeData text;
+    text.setText("plain");
+    QDragEnterEvent refused(QPoint(1, 1), Qt::MoveAction, &text, Qt::LeftButton, Qt::NoModifier);
+    // Straight to the widget's handlers: outside a real drag the application drops drag events.
+    static_cast<QObject*>(central)->event(&refused);
+    EXPECT_FALSE(refused.isAccepted());
+    QMimeData explorer;
+    explorer.setData(ovk::MainWidget::explorerDragFormat(), "x");
+    QDragMoveEvent accepted(QPoint(1, 1), Qt::CopyAction | Qt::MoveAction, &explorer, Qt::LeftButton,
+                            Qt::NoModifier);
+    static_cast<QObject*>(central)->event(&accepted);
+    EXPECT_TRUE(accepted.isAccepted());
+    EXPECT_EQ(accepted.dropAction(), Qt::MoveAction);
+}
+
+TEST_F(FormTest, StartUpStateMenusAndToolBars) {
+    EXPECT_FALSE(form->undoAction->isEnabled());
+    EXPECT_FALSE(form->redoAction->isEnabled());
+    EXPECT_FALSE(form->unlockAction->isEnabled());
+    EXPECT_FALSE(form->unlockAction->isChecked());
+    EXPECT_FALSE(form->reportAction->isEnabled());
+    EXPECT_FALSE(form->solveAction->isEnabled());
+    EXPECT_TRUE(form->viewLinesAction->isChecked());
+    EXPECT_TRUE(form->newAction->isEnabled());
+    EXPECT_FALSE(form->magnificationSlider()->isEnabled());
+    EXPECT_EQ(form->recentFileActions.size(), 5);
+
+    EXPECT_EQ(menuTitles(form->menuBar()),
+              QStringList({"&File", "&Edit", "&Select", "&View", "&Draw", "&Tools", "&Analysis", "&Help "}));
+    EXPECT_EQ(form->toolBarsMenu->actions().size(), 11);
+    EXPECT_TRUE(form->helpToolBar->isHidden());
+    EXPECT_TRUE(form->view2ToolBar->isHidden());
+    EXPECT_TRUE(form->cursor2ToolBar->isHidden());
+    EXPECT_FALSE(form->helpToolBar->toggleViewAction()->isChecked());
+    form->cursor2ToolBar->toggleViewAction()->trigger();
+    EXPECT_FALSE(form->cursor2ToolBar->isHidden());
+    EXPECT_EQ(form->mainWindow->toolBarArea(form->cursor2ToolBar), Qt::BottomToolBarArea);
+    EXPECT_EQ(form->cursor2ToolBar->actions().size(), 4);
+    EXPECT_EQ(form->solveAction->shortcut(), QKeySequence(Qt::Key_F5));
+    EXPECT_EQ(form->saveAsAction->shortcut(), QKeySequence("Ctrl+Shift+S"));
+}
+
+TEST_F(FormTest, RecentFilesMenuShowsFiveWithShortenedTexts) {
+    kfx::RecentFiles recent;
+    const QString longPath = "/home/engineer/Documents/Projects/Bridge/retaining wall.vireo";
+    recent.addFile("/a/one.vireo");
+    recent.addFile("/a/two.vireo");
+    recent.addFile(longPath);
+    form->updateRecentFiles();
+    EXPECT_TRUE(form->recentFilesSeparator->isVisible());
+    EXPECT_EQ(form->recentFileActions[0]->text(), "&1 " + ovk::BaseForm::shortenedPath(longPath));
+    EXPECT_EQ(form->recentFileActions[0]->statusTip(), longPath);
+    EXPECT_EQ(form->recentFileActions[2]->text(), "&3 /a/one.vireo");
+    EXPECT_FALSE(form->recentFileActions[3]->isVisible());
+    for (int i = 0; i < 12; ++i)
+        recent.addFile(QStringLiteral("/b/%1.vireo").arg(i));
+    form->updateRecentFiles();
+    EXPECT_TRUE(form->recentFileActions[4]->isVisible());
+    recent.clear();
+    form->updateRecentFiles();
+    EXPECT_FALSE(form->recentFilesSeparator->isVisible());
+    EXPECT_FALSE(form->recentFileActions[0]->isVisible());
+}
+
+TEST_F(FormTest, SolveLocksAndUnlockReturnsToEditing) {
+    form->enableSolveActions(true);
+    form->enableEditActions(true);
+    ovk::ScenarioTabs* tabs = form->scenarioTabs();
+    EXPECT_EQ(tabs->count(), 3);
+    EXPECT_TRUE(tabs->isHidden());
+
+    form->solveAction->trigger();
+    EXPECT_EQ(form->solves, 1);
+    EXPECT_TRUE(project->isLocked());
+    EXPECT_TRUE(form->isSolved());
+    EXPECT_TRUE(form->unlockAction->isEnabled());
+    EXPECT_TRUE(form->unlockAction->isChecked());
+    EXPECT_TRUE(form->magnificationSlider()->isEnabled());
+    EXPECT_TRUE(form->reportAction->isEnabled());
+    EXPECT_FALSE(tabs->isHidden());
+    EXPECT_FALSE(form->deleteAction->isEnabled());
+
+    // The marks of the solved tab.
+    tabs->setTabText(1, "B*");
+    form->markSolvedTab(2);
+    EXPECT_EQ(QStringList({tabs->tabText(0), tabs->tabText(1), tabs->tabText(2)}),
+              QStringList({"A", "B*", "C"}));
+    tabs->setTabText(0, "A*");
+    tabs->setTabText(1, "B");
+    form->markSolvedTab(2);
+    EXPECT_EQ(QStringList({tabs->tabText(0), tabs->tabText(1), tabs->tabText(2)}),
+              QStringList({"A", "B*", "C"}));
+
+    kfx::Project::askBeforeUnlocking() = false;
+    form->unlockAction->trigger();
+    kfx::Project::askBeforeUnlocking() = true;
+    EXPECT_FALSE(project->isLocked());
+    EXPECT_FALSE(form->isSolved());
+    EXPECT_FALSE(form->unlockAction->isEnabled());
+    EXPECT_FALSE(form->reportAction->isEnabled());
+    EXPECT_FALSE(form->magnificationSlider()->isEnabled());
+    EXPECT_TRUE(form->solveAction->isEnabled());
+    EXPECT_TRUE(tabs->isHidden());
+    EXPECT_EQ(form->mainWindow->statusBar()->currentMessage(), "Unlocked.");
+
+    // A failed solve is no solved state.
+    form->succeed = false;
+    form->solveAction->trigger();
+    EXPECT_FALSE(form->isSolved());
+    EXPECT_FALSE(form->reportAction->isEnabled());
+}
+
+TEST_F(FormTest, SolveButtonStopsWhileSolvingAndSolvesOncePerClick) {
+    form->enableSolveActions(true);
+    form->enableSolveButton();
+    form->enableSolveButton();
+    form->solveAction->trigger();
+    EXPECT_EQ(form->solves, 1) << "one connection, one solve";
+    kfx::Project::askBeforeUnlocking() = false;
+    project->setLocked(false);
+    kfx::Project::askBeforeUnlocking() = true;
+
+    form->setSolving(true);
+    EXPECT_TRUE(form->solveAction->isEnabled());
+    EXPECT_FALSE(form->diagnosticsAction->isEnabled());
+    kfx::Application::setStopRequested(false);
+    form->solveAction->trigger();
+    EXPECT_EQ(form->solves, 1);
+    EXPECT_TRUE(kfx::Application::isStopRequested());
+    EXPECT_TRUE(kfx::Project::askBeforeUnlocking()) << "stopping keeps the unlock question's choice";
+    kfx::Application::setStopRequested(false);
+
+    form->setSolving(false);
+    form->solveAction->trigger();
+    EXPECT_EQ(form->solves, 1) << "Solve solves again only after 300 ms";
+    QTest::qWait(400);
+    form->solveAction->trigger();
+    EXPECT_EQ(form->solves, 2);
+}
+
+TEST_F(FormTest, MagnificationAndAnimation) {
+    form->solveAction->setEnabled(true);
+    form->solveAction->trigger();
+    ovk::NLSlider* slider = form->magnificationSlider();
+    slider->setValue(3);
+    EXPECT_EQ(project->deformationScale(), 9.0);
+    EXPECT_EQ(project->currentLoadCase()->deformationScale(), 3.0);
+    EXPECT_EQ(form->lastMagnification, 9);
+    // Releasing at the same position applies nothing; forcing applies all the same.
+    project->update_display(0.0);
+    slider->setValue(3);
+    EXPECT_EQ(project->deformationScale(), 0.0);
+    form->forceScaleDeformation();
+    EXPECT_EQ(project->deformationScale(), 9.0);
+
+    ovk::StandInViewer* view = form->standIn();
+    form->runCreateAnimation();
+    EXPECT_EQ(view->frames, 11);
+    EXPECT_EQ(slider->value(), 10);
+    EXPECT_FALSE(view->animationRendering);
+    EXPECT_TRUE(form->newAction->isEnabled());
+    EXPECT_TRUE(form->unlockAction->isEnabled());
+    EXPECT_FALSE(form->playAnimationAction->isChecked());
+    slider->setValue(4);
+    EXPECT_EQ(form->lastMagnification, 16) << "the slider is connected again";
+
+    // After a solve the slider returns to 0 and the magnification is applied anew.
+    form->solved(true);
+    EXPECT_EQ(slider->value(), 0);
+    EXPECT_EQ(project->deformationScale(), 0.0);
+}
+
+TEST_F(FormTest, ScenarioRenameChangesTheEditedTabOnceAndUndoes) {
+    ovk::ScenarioTabs* tabs = form->scenarioTabs();
+    QSignalSpy changed(tabs, &ovk::ScenarioTabs::currentTabChanged);
+    tabs->updateTabs();
+    EXPECT_EQ(changed.count(), 0) << "a rebuild signals nothing";
+    tabs->show();
+    tabs->setCurrentIndex(0);
+    tabs->renameScenario(1);
+    QLineEdit* editor = tabs->renameEditor();
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->text(), "B");
+    editor->setText("Long term");
+    QTest::keyClick(editor, Qt::Key_Return);
+    // The editor losing the focus afterwards changes nothing more.
+    emit editor->editingFinished();
+    EXPECT_EQ(project->loadCase(2)->name(), "Long term");
+    EXPECT_EQ(project->loadCase(1)->name(), "A");
+    EXPECT_EQ(tabs->tabText(1), "Long term");
+    EXPECT_EQ(tabs->tabText(0), "A");
+
+    ASSERT_TRUE(kfx::ActionsStack::exists());
+    kfx::ActionsStack::instance().undo(1);
+    EXPECT_EQ(project->loadCase(2)->name(), "B");
+    EXPECT_EQ(tabs->tabText(1), "B");
+
+    // A resize with no rename under way changes nothing.
+    tabs->resize(tabs->width() + 10, tabs->height());
+    EXPECT_EQ(project->loadCase(2)->name(), "B");
+}
+
+TEST_F(FormTest, SaveAsWithTheCompressedFilterWritesACompressedFile) {
+    QTemporaryDir folder;
+    const QString plain = QDir(folder.path()).filePath("plain.non");
+    const QString packed = QDir(folder.path()).filePath("packed.non");
+    chooseFile(plain);
+    form->saveAsProject();
+    EXPECT_EQ(form->fileName(), plain);
+    chooseFile(packed, form->saveDialog()->filter().split(";;").value(1).trimmed());
+    form->saveAsProject();
+    ASSERT_TRUE(QFile::exists(plain));
+    ASSERT_TRUE(QFile::exists(packed));
+    QFile a(plain), b(packed);
+    ASSERT_TRUE(a.open(QIODevice::ReadOnly));
+    ASSERT_TRUE(b.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(a.read(5).startsWith("<"));
+    EXPECT_FALSE(b.read(5).startsWith("<")) << "the compressed form";
+    EXPECT_EQ(kfx::RecentFiles().files().value(0), packed);
+
+    // The open dialog suggests the export base name: the file name without its extension.
+    EXPECT_EQ(form->defaultFilename(), QDir(folder.path()).filePath("packed"));
+}
+
+TEST_F(FormTest, ClosingAModifiedProjectWithoutAFileNameAsks) {
+    project->setModified(true);
+    QString asked;
+    ovktest::answerNextModal([&asked](QWidget* modal) {
+        auto* box = qobject_cast<QMessageBox*>(modal);
+        ASSERT_NE(box, nullptr);
+        asked = box->text();
+        box->button(QMessageBox::Cancel)->click();
+    });
+    EXPECT_FALSE(form->closeProject());
+    EXPECT_EQ(asked, "Do you want to save the current file?");
+    EXPECT_EQ(app->project(), project) << "Cancel keeps the project";
+
+    ovktest::answerNextModal(
+        [](QWidget* modal) { qobject_cast<QMessageBox*>(modal)->button(QMessageBox::No)->click(); });
+    EXPECT_TRUE(form->closeProject());
+    EXPECT_NE(app->project(), project);
+    project = nullptr;
+    // An unmodified project closes without a question.
+    EXPECT_TRUE(form->closeProject());
+}
+
+TEST_F(FormTest, OpenFailureKeepsTheFileNameAndAMissingRecentFileIsOffered) {
+    form->setFileName("/keep/this.non");
+    QString reported;
+    ovktest::answerNextModal([&reported](QWidget* modal) {
+        reported = qobject_cast<QMessageBox*>(modal)->text();
+        modal->close();
+    });
+    EXPECT_FALSE(form->openProject(QStringLiteral("/no/such/file.non")));
+    EXPECT_TRUE(reported.contains("could not be opened")) << reported.toStdString();
+    EXPECT_EQ(form->fileName(), "/keep/this.non");
+
+    kfx::RecentFiles().addFile("/no/such/file.non");
+    project->setModified(false); // nothing to save first
+    form->modified(false);
+    ovktest::answerNextModal([](QWidget* modal) {
+        auto* box = qobject_cast<QMessageBox*>(modal);
+        ASSERT_NE(box, nullptr);
+        if (box->text().contains("does not exist"))
+            box->button(QMessageBox::Yes)->click();
+        else
+            box->button(QMessageBox::No)->click();
+    });
+    form->openRecentFileByName("/no/such/file.non");
+    EXPECT_TRUE(kfx::RecentFiles().files().isEmpty());
+}
+
+TEST_F(FormTest, DeleteFollowsTheSelectionOfAnUnlockedProject) {
+    form->enableDelete(false);
+    auto* part = new kfx::Part();
+    project->parts.add(part);
+    part->select();
+    kfx::Selection::instance().hasChanged();
+    EXPECT_TRUE(form->deleteAction->isEnabled());
+    kfx::Selection::instance().clear();
+    EXPECT_FALSE(form->deleteAction->isEnabled());
+}
+
+TEST_F(FormTest, UndoTipsCountTheSteps) {
+    kfx::ActionsStack& stack = kfx::ActionsStack::instance();
+    form->updateUndoActions();
+    EXPECT_EQ(form->undoAction->toolTip(), "Undo");
+    ovk::ScenarioTabs* tabs = form->scenarioTabs();
+    for (const char* name : {"X", "Y", "Z"}) {
+        tabs->renameScenario(0);
+        tabs->renameEditor()->setText(name);
+        emit tabs->renameEditor()->editingFinished();
+    }
+    EXPECT_TRUE(form->undoAction->isEnabled());
+    EXPECT_TRUE(form->undoAction->toolTip().endsWith(" : 3 steps remaining"))
+        << form->undoAction->toolTip().toStdString();
+    stack.undo(2);
+    EXPECT_TRUE(form->undoAction->toolTip().endsWith(" : one step remaining"));
+    EXPECT_TRUE(form->redoAction->toolTip().endsWith(" : 2 steps remaining"));
+    stack.undo(1);
+    EXPECT_FALSE(form->undoAction->isEnabled());
+    EXPECT_TRUE(form->redoAction->isEnabled());
+}
+
+} // namespace

@@ -1,0 +1,195 @@
+// Drawings brought into the product's projects as a user brings them: through the import and
+// through File > Open (and the command line), with the inputs that showed faults.
+#include "common/TestSupport.h"
+#include "kfx/app/Messenger.h"
+#include "kfx/part/Part.h"
+#include "kfx/shapes/ConstructionLine.h"
+#include "product/Application.h"
+#include "product/Project.h"
+
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+
+namespace {
+
+class Recorder : public kfx::Messenger {
+public:
+    int messageBox(const QString& title, const QString& text, int, int buttons, int) override {
+        boxes << text;
+        titles << title;
+        return buttons;
+    }
+    void log(const QString& line) override { lines << line; }
+    QStringList boxes, titles, lines;
+};
+
+QByteArray readAll(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+/// The first line in which two texts differ, from each, for a failure message.
+std::string firstDifference(const QByteArray& a, const QByteArray& b) {
+    const QList<QByteArray> left = a.split('\n'), right = b.split('\n');
+    for (int i = 0; i < std::max(left.size(), right.size()); ++i)
+        if (left.value(i) != right.value(i))
+            return "line " + std::to_string(i + 1) + ":\n" + left.value(i).toStdString() + "\n" +
+                   right.value(i).toStdString();
+    return "no line differs";
+}
+
+QString reproducer(const char* name) { return vireo::test::dataPath(QStringLiteral("dxf/%1").arg(name)); }
+
+QByteArray pairs(std::initializer_list<std::pair<int, QByteArray>> list) {
+    QByteArray text;
+    for (const auto& [code, value] : list)
+        text += QByteArray::number(code) + '\n' + value + '\n';
+    return text;
+}
+
+QByteArray line(int x1, int y1, int x2, int y2) {
+    return pairs({{0, "LINE"},
+                  {8, "0"},
+                  {10, QByteArray::number(x1)},
+                  {20, QByteArray::number(y1)},
+                  {11, QByteArray::number(x2)},
+                  {21, QByteArray::number(y2)}});
+}
+
+QByteArray drawing(const QByteArray& entities) {
+    return pairs({{0, "SECTION"}, {2, "ENTITIES"}}) + entities + pairs({{0, "ENDSEC"}, {0, "EOF"}});
+}
+
+class DrawingImport : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(folder.isValid());
+        kfx::Application::setMessenger(&recorder);
+        vireo::Application::prepare();
+        app = std::make_unique<vireo::Application>(QStringList{"vireo"});
+        app->setProject(nullptr);
+        app->setProject(new vireo::Project());
+    }
+    void TearDown() override {
+        app.reset();
+        kfx::Application::setMessenger(nullptr);
+    }
+    kfx::Project* project() const { return app->project(); }
+    QString path(const QString& name) const { return folder.filePath(name); }
+    QString write(const QString& name, const QByteArray& bytes) const {
+        QFile file(path(name));
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size());
+        return path(name);
+    }
+    /// The open project as saved.
+    QByteArray saved(const QString& name) {
+        EXPECT_TRUE(project()->save(path(name), false));
+        return readAll(path(name));
+    }
+    int constructionLines() const {
+        int count = 0;
+        if (kfx::Part* part = project()->constructionLinesPartIfAny())
+            for (auto* container : {part->linesContainer(), part->shapesContainer()})
+                for (kfx::Shape* shape : container->elements())
+                    count += dynamic_cast<kfx::ConstructionLine*>(shape) != nullptr;
+        return count;
+    }
+
+    QTemporaryDir folder;
+    Recorder recorder;
+    std::unique_ptr<vireo::Application> app;
+};
+
+TEST_F(DrawingImport, RegressionAnEmptyDrawingIsRefusedWithAReason) {
+    // The message box had a title and no text.
+    const QByteArray before = saved("before.vireo");
+    EXPECT_FALSE(project()->importDxf(reproducer("dxf-refused-silently-empty.dxf")));
+    ASSERT_EQ(recorder.boxes.size(), 1);
+    EXPECT_TRUE(recorder.boxes[0].contains("is empty: it holds no drawing"))
+        << recorder.boxes[0].toStdString();
+    const QByteArray after = saved("after.vireo");
+    EXPECT_TRUE(after == before) << firstDifference(before, after);
+}
+
+TEST_F(DrawingImport, RegressionADeclinedImportLeavesTheProjectAsItWas) {
+    // The construction line read from the drawing's XLINE stayed when the conversion declined.
+    const QByteArray xline = pairs({{0, "XLINE"}, {10, "0"}, {20, "0"}, {11, "1"}, {21, "1"}});
+    const QByteArray rectangle = line(0, 0, 4, 0) + line(4, 0, 4, 4) + line(4, 4, 0, 4) + line(0, 4, 0, 0);
+    const QByteArray before = saved("before.vireo");
+    bool declined = false;
+    // A line that leaves a loop's corner: a network that cannot be modelled.
+    EXPECT_FALSE(
+        project()->importDxf(write("loose.dxf", drawing(xline + rectangle + line(4, 4, 8, 9))), &declined));
+    EXPECT_TRUE(declined);
+    ASSERT_EQ(recorder.boxes.size(), 1) << "the reason, once";
+    EXPECT_TRUE(recorder.boxes[0].contains("cannot be modelled")) << recorder.boxes[0].toStdString();
+    EXPECT_EQ(constructionLines(), 0);
+    const QByteArray after = saved("after.vireo");
+    EXPECT_TRUE(after == before) << firstDifference(before, after);
+
+    // The drawing that showed it: an XLINE and two joined LINEs, which now import alike.
+    recorder.boxes.clear();
+    declined = false;
+    EXPECT_TRUE(project()->importDxf(reproducer("dxf-declined-keeps-xline.dxf"), &declined))
+        << recorder.boxes.join("\n").toStdString();
+    EXPECT_FALSE(declined);
+}
+
+TEST_F(DrawingImport, RegressionAnOpenPathImportsAsOneLineDoes) {
+    // Two joined LINEs were declined, while one LINE imports as a construction line; from File >
+    // Open no message followed.
+    bool declined = false;
+    ASSERT_TRUE(project()->importDxf(reproducer("dxf-open-path-declined.dxf"), &declined))
+        << recorder.boxes.join("\n").toStdString();
+    EXPECT_FALSE(declined);
+    EXPECT_EQ(constructionLines(), 2);
+    ASSERT_TRUE(app->openProjectFile(reproducer("dxf-open-path-declined.dxf")))
+        << recorder.boxes.join("\n").toStdString();
+    EXPECT_EQ(constructionLines(), 2);
+
+    // A drawing declined through File > Open says why, and the open project stays.
+    kfx::Project* open = project();
+    recorder.boxes.clear();
+    const QByteArray rectangle = line(0, 0, 4, 0) + line(4, 0, 4, 4) + line(4, 4, 0, 4) + line(0, 4, 0, 0);
+    EXPECT_FALSE(app->openProjectFile(write("loose.dxf", drawing(rectangle + line(4, 4, 8, 9)))));
+    EXPECT_EQ(project(), open);
+    ASSERT_FALSE(recorder.boxes.isEmpty());
+    EXPECT_TRUE(recorder.boxes[0].contains("cannot be modelled")) << recorder.boxes[0].toStdString();
+
+    // Arcs the import leaves out are counted in its report.
+    recorder.lines.clear();
+    const QByteArray arc = pairs({{0, "ARC"}, {10, "0"}, {20, "0"}, {40, "1"}, {50, "0"}, {51, "90"}});
+    ASSERT_TRUE(project()->importDxf(write("arc.dxf", drawing(arc + arc + line(10, 0, 12, 0)))));
+    EXPECT_TRUE(recorder.lines.join("\n").contains("2 DXF Arc(s) ignored"))
+        << recorder.lines.join("\n").toStdString();
+}
+
+TEST_F(DrawingImport, RegressionANewProjectIsSavedInTheFormItIsReadBackIn) {
+    // The library materials and partial-factor sets of a new project were saved without an owner
+    // and read back with the project as theirs, so that save, open and save changed the file with
+    // no edit. The drawing that showed it is the seven bytes "SECTION", opened as a new project.
+    ASSERT_TRUE(app->openProjectFile(reproducer("dxf-library-owner.dxf")))
+        << recorder.boxes.join("\n").toStdString();
+    const QByteArray first = saved("first.vireo");
+    ASSERT_TRUE(app->openProjectFile(path("first.vireo"))) << recorder.boxes.join("\n").toStdString();
+    const QByteArray second = saved("second.vireo");
+    EXPECT_TRUE(second == first) << firstDifference(first, second);
+    // Every library entry and partial-factor set names its owner; the project alone has none.
+    static const QRegularExpression object(R"re(<kfx_Object [^>]*>)re");
+    static const QRegularExpression name(R"re( C="([^"]*)")re");
+    QStringList without;
+    for (auto it = object.globalMatch(QString::fromUtf8(first)); it.hasNext();)
+        if (const QString element = it.next().captured(0); !element.contains(" P=\""))
+            without << name.match(element).captured(1);
+    ASSERT_EQ(without.size(), 1) << without.join(", ").toStdString();
+    EXPECT_TRUE(without[0].startsWith("vireo::Project")) << without[0].toStdString();
+}
+
+} // namespace
