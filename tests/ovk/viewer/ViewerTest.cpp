@@ -7,7 +7,9 @@
 #include "kfx/shapes/Point.h"
 #include "kfx/shapes/Polygon.h"
 #include "ovk/BaseDesignViewer.h"
+#include "ovk/BaseSelection.h"
 #include "ovk/ConstructionGrid.h"
+#include "ovk/FullForm.h"
 #include "product/Application.h"
 #include "product/Project.h"
 #include "so/Registration.h"
@@ -20,7 +22,9 @@
 #include <QDir>
 #include <QGLWidget>
 #include <QMainWindow>
+#include <QScreen>
 #include <QTest>
+#include <QToolBar>
 #include <QWheelEvent>
 #include <gtest/gtest.h>
 
@@ -47,6 +51,22 @@ public:
     ovk::BaseDesignViewer* designViewer() override { return viewer; }
 };
 
+/// The scene views of the model, drawn at the sizes the analysis form gives the drawing when it
+/// opens.
+void registerSceneViews() {
+    so::resetViews();
+    in2d::registerViews();
+    kfx::Application::setSceneViewsEnabled(true);
+    for (const auto& [key, value] : {std::pair{"lineWidth", 0.01},
+                                     {"pointSize", 0.01},
+                                     {"pointDefaultRadius", 0.01},
+                                     {"arrowCylinderRadius", 0.015},
+                                     {"arrowConeRadius", 0.06},
+                                     {"arrowConeHeight", 0.1},
+                                     {"arrowCylinderHeight", 0.5}})
+        so::ViewSettings::assign(QString::fromLatin1(key), value);
+}
+
 /// A main window with the design viewer and its facade over the product's application, as the
 /// form will hold them.
 class ViewerTest : public ::testing::Test {
@@ -56,18 +76,7 @@ protected:
         kfx::ActionsStack::resetProcessState();
         vireo::Application::prepare();
         app = std::make_unique<vireo::Application>(QStringList{"vireo"});
-        so::resetViews();
-        in2d::registerViews();
-        kfx::Application::setSceneViewsEnabled(true);
-        // The sizes the analysis form gives the drawing when it opens.
-        for (const auto& [key, value] : {std::pair{"lineWidth", 0.01},
-                                         {"pointSize", 0.01},
-                                         {"pointDefaultRadius", 0.01},
-                                         {"arrowCylinderRadius", 0.015},
-                                         {"arrowConeRadius", 0.06},
-                                         {"arrowConeHeight", 0.1},
-                                         {"arrowCylinderHeight", 0.5}})
-            so::ViewSettings::assign(QString::fromLatin1(key), value);
+        registerSceneViews();
         window = std::make_unique<QMainWindow>();
         auto* central = new QWidget(window.get());
         window->setCentralWidget(central);
@@ -260,6 +269,107 @@ TEST_F(ViewerTest, DrawSplitDragDeleteAndUndo) {
         facade->showProject(app->project());
         EXPECT_EQ(solids(), expected);
     }
+}
+
+// The main form with the design viewer, driven through the form's own actions: an example opened
+// is drawn, zoom-all brings back the framing the zoom-in changed, a rectangle dragged with the
+// form's selection tool selects solids and the form's Delete, then Undo, take one away and bring
+// it back.
+TEST(FormWithViewer, OpensAnExampleZoomsSelectsAndDeletes) {
+    Quiet quiet;
+    kfx::ActionsStack::resetProcessState();
+    vireo::Application::prepare();
+    auto app = std::make_unique<vireo::Application>(QStringList{"vireo"});
+    registerSceneViews();
+    kfx::Application::showStartUpDialogAtStart() = false;
+    auto* form = new ovk::FullForm();
+    app->form(form);
+    kfx::Application::setMessenger(&quiet);
+    ovk::BaseDesignViewer* viewer = form->designViewer();
+    ASSERT_NE(viewer, nullptr) << "the form shows the design viewer where OpenGL is available";
+    EXPECT_NE(dynamic_cast<ovk::Viewer*>(form->viewer()), nullptr);
+    EXPECT_EQ(ovk::BaseDesignViewer::instance(), viewer);
+    EXPECT_EQ(form->drawToolBar, viewer->drawToolBar());
+    form->mainWindow->resize(1000, 760);
+    form->mainWindow->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form->mainWindow));
+
+    ASSERT_TRUE(form->openProject(QDir(QStringLiteral(VIREO_EXAMPLES)).filePath("simpleGravityWall.vireo")));
+    kfx::Project* project = app->project();
+    QWidget* gl = viewer->getGLWidget();
+    const auto grabView = [&] {
+        viewer->render();
+        return static_cast<QGLWidget*>(gl)->grabFrameBuffer();
+    };
+    EXPECT_GT(inkPixels(grabView()), 5000) << "the example is drawn";
+    QCoreApplication::processEvents();
+    form->mainWindow->screen()->grabWindow(form->mainWindow->winId()).save(QStringLiteral("form.png"));
+
+    const auto action = [&](const char* text) { return form->viewer()->action(QString::fromLatin1(text)); };
+    const float framed = viewer->getCamera()->getViewVolume().getHeight();
+    for (int i = 0; i < 3; ++i)
+        action("Zoom In")->trigger();
+    EXPECT_LT(viewer->getCamera()->getViewVolume().getHeight(), 0.9f * framed);
+    action("Zoom All")->trigger();
+    EXPECT_NEAR(viewer->getCamera()->getViewVolume().getHeight(), framed, 1e-3 * framed);
+
+    // The form's selection tools are the viewer's.
+    EXPECT_TRUE(form->cursor1ToolBar->actions().contains(action("Rectangle")));
+    action("Rectangle")->trigger();
+    project->updateBoundingBox();
+    const kfx::BoundingBox box = project->boundingBox();
+    const auto at = [&](double x, double y) {
+        SbVec3f screen;
+        viewer->viewVolume().projectToScreen(SbVec3f(static_cast<float>(x), static_cast<float>(y), 0),
+                                             screen);
+        const SbVec2s size = viewer->getViewportRegion().getViewportSizePixels();
+        return QPoint(static_cast<int>(screen[0] * size[0]), static_cast<int>((1 - screen[1]) * size[1]));
+    };
+    const QPoint from = at(box.maxX() + 0.02 * box.width(), box.maxY() + 0.02 * box.height());
+    const QPoint to = at(box.minX() - 0.02 * box.width(), box.minY() - 0.02 * box.height());
+    QTest::mousePress(gl, Qt::LeftButton, Qt::NoModifier, from);
+    for (int i = 1; i <= 10; ++i) {
+        QMouseEvent move(QEvent::MouseMove, from + (to - from) * i / 10, Qt::NoButton, Qt::LeftButton,
+                         Qt::NoModifier);
+        QApplication::sendEvent(gl, &move);
+    }
+    QTest::mouseRelease(gl, Qt::LeftButton, Qt::NoModifier, to);
+    EXPECT_GE(kfx::Selection::instance().size(), 2);
+    action("Click")->trigger();
+
+    // One solid picked by a click, deleted by the form's command, and brought back by its Undo.
+    std::vector<kfx::Polygon*> solids;
+    for (kfx::Part* part : project->parts.elements())
+        for (kfx::Shape* s : part->facetsContainer()->elements())
+            if (auto* p = dynamic_cast<kfx::Polygon*>(s))
+                solids.push_back(p);
+    ASSERT_FALSE(solids.empty());
+    form->viewer()->deselectAll();
+    EXPECT_TRUE(kfx::Selection::instance().isEmpty());
+    const geometry::Point centre = solids.back()->centroid();
+    QTest::mouseClick(gl, Qt::LeftButton, Qt::NoModifier, at(centre.x(), centre.y()));
+    ASSERT_TRUE(kfx::Selection::instance().contains(solids.back()));
+    ASSERT_TRUE(form->deleteAction->isEnabled());
+    // Undo reads the project back from its snapshot: count in the application's current one.
+    const auto count = [&] {
+        size_t n = 0;
+        for (kfx::Part* part : app->project()->parts.elements())
+            n += part ? part->facetsContainer()->count() : 0;
+        return n;
+    };
+    const size_t before = count();
+    form->deleteAction->trigger();
+    EXPECT_EQ(count(), before - 1) << quiet.boxes.join(QLatin1Char('|')).toStdString();
+    ASSERT_TRUE(form->undoAction->isEnabled());
+    form->undoAction->trigger();
+    EXPECT_EQ(count(), before);
+
+    delete form;
+    app.reset();
+    kfx::ActionsStack::resetProcessState();
+    kfx::ViewFactory::clear();
+    so::resetViews();
+    kfx::Application::setMessenger(nullptr);
 }
 
 } // namespace
