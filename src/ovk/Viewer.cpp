@@ -51,6 +51,7 @@ void initialiseViewer(QWidget* mainWindow) {
     installOffscreenContext();
     SoQt::setFatalErrorHandler(fatalError, nullptr);
     SoQt::init(mainWindow);
+    quietenCoinWithoutGlx();
 }
 
 bool Viewer::canOpen() {
