@@ -17,12 +17,18 @@
 
 #include <Inventor/Qt/SoQtGLWidget.h>
 #include <Inventor/SbViewVolume.h>
+#include <Inventor/SoDB.h>
+#include <Inventor/SoInput.h>
 #include <Inventor/nodes/SoCamera.h>
+#include <Inventor/nodes/SoSeparator.h>
 #include <QAction>
 #include <QDir>
 #include <QGLWidget>
 #include <QMainWindow>
+#include <QProcess>
 #include <QScreen>
+#include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QToolBar>
 #include <QWheelEvent>
@@ -271,11 +277,57 @@ TEST_F(ViewerTest, DrawSplitDragDeleteAndUndo) {
     }
 }
 
+// Pictures of the shown example: a raster image at the default size (0 × 0 asks for the setting's
+// 800 pixels) fitted to the drawing, an EPS drawing that Ghostscript reads, an Inventor scene that
+// Coin reads back; a picture that cannot be written is refused and reported.
+TEST_F(ViewerTest, PicturesOfTheViewAreWrittenAndReadBack) {
+    ASSERT_TRUE(
+        app->openProjectFile(QDir(QStringLiteral(VIREO_EXAMPLES)).filePath("simpleGravityWall.vireo")));
+    show(app->project());
+    QTemporaryDir folder;
+
+    const QString png = folder.filePath(QStringLiteral("view.png"));
+    ASSERT_TRUE(facade->exportImage(png, QStringLiteral("png"), 0, 0, true, false))
+        << quiet.boxes.join(QLatin1Char('|')).toStdString();
+    const QImage picture(png);
+    EXPECT_EQ(std::max(picture.width(), picture.height()), 800);
+    EXPECT_GT(inkPixels(picture), 0.3 * picture.width() * picture.height()) << "fitted to the drawing";
+
+    const QString eps = folder.filePath(QStringLiteral("view.eps"));
+    ASSERT_TRUE(facade->exportImage(eps, QStringLiteral("eps"), 0, 0, true, false));
+    const QString ghostscript = QStandardPaths::findExecutable(QStringLiteral("gs"));
+    if (!ghostscript.isEmpty()) {
+        QProcess gs;
+        gs.setProcessChannelMode(QProcess::MergedChannels);
+        gs.start(ghostscript, {"-q", "-dSAFER", "-dNOPAUSE", "-dBATCH", "-sDEVICE=bbox", eps});
+        ASSERT_TRUE(gs.waitForFinished(60000));
+        const QString output = QString::fromLocal8Bit(gs.readAll());
+        EXPECT_EQ(gs.exitCode(), 0) << output.toStdString();
+        EXPECT_TRUE(output.contains(QStringLiteral("%%BoundingBox:"))) << output.toStdString();
+        EXPECT_FALSE(output.contains(QStringLiteral("Error"))) << output.toStdString();
+    }
+
+    const QString iv = folder.filePath(QStringLiteral("view.iv"));
+    ASSERT_TRUE(designViewer->exportToIv(iv));
+    SoInput input;
+    ASSERT_TRUE(input.openFile(QFile::encodeName(iv).constData()));
+    SoSeparator* read = SoDB::readAll(&input);
+    ASSERT_NE(read, nullptr);
+    read->ref();
+    EXPECT_GT(read->getNumChildren(), 0);
+    read->unref();
+
+    quiet.boxes.clear();
+    EXPECT_FALSE(facade->exportImage(folder.filePath(QStringLiteral("missing/view.png")),
+                                     QStringLiteral("png"), 0, 0, true, false));
+    EXPECT_FALSE(quiet.boxes.isEmpty()) << "the failure is reported";
+}
+
 // The main form with the design viewer, driven through the form's own actions: an example opened
 // is drawn, zoom-all brings back the framing the zoom-in changed, a rectangle dragged with the
 // form's selection tool selects solids and the form's Delete, then Undo, take one away and bring
-// it back.
-TEST(FormWithViewer, OpensAnExampleZoomsSelectsAndDeletes) {
+// it back; the file saved with a zoomed camera opens with that camera.
+TEST(FormWithViewer, OpensAnExampleZoomsSelectsDeletesAndKeepsTheCamera) {
     Quiet quiet;
     kfx::ActionsStack::resetProcessState();
     vireo::Application::prepare();
@@ -363,6 +415,19 @@ TEST(FormWithViewer, OpensAnExampleZoomsSelectsAndDeletes) {
     ASSERT_TRUE(form->undoAction->isEnabled());
     form->undoAction->trigger();
     EXPECT_EQ(count(), before);
+
+    // A saved file brings its camera back when the form opens it again.
+    action("Zoom In")->trigger();
+    action("Zoom In")->trigger();
+    const float savedHeight = viewer->getCamera()->getViewVolume().getHeight();
+    const SbVec3f savedPosition = viewer->getCamera()->position.getValue();
+    QTemporaryDir folder;
+    const QString file = folder.filePath(QStringLiteral("camera.vireo"));
+    ASSERT_TRUE(app->saveProjectFile(file, false));
+    action("Zoom All")->trigger();
+    ASSERT_TRUE(form->openProject(file));
+    EXPECT_NEAR(viewer->getCamera()->getViewVolume().getHeight(), savedHeight, 1e-3 * savedHeight);
+    EXPECT_LT((viewer->getCamera()->position.getValue() - savedPosition).length(), 1e-3 * savedHeight);
 
     delete form;
     app.reset();
