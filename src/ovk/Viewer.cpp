@@ -8,6 +8,7 @@
 #include "ovk/BaseSelection.h"
 #include "ovk/BaseViewerP.h"
 #include "ovk/CameraOperations.h"
+#include "ovk/ConstructionGrid.h"
 #include "ovk/ImageGenerator.h"
 #include "ovk/OffscreenContext.h"
 #include "so/Arcs.h"
@@ -764,7 +765,11 @@ void Viewer::setSnap(bool on) {
 bool Viewer::setGridShown(bool on) {
     if (!designViewer)
         return false;
-    designViewer->gridSwitch()->whichChild.setValue(on ? SO_SWITCH_ALL : SO_SWITCH_NONE);
+    ConstructionGrid* grid = designViewer->constructionGrid();
+    if (!grid)
+        return false;
+    grid->setShowGrid(on);
+    grid->update();
     return true;
 }
 

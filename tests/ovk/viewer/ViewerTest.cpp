@@ -326,8 +326,9 @@ TEST_F(ViewerTest, PicturesOfTheViewAreWrittenAndReadBack) {
 // The main form with the design viewer, driven through the form's own actions: an example opened
 // is drawn, zoom-all brings back the framing the zoom-in changed, a rectangle dragged with the
 // form's selection tool selects solids and the form's Delete, then Undo, take one away and bring
-// it back; the file saved with a zoomed camera opens with that camera.
-TEST(FormWithViewer, OpensAnExampleZoomsSelectsDeletesAndKeepsTheCamera) {
+// it back; the grid toggle draws the construction grid and takes it away; the file saved with a
+// zoomed camera opens with that camera.
+TEST(FormWithViewer, WorksOnAnExampleThroughTheFormsCommands) {
     Quiet quiet;
     kfx::ActionsStack::resetProcessState();
     vireo::Application::prepare();
@@ -416,6 +417,20 @@ TEST(FormWithViewer, OpensAnExampleZoomsSelectsDeletesAndKeepsTheCamera) {
     form->undoAction->trigger();
     EXPECT_EQ(count(), before);
 
+    // The form's grid toggle draws the construction grid, for this run only.
+    const QImage withoutGrid = grabView();
+    form->enableGrid(true);
+    EXPECT_TRUE(viewer->constructionGrid()->showGrid());
+    EXPECT_TRUE(so::ViewSettings::flag(QStringLiteral("showGrid"), false));
+    const QImage withGrid = grabView();
+    int changed = 0;
+    for (int y = 0; y < withGrid.height(); ++y)
+        for (int x = 0; x < withGrid.width(); ++x)
+            changed += withGrid.pixel(x, y) != withoutGrid.pixel(x, y) ? 1 : 0;
+    EXPECT_GT(changed, 100) << "the grid's lines are drawn";
+    form->enableGrid(false);
+    EXPECT_EQ(grabView(), withoutGrid);
+
     // A saved file brings its camera back when the form opens it again.
     action("Zoom In")->trigger();
     action("Zoom In")->trigger();
@@ -434,6 +449,7 @@ TEST(FormWithViewer, OpensAnExampleZoomsSelectsDeletesAndKeepsTheCamera) {
     kfx::ActionsStack::resetProcessState();
     kfx::ViewFactory::clear();
     so::resetViews();
+    so::ViewSettings::reset();
     kfx::Application::setMessenger(nullptr);
 }
 
