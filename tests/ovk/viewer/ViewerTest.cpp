@@ -199,7 +199,8 @@ TEST_F(ViewerTest, AnExampleIsShownPickedAndZoomed) {
 }
 
 // In an empty project: a rectangle drawn by two clicks, split by a line from edge to edge, a
-// corner dragged onto a grid node, a solid deleted; each one undo step, each undone.
+// corner dragged onto a grid node, a solid deleted; each one undo step, each undone. A corner
+// dragged into the neighbouring solid goes back and leaves no undo step.
 TEST_F(ViewerTest, DrawSplitDragDeleteAndUndo) {
     so::ViewSettings::assign(QStringLiteral("pointIsDot"), true);
     app->setProject(new vireo::Project());
@@ -262,6 +263,28 @@ TEST_F(ViewerTest, DrawSplitDragDeleteAndUndo) {
     const QImage drawn = grab();
     drawn.save(QStringLiteral("drawn.png"));
     EXPECT_GT(inkPixels(drawn), 1000);
+
+    // The corner (10, 0) dragged into the left solid: the solids would overlap, so at the release
+    // the corner goes back and no undo step is recorded.
+    designViewer->setSnapEnabled(false);
+    QTest::mouseClick(gl(), Qt::LeftButton, Qt::NoModifier, at(10, 0));
+    ASSERT_EQ(designViewer->selectionOrder().size(), 1);
+    QTest::mousePress(gl(), Qt::LeftButton, Qt::NoModifier, at(10, 0));
+    for (int i = 1; i <= 8; ++i) {
+        QMouseEvent move(QEvent::MouseMove, at(10 - i, 2 * i / 8.0), Qt::NoButton, Qt::LeftButton,
+                         Qt::NoModifier);
+        QApplication::sendEvent(gl(), &move);
+    }
+    QTest::mouseRelease(gl(), Qt::LeftButton, Qt::NoModifier, at(2, 2));
+    bool back = false;
+    for (kfx::Part* part : app->project()->parts.elements())
+        for (kfx::Shape* s : part->pointsContainer()->elements())
+            if (auto* p = dynamic_cast<kfx::Point*>(s))
+                back = back || (std::fabs(p->x() - 10) < 1e-9 && std::fabs(p->y()) < 1e-9);
+    EXPECT_TRUE(back) << "the corner returned";
+    EXPECT_EQ(undo.undoCount(), steps + 3);
+    designViewer->setSnapEnabled(true);
+    facade->deselectAll();
 
     // The right-hand solid picked and deleted.
     QTest::mouseClick(gl(), Qt::LeftButton, Qt::NoModifier, at(7.5, 2.5));
