@@ -326,7 +326,11 @@ public slots:
     virtual void selectLevel();
     virtual void selectAll(bool flag);
     virtual void viewLines();
+    /// The Draw Settings dialog: the snap and grid page alone, saved as one undo step.
     virtual void showDrawSettingsDialog();
+    /// Brings the form's grid and construction-line toggles in line with the settings; the
+    /// analysis forms have them.
+    virtual void updateViewToggles() {}
     virtual void optionsAnalysis() {}
     virtual void refresh();
     void update() override;
