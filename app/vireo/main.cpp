@@ -10,6 +10,11 @@
 #include <cstdio>
 #include <memory>
 
+#ifdef VIREO_WITH_VIEW
+#include "in2d/gui/WaterTableView.h"
+#include "ovk/ProjectPictures.h"
+#endif
+
 namespace {
 
 /// The toolkit application of the program: a GUI application (report pictures draw text), which
@@ -86,6 +91,12 @@ int main(int argc, char** argv) {
         return static_cast<int>(kfx::ExitCode::BadCommandLine);
     }
     vireo::Application application(arguments);
+#ifdef VIREO_WITH_VIEW
+    // No window: the image generator alone, so that saved files get a real preview. The scene
+    // views are made only for each picture.
+    ovk::installProjectPictures(&in2d::registerViews);
+    kfx::Application::setSceneViewsEnabled(false);
+#endif
     const int code = application.exec();
     kfx::ReportData::setPictures(nullptr);
     return code;

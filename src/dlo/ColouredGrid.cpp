@@ -22,10 +22,6 @@ ColouredGrid::ColouredGrid(std::vector<ContourSample> samples) : samples_(std::m
         samples_.begin(), samples_.end(), [](const auto& a, const auto& b) { return a.value < b.value; });
     minimum_ = low->value;
     maximum_ = high->value;
-    const double range = maximum_ - minimum_;
-    colours_.reserve(samples_.size());
-    for (const ContourSample& s : samples_)
-        colours_.push_back(colourAt(range > 0.0 ? (s.value - minimum_) / range : 0.5));
 
     std::vector<std::unique_ptr<cg::PointNode>> nodes;
     cg::DelaunayTriangulation triangulation;
@@ -38,29 +34,6 @@ ColouredGrid::ColouredGrid(std::vector<ContourSample> samples) : samples_(std::m
         return;
     for (const cg::DelaunayFace& face : triangulation.faces())
         triangles_.push_back({face.node(0), face.node(1), face.node(2)});
-}
-
-kfx::Color ColouredGrid::colourAt(double t) {
-    t = std::isfinite(t) ? std::clamp(t, 0.0, 1.0) : 0.5;
-    const auto channel = [](double v) {
-        return static_cast<int>(std::lround(255.0 * std::clamp(v, 0.0, 1.0)));
-    };
-    // Blue, cyan, green, yellow, red at 0, ¼, ½, ¾ and 1.
-    double r = 0.0, g = 0.0, b = 0.0;
-    if (t < 0.25) {
-        g = 4.0 * t;
-        b = 1.0;
-    } else if (t < 0.5) {
-        g = 1.0;
-        b = 1.0 - 4.0 * (t - 0.25);
-    } else if (t < 0.75) {
-        r = 4.0 * (t - 0.5);
-        g = 1.0;
-    } else {
-        r = 1.0;
-        g = 1.0 - 4.0 * (t - 0.75);
-    }
-    return kfx::Color(channel(r), channel(g), channel(b), 255);
 }
 
 std::vector<ContourSample> contourSamples(const eng::Project& project, int component) {

@@ -19,9 +19,8 @@ struct ContourSample {
     double value = 0.0;
 };
 
-/// What the scene draws for a contour plot: the samples triangulated in the plane of the model and
-/// a colour per sample, running from blue at the smallest value through green to red at the
-/// largest. A grid whose values are all equal is green.
+/// What the scene draws for a contour plot: the samples triangulated in the plane of the model,
+/// with their value range (the scene colours them).
 class ColouredGrid {
 public:
     explicit ColouredGrid(std::vector<ContourSample> samples);
@@ -30,17 +29,12 @@ public:
     /// Anticlockwise triangles of sample indices; none for fewer than three samples or samples
     /// on one line.
     const std::vector<std::array<int, 3>>& triangles() const { return triangles_; }
-    const std::vector<kfx::Color>& colours() const { return colours_; }
     double minimum() const { return minimum_; }
     double maximum() const { return maximum_; }
-
-    /// The colour at the fraction t of the value range (clamped to 0 … 1).
-    static kfx::Color colourAt(double t);
 
 private:
     std::vector<ContourSample> samples_;
     std::vector<std::array<int, 3>> triangles_;
-    std::vector<kfx::Color> colours_;
     double minimum_ = 0.0;
     double maximum_ = 0.0;
 };

@@ -600,6 +600,20 @@ kfx::Shape* Zone::addShape(kfx::Shape* shape, bool flag) {
     return shape;
 }
 
+void Zone::removeChild(kfx::Object* child) {
+    // First: a zone that empties may remove itself in the part's removeChild.
+    if (const auto* shape = dynamic_cast<const kfx::Shape*>(child)) {
+        if (region_)
+            region_->removeShape(shape);
+        // The zone's loads stand on its shape: none keeps pointing at one that goes.
+        if (loads_)
+            for (AttachedLoad* load : loads_->elements())
+                if (load && load->loadedObject() == child)
+                    load->setLoadedObject(nullptr);
+    }
+    kfx::Part::removeChild(child);
+}
+
 void Zone::updateRegion() {
     if (!region_)
         return;

@@ -115,6 +115,9 @@ public:
     kfx::Shape* addShape(kfx::Shape* shape, bool flag = true);
     /// Rebuilds the region's shape list from the zone's points, lines and facets, then the type.
     void updateRegion();
+    /// A shape leaving the zone (taken out or going away) leaves its region too, and no load of the
+    /// zone points at it any more.
+    void removeChild(kfx::Object* child) override;
     /// Makes sure the zone has a region and that the region is written after the loads.
     void prepareRead();
 

@@ -136,7 +136,7 @@ void ElementDisplay::pushLineStyle() {
     if (!line_)
         return;
     if (auto* view = dynamic_cast<kfx::ShapeView*>(line_->currentView())) {
-        view->setLineWidth(lineWidth_);
+        view->setBandWidth(lineWidth_);
         if (thickness_ > 0.0)
             view->setThickness(thickness_);
         view->redraw();

@@ -98,6 +98,9 @@ void ReportData::writeSummary() {
                  "critical (the critical scenario is %1.)")
                   .arg(plane().activeLoadCase()->name()),
               blackNoteStyle);
+    // A solve that gave no answer says why, as it did on the console and in the log.
+    if (const ult::Solver* solver = ult::Solver::existing(); solver && !solver->failureReason().isEmpty())
+        write(tr("The project was not solved. Reason: %1").arg(solver->failureReason()), blackNoteStyle);
     write(
         tr("**For Mohr Coulomb materials with Drainage Behaviour specified as 'drained/undrained', undrained "
            "properties are used in a short term analysis, and drained properties are used in a long term "

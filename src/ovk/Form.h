@@ -29,7 +29,9 @@ class Project;
 
 namespace ovk {
 
+class BaseDesignViewer;
 class Calculator;
+class ConstructLinesWizard;
 class FileDialog;
 class FormViewer;
 class LoadCaseSpin;
@@ -38,6 +40,7 @@ class ModelViewer;
 class NLSlider;
 class Output;
 class ScenarioTabs;
+class ViewerHost;
 class ViewWizardPage;
 class WizardTabs;
 
@@ -65,12 +68,21 @@ public:
     virtual void addHelpToolBar() {}
     virtual void createMenus() {}
     virtual QWidget* createMainWidget();
-    /// Creates the viewer the form shows; the stand-in viewer here (no OpenGL).
+    /// Creates the viewer the form shows: the design viewer behind its facade where OpenGL is
+    /// available, else the stand-in viewer.
     virtual FormViewer* createViewer(int* argument);
     virtual QObject* createPropertyEditor() { return nullptr; }
+    /// The project details page of the wizards the form opens; none here.
+    virtual WizardTabs* createProjectDetailsPage() { return nullptr; }
+    /// The construct lines wizard the form opened last; null before.
+    ConstructLinesWizard* constructLinesWizard() const { return constructLinesWizard_.get(); }
     virtual void initViewer(int* mode, void* argument);
     /// The viewer, created on first use.
     virtual FormViewer* viewer();
+    /// The design viewer behind the form's viewer; null with the stand-in or before the viewer.
+    BaseDesignViewer* designViewer() const;
+    /// What the form's viewers ask of the window.
+    ViewerHost& viewerHost();
     void show(int flags) override;
     QByteArray saveState() override;
     /// The display name with ":" replaced by blanks, then " files".
@@ -276,6 +288,8 @@ public slots:
     virtual void saveAsProject();
     virtual void exitApplication();
     virtual void newProject() {}
+    /// Opens a new construct lines wizard in place of the one opened before.
+    virtual void viewConstructionLineWizard();
     virtual void reportView() {}
     virtual void viewDiagnosticAct() {}
 
@@ -319,7 +333,11 @@ public slots:
     virtual void selectLevel();
     virtual void selectAll(bool flag);
     virtual void viewLines();
+    /// The Draw Settings dialog: the snap and grid page alone, saved as one undo step.
     virtual void showDrawSettingsDialog();
+    /// Brings the form's grid and construction-line toggles in line with the settings; the
+    /// analysis forms have them.
+    virtual void updateViewToggles() {}
     virtual void optionsAnalysis() {}
     virtual void refresh();
     void update() override;
@@ -370,6 +388,7 @@ protected:
     ModelViewer* extraModelViewer_ = nullptr;
     Calculator* calculator_ = nullptr;
     Output* output_ = nullptr;
+    std::unique_ptr<ConstructLinesWizard> constructLinesWizard_;
     std::unique_ptr<FileDialog> openDialog_;
     std::unique_ptr<FileDialog> saveDialog_;
     std::unique_ptr<FileDialog> exportDialog_;
@@ -388,7 +407,9 @@ protected:
 
 private:
     class Seams;
+    class Host;
     std::unique_ptr<Seams> seams_;
+    std::unique_ptr<Host> host_;
     QMetaObject::Connection solveConnection_;
     QMetaObject::Connection stopConnection_;
 };

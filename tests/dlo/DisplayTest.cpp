@@ -267,12 +267,6 @@ TEST_F(DloTest, ContourSamplesAndTheirColouredGrid) {
     EXPECT_EQ(grid.triangles().size(), 2u);
     EXPECT_EQ(grid.minimum(), -4.0);
     EXPECT_EQ(grid.maximum(), 6.0);
-    EXPECT_EQ(grid.colours()[0], kfx::Color(0, 0, 255, 255));
-    EXPECT_EQ(grid.colours()[1], kfx::Color(0, 255, 0, 255)); // half-way from −4 to 6
-    EXPECT_EQ(grid.colours()[3], kfx::Color(255, 0, 0, 255));
-    const dlo::ColouredGrid flat(dlo::contourSamples(*project, 1));
-    for (const kfx::Color& c : flat.colours())
-        EXPECT_EQ(c, kfx::Color(0, 255, 0, 255));
     EXPECT_TRUE(dlo::ColouredGrid({}).triangles().empty());
 }
 

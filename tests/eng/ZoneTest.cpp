@@ -195,6 +195,20 @@ TEST_F(ZoneTest, ZonesAreFoundByTheShapeTheyStandOn) {
     EXPECT_EQ(builder->zoneContaining(again.get()), solid) << "the older zone wins";
 }
 
+// A solid's polygon that goes away (a split solid's old polygon, deleted after the split) leaves
+// its zone's region: the zone no longer reaches the freed shape.
+TEST_F(ZoneTest, AShapeGoingAwayLeavesItsZonesRegion) {
+    eng::Zone* solid = solids({{{0, 0}, {2, 0}, {2, 1}, {0, 1}}})[0];
+    ASSERT_NE(solid, nullptr);
+    ASSERT_EQ(solid->shapes().size(), 1u);
+    kfx::Shape* polygon = solid->firstShape();
+    ASSERT_NE(polygon, nullptr);
+    EXPECT_TRUE(solid->is2D());
+    polygon->remove();
+    // The emptied zone may go with it: only the zones left are asked.
+    EXPECT_EQ(count(&eng::Zone::is2D), 0) << "no zone reaches the freed polygon";
+}
+
 TEST_F(ZoneTest, AnOutlineRepeatingItsFirstPointMakesNoEdgeOfNoLength) {
     solids({{{0, 0}, {1, 0}, {1, 1}, {0, 1}, {0, 0}}});
     EXPECT_EQ(count(&eng::Zone::is0D), 4);

@@ -11,6 +11,7 @@
 #include <Inventor/nodes/SoMaterial.h>
 #include <Inventor/nodes/SoPickStyle.h>
 #include <Inventor/nodes/SoPointSet.h>
+#include <Inventor/nodes/SoSeparator.h>
 #include <Inventor/nodes/SoSwitch.h>
 
 namespace {
@@ -37,7 +38,7 @@ protected:
         search.setType(N::getClassTypeId());
         search.setInterest(SoSearchAction::ALL);
         search.setSearchingAll(TRUE);
-        search.apply(view.root());
+        search.apply(view.content());
         std::vector<N*> found;
         const SoPathList& paths = search.getPaths();
         for (int i = 0; i < paths.getLength(); ++i)

@@ -4,8 +4,8 @@
 #include "kfx/shapes/Line.h"
 #include "kfx/shapes/Point.h"
 #include "kfx/shapes/PolygonWaterTable.h"
+#include "so/Registration.h"
 
-#include <Inventor/SoDB.h>
 #include <Inventor/nodes/SoCoordinate3.h>
 #include <Inventor/nodes/SoCylinder.h>
 #include <Inventor/nodes/SoDrawStyle.h>
@@ -116,22 +116,56 @@ SoSeparator* markerNode(const WaterPressureTable& table, const kfx::Point& point
 
 } // namespace
 
-WaterTableView::WaterTableView(WaterPressureTable& table) : table_(table) { update(); }
+WaterTableView::WaterTableView(WaterPressureTable& table) : so::Shape(&table), table_(table) {
+    content_ = new SoSeparator;
+    content_->ref();
+    addChild(content_);
+    build();
+    init();
+}
+
+WaterTableView::~WaterTableView() {
+    removeChild(content_);
+    content_->removeAllChildren();
+    content_->unref();
+}
+
+void WaterTableView::build() {
+    built_ = true;
+    update();
+}
 
 void WaterTableView::update() {
-    content()->removeAllChildren();
+    if (reading())
+        return;
+    content_->removeAllChildren();
     if (table_.hasPolygon()) {
-        content()->addChild(polygonNode(table_, selected()));
-        content()->addChild(waterLinesNode(table_));
+        content_->addChild(polygonNode(table_, selected_));
+        content_->addChild(waterLinesNode(table_));
     }
     for (const kfx::Point* p : table_.userPoints())
         if (p)
-            content()->addChild(markerNode(table_, *p));
+            content_->addChild(markerNode(table_, *p));
+    // Picking any of the drawing leads back to the table's view.
+    for (int i = 0; i < content_->getNumChildren(); ++i) {
+        auto* group = static_cast<SoSeparator*>(content_->getChild(i));
+        for (int k = 0; k < group->getNumChildren(); ++k)
+            group->getChild(k)->setUserData(static_cast<so::Base*>(this));
+    }
 }
 
-void registerWaterTableView() {
-    if (!SoDB::isInitialized())
-        SoDB::init();
+void WaterTableView::select() {
+    so::Shape::select();
+    update();
+}
+
+void WaterTableView::deselect() {
+    so::Shape::deselect();
+    update();
+}
+
+void registerViews() {
+    so::registerViews();
     kfx::ViewFactory::registerView(std::type_index(typeid(WaterPressureTable)), [](kfx::Object& object) {
         return new WaterTableView(static_cast<WaterPressureTable&>(object));
     });

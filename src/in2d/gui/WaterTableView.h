@@ -1,6 +1,8 @@
 #pragma once
 
-#include "dlo/gui/SwitchedView.h"
+#include "so/Base.h"
+
+class SoSeparator;
 
 namespace in2d {
 
@@ -10,18 +12,24 @@ class WaterPressureTable;
 /// over its upper boundary and a marker on each user point, in the colours, widths, marker sizes
 /// and pick states the table gives. Rebuilt at each update of the table's view; the drawing
 /// (content()) holds polygon, water lines and markers, each under its own separator.
-class WaterTableView : public dlo::SwitchedView {
+class WaterTableView : public so::Shape {
 public:
     explicit WaterTableView(WaterPressureTable& table);
+    ~WaterTableView() override;
 
+    void build() override;
     /// Builds the scene again from the table.
     void update() override;
+    void select() override;
+    void deselect() override;
+    SoSeparator* content() const { return content_; }
 
 private:
     WaterPressureTable& table_;
+    SoSeparator* content_ = nullptr;
 };
 
-/// Registers the water table's view with the view factory (once; Coin must be initialised).
-void registerWaterTableView();
+/// Registers the scene views of the plane model (the water table's) with the view factory.
+void registerViews();
 
 } // namespace in2d

@@ -63,6 +63,10 @@ void BaseRegion::setResolutionMultiplier(double m) { multiplier = m; }
 
 void BaseRegion::addShape(Shape* shape, bool included) { shapes_.push_back(ShapeEntry{shape, included}); }
 
+void BaseRegion::removeShape(const Shape* shape) {
+    std::erase_if(shapes_, [shape](const ShapeEntry& e) { return e.shape == shape; });
+}
+
 std::vector<Shape*> BaseRegion::shapes() const {
     std::vector<Shape*> list;
     for (const ShapeEntry& e : shapes_)

@@ -43,6 +43,8 @@ public:
     void addShape(Shape* shape, bool included);
     /// Empties the list; the shapes are not touched.
     void clearShapes() { shapes_.clear(); }
+    /// Drops every entry of the shape (one that goes away); the shape is not touched.
+    void removeShape(const Shape* shape);
     const std::vector<ShapeEntry>& shapeEntries() const { return shapes_; }
     /// The shapes of the entries, in order.
     std::vector<Shape*> shapes() const override;

@@ -315,6 +315,10 @@ public:
     virtual void deleteView();
     virtual bool isShown() const;
     virtual void setShown(bool shown);
+    /// The shown flag as the project file keeps it (the attribute "S"): the view's, or without a
+    /// view (a run without scene views) the class default, so that such a run does not write its
+    /// objects as hidden.
+    bool shownInFile() const { return view_ ? isShown() : defaultShown(); }
     virtual void showView();
     virtual void hideView();
     virtual void showAttachedView();

@@ -25,7 +25,10 @@ void ViewFactory::registerView(std::type_index type, Maker maker) {
 ObjectView* ViewFactory::create(Object& object) {
     if (makers().empty())
         return nullptr;
-    // The object's own class first, then its bases as the class-base table records them.
+    // The object's own class first, then its bases as the class-base table records them. The
+    // class name builds the class's entry (and its bases') when no object of it asked before, as
+    // in a constructor that makes its view.
+    object.className();
     const std::type_info* type = &typeid(object);
     for (int guard = 0; type && guard < 64; ++guard) {
         const auto it = makers().find(std::type_index(*type));

@@ -50,7 +50,7 @@ void Object::describeAttributes(AttributeSet& lists) {
     auto* name = XmlAttribute<Object, QString>::make(&Object::name, &Object::setName, "C", tag);
     name->setDefaultFunction(&Object::displayClassName);
     lists.xml.push_back(name);
-    auto* shown = XmlAttribute<Object, bool>::make(&Object::isShown, &Object::setShown, "S", tag);
+    auto* shown = XmlAttribute<Object, bool>::make(&Object::shownInFile, &Object::setShown, "S", tag);
     shown->setDefaultFunction(&Object::defaultShown);
     lists.xml.push_back(shown);
     lists.xml.push_back(XmlAttribute<Object, int>::make(&Object::key, &Object::recordFileKey, "k", tag));

@@ -27,8 +27,11 @@ public:
     virtual void setOwner(Shape* owner) { (void)owner; }
     /// A marker view: its position (m).
     virtual void setTranslation(const geometry::Point& at) { (void)at; }
-    /// The width of the drawn lines and the thickness of a drawn solid (m).
+    /// The width of the drawn lines (pixels).
     virtual void setLineWidth(double width) { (void)width; }
+    /// A line drawn as a band of that width (m) along it.
+    virtual void setBandWidth(double width) { (void)width; }
+    /// The thickness of a drawn solid (m).
     virtual void setThickness(double thickness) { (void)thickness; }
     /// A facet drawn as a solid: its face extruded by its thickness along the view normal.
     virtual void setExtruded(bool on) { (void)on; }
@@ -36,10 +39,17 @@ public:
 
 /// A marker drawn at an internal point of a shape (the arrows of a distributed load). It keeps
 /// its position and one "taken" flag per load case, which the model reads and sets; a view layer
-/// that keeps them elsewhere overrides the accessors.
-class MarkerView : public ShapeView {
+/// that keeps them elsewhere overrides the accessors. The shape that placed a marker owns it.
+class MarkerView {
 public:
-    void setTranslation(const geometry::Point& at) override { position_ = at; }
+    virtual ~MarkerView() = default;
+    /// View colour kinds: 1 default, 2 selection, 4 edge.
+    virtual void setColor(int kind, const Color& color) {
+        (void)kind;
+        (void)color;
+    }
+    /// Moves the marker (m).
+    virtual void setTranslation(const geometry::Point& at) { position_ = at; }
     /// The marker's position (m).
     virtual geometry::Point translation() const { return position_; }
     /// Whether the marker was taken for a segment in the load case.

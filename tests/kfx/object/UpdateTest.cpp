@@ -39,6 +39,28 @@ struct FakeView : kfx::ObjectView {
     std::function<void()> onUpdate;
 };
 
+/// A class that makes its view in its constructor, before anything asked for its class entry.
+class EagerThing : public Thing {
+    KFX_OBJECT(EagerThing, Thing)
+
+public:
+    EagerThing() { createView(); }
+    EagerThing* create() const override { return new EagerThing(); }
+};
+KFX_DEFINE_OBJECT(EagerThing, Thing)
+void EagerThing::describeAttributes(kfx::AttributeSet&) {}
+
+/// A class shown by default, as the model's solids are.
+class ShownThing : public Thing {
+    KFX_OBJECT(ShownThing, Thing)
+
+public:
+    ShownThing* create() const override { return new ShownThing(); }
+    bool defaultShown() const override { return true; }
+};
+KFX_DEFINE_OBJECT(ShownThing, Thing)
+void ShownThing::describeAttributes(kfx::AttributeSet&) {}
+
 class Updates : public vtest::ObjectTest {
 protected:
     void SetUp() override {
@@ -223,6 +245,25 @@ TEST_F(Updates, CommandsRunOnlyOnTheirClass) {
     EXPECT_FALSE(command.checkEnable(&other));
     command.run(&other);
     EXPECT_EQ(kfx::diagnosticCount(), before + 2);
+}
+
+// A class whose entry in the class-base table is not yet built gets the view of its base class in
+// its own constructor (the mechanism's solid makes its view that way).
+TEST_F(Updates, AViewMadeInTheConstructorFindsTheBaseClassMaker) {
+    EagerThing eager;
+    EXPECT_NE(eager.currentView(), nullptr);
+    EXPECT_NE(dynamic_cast<FakeView*>(eager.currentView()), nullptr);
+}
+
+// Without a view (a run without scene views) an object is written with its class's shown default,
+// not as hidden; with a hidden view it is written hidden.
+TEST_F(Updates, WithoutAViewTheFileKeepsTheDefaultShownFlag) {
+    ShownThing a;
+    QDomDocument document("test");
+    EXPECT_FALSE(kfx::Project::writeTree(a, document).hasAttribute("S"));
+    ASSERT_NE(a.view(), nullptr);
+    a.setShown(false);
+    EXPECT_EQ(kfx::Project::writeTree(a, document).attribute("S"), "false");
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QRegularExpression>
@@ -307,6 +308,38 @@ TEST_F(Program, EachShippedExampleSolvesToItsKnownFactor) {
         }
     }
 }
+
+#ifdef VIREO_PROGRAM_HAS_VIEW
+// With no display, a command-line run saves its project with a real preview of the model. A run
+// with a property override saves beside the file, under a name that carries the override, in the
+// compressed form.
+TEST_F(Program, ACommandLineSaveCarriesARealPreview) {
+    QFile::remove(folder.filePath("f.vireo"));
+    ASSERT_TRUE(QFile::copy(QDir(QStringLiteral(VIREO_EXAMPLES)).filePath("simpleGravityWall.vireo"),
+                            folder.filePath("f.vireo")));
+    QFile::setPermissions(folder.filePath("f.vireo"), QFile::ReadOwner | QFile::WriteOwner);
+    const Outcome outcome = run({"-x", "-nr", "-p:refinement=250", "f.vireo"});
+    ASSERT_EQ(outcome.exitCode, 0) << outcome.output.toStdString();
+    EXPECT_FALSE(outcome.output.contains("Coin warning")) << outcome.output.toStdString();
+    QFile written(folder.filePath("f.refinement=250.vireo"));
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    QByteArray bytes = written.readAll();
+    if (!bytes.startsWith('<'))
+        bytes = qUncompress(bytes);
+    const QString saved = QString::fromUtf8(bytes);
+    const int at = saved.indexOf("<preview image=\"");
+    ASSERT_GE(at, 0);
+    const int from = at + static_cast<int>(qstrlen("<preview image=\""));
+    const QByteArray base64 = saved.mid(from, saved.indexOf('"', from) - from).toLatin1();
+    const QImage preview = QImage::fromData(QByteArray::fromBase64(base64), "PNG");
+    ASSERT_FALSE(preview.isNull()) << "a blank preview";
+    int ink = 0;
+    for (int y = 0; y < preview.height(); ++y)
+        for (int x = 0; x < preview.width(); ++x)
+            ink += preview.pixelColor(x, y).lightness() < 240 ? 1 : 0;
+    EXPECT_GT(ink, 4000);
+}
+#endif
 
 // Every project kind as its wizard builds it from the defaults: the examples tool writes the
 // same file twice, and each file solves from the command line, one process per kind at a coarse

@@ -1,0 +1,37 @@
+#include "ovk/BaseSelection.h"
+
+#include <Inventor/actions/SoHandleEventAction.h>
+#include <Inventor/events/SoEvent.h>
+
+namespace ovk {
+
+SO_NODE_SOURCE(BaseSelection)
+
+void BaseSelection::initClass() {
+    if (getClassTypeId() == SoType::badType()) {
+        SO_NODE_INIT_CLASS(BaseSelection, SoExtSelection, "SoExtSelection");
+    }
+}
+
+BaseSelection::BaseSelection() { SO_NODE_CONSTRUCTOR(BaseSelection); }
+BaseSelection::~BaseSelection() = default;
+
+bool& BaseSelection::eventDeclined() {
+    static bool declined = false;
+    return declined;
+}
+
+void BaseSelection::handleEvent(SoHandleEventAction* action) {
+    if (auto* event = const_cast<SoEvent*>(action->getEvent())) {
+        const bool control = event->wasCtrlDown();
+        if (event->wasShiftDown())
+            event->setShiftDown(FALSE);
+        if (control)
+            event->setShiftDown(TRUE);
+    }
+    eventDeclined() = false;
+    SoExtSelection::handleEvent(action);
+    eventDeclined() = false;
+}
+
+} // namespace ovk

@@ -1,0 +1,480 @@
+#include "ovk/BaseViewerP.h"
+
+#include "geometry/BoundingBox.h"
+#include "ovk/BaseSelection.h"
+#include "ovk/BaseViewer.h"
+#include "so/Polygon.h"
+#include "so/ViewSettings.h"
+
+#include <Inventor/nodes/SoOrthographicCamera.h>
+#include <Inventor/nodes/SoPerspectiveCamera.h>
+#include <Inventor/nodes/SoTexture2.h>
+#include <QAction>
+#include <QActionGroup>
+#include <QApplication>
+#include <QFileDialog>
+#include <QMenu>
+#include <QTimer>
+
+namespace ovk {
+
+namespace {
+bool isOrthographic(SoCamera* c) { return c && c->isOfType(SoOrthographicCamera::getClassTypeId()); }
+} // namespace
+
+BaseViewerP::BaseViewerP(BaseViewer* viewer) : viewer_(viewer) {
+    viewer_->getWidget()->setMinimumSize(200, 200);
+    moveTimer_ = new QTimer(this);
+}
+
+BaseViewerP::~BaseViewerP() { delete contextMenu_; }
+
+QString& BaseViewerP::lastSavedView() {
+    static QString text;
+    return text;
+}
+
+QAction* BaseViewerP::makeAction(QAction*& field, const char* text, bool checkable, QObject* parent) {
+    field = new QAction(tr(text), parent);
+    field->setCheckable(checkable);
+    return field;
+}
+
+void BaseViewerP::buildContextMenu() {
+    QWidget* parentWidget = viewer_->getParentWidget();
+    contextMenu_ = new QMenu(tr("Menu"), parentWidget);
+    BaseViewer& v = *viewer_;
+    modeGroup_ = new QActionGroup(parentWidget);
+    modeGroup_->setExclusive(true);
+    selectKindGroup_ = new QActionGroup(parentWidget);
+    selectionPolicyGroup_ = new QActionGroup(parentWidget);
+    styleGroup_ = new QActionGroup(parentWidget);
+    QObject* owner = &v;
+
+    makeAction(v.selectAction, "Select", true, owner);
+    makeAction(v.clickAction, "Click", true, owner);
+    makeAction(v.rectangleAction, "Rectangle", true, owner);
+    makeAction(v.lassoAction, "Lasso", true, owner);
+    makeAction(v.singleSelectionAction, "Single Selection", true, owner);
+    makeAction(v.multipleSelectionAction, "Multiple Selection", true, owner);
+    makeAction(v.panAction, "Pan", true, owner);
+    makeAction(v.seekAction, "Seek", true, owner);
+    makeAction(v.rotateAction, "Rotate", true, owner);
+    makeAction(v.rotate3DAction, "Rotate 3D", true, owner);
+    makeAction(v.rotateXAction, "Rotate About x", true, owner);
+    makeAction(v.rotateYAction, "Rotate About y", true, owner);
+    makeAction(v.rotateZAction, "Rotate About z", true, owner);
+    makeAction(v.zoomAction, "Zoom", true, owner);
+    makeAction(v.zoomInAction, "Zoom In", false, owner);
+    makeAction(v.zoomOutAction, "Zoom Out", false, owner);
+    makeAction(v.zoomAllAction, "Zoom All", false, owner);
+    makeAction(v.saveCameraAction, "Save Camera", false, owner);
+    makeAction(v.loadCameraAction, "Load Camera", false, owner);
+    makeAction(v.importCameraAction, "Import Camera", false, owner);
+    makeAction(v.topViewAction, "Top", false, owner);
+    makeAction(v.bottomViewAction, "Bottom", false, owner);
+    makeAction(v.rightViewAction, "Right", false, owner);
+    makeAction(v.leftViewAction, "Left", false, owner);
+    makeAction(v.frontViewAction, "Front", false, owner);
+    makeAction(v.backViewAction, "Back", false, owner);
+    makeAction(v.perspectiveViewAction, "View 3D", false, owner);
+    makeAction(v.showAxisAction, "Show Global Axis", true, owner);
+    makeAction(v.perspectiveToggleAction, "Toggle Perspective", true, owner);
+    makeAction(v.stillStyleHighAction, "High Resolution", true, owner);
+    makeAction(v.stillStyleHighWireAction, "High Resolution Wireframe", true, owner);
+    makeAction(v.stillStyleNormalAction, "Normal Resolution", true, owner);
+    makeAction(v.stillStyleWireAction, "Normal Resolution Wireframe", true, owner);
+    makeAction(v.stillStyleLowAction, "Low Resolution", true, owner);
+    makeAction(v.stillStyleLowWireAction, "Low Resolution Wireframe", true, owner);
+    makeAction(v.exportIvAction, "Export to iv", false, owner);
+    makeAction(v.saveImageAction, "Save Image", false, owner);
+    makeAction(v.view3DAction, "View 3D", true, this);
+    v.singleSelectionAction->setVisible(false);
+    v.singleSelectionAction->setEnabled(false);
+    v.multipleSelectionAction->setVisible(false);
+    v.multipleSelectionAction->setEnabled(false);
+    for (QAction* a : {v.selectAction, v.panAction, v.seekAction, v.zoomAction, v.rotateAction,
+                       v.rotateXAction, v.rotateYAction, v.rotateZAction})
+        modeGroup_->addAction(a);
+    for (QAction* a : {v.clickAction, v.rectangleAction, v.lassoAction})
+        selectKindGroup_->addAction(a);
+    for (QAction* a : {v.singleSelectionAction, v.multipleSelectionAction})
+        selectionPolicyGroup_->addAction(a);
+    for (QAction* a : {v.stillStyleHighAction, v.stillStyleHighWireAction, v.stillStyleNormalAction,
+                       v.stillStyleWireAction, v.stillStyleLowAction, v.stillStyleLowWireAction})
+        styleGroup_->addAction(a);
+
+    exitAction_ = contextMenu_->addAction(tr("Exit"));
+    connect(exitAction_, &QAction::triggered, contextMenu_, &QMenu::hide);
+    contextMenu_->addSeparator();
+    selectMenu_ = contextMenu_->addMenu(tr("Select"));
+    selectMenu_->addAction(v.selectAction);
+    selectMenu_->addSeparator();
+    selectMenu_->addAction(v.clickAction);
+    selectMenu_->addAction(v.rectangleAction);
+    selectMenu_->addSeparator();
+    selectMenu_->addAction(v.singleSelectionAction);
+    selectMenu_->addAction(v.multipleSelectionAction);
+    contextMenu_->addAction(v.panAction);
+    rotateMenu_ = contextMenu_->addMenu(tr("Rotate"));
+    for (QAction* a : {v.rotateAction, v.rotateXAction, v.rotateYAction, v.rotateZAction})
+        rotateMenu_->addAction(a);
+    zoomMenu_ = contextMenu_->addMenu(tr("Zoom"));
+    zoomMenu_->addAction(v.zoomAction);
+    zoomMenu_->addSeparator();
+    for (QAction* a : {v.zoomInAction, v.zoomOutAction, v.zoomAllAction})
+        zoomMenu_->addAction(a);
+    contextMenu_->addSeparator();
+    viewMenu_ = contextMenu_->addMenu(tr("View"));
+    for (QAction* a : {v.topViewAction, v.bottomViewAction, v.rightViewAction, v.leftViewAction,
+                       v.frontViewAction, v.backViewAction})
+        viewMenu_->addAction(a);
+    viewMenu_->addSeparator();
+    viewMenu_->addAction(v.perspectiveViewAction);
+    viewMenu_->addAction(v.zoomAllAction);
+    viewMenu_->addSeparator();
+    viewMenu_->addAction(v.showAxisAction);
+    viewMenu_->addAction(v.perspectiveToggleAction);
+    renderMenu_ = contextMenu_->addMenu(tr("Render"));
+    for (QAction* a : {v.stillStyleHighAction, v.stillStyleHighWireAction, v.stillStyleNormalAction,
+                       v.stillStyleWireAction, v.stillStyleLowAction, v.stillStyleLowWireAction})
+        renderMenu_->addAction(a);
+    contextMenu_->addSeparator();
+    contextMenu_->addAction(v.saveImageAction);
+
+    const int lasso = v.lassoType();
+    (lasso == 1 ? v.lassoAction : (lasso == 2 ? v.rectangleAction : v.clickAction))->setChecked(true);
+    (v.selectionNode()->policy.getValue() == SoSelection::SINGLE ? v.singleSelectionAction
+                                                                 : v.multipleSelectionAction)
+        ->setChecked(true);
+    v.showAxisAction->setChecked(v.isFeedbackVisible());
+
+    connect(selectKindGroup_, &QActionGroup::triggered, this, [this](QAction*) { enableSelect(); });
+    connect(modeGroup_, &QActionGroup::triggered, this, &BaseViewerP::disableSelect);
+    connect(v.selectAction, &QAction::triggered, &v, &BaseViewer::selectModeAction);
+    connect(v.clickAction, &QAction::triggered, &v, &BaseViewer::click);
+    connect(v.rectangleAction, &QAction::triggered, &v, &BaseViewer::rectangle);
+    connect(v.lassoAction, &QAction::triggered, &v, &BaseViewer::lasso);
+    connect(v.singleSelectionAction, &QAction::triggered, &v, &BaseViewer::singleSelection);
+    connect(v.multipleSelectionAction, &QAction::triggered, &v, &BaseViewer::multipleSelection);
+    connect(v.panAction, &QAction::triggered, &v, &BaseViewer::panMode);
+    connect(v.seekAction, &QAction::triggered, &v, &BaseViewer::seekMode);
+    connect(v.rotateAction, &QAction::triggered, &v, &BaseViewer::rotateMode);
+    connect(v.rotate3DAction, &QAction::triggered, &v, &BaseViewer::rotate3DMode);
+    connect(v.rotateXAction, &QAction::triggered, &v, &BaseViewer::rotateXMode);
+    connect(v.rotateYAction, &QAction::triggered, &v, &BaseViewer::rotateYMode);
+    connect(v.rotateZAction, &QAction::triggered, &v, &BaseViewer::rotateZMode);
+    connect(v.zoomAction, &QAction::triggered, &v, &BaseViewer::zoomMode);
+    connect(v.zoomInAction, &QAction::triggered, this, &BaseViewerP::zoomIn);
+    connect(v.zoomOutAction, &QAction::triggered, this, &BaseViewerP::zoomOut);
+    connect(v.zoomAllAction, &QAction::triggered, this, &BaseViewerP::zoomAll);
+    connect(v.saveCameraAction, &QAction::triggered, this, [this] { saveView(); });
+    connect(v.loadCameraAction, &QAction::triggered, this, &BaseViewerP::resetView);
+    connect(v.importCameraAction, &QAction::triggered, this, [this] { importView(); });
+    connect(v.topViewAction, &QAction::triggered, this, &BaseViewerP::topView);
+    connect(v.bottomViewAction, &QAction::triggered, this, &BaseViewerP::bottomView);
+    connect(v.rightViewAction, &QAction::triggered, this, &BaseViewerP::rightView);
+    connect(v.leftViewAction, &QAction::triggered, this, &BaseViewerP::leftView);
+    connect(v.frontViewAction, &QAction::triggered, this, &BaseViewerP::frontView);
+    connect(v.backViewAction, &QAction::triggered, this, &BaseViewerP::backView);
+    connect(v.perspectiveViewAction, &QAction::triggered, this, &BaseViewerP::perspectiveView);
+    connect(v.showAxisAction, &QAction::toggled, this, &BaseViewerP::showAxis);
+    connect(v.perspectiveToggleAction, &QAction::toggled, this, &BaseViewerP::togglePerspectiveCamera);
+    connect(v.stillStyleHighAction, &QAction::triggered, this, &BaseViewerP::stillStyleHigh);
+    connect(v.stillStyleHighWireAction, &QAction::triggered, this, &BaseViewerP::stillStyleHighWire);
+    connect(v.stillStyleNormalAction, &QAction::triggered, this, &BaseViewerP::stillStyleNormal);
+    connect(v.stillStyleWireAction, &QAction::triggered, this, &BaseViewerP::stillStyleWire);
+    connect(v.stillStyleLowAction, &QAction::triggered, this, &BaseViewerP::stillStyleLow);
+    connect(v.stillStyleLowWireAction, &QAction::triggered, this, &BaseViewerP::stillStyleLowWire);
+    connect(v.exportIvAction, &QAction::triggered, this, &BaseViewerP::exportToVi);
+    connect(v.saveImageAction, &QAction::triggered, this, &BaseViewerP::exportImageToFile);
+    connect(v.view3DAction, &QAction::toggled, this, &BaseViewerP::toggle3DView);
+}
+
+void BaseViewerP::retranslateUi() {
+    if (!contextMenu_)
+        return;
+    contextMenu_->setTitle(tr("Menu"));
+    exitAction_->setText(tr("Exit"));
+    exitAction_->setToolTip(tr("Select this to exit the context menu."));
+    selectMenu_->setTitle(tr("Select"));
+    rotateMenu_->setTitle(tr("Rotate"));
+    zoomMenu_->setTitle(tr("Zoom"));
+    viewMenu_->setTitle(tr("View"));
+    renderMenu_->setTitle(tr("Render"));
+    BaseViewer& v = *viewer_;
+    const std::pair<QAction*, const char*> texts[] = {
+        {v.selectAction, "Select"},
+        {v.clickAction, "Click"},
+        {v.rectangleAction, "Rectangle"},
+        {v.lassoAction, "Lasso"},
+        {v.singleSelectionAction, "Single Selection"},
+        {v.multipleSelectionAction, "Multiple Selection"},
+        {v.panAction, "Pan"},
+        {v.seekAction, "Seek"},
+        {v.rotateAction, "Rotate"},
+        {v.rotate3DAction, "Rotate 3D"},
+        {v.rotateXAction, "Rotate About x"},
+        {v.rotateYAction, "Rotate About y"},
+        {v.rotateZAction, "Rotate About z"},
+        {v.zoomAction, "Zoom"},
+        {v.zoomInAction, "Zoom In"},
+        {v.zoomOutAction, "Zoom Out"},
+        {v.zoomAllAction, "Zoom All"},
+        {v.saveCameraAction, "Save Camera"},
+        {v.loadCameraAction, "Load Camera"},
+        {v.importCameraAction, "Import Camera"},
+        {v.topViewAction, "Top"},
+        {v.bottomViewAction, "Bottom"},
+        {v.rightViewAction, "Right"},
+        {v.leftViewAction, "Left"},
+        {v.frontViewAction, "Front"},
+        {v.backViewAction, "Back"},
+        {v.perspectiveViewAction, "View 3D"},
+        {v.showAxisAction, "Show Global Axis"},
+        {v.perspectiveToggleAction, "Toggle Perspective"},
+        {v.stillStyleHighAction, "High Resolution"},
+        {v.stillStyleHighWireAction, "High Resolution Wireframe"},
+        {v.stillStyleNormalAction, "Normal Resolution"},
+        {v.stillStyleWireAction, "Normal Resolution Wireframe"},
+        {v.stillStyleLowAction, "Low Resolution"},
+        {v.stillStyleLowWireAction, "Low Resolution Wireframe"},
+        {v.exportIvAction, "Export to iv"},
+        {v.saveImageAction, "Save Image"},
+        {v.view3DAction, "View 3D"}};
+    for (const auto& [action, text] : texts)
+        if (action)
+            action->setText(tr(text));
+}
+
+void BaseViewerP::enableSelect() {
+    if (!viewer_->selectAction->isChecked()) {
+        viewer_->selectAction->setChecked(true);
+        viewer_->selectMode();
+    }
+}
+
+void BaseViewerP::disableSelect(QAction* chosen) {
+    if (QAction* kind = selectKindGroup_->checkedAction())
+        kind->setChecked(chosen == viewer_->selectAction);
+}
+
+void BaseViewerP::exportToVi() {
+    const QString name =
+        QFileDialog::getSaveFileName(viewer_->host().mainWindow(), tr("Export the scene graph to iv file"),
+                                     QString(), tr("iv file (*.iv)"));
+    if (!name.isEmpty())
+        viewer_->exportToIv(name);
+}
+
+void BaseViewerP::exportImageToFile() {
+    QString filter;
+    const QString name = QFileDialog::getSaveFileName(
+        viewer_->host().mainWindow(), tr("Save the scene graph to file"), viewer_->host().defaultFilename(),
+        tr("Portable Network Graphics (*.png);;Joint Photographic Experts Group (*.jpg);;Tagged Image File "
+           "Format "
+           "(*.tiff);;Encapsulated Post Script (*.eps);;PostScript (*.ps)"),
+        &filter);
+    if (name.isEmpty())
+        return;
+    const QString format = filter.section(QLatin1String("(*."), 1).section(QLatin1Char(')'), 0, 0);
+    viewer_->exportImage(name, format.isEmpty() ? QStringLiteral("png") : format, 0, 0, true, true);
+}
+
+void BaseViewerP::setStillStyle(int drawStyle, int passes, QAction* action) {
+    viewer_->setDrawStyle(SoQtViewer::STILL, static_cast<SoQtViewer::DrawStyle>(drawStyle));
+    viewer_->setAntialiasing(TRUE, passes);
+    if (action)
+        action->setChecked(true);
+}
+
+void BaseViewerP::stillStyleHigh() {
+    setStillStyle(SoQtViewer::VIEW_AS_IS, 3, viewer_->stillStyleHighAction);
+}
+void BaseViewerP::stillStyleHighWire() {
+    setStillStyle(SoQtViewer::VIEW_LINE, 3, viewer_->stillStyleHighWireAction);
+}
+void BaseViewerP::stillStyleNormal() {
+    setStillStyle(SoQtViewer::VIEW_AS_IS, 2, viewer_->stillStyleNormalAction);
+}
+void BaseViewerP::stillStyleWire() { setStillStyle(SoQtViewer::VIEW_LINE, 2, viewer_->stillStyleWireAction); }
+void BaseViewerP::stillStyleLow() {
+    setStillStyle(SoQtViewer::VIEW_LOW_COMPLEXITY, 1, viewer_->stillStyleLowAction);
+}
+void BaseViewerP::stillStyleLowWire() {
+    setStillStyle(SoQtViewer::VIEW_LOW_RES_LINE, 1, viewer_->stillStyleLowWireAction);
+}
+
+void BaseViewerP::showAxis(bool on) {
+    const bool wasViewing = viewer_->isViewing();
+    if (!wasViewing)
+        viewer_->setViewing(TRUE);
+    viewer_->setFeedbackVisibility(on ? TRUE : FALSE);
+    if (!wasViewing)
+        viewer_->setViewing(FALSE);
+}
+
+void BaseViewerP::togglePerspectiveCamera(bool on) {
+    if (on)
+        perspectiveCamera();
+    else
+        orthographicCamera();
+}
+
+void BaseViewerP::perspectiveCamera() {
+    SoCamera* c = viewer_->getCamera();
+    if (c && c->isOfType(SoPerspectiveCamera::getClassTypeId()))
+        return;
+    viewer_->setCameraType(SoPerspectiveCamera::getClassTypeId());
+}
+
+void BaseViewerP::orthographicCamera() {
+    SoCamera* c = viewer_->getCamera();
+    if (c && isOrthographic(c))
+        return;
+    viewer_->setCameraType(SoOrthographicCamera::getClassTypeId());
+}
+
+void BaseViewerP::toggleSpotlight(bool on) {
+    for (so::Polygon* p : so::Polygon::allPolygons())
+        p->setTextureModel(on ? SoTexture2::MODULATE : SoTexture2::DECAL);
+}
+
+void BaseViewerP::afterCameraChange() { viewer_->updateView(); }
+
+void BaseViewerP::zoomCamera(SoCamera* camera, const float& diff) {
+    if (!camera)
+        return;
+    camera::zoom(camera, diff);
+    afterCameraChange();
+}
+
+void BaseViewerP::zoom(const float& diff) { zoomCamera(viewer_->getCamera(), diff); }
+void BaseViewerP::zoomIn() { zoom(-0.1f); }
+void BaseViewerP::zoomOut() { zoom(0.1f); }
+
+void BaseViewerP::zoomAll() {
+    viewer_->viewAll();
+    viewer_->updateView();
+    QApplication::processEvents();
+}
+
+void BaseViewerP::zoomSize(kfx::BoundingBox* box) {
+    SoCamera* c = viewer_->getCamera();
+    if (!c || !box)
+        return;
+    camera::lookAtOriginFromAbove(c);
+    const SbBox3f b(static_cast<float>(box->minX()), static_cast<float>(box->minY()), 0,
+                    static_cast<float>(box->maxX()), static_cast<float>(box->maxY()), 0);
+    if (isOrthographic(c)) {
+        camera::fitOrthographic(c, b, viewer_->getGLAspectRatio());
+    } else {
+        c->viewAll(BaseViewer::modelRoot(), viewer_->getViewportRegion(), 1.0f);
+        camera::fitPerspective(c, b);
+    }
+    viewer_->updateView();
+}
+
+void BaseViewerP::moveCamera(float dx, float dy) {
+    camera::shift(viewer_->getCamera(), viewer_->viewVolume(), dx, dy);
+}
+void BaseViewerP::moveCameraUp() { moveCamera(0, 0.1f); }
+void BaseViewerP::moveCameraDown() { moveCamera(0, -0.1f); }
+void BaseViewerP::moveCameraRight() { moveCamera(0.1f, 0); }
+void BaseViewerP::moveCameraLeft() { moveCamera(-0.1f, 0); }
+
+void BaseViewerP::perspectiveView() {
+    SoCamera* c = viewer_->getCamera();
+    if (!c)
+        return;
+    camera::perspectiveView(c);
+    zoomAll();
+}
+
+void BaseViewerP::topView() { camera::topView(viewer_->getCamera()); }
+void BaseViewerP::bottomView() { camera::bottomView(viewer_->getCamera()); }
+void BaseViewerP::leftView() { camera::leftView(viewer_->getCamera()); }
+void BaseViewerP::rightView() { camera::rightView(viewer_->getCamera()); }
+void BaseViewerP::frontView() { camera::frontView(viewer_->getCamera()); }
+void BaseViewerP::backView() { camera::backView(viewer_->getCamera()); }
+
+void BaseViewerP::toggle3DView(bool on) {
+    if (so::ViewSettings::flag(QStringLiteral("enable3dView"), false))
+        viewer_->showSolution(on);
+    if (on)
+        perspectiveView();
+    else
+        frontView();
+}
+
+void BaseViewerP::startCameraMove(const camera::Move& move) {
+    moveTimer_->stop();
+    delete moveTimer_;
+    moveTimer_ = new QTimer(this);
+    move_ = move;
+    move_.ticks = 0;
+    if (move_.orthographic)
+        connect(moveTimer_, &QTimer::timeout, this, &BaseViewerP::moveOCamerSlowly);
+    else
+        connect(moveTimer_, &QTimer::timeout, this, &BaseViewerP::movePCamerSlowly);
+    moveTimer_->start(static_cast<int>(moveInterval_));
+}
+
+bool BaseViewerP::cameraMoving() const { return moveTimer_ && moveTimer_->isActive(); }
+
+void BaseViewerP::moveOCamerSlowly() {
+    if (!move_.tick(viewer_->getCamera()))
+        moveTimer_->stop();
+}
+
+void BaseViewerP::movePCamerSlowly() {
+    if (!move_.tick(viewer_->getCamera()))
+        moveTimer_->stop();
+}
+
+// ---- view text ----
+
+QStringList BaseViewerP::viewFields() const { return camera::viewFields(viewer_->getCamera()); }
+
+QString BaseViewerP::saveView() {
+    viewer_->saveHomePosition();
+    const QString text = camera::viewText(viewer_->getCamera());
+    lastSavedView() = text;
+    return text;
+}
+
+void BaseViewerP::resetView() { viewer_->resetToHomePosition(); }
+
+void BaseViewerP::importView() { importView(lastSavedView()); }
+
+void BaseViewerP::importView(const QString& text) {
+    const camera::ViewText view = camera::ViewText::parse(text);
+    if (!view.valid)
+        return;
+    SoCamera* c = viewer_->getCamera();
+    const QString current =
+        c && isOrthographic(c) ? QStringLiteral("OrthographicCamera") : QStringLiteral("PerspectiveCamera");
+    if (view.type != current)
+        viewer_->perspectiveToggleAction->trigger();
+    camera::applyView(viewer_->getCamera(), view);
+}
+
+void BaseViewerP::importView(const QList<QPair<QString, QString>>& fields) {
+    if (fields.isEmpty())
+        return;
+    QString type;
+    for (const auto& f : fields)
+        if (f.first == QLatin1String("Cameratype"))
+            type = f.second;
+    if (type == QLatin1String("OrthographicCamera"))
+        viewer_->setCameraType(SoOrthographicCamera::getClassTypeId());
+    else if (type == QLatin1String("PerspectiveCamera"))
+        viewer_->setCameraType(SoPerspectiveCamera::getClassTypeId());
+    if (viewer_->perspectiveToggleAction) {
+        const QSignalBlocker block(viewer_->perspectiveToggleAction);
+        viewer_->perspectiveToggleAction->setChecked(!isOrthographic(viewer_->getCamera()));
+    }
+    camera::applyViewFields(viewer_->getCamera(), fields);
+}
+
+} // namespace ovk

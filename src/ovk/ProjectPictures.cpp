@@ -1,0 +1,111 @@
+#include "ovk/ProjectPictures.h"
+
+#include "kfx/app/Application.h"
+#include "kfx/part/ContainerOfContainers.h"
+#include "kfx/part/Part.h"
+#include "kfx/shapes/Shape.h"
+#include "ovk/ImageGenerator.h"
+#include "ovk/OffscreenContext.h"
+#include "so/Base.h"
+#include "so/Project.h"
+#include "so/SceneRenderer.h"
+
+#include <Inventor/nodes/SoOrthographicCamera.h>
+#include <Inventor/nodes/SoSeparator.h>
+#include <QBuffer>
+#include <functional>
+
+namespace ovk {
+
+namespace {
+void eachPartShape(kfx::Part& part, const std::function<void(kfx::Shape&)>& visit) {
+    if (ContainerOfContainers<kfx::Shape>* containers = part.shapeContainers())
+        for (IteratorOfIterators<kfx::Shape> it(containers); !it.atEnd(); ++it)
+            if (kfx::Shape* s = *it)
+                visit(*s);
+    if (Container<kfx::Part>* parts = part.partsContainer())
+        for (kfx::Part* p : parts->elements())
+            if (p)
+                eachPartShape(*p, visit);
+}
+} // namespace
+
+QImage projectPicture(kfx::Project& project, int width, int height) {
+    if (width <= 0 || height <= 0)
+        return QImage();
+    const bool wereEnabled = kfx::Application::sceneViewsEnabled();
+    kfx::Application::setSceneViewsEnabled(true);
+    std::vector<kfx::Object*> made;
+    const auto ensureView = [&made](kfx::Object& object) {
+        if (!object.hasView()) {
+            object.view();
+            made.push_back(&object);
+        }
+    };
+    const bool projectHadView = project.hasView();
+    project.view();
+    for (kfx::Part* part : project.parts.elements())
+        if (part) {
+            ensureView(*part);
+            eachPartShape(*part, [&](kfx::Shape& s) { ensureView(s); });
+        }
+    QImage picture;
+    if (auto* root = dynamic_cast<so::Base*>(project.currentView())) {
+        so::Project* scene = so::Project::instance();
+        const bool lines = scene && scene->rootGroup()->findChild(scene->constructionLinesGroup()) >= 0;
+        if (scene)
+            scene->hideConstructionLines();
+        ImageGenerator& generator = ImageGenerator::instance();
+        generator.setSceneNode(root->rootGroup());
+        generator.setBackgroundColor(SbColor(1, 1, 1));
+        generator.setSize(width + 500, height + 500);
+        generator.camera()->orientation.setValue(SbRotation());
+        generator.setFitToScene(true);
+        const QImage rendered = generator.render(false, false);
+        QPointF topLeft, bottomRight;
+        generator.contentBounds(topLeft, bottomRight);
+        generator.setSceneNode(nullptr);
+        if (lines && scene)
+            scene->showConstructionLines();
+        if (!rendered.isNull() && bottomRight.x() > topLeft.x() && bottomRight.y() > topLeft.y()) {
+            const int x0 = static_cast<int>(topLeft.x() - 2), y0 = static_cast<int>(topLeft.y() - 2);
+            picture = rendered
+                          .copy(x0, y0, static_cast<int>(bottomRight.x() - x0 + 2),
+                                static_cast<int>(bottomRight.y() - y0 + 2))
+                          .scaled(width, height, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+        }
+    }
+    // The views made for the picture go again; a run without a window keeps none.
+    for (auto it = made.rbegin(); it != made.rend(); ++it)
+        (*it)->deleteView();
+    if (!projectHadView)
+        project.deleteView();
+    kfx::Application::setSceneViewsEnabled(wereEnabled);
+    return picture;
+}
+
+QByteArray ProjectPictures::previewPng(int width, int height, bool render) {
+    if (!render || !kfx::Application::exists())
+        return {};
+    kfx::Project* project = kfx::Application::instance()->project();
+    if (!project)
+        return {};
+    const QImage picture = projectPicture(*project, width, height);
+    if (picture.isNull())
+        return {};
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    picture.save(&buffer, "PNG");
+    return bytes;
+}
+
+void installProjectPictures(void (*registerViews)()) {
+    initialiseCoin();
+    if (registerViews)
+        registerViews();
+    static ProjectPictures pictures;
+    kfx::Project::setInterface(&pictures);
+}
+
+} // namespace ovk

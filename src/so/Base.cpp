@@ -1,0 +1,350 @@
+#include "so/Base.h"
+
+#include "kfx/app/Project.h"
+#include "kfx/core/Diagnostic.h"
+#include "kfx/model/BaseSupport.h"
+#include "kfx/object/Object.h"
+#include "kfx/shapes/Shape.h"
+#include "so/ViewSettings.h"
+
+#include <Inventor/nodes/SoDrawStyle.h>
+#include <Inventor/nodes/SoGroup.h>
+#include <Inventor/nodes/SoPackedColor.h>
+#include <Inventor/nodes/SoPickStyle.h>
+
+#include <sstream>
+
+namespace so {
+
+// ---- Base ----
+
+Base::Base(kfx::Object* object) : object_(object) {
+    rootGroup_ = new SoGroup;
+    rootGroup_->ref();
+    attachToParent();
+    createDrawStyle(nullptr);
+}
+
+Base::Base(const Base& other)
+    : eng::ZoneShapeView(other), object_(other.object_), state_(other.state_),
+      restoreStyle_(other.restoreStyle_) {
+    rootGroup_ = new SoGroup;
+    rootGroup_->ref();
+    attachToParent();
+    createDrawStyle(other.drawStyleNode_);
+}
+
+void Base::createDrawStyle(const SoDrawStyle* copyOf) {
+    drawStyleNode_ = new SoDrawStyle;
+    if (copyOf) {
+        drawStyleNode_->style.setValue(copyOf->style.getValue());
+        drawStyleNode_->pointSize.setValue(copyOf->pointSize.getValue());
+        drawStyleNode_->lineWidth.setValue(copyOf->lineWidth.getValue());
+    } else {
+        drawStyleNode_->style.setValue(ViewSettings::integer(QStringLiteral("drawStyle"), 0));
+        drawStyleNode_->lineWidth.setValue(
+            lineWidthLimits().clamp(ViewSettings::number(QStringLiteral("lineWidth"), 2.0)));
+        drawStyleNode_->pointSize.setValue(
+            pointSizeLimits().clamp(ViewSettings::number(QStringLiteral("pointSize"), 2.0)));
+    }
+    rootGroup_->addChild(drawStyleNode_);
+}
+
+Base::~Base() {
+    const int index = rootGroup_->findChild(drawStyleNode_);
+    if (index >= 0)
+        rootGroup_->removeChild(index);
+    detachFromParent();
+    rootGroup_->unref();
+}
+
+bool Base::reading() { return kfx::Project::isReading(); }
+
+void Base::hide() {
+    if (state_ != HiddenLockedPersistent)
+        state_ = Hidden;
+    drawStyleNode_->style.setValue(SoDrawStyle::INVISIBLE);
+    detachFromParent();
+}
+
+void Base::hideAttached() {
+    if (state_ != HiddenLockedPersistent)
+        state_ = Hidden;
+    drawStyleNode_->style.setValue(SoDrawStyle::INVISIBLE);
+}
+
+void Base::show() {
+    if (state_ != Hidden)
+        return;
+    drawStyleNode_->style.setValue(restoreStyle_);
+    state_ = Shown;
+    attachToParent();
+}
+
+void Base::showAttached() {
+    if (state_ != Hidden)
+        return;
+    drawStyleNode_->style.setValue(restoreStyle_);
+    state_ = Shown;
+}
+
+bool Base::isHidden() const {
+    return state_ == Hidden || state_ == HiddenLocked || state_ == HiddenLockedPersistent;
+}
+bool Base::isShown() const { return state_ == Shown || state_ == ShownLocked; }
+
+void Base::lockHidden() {
+    state_ = Shown;
+    hide();
+    state_ = HiddenLocked;
+}
+
+void Base::lockHiddenPersistent() {
+    state_ = Shown;
+    hide();
+    state_ = HiddenLockedPersistent;
+}
+
+void Base::lockShown() {
+    state_ = Hidden;
+    show();
+    state_ = ShownLocked;
+}
+
+void Base::setColor(int red, int green, int blue, int alpha, unsigned kinds) {
+    setColor(kfx::Color(red, green, blue, alpha), kinds);
+}
+
+void Base::setColor(const kfx::Color& color, unsigned kinds) { setColor(color.toHex(), kinds); }
+void Base::setColor(unsigned, unsigned) {}
+
+kfx::Color Base::color(unsigned) const { return kfx::Color(0, 0, 0, 255); }
+
+QString Base::name() const { return QString::fromUtf8(rootGroup_->getName().getString()); }
+void Base::setName(const QString& name) { rootGroup_->setName(SbName(name.toUtf8().constData())); }
+
+void Base::addChild(SoNode* node) {
+    if (node && rootGroup_->findChild(node) < 0)
+        rootGroup_->addChild(node);
+}
+
+void Base::addChild(Base* view) {
+    if (!view)
+        return;
+    addChild(view->rootGroup());
+    if (view->parentGroup_ != rootGroup_) {
+        if (view->parentGroup_) {
+            const int index = view->parentGroup_->findChild(view->rootGroup());
+            if (index >= 0)
+                view->parentGroup_->removeChild(index);
+        }
+        view->setParentGroup(rootGroup_);
+    }
+}
+
+void Base::addChild(kfx::ObjectView* child) {
+    auto* view = dynamic_cast<Base*>(child);
+    if (view && view->followsModelParent())
+        addChild(view);
+}
+
+void Base::removeChild(SoNode* node) {
+    const int index = node ? rootGroup_->findChild(node) : -1;
+    if (index >= 0)
+        rootGroup_->removeChild(index);
+}
+
+void Base::removeChild(Base* view) {
+    if (!view)
+        return;
+    removeChild(view->rootGroup());
+    if (view->parentGroup_ == rootGroup_)
+        view->setParentGroup(nullptr);
+}
+
+void Base::setParentGroup(SoGroup* group) {
+    if (group == parentGroup_)
+        return;
+    if (group)
+        group->ref();
+    if (parentGroup_)
+        parentGroup_->unref();
+    parentGroup_ = group;
+}
+
+void Base::attachToParent() {
+    if (!object_ || !followsModelParent())
+        return;
+    auto* parent = dynamic_cast<kfx::Object*>(object_->parent());
+    if (!parent)
+        return;
+    auto* parentView = dynamic_cast<Base*>(parent->view());
+    if (!parentView || parentView == this)
+        return;
+    parentView->addChild(this);
+}
+
+void Base::detachFromParent() {
+    // The group the root hangs in is kept referenced while attached, so that it can be left even
+    // when the parent's view went first.
+    if (!parentGroup_)
+        return;
+    const int index = parentGroup_->findChild(rootGroup_);
+    if (index >= 0)
+        parentGroup_->removeChild(index);
+    setParentGroup(nullptr);
+}
+
+void Base::insertChild(SoNode* node, int index) {
+    if (node)
+        rootGroup_->insertChild(node, index);
+}
+
+void Base::setDrawStyle(int style) {
+    restoreStyle_ = style;
+    drawStyleNode_->style.setValue(
+        style == Lines ? SoDrawStyle::LINES : (style == Points ? SoDrawStyle::POINTS : SoDrawStyle::FILLED));
+}
+
+// ---- Shape ----
+
+Shape::Shape(kfx::Object* object) : Base(object) { createNodes(); }
+
+Shape::Shape(const Shape& other) : Base(other) {
+    defaultColor_ = other.defaultColor_;
+    selectColor_ = other.selectColor_;
+    createNodes();
+}
+
+void Shape::createNodes() {
+    pickStyleNode_ = new SoPickStyle;
+    addChild(pickStyleNode_);
+    colorNode_ = new SoPackedColor;
+    colorNode_->ref();
+    addChild(colorNode_);
+    edgeColorNode_ = new SoPackedColor;
+    edgeColorNode_->ref();
+    colorNode_->orderedRGBA.setValue(defaultColor_);
+}
+
+Shape::~Shape() {
+    removeChild(colorNode_);
+    removeChild(edgeColorNode_);
+    removeChild(pickStyleNode_);
+    colorNode_->unref();
+    edgeColorNode_->unref();
+}
+
+void Shape::resetColors() {
+    setColor(ViewSettings::colour(QStringLiteral("defaultColor"), 0x00FF00FFu), Default);
+    setColor(ViewSettings::colour(QStringLiteral("selectColor"), 0xFA32FAFFu), Select);
+    setColor(ViewSettings::colour(QStringLiteral("edgeColor"), 0xFF0000FFu), Edge);
+}
+
+void Shape::refreshVisibility() {
+    if (isHidden())
+        hide();
+    else if (isShown())
+        show();
+}
+
+void Shape::setColor(unsigned packed, unsigned kinds) {
+    if (kinds & Default)
+        defaultColor_ = packed;
+    if (kinds & Select)
+        selectColor_ = packed;
+    if (kinds & Edge)
+        edgeColorNode_->orderedRGBA.setValue(packed);
+    updateColor();
+}
+
+kfx::Color Shape::color(unsigned kind) const {
+    if (kind & Default)
+        return kfx::Color(defaultColor_);
+    if (kind & Select)
+        return kfx::Color(selectColor_);
+    if (kind & Edge)
+        return kfx::Color(static_cast<unsigned>(edgeColorNode_->orderedRGBA[0]));
+    return kfx::Color(0, 0, 0, 255);
+}
+
+void Shape::updateColor() { colorNode_->orderedRGBA.setValue(selected_ ? selectColor_ : defaultColor_); }
+
+void Shape::select() {
+    colorNode_->orderedRGBA.setValue(selectColor_);
+    selected_ = true;
+    for (Shape* linked : linkedShapes_)
+        linked->ownerSelected();
+}
+
+void Shape::deselect() {
+    colorNode_->orderedRGBA.setValue(defaultColor_);
+    selected_ = false;
+    for (Shape* linked : linkedShapes_)
+        linked->ownerDeselected();
+}
+
+int Shape::selectObject() {
+    kfx::Object* target = selectionObject();
+    if (!target)
+        return 3;
+    if (selected_)
+        return 0;
+    const int result = target->select();
+    if (result != 0)
+        return result;
+    selected_ = true;
+    return 0;
+}
+
+bool Shape::deselectObject() {
+    kfx::Object* target = selectionObject();
+    if (!target || !selected_)
+        return false;
+    if (!target->deselect())
+        return false;
+    selected_ = false;
+    return true;
+}
+
+void Shape::init() {
+    resetColors();
+    if (!object_) {
+        std::ostringstream address;
+        address << static_cast<const void*>(this);
+        kfx::diagnostic(QStringLiteral("This so shape %1 does not have object")
+                            .arg(QString::fromStdString(address.str())),
+                        "so::Shape::init", 126, "Shape");
+        return;
+    }
+    setName(object_->typeText().toQString());
+}
+
+void Shape::setColorValue(double value) {
+    kfx::Color c;
+    c.setFromValue(value);
+    defaultColor_ = c.toHex();
+    updateColor();
+}
+
+void Shape::hatch(kfx::Object*) {
+    kfx::diagnostic("This shape does not view support hatches, nothing will be shown", "so::Shape::hatch",
+                    439, "Shape");
+}
+
+void Shape::setPickable(bool pickable) {
+    pickStyleNode_->style.setValue(pickable ? SoPickStyle::SHAPE : SoPickStyle::UNPICKABLE);
+}
+
+void Shape::addLinkedShape(Shape* shape) {
+    if (shape)
+        linkedShapes_.push_back(shape);
+}
+
+void Shape::setOwner(kfx::Shape* owner) { setObject(owner); }
+
+void Shape::showSupport(const kfx::BaseSupport& support) { hatch(const_cast<kfx::BaseSupport*>(&support)); }
+
+Base* viewOf(const SoNode* node) { return node ? static_cast<Base*>(node->getUserData()) : nullptr; }
+
+} // namespace so

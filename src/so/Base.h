@@ -1,0 +1,205 @@
+#pragma once
+
+#include "eng/ZoneView.h"
+#include "kfx/core/Color.h"
+
+#include <QString>
+#include <vector>
+
+class SoDrawStyle;
+class SoGroup;
+class SoNode;
+class SoPackedColor;
+class SoPickStyle;
+
+namespace kfx {
+class Object;
+}
+
+namespace so {
+
+/// The scene view of a model object: its root group (a plain group, hung under the root group of
+/// the parent object's view so that the scene mirrors the model tree), its draw style and its
+/// visibility state. A model object owns its view; the view never owns the object.
+class Base : public eng::ZoneShapeView {
+public:
+    /// Visibility states.
+    enum State {
+        Shown = 0,
+        Hidden = 1,
+        ShownLocked = 2,
+        HiddenLocked = 3,
+        HiddenLockedPersistent = 4,
+    };
+    /// Draw styles (those of SoDrawStyle).
+    enum DrawStyle { Filled = 0, Lines = 1, Points = 2, Invisible = 3 };
+
+    explicit Base(kfx::Object* object);
+    /// A view of the same object with its own root group and the other view's draw style.
+    Base(const Base& other);
+    Base& operator=(const Base&) = delete;
+    ~Base() override;
+
+    virtual kfx::Object* object() const { return object_; }
+
+    // Visibility.
+    void hide() override;
+    void hideAttached() override;
+    void show() override;
+    void showAttached() override;
+    virtual bool isHidden() const;
+    bool isShown() const override;
+    void lockHidden() override;
+    virtual void lockHiddenPersistent();
+    void lockShown() override;
+    virtual bool isLockedHidden() const { return state_ == HiddenLocked || state_ == HiddenLockedPersistent; }
+    virtual bool isLockedShown() const { return state_ == ShownLocked; }
+    int state() const { return state_; }
+
+    /// Creates the view's own nodes once (subclasses).
+    virtual void build() {}
+    virtual void resetColors() {}
+    void refreshVisibility() override {}
+    virtual void setColor(int red, int green, int blue, int alpha, unsigned kinds);
+    virtual void setColor(const kfx::Color& color, unsigned kinds);
+    virtual void setColor(unsigned packed, unsigned kinds);
+    /// Colour kind 1 default, 2 select, 4 edge; opaque black here.
+    virtual kfx::Color color(unsigned kind) const;
+    void setThickness(double thickness) override { (void)thickness; }
+    virtual void updateColor() {}
+    void select() override {}
+    void deselect() override {}
+    virtual void showEdges() {}
+    virtual void hideEdges() {}
+    virtual QString name() const;
+    virtual void setName(const QString& name);
+    virtual void addChild(SoNode* node);
+    virtual void addChild(Base* view);
+    virtual void removeChild(SoNode* node);
+    virtual void removeChild(Base* view);
+    bool isSelected() const override { return false; }
+    /// Selects the model object on the view's behalf: 0 selected, 2 no selection owner, 3 nothing
+    /// to select, 4 refused by the selection.
+    virtual int selectObject() { return 3; }
+    virtual bool deselectObject() { return false; }
+    /// The node the viewer's selection node highlights for this view; none here.
+    virtual SoNode* selectionNode() const { return nullptr; }
+    /// Hangs the root group under the root group of the parent object's view (creating that view
+    /// when needed).
+    virtual void attachToParent();
+    virtual void detachFromParent();
+    virtual void insertChild(SoNode* node, int index);
+    /// Whether the root group hangs under the parent object's view; views that live in one of the
+    /// scene root's groups (construction lines, supports, arrow copies) answer false.
+    virtual bool followsModelParent() const { return true; }
+
+    /// The draw style that show puts back, applied at once (1 lines, 2 points, else filled).
+    void setDrawStyle(int style);
+
+    SoGroup* rootGroup() const { return rootGroup_; }
+    SoDrawStyle* drawStyleNode() const { return drawStyleNode_; }
+    /// The group the root group hangs in while attached; null otherwise.
+    SoGroup* parentGroup() const { return parentGroup_; }
+
+    // The model's requests.
+    void addChild(kfx::ObjectView* child) override;
+    void detach() override { detachFromParent(); }
+    void* sceneNode() const override { return selectionNode(); }
+    bool isShape() const override { return false; }
+    void redraw() override { update(); }
+    void setColor(int kind, const kfx::Color& color) override {
+        setColor(color, static_cast<unsigned>(kind));
+    }
+
+protected:
+    /// Whether a project file is being read (views do not update meanwhile).
+    static bool reading();
+    void setParentGroup(SoGroup* group);
+
+    kfx::Object* object_ = nullptr;
+    int state_ = Shown;
+    int restoreStyle_ = Filled;
+
+private:
+    void createDrawStyle(const SoDrawStyle* copyOf);
+
+    SoGroup* rootGroup_ = nullptr;
+    SoDrawStyle* drawStyleNode_ = nullptr;
+    SoGroup* parentGroup_ = nullptr;
+};
+
+/// The view of a geometric object: a pick style, a colour with a default and a select colour,
+/// an edge colour, the selected flag and the link from picking back to the model object.
+class Shape : public Base {
+public:
+    enum ColorKind : unsigned { Default = 1, Select = 2, Edge = 4 };
+
+    explicit Shape(kfx::Object* object);
+    Shape(const Shape& other);
+    ~Shape() override;
+
+    void update() override = 0;
+    void build() override = 0;
+    void resetColors() override;
+    void refreshVisibility() override;
+    using Base::setColor;
+    void setColor(unsigned packed, unsigned kinds) override;
+    kfx::Color color(unsigned kind) const override;
+    void updateColor() override;
+    void select() override;
+    void deselect() override;
+    bool isSelected() const override { return selected_; }
+    int selectObject() override;
+    bool deselectObject() override;
+    /// Resets the colours and names the root group after the model object's class.
+    virtual void init();
+    virtual unsigned defaultColor() const { return defaultColor_; }
+    virtual unsigned selectColor() const { return selectColor_; }
+    /// The hue colour of a value as the default colour.
+    virtual void setColorValue(double value);
+    /// The object selected on the view's behalf (none: the view's object).
+    virtual void setObject(kfx::Object* object) { selectionObject_ = object; }
+    virtual kfx::Object* selectionObject() const { return selectionObject_ ? selectionObject_ : object_; }
+    /// A support marker at the view's position; only point views draw one.
+    virtual void hatch(kfx::Object* support);
+    virtual void updateTexture() {}
+    /// A view this one is drawn over was selected or deselected.
+    virtual void ownerSelected() {}
+    virtual void ownerDeselected() {}
+
+    void setPickable(bool pickable);
+    void addLinkedShape(Shape* shape);
+    void clearLinkedShapes() { linkedShapes_.clear(); }
+    const std::vector<Shape*>& linkedShapes() const { return linkedShapes_; }
+    bool isBuilt() const { return built_; }
+
+    SoPackedColor* colorNode() const { return colorNode_; }
+    SoPackedColor* edgeColorNode() const { return edgeColorNode_; }
+    SoPickStyle* pickStyleNode() const { return pickStyleNode_; }
+
+    // The model's requests.
+    bool isShape() const override { return true; }
+    void refreshColors() override { updateTexture(); }
+    void setOwner(kfx::Shape* owner) override;
+    void showSupport(const kfx::BaseSupport& support) override;
+
+protected:
+    bool built_ = false;
+    unsigned defaultColor_ = 0xCC0000FFu;
+    unsigned selectColor_ = 0x00CC00FFu;
+    bool selected_ = false;
+
+private:
+    void createNodes();
+
+    SoPackedColor* colorNode_ = nullptr;
+    SoPackedColor* edgeColorNode_ = nullptr;
+    SoPickStyle* pickStyleNode_ = nullptr;
+    kfx::Object* selectionObject_ = nullptr;
+    std::vector<Shape*> linkedShapes_;
+};
+
+/// The view that a scene node of a pickable drawing leads to (its user data), or null.
+Base* viewOf(const SoNode* node);
+
+} // namespace so

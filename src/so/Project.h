@@ -1,0 +1,117 @@
+#pragma once
+
+#include "so/Base.h"
+
+class SoGroup;
+class SoSwitch;
+
+namespace kfx {
+class LoadCase;
+class Part;
+class Project;
+} // namespace kfx
+
+namespace so {
+
+/// The view of the project and the root of the model scene. Besides the part views it keeps the
+/// groups that views of one kind share, so that they are shown and hidden together: loads,
+/// supports, flow boundaries, construction lines (infinite ones apart), four plot groups and the
+/// views of objects outside the part tree.
+class Project : public Base {
+public:
+    explicit Project(kfx::Project* project);
+    ~Project() override;
+
+    /// The scene root while one exists.
+    static Project* instance();
+
+    /// Redraws the view of every shape of the project.
+    void update() override;
+    kfx::Project* project() const;
+
+    /// Writes the scene as Inventor ASCII (format 0) or VRML 2.0 (format 1), atomically. False,
+    /// with a diagnostic, for another format, no name ("UNDEFINED" or empty) or a file that
+    /// cannot be written.
+    bool writeScene(int format, const QString& fileName);
+
+    void addLoad(Base* view);
+    void removeLoad(Base* view);
+    void addSupport(Base* view);
+    void removeSupport(Base* view);
+    void addSupportNode(SoNode* node);
+    void removeSupportNode(SoNode* node);
+    void addFlowNode(SoNode* node);
+    void removeFlowNode(SoNode* node);
+    void addAuxiliary(Base* view);
+    /// Construction-line views go to the infinite-lines group when their line is drawn
+    /// infinitely long, otherwise to the construction-lines group.
+    void addConstructionLine(Base* view);
+    void removeConstructionLine(Base* view);
+    void addToPlotGroup(Base* view, int index);
+    void addNodeToPlotGroup(SoNode* node, int index);
+    /// Empties the four plot groups.
+    void clearGroups();
+    void showGroup(int index);
+    void hideGroup(int index);
+    void showLoads();
+    void hideLoads();
+    void showSupports();
+    void hideSupports();
+    void showFlowBoundaries();
+    void hideFlowBoundaries();
+    void showConstructionLines();
+    void hideConstructionLines();
+    void showInfiniteLines();
+    void hideInfiniteLines();
+
+    SoGroup* auxiliaryGroup() const { return auxiliaryGroup_; }
+    SoGroup* loadsGroup() const { return loadsGroup_; }
+    SoGroup* supportsGroup() const { return supportsGroup_; }
+    SoGroup* flowGroup() const { return flowGroup_; }
+    SoGroup* overlaysGroup() const { return overlaysGroup_; }
+    SoGroup* constructionLinesGroup() const { return constructionLinesGroup_; }
+    SoGroup* infiniteLinesGroup() const { return infiniteLinesGroup_; }
+    SoSwitch* loadsSwitch() const { return loadsSwitch_; }
+    SoSwitch* supportsSwitch() const { return supportsSwitch_; }
+    SoSwitch* flowSwitch() const { return flowSwitch_; }
+    /// The model length of a few pixels at the viewer's zoom, which load outlines keep clear by;
+    /// a 400th of the model size until a viewer sets it.
+    double pixelSize() const;
+    void setPixelSize(double size) { pixelSize_ = size; }
+
+    /// Plot group 0 to 3; null for another index.
+    SoGroup* plotGroup(int index) const;
+
+private:
+    SoGroup* lineGroupFor(Base* view) const;
+
+    SoGroup* auxiliaryGroup_ = nullptr;
+    SoGroup* loadsGroup_ = nullptr;
+    SoGroup* supportsGroup_ = nullptr;
+    SoSwitch* loadsSwitch_ = nullptr;
+    SoSwitch* supportsSwitch_ = nullptr;
+    SoGroup* overlaysGroup_ = nullptr;
+    SoGroup* constructionLinesGroup_ = nullptr;
+    SoGroup* infiniteLinesGroup_ = nullptr;
+    SoGroup* flowGroup_ = nullptr;
+    SoSwitch* flowSwitch_ = nullptr;
+    SoGroup* plotGroups_[4] = {};
+    double pixelSize_ = 0.0;
+};
+
+/// The view of a part: a named group that collects the views of the part's shapes.
+class Part : public Base {
+public:
+    explicit Part(kfx::Part* part);
+    kfx::Part* part() const;
+};
+
+/// The view of a load case: a named group under which the views of the load case's own objects
+/// hang, so that they are shown and hidden together.
+class LoadCase : public Base {
+public:
+    explicit LoadCase(kfx::Object* loadCase);
+    kfx::LoadCase* loadCase() const;
+};
+
+} // namespace so

@@ -1,0 +1,14 @@
+#pragma once
+
+namespace so {
+
+/// Registers the scene view of every model class this layer draws with the view factory, and the
+/// load hooks that feed the arrows' sizes (Coin is initialised when it is not yet). Called once
+/// the program has a window or an image generator.
+void registerViews();
+
+/// Forgets the process-wide state of the views (arrow magnitudes and lists, hatch and solid
+/// display switches, cached settings): tests and a new process state.
+void resetViews();
+
+} // namespace so

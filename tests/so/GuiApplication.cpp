@@ -1,0 +1,7 @@
+#include "common/TestSupport.h"
+
+#include <QGuiApplication>
+
+namespace vireo::test {
+QCoreApplication* makeApplication(int& argc, char** argv) { return new QGuiApplication(argc, argv); }
+} // namespace vireo::test

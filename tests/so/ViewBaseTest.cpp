@@ -1,0 +1,154 @@
+#include "SceneFixture.h"
+
+#include "kfx/shapes/Point.h"
+#include "kfx/shapes/StraightLine.h"
+#include "so/Point.h"
+#include "so/Project.h"
+#include "so/ViewSettings.h"
+
+#include <Inventor/SoDB.h>
+#include <Inventor/SoInput.h>
+#include <Inventor/nodes/SoDrawStyle.h>
+#include <Inventor/nodes/SoGroup.h>
+#include <Inventor/nodes/SoPackedColor.h>
+#include <Inventor/nodes/SoSeparator.h>
+#include <Inventor/nodes/SoSwitch.h>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+namespace {
+
+using sotest::SceneTest;
+
+/// A view of a plain object, to exercise the base's state machine.
+class PlainView : public so::Shape {
+public:
+    explicit PlainView(kfx::Object* object) : so::Shape(object) {}
+    void build() override { built_ = true; }
+    void update() override {}
+};
+
+// The visibility states: hide and show restore FILLED whatever the drawStyle setting said, unless
+// setDrawStyle chose another; locked states ignore show; a persistent lock survives hide.
+TEST_F(SceneTest, VisibilityStatesAndDrawStyle) {
+    so::ViewSettings::assign(QStringLiteral("drawStyle"), 1);
+    PlainView view(nullptr);
+    EXPECT_EQ(view.drawStyleNode()->style.getValue(), SoDrawStyle::LINES);
+    EXPECT_EQ(view.state(), so::Base::Shown);
+    view.hide();
+    view.show();
+    EXPECT_EQ(view.drawStyleNode()->style.getValue(), SoDrawStyle::FILLED);
+    view.setDrawStyle(so::Base::Points);
+    view.hide();
+    EXPECT_EQ(view.drawStyleNode()->style.getValue(), SoDrawStyle::INVISIBLE);
+    view.show();
+    EXPECT_EQ(view.drawStyleNode()->style.getValue(), SoDrawStyle::POINTS);
+
+    view.lockHidden();
+    view.show();
+    EXPECT_TRUE(view.isHidden());
+    view.hide();
+    EXPECT_EQ(view.state(), so::Base::Hidden);
+    view.lockHiddenPersistent();
+    view.hide();
+    EXPECT_EQ(view.state(), so::Base::HiddenLockedPersistent);
+    view.lockShown();
+    EXPECT_EQ(view.state(), so::Base::ShownLocked);
+    view.show();
+    view.refreshVisibility();
+    EXPECT_TRUE(view.isShown());
+    view.hide();
+    EXPECT_EQ(view.state(), so::Base::Hidden);
+}
+
+// Line widths and point sizes are clamped to the ranges of the time the view is made.
+TEST_F(SceneTest, LineWidthAndPointSizeAreClamped) {
+    so::ViewSettings::assign(QStringLiteral("lineWidth"), 9.0);
+    so::ViewSettings::assign(QStringLiteral("pointSize"), 0.1);
+    PlainView view(nullptr);
+    EXPECT_FLOAT_EQ(view.drawStyleNode()->lineWidth.getValue(), 7.5f);
+    EXPECT_FLOAT_EQ(view.drawStyleNode()->pointSize.getValue(), 0.5f);
+    so::lineWidthLimits() = so::Range{1.0f, 12.0f};
+    PlainView later(nullptr);
+    EXPECT_FLOAT_EQ(later.drawStyleNode()->lineWidth.getValue(), 9.0f);
+}
+
+// Colours: kinds as bits, the first bit answered; selection colours the view and its links.
+TEST_F(SceneTest, ColourKindsAndLinkedShapes) {
+    PlainView view(nullptr);
+    view.setColor(0x11223344u, so::Shape::Default | so::Shape::Select);
+    EXPECT_EQ(view.color(3).toHex(), 0x11223344u);
+    view.setColor(kfx::Color(1, 2, 3, 4), so::Shape::Edge);
+    EXPECT_EQ(view.color(4), kfx::Color(1, 2, 3, 4));
+    struct Linked : PlainView {
+        using PlainView::PlainView;
+        void ownerSelected() override { ++selected; }
+        int selected = 0;
+    } a(nullptr), b(nullptr);
+    view.addLinkedShape(&a);
+    view.addLinkedShape(&b);
+    view.addLinkedShape(nullptr);
+    view.select();
+    EXPECT_EQ(a.selected + b.selected, 2);
+    EXPECT_EQ(static_cast<unsigned>(view.colorNode()->orderedRGBA[0]), 0x11223344u);
+}
+
+// The scene mirrors the model: a point's view hangs under its part's view, which hangs under the
+// scene root; hiding detaches and showing attaches again.
+TEST_F(SceneTest, ShapeViewsHangUnderTheirPartsView) {
+    auto* p = add(new kfx::Point(1, 2, 0));
+    auto* view = dynamic_cast<so::Point*>(p->view());
+    ASSERT_NE(view, nullptr);
+    auto* partView = dynamic_cast<so::Base*>(part->view());
+    ASSERT_NE(partView, nullptr);
+    EXPECT_EQ(view->parentGroup(), partView->rootGroup());
+    EXPECT_GE(partView->rootGroup()->findChild(view->rootGroup()), 0);
+    ASSERT_NE(so::Project::instance(), nullptr);
+    EXPECT_EQ(partView->parentGroup(), so::Project::instance()->rootGroup());
+    view->hide();
+    EXPECT_LT(partView->rootGroup()->findChild(view->rootGroup()), 0);
+    view->show();
+    EXPECT_GE(partView->rootGroup()->findChild(view->rootGroup()), 0);
+    EXPECT_EQ(view->name(), QStringLiteral("Point"));
+}
+
+// The scene root's groups: construction lines enter only when shown, infinite lines move to the
+// end of their group, switches only switch, and a scene written in Inventor form reads back.
+TEST_F(SceneTest, SceneRootGroupsAndWrittenScene) {
+    project->view();
+    so::Project* root = so::Project::instance();
+    ASSERT_NE(root, nullptr);
+    EXPECT_EQ(root->rootGroup()->getNumChildren(), 4); // draw style, auxiliary, overlays, the part
+    EXPECT_LT(root->rootGroup()->findChild(root->constructionLinesGroup()), 0);
+    root->showConstructionLines();
+    root->showConstructionLines();
+    EXPECT_EQ(root->rootGroup()->getNumChildren(), 5);
+    root->hideInfiniteLines();
+    root->showInfiniteLines();
+    EXPECT_EQ(root->constructionLinesGroup()->findChild(root->infiniteLinesGroup()),
+              root->constructionLinesGroup()->getNumChildren() - 1);
+    root->hideLoads();
+    EXPECT_EQ(root->loadsSwitch()->whichChild.getValue(), SO_SWITCH_NONE);
+    root->showGroup(2);
+    root->clearGroups();
+    EXPECT_GE(root->rootGroup()->findChild(root->plotGroup(2)), 0);
+
+    QTemporaryDir folder;
+    const QString name = QDir(folder.path()).filePath(QStringLiteral("scene.iv"));
+    EXPECT_FALSE(root->writeScene(0, QStringLiteral("UNDEFINED")));
+    EXPECT_FALSE(root->writeScene(2, name));
+    EXPECT_FALSE(QFile::exists(name));
+    add(new kfx::Point(1, 2, 0))->view();
+    ASSERT_TRUE(root->writeScene(0, name));
+    SoInput input;
+    ASSERT_TRUE(input.openFile(QFile::encodeName(name).constData()));
+    SoSeparator* read = SoDB::readAll(&input);
+    ASSERT_NE(read, nullptr);
+    read->ref();
+    EXPECT_FALSE(sotest::nodes<SoPackedColor>(read).empty());
+    read->unref();
+    EXPECT_FALSE(root->writeScene(0, QDir(folder.path()).filePath(QStringLiteral("missing/scene.iv"))));
+}
+
+} // namespace
