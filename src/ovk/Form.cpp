@@ -1,5 +1,7 @@
 #include "ovk/Form.h"
 
+#include "ovk/PropertyEditor.h"
+
 #include "kfx/app/Messenger.h"
 #include "kfx/app/Project.h"
 #include "kfx/app/Settings.h"
@@ -231,6 +233,8 @@ QString Form::filesFolderName() const {
     name.replace(QLatin1Char(':'), QLatin1Char(' '));
     return name + tr(" files");
 }
+
+QObject* Form::createPropertyEditor() { return new PropertyEditor(mainWindow); }
 
 void Form::createDockWindows() {
     propertyEditor_ = createPropertyEditor();

@@ -67,7 +67,8 @@ public:
     virtual QWidget* createMainWidget();
     /// Creates the viewer the form shows; the stand-in viewer here (no OpenGL).
     virtual FormViewer* createViewer(int* argument);
-    virtual QObject* createPropertyEditor() { return nullptr; }
+    /// The property editor dock, in the main window's right dock area.
+    virtual QObject* createPropertyEditor();
     virtual void initViewer(int* mode, void* argument);
     /// The viewer, created on first use.
     virtual FormViewer* viewer();
