@@ -131,6 +131,9 @@ TEST_F(ProductScenarioTest, ANewProjectGetsOneShortTermUnityScenarioAndTheBuiltI
     EXPECT_DOUBLE_EQ(da12->partialFactorTanPhi(), 1.25);
     EXPECT_DOUBLE_EQ(da12->partialFactorUndrainedCohesion(), 1.4);
     EXPECT_EQ(project->currentLoadCase(), project->loadCase(1));
+    QTreeWidgetItem* factors = page.form().treeWidget->topLevelItem(0);
+    EXPECT_EQ(factors->child(2)->text(0), "Material*");
+    EXPECT_EQ(page.form().treeWidget->topLevelItem(1)->child(0)->text(0), "Long term analysis^");
 }
 
 TEST_F(ProductScenarioTest, ScenariosSkipNoneColumnsInTheirCountButNotInTheirNamesAndReadBack) {

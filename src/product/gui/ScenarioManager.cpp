@@ -53,7 +53,8 @@ ScenarioManager::ScenarioManager(QWidget* parent) : ovk::ScenarioManager(parent)
     active->setHidden(true);
     tree->expandAll();
     tree->setItemsExpandable(false);
-    retranslateUi();
+    // Only the page's own texts: the base's retranslation would undo its replaced row texts.
+    retranslateProductTexts();
 }
 
 ScenarioManager::~ScenarioManager() = default;
@@ -63,6 +64,10 @@ bool ScenarioManager::recordUndo() { return recordUndoFlag; }
 
 void ScenarioManager::retranslateUi() {
     ovk::ScenarioManager::retranslateUi();
+    retranslateProductTexts();
+}
+
+void ScenarioManager::retranslateProductTexts() {
     QTreeWidget* tree = form().treeWidget;
     if (tree->topLevelItemCount() <= activeRow)
         return;

@@ -63,6 +63,7 @@ public:
 
 private:
     static in2d::Project* currentProject();
+    void retranslateProductTexts();
     void writeSets(in2d::Project& project);
     void writeScenarios(in2d::Project& project);
 
