@@ -120,18 +120,9 @@ GeometryEditorTableView::GeometryEditorTableView(GeometryEditor* owner) : TableV
 }
 
 QString GeometryEditorTableView::selectedBlockText() {
-    if (!selectionModel() || !model())
+    int top = 0, left = 0, bottom = 0, right = 0;
+    if (!selectionBounds(top, left, bottom, right))
         return {};
-    const QModelIndexList selected = selectionModel()->selectedIndexes();
-    if (selected.isEmpty())
-        return {};
-    int top = selected.front().row(), bottom = top, left = selected.front().column(), right = left;
-    for (const QModelIndex& index : selected) {
-        top = std::min(top, index.row());
-        bottom = std::max(bottom, index.row());
-        left = std::min(left, index.column());
-        right = std::max(right, index.column());
-    }
     selectionModel()->select(QItemSelection(model()->index(top, left), model()->index(bottom, right)),
                              QItemSelectionModel::ClearAndSelect);
     QString text;

@@ -37,6 +37,16 @@ PropertyEditor* rowEditor(const ListModel* model) {
 
 std::vector<kfx::PEAttrib*> toVector(const kfx::PEAttributes& list) { return {list.begin(), list.end()}; }
 
+/// The attributes of a pointer's targets, sorted by group key, also appended to list.
+std::vector<kfx::PEAttrib*> targetAttributes(const std::vector<kfx::Object*>& found,
+                                             kfx::PEAttributes& list) {
+    std::vector<kfx::PEAttrib*> common =
+        ListModel::commonAttributes({found.empty() ? nullptr : found.front()});
+    ListModel::sortByGroupKey(common);
+    list.insert(list.end(), common.begin(), common.end());
+    return common;
+}
+
 bool hasLabel(const kfx::PEAttributes& list, const kfx::PEAttrib* attribute) {
     const QString label = attribute->displayName().toQString();
     return std::any_of(list.begin(), list.end(), [&label](const kfx::PEAttrib* a) {
@@ -163,12 +173,8 @@ void ListItem::populate() {
     populated_ = true;
     if (attribute_->groupType() == kfx::PEAttrib::ObjectPointer) {
         const std::vector<kfx::Object*> found = targets(attribute_, objects_);
-        std::vector<kfx::PEAttrib*> common =
-            ListModel::commonAttributes({found.empty() ? nullptr : found.front()});
-        ListModel::sortByGroupKey(common);
         kfx::PEAttributes siblings;
-        siblings.insert(siblings.end(), common.begin(), common.end());
-        for (kfx::PEAttrib* a : common)
+        for (kfx::PEAttrib* a : targetAttributes(found, siblings))
             addChild(a, found, siblings);
         return;
     }
@@ -223,12 +229,8 @@ void ListItem::addChild(kfx::PEAttrib* attribute, const std::vector<kfx::Object*
         return;
     }
     const std::vector<kfx::Object*> found = targets(attribute, objects);
-    std::vector<kfx::PEAttrib*> common =
-        ListModel::commonAttributes({found.empty() ? nullptr : found.front()});
-    ListModel::sortByGroupKey(common);
     kfx::PEAttributes sorted;
-    sorted.insert(sorted.end(), common.begin(), common.end());
-    for (kfx::PEAttrib* a : common)
+    for (kfx::PEAttrib* a : targetAttributes(found, sorted))
         if (!hasLabel(siblings, a) && !a->parentGroup())
             addChild(a, found, sorted);
 }

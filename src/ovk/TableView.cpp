@@ -58,21 +58,26 @@ QString TableView::blockText(int top, int left, int bottom, int right) const {
     return text;
 }
 
-void TableView::copy() {
+bool TableView::selectionBounds(int& top, int& left, int& bottom, int& right) const {
     const QModelIndexList selected =
         selectionModel() ? selectionModel()->selectedIndexes() : QModelIndexList();
-    QString text;
-    if (!selected.isEmpty() && model()) {
-        int top = selected.front().row(), bottom = top, left = selected.front().column(), right = left;
-        for (const QModelIndex& index : selected) {
-            top = std::min(top, index.row());
-            bottom = std::max(bottom, index.row());
-            left = std::min(left, index.column());
-            right = std::max(right, index.column());
-        }
-        text = blockText(top, left, bottom, right);
+    if (selected.isEmpty() || !model())
+        return false;
+    top = bottom = selected.front().row();
+    left = right = selected.front().column();
+    for (const QModelIndex& index : selected) {
+        top = std::min(top, index.row());
+        bottom = std::max(bottom, index.row());
+        left = std::min(left, index.column());
+        right = std::max(right, index.column());
     }
-    QApplication::clipboard()->setText(text);
+    return true;
+}
+
+void TableView::copy() {
+    int top = 0, left = 0, bottom = 0, right = 0;
+    const bool any = selectionBounds(top, left, bottom, right);
+    QApplication::clipboard()->setText(any ? blockText(top, left, bottom, right) : QString());
 }
 
 void TableView::paste() {

@@ -25,6 +25,9 @@ public:
     /// a line feed between rows.
     QString blockText(int top, int left, int bottom, int right) const;
 
+    /// The rows and columns around the selected cells; false when nothing is selected.
+    bool selectionBounds(int& top, int& left, int& bottom, int& right) const;
+
     QAction* copyAction() const { return copyAction_; }
     QAction* pasteAction() const { return pasteAction_; }
 

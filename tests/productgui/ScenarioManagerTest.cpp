@@ -203,6 +203,17 @@ TEST_F(ProductScenarioTest, ValidationRefusesNoScenarioAnUnknownSetAndAsksAboutT
     EXPECT_TRUE(page.validateInput());
     EXPECT_TRUE(messages.boxes.isEmpty());
 
+    // A set whose material factor is 0 would divide strengths by 0.
+    auto zero = std::make_unique<ovk::DataSet>();
+    zero->name = "Zero";
+    zero->locked = false;
+    zero->factors[7] = 0.0;
+    page.appendSet(std::move(zero));
+    messages.boxes.clear();
+    EXPECT_FALSE(page.validateInput());
+    EXPECT_EQ(messages.boxes,
+              QStringList{"The material factors of the partial factor set 'Zero' must be greater than 0."});
+
     // A scenario whose set is not in the list is refused rather than written without factors.
     project->setLoadCaseCount(1);
     project->loadCase(1)->setDesignFactors(nullptr);

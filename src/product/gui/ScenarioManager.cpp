@@ -213,15 +213,20 @@ void ScenarioManager::updateColumns() {
     readColumns();
 }
 
-bool ScenarioManager::validateInput() {
-    readColumns();
-    const QString none = noneName();
+std::vector<int> ScenarioManager::validColumns() const {
     std::vector<int> valid;
     for (int c = 1; c <= static_cast<int>(columns_.size()); ++c) {
         QComboBox* combo = selector(c);
-        if (combo && combo->currentText() != none)
+        if (combo && combo->currentText() != noneName())
             valid.push_back(c);
     }
+    return valid;
+}
+
+bool ScenarioManager::validateInput() {
+    readColumns();
+    const QString none = noneName();
+    const std::vector<int> valid = validColumns();
     if (valid.empty()) {
         ovk::scenarioMessage(productScenarioTr("Please select at least one valid scenario."),
                              kfx::WarningMessage, kfx::OkButton, kfx::OkButton);
@@ -302,12 +307,7 @@ void ScenarioManager::writeSets(in2d::Project& project) {
 
 void ScenarioManager::writeScenarios(in2d::Project& project) {
     const QString none = noneName();
-    std::vector<int> valid;
-    for (int c = 1; c <= static_cast<int>(columns_.size()); ++c) {
-        QComboBox* combo = selector(c);
-        if (combo && combo->currentText() != none)
-            valid.push_back(c);
-    }
+    const std::vector<int> valid = validColumns();
     project.setLoadCaseCount(static_cast<unsigned>(valid.size()));
     for (std::size_t n = 0; n < valid.size(); ++n) {
         const int column = valid[n];

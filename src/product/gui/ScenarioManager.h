@@ -64,6 +64,8 @@ public:
 private:
     static in2d::Project* currentProject();
     void retranslateProductTexts();
+    /// The scenario columns (from 1) whose set is not "<None>".
+    std::vector<int> validColumns() const;
     void writeSets(in2d::Project& project);
     void writeScenarios(in2d::Project& project);
 

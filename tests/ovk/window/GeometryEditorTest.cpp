@@ -27,16 +27,6 @@
 
 namespace {
 
-class CoordinateMessages : public kfx::Messenger {
-public:
-    int messageBox(const QString&, const QString& text, int, int, int defaultButton) override {
-        boxes << text;
-        return defaultButton;
-    }
-    void log(const QString&) override {}
-    QStringList boxes;
-};
-
 /// An application whose undo snapshots go to a folder of the test's own.
 class SnapshotApplication : public kfx::Application {
 public:
@@ -122,7 +112,7 @@ protected:
     kfx::Point* endPoint() const { return dynamic_cast<kfx::Point*>(kfx::List::instance().object(endKey)); }
 
     QTemporaryDir folder;
-    CoordinateMessages messages;
+    ovktest::RecordingMessenger messages;
     std::unique_ptr<SnapshotApplication> app;
     kfx::Point* start = nullptr;
     kfx::Point* end = nullptr;

@@ -2,6 +2,8 @@
 // process, and drops that add each object once and nothing from elsewhere.
 
 #include "ovk/ObjectsModel.h"
+#include "WidgetTestSupport.h"
+
 #include "kfx/app/Application.h"
 #include "kfx/app/Messenger.h"
 #include "kfx/app/Project.h"
@@ -17,16 +19,6 @@
 #include <memory>
 
 namespace {
-
-class DropMessages : public kfx::Messenger {
-public:
-    int messageBox(const QString&, const QString& text, int, int, int defaultButton) override {
-        boxes << text;
-        return defaultButton;
-    }
-    void log(const QString&) override {}
-    QStringList boxes;
-};
 
 class ObjectsModelTest : public ::testing::Test {
 protected:
@@ -60,7 +52,7 @@ protected:
         return mime;
     }
 
-    DropMessages messages;
+    ovktest::RecordingMessenger messages;
     std::unique_ptr<kfx::Application> app;
     kfx::Project* project = nullptr;
     std::vector<kfx::Part*> parts;
@@ -119,17 +111,9 @@ TEST_F(ObjectsModelTest, ALockedProjectThatStaysLockedDragsNothing) {
     source.fill();
     project->setLocked(true);
     kfx::Project::askBeforeUnlocking() = true;
-    class Refusing : public DropMessages {
-    public:
-        int messageBoxWithButtons(const QString&, const QString&, int, const QStringList&, int,
-                                  int) override {
-            return 2;
-        }
-    } refusing;
-    kfx::Application::setMessenger(&refusing);
+    messages.buttonAnswer = 2; // No
     std::unique_ptr<QMimeData> dragged(source.mimeData({source.index(0)}));
     EXPECT_TRUE(dragged->data(ovk::ObjectsModel::mimeType()).isEmpty());
-    kfx::Application::setMessenger(&messages);
 }
 
 } // namespace

@@ -86,22 +86,6 @@ void Box::describeAttributes(kfx::AttributeSet& lists) { describeValues<Box>(lis
 
 namespace {
 
-class EditorMessages : public kfx::Messenger {
-public:
-    int messageBox(const QString&, const QString& text, int, int, int defaultButton) override {
-        boxes << text;
-        return defaultButton;
-    }
-    int messageBoxWithButtons(const QString&, const QString& text, int, const QStringList&, int,
-                              int) override {
-        boxes << text;
-        return buttonAnswer;
-    }
-    void log(const QString&) override {}
-    QStringList boxes;
-    int buttonAnswer = 0;
-};
-
 class PropertyEditorTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -164,7 +148,7 @@ protected:
         return {};
     }
 
-    EditorMessages messages;
+    ovktest::RecordingMessenger messages;
     std::unique_ptr<kfx::Application> app;
     kfx::Project* project = nullptr;
     std::unique_ptr<QMainWindow> window;

@@ -31,18 +31,6 @@ QStringList repeatedTexts(int n, const QString& text) {
     return texts;
 }
 
-/// Keeps the page's messages and answers its questions with a chosen button.
-class ScenarioMessages : public kfx::Messenger {
-public:
-    int messageBox(const QString&, const QString& text, int, int, int) override {
-        boxes << text;
-        return answer;
-    }
-    void log(const QString&) override {}
-    QStringList boxes;
-    int answer = kfx::OkButton;
-};
-
 class ScenarioManagerTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -94,7 +82,7 @@ protected:
     }
 
     std::unique_ptr<kfx::Application> app;
-    ScenarioMessages messages;
+    ovktest::RecordingMessenger messages;
     ovk::ScenarioManager page;
 };
 
@@ -312,7 +300,7 @@ TEST(DataSetDialogs, NewProposesTheFirstFreeNumber) {
 }
 
 TEST(DataSetDialogs, DeleteKeepsSetsInUseAndNamesThem) {
-    ScenarioMessages messages;
+    ovktest::RecordingMessenger messages;
     kfx::Application app;
     kfx::Application::setMessenger(&messages);
     ovk::ManageDataSetDialog dialog(nullptr, {"A", "B", "C", "D"}, {"A", "C"}, "D");
@@ -336,7 +324,7 @@ TEST(DataSetDialogs, DeleteKeepsSetsInUseAndNamesThem) {
 }
 
 TEST(DataSetDialogs, RenameRefusesAnEmptyOrTakenName) {
-    ScenarioMessages messages;
+    ovktest::RecordingMessenger messages;
     kfx::Application app;
     kfx::Application::setMessenger(&messages);
     ovk::RenameDataSetDialog dialog(nullptr, "Mine", {"Unity", "Other"});
