@@ -1,5 +1,9 @@
 #include "ovk/Form.h"
 
+#include "kfx/selection/Selection.h"
+#include "ovk/GeometryEditor.h"
+#include "ovk/PropertyEditor.h"
+
 #include "kfx/app/Messenger.h"
 #include "kfx/app/Project.h"
 #include "kfx/app/Settings.h"
@@ -290,11 +294,21 @@ QString Form::filesFolderName() const {
     return name + tr(" files");
 }
 
+QObject* Form::createPropertyEditor() { return new PropertyEditor(mainWindow); }
+
 void Form::createDockWindows() {
     propertyEditor_ = createPropertyEditor();
     calculator_ = new Calculator(mainWindow);
     if (auto* editor = dynamic_cast<ModelViewer*>(propertyEditor_))
         modelViewers_.push_back(editor);
+    const int rightArea = Qt::RightDockWidgetArea;
+    auto* coordinates = new GeometryEditor(mainWindow, &rightArea);
+    coordinates->createModel();
+    mainWindow->addDockWidget(Qt::RightDockWidgetArea, coordinates);
+    geometryEditor_ = coordinates;
+    connect(&kfx::Selection::instance(), &kfx::Selection::changed, coordinates,
+            &GeometryEditor::updateSelection);
+    modelViewers_.push_back(coordinates);
     output_ = new Output(mainWindow);
     ensureHomePath();
     openDialog_ = std::make_unique<FileDialog>(this, QStringLiteral("Open"),

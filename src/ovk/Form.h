@@ -71,7 +71,8 @@ public:
     /// Creates the viewer the form shows: the design viewer behind its facade where OpenGL is
     /// available, else the stand-in viewer.
     virtual FormViewer* createViewer(int* argument);
-    virtual QObject* createPropertyEditor() { return nullptr; }
+    /// The property editor dock, in the main window's right dock area.
+    virtual QObject* createPropertyEditor();
     /// The project details page of the wizards the form opens; none here.
     virtual WizardTabs* createProjectDetailsPage() { return nullptr; }
     /// The construct lines wizard the form opened last; null before.

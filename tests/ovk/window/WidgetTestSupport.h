@@ -1,5 +1,7 @@
 #pragma once
 
+#include "kfx/app/Messenger.h"
+
 #include <QApplication>
 #include <QSettings>
 #include <QTimer>
@@ -27,5 +29,27 @@ inline std::shared_ptr<bool> answerNextModal(std::function<void(QWidget*)> actio
     timer->start(10);
     return done;
 }
+
+/// Keeps the texts of the boxes the interface would show and answers them: a box with standard
+/// buttons with answer (its default button while answer is 0), a box with text buttons with
+/// buttonAnswer (the button's number from 0).
+class RecordingMessenger : public kfx::Messenger {
+public:
+    int messageBox(const QString&, const QString& text, int, int buttons, int defaultButton) override {
+        boxes << text;
+        if (answer != 0)
+            return answer;
+        return defaultButton != 0 ? defaultButton : buttons;
+    }
+    int messageBoxWithButtons(const QString&, const QString& text, int, const QStringList&, int,
+                              int) override {
+        boxes << text;
+        return buttonAnswer;
+    }
+    void log(const QString&) override {}
+    QStringList boxes;
+    int answer = 0;
+    int buttonAnswer = 0;
+};
 
 } // namespace ovktest

@@ -1,0 +1,262 @@
+#include "ovk/GeometryEditor.h"
+
+#include "kfx/app/Action.h"
+#include "kfx/app/Application.h"
+#include "kfx/app/Project.h"
+#include "kfx/core/Diagnostic.h"
+#include "kfx/geometry_management/GeometryManager.h"
+#include "kfx/model/BaseRegion.h"
+#include "kfx/selection/Selection.h"
+#include "kfx/shapes/ConstructionLine.h"
+#include "kfx/shapes/Point.h"
+#include "kfx/shapes/Shape.h"
+#include "ovk/Form.h"
+#include "ovk/FormViewer.h"
+
+#include <QHeaderView>
+#include <QPushButton>
+#include <QSplitter>
+
+namespace ovk {
+
+namespace {
+
+Form* geometryEditorForm() {
+    kfx::Application* application = kfx::Application::instance();
+    return application ? dynamic_cast<Form*>(application->currentForm()) : nullptr;
+}
+
+void geometryDiagnostic(const char* text, int line) {
+    kfx::diagnostic(text, "ovk::GeometryEditor::applyData", line, __FILE__);
+}
+
+} // namespace
+
+GeometryEditor::GeometryEditor(QWidget* parent, const int* dockArea) : QDockWidget(parent) {
+    if (dockArea)
+        dockArea_ = *dockArea;
+    setWindowTitle(tr("Geometry Editor"));
+    setObjectName(QStringLiteral("GeometryEditor"));
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    auto* splitter = new QSplitter(Qt::Vertical, this);
+    view_ = new GeometryEditorTableView(this);
+    view_->setParent(splitter);
+    view_->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    view_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    apply_ = new QPushButton(splitter);
+    apply_->setMaximumHeight(22);
+    apply_->setEnabled(false);
+    splitter->addWidget(view_);
+    splitter->addWidget(apply_);
+    setWidget(splitter);
+    delegate_ = new GeometryEditorTableDelegate(this, this);
+    view_->setItemDelegate(delegate_);
+    connect(apply_, &QPushButton::clicked, this, &GeometryEditor::applyData);
+    connect(view_, &GeometryEditorTableView::valueChanged, this, &GeometryEditor::valueChanged);
+    connect(delegate_, &GeometryEditorTableDelegate::valueChanged, this, &GeometryEditor::valueChanged);
+    connect(this, &GeometryEditor::valueChanged, this, &GeometryEditor::enableApply);
+    resetUi();
+}
+
+GeometryEditor::~GeometryEditor() = default;
+
+void GeometryEditor::createModel() {
+    model_ = new GeometryEditorTableModel(1, 2, this);
+    model_->setRecords(&records_);
+    model_->setHeaderTexts();
+    connect(model_, &GeometryEditorTableModel::valueChanged, this, &GeometryEditor::enableApply);
+    view_->setModel(model_);
+}
+
+kfx::Shape* GeometryEditor::shapeOf(kfx::Object* object) {
+    if (auto* shape = dynamic_cast<kfx::Shape*>(object))
+        return shape->shape();
+    if (auto* region = dynamic_cast<kfx::BaseRegion*>(object))
+        return region->shape(0);
+    return nullptr;
+}
+
+void GeometryEditor::resetUi() {
+    apply_->setText(tr("Apply"));
+    QSizePolicy policy(QSizePolicy::MinimumExpanding, QSizePolicy::Fixed);
+    policy.setHeightForWidth(apply_->sizePolicy().hasHeightForWidth());
+    apply_->setSizePolicy(policy);
+    apply_->setMinimumWidth(view_->columnWidth(1));
+    view_->setupTexts();
+    if (model_)
+        model_->setHeaderTexts();
+}
+
+void GeometryEditor::update() {
+    if (!model_)
+        return;
+    if (mode_ == EditMode)
+        model_->fillForEditing();
+    else
+        model_->fillForEntry(defaultRowCount_);
+    view_->show();
+    for (int r = 0; r < model_->rowCount(); ++r)
+        view_->setRowHeight(r, 19);
+}
+
+void GeometryEditor::loadRecords(kfx::Object* object) {
+    records_.clear();
+    if (kfx::Shape* shape = shapeOf(object))
+        for (kfx::GeometryDataRow* row : shape->geometryData())
+            records_.emplace_back(row);
+}
+
+void GeometryEditor::updateSelection() {
+    if (keepEdited_)
+        return;
+    editedObject_ = nullptr;
+    if (kfx::Selection::exists() && !kfx::Selection::instance().isEmpty()) {
+        editedObject_ = kfx::Selection::instance().objects().front();
+        if (editedObject_)
+            loadRecords(editedObject_);
+    }
+    update();
+}
+
+void GeometryEditor::refresh() { updateSelection(); }
+
+void GeometryEditor::enableApply() { apply_->setEnabled(true); }
+
+void GeometryEditor::askToApplyChanges() {
+    if (apply_->isEnabled()) {
+        kfx::Application* application = kfx::Application::instance();
+        const int answer = application
+                               ? application->messageBox(
+                                     tr("Changes have not been applied. Do you want to apply your changes?"),
+                                     kfx::WarningMessage, kfx::YesButton | kfx::NoButtonAnswer, kfx::NoButton,
+                                     kfx::NoButtonAnswer)
+                               : kfx::NoButtonAnswer;
+        if (answer == kfx::YesButton)
+            applyData();
+    }
+    apply_->setEnabled(false);
+}
+
+void GeometryEditor::reload() {
+    askToApplyChanges();
+    updateSelection();
+    if (editedObject_) {
+        loadRecords(editedObject_);
+    } else {
+        if (model_)
+            model_->clearRows();
+        apply_->setEnabled(false);
+        records_.clear();
+    }
+    update();
+}
+
+void GeometryEditor::setShape(kfx::Object* shape) {
+    askToApplyChanges();
+    // A shape being drawn is not selected: it stays the edited object until the drawing ends.
+    editedObject_ = shape;
+    keepEdited_ = shape != nullptr;
+    records_.clear();
+    if (shape)
+        loadRecords(shape);
+    update();
+}
+
+void GeometryEditor::clear() {
+    if (model_)
+        model_->clearRows();
+    editedObject_ = nullptr;
+    keepEdited_ = false;
+    apply_->setEnabled(false);
+    records_.clear();
+    update();
+}
+
+void GeometryEditor::hideEditor() {
+    editedObject_ = nullptr;
+    keepEdited_ = false;
+    records_.clear();
+    hide();
+    update();
+}
+
+void GeometryEditor::applyData() {
+    kfx::Application* application = kfx::Application::instance();
+    kfx::Project* project = application ? application->project() : nullptr;
+    if (project && project->isLocked()) {
+        bool unlocked = false;
+        project->askToUnlock(unlocked);
+        if (!unlocked) {
+            updateSelection();
+            return;
+        }
+    }
+    apply_->setEnabled(false);
+    if (!editedObject_) {
+        geometryDiagnostic("You must select an object to apply data to.", __LINE__);
+        return;
+    }
+    if (records_.empty()) {
+        geometryDiagnostic("There is no data.", __LINE__);
+        return;
+    }
+    kfx::Shape* shape = shapeOf(editedObject_);
+    if (!shape) {
+        geometryDiagnostic("cannot apply data for this object", __LINE__);
+    } else if (mode_ == EntryMode) {
+        if (inputKind_ == twoCornerRectangle && records_.size() >= 2) {
+            const double x0 = records_[0]->newX, y0 = records_[0]->newY;
+            const double x1 = records_[1]->newX, y1 = records_[1]->newY;
+            records_.insert(records_.begin() + 1, std::make_unique<kfx::GeometryDataRow>(x1, y0));
+            records_.insert(records_.begin() + 3, std::make_unique<kfx::GeometryDataRow>(x0, y1));
+        }
+        std::vector<kfx::GeometryDataRow*> rows;
+        for (const auto& record : records_)
+            rows.push_back(record.get());
+        shape->setGeometryData(rows);
+        if (Form* form = geometryEditorForm())
+            form->viewer()->cancelDrawing();
+    } else if (mode_ == EditMode) {
+        applyEdits(shape);
+    }
+    if (Form* form = geometryEditorForm())
+        form->refresh();
+}
+
+void GeometryEditor::applyEdits(kfx::Shape* shape) {
+    std::unique_ptr<kfx::DefaultAction> action;
+    kfx::DefaultAction::start(action, kfx::String(tr("Edit Coordinates")));
+    std::vector<kfx::Point*> moved;
+    std::vector<kfx::GeometryDataRow*> movedRecords;
+    for (const auto& record : records_) {
+        if (record->apply() == 1) {
+            moved.push_back(record->point());
+            movedRecords.push_back(record.get());
+        }
+    }
+    if (dynamic_cast<kfx::ConstructionLine*>(shape)) {
+        kfx::DefaultAction::cancel(action);
+        return;
+    }
+    bool unchanged = false;
+    const bool accepted =
+        moved.empty() || kfx::GeometryManager::instance().checkMovedPoints(moved, unchanged);
+    Form* form = geometryEditorForm();
+    if (accepted && !moved.empty()) {
+        kfx::DefaultAction::end(action);
+    } else {
+        for (kfx::GeometryDataRow* record : movedRecords) {
+            record->revert();
+            if (kfx::Point* point = record->point())
+                point->update();
+        }
+        kfx::DefaultAction::cancel(action);
+    }
+    if (form && form->viewer()) {
+        form->viewer()->updateView();
+        if (!accepted)
+            form->viewer()->cancelDrawing();
+    }
+}
+
+} // namespace ovk

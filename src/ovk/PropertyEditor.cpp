@@ -1,0 +1,328 @@
+#include "ovk/PropertyEditor.h"
+
+#include "kfx/app/Application.h"
+#include "kfx/app/Project.h"
+#include "kfx/selection/Selection.h"
+#include "ovk/ListDelegate.h"
+#include "ovk/ListItem.h"
+#include "ovk/ListModel.h"
+
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QHeaderView>
+#include <QMainWindow>
+#include <QMouseEvent>
+#include <QSplitter>
+#include <QTextBrowser>
+#include <QVBoxLayout>
+
+namespace ovk {
+
+namespace {
+
+QString propertyEditorTr(const char* text) {
+    return QCoreApplication::translate("ovk::PropertyEditor", text);
+}
+
+/// Whether categories come first; shared by every property editor.
+bool& categorizedSort() {
+    static bool categorized = false;
+    return categorized;
+}
+
+kfx::Project* editorProject() {
+    kfx::Application* application = kfx::Application::instance();
+    return application ? application->project() : nullptr;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------------------------
+
+ListView::ListView(QWidget* parent) : QTreeView(parent) { connectExpansion(true); }
+
+void ListView::connectExpansion(bool on) {
+    if (on) {
+        connect(this, &QTreeView::collapsed, this, &ListView::toggleExpanded, Qt::UniqueConnection);
+        connect(this, &QTreeView::expanded, this, &ListView::toggleExpanded, Qt::UniqueConnection);
+    } else {
+        disconnect(this, &QTreeView::collapsed, this, &ListView::toggleExpanded);
+        disconnect(this, &QTreeView::expanded, this, &ListView::toggleExpanded);
+    }
+}
+
+void ListView::refreshView() {
+    setAlternatingRowColors(true);
+    show();
+    viewport()->update();
+}
+
+void ListView::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) {
+    QTreeView::closeEditor(editor, hint);
+    if (auto* delegate = qobject_cast<ListDelegate*>(itemDelegate()))
+        delegate->editorClosed();
+}
+
+void ListView::toggleExpanded(const QModelIndex& index) {
+    auto* listModel = qobject_cast<ListModel*>(model());
+    if (!index.isValid() || !listModel)
+        return;
+    connectExpansion(false);
+    ListItem* row = listModel->item(index);
+    const QPersistentModelIndex kept(index);
+    if (isExpanded(index)) {
+        // The children are made now; the view reads them when the row opens again.
+        listModel->layoutAboutToBeChanged();
+        row->populate();
+        listModel->layoutChanged();
+        collapse(kept);
+        expand(kept);
+    } else {
+        setCurrentIndex(kept.parent());
+        listModel->layoutAboutToBeChanged();
+        row->discardChildren();
+        listModel->layoutChanged();
+        collapse(kept);
+    }
+    connectExpansion(true);
+}
+
+void ListView::mousePressEvent(QMouseEvent* event) {
+    QTreeView::mousePressEvent(event);
+    const QModelIndex current = currentIndex();
+    auto* listModel = qobject_cast<ListModel*>(model());
+    if (!current.isValid() || !listModel || !listModel->item(current)->hasChildren())
+        return;
+    const QRect cell = visualRect(current);
+    if (event->pos().x() >= cell.right() - 18 && event->pos().x() <= cell.right() &&
+        event->pos().y() >= cell.top() && event->pos().y() <= cell.bottom())
+        setExpanded(current.sibling(current.row(), 0), !isExpanded(current.sibling(current.row(), 0)));
+}
+
+// ---------------------------------------------------------------------------------------------
+
+PropertyEditor::PropertyEditor(QWidget* mainWindow, ListModel* model) : QDockWidget(mainWindow) {
+    setObjectName(QStringLiteral("PropertyEditor"));
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    setFeatures(QDockWidget::DockWidgetClosable | QDockWidget::DockWidgetMovable |
+                QDockWidget::DockWidgetFloatable);
+    if (auto* window = qobject_cast<QMainWindow*>(mainWindow))
+        window->addDockWidget(Qt::RightDockWidgetArea, this);
+
+    auto* contents = new QWidget(this);
+    auto* layout = new QVBoxLayout(contents);
+    layout->setContentsMargins(0, 0, 0, 0);
+    typeChooser_ = new QComboBox(contents);
+    typeChooser_->addItem(propertyEditorTr("..."));
+    layout->addWidget(typeChooser_);
+    auto* splitter = new QSplitter(Qt::Vertical, contents);
+    listView_ = new ListView(splitter);
+    detailsPane_ = new QTextBrowser(splitter);
+    splitter->addWidget(listView_);
+    splitter->addWidget(detailsPane_);
+    splitter->setStretchFactor(0, 5);
+    splitter->setStretchFactor(1, 1);
+    layout->addWidget(splitter);
+
+    model_ = model ? model : createModel();
+    model_->editor = this;
+    model_->setParent(this);
+    delegate_ = new ListDelegate(this);
+    delegate_->setView(listView_);
+    listView_->setAnimated(false);
+    listView_->setAlternatingRowColors(true);
+    listView_->setEditTriggers(QAbstractItemView::CurrentChanged | QAbstractItemView::SelectedClicked);
+    listView_->setModel(model_);
+    listView_->setItemDelegate(delegate_);
+    listView_->setRootIsDecorated(false);
+    listView_->setDropIndicatorShown(true);
+    listView_->header()->resizeSection(0, 135);
+    detailsPane_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    detailsPane_->setReadOnly(true);
+    detailsPane_->setOpenExternalLinks(true);
+
+    connect(listView_->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this](const QModelIndex& current) { details(current); });
+    connect(delegate_, &ListDelegate::startEdit, this, &PropertyEditor::details);
+    setWidget(contents);
+    setWindowTitle(propertyEditorTr("Property Editor"));
+    if (QDockWidget::isVisible())
+        followSelection(true);
+    update();
+}
+
+PropertyEditor::~PropertyEditor() { followSelection(false); }
+
+ListModel* PropertyEditor::createModel() { return new ListModel(this); }
+
+QString PropertyEditor::plural(const QString& name) {
+    if (name.endsWith(QLatin1String("ex")))
+        return name.left(name.size() - 2) + QStringLiteral("ices");
+    if (name.endsWith(QLatin1Char('x')))
+        return name + QStringLiteral("es");
+    if (name.endsWith(QLatin1Char('y')))
+        return name.left(name.size() - 1) + QStringLiteral("ies");
+    return name + QLatin1Char('s');
+}
+
+void PropertyEditor::followSelection(bool on) {
+    if (on) {
+        if (kfx::Selection::exists())
+            connect(&kfx::Selection::instance(), SIGNAL(changed()), this, SLOT(update()),
+                    Qt::UniqueConnection);
+        connect(typeChooser_, qOverload<int>(&QComboBox::currentIndexChanged), this,
+                &PropertyEditor::chooseType, Qt::UniqueConnection);
+    } else {
+        if (kfx::Selection::exists())
+            disconnect(&kfx::Selection::instance(), SIGNAL(changed()), this, SLOT(update()));
+        disconnect(typeChooser_, qOverload<int>(&QComboBox::currentIndexChanged), this,
+                   &PropertyEditor::chooseType);
+    }
+}
+
+void PropertyEditor::setVisible(bool visible) {
+    QDockWidget::setVisible(visible);
+    if (!visible) {
+        followSelection(false);
+    } else {
+        update();
+        followSelection(true);
+    }
+}
+
+void PropertyEditor::setDetails(const QString& text) {
+    detailsPane_->setHtml(text);
+    detailsPane_->setReadOnly(true);
+}
+
+void PropertyEditor::setWidgetsEnabled(bool enabled) {
+    listView_->setEnabled(enabled);
+    typeChooser_->setEnabled(enabled);
+    detailsPane_->setEnabled(enabled);
+}
+
+void PropertyEditor::update() {
+    delegate_->commitCurrentEditor();
+    delegate_->closeCurrentEditor();
+    disconnect(typeChooser_, qOverload<int>(&QComboBox::currentIndexChanged), this,
+               &PropertyEditor::chooseType);
+    typeChooser_->clear();
+    if (!project) {
+        model_->update();
+        return;
+    }
+    const bool hasSelection = kfx::Selection::exists();
+    const int n = hasSelection ? static_cast<int>(kfx::Selection::instance().objects().size()) : 0;
+    const std::vector<kfx::Selection::TableEntry> entries = hasSelection
+                                                                ? kfx::Selection::instance().selectionTable()
+                                                                : std::vector<kfx::Selection::TableEntry>{};
+    if (n == 0)
+        typeChooser_->addItem(propertyEditorTr("Project"));
+    if (n > 1 && entries.size() > 1)
+        typeChooser_->addItem(propertyEditorTr("All") + QStringLiteral(" (%1)").arg(n));
+    for (const kfx::Selection::TableEntry& entry : entries) {
+        const QString name = entry.identity.name().toQString();
+        typeChooser_->addItem(entry.count > 1 ? plural(name) + QStringLiteral(" (%1)").arg(entry.count)
+                                              : name);
+    }
+    stepping_ = false;
+    if (typeIndex_ >= typeChooser_->count())
+        typeIndex_ = typeChooser_->count() - 1;
+    typeChooser_->setCurrentIndex(typeIndex_);
+    chooseType();
+    if (QDockWidget::isVisible())
+        connect(typeChooser_, qOverload<int>(&QComboBox::currentIndexChanged), this,
+                &PropertyEditor::chooseType, Qt::UniqueConnection);
+}
+
+void PropertyEditor::chooseType() {
+    expandedNames.clear();
+    if (stepping_ && typeIndex_ >= 0 && typeIndex_ < typeChooser_->count())
+        typeChooser_->setItemText(typeIndex_, savedChooserText_);
+    typeIndex_ = std::max(typeChooser_->currentIndex(), 0);
+    stepping_ = false;
+    static const std::vector<kfx::Object*> none;
+    if (!kfx::Selection::exists()) {
+        shownObjects_ = &none;
+    } else {
+        const kfx::Selection& selection = kfx::Selection::instance();
+        const auto& entries = selection.selectionTable();
+        // The first entry is "All", "Project" or the only class.
+        const bool allClasses = typeIndex_ == 0 && !(entries.size() == 1 && selection.objects().size() > 0);
+        if (allClasses || entries.empty()) {
+            allSelected_ = selection.objects();
+            shownObjects_ = &allSelected_;
+        } else {
+            const int entry = entries.size() == 1 ? 0 : typeIndex_ - 1;
+            const std::vector<kfx::Object*>* ofType =
+                entry >= 0 && entry < static_cast<int>(entries.size())
+                    ? selection.selectedOfType(entries[static_cast<std::size_t>(entry)].identity)
+                    : nullptr;
+            shownObjects_ = ofType ? ofType : &none;
+        }
+    }
+    if (shownObjects_->size() > 1) {
+        stepping_ = true;
+        savedChooserText_ = typeChooser_->currentText();
+    }
+    rebuildKeepingExpansion();
+}
+
+void PropertyEditor::rebuildKeepingExpansion() {
+    for (int r = 0; r < model_->rowCount(); ++r) {
+        const QModelIndex index = model_->index(r, 0);
+        if (listView_->isExpanded(index))
+            expandedNames << model_->item(index)->displayName();
+    }
+    model_->update();
+    for (const QString& name : QStringList(expandedNames)) {
+        for (const QModelIndex& index : model_->columnIndexList(0)) {
+            ListItem* row = model_->item(index);
+            if (row != model_->root() && row->displayName() == name) {
+                listView_->expand(index);
+                break;
+            }
+        }
+    }
+}
+
+void PropertyEditor::details(const QModelIndex& index) {
+    if (index.isValid())
+        setDetails(model_->item(index)->details());
+}
+
+void PropertyEditor::selectProject() {
+    if (!kfx::Selection::exists())
+        return;
+    kfx::Selection::instance().clear();
+    if (kfx::Project* p = editorProject())
+        kfx::Selection::instance().select(p);
+}
+
+void PropertyEditor::selectSettings() {
+    if (kfx::Selection::exists())
+        kfx::Selection::instance().clear();
+}
+
+void PropertyEditor::sortAlphabetical() {
+    if (categorizedSort()) {
+        categorizedSort() = false;
+        chooseType();
+    }
+}
+
+void PropertyEditor::sortCategorized() {
+    if (!categorizedSort()) {
+        categorizedSort() = true;
+        chooseType();
+    }
+}
+
+void PropertyEditor::resetUi() {
+    setWindowTitle(propertyEditorTr("Property Editor"));
+    update();
+}
+
+void PropertyEditor::refresh() { listView_->refreshView(); }
+
+} // namespace ovk

@@ -1,0 +1,107 @@
+#pragma once
+
+#include "ovk/ModelViewer.h"
+
+#include <QDockWidget>
+#include <QStringList>
+#include <QTreeView>
+#include <vector>
+
+class QComboBox;
+class QTextBrowser;
+
+namespace kfx {
+class Object;
+}
+
+namespace ovk {
+
+class ListDelegate;
+class ListModel;
+
+/// The tree view of the property list: a row is populated when expanded and drops its children
+/// when collapsed; a click on the right-most strip of an expandable row toggles it.
+class ListView : public QTreeView {
+    Q_OBJECT
+public:
+    explicit ListView(QWidget* parent = nullptr);
+    /// Repaints every visible cell, re-reading the values.
+    virtual void refreshView();
+
+public slots:
+    void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
+    void toggleExpanded(const QModelIndex& index);
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+
+private:
+    void connectExpansion(bool on);
+};
+
+/// The dock in which the user reads and edits the properties of the selected objects, or of the
+/// project when nothing is selected: a chooser of the selected classes, the property list and a
+/// pane with the description of the current property. It follows the selection while visible.
+class PropertyEditor : public QDockWidget, public ModelViewer {
+    Q_OBJECT
+public:
+    /// Builds the dock in the main window's right dock area; model null makes a list model.
+    explicit PropertyEditor(QWidget* mainWindow, ListModel* model = nullptr);
+    ~PropertyEditor() override;
+
+    /// "Vertex" gives "Vertices", "Box" "Boxes", "Body" "Bodies", "Line" "Lines".
+    static QString plural(const QString& name);
+
+    ListModel* model() const { return model_; }
+    ListView* listView() const { return listView_; }
+    ListDelegate* delegate() const { return delegate_; }
+    QComboBox* chooser() const { return typeChooser_; }
+    QTextBrowser* detailsPane() const { return detailsPane_; }
+    /// The objects whose properties are shown; null before the first choice.
+    const std::vector<kfx::Object*>* shownObjects() const { return shownObjects_; }
+    void setDetails(const QString& text);
+    void setWidgetsEnabled(bool enabled);
+    QSize sizeHint() const override { return {250, 800}; }
+
+    /// Display names of the rows to expand after the next rebuild.
+    QStringList expandedNames;
+
+    void resetUi() override;
+
+signals:
+    void valueChanged();
+
+public slots:
+    /// Rebuilds the chooser and the list from the selection (the form connects the selection's
+    /// changes to this slot by name).
+    void update() override;
+    void refresh() override;
+    bool isVisible() const override { return QDockWidget::isVisible(); }
+    void setVisible(bool visible) override;
+    virtual void chooseType();
+    virtual void selectProject();
+    virtual void selectSettings();
+    virtual void details(const QModelIndex& index);
+    virtual void sortAlphabetical();
+    virtual void sortCategorized();
+
+public:
+    virtual ListModel* createModel();
+    virtual void rebuildKeepingExpansion();
+
+private:
+    void followSelection(bool on);
+
+    ListModel* model_ = nullptr;
+    ListView* listView_ = nullptr;
+    ListDelegate* delegate_ = nullptr;
+    QComboBox* typeChooser_ = nullptr;
+    QTextBrowser* detailsPane_ = nullptr;
+    const std::vector<kfx::Object*>* shownObjects_ = nullptr;
+    std::vector<kfx::Object*> allSelected_;
+    int typeIndex_ = 0;
+    bool stepping_ = false;
+    QString savedChooserText_;
+};
+
+} // namespace ovk

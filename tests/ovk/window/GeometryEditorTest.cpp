@@ -1,0 +1,192 @@
+// The coordinate table and the geometry editor: block copy and paste, exact numbers, a paste
+// with a word refused whole, and Apply moving a line's end as one undo step.
+
+#include "WidgetTestSupport.h"
+
+#include "kfx/app/ActionsStack.h"
+#include "kfx/app/Application.h"
+#include "kfx/app/Messenger.h"
+#include "kfx/app/Project.h"
+#include "kfx/app/RecoveryFile.h"
+#include "kfx/object/List.h"
+#include "kfx/part/Part.h"
+#include "kfx/selection/Selection.h"
+#include "kfx/shapes/Point.h"
+#include "kfx/shapes/ShapeClasses.h"
+#include "kfx/shapes/StraightLine.h"
+#include "ovk/GeometryEditor.h"
+#include "ovk/TableView.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QDir>
+#include <QPushButton>
+#include <QStandardItemModel>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+/// An application whose undo snapshots go to a folder of the test's own.
+class SnapshotApplication : public kfx::Application {
+public:
+    explicit SnapshotApplication(const QString& folder) : folder_(folder) {}
+    QString userDataPath() const override { return folder_; }
+    QString instanceLockPath() const override { return folder_ + QStringLiteral("/RUNNING.lock"); }
+
+private:
+    QString folder_;
+};
+
+TEST(TableViewClipboard, ABlockCopiesEveryCellFollowedByATabAndPastesLineByLine) {
+    QStandardItemModel model(3, 3);
+    for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < 3; ++c)
+            model.setItem(r, c, new QStandardItem(QStringLiteral("%1%2").arg(r).arg(c)));
+    ovk::TableView view;
+    view.setModel(&model);
+    // Two cells in different rows and columns copy the whole rectangle between them.
+    view.selectionModel()->select(model.index(0, 0), QItemSelectionModel::Select);
+    view.selectionModel()->select(model.index(1, 1), QItemSelectionModel::Select);
+    view.copy();
+    EXPECT_EQ(QApplication::clipboard()->text(), "00\t01\t\n10\t11\t");
+
+    QApplication::clipboard()->setText("a\tb\nc\td\ne\tf\ng\th");
+    view.selectionModel()->clearSelection();
+    view.selectionModel()->select(model.index(1, 1), QItemSelectionModel::Select);
+    view.paste();
+    EXPECT_EQ(model.item(1, 1)->text(), "a");
+    EXPECT_EQ(model.item(2, 2)->text(), "d");
+    EXPECT_EQ(model.rowCount(), 3); // lines beyond the model are ignored
+    view.setPasteGrows(true);
+    view.paste();
+    EXPECT_EQ(model.rowCount(), 6);
+    EXPECT_EQ(model.item(4, 1)->text(), "g");
+}
+
+class GeometryEditorTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        kfx::registerShapeClasses();
+        kfx::Part::registerPrototypes();
+    }
+    void SetUp() override {
+        ASSERT_TRUE(folder.isValid());
+        kfx::RecoveryFile::destroy();
+        kfx::ActionsStack::resetProcessState();
+        kfx::Application::setMessenger(&messages);
+        kfx::Application::versionText() = QStringLiteral("3.6.1.26217");
+        app = std::make_unique<SnapshotApplication>(folder.path());
+        app->setProject(new kfx::Project());
+        auto* part = new kfx::Part();
+        part->parent(app->project());
+        part->activate();
+        start = new kfx::Point(0, 0, 0);
+        end = new kfx::Point(2, 1, 0);
+        part->addShape(start);
+        part->addShape(end);
+        line = new kfx::StraightLine(start, end);
+        part->addShape(line);
+        endKey = end->key();
+        editor = std::make_unique<ovk::GeometryEditor>(nullptr);
+        editor->createModel();
+    }
+    void TearDown() override {
+        editor.reset();
+        if (kfx::Selection::exists())
+            kfx::Selection::instance().reset();
+        app.reset();
+        kfx::RecoveryFile::destroy();
+        kfx::ActionsStack::resetProcessState();
+        kfx::Application::setMessenger(nullptr);
+        kfx::Application::versionText() = QStringLiteral("0");
+    }
+    void selectLine() {
+        kfx::Selection::instance().clear();
+        kfx::Selection::instance().select(line);
+        editor->updateSelection();
+    }
+    double cell(int row, int column) const {
+        return editor->tableModel()->data(editor->tableModel()->index(row, column)).toDouble();
+    }
+    kfx::Point* endPoint() const { return dynamic_cast<kfx::Point*>(kfx::List::instance().object(endKey)); }
+
+    QTemporaryDir folder;
+    ovktest::RecordingMessenger messages;
+    std::unique_ptr<SnapshotApplication> app;
+    kfx::Point* start = nullptr;
+    kfx::Point* end = nullptr;
+    kfx::StraightLine* line = nullptr;
+    int endKey = 0;
+    std::unique_ptr<ovk::GeometryEditor> editor;
+};
+
+TEST_F(GeometryEditorTest, PastedCoordinatesAreStoredExactlyAndAWordRefusesThePaste) {
+    selectLine();
+    ASSERT_EQ(editor->tableModel()->rowCount(), 2);
+    ovk::GeometryEditorTableView* view = editor->tableView();
+    view->setCurrentIndex(editor->tableModel()->index(0, 0));
+    const struct {
+        const char* text;
+        bool pasted;
+        double x0, y0, x1;
+    } cases[] = {
+        {"123456.78\t5432101.25", true, 123456.78, 5432101.25, 2},
+        {"1\t\t2\n3\t4\n", true, 1, 2, 3}, // a run of tabs is one separator; the empty last line is no row
+        {"abc\t1", false, 1, 2, 3},
+        {"5\t6\n7\tx", false, 1, 2, 3},
+    };
+    for (const auto& c : cases) {
+        messages.boxes.clear();
+        EXPECT_EQ(view->pasteText(c.text), c.pasted) << c.text;
+        EXPECT_DOUBLE_EQ(cell(0, 0), c.x0) << c.text;
+        EXPECT_DOUBLE_EQ(cell(0, 1), c.y0) << c.text;
+        EXPECT_DOUBLE_EQ(cell(1, 0), c.x1) << c.text;
+        EXPECT_EQ(messages.boxes.size(), c.pasted ? 0 : 1) << c.text;
+    }
+    // The points move only when applied.
+    EXPECT_DOUBLE_EQ(start->x(), 0.0);
+    EXPECT_TRUE(editor->applyButton()->isEnabled());
+
+    view->selectAll();
+    EXPECT_EQ(view->selectedBlockText(), "1\t2\n3\t4\n");
+    view->setColumnHidden(0, true);
+    view->selectAll();
+    EXPECT_EQ(view->selectedBlockText(), "2\n4\n");
+}
+
+TEST_F(GeometryEditorTest, ApplyingALinesSecondRowMovesItsEndAsOneUndoStep) {
+    selectLine();
+    ASSERT_EQ(editor->tableModel()->rowCount(), 2);
+    EXPECT_DOUBLE_EQ(cell(1, 0), 2.0);
+    EXPECT_TRUE(editor->tableModel()->setData(editor->tableModel()->index(1, 1), QStringLiteral("3.5")));
+    EXPECT_FALSE(editor->tableModel()->setData(editor->tableModel()->index(1, 1), QStringLiteral("abc")));
+    EXPECT_TRUE(editor->applyButton()->isEnabled());
+    editor->applyData();
+    EXPECT_FALSE(editor->applyButton()->isEnabled());
+    EXPECT_DOUBLE_EQ(end->y(), 3.5);
+    EXPECT_DOUBLE_EQ(start->y(), 0.0);
+    kfx::ActionsStack& stack = kfx::ActionsStack::instance();
+    ASSERT_EQ(stack.undoCount(), 1);
+    EXPECT_EQ(stack.undoText(0).toQString(), "Edit Coordinates");
+    stack.undo();
+    ASSERT_NE(endPoint(), nullptr);
+    EXPECT_DOUBLE_EQ(endPoint()->y(), 1.0);
+}
+
+TEST_F(GeometryEditorTest, NothingToApplyWritesNothingAndADrawnShapeStaysTheEditedObject) {
+    kfx::Selection::instance().clear();
+    editor->updateSelection();
+    editor->enableApply();
+    editor->applyData();
+    EXPECT_FALSE(editor->applyButton()->isEnabled());
+    EXPECT_EQ(kfx::ActionsStack::instance().undoCount(), 0);
+
+    editor->setShape(line);
+    editor->updateSelection(); // nothing is selected while drawing
+    EXPECT_EQ(editor->editedObject(), line);
+    editor->clear();
+    EXPECT_EQ(editor->editedObject(), nullptr);
+}
+
+} // namespace

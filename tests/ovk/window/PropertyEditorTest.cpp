@@ -1,0 +1,310 @@
+// The property editor over objects of two small classes: the properties they share, "Varies",
+// one undo step per edit over every object, the unlock question, the class chooser's names and
+// the cell editors' commits.
+
+#include "WidgetTestSupport.h"
+
+#include "kfx/app/ActionsStack.h"
+#include "kfx/app/Application.h"
+#include "kfx/app/Messenger.h"
+#include "kfx/app/Project.h"
+#include "kfx/object/List.h"
+#include "kfx/object/Object.h"
+#include "kfx/object/PEAttribute.h"
+#include "kfx/object/Registration.h"
+#include "kfx/selection/Selection.h"
+#include "ovk/ListDelegate.h"
+#include "ovk/ListItem.h"
+#include "ovk/ListModel.h"
+#include "ovk/NumericEditor.h"
+#include "ovk/PropertyEditor.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QTreeView>
+#include <gtest/gtest.h>
+
+namespace petest {
+
+/// The values both test classes keep.
+class Values {
+public:
+    double weight() const { return weight_; }
+    void setWeight(double v) { weight_ = v; }
+    QString tag() const { return tag_; }
+    void setTag(QString v) { tag_ = std::move(v); }
+    int kind() const { return kind_; }
+    void setKind(int v) { kind_ = v; }
+    bool flag() const { return flag_; }
+    void setFlag(bool v) { flag_ = v; }
+
+private:
+    double weight_ = 1.0;
+    QString tag_;
+    int kind_ = 0;
+    bool flag_ = false;
+};
+
+/// A model class with a number, a text, a choice and a flag.
+class Body : public kfx::Object, public Values {
+    KFX_OBJECT(Body, kfx::Object)
+public:
+    Body() = default;
+    explicit Body(int prototype) : kfx::Object(prototype) {}
+    Body* create() const override { return new Body(); }
+};
+
+/// A second class sharing "Weight", "Tag" and "Kind", whose "Flag" says something else.
+class Box : public kfx::Object, public Values {
+    KFX_OBJECT(Box, kfx::Object)
+public:
+    Box() = default;
+    explicit Box(int prototype) : kfx::Object(prototype) {}
+    Box* create() const override { return new Box(); }
+};
+
+/// The descriptors of either class; the flag's description is the class's own.
+template <class C> void describeValues(kfx::AttributeSet& lists, const char* flagDescription) {
+    lists.pe.push_back(
+        new kfx::PEAttribute<C, double>(&C::weight, &C::setWeight, "Weight", "0_1_weight", "The weight"));
+    lists.pe.push_back(new kfx::PEAttribute<C, QString>(&C::tag, &C::setTag, "Tag", "0_2_tag", "A tag"));
+    lists.pe.push_back(new kfx::PEAttributeEnum<C, int>(&C::kind, &C::setKind, QStringList{"Soft", "Hard"},
+                                                        {kfx::Variant(0), kfx::Variant(1)}, "Kind",
+                                                        "0_0_kind", "The kind"));
+    lists.pe.push_back(
+        new kfx::PEAttribute<C, bool>(&C::flag, &C::setFlag, "Flag", "0_3_flag", flagDescription));
+}
+
+KFX_DEFINE_OBJECT(Body, kfx::Object)
+KFX_DEFINE_OBJECT(Box, kfx::Object)
+
+void Body::describeAttributes(kfx::AttributeSet& lists) { describeValues<Body>(lists, "A flag"); }
+void Box::describeAttributes(kfx::AttributeSet& lists) { describeValues<Box>(lists, "A box flag"); }
+
+} // namespace petest
+
+namespace {
+
+class PropertyEditorTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        static const kfx::ClassRegistration rows[] = {{"petest::Body", &kfx::makePrototype<petest::Body>},
+                                                      {"petest::Box", &kfx::makePrototype<petest::Box>}};
+        static bool registered = false;
+        kfx::Application::setMessenger(&messages);
+        app = std::make_unique<kfx::Application>();
+        if (!registered)
+            kfx::registerClasses(rows);
+        registered = true;
+        kfx::ActionsStack::resetProcessState();
+        project = new kfx::Project();
+        app->setProject(project);
+        window = std::make_unique<QMainWindow>();
+        editor = new ovk::PropertyEditor(window.get());
+        editor->setProject(project);
+    }
+    void TearDown() override {
+        if (kfx::Selection::exists())
+            kfx::Selection::instance().reset();
+        window.reset();
+        objects.clear();
+        app.reset();
+        kfx::ActionsStack::resetProcessState();
+        kfx::Application::setMessenger(nullptr);
+    }
+    template <class T> T* make(double weight) {
+        auto object = std::make_unique<T>();
+        object->setWeight(weight);
+        T* raw = object.get();
+        objects.push_back(std::move(object));
+        return raw;
+    }
+    /// A row over the objects for the descriptor of that label.
+    std::unique_ptr<ovk::ListItem> row(const char* label, const std::vector<kfx::Object*>& over) {
+        auto root = std::make_unique<ovk::ListItem>(static_cast<ovk::ListModel*>(nullptr));
+        for (kfx::PEAttrib* a : ovk::ListModel::commonAttributes(over))
+            if (a->displayName().toQString() == QLatin1String(label)) {
+                auto* item = new ovk::ListItem(root.get(), a, true);
+                item->setObjects(over);
+            }
+        return root;
+    }
+    QStringList labels(const std::vector<kfx::Object*>& over) const {
+        QStringList out;
+        std::vector<kfx::PEAttrib*> list = ovk::ListModel::commonAttributes(over);
+        ovk::ListModel::sortByGroupKey(list);
+        for (kfx::PEAttrib* a : list)
+            out << a->displayName().toQString();
+        return out;
+    }
+    kfx::ActionsStack& stack() const { return kfx::ActionsStack::instance(); }
+    /// The editor's top-level row of that property, in a column.
+    QModelIndex rowNamed(const char* label, int column) const {
+        ovk::ListModel* model = editor->model();
+        for (int r = 0; r < model->rowCount(); ++r)
+            if (model->item(model->index(r, 0))->displayName() == QLatin1String(label))
+                return model->index(r, column);
+        return {};
+    }
+
+    ovktest::RecordingMessenger messages;
+    std::unique_ptr<kfx::Application> app;
+    kfx::Project* project = nullptr;
+    std::unique_ptr<QMainWindow> window;
+    ovk::PropertyEditor* editor = nullptr;
+    std::vector<std::unique_ptr<kfx::Object>> objects;
+};
+
+TEST_F(PropertyEditorTest, ObjectsOfTwoClassesShareOnlyPropertiesOfEqualLabelAndDescription) {
+    petest::Body* body = make<petest::Body>(1);
+    petest::Box* box = make<petest::Box>(1);
+    // Every object also has its identification and key.
+    EXPECT_EQ(labels({body}), (QStringList{"ID", "Kind", "Object Key", "Weight", "Tag", "Flag"}));
+    EXPECT_EQ(labels({body, box}), (QStringList{"ID", "Kind", "Object Key", "Weight", "Tag"}));
+}
+
+TEST_F(PropertyEditorTest, DifferingValuesShowVariesAndAnEditIsOneStepOverTheObjectsThatDiffer) {
+    petest::Body* a = make<petest::Body>(1);
+    petest::Body* b = make<petest::Body>(1);
+    petest::Body* c = make<petest::Body>(2);
+    auto root = row("Weight", {a, b, c});
+    ovk::ListItem* weight = root->child(0);
+    ASSERT_NE(weight, nullptr);
+    EXPECT_EQ(weight->displayValue().toDisplayString().toQString(), "Varies");
+    EXPECT_TRUE(weight->isMixed());
+
+    // A value every object holds makes no step.
+    auto same = row("Weight", {a, b});
+    EXPECT_FALSE(same->child(0)->setValue(kfx::Variant(1.0)));
+    EXPECT_EQ(stack().undoCount(), 0);
+
+    // Two of the three differ from 2: one step of two changes, undone together.
+    EXPECT_TRUE(weight->setValue(kfx::Variant(2.0)));
+    EXPECT_EQ(stack().undoCount(), 1);
+    EXPECT_DOUBLE_EQ(a->weight(), 2.0);
+    EXPECT_DOUBLE_EQ(b->weight(), 2.0);
+    EXPECT_EQ(weight->displayValue().toDisplayString().toQString(), "2");
+    stack().undo();
+    EXPECT_DOUBLE_EQ(a->weight(), 1.0);
+    EXPECT_DOUBLE_EQ(b->weight(), 1.0);
+    EXPECT_DOUBLE_EQ(c->weight(), 2.0);
+}
+
+TEST_F(PropertyEditorTest, ASolvedProjectIsAskedOnceAndARefusalWritesNothing) {
+    petest::Body* a = make<petest::Body>(1);
+    petest::Body* b = make<petest::Body>(3);
+    auto root = row("Weight", {a, b});
+    ovk::ListItem* weight = root->child(0);
+    project->setLocked(true);
+    kfx::Project::askBeforeUnlocking() = true;
+    messages.buttonAnswer = 2; // No
+    EXPECT_FALSE(weight->setValue(kfx::Variant(5.0)));
+    EXPECT_EQ(messages.boxes, QStringList{"This project is locked, do you want to unlock it?"});
+    EXPECT_DOUBLE_EQ(a->weight(), 1.0);
+    EXPECT_EQ(stack().undoCount(), 0);
+    // The same value again neither asks nor writes.
+    EXPECT_FALSE(weight->setValue(kfx::Variant(5.0)));
+    EXPECT_EQ(messages.boxes.size(), 1);
+
+    messages.buttonAnswer = 0; // Yes
+    EXPECT_TRUE(weight->setValue(kfx::Variant(6.0)));
+    EXPECT_FALSE(project->isLocked());
+    EXPECT_DOUBLE_EQ(a->weight(), 6.0);
+    EXPECT_EQ(stack().undoCount(), 1);
+}
+
+TEST_F(PropertyEditorTest, TheChooserNamesTheSelectedClassesAndTheListFollows) {
+    const struct {
+        const char* name;
+        const char* plural;
+    } names[] = {{"Vertex", "Vertices"}, {"Box", "Boxes"}, {"Body", "Bodies"}, {"Line", "Lines"}};
+    for (const auto& n : names)
+        EXPECT_EQ(ovk::PropertyEditor::plural(n.name), n.plural);
+
+    window->show();
+    editor->show();
+    EXPECT_EQ(editor->chooser()->itemText(0), "Project");
+    petest::Body* a = make<petest::Body>(1);
+    petest::Body* b = make<petest::Body>(2);
+    petest::Box* c = make<petest::Box>(2);
+    kfx::Selection& selection = kfx::Selection::instance();
+    selection.select(a);
+    selection.select(b);
+    selection.select(c);
+    editor->update();
+    QStringList items;
+    for (int i = 0; i < editor->chooser()->count(); ++i)
+        items << editor->chooser()->itemText(i);
+    ASSERT_EQ(items.size(), 3);
+    EXPECT_EQ(items[0], "All (3)");
+    EXPECT_TRUE(items[1].endsWith(" (2)")) << items[1].toStdString();
+    EXPECT_FALSE(rowNamed("Flag", 0).isValid()); // the classes' flags are not the same property
+    EXPECT_TRUE(rowNamed("Weight", 0).isValid());
+    editor->chooser()->setCurrentIndex(1);
+    EXPECT_EQ(editor->shownObjects()->size(), 2u);
+    EXPECT_TRUE(rowNamed("Flag", 0).isValid());
+    EXPECT_EQ(editor->model()->data(rowNamed("Weight", 1), Qt::DisplayRole).toString(), "Varies");
+    EXPECT_EQ(editor->model()->data(rowNamed("Weight", 0), Qt::DisplayRole).toString(), "");
+    EXPECT_EQ(editor->model()->data(rowNamed("Kind", 1), Qt::DisplayRole).toString(), "Soft");
+}
+
+TEST_F(PropertyEditorTest, CellEditorsStoreTheTypedNumberAndAChoiceOnlyOnCommit) {
+    petest::Body* a = make<petest::Body>(1);
+    petest::Body* b = make<petest::Body>(1);
+    editor->show();
+    kfx::Selection::instance().select(a);
+    kfx::Selection::instance().select(b);
+    editor->update();
+    ovk::ListModel* model = editor->model();
+    ovk::ListDelegate* delegate = editor->delegate();
+    QStyleOptionViewItem option;
+
+    // A number with more than six significant digits is stored as typed.
+    const QModelIndex weight = rowNamed("Weight", 1);
+    ASSERT_TRUE(weight.isValid());
+    std::unique_ptr<QWidget> numberEditor(
+        delegate->createEditor(editor->listView()->viewport(), option, weight));
+    auto* numeric = qobject_cast<ovk::NumericEditor*>(numberEditor.get());
+    ASSERT_NE(numeric, nullptr);
+    delegate->setEditorData(numeric, weight);
+    numeric->editor()->setText(QLocale().toString(1234567.8, 'g', 10));
+    delegate->setModelData(numeric, model, weight);
+    EXPECT_DOUBLE_EQ(a->weight(), 1234567.8);
+    EXPECT_DOUBLE_EQ(b->weight(), 1234567.8);
+    EXPECT_EQ(stack().undoCount(), 1);
+    // Committing the field as it was filled writes nothing.
+    delegate->setEditorData(numeric, weight);
+    delegate->setModelData(numeric, model, weight);
+    EXPECT_EQ(stack().undoCount(), 1);
+
+    // Picking a choice writes nothing until the commit, which asks a locked project first.
+    project->setLocked(true);
+    kfx::Project::askBeforeUnlocking() = true;
+    const QModelIndex kind = rowNamed("Kind", 1);
+    std::unique_ptr<QWidget> choiceEditor(
+        delegate->createEditor(editor->listView()->viewport(), option, kind));
+    auto* combo = qobject_cast<QComboBox*>(choiceEditor.get());
+    ASSERT_NE(combo, nullptr);
+    delegate->setEditorData(combo, kind);
+    EXPECT_EQ(combo->currentText(), "Soft");
+    combo->setCurrentIndex(combo->findText("Hard"));
+    EXPECT_EQ(a->kind(), 0);
+    EXPECT_TRUE(messages.boxes.isEmpty());
+    delegate->setModelData(combo, model, kind);
+    EXPECT_EQ(messages.boxes, QStringList{"This project is locked, do you want to unlock it?"});
+    EXPECT_EQ(a->kind(), 1);
+    EXPECT_EQ(b->kind(), 1);
+    EXPECT_EQ(stack().undoCount(), 2);
+    stack().undo();
+    EXPECT_EQ(a->kind(), 0);
+    EXPECT_EQ(b->kind(), 0);
+}
+
+TEST(ListDelegateColours, AColourTextFillsWithItsPartsAndAlphaDefaultsToOpaque) {
+    EXPECT_EQ(ovk::ListDelegate::colourOfText("0, 255, 0, 255"), QColor(0, 255, 0, 255));
+    EXPECT_EQ(ovk::ListDelegate::colourOfText("10,20,30"), QColor(10, 20, 30, 255));
+    EXPECT_EQ(ovk::ListDelegate::colourOfText("10"), QColor(10, 0, 0, 255));
+}
+
+} // namespace
