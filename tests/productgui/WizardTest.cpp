@@ -53,9 +53,9 @@ TEST_F(WizardTest, EveryKindFinishedWithItsDefaultsBuildsAModelThatPassesTheChec
         EXPECT_GT(parts(), 0);
         EXPECT_EQ(project->refinement(), 500u);
         EXPECT_EQ(project->solveType(), c.solveType);
-        ult::DiagnosticMessages messages;
+        ::DiagnosticMessages messages;
         project->checkBeforeSolve(messages);
-        EXPECT_EQ(messages.count(ult::DiagnosticMessages::Error), 0);
+        EXPECT_EQ(messages.count(::DiagnosticMessages::Error), 0);
     }
 }
 
