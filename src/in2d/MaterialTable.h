@@ -1,5 +1,7 @@
 #pragma once
 
+#include "eng/CsvFields.h"
+
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -20,11 +22,8 @@ class PhysicalDefinition;
 /// Fields of the material table file: comma-separated, a field holding a comma, a double quote or
 /// a line break written between double quotes with its quotes doubled, as CSV does.
 namespace csv {
-/// The fields joined into one line.
-QString joinFields(const QStringList& fields);
-/// The records of a text, each split into its fields; empty lines are dropped. Throws
-/// kfx::Exception for a quoted field that is never closed.
-std::vector<QStringList> records(const QString& text);
+using eng::csv::joinFields;
+using eng::csv::records;
 /// Six significant digits as printf's %g writes them, in the C locale (1e30 is "1e+30").
 QString number(double value);
 /// A number in the C locale; throws kfx::Exception naming the column for any other text.
