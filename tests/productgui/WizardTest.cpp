@@ -1,6 +1,7 @@
 #include "WizardFixture.h"
 
 #include "ovk/NumericEditor.h"
+#include "product/WizardInput.h"
 #include "product/gui/GeometryPages.h"
 #include "product/gui/WizardAnalysisTab.h"
 #include "product/gui/WizardLoadTab.h"
@@ -33,13 +34,20 @@ const KindCase kinds[] = {
     {vireo::ProppedWall, "Propped Wall Project", "ProppedWallWizardGeometryTab", 0},
     {vireo::Slope, "Slope Stability Project", "SlopeWizardGeometryTab", 1},
     {vireo::GabionWall, "Gabion Wall Project", "GabionWallWizardGeometryTabClass", 0},
-    {vireo::ReinforcedSoilWall, "Reinforced Soil Wall Project", "ReinforcedSoilWallWizardGeometryTabClass", 0},
+    {vireo::ReinforcedSoilWall, "Reinforced Soil Wall Project", "ReinforcedSoilWallWizardGeometryTabClass",
+     0},
     {vireo::SheetPileWall, "Sheet Pile Wall Project", "SheetPileWallWizardGeometryTabClass", 0},
 };
 
-TEST_F(WizardTest, EveryKindFinishedWithItsDefaultsBuildsAModelThatPassesTheChecksBeforeASolve) {
+TEST_F(WizardTest, EveryKindFinishedWithItsDefaultsBuildsItsBuildersModelThatPassesTheChecksBeforeASolve) {
     for (const KindCase& c : kinds) {
         SCOPED_TRACE(c.title);
+        // The kind's builder with the same defaults, in a project of its own.
+        project = new vireo::Project();
+        app->setProject(project);
+        vireo::WizardInput input(c.kind);
+        input.build(*project);
+        const int builtParts = parts(), builtMaterials = materials();
         project = new vireo::Project();
         app->setProject(project);
         recorder.boxes.clear();
@@ -51,6 +59,8 @@ TEST_F(WizardTest, EveryKindFinishedWithItsDefaultsBuildsAModelThatPassesTheChec
         w.finish();
         EXPECT_TRUE(w.built()) << recorder.boxes.join('\n').toStdString();
         EXPECT_GT(parts(), 0);
+        EXPECT_EQ(parts(), builtParts);
+        EXPECT_EQ(materials(), builtMaterials);
         EXPECT_EQ(project->refinement(), 500u);
         EXPECT_EQ(project->solveType(), c.solveType);
         ::DiagnosticMessages messages;
@@ -98,7 +108,8 @@ TEST_F(WizardTest, APageThatRefusesItsValuesStopsFinishBeforeAnythingIsStored) {
     EXPECT_FALSE(w.built());
     EXPECT_EQ(parts(), before);
     ASSERT_EQ(recorder.boxes.size(), 1);
-    EXPECT_EQ(recorder.boxes[0], "The pipe diameter (b) should be greater than twice the pipe wall thickness (t).");
+    EXPECT_EQ(recorder.boxes[0],
+              "The pipe diameter (b) should be greater than twice the pipe wall thickness (t).");
     // Leaving the page is refused the same way.
     w.next();
     EXPECT_EQ(w.currentPage(), vireo::Wizard::GeometryPage);

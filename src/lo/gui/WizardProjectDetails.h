@@ -29,8 +29,9 @@ public:
     void loadData() override;
     void retranslateUi() override;
 
-    QLineEdit *lineEditTitle = nullptr, *lineEditRef = nullptr, *lineEditLocation = nullptr, *lineEditMap = nullptr,
-              *lineEditAssessorName = nullptr, *lineEditAssessorOrganization = nullptr, *lineEditTags = nullptr;
+    QLineEdit *lineEditTitle = nullptr, *lineEditRef = nullptr, *lineEditLocation = nullptr,
+              *lineEditMap = nullptr, *lineEditAssessorName = nullptr,
+              *lineEditAssessorOrganization = nullptr, *lineEditTags = nullptr;
     QTextEdit* textEditComments = nullptr;
     QPushButton* testInformationButton = nullptr;
 

@@ -40,32 +40,40 @@ GabionWallWizardGeometryTab::GabionWallWizardGeometryTab(const int& kind, QWidge
     QBoxLayout* rows = nullptr;
     QGroupBox* soil = fieldGroup(soilGrid->parentWidget(), "geometryGroupBoxGabion1", 200, rows);
     addText(soil, "Soil layers");
-    fields_.add(rows, {"textLabelGabionAheight", "Thickness of layer A, h" GABION_SUB("a") " (#L)",
-                       "lineEditGabionAheight", "Ha Thickness", LengthUnit, 0.01, gabionBig, 3},
+    fields_.add(rows,
+                {"textLabelGabionAheight", "Thickness of layer A, h" GABION_SUB("a") " (#L)",
+                 "lineEditGabionAheight", "Ha Thickness", LengthUnit, 0.01, gabionBig, 3},
                 &data_.layerAThickness);
-    fields_.add(rows, {"textLabelGabionBheight", "Thickness of layer B, h" GABION_SUB("b") " (#L)",
-                       "lineEditGabionBheight", "Hb Thickness", LengthUnit, 0.01, gabionBig, 3},
+    fields_.add(rows,
+                {"textLabelGabionBheight", "Thickness of layer B, h" GABION_SUB("b") " (#L)",
+                 "lineEditGabionBheight", "Hb Thickness", LengthUnit, 0.01, gabionBig, 3},
                 &data_.layerBThickness);
-    fields_.add(rows, {"textLabelGabionAwidth", "Width of layer A, w" GABION_SUB("A") " (#L)", "lineEditGabionAwidth",
-                       "Width of layer A", LengthUnit, 0.01, gabionBig, 3},
+    fields_.add(rows,
+                {"textLabelGabionAwidth", "Width of layer A, w" GABION_SUB("A") " (#L)",
+                 "lineEditGabionAwidth", "Width of layer A", LengthUnit, 0.01, gabionBig, 3},
                 &data_.layerAWidth);
-    fields_.add(rows, {"textLabelGabionBwidth", "Width of layer B, w" GABION_SUB("B") " (#L)", "lineEditGabionBwidth",
-                       "Width of layer B", LengthUnit, 0.01, gabionBig, 3},
+    fields_.add(rows,
+                {"textLabelGabionBwidth", "Width of layer B, w" GABION_SUB("B") " (#L)",
+                 "lineEditGabionBwidth", "Width of layer B", LengthUnit, 0.01, gabionBig, 3},
                 &data_.layerBWidth);
-    fields_.add(rows, {"textLabelGabionfootingDepth", "Depth of gabion base, h" GABION_SUB("f") " (#L)",
-                       "lineEditGabionfootingDepth", "Footing Depth", LengthUnit, 0, gabionBig, 3},
+    fields_.add(rows,
+                {"textLabelGabionfootingDepth", "Depth of gabion base, h" GABION_SUB("f") " (#L)",
+                 "lineEditGabionfootingDepth", "Footing Depth", LengthUnit, 0, gabionBig, 3},
                 &data_.footingDepth);
     QGroupBox* angles = fieldGroup(soilGrid->parentWidget(), "geometryGroupBoxGabion2", 280, rows);
     addText(angles, "Angles");
-    fields_.add(rows, {"textLabelGabionEmbankmentSlopeAngle",
-                       "Embankment slope angle, θ" GABION_SUB("e") " (degrees)", "lineEditGabionEmbankmentSlopeAngle",
-                       "Embankment Slope Angle", AngleUnit, 10, 89, 3},
+    fields_.add(rows,
+                {"textLabelGabionEmbankmentSlopeAngle",
+                 "Embankment slope angle, θ" GABION_SUB("e") " (degrees)",
+                 "lineEditGabionEmbankmentSlopeAngle", "Embankment Slope Angle", AngleUnit, 10, 89, 3},
                 &data_.embankmentSlopeAngle);
-    fields_.add(rows, {"textLabelGabionSurfaceSlopeAngle", "Surface slope angle, θ" GABION_SUB("s") " (degrees)",
-                       "lineEditGabionSurfaceSlopeAngle", "Surface Slope Angle", AngleUnit, 0, 45, 3},
+    fields_.add(rows,
+                {"textLabelGabionSurfaceSlopeAngle", "Surface slope angle, θ" GABION_SUB("s") " (degrees)",
+                 "lineEditGabionSurfaceSlopeAngle", "Surface Slope Angle", AngleUnit, 0, 45, 3},
                 &data_.surfaceSlopeAngle);
-    fields_.add(rows, {"textLabelGabionWallBatterAngle", "Wall batter angle, θ" GABION_SUB("w") " (degrees)",
-                       "lineEditGabionWallBatterAngle", "Wall Batter Angle", AngleUnit, -45, 45, 3},
+    fields_.add(rows,
+                {"textLabelGabionWallBatterAngle", "Wall batter angle, θ" GABION_SUB("w") " (degrees)",
+                 "lineEditGabionWallBatterAngle", "Wall Batter Angle", AngleUnit, -45, 45, 3},
                 &data_.wallBatterAngle);
     soilGrid->addWidget(soil, 1, 0);
     soilGrid->addWidget(angles, 1, 1);
@@ -94,14 +102,20 @@ GabionWallWizardGeometryTab::GabionWallWizardGeometryTab(const int& kind, QWidge
     quickGroup_ = fieldGroup(wallTab, "geometryGroupBoxQuickBuild", 200, rows);
     quickGroup_->setCheckable(true);
     addText(quickGroup_, "Quick build");
-    fields_.add(rows, {"textLabelGabionWallHeight", "Height of gabion, h (#L)", "lineEditGabionWallHeight",
-                       "Gabion height", LengthUnit},
+    fields_.add(rows,
+                {"textLabelGabionWallHeight", "Height of gabion, h (#L)", "lineEditGabionWallHeight",
+                 "Gabion height", LengthUnit},
                 &gabionHeight_);
-    fields_.add(rows, {"textLabelGabionWallBottomWidth", "Width of bottom layer, w<span style=\"font-size:large; vertical-align:sub;\">bot</span> (#L)",
-                       "lineEditGabionWallBottomWidth", "Width of bottom gabion", LengthUnit},
-                &bottomWidth_);
-    fields_.add(rows, {"textLabelGabionWallTopWidth", "Width of top layer, w<span style=\"font-size:large; vertical-align:sub;\">top</span> (#L)",
-                       "lineEditGabionWallTopWidth", "Width of top gabion", LengthUnit},
+    fields_.add(
+        rows,
+        {"textLabelGabionWallBottomWidth",
+         "Width of bottom layer, w<span style=\"font-size:large; vertical-align:sub;\">bot</span> (#L)",
+         "lineEditGabionWallBottomWidth", "Width of bottom gabion", LengthUnit},
+        &bottomWidth_);
+    fields_.add(rows,
+                {"textLabelGabionWallTopWidth",
+                 "Width of top layer, w<span style=\"font-size:large; vertical-align:sub;\">top</span> (#L)",
+                 "lineEditGabionWallTopWidth", "Width of top gabion", LengthUnit},
                 &topWidth_);
     auto* alignRow = new QHBoxLayout();
     auto* alignLabel = new QLabel(quickGroup_);
@@ -202,7 +216,7 @@ void GabionWallWizardGeometryTab::gabionQuickBuild() {
     ovk::NumericEditor* height = fields_.editor("lineEditGabionWallHeight");
     ovk::NumericEditor* bottom = fields_.editor("lineEditGabionWallBottomWidth");
     ovk::NumericEditor* top = fields_.editor("lineEditGabionWallTopWidth");
-    const int align = align_[1]->isChecked() ? GabionWallGeometryData::Centre
+    const int align = align_[1]->isChecked()   ? GabionWallGeometryData::Centre
                       : align_[2]->isChecked() ? GabionWallGeometryData::Right
                                                : GabionWallGeometryData::Left;
     gabionPopulateTable(height->value(), bottom->value(), top->value(), layers_->value(), align);
@@ -213,16 +227,17 @@ void GabionWallWizardGeometryTab::gabionQuickBuildIfQuickSelected() {
         gabionQuickBuild();
 }
 
-void GabionWallWizardGeometryTab::gabionPopulateTable(double height, double wBottom, double wTop, double numLayers,
-                                                      int gabionAlign) {
+void GabionWallWizardGeometryTab::gabionPopulateTable(double height, double wBottom, double wTop,
+                                                      double numLayers, int gabionAlign) {
     const int count = static_cast<int>(numLayers);
     table_->adjustNumRows(count);
     const Gabion layers = GabionWallGeometryData::quickBuildLayers(height, wBottom, wTop, count, gabionAlign);
     for (int row = 0; row < static_cast<int>(layers.size()); ++row) {
         const double values[3] = {layers[row].width, layers[row].height, layers[row].offset};
         for (int column = 0; column < 3; ++column)
-            table_->setItem(row, column,
-                            new QTableWidgetItem(ovk::NumericEditor::formatValue(values[column], LengthUnit, 2)));
+            table_->setItem(
+                row, column,
+                new QTableWidgetItem(ovk::NumericEditor::formatValue(values[column], LengthUnit, 2)));
     }
     if (QTableWidgetItem* first = table_->item(0, 2))
         first->setFlags(first->flags() & ~Qt::ItemIsEnabled);
@@ -250,8 +265,9 @@ Gabion GabionWallWizardGeometryTab::saveWallData(ovk::TableWidget* table) {
     }
     if (skipped == 0)
         return layers;
-    const char* text = "Warning: Entered values of gabion width and height must be greater than or equal to 0.01. "
-                       "Row(s) not included in gabion wall.";
+    const char* text =
+        "Warning: Entered values of gabion width and height must be greater than or equal to 0.01. "
+        "Row(s) not included in gabion wall.";
     if (layers.empty()) {
         layers.push_back({1.0, 1.0, 0.0});
         text = "Warning: Entered values of gabion width and height must be greater than or equal to 0.01. No "

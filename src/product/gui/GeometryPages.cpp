@@ -45,22 +45,27 @@ SlopeWizardGeometryTab::SlopeWizardGeometryTab(const int& kind, QWidget* parent)
     QBoxLayout* rows = nullptr;
     QGroupBox* slope = fieldGroup(geometry->parentWidget(), "geometryGroupBox", 220, rows);
     addText(slope, "Slope geometry");
-    fields_.add(rows, {"textLabelHs", "Slope height, h" WIZARD_SUB("s") " (#L)", "lineEditHs", nullptr, LengthUnit,
-                       1e-6, big, 6},
+    fields_.add(rows,
+                {"textLabelHs", "Slope height, h" WIZARD_SUB("s") " (#L)", "lineEditHs", nullptr, LengthUnit,
+                 1e-6, big, 6},
                 &data_.hs);
-    fields_.add(rows, {"textLabelWs", "Slope width, w" WIZARD_SUB("s") "  (#L)", "lineEditWs", nullptr, LengthUnit, 0,
-                       big, 6},
+    fields_.add(rows,
+                {"textLabelWs", "Slope width, w" WIZARD_SUB("s") "  (#L)", "lineEditWs", nullptr, LengthUnit,
+                 0, big, 6},
                 &data_.ws);
     QGroupBox* toe = fieldGroup(geometry->parentWidget(), "geometryGroupBox2", 220, rows);
     addText(toe, "Toe and crest geometry");
-    fields_.add(rows, {"textLabelDt", "Depth at toe, d" WIZARD_SUB("t") " (#L) ", "lineEditDt", nullptr, LengthUnit,
-                       1e-6, big, 6},
+    fields_.add(rows,
+                {"textLabelDt", "Depth at toe, d" WIZARD_SUB("t") " (#L) ", "lineEditDt", nullptr, LengthUnit,
+                 1e-6, big, 6},
                 &data_.dt);
-    fields_.add(rows, {"textLabelWt", "Toe width, w" WIZARD_SUB("t") " (#L) ", "lineEditWt", nullptr, LengthUnit,
-                       1e-6, big, 6},
+    fields_.add(rows,
+                {"textLabelWt", "Toe width, w" WIZARD_SUB("t") " (#L) ", "lineEditWt", nullptr, LengthUnit,
+                 1e-6, big, 6},
                 &data_.wt);
-    fields_.add(rows, {"textLabelWc", "Crest width, w" WIZARD_SUB("c") " (#L) ", "lineEditWc", nullptr, LengthUnit,
-                       1e-6, big, 6},
+    fields_.add(rows,
+                {"textLabelWc", "Crest width, w" WIZARD_SUB("c") " (#L) ", "lineEditWc", nullptr, LengthUnit,
+                 1e-6, big, 6},
                 &data_.wc);
     geometry->addWidget(slope, 1, 0);
     geometry->addWidget(toe, 1, 1);
@@ -68,17 +73,21 @@ SlopeWizardGeometryTab::SlopeWizardGeometryTab(const int& kind, QWidget* parent)
     QGridLayout* water = addTab("tab", "Water table", "slopeWizard.png");
     waterTable_ = checkableGroup(water->parentWidget(), "geometryModelGroupBox", rows);
     addText(waterTable_, "Model water table");
-    fields_.add(rows, {"textLabelDwt", "Depth at toe, d" WIZARD_SUB("wt") " (#L)", "lineEditDwt", nullptr,
-                       LengthUnit, -big, big, 6},
+    fields_.add(rows,
+                {"textLabelDwt", "Depth at toe, d" WIZARD_SUB("wt") " (#L)", "lineEditDwt", nullptr,
+                 LengthUnit, -big, big, 6},
                 &data_.dwt);
-    fields_.add(rows, {"textLabelWwt", "Horizontal distance from toe, w" WIZARD_SUB("wt") " (#L) ", "lineEditWwt",
-                       nullptr, LengthUnit, -big, big, 6},
+    fields_.add(rows,
+                {"textLabelWwt", "Horizontal distance from toe, w" WIZARD_SUB("wt") " (#L) ", "lineEditWwt",
+                 nullptr, LengthUnit, -big, big, 6},
                 &data_.wwt);
-    fields_.add(rows, {"textLabelWwc", "Horizontal distance from crest, w" WIZARD_SUB("wc") " (#L)", "lineEditWwc",
-                       nullptr, LengthUnit, -big, big, 6},
+    fields_.add(rows,
+                {"textLabelWwc", "Horizontal distance from crest, w" WIZARD_SUB("wc") " (#L)", "lineEditWwc",
+                 nullptr, LengthUnit, -big, big, 6},
                 &data_.wwc);
-    fields_.add(rows, {"textLabelDwc", "Depth at crest, d" WIZARD_SUB("wc") " (#L)", "lineEditDwc", nullptr,
-                       LengthUnit, -big, big, 6},
+    fields_.add(rows,
+                {"textLabelDwc", "Depth at crest, d" WIZARD_SUB("wc") " (#L)", "lineEditDwc", nullptr,
+                 LengthUnit, -big, big, 6},
                 &data_.dwc);
     water->addWidget(waterTable_, 1, 0, 1, 2);
     waterTable_->setChecked(false);
@@ -115,37 +124,44 @@ FootingWizardGeometryTab::FootingWizardGeometryTab(const int& kind, QWidget* par
     widths_ = fieldGroup(grid->parentWidget(), "geometryGroupBox1", 220, rows);
     addText(widths_, kind == SimpleFooting ? "Widths" : "Footing geometry and soil width");
     const bool simple = kind == SimpleFooting;
-    fields_.add(rows, {"textLabelFootingWidth", simple ? "Footing width, b" : "Footing width, b (#L)",
-                       "lineEditFootingWidth", "Footing width", LengthUnit, 0.01, big, 4},
+    fields_.add(rows,
+                {"textLabelFootingWidth", simple ? "Footing width, b" : "Footing width, b (#L)",
+                 "lineEditFootingWidth", "Footing width", LengthUnit, 0.01, big, 4},
                 &data_.footingWidth);
-    fields_.add(rows, {"textLabelColumnWidth", "Column width, b" WIZARD_SUB("c") " (#L)", "lineEditColumnWidth",
-                       "Column width", LengthUnit, 0.01, big, 4},
+    fields_.add(rows,
+                {"textLabelColumnWidth", "Column width, b" WIZARD_SUB("c") " (#L)", "lineEditColumnWidth",
+                 "Column width", LengthUnit, 0.01, big, 4},
                 &data_.columnWidth);
-    fields_.add(rows, {"textLabelSoilWidth",
-                       kind == LaterallyLoadedFooting ? "Left hand soil width, w" WIZARD_SUB("l") " "
-                       : simple                       ? "Soil width, w"
-                                                      : "Soil width, w (#L)",
-                       "lineEditSoilWidth", "Soil width", LengthUnit, 0.01, big, 4},
+    fields_.add(rows,
+                {"textLabelSoilWidth",
+                 kind == LaterallyLoadedFooting ? "Left hand soil width, w" WIZARD_SUB("l") " "
+                 : simple                       ? "Soil width, w"
+                                                : "Soil width, w (#L)",
+                 "lineEditSoilWidth", "Soil width", LengthUnit, 0.01, big, 4},
                 &data_.soilWidth);
-    fields_.add(rows, {"textLabelSoilWidth_2", "Right hand soil width, w" WIZARD_SUB("r") " (#L)",
-                       "lineEditSoilWidth_2", "Soil width_2", LengthUnit},
+    fields_.add(rows,
+                {"textLabelSoilWidth_2", "Right hand soil width, w" WIZARD_SUB("r") " (#L)",
+                 "lineEditSoilWidth_2", "Soil width_2", LengthUnit},
                 &data_.rightSoilWidth);
     layers_ = fieldGroup(grid->parentWidget(), "geometryGroupBox2", 220, rows);
     addText(layers_, simple ? "Heights" : "Soil layers");
-    fields_.add(rows, {"textLabelHclThickness", "Thickness of cover layer, h" WIZARD_SUB("cl") " (#L)",
-                       "lineEditHclThickness", "Hcl thickness", LengthUnit, 0, big, 3},
+    fields_.add(rows,
+                {"textLabelHclThickness", "Thickness of cover layer, h" WIZARD_SUB("cl") " (#L)",
+                 "lineEditHclThickness", "Hcl thickness", LengthUnit, 0, big, 3},
                 &data_.coverLayerThickness);
-    fields_.add(rows, {"textLabelHmlThickness",
-                       simple ? "Footing thickness, h" WIZARD_SUB("f")
-                              : "Thickness of mid layer, h" WIZARD_SUB("ml") " (#L)",
-                       "lineEditHmlThickness", simple ? "Footing thickness" : "Hml thickness", LengthUnit, 0.01, big,
-                       4},
+    fields_.add(rows,
+                {"textLabelHmlThickness",
+                 simple ? "Footing thickness, h" WIZARD_SUB("f")
+                        : "Thickness of mid layer, h" WIZARD_SUB("ml") " (#L)",
+                 "lineEditHmlThickness", simple ? "Footing thickness" : "Hml thickness", LengthUnit, 0.01,
+                 big, 4},
                 &data_.midLayerThickness);
-    fields_.add(rows, {"textLabelHblThickness",
-                       simple ? "Thickness of soil layer, h" WIZARD_SUB("sl")
-                              : "Thickness of base layer, h" WIZARD_SUB("bl") " (#L)",
-                       "lineEditHblThickness", simple ? "Thickness of soil layer" : "Hbl thickness", LengthUnit, 0.01,
-                       big, 4},
+    fields_.add(rows,
+                {"textLabelHblThickness",
+                 simple ? "Thickness of soil layer, h" WIZARD_SUB("sl")
+                        : "Thickness of base layer, h" WIZARD_SUB("bl") " (#L)",
+                 "lineEditHblThickness", simple ? "Thickness of soil layer" : "Hbl thickness", LengthUnit,
+                 0.01, big, 4},
                 &data_.baseLayerThickness);
     halfSpace_ = new QCheckBox(grid->parentWidget());
     halfSpace_->setObjectName(QStringLiteral("checkBoxHalfSpace"));
@@ -173,8 +189,8 @@ void FootingWizardGeometryTab::updateUnits() {
         if (QLabel* label = fields_.label("textLabelSoilWidth"); label && !label->text().endsWith(unit))
             label->setText(label->text() + kfx::Units::label(0));
     if (kind_ == SimpleFooting)
-        for (const char* name :
-             {"textLabelHmlThickness", "textLabelHblThickness", "textLabelFootingWidth", "textLabelSoilWidth"})
+        for (const char* name : {"textLabelHmlThickness", "textLabelHblThickness", "textLabelFootingWidth",
+                                 "textLabelSoilWidth"})
             if (QLabel* label = fields_.label(name); label && !label->text().endsWith(unit))
                 label->setText(label->text() + unit);
 }
@@ -205,39 +221,50 @@ WallWizardGeometryTab::WallWizardGeometryTab(const int& kind, QWidget* parent)
     QBoxLayout* rows = nullptr;
     QGroupBox* soil = fieldGroup(grid->parentWidget(), "geometryGroupBox1", 200, rows);
     addText(soil, "Soil layers");
-    fields_.add(rows, {"slopAngleLabel1", "Slope angle, θ (degrees)", "lineEditSlopAngle", "Slope Angle", AngleUnit,
-                       -45, 45, 3},
+    fields_.add(rows,
+                {"slopAngleLabel1", "Slope angle, θ (degrees)", "lineEditSlopAngle", "Slope Angle", AngleUnit,
+                 -45, 45, 3},
                 &data_.slopeAngle);
-    fields_.add(rows, {"textLabelHblThickness", "Thickness of layer B, h" WIZARD_SUB("bl") " (#L)",
-                       "lineEditHblThickness", "Hbl Thickness", LengthUnit, 0, big, 3},
+    fields_.add(rows,
+                {"textLabelHblThickness", "Thickness of layer B, h" WIZARD_SUB("bl") " (#L)",
+                 "lineEditHblThickness", "Hbl Thickness", LengthUnit, 0, big, 3},
                 &data_.layerBThickness);
-    fields_.add(rows, {"textLabelHclThickness", "Thickness of  layer C, h" WIZARD_SUB("cl") " (#L)",
-                       "lineEditHclThickness", "Hcl Thickness", LengthUnit, 0, big, 3},
+    fields_.add(rows,
+                {"textLabelHclThickness", "Thickness of  layer C, h" WIZARD_SUB("cl") " (#L)",
+                 "lineEditHclThickness", "Hcl Thickness", LengthUnit, 0, big, 3},
                 &data_.layerCThickness);
-    fields_.add(rows, {"textLabelBwidth", "Width of layer B, w" WIZARD_SUB("B") " (#L)", "lineEditBwidth",
-                       "Width of layer B", LengthUnit, 0, big, 3},
+    fields_.add(rows,
+                {"textLabelBwidth", "Width of layer B, w" WIZARD_SUB("B") " (#L)", "lineEditBwidth",
+                 "Width of layer B", LengthUnit, 0, big, 3},
                 &data_.layerBWidth);
-    fields_.add(rows, {"textLabelAwidth", "Width of layer A, w" WIZARD_SUB("A") " (#L)", "lineEditAwidth",
-                       "Width of layer A", LengthUnit, 0, big, 3},
+    fields_.add(rows,
+                {"textLabelAwidth", "Width of layer A, w" WIZARD_SUB("A") " (#L)", "lineEditAwidth",
+                 "Width of layer A", LengthUnit, 0, big, 3},
                 &data_.layerAWidth);
     QGroupBox* wall = fieldGroup(grid->parentWidget(), "geometryGroupBox2", 280, rows);
     addText(wall, "Wall geometry");
-    fields_.add(rows, {"textLabelWallHeight", "Height of wall, h" WIZARD_SUB("w") "  (#L) ", "lineEditWallHeight",
-                       "Wall Height", LengthUnit, 0.01, big, 3},
+    fields_.add(rows,
+                {"textLabelWallHeight", "Height of wall, h" WIZARD_SUB("w") "  (#L) ", "lineEditWallHeight",
+                 "Wall Height", LengthUnit, 0.01, big, 3},
                 &data_.wallHeight);
-    fields_.add(rows, {"textLabelOuterWallSectionWidth", "Width of outer wall section, b" WIZARD_SUB("w1") "  (#L) ",
-                       "lineEditOuterWallSecWidth", "Outer Wall Section Width", LengthUnit, 0, big, 3},
+    fields_.add(rows,
+                {"textLabelOuterWallSectionWidth",
+                 "Width of outer wall section, b" WIZARD_SUB("w1") "  (#L) ", "lineEditOuterWallSecWidth",
+                 "Outer Wall Section Width", LengthUnit, 0, big, 3},
                 &data_.outerSectionWidth);
-    fields_.add(rows, {"textLabelCentreWallSectionWidth",
-                       "Width of centre wall section, b" WIZARD_SUB("w2") " (#L)", "lineEditcentreWallSecWidth",
-                       "centre Wall Section Width", LengthUnit, 0.01, big, 3},
+    fields_.add(rows,
+                {"textLabelCentreWallSectionWidth",
+                 "Width of centre wall section, b" WIZARD_SUB("w2") " (#L)", "lineEditcentreWallSecWidth",
+                 "centre Wall Section Width", LengthUnit, 0.01, big, 3},
                 &data_.centreSectionWidth);
-    fields_.add(rows, {"textLabelInnerWallSectionWidth", "Width of inner wall section, b" WIZARD_SUB("w3") " (#L)",
-                       "lineEditInnerWallSectionWidth", "Inner Wall Section Width", LengthUnit, 0, big, 3},
+    fields_.add(rows,
+                {"textLabelInnerWallSectionWidth", "Width of inner wall section, b" WIZARD_SUB("w3") " (#L)",
+                 "lineEditInnerWallSectionWidth", "Inner Wall Section Width", LengthUnit, 0, big, 3},
                 &data_.innerSectionWidth);
     // The gravity wall has no heel: its value is never shown nor read.
-    fields_.add(rows, {"textLabelHeelHeight", "Height of wall heel, h" WIZARD_SUB("bw") " (#L)",
-                       "lineEditHeelHeight", "Heel Height", LengthUnit, 0.01, big, 3},
+    fields_.add(rows,
+                {"textLabelHeelHeight", "Height of wall heel, h" WIZARD_SUB("bw") " (#L)",
+                 "lineEditHeelHeight", "Heel Height", LengthUnit, 0.01, big, 3},
                 kind == StemWall ? &data_.heelHeight : nullptr);
     if (kind != StemWall)
         fields_.setRowVisible("lineEditHeelHeight", false);
@@ -261,22 +288,27 @@ PipeWizardGeometryTab::PipeWizardGeometryTab(const int& kind, QWidget* parent)
     QBoxLayout* rows = nullptr;
     QGroupBox* soil = fieldGroup(grid->parentWidget(), "geometryGroupBox1", 220, rows);
     addText(soil, "Soil layers");
-    fields_.add(rows, {"textLabelDc", "Depth above pipe top, d" WIZARD_SUB("c") " (#L)", "lineEditDc", nullptr,
-                       LengthUnit, 1e-6, big, 6},
+    fields_.add(rows,
+                {"textLabelDc", "Depth above pipe top, d" WIZARD_SUB("c") " (#L)", "lineEditDc", nullptr,
+                 LengthUnit, 1e-6, big, 6},
                 &data_.depthAbove);
-    fields_.add(rows, {"textLabelDb", "Depth below pipe base, d" WIZARD_SUB("b") " (#L)", "lineEditDb", nullptr,
-                       LengthUnit, 1e-6, big, 6},
+    fields_.add(rows,
+                {"textLabelDb", "Depth below pipe base, d" WIZARD_SUB("b") " (#L)", "lineEditDb", nullptr,
+                 LengthUnit, 1e-6, big, 6},
                 &data_.depthBelow);
-    fields_.add(rows, {"textLabelW", "Width to side of pipe, w (#L) ", "lineEditW", nullptr, LengthUnit, 1e-6, big, 6},
-                &data_.sideWidth);
+    fields_.add(
+        rows,
+        {"textLabelW", "Width to side of pipe, w (#L) ", "lineEditW", nullptr, LengthUnit, 1e-6, big, 6},
+        &data_.sideWidth);
     QGroupBox* pipe = fieldGroup(grid->parentWidget(), "geometryGroupBox2", 220, rows);
     addText(pipe, "Pipeline geometry");
     fields_.add(rows, {"textLabelB", "Pipe diameter, b (#L)", "lineEditB", nullptr, LengthUnit, 1e-6, big, 6},
                 &data_.diameter);
+    fields_.add(
+        rows, {"textLabelT", "Pipe wall thickness, t (#L) ", "lineEditT", nullptr, LengthUnit, 1e-6, big, 6},
+        &data_.wallThickness);
     fields_.add(rows,
-                {"textLabelT", "Pipe wall thickness, t (#L) ", "lineEditT", nullptr, LengthUnit, 1e-6, big, 6},
-                &data_.wallThickness);
-    fields_.add(rows, {"textLabelN", "Vertices in quarter pipe, n", "lineEditN", nullptr, NoUnit, 1, 180, 0, true},
+                {"textLabelN", "Vertices in quarter pipe, n", "lineEditN", nullptr, NoUnit, 1, 180, 0, true},
                 &vertices_);
     halfSpace_ = new QCheckBox(grid->parentWidget());
     halfSpace_->setObjectName(QStringLiteral("checkBoxHalfSpace"));
@@ -329,37 +361,47 @@ ReinforcedSoilWallWizardGeometryTab::ReinforcedSoilWallWizardGeometryTab(const i
     QBoxLayout* rows = nullptr;
     QGroupBox* soil = fieldGroup(grid->parentWidget(), "geometryGroupBox1", 200, rows);
     addText(soil, "Soil layers");
-    fields_.add(rows, {"textLabelRSWBheight", "Thickness of layer B, h" WIZARD_SUB("b") " (#L)", "lineEditRSWBheight",
-                       "Hbl Thickness", LengthUnit, 0.01, big, 3},
+    fields_.add(rows,
+                {"textLabelRSWBheight", "Thickness of layer B, h" WIZARD_SUB("b") " (#L)",
+                 "lineEditRSWBheight", "Hbl Thickness", LengthUnit, 0.01, big, 3},
                 &data_.layerBThickness);
-    fields_.add(rows, {"textLabelRSWAwidth", "Width of layer A, w" WIZARD_SUB("A") " (#L)", "lineEditRSWAwidth",
-                       "Width of layer A", LengthUnit, 0, big, 3},
+    fields_.add(rows,
+                {"textLabelRSWAwidth", "Width of layer A, w" WIZARD_SUB("A") " (#L)", "lineEditRSWAwidth",
+                 "Width of layer A", LengthUnit, 0, big, 3},
                 &data_.layerAWidth);
-    fields_.add(rows, {"textLabelRSWBwidth", "Width B, w" WIZARD_SUB("B") " (#L)", "lineEditRSWBwidth", "Width B",
-                       LengthUnit, 0.01, big, 3},
+    fields_.add(rows,
+                {"textLabelRSWBwidth", "Width B, w" WIZARD_SUB("B") " (#L)", "lineEditRSWBwidth", "Width B",
+                 LengthUnit, 0.01, big, 3},
                 &data_.layerBWidth);
-    fields_.add(rows, {"textLabelRSWCwidth", "Width C, w" WIZARD_SUB("C") " (#L)", "lineEditRSWCwidth", "Width C",
-                       LengthUnit, 0, big, 3},
+    fields_.add(rows,
+                {"textLabelRSWCwidth", "Width C, w" WIZARD_SUB("C") " (#L)", "lineEditRSWCwidth", "Width C",
+                 LengthUnit, 0, big, 3},
                 &data_.layerCWidth);
     QGroupBox* wall = fieldGroup(grid->parentWidget(), "geometryGroupBox2", 280, rows);
     addText(wall, "Wall geometry");
-    fields_.add(rows, {"textLabelRSWWallWidth", "Width of wall, w" WIZARD_SUB("w") " (#L)", "lineEditRSWWallWidth",
-                       "Width of wall", LengthUnit, 0.01, big, 3},
+    fields_.add(rows,
+                {"textLabelRSWWallWidth", "Width of wall, w" WIZARD_SUB("w") " (#L)", "lineEditRSWWallWidth",
+                 "Width of wall", LengthUnit, 0.01, big, 3},
                 &data_.wallWidth);
-    fields_.add(rows, {"textLabelRSWBlockHeight", "Height of block, h" WIZARD_SUB("w") " (#L)",
-                       "lineEditRSWBlockHeight", "Block Height", LengthUnit, 0.01, big, 3},
+    fields_.add(rows,
+                {"textLabelRSWBlockHeight", "Height of block, h" WIZARD_SUB("w") " (#L)",
+                 "lineEditRSWBlockHeight", "Block Height", LengthUnit, 0.01, big, 3},
                 &data_.blockHeight);
-    fields_.add(rows, {"textLabelRSWNumBlocks", "Number of blocks (-)", "lineEditRSWNumBlocks", "Number of blocks",
-                       NoUnit, 2, big, 0},
+    fields_.add(rows,
+                {"textLabelRSWNumBlocks", "Number of blocks (-)", "lineEditRSWNumBlocks", "Number of blocks",
+                 NoUnit, 2, big, 0},
                 &data_.numberOfBlocks);
-    fields_.add(rows, {"textLabelRSWInitialSpacing", "Reinforcement offset, s" WIZARD_SUB("o") " (#L)",
-                       "lineEditRSWInitialSpacing", "Initial spacing of reinforcement", LengthUnit, 0.01, big, 3},
+    fields_.add(rows,
+                {"textLabelRSWInitialSpacing", "Reinforcement offset, s" WIZARD_SUB("o") " (#L)",
+                 "lineEditRSWInitialSpacing", "Initial spacing of reinforcement", LengthUnit, 0.01, big, 3},
                 &data_.reinforcementOffset);
-    fields_.add(rows, {"textLabelRSWReinfLengthTop", "Reinforcement length (top), w" WIZARD_SUB("Rt") " (#L)",
-                       "lineEditRSWReinfLengthTop", "Reinforcement length at top", LengthUnit, 0.01, big, 3},
+    fields_.add(rows,
+                {"textLabelRSWReinfLengthTop", "Reinforcement length (top), w" WIZARD_SUB("Rt") " (#L)",
+                 "lineEditRSWReinfLengthTop", "Reinforcement length at top", LengthUnit, 0.01, big, 3},
                 &data_.reinforcementLengthTop);
-    fields_.add(rows, {"textLabelRSWReinfLengthBase", "Reinforcement length (base), w" WIZARD_SUB("Rb") " (#L)",
-                       "lineEditRSWReinfLengthBase", "Reinforcement length at base", LengthUnit, 0.01, big, 3},
+    fields_.add(rows,
+                {"textLabelRSWReinfLengthBase", "Reinforcement length (base), w" WIZARD_SUB("Rb") " (#L)",
+                 "lineEditRSWReinfLengthBase", "Reinforcement length at base", LengthUnit, 0.01, big, 3},
                 &data_.reinforcementLengthBase);
     grid->addWidget(soil, 1, 0);
     grid->addWidget(wall, 1, 1);
@@ -381,31 +423,39 @@ ProppedWallWizardGeometryTab::ProppedWallWizardGeometryTab(const int& kind, QWid
     QBoxLayout* rows = nullptr;
     QGroupBox* soil = fieldGroup(grid->parentWidget(), "geometryGroupBox1", 220, rows);
     addText(soil, "Soil layers");
-    fields_.add(rows, {"slopeAngleLabel1", "Slope angle, θ (degrees)", "lineEditSlopeAngle", nullptr, AngleUnit, -75,
-                       75, 3},
+    fields_.add(rows,
+                {"slopeAngleLabel1", "Slope angle, θ (degrees)", "lineEditSlopeAngle", nullptr, AngleUnit,
+                 -75, 75, 3},
                 &data_.slopeAngle, 0);
-    fields_.add(rows, {"textLabelHal1", "Thickness of layer A" WIZARD_SUB("1") " , h" WIZARD_SUB("al1") " (#L)",
-                       "lineEditHal1", nullptr, LengthUnit, 1e-6, big, 6},
+    fields_.add(rows,
+                {"textLabelHal1", "Thickness of layer A" WIZARD_SUB("1") " , h" WIZARD_SUB("al1") " (#L)",
+                 "lineEditHal1", nullptr, LengthUnit, 1e-6, big, 6},
                 &data_.layerA1Thickness);
-    fields_.add(rows, {"textLabelWa1", "Width of layer A" WIZARD_SUB("1") " , w" WIZARD_SUB("al1") " (#L)",
-                       "lineEditWa1", nullptr, LengthUnit, 1e-6, big, 6},
+    fields_.add(rows,
+                {"textLabelWa1", "Width of layer A" WIZARD_SUB("1") " , w" WIZARD_SUB("al1") " (#L)",
+                 "lineEditWa1", nullptr, LengthUnit, 1e-6, big, 6},
                 &data_.layerA1Width);
-    fields_.add(rows, {"textLabelWa2", "Width of layer A" WIZARD_SUB("2") " , w" WIZARD_SUB("al2") " (#L) ",
-                       "lineEditWa2", nullptr, LengthUnit, 1e-6, big, 6},
+    fields_.add(rows,
+                {"textLabelWa2", "Width of layer A" WIZARD_SUB("2") " , w" WIZARD_SUB("al2") " (#L) ",
+                 "lineEditWa2", nullptr, LengthUnit, 1e-6, big, 6},
                 &data_.layerA2Width);
     QGroupBox* wall = fieldGroup(grid->parentWidget(), "geometryGroupBox2", 220, rows);
     addText(wall, "Wall Geometry");
-    fields_.add(rows, {"textLabelhw", "Height of wall, h" WIZARD_SUB("w") " (#L) ", "lineEditHw", nullptr, LengthUnit,
-                       1e-6, big, 6},
+    fields_.add(rows,
+                {"textLabelhw", "Height of wall, h" WIZARD_SUB("w") " (#L) ", "lineEditHw", nullptr,
+                 LengthUnit, 1e-6, big, 6},
                 &data_.wallHeight);
-    fields_.add(rows, {"textLabelhwe", "Wall embedment, h" WIZARD_SUB("we") " (#L) ", "lineEditHwe", nullptr,
-                       LengthUnit, 1e-6, big, 6},
+    fields_.add(rows,
+                {"textLabelhwe", "Wall embedment, h" WIZARD_SUB("we") " (#L) ", "lineEditHwe", nullptr,
+                 LengthUnit, 1e-6, big, 6},
                 &data_.wallEmbedment);
-    fields_.add(rows, {"textLabelbw", "Wall width, b" WIZARD_SUB("w") " (#L) ", "lineEditBw", nullptr, LengthUnit,
-                       1e-6, big, 6},
+    fields_.add(rows,
+                {"textLabelbw", "Wall width, b" WIZARD_SUB("w") " (#L) ", "lineEditBw", nullptr, LengthUnit,
+                 1e-6, big, 6},
                 &data_.wallWidth);
-    fields_.add(rows, {"textLabelhb", "Depth of soil below wall, h" WIZARD_SUB("b") " (#L) ", "lineEditHb", nullptr,
-                       LengthUnit, 1e-6, big, 6},
+    fields_.add(rows,
+                {"textLabelhb", "Depth of soil below wall, h" WIZARD_SUB("b") " (#L) ", "lineEditHb", nullptr,
+                 LengthUnit, 1e-6, big, 6},
                 &data_.soilBelowWall);
     grid->addWidget(soil, 1, 0);
     grid->addWidget(wall, 1, 1);
@@ -414,13 +464,16 @@ ProppedWallWizardGeometryTab::ProppedWallWizardGeometryTab(const int& kind, QWid
     prop_ = checkableGroup(propGrid->parentWidget(), "geometryModelPropGroupBox", rows);
     addText(prop_, "Model prop");
     fields_.add(rows,
-                {"textLabelHal1_2", "Prop position, h<sub>p</sub>  (#L)", "lineEditHp", nullptr, LengthUnit, 1e-6, big, 6},
+                {"textLabelHal1_2", "Prop position, h<sub>p</sub>  (#L)", "lineEditHp", nullptr, LengthUnit,
+                 1e-6, big, 6},
                 &data_.propPosition);
     fields_.add(rows,
-                {"textLabelWa2_2", "Prop width, b <sub>p</sub> (#L) ", "lineEidtBp", nullptr, LengthUnit, 1e-6, big, 6},
+                {"textLabelWa2_2", "Prop width, b <sub>p</sub> (#L) ", "lineEidtBp", nullptr, LengthUnit,
+                 1e-6, big, 6},
                 &data_.propWidth);
-    fields_.add(rows, {"textLabelHal1_3", "Prop yield force P <sub>y</sub> (#F_L)", "lineEditPy", nullptr,
-                       ForcePerLengthUnit, 1e-6, big, 6},
+    fields_.add(rows,
+                {"textLabelHal1_3", "Prop yield force P <sub>y</sub> (#F_L)", "lineEditPy", nullptr,
+                 ForcePerLengthUnit, 1e-6, big, 6},
                 &data_.propYieldForce);
     propGrid->addWidget(prop_, 1, 0, 1, 2);
     finishSetup();
@@ -455,25 +508,31 @@ SheetPileWallWizardGeometryTab::SheetPileWallWizardGeometryTab(const int& kind, 
     QBoxLayout* rows = nullptr;
     QGroupBox* soil = fieldGroup(grid->parentWidget(), "geometryGroupBox1", 200, rows);
     addText(soil, "Soil layers");
-    fields_.add(rows, {"textLabelSPheightA", "Thickness of layer A, h" WIZARD_SUB("a") " (#L)", "lineEditSPheightA",
-                       "Hal Thickness", LengthUnit, 0.01, big, 3},
+    fields_.add(rows,
+                {"textLabelSPheightA", "Thickness of layer A, h" WIZARD_SUB("a") " (#L)", "lineEditSPheightA",
+                 "Hal Thickness", LengthUnit, 0.01, big, 3},
                 &data_.layerAThickness);
-    fields_.add(rows, {"textLabelSPheightB", "Thickness of layer B, h" WIZARD_SUB("b") " (#L)", "lineEditSPheightB",
-                       "Hbl Thickness", LengthUnit, 0.01, big, 3},
+    fields_.add(rows,
+                {"textLabelSPheightB", "Thickness of layer B, h" WIZARD_SUB("b") " (#L)", "lineEditSPheightB",
+                 "Hbl Thickness", LengthUnit, 0.01, big, 3},
                 &data_.layerBThickness);
-    fields_.add(rows, {"textLabelSPwidthA", "Width of layer A, w" WIZARD_SUB("A") " (#L)", "lineEditSPwidthA",
-                       "Width of layer A", LengthUnit, 0.01, big, 3},
+    fields_.add(rows,
+                {"textLabelSPwidthA", "Width of layer A, w" WIZARD_SUB("A") " (#L)", "lineEditSPwidthA",
+                 "Width of layer A", LengthUnit, 0.01, big, 3},
                 &data_.layerAWidth);
-    fields_.add(rows, {"textLabelSPwidthB", "Width of layer B, w" WIZARD_SUB("B") " (#L)", "lineEditSPwidthB",
-                       "Width of layer B", LengthUnit, 0.01, big, 3},
+    fields_.add(rows,
+                {"textLabelSPwidthB", "Width of layer B, w" WIZARD_SUB("B") " (#L)", "lineEditSPwidthB",
+                 "Width of layer B", LengthUnit, 0.01, big, 3},
                 &data_.layerBWidth);
-    fields_.add(rows, {"textLabelSPslopeAngle", "Surface slope angle, θ" WIZARD_SUB("s") " (degrees)",
-                       "lineEditSPslopeAngle", "Surface slope angle", AngleUnit, 0, 45, 3},
+    fields_.add(rows,
+                {"textLabelSPslopeAngle", "Surface slope angle, θ" WIZARD_SUB("s") " (degrees)",
+                 "lineEditSPslopeAngle", "Surface slope angle", AngleUnit, 0, 45, 3},
                 &data_.surfaceSlopeAngle);
     QGroupBox* wall = fieldGroup(grid->parentWidget(), "geometryGroupBox2", 230, rows);
     addText(wall, "Wall geometry");
-    fields_.add(rows, {"textLabelSPfootingDepth", "Depth of piling, d" WIZARD_SUB("w") " (#L)",
-                       "lineEditSPfootingDepth", "Depth of sheet piling", LengthUnit, 0.01, big, 3},
+    fields_.add(rows,
+                {"textLabelSPfootingDepth", "Depth of piling, d" WIZARD_SUB("w") " (#L)",
+                 "lineEditSPfootingDepth", "Depth of sheet piling", LengthUnit, 0.01, big, 3},
                 &data_.pilingDepth);
     grid->addWidget(soil, 1, 0);
     grid->addWidget(wall, 1, 1);

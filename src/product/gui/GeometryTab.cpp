@@ -21,15 +21,19 @@ GeometryTab::GeometryTab(int kind, const char* context, QWidget* parent)
     tabBar = tabWidget_->tabBar();
 }
 
-QGridLayout* GeometryTab::addTab(const char* name, const char* title, const char* pictureName, QLabel** picture) {
+QGridLayout* GeometryTab::addTab(const char* name, const char* title, const char* pictureName,
+                                 QLabel** picture) {
     auto* tab = new QWidget();
     tab->setObjectName(QString::fromLatin1(name));
     auto* grid = new QGridLayout(tab);
     grid->setSpacing(6);
     grid->setContentsMargins(9, 9, 9, 9);
-    QLabel* label = pictureLabel(tab, tabWidget_->count() == 0 ? "geometryImageLabel" : "geometryImageLabel_2");
+    QLabel* label =
+        pictureLabel(tab, tabWidget_->count() == 0 ? "geometryImageLabel" : "geometryImageLabel_2");
     showPicture(label, QString::fromLatin1(pictureName));
     grid->addWidget(label, 0, 0, 1, 2);
+    // The groups keep their height; what is left stays below them.
+    grid->setRowStretch(9, 1);
     if (picture)
         *picture = label;
     tabWidget_->addTab(tab, QString());

@@ -29,7 +29,8 @@ protected:
     GeometryTab(int kind, const char* context, QWidget* parent);
 
     /// A new inner tab holding a grid; its row 0 is a picture label across both columns.
-    QGridLayout* addTab(const char* name, const char* title, const char* pictureName, QLabel** picture = nullptr);
+    QGridLayout* addTab(const char* name, const char* title, const char* pictureName,
+                        QLabel** picture = nullptr);
     /// A widget whose text (group title, button or label text, or tab title for a tab page) the
     /// page sets on every retranslation.
     void addText(QWidget* widget, const char* text);

@@ -167,7 +167,18 @@ QPixmap sketchFor(const QString& name) {
         polygon(sketchStructure, {{160, 80}, {160, 60}, {260, 60}, {260, 80}});
         polygon(sketchStructure, {{200, 60}, {200, 20}, {220, 20}, {220, 60}});
     }
-    if (n.contains(QLatin1String("load")) || n.endsWith(QLatin1String("q.png"))) {
+    const bool footing = n.startsWith(QLatin1String("vireoimage"));
+    if (footing && n.contains(QLatin1String("load"))) {
+        p.setPen(QPen(Qt::red, 2));
+        p.drawLine(QPointF(210, 0), QPointF(210, 16));
+        p.drawLine(QPointF(210, 16), QPointF(205, 9));
+        p.drawLine(QPointF(210, 16), QPointF(215, 9));
+        if (n.contains(QLatin1String("lateral"))) {
+            p.drawLine(QPointF(170, 30), QPointF(198, 30));
+            p.drawLine(QPointF(198, 30), QPointF(191, 25));
+            p.drawLine(QPointF(198, 30), QPointF(191, 35));
+        }
+    } else if (n.contains(QLatin1String("load")) || n.endsWith(QLatin1String("q.png"))) {
         p.setPen(QPen(Qt::red, 1.5));
         for (int x = 260; x <= 390; x += 26) {
             p.drawLine(QPointF(x, 5), QPointF(x, 20));

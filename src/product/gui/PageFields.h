@@ -18,7 +18,13 @@ class TabWidget;
 namespace vireo {
 
 /// Unit ids the wizard pages give their fields.
-enum WizardUnit : int { NoUnit = -1, LengthUnit = 2, ForcePerLengthUnit = 27, AngleUnit = 30, PressureUnit = 43 };
+enum WizardUnit : int {
+    NoUnit = -1,
+    LengthUnit = 2,
+    ForcePerLengthUnit = 27,
+    AngleUnit = 30,
+    PressureUnit = 43
+};
 
 /// How a field of a wizard page is made: its label, its editor, the unit it shows and the range
 /// its validator allows (decimals below 0: no validator; integer: an integer validator).

@@ -66,7 +66,7 @@ void Wizard::setUpPages(ovk::WizardTabs* geometry, ovk::WizardTabs* scenarios) {
 }
 
 void Wizard::createPageItems() {
-    static const char* const captions[pageCount] = {"Project", "Geometry", "Materials",
+    static const char* const captions[pageCount] = {"Project", "Geometry",  "Materials",
                                                     "Loads",   "Scenarios", "Analysis"};
     listGlobalOptions->clear();
     for (int i = 0; i < pageCount; ++i) {
@@ -90,7 +90,9 @@ ovk::WizardTabs* Wizard::page(int index) const {
                                                                   : nullptr;
 }
 
-WizardMaterialsTab* Wizard::materialsTab() const { return static_cast<WizardMaterialsTab*>(page(MaterialsPage)); }
+WizardMaterialsTab* Wizard::materialsTab() const {
+    return static_cast<WizardMaterialsTab*>(page(MaterialsPage));
+}
 WizardLoadTab* Wizard::loadTab() const { return static_cast<WizardLoadTab*>(page(LoadsPage)); }
 WizardAnalysisTab* Wizard::analysisTab() const { return static_cast<WizardAnalysisTab*>(page(AnalysisPage)); }
 
@@ -167,10 +169,14 @@ void FootingWizard::buildModel(Project& project) {
 namespace {
 ovk::WizardTabs* wallGeometryPage(int kind) {
     switch (kind) {
-    case GabionWall: return new GabionWallWizardGeometryTab(kind);
-    case ReinforcedSoilWall: return new ReinforcedSoilWallWizardGeometryTab(kind);
-    case SheetPileWall: return new SheetPileWallWizardGeometryTab(kind);
-    default: return new WallWizardGeometryTab(kind);
+    case GabionWall:
+        return new GabionWallWizardGeometryTab(kind);
+    case ReinforcedSoilWall:
+        return new ReinforcedSoilWallWizardGeometryTab(kind);
+    case SheetPileWall:
+        return new SheetPileWallWizardGeometryTab(kind);
+    default:
+        return new WallWizardGeometryTab(kind);
     }
 }
 } // namespace
@@ -197,13 +203,14 @@ void WallWizards::buildModel(Project& project) {
             static_cast<ReinforcedSoilWallWizardGeometryTab*>(geometry_)->wallData(), loads);
         break;
     case SheetPileWall:
-        FootingBuilder::buildSheetPileWall(project, layers, *materials->reinforcementMaterial(),
-                                           static_cast<SheetPileWallWizardGeometryTab*>(geometry_)->wallData(),
-                                           loads);
+        FootingBuilder::buildSheetPileWall(
+            project, layers, *materials->reinforcementMaterial(),
+            static_cast<SheetPileWallWizardGeometryTab*>(geometry_)->wallData(), loads);
         break;
     default:
         FootingBuilder::buildWall(project, kind_, layers, *materials->footingMaterial(),
-                                  static_cast<WallWizardGeometryTab*>(geometry_)->wallData(), loads, optimize);
+                                  static_cast<WallWizardGeometryTab*>(geometry_)->wallData(), loads,
+                                  optimize);
         break;
     }
 }
@@ -219,8 +226,8 @@ PipeWizard::PipeWizard(const int& kind, QWidget* parent) : Wizard(kind, parent) 
 
 void PipeWizard::buildModel(Project& project) {
     std::vector<WizardMaterial*> layers = materialsTab()->layerMaterials();
-    FootingBuilder::buildPipe(project, kind_, layers, *materialsTab()->footingMaterial(), geometry_->pipeData(),
-                              loadTab()->loadRecord());
+    FootingBuilder::buildPipe(project, kind_, layers, *materialsTab()->footingMaterial(),
+                              geometry_->pipeData(), loadTab()->loadRecord());
 }
 
 ProppedWallWizard::ProppedWallWizard(const int& kind, QWidget* parent) : Wizard(kind, parent) {
@@ -230,8 +237,8 @@ ProppedWallWizard::ProppedWallWizard(const int& kind, QWidget* parent) : Wizard(
 
 void ProppedWallWizard::buildModel(Project& project) {
     std::vector<WizardMaterial*> layers = materialsTab()->layerMaterials();
-    FootingBuilder::buildProppedWall(project, layers, *materialsTab()->footingMaterial(), geometry_->wallData(),
-                                     loadTab()->loadRecord());
+    FootingBuilder::buildProppedWall(project, layers, *materialsTab()->footingMaterial(),
+                                     geometry_->wallData(), loadTab()->loadRecord());
 }
 
 SlopeWizard::SlopeWizard(const int& kind, QWidget* parent) : Wizard(kind, parent) {
@@ -248,16 +255,22 @@ Wizard* createWizard(int kind, QWidget* parent) {
     switch (kind) {
     case VerticallyLoadedFooting:
     case LaterallyLoadedFooting:
-    case SimpleFooting: return new FootingWizard(kind, parent);
+    case SimpleFooting:
+        return new FootingWizard(kind, parent);
     case GravityWall:
     case StemWall:
     case GabionWall:
     case ReinforcedSoilWall:
-    case SheetPileWall: return new WallWizards(kind, parent);
-    case Pipeline: return new PipeWizard(kind, parent);
-    case ProppedWall: return new ProppedWallWizard(kind, parent);
-    case Slope: return new SlopeWizard(kind, parent);
-    default: return nullptr;
+    case SheetPileWall:
+        return new WallWizards(kind, parent);
+    case Pipeline:
+        return new PipeWizard(kind, parent);
+    case ProppedWall:
+        return new ProppedWallWizard(kind, parent);
+    case Slope:
+        return new SlopeWizard(kind, parent);
+    default:
+        return nullptr;
     }
 }
 

@@ -27,7 +27,14 @@ class Wizard : public ovk::Wizard {
     Q_OBJECT
 public:
     static constexpr int pageCount = 6;
-    enum PageIndex : int { ProjectPage = 0, GeometryPage, MaterialsPage, LoadsPage, ScenariosPage, AnalysisPage };
+    enum PageIndex : int {
+        ProjectPage = 0,
+        GeometryPage,
+        MaterialsPage,
+        LoadsPage,
+        ScenariosPage,
+        AnalysisPage
+    };
 
     int kind() const { return kind_; }
     /// The wizard shown again from its first page; every page back at its defaults.

@@ -2,9 +2,9 @@
 
 #include "kfx/gui/NumericValidators.h"
 #include "lo/Project.h"
+#include "ovk/WizardTabs.h"
 #include "product/WizardData.h"
 #include "ult/Project.h"
-#include "ovk/WizardTabs.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -22,7 +22,8 @@ namespace {
 QString analysisTr(const char* text) { return QCoreApplication::translate("WizardAnalysisTab", text); }
 } // namespace
 
-WizardAnalysisTab::WizardAnalysisTab(const int& kind, QWidget* parent) : ovk::WizardTabs(parent), kind_(kind) {
+WizardAnalysisTab::WizardAnalysisTab(const int& kind, QWidget* parent)
+    : ovk::WizardTabs(parent), kind_(kind) {
     setObjectName(QStringLiteral("WizardAnalysisTab"));
     resize(608, 378);
     auto* outer = new QVBoxLayout(this);

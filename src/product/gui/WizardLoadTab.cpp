@@ -28,7 +28,8 @@ bool isFooting(int kind) {
 }
 } // namespace
 
-WizardLoadTab::WizardLoadTab(const int& kind, QWidget* parent) : ovk::WizardTabs(parent), data_(kind), kind_(kind) {
+WizardLoadTab::WizardLoadTab(const int& kind, QWidget* parent)
+    : ovk::WizardTabs(parent), data_(kind), kind_(kind) {
     setObjectName(QStringLiteral("WizardLoadTabBase"));
     resize(496, 494);
     auto* outer = new QGridLayout(this);
@@ -93,7 +94,8 @@ void WizardLoadTab::shapeForKind() {
     const char* picture = "";
     if (isFooting(kind_)) {
         showRow(labelVEquiv_, editVEquiv, true);
-        connect(editV, qOverload<>(&ovk::NumericEditor::valueChanged), this, &WizardLoadTab::updateVerticalStress);
+        connect(editV, qOverload<>(&ovk::NumericEditor::valueChanged), this,
+                &WizardLoadTab::updateVerticalStress);
         showRow(labelQ_, editQ, false);
         editH->setEnabled(true);
         editV->setEnabled(true);
@@ -124,14 +126,29 @@ void WizardLoadTab::shapeForKind() {
         showRow(labelV_, editV, false);
         labelQ_->setText(loadTr("Variable vertical surcharge pressure, q ") + pressureUnit);
         switch (kind_) {
-        case GravityWall: picture = "gravityWallWizardLoad.png"; break;
-        case StemWall: picture = "stemWallWizardLoad.png"; break;
-        case ProppedWall: picture = "proppedWallWizardLoad.png"; break;
-        case Slope: picture = "slopeWizardLoad.png"; break;
-        case GabionWall: picture = "gabionWallWizardLoad.png"; break;
-        case ReinforcedSoilWall: picture = "reinforcedSoilWallWizardLoad.png"; break;
-        case SheetPileWall: picture = "sheetPileWallWizardQ.png"; break;
-        default: break;
+        case GravityWall:
+            picture = "gravityWallWizardLoad.png";
+            break;
+        case StemWall:
+            picture = "stemWallWizardLoad.png";
+            break;
+        case ProppedWall:
+            picture = "proppedWallWizardLoad.png";
+            break;
+        case Slope:
+            picture = "slopeWizardLoad.png";
+            break;
+        case GabionWall:
+            picture = "gabionWallWizardLoad.png";
+            break;
+        case ReinforcedSoilWall:
+            picture = "reinforcedSoilWallWizardLoad.png";
+            break;
+        case SheetPileWall:
+            picture = "sheetPileWallWizardQ.png";
+            break;
+        default:
+            break;
         }
     }
     showPicture(picture_, QString::fromLatin1(picture));

@@ -1,5 +1,6 @@
 #include "product/gui/WizardMaterialsTab.h"
 
+#include "eng/PhysicalDefinition.h"
 #include "eng/Project.h"
 #include "in2d/Material.h"
 #include "in2d/MaterialMohrCoulomb.h"
@@ -69,7 +70,8 @@ std::unique_ptr<PhysicalDefinition> copyOfEntry(const PhysicalDefinition& entry)
 }
 } // namespace
 
-WizardMaterialsTab::WizardMaterialsTab(const int& kind, QWidget* parent) : ovk::WizardTabs(parent), kind_(kind) {
+WizardMaterialsTab::WizardMaterialsTab(const int& kind, QWidget* parent)
+    : ovk::WizardTabs(parent), kind_(kind) {
     setObjectName(QStringLiteral("WizardMaterialsTab"));
     resize(796, 553);
     a_ = std::make_unique<WizardMaterial>(QLatin1Char('A'), kind);
@@ -91,12 +93,14 @@ WizardMaterialsTab::WizardMaterialsTab(const int& kind, QWidget* parent) : ovk::
         {"vireoImageLateralFootingWizardA.png", "vireoImageLateralFootingWizardB.png",
          "vireoImageLateralFootingWizardC.png", "vireoImageLateralFootingWizardFooting.png"},
         {"vireoImageSimpleFootingWizardSoil.png", "vireoImageSimpleFootingWizardFooting.png"},
-        {"gravityWallWizardA.png", "gravityWallWizardB.png", "gravityWallWizardC.png", "gravityWallWizardWall.png"},
+        {"gravityWallWizardA.png", "gravityWallWizardB.png", "gravityWallWizardC.png",
+         "gravityWallWizardWall.png"},
         {"stemWallWizardA.png", "stemWallWizardB.png", "stemWallWizardC.png", "stemWallWizardWall.png"},
         {"pipelineWizard.png", ""},
         {"proppedWallWizardA.png", "proppedWallWizardB.png", "proppedWallWizardWall.png"},
         {"slopeWizard.png"},
-        {"gabionWallWizardA.png", "gabionWallWizardB.png", "gabionWallWizardC.png", "gabionWallWizardWall.png"},
+        {"gabionWallWizardA.png", "gabionWallWizardB.png", "gabionWallWizardC.png",
+         "gabionWallWizardWall.png"},
         {"reinforcedSoilWallWizardA.png", "reinforcedSoilWallWizardB.png", "reinforcedSoilWallWizardC.png",
          "reinforcedSoilWallWizardWall.png", "reinforcedSoilWallWizardReinforcement.png"},
         {"sheetPileWallWizardA.png", "sheetPileWallWizardB.png", "sheetPileWallWizardW.png"}};
@@ -109,17 +113,18 @@ WizardMaterialsTab::WizardMaterialsTab(const int& kind, QWidget* parent) : ovk::
         tabWidget->addTab(page, title);
         tabs_.push_back({page, record, role, ""});
     };
-    addTab("tabLayerA", singleSoil ? materialsTr("Soil Layer") : materialsTr("Layer A"), a_.get(), Role::Layer);
+    addTab("tabLayerA", singleSoil ? materialsTr("Soil Layer") : materialsTr("Layer A"), a_.get(),
+           Role::Layer);
     if (b_)
         addTab("tabLayerB", materialsTr("Layer B"), b_.get(), Role::Layer);
     if (c_)
         addTab("tabLayerC", materialsTr("Layer C"), c_.get(), Role::Layer);
     if (structure_) {
-        const QString title = kind == Pipeline ? materialsTr("Pipe")
-                              : (kind == VerticallyLoadedFooting || kind == LaterallyLoadedFooting ||
-                                 kind == SimpleFooting)
-                                  ? materialsTr("Footing")
-                                  : materialsTr("Wall");
+        const QString title =
+            kind == Pipeline ? materialsTr("Pipe")
+            : (kind == VerticallyLoadedFooting || kind == LaterallyLoadedFooting || kind == SimpleFooting)
+                ? materialsTr("Footing")
+                : materialsTr("Wall");
         addTab("tabFooting", title, structure_.get(), Role::Structure);
     }
     if (reinforcement_)
@@ -160,8 +165,8 @@ WizardMaterialsTab::WizardMaterialsTab(const int& kind, QWidget* parent) : ovk::
             &WizardMaterialsTab::useExistingMaterialSelected);
     lineEditFrictionInterBlock->setProperty("parameterName",
                                             materialsTr("Friction angle for inter-block interface"));
-    lineEditCrushingStrengthInterBlock->setProperty("parameterName",
-                                                    materialsTr("Crushing strength for inter-block interface"));
+    lineEditCrushingStrengthInterBlock->setProperty(
+        "parameterName", materialsTr("Crushing strength for inter-block interface"));
     updateUnits();
     setCurrentTab(0);
 }
@@ -248,7 +253,8 @@ void WizardMaterialsTab::buildForm() {
     lineEditFrictionInterBlock = pageEditor(groupBoxInterBlockInterfaces, "lineEditFrictionInterBlock");
     crushingLabel_ = new QLabel(groupBoxInterBlockInterfaces);
     crushingLabel_->setTextFormat(Qt::RichText);
-    lineEditCrushingStrengthInterBlock = pageEditor(groupBoxInterBlockInterfaces, "lineEditCrushingStrengthInterBlock");
+    lineEditCrushingStrengthInterBlock =
+        pageEditor(groupBoxInterBlockInterfaces, "lineEditCrushingStrengthInterBlock");
     interBlock->addWidget(frictionInterBlockLabel_, 0, 0, Qt::AlignRight);
     interBlock->addWidget(lineEditFrictionInterBlock, 0, 1);
     interBlock->addWidget(crushingLabel_, 1, 0, Qt::AlignRight);
@@ -262,7 +268,8 @@ void WizardMaterialsTab::buildForm() {
     properties->addWidget(stackMatProps);
     right->addWidget(groupBoxSoilProperties);
     groupBoxSoilFootingInterfaceProperties = new QGroupBox(layerFrame);
-    groupBoxSoilFootingInterfaceProperties->setObjectName(QStringLiteral("groupBoxSoilFootingInterfaceProperties"));
+    groupBoxSoilFootingInterfaceProperties->setObjectName(
+        QStringLiteral("groupBoxSoilFootingInterfaceProperties"));
     auto* interface = new QGridLayout(groupBoxSoilFootingInterfaceProperties);
     frictionFootingLabel_ = new QLabel(groupBoxSoilFootingInterfaceProperties);
     lineEditFriction_Footing = pageEditor(groupBoxSoilFootingInterfaceProperties, "lineEditFriction_Footing");
@@ -297,6 +304,7 @@ void WizardMaterialsTab::buildForm() {
 
     QComboBox* drainage = stackMatProps->drainageBehaviourComboBox;
     drainage->addItems(in2d::MaterialMohrCoulomb::drainageBehaviourTypes());
+    drainage->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     typeComboBox->addItems({QStringLiteral("Mohr-Coulomb"), QStringLiteral("Rigid")});
 }
 
@@ -325,7 +333,8 @@ void WizardMaterialsTab::updateUnits() {
     lineEditAdhesion_Footing->setUnit(NoUnit);
     lineEditFrictionInterBlock->setUnit(AngleUnit);
     lineEditCrushingStrengthInterBlock->setUnit(PressureUnit);
-    for (QLabel* label : {frictionFootingLabel_, adhesionFootingLabel_, frictionInterBlockLabel_, crushingLabel_})
+    for (QLabel* label :
+         {frictionFootingLabel_, adhesionFootingLabel_, frictionInterBlockLabel_, crushingLabel_})
         kfx::Units::updateLabel(label);
 }
 
@@ -402,12 +411,13 @@ void WizardMaterialsTab::showTab() {
     QStringList types{QStringLiteral("Mohr-Coulomb")};
     if (role == Role::Layer) {
         stackMatProps->groupBoxMCDrainageBehaviour->show();
-        for (const char* row : {"lineEditCohesion", "lineEditFrictionAngleBackfill", "lineEditSaturatedUnitWeight"})
+        for (const char* row :
+             {"lineEditCohesion", "lineEditFrictionAngleBackfill", "lineEditSaturatedUnitWeight"})
             stackMatProps->setRowVisible(row, true);
         existing = namesOfType("Mohr-Coulomb");
     } else if (role == Role::Structure) {
-        for (const char* row : {"lineEditCohesion", "lineEditFrictionAngleBackfill", "lineEditSaturatedUnitWeight",
-                                "lineEditSaturatedUnitWeightRigid"})
+        for (const char* row : {"lineEditCohesion", "lineEditFrictionAngleBackfill",
+                                "lineEditSaturatedUnitWeight", "lineEditSaturatedUnitWeightRigid"})
             stackMatProps->setRowVisible(row, false);
         groupBoxSoilFootingInterfaceProperties->show();
         if (kind_ == GabionWall || kind_ == ReinforcedSoilWall)
@@ -488,16 +498,17 @@ void WizardMaterialsTab::updateMaterialWidgets() {
         auto rowOn = [stack](const char* name, bool on) {
             ovk::NumericEditor* editor = stack->editor(name);
             editor->setEnabled(on);
-            if (QLabel* label = stack->label(name == QLatin1String("lineEditUndrainedShearStrength")
-                                                 ? "labelUndrainedShearStrength"
-                                             : name == QLatin1String("lineEditCohesion") ? "labelCohesion"
-                                                                                         : "labelFrictionAngle"))
+            if (QLabel* label = stack->label(
+                    name == QLatin1String("lineEditUndrainedShearStrength") ? "labelUndrainedShearStrength"
+                    : name == QLatin1String("lineEditCohesion")             ? "labelCohesion"
+                                                                            : "labelFrictionAngle"))
                 label->setEnabled(on);
             if (on)
                 editor->showValue();
             else
                 editor->hideValue();
         };
+        showDrainageText(drainage);
         rowOn("lineEditUndrainedShearStrength", drainage != 0);
         rowOn("lineEditCohesion", drainage != 2);
         rowOn("lineEditFrictionAngleBackfill", drainage != 2);
@@ -506,19 +517,22 @@ void WizardMaterialsTab::updateMaterialWidgets() {
         stack->editor("lineEditSlipFactor")->setValue(element->slipFactor(), precision);
         stack->editor("lineEditSlipFactor2")->setValue(element->slipFactorStressMultiplier(), precision);
         stack->editor("lineEditBearingFactor")->setValue(element->bearingFactor(), precision);
-        stack->editor("lineEditBearingFactor2")->setValue(element->bearingFactorStressMultiplier(), precision);
+        stack->editor("lineEditBearingFactor2")
+            ->setValue(element->bearingFactorStressMultiplier(), precision);
         stack->editor("lineEditMomentFactor")->setValue(element->mp(), precision);
         stack->editor("lineEditTensileLimit")->setValue(element->tensileLimit(), precision);
         stack->editor("lineEditCompLimit")->setValue(element->compLimit(), precision);
         stack->stackedWidgetMaterialProperties->setCurrentIndex(MaterialsStackWidget::ElementPage);
     } else if (material) {
         stack->editor("lineEditDryUnitWeightRigid")->setValue(material->unitWeight(), precision);
-        stack->editor("lineEditSaturatedUnitWeightRigid")->setValue(material->storedSaturatedUnitWeight(), precision);
+        stack->editor("lineEditSaturatedUnitWeightRigid")
+            ->setValue(material->storedSaturatedUnitWeight(), precision);
         stack->stackedWidgetMaterialProperties->setCurrentIndex(MaterialsStackWidget::RigidPage);
     }
     labelMaterialColor->setAutoFillBackground(true);
     QPalette palette = labelMaterialColor->palette();
-    palette.setColor(QPalette::Window, entry && entry->color() ? entry->color()->toQColor() : QColor(Qt::white));
+    palette.setColor(QPalette::Window,
+                     entry && entry->color() ? entry->color()->toQColor() : QColor(Qt::white));
     labelMaterialColor->setPalette(palette);
     updating_ = false;
 }
@@ -646,8 +660,12 @@ bool WizardMaterialsTab::validateInput() {
     if (!radioButtonCreateNewMaterial->isChecked())
         return true;
     const QString name = lineEditSoilName->text();
-    eng::Project* project = materialsProject();
-    const bool inProject = project && FootingBuilder::findByName(*project, name);
+    // Any entry of the project counts: materials and water regimes share one list, and the
+    // builders find a record's material in it by name.
+    bool inProject = false;
+    if (eng::Project* project = materialsProject())
+        for (eng::PhysicalDefinition* entry : project->defaultPhysicalDefinitions().elements())
+            inProject = inProject || (entry && entry->name() == name);
     if (inProject || nameInUse(name)) {
         if (kfx::Application* app = kfx::Application::instance())
             app->messageBox(materialsTr(nameInUseText), kfx::WarningMessage, kfx::OkButton);
@@ -664,13 +682,17 @@ void WizardMaterialsTab::drainageBehaviourChanged(int index) {
         if (auto* soil = dynamic_cast<in2d::MaterialMohrCoulomb*>(record->entry->material()))
             soil->setDrainageBehaviour(stackMatProps->drainageBehaviourComboBox->currentIndex());
     updateMaterialWidgets();
+    showDrainageText(index);
+}
+
+void WizardMaterialsTab::showDrainageText(int code) {
     const QString drained = materialsTr("drained"), undrained = materialsTr("undrained");
     const QString text = materialsTr("Long term analysis:  <b>%1</b><br> Short term analysis: <b>%2</b>");
-    if (index == 0)
+    if (code == 0)
         stackMatProps->drainageBehaviourLabel->setText(text.arg(drained, drained));
-    else if (index == 1)
+    else if (code == 1)
         stackMatProps->drainageBehaviourLabel->setText(text.arg(drained, undrained));
-    else if (index == 2)
+    else if (code == 2)
         stackMatProps->drainageBehaviourLabel->setText(text.arg(undrained, undrained));
 }
 

@@ -93,6 +93,8 @@ private:
     void buildForm();
     void showTab();
     void updateMaterialWidgets();
+    /// The long- and short-term strengths of a drainage code, in words.
+    void showDrainageText(int code);
     /// The entry whose values the page shows for the current record: the project's entry of a
     /// record using an existing material, else the record's own (or the layer above's).
     PhysicalDefinition* shownDefinition() const;
