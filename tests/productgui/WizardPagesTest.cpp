@@ -1,6 +1,7 @@
 #include "WizardFixture.h"
 
 #include "in2d/MaterialMohrCoulomb.h"
+#include "lo/gui/WizardProjectDetails.h"
 #include "ovk/NumericEditor.h"
 #include "ovk/TableWidget.h"
 #include "product/FootingBuilder.h"
@@ -14,6 +15,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QRadioButton>
+#include <QSettings>
 #include <QSpinBox>
 #include <QTabBar>
 
@@ -329,6 +331,34 @@ TEST_F(WizardTest, ALayerUsingTheLayerAboveSharesItsMaterialUntilItCreatesItsOwn
     EXPECT_NE(layers[1]->definition(), layers[0]->definition());
     EXPECT_EQ(layers[1]->name(), "Soil B");
     EXPECT_EQ(layers[0]->name(), "Soil A");
+}
+
+TEST_F(WizardTest, TheDetailsPageProposesTheLastEngineerAndKeepsTagsSeparated) {
+    QSettings& store = kfx::Settings::qSettings();
+    store.remove(kfx::Settings::key("defaultAssessor"));
+    store.remove(kfx::Settings::key("defaultOrganization"));
+    vireo::Wizard& w = open(vireo::SheetPileWall);
+    auto* details = static_cast<lo::WizardProjectDetails*>(w.page(vireo::Wizard::ProjectPage));
+    EXPECT_EQ(details->lineEditAssessorName->text(), "None");
+    EXPECT_EQ(details->lineEditAssessorOrganization->text(), "None");
+    details->lineEditAssessorName->setText("A. Engineer");
+    details->lineEditTags->setText("Railway");
+    details->lineEditTags->setCursorPosition(0);
+    details->lineEditTags->end(false);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(details->lineEditTags->text(), "Railway;");
+    EXPECT_EQ(details->lineEditTags->cursorPosition(), 7);
+    details->lineEditTags->end(false);
+    EXPECT_EQ(details->lineEditTags->text(), "Railway;");
+    w.finish();
+    ASSERT_TRUE(w.built());
+    EXPECT_EQ(QString(project->engineer()), "A. Engineer");
+    EXPECT_EQ(project->tags(), "Railway;");
+    EXPECT_EQ(store.value(kfx::Settings::key("defaultAssessor")).toString(), "A. Engineer");
+    // A new wizard proposes the engineer of the last one.
+    vireo::Wizard& next = open(vireo::Slope);
+    EXPECT_EQ(static_cast<lo::WizardProjectDetails*>(next.page(0))->lineEditAssessorName->text(),
+              "A. Engineer");
 }
 
 } // namespace

@@ -195,9 +195,11 @@ void WizardProjectDetails::updateTagsMask(int oldPosition, int newPosition) {
     const QString text = lineEditTags->text();
     if (newPosition != text.length() || text.endsWith(QLatin1Char(';')))
         return;
-    const QSignalBlocker block(lineEditTags);
+    // The line edit finishes its own move after this signal: the cursor goes back once it has.
     lineEditTags->setText(text + QLatin1Char(';'));
-    lineEditTags->setCursorPosition(text.length());
+    QMetaObject::invokeMethod(
+        lineEditTags, [edit = lineEditTags, at = text.length()] { edit->setCursorPosition(at); },
+        Qt::QueuedConnection);
 }
 
 } // namespace lo
