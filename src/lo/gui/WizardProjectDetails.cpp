@@ -56,7 +56,8 @@ WizardProjectDetails::WizardProjectDetails(QWidget* parent) : ovk::WizardTabs(pa
         line->addSpacerItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
         auto* label = new QLabel(tab);
         label->setObjectName(QString::fromLatin1(labelName));
-        label->setMinimumWidth(80);
+        // One column for the labels, so that the fields line up.
+        label->setMinimumWidth(140);
         label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         labels_.emplace_back(label, text);
         auto* edit = new QLineEdit(tab);
@@ -178,6 +179,8 @@ void WizardProjectDetails::loadData() {
         lineEditRef->setText(project->reference());
         lineEditMap->setText(project->mapReference());
         textEditComments->setPlainText(project->comments());
+        // The separator is the user's help while typing, not part of a shown value.
+        const QSignalBlocker block(lineEditTags);
         lineEditTags->setText(project->tags());
     }
     testInformationButton->show();

@@ -51,7 +51,10 @@ QString projectKindTitle(int kind) {
     return wizardText(titles[kind]);
 }
 
-Wizard::Wizard(int kind, QWidget* parent) : ovk::Wizard(parent), kind_(kind) {}
+Wizard::Wizard(int kind, QWidget* parent) : ovk::Wizard(parent), kind_(kind) {
+    // The window stays usable while a wizard is open.
+    setModal(false);
+}
 
 void Wizard::setUpPages(ovk::WizardTabs* geometry, ovk::WizardTabs* scenarios) {
     insertPage(new lo::WizardProjectDetails());

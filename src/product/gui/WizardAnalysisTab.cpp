@@ -2,6 +2,7 @@
 
 #include "kfx/gui/NumericValidators.h"
 #include "lo/Project.h"
+#include "ovk/Form.h"
 #include "ovk/WizardTabs.h"
 #include "product/WizardData.h"
 #include "ult/Project.h"
@@ -60,7 +61,11 @@ WizardAnalysisTab::WizardAnalysisTab(const int& kind, QWidget* parent)
     optimizeNodesLabel_ = new QLabel(nodesGroup_);
     optimizeNodesLabel_->setObjectName(QStringLiteral("optimizeNodesLabel"));
     optimizeNodesLabel_->setTextFormat(Qt::RichText);
-    optimizeNodesLabel_->setOpenExternalLinks(true);
+    // The link names a help section, which the main form opens.
+    connect(optimizeNodesLabel_, &QLabel::linkActivated, this, [](const QString& key) {
+        if (ovk::Form* form = ovk::Form::current())
+            form->showHelpTopic(key);
+    });
     checkBoxOptimizeNodalLayout = new QCheckBox(nodesGroup_);
     checkBoxOptimizeNodalLayout->setObjectName(QStringLiteral("checkBoxOptimizeNodalLayout"));
     checkBoxOptimizeNodalLayout->setShortcut(QKeySequence(QStringLiteral("Ctrl+S")));
