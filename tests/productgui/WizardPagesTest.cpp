@@ -7,11 +7,14 @@
 #include "product/FootingBuilder.h"
 #include "product/PhysicalDefinition.h"
 #include "product/gui/GeometryPages.h"
+#include "product/gui/MaterialsStackWidget.h"
 #include "product/gui/WizardLoadTab.h"
 #include "product/gui/WizardMaterialsTab.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QRadioButton>
@@ -359,6 +362,76 @@ TEST_F(WizardTest, TheDetailsPageProposesTheLastEngineerAndKeepsTagsSeparated) {
     vireo::Wizard& next = open(vireo::Slope);
     EXPECT_EQ(static_cast<lo::WizardProjectDetails*>(next.page(0))->lineEditAssessorName->text(),
               "A. Engineer");
+}
+
+TEST_F(WizardTest, TheDrainageCodeHidesTheStrengthsItDoesNotUse) {
+    vireo::WizardMaterialsTab page(vireo::GravityWall);
+    page.show();
+    auto* stack = page.stackMatProps;
+    const struct {
+        int code;
+        bool cu, drained;
+        const char* text;
+    } cases[] = {{0, false, true, "<b>drained</b><br> Short term analysis: <b>drained</b>"},
+                 {1, true, true, "<b>drained</b><br> Short term analysis: <b>undrained</b>"},
+                 {2, true, false, "<b>undrained</b><br> Short term analysis: <b>undrained</b>"}};
+    for (const auto& c : cases) {
+        stack->drainageBehaviourComboBox->setCurrentIndex(c.code);
+        EXPECT_EQ(stack->editor("lineEditUndrainedShearStrength")->isEnabled(), c.cu) << c.code;
+        EXPECT_EQ(stack->editor("lineEditCohesion")->isEnabled(), c.drained) << c.code;
+        EXPECT_EQ(stack->editor("lineEditFrictionAngleBackfill")->isEnabled(), c.drained) << c.code;
+        EXPECT_TRUE(stack->drainageBehaviourLabel->text().endsWith(c.text)) << c.code;
+        page.saveData();
+        auto* soil =
+            static_cast<in2d::MaterialMohrCoulomb*>(page.currentMaterial()->definition()->material());
+        EXPECT_EQ(soil->drainageBehaviour(), c.code);
+    }
+}
+
+TEST_F(WizardTest, ARigidStructureWeighsTheSameAboveAndBelowTheWaterTable) {
+    vireo::WizardMaterialsTab page(vireo::StemWall);
+    page.show();
+    page.tabWidget->setCurrentIndex(3);
+    page.stackMatProps->editor("lineEditDryUnitWeightRigid")->setValue(23.5, 2);
+    page.saveData();
+    in2d::Material* wall = page.footingMaterial()->definition()->material();
+    EXPECT_DOUBLE_EQ(wall->unitWeight(), 23.5);
+    EXPECT_DOUBLE_EQ(wall->storedSaturatedUnitWeight(), 23.5);
+}
+
+TEST_F(WizardTest, AWizardCancelledAndShownAgainKeepsWhatWasTyped) {
+    vireo::Wizard& w = open(vireo::SheetPileWall);
+    int cancelled = 0;
+    QObject::connect(&w, &ovk::Wizard::cancelled, [&cancelled] { ++cancelled; });
+    w.show();
+    auto* geometry = static_cast<vireo::SheetPileWallWizardGeometryTab*>(w.page(vireo::Wizard::GeometryPage));
+    geometry->fields().editor("lineEditSPfootingDepth")->setValue(2.75, 2);
+    w.cancel();
+    EXPECT_EQ(cancelled, 1);
+    EXPECT_FALSE(w.isVisible());
+    w.ovk::Wizard::showFirstPage();
+    w.show();
+    EXPECT_DOUBLE_EQ(geometry->fields().editor("lineEditSPfootingDepth")->value(), 2.75);
+    w.finish();
+    ASSERT_TRUE(w.built());
+    EXPECT_DOUBLE_EQ(geometry->wallData().pilingDepth, 2.75);
+}
+
+TEST_F(WizardTest, ImperialFieldsShowFeetAndTheRecordHoldsMetres) {
+    kfx::Settings* settings = kfx::Settings::instance();
+    ASSERT_TRUE(settings);
+    settings->setImperialUnits(true);
+    {
+        vireo::WallWizardGeometryTab page(vireo::GravityWall);
+        page.resetData();
+        EXPECT_TRUE(page.fields().label("textLabelWallHeight")->text().contains("(ft)"));
+        // The record holds, in metres, what the field shows in feet.
+        page.fields().editor("lineEditWallHeight")->editor()->setText("12.5");
+        page.applyData();
+        EXPECT_NEAR(page.wallData().wallHeight, 12.5 * 0.3048, 1e-9);
+        EXPECT_DOUBLE_EQ(page.wallData().slopeAngle, 10.0);
+    }
+    settings->setImperialUnits(false);
 }
 
 } // namespace

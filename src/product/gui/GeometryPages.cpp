@@ -179,8 +179,6 @@ FootingWizardGeometryTab::FootingWizardGeometryTab(const int& kind, QWidget* par
     finishSetup();
 }
 
-void FootingWizardGeometryTab::retranslateUi() { GeometryTab::retranslateUi(); }
-
 void FootingWizardGeometryTab::updateUnits() {
     GeometryTab::updateUnits();
     // The relabelled rows carry the unit as text, not as a tag.

@@ -38,7 +38,6 @@ public:
     void resetData() override;
     void loadData() override;
     void applyData() override;
-    void retranslateUi() override;
     void updateUnits() override;
     FootingParameters& parameters() { return data_; }
 
