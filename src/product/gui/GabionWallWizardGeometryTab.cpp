@@ -300,3 +300,5 @@ void GabionWallWizardGeometryTab::applyQuickBuildFont(bool tableMode) {
 }
 
 } // namespace vireo
+
+#undef GABION_SUB

@@ -186,3 +186,5 @@ MaterialsStackWidget::MaterialsStackWidget(QWidget* parent)
 }
 
 } // namespace vireo
+
+#undef STACK_SUB

@@ -19,11 +19,11 @@ namespace vireo {
 namespace {
 QString loadTr(const char* text) { return QCoreApplication::translate("WizardLoadTabBase", text); }
 
-constexpr int pressureQuantity = 8;
-constexpr int forcePerLengthQuantity = 7;
+constexpr int loadPressureQuantity = 8;
+constexpr int loadForceQuantity = 7;
 constexpr double loadLimit = 1000000.0;
 
-bool isFooting(int kind) {
+bool isFootingKind(int kind) {
     return kind == VerticallyLoadedFooting || kind == LaterallyLoadedFooting || kind == SimpleFooting;
 }
 } // namespace
@@ -80,7 +80,7 @@ WizardLoadTab::WizardLoadTab(const int& kind, QWidget* parent)
 }
 
 void WizardLoadTab::shapeForKind() {
-    const QString equivalent = loadTr("Equivalent pressure ") + kfx::Units::label(pressureQuantity);
+    const QString equivalent = loadTr("Equivalent pressure ") + kfx::Units::label(loadPressureQuantity);
     for (QLabel* label : {labelVEquiv_, labelHEquiv_})
         label->setText(equivalent);
     auto showRow = [](QLabel* label, ovk::NumericEditor* editor, bool visible) {
@@ -89,10 +89,10 @@ void WizardLoadTab::shapeForKind() {
     };
     showRow(labelVEquiv_, editVEquiv, false);
     showRow(labelHEquiv_, editHEquiv, false);
-    const QString forceUnit = kfx::Units::label(forcePerLengthQuantity);
-    const QString pressureUnit = kfx::Units::label(pressureQuantity);
+    const QString forceUnit = kfx::Units::label(loadForceQuantity);
+    const QString pressureUnit = kfx::Units::label(loadPressureQuantity);
     const char* picture = "";
-    if (isFooting(kind_)) {
+    if (isFootingKind(kind_)) {
         showRow(labelVEquiv_, editVEquiv, true);
         connect(editV, qOverload<>(&ovk::NumericEditor::valueChanged), this,
                 &WizardLoadTab::updateVerticalStress);
@@ -217,7 +217,7 @@ double WizardLoadTab::loadedWidth() const {
 }
 
 void WizardLoadTab::updateVerticalStress() {
-    if (!isFooting(kind_))
+    if (!isFootingKind(kind_))
         return;
     const float width = static_cast<float>(loadedWidth());
     // A width of 0 gives no finite pressure; the field stays empty rather than showing inf.
