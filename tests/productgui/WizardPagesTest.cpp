@@ -220,6 +220,10 @@ TEST_F(WizardTest, TheLoadsPageStartsFromItsKindsSurchargeAndShowsTheColumnsPres
     geometry->fields().editor("lineEditColumnWidth")->setValue(0.25, 2);
     w.listGlobalOptions->setCurrentRow(vireo::Wizard::LoadsPage);
     EXPECT_DOUBLE_EQ(w.loadTab()->editVEquiv->value(), 400);
+    // No width, no pressure: the field stays empty rather than showing an infinite one.
+    geometry->fields().editor("lineEditColumnWidth")->setValue(0.0, 2);
+    w.loadTab()->updateVerticalStress();
+    EXPECT_TRUE(w.loadTab()->editVEquiv->text().isEmpty());
 }
 
 TEST_F(WizardTest, TheMaterialsPageHasATabPerRecordOfItsKind) {
