@@ -1,0 +1,68 @@
+#include "product/gui/GeometryTab.h"
+
+#include <QAbstractButton>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QTabBar>
+#include <QVBoxLayout>
+
+namespace vireo {
+
+GeometryTab::GeometryTab(int kind, const char* context, QWidget* parent)
+    : ovk::WizardTabs(parent), kind_(kind), fields_(context) {
+    auto* layout = new QVBoxLayout(this);
+    layout->setObjectName(QStringLiteral("vboxLayout"));
+    layout->setSpacing(0);
+    layout->setContentsMargins(0, 0, 0, 0);
+    tabWidget_ = new ovk::TabWidget(this);
+    tabWidget_->setObjectName(QStringLiteral("generalTabWidget"));
+    layout->addWidget(tabWidget_);
+    tabBar = tabWidget_->tabBar();
+}
+
+QGridLayout* GeometryTab::addTab(const char* name, const char* title, const char* pictureName,
+                                 QLabel** picture) {
+    auto* tab = new QWidget();
+    tab->setObjectName(QString::fromLatin1(name));
+    auto* grid = new QGridLayout(tab);
+    grid->setSpacing(6);
+    grid->setContentsMargins(9, 9, 9, 9);
+    QLabel* label =
+        pictureLabel(tab, tabWidget_->count() == 0 ? "geometryImageLabel" : "geometryImageLabel_2");
+    showPicture(label, QString::fromLatin1(pictureName));
+    grid->addWidget(label, 0, 0, 1, 2);
+    // The groups keep their height; what is left stays below them.
+    grid->setRowStretch(9, 1);
+    if (picture)
+        *picture = label;
+    tabWidget_->addTab(tab, QString());
+    addText(tab, title);
+    return grid;
+}
+
+void GeometryTab::addText(QWidget* widget, const char* text) { texts_.emplace_back(widget, text); }
+
+void GeometryTab::retranslateUi() {
+    fields_.retranslate();
+    for (auto& [widget, text] : texts_) {
+        const QString translated = fields_.tr(text);
+        const int tab = tabWidget_->indexOf(widget);
+        if (tab >= 0)
+            tabWidget_->setTabText(tab, translated);
+        else if (auto* group = qobject_cast<QGroupBox*>(widget))
+            group->setTitle(translated);
+        else if (auto* button = qobject_cast<QAbstractButton*>(widget))
+            button->setText(translated);
+        else if (auto* label = qobject_cast<QLabel*>(widget))
+            label->setText(translated);
+    }
+}
+
+void GeometryTab::finishSetup() {
+    retranslateUi();
+    fields_.setParameterNames();
+    updateUnits();
+}
+
+} // namespace vireo

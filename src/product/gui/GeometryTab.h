@@ -1,0 +1,49 @@
+#pragma once
+
+#include "ovk/WizardTabs.h"
+#include "product/gui/PageFields.h"
+
+#include <utility>
+#include <vector>
+
+class QGridLayout;
+class QLabel;
+
+namespace vireo {
+
+/// The common part of the wizards' geometry pages: an inner tab widget whose tabs hold a picture
+/// and groups of labelled fields bound to the page's record. Showing, reading back, units and
+/// texts run over the page's field table; a page adds what is its own.
+class GeometryTab : public ovk::WizardTabs {
+    Q_OBJECT
+public:
+    void retranslateUi() override;
+    void updateUnits() override { fields_.setUnits(); }
+    void loadData() override { fields_.show(); }
+    void applyData() override { fields_.write(); }
+
+    const PageFields& fields() const { return fields_; }
+    ovk::TabWidget* tabWidget() const { return tabWidget_; }
+
+protected:
+    GeometryTab(int kind, const char* context, QWidget* parent);
+
+    /// A new inner tab holding a grid; its row 0 is a picture label across both columns.
+    QGridLayout* addTab(const char* name, const char* title, const char* pictureName,
+                        QLabel** picture = nullptr);
+    /// A widget whose text (group title, button or label text, or tab title for a tab page) the
+    /// page sets on every retranslation.
+    void addText(QWidget* widget, const char* text);
+    /// Retranslates, names the fields for the calculator and sets the units: the end of every
+    /// page's construction.
+    void finishSetup();
+
+    int kind_;
+    PageFields fields_;
+    ovk::TabWidget* tabWidget_ = nullptr;
+
+private:
+    std::vector<std::pair<QWidget*, const char*>> texts_;
+};
+
+} // namespace vireo

@@ -1,0 +1,190 @@
+#include "product/gui/MaterialsStackWidget.h"
+
+#include "ovk/NumericEditor.h"
+
+#include <QComboBox>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+#define STACK_SUB(text) "<span style=\"font-size:large; vertical-align:sub;\">" text "</span>"
+
+namespace vireo {
+
+namespace {
+constexpr int unitWeightUnit = 29;
+constexpr int momentPerLengthUnit = 50;
+
+QWidget* stackPage(QStackedWidget* stack, const char* name, QVBoxLayout*& rows) {
+    auto* page = new QWidget(stack);
+    page->setObjectName(QString::fromLatin1(name));
+    rows = new QVBoxLayout(page);
+    stack->addWidget(page);
+    return page;
+}
+} // namespace
+
+MaterialsStackWidget::MaterialsStackWidget(QWidget* parent)
+    : QWidget(parent), fields_("MaterialsStackWidget") {
+    resize(440, 409);
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(0);
+    stackedWidgetMaterialProperties = new QStackedWidget(this);
+    stackedWidgetMaterialProperties->setObjectName(QStringLiteral("stackedWidgetMaterialProperties"));
+    outer->addWidget(stackedWidgetMaterialProperties);
+
+    QVBoxLayout* rows = nullptr;
+    QWidget* mohrCoulomb = stackPage(stackedWidgetMaterialProperties, "MohrCoulombPage", rows);
+    groupBoxMCDrainageBehaviour = new QGroupBox(fields_.tr("Drainage behaviour"), mohrCoulomb);
+    groupBoxMCDrainageBehaviour->setObjectName(QStringLiteral("groupBoxMCDrainageBehaviour"));
+    auto* drainage = new QHBoxLayout(groupBoxMCDrainageBehaviour);
+    drainageBehaviourComboBox = new QComboBox(groupBoxMCDrainageBehaviour);
+    drainageBehaviourComboBox->setObjectName(QStringLiteral("drainageBehaviourComboBox"));
+    drainageBehaviourComboBox->setMinimumWidth(100);
+    auto* strengths = new QVBoxLayout();
+    strengths->addWidget(
+        new QLabel(fields_.tr("Strength properties to be used:"), groupBoxMCDrainageBehaviour));
+    drainageBehaviourLabel = new QLabel(groupBoxMCDrainageBehaviour);
+    drainageBehaviourLabel->setObjectName(QStringLiteral("drainageBehaviourLabel"));
+    drainageBehaviourLabel->setEnabled(false);
+    drainageBehaviourLabel->setWordWrap(true);
+    drainageBehaviourLabel->setTextFormat(Qt::RichText);
+    drainageBehaviourLabel->setFrameShape(QFrame::Panel);
+    drainageBehaviourLabel->setFrameShadow(QFrame::Sunken);
+    drainageBehaviourLabel->setMinimumHeight(20);
+    drainageBehaviourLabel->setAlignment(Qt::AlignTop | Qt::AlignLeft);
+    strengths->addWidget(drainageBehaviourLabel);
+    drainage->addWidget(drainageBehaviourComboBox, 1);
+    drainage->addLayout(strengths, 2);
+    rows->addWidget(groupBoxMCDrainageBehaviour);
+    fields_.add(rows,
+                {"labelCohesion", "Drained cohesion intercept, c<sup>'</sup> (#P)", "lineEditCohesion",
+                 nullptr, PressureUnit},
+                nullptr);
+    fields_.add(rows,
+                {"labelFrictionAngle", "Drained angle of shearing resistance, φ' (degrees)",
+                 "lineEditFrictionAngleBackfill", nullptr, AngleUnit},
+                nullptr);
+    fields_.add(rows,
+                {"labelUndrainedShearStrength", "Undrained shear strength, c" STACK_SUB("u") " (#P)",
+                 "lineEditUndrainedShearStrength", nullptr, PressureUnit},
+                nullptr);
+    fields_.add(rows,
+                {"labelDryUnitWeight", "Unit weight, γ (#F_V)", "lineEditDryUnitWeight", nullptr,
+                 unitWeightUnit, 0, 1000, 3},
+                nullptr);
+    fields_.add(rows,
+                {"labelSaturatedUnitWeight", "Saturated unit weight, γ" STACK_SUB("sat") " (#F_V)",
+                 "lineEditSaturatedUnitWeight", nullptr, unitWeightUnit, 0, 1000, 3},
+                nullptr);
+    labelMohrCoulombAdvanced = new QLabel(mohrCoulomb);
+    labelMohrCoulombAdvanced->setObjectName(QStringLiteral("labelMohrCoulombAdvanced"));
+    labelMohrCoulombAdvanced->setWordWrap(true);
+    rows->addWidget(labelMohrCoulombAdvanced);
+    rows->addStretch();
+
+    QWidget* derived = stackPage(stackedWidgetMaterialProperties, "MohrCoulombDerivedPage", rows);
+    auto* parentRow = new QHBoxLayout();
+    parentRow->addWidget(new QLabel(fields_.tr(" Parent material"), derived));
+    parentComboBox = new QComboBox(derived);
+    parentComboBox->setObjectName(QStringLiteral("parentComboBox"));
+    parentRow->addWidget(parentComboBox);
+    rows->addLayout(parentRow);
+    fields_.add(
+        rows,
+        {"textLabelCohesionM", "Cohesion multiplier", "lineEditCohesionMultiplier", nullptr, NoUnit, 0, 1, 3},
+        nullptr);
+    fields_.add(
+        rows, {"textLabeltanPhi", "tan φ' multiplier", "lineEditTanphiMultiplier", nullptr, NoUnit, 0, 1, 3},
+        nullptr);
+    rows->addStretch();
+
+    stackPage(stackedWidgetMaterialProperties, "CutoffPage", rows);
+    fields_.add(rows,
+                {"labelLimitingTensileStress", "Limiting tensile stress (#P)",
+                 "lineEditLimitingTensileStress", nullptr, PressureUnit},
+                nullptr);
+    fields_.add(rows,
+                {"labelLimitingCompressiveStress", "Limiting compressive stress (#P)",
+                 "lineEditLimitingCompressiveStress", nullptr, PressureUnit},
+                nullptr);
+    fields_.add(rows,
+                {"labelDryUnitWeightCutOff", "Unit weight, γ (#F_V)", "lineEditDryUnitWeightCutOff", nullptr,
+                 unitWeightUnit, 0, 1000, 3},
+                nullptr);
+    fields_.add(rows,
+                {"labelSaturatedUnitWeightCutOff", "Saturated unit weight, γ" STACK_SUB("sat") " (#F_V)",
+                 "lineEditSaturatedUnitWeightCutOff", nullptr, unitWeightUnit, 0, 1000, 3},
+                nullptr);
+    rows->addStretch();
+
+    stackPage(stackedWidgetMaterialProperties, "RigidPage", rows);
+    fields_.add(rows,
+                {"labelDryUnitWeightRigid", "Unit weight, γ (#F_V)", "lineEditDryUnitWeightRigid", nullptr,
+                 unitWeightUnit, 0, 1000, 3},
+                nullptr);
+    fields_.add(rows,
+                {"labelSaturatedUnitWeightRigid", "Saturated unit weight, γ" STACK_SUB("sat") " (#F_V)",
+                 "lineEditSaturatedUnitWeightRigid", nullptr, unitWeightUnit, 0, 1000, 3},
+                nullptr);
+    rows->addStretch();
+
+    QWidget* element = stackPage(stackedWidgetMaterialProperties, "page", rows);
+    frameEngineeredElementApplication = new QWidget(element);
+    frameEngineeredElementApplication->setObjectName(QStringLiteral("frameEngineeredElementApplication"));
+    auto* application = new QHBoxLayout(frameEngineeredElementApplication);
+    application->addWidget(new QLabel(fields_.tr("Application"), frameEngineeredElementApplication));
+    comboBoxEngineeredElementApplication = new QComboBox(frameEngineeredElementApplication);
+    comboBoxEngineeredElementApplication->setObjectName(
+        QStringLiteral("comboBoxEngineeredElementApplication"));
+    application->addWidget(comboBoxEngineeredElementApplication);
+    rows->addWidget(frameEngineeredElementApplication);
+    auto* interaction = new QGroupBox(fields_.tr("Interaction"), element);
+    interaction->setObjectName(QStringLiteral("GroupBoxInteraction"));
+    auto* interactionRows = new QVBoxLayout(interaction);
+    fields_.add(interactionRows,
+                {"textLabelSlipFactor", "Pullout factor, T" STACK_SUB("c") " (#F_L, per #L width)",
+                 "lineEditSlipFactor", nullptr, PressureUnit, 0, 1e30, 3},
+                nullptr);
+    fields_.add(interactionRows,
+                {"textLabelSlipFactor2", "Pullout factor, T" STACK_SUB("q") " (-)", "lineEditSlipFactor2",
+                 nullptr, NoUnit},
+                nullptr);
+    fields_.add(interactionRows,
+                {"textLabelBearingFactor", "Lateral factor, N" STACK_SUB("c") " (#F_L, per #L width)",
+                 "lineEditBearingFactor", nullptr, PressureUnit, 0, 1e30, 3},
+                nullptr);
+    fields_.add(interactionRows,
+                {"textLabelBearingFactor2", "Lateral factor, N" STACK_SUB("q") " (-)",
+                 "lineEditBearingFactor2", nullptr, NoUnit},
+                nullptr);
+    rows->addWidget(interaction);
+    auto* structural = new QGroupBox(fields_.tr("Structural"), element);
+    structural->setObjectName(QStringLiteral("GroupBoxStructural"));
+    auto* structuralRows = new QVBoxLayout(structural);
+    fields_.add(structuralRows,
+                {"textLabelMomentFactor", "Plastic moment, M" STACK_SUB("p") " (#BM, per #L width)",
+                 "lineEditMomentFactor", nullptr, momentPerLengthUnit},
+                nullptr);
+    fields_.add(structuralRows,
+                {"textLabelTensileLimit", "Rupture strength, R (#F_L)", "lineEditTensileLimit", nullptr,
+                 ForcePerLengthUnit},
+                nullptr);
+    fields_.add(structuralRows,
+                {"textLabelCompLimit", "Compression strength, C (#F_L)", "lineEditCompLimit", nullptr,
+                 ForcePerLengthUnit},
+                nullptr);
+    rows->addWidget(structural);
+    rows->addStretch();
+
+    fields_.retranslate();
+    fields_.setUnits();
+    stackedWidgetMaterialProperties->setCurrentIndex(ElementPage);
+}
+
+} // namespace vireo
+
+#undef STACK_SUB
