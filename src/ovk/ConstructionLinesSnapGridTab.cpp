@@ -21,6 +21,7 @@
 #include <QLocale>
 #include <QPainter>
 #include <QSlider>
+#include <QTabBar>
 #include <QVBoxLayout>
 
 namespace ovk {
