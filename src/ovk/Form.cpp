@@ -249,9 +249,12 @@ Form::~Form() {
     QDesktopServices::unsetUrlHandler(QStringLiteral("sec"));
     if (mainViewer_)
         mainViewer_->setFormInterfaces(nullptr, nullptr);
-    if (QWidget* view = mainViewer_ ? mainViewer_->widget() : nullptr)
+    // The stand-in owns its widget; the design viewer leaves its widget behind in the window.
+    QPointer<QWidget> view = mainViewer_ ? mainViewer_->widget() : nullptr;
+    if (view && dynamic_cast<StandInViewer*>(mainViewer_))
         view->setParent(nullptr);
     ownedViewer_.reset();
+    delete view.data();
     mainViewer_ = nullptr;
     viewers_.clear();
     delete output_;

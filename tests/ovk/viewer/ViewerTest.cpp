@@ -25,6 +25,7 @@
 #include <QDir>
 #include <QGLWidget>
 #include <QMainWindow>
+#include <QPointer>
 #include <QProcess>
 #include <QScreen>
 #include <QStandardPaths>
@@ -467,7 +468,9 @@ TEST(FormWithViewer, WorksOnAnExampleThroughTheFormsCommands) {
     EXPECT_NEAR(viewer->getCamera()->getViewVolume().getHeight(), savedHeight, 1e-3 * savedHeight);
     EXPECT_LT((viewer->getCamera()->position.getValue() - savedPosition).length(), 1e-3 * savedHeight);
 
+    const QPointer<QWidget> viewerWidget = viewer->getWidget();
     delete form;
+    EXPECT_TRUE(viewerWidget.isNull()) << "the viewer's widget goes with the form";
     app.reset();
     kfx::ActionsStack::resetProcessState();
     kfx::ViewFactory::clear();
