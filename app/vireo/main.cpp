@@ -14,6 +14,13 @@
 #include "in2d/gui/WaterTableView.h"
 #include "ovk/ProjectPictures.h"
 #endif
+#ifdef VIREO_WITH_WINDOW
+#include "kfx/app/Settings.h"
+#include "ovk/Viewer.h"
+#include "product/gui/Form.h"
+
+#include <QApplication>
+#endif
 
 namespace {
 
@@ -29,6 +36,60 @@ public:
                                                 "GuiApplication::notify", __LINE__);
     }
 };
+
+#ifdef VIREO_WITH_WINDOW
+/// The toolkit application of the window, guarding event delivery like the others.
+class WindowApplication : public QApplication {
+public:
+    WindowApplication(int& argc, char** argv) : QApplication(argc, argv) {
+        kfx::KFXApplication::nameOrganisation();
+    }
+    bool notify(QObject* receiver, QEvent* event) override {
+        return kfx::Application::deliverGuarded([&] { return QApplication::notify(receiver, event); },
+                                                "WindowApplication::notify", __LINE__);
+    }
+};
+
+bool hasDisplay() {
+    return !qEnvironmentVariableIsEmpty("DISPLAY") || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") ||
+           !qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM");
+}
+
+/// The interactive program: the window, with the file named on the command line open in it.
+int runWindow(int& argc, char** argv) {
+    if (!hasDisplay()) {
+        std::fprintf(stderr, "vireo: the window needs a display, and none was found (DISPLAY is not set).\n"
+                             "Run a project without one from the command line, e.g. vireo -x MyFile.vireo\n");
+        return static_cast<int>(kfx::ExitCode::RunFailed);
+    }
+    kfx::Application::useSystemLocaleAsDefault();
+    QCoreApplication::setAttribute(Qt::AA_EnableHighDpiScaling);
+    WindowApplication toolkit(argc, argv);
+    kfx::Application::initialize(argc, argv);
+    vireo::Application::prepare();
+    kfx::registerReportWriters();
+    dlo::ReportPictures pictures;
+    kfx::ReportData::setPictures(&pictures);
+    vireo::Application application(QCoreApplication::arguments());
+    if (const std::optional<int> code = application.finishedByCommandLine()) {
+        kfx::ReportData::setPictures(nullptr);
+        return *code;
+    }
+    in2d::registerViews();
+    if (QGuiApplication::platformName() == QLatin1String("xcb"))
+        ovk::initialiseViewer(nullptr);
+    std::unique_ptr<vireo::Form> form = vireo::openWindow(application);
+    const int code = form ? application.exec() : static_cast<int>(kfx::ExitCode::RunFailed);
+    // The window closed normally: the next start offers no rescued work. The form goes before
+    // the application, which then no longer knows it and cannot note this itself.
+    if (form)
+        if (kfx::Settings* settings = kfx::Settings::instance())
+            settings->setIsNormalClose(true);
+    form.reset();
+    kfx::ReportData::setPictures(nullptr);
+    return code;
+}
+#endif
 
 /// Without a display the toolkit draws off screen, so a run on a server needs none.
 void chooseOffscreenWithoutDisplay() {
@@ -72,6 +133,15 @@ std::unique_ptr<GuiApplication> makeToolkit(int& argc, char** argv) {
 } // namespace
 
 int main(int argc, char** argv) {
+#ifdef VIREO_WITH_WINDOW
+    {
+        QStringList arguments;
+        for (int i = 0; i < argc; ++i)
+            arguments << QString::fromLocal8Bit(argv[i]);
+        if (!kfx::CommandLineOptions::runsWithoutWindow(arguments))
+            return runWindow(argc, argv);
+    }
+#endif
     chooseOffscreenWithoutDisplay();
     kfx::Application::useSystemLocaleAsDefault();
     const std::unique_ptr<GuiApplication> toolkit = makeToolkit(argc, argv);

@@ -1,0 +1,30 @@
+#include "in2d/gui/Form.h"
+
+#include "in2d/Project.h"
+#include "in2d/Settings.h"
+#include "lo/Settings.h"
+
+namespace in2d {
+
+Form::Form() {
+    // The plane model's drawing sizes and displays, kept for later runs.
+    in2d::Settings& plane = in2d::Settings::layerSettings();
+    plane.setWaterUserPointIsDot(false);
+    plane.writeWaterUserPointIsDot();
+    plane.setWaterUserPointSize(0.01);
+    plane.writeWaterUserPointSize();
+    lo::Settings::layerSettings().setShowMoment(false);
+    setTitle(kfx::Application::displayName());
+}
+
+Form::~Form() = default;
+
+in2d::Project* Form::planeProject() { return dynamic_cast<in2d::Project*>(project()); }
+
+void Form::setShowTipDialog(bool doNotShowAgain) {
+    in2d::Settings& plane = in2d::Settings::layerSettings();
+    plane.setShowWaterViewTip(!doNotShowAgain);
+    plane.writeShowWaterViewTip();
+}
+
+} // namespace in2d

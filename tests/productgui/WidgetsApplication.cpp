@@ -1,0 +1,8 @@
+#include "common/TestSupport.h"
+
+#include <QApplication>
+
+namespace vireo::test {
+// The window needs a QApplication rather than the plain core application of the model tiers.
+QCoreApplication* makeApplication(int& argc, char** argv) { return new QApplication(argc, argv); }
+} // namespace vireo::test
