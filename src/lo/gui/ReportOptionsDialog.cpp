@@ -95,7 +95,8 @@ ReportOptionsDialog::ReportOptionsDialog(ReportOptionsData& options, QWidget* pa
             scenarios_->addItem(
                 name + (i == critical ? tr(" (Critical%1)") : tr(" (Not critical%1)")).arg(suffix), i);
         }
-        scenarios_->setCurrentIndex(current - 1);
+        // Without a current load case the first one is proposed, never an empty choice.
+        scenarios_->setCurrentIndex(current >= 1 && current <= scenarios_->count() ? current - 1 : 0);
     }
     const QList<QPair<QCheckBox*, bool>> flags{
         {verbose_, options_.showVerbose()},     {summary_, options_.showSummary()},
