@@ -11,6 +11,7 @@
 #include "kfx/shapes/StraightLine.h"
 #include "ovk/BaseViewerP.h"
 #include "ovk/ConstructionGrid.h"
+#include "ovk/Form.h"
 #include "ovk/RubberBand.h"
 #include "so/Line.h"
 #include "so/Point.h"
@@ -129,8 +130,8 @@ BaseDesignViewer::~BaseDesignViewer() {
 
 BaseDesignViewer* BaseDesignViewer::instance() {
     kfx::Application* app = kfx::Application::instance();
-    auto* host = app ? dynamic_cast<ViewerHost*>(app->currentForm()) : nullptr;
-    return host ? host->designViewer() : nullptr;
+    auto* form = app ? dynamic_cast<Form*>(app->currentForm()) : nullptr;
+    return form ? form->designViewer() : nullptr;
 }
 
 kfx::Project* BaseDesignViewer::project() const {
@@ -205,6 +206,7 @@ void BaseDesignViewer::buildActions() {
                        verticalAction_, customLineAction_})
         drawActionGroup_->addAction(a);
     drawToolBar_ = new QToolBar(tr("Draw"));
+    drawToolBar_->setObjectName(QStringLiteral("_drawTool"));
     drawToolBar_->addAction(drawRectangleAction_);
     drawToolBar_->addAction(polygonAction_);
     drawToolBar_->addSeparator();
@@ -216,6 +218,7 @@ void BaseDesignViewer::buildActions() {
     drawToolBar_->addAction(verticalAction_);
     drawToolBar_->addAction(customLineAction_);
     drawMenu_ = new QMenu(tr("Draw"));
+    drawMenu_->setObjectName(QStringLiteral("drawMenu"));
     constructionLineMenu_ = drawMenu_->addMenu(tr("Construction Line"));
     constructionLineMenu_->addAction(verticalAction_);
     constructionLineMenu_->addAction(horizontalAction_);

@@ -6,6 +6,7 @@
 #include "kfx/core/Diagnostic.h"
 #include "lic/AutoUpdate.h"
 #include "lic/NetworkAccess.h"
+#include "ovk/BaseDesignViewer.h"
 #include "ovk/Calculator.h"
 #include "ovk/DiagnosticDialog.h"
 #include "ovk/FileDialog.h"
@@ -17,6 +18,8 @@
 #include "ovk/Output.h"
 #include "ovk/ScenarioTabs.h"
 #include "ovk/StandInViewer.h"
+#include "ovk/Viewer.h"
+#include "ovk/ViewerHost.h"
 #include "ult/DiagnosticMessages.h"
 #include "ult/SolveView.h"
 
@@ -167,9 +170,63 @@ private:
 };
 
 // ---------------------------------------------------------------------------------------------
+// What the viewers ask of the window
+
+class Form::Host : public ViewerHost {
+public:
+    explicit Host(Form& form) : form_(form) {}
+
+    QWidget* mainWindow() override { return form_.mainWindow; }
+    QRect centralWidgetGeometry() override {
+        return form_.mainWidget_ ? form_.mainWidget_->geometry() : QRect();
+    }
+    BaseDesignViewer* designViewer() override { return form_.designViewer(); }
+    void showStatusMessage(const QString& text, int timeout) override {
+        form_.showStatusMessage(text, timeout);
+    }
+    void showCursorPosition(double x, double y) override { form_.showCoordinates(x, y); }
+    void hideSelected() override { form_.hideSelected(); }
+    bool deleteSelected() override {
+        // The Delete key does what the Delete command does, and nothing while the command is off
+        // (a solved, locked project).
+        if (!form_.deleteAction || form_.deleteAction->isEnabled())
+            form_.deleteSelected();
+        return true;
+    }
+    void showEditToggles() override {
+        form_.showDragAction(true);
+        form_.showTrackAction(true);
+        form_.showOrthoAction(true);
+        form_.showSnapAction(true);
+    }
+    void setSnapToggle(bool checked) override {
+        QAction* snap = form_.mainWindow->snapAction();
+        const QSignalBlocker block(snap);
+        snap->setChecked(checked);
+    }
+    void disconnectSelectionExplorers() override {
+        form_.disconnectSelection();
+        form_.disconnectedSelectionExplorers();
+    }
+    void connectSelectionExplorers() override {
+        form_.connectSelection();
+        form_.connectedSelectionExplorers();
+    }
+    void clearSelectionInExplorers() override { form_.clearSelectionInExplorers(); }
+    void showConstructionLines(bool shown) override { form_.enableShowConstLn(shown); }
+    QString defaultFilename() override { return form_.defaultFilename(); }
+    void updateMainExplorers() override { form_.updateMainExplorers(); }
+
+private:
+    Form& form_;
+};
+
+// ---------------------------------------------------------------------------------------------
 // Construction
 
-Form::Form() : QObject(nullptr), BaseForm(), seams_(std::make_unique<Seams>(*this)) {
+Form::Form()
+    : QObject(nullptr), BaseForm(), seams_(std::make_unique<Seams>(*this)),
+      host_(std::make_unique<Host>(*this)) {
     solvedFlag = false;
     kfx::Application::setMessenger(seams_.get());
     QWidget* window = mainWindow;
@@ -343,8 +400,18 @@ QWidget* Form::createMainWidget() {
 
 FormViewer* Form::createViewer(int* argument) {
     (void)argument;
-    return new StandInViewer();
+    if (!Viewer::canOpen())
+        return new StandInViewer();
+    initialiseViewer(mainWindow);
+    return new Viewer(new BaseDesignViewer(mainWidget_, host_.get()));
 }
+
+BaseDesignViewer* Form::designViewer() const {
+    auto* facade = dynamic_cast<Viewer*>(mainViewer_);
+    return facade ? facade->designViewer : nullptr;
+}
+
+ViewerHost& Form::viewerHost() { return *host_; }
 
 void Form::initViewer(int* mode, void* argument) {
     const int m = mode ? *mode : 0;
@@ -354,12 +421,17 @@ void Form::initViewer(int* mode, void* argument) {
         ownedViewer_.reset(created);
         mainViewer_ = created;
         viewers_.push_back(created);
-        auto* layout = new QVBoxLayout(mainWidget_);
-        layout->setContentsMargins(0, 0, 0, 0);
-        layout->setSpacing(0);
+        // The design viewer lays its widget out in the central widget itself.
+        auto* layout = qobject_cast<QBoxLayout*>(mainWidget_->layout());
+        if (!layout) {
+            layout = new QVBoxLayout(mainWidget_);
+            layout->setContentsMargins(0, 0, 0, 0);
+            layout->setSpacing(0);
+        }
         scenarioTabs_ = new ScenarioTabs(mainWindow);
-        layout->addWidget(scenarioTabs_);
-        layout->addWidget(created->widget());
+        layout->insertWidget(0, scenarioTabs_);
+        if (layout->indexOf(created->widget()) < 0)
+            layout->addWidget(created->widget());
         mainWidget_->setMinimumWidth(100);
         created->setFormInterfaces(seams_.get(), seams_.get());
     } else if (m == 1) {

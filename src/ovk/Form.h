@@ -30,6 +30,7 @@ class Project;
 
 namespace ovk {
 
+class BaseDesignViewer;
 class Calculator;
 class FileDialog;
 class FormViewer;
@@ -39,6 +40,7 @@ class ModelViewer;
 class NLSlider;
 class Output;
 class ScenarioTabs;
+class ViewerHost;
 class ViewWizardPage;
 class WizardTabs;
 
@@ -66,12 +68,17 @@ public:
     virtual void addHelpToolBar() {}
     virtual void createMenus() {}
     virtual QWidget* createMainWidget();
-    /// Creates the viewer the form shows; the stand-in viewer here (no OpenGL).
+    /// Creates the viewer the form shows: the design viewer behind its facade where OpenGL is
+    /// available, else the stand-in viewer.
     virtual FormViewer* createViewer(int* argument);
     virtual QObject* createPropertyEditor() { return nullptr; }
     virtual void initViewer(int* mode, void* argument);
     /// The viewer, created on first use.
     virtual FormViewer* viewer();
+    /// The design viewer behind the form's viewer; null with the stand-in or before the viewer.
+    BaseDesignViewer* designViewer() const;
+    /// What the form's viewers ask of the window.
+    ViewerHost& viewerHost();
     void show(int flags) override;
     QByteArray saveState() override;
     /// The display name with ":" replaced by blanks, then " files".
@@ -326,7 +333,11 @@ public slots:
     virtual void selectLevel();
     virtual void selectAll(bool flag);
     virtual void viewLines();
+    /// The Draw Settings dialog: the snap and grid page alone, saved as one undo step.
     virtual void showDrawSettingsDialog();
+    /// Brings the form's grid and construction-line toggles in line with the settings; the
+    /// analysis forms have them.
+    virtual void updateViewToggles() {}
     virtual void optionsAnalysis() {}
     virtual void refresh();
     void update() override;
@@ -395,7 +406,9 @@ protected:
 
 private:
     class Seams;
+    class Host;
     std::unique_ptr<Seams> seams_;
+    std::unique_ptr<Host> host_;
     QMetaObject::Connection solveConnection_;
     QMetaObject::Connection stopConnection_;
 };

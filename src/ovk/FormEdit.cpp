@@ -4,10 +4,12 @@
 #include "kfx/selection/Selection.h"
 #include "kfx/shapes/Line.h"
 #include "kfx/shapes/Shape.h"
+#include "ovk/ConstructionLinesSnapGridTab.h"
 #include "ovk/Form.h"
 #include "ovk/FormIcons.h"
 #include "ovk/FormViewer.h"
 #include "ovk/ModelViewer.h"
+#include "ovk/ViewWizardPage.h"
 
 #include <QAction>
 #include <QInputDialog>
@@ -115,7 +117,13 @@ void Form::viewLines() {
 }
 
 void Form::showDrawSettingsDialog() {
-    // The draw settings page belongs to the design viewer; without it there is nothing to show.
+    auto* page = new ConstructionLinesSnapGridTab();
+    page->setSettingsDialogMode(true);
+    ViewWizardPage dialog(page, mainWindow);
+    dialog.setWindowTitle(tr("Draw Settings"));
+    dialog.setMinimumHeight(600);
+    dialog.setSizePolicy(QSizePolicy::MinimumExpanding, QSizePolicy::MinimumExpanding);
+    dialog.exec();
 }
 
 void Form::refresh() {

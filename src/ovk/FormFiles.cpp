@@ -51,7 +51,9 @@ bool Form::openProject(const QString& fileName) {
     enableSolutionActions(locked);
     enableReport(locked);
     viewer()->updateView();
-    viewer()->zoomAll();
+    // A file that keeps its camera opens as it was saved; the others show the whole model.
+    if (!(opened && opened->cameraRestored()))
+        viewer()->zoomAll();
     return true;
 }
 

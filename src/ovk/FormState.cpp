@@ -12,6 +12,7 @@
 #include "ovk/ModelViewer.h"
 #include "ovk/NLSlider.h"
 #include "ovk/ScenarioTabs.h"
+#include "so/ViewSettings.h"
 
 #include <QAction>
 #include <QMenu>
@@ -194,8 +195,9 @@ void Form::enableSnap(bool b) {
 }
 
 void Form::enableGrid(bool b) {
+    // The choice holds for this run only: each start begins from the stored value.
     if (mainViewer_ && mainViewer_->setGridShown(b))
-        kfx::Settings::qSettings().setValue(kfx::Settings::key(QStringLiteral("showGrid")), b);
+        so::ViewSettings::assign(QStringLiteral("showGrid"), b);
 }
 
 void Form::enableShowConstLn(bool b) {

@@ -5,7 +5,9 @@
 #include <GL/glx.h>
 #include <Inventor/C/glue/gl.h>
 #include <Inventor/SoDB.h>
+#include <Inventor/errors/SoDebugError.h>
 
+#include <cstdio>
 #include <cstring>
 #include <new>
 
@@ -119,6 +121,16 @@ void destruct(cc_glglue_offscreen_data data) {
 }
 
 cc_glglue_offscreen_cb_functions callbacks = {createOffscreen, makeCurrent, reinstatePrevious, destruct};
+
+/// Coin's messages go to the error stream as Coin writes them, except its complaint that no GLX
+/// context is current while it renders through the off-screen context, which is what that
+/// context is for: a run without a display would print it with every picture.
+void coinMessage(const SoError* error, void*) {
+    const SbString text = error->getDebugString();
+    if (offscreenContextInstalled() && std::strstr(text.getString(), "glxglue_isdirect"))
+        return;
+    std::fprintf(stderr, "%s\n", text.getString());
+}
 } // namespace
 
 bool installOffscreenContext() {
@@ -168,6 +180,9 @@ void initialiseCoin() {
         return;
     installOffscreenContext();
     SoDB::init();
+    quietenCoinWithoutGlx();
 }
+
+void quietenCoinWithoutGlx() { SoDebugError::setHandlerCallback(coinMessage, nullptr); }
 
 } // namespace ovk

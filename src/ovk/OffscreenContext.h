@@ -11,6 +11,10 @@ bool installOffscreenContext();
 /// Whether the off-screen context was installed.
 bool offscreenContextInstalled();
 
+/// Keeps Coin's complaint that no GLX context is current, which rendering through the off-screen
+/// context makes, out of the error stream; every other Coin message is written there.
+void quietenCoinWithoutGlx();
+
 /// Initialises Coin with the off-screen context, once. Every program and test that renders scene
 /// images calls it before any scene node is made.
 void initialiseCoin();

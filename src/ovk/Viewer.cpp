@@ -8,6 +8,8 @@
 #include "ovk/BaseSelection.h"
 #include "ovk/BaseViewerP.h"
 #include "ovk/CameraOperations.h"
+#include "ovk/ConstructionGrid.h"
+#include "ovk/ImageGenerator.h"
 #include "ovk/OffscreenContext.h"
 #include "so/Arcs.h"
 #include "so/Base.h"
@@ -24,8 +26,11 @@
 #include <Inventor/nodes/SoSwitch.h>
 #include <Inventor/nodes/SoText2.h>
 #include <QAction>
+#include <QApplication>
 #include <QBuffer>
 #include <QFile>
+#include <QGLFormat>
+#include <QMenu>
 #include <cstdio>
 #include <cstdlib>
 
@@ -47,6 +52,17 @@ void initialiseViewer(QWidget* mainWindow) {
     installOffscreenContext();
     SoQt::setFatalErrorHandler(fatalError, nullptr);
     SoQt::init(mainWindow);
+    quietenCoinWithoutGlx();
+}
+
+bool Viewer::canOpen() {
+    if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
+        return false;
+    const QString platform = QGuiApplication::platformName();
+    for (const char* withoutWindows : {"offscreen", "minimal", "minimalegl", "vnc"})
+        if (platform == QLatin1String(withoutWindows))
+            return false;
+    return QGLFormat::hasOpenGL();
 }
 
 /// What the model's seams ask of the viewer; the rest goes to the form's parts.
@@ -91,14 +107,11 @@ public:
     }
     void zoomAll() override { viewer.zoomAll(); }
     void showConstructionLines(bool on) override {
-        if (so::Project* root = so::Project::instance()) {
-            if (on)
-                root->showConstructionLines();
-            else
-                root->hideConstructionLines();
-        }
+        // The form switches its toggle and, through it, the viewer.
         if (formProject)
             formProject->showConstructionLines(on);
+        else
+            viewer.showConstructionLines(on);
     }
     void showProgressText(const QString& text) override {
         if (formProject)
@@ -166,7 +179,10 @@ public:
     void add(kfx::ObjectView& view) override { viewer.selectObjectView(dynamic_cast<so::Base*>(&view)); }
     void remove(kfx::ObjectView& view) override { viewer.deselectObjectView(dynamic_cast<so::Base*>(&view)); }
     void addPickedObject(kfx::Object& object) override { viewer.trackObject(&object); }
-    void deselectAll() override { viewer.deselectAll(); }
+    void deselectAll() override {
+        if (viewer.designViewer)
+            viewer.designViewer->deselectAll();
+    }
 
     // kfx::GeometryManager::View
     void updateObjectStyle(kfx::Object* object) override { viewer.updateObjectStyle(object); }
@@ -518,10 +534,14 @@ void Viewer::forceRedraw() {
     if (designViewer && isVisible())
         designViewer->forceRedraw();
 }
-QWidget* Viewer::widget() const { return designViewer ? designViewer->widget() : nullptr; }
+QWidget* Viewer::widget() { return designViewer ? designViewer->widget() : this; }
 
 void Viewer::deselectAll() {
-    if (designViewer)
+    // The model's selection clears the viewer's through the selection seam, and then whatever the
+    // viewer's nodes did not hold.
+    if (kfx::Selection::exists())
+        kfx::Selection::instance().clear();
+    else if (designViewer)
         designViewer->deselectAll();
 }
 void Viewer::selectObjectView(so::Base* view) {
@@ -606,8 +626,8 @@ QAction* Viewer::showAxisAction() const { return designViewer ? designViewer->sh
 QAction* Viewer::clickAction() const { return designViewer ? designViewer->clickAction : nullptr; }
 QAction* Viewer::rectangleAction() const { return designViewer ? designViewer->rectangleAction : nullptr; }
 QAction* Viewer::lassoAction() const { return designViewer ? designViewer->lassoAction : nullptr; }
-QAction* Viewer::saveImageAction() const { return designViewer ? designViewer->saveImageAction : nullptr; }
-QAction* Viewer::view3DAction() const { return designViewer ? designViewer->view3DAction : nullptr; }
+QAction* Viewer::saveImageAction() { return designViewer ? designViewer->saveImageAction : nullptr; }
+QAction* Viewer::view3DAction() { return designViewer ? designViewer->view3DAction : nullptr; }
 void Viewer::setViewActionsEnabled(bool on) {
     if (!designViewer)
         return;
@@ -617,10 +637,13 @@ void Viewer::setViewActionsEnabled(bool on) {
 
 bool Viewer::exportImage(const QString& fileName, const QString& format, const unsigned& width,
                          const unsigned& height, bool crop, bool useCameraOrientation) {
-    return designViewer->exportImage(fileName, format, width, height, crop, useCameraOrientation);
+    return designViewer &&
+           designViewer->exportImage(fileName, format, width, height, crop, useCameraOrientation);
 }
-bool Viewer::createAnimation(const QString& fileName) { return designViewer->createAnimation(fileName); }
-bool Viewer::hasNoAnimationFrames() const { return designViewer->hasNoAnimationFrames(); }
+bool Viewer::createAnimation(const QString& fileName) {
+    return designViewer && designViewer->createAnimation(fileName);
+}
+bool Viewer::hasNoAnimationFrames() { return !designViewer || designViewer->hasNoAnimationFrames(); }
 void Viewer::clearAnimationFrames(bool all) {
     if (designViewer)
         designViewer->clearAnimationFrames(all);
@@ -640,6 +663,135 @@ void Viewer::captureInitialFrameWithNodes() {
 void Viewer::captureInterimFrames() {
     if (designViewer)
         designViewer->captureInterimFrames();
+}
+
+// ---------------------------------------------------------------------------------------------
+// What the main form asks of its viewer
+
+QAction* Viewer::action(const QString& text) {
+    if (!designViewer)
+        return nullptr;
+    BaseDesignViewer& v = *designViewer;
+    const std::pair<const char*, QAction*> actions[] = {{"Click", v.clickAction},
+                                                        {"Lasso", v.lassoAction},
+                                                        {"Rectangle", v.rectangleAction},
+                                                        {"Select", v.selectAction},
+                                                        {"Zoom", v.zoomAction},
+                                                        {"Pan", v.panAction},
+                                                        {"Rotate", v.rotateAction},
+                                                        {"Rotate About x", v.rotateXAction},
+                                                        {"Rotate About y", v.rotateYAction},
+                                                        {"Rotate About z", v.rotateZAction},
+                                                        {"Zoom All", v.zoomAllAction},
+                                                        {"Zoom In", v.zoomInAction},
+                                                        {"Zoom Out", v.zoomOutAction},
+                                                        {"Top", v.topViewAction},
+                                                        {"Bottom", v.bottomViewAction},
+                                                        {"Left", v.leftViewAction},
+                                                        {"Right", v.rightViewAction},
+                                                        {"Front", v.frontViewAction},
+                                                        {"Back", v.backViewAction},
+                                                        {"Show Global Axis", v.showAxisAction},
+                                                        {"Show Axis", v.showAxisAction},
+                                                        {"Toggle Perspective", v.perspectiveToggleAction},
+                                                        {"View 3D", v.view3DAction},
+                                                        {"Save Image", v.saveImageAction}};
+    for (const auto& [name, a] : actions)
+        if (text == QLatin1String(name))
+            return a;
+    return nullptr;
+}
+
+QMenu* Viewer::drawMenu() { return designViewer ? designViewer->drawMenu() : nullptr; }
+QToolBar* Viewer::drawToolBar() { return designViewer ? designViewer->drawToolBar() : nullptr; }
+
+QList<QAction*> Viewer::drawingActions() {
+    QList<QAction*> actions;
+    if (!designViewer)
+        return actions;
+    for (const char* name :
+         {"Draw", "Rectangle", "Polygon", "Horizontal", "Vertical", "Custom", "Line", "Vertex"})
+        if (QAction* a = designViewer->action(name))
+            actions << a;
+    for (QMenu* menu : {designViewer->constructionLineMenu(), designViewer->solidMenu()})
+        if (menu)
+            actions << menu->menuAction();
+    return actions;
+}
+
+bool Viewer::isVertexToolEnabled() {
+    QAction* vertex = designViewer ? designViewer->action("Vertex") : nullptr;
+    return vertex && vertex->isEnabled();
+}
+
+void Viewer::setAnimationRendering(bool on) {
+    if (designViewer)
+        designViewer->setRecordingAnimation(on);
+}
+
+bool Viewer::isSoftwareRendering() { return designViewer && !ImageGenerator::instance().isOffScreen(); }
+
+bool Viewer::isDrawing() { return designViewer && designViewer->isEditing(); }
+
+void Viewer::cancelDrawing() {
+    if (designViewer && designViewer->mode() == Draw)
+        designViewer->cancel();
+}
+
+void Viewer::deleteSelected() {
+    if (designViewer) {
+        designViewer->deleteSelection();
+        designViewer->selectionOrder().clear();
+    }
+}
+
+void Viewer::setDragEnabled(bool on) {
+    if (designViewer)
+        designViewer->setDragEnabled(on);
+}
+void Viewer::setTrack(bool on) {
+    if (designViewer)
+        designViewer->setTrackEnabled(on);
+}
+void Viewer::setOrtho(bool on) {
+    if (designViewer)
+        designViewer->setOrthoEnabled(on);
+}
+void Viewer::setSnap(bool on) {
+    if (designViewer)
+        designViewer->setSnapEnabled(on);
+}
+
+bool Viewer::setGridShown(bool on) {
+    if (!designViewer)
+        return false;
+    ConstructionGrid* grid = designViewer->constructionGrid();
+    if (!grid)
+        return false;
+    grid->setShowGrid(on);
+    grid->update();
+    return true;
+}
+
+bool Viewer::showConstructionLines(bool on) {
+    so::Project* root = so::Project::instance();
+    if (!root)
+        return false;
+    if (on)
+        root->showConstructionLines();
+    else
+        root->hideConstructionLines();
+    return true;
+}
+
+bool Viewer::showSpotlight(bool on) {
+    if (!designViewer)
+        return false;
+    if (on)
+        designViewer->showSpotlight();
+    else
+        designViewer->hideSpotlight();
+    return true;
 }
 
 } // namespace ovk

@@ -3,6 +3,7 @@
 #include "kfx/app/Project.h"
 #include "kfx/geometry_management/GeometryManager.h"
 #include "kfx/object/ObjectView.h"
+#include "ovk/FormViewer.h"
 #include "ult/SolveView.h"
 
 #include <QImage>
@@ -43,10 +44,12 @@ void initialiseViewer(QWidget* mainWindow);
 /// What those seams ask of the window (status bar, progress, solved state) goes to the form's own
 /// implementations when the form gives them (setFormInterfaces).
 ///
+/// It is the main form's viewer: what the form asks of it (FormViewer) goes to the design viewer.
+///
 /// Made without a design viewer (null) it is a stand-in that needs no OpenGL: the seams are
 /// served, every viewer operation does nothing and answers empty (no camera, no actions, empty
 /// view text, no picture).
-class Viewer : public QWidget {
+class Viewer : public QWidget, public FormViewer {
     Q_OBJECT
 public:
     /// Takes ownership of the design viewer; null makes the stand-in.
@@ -55,13 +58,43 @@ public:
 
     BaseDesignViewer* designViewer = nullptr;
 
+    /// Whether the design viewer can open here: a windowing platform with OpenGL (not Qt's
+    /// offscreen platform).
+    static bool canOpen();
+
     /// The form's parts of the seams the facade installs; null: headless behaviour.
-    void setFormInterfaces(kfx::ProjectInterface* project, ult::SolveView* solve);
+    void setFormInterfaces(kfx::ProjectInterface* project, ult::SolveView* solve) override;
     /// Shows the project's scene in the viewer (its scene root in the model root), in place of the
     /// project shown before.
-    void showProject(kfx::Project* project);
+    void showProject(kfx::Project* project) override;
 
-    virtual void resetUi();
+    // What the main form asks of its viewer.
+    QWidget* widget() override;
+    QAction* action(const QString& text) override;
+    QMenu* drawMenu() override;
+    QToolBar* drawToolBar() override;
+    QList<QAction*> drawingActions() override;
+    bool isVertexToolEnabled() override;
+    void fitSelection() override { flyToSelection(); }
+    bool openIvFile(const QString& fileName) override { return openInventorFile(fileName) != nullptr; }
+    /// Drops the solution frames of the last recording; the solve's initial frames stay.
+    void clearAnimationFrames() override { clearAnimationFrames(false); }
+    void recordAnimationFrame() override { appendSolutionFrame(); }
+    bool exportAnimationFile(const QString& fileName) override { return createAnimation(fileName); }
+    void setAnimationRendering(bool on) override;
+    bool isSoftwareRendering() override;
+    bool isDrawing() override;
+    void cancelDrawing() override;
+    void deleteSelected() override;
+    void setDragEnabled(bool on) override;
+    void setTrack(bool on) override;
+    void setOrtho(bool on) override;
+    void setSnap(bool on) override;
+    bool setGridShown(bool on) override;
+    bool showConstructionLines(bool on) override;
+    bool showSpotlight(bool on) override;
+
+    void resetUi() override;
     virtual void addNode(SoNode* node);
     virtual void addObjectView(kfx::Object* object);
     virtual void removeNode(SoNode* node);
@@ -78,8 +111,8 @@ public:
                                   QPointF* topLeft, QPointF* bottomRight, bool useCameraOrientation);
     virtual void pixelSize(float& width, float& height);
 
-    void storeCamera();
-    void restoreCamera();
+    void storeCamera() override;
+    void restoreCamera() override;
     void setStillStyle(int style);
     void flyToSelection();
     QStringList viewFields() const;
@@ -94,8 +127,8 @@ public:
     void clearScene();
     /// Reads an Inventor file and shows it instead of the model; null when it cannot be read.
     SoSeparator* openInventorFile(const QString& fileName);
-    void setBackgroundImage(const QString& fileName);
-    void updateView();
+    void setBackgroundImage(const QString& fileName) override;
+    void updateView() override;
     void showSolution(bool on);
     void updateObjectStyle(kfx::Object* object);
     void applySnapGridSettings();
@@ -105,10 +138,9 @@ public:
     void setRedrawEnabled(bool enabled);
     bool redrawEnabled() const;
     void forceRedraw();
-    QWidget* widget() const;
 
     // Selection.
-    void deselectAll();
+    void deselectAll() override;
     void selectObjectView(so::Base* view);
     void deselectObjectView(so::Base* view);
     void triggerClickAction(bool on);
@@ -147,16 +179,16 @@ public:
     QAction* clickAction() const;
     QAction* rectangleAction() const;
     QAction* lassoAction() const;
-    QAction* saveImageAction() const;
-    QAction* view3DAction() const;
-    void setViewActionsEnabled(bool on);
+    QAction* saveImageAction() override;
+    QAction* view3DAction() override;
+    void setViewActionsEnabled(bool on) override;
 
     // Images and animation.
     /// Writes the view as an image file (see BaseViewer::exportImage).
     bool exportImage(const QString& fileName, const QString& format, const unsigned& width,
                      const unsigned& height, bool crop, bool useCameraOrientation);
     bool createAnimation(const QString& fileName);
-    bool hasNoAnimationFrames() const;
+    bool hasNoAnimationFrames() override;
     void clearAnimationFrames(bool all);
     void appendSolutionFrame();
     void captureInitialFrame();
@@ -166,8 +198,8 @@ public:
 public slots:
     void perspectiveCamera();
     void orthographicCamera();
-    void repaintViewer();
-    void zoomAll();
+    void repaintViewer() override;
+    void zoomAll() override;
     void zoomIn();
     void zoomOut();
     void zoomSize(kfx::BoundingBox* box);
@@ -179,7 +211,7 @@ public slots:
     void bottomView();
     void leftView();
     void rightView();
-    void frontView();
+    void frontView() override;
     void backView();
     void hideAll();
     void showAll();

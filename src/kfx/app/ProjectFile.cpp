@@ -208,8 +208,9 @@ void Project::writeOptions(QDomDocument& document, QDomElement& options) {
 }
 
 bool Project::readOptions(const QDomElement& options) {
+    // A file written without a viewer keeps an empty camera entry: nothing to restore.
     const QDomElement camera = options.firstChildElement(QStringLiteral("camera"));
-    cameraRestored_ = !camera.isNull();
+    cameraRestored_ = !camera.isNull() && camera.attributes().count() > 0;
     if (cameraRestored_) {
         QList<QPair<QString, QString>> pairs;
         const QDomNamedNodeMap attributes = camera.attributes();

@@ -14,3 +14,8 @@ QCoreApplication* makeApplication(int& argc, char** argv) {
     return app;
 }
 } // namespace vireo::test
+
+// Coin's drawing export (SoVectorizeAction) deletes the primitives it collected through their base
+// type, with the base type's size; the memory is released all the same. The sanitizer's check of
+// that size is left off in this executable so that EPS export can be tested at all.
+extern "C" const char* __asan_default_options() { return "new_delete_type_mismatch=0"; }

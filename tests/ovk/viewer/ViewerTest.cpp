@@ -7,7 +7,9 @@
 #include "kfx/shapes/Point.h"
 #include "kfx/shapes/Polygon.h"
 #include "ovk/BaseDesignViewer.h"
+#include "ovk/BaseSelection.h"
 #include "ovk/ConstructionGrid.h"
+#include "ovk/FullForm.h"
 #include "product/Application.h"
 #include "product/Project.h"
 #include "so/Registration.h"
@@ -15,12 +17,20 @@
 
 #include <Inventor/Qt/SoQtGLWidget.h>
 #include <Inventor/SbViewVolume.h>
+#include <Inventor/SoDB.h>
+#include <Inventor/SoInput.h>
 #include <Inventor/nodes/SoCamera.h>
+#include <Inventor/nodes/SoSeparator.h>
 #include <QAction>
 #include <QDir>
 #include <QGLWidget>
 #include <QMainWindow>
+#include <QProcess>
+#include <QScreen>
+#include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QTest>
+#include <QToolBar>
 #include <QWheelEvent>
 #include <gtest/gtest.h>
 
@@ -47,6 +57,22 @@ public:
     ovk::BaseDesignViewer* designViewer() override { return viewer; }
 };
 
+/// The scene views of the model, drawn at the sizes the analysis form gives the drawing when it
+/// opens.
+void registerSceneViews() {
+    so::resetViews();
+    in2d::registerViews();
+    kfx::Application::setSceneViewsEnabled(true);
+    for (const auto& [key, value] : {std::pair{"lineWidth", 0.01},
+                                     {"pointSize", 0.01},
+                                     {"pointDefaultRadius", 0.01},
+                                     {"arrowCylinderRadius", 0.015},
+                                     {"arrowConeRadius", 0.06},
+                                     {"arrowConeHeight", 0.1},
+                                     {"arrowCylinderHeight", 0.5}})
+        so::ViewSettings::assign(QString::fromLatin1(key), value);
+}
+
 /// A main window with the design viewer and its facade over the product's application, as the
 /// form will hold them.
 class ViewerTest : public ::testing::Test {
@@ -56,18 +82,7 @@ protected:
         kfx::ActionsStack::resetProcessState();
         vireo::Application::prepare();
         app = std::make_unique<vireo::Application>(QStringList{"vireo"});
-        so::resetViews();
-        in2d::registerViews();
-        kfx::Application::setSceneViewsEnabled(true);
-        // The sizes the analysis form gives the drawing when it opens.
-        for (const auto& [key, value] : {std::pair{"lineWidth", 0.01},
-                                         {"pointSize", 0.01},
-                                         {"pointDefaultRadius", 0.01},
-                                         {"arrowCylinderRadius", 0.015},
-                                         {"arrowConeRadius", 0.06},
-                                         {"arrowConeHeight", 0.1},
-                                         {"arrowCylinderHeight", 0.5}})
-            so::ViewSettings::assign(QString::fromLatin1(key), value);
+        registerSceneViews();
         window = std::make_unique<QMainWindow>();
         auto* central = new QWidget(window.get());
         window->setCentralWidget(central);
@@ -184,7 +199,8 @@ TEST_F(ViewerTest, AnExampleIsShownPickedAndZoomed) {
 }
 
 // In an empty project: a rectangle drawn by two clicks, split by a line from edge to edge, a
-// corner dragged onto a grid node, a solid deleted; each one undo step, each undone.
+// corner dragged onto a grid node, a solid deleted; each one undo step, each undone. A corner
+// dragged into the neighbouring solid goes back and leaves no undo step.
 TEST_F(ViewerTest, DrawSplitDragDeleteAndUndo) {
     so::ViewSettings::assign(QStringLiteral("pointIsDot"), true);
     app->setProject(new vireo::Project());
@@ -248,6 +264,28 @@ TEST_F(ViewerTest, DrawSplitDragDeleteAndUndo) {
     drawn.save(QStringLiteral("drawn.png"));
     EXPECT_GT(inkPixels(drawn), 1000);
 
+    // The corner (10, 0) dragged into the left solid: the solids would overlap, so at the release
+    // the corner goes back and no undo step is recorded.
+    designViewer->setSnapEnabled(false);
+    QTest::mouseClick(gl(), Qt::LeftButton, Qt::NoModifier, at(10, 0));
+    ASSERT_EQ(designViewer->selectionOrder().size(), 1);
+    QTest::mousePress(gl(), Qt::LeftButton, Qt::NoModifier, at(10, 0));
+    for (int i = 1; i <= 8; ++i) {
+        QMouseEvent move(QEvent::MouseMove, at(10 - i, 2 * i / 8.0), Qt::NoButton, Qt::LeftButton,
+                         Qt::NoModifier);
+        QApplication::sendEvent(gl(), &move);
+    }
+    QTest::mouseRelease(gl(), Qt::LeftButton, Qt::NoModifier, at(2, 2));
+    bool back = false;
+    for (kfx::Part* part : app->project()->parts.elements())
+        for (kfx::Shape* s : part->pointsContainer()->elements())
+            if (auto* p = dynamic_cast<kfx::Point*>(s))
+                back = back || (std::fabs(p->x() - 10) < 1e-9 && std::fabs(p->y()) < 1e-9);
+    EXPECT_TRUE(back) << "the corner returned";
+    EXPECT_EQ(undo.undoCount(), steps + 3);
+    designViewer->setSnapEnabled(true);
+    facade->deselectAll();
+
     // The right-hand solid picked and deleted.
     QTest::mouseClick(gl(), Qt::LeftButton, Qt::NoModifier, at(7.5, 2.5));
     ASSERT_EQ(designViewer->selectionOrder().size(), 1);
@@ -260,6 +298,182 @@ TEST_F(ViewerTest, DrawSplitDragDeleteAndUndo) {
         facade->showProject(app->project());
         EXPECT_EQ(solids(), expected);
     }
+}
+
+// Pictures of the shown example: a raster image at the default size (0 × 0 asks for the setting's
+// 800 pixels) fitted to the drawing, an EPS drawing that Ghostscript reads, an Inventor scene that
+// Coin reads back; a picture that cannot be written is refused and reported.
+TEST_F(ViewerTest, PicturesOfTheViewAreWrittenAndReadBack) {
+    ASSERT_TRUE(
+        app->openProjectFile(QDir(QStringLiteral(VIREO_EXAMPLES)).filePath("simpleGravityWall.vireo")));
+    show(app->project());
+    QTemporaryDir folder;
+
+    const QString png = folder.filePath(QStringLiteral("view.png"));
+    ASSERT_TRUE(facade->exportImage(png, QStringLiteral("png"), 0, 0, true, false))
+        << quiet.boxes.join(QLatin1Char('|')).toStdString();
+    const QImage picture(png);
+    EXPECT_EQ(std::max(picture.width(), picture.height()), 800);
+    EXPECT_GT(inkPixels(picture), 0.3 * picture.width() * picture.height()) << "fitted to the drawing";
+
+    const QString eps = folder.filePath(QStringLiteral("view.eps"));
+    ASSERT_TRUE(facade->exportImage(eps, QStringLiteral("eps"), 0, 0, true, false));
+    const QString ghostscript = QStandardPaths::findExecutable(QStringLiteral("gs"));
+    if (!ghostscript.isEmpty()) {
+        QProcess gs;
+        gs.setProcessChannelMode(QProcess::MergedChannels);
+        gs.start(ghostscript, {"-q", "-dSAFER", "-dNOPAUSE", "-dBATCH", "-sDEVICE=bbox", eps});
+        ASSERT_TRUE(gs.waitForFinished(60000));
+        const QString output = QString::fromLocal8Bit(gs.readAll());
+        EXPECT_EQ(gs.exitCode(), 0) << output.toStdString();
+        EXPECT_TRUE(output.contains(QStringLiteral("%%BoundingBox:"))) << output.toStdString();
+        EXPECT_FALSE(output.contains(QStringLiteral("Error"))) << output.toStdString();
+    }
+
+    const QString iv = folder.filePath(QStringLiteral("view.iv"));
+    ASSERT_TRUE(designViewer->exportToIv(iv));
+    SoInput input;
+    ASSERT_TRUE(input.openFile(QFile::encodeName(iv).constData()));
+    SoSeparator* read = SoDB::readAll(&input);
+    ASSERT_NE(read, nullptr);
+    read->ref();
+    EXPECT_GT(read->getNumChildren(), 0);
+    read->unref();
+
+    quiet.boxes.clear();
+    EXPECT_FALSE(facade->exportImage(folder.filePath(QStringLiteral("missing/view.png")),
+                                     QStringLiteral("png"), 0, 0, true, false));
+    EXPECT_FALSE(quiet.boxes.isEmpty()) << "the failure is reported";
+}
+
+// The main form with the design viewer, driven through the form's own actions: an example opened
+// is drawn, zoom-all brings back the framing the zoom-in changed, a rectangle dragged with the
+// form's selection tool selects solids and the form's Delete, then Undo, take one away and bring
+// it back; the grid toggle draws the construction grid and takes it away; the file saved with a
+// zoomed camera opens with that camera.
+TEST(FormWithViewer, WorksOnAnExampleThroughTheFormsCommands) {
+    Quiet quiet;
+    kfx::ActionsStack::resetProcessState();
+    vireo::Application::prepare();
+    auto app = std::make_unique<vireo::Application>(QStringList{"vireo"});
+    registerSceneViews();
+    kfx::Application::showStartUpDialogAtStart() = false;
+    auto* form = new ovk::FullForm();
+    app->form(form);
+    kfx::Application::setMessenger(&quiet);
+    ovk::BaseDesignViewer* viewer = form->designViewer();
+    ASSERT_NE(viewer, nullptr) << "the form shows the design viewer where OpenGL is available";
+    EXPECT_NE(dynamic_cast<ovk::Viewer*>(form->viewer()), nullptr);
+    EXPECT_EQ(ovk::BaseDesignViewer::instance(), viewer);
+    EXPECT_EQ(form->drawToolBar, viewer->drawToolBar());
+    form->mainWindow->resize(1000, 760);
+    form->mainWindow->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form->mainWindow));
+
+    ASSERT_TRUE(form->openProject(QDir(QStringLiteral(VIREO_EXAMPLES)).filePath("simpleGravityWall.vireo")));
+    kfx::Project* project = app->project();
+    QWidget* gl = viewer->getGLWidget();
+    const auto grabView = [&] {
+        viewer->render();
+        return static_cast<QGLWidget*>(gl)->grabFrameBuffer();
+    };
+    EXPECT_GT(inkPixels(grabView()), 5000) << "the example is drawn";
+    QCoreApplication::processEvents();
+    form->mainWindow->screen()->grabWindow(form->mainWindow->winId()).save(QStringLiteral("form.png"));
+
+    const auto action = [&](const char* text) { return form->viewer()->action(QString::fromLatin1(text)); };
+    const float framed = viewer->getCamera()->getViewVolume().getHeight();
+    for (int i = 0; i < 3; ++i)
+        action("Zoom In")->trigger();
+    EXPECT_LT(viewer->getCamera()->getViewVolume().getHeight(), 0.9f * framed);
+    action("Zoom All")->trigger();
+    EXPECT_NEAR(viewer->getCamera()->getViewVolume().getHeight(), framed, 1e-3 * framed);
+
+    // The form's selection tools are the viewer's.
+    EXPECT_TRUE(form->cursor1ToolBar->actions().contains(action("Rectangle")));
+    action("Rectangle")->trigger();
+    project->updateBoundingBox();
+    const kfx::BoundingBox box = project->boundingBox();
+    const auto at = [&](double x, double y) {
+        SbVec3f screen;
+        viewer->viewVolume().projectToScreen(SbVec3f(static_cast<float>(x), static_cast<float>(y), 0),
+                                             screen);
+        const SbVec2s size = viewer->getViewportRegion().getViewportSizePixels();
+        return QPoint(static_cast<int>(screen[0] * size[0]), static_cast<int>((1 - screen[1]) * size[1]));
+    };
+    const QPoint from = at(box.maxX() + 0.02 * box.width(), box.maxY() + 0.02 * box.height());
+    const QPoint to = at(box.minX() - 0.02 * box.width(), box.minY() - 0.02 * box.height());
+    QTest::mousePress(gl, Qt::LeftButton, Qt::NoModifier, from);
+    for (int i = 1; i <= 10; ++i) {
+        QMouseEvent move(QEvent::MouseMove, from + (to - from) * i / 10, Qt::NoButton, Qt::LeftButton,
+                         Qt::NoModifier);
+        QApplication::sendEvent(gl, &move);
+    }
+    QTest::mouseRelease(gl, Qt::LeftButton, Qt::NoModifier, to);
+    EXPECT_GE(kfx::Selection::instance().size(), 2);
+    action("Click")->trigger();
+
+    // One solid picked by a click, deleted by the form's command, and brought back by its Undo.
+    std::vector<kfx::Polygon*> solids;
+    for (kfx::Part* part : project->parts.elements())
+        for (kfx::Shape* s : part->facetsContainer()->elements())
+            if (auto* p = dynamic_cast<kfx::Polygon*>(s))
+                solids.push_back(p);
+    ASSERT_FALSE(solids.empty());
+    form->viewer()->deselectAll();
+    EXPECT_TRUE(kfx::Selection::instance().isEmpty());
+    const geometry::Point centre = solids.back()->centroid();
+    QTest::mouseClick(gl, Qt::LeftButton, Qt::NoModifier, at(centre.x(), centre.y()));
+    ASSERT_TRUE(kfx::Selection::instance().contains(solids.back()));
+    ASSERT_TRUE(form->deleteAction->isEnabled());
+    // Undo reads the project back from its snapshot: count in the application's current one.
+    const auto count = [&] {
+        size_t n = 0;
+        for (kfx::Part* part : app->project()->parts.elements())
+            n += part ? part->facetsContainer()->count() : 0;
+        return n;
+    };
+    const size_t before = count();
+    form->deleteAction->trigger();
+    EXPECT_EQ(count(), before - 1) << quiet.boxes.join(QLatin1Char('|')).toStdString();
+    ASSERT_TRUE(form->undoAction->isEnabled());
+    form->undoAction->trigger();
+    EXPECT_EQ(count(), before);
+
+    // The form's grid toggle draws the construction grid, for this run only.
+    const QImage withoutGrid = grabView();
+    form->enableGrid(true);
+    EXPECT_TRUE(viewer->constructionGrid()->showGrid());
+    EXPECT_TRUE(so::ViewSettings::flag(QStringLiteral("showGrid"), false));
+    const QImage withGrid = grabView();
+    int changed = 0;
+    for (int y = 0; y < withGrid.height(); ++y)
+        for (int x = 0; x < withGrid.width(); ++x)
+            changed += withGrid.pixel(x, y) != withoutGrid.pixel(x, y) ? 1 : 0;
+    EXPECT_GT(changed, 100) << "the grid's lines are drawn";
+    form->enableGrid(false);
+    EXPECT_EQ(grabView(), withoutGrid);
+
+    // A saved file brings its camera back when the form opens it again.
+    action("Zoom In")->trigger();
+    action("Zoom In")->trigger();
+    const float savedHeight = viewer->getCamera()->getViewVolume().getHeight();
+    const SbVec3f savedPosition = viewer->getCamera()->position.getValue();
+    QTemporaryDir folder;
+    const QString file = folder.filePath(QStringLiteral("camera.vireo"));
+    ASSERT_TRUE(app->saveProjectFile(file, false));
+    action("Zoom All")->trigger();
+    ASSERT_TRUE(form->openProject(file));
+    EXPECT_NEAR(viewer->getCamera()->getViewVolume().getHeight(), savedHeight, 1e-3 * savedHeight);
+    EXPECT_LT((viewer->getCamera()->position.getValue() - savedPosition).length(), 1e-3 * savedHeight);
+
+    delete form;
+    app.reset();
+    kfx::ActionsStack::resetProcessState();
+    kfx::ViewFactory::clear();
+    so::resetViews();
+    so::ViewSettings::reset();
+    kfx::Application::setMessenger(nullptr);
 }
 
 } // namespace

@@ -316,18 +316,23 @@ TEST_F(Program, EachShippedExampleSolvesToItsKnownFactor) {
 }
 
 #ifdef VIREO_PROGRAM_HAS_VIEW
-// With no display, a command-line run saves its project with a real preview of the model.
+// With no display, a command-line run saves its project with a real preview of the model. A run
+// with a property override saves beside the file, under a name that carries the override, in the
+// compressed form.
 TEST_F(Program, ACommandLineSaveCarriesARealPreview) {
-    // Open: the run without a window still saves an empty preview (Coin finds no current GL
-    // context in the program, while the same picture renders in the viewer library's tests).
-    GTEST_SKIP() << "the command-line preview is not rendered yet";
     QFile::remove(folder.filePath("f.vireo"));
     ASSERT_TRUE(QFile::copy(QDir(QStringLiteral(VIREO_EXAMPLES)).filePath("simpleGravityWall.vireo"),
                             folder.filePath("f.vireo")));
     QFile::setPermissions(folder.filePath("f.vireo"), QFile::ReadOwner | QFile::WriteOwner);
     const Outcome outcome = run({"-x", "-nr", "-p:refinement=250", "f.vireo"});
     ASSERT_EQ(outcome.exitCode, 0) << outcome.output.toStdString();
-    const QString saved = read("f.vireo");
+    EXPECT_FALSE(outcome.output.contains("Coin warning")) << outcome.output.toStdString();
+    QFile written(folder.filePath("f.refinement=250.vireo"));
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    QByteArray bytes = written.readAll();
+    if (!bytes.startsWith('<'))
+        bytes = qUncompress(bytes);
+    const QString saved = QString::fromUtf8(bytes);
     const int at = saved.indexOf("<preview image=\"");
     ASSERT_GE(at, 0);
     const int from = at + static_cast<int>(qstrlen("<preview image=\""));

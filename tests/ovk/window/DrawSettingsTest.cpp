@@ -1,0 +1,159 @@
+// The snap and grid settings page, as the Draw Settings dialog and as a wizard page, in the form
+// with the stand-in viewer.
+
+#include "FormFixture.h"
+
+#include "kfx/app/ActionsStack.h"
+#include "kfx/app/Messenger.h"
+#include "ovk/ConstructionLinesSnapGridTab.h"
+#include "ovk/ViewWizardPage.h"
+#include "so/ViewSettings.h"
+
+#include <QCheckBox>
+#include <QDialogButtonBox>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSlider>
+
+namespace {
+
+class DrawSettingsMessages : public kfx::Messenger {
+public:
+    int messageBox(const QString&, const QString& text, int, int buttons, int) override {
+        boxes << text;
+        return buttons;
+    }
+    void log(const QString&) override {}
+    QStringList boxes;
+};
+
+class DrawSettings : public ovktest::FormTest {
+protected:
+    void SetUp() override {
+        kfx::ActionsStack::resetProcessState();
+        FormTest::SetUp();
+        so::ViewSettings::reset();
+        kfx::Application::setMessenger(&messages);
+    }
+    void TearDown() override {
+        kfx::Application::setMessenger(nullptr);
+        so::ViewSettings::reset();
+        FormTest::TearDown();
+    }
+    static QVariant stored(const char* key) {
+        return kfx::Settings::qSettings().value(kfx::Settings::key(QString::fromLatin1(key)));
+    }
+    DrawSettingsMessages messages;
+};
+
+TEST_F(DrawSettings, ValidationRefusesEmptyExtentsAndSpacingsOrIntervalsNotAboveZero) {
+    ovk::ConstructionLinesSnapGridTab page;
+    const QString extents =
+        "Minimum grid co-ordinates cannot be larger than or equal to maximum co-ordinates - "
+        "please amend.";
+    const QString spacing = "Major gridline spacing must be greater than zero - please amend.";
+    const QString intervals = "Minor gridline intervals must be greater than zero - please amend.";
+    struct Case {
+        QStringList fields; // x min, y min, x max, y max, x spacing, y spacing, x intervals, y intervals
+        QString message;
+    };
+    const Case cases[] = {
+        {{"0", "0", "0", "5", "1", "1", "10", "10"}, extents},
+        {{"0", "6", "5", "5", "1", "1", "10", "10"}, extents},
+        {{"0", "0", "5", "5", "0", "1", "10", "10"}, spacing},
+        {{"0", "0", "5", "5", "1", "-2", "10", "10"}, spacing},
+        {{"0", "0", "5", "5", "1", "1", "0", "10"}, intervals},
+        {{"0", "0", "5", "5", "1", "1", "10", "many"}, intervals},
+        {{"0", "0", "5", "5", "1", "1", "10", "10"}, QString()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fields.join(' ').toStdString());
+        const QList<QLineEdit*> fields = {page.lineEditExtentXMin,      page.lineEditExtentYMin,
+                                          page.lineEditExtentXMax,      page.lineEditExtentYMax,
+                                          page.lineEditXSpacing,        page.lineEditYSpacing,
+                                          page.lineEditXMinorIntervals, page.lineEditYMinorIntervals};
+        for (int i = 0; i < fields.size(); ++i)
+            fields[i]->setText(c.fields[i]);
+        messages.boxes.clear();
+        EXPECT_EQ(page.validateInput(), c.message.isEmpty());
+        EXPECT_EQ(messages.boxes, c.message.isEmpty() ? QStringList() : QStringList{c.message});
+    }
+}
+
+// With nothing stored the dialog shows the defaults; a stored sensitivity of 0.25 shows as 2 on
+// the slider and is saved as 0.2.
+TEST_F(DrawSettings, StoredValuesAndDefaultsAreShownAndTheSliderSavesTenths) {
+    ovk::ConstructionLinesSnapGridTab page;
+    page.updateData();
+    EXPECT_TRUE(page.groupBoxSnap->isChecked());
+    EXPECT_TRUE(page.checkBoxPoint->isChecked());
+    EXPECT_TRUE(page.checkBoxLine->isChecked());
+    EXPECT_TRUE(page.checkBoxGrid->isChecked());
+    EXPECT_FALSE(page.checkBoxPerpendicular->isChecked());
+    EXPECT_FALSE(page.checkBoxIntersection->isChecked());
+    EXPECT_EQ(page.snapMarkerSizeSlider->value(), 1);
+    EXPECT_EQ(page.snapSensitivitySlider->value(), 1);
+    EXPECT_FALSE(page.groupBoxGrid->isChecked());
+    EXPECT_EQ(page.lineEditXSpacing->text(), "0.2");
+    EXPECT_EQ(page.lineEditYMinorIntervals->text(), "4");
+
+    so::ViewSettings::store(QStringLiteral("snapSensitivity"), 0.25);
+    page.updateData();
+    EXPECT_EQ(page.snapSensitivitySlider->value(), 2);
+    page.saveData();
+    EXPECT_DOUBLE_EQ(stored("snapSensitivity").toDouble(), 0.2);
+}
+
+// The wizard's start values, saved: every key holds them, the grid is shown for this run only
+// (nothing stored), and the form's SNAP toggle follows. Turning the grid off takes the Grid snap
+// type's box out of use without unchecking it.
+TEST_F(DrawSettings, TheWizardsStartValuesAreSavedAndTheGridIsShownForThisRunOnly) {
+    ovk::ConstructionLinesSnapGridTab page;
+    form->mainWindow->snapAction()->setChecked(false);
+    page.setDefaults();
+    ASSERT_TRUE(page.validateInput());
+    page.saveData();
+    EXPECT_EQ(stored("snapTypes").toInt(), 2 | 4 | 8 | 16 | 32);
+    EXPECT_DOUBLE_EQ(stored("snapSensitivity").toDouble(), 0.5);
+    EXPECT_EQ(stored("snapMarkerSize").toInt(), 3);
+    EXPECT_DOUBLE_EQ(stored("xSpacing").toDouble(), 1.0);
+    EXPECT_EQ(stored("yIntervals").toInt(), 10);
+    EXPECT_DOUBLE_EQ(stored("maxExtentX").toDouble(), 5.0);
+    EXPECT_FALSE(stored("autoCalculateExtents").toBool());
+    EXPECT_TRUE(so::ViewSettings::flag(QStringLiteral("showGrid"), false));
+    EXPECT_FALSE(stored("showGrid").isValid());
+    EXPECT_TRUE(form->mainWindow->snapAction()->isChecked());
+
+    page.groupBoxGrid->setChecked(false);
+    EXPECT_FALSE(page.checkBoxGrid->isEnabled());
+    page.saveData();
+    EXPECT_TRUE(stored("snapTypes").toInt() & 16);
+    EXPECT_FALSE(so::ViewSettings::flag(QStringLiteral("showGrid"), true));
+}
+
+// The form's "Settings..." opens the page as the Draw Settings dialog; OK on an invalid page keeps
+// it open, OK on a valid one saves it as one undo step.
+TEST_F(DrawSettings, TheDialogSavesOnlyValidInputAsOneUndoStep) {
+    kfx::ActionsStack& undo = kfx::ActionsStack::instance();
+    const int steps = undo.undoCount();
+    bool stayedOpen = false;
+    auto answered = ovktest::answerNextModal([&](QWidget* modal) {
+        auto* dialog = qobject_cast<ovk::ViewWizardPage*>(modal);
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_EQ(dialog->windowTitle(), "Draw Settings");
+        auto* page = static_cast<ovk::ConstructionLinesSnapGridTab*>(dialog->page());
+        page->lineEditXSpacing->setText("0");
+        dialog->buttonBox()->button(QDialogButtonBox::Ok)->click();
+        stayedOpen = dialog->isVisible();
+        page->lineEditXSpacing->setText("0.5");
+        dialog->buttonBox()->button(QDialogButtonBox::Ok)->click();
+    });
+    form->drawSettingsAction->trigger();
+    EXPECT_TRUE(*answered);
+    EXPECT_TRUE(stayedOpen);
+    EXPECT_DOUBLE_EQ(stored("xSpacing").toDouble(), 0.5);
+    EXPECT_EQ(undo.undoCount(), steps + 1);
+}
+
+} // namespace
