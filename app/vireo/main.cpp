@@ -16,7 +16,7 @@
 #endif
 #ifdef VIREO_WITH_WINDOW
 #include "kfx/app/Settings.h"
-#include "ovk/Viewer.h"
+#include "ovk/TestInformation.h"
 #include "product/gui/Form.h"
 
 #include <QApplication>
@@ -76,8 +76,15 @@ int runWindow(int& argc, char** argv) {
         return *code;
     }
     in2d::registerViews();
-    if (QGuiApplication::platformName() == QLatin1String("xcb"))
-        ovk::initialiseViewer(nullptr);
+    kfx::Application::testInformationEditor() = [](kfx::TestInformation& record) {
+        ovk::TestInformation dialog(nullptr, &record);
+        return dialog.exec() == QDialog::Accepted;
+    };
+    if (application.options().editAndSelftest()) {
+        const int code = application.exec();
+        kfx::ReportData::setPictures(nullptr);
+        return code;
+    }
     std::unique_ptr<vireo::Form> form = vireo::openWindow(application);
     const int code = form ? application.exec() : static_cast<int>(kfx::ExitCode::RunFailed);
     // The window closed normally: the next start offers no rescued work. The form goes before

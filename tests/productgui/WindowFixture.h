@@ -50,6 +50,7 @@ protected:
         kfx::Settings::qSettings().clear();
         ult::Settings::resetLayerSettings();
         ult::Project::resetProcessState();
+        kfx::ActionsStack::resetProcessState();
         vireo::Application::prepare();
         app = std::make_unique<vireo::Application>(QStringList{"vireo"} + arguments);
         form = vireo::openWindow(*app);

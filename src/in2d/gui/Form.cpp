@@ -2,7 +2,11 @@
 
 #include "in2d/Project.h"
 #include "in2d/Settings.h"
+#include "kfx/app/Settings.h"
 #include "lo/Settings.h"
+#include "ovk/Viewer.h"
+
+#include <QAction>
 
 namespace in2d {
 
@@ -20,6 +24,24 @@ Form::Form() {
 Form::~Form() = default;
 
 in2d::Project* Form::planeProject() { return dynamic_cast<in2d::Project*>(project()); }
+
+void Form::setSolvedState() {
+    lo::Form::setSolvedState();
+    auto* facade = dynamic_cast<ovk::Viewer*>(viewer());
+    kfx::Settings* settings = kfx::Settings::instance();
+    if (facade && settings && settings->enable3dView() && facade->view3DAction() &&
+        facade->view3DAction()->isChecked())
+        facade->showSolution(true);
+}
+
+void Form::setUnsolvedState() {
+    lo::Form::setUnsolvedState();
+    if (auto* facade = dynamic_cast<ovk::Viewer*>(viewer())) {
+        facade->showSolution(false);
+        facade->frontView();
+        facade->setViewActionsEnabled(false);
+    }
+}
 
 void Form::setShowTipDialog(bool doNotShowAgain) {
     in2d::Settings& plane = in2d::Settings::layerSettings();

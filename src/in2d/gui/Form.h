@@ -17,6 +17,11 @@ public:
     /// The current project when it is a plane-model project, else null.
     static in2d::Project* planeProject();
 
+    /// The solved state, with the solution shown in 3D when the 3D view is on.
+    void setSolvedState() override;
+    /// The unsolved state: the solution hidden, the front view, the 3D actions off.
+    void setUnsolvedState() override;
+
     /// Whether no preview of strengths or pressures is shown; always here.
     virtual bool isNotPreviewing() const { return true; }
 

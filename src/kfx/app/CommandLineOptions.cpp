@@ -441,6 +441,7 @@ int CommandLineOptions::reRun(const QString& path) const {
 }
 
 bool CommandLineOptions::runsWithoutWindow(const QStringList& arguments) {
+    bool withoutWindow = false;
     for (qsizetype i = 1; i < arguments.size(); ++i) {
         const QString& argument = arguments[i];
         if (isBare(argument))
@@ -450,12 +451,15 @@ bool CommandLineOptions::runsWithoutWindow(const QStringList& arguments) {
         for (const OptionRow& row : optionTable) {
             if (name != QLatin1String(row.longName) && name != QLatin1String(row.shortName))
                 continue;
+            // The test-information editor is a dialog: it needs the interface.
+            if (row.handler == Handler::Edit)
+                return false;
             if (row.exits || row.handler == Handler::Test || row.handler == Handler::Execute ||
-                row.handler == Handler::Selftest || row.handler == Handler::Edit)
-                return true;
+                row.handler == Handler::Selftest)
+                withoutWindow = true;
         }
     }
-    return false;
+    return withoutWindow;
 }
 
 QString CommandLineOptions::helpText(const QString& applicationName) {

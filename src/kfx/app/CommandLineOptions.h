@@ -76,8 +76,9 @@ public:
     int reRun(const QString& path) const;
 
     /// Whether the arguments ask for work that needs no window: an option that ends the program
-    /// at once (version, help, comp, uncomp, diagnostic, preptest), execute mode, the test
-    /// modes or the test-information editor. Parses nothing and has no effect.
+    /// at once (version, help, comp, uncomp, diagnostic, preptest), execute mode or the test
+    /// modes, unless the test-information editor (a dialog) is asked for. Parses nothing and has
+    /// no effect.
     static bool runsWithoutWindow(const QStringList& arguments);
 
     /// The help text for an application name.

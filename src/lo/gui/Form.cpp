@@ -11,13 +11,16 @@
 #include "lo/Node.h"
 #include "lo/Project.h"
 #include "lo/ReportOptionsData.h"
+#include "lo/Settings.h"
 #include "lo/Zone.h"
+#include "lo/gui/AnalysisIcons.h"
 #include "lo/gui/ReportOptionsDialog.h"
 #include "ovk/FileDialog.h"
 #include "ovk/FormViewer.h"
 #include "ovk/NLSlider.h"
 #include "ovk/Output.h"
 #include "ovk/StartUpDialog.h"
+#include "ovk/Viewer.h"
 #include "so/Project.h"
 #include "ult/LoadCase.h"
 #include "ult/Settings.h"
@@ -79,6 +82,21 @@ void Form::createActions() {
         makeToggle(tr("Show Connections"), false, &Form::toggleConnectionsVisibility, false);
     showDiagramsAction =
         makeToggle(tr("Show Post-Solve Diagrams"), false, &Form::toggleDiagramsVisibility, false);
+
+    const QList<QPair<QAction*, AnalysisIcon>> pictures{
+        {showGridAction, AnalysisIcon::Grid},
+        {showConstructionLineAction, AnalysisIcon::ConstructionLine},
+        {showSupportsAction, AnalysisIcon::Supports},
+        {showFlowBoundariesAction, AnalysisIcon::WaterBoundaries},
+        {showLoadsAction, AnalysisIcon::Loads},
+        {showNodesAction, AnalysisIcon::Nodes},
+        {showBoundariesAction, AnalysisIcon::Boundaries},
+        {showSolidsAction, AnalysisIcon::Solids},
+        {showConnectionsAction, AnalysisIcon::Connections},
+        {showDiagramsAction, AnalysisIcon::Diagrams},
+    };
+    for (const auto& [action, picture] : pictures)
+        action->setIcon(analysisIcon(picture));
 
     const auto command = [this](const QString& text, const QString& tip) {
         auto* action = new QAction(text, this);
@@ -216,8 +234,8 @@ void Form::setUnsolvedState() {
     QApplication::restoreOverrideCursor();
     kfx::Settings* settings = kfx::Settings::instance();
     if (settings && settings->enable3dView() && project())
-        if (QAction* view3D = viewer()->view3DAction())
-            viewer()->setViewActionsEnabled(view3D->isChecked());
+        if (auto* facade = dynamic_cast<ovk::Viewer*>(viewer()); facade && facade->view3DAction())
+            facade->showSolution(facade->view3DAction()->isChecked());
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -383,14 +401,18 @@ void Form::toggleDiagramsVisibility(bool on) {
         on ? root->showGroup(0) : root->hideGroup(0);
 }
 
-void Form::resetViewToggles() {
+void Form::updateViewToggles() {
     // Check marks only: the displays follow when the user triggers the actions.
     const QSettings& store = kfx::Settings::qSettings();
     if (showConstructionLineAction)
         showConstructionLineAction->setChecked(
             store.value(QStringLiteral("/defaultOptions/showConstructionLines"), false).toBool());
     if (showGridAction)
-        showGridAction->setChecked(store.value(QStringLiteral("/defaultOptions/showGrid"), false).toBool());
+        showGridAction->setChecked(lo::Settings::layerSettings().snapGrid().showGrid);
+}
+
+void Form::resetViewToggles() {
+    updateViewToggles();
     for (QAction* action :
          {showSupportsAction, showFlowBoundariesAction, showBoundariesAction, showSolidsAction})
         if (action)

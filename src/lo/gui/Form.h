@@ -46,6 +46,8 @@ public:
     /// Sets the check marks of the toggles a project starts with (grid and construction lines from
     /// the settings, supports, water boundaries, boundaries, solids and loads on).
     virtual void resetViewToggles();
+    /// The check marks of "Show Grid" and "Show Construction Line" from the settings.
+    void updateViewToggles() override;
     /// Whether the automatic animation runs for a solve of this many target nodes: the setting
     /// is on and the number is at most the threshold (0 switches it off).
     static bool animatesAfterSolve(unsigned int targetNodes);
