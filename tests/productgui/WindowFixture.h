@@ -22,13 +22,18 @@
 namespace productguitest {
 
 /// Answers the next modal window (a dialog, a message box) once it is shown; the flag tells
-/// whether it was answered.
+/// whether it was answered. The timer ends when the flag is set from outside too.
 inline std::shared_ptr<bool> answerNextModal(std::function<void(QWidget*)> action) {
     auto done = std::make_shared<bool>(false);
     auto* timer = new QTimer(qApp);
     QObject::connect(timer, &QTimer::timeout, timer, [timer, action, done] {
+        if (*done) {
+            timer->stop();
+            timer->deleteLater();
+            return;
+        }
         QWidget* modal = QApplication::activeModalWidget();
-        if (!modal || !modal->isVisible() || *done)
+        if (!modal || !modal->isVisible())
             return;
         *done = true;
         timer->stop();

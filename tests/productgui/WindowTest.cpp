@@ -93,6 +93,7 @@ TEST_F(Window, SolvingShowsTheMechanismAndALockedProjectIgnoresSolve) {
     form->solve();
     QCoreApplication::processEvents();
     EXPECT_FALSE(*asked);
+    *asked = true; // no later window is answered by it
     EXPECT_TRUE(p->isLocked());
     EXPECT_EQ(ult::Solver::instance()->state(), state);
 
