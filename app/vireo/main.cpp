@@ -75,7 +75,6 @@ int runWindow(int& argc, char** argv) {
         kfx::ReportData::setPictures(nullptr);
         return *code;
     }
-    in2d::registerViews();
     kfx::Application::testInformationEditor() = [](kfx::TestInformation& record) {
         ovk::TestInformation dialog(nullptr, &record);
         return dialog.exec() == QDialog::Accepted;

@@ -4,6 +4,7 @@
 #include "in2d/MaterialVoid.h"
 #include "in2d/PhysicalDefinition.h"
 #include "in2d/WaterPressureTable.h"
+#include "in2d/gui/WaterTableView.h"
 #include "kfx/app/Action.h"
 #include "kfx/app/ActionsStack.h"
 #include "ovk/FormViewer.h"
@@ -241,6 +242,8 @@ void Form::refreshAfterNewProject() {
 }
 
 std::unique_ptr<Form> openWindow(Application& application) {
+    // The model's scene views, before any project is shown.
+    in2d::registerViews();
     auto form = std::make_unique<Form>();
     if (!application.form(form.get()))
         return nullptr;
