@@ -373,7 +373,7 @@ QImage& BaseDesignViewer::renderImage(QImage& image, const unsigned& width, cons
                                       QPointF* topLeft, QPointF* bottomRight, bool transparentBackground,
                                       bool useCameraOrientation, bool skipOnScreen) {
     gridSwitch_->whichChild.setValue(SO_SWITCH_NONE);
-    so::Project* root = so::Project::instance();
+    so::Project* root = so::Project::of(project());
     if (root)
         root->hideConstructionLines();
     BaseViewer::renderImage(image, width, height, topLeft, bottomRight, transparentBackground,
@@ -407,7 +407,7 @@ void BaseDesignViewer::clearScene() {
 }
 
 void BaseDesignViewer::viewAll() {
-    so::Project* root = so::Project::instance();
+    so::Project* root = so::Project::of(project());
     if (!root)
         return;
     const bool lines = so::ViewSettings::flag(QStringLiteral("showConstructionLines"), false);

@@ -522,7 +522,7 @@ void BaseViewer::forceRedraw() {
 void BaseViewer::actualRedraw() {
     if (!redrawEnabled_)
         return;
-    if (so::Project* root = so::Project::instance()) {
+    if (so::Project* root = so::Project::of(currentProject())) {
         float w = 0, h = 0;
         pixelSize(w, h);
         root->setPixelSize(w);

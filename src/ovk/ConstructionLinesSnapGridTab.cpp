@@ -177,26 +177,24 @@ void ConstructionLinesSnapGridTab::buildForm() {
     columns->addLayout(maximum);
     extentsLayout->addLayout(columns);
     gridLayout->addWidget(extents, 0, 0, 1, 2);
-    auto* major = new QGroupBox(groupBoxGrid);
-    major->setObjectName(QStringLiteral("groupBoxMajorGridlines"));
-    texts_ << qMakePair(static_cast<QWidget*>(major), QStringLiteral("Major gridlines"));
-    auto* majorLayout = new QVBoxLayout(major);
-    majorLayout->setContentsMargins(5, 5, 5, 5);
-    lineEditXSpacing = field("lineEditXSpacing", major);
-    lineEditYSpacing = field("lineEditYSpacing", major);
-    row(majorLayout, "x spacing (#L)", lineEditXSpacing, major, true);
-    row(majorLayout, "y spacing (#L)", lineEditYSpacing, major, true);
-    gridLayout->addWidget(major, 1, 0);
-    auto* minor = new QGroupBox(groupBoxGrid);
-    minor->setObjectName(QStringLiteral("groupBoxMinorGridlines"));
-    texts_ << qMakePair(static_cast<QWidget*>(minor), QStringLiteral("Minor gridlines"));
-    auto* minorLayout = new QVBoxLayout(minor);
-    minorLayout->setContentsMargins(5, 5, 5, 5);
-    lineEditXMinorIntervals = field("lineEditXMinorIntervals", minor);
-    lineEditYMinorIntervals = field("lineEditYMinorIntervals", minor);
-    row(minorLayout, "x intervals", lineEditXMinorIntervals, minor, false);
-    row(minorLayout, "y intervals", lineEditYMinorIntervals, minor, false);
-    gridLayout->addWidget(minor, 1, 1);
+    // A group of two fields, x above y, in the grid's lower row.
+    const auto pair = [&](const char* name, const char* title, int column, QLineEdit*& x, const char* xName,
+                          const char* xText, QLineEdit*& y, const char* yName, const char* yText, bool unit) {
+        auto* group = new QGroupBox(groupBoxGrid);
+        group->setObjectName(QString::fromLatin1(name));
+        texts_ << qMakePair(static_cast<QWidget*>(group), QString::fromLatin1(title));
+        auto* groupLayout = new QVBoxLayout(group);
+        groupLayout->setContentsMargins(5, 5, 5, 5);
+        x = field(xName, group);
+        y = field(yName, group);
+        row(groupLayout, xText, x, group, unit);
+        row(groupLayout, yText, y, group, unit);
+        gridLayout->addWidget(group, 1, column);
+    };
+    pair("groupBoxMajorGridlines", "Major gridlines", 0, lineEditXSpacing, "lineEditXSpacing",
+         "x spacing (#L)", lineEditYSpacing, "lineEditYSpacing", "y spacing (#L)", true);
+    pair("groupBoxMinorGridlines", "Minor gridlines", 1, lineEditXMinorIntervals, "lineEditXMinorIntervals",
+         "x intervals", lineEditYMinorIntervals, "lineEditYMinorIntervals", "y intervals", false);
     page->addWidget(groupBoxGrid);
 
     groupBoxSnap = new QGroupBox(tab);

@@ -8,6 +8,7 @@
 #include "lic/NetworkAccess.h"
 #include "ovk/BaseDesignViewer.h"
 #include "ovk/Calculator.h"
+#include "ovk/ConstructLinesWizard.h"
 #include "ovk/DiagnosticDialog.h"
 #include "ovk/FileDialog.h"
 #include "ovk/FormIcons.h"

@@ -32,6 +32,7 @@ namespace ovk {
 
 class BaseDesignViewer;
 class Calculator;
+class ConstructLinesWizard;
 class FileDialog;
 class FormViewer;
 class LoadCaseSpin;
@@ -72,6 +73,10 @@ public:
     /// available, else the stand-in viewer.
     virtual FormViewer* createViewer(int* argument);
     virtual QObject* createPropertyEditor() { return nullptr; }
+    /// The project details page of the wizards the form opens; none here.
+    virtual WizardTabs* createProjectDetailsPage() { return nullptr; }
+    /// The construct lines wizard the form opened last; null before.
+    ConstructLinesWizard* constructLinesWizard() const { return constructLinesWizard_.get(); }
     virtual void initViewer(int* mode, void* argument);
     /// The viewer, created on first use.
     virtual FormViewer* viewer();
@@ -290,6 +295,8 @@ public slots:
     virtual void saveAsProject();
     virtual void exitApplication();
     virtual void newProject() {}
+    /// Opens a new construct lines wizard in place of the one opened before.
+    virtual void viewConstructionLineWizard();
     virtual void reportView() {}
     virtual void viewDiagnosticAct() {}
 
@@ -388,6 +395,7 @@ protected:
     ModelViewer* extraModelViewer_ = nullptr;
     Calculator* calculator_ = nullptr;
     Output* output_ = nullptr;
+    std::unique_ptr<ConstructLinesWizard> constructLinesWizard_;
     std::unique_ptr<FileDialog> openDialog_;
     std::unique_ptr<FileDialog> saveDialog_;
     std::unique_ptr<FileDialog> exportDialog_;

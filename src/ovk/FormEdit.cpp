@@ -4,6 +4,7 @@
 #include "kfx/selection/Selection.h"
 #include "kfx/shapes/Line.h"
 #include "kfx/shapes/Shape.h"
+#include "ovk/ConstructLinesWizard.h"
 #include "ovk/ConstructionLinesSnapGridTab.h"
 #include "ovk/Form.h"
 #include "ovk/FormIcons.h"
@@ -124,6 +125,11 @@ void Form::showDrawSettingsDialog() {
     dialog.setMinimumHeight(600);
     dialog.setSizePolicy(QSizePolicy::MinimumExpanding, QSizePolicy::MinimumExpanding);
     dialog.exec();
+}
+
+void Form::viewConstructionLineWizard() {
+    constructLinesWizard_.reset();
+    constructLinesWizard_ = std::make_unique<ConstructLinesWizard>(mainWindow);
 }
 
 void Form::refresh() {

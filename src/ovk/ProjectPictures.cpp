@@ -51,7 +51,7 @@ QImage projectPicture(kfx::Project& project, int width, int height) {
         }
     QImage picture;
     if (auto* root = dynamic_cast<so::Base*>(project.currentView())) {
-        so::Project* scene = so::Project::instance();
+        so::Project* scene = so::Project::of(&project);
         const bool lines = scene && scene->rootGroup()->findChild(scene->constructionLinesGroup()) >= 0;
         if (scene)
             scene->hideConstructionLines();

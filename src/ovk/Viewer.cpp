@@ -774,7 +774,8 @@ bool Viewer::setGridShown(bool on) {
 }
 
 bool Viewer::showConstructionLines(bool on) {
-    so::Project* root = so::Project::instance();
+    kfx::Application* app = kfx::Application::instance();
+    so::Project* root = so::Project::of(app ? app->project() : nullptr);
     if (!root)
         return false;
     if (on)

@@ -83,6 +83,10 @@ Project::~Project() {
 
 Project* Project::instance() { return sceneRoot; }
 
+Project* Project::of(kfx::Project* project) {
+    return project ? dynamic_cast<Project*>(project->currentView()) : nullptr;
+}
+
 double Project::pixelSize() const {
     return pixelSize_ > 0.0 ? pixelSize_ : kfx::Shape::characteristicLength() / 400.0;
 }

@@ -24,6 +24,8 @@ public:
 
     /// The scene root while one exists.
     static Project* instance();
+    /// The scene root of a project: its view, when it has one.
+    static Project* of(kfx::Project* project);
 
     /// Redraws the view of every shape of the project.
     void update() override;

@@ -174,6 +174,35 @@ TEST_F(ProjectFileTest, ThePlainFormIsAVersionTaggedDocumentOfCorvane) {
     EXPECT_TRUE(root.firstChildElement("kfx_Project").firstChildElement("parts_container").isNull());
 }
 
+// A file keeps the view's camera; one written without a viewer keeps an empty camera entry, which
+// restores nothing: the viewer shows the whole model instead.
+TEST_F(ProjectFileTest, OnlyACameraEntryWithValuesIsRestored) {
+    class CameraRecorder : public kfx::ProjectInterface {
+    public:
+        QStringList exportView() override { return fields; }
+        void importView(const QList<QPair<QString, QString>>& pairs) override { imported = pairs; }
+        void resetCamera() override { ++resets; }
+        QStringList fields;
+        QList<QPair<QString, QString>> imported;
+        int resets = 0;
+    } recorder;
+    kfx::Project::setInterface(&recorder);
+    ASSERT_TRUE(project()->save(path("empty.vireo"), false));
+    recorder.fields = QStringList{"Camera type", "OrthographicCamera", "height", "2.5"};
+    ASSERT_TRUE(project()->save(path("kept.vireo"), false));
+
+    ASSERT_TRUE(kfx::Project::openAsCurrent(path("empty.vireo")));
+    EXPECT_FALSE(project()->cameraRestored());
+    EXPECT_TRUE(recorder.imported.isEmpty());
+    EXPECT_EQ(recorder.resets, 1);
+
+    ASSERT_TRUE(kfx::Project::openAsCurrent(path("kept.vireo")));
+    EXPECT_TRUE(project()->cameraRestored());
+    EXPECT_EQ(recorder.imported.size(), 2);
+    EXPECT_EQ(recorder.resets, 1);
+    kfx::Project::setInterface(nullptr);
+}
+
 TEST_F(ProjectFileTest, TheVersionHistoryGainsAnEntryPerProgramVersion) {
     const QString file = path("h.vireo");
     ASSERT_TRUE(project()->save(file, true));

@@ -5,6 +5,7 @@
 
 #include "kfx/app/ActionsStack.h"
 #include "kfx/app/Messenger.h"
+#include "ovk/ConstructLinesWizard.h"
 #include "ovk/ConstructionLinesSnapGridTab.h"
 #include "ovk/ViewWizardPage.h"
 #include "so/ViewSettings.h"
@@ -154,6 +155,38 @@ TEST_F(DrawSettings, TheDialogSavesOnlyValidInputAsOneUndoStep) {
     EXPECT_TRUE(stayedOpen);
     EXPECT_DOUBLE_EQ(stored("xSpacing").toDouble(), 0.5);
     EXPECT_EQ(undo.undoCount(), steps + 1);
+}
+
+// The construct lines wizard: opened again it is one fresh wizard at the start values; Finish
+// with empty extents keeps it open and saves nothing; Finish on the untouched pages saves the
+// start values and closes it.
+TEST_F(DrawSettings, TheConstructLinesWizardSavesOnlyAValidDrawPage) {
+    kfx::Settings::qSettings().setValue(QStringLiteral("/defaultOptions/showTip"), false);
+    kfx::Settings::instance()->loadShowTip();
+    form->viewConstructionLineWizard();
+    ovk::ConstructLinesWizard* first = form->constructLinesWizard();
+    ASSERT_NE(first, nullptr);
+    first->drawPage()->lineEditXSpacing->setText("7");
+    form->viewConstructionLineWizard();
+    ovk::ConstructLinesWizard* wizard = form->constructLinesWizard();
+    ASSERT_NE(wizard, nullptr);
+    EXPECT_EQ(form->mainWindow->findChildren<ovk::ConstructLinesWizard*>().size(), 1);
+    EXPECT_EQ(wizard->windowTitle(), " Empty Project");
+    EXPECT_EQ(wizard->drawPage()->lineEditXSpacing->text(), "1");
+    wizard->show();
+
+    wizard->drawPage()->lineEditExtentXMax->setText("0");
+    wizard->buttonFinish->click();
+    EXPECT_EQ(messages.boxes.size(), 1);
+    EXPECT_TRUE(wizard->isVisible());
+    EXPECT_FALSE(stored("snapTypes").isValid()) << "nothing saved";
+
+    wizard->drawPage()->lineEditExtentXMax->setText("5");
+    wizard->buttonFinish->click();
+    EXPECT_FALSE(wizard->isVisible());
+    EXPECT_EQ(stored("snapTypes").toInt(), 62);
+    EXPECT_DOUBLE_EQ(stored("xSpacing").toDouble(), 1.0);
+    EXPECT_EQ(stored("xIntervals").toInt(), 10);
 }
 
 } // namespace
