@@ -6,6 +6,7 @@
 
 #include "in2d/MaterialMohrCoulomb.h"
 #include "in2d/MaterialVoid.h"
+#include "ovk/ConstructLinesWizard.h"
 #include "product/PhysicalDefinition.h"
 #include "product/Project.h"
 #include "product/gui/ProjectSelectorDialog.h"
@@ -70,6 +71,21 @@ TEST_F(Window, TheSelectorListsNineteenKindsAndStartsAtTheFirst) {
     selector->okPushButton()->click();
     EXPECT_FALSE(selector->isVisible());
     EXPECT_TRUE(form->project()->isEmpty());
+}
+
+TEST_F(Window, TheEmptyKindStartsTheConstructLinesWizardAndCancellingComesBack) {
+    start();
+    form->viewProjectSelectorDialog();
+    form->projectSelector()->listWidget()->setCurrentRow(vireo::ProjectSelectorDialog::EmptyRow);
+    form->projectSelector()->okPushButton()->click();
+    EXPECT_FALSE(form->projectSelector()->isVisible());
+    ovk::ConstructLinesWizard* wizard = form->constructLinesWizard();
+    ASSERT_NE(wizard, nullptr);
+    EXPECT_TRUE(wizard->isVisible());
+    EXPECT_EQ(dynamic_cast<ult::Project*>(form->project())->loadCaseCount(), 1);
+    emit wizard->cancelled();
+    EXPECT_TRUE(form->projectSelector()->isVisible());
+    EXPECT_EQ(form->projectSelector()->listWidget()->currentRow(), 0);
 }
 
 TEST_F(Window, EachExampleRowBuildsTheShippedProject) {

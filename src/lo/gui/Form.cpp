@@ -15,6 +15,7 @@
 #include "lo/Zone.h"
 #include "lo/gui/AnalysisIcons.h"
 #include "lo/gui/ReportOptionsDialog.h"
+#include "ovk/ConstructLinesWizard.h"
 #include "ovk/FileDialog.h"
 #include "ovk/FormViewer.h"
 #include "ovk/NLSlider.h"
@@ -335,17 +336,17 @@ void Form::viewScenarioManager() { viewCreateNewMaterialDialog(); }
 void Form::snapAction(bool on) { enableGrid(on); }
 
 void Form::toggleSupportsVisibility(bool on) {
-    if (so::Project* root = so::Project::instance())
+    if (so::Project* root = so::Project::of(project()))
         on ? root->showSupports() : root->hideSupports();
 }
 
 void Form::toggleLoadsVisibility(bool on) {
-    if (so::Project* root = so::Project::instance())
+    if (so::Project* root = so::Project::of(project()))
         on ? root->showLoads() : root->hideLoads();
 }
 
 void Form::toggleFlowBoundaryVisibility(bool on) {
-    if (so::Project* root = so::Project::instance())
+    if (so::Project* root = so::Project::of(project()))
         on ? root->showFlowBoundaries() : root->hideFlowBoundaries();
 }
 
@@ -397,7 +398,7 @@ void Form::toggleDiagramsVisibility(bool on) {
     for (int i = 1; i <= p->loadCaseCount(); ++i)
         if (ult::LoadCase* loadCase = p->loadCase(static_cast<unsigned>(i)))
             loadCase->setSolveDiagramsVisible(on);
-    if (so::Project* root = so::Project::instance())
+    if (so::Project* root = so::Project::of(project()))
         on ? root->showGroup(0) : root->hideGroup(0);
 }
 
@@ -453,6 +454,17 @@ void Form::refreshForProject(bool newFileName) {
     }
     if (newFileName)
         saveAsNext_ = true;
+}
+
+void Form::viewConstructionLineWizard() {
+    ovk::FullForm::viewConstructionLineWizard();
+    if (ovk::ConstructLinesWizard* wizard = constructLinesWizard()) {
+        connect(wizard, &ovk::Wizard::cancelled, this, &Form::viewProjectSelectorDialog);
+        wizard->show();
+    }
+    if (lo::Project* p = loProject())
+        p->setLoadCaseCount(1);
+    updateLoadCaseRange();
 }
 
 bool Form::buildAndTriggerStartUpDialog() {

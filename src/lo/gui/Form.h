@@ -89,6 +89,9 @@ public slots:
     void scaleDeformationNonZero() override;
     virtual void show(int flags) override;
     virtual void viewProjectSelectorDialog() {}
+    /// Opens the construct lines wizard for an empty project of one load case; cancelling it
+    /// brings the project selector back.
+    void viewConstructionLineWizard() override;
     /// Shows the greeting at start; its OK and a double-click on a recent file run startUpAction.
     bool buildAndTriggerStartUpDialog() override;
     /// Carries out the greeting's choice: a new project, an existing one or a recent one.

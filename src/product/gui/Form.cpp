@@ -211,9 +211,7 @@ void Form::projectSelectorDialogOk() {
     projectSelector_->hide();
     vireo::Project* p = productProject();
     if (row == ProjectSelectorDialog::EmptyRow) {
-        if (p)
-            p->setLoadCaseCount(1);
-        updateLoadCaseRange();
+        viewConstructionLineWizard();
     } else if (kind >= 0) {
         viewWizard(kind, projectSelector_->usePreviousValuesCheckBox()->isChecked());
     } else if (row == ProjectSelectorDialog::EccentricFootingRow) {
