@@ -24,32 +24,22 @@
 
 namespace {
 
-/// The toolkit application of the program: a GUI application (report pictures draw text), which
-/// guards event delivery as the core application of the model does.
-class GuiApplication : public QGuiApplication {
+/// A toolkit application of the program that names the organisation and guards event delivery
+/// as the core application of the model does: a GUI application without a window (report
+/// pictures draw text), a widget application with one.
+template <class Toolkit> class GuardedApplication : public Toolkit {
 public:
-    GuiApplication(int& argc, char** argv) : QGuiApplication(argc, argv) {
+    GuardedApplication(int& argc, char** argv) : Toolkit(argc, argv) {
         kfx::KFXApplication::nameOrganisation();
     }
     bool notify(QObject* receiver, QEvent* event) override {
-        return kfx::Application::deliverGuarded([&] { return QGuiApplication::notify(receiver, event); },
-                                                "GuiApplication::notify", __LINE__);
+        return kfx::Application::deliverGuarded([&] { return Toolkit::notify(receiver, event); },
+                                                "GuardedApplication::notify", __LINE__);
     }
 };
+using GuiApplication = GuardedApplication<QGuiApplication>;
 
 #ifdef VIREO_WITH_WINDOW
-/// The toolkit application of the window, guarding event delivery like the others.
-class WindowApplication : public QApplication {
-public:
-    WindowApplication(int& argc, char** argv) : QApplication(argc, argv) {
-        kfx::KFXApplication::nameOrganisation();
-    }
-    bool notify(QObject* receiver, QEvent* event) override {
-        return kfx::Application::deliverGuarded([&] { return QApplication::notify(receiver, event); },
-                                                "WindowApplication::notify", __LINE__);
-    }
-};
-
 bool hasDisplay() {
     return !qEnvironmentVariableIsEmpty("DISPLAY") || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") ||
            !qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM");
@@ -64,7 +54,7 @@ int runWindow(int& argc, char** argv) {
     }
     kfx::Application::useSystemLocaleAsDefault();
     QCoreApplication::setAttribute(Qt::AA_EnableHighDpiScaling);
-    WindowApplication toolkit(argc, argv);
+    GuardedApplication<QApplication> toolkit(argc, argv);
     kfx::Application::initialize(argc, argv);
     vireo::Application::prepare();
     kfx::registerReportWriters();
