@@ -14,21 +14,78 @@
 #include "in2d/gui/WaterTableView.h"
 #include "ovk/ProjectPictures.h"
 #endif
+#ifdef VIREO_WITH_WINDOW
+#include "kfx/app/Settings.h"
+#include "ovk/TestInformation.h"
+#include "product/gui/Form.h"
+
+#include <QApplication>
+#endif
 
 namespace {
 
-/// The toolkit application of the program: a GUI application (report pictures draw text), which
-/// guards event delivery as the core application of the model does.
-class GuiApplication : public QGuiApplication {
+/// A toolkit application of the program that names the organisation and guards event delivery
+/// as the core application of the model does: a GUI application without a window (report
+/// pictures draw text), a widget application with one.
+template <class Toolkit> class GuardedApplication : public Toolkit {
 public:
-    GuiApplication(int& argc, char** argv) : QGuiApplication(argc, argv) {
+    GuardedApplication(int& argc, char** argv) : Toolkit(argc, argv) {
         kfx::KFXApplication::nameOrganisation();
     }
     bool notify(QObject* receiver, QEvent* event) override {
-        return kfx::Application::deliverGuarded([&] { return QGuiApplication::notify(receiver, event); },
-                                                "GuiApplication::notify", __LINE__);
+        return kfx::Application::deliverGuarded([&] { return Toolkit::notify(receiver, event); },
+                                                "GuardedApplication::notify", __LINE__);
     }
 };
+using GuiApplication = GuardedApplication<QGuiApplication>;
+
+#ifdef VIREO_WITH_WINDOW
+bool hasDisplay() {
+    return !qEnvironmentVariableIsEmpty("DISPLAY") || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") ||
+           !qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM");
+}
+
+/// The interactive program: the window, with the file named on the command line open in it.
+int runWindow(int& argc, char** argv) {
+    if (!hasDisplay()) {
+        std::fprintf(stderr, "vireo: the window needs a display, and none was found (DISPLAY is not set).\n"
+                             "Run a project without one from the command line, e.g. vireo -x MyFile.vireo\n");
+        return static_cast<int>(kfx::ExitCode::RunFailed);
+    }
+    kfx::Application::useSystemLocaleAsDefault();
+    QCoreApplication::setAttribute(Qt::AA_EnableHighDpiScaling);
+    GuardedApplication<QApplication> toolkit(argc, argv);
+    kfx::Application::initialize(argc, argv);
+    vireo::Application::prepare();
+    kfx::registerReportWriters();
+    dlo::ReportPictures pictures;
+    kfx::ReportData::setPictures(&pictures);
+    vireo::Application application(QCoreApplication::arguments());
+    if (const std::optional<int> code = application.finishedByCommandLine()) {
+        kfx::ReportData::setPictures(nullptr);
+        return *code;
+    }
+    kfx::Application::testInformationEditor() = [](kfx::TestInformation& record) {
+        ovk::TestInformation dialog(nullptr, &record);
+        return dialog.exec() == QDialog::Accepted;
+    };
+    if (application.options().editAndSelftest()) {
+        const int code = application.exec();
+        kfx::ReportData::setPictures(nullptr);
+        return code;
+    }
+    std::unique_ptr<vireo::Form> form = vireo::openWindow(application);
+    const int code = form ? application.exec() : static_cast<int>(kfx::ExitCode::RunFailed);
+    // The window closed normally: the next start offers no rescued work. The form goes before
+    // the application, which then no longer knows it and cannot note this itself.
+    if (form)
+        if (kfx::Settings* settings = kfx::Settings::instance())
+            settings->setIsNormalClose(true);
+    form.reset();
+    kfx::ReportData::setPictures(nullptr);
+    return code;
+}
+#endif
 
 /// Without a display the toolkit draws off screen, so a run on a server needs none.
 void chooseOffscreenWithoutDisplay() {
@@ -72,6 +129,15 @@ std::unique_ptr<GuiApplication> makeToolkit(int& argc, char** argv) {
 } // namespace
 
 int main(int argc, char** argv) {
+#ifdef VIREO_WITH_WINDOW
+    {
+        QStringList arguments;
+        for (int i = 0; i < argc; ++i)
+            arguments << QString::fromLocal8Bit(argv[i]);
+        if (!kfx::CommandLineOptions::runsWithoutWindow(arguments))
+            return runWindow(argc, argv);
+    }
+#endif
     chooseOffscreenWithoutDisplay();
     kfx::Application::useSystemLocaleAsDefault();
     const std::unique_ptr<GuiApplication> toolkit = makeToolkit(argc, argv);

@@ -21,6 +21,8 @@ public:
     /// The chosen scenario; without one, or when the chosen one is no longer a load case of the
     /// project, the project's current load case (null when that is no layout scenario).
     Scenario* scenario() const;
+    /// Whether a scenario was chosen (else the report follows the current load case).
+    bool hasChosenScenario() const { return scenario_ != nullptr; }
     /// Chooses the scenario (not owned); null follows the current load case.
     void setScenario(Scenario* scenario) { scenario_ = scenario; }
 

@@ -103,6 +103,9 @@ public:
     }
     void setWaitCursor() override { QApplication::setOverrideCursor(Qt::WaitCursor); }
     void restoreOverrideCursor() override { QApplication::restoreOverrideCursor(); }
+    bool editReportOptions(kfx::ReportOptionsData& options) override {
+        return form_.editReportOptions(options);
+    }
 
     // kfx::ProjectInterface
     void resetCamera() override { form_.resetViewer(); }

@@ -17,6 +17,7 @@ class QTimer;
 
 namespace kfx {
 class AutoUpdate;
+class ReportOptionsData;
 class Settings;
 class NetworkAccess;
 class Id;
@@ -228,6 +229,12 @@ public:
     virtual bool prepareImport() { return true; }
     /// The solve of the current project; through the application's solve here.
     virtual void runSolve();
+    /// Lets the user choose what a report holds before it is written; false cancels the report.
+    /// Everything is written here.
+    virtual bool editReportOptions(kfx::ReportOptionsData& options) {
+        (void)options;
+        return true;
+    }
 
     // ---- help ----
     void openHelp();

@@ -440,6 +440,28 @@ int CommandLineOptions::reRun(const QString& path) const {
     return child.exitCode();
 }
 
+bool CommandLineOptions::runsWithoutWindow(const QStringList& arguments) {
+    bool withoutWindow = false;
+    for (qsizetype i = 1; i < arguments.size(); ++i) {
+        const QString& argument = arguments[i];
+        if (isBare(argument))
+            continue;
+        const QString text = argument.mid(1);
+        const QString name = text.left(text.indexOf(':')).toLower();
+        for (const OptionRow& row : optionTable) {
+            if (name != QLatin1String(row.longName) && name != QLatin1String(row.shortName))
+                continue;
+            // The test-information editor is a dialog: it needs the interface.
+            if (row.handler == Handler::Edit)
+                return false;
+            if (row.exits || row.handler == Handler::Test || row.handler == Handler::Execute ||
+                row.handler == Handler::Selftest)
+                withoutWindow = true;
+        }
+    }
+    return withoutWindow;
+}
+
 QString CommandLineOptions::helpText(const QString& applicationName) {
     QStringList lines;
     for (const char* line : helpLines)

@@ -75,6 +75,12 @@ public:
     /// crashed.
     int reRun(const QString& path) const;
 
+    /// Whether the arguments ask for work that needs no window: an option that ends the program
+    /// at once (version, help, comp, uncomp, diagnostic, preptest), execute mode or the test
+    /// modes, unless the test-information editor (a dialog) is asked for. Parses nothing and has
+    /// no effect.
+    static bool runsWithoutWindow(const QStringList& arguments);
+
     /// The help text for an application name.
     static QString helpText(const QString& applicationName);
     /// The version line: the name, " version ", the version text, a blank and the build date.

@@ -91,8 +91,14 @@ TEST_F(Program, EveryFailureOfTheCommandLineExitsNonZero) {
         {{"-x", "-nr", "f.vireo"}, 1, "The file f.vireo could not be opened"},
         // A test whose case reaches no results file.
         {{"-selftest", "f.vireo"}, 1, "No results file was named"},
+#ifdef VIREO_PROGRAM_HAS_WINDOW
+        // Without -x the program opens its window, which needs a display.
+        {{}, 1, "the window needs a display"},
+        {{"f.vireo"}, 1, "the window needs a display"},
+#else
         {{}, 2, "The graphical interface is not built yet"},
         {{"f.vireo"}, 1, "The interface is not available"},
+#endif
     };
     for (const ExitCase& c : cases) {
         SCOPED_TRACE(c.arguments.join(' ').toStdString());

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "lo/gui/Form.h"
+
+namespace in2d {
+
+class Project;
+
+/// The main form of the plane model: the analysis form with the hooks the product's form fills
+/// (the preview state, the project selector's choice and the wizard it brings back).
+class Form : public lo::Form {
+    Q_OBJECT
+public:
+    Form();
+    ~Form() override;
+
+    /// The current project when it is a plane-model project, else null.
+    static in2d::Project* planeProject();
+
+    /// The solved state, with the solution shown in 3D when the 3D view is on.
+    void setSolvedState() override;
+    /// The unsolved state: the solution hidden, the front view, the 3D actions off.
+    void setUnsolvedState() override;
+
+    /// Whether no preview of strengths or pressures is shown; always here.
+    virtual bool isNotPreviewing() const { return true; }
+
+public slots:
+    /// The "Do not show this again" box of the water-table tip: true turns the tip off for good.
+    void setShowTipDialog(bool doNotShowAgain);
+    /// Starts what the project selector's chosen row offers; nothing here.
+    virtual void projectSelectorDialogOk() {}
+    /// Brings back the wizard of a selector row; nothing here.
+    virtual void checkPreviousWizard(int row) { (void)row; }
+};
+
+} // namespace in2d

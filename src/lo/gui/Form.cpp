@@ -1,0 +1,637 @@
+#include "lo/gui/Form.h"
+
+#include "eng/Solver.h"
+#include "kfx/app/ActionsStack.h"
+#include "kfx/app/InteractionModeGuard.h"
+#include "kfx/app/RecentFiles.h"
+#include "kfx/app/RecoveryFile.h"
+#include "kfx/app/Settings.h"
+#include "kfx/core/Diagnostic.h"
+#include "kfx/selection/Selection.h"
+#include "lo/Node.h"
+#include "lo/Project.h"
+#include "lo/ReportOptionsData.h"
+#include "lo/Settings.h"
+#include "lo/Zone.h"
+#include "lo/gui/AnalysisIcons.h"
+#include "lo/gui/ReportOptionsDialog.h"
+#include "ovk/ConstructLinesWizard.h"
+#include "ovk/FileDialog.h"
+#include "ovk/FormViewer.h"
+#include "ovk/NLSlider.h"
+#include "ovk/Output.h"
+#include "ovk/StartUpDialog.h"
+#include "ovk/Viewer.h"
+#include "so/Project.h"
+#include "ult/LoadCase.h"
+#include "ult/Settings.h"
+#include "ult/Solver.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDateTime>
+#include <QDockWidget>
+#include <QListWidget>
+#include <QMenu>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSettings>
+#include <QToolBar>
+
+namespace lo {
+
+namespace {
+
+bool isVertexOrBoundary(const Zone& zone) { return zone.is0D() || zone.is1D(); }
+bool isSolidZone(const Zone& zone) { return zone.is2D(); }
+
+} // namespace
+
+Form::Form() {
+    ovk::BaseForm::projectExtension() = kfx::Application::projectFileExtension();
+    ovk::BaseForm::defaultFileName() = QStringLiteral("Project1.") + kfx::Application::projectFileExtension();
+}
+
+Form::~Form() = default;
+
+lo::Project* Form::loProject() { return dynamic_cast<lo::Project*>(project()); }
+
+QAction* Form::makeToggle(const QString& text, bool enabled, void (Form::*slot)(bool), bool onTriggered) {
+    auto* action = new QAction(text, this);
+    action->setCheckable(true);
+    action->setEnabled(enabled);
+    if (onTriggered)
+        connect(action, &QAction::triggered, this, slot);
+    else
+        connect(action, &QAction::toggled, this, slot);
+    return action;
+}
+
+void Form::createActions() {
+    ovk::FullForm::createActions();
+    showGridAction = makeToggle(tr("Show Grid"), true, &Form::snapAction, true);
+    showConstructionLineAction =
+        makeToggle(tr("Show Construction Line"), true, &Form::toggleConstructionLineVisibility, true);
+    showSupportsAction = makeToggle(tr("Show Supports"), true, &Form::toggleSupportsVisibility, false);
+    showFlowBoundariesAction =
+        makeToggle(tr("Show Water Boundaries"), true, &Form::toggleFlowBoundaryVisibility, false);
+    showLoadsAction = makeToggle(tr("Show Loads"), true, &Form::toggleLoadsVisibility, false);
+    showNodesAction = makeToggle(tr("Show Nodes"), false, &Form::toggleNodesVisibility, false);
+    showBoundariesAction = makeToggle(tr("Show Boundaries"), true, &Form::toggle0D1DZonesVisibility, false);
+    showSolidsAction = makeToggle(tr("Show Solids"), true, &Form::toggle2DZonesVisibility, false);
+    showConnectionsAction =
+        makeToggle(tr("Show Connections"), false, &Form::toggleConnectionsVisibility, false);
+    showDiagramsAction =
+        makeToggle(tr("Show Post-Solve Diagrams"), false, &Form::toggleDiagramsVisibility, false);
+
+    const QList<QPair<QAction*, AnalysisIcon>> pictures{
+        {showGridAction, AnalysisIcon::Grid},
+        {showConstructionLineAction, AnalysisIcon::ConstructionLine},
+        {showSupportsAction, AnalysisIcon::Supports},
+        {showFlowBoundariesAction, AnalysisIcon::WaterBoundaries},
+        {showLoadsAction, AnalysisIcon::Loads},
+        {showNodesAction, AnalysisIcon::Nodes},
+        {showBoundariesAction, AnalysisIcon::Boundaries},
+        {showSolidsAction, AnalysisIcon::Solids},
+        {showConnectionsAction, AnalysisIcon::Connections},
+        {showDiagramsAction, AnalysisIcon::Diagrams},
+    };
+    for (const auto& [action, picture] : pictures)
+        action->setIcon(analysisIcon(picture));
+
+    const auto command = [this](const QString& text, const QString& tip) {
+        auto* action = new QAction(text, this);
+        action->setEnabled(false);
+        action->setToolTip(tip);
+        action->setStatusTip(tip);
+        action->setWhatsThis(tip);
+        return action;
+    };
+    projectDetailsAction = command(tr("Project Details..."), tr("View Project Details Dialog"));
+    projectDetailsAction->setWhatsThis(tr("View Project Details Dialog."));
+    connect(projectDetailsAction, &QAction::triggered, this, &Form::viewProjectDetailsDialog);
+    createNewMaterialAction = command(tr("Create New Material..."), tr("Create New Material"));
+    connect(createNewMaterialAction, &QAction::triggered, this, &Form::viewCreateNewMaterialDialog);
+    exportMaterialsAction = command(tr("Materials..."), tr("Export materials from Materials Explorer"));
+    importMaterialsAction = command(tr("Materials..."), tr("Import materials to Materials Explorer"));
+    const QString manager = tr("Scenario Manager");
+    scenarioManagerAction = command(tr("%1...").arg(manager), tr("View %1 Dialog").arg(manager));
+    connect(scenarioManagerAction, &QAction::triggered, this, &Form::viewScenarioManager);
+
+    const auto load = [this](const QString& text, const QString& tip, bool checkable) {
+        auto* action = new QAction(text, this);
+        action->setCheckable(checkable);
+        action->setToolTip(tip);
+        action->setStatusTip(tip);
+        action->setWhatsThis(tip);
+        return action;
+    };
+    addPointLoadAction = load(tr("Add Point Load"), tr("Add Point Load to current load case"), true);
+    addLineLoadAction = load(tr("Add Line Load"), tr("Add Line Load to current load case"), true);
+    addPressureLoadAction =
+        load(tr("Add Pressure Load"), tr("Add Pressure Load to current load case"), false);
+    resetViewToggles();
+}
+
+void Form::createMenus() {
+    ovk::FullForm::createMenus();
+    viewMenu->addSeparator();
+    viewMenu->addActions({showGridAction, showNodesAction, showSupportsAction, showBoundariesAction,
+                          showSolidsAction, showLoadsAction, showConnectionsAction, showDiagramsAction});
+    // Analysis: scenario manager, preview nodes, diagnostics, solve, unlock, animation, report,
+    // options.
+    analysisMenu->insertActions(solveAction, {previewNodesAction, diagnosticsAction});
+    analysisMenu->addSeparator();
+    analysisOptionsAction->setText(tr("Options..."));
+    analysisOptionsAction->setToolTip(tr("Options"));
+    analysisOptionsAction->setWhatsThis(tr("Analysis options."));
+    analysisMenu->addAction(analysisOptionsAction);
+    analysisMenu->insertAction(previewNodesAction, scenarioManagerAction);
+    analysisMenu->insertSeparator(previewNodesAction);
+    toolsMenu->addAction(createNewMaterialAction);
+    exportMenu->insertAction(dxfExportAction, exportMaterialsAction);
+    importMenu->insertAction(dxfImportAction, importMaterialsAction);
+    toolsMenu->addAction(projectDetailsAction);
+    toolsMenu->addSeparator();
+    toolsMenu->addAction(preferencesAction);
+    drawMenu->addSeparator();
+    drawMenu->addAction(drawSettingsAction);
+}
+
+void Form::createToolBars() {
+    ovk::FullForm::createToolBars();
+    scaleToolBar->addAction(playAnimationAction);
+    propertiesToolBar->hide();
+    view1ToolBar->addActions({showConstructionLineAction, showGridAction, showNodesAction, showSupportsAction,
+                              showBoundariesAction, showSolidsAction, showLoadsAction, showConnectionsAction,
+                              showDiagramsAction});
+}
+
+void Form::resetUi() { ovk::FullForm::resetUi(); }
+
+// ---------------------------------------------------------------------------------------------
+// Enabling and states
+
+void Form::enableEditing(bool on) {
+    ovk::FullForm::enableEditActions(on);
+    for (QAction* action : {projectDetailsAction, exportMaterialsAction, importMaterialsAction,
+                            scenarioManagerAction, analysisOptionsAction, createNewMaterialAction})
+        if (action)
+            action->setEnabled(on);
+}
+
+void Form::enableDrawing(bool on) {
+    ovk::FullForm::enableDrawingTools(on);
+    for (QAction* action : {addPointLoadAction, addLineLoadAction, addPressureLoadAction})
+        if (action)
+            action->setEnabled(on);
+}
+
+void Form::setSolvedState() {
+    ovk::FullForm::setLockedState();
+    enableEditing(false);
+    if (showNodesAction) {
+        showNodesAction->setEnabled(true);
+        showNodesAction->setChecked(true);
+    }
+    const int state = ult::Solver::instance()->state();
+    const bool built = state == eng::Solver::Built;
+    if (built && unlockAction)
+        unlockAction->setEnabled(false);
+    if (built || state == eng::Solver::BuildFailed) {
+        for (QAction* action : {showConnectionsAction, showDiagramsAction}) {
+            action->setChecked(false);
+            action->setEnabled(false);
+        }
+        scaleSlider(0);
+        if (magnificationSlider_)
+            magnificationSlider_->setEnabled(false);
+        if (playAnimationAction)
+            playAnimationAction->setEnabled(false);
+        return;
+    }
+    for (QAction* action : {showConnectionsAction, showDiagramsAction}) {
+        action->setEnabled(true);
+        action->setChecked(true);
+    }
+    if (magnificationSlider_)
+        magnificationSlider_->setEnabled(true);
+    if (playAnimationAction)
+        playAnimationAction->setEnabled(true);
+    showStatusMessage(tr("Solved. You must click 'Unlock' before editing properties."), 0);
+}
+
+void Form::setUnsolvedState() {
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    ovk::FullForm::setUnlockedState();
+    enableEditing(true);
+    enableDrawing(true);
+    enableSolveActions(true);
+    for (QAction* action : {showNodesAction, showConnectionsAction, showDiagramsAction})
+        if (action) {
+            action->setChecked(false);
+            action->setEnabled(false);
+        }
+    QApplication::restoreOverrideCursor();
+    kfx::Settings* settings = kfx::Settings::instance();
+    if (settings && settings->enable3dView() && project())
+        if (auto* facade = dynamic_cast<ovk::Viewer*>(viewer()); facade && facade->view3DAction())
+            facade->showSolution(facade->view3DAction()->isChecked());
+}
+
+// ---------------------------------------------------------------------------------------------
+// Solve
+
+bool Form::animatesAfterSolve(unsigned int targetNodes) {
+    ult::Settings* settings = ult::Settings::instance();
+    if (!settings || !settings->animateAfterSolve())
+        return false;
+    const unsigned int threshold = settings->animateAfterSolveThreshold();
+    return threshold != 0 && targetNodes <= threshold;
+}
+
+void Form::animateAfterSolve() {
+    lo::Project* p = loProject();
+    if (p && playAnimationAction && animatesAfterSolve(p->refinement()))
+        playAnimationAction->trigger();
+}
+
+void Form::solve() {
+    kfx::Project* p = project();
+    if (!p || p->isLocked())
+        return;
+    if (output_) {
+        output_->show();
+        output_->raise();
+    }
+    viewer()->zoomAll();
+    QCoreApplication::processEvents();
+    bool solvedNow = false;
+    {
+        kfx::InteractionModeGuard guard(kfx::InteractionModeGuard::solve, tr("Solving - please wait..."));
+        QCoreApplication::processEvents();
+        runSolve();
+        ult::Solver* solver = ult::Solver::instance();
+        solvedNow = project() && project()->isLocked() && !(solver->state() & eng::Solver::CheckErrors) &&
+                    (solver->state() & eng::Solver::Failed) == 0;
+        if (solvedNow) {
+            // The solve run itself writes the post-solve output and updates the load cases.
+            auto* engineering = dynamic_cast<eng::Project*>(project());
+            if (!(engineering && engineering->isEvolving()))
+                solvedFlag = true;
+            if (!solver->isStopped()) {
+                animateAfterSolve();
+                if (showNodesAction)
+                    showNodesAction->setChecked(false);
+            }
+        }
+    }
+    solved(true);
+    if (solvedFlag) {
+        enableSolveActions(false);
+        enableEditing(true);
+    } else {
+        enableSolveActions(true);
+        enableEditing(true);
+        enableDrawing(true);
+    }
+    enableReport(solvedFlag);
+}
+
+void Form::previewNodesAct() {
+    kfx::InteractionModeGuard guard(kfx::InteractionModeGuard::preview, tr("Previewing nodes - please wait"));
+    ult::Solver* solver = ult::Solver::instance();
+    if (!(solver->state() & (eng::Solver::Built | eng::Solver::Finished)))
+        guarded("lo::Form::previewNodesAct", __LINE__, [solver] { solver->build(); });
+}
+
+bool Form::editReportOptions(kfx::ReportOptionsData& options) {
+    auto* layered = dynamic_cast<lo::ReportOptionsData*>(&options);
+    if (!layered)
+        return true;
+    ReportOptionsDialog dialog(*layered, mainWindow);
+    return dialog.exec() == QDialog::Accepted;
+}
+
+void Form::viewDiagnosticAct() { ovk::FullForm::viewDiagnosticAct(); }
+
+void Form::scaleDeformationNonZero() {
+    if (showNodesAction)
+        showNodesAction->setChecked(false);
+}
+
+void Form::optionsAnalysis() { ovk::FullForm::optionsAnalysis(); }
+
+void Form::viewCreateNewMaterialDialog() {
+    if (kfx::Application* application = kfx::Application::instance())
+        application->messageBox(tr("This function is not implemented yet"), kfx::CriticalMessage,
+                                kfx::OkButton);
+}
+
+void Form::viewScenarioManager() { viewCreateNewMaterialDialog(); }
+
+// ---------------------------------------------------------------------------------------------
+// View toggles
+
+void Form::snapAction(bool on) { enableGrid(on); }
+
+void Form::toggleSupportsVisibility(bool on) {
+    if (so::Project* root = so::Project::of(project()))
+        on ? root->showSupports() : root->hideSupports();
+}
+
+void Form::toggleLoadsVisibility(bool on) {
+    if (so::Project* root = so::Project::of(project()))
+        on ? root->showLoads() : root->hideLoads();
+}
+
+void Form::toggleFlowBoundaryVisibility(bool on) {
+    if (so::Project* root = so::Project::of(project()))
+        on ? root->showFlowBoundaries() : root->hideFlowBoundaries();
+}
+
+void Form::toggleNodesVisibility(bool on) {
+    kfx::Project* p = project();
+    if (!p)
+        return;
+    if (on)
+        scaleSlider(0);
+    for (kfx::Part* part : p->parts.elements()) {
+        auto* zone = dynamic_cast<Zone*>(part);
+        if (!zone || !zone->isActive())
+            continue;
+        for (Node* node : zone->nodes()) {
+            on ? node->showView() : node->hideView();
+            node->updateView();
+        }
+    }
+}
+
+void Form::showZones(bool on, bool (*which)(const Zone&)) {
+    kfx::Project* p = project();
+    if (!p)
+        return;
+    for (kfx::Part* part : p->parts.elements()) {
+        auto* zone = dynamic_cast<Zone*>(part);
+        if (zone && zone->isActive() && which(*zone))
+            on ? zone->showView() : zone->hideView();
+    }
+}
+
+void Form::toggle0D1DZonesVisibility(bool on) { showZones(on, &isVertexOrBoundary); }
+
+void Form::toggle2DZonesVisibility(bool on) { showZones(on, &isSolidZone); }
+
+void Form::toggleConnectionsVisibility(bool on) {
+    lo::Project* p = loProject();
+    if (!p)
+        return;
+    for (int i = 1; i <= p->loadCaseCount(); ++i)
+        if (ult::LoadCase* loadCase = p->loadCase(static_cast<unsigned>(i)))
+            loadCase->setConnectionsVisible(on);
+}
+
+void Form::toggleDiagramsVisibility(bool on) {
+    lo::Project* p = loProject();
+    if (!p)
+        return;
+    for (int i = 1; i <= p->loadCaseCount(); ++i)
+        if (ult::LoadCase* loadCase = p->loadCase(static_cast<unsigned>(i)))
+            loadCase->setSolveDiagramsVisible(on);
+    if (so::Project* root = so::Project::of(project()))
+        on ? root->showGroup(0) : root->hideGroup(0);
+}
+
+void Form::updateViewToggles() {
+    // Check marks only: the displays follow when the user triggers the actions.
+    const QSettings& store = kfx::Settings::qSettings();
+    if (showConstructionLineAction)
+        showConstructionLineAction->setChecked(
+            store.value(QStringLiteral("/defaultOptions/showConstructionLines"), false).toBool());
+    if (showGridAction)
+        showGridAction->setChecked(lo::Settings::layerSettings().snapGrid().showGrid);
+}
+
+void Form::resetViewToggles() {
+    updateViewToggles();
+    for (QAction* action :
+         {showSupportsAction, showFlowBoundariesAction, showBoundariesAction, showSolidsAction})
+        if (action)
+            action->setChecked(true);
+    if (showLoadsAction) {
+        showLoadsAction->setChecked(true);
+        toggleLoadsVisibility(true);
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Files
+
+void Form::show(int flags) {
+    kfx::Application* application = kfx::Application::instance();
+    if (application && !project())
+        if (kfx::Project* fresh = application->createProject())
+            application->setProject(fresh);
+    ovk::FullForm::show(flags);
+    showObject(project());
+    refreshForProject(true);
+}
+
+void Form::refreshForProject(bool newFileName) {
+    cancelDrawing();
+    if (!kfx::ActionsStack::isSnapshotting()) {
+        setFileName(QString());
+        makeUniqueDefaultFileName();
+        updateWindowTitle();
+        setFileName(defaultFileName());
+        modified(false);
+        solvedFlag = false;
+    }
+    updateMainExplorers();
+    if (showLoadsAction) {
+        showLoadsAction->setChecked(true);
+        toggleLoadsVisibility(true);
+    }
+    if (newFileName)
+        saveAsNext_ = true;
+}
+
+void Form::viewConstructionLineWizard() {
+    ovk::FullForm::viewConstructionLineWizard();
+    if (ovk::ConstructLinesWizard* wizard = constructLinesWizard()) {
+        connect(wizard, &ovk::Wizard::cancelled, this, &Form::viewProjectSelectorDialog);
+        wizard->show();
+    }
+    if (lo::Project* p = loProject())
+        p->setLoadCaseCount(1);
+    updateLoadCaseRange();
+}
+
+bool Form::buildAndTriggerStartUpDialog() {
+    delete startUpDialog_;
+    startUpDialog_ = new ovk::StartUpDialog(mainWindow);
+    connect(startUpDialog_->okButton(), &QPushButton::clicked, this, &Form::startUpAction);
+    connect(startUpDialog_->recentFilesListWidget(), &QListWidget::itemDoubleClicked, this,
+            &Form::startUpAction);
+    startUpDialog_->show();
+    return true;
+}
+
+void Form::startUpAction() {
+    if (!startUpDialog_)
+        return;
+    kfx::Project* p = project();
+    if (startUpDialog_->newProjectRadioButton()->isChecked()) {
+        viewProjectSelectorDialog();
+    } else if (startUpDialog_->openProjectRadioButton()->isChecked()) {
+        if (p)
+            p->setSaved(true);
+        ovk::FullForm::openProject();
+    } else if (startUpDialog_->openRecentFileRadioButton()->isChecked()) {
+        if (p)
+            p->setSaved(true);
+        if (QListWidgetItem* item = startUpDialog_->recentFilesListWidget()->currentItem())
+            openRecentFileByName(item->text());
+        startUpDialog_->close();
+    }
+}
+
+void Form::startUp() {
+    if (!kfx::ActionsStack::isSnapshotting())
+        viewProjectSelectorDialog();
+    resetViewToggles();
+}
+
+void Form::newProject(bool newFileName) {
+    if (!closeProject())
+        return;
+    kfx::Application* application = kfx::Application::instance();
+    if (!application)
+        return;
+    if (kfx::Project* fresh = application->createProject())
+        application->setProject(fresh);
+    showObject(project());
+    updateLoadCaseRange();
+    refreshForProject(newFileName);
+    enableEditing(true);
+    enableDrawing(true);
+    enableSolveActions(true);
+    startUp();
+}
+
+bool Form::closeProject() {
+    if (!project())
+        return true;
+    if (!maybeSave())
+        return false;
+    kfx::Project::askBeforeUnlocking() = true;
+    return ovk::FullForm::closeProject();
+}
+
+bool Form::confirmUnlockBeforeSave() {
+    lo::Project* p = loProject();
+    if (!p)
+        return false;
+    if (!p->isLocked())
+        return true;
+    kfx::Application* application = kfx::Application::instance();
+    const int answer =
+        application
+            ? application->messageBox(
+                  tr("The project must be unlocked before it can be saved. Click <b>OK</b> to unlock and "
+                     "then save the project, or <b>Cancel</b> to return to the locked project without "
+                     "saving it."),
+                  kfx::InformationMessage, kfx::OkButton | kfx::CancelButton, kfx::NoButton, kfx::OkButton)
+            : kfx::OkButton;
+    if (answer != kfx::OkButton)
+        return false;
+    p->setLocked(false);
+    return true;
+}
+
+void Form::saveProject() {
+    cancelDrawing();
+    if (!confirmUnlockBeforeSave())
+        return;
+    if (fileName().isEmpty() || saveAsNext_)
+        saveAsProject();
+    else
+        saveProjectFile(fileName());
+}
+
+void Form::saveAsProject() {
+    cancelDrawing();
+    if (!confirmUnlockBeforeSave() || !saveDialog_)
+        return;
+    if (fileName().isEmpty())
+        if (kfx::Settings* settings = kfx::Settings::instance())
+            setFileName(settings->homePath() + QLatin1Char('/') + defaultFileName());
+    const QString name = saveDialog_->getSaveFileName(fileName(), false);
+    if (name.isEmpty())
+        return;
+    saveAsNext_ = false;
+    if (saveProjectFile(name))
+        setFileName(name);
+}
+
+bool Form::saveProjectFile(const QString& name, bool compress) {
+    (void)compress;
+    if (saveAsNext_) {
+        saveAsProject();
+        return !isModified();
+    }
+    kfx::Project* p = project();
+    if (!p)
+        return false;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    showStatusMessage(tr("Saving file - please wait... "), 0);
+    const bool written = p->save(name, true);
+    if (openDialog_ && saveDialog_)
+        openDialog_->setDirectory(saveDialog_->directory());
+    // Only a written file clears the mark: after a failed write closing must still ask.
+    if (written) {
+        modified(false);
+        p->setModified(false);
+        kfx::RecoveryFile::remove();
+        addRecentFile(name);
+        if (kfx::Settings* settings = kfx::Settings::instance())
+            settings->setMostRecentSaveTime(QDateTime::currentDateTime());
+    } else if (kfx::Application* application = kfx::Application::instance()) {
+        application->messageBox(tr("The file %1 could not be written; the project was not saved.").arg(name),
+                                kfx::CriticalMessage, kfx::OkButton);
+    }
+    QApplication::restoreOverrideCursor();
+    showStatusMessage(QString(), 0);
+    saveAsNext_ = false;
+    return written;
+}
+
+bool Form::openProject(const QString& fileName) {
+    if (fileName.isEmpty() || !kfx::Application::exists())
+        return false;
+    cancelDrawing();
+    showStatusMessage(tr("Opening file - please wait..."), 0);
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    QCoreApplication::processEvents();
+    const bool opened = ovk::FullForm::openProject(fileName);
+    QApplication::restoreOverrideCursor();
+    showStatusMessage(QString(), 0);
+    if (!opened) {
+        kfx::Application::instance()->messageBox(
+            tr("Cannot open file. Check that it is a valid file generated by a supported version of the "
+               "application."),
+            kfx::CriticalMessage, kfx::OkButton);
+        showStatusMessage(tr("Open failed"), 0);
+        return false;
+    }
+    // The project is as its file holds it: closing it right away asks nothing.
+    if (kfx::Project* opened = project())
+        opened->setModified(false);
+    resetViewToggles();
+    if (saveDialog_ && openDialog_)
+        saveDialog_->setDirectory(openDialog_->directory());
+    saveAsNext_ = false;
+    return true;
+}
+
+} // namespace lo

@@ -1,0 +1,139 @@
+#pragma once
+
+#include "ovk/FullForm.h"
+
+class QAction;
+
+namespace ovk {
+class StartUpDialog;
+}
+
+namespace lo {
+
+class Project;
+
+/// The main form of the layout-optimisation analysis: the full form with the analysis model's view
+/// toggles, load commands, material and project commands, the solve with its solved and unsolved
+/// states, the automatic animation after a solve, and the project files with the question before
+/// saving a solved project.
+class Form : public ovk::FullForm {
+    Q_OBJECT
+public:
+    Form();
+    ~Form() override;
+
+    void createActions() override;
+    void createMenus() override;
+    void createToolBars() override;
+
+    /// The current project when it is a layout-optimisation project, else null.
+    static lo::Project* loProject();
+
+    /// The editing group: the framework's, then the analysis commands.
+    virtual void enableEditing(bool on);
+    /// The drawing group: the framework's, then the three load commands.
+    virtual void enableDrawing(bool on);
+    void enableEditActions(bool on) override { enableEditing(on); }
+    void enableDrawingTools(bool on) override { enableDrawing(on); }
+
+    /// The solved state: the nodes alone while the problem is built, the mechanism after a run.
+    virtual void setSolvedState();
+    /// The unlocked state: editing, drawing and solving back, the solution toggles off.
+    virtual void setUnsolvedState();
+    void setLockedState() override { setSolvedState(); }
+    void setUnlockedState() override { setUnsolvedState(); }
+
+    /// Sets the check marks of the toggles a project starts with (grid and construction lines from
+    /// the settings, supports, water boundaries, boundaries, solids and loads on).
+    virtual void resetViewToggles();
+    /// The check marks of "Show Grid" and "Show Construction Line" from the settings.
+    void updateViewToggles() override;
+    /// Whether the automatic animation runs for a solve of this many target nodes: the setting
+    /// is on and the number is at most the threshold (0 switches it off).
+    static bool animatesAfterSolve(unsigned int targetNodes);
+
+    /// Writes the project compressed; the modified mark stays when the file was not written, so
+    /// that closing still asks.
+    bool saveProjectFile(const QString& fileName, bool compress = true) override;
+    /// Prepares a fresh project after one was created or replaced.
+    virtual void refreshForProject(bool newFileName);
+    /// After a fresh project: the project selector, then the view toggles.
+    virtual void startUp();
+
+    /// The report options dialog, modal over the window; false when the user cancelled.
+    bool editReportOptions(kfx::ReportOptionsData& options) override;
+
+    bool saveAsNext() const { return saveAsNext_; }
+    ovk::StartUpDialog* startUpDialog() const { return startUpDialog_; }
+
+    QAction* showGridAction = nullptr;
+    QAction* showConstructionLineAction = nullptr;
+    QAction* showSupportsAction = nullptr;
+    QAction* showFlowBoundariesAction = nullptr;
+    QAction* showLoadsAction = nullptr;
+    QAction* showNodesAction = nullptr;
+    QAction* showBoundariesAction = nullptr;
+    QAction* showSolidsAction = nullptr;
+    QAction* showConnectionsAction = nullptr;
+    QAction* showDiagramsAction = nullptr;
+    QAction* projectDetailsAction = nullptr;
+    QAction* createNewMaterialAction = nullptr;
+    QAction* exportMaterialsAction = nullptr;
+    QAction* importMaterialsAction = nullptr;
+    QAction* scenarioManagerAction = nullptr;
+    QAction* addPointLoadAction = nullptr;
+    QAction* addLineLoadAction = nullptr;
+    QAction* addPressureLoadAction = nullptr;
+
+public slots:
+    void scaleDeformationNonZero() override;
+    virtual void show(int flags) override;
+    virtual void viewProjectSelectorDialog() {}
+    /// Opens the construct lines wizard for an empty project of one load case; cancelling it
+    /// brings the project selector back.
+    void viewConstructionLineWizard() override;
+    /// Shows the greeting at start; its OK and a double-click on a recent file run startUpAction.
+    bool buildAndTriggerStartUpDialog() override;
+    /// Carries out the greeting's choice: a new project, an existing one or a recent one.
+    void startUpAction();
+    void optionsAnalysis() override;
+    void snapAction(bool on);
+    virtual void toggleSupportsVisibility(bool on);
+    virtual void toggleLoadsVisibility(bool on);
+    virtual void toggleFlowBoundaryVisibility(bool on);
+    void previewNodesAct() override;
+    void viewDiagnosticAct() override;
+    void solve() override;
+    void newProject(bool newFileName);
+    void newProject() override { newProject(true); }
+    bool closeProject() override;
+    void saveProject() override;
+    void saveAsProject() override;
+    bool openProject(const QString& fileName) override;
+    void toggleDiagramsVisibility(bool on);
+    void toggleNodesVisibility(bool on);
+    void toggleConnectionsVisibility(bool on);
+    void toggle0D1DZonesVisibility(bool on);
+    void toggle2DZonesVisibility(bool on);
+    void toggleSpotlightVisibility(bool on) { enableShowSpotlight(on); }
+    void toggleConstructionLineVisibility(bool on) { enableShowConstLn(on); }
+    void resetUi() override;
+    virtual void viewCreateNewMaterialDialog();
+    virtual void viewProjectDetailsDialog() {}
+    virtual void viewScenarioManager();
+
+protected:
+    /// Runs the automatic animation when the settings ask for it for this project.
+    void animateAfterSolve();
+    /// Whether saving may go on: a solved project is unlocked first when the user agrees.
+    bool confirmUnlockBeforeSave();
+
+private:
+    QAction* makeToggle(const QString& text, bool enabled, void (Form::*slot)(bool), bool onTriggered);
+    void showZones(bool on, bool (*which)(const class Zone&));
+
+    bool saveAsNext_ = false;
+    ovk::StartUpDialog* startUpDialog_ = nullptr;
+};
+
+} // namespace lo

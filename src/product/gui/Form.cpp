@@ -1,0 +1,252 @@
+#include "product/gui/Form.h"
+
+#include "eng/Zone.h"
+#include "in2d/MaterialVoid.h"
+#include "in2d/PhysicalDefinition.h"
+#include "in2d/WaterPressureTable.h"
+#include "in2d/gui/WaterTableView.h"
+#include "kfx/app/Action.h"
+#include "kfx/app/ActionsStack.h"
+#include "ovk/FormViewer.h"
+#include "product/Application.h"
+#include "product/Examples.h"
+#include "product/Project.h"
+#include "product/gui/ProjectSelectorDialog.h"
+#include "ult/Project.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QListWidget>
+#include <QMenu>
+#include <QPushButton>
+#include <QToolBar>
+
+namespace vireo {
+
+Form::Form() = default;
+
+Form::~Form() = default;
+
+vireo::Project* Form::productProject() { return dynamic_cast<vireo::Project*>(project()); }
+
+void Form::showObject(kfx::Project* shown) {
+    in2d::Form::showObject(shown);
+    updateSolveType();
+}
+
+void Form::createActions() {
+    in2d::Form::createActions();
+    if (showConnectionsAction)
+        showConnectionsAction->setText(tr("Show Slip-lines"));
+    showWaterTableAction = new QAction(tr("Show Water Table"), this);
+    showWaterTableAction->setToolTip(tr("Show Water Table"));
+    showWaterTableAction->setStatusTip(tr("Show Water Table"));
+    showWaterTableAction->setWhatsThis(tr("Show Water Table"));
+    showWaterTableAction->setCheckable(true);
+    connect(showWaterTableAction, &QAction::triggered, this, &Form::showWaterTable);
+}
+
+void Form::createToolBars() {
+    in2d::Form::createToolBars();
+    view1ToolBar->addAction(showWaterTableAction);
+    propertiesToolBar->addAction(projectDetailsAction);
+    solveTypeBox = new QComboBox();
+    solveTypeBox->setObjectName(QStringLiteral("solveTypeBox"));
+    for (int type : {ult::Project::FactorLoads, ult::Project::FactorStrengths})
+        solveTypeBox->addItem(ult::Project::solveTypeText(type), type);
+    analysisToolBar->insertWidget(unlockAction, solveTypeBox);
+}
+
+void Form::enableEditing(bool on) {
+    in2d::Form::enableEditing(on);
+    if (solveTypeBox)
+        solveTypeBox->setEnabled(on);
+}
+
+void Form::resetUi() {
+    in2d::Form::resetUi();
+    if (viewMenu && showWaterTableAction && !viewMenu->actions().contains(showWaterTableAction))
+        viewMenu->addAction(showWaterTableAction);
+    updateSolveType();
+}
+
+void Form::updateSolveType() {
+    if (!solveTypeBox)
+        return;
+    disconnect(solveTypeBox, qOverload<int>(&QComboBox::currentIndexChanged), this, &Form::solveTypeChanged);
+    if (auto* p = productProject())
+        solveTypeBox->setCurrentIndex(solveTypeBox->findData(p->solveType()));
+    connect(solveTypeBox, qOverload<int>(&QComboBox::currentIndexChanged), this, &Form::solveTypeChanged);
+}
+
+void Form::solveTypeChanged(int index) {
+    vireo::Project* p = productProject();
+    if (!p || !solveTypeBox)
+        return;
+    const int type = solveTypeBox->itemData(index).toInt();
+    const int old = p->solveType();
+    bool unlocked = false;
+    if (type != old && p->isLocked() && p->askToUnlock(unlocked)) {
+        updateSolveType();
+        return;
+    }
+    // One undo step, which reopens the project as it was before the change.
+    std::unique_ptr<kfx::DefaultAction> pending;
+    kfx::DefaultAction::start(pending,
+                              kfx::String(QCoreApplication::translate("QObject", "%1 from %2 to %3")
+                                              .arg(tr("Change solve type"), ult::Project::solveTypeText(old),
+                                                   ult::Project::solveTypeText(type))));
+    p->setSolveType(type);
+    p->setModified(true);
+    modified(true);
+    kfx::DefaultAction::end(pending);
+}
+
+void Form::showWaterTable(bool on) {
+    vireo::Project* p = productProject();
+    if (!p)
+        return;
+    in2d::WaterPressureTable* table = p->waterTable();
+    if (!table) {
+        showWaterTableAction->setChecked(false);
+        viewer()->deselectAll();
+        return;
+    }
+    if (!on) {
+        table->hideView();
+    } else if (table->hasPolygon()) {
+        table->showView();
+    } else {
+        showWaterTableAction->setChecked(false);
+    }
+}
+
+void Form::resetViewToggles() {
+    in2d::Form::resetViewToggles();
+    if (auto* p = productProject(); p && showWaterTableAction)
+        showWaterTableAction->setChecked(p->isWaterTableActive());
+}
+
+namespace {
+
+bool isVoidEntry(const eng::PhysicalDefinition* definition) {
+    auto* entry = dynamic_cast<const in2d::PhysicalDefinition*>(definition);
+    return entry && dynamic_cast<const in2d::MaterialVoid*>(entry->material());
+}
+
+} // namespace
+
+int Form::removeUnusedVoidMaterials(vireo::Project& project) {
+    for (kfx::Part* part : project.parts.elements()) {
+        auto* zone = dynamic_cast<eng::Zone*>(part);
+        if (!zone || !zone->physicalDefinitions())
+            continue;
+        for (const eng::PhysicalDefinition* used : zone->physicalDefinitions()->elements())
+            if (isVoidEntry(used) || (used && isVoidEntry(used->master())))
+                return 0;
+    }
+    // Only void entries go: a user's Mohr-Coulomb material called "Void" is the user's data.
+    std::vector<eng::PhysicalDefinition*> unused;
+    for (eng::PhysicalDefinition* entry : project.defaultPhysicalDefinitions().elements())
+        if (entry && entry->name() == QLatin1String("Void") && isVoidEntry(entry))
+            unused.push_back(entry);
+    int removed = 0;
+    for (eng::PhysicalDefinition* entry : unused)
+        if (project.removeDefaultPhysicalDefinition(entry))
+            ++removed;
+    return removed;
+}
+
+bool Form::openProject(const QString& fileName) {
+    if (!in2d::Form::openProject(fileName))
+        return false;
+    if (vireo::Project* p = productProject(); p && removeUnusedVoidMaterials(*p) > 0)
+        updateMainExplorers();
+    if (auto* p = productProject(); p && showWaterTableAction)
+        showWaterTableAction->setChecked(p->isWaterTableActive());
+    updateSolveType();
+    return true;
+}
+
+void Form::viewProjectSelectorDialog() {
+    if (!projectSelector_) {
+        projectSelector_ = new ProjectSelectorDialog(mainWindow);
+        connect(projectSelector_->okPushButton(), &QPushButton::clicked, this,
+                &Form::projectSelectorDialogOk);
+        connect(projectSelector_->listWidget(), &QListWidget::itemDoubleClicked, this,
+                &Form::projectSelectorDialogOk);
+        connect(projectSelector_->listWidget(), &QListWidget::currentRowChanged, this,
+                &Form::checkPreviousWizard);
+    } else {
+        checkPreviousWizard(0);
+    }
+    projectSelector_->showWithFirstSelected();
+}
+
+void Form::checkPreviousWizard(int row) {
+    if (!projectSelector_)
+        return;
+    const int kind = ProjectSelectorDialog::wizardKindOfRow(row);
+    QCheckBox* box = projectSelector_->usePreviousValuesCheckBox();
+    box->setChecked(false);
+    box->setEnabled(kind >= 0 && wizardOfKind(kind) != nullptr);
+}
+
+void Form::viewWizard(int kind, bool usePreviousValues) {
+    (void)usePreviousValues;
+    if (kfx::Application* application = kfx::Application::instance())
+        application->messageBox(
+            tr("The wizard for a %1 project is not available in this version: start from the "
+               "empty project or an example.")
+                .arg(ProjectSelectorDialog::rowTexts().value(ProjectSelectorDialog::rowOfWizardKind(kind))),
+            kfx::InformationMessage, kfx::OkButton);
+}
+
+void Form::projectSelectorDialogOk() {
+    if (!projectSelector_)
+        return;
+    const int row = projectSelector_->listWidget()->currentRow();
+    const int kind = ProjectSelectorDialog::wizardKindOfRow(row);
+    projectSelector_->hide();
+    vireo::Project* p = productProject();
+    if (row == ProjectSelectorDialog::EmptyRow) {
+        viewConstructionLineWizard();
+    } else if (kind >= 0) {
+        viewWizard(kind, projectSelector_->usePreviousValuesCheckBox()->isChecked());
+    } else if (row == ProjectSelectorDialog::EccentricFootingRow) {
+        viewer()->zoomAll();
+    } else if (row >= ProjectSelectorDialog::FirstExampleRow &&
+               row <= ProjectSelectorDialog::LastExampleRow && p) {
+        guarded("vireo::Form::projectSelectorDialogOk", __LINE__, [p, row] {
+            exampleProjects()
+                .at(static_cast<std::size_t>(row - ProjectSelectorDialog::FirstExampleRow))
+                .build(*p);
+        });
+        showObject(p);
+        viewer()->zoomAll();
+        viewer()->updateView();
+    }
+    refreshAfterNewProject();
+    setModified();
+}
+
+void Form::refreshAfterNewProject() {
+    updateMainExplorers();
+    refreshForProject(true);
+    enableEditing(true);
+    enableDrawing(true);
+    enableSolveActions(true);
+}
+
+std::unique_ptr<Form> openWindow(Application& application) {
+    // The model's scene views, before any project is shown.
+    in2d::registerViews();
+    auto form = std::make_unique<Form>();
+    if (!application.form(form.get()))
+        return nullptr;
+    application.openCommandLineFile();
+    return form;
+}
+
+} // namespace vireo

@@ -1,0 +1,76 @@
+#pragma once
+
+#include "in2d/gui/Form.h"
+
+#include <memory>
+
+class QAction;
+class QComboBox;
+
+namespace vireo {
+
+class Application;
+class Project;
+class ProjectSelectorDialog;
+
+/// The product's main form: the plane-model form with the solve-type box (one undo step per
+/// change), the water-table toggle, and the opening of a project that drops unused void materials.
+class Form : public in2d::Form {
+    Q_OBJECT
+public:
+    Form();
+    ~Form() override;
+
+    void createActions() override;
+    void createToolBars() override;
+    void enableEditing(bool on) override;
+
+    /// Shows the project and sets the solve-type box from it (also after an undo replaced it).
+    void showObject(kfx::Project* project) override;
+
+    /// The current project when it is a product project, else null.
+    static vireo::Project* productProject();
+    /// When no zone uses a void material, removes the project's void entries named "Void" (an
+    /// entry of another kind that carries the name stays). Answers how many were removed.
+    static int removeUnusedVoidMaterials(vireo::Project& project);
+
+    /// The wizard of a kind the form keeps so that its values can be offered again; null when none
+    /// was made. The project wizards fill it through viewWizard.
+    virtual QWidget* wizardOfKind(int kind) const {
+        (void)kind;
+        return nullptr;
+    }
+    /// Shows the wizard of a kind (0 vertically loaded footing ... 10 sheet-pile wall), with the
+    /// earlier values when the selector asks for them. No wizard is built into this form: it says so.
+    virtual void viewWizard(int kind, bool usePreviousValues);
+
+    ProjectSelectorDialog* projectSelector() const { return projectSelector_; }
+
+    QAction* showWaterTableAction = nullptr;
+    QComboBox* solveTypeBox = nullptr;
+
+public slots:
+    void viewProjectSelectorDialog() override;
+    void projectSelectorDialogOk() override;
+    void checkPreviousWizard(int row) override;
+    /// After the selector built or started a project: the explorers and the fresh project's state.
+    virtual void refreshAfterNewProject();
+    bool openProject(const QString& fileName) override;
+    void resetUi() override;
+    /// Sets the solve-type box from the project without signalling a change.
+    void updateSolveType();
+    /// The solve-type box changed by the user: an undoable change of the project's solve type.
+    virtual void solveTypeChanged(int index);
+    void showWaterTable(bool on);
+    void resetViewToggles() override;
+
+private:
+    ProjectSelectorDialog* projectSelector_ = nullptr;
+};
+
+/// Makes the product's window for the application, installs it as the application's form and
+/// opens the file named on the command line in it. The window shows until the application's event
+/// loop ends; the caller keeps it alive until then.
+std::unique_ptr<Form> openWindow(Application& application);
+
+} // namespace vireo

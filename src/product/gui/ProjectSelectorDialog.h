@@ -1,0 +1,34 @@
+#pragma once
+
+#include "lo/gui/ProjectSelectorDialog.h"
+
+#include <QStringList>
+
+namespace vireo {
+
+/// The product's "New Project" chooser: nineteen rows, from the empty project through the eleven
+/// wizards to the example projects, each with its picture.
+class ProjectSelectorDialog : public lo::ProjectSelectorDialog {
+    Q_OBJECT
+public:
+    explicit ProjectSelectorDialog(QWidget* parent = nullptr);
+
+    /// What a row starts.
+    enum Row : int {
+        EmptyRow = 0,
+        UnknownRow = 11,
+        EccentricFootingRow = 12,
+        FirstExampleRow = 13,
+        LastExampleRow = 17,
+        ProppedWallRow = 18,
+        RowCount = 19
+    };
+    /// The row texts, in row order (not translated).
+    static const QStringList& rowTexts();
+    /// The wizard kind a row launches, or -1 for a row without a wizard.
+    static int wizardKindOfRow(int row);
+    /// The row that launches a wizard kind, or -1.
+    static int rowOfWizardKind(int kind);
+};
+
+} // namespace vireo

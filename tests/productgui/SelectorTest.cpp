@@ -1,0 +1,152 @@
+// The project selector of the product's window and what opening a project drops.
+
+#include "WindowFixture.h"
+
+#include "eng/Zone.h"
+
+#include "in2d/MaterialMohrCoulomb.h"
+#include "in2d/MaterialVoid.h"
+#include "ovk/ConstructLinesWizard.h"
+#include "product/PhysicalDefinition.h"
+#include "product/Project.h"
+#include "product/gui/ProjectSelectorDialog.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QFile>
+#include <QKeyEvent>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTemporaryDir>
+
+namespace {
+
+using productguitest::example;
+using productguitest::Window;
+
+QStringList entryNames(kfx::Project* project) {
+    QStringList names;
+    if (auto* p = dynamic_cast<vireo::Project*>(project))
+        for (eng::PhysicalDefinition* entry : p->defaultPhysicalDefinitions().elements())
+            names << entry->name();
+    names.sort();
+    return names;
+}
+
+int zoneCount(kfx::Project* project) {
+    int zones = 0;
+    for (kfx::Part* part : project->parts.elements())
+        zones += dynamic_cast<eng::Zone*>(part) != nullptr;
+    return zones;
+}
+
+TEST_F(Window, TheSelectorListsNineteenKindsAndStartsAtTheFirst) {
+    start();
+    form->viewProjectSelectorDialog();
+    vireo::ProjectSelectorDialog* selector = form->projectSelector();
+    ASSERT_NE(selector, nullptr);
+    EXPECT_TRUE(selector->isVisible());
+    EXPECT_EQ(selector->windowTitle(), "New Project");
+    QListWidget* list = selector->listWidget();
+    ASSERT_EQ(list->count(), 19);
+    EXPECT_EQ(list->currentRow(), 0);
+    for (int row = 0; row < list->count(); ++row) {
+        EXPECT_EQ(list->item(row)->text(), vireo::ProjectSelectorDialog::rowTexts().at(row));
+        EXPECT_EQ(list->item(row)->icon().isNull(), row == 11) << row;
+    }
+    EXPECT_EQ(list->item(11)->text(), "Unknown vireo wizard");
+    EXPECT_FALSE(selector->usePreviousValuesCheckBox()->isEnabled()) << "no wizard was run yet";
+
+    // Return does not accept it; a later showing starts at the first row again.
+    list->setCurrentRow(5);
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QCoreApplication::sendEvent(selector, &enter);
+    EXPECT_TRUE(selector->isVisible());
+    selector->hide();
+    form->viewProjectSelectorDialog();
+    EXPECT_EQ(list->currentRow(), 0);
+
+    // The unknown kind only closes the chooser.
+    list->setCurrentRow(11);
+    selector->okPushButton()->click();
+    EXPECT_FALSE(selector->isVisible());
+    EXPECT_TRUE(form->project()->isEmpty());
+}
+
+TEST_F(Window, TheEmptyKindStartsTheConstructLinesWizardAndCancellingComesBack) {
+    start();
+    form->viewProjectSelectorDialog();
+    form->projectSelector()->listWidget()->setCurrentRow(vireo::ProjectSelectorDialog::EmptyRow);
+    form->projectSelector()->okPushButton()->click();
+    EXPECT_FALSE(form->projectSelector()->isVisible());
+    ovk::ConstructLinesWizard* wizard = form->constructLinesWizard();
+    ASSERT_NE(wizard, nullptr);
+    EXPECT_TRUE(wizard->isVisible());
+    EXPECT_EQ(dynamic_cast<ult::Project*>(form->project())->loadCaseCount(), 1);
+    emit wizard->cancelled();
+    EXPECT_TRUE(form->projectSelector()->isVisible());
+    EXPECT_EQ(form->projectSelector()->listWidget()->currentRow(), 0);
+}
+
+TEST_F(Window, EachExampleRowBuildsTheShippedProject) {
+    const char* files[] = {"simpleGravityWall.vireo", "constructedSlope.vireo", "anchor.vireo",
+                           "doubleAnchor.vireo", "trenchedPipe.vireo"};
+    for (int i = 0; i < 5; ++i) {
+        SCOPED_TRACE(files[i]);
+        start({example(files[i])});
+        const QStringList shippedEntries = entryNames(form->project());
+        const int shippedZones = zoneCount(form->project());
+        const int shippedLoadCases = dynamic_cast<ult::Project*>(form->project())->loadCaseCount();
+        TearDown();
+
+        start();
+        form->viewProjectSelectorDialog();
+        form->projectSelector()->listWidget()->setCurrentRow(vireo::ProjectSelectorDialog::FirstExampleRow +
+                                                             i);
+        // A double click starts the row as OK does.
+        QListWidgetItem* item = form->projectSelector()->listWidget()->currentItem();
+        emit form->projectSelector()->listWidget()->itemDoubleClicked(item);
+        EXPECT_FALSE(form->projectSelector()->isVisible());
+        EXPECT_EQ(entryNames(form->project()), shippedEntries);
+        EXPECT_EQ(zoneCount(form->project()), shippedZones);
+        EXPECT_EQ(dynamic_cast<ult::Project*>(form->project())->loadCaseCount(), shippedLoadCases);
+        EXPECT_TRUE(form->isModified());
+        EXPECT_TRUE(form->solveAction->isEnabled());
+        TearDown();
+    }
+}
+
+TEST_F(Window, OpeningDropsOnlyUnusedVoidEntriesNamedVoid) {
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    start();
+    auto* p = dynamic_cast<vireo::Project*>(form->project());
+    ASSERT_NE(p, nullptr);
+    // Two entries of one name, as an older file may hold them: named on their materials, past the
+    // check of the name editor.
+    auto emptiness = std::make_unique<in2d::MaterialVoid>();
+    emptiness->setName("Void");
+    p->addDefaultPhysicalDefinition(new vireo::PhysicalDefinition(std::move(emptiness)));
+    auto soil = std::make_unique<in2d::MaterialMohrCoulomb>();
+    soil->setName("Void");
+    p->addDefaultPhysicalDefinition(new vireo::PhysicalDefinition(std::move(soil)));
+    const int before = entryNames(p).count("Void");
+    ASSERT_EQ(before, 2);
+    const QString file = folder.filePath("voids.vireo");
+    ASSERT_TRUE(p->save(file, false));
+
+    ASSERT_TRUE(form->openProject(file));
+    auto* opened = dynamic_cast<vireo::Project*>(form->project());
+    ASSERT_NE(opened, nullptr);
+    QList<eng::PhysicalDefinition*> voids;
+    for (eng::PhysicalDefinition* entry : opened->defaultPhysicalDefinitions().elements())
+        if (entry->name() == "Void")
+            voids << entry;
+    ASSERT_EQ(voids.size(), 1) << "the unused void entry goes";
+    auto* kept = dynamic_cast<in2d::PhysicalDefinition*>(voids.front());
+    ASSERT_NE(kept, nullptr);
+    EXPECT_NE(dynamic_cast<in2d::MaterialMohrCoulomb*>(kept->material()), nullptr)
+        << "a Mohr-Coulomb material the user named Void is kept";
+}
+
+} // namespace

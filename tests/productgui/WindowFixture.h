@@ -1,0 +1,78 @@
+#pragma once
+
+#include "kfx/app/ActionsStack.h"
+#include "kfx/app/Application.h"
+#include "kfx/app/Settings.h"
+#include "kfx/selection/Selection.h"
+#include "product/Application.h"
+#include "product/gui/Form.h"
+#include "ult/Matrix.h"
+#include "ult/Project.h"
+#include "ult/Settings.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QSettings>
+#include <QTimer>
+#include <QWidget>
+#include <functional>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace productguitest {
+
+/// Answers the next modal window (a dialog, a message box) once it is shown; the flag tells
+/// whether it was answered. The timer ends when the flag is set from outside too.
+inline std::shared_ptr<bool> answerNextModal(std::function<void(QWidget*)> action) {
+    auto done = std::make_shared<bool>(false);
+    auto* timer = new QTimer(qApp);
+    QObject::connect(timer, &QTimer::timeout, timer, [timer, action, done] {
+        if (*done) {
+            timer->stop();
+            timer->deleteLater();
+            return;
+        }
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal || !modal->isVisible())
+            return;
+        *done = true;
+        timer->stop();
+        timer->deleteLater();
+        action(modal);
+    });
+    timer->start(10);
+    return done;
+}
+
+inline QString example(const char* name) { return QStringLiteral(VIREO_EXAMPLES "/") + name; }
+
+/// The product's application started as the program starts it, with the arguments given after
+/// the program's name, and its window made by the program's start-up function; settings empty.
+class Window : public ::testing::Test {
+protected:
+    void start(const QStringList& arguments = {}) {
+        kfx::Settings::resetStore();
+        kfx::Settings::qSettings().clear();
+        ult::Settings::resetLayerSettings();
+        ult::Project::resetProcessState();
+        kfx::ActionsStack::resetProcessState();
+        vireo::Application::prepare();
+        app = std::make_unique<vireo::Application>(QStringList{"vireo"} + arguments);
+        form = vireo::openWindow(*app);
+        ASSERT_NE(form, nullptr);
+    }
+    void TearDown() override {
+        form.reset();
+        if (kfx::Selection::exists())
+            kfx::Selection::instance().reset();
+        app.reset();
+        ult::Matrix::destroy();
+        kfx::Settings::qSettings().clear();
+    }
+    QWidget* window() const { return form->mainWindow; }
+
+    std::unique_ptr<vireo::Application> app;
+    std::unique_ptr<vireo::Form> form;
+};
+
+} // namespace productguitest

@@ -1,0 +1,154 @@
+// The program's window as the program makes it: start-up with and without a file, closing, the
+// solve and its states, saving, and the solve-type box.
+
+#include "WindowFixture.h"
+
+#include "kfx/app/ActionsStack.h"
+#include "lo/Project.h"
+#include "ult/Solver.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QFile>
+#include <QMessageBox>
+#include <QTemporaryDir>
+#include <QTimer>
+
+namespace {
+
+using productguitest::answerNextModal;
+using productguitest::example;
+using productguitest::Window;
+
+TEST_F(Window, StartsOnAFreshProjectOrTheFileNamed) {
+    const struct {
+        QStringList arguments;
+        const char* title;
+        bool opened;
+    } cases[] = {
+        {{}, "Project1.vireo", false},
+        {{example("simpleGravityWall.vireo")}, "simpleGravityWall.vireo", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.title);
+        start(c.arguments);
+        ASSERT_NE(form->project(), nullptr);
+        EXPECT_TRUE(window()->isVisible());
+        EXPECT_TRUE(window()->windowTitle().startsWith(QLatin1String(c.title)))
+            << window()->windowTitle().toStdString();
+        EXPECT_EQ(form->fileName().endsWith(QLatin1String("simpleGravityWall.vireo")), c.opened);
+        EXPECT_FALSE(form->isModified());
+        EXPECT_EQ(form->project()->isEmpty(), !c.opened);
+        EXPECT_EQ(form->solveAction->isEnabled(), c.opened) << "a fresh project has nothing to solve yet";
+        TearDown();
+    }
+}
+
+TEST_F(Window, ClosingTheWindowEndsTheProgramWithZero) {
+    start({example("simpleGravityWall.vireo")});
+    QTimer::singleShot(50, window(), [this] { window()->close(); });
+    EXPECT_EQ(app->exec(), 0);
+    EXPECT_FALSE(window()->isVisible());
+}
+
+TEST_F(Window, TheAnimationAfterASolveFollowsItsSettings) {
+    start();
+    ult::Settings* settings = ult::Settings::instance();
+    ASSERT_NE(settings, nullptr);
+    const struct {
+        bool animate;
+        unsigned int threshold;
+        unsigned int nodes;
+        bool animates;
+    } cases[] = {
+        {true, 1000, 1000, true}, {true, 1000, 1001, false}, {true, 0, 10, false},
+        {false, 1000, 10, false}, {true, 5000, 4999, true},
+    };
+    for (const auto& c : cases) {
+        settings->setAnimateAfterSolve(c.animate);
+        settings->setAnimateAfterSolveThreshold(c.threshold);
+        EXPECT_EQ(lo::Form::animatesAfterSolve(c.nodes), c.animates)
+            << c.animate << " " << c.threshold << " " << c.nodes;
+    }
+}
+
+TEST_F(Window, SolvingShowsTheMechanismAndALockedProjectIgnoresSolve) {
+    start({example("simpleGravityWall.vireo")});
+    auto* p = dynamic_cast<lo::Project*>(form->project());
+    ASSERT_NE(p, nullptr);
+    p->setRefinement(150);
+    form->solve();
+    ASSERT_TRUE(p->isLocked()) << "the solve ended with its solution shown";
+    EXPECT_TRUE(form->isSolved());
+    EXPECT_TRUE(form->showConnectionsAction->isEnabled() && form->showConnectionsAction->isChecked());
+    EXPECT_TRUE(form->showDiagramsAction->isEnabled());
+    EXPECT_FALSE(form->showNodesAction->isChecked()) << "the nodes are hidden once the mechanism shows";
+    EXPECT_TRUE(form->reportAction->isEnabled());
+    EXPECT_TRUE(form->unlockAction->isEnabled());
+    EXPECT_FALSE(form->projectDetailsAction == nullptr);
+
+    // Solve again on the locked project: nothing is asked and nothing runs.
+    const int state = ult::Solver::instance()->state();
+    const auto asked = answerNextModal([](QWidget* modal) { static_cast<QDialog*>(modal)->reject(); });
+    form->solve();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(*asked);
+    *asked = true; // no later window is answered by it
+    EXPECT_TRUE(p->isLocked());
+    EXPECT_EQ(ult::Solver::instance()->state(), state);
+
+    // Unlocking brings editing back and takes the solution toggles away.
+    p->setLocked(false);
+    EXPECT_FALSE(form->showConnectionsAction->isEnabled());
+    EXPECT_FALSE(form->showNodesAction->isEnabled());
+    EXPECT_TRUE(form->solveAction->isEnabled());
+    EXPECT_TRUE(form->scenarioManagerAction->isEnabled());
+}
+
+TEST_F(Window, AFailedSaveKeepsTheModifiedMark) {
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString copy = folder.filePath("wall.vireo");
+    ASSERT_TRUE(QFile::copy(example("simpleGravityWall.vireo"), copy));
+    start({copy});
+    form->modified(true);
+    ASSERT_TRUE(form->isModified());
+
+    // A folder that is a file: no user, root included, can write below it.
+    QFile blocker(folder.filePath("notAFolder"));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    const auto told = answerNextModal([](QWidget* modal) { static_cast<QDialog*>(modal)->accept(); });
+    EXPECT_FALSE(form->saveProjectFile(folder.filePath("notAFolder/wall.vireo")));
+    EXPECT_TRUE(*told) << "the failure is shown";
+    EXPECT_TRUE(form->isModified()) << "closing still asks";
+
+    EXPECT_TRUE(form->saveProjectFile(copy));
+    EXPECT_FALSE(form->isModified());
+}
+
+TEST_F(Window, TheSolveTypeBoxChangesTheProjectInOneUndoStep) {
+    start({example("simpleGravityWall.vireo")});
+    ASSERT_NE(form->solveTypeBox, nullptr);
+    auto* p = dynamic_cast<ult::Project*>(form->project());
+    ASSERT_NE(p, nullptr);
+    ASSERT_EQ(p->solveType(), ult::Project::FactorLoads);
+    EXPECT_EQ(form->solveTypeBox->currentText(), "Factor Load(s)");
+    const int before = kfx::ActionsStack::instance().undoCount();
+
+    form->solveTypeBox->setCurrentIndex(form->solveTypeBox->findText("Factor Strength(s)"));
+    EXPECT_EQ(dynamic_cast<ult::Project*>(form->project())->solveType(), ult::Project::FactorStrengths);
+    const kfx::ActionsStack& stack = kfx::ActionsStack::instance();
+    ASSERT_EQ(stack.undoCount(), before + 1);
+    EXPECT_EQ(stack.undoText(stack.undoCount() - 1).toQString(),
+              "Change solve type from Factor Load(s) to Factor Strength(s)");
+
+    form->undo();
+    auto* restored = dynamic_cast<ult::Project*>(form->project());
+    ASSERT_NE(restored, nullptr);
+    EXPECT_EQ(restored->solveType(), ult::Project::FactorLoads);
+    EXPECT_EQ(form->solveTypeBox->currentText(), "Factor Load(s)") << "the box follows the project";
+    EXPECT_EQ(kfx::ActionsStack::instance().undoCount(), before) << "putting the box back is no new step";
+}
+
+} // namespace
