@@ -12,6 +12,7 @@
 #include "product/Examples.h"
 #include "product/Project.h"
 #include "product/gui/ProjectSelectorDialog.h"
+#include "product/gui/Wizard.h"
 #include "ult/Project.h"
 
 #include <QAction>
@@ -193,14 +194,30 @@ void Form::checkPreviousWizard(int row) {
     box->setEnabled(kind >= 0 && wizardOfKind(kind) != nullptr);
 }
 
+QWidget* Form::wizardOfKind(int kind) const {
+    if (kind < 0 || static_cast<std::size_t>(kind) >= wizards_.size())
+        return nullptr;
+    return wizards_[static_cast<std::size_t>(kind)].data();
+}
+
 void Form::viewWizard(int kind, bool usePreviousValues) {
-    (void)usePreviousValues;
-    if (kfx::Application* application = kfx::Application::instance())
-        application->messageBox(
-            tr("The wizard for a %1 project is not available in this version: start from the "
-               "empty project or an example.")
-                .arg(ProjectSelectorDialog::rowTexts().value(ProjectSelectorDialog::rowOfWizardKind(kind))),
-            kfx::InformationMessage, kfx::OkButton);
+    if (kind < 0 || static_cast<std::size_t>(kind) >= wizards_.size())
+        return;
+    QPointer<QWidget>& kept = wizards_[static_cast<std::size_t>(kind)];
+    auto* wizard = qobject_cast<vireo::Wizard*>(kept.data());
+    if (wizard && usePreviousValues) {
+        // The base's first page keeps what was entered; the kind's own resets it.
+        wizard->ovk::Wizard::showFirstPage();
+    } else {
+        delete kept.data();
+        wizard = createWizard(kind, mainWindow);
+        kept = wizard;
+        if (!wizard)
+            return;
+        connect(wizard, &ovk::Wizard::cancelled, this, &Form::viewProjectSelectorDialog);
+    }
+    wizard->show();
+    wizard->raise();
 }
 
 void Form::projectSelectorDialogOk() {

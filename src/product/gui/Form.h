@@ -2,6 +2,9 @@
 
 #include "in2d/gui/Form.h"
 
+#include <QPointer>
+
+#include <array>
 #include <memory>
 
 class QAction;
@@ -36,12 +39,10 @@ public:
 
     /// The wizard of a kind the form keeps so that its values can be offered again; null when none
     /// was made. The project wizards fill it through viewWizard.
-    virtual QWidget* wizardOfKind(int kind) const {
-        (void)kind;
-        return nullptr;
-    }
-    /// Shows the wizard of a kind (0 vertically loaded footing ... 10 sheet-pile wall), with the
-    /// earlier values when the selector asks for them. No wizard is built into this form: it says so.
+    virtual QWidget* wizardOfKind(int kind) const;
+    /// Shows the wizard of a kind (0 vertically loaded footing ... 10 sheet-pile wall): the one
+    /// kept from before with its values when the selector asks for them, else a new one at its
+    /// defaults. Cancelling it brings the selector back.
     virtual void viewWizard(int kind, bool usePreviousValues);
 
     ProjectSelectorDialog* projectSelector() const { return projectSelector_; }
@@ -66,6 +67,8 @@ public slots:
 
 private:
     ProjectSelectorDialog* projectSelector_ = nullptr;
+    /// The wizard made last for each kind, kept so that its values can be offered again.
+    std::array<QPointer<QWidget>, 11> wizards_{};
 };
 
 /// Makes the product's window for the application, installs it as the application's form and

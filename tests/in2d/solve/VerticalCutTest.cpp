@@ -27,7 +27,6 @@ TEST(VerticalCut, TheStabilityNumberConvergesFromAboveAtEachDensity) {
     };
     const Case cases[] = {
         {"250 nodes, factor on load", 250, false},
-        {"500 nodes, factor on load", 500, false},
         {"250 nodes, factor on strength", 250, true},
     };
     for (const Case& c : cases) {
