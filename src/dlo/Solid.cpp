@@ -35,6 +35,12 @@ constexpr double radiansToDegrees = 180.0 / 3.14159265358979323846;
 
 double zeroSmall(double v) { return std::fabs(v) < 1e-9 ? 0.0 : v; }
 
+/// Whether a sum of forces whose terms have the given total size is zero: within the framework's
+/// tolerance for small forces, and within the same fraction of the terms' size for large ones (the
+/// forces come from the duals of a program solved to that relative accuracy).
+constexpr double balanceTolerance = 1e-6;
+bool isBalanced(double sum, double size) { return std::fabs(sum) <= balanceTolerance * std::max(1.0, size); }
+
 /// The clockwise angle (degrees) of the segment from d to e.
 double clockwiseAngle(const geometry::Point& d, const geometry::Point& e) {
     return -std::atan2(e.y() - d.y(), e.x() - d.x()) * radiansToDegrees;
@@ -304,7 +310,46 @@ FaceStress Solid::faceStresses(int i, int j, bool magnitudes) const {
                 seg.values = z->faceValues({}, *whole, N, S, seg.normalStress, seg.shearStress, M, fx, fy);
         fs.segments.emplace(key, std::move(seg));
     }
+    if (!taken)
+        addCutSegment(fs, magnitudes);
     return fs;
+}
+
+void Solid::addCutSegment(FaceStress& fs, bool magnitudes) const {
+    // A face with no slip-line of the mechanism on it lies on the zone's outline (a support, a
+    // loaded or free surface, another solid's side); what acts there comes from the dual values.
+    double shear = 0.0, normal = 0.0, moment = 0.0;
+    if (!zone_ || !(fs.length > 0.0) || !zone_->cutForces(fs.start, fs.end, shear, normal, moment))
+        return;
+    FaceSegment seg;
+    seg.from = seg.fromOnFace = fs.start;
+    seg.to = seg.toOnFace = fs.end;
+    seg.fromX = fs.startX;
+    seg.fromY = fs.startY;
+    seg.toX = fs.endX;
+    seg.toY = fs.endY;
+    seg.midX = 0.5 * (fs.startX + fs.endX);
+    seg.midY = 0.5 * (fs.startY + fs.endY);
+    seg.length = fs.length;
+    seg.angle = clockwiseAngle(fs.start, fs.end);
+    seg.cosAngle = (fs.endX - fs.startX) / fs.length;
+    seg.sinAngle = -(fs.endY - fs.startY) / fs.length;
+    seg.shear = shear;
+    seg.normal = -normal;
+    seg.moment = moment;
+    seg.shearStress = seg.shear / fs.length;
+    seg.normalStress = seg.normal / fs.length;
+    seg.horizontal = seg.shear * seg.cosAngle + seg.normal * seg.sinAngle;
+    seg.vertical = seg.normal * seg.cosAngle - seg.shear * seg.sinAngle;
+    fs.angle = seg.angle;
+    fs.cosAngle = seg.cosAngle;
+    fs.sinAngle = seg.sinAngle;
+    fs.shear = magnitudes ? std::fabs(seg.shear) : seg.shear;
+    fs.normal = magnitudes ? std::fabs(seg.normal) : seg.normal;
+    fs.moment = magnitudes ? std::fabs(seg.moment) : seg.moment;
+    fs.horizontal = seg.horizontal;
+    fs.vertical = seg.vertical;
+    fs.segments.emplace(0.0, std::move(seg));
 }
 
 QString Solid::facesCsv() const {
@@ -343,8 +388,9 @@ QString Solid::facesCsv() const {
 
 void Solid::getReportData(SolidReportData& out) const {
     const int n = numPoints();
-    double sumH = 0.0;
-    double sumV = 0.0;
+    double sumH = 0.0, sumV = 0.0;
+    // The size of the terms of each sum, against which its residual is judged.
+    double sizeH = 0.0, sizeV = 0.0;
     const auto force = [](double v) {
         return kfx::Units::formatQuantity(v, quantityForcePerWidth, 1.0, 'g', 6);
     };
@@ -367,6 +413,8 @@ void Solid::getReportData(SolidReportData& out) const {
         double fy = fs.cosAngle * fs.normal - fs.sinAngle * fs.shear;
         sumH += fx;
         sumV += fy;
+        sizeH += std::fabs(fx);
+        sizeV += std::fabs(fy);
         const double angle = zeroSmall(-std::atan2(ey - sy, ex - sx) * radiansToDegrees);
         out.shearForces << force(zeroSmall(fs.shear));
         out.normalForces << force(zeroSmall(fs.normal));
@@ -401,7 +449,7 @@ void Solid::getReportData(SolidReportData& out) const {
     out.horizontalSum = force(H);
     out.verticalSum = force(V);
     const QString unavailable = QStringLiteral("unavailable");
-    if (!kfx::compare(H, "==", 0.0)) {
+    if (!isBalanced(H, sizeH + std::fabs(Q))) {
         kfx::diagnostic("horizontal equilibrium not satisfied", "dlo::Solid::getReportData", __LINE__,
                         __FILE__);
         out.horizontalTerms.clear();
@@ -410,7 +458,7 @@ void Solid::getReportData(SolidReportData& out) const {
         out.seismicHorizontal = unavailable;
         out.horizontalSum = unavailable;
     }
-    if (!kfx::compare(V, "==", 0.0)) {
+    if (!isBalanced(V, sizeV + std::fabs(W) + std::fabs(R))) {
         kfx::diagnostic("vertical equilibrium not satisfied", "dlo::Solid::getReportData", __LINE__,
                         __FILE__);
         out.verticalTerms.clear();

@@ -154,6 +154,8 @@ public:
     void update() override;
 
 private:
+    /// A face without contacts: one segment with the forces the zone gives across it, if any.
+    void addCutSegment(FaceStress& fs, bool magnitudes) const;
     void moveArrows(const std::function<void(geometry::Point&)>& step);
     static void releasePositions(std::unique_ptr<Container<kfx::PointPosition>>& positions);
 

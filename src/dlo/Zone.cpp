@@ -276,6 +276,10 @@ std::vector<FaceColumnValue> Zone::faceValues(std::vector<FaceColumnValue> value
     return values;
 }
 
+bool Zone::cutForces(const geometry::Point&, const geometry::Point&, double&, double&, double&) const {
+    return false;
+}
+
 // ---------------------------------------------------------------- mechanism
 
 LineContactList* Zone::createLineContactList(std::vector<std::unique_ptr<LineContact>> contacts) {

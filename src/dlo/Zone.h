@@ -134,6 +134,13 @@ public:
                                                     double nPerLength, double sPerLength, double m, double fx,
                                                     double fy) const;
 
+    /// The shear, normal force and moment that the last solve's dual values give across the
+    /// straight cut between this zone's nodes at the two positions, as on a member from the first
+    /// to the second; false when no node of the zone lies at either position or the zone cannot
+    /// tell (here).
+    virtual bool cutForces(const geometry::Point& from, const geometry::Point& to, double& shear,
+                           double& normal, double& moment) const;
+
     // ---- mechanism ----
     /// A new list over the contacts (owned by the list).
     virtual LineContactList* createLineContactList(std::vector<std::unique_ptr<LineContact>> contacts);

@@ -811,6 +811,22 @@ lo::PotentialConnection* Zone::createPotentialConnection(lo::Node* a, lo::Node* 
     return new PotentialSlipLine(a, b);
 }
 
+bool Zone::cutForces(const geometry::Point& from, const geometry::Point& to, double& shear, double& normal,
+                     double& moment) const {
+    const auto nodeAt = [this](const geometry::Point& p) -> lo::Node* {
+        for (lo::Node* node : nodes())
+            if (node && kfx::compare(p.distance(geometry::Point(node->x(), node->y(), node->z())), "==", 0.0))
+                return node;
+        return nullptr;
+    };
+    lo::Node* a = nodeAt(from);
+    lo::Node* b = nodeAt(to);
+    if (!a || !b || a == b)
+        return false;
+    PotentialSlipLine(a, b).lineForces(shear, normal, moment, false);
+    return true;
+}
+
 std::array<double, 4> Zone::slipLineShearDissipation() const {
     std::array<double, 4> sums{0.0, 0.0, 0.0, 0.0};
     if (!is1D() && !is2D())

@@ -238,6 +238,9 @@ public:
     lo::Connection* createConnection(lo::PotentialConnection& candidate) override;
     lo::Connection* createConnection(lo::Node* a, lo::Node* b) override;
     lo::PotentialConnection* createPotentialConnection(lo::Node* a, lo::Node* b) override;
+    /// The forces a slip-line between the two nodes would carry (without the pore-water check).
+    bool cutForces(const geometry::Point& from, const geometry::Point& to, double& shear, double& normal,
+                   double& moment) const override;
     /// The sum over the zone's slip-lines of |shear displacement × shear force| (solids and
     /// boundaries), and three zeros.
     std::array<double, 4> slipLineShearDissipation() const;

@@ -266,6 +266,37 @@ TEST_F(TriangleTest, FaceForcesComeFromTheWholeContactsForces) {
     EXPECT_EQ(report.horizontalTerms, (QStringList{"unavailable", "unavailable", "unavailable"}));
 }
 
+// Forces of a million kN/m on two faces of the triangle, in balance but for a residual: a
+// residual of a hundredth is the round-off of forces that size and the block balances; one of a
+// hundredth of the forces does not, and the report says "unavailable".
+TEST_F(TriangleTest, EquilibriumIsJudgedRelativeToTheSizeOfTheForces) {
+    struct Case {
+        double residual;
+        bool balanced;
+    } cases[] = {{0.0, true}, {0.01, true}, {1e4, false}};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.residual);
+        std::vector<std::unique_ptr<dlo::LineContact>> contacts;
+        contacts.push_back(std::make_unique<dlo::LineContact>(
+            &a, &b, mechanismTestNone, mechanismTestNone,
+            kfx::Transformation(0.5e6 + k.residual, -1e6, 0.0, 0.0, 0.0, 0.0), nullptr));
+        contacts.push_back(std::make_unique<dlo::LineContact>(&b, &c, mechanismTestNone, mechanismTestNone,
+                                                              mechanismTestNone, nullptr));
+        contacts.push_back(
+            std::make_unique<dlo::LineContact>(&c, &a, mechanismTestNone, mechanismTestNone,
+                                               kfx::Transformation(1e6, 0.5e6, 0.0, 0.0, 0.0, 0.0), nullptr));
+        dlo::LineContactList list(std::move(contacts));
+        list.findPolygonAntiClockWise(nullptr, loadCase->solids());
+        list.assignSolids();
+        dlo::Solid* t = moving(list);
+        ASSERT_NE(t, nullptr);
+        dlo::SolidReportData report;
+        t->getReportData(report);
+        EXPECT_EQ(report.horizontalSum == "unavailable", !k.balanced) << report.horizontalSum.toStdString();
+        EXPECT_NE(report.verticalSum, "unavailable");
+    }
+}
+
 // Two collinear pieces of one contact on one face, cut by a crossing on the far side: each
 // carries its share of the whole contact's forces, listed by distance from the face's start.
 TEST_F(DloTest, CollinearPiecesShareTheWholeContactsForces) {

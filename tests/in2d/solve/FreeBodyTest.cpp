@@ -1,0 +1,81 @@
+// The free-body diagrams of a solved mechanism: every moving block is held in equilibrium by the
+// forces on its faces, its weight and its seismic forces, as the dual values of the solve give them.
+
+#include "PlaneModel.h"
+
+#include "dlo/Solid.h"
+#include "kfx/part/Container.h"
+#include "kfx/shapes/Shape.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+bool isMovingBlock(const dlo::Solid& solid) {
+    const kfx::Transformation& d = solid.displacement();
+    return solid.signedArea() > 0.0 && (!d.isZero() || d.rotationZ() != 0.0);
+}
+
+double reportNumber(const QString& text) {
+    bool ok = false;
+    const double value = text.toDouble(&ok);
+    EXPECT_TRUE(ok) << text.toStdString();
+    return value;
+}
+
+// The faces of a block on the soil's outline (under the loaded footing, on the fixed base and
+// sides, on the symmetry line) carry what the load and the supports exert. They used to show no
+// force, so the block under the footing and every heavy block failed its check and the report
+// showed "unavailable" in place of its terms and sums. Checked on a weightless clay and on a heavy
+// frictional soil.
+TEST(FreeBody, EveryMovingBlockOfASolvedFootingBalances) {
+    struct Case {
+        const char* name;
+        double phiDegrees, unitWeight;
+    } cases[] = {{"weightless clay", 0.0, 0.0}, {"heavy sand", 30.0, 18.0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        planemodel::Session session;
+        planemodel::Footing footing;
+        footing.phiDegrees = c.phiDegrees;
+        footing.unitWeight = c.unitWeight;
+        footing.drainage = in2d::MaterialMohrCoulomb::AlwaysDrained;
+        planemodel::buildFooting(*session.project, footing);
+        const planemodel::SolveResult r = planemodel::solve(*session.project, 60);
+        ASSERT_TRUE(r.answered) << session.messenger.transcript();
+        ult::LoadCase* lc = session.project->loadCase(1);
+        ASSERT_TRUE(lc && lc->solids());
+        lc->status();
+        int blocks = 0;
+        double loadedFaces = 0.0;
+        for (kfx::Shape* shape : lc->solids()->elements()) {
+            const auto* solid = dynamic_cast<const dlo::Solid*>(shape);
+            if (!solid || !isMovingBlock(*solid))
+                continue;
+            ++blocks;
+            dlo::SolidReportData report;
+            solid->getReportData(report);
+            const QStringList all = report.horizontalTerms + report.verticalTerms +
+                                    QStringList{report.selfWeight, report.horizontalSum, report.verticalSum};
+            ASSERT_FALSE(all.contains(QStringLiteral("unavailable"))) << "block " << blocks;
+            double sumH = 0.0, sumV = reportNumber(report.selfWeight), size = std::fabs(sumV);
+            for (int i = 0; i < report.horizontalTerms.size(); ++i) {
+                const double h = reportNumber(report.horizontalTerms[i]);
+                const double v = reportNumber(report.verticalTerms[i]);
+                sumH += h;
+                sumV += v;
+                size += std::fabs(h) + std::fabs(v);
+                const dlo::FaceStress face = solid->faceStresses(i, (i + 1) % solid->numPoints(), false);
+                if (face.start.y() == 0.0 && face.end.y() == 0.0)
+                    loadedFaces += std::fabs(v);
+            }
+            // The terms are printed to six digits.
+            EXPECT_NEAR(sumH, 0.0, 1e-5 * size) << "block " << blocks;
+            EXPECT_NEAR(sumV, 0.0, 1e-5 * size) << "block " << blocks;
+        }
+        EXPECT_GT(blocks, 0);
+        EXPECT_GT(loadedFaces, 0.0) << "a block carries the footing's load on its face at the surface";
+    }
+}
+
+} // namespace
