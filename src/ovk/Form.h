@@ -37,6 +37,7 @@ class MainWidget;
 class ModelViewer;
 class NLSlider;
 class Output;
+class ProjectExplorer;
 class ScenarioTabs;
 class ViewWizardPage;
 class WizardTabs;
@@ -69,6 +70,9 @@ public:
     virtual FormViewer* createViewer(int* argument);
     /// The property editor dock, in the main window's right dock area.
     virtual QObject* createPropertyEditor();
+    /// The project explorer dock, in the main window's left dock area: the parts of the project
+    /// with their columns; an analysis form shows its own classes.
+    virtual ProjectExplorer* createProjectExplorer();
     virtual void initViewer(int* mode, void* argument);
     /// The viewer, created on first use.
     virtual FormViewer* viewer();

@@ -173,8 +173,8 @@ Tree* TreeModel::buildPartNode(kfx::Object* object, Tree* parent) {
     if (!matchesPartClass(part))
         return node;
     for (auto* shapes : std::initializer_list<decltype(part->pointsContainer())>{
-             part->pointsContainer(), part->linesContainer(), part->facetsContainer(), part->solidsContainer(),
-             part->shapesContainer()})
+             part->pointsContainer(), part->linesContainer(), part->facetsContainer(),
+             part->solidsContainer(), part->shapesContainer()})
         if (shapes)
             for (kfx::Shape* shape : shapes->elements())
                 if (shape->isA(chosen_))
@@ -185,7 +185,8 @@ Tree* TreeModel::buildPartNode(kfx::Object* object, Tree* parent) {
 void TreeModel::updateColumns(const kfx::Id& type) {
     if (!project_)
         return;
-    kfx::Object* representative = columnsFromFirstFiltered_ ? firstFiltered_ : kfx::Prototype::instance().prototype(type);
+    kfx::Object* representative =
+        columnsFromFirstFiltered_ ? firstFiltered_ : kfx::Prototype::instance().prototype(type);
     if (!representative)
         return;
     kfx::ExplorerAttributes list;
@@ -199,9 +200,10 @@ void TreeModel::updateColumns(const kfx::Id& type) {
 }
 
 void TreeModel::sortColumnsByGroup(std::vector<kfx::ExplorerAttrib*>& list) {
-    std::stable_sort(list.begin(), list.end(), [](const kfx::ExplorerAttrib* a, const kfx::ExplorerAttrib* b) {
-        return a->group().toQString().toUpper() < b->group().toQString().toUpper();
-    });
+    std::stable_sort(list.begin(), list.end(),
+                     [](const kfx::ExplorerAttrib* a, const kfx::ExplorerAttrib* b) {
+                         return a->group().toQString().toUpper() < b->group().toQString().toUpper();
+                     });
 }
 
 void TreeModel::collect(const Tree* node, const std::function<void(const Tree*)>& visit) const {

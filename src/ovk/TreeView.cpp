@@ -3,12 +3,14 @@
 #include "kfx/app/ActionsStack.h"
 #include "kfx/app/Application.h"
 #include "kfx/app/Project.h"
+#include "kfx/core/Diagnostic.h"
 #include "kfx/object/InterfaceAttrib.h"
 #include "kfx/object/Object.h"
 #include "kfx/selection/Selection.h"
 #include "ovk/Form.h"
 #include "ovk/GeometryEditor.h"
 #include "ovk/ObjectsModel.h"
+#include "ovk/ObjectsViewer.h"
 #include "ovk/TreeModel.h"
 
 #include <QApplication>
@@ -37,11 +39,13 @@ Form* treeViewForm() {
 // ---------------------------------------------------------------------------------------------
 // Cell editor
 
-QWidget* TreeDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex& index) const {
+QWidget* TreeDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&,
+                                    const QModelIndex& index) const {
     if (!model_)
         return nullptr;
     kfx::Application* application = kfx::Application::instance();
-    if (kfx::Project* project = application ? application->project() : nullptr; project && project->isLocked()) {
+    if (kfx::Project* project = application ? application->project() : nullptr;
+        project && project->isLocked()) {
         bool unlocked = false;
         project->askToUnlock(unlocked);
         if (!unlocked)
@@ -110,7 +114,8 @@ void TreeDelegate::setModelData(QWidget* editor, QAbstractItemModel* model, cons
     model->setData(index, value, Qt::EditRole);
 }
 
-void TreeDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const {
+void TreeDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
+                         const QModelIndex& index) const {
     QItemDelegate::paint(painter, option, index);
     painter->save();
     painter->setPen(QPen(Qt::gray, 1, Qt::SolidLine));
@@ -160,8 +165,9 @@ TreeView::~TreeView() {
     delete model_;
 }
 
-void TreeView::setContents(kfx::Project* project, const std::vector<kfx::Id>& partClasses, const kfx::Id& chosen,
-                           kfx::ExplorerAttrib* filter, bool columnsFromFirstFiltered, bool projectNode) {
+void TreeView::setContents(kfx::Project* project, const std::vector<kfx::Id>& partClasses,
+                           const kfx::Id& chosen, kfx::ExplorerAttrib* filter, bool columnsFromFirstFiltered,
+                           bool projectNode) {
     filter_ = filter;
     resetCopyRange();
     resetPasteRange();
@@ -173,7 +179,9 @@ void TreeView::setContents(kfx::Project* project, const std::vector<kfx::Id>& pa
     delegate_->setModel(model_);
     model_->setContents(project, partClasses, chosen, filter, columnsFromFirstFiltered, projectNode);
     setModel(model_);
-    delete old;
+    // An edit of the old model may be what asked for this rebuild: it goes once that edit is done.
+    if (old)
+        old->deleteLater();
     connect(model_, &TreeModel::valueChanged, this, &TreeView::valueChanged);
     if (model_->rowCount() > 0)
         expand(model_->index(0, 0));
@@ -235,10 +243,16 @@ void TreeView::selectObjects() {
 void TreeView::updateSubViewer(kfx::Object* object) {
     if (!subViewer_)
         return;
-    subViewer_->clearRows();
+    ObjectsModel* objects = subViewer_->objectsModel();
+    if (!objects) {
+        kfx::diagnostic("The objects view has no model", "ovk::TreeView::updateSubViewer", __LINE__,
+                        __FILE__);
+        return;
+    }
+    objects->clearRows();
     if (object) {
-        subViewer_->setObject(object);
-        subViewer_->fill();
+        objects->setObject(object);
+        objects->fill();
     }
 }
 
@@ -290,7 +304,9 @@ void TreeView::resetPasteRange() {
     pasteBottomRight_ = QPersistentModelIndex();
 }
 
-QModelIndex TreeView::cell(const QModelIndex& row, int column) const { return row.sibling(row.row(), column); }
+QModelIndex TreeView::cell(const QModelIndex& row, int column) const {
+    return row.sibling(row.row(), column);
+}
 
 TreeView::Block TreeView::selectedBlock() const {
     Block block;
@@ -321,7 +337,8 @@ bool TreeView::inCopiedBlock(const QModelIndex& index) const {
         return false;
     const QModelIndexList rows = model_->columnIndexes(0);
     const int at = static_cast<int>(rows.indexOf(cell(index, 0)));
-    return at >= rows.indexOf(cell(copyTopLeft_, 0)) && at <= rows.indexOf(cell(copyBottomRight_, 0)) && at >= 0;
+    return at >= rows.indexOf(cell(copyTopLeft_, 0)) && at <= rows.indexOf(cell(copyBottomRight_, 0)) &&
+           at >= 0;
 }
 
 void TreeView::warn(const QString& text) const {
@@ -411,8 +428,8 @@ bool TreeView::writeCells(const std::vector<std::pair<QModelIndex, QString>>& bl
             return false;
         }
     }
-    const bool changes = std::any_of(cells.begin(), cells.end(),
-                                     [this](const auto& c) { return !model_->showsValue(c.first, c.second); });
+    const bool changes = std::any_of(
+        cells.begin(), cells.end(), [this](const auto& c) { return !model_->showsValue(c.first, c.second); });
     if (!changes)
         return true;
     if (project_ && project_->isLocked()) {
@@ -570,7 +587,8 @@ QRect TreeView::blockRect(const QModelIndex& topLeft, const QModelIndex& bottomR
     return QRect(a.topLeft(), b.bottomRight());
 }
 
-void TreeView::drawRow(QPainter* painter, const QStyleOptionViewItem& options, const QModelIndex& index) const {
+void TreeView::drawRow(QPainter* painter, const QStyleOptionViewItem& options,
+                       const QModelIndex& index) const {
     if (!project_)
         return;
     try {

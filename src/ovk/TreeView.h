@@ -8,12 +8,13 @@
 
 namespace kfx {
 class ExplorerAttrib;
+class Object;
 class Project;
 } // namespace kfx
 
 namespace ovk {
 
-class ObjectsModel;
+class ObjectsViewer;
 class TreeModel;
 class TreeView;
 
@@ -32,7 +33,8 @@ public:
                           const QModelIndex& index) const override;
     void setEditorData(QWidget* editor, const QModelIndex& index) const override;
     void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override;
-    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override;
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     void updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& option,
                               const QModelIndex& index) const override;
@@ -56,7 +58,7 @@ public:
     TreeModel* treeModel() const { return model_; }
     TreeDelegate* treeDelegate() const { return delegate_; }
     /// The objects list under the tree, refilled with the contents of the object last picked.
-    void setSubViewer(ObjectsModel* objects) { subViewer_ = objects; }
+    void setSubViewer(ObjectsViewer* objects) { subViewer_ = objects; }
 
     virtual void refreshView();
     virtual void updateColumns();
@@ -94,7 +96,8 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
-    void drawRow(QPainter* painter, const QStyleOptionViewItem& options, const QModelIndex& index) const override;
+    void drawRow(QPainter* painter, const QStyleOptionViewItem& options,
+                 const QModelIndex& index) const override;
 
 private:
     struct Block {
@@ -122,7 +125,7 @@ private:
     QPersistentModelIndex selectAllParent_;
     QString lastCopied_;
     bool selectObjects_ = true;
-    ObjectsModel* subViewer_ = nullptr;
+    ObjectsViewer* subViewer_ = nullptr;
 };
 
 } // namespace ovk

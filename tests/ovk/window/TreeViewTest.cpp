@@ -1,5 +1,6 @@
-// The explorer tree over parts of a small class: what its cells show, edits as single undo steps
-// that report refusals, and blocks copied to and pasted from the clipboard.
+// The explorer over parts of a small class: what the tree's cells show, edits as single undo steps
+// that report refusals, blocks copied to and pasted from the clipboard, the dock's columns, menu and
+// keys, and the objects view under the tree.
 
 #include "WidgetTestSupport.h"
 
@@ -13,12 +14,17 @@
 #include "kfx/part/Part.h"
 #include "kfx/selection/Selection.h"
 #include "kfx/shapes/ShapeClasses.h"
+#include "ovk/ObjectsModel.h"
+#include "ovk/ObjectsViewer.h"
+#include "ovk/ProjectExplorer.h"
 #include "ovk/TreeModel.h"
 #include "ovk/TreeView.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QStyleOptionViewItem>
@@ -63,9 +69,12 @@ void Layer::describeAttributes(kfx::AttributeSet& lists) {
         new kfx::ExplorerAttribute<Layer, double>(&Layer::weight, &Layer::setWeight, "Weight", "5_1"));
     lists.explorer.push_back(
         new kfx::ExplorerAttribute<Layer, double>(&Layer::depth, &Layer::setDepth, "Depth", "5_2"));
-    lists.explorer.push_back(new kfx::ExplorerAttribute<Layer, QString>(&Layer::note, &Layer::setNote, "Note", "5_3"));
-    lists.explorer.push_back(new kfx::ExplorerAttribute<Layer, bool>(&Layer::wet, &Layer::setWet, "Wet", "5_4"));
-    lists.explorer.push_back(new kfx::ExplorerAttributeReadOnly<Layer, double>(&Layer::fixed, "Fixed", "5_5"));
+    lists.explorer.push_back(
+        new kfx::ExplorerAttribute<Layer, QString>(&Layer::note, &Layer::setNote, "Note", "5_3"));
+    lists.explorer.push_back(
+        new kfx::ExplorerAttribute<Layer, bool>(&Layer::wet, &Layer::setWet, "Wet", "5_4"));
+    lists.explorer.push_back(
+        new kfx::ExplorerAttributeReadOnly<Layer, double>(&Layer::fixed, "Fixed", "5_5"));
 }
 
 } // namespace trtest
@@ -97,7 +106,8 @@ protected:
             layers.push_back(layer);
         }
         view = std::make_unique<ovk::TreeView>(nullptr, false);
-        view->setContents(project, {trtest::Layer::buildId()}, trtest::Layer::buildId(), nullptr, false, true);
+        view->setContents(project, {trtest::Layer::buildId()}, trtest::Layer::buildId(), nullptr, false,
+                          true);
         model = view->treeModel();
         QApplication::clipboard()->clear();
     }
@@ -168,9 +178,10 @@ TEST_F(TreeViewTest, AnEditIsOneUndoStepAndARefusalSaysWhy) {
         const char* label;
         const char* value;
         const char* says;
-    } refused[] = {{"a read-only column", "Fixed", "3", "\"Fixed\" cannot be changed here."},
-                   {"a word in a number column", "Weight", "abc", "\"abc\" is not a value for \"Weight\"."},
-                   {"a value the setter throws on", "Depth", "-1", "The value \"-1\" was refused for \"Depth\"."}};
+    } refused[] = {
+        {"a read-only column", "Fixed", "3", "\"Fixed\" cannot be changed here."},
+        {"a word in a number column", "Weight", "abc", "\"abc\" is not a value for \"Weight\"."},
+        {"a value the setter throws on", "Depth", "-1", "The value \"-1\" was refused for \"Depth\"."}};
     for (const auto& r : refused) {
         messages.boxes.clear();
         EXPECT_FALSE(model->setData(cell(0, r.label), QString::fromLatin1(r.value))) << r.what;
@@ -277,7 +288,8 @@ TEST_F(TreeViewTest, APasteWithABadCellChangesNothingAndSaysWhy) {
         const char* text;
         const char* says;
     } bad[] = {{"a word", "5\t6\n7\tabc\n", "Nothing was pasted: \"abc\" is not a value for \"Depth\"."},
-               {"a refused value", "5\t6\n7\t-1\n", "Nothing was pasted: The value \"-1\" was refused for \"Depth\"."}};
+               {"a refused value", "5\t6\n7\t-1\n",
+                "Nothing was pasted: The value \"-1\" was refused for \"Depth\"."}};
     for (const auto& b : bad) {
         messages.boxes.clear();
         select({cell(0, "Weight")});
@@ -315,7 +327,8 @@ TEST_F(TreeViewTest, PasteDetailRepeatsTheCopiedRows) {
     EXPECT_TRUE(copied.endsWith(QStringLiteral("\t10\t2\ta\tfalse\t7\n"))) << copied.toStdString();
 
     // A read-only column keeps its value; the others are written.
-    QApplication::clipboard()->setText(QString(copied).replace(QStringLiteral("\t7\n"), QStringLiteral("\t8\n")));
+    QApplication::clipboard()->setText(
+        QString(copied).replace(QStringLiteral("\t7\n"), QStringLiteral("\t8\n")));
     select({model->index(1, 0, model->index(0, 0)), model->index(2, 0, model->index(0, 0))});
     view->pasteDetail();
     EXPECT_TRUE(messages.boxes.isEmpty());
@@ -330,6 +343,141 @@ TEST_F(TreeViewTest, SelectAllTakesTheLeavesOfOneParent) {
     EXPECT_TRUE(view->canSelectAll());
     select({cell(0, "Weight"), model->index(0, 0)});
     EXPECT_FALSE(view->canSelectAll());
+}
+
+class ProjectExplorerTest : public TreeViewTest {
+protected:
+    void TearDown() override {
+        // Column choices belong to the class; leave them as found.
+        for (kfx::ExplorerAttrib* a : model->columns())
+            a->setShownInExplorer(true);
+        explorer.reset();
+        TreeViewTest::TearDown();
+    }
+    void makeExplorer(int layoutKind, int mode = ovk::ObjectsViewer::DetailsViewer) {
+        explorer =
+            std::make_unique<ovk::ProjectExplorer>(nullptr, mode, QStringLiteral("Layers"), 0, layoutKind);
+        explorer->initialize({trtest::Layer::buildId()}, trtest::Layer::buildId(), nullptr);
+        explorer->show();
+        model = explorer->treeView()->treeModel();
+    }
+    void key(int k, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        QKeyEvent press(QEvent::KeyPress, k, modifiers);
+        QApplication::sendEvent(explorer.get(), &press);
+    }
+    std::unique_ptr<ovk::ProjectExplorer> explorer;
+};
+
+TEST_F(ProjectExplorerTest, AnUntickedColumnIsHiddenInEveryExplorerOfTheClass) {
+    makeExplorer(ovk::ProjectExplorer::TreeOnly);
+    const int depth = column("Depth");
+    ASSERT_EQ(explorer->columnActions().size(), model->columnCount() - 1);
+    QAction* action = explorer->columnActions()[depth - 1];
+    EXPECT_EQ(action->text(), "Depth");
+    EXPECT_TRUE(action->isChecked());
+    action->setChecked(false);
+    explorer->showColumn();
+    EXPECT_TRUE(explorer->treeView()->isColumnHidden(depth));
+
+    ovk::ProjectExplorer other(nullptr, 0, QStringLiteral("Other"), 0, ovk::ProjectExplorer::TreeOnly);
+    other.initialize({trtest::Layer::buildId()}, trtest::Layer::buildId(), nullptr);
+    EXPECT_FALSE(other.columnActions()[depth - 1]->isChecked());
+    EXPECT_TRUE(other.treeView()->isColumnHidden(depth));
+    // A hidden column is left out of a copied block.
+    for (const char* label : {"Weight", "Depth", "Note"})
+        explorer->treeView()->selectionModel()->select(cell(0, label), QItemSelectionModel::Select);
+    explorer->treeView()->copy();
+    EXPECT_EQ(QApplication::clipboard()->text(), "10\t\n");
+}
+
+TEST_F(ProjectExplorerTest, TheContextMenuAndKeysFollowTheSelectionAndClipboard) {
+    makeExplorer(ovk::ProjectExplorer::TreeAndObjects);
+    QStringList texts;
+    for (QAction* a : explorer->contextMenuActions())
+        texts << (a ? a->text() : QStringLiteral("-"));
+    EXPECT_EQ(texts, (QStringList{"&Copy Details", "&Paste Details", "&Copy", "&Paste", "-",
+                                  "View Icons Mode", "View Details Mode", "View Thumbnails Mode", "-", "View",
+                                  "-", "Select &All", "Deselect &All"}));
+
+    ovk::TreeView* tree = explorer->treeView();
+    tree->selectionModel()->clearSelection();
+    key(Qt::Key_C, Qt::ControlModifier);
+    EXPECT_TRUE(QApplication::clipboard()->text().isEmpty());
+    EXPECT_FALSE(explorer->copyAction()->isEnabled());
+
+    tree->selectionModel()->select(cell(0, "Weight"), QItemSelectionModel::Select);
+    key(Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QApplication::clipboard()->text(), "10\n");
+    explorer->updateContextActions();
+    EXPECT_TRUE(explorer->pasteAction()->isEnabled());
+
+    key(Qt::Key_Escape);
+    EXPECT_TRUE(QApplication::clipboard()->text().isEmpty());
+    explorer->updateContextActions();
+    EXPECT_FALSE(explorer->pasteAction()->isEnabled());
+    EXPECT_FALSE(explorer->pasteDetailsAction()->isEnabled());
+    key(Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(steps(), 0);
+
+    tree->selectionModel()->select(model->index(1, 0, model->index(0, 0)), QItemSelectionModel::Select);
+    explorer->updateContextActions();
+    EXPECT_TRUE(explorer->selectAllAction()->isEnabled());
+    EXPECT_TRUE(explorer->copyDetailsAction()->isEnabled());
+}
+
+TEST_F(ProjectExplorerTest, PickingAPartFillsTheObjectsViewInEveryMode) {
+    auto* inner = new trtest::Layer();
+    inner->setName(QStringLiteral("Inner"));
+    inner->parent(layers[0]);
+    inner->activate();
+    makeExplorer(ovk::ProjectExplorer::TreeAndObjects);
+    ovk::ObjectsViewer* objects = explorer->objectsViewer();
+    ASSERT_TRUE(objects);
+    EXPECT_TRUE(objects->isCurrentViewVisible());
+
+    ovk::TreeView* tree = explorer->treeView();
+    const QModelIndex first = model->index(0, 0, model->index(0, 0));
+    ASSERT_EQ(model->rowCount(first), 1);
+    tree->selectionModel()->select(first, QItemSelectionModel::Select);
+    tree->selectObjects();
+    EXPECT_EQ(kfx::Selection::instance().objects(), std::vector<kfx::Object*>{layers[0]});
+    ASSERT_EQ(objects->objectsModel()->rowCount(), 1);
+    EXPECT_EQ(objects->objectsModel()->objectAt(0), inner);
+
+    for (int mode : {ovk::ObjectsViewer::IconsViewer, ovk::ObjectsViewer::DetailsViewer}) {
+        explorer->viewMode(mode);
+        EXPECT_EQ(objects->viewType(), mode);
+        EXPECT_TRUE(objects->isCurrentViewVisible()) << mode;
+        EXPECT_EQ(objects->currentView()->model(), objects->objectsModel()) << mode;
+        ASSERT_EQ(objects->objectsModel()->rowCount(), 1) << mode;
+        EXPECT_EQ(objects->objectsModel()->objectAt(0), inner) << mode;
+    }
+    // The objects view shows the application's selection of its class.
+    kfx::Selection::instance().clear();
+    kfx::Selection::instance().select(inner);
+    kfx::Selection::instance().update();
+    EXPECT_EQ(objects->selectionModel()->selectedIndexes().size(), 1);
+    EXPECT_EQ(tree->selectionModel()->selectedIndexes().size(), 1);
+
+    explorer->setObjectsDragEnabled(true);
+    EXPECT_TRUE(objects->iconsView()->dragEnabled());
+    EXPECT_FALSE(objects->detailsView()->dragEnabled());
+}
+
+TEST_F(ProjectExplorerTest, ATreeOnlyExplorerHasNoObjectsViewAndAHiddenOneFollowsNoSelection) {
+    makeExplorer(ovk::ProjectExplorer::TreeOnly);
+    EXPECT_EQ(explorer->objectsViewer(), nullptr);
+    explorer->viewMode(ovk::ObjectsViewer::IconsViewer);
+    explorer->setObjectsDragEnabled(true);
+
+    explorer->hide();
+    kfx::Selection::instance().select(layers[1]);
+    kfx::Selection::instance().update();
+    EXPECT_TRUE(explorer->treeView()->selectionModel()->selectedIndexes().isEmpty());
+    explorer->show();
+    model = explorer->treeView()->treeModel();
+    EXPECT_EQ(explorer->treeView()->selectionModel()->selectedIndexes(),
+              QModelIndexList{model->index(1, 0, model->index(0, 0))});
 }
 
 } // namespace
