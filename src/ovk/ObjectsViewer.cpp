@@ -25,15 +25,14 @@ Form* objectsViewerForm() {
     return application ? dynamic_cast<Form*>(application->currentForm()) : nullptr;
 }
 
-/// Before the selection may change, the geometry editor offers to apply what was typed into it.
+} // namespace
+
 void offerPendingCoordinates() {
     Form* form = objectsViewerForm();
     if (form && kfx::Selection::exists() && kfx::Selection::instance().size() == 1)
         if (auto* coordinates = dynamic_cast<GeometryEditor*>(form->geometryEditor()))
             coordinates->askToApplyChanges();
 }
-
-} // namespace
 
 // ---------------------------------------------------------------------------------------------
 // Cell editor

@@ -17,6 +17,10 @@ namespace ovk {
 
 class ObjectsModel;
 
+/// Before an explorer's click may change the selection of one object, the geometry editor offers
+/// to apply what was typed into it.
+void offerPendingCoordinates();
+
 /// The objects views' cell editor: a line edit, or a combo box for a flag ("False", "True") or a
 /// choice; a read-only column gets a read-only line edit. Rows of other classes edit their name only.
 class ObjectsModelDelegate : public QItemDelegate {

@@ -4,8 +4,6 @@
 #include "kfx/core/Exception.h"
 #include "kfx/object/InterfaceAttrib.h"
 #include "kfx/selection/Selection.h"
-#include "ovk/Form.h"
-#include "ovk/GeometryEditor.h"
 #include "ovk/ObjectsModel.h"
 #include "ovk/ObjectsViewer.h"
 #include "ovk/TreeModel.h"
@@ -379,11 +377,7 @@ void ProjectExplorer::keyPressEvent(QKeyEvent* event) {
 }
 
 void ProjectExplorer::mousePressEvent(QMouseEvent* event) {
-    kfx::Application* application = kfx::Application::instance();
-    auto* form = application ? dynamic_cast<Form*>(application->currentForm()) : nullptr;
-    if (form && kfx::Selection::exists() && kfx::Selection::instance().size() == 1)
-        if (auto* coordinates = dynamic_cast<GeometryEditor*>(form->geometryEditor()))
-            coordinates->askToApplyChanges();
+    offerPendingCoordinates();
     QDockWidget::mousePressEvent(event);
 }
 

@@ -8,7 +8,6 @@
 #include "kfx/object/Object.h"
 #include "kfx/selection/Selection.h"
 #include "ovk/Form.h"
-#include "ovk/GeometryEditor.h"
 #include "ovk/ObjectsModel.h"
 #include "ovk/ObjectsViewer.h"
 #include "ovk/TreeModel.h"
@@ -554,9 +553,7 @@ QList<QStringList> TreeView::tableData() const {
 
 void TreeView::mousePressEvent(QMouseEvent* event) {
     Form* form = treeViewForm();
-    if (form && kfx::Selection::exists() && kfx::Selection::instance().size() == 1)
-        if (auto* coordinates = dynamic_cast<GeometryEditor*>(form->geometryEditor()))
-            coordinates->askToApplyChanges();
+    offerPendingCoordinates();
     QTreeView::mousePressEvent(event);
     if (event->button() == Qt::LeftButton) {
         if (form)
