@@ -2,7 +2,10 @@
 
 #include "kfx/selection/Selection.h"
 #include "ovk/GeometryEditor.h"
+#include "ovk/ObjectsViewer.h"
+#include "ovk/ProjectExplorer.h"
 #include "ovk/PropertyEditor.h"
+#include "kfx/part/Part.h"
 
 #include "kfx/app/Messenger.h"
 #include "kfx/app/Project.h"
@@ -302,6 +305,13 @@ QString Form::filesFolderName() const {
 
 QObject* Form::createPropertyEditor() { return new PropertyEditor(mainWindow); }
 
+ProjectExplorer* Form::createProjectExplorer() {
+    auto* explorer = new ProjectExplorer(mainWindow, ObjectsViewer::DetailsViewer, tr("Project Explorer"), 0,
+                                         ProjectExplorer::TreeAndObjects);
+    explorer->initialize({kfx::Part::buildId()}, kfx::Part::buildId(), nullptr);
+    return explorer;
+}
+
 void Form::createDockWindows() {
     propertyEditor_ = createPropertyEditor();
     calculator_ = new Calculator(mainWindow);
@@ -315,6 +325,10 @@ void Form::createDockWindows() {
     connect(&kfx::Selection::instance(), &kfx::Selection::changed, coordinates,
             &GeometryEditor::updateSelection);
     modelViewers_.push_back(coordinates);
+    if (ProjectExplorer* explorer = createProjectExplorer()) {
+        mainWindow->addDockWidget(Qt::LeftDockWidgetArea, explorer);
+        primaryExplorer_ = explorer;
+    }
     output_ = new Output(mainWindow);
     ensureHomePath();
     openDialog_ = std::make_unique<FileDialog>(this, QStringLiteral("Open"),

@@ -40,6 +40,7 @@ class MainWidget;
 class ModelViewer;
 class NLSlider;
 class Output;
+class ProjectExplorer;
 class ScenarioTabs;
 class ViewerHost;
 class ViewWizardPage;
@@ -78,6 +79,9 @@ public:
     virtual WizardTabs* createProjectDetailsPage() { return nullptr; }
     /// The construct lines wizard the form opened last; null before.
     ConstructLinesWizard* constructLinesWizard() const { return constructLinesWizard_.get(); }
+    /// The project explorer dock, in the main window's left dock area: the parts of the project
+    /// with their columns; an analysis form shows its own classes.
+    virtual ProjectExplorer* createProjectExplorer();
     virtual void initViewer(int* mode, void* argument);
     /// The viewer, created on first use.
     virtual FormViewer* viewer();

@@ -11,6 +11,7 @@
 #include "ovk/FormViewer.h"
 #include "ovk/ModelViewer.h"
 #include "ovk/NLSlider.h"
+#include "ovk/ProjectExplorer.h"
 #include "ovk/ScenarioTabs.h"
 #include "so/ViewSettings.h"
 
@@ -275,9 +276,23 @@ void Form::disconnectSelection() {
         disconnect(&kfx::Selection::instance(), SIGNAL(changed()), propertyEditor_, SLOT(update()));
 }
 
-void Form::disconnectedSelectionExplorers() {}
-void Form::connectedSelectionExplorers() {}
-void Form::clearSelectionInExplorers() {}
+void Form::disconnectedSelectionExplorers() {
+    for (ModelViewer* viewer : {primaryExplorer_, secondaryExplorer_})
+        if (auto* explorer = dynamic_cast<ProjectExplorer*>(viewer))
+            explorer->disconnectSelection();
+}
+
+void Form::connectedSelectionExplorers() {
+    for (ModelViewer* viewer : {primaryExplorer_, secondaryExplorer_})
+        if (auto* explorer = dynamic_cast<ProjectExplorer*>(viewer); explorer && explorer->isVisible())
+            explorer->connectSelection();
+}
+
+void Form::clearSelectionInExplorers() {
+    for (ModelViewer* viewer : {primaryExplorer_, secondaryExplorer_})
+        if (auto* explorer = dynamic_cast<ProjectExplorer*>(viewer))
+            explorer->clearSelection();
+}
 
 void Form::updateSelectionInExplorers() {
     for (ModelViewer* explorer : {primaryExplorer_, secondaryExplorer_})

@@ -32,6 +32,7 @@ public:
                       int viewerType);
     void setObject(kfx::Object* shown) { shown_ = shown; }
     kfx::Object* object() const { return shown_; }
+    const kfx::Id& shownClass() const { return type_; }
     void clearRows();
     void appendRow(kfx::Object* object, const QPoint& position, const QPixmap& picture);
     kfx::Object* objectAt(int row) const;

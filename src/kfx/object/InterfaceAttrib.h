@@ -173,6 +173,12 @@ public:
     using InterfaceAttrib::InterfaceAttrib;
     /// 0 plain column, 2 enumeration.
     virtual int columnKind() const { return 0; }
+    /// Whether explorers show the column; the user's choice holds for every explorer of the class.
+    bool isShownInExplorer() const { return shownInExplorer_; }
+    void setShownInExplorer(bool shown) { shownInExplorer_ = shown; }
+
+private:
+    bool shownInExplorer_ = true;
 };
 
 /// Internal descriptor.

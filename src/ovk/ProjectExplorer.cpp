@@ -1,0 +1,405 @@
+#include "ovk/ProjectExplorer.h"
+
+#include "kfx/app/Application.h"
+#include "kfx/core/Exception.h"
+#include "kfx/object/InterfaceAttrib.h"
+#include "kfx/selection/Selection.h"
+#include "ovk/ObjectsModel.h"
+#include "ovk/ObjectsViewer.h"
+#include "ovk/TreeModel.h"
+#include "ovk/TreeView.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QHeaderView>
+#include <QMenu>
+#include <QSplitter>
+
+namespace ovk {
+
+namespace {
+
+QString explorerTr(const char* text) { return QCoreApplication::translate("ovk::ProjectExplorer", text); }
+
+kfx::Project* explorerProject() {
+    kfx::Application* application = kfx::Application::instance();
+    return application ? application->project() : nullptr;
+}
+
+} // namespace
+
+ProjectExplorer::ProjectExplorer(QWidget* parent, void*, int mode, const QString& title, int kept,
+                                 int layoutKind)
+    : QDockWidget(parent), mode_(mode), kept_(kept), layoutKind_(layoutKind) {
+    setUp(title);
+}
+
+ProjectExplorer::ProjectExplorer(QWidget* parent, int mode, const QString& title, int kept, int layoutKind)
+    : QDockWidget(parent), mode_(mode), kept_(kept), layoutKind_(layoutKind) {
+    setUp(title);
+    createLayout();
+    createContextActions();
+    if (QDockWidget::isVisible())
+        connectSelection();
+    resetUi();
+}
+
+ProjectExplorer::~ProjectExplorer() { disconnectSelection(); }
+
+void ProjectExplorer::setUp(const QString& title) {
+    title_ = title;
+    setWindowTitle(title);
+    setObjectName(QStringLiteral("ProjectExplorer"));
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    setFeatures(QDockWidget::DockWidgetClosable | QDockWidget::DockWidgetMovable |
+                QDockWidget::DockWidgetFloatable);
+}
+
+void ProjectExplorer::createObjectsViewer(QWidget* parent, int mode) {
+    objects_ = new ObjectsViewer(parent, mode);
+}
+
+void ProjectExplorer::createLayout() {
+    splitter_ = new QSplitter(Qt::Vertical);
+    setWidget(splitter_);
+    tree_ = new TreeView(this, true);
+    splitter_->addWidget(tree_);
+    if (layoutKind_ == ObjectsOnly)
+        tree_->hide();
+    if (layoutKind_ == TreeOnly)
+        return;
+    createObjectsViewer(this, mode_);
+    splitter_->addWidget(objects_->detailsView());
+    splitter_->addWidget(objects_->iconsView());
+    splitter_->addWidget(objects_->thumbnailsView());
+    objects_->showCurrentView();
+    tree_->setSubViewer(objects_);
+}
+
+void ProjectExplorer::createContextActions() {
+    if (copy_)
+        return;
+    const auto make = [this](void (ProjectExplorer::*slot)()) {
+        auto* action = new QAction(this);
+        connect(action, &QAction::triggered, this, slot);
+        return action;
+    };
+    const auto onTree = [this](void (TreeView::*slot)()) {
+        auto* action = new QAction(this);
+        connect(action, &QAction::triggered, this, [this, slot] {
+            if (tree_)
+                (tree_->*slot)();
+        });
+        return action;
+    };
+    copyDetails_ = onTree(&TreeView::copyDetail);
+    pasteDetails_ = onTree(&TreeView::pasteDetail);
+    copy_ = onTree(&TreeView::copy);
+    paste_ = onTree(&TreeView::paste);
+    iconsMode_ = make(&ProjectExplorer::viewIconsMode);
+    detailsMode_ = make(&ProjectExplorer::viewDetailsMode);
+    thumbnailsMode_ = make(&ProjectExplorer::viewThumbnailsMode);
+    selectAll_ = onTree(&TreeView::selectAll);
+    deselectAll_ = onTree(&TreeView::clearSelection);
+}
+
+void ProjectExplorer::initialize(const std::vector<kfx::Id>& classes, const kfx::Id& root,
+                                 kfx::ExplorerAttrib* filter) {
+    filter_ = filter;
+    classes_ = classes;
+    root_ = root;
+    project = explorerProject();
+    if (!tree_)
+        return;
+    tree_->setContents(project, classes_, root_, filter_, columnsFromFirstFiltered_, true);
+    if (objects_)
+        objects_->setContainer(project, classes_, root_, nullptr, nullptr);
+    createActions();
+    tree_->header()->setMinimumSectionSize(25);
+    showColumn();
+    tree_->refreshView();
+    if (objects_)
+        objects_->showCurrentView();
+}
+
+void ProjectExplorer::update() {
+    if (!QDockWidget::isVisible() || !tree_)
+        return;
+    project = explorerProject();
+    tree_->setContents(project, classes_, root_, filter_, columnsFromFirstFiltered_, true);
+    showColumn();
+    tree_->refreshView();
+    tree_->updateSelection();
+    if (objects_) {
+        objects_->setContainer(project, classes_, root_, nullptr, nullptr);
+        objects_->showCurrentView();
+        objects_->updateSelection();
+    }
+}
+
+void ProjectExplorer::refresh() {
+    updateTreeViewer();
+    update();
+}
+
+void ProjectExplorer::updateTreeViewer() {
+    if (tree_ && !tree_->isHidden())
+        tree_->refreshView();
+}
+
+void ProjectExplorer::resetUi() {
+    setWindowTitle(title_);
+    if (copy_) {
+        copyDetails_->setText(explorerTr("&Copy Details"));
+        pasteDetails_->setText(explorerTr("&Paste Details"));
+        copy_->setText(explorerTr("&Copy"));
+        copy_->setShortcut(QKeySequence(explorerTr("Ctrl+C")));
+        paste_->setText(explorerTr("&Paste"));
+        paste_->setShortcut(QKeySequence(explorerTr("Ctrl+V")));
+        iconsMode_->setText(explorerTr("View Icons Mode"));
+        detailsMode_->setText(explorerTr("View Details Mode"));
+        thumbnailsMode_->setText(explorerTr("View Thumbnails Mode"));
+        selectAll_->setText(explorerTr("Select &All"));
+        selectAll_->setShortcut(QKeySequence(explorerTr("Ctrl+A")));
+        deselectAll_->setText(explorerTr("Deselect &All"));
+        deselectAll_->setShortcut(QKeySequence(explorerTr("Ctrl+D")));
+        // The dock's key handler runs these shortcuts; the actions only label the menu.
+        for (QAction* action : {copy_, paste_, selectAll_, deselectAll_})
+            action->setShortcutContext(Qt::WidgetShortcut);
+    }
+    if (tree_)
+        tree_->updateColumns();
+    if (objects_)
+        objects_->resetUi();
+}
+
+void ProjectExplorer::connectSelection() {
+    kfx::Selection& selection = kfx::Selection::instance();
+    if (tree_ && !treeConnected_) {
+        connect(&selection, &kfx::Selection::changed, tree_, &TreeView::updateSelection);
+        treeConnected_ = true;
+    }
+    if (objects_ && !objectsConnected_) {
+        connect(&selection, &kfx::Selection::changed, objects_, &ObjectsViewer::updateSelection);
+        objectsConnected_ = true;
+    }
+}
+
+void ProjectExplorer::disconnectSelection() {
+    if (!kfx::Selection::exists())
+        return;
+    kfx::Selection& selection = kfx::Selection::instance();
+    if (tree_ && treeConnected_)
+        disconnect(&selection, &kfx::Selection::changed, tree_, &TreeView::updateSelection);
+    if (objects_ && objectsConnected_)
+        disconnect(&selection, &kfx::Selection::changed, objects_, &ObjectsViewer::updateSelection);
+    treeConnected_ = objectsConnected_ = false;
+}
+
+void ProjectExplorer::updateIfVisible() {
+    if (tree_ && tree_->isVisible())
+        tree_->updateSelection();
+    if (objects_ && objects_->isCurrentViewVisible())
+        objects_->updateSelection();
+}
+
+void ProjectExplorer::clearSelection() {
+    if (tree_ && tree_->isVisible())
+        tree_->clearSelection();
+}
+
+void ProjectExplorer::updateContextActions() {
+    if (!copy_ || !tree_)
+        return;
+    const QModelIndexList selected =
+        tree_->selectionModel() ? tree_->selectionModel()->selectedIndexes() : QModelIndexList();
+    const bool some = !selected.isEmpty();
+    const bool clipboard = !QApplication::clipboard()->text(QClipboard::Clipboard).isEmpty();
+    bool detailColumn = false;
+    for (int c = 1; c < tree_->header()->count(); ++c)
+        detailColumn = detailColumn || !tree_->isColumnHidden(c);
+    bool details = false;
+    if (TreeModel* model = tree_->treeModel())
+        for (const QModelIndex& index : selected)
+            details = details || (index.column() == 0 && model->columnCount(index) > 1);
+    details = details && detailColumn;
+    selectAll_->setEnabled(tree_->canSelectAll());
+    deselectAll_->setEnabled(some);
+    copy_->setEnabled(some);
+    copyDetails_->setEnabled(details);
+    pasteDetails_->setEnabled(details && clipboard);
+    paste_->setEnabled(clipboard && some);
+}
+
+void ProjectExplorer::createActions() {
+    qDeleteAll(columnActions_);
+    columnActions_.clear();
+    TreeModel* model = tree_ ? tree_->treeModel() : nullptr;
+    if (!model)
+        return;
+    const int columns = static_cast<int>(model->columns().size());
+    for (int section = 1; section < tree_->header()->count(); ++section) {
+        auto* action = new QAction(model->headerData(section, Qt::Horizontal).toString(), this);
+        action->setCheckable(true);
+        if (section >= columns)
+            throw kfx::Exception("Index out of range\n");
+        const bool shown = model->column(section)->isShownInExplorer();
+        action->setChecked(shown);
+        tree_->setColumnHidden(section, !shown);
+        columnActions_ << action;
+    }
+}
+
+void ProjectExplorer::showColumn() {
+    if (!tree_)
+        return;
+    tree_->resetCopyRange();
+    tree_->resetPasteRange();
+    TreeModel* model = tree_->treeModel();
+    const int columns = model ? static_cast<int>(model->columns().size()) : 0;
+    for (int i = 0; i < columnActions_.size(); ++i) {
+        const int column = i + 1;
+        const bool shown = columnActions_[i]->isChecked();
+        tree_->setColumnHidden(column, !shown);
+        // The choice belongs to the class's column, so every explorer of the class follows it.
+        if (column < columns)
+            model->column(column)->setShownInExplorer(shown);
+    }
+    QHeaderView* header = tree_->header();
+    if (header->count() > 0) {
+        const int nameWidth = tree_->columnWidth(0);
+        header->resizeSections(QHeaderView::ResizeToContents);
+        header->setSectionResizeMode(QHeaderView::Interactive);
+        tree_->setColumnWidth(0, nameWidth);
+    }
+    tree_->refreshView();
+}
+
+void ProjectExplorer::viewMode(int aType) {
+    if (!objects_)
+        return;
+    kfx::Object* shown = objects_->objectsModel() ? objects_->objectsModel()->object() : nullptr;
+    objects_->setViewType(aType);
+    update();
+    if (shown && tree_)
+        tree_->updateSubViewer(shown);
+    if (!objectsConnected_) {
+        connect(&kfx::Selection::instance(), &kfx::Selection::changed, objects_,
+                &ObjectsViewer::updateSelection);
+        objectsConnected_ = true;
+    }
+}
+
+void ProjectExplorer::setObjectsDragEnabled(bool enabled) {
+    if (objects_)
+        objects_->setObjectsDragEnabled(enabled);
+}
+
+void ProjectExplorer::setExplorerEnabled(bool enabled) {
+    contextMenuEnabled_ = enabled;
+    if (tree_)
+        tree_->setEnabled(enabled);
+    if (objects_)
+        objects_->setCurrentViewEnabled(enabled);
+}
+
+QMenu* ProjectExplorer::buildContextMenu(QWidget* parent) {
+    contextMenu_ = std::make_unique<QMenu>(parent);
+    QMenu* menu = contextMenu_.get();
+    viewMenu_ = new QMenu(explorerTr("View"), menu);
+    viewMenu_->addActions(columnActions_);
+    connect(viewMenu_, &QMenu::triggered, this, &ProjectExplorer::showColumn);
+    menu->addActions({copyDetails_, pasteDetails_, copy_, paste_});
+    menu->addSeparator();
+    menu->addActions({iconsMode_, detailsMode_, thumbnailsMode_});
+    menu->addSeparator();
+    menu->addMenu(viewMenu_);
+    menu->addSeparator();
+    menu->addActions({selectAll_, deselectAll_});
+    return menu;
+}
+
+QList<QAction*> ProjectExplorer::contextMenuActions() const {
+    QList<QAction*> out;
+    if (!copy_)
+        return out;
+    QMenu* menu = const_cast<ProjectExplorer*>(this)->buildContextMenu(nullptr);
+    for (QAction* action : menu->actions())
+        out << (action->isSeparator() ? nullptr : action);
+    return out;
+}
+
+void ProjectExplorer::contextMenuEvent(QContextMenuEvent* event) {
+    if (!contextMenuEnabled_ || !copy_)
+        return;
+    QMenu* menu = buildContextMenu(this);
+    updateContextActions();
+    menu->exec(event->globalPos());
+}
+
+void ProjectExplorer::keyPressEvent(QKeyEvent* event) {
+    if (tree_) {
+        if (event->key() == Qt::Key_Plus)
+            tree_->expand(tree_->currentIndex());
+        else if (event->key() == Qt::Key_Minus)
+            tree_->collapse(tree_->currentIndex());
+        else if (event->key() == Qt::Key_Escape) {
+            QApplication::clipboard()->clear();
+            tree_->resetCopyRange();
+            tree_->refreshView();
+        }
+    }
+    updateContextActions();
+    if (event->modifiers() != Qt::ControlModifier || !copy_)
+        return;
+    switch (event->key()) {
+    case Qt::Key_A:
+        if (selectAll_->isEnabled())
+            tree_->selectAll();
+        break;
+    case Qt::Key_C:
+        if (copy_->isEnabled())
+            tree_->copy();
+        break;
+    case Qt::Key_D:
+        if (deselectAll_->isEnabled())
+            tree_->clearSelection();
+        break;
+    case Qt::Key_V:
+        if (paste_->isEnabled())
+            tree_->paste();
+        break;
+    default:
+        break;
+    }
+}
+
+void ProjectExplorer::mousePressEvent(QMouseEvent* event) {
+    offerPendingCoordinates();
+    QDockWidget::mousePressEvent(event);
+}
+
+void ProjectExplorer::setVisible(bool visible) {
+    QDockWidget::setVisible(visible);
+    if (!tree_)
+        return;
+    tree_->updateSelection();
+    if (visible) {
+        update();
+        connectSelection();
+        if (objects_)
+            objects_->updateSelection();
+    } else {
+        disconnectSelection();
+    }
+}
+
+void ProjectExplorer::resizeEvent(QResizeEvent* event) {
+    QDockWidget::resizeEvent(event);
+    if (objects_ && (mode_ == ObjectsViewer::IconsViewer || mode_ == ObjectsViewer::ThumbnailsViewer))
+        update();
+}
+
+} // namespace ovk

@@ -1,0 +1,483 @@
+// The explorer over parts of a small class: what the tree's cells show, edits as single undo steps
+// that report refusals, blocks copied to and pasted from the clipboard, the dock's columns, menu and
+// keys, and the objects view under the tree.
+
+#include "WidgetTestSupport.h"
+
+#include "kfx/app/ActionsStack.h"
+#include "kfx/app/Application.h"
+#include "kfx/app/Project.h"
+#include "kfx/core/Exception.h"
+#include "kfx/object/ExplorerAttribute.h"
+#include "kfx/object/List.h"
+#include "kfx/object/Registration.h"
+#include "kfx/part/Part.h"
+#include "kfx/selection/Selection.h"
+#include "kfx/shapes/ShapeClasses.h"
+#include "ovk/ObjectsModel.h"
+#include "ovk/ObjectsViewer.h"
+#include "ovk/ProjectExplorer.h"
+#include "ovk/TreeModel.h"
+#include "ovk/TreeView.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QSignalSpy>
+#include <QStyleOptionViewItem>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace trtest {
+
+/// A part with two numbers, a text, a flag and a read-only number; a negative depth is refused.
+class Layer : public kfx::Part {
+    KFX_OBJECT(Layer, kfx::Part)
+public:
+    Layer() = default;
+    explicit Layer(int prototype) : kfx::Part(prototype) {}
+    Layer* create() const override { return new Layer(); }
+
+    double weight() const { return weight_; }
+    void setWeight(double v) { weight_ = v; }
+    double depth() const { return depth_; }
+    void setDepth(double v) {
+        if (v < 0)
+            throw kfx::Exception("A depth cannot be negative");
+        depth_ = v;
+    }
+    QString note() const { return note_; }
+    void setNote(QString v) { note_ = std::move(v); }
+    bool wet() const { return wet_; }
+    void setWet(bool v) { wet_ = v; }
+    double fixed() const { return 7.0; }
+
+private:
+    double weight_ = 1.0;
+    double depth_ = 2.0;
+    QString note_;
+    bool wet_ = false;
+};
+
+KFX_DEFINE_OBJECT(Layer, kfx::Part)
+
+void Layer::describeAttributes(kfx::AttributeSet& lists) {
+    lists.explorer.push_back(
+        new kfx::ExplorerAttribute<Layer, double>(&Layer::weight, &Layer::setWeight, "Weight", "5_1"));
+    lists.explorer.push_back(
+        new kfx::ExplorerAttribute<Layer, double>(&Layer::depth, &Layer::setDepth, "Depth", "5_2"));
+    lists.explorer.push_back(
+        new kfx::ExplorerAttribute<Layer, QString>(&Layer::note, &Layer::setNote, "Note", "5_3"));
+    lists.explorer.push_back(
+        new kfx::ExplorerAttribute<Layer, bool>(&Layer::wet, &Layer::setWet, "Wet", "5_4"));
+    lists.explorer.push_back(
+        new kfx::ExplorerAttributeReadOnly<Layer, double>(&Layer::fixed, "Fixed", "5_5"));
+}
+
+} // namespace trtest
+
+namespace {
+
+class TreeViewTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        static const kfx::ClassRegistration rows[] = {{"trtest::Layer", &kfx::makePrototype<trtest::Layer>}};
+        static bool registered = false;
+        if (!registered) {
+            kfx::registerShapeClasses();
+            kfx::Part::registerPrototypes();
+            kfx::registerClasses(rows);
+        }
+        registered = true;
+        kfx::Application::setMessenger(&messages);
+        app = std::make_unique<kfx::Application>();
+        kfx::ActionsStack::resetProcessState();
+        project = new kfx::Project();
+        app->setProject(project);
+        for (int i = 0; i < 3; ++i) {
+            auto* layer = new trtest::Layer();
+            layer->setName(QStringLiteral("L%1").arg(i));
+            layer->setWeight(10.0 * (i + 1));
+            layer->parent(project);
+            layer->activate();
+            layers.push_back(layer);
+        }
+        view = std::make_unique<ovk::TreeView>(nullptr, false);
+        view->setContents(project, {trtest::Layer::buildId()}, trtest::Layer::buildId(), nullptr, false,
+                          true);
+        model = view->treeModel();
+        QApplication::clipboard()->clear();
+    }
+    void TearDown() override {
+        view.reset();
+        if (kfx::Selection::exists())
+            kfx::Selection::instance().reset();
+        app.reset();
+        kfx::ActionsStack::resetProcessState();
+        kfx::Application::setMessenger(nullptr);
+    }
+    int column(const char* label) const {
+        for (int c = 0; c < model->columnCount(); ++c)
+            if (model->headerData(c, Qt::Horizontal).toString() == QLatin1String(label))
+                return c;
+        ADD_FAILURE() << "no column " << label;
+        return 0;
+    }
+    QModelIndex cell(int layer, const char* label) const {
+        return model->index(layer, column(label), model->index(0, 0));
+    }
+    void select(std::initializer_list<QModelIndex> cells) {
+        view->selectionModel()->clearSelection();
+        for (const QModelIndex& c : cells)
+            view->selectionModel()->select(c, QItemSelectionModel::Select);
+    }
+    int steps() const { return kfx::ActionsStack::instance().undoCount(); }
+
+    ovktest::RecordingMessenger messages;
+    std::unique_ptr<kfx::Application> app;
+    kfx::Project* project = nullptr;
+    std::vector<trtest::Layer*> layers;
+    std::unique_ptr<ovk::TreeView> view;
+    ovk::TreeModel* model = nullptr;
+};
+
+TEST_F(TreeViewTest, TheTreeShowsTheProjectItsPartsAndTheirValues) {
+    ASSERT_EQ(model->rowCount(), 1);
+    const QModelIndex projectRow = model->index(0, 0);
+    EXPECT_EQ(model->data(projectRow).toString(), project->name());
+    ASSERT_EQ(model->rowCount(projectRow), 3);
+    EXPECT_EQ(model->data(cell(1, "Weight")).toDouble(), 20.0);
+    EXPECT_EQ(model->parent(cell(1, "Weight")), projectRow);
+    EXPECT_EQ(model->objectIndexes(layers[2]), QModelIndexList{model->index(2, 0, projectRow)});
+    // The project row's other cells are neither selectable nor editable.
+    EXPECT_EQ(model->flags(model->index(0, column("Weight"))), Qt::ItemIsEnabled);
+    EXPECT_TRUE(model->flags(cell(0, "Weight")) & Qt::ItemIsEditable);
+    // Columns follow their group keys; a row past the last raises.
+    EXPECT_LT(column("Weight"), column("Depth"));
+    EXPECT_THROW(model->index(3, 0, projectRow), kfx::Exception);
+
+    layers[0]->setWeight(1e30);
+    EXPECT_EQ(model->data(cell(0, "Weight")).toString(), QString());
+}
+
+TEST_F(TreeViewTest, AnEditIsOneUndoStepAndARefusalSaysWhy) {
+    QSignalSpy changed(model, &ovk::TreeModel::valueChanged);
+    EXPECT_FALSE(model->setData(cell(0, "Weight"), QStringLiteral("10")));
+    EXPECT_EQ(steps(), 0);
+
+    EXPECT_TRUE(model->setData(cell(0, "Weight"), QStringLiteral("1234567.8")));
+    EXPECT_EQ(layers[0]->weight(), 1234567.8);
+    EXPECT_EQ(steps(), 1);
+    EXPECT_EQ(changed.count(), 1);
+
+    const struct {
+        const char* what;
+        const char* label;
+        const char* value;
+        const char* says;
+    } refused[] = {
+        {"a read-only column", "Fixed", "3", "\"Fixed\" cannot be changed here."},
+        {"a word in a number column", "Weight", "abc", "\"abc\" is not a value for \"Weight\"."},
+        {"a value the setter throws on", "Depth", "-1", "The value \"-1\" was refused for \"Depth\"."}};
+    for (const auto& r : refused) {
+        messages.boxes.clear();
+        EXPECT_FALSE(model->setData(cell(0, r.label), QString::fromLatin1(r.value))) << r.what;
+        EXPECT_EQ(messages.boxes, QStringList{QString::fromLatin1(r.says)}) << r.what;
+    }
+    EXPECT_EQ(layers[0]->depth(), 2.0);
+    EXPECT_EQ(steps(), 1);
+    EXPECT_EQ(changed.count(), 1);
+
+    kfx::ActionsStack::instance().undo();
+    EXPECT_EQ(layers[0]->weight(), 10.0);
+}
+
+TEST_F(TreeViewTest, ALockedProjectLeftLockedTakesNoEdit) {
+    project->setLocked(true);
+    kfx::Project::askBeforeUnlocking() = true;
+    messages.buttonAnswer = 2; // No
+    EXPECT_FALSE(model->setData(cell(0, "Weight"), QStringLiteral("5")));
+    QStyleOptionViewItem option;
+    EXPECT_EQ(view->treeDelegate()->createEditor(view->viewport(), option, cell(0, "Weight")), nullptr);
+    select({cell(0, "Weight")});
+    QApplication::clipboard()->setText(QStringLiteral("5\n"));
+    view->paste();
+    EXPECT_EQ(layers[0]->weight(), 10.0);
+    EXPECT_EQ(steps(), 0);
+}
+
+TEST_F(TreeViewTest, TheCellEditorsCommitTextsAndFlags) {
+    QStyleOptionViewItem option;
+    ovk::TreeDelegate* delegate = view->treeDelegate();
+    std::unique_ptr<QWidget> fixed(delegate->createEditor(view->viewport(), option, cell(0, "Fixed")));
+    ASSERT_TRUE(qobject_cast<QLineEdit*>(fixed.get()));
+    EXPECT_TRUE(qobject_cast<QLineEdit*>(fixed.get())->isReadOnly());
+
+    std::unique_ptr<QWidget> wet(delegate->createEditor(view->viewport(), option, cell(1, "Wet")));
+    auto* combo = qobject_cast<QComboBox*>(wet.get());
+    ASSERT_TRUE(combo);
+    delegate->setEditorData(combo, cell(1, "Wet"));
+    EXPECT_EQ(combo->count(), 2);
+    EXPECT_EQ(combo->currentIndex(), 0);
+    combo->setCurrentIndex(1);
+    delegate->setModelData(combo, model, cell(1, "Wet"));
+    EXPECT_TRUE(layers[1]->wet());
+
+    std::unique_ptr<QWidget> weight(delegate->createEditor(view->viewport(), option, cell(1, "Weight")));
+    auto* edit = qobject_cast<QLineEdit*>(weight.get());
+    ASSERT_TRUE(edit);
+    edit->setText(QStringLiteral("123456.78"));
+    delegate->setModelData(edit, model, cell(1, "Weight"));
+    EXPECT_EQ(layers[1]->weight(), 123456.78);
+    EXPECT_EQ(steps(), 2);
+    // The project row edits its name only.
+    EXPECT_EQ(delegate->createEditor(view->viewport(), option, model->index(0, column("Weight"))), nullptr);
+}
+
+TEST_F(TreeViewTest, ABlockCopiesAsTabbedRowsWithoutHiddenColumns) {
+    select({cell(0, "Weight"), cell(0, "Depth"), cell(0, "Note"), cell(1, "Weight"), cell(1, "Depth"),
+            cell(1, "Note")});
+    layers[0]->setNote(QStringLiteral("Soil, wet"));
+    view->copy();
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("10\t2\tSoil, wet\n20\t2\t\n"));
+
+    view->setColumnHidden(column("Depth"), true);
+    view->copy();
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("10\tSoil, wet\n20\t\n"));
+    EXPECT_EQ(view->lastCopiedText(), QApplication::clipboard()->text());
+
+    view->selectionModel()->clearSelection();
+    messages.boxes.clear();
+    view->copy();
+    EXPECT_EQ(messages.boxes, QStringList{"Cannot copy data from more than one area."});
+}
+
+TEST_F(TreeViewTest, APasteWritesEveryRowAsOneUndoStep) {
+    const struct {
+        const char* what;
+        const char* text;
+    } pastes[] = {{"a final newline", "1.5\t2\n3\t4.25\n"}, {"no final newline", "1.5\t2\n3\t4.25"}};
+    for (const auto& p : pastes) {
+        kfx::ActionsStack::resetProcessState();
+        for (auto* layer : layers) {
+            layer->setWeight(0);
+            layer->setDepth(0);
+        }
+        select({cell(0, "Weight")});
+        QApplication::clipboard()->setText(QString::fromLatin1(p.text));
+        view->paste();
+        EXPECT_EQ(layers[0]->weight(), 1.5) << p.what;
+        EXPECT_EQ(layers[0]->depth(), 2.0) << p.what;
+        EXPECT_EQ(layers[1]->weight(), 3.0) << p.what;
+        EXPECT_EQ(layers[1]->depth(), 4.25) << p.what;
+        EXPECT_EQ(layers[2]->weight(), 0.0) << p.what;
+        EXPECT_EQ(steps(), 1) << p.what;
+        kfx::ActionsStack::instance().undo();
+        EXPECT_EQ(layers[1]->depth(), 0.0) << p.what;
+    }
+    EXPECT_EQ(ovk::TreeView::clipboardRows(QStringLiteral("123456.78\t5432101.25\n")),
+              (QList<QStringList>{{"123456.78", "5432101.25"}}));
+}
+
+TEST_F(TreeViewTest, APasteWithABadCellChangesNothingAndSaysWhy) {
+    const struct {
+        const char* what;
+        const char* text;
+        const char* says;
+    } bad[] = {{"a word", "5\t6\n7\tabc\n", "Nothing was pasted: \"abc\" is not a value for \"Depth\"."},
+               {"a refused value", "5\t6\n7\t-1\n",
+                "Nothing was pasted: The value \"-1\" was refused for \"Depth\"."}};
+    for (const auto& b : bad) {
+        messages.boxes.clear();
+        select({cell(0, "Weight")});
+        QApplication::clipboard()->setText(QString::fromLatin1(b.text));
+        view->paste();
+        EXPECT_EQ(messages.boxes, QStringList{QString::fromLatin1(b.says)}) << b.what;
+        EXPECT_EQ(layers[0]->weight(), 10.0) << b.what;
+        EXPECT_EQ(layers[0]->depth(), 2.0) << b.what;
+        EXPECT_EQ(layers[1]->weight(), 20.0) << b.what;
+    }
+    EXPECT_EQ(steps(), 0);
+}
+
+TEST_F(TreeViewTest, PastingOverTheCopiedBlockEndsIt) {
+    select({cell(0, "Weight"), cell(1, "Weight")});
+    view->copy();
+    select({cell(1, "Weight")});
+    view->paste();
+    EXPECT_EQ(layers[1]->weight(), 10.0);
+    EXPECT_EQ(layers[2]->weight(), 20.0);
+    EXPECT_TRUE(QApplication::clipboard()->text().isEmpty());
+    EXPECT_FALSE(view->copiedCorners().first().isValid());
+}
+
+TEST_F(TreeViewTest, PasteDetailRepeatsTheCopiedRows) {
+    layers[0]->setNote(QStringLiteral("a"));
+    select({cell(0, "Weight")});
+    // Details of rows whose name cells are not selected copy nothing.
+    view->copyDetail();
+    EXPECT_TRUE(QApplication::clipboard()->text().isEmpty());
+
+    select({model->index(0, 0, model->index(0, 0))});
+    view->copyDetail();
+    const QString copied = QApplication::clipboard()->text();
+    EXPECT_TRUE(copied.endsWith(QStringLiteral("\t10\t2\ta\tfalse\t7\n"))) << copied.toStdString();
+
+    // A read-only column keeps its value; the others are written.
+    QApplication::clipboard()->setText(
+        QString(copied).replace(QStringLiteral("\t7\n"), QStringLiteral("\t8\n")));
+    select({model->index(1, 0, model->index(0, 0)), model->index(2, 0, model->index(0, 0))});
+    view->pasteDetail();
+    EXPECT_TRUE(messages.boxes.isEmpty());
+    for (int i : {1, 2}) {
+        EXPECT_EQ(layers[i]->weight(), 10.0);
+        EXPECT_EQ(layers[i]->note(), "a");
+    }
+}
+
+TEST_F(TreeViewTest, SelectAllTakesTheLeavesOfOneParent) {
+    select({cell(0, "Weight"), cell(2, "Depth")});
+    EXPECT_TRUE(view->canSelectAll());
+    select({cell(0, "Weight"), model->index(0, 0)});
+    EXPECT_FALSE(view->canSelectAll());
+}
+
+class ProjectExplorerTest : public TreeViewTest {
+protected:
+    void TearDown() override {
+        // Column choices belong to the class; leave them as found.
+        for (kfx::ExplorerAttrib* a : model->columns())
+            a->setShownInExplorer(true);
+        explorer.reset();
+        TreeViewTest::TearDown();
+    }
+    void makeExplorer(int layoutKind, int mode = ovk::ObjectsViewer::DetailsViewer) {
+        explorer =
+            std::make_unique<ovk::ProjectExplorer>(nullptr, mode, QStringLiteral("Layers"), 0, layoutKind);
+        explorer->initialize({trtest::Layer::buildId()}, trtest::Layer::buildId(), nullptr);
+        explorer->show();
+        model = explorer->treeView()->treeModel();
+    }
+    void key(int k, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        QKeyEvent press(QEvent::KeyPress, k, modifiers);
+        QApplication::sendEvent(explorer.get(), &press);
+    }
+    std::unique_ptr<ovk::ProjectExplorer> explorer;
+};
+
+TEST_F(ProjectExplorerTest, AnUntickedColumnIsHiddenInEveryExplorerOfTheClass) {
+    makeExplorer(ovk::ProjectExplorer::TreeOnly);
+    const int depth = column("Depth");
+    ASSERT_EQ(explorer->columnActions().size(), model->columnCount() - 1);
+    QAction* action = explorer->columnActions()[depth - 1];
+    EXPECT_EQ(action->text(), "Depth");
+    EXPECT_TRUE(action->isChecked());
+    action->setChecked(false);
+    explorer->showColumn();
+    EXPECT_TRUE(explorer->treeView()->isColumnHidden(depth));
+
+    ovk::ProjectExplorer other(nullptr, 0, QStringLiteral("Other"), 0, ovk::ProjectExplorer::TreeOnly);
+    other.initialize({trtest::Layer::buildId()}, trtest::Layer::buildId(), nullptr);
+    EXPECT_FALSE(other.columnActions()[depth - 1]->isChecked());
+    EXPECT_TRUE(other.treeView()->isColumnHidden(depth));
+    // A hidden column is left out of a copied block.
+    for (const char* label : {"Weight", "Depth", "Note"})
+        explorer->treeView()->selectionModel()->select(cell(0, label), QItemSelectionModel::Select);
+    explorer->treeView()->copy();
+    EXPECT_EQ(QApplication::clipboard()->text(), "10\t\n");
+}
+
+TEST_F(ProjectExplorerTest, TheContextMenuAndKeysFollowTheSelectionAndClipboard) {
+    makeExplorer(ovk::ProjectExplorer::TreeAndObjects);
+    QStringList texts;
+    for (QAction* a : explorer->contextMenuActions())
+        texts << (a ? a->text() : QStringLiteral("-"));
+    EXPECT_EQ(texts, (QStringList{"&Copy Details", "&Paste Details", "&Copy", "&Paste", "-",
+                                  "View Icons Mode", "View Details Mode", "View Thumbnails Mode", "-", "View",
+                                  "-", "Select &All", "Deselect &All"}));
+
+    ovk::TreeView* tree = explorer->treeView();
+    tree->selectionModel()->clearSelection();
+    key(Qt::Key_C, Qt::ControlModifier);
+    EXPECT_TRUE(QApplication::clipboard()->text().isEmpty());
+    EXPECT_FALSE(explorer->copyAction()->isEnabled());
+
+    tree->selectionModel()->select(cell(0, "Weight"), QItemSelectionModel::Select);
+    key(Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QApplication::clipboard()->text(), "10\n");
+    explorer->updateContextActions();
+    EXPECT_TRUE(explorer->pasteAction()->isEnabled());
+
+    key(Qt::Key_Escape);
+    EXPECT_TRUE(QApplication::clipboard()->text().isEmpty());
+    explorer->updateContextActions();
+    EXPECT_FALSE(explorer->pasteAction()->isEnabled());
+    EXPECT_FALSE(explorer->pasteDetailsAction()->isEnabled());
+    key(Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(steps(), 0);
+
+    tree->selectionModel()->select(model->index(1, 0, model->index(0, 0)), QItemSelectionModel::Select);
+    explorer->updateContextActions();
+    EXPECT_TRUE(explorer->selectAllAction()->isEnabled());
+    EXPECT_TRUE(explorer->copyDetailsAction()->isEnabled());
+}
+
+TEST_F(ProjectExplorerTest, PickingAPartFillsTheObjectsViewInEveryMode) {
+    auto* inner = new trtest::Layer();
+    inner->setName(QStringLiteral("Inner"));
+    inner->parent(layers[0]);
+    inner->activate();
+    makeExplorer(ovk::ProjectExplorer::TreeAndObjects);
+    ovk::ObjectsViewer* objects = explorer->objectsViewer();
+    ASSERT_TRUE(objects);
+    EXPECT_TRUE(objects->isCurrentViewVisible());
+
+    ovk::TreeView* tree = explorer->treeView();
+    const QModelIndex first = model->index(0, 0, model->index(0, 0));
+    ASSERT_EQ(model->rowCount(first), 1);
+    tree->selectionModel()->select(first, QItemSelectionModel::Select);
+    tree->selectObjects();
+    EXPECT_EQ(kfx::Selection::instance().objects(), std::vector<kfx::Object*>{layers[0]});
+    ASSERT_EQ(objects->objectsModel()->rowCount(), 1);
+    EXPECT_EQ(objects->objectsModel()->objectAt(0), inner);
+
+    for (int mode : {ovk::ObjectsViewer::IconsViewer, ovk::ObjectsViewer::DetailsViewer}) {
+        explorer->viewMode(mode);
+        EXPECT_EQ(objects->viewType(), mode);
+        EXPECT_TRUE(objects->isCurrentViewVisible()) << mode;
+        EXPECT_EQ(objects->currentView()->model(), objects->objectsModel()) << mode;
+        ASSERT_EQ(objects->objectsModel()->rowCount(), 1) << mode;
+        EXPECT_EQ(objects->objectsModel()->objectAt(0), inner) << mode;
+    }
+    // The objects view shows the application's selection of its class.
+    kfx::Selection::instance().clear();
+    kfx::Selection::instance().select(inner);
+    kfx::Selection::instance().update();
+    EXPECT_EQ(objects->selectionModel()->selectedIndexes().size(), 1);
+    EXPECT_EQ(tree->selectionModel()->selectedIndexes().size(), 1);
+
+    explorer->setObjectsDragEnabled(true);
+    EXPECT_TRUE(objects->iconsView()->dragEnabled());
+    EXPECT_FALSE(objects->detailsView()->dragEnabled());
+}
+
+TEST_F(ProjectExplorerTest, ATreeOnlyExplorerHasNoObjectsViewAndAHiddenOneFollowsNoSelection) {
+    makeExplorer(ovk::ProjectExplorer::TreeOnly);
+    EXPECT_EQ(explorer->objectsViewer(), nullptr);
+    explorer->viewMode(ovk::ObjectsViewer::IconsViewer);
+    explorer->setObjectsDragEnabled(true);
+
+    explorer->hide();
+    kfx::Selection::instance().select(layers[1]);
+    kfx::Selection::instance().update();
+    EXPECT_TRUE(explorer->treeView()->selectionModel()->selectedIndexes().isEmpty());
+    explorer->show();
+    model = explorer->treeView()->treeModel();
+    EXPECT_EQ(explorer->treeView()->selectionModel()->selectedIndexes(),
+              QModelIndexList{model->index(1, 0, model->index(0, 0))});
+}
+
+} // namespace
