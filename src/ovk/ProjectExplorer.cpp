@@ -46,7 +46,16 @@ ProjectExplorer::ProjectExplorer(QWidget* parent, int mode, const QString& title
     resetUi();
 }
 
-ProjectExplorer::~ProjectExplorer() { disconnectSelection(); }
+ProjectExplorer::~ProjectExplorer() {
+    disconnectSelection();
+    // The objects viewer lends its views to the splitter and keeps their delegate: the views go
+    // first, then the viewer that has no parent.
+    delete splitter_;
+    splitter_ = nullptr;
+    tree_ = nullptr;
+    delete objects_;
+    objects_ = nullptr;
+}
 
 void ProjectExplorer::setUp(const QString& title) {
     title_ = title;
