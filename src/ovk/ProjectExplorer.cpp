@@ -48,11 +48,8 @@ ProjectExplorer::ProjectExplorer(QWidget* parent, int mode, const QString& title
 
 ProjectExplorer::~ProjectExplorer() {
     disconnectSelection();
-    // The objects viewer lends its views to the splitter and keeps their delegate: the views go
-    // first, then the viewer that has no parent.
-    delete splitter_;
-    splitter_ = nullptr;
-    tree_ = nullptr;
+    // The objects viewer has no parent: it goes while the views it lent to the splitter still
+    // stand, so that it can take its model back from them.
     delete objects_;
     objects_ = nullptr;
 }
