@@ -5,12 +5,15 @@
 
 #include "kfx/app/ActionsStack.h"
 #include "lo/Project.h"
+#include "product/gui/ProjectSelectorDialog.h"
+#include "product/gui/Wizard.h"
 #include "ult/Solver.h"
 
 #include <QAction>
 #include <QComboBox>
 #include <QFile>
 #include <QMessageBox>
+#include <QPointer>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -149,6 +152,34 @@ TEST_F(Window, TheSolveTypeBoxChangesTheProjectInOneUndoStep) {
     EXPECT_EQ(restored->solveType(), ult::Project::FactorLoads);
     EXPECT_EQ(form->solveTypeBox->currentText(), "Factor Load(s)") << "the box follows the project";
     EXPECT_EQ(kfx::ActionsStack::instance().undoCount(), before) << "putting the box back is no new step";
+}
+
+// The selector's wizard rows: each kind's wizard opens on the window's project; shown again with
+// the earlier values it is the same wizard, shown afresh it is a new one, and a cancelled wizard
+// brings the selector back.
+TEST_F(Window, TheSelectorOpensEachKindsWizardAndKeepsItForItsValues) {
+    start();
+    for (int kind = 0; kind < 11; ++kind) {
+        SCOPED_TRACE(kind);
+        form->viewWizard(kind, false);
+        auto* wizard = qobject_cast<vireo::Wizard*>(form->wizardOfKind(kind));
+        ASSERT_NE(wizard, nullptr);
+        EXPECT_TRUE(wizard->isVisible());
+        EXPECT_EQ(wizard->kind(), kind);
+        EXPECT_EQ(wizard->windowTitle(), vireo::projectKindTitle(kind));
+        wizard->hide();
+    }
+    QPointer<QWidget> first = form->wizardOfKind(4);
+    form->viewWizard(4, true);
+    EXPECT_EQ(form->wizardOfKind(4), first.data()) << "shown again with its values";
+    form->viewWizard(4, false);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(first.isNull()) << "shown afresh: the old wizard is gone";
+    auto* wizard = qobject_cast<vireo::Wizard*>(form->wizardOfKind(4));
+    ASSERT_NE(wizard, nullptr);
+    wizard->cancel();
+    ASSERT_NE(form->projectSelector(), nullptr);
+    EXPECT_TRUE(form->projectSelector()->isVisible()) << "a cancelled wizard brings the selector back";
 }
 
 } // namespace
