@@ -73,10 +73,12 @@ ActionsStack::ActionsStack() {
         return;
     }
     const QString stamp = QString::number(static_cast<quint32>(QDateTime::currentSecsSinceEpoch()));
-    QString folder = QDir(data).filePath(QStringLiteral("undo") + stamp);
     // Another instance started in the same second owns that folder: its snapshots and its
-    // recovery file must not be shared or removed by this run.
-    for (int n = 2; QFileInfo::exists(folder); ++n)
+    // recovery file must not be shared or removed by this run. Making the folder is the claim (it
+    // fails when the folder exists), so two instances starting together never share one.
+    QDir().mkpath(data);
+    QString folder = QDir(data).filePath(QStringLiteral("undo") + stamp);
+    for (int n = 2; !QDir().mkdir(folder) && QFileInfo::exists(folder) && n < 10000; ++n)
         folder = QDir(data).filePath(QStringLiteral("undo") + stamp + '_' + QString::number(n));
     undoFolder_ = toNativePath(folder);
     if (!QDir().mkpath(undoFolder_)) {
