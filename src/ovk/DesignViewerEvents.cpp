@@ -394,7 +394,7 @@ kfx::Shape* BaseDesignViewer::pickObject(const QPoint& position) {
         const SoPath* path = picked[i]->getPath();
         so::Base* view = path ? so::viewOf(path->getTail()) : nullptr;
         auto* shape = view ? dynamic_cast<kfx::Shape*>(view->object()) : nullptr;
-        // The pickable flag of the model (Part 0.4) lives on polygons; other shapes are pickable.
+        // The model keeps its pickable flag on polygons; other shapes are always pickable.
         const auto* polygon = dynamic_cast<const kfx::Polygon*>(shape);
         if (shape && (!polygon || polygon->isPickable()))
             return shape;
