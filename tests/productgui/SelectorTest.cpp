@@ -7,6 +7,7 @@
 #include "in2d/MaterialMohrCoulomb.h"
 #include "in2d/MaterialVoid.h"
 #include "in2d/Scenario.h"
+#include "kfx/app/Settings.h"
 #include "ovk/ConstructLinesWizard.h"
 #include "product/PhysicalDefinition.h"
 #include "product/Project.h"
@@ -94,6 +95,8 @@ TEST_F(Window, TheEmptyKindStartsTheConstructLinesWizardAndCancellingComesBack) 
 // scenario, on the "Unity" set.
 TEST_F(Window, FinishingTheConstructLinesWizardSetsTheDefaultScenarios) {
     start();
+    kfx::Settings::qSettings().setValue(QStringLiteral("/defaultOptions/showTip"), false);
+    kfx::Settings::instance()->loadShowTip();
     form->viewProjectSelectorDialog();
     form->projectSelector()->listWidget()->setCurrentRow(vireo::ProjectSelectorDialog::EmptyRow);
     form->projectSelector()->okPushButton()->click();

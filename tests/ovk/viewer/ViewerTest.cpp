@@ -33,6 +33,7 @@
 #include <QTest>
 #include <QToolBar>
 #include <QWheelEvent>
+#include <QWidgetAction>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -381,6 +382,18 @@ TEST(FormWithViewer, WorksOnAnExampleThroughTheFormsCommands) {
     EXPECT_GT(inkPixels(grabView()), 5000) << "the example is drawn";
     QCoreApplication::processEvents();
     form->mainWindow->screen()->grabWindow(form->mainWindow->winId()).save(QStringLiteral("form.png"));
+    // Every command on the shown tool bars has a picture, so that none shows as text (the status
+    // bar's drag-lock switches are texts).
+    for (QToolBar* bar : form->mainWindow->findChildren<QToolBar*>()) {
+        if (!bar->isVisible() || form->mainWindow->toolBarArea(bar) == Qt::NoToolBarArea)
+            continue;
+        for (QAction* command : bar->actions()) {
+            if (!command->isSeparator() && !qobject_cast<QWidgetAction*>(command)) {
+                EXPECT_FALSE(command->icon().isNull())
+                    << bar->objectName().toStdString() << ": " << command->text().toStdString();
+            }
+        }
+    }
 
     const auto action = [&](const char* text) { return form->viewer()->action(QString::fromLatin1(text)); };
     const float framed = viewer->getCamera()->getViewVolume().getHeight();
