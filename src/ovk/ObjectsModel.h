@@ -32,6 +32,8 @@ public:
                       int viewerType);
     void setObject(kfx::Object* shown) { shown_ = shown; }
     kfx::Object* object() const { return shown_; }
+    /// The container given to setContainer (the parent part whose children are listed).
+    kfx::Object* container() const { return root_; }
     const kfx::Id& shownClass() const { return type_; }
     void clearRows();
     void appendRow(kfx::Object* object, const QPoint& position, const QPixmap& picture);

@@ -1,6 +1,7 @@
 #include "ovk/ProjectExplorer.h"
 
 #include "kfx/app/Application.h"
+#include "kfx/app/Project.h"
 #include "kfx/core/Exception.h"
 #include "kfx/object/InterfaceAttrib.h"
 #include "kfx/selection/Selection.h"
@@ -63,8 +64,8 @@ void ProjectExplorer::setUp(const QString& title) {
                 QDockWidget::DockWidgetFloatable);
 }
 
-void ProjectExplorer::createObjectsViewer(QWidget* parent, int mode) {
-    objects_ = new ObjectsViewer(parent, mode);
+ObjectsViewer* ProjectExplorer::createObjectsViewer(QWidget* parent, int mode) {
+    return new ObjectsViewer(parent, mode);
 }
 
 void ProjectExplorer::createLayout() {
@@ -76,7 +77,7 @@ void ProjectExplorer::createLayout() {
         tree_->hide();
     if (layoutKind_ == TreeOnly)
         return;
-    createObjectsViewer(this, mode_);
+    objects_ = createObjectsViewer(this, mode_);
     splitter_->addWidget(objects_->detailsView());
     splitter_->addWidget(objects_->iconsView());
     splitter_->addWidget(objects_->thumbnailsView());

@@ -52,7 +52,8 @@ public:
     virtual void createActions();
     virtual void createLayout();
     virtual void createContextActions();
-    virtual void createObjectsViewer(QWidget* parent, int mode);
+    /// The objects view the layout shows under (or instead of) the tree; the explorer owns it.
+    virtual ObjectsViewer* createObjectsViewer(QWidget* parent, int mode);
 
     void setObjectsDragEnabled(bool enabled);
     void setExplorerEnabled(bool enabled);
