@@ -69,6 +69,7 @@ public:
     virtual void createToolBars() {}
     virtual void addHelpToolBar() {}
     virtual void createMenus() {}
+    /// The central widget, made once by initViewer (a MainWidget or a class derived from it).
     virtual QWidget* createMainWidget();
     /// Creates the viewer the form shows: the design viewer behind its facade where OpenGL is
     /// available, else the stand-in viewer.

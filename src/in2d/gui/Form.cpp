@@ -7,6 +7,7 @@
 #include "in2d/Zone.h"
 #include "in2d/gui/DiagramsDialog.h"
 #include "in2d/gui/MaterialExplorer.h"
+#include "in2d/gui/PropertyEditor.h"
 #include "in2d/gui/UnitWeightDlg.h"
 #include "kfx/app/Settings.h"
 #include "lo/Settings.h"
@@ -56,6 +57,8 @@ void Form::applyDrawingSizes() {
     plane.setWaterUserPointSize(pointSize);
     plane.writeWaterUserPointSize();
 }
+
+QObject* Form::createPropertyEditor() { return new PropertyEditor(mainWindow); }
 
 lo::PhysicalDefinitionExplorer* Form::createPhysicalDefinitionExplorer() {
     auto* explorer = new MaterialExplorer(mainWindow, ovk::ObjectsViewer::IconsViewer, tr("Materials"), 1);

@@ -27,6 +27,8 @@ public:
     /// The unsolved state: the solution hidden, the front view, the 3D actions off.
     void setUnsolvedState() override;
 
+    /// The plane model's property editor dock.
+    QObject* createPropertyEditor() override;
     /// The material explorer dock.
     lo::PhysicalDefinitionExplorer* createPhysicalDefinitionExplorer() override;
 

@@ -32,7 +32,8 @@ UnitWeightDlg::UnitWeightDlg(QWidget* parent) : QDialog(parent) {
         group);
     label->setObjectName(QStringLiteral("label"));
     label->setTextFormat(Qt::RichText);
-    label->setWordWrap(true);
+    // The lines are broken where the text says; wrapping them again would hide the question.
+    label->setWordWrap(false);
     label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     groupLayout->addWidget(label);
     max_ = new QRadioButton(tr("Use maximum value"), group);

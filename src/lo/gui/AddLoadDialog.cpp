@@ -43,7 +43,7 @@ double readNumber(const QLineEdit* field) {
 
 QLabel* rowLabel(const QString& text, QWidget* parent) {
     auto* label = new QLabel(text, parent);
-    label->setMinimumWidth(75);
+    label->setMinimumWidth(std::max(75, label->sizeHint().width()));
     return label;
 }
 
@@ -114,6 +114,7 @@ AddLoadDialog::AddLoadDialog(int kind, QWidget* parent, const geometry::Point& f
             positions_[i]->setObjectName(i % 2 == 0 ? QStringLiteral("positionX%1").arg(i / 2 + 1)
                                                     : QStringLiteral("positionY%1").arg(i / 2 + 1));
             positions_[i]->setValidator(new QDoubleValidator(-1e9, 1e9, 6, positions_[i]));
+            positions_[i]->setMinimumWidth(90);
             positionRow->addWidget(positions_[i]);
         }
     }
@@ -184,6 +185,8 @@ AddLoadDialog::AddLoadDialog(int kind, QWidget* parent, const geometry::Point& f
         break;
     }
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
+    // Never narrower than the fields need.
+    setMinimumWidth(std::max(minimumWidth(), layout()->minimumSize().width()));
 }
 
 AddLoadDialog::~AddLoadDialog() = default;

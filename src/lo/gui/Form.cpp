@@ -19,6 +19,7 @@
 #include "lo/gui/AnalysisIcons.h"
 #include "lo/gui/DxfImportDlg.h"
 #include "lo/gui/EditMaterialDialog.h"
+#include "lo/gui/MainWidget.h"
 #include "lo/gui/PhysicalDefinitionExplorer.h"
 #include "lo/gui/ReportOptionsDialog.h"
 #include "ovk/ConstructLinesWizard.h"
@@ -86,6 +87,8 @@ void Form::createDockWindows() {
     mainWindow->addDockWidget(Qt::RightDockWidgetArea, physicalDefinitionExplorer_);
     addModelViewer(physicalDefinitionExplorer_);
 }
+
+QWidget* Form::createMainWidget() { return new MainWidget(mainWindow); }
 
 void Form::updateMainExplorers() {
     ovk::FullForm::updateMainExplorers();

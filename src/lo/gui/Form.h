@@ -28,6 +28,8 @@ public:
 
     void createActions() override;
     void createDockWindows() override;
+    /// The central widget that takes materials dropped on the view.
+    QWidget* createMainWidget() override;
     void createMenus() override;
     void createToolBars() override;
 
