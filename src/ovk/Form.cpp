@@ -1,11 +1,11 @@
 #include "ovk/Form.h"
 
+#include "kfx/part/Part.h"
 #include "kfx/selection/Selection.h"
 #include "ovk/GeometryEditor.h"
 #include "ovk/ObjectsViewer.h"
 #include "ovk/ProjectExplorer.h"
 #include "ovk/PropertyEditor.h"
-#include "kfx/part/Part.h"
 
 #include "kfx/app/Messenger.h"
 #include "kfx/app/Project.h"

@@ -5,19 +5,17 @@
 #include "kfx/app/Action.h"
 #include "kfx/app/Application.h"
 #include "kfx/app/Project.h"
-#include "kfx/object/List.h"
 #include "kfx/selection/Selection.h"
 #include "kfx/shapes/Point.h"
 #include "lo/Zone.h"
 #include "ovk/Form.h"
+#include "ovk/ObjectsModel.h"
 #include "ovk/ObjectsViewer.h"
 #include "ovk/Viewer.h"
 
 #include <QCoreApplication>
-#include <QDataStream>
 #include <QDragEnterEvent>
 #include <QMimeData>
-#include <QPixmap>
 #include <algorithm>
 #include <memory>
 
@@ -40,21 +38,9 @@ MainWidget::MainWidget(QMainWindow* mainWindow) : ovk::MainWidget(mainWindow) {}
 
 std::vector<eng::PhysicalDefinition*> MainWidget::draggedDefinitions(const QMimeData& data) {
     std::vector<eng::PhysicalDefinition*> found;
-    QByteArray bytes = data.data(explorerDragFormat());
-    QDataStream stream(&bytes, QIODevice::ReadOnly);
-    const qint64 process = QCoreApplication::applicationPid();
-    while (!stream.atEnd()) {
-        QPixmap picture;
-        QPoint position;
-        qint32 key = 0;
-        qint64 from = 0;
-        stream >> picture >> position >> key >> from;
-        if (stream.status() != QDataStream::Ok)
-            break;
-        kfx::Object* object = from == process && key > 0 ? kfx::List::instance().object(key) : nullptr;
-        if (auto* d = dynamic_cast<eng::PhysicalDefinition*>(object))
+    for (const ovk::ObjectsModel::DraggedRecord& record : ovk::ObjectsModel::draggedRecords(data))
+        if (auto* d = dynamic_cast<eng::PhysicalDefinition*>(record.object))
             found.push_back(d);
-    }
     return found;
 }
 
@@ -99,7 +85,8 @@ void MainWidget::dragLeaveEvent(QDragLeaveEvent* event) {
     event->accept();
 }
 
-bool MainWidget::assignToZoneOf(kfx::Object* target, const std::vector<eng::PhysicalDefinition*>& definitions) {
+bool MainWidget::assignToZoneOf(kfx::Object* target,
+                                const std::vector<eng::PhysicalDefinition*>& definitions) {
     if (!target || isVertexShape(target))
         return false;
     auto* zone = dynamic_cast<Zone*>(target->parent());
@@ -120,11 +107,11 @@ bool MainWidget::assignToZoneOf(kfx::Object* target, const std::vector<eng::Phys
         if (answer == 3 || answer == 4) {
             // Buttons: [Add,] Replace (the default), Cancel.
             const QString add = dropTr("Add"), swap = dropTr("Replace"), cancel = dropTr("Cancel");
-            const int chosen = !app               ? 0
-                               : answer == 4      ? app->messageBoxWithButtons(message, kfx::QuestionMessage, add, swap,
-                                                                               cancel, 1, 2)
-                                                  : app->messageBoxWithButtons(message, kfx::QuestionMessage, swap,
-                                                                               cancel, QString(), 0, 1);
+            const int chosen = !app          ? 0
+                               : answer == 4 ? app->messageBoxWithButtons(message, kfx::QuestionMessage, add,
+                                                                          swap, cancel, 1, 2)
+                                             : app->messageBoxWithButtons(message, kfx::QuestionMessage, swap,
+                                                                          cancel, QString(), 0, 1);
             const QString text = answer == 4 ? QStringList{add, swap, cancel}.value(chosen)
                                              : QStringList{swap, cancel}.value(chosen);
             if (text == cancel || text.isEmpty())
