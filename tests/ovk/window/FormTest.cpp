@@ -9,6 +9,7 @@
 #include "ovk/MainWidget.h"
 #include "ovk/NLSlider.h"
 #include "ovk/ScenarioTabs.h"
+#include "ovk/TreeView.h"
 
 #include <QAction>
 #include <QDir>
@@ -454,6 +455,32 @@ TEST_F(FormTest, UndoTipsCountTheSteps) {
     stack.undo(1);
     EXPECT_FALSE(form->undoAction->isEnabled());
     EXPECT_TRUE(form->redoAction->isEnabled());
+}
+
+TEST_F(FormTest, AnExplorerTreeSetToZoomFitsTheViewerOnALeftReleaseWhileTracking) {
+    const struct {
+        const char* what;
+        bool zoom;
+        bool track;
+        Qt::MouseButton button;
+        int fits;
+    } cases[] = {{"zoom while tracking", true, true, Qt::LeftButton, 1},
+                 {"not tracking", true, false, Qt::LeftButton, 0},
+                 {"no zoom asked", false, true, Qt::LeftButton, 0},
+                 {"right button", true, true, Qt::RightButton, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ovk::TreeView tree(nullptr, true);
+        tree.setContents(project, {}, kfx::Id(), nullptr, false, true);
+        tree.resize(200, 100);
+        tree.show();
+        tree.setZoomOnRelease(c.zoom);
+        kfx::Selection::instance().setTrack(c.track);
+        form->standIn()->fits = 0;
+        QTest::mouseClick(tree.viewport(), c.button, Qt::NoModifier, QPoint(20, 10));
+        EXPECT_EQ(form->standIn()->fits, c.fits);
+    }
+    kfx::Selection::instance().setTrack(true);
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "kfx/app/Application.h"
 #include "kfx/app/Messenger.h"
 
 #include <QApplication>
@@ -50,6 +51,17 @@ public:
     QStringList boxes;
     int answer = 0;
     int buttonAnswer = 0;
+};
+
+/// An application whose undo snapshots and running-instance lock go to a folder of the test's own.
+class SnapshotApplication : public kfx::Application {
+public:
+    explicit SnapshotApplication(const QString& folder) : folder_(folder) {}
+    QString userDataPath() const override { return folder_; }
+    QString instanceLockPath() const override { return folder_ + QStringLiteral("/RUNNING.lock"); }
+
+private:
+    QString folder_;
 };
 
 } // namespace ovktest
