@@ -17,6 +17,7 @@ class QTimer;
 
 namespace kfx {
 class AutoUpdate;
+class GridValues;
 class ReportOptionsData;
 class Settings;
 class NetworkAccess;
@@ -227,6 +228,13 @@ public:
     /// home folder.
     virtual QString defaultFilename();
     virtual bool closeProject() { return false; }
+    /// Shows a grid's values as a colour map in the design view, with a legend of the title and
+    /// the range of its values (converted to the pressure unit with convertUnits); the plane-model
+    /// form draws it, this form shows nothing. hideSpatialValues takes the display away.
+    virtual void showSpatialValues(const kfx::GridValues& grid, const QString& title, bool convertUnits) {
+        (void)grid, (void)title, (void)convertUnits;
+    }
+    virtual void hideSpatialValues() {}
     virtual bool isReportWindowVisible() const { return false; }
     virtual void closeReportWindow(bool save) { (void)save; }
     /// Runs before each import; false stops it.
