@@ -3,9 +3,8 @@
 #include "in2d/MaterialMohrCoulomb.h"
 #include "in2d/WaterObjectSpatialFunction.h"
 #include "kfx/model/GridValues.h"
+#include "ovk/BaseForm.h"
 #include "ovk/GridInterpolationDialog.h"
-
-#include <QApplication>
 
 namespace in2d {
 
@@ -13,7 +12,9 @@ namespace {
 
 std::function<kfx::GridValues*(kfx::GridValues&, bool)> gridDialogOfKind(int kind) {
     return [kind](kfx::GridValues& grid, bool isNew) -> kfx::GridValues* {
-        auto* dialog = new ovk::GridInterpolationDialog(QApplication::activeWindow(), &grid, kind, isNew);
+        // Parented to the main window, which outlives it (an active window may be a dialog going).
+        auto* dialog =
+            new ovk::GridInterpolationDialog(ovk::BaseForm::mainWindowWidget(), &grid, kind, isNew);
         kfx::GridValues* accepted = nullptr;
         dialog->exec(accepted);
         // The dialog pushes its undo step as it goes, once the caller has taken a new grid in.

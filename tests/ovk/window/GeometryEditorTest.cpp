@@ -62,13 +62,9 @@ protected:
         kfx::Part::registerPrototypes();
     }
     void SetUp() override {
-        ASSERT_TRUE(folder.isValid());
-        kfx::RecoveryFile::destroy();
-        kfx::ActionsStack::resetProcessState();
-        kfx::Application::setMessenger(&messages);
-        kfx::Application::versionText() = QStringLiteral("3.6.1.26217");
-        app = std::make_unique<ovktest::SnapshotApplication>(folder.path());
-        app->setProject(new kfx::Project());
+        session = std::make_unique<ovktest::UndoSession>(&messages);
+        ASSERT_TRUE(session->isValid());
+        kfx::Application* app = session->app();
         auto* part = new kfx::Part();
         part->parent(app->project());
         part->activate();
@@ -84,13 +80,7 @@ protected:
     }
     void TearDown() override {
         editor.reset();
-        if (kfx::Selection::exists())
-            kfx::Selection::instance().reset();
-        app.reset();
-        kfx::RecoveryFile::destroy();
-        kfx::ActionsStack::resetProcessState();
-        kfx::Application::setMessenger(nullptr);
-        kfx::Application::versionText() = QStringLiteral("0");
+        session.reset();
     }
     void selectLine() {
         kfx::Selection::instance().clear();
@@ -102,9 +92,8 @@ protected:
     }
     kfx::Point* endPoint() const { return dynamic_cast<kfx::Point*>(kfx::List::instance().object(endKey)); }
 
-    QTemporaryDir folder;
     ovktest::RecordingMessenger messages;
-    std::unique_ptr<ovktest::SnapshotApplication> app;
+    std::unique_ptr<ovktest::UndoSession> session;
     kfx::Point* start = nullptr;
     kfx::Point* end = nullptr;
     kfx::StraightLine* line = nullptr;

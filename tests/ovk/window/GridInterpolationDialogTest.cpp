@@ -29,13 +29,8 @@ namespace {
 class GridDialogTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(folder.isValid());
-        kfx::RecoveryFile::destroy();
-        kfx::ActionsStack::resetProcessState();
-        kfx::Application::setMessenger(&messages);
-        kfx::Application::versionText() = QStringLiteral("3.6.1.26217");
-        app = std::make_unique<ovktest::SnapshotApplication>(folder.path());
-        app->setProject(new kfx::Project());
+        session = std::make_unique<ovktest::UndoSession>(&messages);
+        ASSERT_TRUE(session->isValid());
         // A 3 x 4 grid at (10, 20) with steps 2 and -1.5 whose values need more than six digits.
         grid = new kfx::GridValues(false, 0.0);
         grid->setXOrigin(10);
@@ -47,25 +42,17 @@ protected:
         for (int c = 0; c < 3; ++c)
             for (int r = 0; r < 4; ++r)
                 grid->addValue(new kfx::GridValue(r, c, 1234567.8 + 10 * c + r));
-        app->project()->spatialValues.add(grid);
+        project()->spatialValues.add(grid);
     }
-    void TearDown() override {
-        if (kfx::Selection::exists())
-            kfx::Selection::instance().reset();
-        app.reset();
-        kfx::RecoveryFile::destroy();
-        kfx::ActionsStack::resetProcessState();
-        kfx::Application::setMessenger(nullptr);
-        kfx::Application::versionText() = QStringLiteral("0");
-    }
+    void TearDown() override { session.reset(); }
+    kfx::Project* project() const { return session->app()->project(); }
     int steps() const { return kfx::ActionsStack::instance().undoCount(); }
     static void setCell(ovk::GridInterpolationDialog& dialog, int row, int column, const QString& text) {
         dialog.tableWidgetGrid->item(row, column)->setText(text);
     }
 
-    QTemporaryDir folder;
     ovktest::RecordingMessenger messages;
-    std::unique_ptr<ovktest::SnapshotApplication> app;
+    std::unique_ptr<ovktest::UndoSession> session;
     kfx::GridValues* grid = nullptr;
 };
 
@@ -155,7 +142,7 @@ TEST_F(GridDialogTest, TheStrengthSwitchAndResetReachTheGridOnOk) {
 }
 
 TEST_F(GridDialogTest, ALockedProjectLeftLockedKeepsTheGridAndGivesUpANewOne) {
-    app->project()->setLocked(true);
+    project()->setLocked(true);
     kfx::Project::askBeforeUnlocking() = true;
     messages.buttonAnswer = 2; // No
     const kfx::GridValues before(*grid);
