@@ -8,10 +8,12 @@
 #include "ovk/FileDialog.h"
 #include "ovk/MainWidget.h"
 #include "ovk/NLSlider.h"
+#include "ovk/Preferences.h"
 #include "ovk/ScenarioTabs.h"
 #include "ovk/TreeView.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
@@ -486,6 +488,21 @@ TEST_F(FormTest, AnExplorerTreeSetToZoomFitsTheViewerOnALeftReleaseWhileTracking
         EXPECT_EQ(form->standIn()->fits, c.fits);
     }
     kfx::Selection::instance().setTrack(true);
+}
+
+TEST_F(FormTest, ThePreferencesCommandShowsOneKeptDialogWithTheStoredSettings) {
+    kfx::Settings::instance()->setShowTip(false);
+    form->preferencesAction->trigger();
+    const QList<ovk::Preferences*> made = form->mainWindow->findChildren<ovk::Preferences*>();
+    ASSERT_EQ(made.size(), 1);
+    EXPECT_TRUE(made[0]->isVisible());
+    EXPECT_FALSE(made[0]->tipCheckBox->isChecked());
+    made[0]->cancelButton->click();
+    kfx::Settings::instance()->setShowTip(true);
+    form->preferencesAction->trigger();
+    EXPECT_EQ(form->mainWindow->findChildren<ovk::Preferences*>(), made);
+    EXPECT_TRUE(made[0]->isVisible());
+    EXPECT_TRUE(made[0]->tipCheckBox->isChecked());
 }
 
 } // namespace
