@@ -4,6 +4,7 @@
 #include "in2d/MaterialVoid.h"
 #include "in2d/PhysicalDefinition.h"
 #include "in2d/WaterPressureTable.h"
+#include "in2d/gui/GridDialogs.h"
 #include "in2d/gui/WaterTableView.h"
 #include "kfx/app/Action.h"
 #include "kfx/app/ActionsStack.h"
@@ -259,6 +260,7 @@ void Form::refreshAfterNewProject() {
 std::unique_ptr<Form> openWindow(Application& application) {
     // The model's scene views, before any project is shown.
     in2d::registerViews();
+    in2d::registerGridDialogs();
     auto form = std::make_unique<Form>();
     if (!application.form(form.get()))
         return nullptr;

@@ -19,6 +19,11 @@ PageFields::PageFields(const char* context) : context_(context) {}
 
 QString PageFields::tr(const char* text) const { return QCoreApplication::translate(context_, text); }
 
+void PageFields::add(QBoxLayout* layout, std::initializer_list<BoundField> fields) {
+    for (const BoundField& field : fields)
+        add(layout, field.spec, field.value, field.precision);
+}
+
 ovk::NumericEditor* PageFields::add(QBoxLayout* layout, const FieldSpec& spec, double* value, int precision) {
     QWidget* parent = layout->parentWidget();
     auto* row = new QHBoxLayout();

@@ -2,6 +2,7 @@
 
 #include <QPixmap>
 #include <QString>
+#include <initializer_list>
 #include <vector>
 
 class QBoxLayout;
@@ -52,6 +53,14 @@ public:
     /// Appends a row (right-aligned label, 75 x 20 editor) to the layout, bound to a value of the
     /// page's record (null: bound to nothing) shown with the precision given.
     ovk::NumericEditor* add(QBoxLayout* layout, const FieldSpec& spec, double* value, int precision = 2);
+    /// A row of a page's table of fields: the field, its value and the precision it is shown with.
+    struct BoundField {
+        FieldSpec spec;
+        double* value;
+        int precision = 2;
+    };
+    /// Appends a row for each field of the table, in order.
+    void add(QBoxLayout* layout, std::initializer_list<BoundField> fields);
 
     /// The texts of the labels and "Numeric field" in the editors.
     void retranslate();

@@ -10,6 +10,7 @@
 #include "kfx/core/Color.h"
 #include "kfx/gui/NumericValidators.h"
 #include "kfx/units/Units.h"
+#include "lo/gui/Form.h"
 #include "ovk/NumericEditor.h"
 #include "product/PhysicalDefinition.h"
 #include "product/WizardData.h"
@@ -377,6 +378,15 @@ void WizardMaterialsTab::currentTabChanged(int index) {
     tabWidget->setCurrentIndex(index);
     setCurrentTab(index);
 }
+
+void WizardMaterialsTab::cancel() {
+    hide();
+    kfx::Application* application = kfx::Application::instance();
+    if (auto* form = application ? dynamic_cast<lo::Form*>(application->currentForm()) : nullptr)
+        form->closeProject();
+}
+
+void WizardMaterialsTab::help() {}
 
 void WizardMaterialsTab::setCurrentTab(int index) {
     if (index < 0 || index >= static_cast<int>(tabs_.size()))
