@@ -80,6 +80,8 @@ public:
     virtual QObject* createPropertyEditor();
     /// The project details page of the wizards the form opens; none here.
     virtual WizardTabs* createProjectDetailsPage() { return nullptr; }
+    /// Gives the current project the scenarios a new project starts with; nothing here.
+    virtual void setDefaultScenarios() {}
     /// The construct lines wizard the form opened last; null before.
     ConstructLinesWizard* constructLinesWizard() const { return constructLinesWizard_.get(); }
     /// The project explorer dock, in the main window's left dock area: the parts of the project

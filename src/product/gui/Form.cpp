@@ -13,6 +13,7 @@
 #include "product/Examples.h"
 #include "product/Project.h"
 #include "product/gui/ProjectSelectorDialog.h"
+#include "product/gui/ScenarioManager.h"
 #include "product/gui/Wizard.h"
 #include "ult/Project.h"
 
@@ -64,6 +65,15 @@ void Form::enableEditing(bool on) {
     in2d::Form::enableEditing(on);
     if (solveTypeBox)
         solveTypeBox->setEnabled(on);
+}
+
+void Form::setDefaultScenarios() {
+    if (!productProject())
+        return;
+    // The page's starting state is what a new project gets: its sets and one scenario on Unity.
+    ScenarioManager page;
+    page.setupPage();
+    page.applyToProject();
 }
 
 void Form::resetUi() {

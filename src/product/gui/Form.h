@@ -27,6 +27,8 @@ public:
     void createActions() override;
     void createToolBars() override;
     void enableEditing(bool on) override;
+    /// Writes the scenario page's starting sets and scenario into the current product project.
+    void setDefaultScenarios() override;
 
     /// Shows the project and sets the solve-type box from it (also after an undo replaced it).
     void showObject(kfx::Project* project) override;

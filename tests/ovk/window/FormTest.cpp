@@ -24,6 +24,7 @@
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPushButton>
+#include <QSaveFile>
 #include <QSignalSpy>
 #include <QStatusBar>
 #include <QTemporaryDir>
@@ -382,6 +383,41 @@ TEST_F(FormTest, SaveAsWithTheCompressedFilterWritesACompressedFile) {
 
     // The open dialog suggests the export base name: the file name without its extension.
     EXPECT_EQ(form->defaultFilename(), QDir(folder.path()).filePath("packed"));
+}
+
+// An export that writes nothing says so, naming the file; one that writes says nothing. The
+// drawing writer here fails without a word, as a writer may.
+TEST_F(FormTest, AFailedExportIsReportedAndAWrittenOneIsNot) {
+    kfx::Project::setDxfWriter([](const QString& fileName, kfx::Project&) {
+        QSaveFile file(fileName);
+        return file.open(QIODevice::WriteOnly) && file.write("0\nEOF\n") > 0 && file.commit();
+    });
+    QTemporaryDir folder;
+    struct Case {
+        const char* file;
+        const char* filter;
+        bool written;
+    };
+    const char* dxf = "DXF - AutoCAD (*.dxf)";
+    const char* eps = "EPS - Encapsulated PostScript (*.eps)";
+    for (const Case& c : {Case{"drawing.dxf", dxf, true}, Case{"missing/drawing.dxf", dxf, false},
+                          Case{"drawing.eps", eps, true}, Case{"missing/drawing.eps", eps, false}}) {
+        SCOPED_TRACE(c.file);
+        const QString name = QDir(folder.path()).filePath(QString::fromLatin1(c.file));
+        ovktest::RecordingMessenger messages;
+        kfx::Messenger* before = &kfx::Application::messenger();
+        kfx::Application::setMessenger(&messages);
+        chooseFile(name, QString::fromLatin1(c.filter));
+        form->dxfExport();
+        kfx::Application::setMessenger(before);
+        EXPECT_EQ(QFile::exists(name), c.written);
+        if (c.written)
+            EXPECT_TRUE(messages.boxes.isEmpty()) << messages.boxes.join('|').toStdString();
+        else
+            EXPECT_EQ(messages.boxes.join('|').toStdString(),
+                      QStringLiteral("The file %1 could not be written.").arg(name).toStdString());
+    }
+    kfx::Project::setDxfWriter(nullptr);
 }
 
 TEST_F(FormTest, ClosingAModifiedProjectWithoutAFileNameAsks) {
