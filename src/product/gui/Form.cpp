@@ -8,10 +8,14 @@
 #include "kfx/app/Action.h"
 #include "kfx/app/ActionsStack.h"
 #include "ovk/FormViewer.h"
+#include "ovk/ModelViewer.h"
 #include "product/Application.h"
 #include "product/Examples.h"
 #include "product/Project.h"
+#include "product/gui/CreateNewMaterialDialog.h"
+#include "product/gui/CreateNewWaterRegimeDialog.h"
 #include "product/gui/ProjectSelectorDialog.h"
+#include "product/gui/WaterExplorer.h"
 #include "product/gui/Wizard.h"
 #include "ult/Project.h"
 
@@ -19,6 +23,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QListWidget>
+#include <QMainWindow>
 #include <QMenu>
 #include <QPushButton>
 #include <QToolBar>
@@ -46,6 +51,58 @@ void Form::createActions() {
     showWaterTableAction->setWhatsThis(tr("Show Water Table"));
     showWaterTableAction->setCheckable(true);
     connect(showWaterTableAction, &QAction::triggered, this, &Form::showWaterTable);
+
+    newWaterRegimeAction = new QAction(tr("Create New Water Regime..."), this);
+    newWaterRegimeAction->setToolTip(tr("Create New Water Regime"));
+    newWaterRegimeAction->setWhatsThis(tr("Create New Water Regime"));
+    newWaterRegimeAction->setEnabled(false);
+    connect(newWaterRegimeAction, &QAction::triggered, this, &Form::viewCreateNewWaterRegimeDialog);
+    exportWaterRegimesAction = new QAction(tr("Water Regimes..."), this);
+    exportWaterRegimesAction->setToolTip(tr("Export water regimes from Water Explorer"));
+    exportWaterRegimesAction->setEnabled(false);
+    importWaterRegimesAction = new QAction(tr("Water Regimes..."), this);
+    importWaterRegimesAction->setToolTip(tr("Import water regimes to Water Explorer"));
+    importWaterRegimesAction->setEnabled(false);
+    if (waterExplorer_) {
+        connect(exportWaterRegimesAction, &QAction::triggered, waterExplorer_, &WaterExplorer::exportObjects);
+        connect(importWaterRegimesAction, &QAction::triggered, waterExplorer_, &WaterExplorer::importObjects);
+    }
+}
+
+void Form::createMenus() {
+    in2d::Form::createMenus();
+    if (toolsMenu && newWaterRegimeAction)
+        toolsMenu->insertAction(projectDetailsAction, newWaterRegimeAction);
+    if (importMenu)
+        importMenu->addAction(importWaterRegimesAction);
+    if (exportMenu)
+        exportMenu->addAction(exportWaterRegimesAction);
+}
+
+void Form::createDockWindows() {
+    in2d::Form::createDockWindows();
+    waterExplorer_ = new WaterExplorer(mainWindow);
+    waterExplorer_->setObjectName(tr("Water Regime Explorer"));
+    mainWindow->addDockWidget(Qt::LeftDockWidgetArea, waterExplorer_);
+    if (auto* explorer = dynamic_cast<QDockWidget*>(primaryExplorer())) {
+        mainWindow->tabifyDockWidget(explorer, waterExplorer_);
+        explorer->raise();
+    }
+}
+
+void Form::viewCreateNewMaterialDialog() {
+    CreateNewMaterialDialog dialog(mainWindow);
+    dialog.exec();
+}
+
+void Form::viewCreateNewWaterRegimeDialog() {
+    CreateNewWaterRegimeDialog dialog(mainWindow);
+    dialog.exec();
+}
+
+void Form::updateWaterPhysicalDefinitionExplorer() {
+    if (waterExplorer_)
+        waterExplorer_->refresh();
 }
 
 void Form::createToolBars() {
@@ -63,6 +120,11 @@ void Form::enableEditing(bool on) {
     in2d::Form::enableEditing(on);
     if (solveTypeBox)
         solveTypeBox->setEnabled(on);
+    for (QAction* action : {newWaterRegimeAction, exportWaterRegimesAction, importWaterRegimesAction})
+        if (action)
+            action->setEnabled(on);
+    if (waterExplorer_)
+        waterExplorer_->setEnabled(on);
 }
 
 void Form::resetUi() {
@@ -249,6 +311,7 @@ void Form::projectSelectorDialogOk() {
 }
 
 void Form::refreshAfterNewProject() {
+    updateWaterPhysicalDefinitionExplorer();
     updateMainExplorers();
     refreshForProject(true);
     enableEditing(true);

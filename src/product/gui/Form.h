@@ -15,6 +15,7 @@ namespace vireo {
 class Application;
 class Project;
 class ProjectSelectorDialog;
+class WaterExplorer;
 
 /// The product's main form: the plane-model form with the solve-type box (one undo step per
 /// change), the water-table toggle, and the opening of a project that drops unused void materials.
@@ -26,6 +27,9 @@ public:
 
     void createActions() override;
     void createToolBars() override;
+    void createMenus() override;
+    /// The base docks, then the water regime explorer tabbed with them in the left area.
+    void createDockWindows() override;
     void enableEditing(bool on) override;
 
     /// Shows the project and sets the solve-type box from it (also after an undo replaced it).
@@ -46,8 +50,12 @@ public:
     virtual void viewWizard(int kind, bool usePreviousValues);
 
     ProjectSelectorDialog* projectSelector() const { return projectSelector_; }
+    WaterExplorer* waterExplorer() const { return waterExplorer_; }
 
     QAction* showWaterTableAction = nullptr;
+    QAction* newWaterRegimeAction = nullptr;
+    QAction* exportWaterRegimesAction = nullptr;
+    QAction* importWaterRegimesAction = nullptr;
     QComboBox* solveTypeBox = nullptr;
 
 public slots:
@@ -63,10 +71,17 @@ public slots:
     /// The solve-type box changed by the user: an undoable change of the project's solve type.
     virtual void solveTypeChanged(int index);
     void showWaterTable(bool on);
+    /// Runs the new material dialog modally.
+    void viewCreateNewMaterialDialog() override;
+    /// Runs the new water regime dialog modally.
+    virtual void viewCreateNewWaterRegimeDialog();
+    /// Lists the water regimes again.
+    virtual void updateWaterPhysicalDefinitionExplorer();
     void resetViewToggles() override;
 
 private:
     ProjectSelectorDialog* projectSelector_ = nullptr;
+    WaterExplorer* waterExplorer_ = nullptr;
     /// The wizard made last for each kind, kept so that its values can be offered again.
     std::array<QPointer<QWidget>, 11> wizards_{};
 };

@@ -9,6 +9,8 @@
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 #define STACK_SUB(text) "<span style=\"font-size:large; vertical-align:sub;\">" text "</span>"
 
 namespace vireo {
@@ -44,17 +46,24 @@ MaterialsStackWidget::MaterialsStackWidget(QWidget* parent)
     drainageBehaviourComboBox = new QComboBox(groupBoxMCDrainageBehaviour);
     drainageBehaviourComboBox->setObjectName(QStringLiteral("drainageBehaviourComboBox"));
     drainageBehaviourComboBox->setMinimumWidth(100);
+    drainageBehaviourComboBox->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    // Never narrower than its longest item.
+    drainageBehaviourComboBox->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Fixed);
     auto* strengths = new QVBoxLayout();
     strengths->addWidget(
         new QLabel(fields_.tr("Strength properties to be used:"), groupBoxMCDrainageBehaviour));
     drainageBehaviourLabel = new QLabel(groupBoxMCDrainageBehaviour);
     drainageBehaviourLabel->setObjectName(QStringLiteral("drainageBehaviourLabel"));
     drainageBehaviourLabel->setEnabled(false);
-    drainageBehaviourLabel->setWordWrap(true);
+    // Its two lines are broken by the text itself: a wrapped label would take the height of its
+    // text alone and be clipped by its panel.
+    drainageBehaviourLabel->setWordWrap(false);
     drainageBehaviourLabel->setTextFormat(Qt::RichText);
     drainageBehaviourLabel->setFrameShape(QFrame::Panel);
     drainageBehaviourLabel->setFrameShadow(QFrame::Sunken);
-    drainageBehaviourLabel->setMinimumHeight(20);
+    // Room for the long-term and the short-term line.
+    drainageBehaviourLabel->setMinimumHeight(
+        std::max(20, 2 * drainageBehaviourLabel->fontMetrics().lineSpacing() + 8));
     drainageBehaviourLabel->setAlignment(Qt::AlignTop | Qt::AlignLeft);
     strengths->addWidget(drainageBehaviourLabel);
     drainage->addWidget(drainageBehaviourComboBox, 1);
@@ -65,20 +74,21 @@ MaterialsStackWidget::MaterialsStackWidget(QWidget* parent)
                  nullptr, PressureUnit},
                 nullptr);
     fields_.add(rows,
-                {"labelFrictionAngle", "Drained angle of shearing resistance, φ' (degrees)",
-                 "lineEditFrictionAngleBackfill", nullptr, AngleUnit},
+                {"labelFrictionAngle", "Drained angle of shearing resistance,",
+                 "lineEditFrictionAngleBackfill", nullptr, AngleUnit, 0, 0, -1, false, "labelPhiFriction",
+                 "(degrees)"},
                 nullptr);
     fields_.add(rows,
                 {"labelUndrainedShearStrength", "Undrained shear strength, c" STACK_SUB("u") " (#P)",
                  "lineEditUndrainedShearStrength", nullptr, PressureUnit},
                 nullptr);
     fields_.add(rows,
-                {"labelDryUnitWeight", "Unit weight, γ (#F_V)", "lineEditDryUnitWeight", nullptr,
-                 unitWeightUnit, 0, 1000, 3},
+                {"labelDryUnitWeight", "Unit weight,", "lineEditDryUnitWeight", nullptr, unitWeightUnit, 0,
+                 1000, 3, false, "labelGammaDrained", "(#F_V)"},
                 nullptr);
     fields_.add(rows,
-                {"labelSaturatedUnitWeight", "Saturated unit weight, γ" STACK_SUB("sat") " (#F_V)",
-                 "lineEditSaturatedUnitWeight", nullptr, unitWeightUnit, 0, 1000, 3},
+                {"labelSaturatedUnitWeight", "Saturated unit weight,", "lineEditSaturatedUnitWeight", nullptr,
+                 unitWeightUnit, 0, 1000, 3, false, "labelGamma", STACK_SUB("sat") " (#F_V)"},
                 nullptr);
     labelMohrCoulombAdvanced = new QLabel(mohrCoulomb);
     labelMohrCoulombAdvanced->setObjectName(QStringLiteral("labelMohrCoulombAdvanced"));
@@ -88,7 +98,9 @@ MaterialsStackWidget::MaterialsStackWidget(QWidget* parent)
 
     QWidget* derived = stackPage(stackedWidgetMaterialProperties, "MohrCoulombDerivedPage", rows);
     auto* parentRow = new QHBoxLayout();
-    parentRow->addWidget(new QLabel(fields_.tr(" Parent material"), derived));
+    auto* parentLabel = new QLabel(fields_.tr(" Parent material"), derived);
+    parentLabel->setObjectName(QStringLiteral("parentLabel"));
+    parentRow->addWidget(parentLabel);
     parentComboBox = new QComboBox(derived);
     parentComboBox->setObjectName(QStringLiteral("parentComboBox"));
     parentRow->addWidget(parentComboBox);
@@ -97,9 +109,10 @@ MaterialsStackWidget::MaterialsStackWidget(QWidget* parent)
         rows,
         {"textLabelCohesionM", "Cohesion multiplier", "lineEditCohesionMultiplier", nullptr, NoUnit, 0, 1, 3},
         nullptr);
-    fields_.add(
-        rows, {"textLabeltanPhi", "tan φ' multiplier", "lineEditTanphiMultiplier", nullptr, NoUnit, 0, 1, 3},
-        nullptr);
+    fields_.add(rows,
+                {"textLabeltanPhi", "tan", "lineEditTanphiMultiplier", nullptr, NoUnit, 0, 1, 3, false,
+                 "labelPhi", "multiplier"},
+                nullptr);
     rows->addStretch();
 
     stackPage(stackedWidgetMaterialProperties, "CutoffPage", rows);
@@ -112,23 +125,25 @@ MaterialsStackWidget::MaterialsStackWidget(QWidget* parent)
                  "lineEditLimitingCompressiveStress", nullptr, PressureUnit},
                 nullptr);
     fields_.add(rows,
-                {"labelDryUnitWeightCutOff", "Unit weight, γ (#F_V)", "lineEditDryUnitWeightCutOff", nullptr,
-                 unitWeightUnit, 0, 1000, 3},
+                {"labelDryUnitWeightCutOff", "Unit weight,", "lineEditDryUnitWeightCutOff", nullptr,
+                 unitWeightUnit, 0, 1000, 3, false, "label_13", "(#F_V)"},
                 nullptr);
     fields_.add(rows,
-                {"labelSaturatedUnitWeightCutOff", "Saturated unit weight, γ" STACK_SUB("sat") " (#F_V)",
-                 "lineEditSaturatedUnitWeightCutOff", nullptr, unitWeightUnit, 0, 1000, 3},
+                {"labelSaturatedUnitWeightCutOff", "Saturated unit weight,",
+                 "lineEditSaturatedUnitWeightCutOff", nullptr, unitWeightUnit, 0, 1000, 3, false,
+                 "labelGamma2", STACK_SUB("sat") " (#F_V)"},
                 nullptr);
     rows->addStretch();
 
     stackPage(stackedWidgetMaterialProperties, "RigidPage", rows);
     fields_.add(rows,
-                {"labelDryUnitWeightRigid", "Unit weight, γ (#F_V)", "lineEditDryUnitWeightRigid", nullptr,
-                 unitWeightUnit, 0, 1000, 3},
+                {"labelDryUnitWeightRigid", "Unit weight,", "lineEditDryUnitWeightRigid", nullptr,
+                 unitWeightUnit, 0, 1000, 3, false, "label_17", "(#F_V)"},
                 nullptr);
     fields_.add(rows,
-                {"labelSaturatedUnitWeightRigid", "Saturated unit weight, γ" STACK_SUB("sat") " (#F_V)",
-                 "lineEditSaturatedUnitWeightRigid", nullptr, unitWeightUnit, 0, 1000, 3},
+                {"labelSaturatedUnitWeightRigid", "Saturated unit weight,",
+                 "lineEditSaturatedUnitWeightRigid", nullptr, unitWeightUnit, 0, 1000, 3, false,
+                 "labelGamma3", STACK_SUB("sat") " (#F_V)"},
                 nullptr);
     rows->addStretch();
 
@@ -182,6 +197,14 @@ MaterialsStackWidget::MaterialsStackWidget(QWidget* parent)
 
     fields_.retranslate();
     fields_.setUnits();
+    // The symbols are not translated texts: phi with its prime, gamma.
+    const QString phiPrime = QString(QChar(0x03C6)) + QLatin1Char('\'');
+    const QString gamma = QString(QChar(0x03B3));
+    for (const char* name : {"labelPhiFriction", "labelPhi"})
+        fields_.label(name)->setText(phiPrime);
+    for (const char* name :
+         {"labelGammaDrained", "labelGamma", "label_13", "labelGamma2", "label_17", "labelGamma3"})
+        fields_.label(name)->setText(gamma);
     stackedWidgetMaterialProperties->setCurrentIndex(ElementPage);
 }
 

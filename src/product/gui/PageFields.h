@@ -39,6 +39,10 @@ struct FieldSpec {
     double top = 0.0;
     int decimals = -1;
     bool integer = false;
+    /// A label between the row's text and its editor for a symbol that code sets (null: none).
+    const char* symbolName = nullptr;
+    /// A translated unit text after the symbol, its tags replaced with the row's (null: none).
+    const char* unitText = nullptr;
 };
 
 /// The labelled numeric fields of a wizard page and the record values they show: one table that
@@ -63,6 +67,7 @@ public:
     void write();
 
     ovk::NumericEditor* editor(const char* name) const;
+    /// The row label, or the symbol label, of that object name.
     QLabel* label(const char* name) const;
     /// Shows or hides a row.
     void setRowVisible(const char* editorName, bool visible);
@@ -74,6 +79,8 @@ public:
         ovk::NumericEditor* editor;
         double* value;
         int precision;
+        QLabel* symbol = nullptr;
+        QLabel* unit = nullptr;
     };
     const std::vector<Field>& fields() const { return fields_; }
 
