@@ -3,6 +3,7 @@
 #include "ovk/NumericEditor.h"
 
 #include <QComboBox>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -42,16 +43,16 @@ MaterialsStackWidget::MaterialsStackWidget(QWidget* parent)
     QWidget* mohrCoulomb = stackPage(stackedWidgetMaterialProperties, "MohrCoulombPage", rows);
     groupBoxMCDrainageBehaviour = new QGroupBox(fields_.tr("Drainage behaviour"), mohrCoulomb);
     groupBoxMCDrainageBehaviour->setObjectName(QStringLiteral("groupBoxMCDrainageBehaviour"));
-    auto* drainage = new QHBoxLayout(groupBoxMCDrainageBehaviour);
+    auto* drainage = new QGridLayout(groupBoxMCDrainageBehaviour);
     drainageBehaviourComboBox = new QComboBox(groupBoxMCDrainageBehaviour);
     drainageBehaviourComboBox->setObjectName(QStringLiteral("drainageBehaviourComboBox"));
     drainageBehaviourComboBox->setMinimumWidth(100);
     drainageBehaviourComboBox->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     // Never narrower than its longest item.
     drainageBehaviourComboBox->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Fixed);
-    auto* strengths = new QVBoxLayout();
-    strengths->addWidget(
-        new QLabel(fields_.tr("Strength properties to be used:"), groupBoxMCDrainageBehaviour));
+    auto* label_3 = new QLabel(fields_.tr("Strength properties to be used:"), groupBoxMCDrainageBehaviour);
+    label_3->setObjectName(QStringLiteral("label_3"));
+    drainage->addWidget(label_3, 1, 0, 1, 2);
     drainageBehaviourLabel = new QLabel(groupBoxMCDrainageBehaviour);
     drainageBehaviourLabel->setObjectName(QStringLiteral("drainageBehaviourLabel"));
     drainageBehaviourLabel->setEnabled(false);
@@ -65,9 +66,11 @@ MaterialsStackWidget::MaterialsStackWidget(QWidget* parent)
     drainageBehaviourLabel->setMinimumHeight(
         std::max(20, 2 * drainageBehaviourLabel->fontMetrics().lineSpacing() + 8));
     drainageBehaviourLabel->setAlignment(Qt::AlignTop | Qt::AlignLeft);
-    strengths->addWidget(drainageBehaviourLabel);
-    drainage->addWidget(drainageBehaviourComboBox, 1);
-    drainage->addLayout(strengths, 2);
+    // The combo, then the caption and the two lines of the choice under it: side by side they
+    // would be squeezed in a narrow page.
+    drainage->addWidget(drainageBehaviourComboBox, 0, 0);
+    drainage->addWidget(drainageBehaviourLabel, 2, 0, 1, 2);
+    drainage->setColumnStretch(1, 2);
     rows->addWidget(groupBoxMCDrainageBehaviour);
     fields_.add(rows,
                 {"labelCohesion", "Drained cohesion intercept, c<sup>'</sup> (#P)", "lineEditCohesion",
@@ -205,6 +208,14 @@ MaterialsStackWidget::MaterialsStackWidget(QWidget* parent)
     for (const char* name :
          {"labelGammaDrained", "labelGamma", "label_13", "labelGamma2", "label_17", "labelGamma3"})
         fields_.label(name)->setText(gamma);
+    // A stack does not pass on the heights its pages' wrapped labels need at a given width: each
+    // page asks at least for what it needs at the widget's own width.
+    for (int i = 0; i < stackedWidgetMaterialProperties->count(); ++i) {
+        QWidget* page = stackedWidgetMaterialProperties->widget(i);
+        if (QLayout* layout = page->layout(); layout && layout->hasHeightForWidth())
+            page->setMinimumHeight(
+                std::max(page->minimumSizeHint().height(), layout->heightForWidth(width())));
+    }
     stackedWidgetMaterialProperties->setCurrentIndex(ElementPage);
 }
 
