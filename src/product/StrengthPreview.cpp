@@ -4,6 +4,7 @@
 #include "in2d/Material.h"
 #include "in2d/MaterialMohrCoulomb.h"
 #include "in2d/PhysicalDefinition.h"
+#include "in2d/PoreWaterPressure.h"
 #include "kfx/geometry_management/SpatialFunction.h"
 #include "kfx/model/GridValues.h"
 #include "kfx/model/SpatialValues.h"
@@ -30,6 +31,8 @@ constexpr int previewPressureQuantity = 8;
 
 /// The materials coverage mode of the project's grid check.
 constexpr int materialGridCoverage = 1;
+/// The water regimes coverage mode of the project's grid check.
+constexpr int waterGridCoverage = 0;
 
 bool isUniform(const in2d::MaterialMohrCoulomb& soil) {
     const kfx::SpatialValues* grid = soil.spatialValues();
@@ -212,6 +215,63 @@ StrengthPreview StrengthPreview::build(vireo::Project& project, bool longTerm) {
                                 zoneLinks(ambiguous) +
                                 previewTr(". The relevant solid(s) will be highlighted in purple.");
     }
+    return preview;
+}
+
+StrengthPreview StrengthPreview::buildWater(vireo::Project& project) {
+    StrengthPreview preview;
+    preview.mode = PreviewMode::WaterPressure;
+    const std::vector<eng::Zone*> uncovered = project.solidsNotCoveredByGrid(waterGridCoverage);
+    if (!uncovered.empty())
+        preview.warnings << previewTr(
+                                "One or more Water Regimes with Interpolated Grids do not fully cover the "
+                                "following solids that they are assigned to: ") +
+                                zoneLinks(uncovered) +
+                                previewTr(
+                                    ". This will generally result in unpredictable results. The relevant "
+                                    "solids will be highlighted in purple. To learn more about using Water "
+                                    "Regimes, click <a href=\"sec:typesOfRegimeGrid\">here</a>.");
+    double low = 1e99, high = 0.0;
+    for (eng::Zone* zone : project.zones()) {
+        auto* outline = dynamic_cast<kfx::Polygon*>(zone->firstShape());
+        if (!zone->is2D() || !outline)
+            continue;
+        PreviewEntry entry;
+        entry.zone = zone;
+        entry.shape = outline;
+        entry.valid = std::find(uncovered.begin(), uncovered.end(), zone) == uncovered.end();
+        if (entry.valid) {
+            std::shared_ptr<kfx::SpatialFunctionBase> field(project.poreWaterPressureFieldOf(*zone));
+            // An aquiclude holds no water.
+            entry.ownedField = field ? field : std::make_shared<kfx::SpatialFunctionConstant>(0.0);
+            const auto box = outline->boundingBox();
+            if (entry.ownedField->resolution() <= 0.0)
+                entry.ownedField->setResolution(std::max(box.width(), box.height()) / 2.0);
+            entry.minimum = 1e99;
+            entry.maximum = -1e99;
+            entry.ownedField->valueRange(entry.minimum, entry.maximum, outline, nullptr);
+            if (!(entry.minimum == 0.0 && entry.maximum == 0.0)) {
+                low = std::min(low, entry.minimum);
+                high = std::max(high, entry.maximum);
+            } else {
+                low = std::min(low, 0.0);
+            }
+            entry.colour = waterColour();
+        } else {
+            entry.ownedField = std::make_shared<kfx::SpatialFunctionConstant>(1.0);
+            entry.minimum = entry.maximum = entry.gridMinimum = entry.gridMaximum = 1.0;
+            entry.colour = invalidColour();
+        }
+        entry.field = entry.ownedField.get();
+        preview.entries.push_back(std::move(entry));
+    }
+    if (low > high)
+        low = 0.0;
+    for (PreviewEntry& entry : preview.entries)
+        if (entry.valid) {
+            entry.gridMinimum = low;
+            entry.gridMaximum = high;
+        }
     return preview;
 }
 

@@ -56,7 +56,14 @@ public:
     /// Purple: a solid whose strength cannot be shown.
     static kfx::Color invalidColour() { return kfx::Color(128, 0, 255, 255); }
 
+    /// Water blue: the pore pressures.
+    static kfx::Color waterColour() { return kfx::Color(0, 128, 255, 255); }
+
     static StrengthPreview build(vireo::Project& project, bool longTerm);
+    /// The pore-water pressure of every solid over one range: the field of the solid's water
+    /// regime, or of the project's water table, or zero. Solids whose grid of pressures does not
+    /// cover them are marked and named in a warning.
+    static StrengthPreview buildWater(vireo::Project& project);
 
     /// The field of a Mohr-Coulomb soil scaled by its strength for the analysis: its grid when the
     /// grid is in use, else 1 for a uniform soil or the depth profile of a cohesion gradient; label
