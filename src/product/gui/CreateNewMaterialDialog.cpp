@@ -11,6 +11,7 @@
 #include "ovk/NumericEditor.h"
 #include "product/PhysicalDefinition.h"
 #include "product/Project.h"
+#include "product/gui/DialogParts.h"
 #include "product/gui/MaterialsStackWidget.h"
 
 #include <QColorDialog>
@@ -72,11 +73,6 @@ const char* const materialTypeTexts[] = {
     QT_TRANSLATE_NOOP("vireo::CreateNewMaterialDialog", "Engineered Element (1D)"),
 };
 
-vireo::Project* newMaterialProject() {
-    return kfx::Application::exists() ? dynamic_cast<vireo::Project*>(kfx::Application::instance()->project())
-                                      : nullptr;
-}
-
 /// The material a type works with while the dialog is open.
 std::unique_ptr<in2d::Material> workingMaterialOfType(int type) {
     switch (type) {
@@ -90,13 +86,6 @@ std::unique_ptr<in2d::Material> workingMaterialOfType(int type) {
     default:
         return std::make_unique<in2d::Material>();
     }
-}
-
-void fillColorLabel(QLabel* label, const QColor& color) {
-    label->setAutoFillBackground(true);
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::Window, color);
-    label->setPalette(palette);
 }
 
 } // namespace
@@ -151,31 +140,13 @@ void CreateNewMaterialDialog::buildForm() {
     typeRow->addWidget(typeComboBox);
     rows->addLayout(typeRow, 0);
 
-    auto* attributes = new QGroupBox(newMaterialFormTr("Attributes"), this);
-    attributes->setObjectName(QStringLiteral("groupBoxMaterialAttributes"));
-    auto* attributeRows = new QVBoxLayout(attributes);
-    auto* nameRow = new QHBoxLayout();
-    auto* nameLabel = new QLabel(newMaterialFormTr("Material name"), attributes);
-    nameLabel->setObjectName(QStringLiteral("textLabelSoilName"));
-    nameRow->addWidget(nameLabel);
-    lineEditSiolName = new QLineEdit(attributes);
-    lineEditSiolName->setObjectName(QStringLiteral("lineEditSiolName"));
-    lineEditSiolName->setMinimumWidth(203);
-    nameRow->addWidget(lineEditSiolName);
-    attributeRows->addLayout(nameRow);
-    auto* colorRow = new QHBoxLayout();
-    colorRow->addStretch();
-    PushButtonColor = new QPushButton(newMaterialFormTr("Color"), attributes);
-    PushButtonColor->setObjectName(QStringLiteral("PushButtonColor"));
-    colorRow->addWidget(PushButtonColor);
-    colorLabel = new QLabel(attributes);
-    colorLabel->setObjectName(QStringLiteral("colorLabel"));
-    colorLabel->setFixedSize(40, 22);
-    colorLabel->setFrameShape(QFrame::Panel);
-    colorLabel->setFrameShadow(QFrame::Sunken);
-    colorRow->addWidget(colorLabel);
-    attributeRows->addLayout(colorRow);
-    rows->addWidget(attributes, 0);
+    const NameAndColour attributes = addNameAndColour(
+        rows, this,
+        {"groupBoxMaterialAttributes", newMaterialFormTr("Attributes"), "textLabelSoilName",
+         newMaterialFormTr("Material name"), "lineEditSiolName", newMaterialFormTr("Color")});
+    lineEditSiolName = attributes.name;
+    PushButtonColor = attributes.colourButton;
+    colorLabel = attributes.swatch;
 
     auto* properties = new QGroupBox(newMaterialFormTr("Properties"), this);
     properties->setObjectName(QStringLiteral("groupBoxSoilProperties"));
@@ -198,16 +169,7 @@ void CreateNewMaterialDialog::buildForm() {
     displayRow->addWidget(pushButtonDiagram);
     rows->addWidget(display, 0);
 
-    auto* buttons = new QHBoxLayout();
-    buttons->addStretch();
-    buttonOk = new QPushButton(newMaterialFormTr("&OK"), this);
-    buttonOk->setObjectName(QStringLiteral("buttonOk"));
-    buttonOk->setDefault(true);
-    buttons->addWidget(buttonOk);
-    buttonCancel = new QPushButton(newMaterialFormTr("&Cancel"), this);
-    buttonCancel->setObjectName(QStringLiteral("buttonCancel"));
-    buttons->addWidget(buttonCancel);
-    rows->addLayout(buttons, 0);
+    addOkCancel(rows, this, newMaterialFormTr("&OK"), newMaterialFormTr("&Cancel"), buttonOk, buttonCancel);
 
     setTabOrder(typeComboBox, lineEditSiolName);
     setTabOrder(lineEditSiolName, PushButtonColor);
@@ -234,7 +196,7 @@ void CreateNewMaterialDialog::setInitialValues() {
     s->editor("lineEditFrictionAngleBackfill")->clear();
     s->editor("lineEditSaturatedUnitWeight")->setValue(20, 2);
 
-    vireo::Project* project = newMaterialProject();
+    vireo::Project* project = vireo::Project::instance();
     QString name;
     for (int n = 1;; ++n) {
         name = newMaterialTr("New Material %1").arg(n);
@@ -342,15 +304,9 @@ void CreateNewMaterialDialog::showDiagramText() {
     lineEditDiagram->setText(working_ ? working_->diagramOptionsText() : QString());
 }
 
-void CreateNewMaterialDialog::showColor() { fillColorLabel(colorLabel, color_); }
+void CreateNewMaterialDialog::showColor() { showSwatch(colorLabel, color_); }
 
-void CreateNewMaterialDialog::showColorsDialog() {
-    const QColor chosen = QColorDialog::getColor(color_, this, QString());
-    if (!chosen.isValid())
-        return;
-    color_ = chosen;
-    showColor();
-}
+void CreateNewMaterialDialog::showColorsDialog() { chooseColour(this, color_, colorLabel); }
 
 void CreateNewMaterialDialog::showDiagramsDialog() {
     if (working_)
@@ -367,7 +323,7 @@ std::unique_ptr<PhysicalDefinition> CreateNewMaterialDialog::buildEntry(const QS
     };
 
     if (type == DerivedMohrCoulomb) {
-        vireo::Project* project = newMaterialProject();
+        vireo::Project* project = vireo::Project::instance();
         auto* parent = project ? dynamic_cast<vireo::PhysicalDefinition*>(
                                      project->physicalDefinition(s->parentComboBox->currentText()))
                                : nullptr;
@@ -444,7 +400,7 @@ std::unique_ptr<PhysicalDefinition> CreateNewMaterialDialog::buildEntry(const QS
 }
 
 void CreateNewMaterialDialog::ok() {
-    vireo::Project* project = newMaterialProject();
+    vireo::Project* project = vireo::Project::instance();
     if (!project)
         return;
     const QString name = lineEditSiolName->text();

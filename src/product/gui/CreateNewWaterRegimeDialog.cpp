@@ -13,6 +13,7 @@
 #include "kfx/selection/Selection.h"
 #include "ovk/NumericEditor.h"
 #include "product/Project.h"
+#include "product/gui/DialogParts.h"
 #include "product/gui/Form.h"
 
 #include <QColorDialog>
@@ -47,19 +48,6 @@ const char* const regimeKindTexts[] = {
     QT_TRANSLATE_NOOP("vireo::CreateNewWaterRegimeDialog", "Unsaturated"),
 };
 
-vireo::Project* newRegimeProject() {
-    return kfx::Application::exists() ? dynamic_cast<vireo::Project*>(kfx::Application::instance()->project())
-                                      : nullptr;
-}
-
-QWidget* regimePage(QStackedWidget* stack, const char* name, QVBoxLayout*& rows) {
-    auto* page = new QWidget(stack);
-    page->setObjectName(QString::fromLatin1(name));
-    rows = new QVBoxLayout(page);
-    stack->addWidget(page);
-    return page;
-}
-
 } // namespace
 
 CreateNewWaterRegimeDialog::CreateNewWaterRegimeDialog(QWidget* parent)
@@ -80,7 +68,7 @@ CreateNewWaterRegimeDialog::CreateNewWaterRegimeDialog(QWidget* parent)
           Initial{"lineEditAFactor", 0.01}})
         fields_.editor(initial.editor)->setValue(initial.value, 2);
 
-    vireo::Project* project = newRegimeProject();
+    vireo::Project* project = vireo::Project::instance();
     QString name;
     for (int n = 1;; ++n) {
         name = newRegimeTr("New Water Regime %1").arg(n);
@@ -88,10 +76,7 @@ CreateNewWaterRegimeDialog::CreateNewWaterRegimeDialog(QWidget* parent)
             break;
     }
     lineEditWaterName->setText(name);
-    colorLabel->setAutoFillBackground(true);
-    QPalette palette = colorLabel->palette();
-    palette.setColor(QPalette::Window, color_);
-    colorLabel->setPalette(palette);
+    showSwatch(colorLabel, color_);
     stackedWidgetMaterialProperties->setCurrentIndex(ConstantPotential);
 
     connect(buttonCancel, &QPushButton::clicked, this, &CreateNewWaterRegimeDialog::cancel);
@@ -121,33 +106,15 @@ void CreateNewWaterRegimeDialog::buildForm() {
     typeRow->addWidget(typeComboBox, 1);
     rows->addLayout(typeRow);
 
-    auto* attributes = new QGroupBox(newRegimeFormTr("Water regime attributes"), this);
-    attributes->setObjectName(QStringLiteral("groupBoxMaterialAttributes"));
-    auto* attributeRows = new QVBoxLayout(attributes);
-    auto* nameRow = new QHBoxLayout();
-    auto* nameLabel = new QLabel(newRegimeFormTr("Water regime name"), attributes);
-    nameLabel->setObjectName(QStringLiteral("textLabelWaterName"));
-    nameLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    nameLabel->setWordWrap(true);
-    nameRow->addWidget(nameLabel);
-    lineEditWaterName = new QLineEdit(attributes);
-    lineEditWaterName->setObjectName(QStringLiteral("lineEditWaterName"));
-    lineEditWaterName->setMinimumWidth(203);
-    nameRow->addWidget(lineEditWaterName);
-    attributeRows->addLayout(nameRow);
-    auto* colorRow = new QHBoxLayout();
-    colorRow->addStretch();
-    PushButtonColor = new QPushButton(newRegimeFormTr("Color"), attributes);
-    PushButtonColor->setObjectName(QStringLiteral("PushButtonColor"));
-    colorRow->addWidget(PushButtonColor);
-    colorLabel = new QLabel(attributes);
-    colorLabel->setObjectName(QStringLiteral("colorLabel"));
-    colorLabel->setFixedSize(40, 22);
-    colorLabel->setFrameShape(QFrame::Panel);
-    colorLabel->setFrameShadow(QFrame::Sunken);
-    colorRow->addWidget(colorLabel);
-    attributeRows->addLayout(colorRow);
-    rows->addWidget(attributes);
+    const NameAndColour attributes = addNameAndColour(
+        rows, this,
+        {"groupBoxMaterialAttributes", newRegimeFormTr("Water regime attributes"), "textLabelWaterName",
+         newRegimeFormTr("Water regime name"), "lineEditWaterName", newRegimeFormTr("Color")});
+    attributes.nameLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    attributes.nameLabel->setWordWrap(true);
+    lineEditWaterName = attributes.name;
+    PushButtonColor = attributes.colourButton;
+    colorLabel = attributes.swatch;
 
     auto* properties = new QGroupBox(newRegimeFormTr("Water regime properties"), this);
     properties->setObjectName(QStringLiteral("groupBoxWaterProperties"));
@@ -157,7 +124,7 @@ void CreateNewWaterRegimeDialog::buildForm() {
     propertyRows->addWidget(stackedWidgetMaterialProperties);
 
     QVBoxLayout* page = nullptr;
-    regimePage(stackedWidgetMaterialProperties, "pageConstantPotential", page);
+    addStackPage(stackedWidgetMaterialProperties, "pageConstantPotential", page);
     fields_.add(page,
                 {"textLabelConstantPotential", "Water potential (#L)", "lineEditConstantPotential", nullptr,
                  LengthUnit, -10000, 10000, 3},
@@ -167,13 +134,13 @@ void CreateNewWaterRegimeDialog::buildForm() {
                  nullptr, NoUnit, 0, 1, 3},
                 nullptr);
     page->addStretch();
-    regimePage(stackedWidgetMaterialProperties, "pageConstantPressure", page);
+    addStackPage(stackedWidgetMaterialProperties, "pageConstantPressure", page);
     fields_.add(page,
                 {"textLabelConstantPressure", "Water pressure (#P)", "lineEditConstantPressure", nullptr,
                  PressureUnit, -10000, 10000, 3},
                 nullptr);
     page->addStretch();
-    QWidget* gridPage = regimePage(stackedWidgetMaterialProperties, "pageInterpolatedGrid", page);
+    QWidget* gridPage = addStackPage(stackedWidgetMaterialProperties, "pageInterpolatedGrid", page);
     auto* gridRow = new QHBoxLayout();
     gridRow->addStretch();
     pushButtonGridInterpolation = new QPushButton(newRegimeFormTr("Set Grid"), gridPage);
@@ -181,9 +148,9 @@ void CreateNewWaterRegimeDialog::buildForm() {
     gridRow->addWidget(pushButtonGridInterpolation);
     page->addLayout(gridRow);
     page->addStretch();
-    regimePage(stackedWidgetMaterialProperties, "pageAquiclude", page);
+    addStackPage(stackedWidgetMaterialProperties, "pageAquiclude", page);
     page->addStretch();
-    regimePage(stackedWidgetMaterialProperties, "page", page);
+    addStackPage(stackedWidgetMaterialProperties, "page", page);
     fields_.add(page,
                 {"textLabelWaterTableHeight", "Water table height (#L)", "lineEditWaterTableHeight", nullptr,
                  LengthUnit, -10000, 10000, 3},
@@ -205,16 +172,7 @@ void CreateNewWaterRegimeDialog::buildForm() {
         field.editor->setMinimumSize(75, 20);
     rows->addWidget(properties);
 
-    auto* buttons = new QHBoxLayout();
-    buttons->addStretch();
-    buttonOk = new QPushButton(newRegimeFormTr("&OK"), this);
-    buttonOk->setObjectName(QStringLiteral("buttonOk"));
-    buttonOk->setDefault(true);
-    buttons->addWidget(buttonOk);
-    buttonCancel = new QPushButton(newRegimeFormTr("&Cancel"), this);
-    buttonCancel->setObjectName(QStringLiteral("buttonCancel"));
-    buttons->addWidget(buttonCancel);
-    rows->addLayout(buttons);
+    addOkCancel(rows, this, newRegimeFormTr("&OK"), newRegimeFormTr("&Cancel"), buttonOk, buttonCancel);
 
     setTabOrder(typeComboBox, lineEditWaterName);
     setTabOrder(lineEditWaterName, PushButtonColor);
@@ -226,15 +184,7 @@ void CreateNewWaterRegimeDialog::typeChanged(int index) {
     stackedWidgetMaterialProperties->setCurrentIndex(index);
 }
 
-void CreateNewWaterRegimeDialog::showColorsDialog() {
-    const QColor chosen = QColorDialog::getColor(color_, this, QString());
-    if (!chosen.isValid())
-        return;
-    color_ = chosen;
-    QPalette palette = colorLabel->palette();
-    palette.setColor(QPalette::Window, color_);
-    colorLabel->setPalette(palette);
-}
+void CreateNewWaterRegimeDialog::showColorsDialog() { chooseColour(this, color_, colorLabel); }
 
 void CreateNewWaterRegimeDialog::editGrid() {
     if (kfx::Selection::exists())
@@ -255,7 +205,7 @@ void CreateNewWaterRegimeDialog::editGrid() {
 }
 
 void CreateNewWaterRegimeDialog::ok() {
-    vireo::Project* project = newRegimeProject();
+    vireo::Project* project = vireo::Project::instance();
     if (!project)
         return;
     const QString name = lineEditWaterName->text();

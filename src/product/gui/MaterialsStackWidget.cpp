@@ -20,13 +20,6 @@ namespace {
 constexpr int unitWeightUnit = 29;
 constexpr int momentPerLengthUnit = 50;
 
-QWidget* stackPage(QStackedWidget* stack, const char* name, QVBoxLayout*& rows) {
-    auto* page = new QWidget(stack);
-    page->setObjectName(QString::fromLatin1(name));
-    rows = new QVBoxLayout(page);
-    stack->addWidget(page);
-    return page;
-}
 } // namespace
 
 MaterialsStackWidget::MaterialsStackWidget(QWidget* parent)
@@ -40,7 +33,7 @@ MaterialsStackWidget::MaterialsStackWidget(QWidget* parent)
     outer->addWidget(stackedWidgetMaterialProperties);
 
     QVBoxLayout* rows = nullptr;
-    QWidget* mohrCoulomb = stackPage(stackedWidgetMaterialProperties, "MohrCoulombPage", rows);
+    QWidget* mohrCoulomb = addStackPage(stackedWidgetMaterialProperties, "MohrCoulombPage", rows);
     groupBoxMCDrainageBehaviour = new QGroupBox(fields_.tr("Drainage behaviour"), mohrCoulomb);
     groupBoxMCDrainageBehaviour->setObjectName(QStringLiteral("groupBoxMCDrainageBehaviour"));
     auto* drainage = new QGridLayout(groupBoxMCDrainageBehaviour);
@@ -99,7 +92,7 @@ MaterialsStackWidget::MaterialsStackWidget(QWidget* parent)
     rows->addWidget(labelMohrCoulombAdvanced);
     rows->addStretch();
 
-    QWidget* derived = stackPage(stackedWidgetMaterialProperties, "MohrCoulombDerivedPage", rows);
+    QWidget* derived = addStackPage(stackedWidgetMaterialProperties, "MohrCoulombDerivedPage", rows);
     auto* parentRow = new QHBoxLayout();
     auto* parentLabel = new QLabel(fields_.tr(" Parent material"), derived);
     parentLabel->setObjectName(QStringLiteral("parentLabel"));
@@ -118,7 +111,7 @@ MaterialsStackWidget::MaterialsStackWidget(QWidget* parent)
                 nullptr);
     rows->addStretch();
 
-    stackPage(stackedWidgetMaterialProperties, "CutoffPage", rows);
+    addStackPage(stackedWidgetMaterialProperties, "CutoffPage", rows);
     fields_.add(rows,
                 {"labelLimitingTensileStress", "Limiting tensile stress (#P)",
                  "lineEditLimitingTensileStress", nullptr, PressureUnit},
@@ -138,7 +131,7 @@ MaterialsStackWidget::MaterialsStackWidget(QWidget* parent)
                 nullptr);
     rows->addStretch();
 
-    stackPage(stackedWidgetMaterialProperties, "RigidPage", rows);
+    addStackPage(stackedWidgetMaterialProperties, "RigidPage", rows);
     fields_.add(rows,
                 {"labelDryUnitWeightRigid", "Unit weight,", "lineEditDryUnitWeightRigid", nullptr,
                  unitWeightUnit, 0, 1000, 3, false, "label_17", "(#F_V)"},
@@ -150,7 +143,7 @@ MaterialsStackWidget::MaterialsStackWidget(QWidget* parent)
                 nullptr);
     rows->addStretch();
 
-    QWidget* element = stackPage(stackedWidgetMaterialProperties, "page", rows);
+    QWidget* element = addStackPage(stackedWidgetMaterialProperties, "page", rows);
     frameEngineeredElementApplication = new QWidget(element);
     frameEngineeredElementApplication->setObjectName(QStringLiteral("frameEngineeredElementApplication"));
     auto* application = new QHBoxLayout(frameEngineeredElementApplication);

@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
+#include <QStackedWidget>
 #include <QVBoxLayout>
 
 namespace vireo {
@@ -128,6 +129,14 @@ QGroupBox* fieldGroup(QWidget* parent, const char* name, int minimumWidth, QBoxL
     rows->setSpacing(6);
     rows->setContentsMargins(9, 9, 9, 9);
     return group;
+}
+
+QWidget* addStackPage(QStackedWidget* stack, const char* name, QVBoxLayout*& rows) {
+    auto* page = new QWidget(stack);
+    page->setObjectName(QString::fromLatin1(name));
+    rows = new QVBoxLayout(page);
+    stack->addWidget(page);
+    return page;
 }
 
 QLabel* pictureLabel(QWidget* parent, const char* name) {

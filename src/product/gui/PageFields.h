@@ -8,6 +8,8 @@ class QBoxLayout;
 class QGridLayout;
 class QGroupBox;
 class QLabel;
+class QStackedWidget;
+class QVBoxLayout;
 class QWidget;
 
 namespace ovk {
@@ -91,6 +93,8 @@ private:
 
 /// A group box with a vertical layout for rows of fields.
 QGroupBox* fieldGroup(QWidget* parent, const char* name, int minimumWidth, QBoxLayout*& rows);
+/// A new page of the stack, named, with a vertical layout for its rows.
+QWidget* addStackPage(QStackedWidget* stack, const char* name, QVBoxLayout*& rows);
 /// A centred picture label.
 QLabel* pictureLabel(QWidget* parent, const char* name);
 /// The page picture of the given file name: the program's resource when it has one, else a

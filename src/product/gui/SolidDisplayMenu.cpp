@@ -36,11 +36,6 @@ QString solidMenuTr(const char* text) { return QCoreApplication::translate("vire
 
 constexpr std::array<int, 3> diagramCodes{1, 2, 4};
 
-vireo::Project* solidMenuProject() {
-    return kfx::Application::exists() ? dynamic_cast<vireo::Project*>(kfx::Application::instance()->project())
-                                      : nullptr;
-}
-
 bool sameEnd(const geometry::Point& a, const geometry::Point& b) {
     return std::fabs(a.x() - b.x()) < 1e-9 && std::fabs(a.y() - b.y()) < 1e-9;
 }
@@ -109,7 +104,7 @@ QString SolidDisplayMenu::elementExportText() {
 
 bool SolidDisplayMenu::prepare(kfx::Object* picked, kfx::Object* owner) {
     contextZone = nullptr;
-    vireo::Project* project = solidMenuProject();
+    vireo::Project* project = vireo::Project::instance();
     if (!project || !project->isLocked())
         return false;
     auto* block = dynamic_cast<dlo::Solid*>(picked);
@@ -243,7 +238,7 @@ QString SolidDisplayMenu::engineeredElementForcesText(in2d::Project& project) {
 }
 
 QString SolidDisplayMenu::forcesText() const {
-    vireo::Project* project = solidMenuProject();
+    vireo::Project* project = vireo::Project::instance();
     if (!project || !project->isLocked())
         return QString();
     const QString caption = exportForcesAction->text();

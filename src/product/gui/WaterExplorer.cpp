@@ -28,11 +28,6 @@ QString waterExplorerTr(const char* text) {
     return QCoreApplication::translate("vireo::WaterExplorer", text);
 }
 
-vireo::Project* waterExplorerProject() {
-    return kfx::Application::exists() ? dynamic_cast<vireo::Project*>(kfx::Application::instance()->project())
-                                      : nullptr;
-}
-
 void waterExplorerBox(const QString& text, int kind) {
     if (kfx::Application::exists())
         kfx::Application::instance()->messageBox(text, kind);
@@ -64,7 +59,7 @@ QString WaterExplorer::itemsWord() { return waterExplorerTr("water regimes"); }
 
 void WaterExplorer::refresh() {
     list_->clear();
-    vireo::Project* project = waterExplorerProject();
+    vireo::Project* project = vireo::Project::instance();
     if (!project)
         return;
     for (eng::PhysicalDefinition* definition : project->defaultPhysicalDefinitions().elements()) {
@@ -86,7 +81,7 @@ void WaterExplorer::newPhysicalDefinition() {
 }
 
 int WaterExplorer::importFile(const QString& path) {
-    vireo::Project* project = waterExplorerProject();
+    vireo::Project* project = vireo::Project::instance();
     if (!project)
         return 0;
     QFile file(path);
@@ -128,7 +123,7 @@ int WaterExplorer::importFile(const QString& path) {
 }
 
 bool WaterExplorer::exportFile(const QString& path) {
-    vireo::Project* project = waterExplorerProject();
+    vireo::Project* project = vireo::Project::instance();
     if (!project)
         return false;
     const QString text = in2d::WaterRegimeTable::exportText(*project, kfx::Application::versionText());
