@@ -67,4 +67,25 @@ TEST_F(SolidDisplayMenuTest, TheForcesAreWrittenWholeOrTheReasonIsGiven) {
     EXPECT_FALSE(error.isEmpty());
 }
 
+TEST_F(SolidDisplayMenuTest, TheExportOfASolvedProjectWritesTheClickedBlockOrSaysWhyNot) {
+    NamedBlock clicked("D");
+    vireo::SolidDisplayMenu menu;
+    menu.contextObject = &clicked;
+    const QString file = folder.filePath("forces.csv");
+    EXPECT_FALSE(menu.exportForcesTo(file)) << "nothing before a solve";
+    EXPECT_FALSE(QFile::exists(file));
+
+    project->setLocked(true);
+    ASSERT_TRUE(menu.exportForcesTo(file));
+    QFile written(file);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    EXPECT_EQ(written.readAll(), "Face table of D\n\n");
+    EXPECT_TRUE(messages.boxes.isEmpty());
+
+    EXPECT_FALSE(menu.exportForcesTo(folder.filePath("no/such/folder/forces.csv")));
+    ASSERT_EQ(messages.boxes.size(), 1);
+    EXPECT_TRUE(messages.boxes[0].startsWith("The forces could not be written to "));
+    project->setLocked(false);
+}
+
 } // namespace

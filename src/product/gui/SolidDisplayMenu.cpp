@@ -262,8 +262,7 @@ bool SolidDisplayMenu::writeForces(const QString& path, const QString& text, QSt
 }
 
 void SolidDisplayMenu::exportForces() {
-    const QString text = forcesText();
-    if (text.isEmpty())
+    if (forcesText().isEmpty())
         return;
     QString home;
     if (kfx::Settings* settings = kfx::Settings::instance())
@@ -271,12 +270,21 @@ void SolidDisplayMenu::exportForces() {
     ovk::FileDialog dialog(nullptr, solidMenuTr("Save Solid Forces csv File"),
                            solidMenuTr("Comma Separated Values Files (*.csv)"));
     const QString path = dialog.getSaveFileName(QDir(home).filePath(QStringLiteral("forces.csv")), true);
-    if (path.isEmpty())
-        return;
+    if (!path.isEmpty())
+        exportForcesTo(path);
+}
+
+bool SolidDisplayMenu::exportForcesTo(const QString& path) {
+    const QString text = forcesText();
+    if (text.isEmpty())
+        return false;
     QString error;
-    if (!writeForces(path, text, error) && kfx::Application::exists())
+    if (writeForces(path, text, error))
+        return true;
+    if (kfx::Application::exists())
         kfx::Application::instance()->messageBox(
             solidMenuTr("The forces could not be written to %1: %2").arg(path, error), kfx::CriticalMessage);
+    return false;
 }
 
 } // namespace vireo

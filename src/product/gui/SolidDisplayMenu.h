@@ -69,6 +69,9 @@ public slots:
     /// Asks for the file (proposing "forces.csv" in the home folder) and writes the forces; a
     /// file that cannot be written is reported.
     void exportForces();
+    /// Writes the forces to the file named; false, reported, when it could not be written, and
+    /// false without a file when there is nothing to write.
+    bool exportForcesTo(const QString& path);
 
 private:
     void changeDiagram(int code, bool checked);
