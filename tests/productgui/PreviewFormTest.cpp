@@ -6,6 +6,13 @@
 
 #include "kfx/app/Messenger.h"
 #include "product/StrengthPreview.h"
+#include "product/gui/CreateNewWaterRegimeDialog.h"
+#include "product/gui/WaterExplorer.h"
+
+#include <QDialog>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
 
 namespace {
 
@@ -86,6 +93,32 @@ TEST_F(PreviewForm, TheWaterPreviewShowsThePressuresOrWarnsWithoutWaterModelling
               "pressure distribution.");
     EXPECT_TRUE(p->isLocked()) << "not unlocked for nothing";
     EXPECT_EQ(form->previewMode(), 0);
+}
+
+TEST_F(PreviewForm, TheWaterExplorerListsTheFilesRegimesAndANewOneAfterItsDialog) {
+    vireo::Project* p = openedExample();
+    ASSERT_NE(p, nullptr);
+    vireo::WaterExplorer* explorer = form->waterExplorer();
+    ASSERT_NE(explorer, nullptr);
+    QStringList listed;
+    for (int i = 0; i < explorer->listWidget()->count(); ++i)
+        listed << explorer->listWidget()->item(i)->text();
+    EXPECT_TRUE(listed.contains("Zero Pore Pressure")) << listed.join(',').toStdString();
+    ASSERT_TRUE(form->newWaterRegimeAction->isEnabled());
+    EXPECT_TRUE(form->toolsMenu->actions().contains(form->newWaterRegimeAction));
+
+    const int before = explorer->listWidget()->count();
+    const auto answered = productguitest::answerNextModal([](QWidget* modal) {
+        auto* dialog = qobject_cast<vireo::CreateNewWaterRegimeDialog*>(modal);
+        if (!dialog)
+            return static_cast<QDialog*>(modal)->reject();
+        dialog->lineEditWaterName->setText("Perched water");
+        dialog->ok();
+    });
+    form->newWaterRegimeAction->trigger();
+    EXPECT_TRUE(*answered);
+    EXPECT_EQ(explorer->listWidget()->count(), before + 1);
+    EXPECT_FALSE(explorer->listWidget()->findItems("Perched water", Qt::MatchExactly).isEmpty());
 }
 
 } // namespace

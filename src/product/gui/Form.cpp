@@ -53,6 +53,7 @@ vireo::Project* Form::productProject() { return dynamic_cast<vireo::Project*>(pr
 void Form::showObject(kfx::Project* shown) {
     in2d::Form::showObject(shown);
     updateSolveType();
+    updateWaterPhysicalDefinitionExplorer();
 }
 
 void Form::createActions() {
@@ -104,6 +105,11 @@ void Form::createMenus() {
         analysisMenu->insertMenu(before, previewStrengthMenu);
         analysisMenu->insertAction(before, previewWaterPressureAction);
         analysisMenu->insertSeparator(before);
+    }
+    if (explorersMenu && waterExplorer_) {
+        QAction* toggle = waterExplorer_->toggleViewAction();
+        explorersMenu->addAction(toggle);
+        connect(toggle, &QAction::triggered, waterExplorer_, &WaterExplorer::refresh);
     }
     if (importMenu)
         importMenu->addAction(importWaterRegimesAction);
