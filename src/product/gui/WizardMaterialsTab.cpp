@@ -14,6 +14,7 @@
 #include "ovk/NumericEditor.h"
 #include "product/PhysicalDefinition.h"
 #include "product/WizardData.h"
+#include "product/gui/CreateNewMaterialDialog.h"
 #include "product/gui/MaterialsStackWidget.h"
 #include "product/gui/PageFields.h"
 
@@ -697,13 +698,15 @@ void WizardMaterialsTab::drainageBehaviourChanged(int index) {
 
 void WizardMaterialsTab::showDrainageText(int code) {
     const QString drained = materialsTr("drained"), undrained = materialsTr("undrained");
-    const QString text = materialsTr("Long term analysis:  <b>%1</b><br> Short term analysis: <b>%2</b>");
     if (code == 0)
-        stackMatProps->drainageBehaviourLabel->setText(text.arg(drained, drained));
+        stackMatProps->drainageBehaviourLabel->setText(
+            CreateNewMaterialDialog::drainageText(drained, drained));
     else if (code == 1)
-        stackMatProps->drainageBehaviourLabel->setText(text.arg(drained, undrained));
+        stackMatProps->drainageBehaviourLabel->setText(
+            CreateNewMaterialDialog::drainageText(drained, undrained));
     else if (code == 2)
-        stackMatProps->drainageBehaviourLabel->setText(text.arg(undrained, undrained));
+        stackMatProps->drainageBehaviourLabel->setText(
+            CreateNewMaterialDialog::drainageText(undrained, undrained));
 }
 
 void WizardMaterialsTab::renewHandedMaterials() {
