@@ -290,8 +290,9 @@ TEST(CheckedSolve, ABarrierThatGivesUpGoesOnFromTheLastBasis) {
         SCOPED_TRACE(c.name);
         ClpSimplex model;
         loadHandLp(model);
-        if (c.basis)
+        if (c.basis) {
             ASSERT_TRUE(solveChecked(model, SolveOptions{}).optimal());
+        }
         const int row = 0;
         const double one = 1.0;
         const CoinBigIndex starts[] = {0, 1};
@@ -311,8 +312,9 @@ TEST(CheckedSolve, ABarrierThatGivesUpGoesOnFromTheLastBasis) {
         EXPECT_NEAR(model.getColSolution()[2], 2.0, 1e-6);
         EXPECT_NEAR(model.getRowPrice()[0], 0.5, 1e-6);
         EXPECT_NEAR(model.getRowPrice()[1], 0.0, 1e-6);
-        if (c.gaveUp)
+        if (c.gaveUp) {
             EXPECT_LE(model.numberIterations(), 2); // one pivot from the old optimum
+        }
     }
 }
 
