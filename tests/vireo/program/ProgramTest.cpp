@@ -3,12 +3,15 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
-#include <QImage>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#ifdef VIREO_PROGRAM_HAS_VIEW
+#include <QImage>
+#endif
 
 #include <cmath>
 #include <cstdio>
