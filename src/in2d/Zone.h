@@ -160,9 +160,9 @@ public:
     virtual void editEngineeredElementWaterRegimes();
     /// What the material dialog shows ticked: the entries of a list (0 the zone's own, 1 Edge 1,
     /// 2 Edge 2, 3 the engineered element), water regimes in water mode, materials otherwise.
-    std::vector<eng::PhysicalDefinition*> listedEntries(int listKind, bool waterMode) const;
+    std::vector<eng::PhysicalDefinition*> listedEntries(int listKind, bool waterMode) const override;
     /// What the material dialog does with an entry ticked (add) or cleared on a list.
-    void assignEntry(eng::PhysicalDefinition* definition, int listKind, bool add);
+    void assignEntry(eng::PhysicalDefinition* definition, int listKind, bool add) override;
     /// The explorer's "Water Regime" column: the first regime's name, "-" without one.
     kfx::String waterRegimeColumnText() const;
     /// The "Loads" list and "Loading Type" stand in the "Loading" group (boundaries), "Loading

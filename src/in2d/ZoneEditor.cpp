@@ -224,24 +224,9 @@ std::vector<eng::PhysicalDefinition*> Zone::listedEntries(int listKind, bool wat
 }
 
 void Zone::assignEntry(eng::PhysicalDefinition* definition, int listKind, bool add) {
-    if (!definition)
+    if (!definition || listKind < 0 || listKind > 3)
         return;
-    switch (listKind) {
-    case 0:
-        add ? addPhysicalDefinition(definition) : removePhysicalDefinition(definition);
-        break;
-    case 1:
-        add ? addEdge1PhysicalDefinition(definition) : removeEdge1PhysicalDefinition(definition);
-        break;
-    case 2:
-        add ? addEdge2PhysicalDefinition(definition) : removeEdge2PhysicalDefinition(definition);
-        break;
-    case 3:
-        add ? addEngineeredElement(definition) : removeEngineeredElement(definition);
-        break;
-    default:
-        return;
-    }
+    dlo::Zone::assignEntry(definition, listKind, add);
     updateEdgeNames();
 }
 

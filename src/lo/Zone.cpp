@@ -149,6 +149,55 @@ std::function<void(Zone&, const Zone::MaterialDialogRequest&)>& Zone::editMateri
     return dialog;
 }
 
+std::vector<eng::PhysicalDefinition*> Zone::listedEntries(int listKind, bool waterMode) const {
+    decltype(physicalDefinitions()) list = nullptr;
+    switch (listKind) {
+    case 0:
+        list = physicalDefinitions();
+        break;
+    case 1:
+        list = edge1PhysicalDefinitions();
+        break;
+    case 2:
+        list = edge2PhysicalDefinitions();
+        break;
+    case 3:
+        list = engineeredElements();
+        break;
+    default:
+        break;
+    }
+    std::vector<eng::PhysicalDefinition*> found;
+    for (unsigned int i = 0; list && i < list->count(); ++i) {
+        eng::PhysicalDefinition* d = list->at(i);
+        if (d && !d->isSpacer() && d->isWater() == waterMode &&
+            std::find(found.begin(), found.end(), d) == found.end())
+            found.push_back(d);
+    }
+    return found;
+}
+
+void Zone::assignEntry(eng::PhysicalDefinition* definition, int listKind, bool add) {
+    if (!definition)
+        return;
+    switch (listKind) {
+    case 0:
+        add ? addPhysicalDefinition(definition) : removePhysicalDefinition(definition);
+        break;
+    case 1:
+        add ? addEdge1PhysicalDefinition(definition) : removeEdge1PhysicalDefinition(definition);
+        break;
+    case 2:
+        add ? addEdge2PhysicalDefinition(definition) : removeEdge2PhysicalDefinition(definition);
+        break;
+    case 3:
+        add ? addEngineeredElement(definition) : removeEngineeredElement(definition);
+        break;
+    default:
+        break;
+    }
+}
+
 void Zone::copyFrom(const eng::Zone* source) {
     ult::Zone::copyFrom(source);
     if (auto* other = dynamic_cast<const Zone*>(source))

@@ -75,6 +75,11 @@ public:
     void showEditMaterialDialog(const kfx::Id& classId, int listKind, bool waterMode);
     /// The interface's material dialog.
     static std::function<void(Zone&, const MaterialDialogRequest&)>& editMaterialDialog();
+    /// The entries a list of the zone holds (0 its own, 1 Edge 1, 2 Edge 2, 3 the engineered
+    /// element): water regimes in water mode, materials otherwise; spacers are left out.
+    virtual std::vector<eng::PhysicalDefinition*> listedEntries(int listKind, bool waterMode) const;
+    /// Adds an entry to a list of the zone (add) or removes it.
+    virtual void assignEntry(eng::PhysicalDefinition* definition, int listKind, bool add);
 
     // ---- members and settings ----
     const std::vector<Node*>& nodes() const { return nodes_; }

@@ -1,11 +1,11 @@
 #include "ovk/Form.h"
 
+#include "kfx/part/Part.h"
 #include "kfx/selection/Selection.h"
 #include "ovk/GeometryEditor.h"
 #include "ovk/ObjectsViewer.h"
 #include "ovk/ProjectExplorer.h"
 #include "ovk/PropertyEditor.h"
-#include "kfx/part/Part.h"
 
 #include "kfx/app/Messenger.h"
 #include "kfx/app/Project.h"
@@ -425,10 +425,7 @@ void Form::ensureHomePath() {
     settings->setHomePath(QDir::toNativeSeparators(folder));
 }
 
-QWidget* Form::createMainWidget() {
-    mainWidget_ = new MainWidget(mainWindow);
-    return mainWidget_;
-}
+QWidget* Form::createMainWidget() { return new MainWidget(mainWindow); }
 
 FormViewer* Form::createViewer(int* argument) {
     (void)argument;
@@ -448,7 +445,12 @@ ViewerHost& Form::viewerHost() { return *host_; }
 void Form::initViewer(int* mode, void* argument) {
     const int m = mode ? *mode : 0;
     if (m == 0) {
-        createMainWidget();
+        QWidget* made = createMainWidget();
+        mainWidget_ = qobject_cast<MainWidget*>(made);
+        if (!mainWidget_) {
+            delete made;
+            mainWidget_ = new MainWidget(mainWindow);
+        }
         FormViewer* created = createViewer(static_cast<int*>(argument));
         ownedViewer_.reset(created);
         mainViewer_ = created;

@@ -97,6 +97,8 @@ public:
     /// The validated delete of the selected objects.
     virtual void deleteSelected() {}
     virtual void setDragEnabled(bool on) { (void)on; }
+    /// Whether objects can be dragged in the viewer.
+    virtual bool isDragEnabled() { return true; }
     virtual void setTrack(bool on) { (void)on; }
     virtual void setOrtho(bool on) { (void)on; }
     virtual void setSnap(bool on) { (void)on; }

@@ -252,30 +252,16 @@ bool ObjectsModel::dropMimeData(const QMimeData* data, Qt::DropAction action, in
     int at = parent.isValid() ? parent.row()
                               : (row >= 0 ? std::min(row, static_cast<int>(objects_.size()))
                                           : static_cast<int>(objects_.size()));
-    QByteArray bytes = data->data(mimeType());
-    QDataStream stream(&bytes, QIODevice::ReadOnly);
-    const qint64 process = QCoreApplication::applicationPid();
     bool inserted = false;
-    while (!stream.atEnd()) {
-        QPixmap picture;
-        QPoint position;
-        qint32 key = 0;
-        qint64 from = 0;
-        stream >> picture >> position >> key >> from;
-        if (stream.status() != QDataStream::Ok)
-            break;
-        // Only objects of this program, found by their key, are ever added.
-        kfx::Object* object = from == process && key > 0 ? kfx::List::instance().object(key) : nullptr;
-        if (!object)
-            continue;
-        if (!indexOf(object).isEmpty()) {
+    for (const DraggedRecord& record : draggedRecords(*data)) {
+        if (!indexOf(record.object).isEmpty()) {
             objectsModelWarning(objectsModelTr("Object already exists."));
             continue;
         }
         beginInsertRows(QModelIndex(), at, at);
-        objects_.insert(objects_.begin() + at, object);
-        positions_.insert(positions_.begin() + at, position);
-        pixmaps_.insert(pixmaps_.begin() + at, picture);
+        objects_.insert(objects_.begin() + at, record.object);
+        positions_.insert(positions_.begin() + at, record.position);
+        pixmaps_.insert(pixmaps_.begin() + at, record.picture);
         endInsertRows();
         ++at;
         inserted = true;
@@ -283,6 +269,26 @@ bool ObjectsModel::dropMimeData(const QMimeData* data, Qt::DropAction action, in
     if (inserted)
         rowsChanged();
     return true;
+}
+
+std::vector<ObjectsModel::DraggedRecord> ObjectsModel::draggedRecords(const QMimeData& data) {
+    std::vector<DraggedRecord> records;
+    QByteArray bytes = data.data(mimeType());
+    QDataStream stream(&bytes, QIODevice::ReadOnly);
+    const qint64 process = QCoreApplication::applicationPid();
+    while (!stream.atEnd()) {
+        DraggedRecord record;
+        qint32 key = 0;
+        qint64 from = 0;
+        stream >> record.picture >> record.position >> key >> from;
+        if (stream.status() != QDataStream::Ok)
+            break;
+        // Only objects of this program, found by their key, are ever named.
+        record.object = from == process && key > 0 ? kfx::List::instance().object(key) : nullptr;
+        if (record.object)
+            records.push_back(record);
+    }
+    return records;
 }
 
 Qt::DropActions ObjectsModel::supportedDropActions() const {

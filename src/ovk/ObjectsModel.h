@@ -7,6 +7,8 @@
 #include <QPoint>
 #include <vector>
 
+class QMimeData;
+
 namespace kfx {
 class ExplorerAttrib;
 class Object;
@@ -32,6 +34,8 @@ public:
                       int viewerType);
     void setObject(kfx::Object* shown) { shown_ = shown; }
     kfx::Object* object() const { return shown_; }
+    /// The container given to setContainer (the parent part whose children are listed).
+    kfx::Object* container() const { return root_; }
     const kfx::Id& shownClass() const { return type_; }
     void clearRows();
     void appendRow(kfx::Object* object, const QPoint& position, const QPixmap& picture);
@@ -40,6 +44,14 @@ public:
         return index.isValid() ? objectAt(index.row()) : nullptr;
     }
     void setCopyDropsAllowed(bool allowed) { copyDropsAllowed_ = allowed; }
+    /// One record of drag data: the object of this program it names, with its picture and place.
+    struct DraggedRecord {
+        QPixmap picture;
+        QPoint position;
+        kfx::Object* object = nullptr;
+    };
+    /// The records of drag data that name objects of this program, in order.
+    static std::vector<DraggedRecord> draggedRecords(const QMimeData& data);
     /// The grid position of the row after the one at position (rows of six, the first row from 0).
     static QPoint nextPosition(const QPoint& position, bool first);
 

@@ -749,6 +749,7 @@ void Viewer::setDragEnabled(bool on) {
     if (designViewer)
         designViewer->setDragEnabled(on);
 }
+bool Viewer::isDragEnabled() { return !designViewer || designViewer->isDragEnabled(); }
 void Viewer::setTrack(bool on) {
     if (designViewer)
         designViewer->setTrackEnabled(on);

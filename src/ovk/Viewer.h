@@ -87,6 +87,7 @@ public:
     void cancelDrawing() override;
     void deleteSelected() override;
     void setDragEnabled(bool on) override;
+    bool isDragEnabled() override;
     void setTrack(bool on) override;
     void setOrtho(bool on) override;
     void setSnap(bool on) override;

@@ -16,11 +16,21 @@ public:
 
     /// The current project when it is a plane-model project, else null.
     static in2d::Project* planeProject();
+    /// The symbol and line sizes that suit a plane model of soil, as the current values for the
+    /// rest of the run (the stored preferences are kept, except the water table's point marker,
+    /// which is stored): arrows a few hundredths of the model's diagonal long, points as small
+    /// spheres. Every arrow already drawn is redrawn.
+    static void applyDrawingSizes();
 
     /// The solved state, with the solution shown in 3D when the 3D view is on.
     void setSolvedState() override;
     /// The unsolved state: the solution hidden, the front view, the 3D actions off.
     void setUnsolvedState() override;
+
+    /// The plane model's property editor dock.
+    QObject* createPropertyEditor() override;
+    /// The material explorer dock.
+    lo::PhysicalDefinitionExplorer* createPhysicalDefinitionExplorer() override;
 
     /// Whether no preview of strengths or pressures is shown; always here.
     virtual bool isNotPreviewing() const { return true; }

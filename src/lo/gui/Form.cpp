@@ -8,12 +8,19 @@
 #include "kfx/app/Settings.h"
 #include "kfx/core/Diagnostic.h"
 #include "kfx/selection/Selection.h"
+#include "lo/DxfConverter.h"
 #include "lo/Node.h"
+#include "lo/PhysicalDefinition.h"
 #include "lo/Project.h"
 #include "lo/ReportOptionsData.h"
 #include "lo/Settings.h"
 #include "lo/Zone.h"
+#include "lo/gui/AddPressureDialog.h"
 #include "lo/gui/AnalysisIcons.h"
+#include "lo/gui/DxfImportDlg.h"
+#include "lo/gui/EditMaterialDialog.h"
+#include "lo/gui/MainWidget.h"
+#include "lo/gui/PhysicalDefinitionExplorer.h"
 #include "lo/gui/ReportOptionsDialog.h"
 #include "ovk/ConstructLinesWizard.h"
 #include "ovk/FileDialog.h"
@@ -50,9 +57,48 @@ bool isSolidZone(const Zone& zone) { return zone.is2D(); }
 Form::Form() {
     ovk::BaseForm::projectExtension() = kfx::Application::projectFileExtension();
     ovk::BaseForm::defaultFileName() = QStringLiteral("Project1.") + kfx::Application::projectFileExtension();
+    // The model's dialogs, shown over this window.
+    registerEditMaterialDialog();
+    DxfConverter::setOptionsDialog([](const dxf::ImportedShapes& drawing, const kfx::BoundingBox& box,
+                                      const QStringList& layers, DxfImportOptions& options) {
+        return runDxfImportDialog(drawing, box, layers, options, ovk::BaseForm::mainWindowWidget());
+    });
 }
 
-Form::~Form() = default;
+Form::~Form() {
+    delete pressureDialog_.data();
+    Zone::editMaterialDialog() = nullptr;
+    DxfConverter::setOptionsDialog(nullptr);
+}
+
+AddPressureDialog* Form::pressureDialog() {
+    if (!pressureDialog_)
+        pressureDialog_ = new AddPressureDialog(ovk::BaseForm::mainWindowWidget());
+    return pressureDialog_.data();
+}
+
+void Form::addPressureLoad() { AddPressureToolTipDialog::instance().toggle(pressureDialog(), true, nullptr); }
+
+void Form::createDockWindows() {
+    ovk::FullForm::createDockWindows();
+    physicalDefinitionExplorer_ = createPhysicalDefinitionExplorer();
+    if (!physicalDefinitionExplorer_ || !mainWindow)
+        return;
+    mainWindow->addDockWidget(Qt::RightDockWidgetArea, physicalDefinitionExplorer_);
+    addModelViewer(physicalDefinitionExplorer_);
+}
+
+QWidget* Form::createMainWidget() { return new MainWidget(mainWindow); }
+
+void Form::updateMainExplorers() {
+    ovk::FullForm::updateMainExplorers();
+    if (physicalDefinitionExplorer_)
+        physicalDefinitionExplorer_->update();
+}
+
+void Form::callEnter() { AddPressureToolTipDialog::instance().enterPressed(); }
+
+void Form::callEsc() { AddPressureToolTipDialog::instance().escapePressed(); }
 
 lo::Project* Form::loProject() { return dynamic_cast<lo::Project*>(project()); }
 
@@ -114,6 +160,14 @@ void Form::createActions() {
     connect(createNewMaterialAction, &QAction::triggered, this, &Form::viewCreateNewMaterialDialog);
     exportMaterialsAction = command(tr("Materials..."), tr("Export materials from Materials Explorer"));
     importMaterialsAction = command(tr("Materials..."), tr("Import materials to Materials Explorer"));
+    connect(exportMaterialsAction, &QAction::triggered, this, [this] {
+        if (physicalDefinitionExplorer_)
+            physicalDefinitionExplorer_->exportObjects();
+    });
+    connect(importMaterialsAction, &QAction::triggered, this, [this] {
+        if (physicalDefinitionExplorer_)
+            physicalDefinitionExplorer_->importObjects();
+    });
     const QString manager = tr("Scenario Manager");
     scenarioManagerAction = command(tr("%1...").arg(manager), tr("View %1 Dialog").arg(manager));
     connect(scenarioManagerAction, &QAction::triggered, this, &Form::viewScenarioManager);
@@ -130,6 +184,7 @@ void Form::createActions() {
     addLineLoadAction = load(tr("Add Line Load"), tr("Add Line Load to current load case"), true);
     addPressureLoadAction =
         load(tr("Add Pressure Load"), tr("Add Pressure Load to current load case"), false);
+    connect(addPressureLoadAction, &QAction::triggered, this, &Form::addPressureLoad);
     resetViewToggles();
 }
 

@@ -2,6 +2,8 @@
 
 #include "ovk/FullForm.h"
 
+#include <QPointer>
+
 class QAction;
 
 namespace ovk {
@@ -10,6 +12,8 @@ class StartUpDialog;
 
 namespace lo {
 
+class AddPressureDialog;
+class PhysicalDefinitionExplorer;
 class Project;
 
 /// The main form of the layout-optimisation analysis: the full form with the analysis model's view
@@ -23,6 +27,9 @@ public:
     ~Form() override;
 
     void createActions() override;
+    void createDockWindows() override;
+    /// The central widget that takes materials dropped on the view.
+    QWidget* createMainWidget() override;
     void createMenus() override;
     void createToolBars() override;
 
@@ -121,8 +128,21 @@ public slots:
     virtual void viewCreateNewMaterialDialog();
     virtual void viewProjectDetailsDialog() {}
     virtual void viewScenarioManager();
+    /// Starts (or, while it runs, ends) the picking of the solids a pressure load acts on; its OK
+    /// opens the pressure dialog with them.
+    void addPressureLoad();
+    /// Enter and Escape of the window, for the picking of solids.
+    void callEnter();
+    void callEsc();
+    /// The pressure dialog of the window (made on first use).
+    AddPressureDialog* pressureDialog();
+    /// The explorer of the project's materials; null when the layer has none.
+    PhysicalDefinitionExplorer* physicalDefinitionExplorer() const { return physicalDefinitionExplorer_; }
+    void updateMainExplorers() override;
 
 protected:
+    /// Makes the materials dock (a child of the main window); none here.
+    virtual PhysicalDefinitionExplorer* createPhysicalDefinitionExplorer() { return nullptr; }
     /// Runs the automatic animation when the settings ask for it for this project.
     void animateAfterSolve();
     /// Whether saving may go on: a solved project is unlocked first when the user agrees.
@@ -134,6 +154,9 @@ private:
 
     bool saveAsNext_ = false;
     ovk::StartUpDialog* startUpDialog_ = nullptr;
+    /// A child of the main window while that stands; deleted with the form.
+    QPointer<AddPressureDialog> pressureDialog_;
+    PhysicalDefinitionExplorer* physicalDefinitionExplorer_ = nullptr;
 };
 
 } // namespace lo

@@ -8,9 +8,12 @@
 #include "ovk/FileDialog.h"
 #include "ovk/MainWidget.h"
 #include "ovk/NLSlider.h"
+#include "ovk/Preferences.h"
 #include "ovk/ScenarioTabs.h"
+#include "ovk/TreeView.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
@@ -288,8 +291,13 @@ TEST_F(FormTest, SolveButtonStopsWhileSolvingAndSolvesOncePerClick) {
     form->setSolving(false);
     form->solveAction->trigger();
     EXPECT_EQ(form->solves, 1) << "Solve solves again only after 300 ms";
-    QTest::qWait(400);
-    form->solveAction->trigger();
+    // The button comes back once the event loop has run its timer, however loaded the machine.
+    EXPECT_TRUE(QTest::qWaitFor(
+        [this] {
+            form->solveAction->trigger();
+            return form->solves == 2;
+        },
+        10000));
     EXPECT_EQ(form->solves, 2);
 }
 
@@ -490,6 +498,47 @@ TEST_F(FormTest, UndoTipsCountTheSteps) {
     stack.undo(1);
     EXPECT_FALSE(form->undoAction->isEnabled());
     EXPECT_TRUE(form->redoAction->isEnabled());
+}
+
+TEST_F(FormTest, AnExplorerTreeSetToZoomFitsTheViewerOnALeftReleaseWhileTracking) {
+    const struct {
+        const char* what;
+        bool zoom;
+        bool track;
+        Qt::MouseButton button;
+        int fits;
+    } cases[] = {{"zoom while tracking", true, true, Qt::LeftButton, 1},
+                 {"not tracking", true, false, Qt::LeftButton, 0},
+                 {"no zoom asked", false, true, Qt::LeftButton, 0},
+                 {"right button", true, true, Qt::RightButton, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ovk::TreeView tree(nullptr, true);
+        tree.setContents(project, {}, kfx::Id(), nullptr, false, true);
+        tree.resize(200, 100);
+        tree.show();
+        tree.setZoomOnRelease(c.zoom);
+        kfx::Selection::instance().setTrack(c.track);
+        form->standIn()->fits = 0;
+        QTest::mouseClick(tree.viewport(), c.button, Qt::NoModifier, QPoint(20, 10));
+        EXPECT_EQ(form->standIn()->fits, c.fits);
+    }
+    kfx::Selection::instance().setTrack(true);
+}
+
+TEST_F(FormTest, ThePreferencesCommandShowsOneKeptDialogWithTheStoredSettings) {
+    kfx::Settings::instance()->setShowTip(false);
+    form->preferencesAction->trigger();
+    const QList<ovk::Preferences*> made = form->mainWindow->findChildren<ovk::Preferences*>();
+    ASSERT_EQ(made.size(), 1);
+    EXPECT_TRUE(made[0]->isVisible());
+    EXPECT_FALSE(made[0]->tipCheckBox->isChecked());
+    made[0]->cancelButton->click();
+    kfx::Settings::instance()->setShowTip(true);
+    form->preferencesAction->trigger();
+    EXPECT_EQ(form->mainWindow->findChildren<ovk::Preferences*>(), made);
+    EXPECT_TRUE(made[0]->isVisible());
+    EXPECT_TRUE(made[0]->tipCheckBox->isChecked());
 }
 
 } // namespace

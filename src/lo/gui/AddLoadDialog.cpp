@@ -1,0 +1,336 @@
+#include "lo/gui/AddLoadDialog.h"
+
+#include "eng/FreeLoad.h"
+#include "eng/LoadInfo.h"
+#include "kfx/app/Action.h"
+#include "kfx/app/Application.h"
+#include "kfx/model/BaseLoad.h"
+#include "kfx/units/Units.h"
+#include "lo/Project.h"
+#include "ovk/SelectLineEdit.h"
+#include "ult/LoadCase.h"
+
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QDoubleValidator>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPushButton>
+#include <QRadioButton>
+#include <algorithm>
+#include <memory>
+
+namespace lo {
+
+namespace {
+
+constexpr int lengthQuantity = 0;
+
+lo::Project* currentAnalysisProject() {
+    return kfx::Application::exists() ? dynamic_cast<lo::Project*>(kfx::Application::instance()->project())
+                                      : nullptr;
+}
+
+double readNumber(const QLineEdit* field) {
+    bool ok = false;
+    const double value = QLocale().toDouble(field->text(), &ok);
+    return ok ? value : 0.0;
+}
+
+QLabel* rowLabel(const QString& text, QWidget* parent) {
+    auto* label = new QLabel(text, parent);
+    label->setMinimumWidth(std::max(75, label->sizeHint().width()));
+    return label;
+}
+
+/// Guards the name check against itself: its message box takes the focus from the name field,
+/// which finishes the editing again.
+bool& validatingName() {
+    static bool busy = false;
+    return busy;
+}
+
+} // namespace
+
+AddLoadDialog::AddLoadDialog(int kind, QWidget* parent, const geometry::Point& first,
+                             const geometry::Point& second)
+    : QDialog(parent), kind_(kind) {
+    setObjectName(QStringLiteral("AddLoadBase"));
+    setWindowTitle(tr("Add New Load"));
+    resize(436, 331);
+    auto* top = new QGridLayout(this);
+
+    auto* load = new QGroupBox(tr("Load"), this);
+    load->setObjectName(QStringLiteral("groupBox"));
+    auto* loadGrid = new QGridLayout(load);
+    existing_ = new QRadioButton(tr("Use existing"), load);
+    existing_->setObjectName(QStringLiteral("radioButtonExisting"));
+    existingBox_ = new QComboBox(load);
+    existingBox_->setObjectName(QStringLiteral("comboBoxExisting"));
+    new_ = new QRadioButton(tr("Create new:"), load);
+    new_->setObjectName(QStringLiteral("radioButtonNew"));
+    name_ = new QLineEdit(load);
+    name_->setObjectName(QStringLiteral("lineEditName"));
+    magnitude_ = new QLineEdit(load);
+    magnitude_->setObjectName(QStringLiteral("lineEditMag"));
+    loadType_ = new QComboBox(load);
+    loadType_->setObjectName(QStringLiteral("comboBoxLoadType"));
+    loadGrid->addWidget(existing_, 0, 0);
+    loadGrid->addWidget(existingBox_, 0, 1);
+    loadGrid->addWidget(new_, 1, 0);
+    loadGrid->addWidget(rowLabel(tr("Load name"), load), 2, 0);
+    loadGrid->addWidget(name_, 2, 1);
+    loadGrid->addWidget(rowLabel(tr("Magnitude"), load), 3, 0);
+    loadGrid->addWidget(magnitude_, 3, 1);
+    loadGrid->addWidget(rowLabel(tr("Load type"), load), 4, 0);
+    loadGrid->addWidget(loadType_, 4, 1);
+    top->addWidget(load, 0, 0, 1, 2);
+
+    auto* loadCase = new QGroupBox(tr("Load Case"), this);
+    loadCase->setObjectName(QStringLiteral("groupBox_2"));
+    auto* caseGrid = new QGridLayout(loadCase);
+    caseGrid->addWidget(rowLabel(tr("Position"), loadCase), 0, 0);
+    auto* positionRow = new QHBoxLayout();
+    positionStr_ = new QLineEdit(loadCase);
+    positionStr_->setObjectName(QStringLiteral("positionStr"));
+    positionStr_->setReadOnly(true);
+    positionStr_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    select_ = new QPushButton(tr("Change..."), loadCase);
+    select_->setObjectName(QStringLiteral("pushButtonSelect"));
+    positionRow->addWidget(positionStr_);
+    positionRow->addWidget(select_);
+    const QString labelTexts[5] = {QStringLiteral("("), QStringLiteral(","), QStringLiteral(") - ("),
+                                   QStringLiteral(","), QStringLiteral(")")};
+    for (int i = 0; i < 5; ++i) {
+        positionLabels_[i] = new QLabel(labelTexts[i], loadCase);
+        positionLabels_[i]->setObjectName(QStringLiteral("labelPosition%1").arg(i + 1));
+        positionRow->addWidget(positionLabels_[i]);
+        if (i < 4) {
+            positions_[i] = new ovk::SelectLineEdit(loadCase);
+            positions_[i]->setObjectName(i % 2 == 0 ? QStringLiteral("positionX%1").arg(i / 2 + 1)
+                                                    : QStringLiteral("positionY%1").arg(i / 2 + 1));
+            positions_[i]->setValidator(new QDoubleValidator(-1e9, 1e9, 6, positions_[i]));
+            positions_[i]->setMinimumWidth(90);
+            positionRow->addWidget(positions_[i]);
+        }
+    }
+    caseGrid->addLayout(positionRow, 0, 1);
+    actionType_ = new QComboBox(loadCase);
+    actionType_->setObjectName(QStringLiteral("comboBoxActionType"));
+    adequacy_ = new QComboBox(loadCase);
+    adequacy_->setObjectName(QStringLiteral("comboBoxAdequacy"));
+    caseGrid->addWidget(rowLabel(tr("Action type"), loadCase), 1, 0);
+    caseGrid->addWidget(actionType_, 1, 1);
+    caseGrid->addWidget(rowLabel(tr("Adequacy"), loadCase), 2, 0);
+    caseGrid->addWidget(adequacy_, 2, 1);
+    top->addWidget(loadCase, 1, 0, 1, 2);
+    top->addItem(new QSpacerItem(20, 10, QSizePolicy::Minimum, QSizePolicy::Expanding), 2, 0);
+    buttons_ = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, Qt::Horizontal, this);
+    buttons_->setObjectName(QStringLiteral("buttonBox"));
+    top->addWidget(buttons_, 2, 1);
+
+    existing_->setChecked(true);
+    new_->setChecked(false);
+    connect(buttons_, &QDialogButtonBox::accepted, this, &AddLoadDialog::clickOk);
+    connect(buttons_, &QDialogButtonBox::rejected, this, &AddLoadDialog::clickCancel);
+    connect(existing_, &QRadioButton::toggled, this, &AddLoadDialog::changeInputType);
+    connect(new_, &QRadioButton::toggled, this, &AddLoadDialog::changeInputType);
+    connect(name_, &QLineEdit::editingFinished, this, &AddLoadDialog::validateName);
+
+    loadType_->addItems({tr("Permanent"), tr("Variable"), tr("Accidental")});
+    const QStringList& directions = kfx::BaseLoad::directionTexts();
+    for (int code : {kfx::BaseLoad::Neutral, kfx::BaseLoad::Unfavourable, kfx::BaseLoad::Favourable})
+        actionType_->addItem(directions.value(code));
+    adequacy_->addItems({QStringLiteral("True"), QStringLiteral("False")});
+    actionType_->setCurrentIndex(1);
+    adequacy_->setCurrentIndex(0);
+    connect(existingBox_, &QComboBox::currentTextChanged, this, &AddLoadDialog::changeExisting);
+    magnitude_->setValidator(new QDoubleValidator(-1e9, 1e9, 3, magnitude_));
+
+    const auto hide = [](std::initializer_list<QWidget*> widgets) {
+        for (QWidget* w : widgets)
+            w->hide();
+    };
+    const auto show = [](QLineEdit* field, double value) {
+        field->setText(kfx::Units::formatQuantity(value, lengthQuantity, 1.0, 'f', 6));
+    };
+    switch (kind) {
+    case PointKind:
+        setMinimumWidth(250);
+        show(positions_[0], first.x());
+        show(positions_[1], first.y());
+        positionLabels_[2]->setText(QStringLiteral(")"));
+        hide({positionStr_, select_, positions_[2], positions_[3], positionLabels_[3], positionLabels_[4]});
+        break;
+    case LineKind:
+        setMinimumWidth(420);
+        show(positions_[0], first.x());
+        show(positions_[1], first.y());
+        show(positions_[2], second.x());
+        show(positions_[3], second.y());
+        positionLabels_[2]->setText(QStringLiteral(") - ("));
+        hide({positionStr_, select_});
+        break;
+    default:
+        setMinimumWidth(320);
+        connect(select_, &QPushButton::clicked, this, &AddLoadDialog::selectSolids);
+        for (QLineEdit* field : positions_)
+            field->hide();
+        for (QLabel* label : positionLabels_)
+            label->hide();
+        break;
+    }
+    setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
+    // Never narrower than the fields need.
+    setMinimumWidth(std::max(minimumWidth(), layout()->minimumSize().width()));
+}
+
+AddLoadDialog::~AddLoadDialog() = default;
+
+void AddLoadDialog::setVisible(bool visible) {
+    QDialog::setVisible(visible);
+    existingBox_->clear();
+    if (!visible)
+        return;
+    if (lo::Project* project = currentAnalysisProject()) {
+        for (eng::LoadInfo* info : project->loadInfos().elements())
+            if (info && info->shape() == kind_)
+                existingBox_->addItem(info->name());
+        changeInputType();
+    }
+}
+
+bool AddLoadDialog::isNameUnique(const QString& name) const {
+    lo::Project* project = currentAnalysisProject();
+    if (!project)
+        return true;
+    for (eng::LoadInfo* info : project->loadInfos().elements())
+        if (info && info->shape() == kind_ && info->name().compare(name, Qt::CaseInsensitive) == 0)
+            return false;
+    return true;
+}
+
+QString AddLoadDialog::freshName(const QString& text) const {
+    if (isNameUnique(text))
+        return text;
+    for (int counter = 1;; ++counter) {
+        const QString candidate = text + QStringLiteral(".%1").arg(counter);
+        if (isNameUnique(candidate))
+            return candidate;
+    }
+}
+
+eng::LoadInfo* AddLoadDialog::loadCaseNamed(const QString& name) const {
+    lo::Project* project = currentAnalysisProject();
+    if (!project)
+        return nullptr;
+    for (eng::LoadInfo* info : project->loadInfos().elements())
+        if (info && info->shape() == kind_ && info->name() == name)
+            return info;
+    return nullptr;
+}
+
+void AddLoadDialog::changeInputType() {
+    const bool existing = existing_->isChecked();
+    existingBox_->setEnabled(existing);
+    for (QWidget* w :
+         {static_cast<QWidget*>(magnitude_), static_cast<QWidget*>(loadType_), static_cast<QWidget*>(name_)})
+        w->setEnabled(!existing);
+    if (existing) {
+        changeExisting(existingBox_->currentText());
+        return;
+    }
+    magnitude_->setText(QLocale().toString(1.0, 'g', 2));
+    loadType_->setCurrentIndex(1);
+    name_->setText(freshName(eng::LoadInfo::defaultLoadNameFor(kind_)));
+}
+
+void AddLoadDialog::changeExisting(const QString& name) {
+    eng::LoadInfo* info = loadCaseNamed(name);
+    if (!info)
+        return;
+    magnitude_->setText(kfx::Units::formatQuantity(info->value(), info->valueQuantity(), 1.0, 'g', 6));
+    name_->setText(info->name());
+    if (info->category() >= 0 && info->category() <= 2)
+        loadType_->setCurrentIndex(info->category());
+}
+
+void AddLoadDialog::validateName() {
+    if (validatingName() || isNameUnique(name_->text()))
+        return;
+    validatingName() = true;
+    if (kfx::Application::exists())
+        kfx::Application::instance()->messageBox(
+            tr("Cannot assign the same name to two or more loads of the same type!"), kfx::CriticalMessage);
+    name_->setText(freshName(name_->text()));
+    validatingName() = false;
+}
+
+void AddLoadDialog::clickOk() {
+    std::unique_ptr<kfx::DefaultAction> action;
+    kfx::DefaultAction::start(action, tr("Add Load"));
+    createLoads();
+    kfx::DefaultAction::end(action);
+    hide();
+}
+
+void AddLoadDialog::clickCancel() { hide(); }
+
+eng::LoadInfo* AddLoadDialog::resolveLoadCase() {
+    if (existing_->isChecked()) {
+        if (eng::LoadInfo* info = loadCaseNamed(existingBox_->currentText()))
+            return info;
+        if (kfx::Application::exists())
+            kfx::Application::instance()->messageBox(
+                tr("Existing load could not be read - new load was not created. Please contact support for "
+                   "assistance."),
+                kfx::CriticalMessage);
+        return nullptr;
+    }
+    lo::Project* project = currentAnalysisProject();
+    if (!project)
+        return nullptr;
+    validateName();
+    eng::LoadInfo* info = eng::LoadInfo::newLoadInfo(kind_, name_->text());
+    if (!info)
+        return nullptr;
+    info->setValue(kfx::Units::scale(readNumber(magnitude_), info->valueQuantity()));
+    info->setCategory(loadType_->currentIndex());
+    project->loadInfos().add(info);
+    return info;
+}
+
+bool AddLoadDialog::placeLoad(eng::Load* load) const {
+    static constexpr int directionOfIndex[3] = {kfx::BaseLoad::Neutral, kfx::BaseLoad::Unfavourable,
+                                                kfx::BaseLoad::Favourable};
+    load->setDirection(directionOfIndex[std::clamp(actionType_->currentIndex(), 0, 2)]);
+    load->setAdequacy(adequacy_->currentIndex() == 0);
+    lo::Project* project = currentAnalysisProject();
+    ult::LoadCase* scenario = project ? project->currentLoadCase() : nullptr;
+    if (!scenario)
+        return false;
+    scenario->loads().add(load);
+    return true;
+}
+
+void AddLoadDialog::createLoads() {
+    eng::LoadInfo* info = resolveLoadCase();
+    if (!info)
+        return;
+    const auto at = [this](int i) { return kfx::Units::scale(readNumber(positions_[i]), lengthQuantity); };
+    const geometry::Point first(at(0), at(1), 0.0);
+    const geometry::Point second(at(2), at(3), 0.0);
+    std::unique_ptr<eng::Load> load;
+    if (kind_ == PointKind)
+        load = std::make_unique<eng::PointLoad>(info, first);
+    else if (kind_ == LineKind)
+        load = std::make_unique<eng::LineLoad>(info, first, second);
+    if (load && placeLoad(load.get()))
+        load.release();
+}
+
+} // namespace lo

@@ -1,0 +1,45 @@
+#include "lo/gui/BoundaryExplorer.h"
+
+#include <QContextMenuEvent>
+#include <QMenu>
+
+namespace lo {
+
+BoundaryExplorer::BoundaryExplorer(QWidget* parent, int typeCode, const QString& title, int displayOption,
+                                   int layoutKind)
+    : ovk::ProjectExplorer(parent, typeCode, title, displayOption, layoutKind) {
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+}
+
+BoundaryExplorer::~BoundaryExplorer() = default;
+
+void BoundaryExplorer::initialize(const std::vector<kfx::Id>& classes, const kfx::Id& root,
+                                  kfx::ExplorerAttrib* filter) {
+    refreshHook(classes, root);
+    ovk::ProjectExplorer::initialize(classes, root, filter);
+}
+
+void BoundaryExplorer::update() {
+    refreshHook(classes_, root_);
+    ovk::ProjectExplorer::update();
+}
+
+QList<QAction*> BoundaryExplorer::shortMenuActions() const {
+    return {copyDetailsAction(), pasteDetailsAction(), copyAction(), pasteAction(), nullptr, nullptr,
+            selectAllAction(), deselectAllAction()};
+}
+
+void BoundaryExplorer::contextMenuEvent(QContextMenuEvent* event) {
+    if (!copyAction())
+        return;
+    updateContextActions();
+    QMenu menu(this);
+    for (QAction* action : shortMenuActions())
+        if (action)
+            menu.addAction(action);
+        else
+            menu.addSeparator();
+    menu.exec(event->globalPos());
+}
+
+} // namespace lo

@@ -1,0 +1,236 @@
+// The add-load dialogs: fresh and checked load-case names per kind, the existing load case
+// shown, the loads made in the current scenario as one undo step, and the refusals.
+
+#include "DialogFixture.h"
+
+#include "eng/FreeLoad.h"
+#include "eng/LoadInfo.h"
+#include "eng/PressureLoad.h"
+#include "kfx/selection/Selection.h"
+#include "lo/gui/AddPressureDialog.h"
+#include "ult/LoadCase.h"
+
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+namespace {
+
+class AddLoadDialogTest : public dialogtest::PlaneDialogTest {
+protected:
+    void SetUp() override {
+        PlaneDialogTest::SetUp();
+        project()->setLoadCaseCount(1);
+        kfx::setCurrentLoadCaseIndex(0);
+    }
+    static eng::LoadInfo* loadCase(int kind, const QString& name, double value = 1.0, int category = 0) {
+        eng::LoadInfo* info = eng::LoadInfo::newLoadInfo(kind, name);
+        info->setValue(value);
+        info->setCategory(category);
+        project()->loadInfos().add(info);
+        return info;
+    }
+    /// The loads of the current scenario as "class:load case:direction:adequacy".
+    static QStringList loads() {
+        QStringList out;
+        for (eng::Load* load : project()->currentLoadCase()->loads().elements())
+            out << QStringLiteral("%1:%2:%3:%4")
+                       .arg(load->className().toQString(), load->info() ? load->info()->name() : "-")
+                       .arg(load->direction())
+                       .arg(load->adequacy() ? 1 : 0);
+        return out;
+    }
+    static QStringList loadCaseNames() {
+        QStringList out;
+        for (eng::LoadInfo* info : project()->loadInfos().elements())
+            out << QStringLiteral("%1:%2").arg(info->shape()).arg(info->name());
+        return out;
+    }
+    static void ok(lo::AddLoadDialog& dialog) { dialog.buttonBox()->button(QDialogButtonBox::Ok)->click(); }
+};
+
+TEST_F(AddLoadDialogTest, ANewLoadCaseGetsTheFirstNameItsKindDoesNotUse) {
+    loadCase(1, "Point Load");
+    loadCase(1, "Point Load.1");
+    loadCase(2, "Point Load.2");
+    loadCase(2, "Line Load");
+    const struct {
+        int kind;
+        const char* proposed;
+    } cases[] = {{1, "Point Load.2"}, {2, "Line Load.1"}, {3, "Pressure Load"}};
+    for (const auto& c : cases) {
+        lo::AddLoadDialog dialog(c.kind);
+        dialog.show();
+        dialog.newButton()->setChecked(true);
+        EXPECT_EQ(dialog.nameEdit()->text(), c.proposed) << c.kind;
+        EXPECT_EQ(dialog.magnitudeEdit()->text(), "1");
+        EXPECT_EQ(dialog.loadTypeBox()->currentText(), "Variable");
+        EXPECT_FALSE(dialog.existingBox()->isEnabled());
+    }
+}
+
+TEST_F(AddLoadDialogTest, ATakenNameIsRefusedAndGivenASuffix) {
+    loadCase(1, "Point Load");
+    lo::AddLoadDialog dialog(1);
+    dialog.show();
+    dialog.newButton()->setChecked(true);
+    dialog.nameEdit()->setText("point load");
+    dialog.validateName();
+    EXPECT_EQ(messages.boxes,
+              QStringList{"Cannot assign the same name to two or more loads of the same type!"});
+    EXPECT_EQ(dialog.nameEdit()->text(), "point load.1");
+}
+
+TEST_F(AddLoadDialogTest, UseExistingShowsTheChosenLoadCaseOfTheDialogsKind) {
+    loadCase(2, "Shared", 3.0, 0);
+    loadCase(1, "Shared", 12.5, 2);
+    loadCase(1, "Other", 4.0, 1);
+    lo::AddLoadDialog dialog(1, nullptr, geometry::Point(1.5, -2, 0));
+    dialog.show();
+    EXPECT_EQ(dialog.existingBox()->count(), 2);
+    EXPECT_EQ(dialog.existingBox()->currentText(), "Shared");
+    EXPECT_EQ(dialog.magnitudeEdit()->text(), "12.5");
+    EXPECT_EQ(dialog.loadTypeBox()->currentText(), "Accidental");
+    EXPECT_EQ(dialog.positionField(0)->text(), "1.500000");
+    EXPECT_EQ(dialog.positionField(1)->text(), "-2.000000");
+    EXPECT_FALSE(dialog.positionField(2)->isVisibleTo(&dialog));
+    // Back from "Create new:" the existing one shows again.
+    dialog.newButton()->setChecked(true);
+    dialog.existingButton()->setChecked(true);
+    EXPECT_EQ(dialog.magnitudeEdit()->text(), "12.5");
+    // A load case made meanwhile is listed at the next showing.
+    dialog.hide();
+    loadCase(1, "Later");
+    dialog.show();
+    EXPECT_EQ(dialog.existingBox()->count(), 3);
+}
+
+TEST_F(AddLoadDialogTest, OkMakesTheLoadInTheCurrentScenarioAsOneUndoStep) {
+    loadCase(1, "Point Load", 5.0);
+    const int before = undo().undoCount();
+    {
+        lo::AddLoadDialog dialog(2, nullptr, geometry::Point(0, 2, 0), geometry::Point(3, 2, 0));
+        dialog.show();
+        dialog.newButton()->setChecked(true);
+        dialog.magnitudeEdit()->setText("7.5");
+        dialog.actionTypeBox()->setCurrentIndex(0); // Neutral
+        dialog.adequacyBox()->setCurrentIndex(1);   // False
+        ok(dialog);
+        EXPECT_FALSE(dialog.isVisible());
+    }
+    EXPECT_EQ(loadCaseNames(), (QStringList{"1:Point Load", "2:Line Load"}));
+    EXPECT_EQ(project()->loadInfos().at(1)->value(), 7.5);
+    EXPECT_EQ(project()->loadInfos().at(1)->category(), 1);
+    EXPECT_EQ(loads(), QStringList{"eng::LineLoad:Line Load:2:0"});
+    auto* line = dynamic_cast<eng::LineLoad*>(project()->currentLoadCase()->loads().at(0));
+    ASSERT_NE(line, nullptr);
+    ASSERT_EQ(undo().undoCount(), before + 1);
+    EXPECT_EQ(undo().undoText(before).toQString(), "Add Load");
+
+    lo::AddLoadDialog point(1, nullptr, geometry::Point(1, 1, 0));
+    point.show();
+    ok(point); // the existing point load case, unfavourable, adequacy true
+    EXPECT_EQ(loads(), (QStringList{"eng::LineLoad:Line Load:2:0", "eng::PointLoad:Point Load:1:1"}));
+    undo().undo();
+    EXPECT_EQ(loads(), QStringList{"eng::LineLoad:Line Load:2:0"});
+}
+
+TEST_F(AddLoadDialogTest, UseExistingWithNothingToUseCreatesNothing) {
+    lo::AddLoadDialog dialog(1, nullptr, geometry::Point(1, 1, 0));
+    dialog.show();
+    EXPECT_EQ(dialog.existingBox()->count(), 0);
+    ok(dialog);
+    ASSERT_EQ(messages.boxes.size(), 1);
+    EXPECT_TRUE(messages.boxes[0].startsWith(
+        "Existing load could not be read - new load was not created. Please contact"));
+    EXPECT_TRUE(loads().isEmpty());
+    EXPECT_TRUE(loadCaseNames().isEmpty());
+    lo::AddLoadDialog cancelled(1);
+    cancelled.show();
+    cancelled.newButton()->setChecked(true);
+    cancelled.buttonBox()->button(QDialogButtonBox::Cancel)->click();
+    EXPECT_TRUE(loadCaseNames().isEmpty());
+}
+
+TEST_F(AddLoadDialogTest, PressureNeedsASolidAndMakesOneLoadPerSolid) {
+    in2d::Zone* left = rectangle(0, 0, 4, 2);
+    in2d::Zone* right = rectangle(4, 0, 8, 2);
+    lo::AddPressureDialog dialog;
+    dialog.show();
+    dialog.newButton()->setChecked(true);
+    ok(dialog);
+    EXPECT_EQ(messages.boxes, QStringList{"Please apply pressure to at least one solid."});
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_TRUE(loadCaseNames().isEmpty());
+
+    const int before = undo().undoCount();
+    dialog.applySelection({left, right}, "solid1, solid2", nullptr);
+    EXPECT_EQ(dialog.positionText()->text(), "solid1, solid2");
+    dialog.newButton()->setChecked(true);
+    ok(dialog);
+    EXPECT_FALSE(dialog.isVisible());
+    EXPECT_EQ(loads(),
+              (QStringList{"eng::PressureLoad:Pressure Load:1:1", "eng::PressureLoad:Pressure Load:1:1"}));
+    ASSERT_EQ(undo().undoCount(), before + 1);
+    EXPECT_EQ(undo().undoText(before).toQString(), "Add Pressure Load");
+}
+
+/// An owner that records what the tool tip hands back.
+class RecordingOwner : public lo::SelectorToolTipOwner {
+public:
+    void showOwner() override { ++shown; }
+    void applySelection(const std::vector<lo::Zone*>& solids, const QString& text, void*) override {
+        picked = solids;
+        names = text;
+        ++applied;
+    }
+    void selectionStarted(void*) override { ++started; }
+    int shown = 0, applied = 0, started = 0;
+    std::vector<lo::Zone*> picked;
+    QString names;
+};
+
+TEST_F(AddLoadDialogTest, PickingKeepsOnlySolidsAndEndsByOkOrCancel) {
+    in2d::Zone* solid = rectangle(0, 0, 4, 2);
+    in2d::Zone* base = boundary(0, 0, 4, 0);
+    ASSERT_TRUE(solid && base);
+    lo::AddPressureToolTipDialog& tip = lo::AddPressureToolTipDialog::instance();
+    RecordingOwner owner;
+    tip.escapePressed(); // nothing while hidden
+    EXPECT_EQ(owner.shown, 0);
+
+    // Cancel with the return flag false shows the owner again.
+    tip.toggle(&owner, false, nullptr);
+    EXPECT_TRUE(tip.isVisible());
+    EXPECT_EQ(owner.started, 1);
+    tip.escapePressed();
+    EXPECT_FALSE(tip.isVisible());
+    EXPECT_EQ(owner.shown, 1);
+
+    // OK hands back the solids only; a boundary that was selected is let go.
+    tip.toggle(&owner, true, nullptr);
+    kfx::Selection::instance().clear();
+    kfx::Selection::instance().select(solid);
+    kfx::Selection::instance().select(base);
+    EXPECT_FALSE(kfx::Selection::instance().contains(base));
+    tip.enterPressed();
+    EXPECT_EQ(owner.applied, 1);
+    EXPECT_EQ(owner.picked, std::vector<lo::Zone*>{solid});
+    EXPECT_EQ(owner.names, solid->idString().toQString());
+    EXPECT_FALSE(kfx::Selection::instance().contains(base));
+
+    // Select All; the form's action while picking ends it without telling the owner.
+    tip.toggle(&owner, true, nullptr);
+    tip.selectAllSolids();
+    EXPECT_EQ(tip.solidsText()->toPlainText(), solid->idString().toQString());
+    tip.toggle(&owner, true, nullptr);
+    EXPECT_FALSE(tip.isVisible());
+    EXPECT_EQ(owner.applied, 1);
+    EXPECT_EQ(owner.shown, 1);
+    kfx::Selection::instance().clear();
+}
+
+} // namespace

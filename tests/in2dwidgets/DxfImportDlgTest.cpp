@@ -1,0 +1,115 @@
+// The DXF import options: the warning about a doubtful extent, the proposed translation read back
+// at full precision, the unit text and the chosen layers given back by their names as read.
+
+#include "lo/gui/DxfImportDlg.h"
+#include "dxf/DxfUnits.h"
+#include "dxf/ImportedShapes.h"
+#include "kfx/app/Settings.h"
+#include "lo/DxfConverter.h"
+
+#include <QApplication>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QRadioButton>
+#include <QSettings>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+namespace {
+
+kfx::BoundingBox box(double x0, double y0, double x1, double y1) { return {x0, y0, 0, x1, y1, 0}; }
+
+TEST(DxfImportDlgTest, DoubtfulExtentsWarnAndProposeMovingTheCornerToTheOrigin) {
+    const struct {
+        const char* what;
+        kfx::BoundingBox extent;
+        const char* issue; // empty: no warning
+        double translateX, translateY;
+    } cases[] = {{"2000 wide", box(0, 0, 2000, 10), "dimensions", 0, 0},
+                 {"10 wide at x = 5000", box(5000, 0, 5010, 10), "origin", -5000, 0},
+                 {"0.5 high", box(1, 2, 11, 2.5), "dimensions", -1, -2},
+                 {"far and huge", box(5000, 5000, 8000, 5010), "dimensions and origin", -5000, -5000},
+                 {"10 by 10 at the origin", box(0, 0, 10, 10), "", 0, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        lo::DxfImportDlg dialog;
+        dialog.setBoundingBox(c.extent);
+        const bool warned = *c.issue != '\0';
+        EXPECT_EQ(dialog.warningLabel()->isVisibleTo(&dialog), warned);
+        if (warned) {
+            EXPECT_TRUE(dialog.warningLabel()->text().contains(
+                QStringLiteral("please check %1.</b>").arg(QLatin1String(c.issue))))
+                << dialog.warningLabel()->text().toStdString();
+        }
+        EXPECT_EQ(dialog.editGeometry(), warned);
+        EXPECT_EQ(dialog.translateX(), c.translateX);
+        EXPECT_EQ(dialog.translateY(), c.translateY);
+        EXPECT_EQ(dialog.scaleFactor(), 1.0);
+        // Off and on again: the fields read 0.0, then the proposal.
+        dialog.editGeometryGroup()->setChecked(false);
+        EXPECT_EQ(dialog.translateXField()->text(), "0.0");
+        dialog.editGeometryGroup()->setChecked(true);
+        EXPECT_EQ(dialog.translateX(), c.translateX);
+    }
+}
+
+TEST(DxfImportDlgTest, TheProposalIsReadAtFullPrecisionAndAnythingElseAsTyped) {
+    lo::DxfImportDlg dialog;
+    const double minX = 5000.123456789012;
+    dialog.setBoundingBox(box(minX, 0, minX + 10, 10));
+    EXPECT_EQ(dialog.translateXField()->text(), "-5000.12346");
+    EXPECT_EQ(dialog.translateX(), -minX);
+    const struct {
+        const char* typed;
+        double read;
+    } cases[] = {
+        {"-12.5", -12.5}, {"-5000.12346", -minX}, {"-5000.123460", -5000.12346}, {"", 0.0}, {"x", 0.0}};
+    for (const auto& c : cases) {
+        dialog.translateXField()->setText(QLatin1String(c.typed));
+        EXPECT_EQ(dialog.translateX(), c.read) << c.typed;
+    }
+    dialog.scaleField()->setText(QString());
+    EXPECT_EQ(dialog.scaleFactor(), 0.0);
+}
+
+TEST(DxfImportDlgTest, TheUnitTextNamesTheDrawingsUnitOrTheOneUsedForAUnitlessDrawing) {
+    dxf::ImportedShapes drawing;
+    lo::DxfImportDlg dialog;
+    drawing.units = 6;
+    dialog.setUnits(drawing);
+    EXPECT_EQ(dialog.unitLabel()->text(),
+              QStringLiteral("Unit used in DXF file is %1.").arg(dxf::insUnitsName(6)));
+    drawing.units = 0;
+    kfx::Settings::qSettings().setValue(kfx::Settings::key("isImperialUnits"), false);
+    dialog.setUnits(drawing);
+    EXPECT_EQ(dialog.unitLabel()->text(), "The DXF file is unitless, metres will be used by default.");
+}
+
+TEST(DxfImportDlgTest, ChosenLayersReachTheImportByTheirNamesAsRead) {
+    dxf::ImportedShapes drawing;
+    const QStringList layers{"Soil", "", "  ", " Wall "};
+    lo::DxfImportOptions options = lo::DxfImportOptions::proposed(box(5000, 0, 5010, 10), layers);
+    QStringList shown;
+    QTimer::singleShot(0, [&shown] {
+        auto* dialog = qobject_cast<lo::DxfImportDlg*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        for (int row = 0; row < dialog->layerList()->count(); ++row)
+            shown << dialog->layerList()->item(row)->text();
+        dialog->layerList()->item(0)->setCheckState(Qt::Unchecked);
+        dialog->constructionLinesButton()->setChecked(true);
+        dialog->accept();
+    });
+    ASSERT_TRUE(lo::runDxfImportDialog(drawing, box(5000, 0, 5010, 10), layers, options, nullptr));
+    EXPECT_EQ(shown, (QStringList{"Soil", "Unnamed Layer", "Unnamed Layer", "Wall"}));
+    EXPECT_EQ(options.selectedLayers, (QStringList{"", "  ", " Wall "}));
+    EXPECT_FALSE(options.loopsAsSolids);
+    EXPECT_TRUE(options.editGeometry);
+    EXPECT_EQ(options.translateX, -5000.0);
+
+    QTimer::singleShot(0, [] { QApplication::activeModalWidget()->close(); });
+    EXPECT_FALSE(lo::runDxfImportDialog(drawing, box(0, 0, 1, 1), layers, options, nullptr));
+}
+
+} // namespace
