@@ -4,6 +4,7 @@
 #include "DialogFixture.h"
 
 #include "in2d/Settings.h"
+#include "product/gui/Preferences.h"
 #include "product/gui/PreferencesWaterTableTab.h"
 
 #include <QCheckBox>
@@ -11,6 +12,7 @@
 #include <QLocale>
 #include <QRadioButton>
 #include <QSettings>
+#include <QTabWidget>
 
 namespace {
 
@@ -75,6 +77,21 @@ TEST_F(PreferencesWaterTableTabTest, ApplyWritesTheShownValuesToTheStore) {
             EXPECT_DOUBLE_EQ(in2d::Settings::layerSettings().waterUserPointSize(), c.storedRadius);
         }
     }
+}
+
+TEST_F(PreferencesWaterTableTabTest, TheProductsPreferencesCarryTheTabAndApplyIt) {
+    vireo::Preferences preferences;
+    vireo::PreferencesWaterTableTab* tab = preferences.waterTableTab();
+    ASSERT_NE(tab, nullptr);
+    const int index = preferences.tabWidget->indexOf(tab);
+    ASSERT_GE(index, 0);
+    EXPECT_EQ(preferences.tabWidget->tabText(index), "Water Table");
+    preferences.loadSettings();
+    EXPECT_TRUE(tab->snapToWaterTable->isChecked());
+    tab->snapToWaterTable->setChecked(false);
+    preferences.applySettings();
+    EXPECT_FALSE(stored("snapToWaterTable").toBool());
+    preferences.hide();
 }
 
 } // namespace

@@ -108,7 +108,11 @@ TEST_F(Window, FinishingTheConstructLinesWizardSetsTheDefaultScenarios) {
     page.setupPage();
     const int pageSets = static_cast<int>(page.sets().size());
     ASSERT_GT(pageSets, 1);
+    // Finishing a wizard shows its quick tips.
+    const auto tips =
+        productguitest::answerNextModal([](QWidget* modal) { static_cast<QDialog*>(modal)->accept(); });
     wizard->buttonFinish->click();
+    *tips = true;
     EXPECT_FALSE(wizard->isVisible());
     EXPECT_EQ(project->designFactorsCount(), pageSets);
     ASSERT_EQ(project->loadCaseCount(), 1);

@@ -20,6 +20,7 @@
 #include "product/StrengthPreview.h"
 #include "product/gui/CreateNewMaterialDialog.h"
 #include "product/gui/CreateNewWaterRegimeDialog.h"
+#include "product/gui/Preferences.h"
 #include "product/gui/ProjectSelectorDialog.h"
 #include "product/gui/ScenarioManager.h"
 #include "product/gui/WaterExplorer.h"
@@ -166,6 +167,8 @@ void Form::enableEditing(bool on) {
     if (waterExplorer_)
         waterExplorer_->setEnabled(on);
 }
+
+ovk::Preferences* Form::createPreferences() { return new vireo::Preferences(mainWindow); }
 
 void Form::enableSolveActions(bool on) {
     in2d::Form::enableSolveActions(on);

@@ -40,6 +40,8 @@ public:
     void enableEditing(bool on) override;
     /// Writes the scenario page's starting sets and scenario into the current product project.
     void setDefaultScenarios() override;
+    /// The product's preferences, with the water table's tab.
+    ovk::Preferences* createPreferences() override;
     /// The solve actions, and with them the previews.
     void enableSolveActions(bool on) override;
 
