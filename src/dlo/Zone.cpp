@@ -66,28 +66,13 @@ Zone::Zone(int prototype) : lo::Zone(prototype) {}
 
 Zone::~Zone() = default;
 
-mpl::Constraint*& Zone::normalisationRow() {
-    static mpl::Constraint* row = nullptr;
-    return row;
-}
-
-double& Zone::normalisationCoefficient() {
-    static double value = 1.0;
-    return value;
-}
-
-void Zone::resetProcessState() {
-    normalisationRow() = nullptr;
-    normalisationCoefficient() = 1.0;
-}
-
 int Zone::currentLoadCaseIndex() { return kfx::currentLoadCaseIndex(); }
 
 // ---------------------------------------------------------------- solve hooks
 
 void Zone::prepareSolve() {
     reached_ = false;
-    normalisationCoefficient() = 1.0;
+    ult::Matrix::instance()->setNormalisationCoefficient(1.0);
     lo::Zone::prepareSolve();
     twinLayout_ = std::make_unique<lo::VariableLayout>();
     twinLayout_->fill(freeComponents());
@@ -109,10 +94,12 @@ void Zone::createConnections() {
     if (solidsCreated_.size() <= static_cast<std::size_t>(index))
         solidsCreated_.resize(static_cast<std::size_t>(index) + 1, false);
     std::fill(solidsCreated_.begin(), solidsCreated_.end(), false);
+    // One normalisation row per program, shared by every zone.
     const auto ensureRow = [] {
-        if (!normalisationRow())
-            normalisationRow() =
-                ult::Matrix::instance()->addConstraint('E', normalisationCoefficient(), 0, true);
+        ult::Matrix* matrix = ult::Matrix::instance();
+        if (!matrix->normalisationRow())
+            matrix->setNormalisationRow(
+                matrix->addConstraint('E', matrix->normalisationCoefficient(), 0, true));
     };
     if (ult::SearchState::useConnectivityList) {
         createPotentialConnectionList();

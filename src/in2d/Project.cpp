@@ -71,8 +71,14 @@ public:
         mpl::Problem* problem = m ? m->currentProblem() : nullptr;
         return problem ? m->adequacyValue(problem) : 0.0;
     }
-    mpl::Constraint* normalisationRow() const override { return dlo::Zone::normalisationRow(); }
-    double normalisationCoefficient() const override { return dlo::Zone::normalisationCoefficient(); }
+    mpl::Constraint* normalisationRow() const override {
+        const ult::Matrix* m = ult::Matrix::existing();
+        return m ? m->normalisationRow() : nullptr;
+    }
+    double normalisationCoefficient() const override {
+        const ult::Matrix* m = ult::Matrix::existing();
+        return m ? m->normalisationCoefficient() : 1.0;
+    }
     /// The water switch of the project: on, the zones take their unit weights by their water state.
     bool waterTableActive() const override { return project_.isWaterTableActive(); }
 

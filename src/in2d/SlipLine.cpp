@@ -160,8 +160,10 @@ void SlipLine::addOwnTerms(int type, ult::CalculationPoint* first, ult::Calculat
     in.fyFactors = z->adequacyFyProblemFactors();
     in.mzFactors = z->adequacyMzProblemFactors();
     in.sign = context.sign;
-    in.normalisation = dlo::Zone::normalisationRow();
-    in.normalisationCoefficient = dlo::Zone::normalisationCoefficient();
+    if (const ult::Matrix* program = ult::Matrix::existing()) {
+        in.normalisation = program->normalisationRow();
+        in.normalisationCoefficient = program->normalisationCoefficient();
+    }
     // A twin jump on an external boundary moves the solid against what lies outside it: the
     // water pressure there is the boundary's own, that of the water table on a free surface (none
     // above the table, the water's weight on a submerged one) and the solid's on a support.

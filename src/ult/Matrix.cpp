@@ -52,6 +52,8 @@ void Matrix::reset() {
     unitVariables_.clear();
     workEquations_.clear();
     lambdaScales_.clear();
+    normalisationRow_ = nullptr;
+    normalisationCoefficient_ = 1.0;
     noMechanism_ = nullptr;
     noMechanismFull_ = 0.0;
     generation_ = ++lastGeneration;

@@ -52,6 +52,16 @@ public:
     /// problem has no load-factor column.
     double adequacyValue(mpl::Problem* problem) const;
 
+    /// The row that holds the work of the adequacy loads at a fixed value (made by the layer that
+    /// normalises the mechanism); null until it is made. It belongs to this program: a reset or a
+    /// new matrix has none.
+    mpl::Constraint* normalisationRow() const { return normalisationRow_; }
+    void setNormalisationRow(mpl::Constraint* row) { normalisationRow_ = row; }
+    /// The right-hand side given to the normalisation row and the factor of every term in it;
+    /// 1.0 until a rescaling changes it.
+    double normalisationCoefficient() const { return normalisationCoefficient_; }
+    void setNormalisationCoefficient(double value) { normalisationCoefficient_ = value; }
+
     /// Adds the column that stands for "no mechanism" in a factor-on-strength search: it alone
     /// meets the normalisation row and does, in every problem's work equation, the work of an
     /// adequacy factor `factor`. A layout in which no mechanism reaches that factor then has an
@@ -77,6 +87,8 @@ private:
     std::vector<std::pair<const mpl::Problem*, mpl::Variable*>> unitVariables_;
     std::vector<std::pair<const mpl::Problem*, mpl::Constraint*>> workEquations_;
     std::vector<std::pair<const mpl::Problem*, double>> lambdaScales_;
+    mpl::Constraint* normalisationRow_ = nullptr;
+    double normalisationCoefficient_ = 1.0;
     mpl::Variable* noMechanism_ = nullptr;
     /// The column's value when it alone meets the normalisation row.
     double noMechanismFull_ = 0.0;

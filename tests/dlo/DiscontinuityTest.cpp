@@ -127,12 +127,12 @@ TEST_F(DloTest, ZonesShareOneNormalisationRow) {
     TestZone second;
     first.prepareSolve();
     second.prepareSolve();
-    EXPECT_EQ(dlo::Zone::normalisationRow(), nullptr);
+    EXPECT_EQ(ult::Matrix::instance()->normalisationRow(), nullptr);
     first.createConnections();
-    mpl::Constraint* row = dlo::Zone::normalisationRow();
+    mpl::Constraint* row = ult::Matrix::instance()->normalisationRow();
     ASSERT_NE(row, nullptr);
     second.createConnections();
-    EXPECT_EQ(dlo::Zone::normalisationRow(), row);
+    EXPECT_EQ(ult::Matrix::instance()->normalisationRow(), row);
     EXPECT_EQ(row->rhs(), 1.0);
 }
 

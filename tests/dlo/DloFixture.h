@@ -65,7 +65,6 @@ protected:
         ulttest::UltTest::SetUp();
         project = new DloProject();
         app->setProject(project);
-        dlo::Zone::resetProcessState();
         project->setLoadCaseCount(1);
         loadCase = project->loadCase(1);
         loadCase->attachProblem();
@@ -75,7 +74,6 @@ protected:
     }
     void TearDown() override {
         builder.reset();
-        dlo::Zone::resetProcessState();
         ulttest::UltTest::TearDown();
     }
     /// A node of the zone at (x, y) on a point of its own with its rows.

@@ -22,7 +22,6 @@ protected:
         dloProject = new dlo::Project();
         app->setProject(dloProject);
         project = dloProject;
-        dlo::Zone::resetProcessState();
     }
     void TearDown() override {
         builder.reset();

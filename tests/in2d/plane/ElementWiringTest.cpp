@@ -49,7 +49,6 @@ protected:
         ulttest::UltTest::SetUp();
         project = new planetest::PlaneZones<ult::Project>();
         app->setProject(project);
-        dlo::Zone::resetProcessState();
         matrix = ult::Matrix::instance();
         context.problem = matrix->addProblem();
         matrix->setCurrentProblem(context.problem);
@@ -84,7 +83,6 @@ protected:
             if (z)
                 z->clearSolution();
         builder.reset();
-        dlo::Zone::resetProcessState();
         ulttest::UltTest::TearDown();
     }
     in2d::Zone* solid(const std::vector<std::pair<double, double>>& corners) {

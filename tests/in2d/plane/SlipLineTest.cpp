@@ -43,7 +43,6 @@ protected:
         ulttest::UltTest::SetUp();
         project = new planetest::PlaneZones<ult::Project>();
         app->setProject(project);
-        dlo::Zone::resetProcessState();
         matrix = ult::Matrix::instance();
         matrix->setCurrentProblem(matrix->addProblem());
         builder = std::make_unique<eng::ZoneBuilder>();
@@ -53,7 +52,6 @@ protected:
     }
     void TearDown() override {
         builder.reset();
-        dlo::Zone::resetProcessState();
         ulttest::UltTest::TearDown();
     }
     static int mask(const lo::Connection& c) {

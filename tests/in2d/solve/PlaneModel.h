@@ -83,7 +83,6 @@ public:
         ult::Settings::resetLayerSettings();
         ult::Project::resetProcessState();
         lo::Zone::resetProcessState();
-        dlo::Zone::resetProcessState();
         ult::Violator::reset();
         ult::SearchState::reset();
         app = std::make_unique<ult::Application>();
@@ -97,7 +96,6 @@ public:
         ult::Matrix::destroy();
         ult::Solver::destroy();
         lo::Zone::resetProcessState();
-        dlo::Zone::resetProcessState();
         ult::Violator::reset();
         kfx::Application::setSilentMode(false);
         kfx::Application::setMessenger(nullptr);
