@@ -113,7 +113,7 @@ void Project::createConnections() {
 bool Project::scaleProblem(int attempt) { return scaleNormalisationRow(*this, attempt); }
 
 void Project::allowNoMechanism() {
-    if (ult::Matrix* matrix = ult::Matrix::existing())
+    if (ult::Matrix* matrix = this->matrix())
         matrix->addNoMechanismColumn(matrix->normalisationRow(), noMechanismFactor());
 }
 

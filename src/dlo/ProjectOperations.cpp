@@ -60,7 +60,7 @@ double normalisationTarget(int attempt) {
 }
 
 bool scaleNormalisationRow(ult::Project& project, int attempt) {
-    ult::Matrix* matrix = ult::Matrix::existing();
+    ult::Matrix* matrix = project.matrix();
     mpl::Constraint* row = matrix ? matrix->normalisationRow() : nullptr;
     if (!row)
         return false;

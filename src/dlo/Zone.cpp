@@ -70,10 +70,9 @@ int Zone::currentLoadCaseIndex() { return kfx::currentLoadCaseIndex(); }
 
 // ---------------------------------------------------------------- solve hooks
 
-void Zone::prepareSolve() {
+void Zone::prepareSolve(eng::SolveRun& run) {
     reached_ = false;
-    ult::Matrix::instance()->setNormalisationCoefficient(1.0);
-    lo::Zone::prepareSolve();
+    lo::Zone::prepareSolve(run);
     twinLayout_ = std::make_unique<lo::VariableLayout>();
     twinLayout_->fill(freeComponents());
 }
@@ -95,13 +94,15 @@ void Zone::createConnections() {
         solidsCreated_.resize(static_cast<std::size_t>(index) + 1, false);
     std::fill(solidsCreated_.begin(), solidsCreated_.end(), false);
     // One normalisation row per program, shared by every zone.
-    const auto ensureRow = [] {
-        ult::Matrix* matrix = ult::Matrix::instance();
+    const auto ensureRow = [this] {
+        ult::Matrix* matrix = program();
+        if (!matrix)
+            throw kfx::Exception("No linear program for the members of a zone");
         if (!matrix->normalisationRow())
             matrix->setNormalisationRow(
                 matrix->addConstraint('E', matrix->normalisationCoefficient(), 0, true));
     };
-    if (ult::SearchState::useConnectivityList) {
+    if (usesConnectivityList()) {
         createPotentialConnectionList();
         ensureRow();
         createConnectionsFromPotentialConnectionList();
@@ -380,7 +381,7 @@ void Zone::viewDeformation() {
 }
 
 void Zone::viewDeformation(double scale) {
-    ult::Matrix* matrix = ult::Matrix::existing();
+    ult::Matrix* matrix = program();
     if (!matrix || matrix->status() != mpl::Optimal)
         return;
     showForDeformation(scale);

@@ -72,7 +72,7 @@ public:
     /// coefficient 1.0.
     /// Loads on a zone whose support is neither Free nor Free (Evolving) stay out of the solve;
     /// the zone's own loads are not changed.
-    void prepareSolve() override;
+    void prepareSolve(eng::SolveRun& run) override;
     /// Makes the twin points.
     void completeFill() override;
     /// The normalisation row (when none exists yet) and the members.

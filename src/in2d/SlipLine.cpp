@@ -101,7 +101,7 @@ void SlipLine::addNodePairTerms(int type, ult::CalculationPoint* first, ult::Cal
 void SlipLine::addOwnTerms(int type, ult::CalculationPoint* first, ult::CalculationPoint* second,
                            bool atFirst, bool atSecond, dlo::PairingContext& context) {
     Zone* z = planeZone();
-    mpl::Matrix* matrix = mpl::globalMatrix;
+    mpl::Matrix* matrix = program();
     if (!z || !matrix)
         return;
     if (z->numberOfMaterials() == 0 && !context.free && !context.symmetry)
@@ -160,7 +160,7 @@ void SlipLine::addOwnTerms(int type, ult::CalculationPoint* first, ult::Calculat
     in.fyFactors = z->adequacyFyProblemFactors();
     in.mzFactors = z->adequacyMzProblemFactors();
     in.sign = context.sign;
-    if (const ult::Matrix* program = ult::Matrix::existing()) {
+    if (const ult::Matrix* program = this->program()) {
         in.normalisation = program->normalisationRow();
         in.normalisationCoefficient = program->normalisationCoefficient();
     }
@@ -203,7 +203,7 @@ void SlipLine::addOwnTerms(int type, ult::CalculationPoint* first, ult::Calculat
 }
 
 void SlipLine::linkCoincident(dlo::Discontinuity* first, dlo::Discontinuity* second) {
-    mpl::Matrix* matrix = mpl::globalMatrix;
+    mpl::Matrix* matrix = program();
     if (!matrix)
         return;
     // The rows tie this slip-line's jump to the twin jumps of the coinciding slip-lines. Without a
@@ -247,7 +247,8 @@ void SlipLine::addLinkCoefficients(mpl::Matrix& matrix, mpl::Constraint* shearRo
 }
 
 mpl::Variable* SlipLine::newMultiplier() {
-    return mpl::globalMatrix ? mpl::globalMatrix->addVariable(0.0, 1e30, 0, true) : nullptr;
+    mpl::Matrix* matrix = program();
+    return matrix ? matrix->addVariable(0.0, 1e30, 0, true) : nullptr;
 }
 
 mpl::Variable* SlipLine::shearVariable() const { return pairingVariable(1, 1, false); }

@@ -141,7 +141,7 @@ TEST_F(DloProjectTest, SolidsAreTiedThroughSharedBoundaries) {
     square(1.0, 0.0, 1.0);
     adjacency();
     for (dlo::Zone* z : dlo::discontinuityZones(*dloProject))
-        z->prepareSolve();
+        z->prepareSolve(run());
     dlo::Zone* first = nullptr;
     for (dlo::Zone* z : dlo::discontinuityZones(*dloProject))
         if (z->is2D() && !first)
