@@ -31,13 +31,20 @@ int main(int argc, char** argv) {
     qputenv("LC_ALL", "C");
     qputenv("LANG", "C");
 
-    // The settings store lives in a throw-away folder so that tests neither read nor change
-    // the user's preferences.
-    QTemporaryDir settingsDir;
-    qputenv("XDG_CONFIG_HOME", settingsDir.path().toUtf8());
+    // Each test process has a throw-away home of its own: the settings store, and the data folder
+    // that holds the running-instance lock, the undo folders and the recovery file. The toolkit's
+    // test mode puts the data folder under the home folder whatever XDG_DATA_HOME says; processes
+    // that shared it would see each other's lock and take each other's undo folders for the work
+    // of a crashed run. Tests neither read nor change the user's preferences.
+    QTemporaryDir home;
+    const QString settingsDir = home.path() + QStringLiteral("/config");
+    qputenv("HOME", home.path().toUtf8());
+    qputenv("XDG_CONFIG_HOME", settingsDir.toUtf8());
+    qputenv("XDG_DATA_HOME", (home.path() + QStringLiteral("/data")).toUtf8());
+    qputenv("XDG_CACHE_HOME", (home.path() + QStringLiteral("/cache")).toUtf8());
     QStandardPaths::setTestModeEnabled(true);
     QSettings::setDefaultFormat(QSettings::IniFormat);
-    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settingsDir.path());
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settingsDir);
 
     const std::unique_ptr<QCoreApplication> app(vireo::test::makeApplication(argc, argv));
     // The toolkit application sets the C library's locale from the environment: numbers are

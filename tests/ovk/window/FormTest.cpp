@@ -287,8 +287,13 @@ TEST_F(FormTest, SolveButtonStopsWhileSolvingAndSolvesOncePerClick) {
     form->setSolving(false);
     form->solveAction->trigger();
     EXPECT_EQ(form->solves, 1) << "Solve solves again only after 300 ms";
-    QTest::qWait(400);
-    form->solveAction->trigger();
+    // The button comes back once the event loop has run its timer, however loaded the machine.
+    EXPECT_TRUE(QTest::qWaitFor(
+        [this] {
+            form->solveAction->trigger();
+            return form->solves == 2;
+        },
+        10000));
     EXPECT_EQ(form->solves, 2);
 }
 

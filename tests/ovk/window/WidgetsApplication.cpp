@@ -1,8 +1,7 @@
 #include "common/TestSupport.h"
-
-#include <QApplication>
+#include "common/WidgetsTestApplication.h"
 
 namespace vireo::test {
 // The window needs a QApplication rather than the plain core application of the model tiers.
-QCoreApplication* makeApplication(int& argc, char** argv) { return new QApplication(argc, argv); }
+QCoreApplication* makeApplication(int& argc, char** argv) { return makeWidgetsApplication(argc, argv); }
 } // namespace vireo::test
