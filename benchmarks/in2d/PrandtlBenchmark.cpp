@@ -83,7 +83,7 @@ void PrandtlSolve(benchmark::State& state) {
         wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         state.SetIterationTime(wall);
         cleanups = 0;
-        if (const ult::Matrix* matrix = ult::Matrix::instance()) {
+        if (const ult::Matrix* matrix = session.project->matrix()) {
             if (const mpl::MosekMatrix* task = matrix->mosekBackEnd())
                 cleanups += task->recoveryCount();
             if (const mpl::ClpMatrix* clp = matrix->clpBackEnd())

@@ -45,8 +45,8 @@ void CandidateMemory(benchmark::State& state) {
     double bytes = 0.0;
     double candidates = 0.0;
     for (auto _ : state) {
-        gridbench::freshMatrix();
         GridZone zone;
+        const std::unique_ptr<ult::SolveRun> run = gridbench::freshRun(zone);
         QuietDefinition definition;
         zone.addPhysicalDefinition(&definition);
         const std::vector<std::unique_ptr<lo::Node>> nodes = gridbench::fillGrid(zone, width);
@@ -57,14 +57,13 @@ void CandidateMemory(benchmark::State& state) {
         const double before = residentBytes();
         zone.createPotentialConnectionList();
         lo::Zone::searchThreads() = 1;
-        ult::SearchState::maxViolation = 1.0;
+        run->search().maxViolation = 1.0;
         zone.updateViolationList(); // sizes the search buffer; nothing is violated
         const double after = residentBytes();
         candidates = zone.numberOfPotentialConnections();
         bytes = after - before;
-        benchmark::DoNotOptimize(ult::SearchState::maxViolation);
+        benchmark::DoNotOptimize(run->search().maxViolation);
         zone.pcl().clear();
-        ult::Violator::reset();
     }
     state.counters["nodes"] = static_cast<double>(width) * width;
     state.counters["candidates"] = candidates;

@@ -6,6 +6,7 @@
 #include "lo/Zone.h"
 #include "ult/CalculationPoint.h"
 #include "ult/Matrix.h"
+#include "ult/SolveRun.h"
 
 #include <memory>
 #include <vector>
@@ -20,11 +21,13 @@ public:
     }
 };
 
-/// A fresh matrix with one current problem; the previous run's objects are gone by now.
-inline void freshMatrix() {
-    ult::Matrix::destroy();
-    ult::Matrix& matrix = *ult::Matrix::instance();
+/// A fresh run whose program has one current problem, joined by the zone.
+inline std::unique_ptr<ult::SolveRun> freshRun(lo::Zone& zone) {
+    auto run = std::make_unique<ult::SolveRun>(mpl::BrandClp);
+    ult::Matrix& matrix = run->matrix();
     matrix.setCurrentProblem(matrix.addProblem());
+    zone.setSolveRun(run.get());
+    return run;
 }
 
 /// Width × width nodes at unit spacing, given to the zone; the caller keeps them.

@@ -37,24 +37,24 @@ public:
 
 void ViolationSearch(benchmark::State& state) {
     const int width = static_cast<int>(state.range(0));
-    gridbench::freshMatrix();
     GridZone zone;
+    const std::unique_ptr<ult::SolveRun> run = gridbench::freshRun(zone);
     FieldDefinition definition;
     zone.addPhysicalDefinition(&definition);
     const std::vector<std::unique_ptr<lo::Node>> nodes = gridbench::fillGrid(zone, width);
     zone.createPotentialConnectionList();
     lo::Zone::searchThreads() = static_cast<int>(state.range(1));
-    ult::Violator::threshold = 1.05;
+    run->setThreshold(1.05);
     for (auto _ : state) {
-        ult::Violator::violators.clear();
-        ult::SearchState::maxViolation = 1.0;
+        run->violators().clear();
+        run->search().maxViolation = 1.0;
         zone.updateViolationList();
-        benchmark::DoNotOptimize(ult::SearchState::maxViolation);
+        benchmark::DoNotOptimize(run->search().maxViolation);
     }
     state.counters["candidates"] = zone.numberOfPotentialConnections();
-    state.counters["violators"] = static_cast<double>(ult::Violator::violators.size());
+    state.counters["violators"] = static_cast<double>(run->violators().size());
     state.SetItemsProcessed(state.iterations() * zone.numberOfPotentialConnections());
-    ult::Violator::reset();
+    run->violators().clear();
     zone.pcl().clear();
 }
 

@@ -6,6 +6,7 @@
 #include "lo/PotentialConnection.h"
 #include "mpl/Matrix.h"
 #include "ult/CalculationPoint.h"
+#include "ult/Matrix.h"
 
 #include <algorithm>
 
@@ -31,6 +32,11 @@ void Discontinuity::parentChanged(kfx::Parent* newParent) {
     lo::Connection::parentChanged(newParent);
 }
 
+ult::Matrix* Discontinuity::program() const {
+    const Zone* zone = discontinuityZone();
+    return zone ? zone->program() : nullptr;
+}
+
 void Discontinuity::createBlocks() {
     Zone* z = discontinuityZone();
     const bool twinShared = hasTwinZone();
@@ -40,12 +46,12 @@ void Discontinuity::createBlocks() {
     blocksMade_ = true;
     if (isOnFreeBoundary() || z->symmetryAtSolve() || z->simpleAtSolve()) {
         // Free, symmetry and simple-support boundaries: the jumps carry no material rows.
-        lo::createConnectionLPBlock(lpBlock(), *main, 1);
+        lo::createConnectionLPBlock(z->program(), lpBlock(), *main, 1);
         return;
     }
     if (twinShared && z->twinLayout())
-        lo::createConnectionLPBlock(twin_, *z->twinLayout(), 1);
-    lo::createConnectionLPBlock(lpBlock(), *main, 3);
+        lo::createConnectionLPBlock(z->program(), twin_, *z->twinLayout(), 1);
+    lo::createConnectionLPBlock(z->program(), lpBlock(), *main, 3);
 }
 
 void Discontinuity::addLPTerms() {
@@ -118,9 +124,10 @@ mpl::Variable* Discontinuity::pairingVariable(int type, int kind, bool twinShare
 void Discontinuity::addCompatibilityTerms(int type, ult::CalculationPoint* first,
                                           ult::CalculationPoint* second, bool atFirst, bool atSecond,
                                           bool twinShared) {
-    if (!mpl::globalMatrix)
+    mpl::Matrix* program = this->program();
+    if (!program)
         return;
-    mpl::Matrix& m = *mpl::globalMatrix;
+    mpl::Matrix& m = *program;
     const double L = length();
     if (L <= 0.0)
         return;

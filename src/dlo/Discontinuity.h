@@ -6,7 +6,8 @@
 
 namespace ult {
 class CalculationPoint;
-}
+class Matrix;
+} // namespace ult
 
 namespace dlo {
 
@@ -95,6 +96,8 @@ public:
     mpl::Variable* pairingVariable(int type, int kind, bool twinShared) const;
     /// The owning zone as a discontinuity zone; null when it is none.
     Zone* discontinuityZone() const;
+    /// The program of the run the member's zone was prepared for; null before.
+    ult::Matrix* program() const;
 
 private:
     void createBlocks();

@@ -75,14 +75,7 @@ void Project::describeAttributes(kfx::AttributeSet& lists) {
 
 Project::Project(int formulation) : lo::Project(formulation) { Settings::layerSettings(); }
 
-Project::~Project() { Zone::normalisationRow() = nullptr; }
-
-void Project::resetMatrix() {
-    // The row belongs to the matrix that goes now; keeping it would add the next build's terms
-    // to freed memory.
-    Zone::normalisationRow() = nullptr;
-    lo::Project::resetMatrix();
-}
+Project::~Project() = default;
 
 Project* Project::current() {
     kfx::Application* app = kfx::Application::instance();
@@ -120,8 +113,8 @@ void Project::createConnections() {
 bool Project::scaleProblem(int attempt) { return scaleNormalisationRow(*this, attempt); }
 
 void Project::allowNoMechanism() {
-    if (ult::Matrix* matrix = ult::Matrix::existing())
-        matrix->addNoMechanismColumn(Zone::normalisationRow(), noMechanismFactor());
+    if (ult::Matrix* matrix = this->matrix())
+        matrix->addNoMechanismColumn(matrix->normalisationRow(), noMechanismFactor());
 }
 
 eng::Zone* Project::newZone() {

@@ -49,7 +49,6 @@ public:
     /// reported and the solve goes on.
     void createConnections() override;
     /// A new matrix has no normalisation row: the next connections make one in it.
-    void resetMatrix() override;
     /// Rescales the normalisation row; false (nothing changed) when the row has no coefficient.
     bool scaleProblem(int attempt) override;
     /// The "no mechanism" column on the normalisation row.

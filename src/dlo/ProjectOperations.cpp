@@ -60,16 +60,16 @@ double normalisationTarget(int attempt) {
 }
 
 bool scaleNormalisationRow(ult::Project& project, int attempt) {
-    mpl::Constraint* row = Zone::normalisationRow();
-    ult::Matrix* matrix = ult::Matrix::existing();
-    if (!row || !matrix)
+    ult::Matrix* matrix = project.matrix();
+    mpl::Constraint* row = matrix ? matrix->normalisationRow() : nullptr;
+    if (!row)
         return false;
     const double c = normalisationTarget(attempt);
     const double m = matrix->averageCoefficientInRow(row);
     // Without a coefficient the mean is undefined and so is every scale made from it.
     if (!std::isfinite(m) || m <= 0.0)
         return false;
-    const double previous = Zone::normalisationCoefficient();
+    const double previous = matrix->normalisationCoefficient();
     const double s = previous / m;
     for (int n = 1; n <= project.loadCaseCount(); ++n)
         if (ult::LoadCase* lc = project.loadCase(static_cast<unsigned>(n)))
@@ -77,7 +77,7 @@ bool scaleNormalisationRow(ult::Project& project, int attempt) {
                 problem->setScale(s / c);
     matrix->changeRhs(row, c);
     matrix->scaleRowCoefficients(row, s / previous);
-    Zone::normalisationCoefficient() = s;
+    matrix->setNormalisationCoefficient(s);
     return true;
 }
 

@@ -66,29 +66,13 @@ Zone::Zone(int prototype) : lo::Zone(prototype) {}
 
 Zone::~Zone() = default;
 
-mpl::Constraint*& Zone::normalisationRow() {
-    static mpl::Constraint* row = nullptr;
-    return row;
-}
-
-double& Zone::normalisationCoefficient() {
-    static double value = 1.0;
-    return value;
-}
-
-void Zone::resetProcessState() {
-    normalisationRow() = nullptr;
-    normalisationCoefficient() = 1.0;
-}
-
 int Zone::currentLoadCaseIndex() { return kfx::currentLoadCaseIndex(); }
 
 // ---------------------------------------------------------------- solve hooks
 
-void Zone::prepareSolve() {
+void Zone::prepareSolve(eng::SolveRun& run) {
     reached_ = false;
-    normalisationCoefficient() = 1.0;
-    lo::Zone::prepareSolve();
+    lo::Zone::prepareSolve(run);
     twinLayout_ = std::make_unique<lo::VariableLayout>();
     twinLayout_->fill(freeComponents());
 }
@@ -109,12 +93,16 @@ void Zone::createConnections() {
     if (solidsCreated_.size() <= static_cast<std::size_t>(index))
         solidsCreated_.resize(static_cast<std::size_t>(index) + 1, false);
     std::fill(solidsCreated_.begin(), solidsCreated_.end(), false);
-    const auto ensureRow = [] {
-        if (!normalisationRow())
-            normalisationRow() =
-                ult::Matrix::instance()->addConstraint('E', normalisationCoefficient(), 0, true);
+    // One normalisation row per program, shared by every zone.
+    const auto ensureRow = [this] {
+        ult::Matrix* matrix = program();
+        if (!matrix)
+            throw kfx::Exception("No linear program for the members of a zone");
+        if (!matrix->normalisationRow())
+            matrix->setNormalisationRow(
+                matrix->addConstraint('E', matrix->normalisationCoefficient(), 0, true));
     };
-    if (ult::SearchState::useConnectivityList) {
+    if (usesConnectivityList()) {
         createPotentialConnectionList();
         ensureRow();
         createConnectionsFromPotentialConnectionList();
@@ -393,7 +381,7 @@ void Zone::viewDeformation() {
 }
 
 void Zone::viewDeformation(double scale) {
-    ult::Matrix* matrix = ult::Matrix::existing();
+    ult::Matrix* matrix = program();
     if (!matrix || matrix->status() != mpl::Optimal)
         return;
     showForDeformation(scale);

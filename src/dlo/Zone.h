@@ -67,19 +67,12 @@ public:
     /// "dlo_Zone" around the element of the ground-structure zone; nothing of its own.
     ENG_XML_LEVEL
 
-    // ---- process-wide state ----
-    /// The normalisation row of the current build; null before the first zone creates it.
-    static mpl::Constraint*& normalisationRow();
-    /// The right-hand side given to the normalisation row and the factor of every term in it.
-    static double& normalisationCoefficient();
-    /// No row, coefficient 1.0.
-    static void resetProcessState();
-
     // ---- solve hooks ----
-    /// The ground-structure preparation, the twin layout and the normalisation coefficient 1.0.
+    /// The ground-structure preparation, the twin layout and the program's normalisation
+    /// coefficient 1.0.
     /// Loads on a zone whose support is neither Free nor Free (Evolving) stay out of the solve;
     /// the zone's own loads are not changed.
-    void prepareSolve() override;
+    void prepareSolve(eng::SolveRun& run) override;
     /// Makes the twin points.
     void completeFill() override;
     /// The normalisation row (when none exists yet) and the members.

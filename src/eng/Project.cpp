@@ -172,6 +172,13 @@ void Project::forAllZones(void (Zone::*operation)()) {
     });
 }
 
+void Project::forAllZones(void (Zone::*operation)(SolveRun&), SolveRun& run) {
+    eachZone([&](Zone& zone) {
+        zone.forAll(operation, run);
+        return true;
+    });
+}
+
 unsigned int Project::sumOverZonesInt(unsigned int (Zone::*count)() const) const {
     unsigned int sum = 0;
     eachZone([&](const Zone& zone) {

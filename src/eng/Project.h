@@ -17,6 +17,7 @@ namespace eng {
 class LoadInfo;
 class PartialSafetyFactors;
 class PhysicalDefinition;
+class SolveRun;
 class Zone;
 class ZoneBuilder;
 
@@ -46,6 +47,8 @@ public:
     virtual bool allZonesTrue(bool (Zone::*test)());
     virtual void forAllZonesConst(void (Zone::*operation)() const) const;
     virtual void forAllZones(void (Zone::*operation)());
+    /// The operation with the run on every zone, nested ones included.
+    void forAllZones(void (Zone::*operation)(SolveRun&), SolveRun& run);
     /// The first top-level zone whose name is exactly the text; null when none.
     kfx::Part* findZone(const QString& name) override;
     virtual unsigned int sumOverZonesInt(unsigned int (Zone::*count)() const) const;

@@ -1592,6 +1592,14 @@ void Zone::forAll(void (Zone::*operation)()) {
     });
 }
 
+void Zone::forAll(void (Zone::*operation)(SolveRun&), SolveRun& run) {
+    (this->*operation)(run);
+    everyNestedZone([operation, &run](Zone& z) {
+        z.forAll(operation, run);
+        return true;
+    });
+}
+
 unsigned int Zone::sumInt(unsigned int (Zone::*count)() const) const {
     unsigned int sum = (this->*count)();
     everyNestedZone([&](const Zone& z) {
@@ -1613,7 +1621,8 @@ double Zone::sumDouble(double (Zone::*value)()) {
 
 // ---- solve hooks ----
 
-void Zone::prepareSolve() {
+void Zone::prepareSolve(SolveRun& run) {
+    setSolveRun(&run);
     if (is0D())
         dimension_ = 1;
     else if (is1D())

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "eng/SolveRun.h"
 #include "geometry/Point.h"
 #include "geometry/Vector.h"
 #include "kfx/object/Id.h"
@@ -304,14 +305,22 @@ public:
     virtual bool allTrue(bool (Zone::*test)());
     virtual void forAllConst(void (Zone::*operation)() const) const;
     virtual void forAll(void (Zone::*operation)());
+    /// The operation with the run, on this zone and every nested zone.
+    void forAll(void (Zone::*operation)(SolveRun&), SolveRun& run);
     virtual unsigned int sumInt(unsigned int (Zone::*count)() const) const;
     virtual double sumDouble(double (Zone::*value)());
 
     // ---- solve hooks ----
     virtual void createSolids() {}
     virtual bool isOnEvolvingBoundary() const { return false; }
-    /// Freezes the dimension and the boundary classification for the solve.
-    virtual void prepareSolve();
+    /// Joins the run (solveRun) and freezes the dimension and the boundary classification for
+    /// the solve.
+    virtual void prepareSolve(SolveRun& run);
+    /// The run the zone was last prepared for, while it lasts (the project keeps its last run
+    /// until its next solve); null before and after. The objects of the zone reach the run's
+    /// program through it.
+    SolveRun* solveRun() const { return SolveRun::reached(solveRun_); }
+    void setSolveRun(SolveRun* run) { solveRun_ = run ? run->link() : SolveRun::Link(); }
     virtual bool fill() { return true; }
     virtual void completeFill() {}
     virtual void createConnections() {}
@@ -426,6 +435,7 @@ private:
     std::vector<std::unique_ptr<kfx::Object>> ownedReadObjects_;
     std::unique_ptr<kfx::Region> region_;
     double violation_ = 0.0;
+    SolveRun::Link solveRun_;
     std::unique_ptr<Container<AttachedLoad>> loads_;
     int loadingDirection_ = Neutral;
     std::unique_ptr<BaseContainer<PhysicalDefinition>> edge1Definitions_;

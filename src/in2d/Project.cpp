@@ -52,9 +52,9 @@ public:
         const int index = kfx::currentLoadCaseIndex();
         return index < 0 ? 0 : index;
     }
-    mpl::Matrix* matrix() const override { return ult::Matrix::existing(); }
+    mpl::Matrix* matrix() const override { return project_.matrix(); }
     mpl::Constraint* workEquation(const mpl::Problem* problem) const override {
-        const ult::Matrix* m = ult::Matrix::existing();
+        const ult::Matrix* m = project_.matrix();
         return m ? m->workEquation(problem) : nullptr;
     }
     int iterationCount() const override {
@@ -67,12 +67,18 @@ public:
     double seismicVertAccel() const override { return project_.seismicVertAccel(); }
     bool seismicVertAccelAdequacy() const override { return project_.seismicVertAccelAdequacy(); }
     double currentAdequacy() const override {
-        const ult::Matrix* m = ult::Matrix::existing();
+        const ult::Matrix* m = project_.matrix();
         mpl::Problem* problem = m ? m->currentProblem() : nullptr;
         return problem ? m->adequacyValue(problem) : 0.0;
     }
-    mpl::Constraint* normalisationRow() const override { return dlo::Zone::normalisationRow(); }
-    double normalisationCoefficient() const override { return dlo::Zone::normalisationCoefficient(); }
+    mpl::Constraint* normalisationRow() const override {
+        const ult::Matrix* m = project_.matrix();
+        return m ? m->normalisationRow() : nullptr;
+    }
+    double normalisationCoefficient() const override {
+        const ult::Matrix* m = project_.matrix();
+        return m ? m->normalisationCoefficient() : 1.0;
+    }
     /// The water switch of the project: on, the zones take their unit weights by their water state.
     bool waterTableActive() const override { return project_.isWaterTableActive(); }
 

@@ -101,7 +101,7 @@ void SlipLine::addNodePairTerms(int type, ult::CalculationPoint* first, ult::Cal
 void SlipLine::addOwnTerms(int type, ult::CalculationPoint* first, ult::CalculationPoint* second,
                            bool atFirst, bool atSecond, dlo::PairingContext& context) {
     Zone* z = planeZone();
-    mpl::Matrix* matrix = mpl::globalMatrix;
+    mpl::Matrix* matrix = program();
     if (!z || !matrix)
         return;
     if (z->numberOfMaterials() == 0 && !context.free && !context.symmetry)
@@ -160,8 +160,10 @@ void SlipLine::addOwnTerms(int type, ult::CalculationPoint* first, ult::Calculat
     in.fyFactors = z->adequacyFyProblemFactors();
     in.mzFactors = z->adequacyMzProblemFactors();
     in.sign = context.sign;
-    in.normalisation = dlo::Zone::normalisationRow();
-    in.normalisationCoefficient = dlo::Zone::normalisationCoefficient();
+    if (const ult::Matrix* program = this->program()) {
+        in.normalisation = program->normalisationRow();
+        in.normalisationCoefficient = program->normalisationCoefficient();
+    }
     // A twin jump on an external boundary moves the solid against what lies outside it: the
     // water pressure there is the boundary's own, that of the water table on a free surface (none
     // above the table, the water's weight on a submerged one) and the solid's on a support.
@@ -201,7 +203,7 @@ void SlipLine::addOwnTerms(int type, ult::CalculationPoint* first, ult::Calculat
 }
 
 void SlipLine::linkCoincident(dlo::Discontinuity* first, dlo::Discontinuity* second) {
-    mpl::Matrix* matrix = mpl::globalMatrix;
+    mpl::Matrix* matrix = program();
     if (!matrix)
         return;
     // The rows tie this slip-line's jump to the twin jumps of the coinciding slip-lines. Without a
@@ -245,7 +247,8 @@ void SlipLine::addLinkCoefficients(mpl::Matrix& matrix, mpl::Constraint* shearRo
 }
 
 mpl::Variable* SlipLine::newMultiplier() {
-    return mpl::globalMatrix ? mpl::globalMatrix->addVariable(0.0, 1e30, 0, true) : nullptr;
+    mpl::Matrix* matrix = program();
+    return matrix ? matrix->addVariable(0.0, 1e30, 0, true) : nullptr;
 }
 
 mpl::Variable* SlipLine::shearVariable() const { return pairingVariable(1, 1, false); }

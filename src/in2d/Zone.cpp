@@ -461,7 +461,9 @@ void Zone::createAttachedLoads() {
 
 int Zone::freeComponents() const { return SolveContext::current().rotationFlag() != 0 ? 35 : 3; }
 
-void Zone::prepareSolve() {
+void Zone::prepareSolve(eng::SolveRun& run) {
+    // The materials' problem factors below already belong to the run.
+    setSolveRun(&run);
     for (PhysicalDefinition* m : materials())
         if (m->material())
             m->material()->setupProblemFactors();
@@ -472,7 +474,7 @@ void Zone::prepareSolve() {
             elementSite_ = std::make_unique<ZoneElementSite>(*this);
         zoneSoilNail_ = std::make_unique<ZoneSoilNail>(elementSite_.get());
     }
-    dlo::Zone::prepareSolve();
+    dlo::Zone::prepareSolve(run);
 }
 
 bool Zone::fill() {
@@ -557,7 +559,8 @@ void Zone::addNodeConstraints(ult::CalculationPoint* point) {
     if (!point)
         return;
     point->storeXTerms(SolveContext::current().rotationFlag() != 0 ? 7u : 3u);
-    point->createConstraints();
+    if (ult::Matrix* matrix = program())
+        point->createConstraints(*matrix);
 }
 
 std::function<int(const Zone&)>& Zone::unitWeightCalculationType() {

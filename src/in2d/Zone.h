@@ -195,7 +195,7 @@ public:
     int simpleComponents() const override { return 0; }
     /// The materials' factors, then, on a boundary with an engineered-element material, a new
     /// element with its motion variables (any earlier one is discarded).
-    void prepareSolve() override;
+    void prepareSolve(eng::SolveRun& run) override;
     void applyStrengthFactor() override;
     /// The engineered element of the current solve: its slip-lines come in linked pairs.
     bool hasZoneSoilNail() const { return zoneSoilNail_ != nullptr; }

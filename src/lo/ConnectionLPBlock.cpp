@@ -5,19 +5,14 @@
 
 namespace lo {
 
-namespace {
-mpl::Matrix& matrix() {
-    if (!mpl::globalMatrix)
-        throw kfx::Exception("No linear program for the variables of a member");
-    return *mpl::globalMatrix;
-}
-} // namespace
-
-void createConnectionLPBlock(ConnectionLPBlock& block, const VariableLayout& layout, int mode) {
+void createConnectionLPBlock(mpl::Matrix* program, ConnectionLPBlock& block, const VariableLayout& layout,
+                             int mode) {
     if (mode < 1 || mode > 3)
         return;
+    if (!program)
+        throw kfx::Exception("No linear program for the variables of a member");
     const int n = layout.count();
-    mpl::Matrix& m = matrix();
+    mpl::Matrix& m = *program;
     if (mode == 1 || mode == 3) {
         block.variables = std::make_unique<mpl::Variable*[]>(n);
         for (int i = 0; i < n; ++i)
@@ -35,12 +30,15 @@ void createConnectionLPBlock(ConnectionLPBlock& block, const VariableLayout& lay
 
 void removeConnectionLPBlock(ConnectionLPBlock& block, const VariableLayout& layout, int flags) {
     const int n = layout.count();
+    // Each row and column is removed from the program that holds it.
     if ((flags & 1) && block.variables)
         for (int i = 0; i < n; ++i)
-            matrix().removeVariable(block.variables[i]);
+            if (mpl::Variable* v = block.variables[i]; v && v->matrix())
+                v->matrix()->removeVariable(v);
     if ((flags & 2) && block.rows)
         for (int i = 0; i < n; ++i)
-            matrix().removeConstraint(block.rows[i]);
+            if (mpl::Constraint* row = block.rows[i]; row && row->matrix())
+                row->matrix()->removeConstraint(row);
 }
 
 mpl::Variable* connectionVariable(const ConnectionLPBlock& block, const VariableLayout& layout, int code) {

@@ -5,8 +5,9 @@
 #include <memory>
 
 namespace mpl {
-class Variable;
 class Constraint;
+class Matrix;
+class Variable;
 } // namespace mpl
 
 namespace lo {
@@ -18,9 +19,11 @@ struct ConnectionLPBlock {
     std::unique_ptr<mpl::Constraint*[]> rows;
 };
 
-/// Mode 1 variables, 2 rows, 3 both with coefficient 1 of variable i in row i; other modes
-/// nothing. Variables are bounded by -1e30 and 1e30 (free); rows are equalities with rhs 0.
-void createConnectionLPBlock(ConnectionLPBlock& block, const VariableLayout& layout, int mode);
+/// Mode 1 variables, 2 rows, 3 both with coefficient 1 of variable i in row i, in the program;
+/// other modes nothing. Variables are bounded by -1e30 and 1e30 (free); rows are equalities with
+/// rhs 0. kfx::Exception without a program.
+void createConnectionLPBlock(mpl::Matrix* program, ConnectionLPBlock& block, const VariableLayout& layout,
+                             int mode);
 /// Flag 1 removes the variables from the matrix, flag 2 the rows; the arrays stay.
 void removeConnectionLPBlock(ConnectionLPBlock& block, const VariableLayout& layout, int flags);
 mpl::Variable* connectionVariable(const ConnectionLPBlock& block, const VariableLayout& layout, int code);

@@ -18,6 +18,7 @@
 #include "lo/PotentialConnection.h"
 #include "mpl/Matrix.h"
 #include "ult/CalculationPoint.h"
+#include "ult/SolveRun.h"
 #include "ult/Violator.h"
 
 #include <algorithm>
@@ -204,8 +205,13 @@ void Zone::copyFrom(const eng::Zone* source) {
         customFilled_ = other->customFilled_;
 }
 
+bool Zone::usesConnectivityList() const {
+    const ult::SolveRun* solve = run();
+    return !solve || solve->search().useConnectivityList;
+}
+
 PCL* Zone::fullGroundStructure() const {
-    if (ult::SearchState::useConnectivityList)
+    if (usesConnectivityList())
         return pcl_.get();
     kfx::diagnostic("PCL should not be accessed when the solver set useConnectivityList to false",
                     "lo::Zone::fullGroundStructure", 286, __FILE__);
@@ -214,8 +220,8 @@ PCL* Zone::fullGroundStructure() const {
 
 // ---------------------------------------------------------------- solve lifecycle
 
-void Zone::prepareSolve() {
-    ult::Zone::prepareSolve();
+void Zone::prepareSolve(eng::SolveRun& run) {
+    ult::Zone::prepareSolve(run);
     nodes_.clear();
     extraPoints_.clear();
     ownedCopies_.clear();
@@ -272,7 +278,10 @@ Node* Zone::addNode(kfx::Node* given) {
 void Zone::addNodeConstraints(ult::CalculationPoint* point) {
     if (!point)
         return;
-    point->setXTerms(3);
+    if (ult::Matrix* matrix = program())
+        point->setXTerms(*matrix, 3);
+    else
+        point->storeXTerms(3);
 }
 
 void Zone::adoptNodeCopy(std::unique_ptr<Node> copy) {
@@ -730,7 +739,7 @@ std::vector<const PhysicalDefinition*> Zone::layoutDefinitions() const {
 // ---------------------------------------------------------------- members
 
 void Zone::createConnections() {
-    if (ult::SearchState::useConnectivityList) {
+    if (usesConnectivityList()) {
         createPotentialConnectionList();
         createConnectionsFromPotentialConnectionList();
     } else {
@@ -848,9 +857,10 @@ Connection* Zone::connectNodes(Node* a, Node* b, bool skipLP) {
 }
 
 void Zone::deactivateConnection(Connection* c) {
-    if (!c || !mpl::globalMatrix)
+    mpl::Matrix* program = this->program();
+    if (!c || !program)
         return;
-    mpl::Matrix& m = *mpl::globalMatrix;
+    mpl::Matrix& m = *program;
     const int count = static_cast<int>(m.problems().size());
     int current = 0;
     for (int k = 0; k < count; ++k)
@@ -887,7 +897,8 @@ int& Zone::searchThreads() {
 void Zone::searchCandidates(double& m, const char* otherError) const {
     const int n = pcl_->size();
     const PCL& list = *pcl_;
-    if (ult::SearchState::sameSolution && violationsKept_ &&
+    const ult::SolveRun* solve = run();
+    if (solve && solve->search().sameSolution && violationsKept_ &&
         violations_.size() == static_cast<std::size_t>(n)) {
         // The solution is the one of the previous search: its values hold for every entry that
         // still waits.
@@ -959,30 +970,37 @@ void Zone::searchCandidates(double& m, const char* otherError) const {
 }
 
 double Zone::maxViolation() const {
-    double m = ult::SearchState::maxViolation;
-    if (ult::SearchState::useConnectivityList && dimension() == 3)
+    // Outside a run the search starts from no violation and keeps nothing.
+    ult::SolveRun* solve = run();
+    double m = solve ? solve->search().maxViolation : 1.0;
+    if (usesConnectivityList() && dimension() == 3)
         searchCandidates(m, "Find max violation error!");
     for (const auto& c : connections_) {
         const double v = c->violation();
         if (v > m)
             m = v;
     }
-    return ult::SearchState::setMaxViolation(m);
+    return solve ? solve->search().setMaxViolation(m) : m;
 }
 
 void Zone::updateViolationList() {
-    double m = ult::SearchState::maxViolation;
+    ult::SolveRun* solve = run();
+    if (!solve)
+        return;
+    ult::SearchState& state = solve->search();
+    auto& violators = solve->violators();
+    const double threshold = solve->threshold();
+    double m = state.maxViolation;
     const int zoneKey = key();
-    if (ult::SearchState::useConnectivityList) {
+    if (state.useConnectivityList) {
         const int n = pcl_->size();
         if (n > 0) {
             searchCandidates(m, "Update violation error!");
-            const double threshold = ult::Violator::threshold;
             for (int i = 0; i < n; ++i)
                 if (violations_[static_cast<std::size_t>(i)] > threshold)
-                    ult::Violator::violators.push_back(
-                        std::make_unique<PCViolator>(*pcl_, i, violations_[static_cast<std::size_t>(i)],
-                                                     ult::Violator::TieKey{zoneKey, 0, i}));
+                    violators.push_back(std::make_unique<PCViolator>(*pcl_, i,
+                                                                     violations_[static_cast<std::size_t>(i)],
+                                                                     ult::Violator::TieKey{zoneKey, 0, i}));
         }
     } else {
         kfx::diagnostic(
@@ -995,11 +1013,11 @@ void Zone::updateViolationList() {
         const double v = c->violation();
         if (v > m)
             m = v;
-        if (v > ult::Violator::threshold)
-            ult::Violator::violators.push_back(std::make_unique<CViolator>(
+        if (v > threshold)
+            violators.push_back(std::make_unique<CViolator>(
                 c, v, ult::Violator::TieKey{zoneKey, 1, static_cast<std::int64_t>(i)}));
     }
-    ult::SearchState::setMaxViolation(m);
+    state.setMaxViolation(m);
 }
 
 // ---------------------------------------------------------------- crossing filter
@@ -1073,7 +1091,8 @@ void Zone::applyFilter() {
     crossingFound = false;
     splitCrossingConnections();
     if (crossingFound)
-        ult::SearchState::filterChanged = true;
+        if (ult::SolveRun* solve = run())
+            solve->search().filterChanged = true;
 }
 
 // ---------------------------------------------------------------- records

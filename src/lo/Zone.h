@@ -94,6 +94,9 @@ public:
     ult::CalculationPoint* addExtraCalculationPoint(std::unique_ptr<ult::CalculationPoint> point);
     /// The PCL while members come from it; null (with a diagnostic) otherwise.
     PCL* fullGroundStructure() const;
+    /// Whether members come from the potential connection list in the zone's run (true outside
+    /// a run).
+    bool usesConnectivityList() const;
     PCL& pcl() const { return *pcl_; }
     double maxConnectionLength() const { return maxConnectionLength_; }
     void setMaxConnectionLength(double value) { maxConnectionLength_ = value; }
@@ -121,7 +124,7 @@ public:
     static bool crossingFound;
 
     // ---- solve lifecycle ----
-    void prepareSolve() override;
+    void prepareSolve(eng::SolveRun& run) override;
     const VariableLayout* variableLayout(bool onBoundary) const {
         return onBoundary ? boundaryLayout_.get() : interiorLayout_.get();
     }

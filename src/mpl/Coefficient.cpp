@@ -19,7 +19,7 @@ void Coefficient::scale(double factor) {
         column_->markChanged(this);
 }
 
-double Factors::value(double*) const { return factor1_; }
+double Factors::value(Problem*, double*) const { return factor1_; }
 
 ProblemFactors::ProblemFactors() { entries_.reserve(10); }
 
@@ -28,9 +28,7 @@ ProblemFactors::~ProblemFactors() {
         delete e;
 }
 
-double ProblemFactors::value(double* extra) const {
-    return factor(globalMatrix ? globalMatrix->currentProblem() : nullptr, extra);
-}
+double ProblemFactors::value(Problem* current, double* extra) const { return factor(current, extra); }
 
 void ProblemFactors::clear() {
     for (Entry* e : entries_)
@@ -81,7 +79,10 @@ double ProblemFactors::factor(Problem* problem, double* extra) const {
 
 double FactoredCoefficient::value() const {
     const double stored = Coefficient::value();
-    return factors_ ? factors_->value(&scalar_) * stored : stored;
+    if (!factors_)
+        return stored;
+    const Matrix* matrix = column() ? column()->matrix() : nullptr;
+    return factors_->value(matrix ? matrix->currentProblem() : nullptr, &scalar_) * stored;
 }
 
 } // namespace mpl

@@ -52,8 +52,9 @@ public:
     Factors() = default;
     virtual ~Factors() = default;
 
-    /// The factor; extra (may be null) is the coefficient's scalar.
-    virtual double value(double* extra) const;
+    /// The factor in the problem current (may be null); extra (may be null) is the coefficient's
+    /// scalar.
+    virtual double value(Problem* current, double* extra) const;
 
     double factor1() const { return factor1_; }
     double factor2() const { return factor2_; }
@@ -85,8 +86,8 @@ public:
     ProblemFactors(const ProblemFactors&) = delete;
     ProblemFactors& operator=(const ProblemFactors&) = delete;
 
-    /// The factor of the matrix's current problem.
-    double value(double* extra) const override;
+    /// The factor of the problem current.
+    double value(Problem* current, double* extra) const override;
 
     /// Appends a constant factor for a problem (a second entry for the same problem is never found).
     void add(Problem* problem, double factor);
@@ -113,7 +114,8 @@ public:
     FactoredCoefficient() = default;
     FactoredCoefficient(Factors* factors, double scalar) : factors_(factors), scalar_(scalar) {}
 
-    /// Stored value times the factor for the current problem (times 1 without a factors object).
+    /// Stored value times the factor for the current problem of the column's matrix (times 1
+    /// without a factors object).
     double value() const override;
     double currentValue() const override { return value(); }
 

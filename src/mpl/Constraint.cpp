@@ -4,11 +4,13 @@
 
 namespace mpl {
 
-Constraint::Constraint(const char& defaultActive) : defaultActive_(defaultActive != 0) { addAllProblems(); }
+Constraint::Constraint(const char& defaultActive) : defaultActive_(defaultActive != 0) {
+    entries_.reserve(4);
+}
 
 Constraint::Constraint(char type, double rhs, int number, const int& status, const char& defaultActive)
     : type_(type), rhs_(rhs), number_(number), defaultActive_(defaultActive != 0), status_(status) {
-    addAllProblems();
+    entries_.reserve(4);
 }
 
 Constraint::~Constraint() {
@@ -17,10 +19,9 @@ Constraint::~Constraint() {
 }
 
 void Constraint::addAllProblems() {
-    entries_.reserve(4);
-    if (!globalMatrix)
+    if (!matrix_)
         return;
-    for (Problem* p : globalMatrix->problems())
+    for (Problem* p : matrix_->problems())
         addProblem(p);
 }
 
@@ -54,19 +55,19 @@ bool Constraint::isActive(Problem* problem) const {
     return e && e->active;
 }
 
-static Problem* orCurrent(Problem* problem) {
+static Problem* orCurrent(Problem* problem, const Matrix* matrix) {
     if (problem)
         return problem;
-    return globalMatrix ? globalMatrix->currentProblem() : nullptr;
+    return matrix ? matrix->currentProblem() : nullptr;
 }
 
 double Constraint::dual(Problem* problem) const {
-    const ProblemEntry* e = entry(orCurrent(problem));
+    const ProblemEntry* e = entry(orCurrent(problem, matrix_));
     return e ? e->dual : 0.0;
 }
 
 void Constraint::setDual(double value, Problem* problem) {
-    if (ProblemEntry* e = entry(orCurrent(problem)))
+    if (ProblemEntry* e = entry(orCurrent(problem, matrix_)))
         e->dual = value;
 }
 

@@ -5,6 +5,7 @@
 
 namespace mpl {
 
+class Matrix;
 class Problem;
 
 /// Bits of Constraint::status.
@@ -24,7 +25,7 @@ public:
         double dual = 0.0; ///< row price of the last solve of that problem
     };
 
-    /// Type 0, rhs 0, number 0; one entry per problem of the live matrix.
+    /// Type 0, rhs 0, number 0; no problem entries until a matrix takes the row.
     explicit Constraint(const char& defaultActive = true);
     /// Type 'G' (row >= rhs), 'L' (row <= rhs), 'E' (row = rhs) or 'N' (objective row).
     Constraint(char type, double rhs, int number, const int& status = 0, const char& defaultActive = true);
@@ -58,9 +59,14 @@ public:
     bool defaultActive() const { return defaultActive_; }
     const std::string& name() const { return name_; }
     void setName(const std::string& n) { name_ = n; }
+    /// The matrix that holds the row; null before one takes it.
+    Matrix* matrix() const { return matrix_; }
 
 private:
+    friend class Matrix;
     void addAllProblems();
+
+    Matrix* matrix_ = nullptr;
 
     char type_ = 0;
     double rhs_ = 0.0;

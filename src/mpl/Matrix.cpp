@@ -13,8 +13,6 @@
 
 namespace mpl {
 
-Matrix* globalMatrix = nullptr;
-
 namespace {
 /// Clears the matrix's solving flag on every exit from a solve.
 class SolvingScope {
@@ -30,10 +28,11 @@ private:
 } // namespace
 
 Matrix::Matrix() : ownFeedback_(std::make_unique<kfx::Feedback>()) {
-    globalMatrix = this;
     Problem* first = Matrix::addProblem();
     currentProblem_ = first;
     objectiveRow_ = new Constraint(true);
+    objectiveRow_->matrix_ = this;
+    objectiveRow_->addAllProblems();
     objectiveRow_->setType('N');
     objectiveRow_->setRhs(0.0);
     passNumber = 0;
@@ -44,8 +43,6 @@ Matrix::~Matrix() {
     solving_ = false;
     Matrix::reset();
     deleteBackEnd();
-    if (globalMatrix == this)
-        globalMatrix = nullptr;
 }
 
 void Matrix::guardNotSolving(const char* what) const {
@@ -99,18 +96,22 @@ Variable* Matrix::addVariable(double lower, double upper, const int& flags, cons
 }
 
 Variable* Matrix::appendVariable(Variable* column) {
+    column->matrix_ = this;
+    if (!(column->flags() & VariableNoProblems) && column->allProperties().empty())
+        column->addAllProblems();
     variables_.push_back(column);
     return column;
 }
 
 Constraint* Matrix::addConstraint(char type, double rhs, const int& status, const char& defaultActive) {
-    auto* row = new Constraint(type, rhs, nextRowNumber_++, status, defaultActive);
-    constraints_.push_back(row);
-    return row;
+    return appendConstraint(new Constraint(type, rhs, 0, status, defaultActive));
 }
 
 Constraint* Matrix::appendConstraint(Constraint* row) {
     row->setNumber(nextRowNumber_++);
+    row->matrix_ = this;
+    if (row->entries().empty())
+        row->addAllProblems();
     constraints_.push_back(row);
     return row;
 }
@@ -183,9 +184,7 @@ void Matrix::dropRemoved(const std::function<void(int)>& fixColumn, const std::f
 }
 
 void Matrix::scaleRowCoefficients(Constraint* row, double factor) {
-    if (!globalMatrix)
-        return;
-    for (Variable* v : globalMatrix->variables_) {
+    for (Variable* v : variables_) {
         if (!v)
             continue;
         for (Coefficient* c : v->coefficients())
@@ -202,8 +201,8 @@ void Matrix::scaleVariableCoefficients(Variable* column, double factor) {
 double Matrix::averageCoefficientInRow(const Constraint* row) const {
     double sum = 0.0;
     int count = 0;
-    if (globalMatrix) {
-        for (const Variable* v : globalMatrix->variables_) {
+    {
+        for (const Variable* v : variables_) {
             if (!v)
                 continue;
             for (const Coefficient* c : v->coefficients()) {

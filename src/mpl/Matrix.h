@@ -40,9 +40,6 @@ enum Brand : int {
 /// with a checked optimum or a non-optimal status.
 enum class Optimizer : int { Default = 0, Dual = 1, Primal = 2, Interior = 3, Automatic = 4 };
 
-/// The live matrix: set by the matrix constructor, cleared by its destructor. Rows, columns and
-/// factors find the problems and the current problem through it.
-extern Matrix* globalMatrix;
 /// Bound value meaning "no bound". Every bound at or beyond it (the largest double included) means
 /// no bound, in every brand; no back end changes it, so a matrix's bounds keep their meaning
 /// whatever other back ends exist.

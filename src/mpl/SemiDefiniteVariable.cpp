@@ -10,8 +10,8 @@ SemiDefiniteVariable::SemiDefiniteVariable(int dimension, int tag, const char& d
     : Variable(0.0, 0.0, VariableNoProblems, defaultActive), dimension_(dimension) {
     setKind(4);
     setTag(tag);
+    // The matrix that takes the column gives it its records, of this kind.
     setFlags(flags() & ~VariableNoProblems);
-    addAllProblems();
 }
 
 void SemiDefiniteVariable::addProblem(Problem* problem) {
@@ -22,7 +22,7 @@ void SemiDefiniteVariable::addProblem(Problem* problem) {
 
 void SemiDefiniteVariable::store(const double* packed, Problem* problem, bool dual) {
     if (!problem)
-        problem = globalMatrix ? globalMatrix->currentProblem() : nullptr;
+        problem = matrix() ? matrix()->currentProblem() : nullptr;
     auto* record = dynamic_cast<Properties*>(properties(problem));
     if (!record)
         return;

@@ -6,10 +6,10 @@
 namespace mpl {
 
 namespace {
-Problem* problemOrCurrent(Problem* problem) {
+Problem* problemOrCurrent(Problem* problem, const Matrix* matrix) {
     if (problem)
         return problem;
-    return globalMatrix ? globalMatrix->currentProblem() : nullptr;
+    return matrix ? matrix->currentProblem() : nullptr;
 }
 } // namespace
 
@@ -17,9 +17,6 @@ Variable::Variable(const char& defaultActive) : defaultActive_(defaultActive != 
     properties_.reserve(4);
     coefficients_.reserve(4);
     changed_.reserve(4);
-    if (globalMatrix)
-        for (Problem* p : globalMatrix->problems())
-            Variable::addProblem(p);
 }
 
 Variable::Variable(double lower, double upper, const int& flags, const char& defaultActive)
@@ -27,9 +24,6 @@ Variable::Variable(double lower, double upper, const int& flags, const char& def
     properties_.reserve(4);
     coefficients_.reserve(4);
     changed_.reserve(4);
-    if (!(flags & VariableNoProblems) && globalMatrix)
-        for (Problem* p : globalMatrix->problems())
-            Variable::addProblem(p);
 }
 
 Variable::~Variable() {
@@ -46,9 +40,9 @@ void Variable::addProblem(Problem* problem) {
 }
 
 void Variable::addAllProblems() {
-    if (!globalMatrix)
+    if (!matrix_)
         return;
-    for (Problem* p : globalMatrix->problems())
+    for (Problem* p : matrix_->problems())
         addProblem(p);
 }
 
@@ -77,24 +71,24 @@ bool Variable::isActive(Problem* problem) const {
 }
 
 void Variable::setValue(double x, Problem* problem) {
-    problem = problemOrCurrent(problem);
+    problem = problemOrCurrent(problem, matrix_);
     if (Properties* p = properties(problem))
         p->value = x / problem->scale();
 }
 
 double Variable::value(Problem* problem) const {
-    problem = problemOrCurrent(problem);
+    problem = problemOrCurrent(problem, matrix_);
     const Properties* p = properties(problem);
     return p ? p->getValue() * problem->scale() : 0.0;
 }
 
 void Variable::setReducedCost(double value, Problem* problem) {
-    if (Properties* p = properties(problemOrCurrent(problem)))
+    if (Properties* p = properties(problemOrCurrent(problem, matrix_)))
         p->reducedCost = value;
 }
 
 double Variable::reducedCost(Problem* problem) const {
-    const Properties* p = properties(problemOrCurrent(problem));
+    const Properties* p = properties(problemOrCurrent(problem, matrix_));
     return p ? p->reducedCost : 0.0;
 }
 

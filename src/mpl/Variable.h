@@ -8,6 +8,7 @@ namespace mpl {
 class Coefficient;
 class Constraint;
 class Factors;
+class Matrix;
 class Problem;
 
 /// Bits of Variable::flags.
@@ -34,9 +35,10 @@ public:
         double reducedCost = 0.0;
     };
 
-    /// Both bounds 0; one record per problem of the live matrix.
+    /// Both bounds 0; no problem records until a matrix takes the column.
     explicit Variable(const char& defaultActive = true);
-    /// Bounds, flags (bit VariableNoProblems: no records yet) and whether records start active.
+    /// Bounds, flags (bit VariableNoProblems: none when a matrix takes it) and whether records start
+    /// active.
     Variable(double lower, double upper, const int& flags = 0, const char& defaultActive = true);
     virtual ~Variable();
     Variable(const Variable&) = delete;
@@ -47,8 +49,10 @@ public:
     virtual void setKind(int kind) { kind_ = kind; }
     /// Appends a record for a problem; an inactive start marks the column as partial.
     virtual void addProblem(Problem* problem);
-    /// A record for every problem of the live matrix, whatever the flags say.
+    /// A record for every problem of the matrix that holds the column, whatever the flags say.
     virtual void addAllProblems();
+    /// The matrix that holds the column; null before one takes it.
+    Matrix* matrix() const { return matrix_; }
 
     void activate(Problem* problem);
     /// Makes the column inactive (fixed at 0) in one problem and marks it partial.
@@ -113,7 +117,10 @@ protected:
     std::vector<Properties*> properties_;
 
 private:
+    friend class Matrix;
     void adopt(Coefficient* c, Constraint* row, double value);
+
+    Matrix* matrix_ = nullptr;
 
     std::vector<Coefficient*> coefficients_;
     std::vector<Coefficient*> changed_;

@@ -22,22 +22,15 @@ void CalculationPoint::describeAttributes(kfx::AttributeSet& lists) {
             [code](CalculationPoint& p, const double& v) { p.storeCached(code, v); }, componentKeys[i],
             pointTag));
     }
-    lists.xml.push_back(
-        new kfx::XmlAttribute<CalculationPoint, int>([](const CalculationPoint& p) { return p.xTerms(); },
-                                                     [](CalculationPoint& p, const int& mask) {
-                                                         p.storeXTerms(static_cast<unsigned>(mask));
-                                                         p.setXTerms(mask);
-                                                     },
-                                                     "xTerms", pointTag));
+    lists.xml.push_back(new kfx::XmlAttribute<CalculationPoint, int>(
+        [](const CalculationPoint& p) { return p.xTerms(); },
+        [](CalculationPoint& p, const int& mask) { p.replaceXTerms(mask); }, "xTerms", pointTag));
 }
 
 CalculationPoint::CalculationPoint() = default;
 
 CalculationPoint::CalculationPoint(double x, double y, double z, unsigned mask)
-    : eng::CalculationPoint(x, y, z), xTerms_(static_cast<int>(mask)) {
-    if (mask != 0)
-        setXTerms(static_cast<int>(mask));
-}
+    : eng::CalculationPoint(x, y, z), xTerms_(static_cast<int>(mask)) {}
 
 CalculationPoint::CalculationPoint(int prototype) : eng::CalculationPoint(prototype) {}
 
@@ -52,26 +45,31 @@ int CalculationPoint::slot(int code) {
     return -1;
 }
 
-void CalculationPoint::setXTerms(int mask) {
+void CalculationPoint::setXTerms(Matrix& program, int mask) {
     constraints_.clear();
-    Matrix* matrix = Matrix::instance();
-    generation_ = matrix->generation();
+    program_ = program.link();
     for (long long c = 1; c <= mask; c <<= 1)
         if (mask & c) {
             auto* row = new mpl::Constraint('E', 0.0, 0, 0, true);
             row->setTag(static_cast<int>(c));
-            matrix->appendConstraint(row);
+            program.appendConstraint(row);
             constraints_.push_back(row);
         }
     xTerms_ = mask;
 }
 
+void CalculationPoint::replaceXTerms(int mask) {
+    storeXTerms(static_cast<unsigned>(mask));
+    if (Matrix* program = Matrix::reached(program_))
+        setXTerms(*program, mask);
+}
+
 std::vector<mpl::Constraint*> CalculationPoint::constraints() const {
-    return Matrix::isLive(generation_) ? constraints_ : std::vector<mpl::Constraint*>();
+    return Matrix::reached(program_) ? constraints_ : std::vector<mpl::Constraint*>();
 }
 
 mpl::Constraint* CalculationPoint::constraint(int code) const {
-    if (!Matrix::isLive(generation_))
+    if (!Matrix::reached(program_))
         return nullptr;
     for (mpl::Constraint* row : constraints_)
         if (row->tag() == code)
@@ -80,18 +78,22 @@ mpl::Constraint* CalculationPoint::constraint(int code) const {
 }
 
 mpl::Constraint* CalculationPoint::addConstraint(mpl::Constraint* row) {
-    Matrix* matrix = Matrix::instance();
-    if (!Matrix::isLive(generation_)) {
+    auto* program = dynamic_cast<Matrix*>(row ? row->matrix() : nullptr);
+    if (!program)
+        return nullptr;
+    if (Matrix::reached(program_) != program) {
         constraints_.clear();
-        generation_ = matrix->generation();
+        program_ = program->link();
     }
     constraints_.push_back(row);
     return row;
 }
 
 void CalculationPoint::addLoad(const kfx::BaseLoad& load) {
-    Matrix* matrix = Matrix::existing();
-    for (mpl::Constraint* row : constraints()) {
+    Matrix* matrix = Matrix::reached(program_);
+    if (!matrix)
+        return;
+    for (mpl::Constraint* row : constraints_) {
         if (row->tag() == 1)
             matrix->changeRhs(row, row->rhs() + load.FX());
         else if (row->tag() == 2)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "eng/CalculationPoint.h"
+#include "ult/Matrix.h"
 
 #include <array>
 #include <cstdint>
@@ -18,13 +19,13 @@ namespace ult {
 /// A point at which the LP has equilibrium equations: one equality row per component chosen by
 /// the mask "xTerms" (1 FX, 2 FY, 4 FZ, 8 MX, 16 MY, 32 MZ; the code is the row's tag). After a
 /// solve the dual of each row is the point's solved component. Made again for every solve and
-/// never written to a project file. The rows belong to the matrix they were made in: once it is
-/// replaced the point answers no row until it makes new ones.
+/// never written to a project file. The rows belong to the program they were made in: once it is
+/// reset or gone the point answers no row until it makes new ones.
 class CalculationPoint : public eng::CalculationPoint {
     KFX_OBJECT(CalculationPoint, eng::CalculationPoint)
 public:
     CalculationPoint();
-    /// A point at (x, y, z) with the rows of the mask made in the live matrix.
+    /// A point at (x, y, z) with the mask stored; its rows are made by createConstraints.
     CalculationPoint(double x, double y, double z, unsigned mask);
     /// The prototype constructor.
     explicit CalculationPoint(int prototype);
@@ -34,8 +35,8 @@ public:
     /// Writes nothing: calculation points are not part of a project file.
     QDomElement xmlElement(QDomDocument& document, QDomNode& given, bool useGiven) override;
 
-    /// Makes the rows of the stored mask.
-    virtual void createConstraints() { setXTerms(xTerms_); }
+    /// Makes the rows of the stored mask in the program.
+    virtual void createConstraints(Matrix& program) { setXTerms(program, xTerms_); }
     /// Adds FX, FY and FZ of the load to the right-hand sides of the rows tagged 1, 2 and 4.
     virtual void addLoad(const kfx::BaseLoad& load);
     /// The solved component of a code (refreshing its cached value); 1e30 for a code not in the table.
@@ -44,14 +45,18 @@ public:
     virtual mpl::Constraint* constraint(int code) const;
     /// The rows, in increasing code order; empty once their matrix was replaced.
     virtual std::vector<mpl::Constraint*> constraints() const;
-    /// Appends a row of the live matrix; the mask is not changed.
+    /// Appends a row of a program (the rows of another program are dropped first); the mask is
+    /// not changed. A row that no program holds is refused (null).
     virtual mpl::Constraint* addConstraint(mpl::Constraint* row);
     /// Stores the mask; the rows stay as they are.
     virtual void storeXTerms(const unsigned& mask) { xTerms_ = static_cast<int>(mask); }
     virtual int xTerms() const { return xTerms_; }
-    /// Replaces the point's list by one new row per set bit of the mask in the live matrix (the
-    /// rows made before stay in their matrix).
-    virtual void setXTerms(int mask);
+    /// Replaces the point's list by one new row per set bit of the mask in the program (the rows
+    /// made before stay in their program).
+    virtual void setXTerms(Matrix& program, int mask);
+    /// Stores the mask and, while the point's rows are reached, makes its rows again in their
+    /// program.
+    void replaceXTerms(int mask);
 
     mpl::Constraint* constraintX() const { return (xTerms_ & 1) ? constraint(1) : nullptr; }
     mpl::Constraint* constraintY() const { return (xTerms_ & 2) ? constraint(2) : nullptr; }
@@ -75,7 +80,7 @@ private:
     int xTerms_ = 0;
     mutable std::array<double, 6> cached_{};
     std::vector<mpl::Constraint*> constraints_;
-    std::uint64_t generation_ = 0;
+    Matrix::Link program_;
 };
 
 } // namespace ult

@@ -19,18 +19,15 @@ void ConstraintList::describeAttributes(kfx::AttributeSet& lists) {
         &ConstraintList::creator, &ConstraintList::setCreator, "creator", listTag));
 }
 
-ConstraintList::ConstraintList() {
-    if (Matrix* matrix = Matrix::existing())
-        generation_ = matrix->generation();
-}
+ConstraintList::ConstraintList() = default;
 
 ConstraintList::ConstraintList(int prototype) : kfx::Object(prototype) {}
 
 ConstraintList::~ConstraintList() {
-    if (Matrix::isLive(generation_))
+    if (Matrix* program = Matrix::reached(program_))
         for (mpl::Constraint* row : constraints())
             if (row)
-                Matrix::existing()->removeConstraint(row);
+                program->removeConstraint(row);
     levelContainers_.clear();
 }
 
@@ -40,16 +37,18 @@ int ConstraintList::instanceNumber() const {
 }
 
 mpl::Constraint* ConstraintList::add(mpl::Constraint* row) {
-    Matrix* matrix = Matrix::instance();
-    if (!Matrix::isLive(generation_)) {
+    auto* program = dynamic_cast<Matrix*>(row ? row->matrix() : nullptr);
+    if (!program)
+        return nullptr;
+    if (Matrix::reached(program_) != program) {
         constraints().clear();
-        generation_ = matrix->generation();
+        program_ = program->link();
     }
     return mpl::ConstraintList::add(row);
 }
 
 std::vector<mpl::Constraint*> ConstraintList::rows() const {
-    return Matrix::isLive(generation_) ? constraints() : std::vector<mpl::Constraint*>();
+    return Matrix::reached(program_) ? constraints() : std::vector<mpl::Constraint*>();
 }
 
 kfx::Object* ConstraintList::creator() const {

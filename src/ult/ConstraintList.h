@@ -3,6 +3,7 @@
 #include "kfx/model/ClassLevel.h"
 #include "kfx/object/Object.h"
 #include "mpl/Constraint.h"
+#include "ult/Matrix.h"
 
 #include <cstdint>
 #include <map>
@@ -11,16 +12,17 @@
 namespace ult {
 
 /// LP rows made by one object (its creator), held as a model object so that it can sit in a
-/// container and be written with its creator's key. The rows belong to the matrix they were made
-/// in; the list reaches them only while that matrix is the live one, so a list that outlives its
-/// matrix (replaced or reset) holds no rows. Destroying the list marks its rows removed.
+/// container and be written with its creator's key. The rows belong to the program they were made
+/// in; the list reaches them only while that program stands unreset, so a list that outlives its
+/// program (gone or reset) holds no rows. Destroying the list marks its rows removed.
 class ConstraintList : public mpl::ConstraintList, public kfx::Object {
     KFX_OBJECT(ConstraintList, kfx::Object)
 public:
     ConstraintList();
     /// The prototype constructor.
     explicit ConstraintList(int prototype);
-    /// Marks every row of the live matrix removed (rows of a replaced matrix are not touched).
+    /// Marks every row removed while their program is reached (rows of a program gone or reset are
+    /// not touched).
     ~ConstraintList() override;
     ConstraintList* create() const override { return new ConstraintList(); }
 
@@ -29,10 +31,10 @@ public:
     std::vector<kfx::XmlIO*>* containers() override { return &levelContainers_; }
     int instanceNumber() const override;
 
-    /// Appends a row of the live matrix (duplicates kept). Rows of an earlier matrix are dropped
-    /// first.
+    /// Appends a row of a program (duplicates kept). Rows of another program are dropped first; a
+    /// row that no program holds is refused (null).
     mpl::Constraint* add(mpl::Constraint* row);
-    /// The rows while their matrix is live; empty otherwise.
+    /// The rows while their program is reached; empty otherwise.
     std::vector<mpl::Constraint*> rows() const;
 
     /// The creator, null when none was set or it was destroyed since.
@@ -44,7 +46,7 @@ private:
     std::vector<kfx::XmlIO*> levelContainers_;
     kfx::Object* creator_ = nullptr;
     bool creatorRegistered_ = false;
-    std::uint64_t generation_ = 0;
+    Matrix::Link program_;
 };
 
 } // namespace ult

@@ -33,14 +33,14 @@ int ForcePoint::instanceNumber() const {
     return ++counter;
 }
 
-void ForcePoint::setXTerms(const int& mask) {
-    xTerms_ = mask;
-    Matrix* matrix = Matrix::instance();
+void ForcePoint::createVariables(Matrix& program) {
+    const int mask = xTerms_;
+    Matrix* matrix = &program;
     if (!variables_)
         variables_ = std::make_unique<BaseContainer<mpl::Variable>>(QStringLiteral("variables"));
-    if (!Matrix::isLive(generation_)) {
+    if (Matrix::reached(program_) != matrix) {
         variables_->clear();
-        generation_ = matrix->generation();
+        program_ = program.link();
     }
     for (int p = 4; p <= 15; ++p) {
         const int bit = 1 << p;
@@ -55,7 +55,7 @@ void ForcePoint::setXTerms(const int& mask) {
 }
 
 std::vector<mpl::Variable*> ForcePoint::variables() const {
-    if (!variables_ || !Matrix::isLive(generation_))
+    if (!variables_ || !Matrix::reached(program_))
         return {};
     return variables_->elements();
 }

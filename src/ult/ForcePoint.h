@@ -3,6 +3,7 @@
 #include "kfx/model/ClassLevel.h"
 #include "kfx/part/Container.h"
 #include "kfx/shapes/Point.h"
+#include "ult/Matrix.h"
 
 #include <cstdint>
 #include <map>
@@ -17,7 +18,7 @@ namespace ult {
 
 /// A model point that adds free columns to the LP: each bit of the mask "xTerms" from 16 to 32768
 /// gives one column (bounds -1e30 and 1e30, kind 1, tagged with the bit). The columns belong to
-/// the matrix live when they were made; once it is replaced or reset the point lists none.
+/// the program they were made in; once it is reset or gone the point lists none.
 class ForcePoint : public kfx::Point {
     KFX_OBJECT(ForcePoint, kfx::Point)
 public:
@@ -33,14 +34,14 @@ public:
     int instanceNumber() const override;
 
     int xTerms() const { return xTerms_; }
-    /// Stores the mask and makes its columns in the live matrix; columns made before for the
-    /// same matrix stay listed.
-    void setXTerms(const int& mask);
+    /// Stores the mask; the columns are made by createVariables.
+    void setXTerms(const int& mask) { xTerms_ = mask; }
     int id() const { return id_; }
     void setId(const int& id) { id_ = id; }
-    /// Makes the columns of the stored mask again in the live matrix.
-    virtual void createVariables() { setXTerms(xTerms_); }
-    /// The columns, in creation order, while their matrix is live; empty otherwise.
+    /// Makes the columns of the stored mask in the program; columns made before in the same
+    /// program stay listed.
+    virtual void createVariables(Matrix& program);
+    /// The columns, in creation order, while their program is reached; empty otherwise.
     std::vector<mpl::Variable*> variables() const;
 
 private:
@@ -49,7 +50,7 @@ private:
     int id_ = 0;
     std::unique_ptr<BaseContainer<mpl::Variable>> variables_;
     int xTerms_ = 0;
-    std::uint64_t generation_ = 0;
+    Matrix::Link program_;
 };
 
 } // namespace ult

@@ -29,6 +29,13 @@ Project* currentProject() {
     return app ? dynamic_cast<Project*>(app->project()) : nullptr;
 }
 
+/// The project that holds the load case, else the application's.
+Project* owningProject(const LoadCase& loadCase) {
+    if (auto* owner = dynamic_cast<Project*>(const_cast<LoadCase&>(loadCase).parent()))
+        return owner;
+    return currentProject();
+}
+
 /// Removes every shape from the container; each shape's remove operation deletes it.
 void dropShapes(Container<kfx::Shape>* shapes) {
     if (!shapes)
@@ -107,16 +114,16 @@ double LoadCase::solutionValue() { return problem_ ? problem_->objective() * pro
 
 double LoadCase::problemScale() const { return problem_ ? problem_->scale() : 1.0; }
 
-void LoadCase::attachProblem() {
-    Matrix* matrix = Matrix::instance();
-    problem_ = usesInitialProblem_ ? matrix->firstProblem() : matrix->addProblem();
+void LoadCase::attachProblem(Matrix& program) {
+    problem_ = usesInitialProblem_ ? program.firstProblem() : program.addProblem();
     setStatus(0);
 }
 
 void LoadCase::makeCurrent() {
     kfx::Object::activate();
-    // A problem of a replaced matrix is gone: only the live matrix's problems are made current.
-    if (Matrix* matrix = Matrix::existing();
+    // A problem of a replaced program is gone: only the project's program's problems are made
+    // current.
+    if (Matrix* matrix = owningProject(*this) ? owningProject(*this)->matrix() : nullptr;
         problem_ && matrix &&
         std::find(matrix->problems().begin(), matrix->problems().end(), problem_) != matrix->problems().end())
         matrix->setCurrentProblem(problem_);
@@ -153,7 +160,7 @@ void LoadCase::reset() {
 }
 
 int LoadCase::status() {
-    Matrix* matrix = Matrix::existing();
+    Matrix* matrix = owningProject(*this) ? owningProject(*this)->matrix() : nullptr;
     if (!matrix || matrix->status() != mpl::Optimal)
         return 1;
     setDeformationScale(0.0);

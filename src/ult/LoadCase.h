@@ -24,6 +24,8 @@ class Problem;
 
 namespace ult {
 
+class Matrix;
+
 /// A load case of the ultimate-limit layer ("Scenario N"): its loads, the design-factor set whose
 /// partial factors apply in it, and the problem of the LP matrix that stands for it. The load
 /// cases share the matrix's rows and columns; what differs between them is given per problem.
@@ -62,8 +64,8 @@ public:
 
     /// The scale of the problem; 1.0 without one.
     double problemScale() const;
-    /// Gives the load case its problem in the live matrix: the first one, or a new one.
-    void attachProblem();
+    /// Gives the load case its problem in the program: the first one, or a new one.
+    void attachProblem(Matrix& program);
     mpl::Problem* problem() const { return problem_; }
 
     eng::DesignFactors* designFactors() const { return factors_; }

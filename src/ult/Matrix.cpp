@@ -9,9 +9,6 @@
 namespace ult {
 
 namespace {
-Matrix* liveMatrix = nullptr;
-std::uint64_t lastGeneration = 0;
-
 QString address(const void* p) {
     std::ostringstream text;
     text << p;
@@ -19,32 +16,18 @@ QString address(const void* p) {
 }
 } // namespace
 
-Matrix* Matrix::instance() {
-    if (!liveMatrix)
-        liveMatrix = new Matrix();
-    return liveMatrix;
+Matrix* Matrix::reached(const Link& link) {
+    const std::shared_ptr<Matrix* const> target = link.lock();
+    return target ? *target : nullptr;
 }
 
-Matrix* Matrix::existing() { return liveMatrix; }
-
-void Matrix::destroy() { delete liveMatrix; }
-
-bool Matrix::isLive(std::uint64_t generation) {
-    return liveMatrix && generation != 0 && liveMatrix->generation_ == generation;
-}
-
-Matrix::Matrix() : generation_(++lastGeneration) {
-    liveMatrix = this;
+Matrix::Matrix() : token_(std::make_shared<Matrix* const>(this)) {
     setFeedback(&feedback_);
     // The base constructor made the first problem without reaching addProblem of this class.
     addProblemVariables(currentProblem() ? currentProblem() : firstProblem());
 }
 
-Matrix::~Matrix() {
-    setFeedback(nullptr);
-    if (liveMatrix == this)
-        liveMatrix = nullptr;
-}
+Matrix::~Matrix() { setFeedback(nullptr); }
 
 void Matrix::reset() {
     mpl::Matrix::reset();
@@ -52,9 +35,11 @@ void Matrix::reset() {
     unitVariables_.clear();
     workEquations_.clear();
     lambdaScales_.clear();
+    normalisationRow_ = nullptr;
+    normalisationCoefficient_ = 1.0;
     noMechanism_ = nullptr;
     noMechanismFull_ = 0.0;
-    generation_ = ++lastGeneration;
+    token_ = std::make_shared<Matrix* const>(this);
 }
 
 mpl::Problem* Matrix::addProblem() {

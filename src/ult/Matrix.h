@@ -3,7 +3,7 @@
 #include "mpl/Matrix.h"
 #include "ult/ApplicationFeedback.h"
 
-#include <cstdint>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -12,18 +12,12 @@ namespace ult {
 /// The linear program of the ultimate-limit layer: the math-programming matrix with one free
 /// load-factor variable "lambda" per problem (one problem per load case) and, in formulation 4,
 /// one work equation per problem: (load work added by the layers above) - lambda = 0, with lambda
-/// in the objective, so that the optimum of a problem is its adequacy factor. One process-wide
-/// instance; replacing it (destroy()) ends every row and column it held. Its solves report to the
-/// application (ApplicationFeedback).
+/// in the objective, so that the optimum of a problem is its adequacy factor. Owned by the solve
+/// run of one project (SolveRun); a reset or its end ends every row and column it held. Its solves
+/// report to the application (ApplicationFeedback).
 class Matrix : public mpl::Matrix {
 public:
-    /// The live matrix, created on first use.
-    static Matrix* instance();
-    /// The live matrix or null; never creates one.
-    static Matrix* existing();
-    /// Deletes the live matrix, if any.
-    static void destroy();
-
+    Matrix();
     ~Matrix() override;
 
     /// A new problem with its lambda (and work equation, per the formulation).
@@ -52,6 +46,16 @@ public:
     /// problem has no load-factor column.
     double adequacyValue(mpl::Problem* problem) const;
 
+    /// The row that holds the work of the adequacy loads at a fixed value (made by the layer that
+    /// normalises the mechanism); null until it is made. It belongs to this program: a reset or a
+    /// new matrix has none.
+    mpl::Constraint* normalisationRow() const { return normalisationRow_; }
+    void setNormalisationRow(mpl::Constraint* row) { normalisationRow_ = row; }
+    /// The right-hand side given to the normalisation row and the factor of every term in it;
+    /// 1.0 until a rescaling changes it.
+    double normalisationCoefficient() const { return normalisationCoefficient_; }
+    void setNormalisationCoefficient(double value) { normalisationCoefficient_ = value; }
+
     /// Adds the column that stands for "no mechanism" in a factor-on-strength search: it alone
     /// meets the normalisation row and does, in every problem's work equation, the work of an
     /// adequacy factor `factor`. A layout in which no mechanism reaches that factor then has an
@@ -64,23 +68,25 @@ public:
     /// the layout gives an adequacy factor below the column's. False without the column.
     bool restsOnNoMechanism(mpl::Problem* problem) const;
 
-    /// A number that no other matrix of this process had: objects that keep rows or columns of a
-    /// matrix remember it, and touch them only while the live matrix has the same number.
-    std::uint64_t generation() const { return generation_; }
-    /// Whether a matrix of this generation is the live one.
-    static bool isLive(std::uint64_t generation);
+    /// What an object that keeps rows or columns of this program holds to reach it again: the
+    /// link lapses when the program is reset or destroyed, so that nothing of an earlier program
+    /// is touched. A default link reaches nothing.
+    using Link = std::weak_ptr<Matrix* const>;
+    Link link() const { return token_; }
+    /// The program a link reaches; null once it lapsed.
+    static Matrix* reached(const Link& link);
 
 private:
-    Matrix();
-
     std::vector<std::pair<const mpl::Problem*, mpl::Variable*>> lambdas_;
     std::vector<std::pair<const mpl::Problem*, mpl::Variable*>> unitVariables_;
     std::vector<std::pair<const mpl::Problem*, mpl::Constraint*>> workEquations_;
     std::vector<std::pair<const mpl::Problem*, double>> lambdaScales_;
+    mpl::Constraint* normalisationRow_ = nullptr;
+    double normalisationCoefficient_ = 1.0;
     mpl::Variable* noMechanism_ = nullptr;
     /// The column's value when it alone meets the normalisation row.
     double noMechanismFull_ = 0.0;
-    std::uint64_t generation_ = 0;
+    std::shared_ptr<Matrix* const> token_;
     ApplicationFeedback feedback_;
 };
 

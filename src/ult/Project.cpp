@@ -13,6 +13,7 @@
 #include "ult/Matrix.h"
 #include "ult/ProjectSignals.h"
 #include "ult/Settings.h"
+#include "ult/SolveRun.h"
 #include "ult/Solver.h"
 #include "ult/ZoneBoundLoad.h"
 
@@ -97,7 +98,8 @@ Project::Project(int formulation) {
 
 Project::~Project() {
     Solver::destroy();
-    Matrix::destroy();
+    // The program goes before the zones that keep rows and columns of it.
+    run_.reset();
     // Load cases first: they refer to the design-factor sets.
     for (Container<LoadCase>* c : {loadCases_})
         if (c) {

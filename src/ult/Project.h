@@ -28,6 +28,8 @@ namespace ult {
 
 class LoadCase;
 class ProjectSignals;
+class Matrix;
+class SolveRun;
 class Settings;
 class Zone;
 
@@ -130,8 +132,14 @@ public:
     void reset() override;
 
     // ---- Solve operations, in the order a solve uses them ----
-    /// Replaces the LP matrix by a new one with the back end of the brand the settings name.
+    /// Replaces the project's solve run by a new one, whose LP matrix has the back end of the
+    /// brand the settings name; everything of the run before goes.
     virtual void resetMatrix();
+    /// The run of the solve being made, or of the last one (its program holds the solution read
+    /// back); null before the first solve.
+    SolveRun* solveRun() const { return run_.get(); }
+    /// The program of that run; null before the first solve.
+    Matrix* matrix() const;
     /// Prepares and fills every zone; false when a zone cannot be filled (nothing after it runs).
     virtual bool buildProblem();
     /// Creates every zone's connections; warns once when a zone could not.
@@ -261,6 +269,7 @@ private:
     int activeLoadCaseNumber_ = -1;
     LoadCase* shownLoadCase_ = nullptr;
     std::unique_ptr<ProjectSignals> signals_;
+    std::unique_ptr<SolveRun> run_;
 };
 
 } // namespace ult

@@ -75,7 +75,9 @@ double Project::solveLoadCases(int mode, int* bestLoadCase) {
     const int passLimit = s->maxNumIterations();
     if (bestLoadCase)
         *bestLoadCase = 1;
-    Matrix* matrix = Matrix::instance();
+    if (!solveRun())
+        resetMatrix();
+    Matrix* matrix = this->matrix();
 
     // A stop leaves no answer behind: the solution log keeps none and the result is NaN.
     const auto stopped = [&] {
@@ -201,7 +203,7 @@ void Project::addYieldPointConstraints() {
 QString Project::statusText(double value) const {
     if (value == unknownValue)
         return tr("(unknown)");
-    Matrix* matrix = Matrix::existing();
+    const Matrix* matrix = this->matrix();
     switch (matrix ? matrix->status() : 0) {
     case mpl::Optimal:
         return settings()->answerText(value);
@@ -222,7 +224,7 @@ void Project::outputResultsHeaderP() {
     const QString title = tr("Analysis");
     const QString name = resultName();
     QString date = QDate::currentDate().toString(Qt::TextDate);
-    const Matrix* matrix = Matrix::existing();
+    const Matrix* matrix = this->matrix();
     if ((matrix ? matrix->brand() : Settings::optimizerBrand()) == mpl::BrandClp)
         date += tr(" [using %1 (CLP) solver]").arg(kfx::Application::displayName());
     const QString line = QStringLiteral(" ") + title +

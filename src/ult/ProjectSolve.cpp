@@ -12,6 +12,7 @@
 #include "ult/Matrix.h"
 #include "ult/Project.h"
 #include "ult/Settings.h"
+#include "ult/SolveRun.h"
 #include "ult/SolveView.h"
 #include "ult/Violator.h"
 #include "ult/Zone.h"
@@ -43,20 +44,22 @@ int outcomeOf(int status) {
 } // namespace
 
 void Project::resetMatrix() {
-    if (Matrix* matrix = Matrix::existing())
-        matrix->deleteBackEnd();
-    Matrix::destroy();
-    Matrix* matrix = Matrix::instance();
-    matrix->createBackEnd(Settings::optimizerBrand());
+    // The rows and columns of the run before go with it, before the new program is made.
+    run_.reset();
+    run_ = std::make_unique<SolveRun>(Settings::optimizerBrand());
     // The solver's optional log files are named after the project file.
     if (const kfx::Application* app = kfx::Application::instance())
-        matrix->logFileBase = app->currentFileName().toStdString();
+        run_->matrix().logFileBase = app->currentFileName().toStdString();
 }
+
+Matrix* Project::matrix() const { return run_ ? &run_->matrix() : nullptr; }
 
 bool Project::buildProblem() {
     updateBoundingBox();
     setStrengthFactor(1.0);
-    forAllZones(&eng::Zone::prepareSolve);
+    if (!run_)
+        resetMatrix();
+    forAllZones(&eng::Zone::prepareSolve, *run_);
     if (!allZonesTrue(&eng::Zone::fill))
         return false;
     forAllZones(&eng::Zone::completeFill);
@@ -71,12 +74,16 @@ void Project::createConnections() {
         showUnexpectedProblemWarning();
 }
 
-double Project::solveMatrix() { return Matrix::instance()->solve(nullptr); }
+double Project::solveMatrix() {
+    if (!run_)
+        resetMatrix();
+    return run_->matrix().solve(nullptr);
+}
 
 bool Project::scaleProblem(int stage) {
-    if (stage > 0)
+    if (stage > 0 || !run_)
         return false;
-    Matrix* matrix = Matrix::instance();
+    Matrix* matrix = &run_->matrix();
     double sum = 0.0;
     int count = 0;
     for (mpl::Problem* p : matrix->problems()) {
@@ -108,9 +115,12 @@ int Project::numberOfConnections() const {
     return n;
 }
 
-void Project::setMaxViolation(const double& value) { SearchState::setMaxViolation(value); }
+void Project::setMaxViolation(const double& value) {
+    if (run_)
+        run_->search().setMaxViolation(value);
+}
 
-double Project::maxViolation() const { return SearchState::maxViolation; }
+double Project::maxViolation() const { return run_ ? run_->search().maxViolation : 1.0; }
 
 double Project::findMaxViolation(eng::Iteration& iteration) {
     setMaxViolation(1.0);
@@ -151,7 +161,9 @@ void Project::updateViolationList(eng::Iteration& iteration) {
         iteration.setStatus(mpl::SolverError);
     if (r.continueSearch) {
         setMaxViolation(stepViolation);
-        Violator::violators.push_back(std::make_unique<ProjectViolator>(1.0 / r.nextFactor, stepViolation));
+        if (run_)
+            run_->violators().push_back(
+                std::make_unique<ProjectViolator>(*this, 1.0 / r.nextFactor, stepViolation));
     }
 }
 

@@ -14,6 +14,7 @@
 #include "ult/PhaseTimes.h"
 #include "ult/Project.h"
 #include "ult/Settings.h"
+#include "ult/SolveRun.h"
 #include "ult/SolveView.h"
 #include "ult/Violator.h"
 
@@ -72,24 +73,26 @@ void Solver::writeToConsole(const QString& text) {
 }
 
 namespace {
-void clearViolators() { Violator::violators.clear(); }
-
 /// Runs one violation scan, counted in the scan phase. Every later scan of the pass looks at the
 /// same solution, so the zones may reuse what this one evaluated.
-template <typename F> auto scan(F&& search) {
+template <typename F> auto scan(SearchState& state, F&& search) {
     PhaseScope phase(PhaseTimes::Scan);
     if (PhaseTimes* times = PhaseTimes::active())
         ++times->scans;
     struct Mark {
-        ~Mark() { SearchState::sameSolution = true; }
-    } mark;
+        SearchState& state;
+        ~Mark() { state.sameSolution = true; }
+    } mark{state};
     return search();
 }
 
 /// Keeps the zones from reusing a search across solves, also when a pass ends by an exception.
 struct NewSolution {
-    NewSolution() { SearchState::sameSolution = false; }
-    ~NewSolution() { SearchState::sameSolution = false; }
+    explicit NewSolution(SearchState& state) : state_(state) { state_.sameSolution = false; }
+    ~NewSolution() { state_.sameSolution = false; }
+    NewSolution(const NewSolution&) = delete;
+    NewSolution& operator=(const NewSolution&) = delete;
+    SearchState& state_;
 };
 
 void processEvents() { SolveView::instance().processEvents(); }
@@ -133,7 +136,10 @@ bool Solver::factorStrength() const {
     return p && p->solveType() == Project::FactorStrengths;
 }
 
-bool Solver::useConnectivityList() const { return SearchState::useConnectivityList; }
+bool Solver::useConnectivityList() const {
+    const Project* p = project();
+    return !p || !p->solveRun() || p->solveRun()->search().useConnectivityList;
+}
 
 int Solver::answerPrecision() const { return Settings::instance()->solveAnswerPrecision(); }
 
@@ -157,7 +163,7 @@ bool Solver::build() {
     p->resetMatrix();
     kfx::Application::setStopRequested(false);
     for (LoadCase* lc : p->loadCases().elements())
-        lc->attachProblem();
+        lc->attachProblem(*p->matrix());
     if (!p->buildProblem()) {
         setState(BuildFailed);
         return false;
@@ -315,7 +321,12 @@ int Solver::solveLoadCase(int i) {
 
 int Solver::runPasses(int i, LoadCase& lc) {
     Project* p = project();
-    Matrix* matrix = Matrix::instance();
+    if (!p->solveRun())
+        p->resetMatrix();
+    SolveRun& run = *p->solveRun();
+    Matrix* matrix = &run.matrix();
+    SearchState& search = run.search();
+    auto& violators = run.violators();
     const bool fos = factorStrength();
     double P = 1e99;
     p->setMaxViolation(0.0);
@@ -345,18 +356,18 @@ int Solver::runPasses(int i, LoadCase& lc) {
     const QString setName = lc.designFactorsName();
     QString passText;
     int V0 = 0, C0 = 0;
-    clearViolators();
-    const NewSolution fresh;
+    violators.clear();
+    const NewSolution fresh(search);
 
     for (;;) {
-        SearchState::sameSolution = false;
+        search.sameSolution = false;
         V0 = matrix->numVariables();
         C0 = matrix->numConstraints();
         const bool filterPass = filter;
         if (filterPass) {
-            SearchState::filterChanged = false;
+            search.filterChanged = false;
             p->forAllZones(&eng::Zone::applyFilter);
-            if (!SearchState::filterChanged && p->maxViolation() <= thresholdFloor)
+            if (!search.filterChanged && p->maxViolation() <= thresholdFloor)
                 break;
         }
         passText = QLocale().toString(j);
@@ -369,7 +380,7 @@ int Solver::runPasses(int i, LoadCase& lc) {
             PhaseScope phase(PhaseTimes::Lp);
             if (PhaseTimes* times = PhaseTimes::active())
                 ++times->passes;
-            SearchState::sameSolution = false;
+            search.sameSolution = false;
             value = p->solveMatrix();
         }
         mpl::Problem* problem = lc.problem();
@@ -420,27 +431,27 @@ int Solver::runPasses(int i, LoadCase& lc) {
         } else {
             consecutiveFailures = 0;
             if (j == 1)
-                P = scan([&] { return p->findMaxViolation(*record); });
+                P = scan(search, [&] { return p->findMaxViolation(*record); });
             double T = std::max(thresholdFall * P, thresholdFloor);
-            Violator::threshold = T;
+            run.setThreshold(T);
             processEvents();
-            scan([&] { p->updateViolationList(*record); });
+            scan(search, [&] { p->updateViolationList(*record); });
             r = record->searchStep();
             status = record->status();
             addSolveCells(quiet_, value, r.factor, status, r.status, r.message, false);
-            if (Violator::violators.empty() && T > thresholdFloor) {
+            if (violators.empty() && T > thresholdFloor) {
                 T = std::max(thresholdFall * p->maxViolation(), thresholdFloor);
-                Violator::threshold = T;
-                scan([&] { p->updateViolationList(*record); });
+                run.setThreshold(T);
+                scan(search, [&] { p->updateViolationList(*record); });
             }
-            while (static_cast<int>(Violator::violators.size()) < n && T > thresholdFloor) {
-                clearViolators();
+            while (static_cast<int>(violators.size()) < n && T > thresholdFloor) {
+                violators.clear();
                 T = std::max(thresholdFall * T, thresholdFloor);
-                Violator::threshold = T;
-                scan([&] { p->updateViolationList(*record); });
+                run.setThreshold(T);
+                scan(search, [&] { p->updateViolationList(*record); });
             }
             P = T;
-            go = !Violator::violators.empty();
+            go = !violators.empty();
             if (!go && !filterPass && (status == mpl::SlowProgress || status == mpl::UnknownLargeGap) &&
                 tuningStage < lastTuningStage) {
                 matrix->tuneSolver(++tuningStage);
@@ -455,12 +466,12 @@ int Solver::runPasses(int i, LoadCase& lc) {
                 processEvents();
                 if (go) {
                     PhaseScope phase(PhaseTimes::Add);
-                    Violator::sortViolators();
-                    const int count = std::min(n, static_cast<int>(Violator::violators.size()));
+                    run.sortViolators();
+                    const int count = std::min(n, static_cast<int>(violators.size()));
                     for (int k = 0; k < count; ++k)
-                        Violator::violators[static_cast<std::size_t>(k)]->add();
+                        violators[static_cast<std::size_t>(k)]->add();
                 }
-                clearViolators();
+                violators.clear();
                 const int variablesAdded = matrix->numVariables() - V0;
                 const int constraintsAdded = matrix->numConstraints() - C0;
                 const double seconds = watch.restart() / 1000.0;
@@ -500,7 +511,7 @@ int Solver::runPasses(int i, LoadCase& lc) {
             break;
         }
     }
-    clearViolators();
+    violators.clear();
     return status;
 }
 

@@ -7,6 +7,8 @@
 
 namespace ult {
 
+class Project;
+
 /// A candidate of an adaptive pass whose violation of the last solution exceeds the threshold:
 /// a potential member to add, or an existing member whose terms are to be updated.
 class Violator {
@@ -28,15 +30,9 @@ public:
     virtual void add() {}
     virtual TieKey tieKey() const { return {0, 0, 0}; }
 
-    /// Candidates strictly above it become violators; 1.000001 at start, never lower.
-    static double threshold;
+    /// The lowest threshold of a run (SolveRun::threshold): candidates strictly above it become
+    /// violators.
     static constexpr double minimumThreshold = 1.000001;
-    /// The violators of the current pass; the solve loop empties it at the end of the pass.
-    static std::vector<std::unique_ptr<Violator>> violators;
-    /// Largest value first; equal values by tie key.
-    static void sortViolators();
-    /// Threshold back to its start value, the list empty.
-    static void reset();
 
 private:
     double value_;
@@ -46,33 +42,33 @@ private:
 /// hands the multiplier to the project and lets every zone apply it.
 class ProjectViolator : public Violator {
 public:
-    /// multiplier: the reciprocal of the factor on strength to try next; the violation is
-    /// 1000 times value.
-    ProjectViolator(double multiplier, double value) : Violator(value * 1000.0), multiplier_(multiplier) {}
+    /// multiplier: the reciprocal of the factor on strength to try next for the project; the
+    /// violation is 1000 times value.
+    ProjectViolator(Project& project, double multiplier, double value)
+        : Violator(value * 1000.0), project_(project), multiplier_(multiplier) {}
     void add() override;
     double multiplier() const { return multiplier_; }
 
 private:
+    Project& project_;
     double multiplier_;
 };
 
-/// What the violation search shares with the solve loop: the running maximum of the current
-/// pass and whether members come from the zones' potential connection lists.
+/// What the violation search of one run shares with its solve loop: the running maximum of the
+/// current pass and whether members come from the zones' potential connection lists.
 struct SearchState {
     /// Running maximum violation of the current search (1.0 at the start of every pass).
-    static double maxViolation;
+    double maxViolation = 1.0;
     /// Stores and answers the new running maximum.
-    static double setMaxViolation(double value) { return maxViolation = value; }
+    double setMaxViolation(double value) { return maxViolation = value; }
     /// Members are made from the potential connection lists (true by default).
-    static bool useConnectivityList;
+    bool useConnectivityList = true;
     /// Cleared before each filter pass; a zone's filter sets it when it found something to act on.
-    static bool filterChanged;
+    bool filterChanged = false;
     /// Set by the solve loop between the searches of one pass, which all look at the same
     /// solution: a zone may then take its candidates' violations from its previous search
     /// instead of evaluating them again. False outside those searches.
-    static bool sameSolution;
-    /// Start values.
-    static void reset();
+    bool sameSolution = false;
 };
 
 } // namespace ult

@@ -10,6 +10,7 @@
 #include "ult/LoadCase.h"
 #include "ult/Project.h"
 #include "ult/Settings.h"
+#include "ult/SolveRun.h"
 #include "ult/YieldPoint.h"
 
 namespace ult {
@@ -70,8 +71,12 @@ unsigned int Zone::containedObjectNumber() const {
     return eng::Zone::containedObjectNumber() + (materials_ ? materials_->count() : 0u);
 }
 
-void Zone::prepareSolve() {
-    eng::Zone::prepareSolve();
+SolveRun* Zone::run() const { return SolveRun::of(solveRun()); }
+
+Matrix* Zone::program() const { return solveRun() ? &run()->matrix() : nullptr; }
+
+void Zone::prepareSolve(eng::SolveRun& run) {
+    eng::Zone::prepareSolve(run);
     releaseSolveData();
     Project* project = zoneCurrentProject();
     selfWeightProblemFactors_ = std::make_unique<mpl::ProblemFactors>();

@@ -21,6 +21,8 @@ class ProblemFactors;
 namespace ult {
 
 class LoadCase;
+class Matrix;
+class SolveRun;
 
 /// The zone of the ultimate-limit layer. At solve preparation it folds its attached loads, each
 /// times its partial factor in the load case, into two resultants per load case (the loads the
@@ -55,7 +57,10 @@ public:
     unsigned int containedObjectNumber() const override;
 
     /// Builds the per-load-case resultants and factors for the project's load cases.
-    void prepareSolve() override;
+    void prepareSolve(eng::SolveRun& run) override;
+    /// The run the zone was last prepared for, and its program; null before.
+    SolveRun* run() const;
+    Matrix* program() const;
     /// Releases what prepareSolve made.
     void clearSolution() override;
     bool isPrepared() const { return prepared_; }

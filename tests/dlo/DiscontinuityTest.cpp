@@ -25,7 +25,7 @@ struct PointRows {
 // reaches it, and nothing of the others.
 TEST_F(DloTest, CompatibilityCoefficientsFollowTheTableInEveryPairing) {
     TestZone zone;
-    zone.prepareSolve();
+    zone.prepareSolve(run());
     dlo::Node* a = nodeAt(zone, 1.0, 2.0);
     dlo::Node* b = nodeAt(zone, 4.0, 6.0);
     ult::CalculationPoint* ta = twinFor(zone, *a);
@@ -73,7 +73,7 @@ TEST_F(DloTest, CompatibilityCoefficientsFollowTheTableInEveryPairing) {
 // common zone gives 1, 3 and 4 and never 2.
 TEST_F(DloTest, PairingsFollowTheTwinPoints) {
     TestZone zone;
-    zone.prepareSolve();
+    zone.prepareSolve(run());
     dlo::Node* a = nodeAt(zone, 0.0, 0.0);
     dlo::Node* b = nodeAt(zone, 1.0, 0.0);
     auto* plain = new TestDiscontinuity(a, b);
@@ -103,7 +103,7 @@ TEST_F(DloTest, PairingsFollowTheTwinPoints) {
 TEST_F(DloTest, FreeBoundaryMembersHaveVariablesOnly) {
     TestZone zone;
     zone.setSupportTypeCode(0);
-    zone.prepareSolve();
+    zone.prepareSolve(run());
     dlo::Node* a = nodeAt(zone, 0.0, 0.0);
     dlo::Node* b = nodeAt(zone, 2.0, 0.0);
     twinFor(zone, *a);
@@ -125,14 +125,14 @@ TEST_F(DloTest, FreeBoundaryMembersHaveVariablesOnly) {
 TEST_F(DloTest, ZonesShareOneNormalisationRow) {
     TestZone first;
     TestZone second;
-    first.prepareSolve();
-    second.prepareSolve();
-    EXPECT_EQ(dlo::Zone::normalisationRow(), nullptr);
+    first.prepareSolve(run());
+    second.prepareSolve(run());
+    EXPECT_EQ(matrix->normalisationRow(), nullptr);
     first.createConnections();
-    mpl::Constraint* row = dlo::Zone::normalisationRow();
+    mpl::Constraint* row = matrix->normalisationRow();
     ASSERT_NE(row, nullptr);
     second.createConnections();
-    EXPECT_EQ(dlo::Zone::normalisationRow(), row);
+    EXPECT_EQ(matrix->normalisationRow(), row);
     EXPECT_EQ(row->rhs(), 1.0);
 }
 
@@ -147,7 +147,7 @@ TEST_F(DloTest, LoadsOffFreeBoundariesStayOutOfEverySolveAndInTheModel) {
         const bool free = support != 4;
         EXPECT_EQ(zone.loadIsOnFreeBoundary(), free);
         for (int solve = 0; solve < 2; ++solve) {
-            zone.prepareSolve();
+            zone.prepareSolve(run());
             EXPECT_EQ(zone.fixedLoad(0).FX(), free ? 10.0 : 0.0);
             EXPECT_EQ(zone.fixedLoad(0).FY(), free ? -20.0 : 0.0);
             EXPECT_EQ(zone.loadAt(0)->FX(), 10.0);
@@ -184,7 +184,7 @@ TEST_F(DloTest, TwinPointsStandOnTheSolidsOutline) {
     ASSERT_NE(bottom, nullptr);
     for (kfx::Part* part : project->parts.elements())
         if (auto* z = dynamic_cast<dlo::Zone*>(part))
-            z->prepareSolve();
+            z->prepareSolve(run());
     dlo::Node* inside = nodeAt(*solid, 1.0, 0.5);
     inside->setShared(true);
     dlo::Node* onBoundary = nodeAt(*bottom, 1.0, 0.0);
@@ -242,7 +242,7 @@ namespace {
 TEST_F(DloTest, SolidsAreMadeOncePerLoadCaseAndBuild) {
     TestZone* solid = rectangle(2.0, 2.0);
     ASSERT_NE(solid, nullptr);
-    solid->prepareSolve();
+    solid->prepareSolve(run());
     dlo::Node* a = nodeAt(*solid, 0.0, 0.0);
     dlo::Node* b = nodeAt(*solid, 1.0, 0.0);
     dlo::Node* c = nodeAt(*solid, 0.0, 1.0);

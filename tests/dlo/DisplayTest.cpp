@@ -240,6 +240,7 @@ TEST_F(DloTest, LoadArrowsOnTheSolidsFacesAndInsideItMoveWithIt) {
 // smallest value blue, the largest red.
 TEST_F(DloTest, ContourSamplesAndTheirColouredGrid) {
     dlotest::TestZone* square = rectangle(1.0, 1.0);
+    square->prepareSolve(run()); // the node points take their rows in the run's program
     std::vector<dlo::Node*> made;
     for (auto [x, y] : std::vector<std::pair<double, double>>{{0, 0}, {1, 0}, {1, 1}, {0, 1}})
         made.push_back(nodeAt(*square, x, y));

@@ -41,8 +41,8 @@ public:
     int variableComponents(bool) const override { return kinds; }
     int freeComponents() const override { return twinKinds; }
     void addNodeConstraints(ult::CalculationPoint* point) override {
-        if (point)
-            point->setXTerms(7);
+        if (point && program())
+            point->setXTerms(*program(), 7);
     }
     int kinds = 35;
     int twinKinds = 35;
@@ -65,17 +65,15 @@ protected:
         ulttest::UltTest::SetUp();
         project = new DloProject();
         app->setProject(project);
-        dlo::Zone::resetProcessState();
         project->setLoadCaseCount(1);
         loadCase = project->loadCase(1);
-        loadCase->attachProblem();
-        matrix = ult::Matrix::instance();
+        matrix = &run().matrix();
+        loadCase->attachProblem(*matrix);
         matrix->setCurrentProblem(loadCase->problem());
         project->setCurrentLoadCase(loadCase);
     }
     void TearDown() override {
         builder.reset();
-        dlo::Zone::resetProcessState();
         ulttest::UltTest::TearDown();
     }
     /// A node of the zone at (x, y) on a point of its own with its rows.
@@ -90,6 +88,7 @@ protected:
     /// A twin point for the node, owned by the zone.
     ult::CalculationPoint* twinFor(dlo::Zone& zone, dlo::Node& node) {
         auto made = std::make_unique<ult::CalculationPoint>(node.x(), node.y(), 0.0, 7u);
+        made->createConstraints(*matrix);
         ult::CalculationPoint* p = zone.addExtraCalculationPoint(std::move(made));
         p->parent(&zone);
         node.setTwinPoint(p);

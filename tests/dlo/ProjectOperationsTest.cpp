@@ -14,7 +14,7 @@ using dlotest::DloTest;
 // second finds the mean 1, keeps them and only changes the right-hand side and the scale.
 TEST_F(DloTest, TheNormalisationRowIsRescaledToAMeanOfOne) {
     mpl::Constraint* row = matrix->addConstraint('E', 1.0, 0, true);
-    dlo::Zone::normalisationRow() = row;
+    matrix->setNormalisationRow(row);
     std::vector<mpl::Variable*> columns;
     for (double value : {2.0, -4.0, 6.0}) {
         columns.push_back(matrix->addVariable(-1e30, 1e30, 0, true));
@@ -33,7 +33,7 @@ TEST_F(DloTest, TheNormalisationRowIsRescaledToAMeanOfOne) {
         EXPECT_NEAR(columns[2]->coefficient(row)->value(), 1.5, 1e-12);
         EXPECT_EQ(row->rhs(), step.rhs);
         EXPECT_NEAR(loadCase->problem()->scale(), step.scale, 1e-15);
-        EXPECT_NEAR(dlo::Zone::normalisationCoefficient(), 0.25, 1e-15);
+        EXPECT_NEAR(matrix->normalisationCoefficient(), 0.25, 1e-15);
     }
     const double targets[] = {100.0, 10.0, 1000.0, 1.0, 0.1, 100.0};
     for (int attempt = 0; attempt < 6; ++attempt)
@@ -45,11 +45,11 @@ TEST_F(DloTest, TheNormalisationRowIsRescaledToAMeanOfOne) {
 TEST_F(DloTest, ARowWithoutCoefficientsIsNotRescaled) {
     EXPECT_FALSE(dlo::scaleNormalisationRow(*project, 0)); // no row at all
     mpl::Constraint* row = matrix->addConstraint('E', 1.0, 0, true);
-    dlo::Zone::normalisationRow() = row;
+    matrix->setNormalisationRow(row);
     EXPECT_FALSE(dlo::scaleNormalisationRow(*project, 0));
     EXPECT_EQ(row->rhs(), 1.0);
     EXPECT_EQ(loadCase->problem()->scale(), 1.0);
-    EXPECT_EQ(dlo::Zone::normalisationCoefficient(), 1.0);
+    EXPECT_EQ(matrix->normalisationCoefficient(), 1.0);
 }
 
 } // namespace

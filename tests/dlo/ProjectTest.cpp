@@ -22,7 +22,6 @@ protected:
         dloProject = new dlo::Project();
         app->setProject(dloProject);
         project = dloProject;
-        dlo::Zone::resetProcessState();
     }
     void TearDown() override {
         builder.reset();
@@ -142,7 +141,7 @@ TEST_F(DloProjectTest, SolidsAreTiedThroughSharedBoundaries) {
     square(1.0, 0.0, 1.0);
     adjacency();
     for (dlo::Zone* z : dlo::discontinuityZones(*dloProject))
-        z->prepareSolve();
+        z->prepareSolve(run());
     dlo::Zone* first = nullptr;
     for (dlo::Zone* z : dlo::discontinuityZones(*dloProject))
         if (z->is2D() && !first)

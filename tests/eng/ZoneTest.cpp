@@ -3,6 +3,7 @@
 #include "eng/ChainBuilder.h"
 #include "eng/Load.h"
 #include "eng/PhysicalDefinition.h"
+#include "eng/SolveRun.h"
 #include "eng/ZoneBuilder.h"
 #include "eng/ZoneProperties.h"
 #include "eng/ZoneView.h"
@@ -21,6 +22,7 @@
 #include "kfx/units/Units.h"
 
 #include <cmath>
+#include <stdexcept>
 
 namespace {
 
@@ -49,8 +51,15 @@ public:
     }
 };
 
+/// A run without a program: the zones of this layer only remember the run they were prepared for.
+class PlainRun : public eng::SolveRun {
+public:
+    mpl::Matrix& matrix() override { throw std::logic_error("no program for the zones of this layer"); }
+};
+
 class ZoneTest : public engtest::EngTest {
 protected:
+    PlainRun run;
     void SetUp() override {
         engtest::EngTest::SetUp();
         builder = std::make_unique<eng::ZoneBuilder>();
@@ -306,7 +315,7 @@ TEST_F(ZoneTest, BoundaryClassificationAndTheSolidAbove) {
 
     // Solve classification and the common boundary of two vertices.
     for (kfx::Part* part : project->parts.elements())
-        static_cast<eng::Zone*>(part)->prepareSolve();
+        static_cast<eng::Zone*>(part)->prepareSolve(run);
     EXPECT_EQ(middle->dimension(), 2);
     EXPECT_TRUE(vertex(0, 1)->commonBoundary(vertex(1, 1)));
     eng::Zone* found = nullptr;
@@ -337,7 +346,8 @@ TEST_F(ZoneTest, SolveFlagsFollowSupportAndPosition) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         c.zone->setSupportType(kfx::String(c.support));
-        c.zone->prepareSolve();
+        c.zone->prepareSolve(run);
+        EXPECT_EQ(c.zone->solveRun(), &run);
         EXPECT_EQ(c.zone->freeAtSolve(), c.free);
         EXPECT_EQ(c.zone->symmetryAtSolve(), c.symmetry);
         EXPECT_EQ(c.zone->simpleAtSolve(), c.simple);

@@ -76,7 +76,6 @@ protected:
     void TearDown() override {
         element.reset();
         MaterialTest::TearDown();
-        ult::Matrix::destroy();
     }
     ult::LoadCase& loadCase() { return *plane->currentLoadCase(); }
 

@@ -44,7 +44,6 @@ protected:
     }
     void TearDown() override {
         app.reset();
-        ult::Matrix::destroy();
         kfx::Application::setMessenger(nullptr);
         kfx::Settings::qSettings().clear();
         lo::Settings::resetLayerSettings();

@@ -13,6 +13,7 @@
 #include "mpl/Matrix.h"
 #include "ult/CalculationPoint.h"
 #include "ult/Matrix.h"
+#include "ult/SolveRun.h"
 #include "ult/Violator.h"
 
 #include <functional>
@@ -26,7 +27,7 @@ public:
     using lo::Connection::Connection;
     void addLPTerms() override {
         if (const lo::VariableLayout* l = layout())
-            lo::createConnectionLPBlock(lpBlock(), *l, 3);
+            lo::createConnectionLPBlock(zone() ? zone()->program() : nullptr, lpBlock(), *l, 3);
         ++termsAdded;
     }
     bool isActive(bool, bool) const override { return active; }
@@ -85,19 +86,17 @@ protected:
         app = std::make_unique<eng::Application>();
         project = new LoProject();
         app->setProject(project);
-        matrix = ult::Matrix::instance();
+        run = std::make_unique<ult::SolveRun>(mpl::BrandClp);
+        matrix = &run->matrix();
         matrix->setCurrentProblem(matrix->addProblem());
         builder = std::make_unique<eng::ZoneBuilder>();
         lo::Zone::resetProcessState();
-        ult::Violator::reset();
-        ult::SearchState::reset();
         kfx::BaseRegion::setResolutionMultiplier(1.0);
     }
     void TearDown() override {
-        ult::Violator::reset();
         builder.reset();
         app.reset();
-        ult::Matrix::destroy();
+        run.reset();
         matrix = nullptr;
         lo::Zone::resetProcessState();
         kfx::Application::setMessenger(nullptr);
@@ -122,7 +121,7 @@ protected:
     void prepareAll() {
         for (kfx::Part* part : project->parts.elements())
             if (auto* zone = dynamic_cast<lo::Zone*>(part))
-                zone->prepareSolve();
+                zone->prepareSolve(*run);
     }
     /// A node of the zone at (x, y), its point owned by the test.
     lo::Node* nodeAt(lo::Zone& zone, double x, double y) {
@@ -150,6 +149,8 @@ protected:
     engtest::Recorder recorder;
     std::unique_ptr<eng::Application> app;
     LoProject* project = nullptr;
+    /// The run the zones are prepared for, and its program.
+    std::unique_ptr<ult::SolveRun> run;
     ult::Matrix* matrix = nullptr;
     std::unique_ptr<eng::ZoneBuilder> builder;
     std::vector<std::unique_ptr<TestDefinition>> definitions;

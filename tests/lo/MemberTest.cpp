@@ -49,7 +49,7 @@ TEST(ConnectionLPBlock, ModesMakeVariablesRowsAndTheirLink) {
         mpl::Matrix matrix;
         matrix.setCurrentProblem(matrix.addProblem());
         lo::ConnectionLPBlock block;
-        lo::createConnectionLPBlock(block, layout, c.mode);
+        lo::createConnectionLPBlock(&matrix, block, layout, c.mode);
         EXPECT_EQ(matrix.variables().size(), c.variables) << c.mode;
         EXPECT_EQ(matrix.constraints().size(), c.rows) << c.mode;
         EXPECT_EQ(lo::connectionVariable(block, layout, 4), nullptr);
@@ -82,7 +82,7 @@ TEST(ConnectionLPBlock, ModesMakeVariablesRowsAndTheirLink) {
 TEST_F(LoTest, MembersMeasureCrossAndReplaceTheirEnds) {
     TestZone* solid = rectangle(4, 4);
     define(*solid);
-    solid->prepareSolve();
+    solid->prepareSolve(*run);
     lo::Node* a = nodeAt(*solid, 0, 0);
     lo::Node* b = nodeAt(*solid, 4, 4);
     lo::Node* c = nodeAt(*solid, 0, 4);
@@ -125,7 +125,7 @@ TEST_F(LoTest, MembersMeasureCrossAndReplaceTheirEnds) {
 TEST_F(LoTest, CrossingActiveMembersAreSplitAtOneNode) {
     TestZone* solid = rectangle(4, 4);
     define(*solid);
-    solid->prepareSolve();
+    solid->prepareSolve(*run);
     lo::Node* a = nodeAt(*solid, 0, 0);
     lo::Node* b = nodeAt(*solid, 4, 4);
     lo::Node* c = nodeAt(*solid, 0, 4);
@@ -292,7 +292,7 @@ TEST_F(LoTest, FillingCopiesVertexAndBoundaryNodesIntoTheirNeighbours) {
     }
     // A void solid, and a zone that takes no nodes, fill nothing.
     solid->clearPhysicalDefinitions();
-    solid->prepareSolve();
+    solid->prepareSolve(*run);
     EXPECT_TRUE(solid->fill());
     EXPECT_TRUE(solid->nodes().empty());
     kfx::NodeFactory::setCurrent(nullptr);

@@ -89,7 +89,7 @@ TEST_F(LoTest, ThreeByThreeGridGivesTheHandCountedCandidates) {
     ASSERT_NE(solid, nullptr);
     define(*solid); // a solid without material takes no nodes of its own
     solid->region()->setResolution(geometry::Vector(1, 1, 0));
-    solid->prepareSolve();
+    solid->prepareSolve(*run);
     ASSERT_EQ(solid->dimension(), 3);
     const std::vector<lo::Node*> nodes = grid(*solid, 3, 3);
     struct Case {
@@ -120,7 +120,7 @@ TEST_F(LoTest, MaximumLengthAndCollinearNodesLimitTheCandidates) {
     TestZone* solid = rectangle(4, 1);
     define(*solid);
     solid->region()->setResolution(geometry::Vector(1, 1, 0));
-    solid->prepareSolve();
+    solid->prepareSolve(*run);
     const std::vector<lo::Node*> line = grid(*solid, 5, 1);
     solid->createPotentialConnectionList();
     // Only neighbours along the line: four pairs, each offered once by its later node.
@@ -134,7 +134,7 @@ TEST_F(LoTest, MaximumLengthAndCollinearNodesLimitTheCandidates) {
     // A limit of 2 keeps pairs closer than 2: on a 3 × 1 grid with spacing 1 the pair at
     // distance 2 would be dropped by the direction filter anyway, so test the diagonal instead.
     solid->pcl().clear();
-    solid->prepareSolve();
+    solid->prepareSolve(*run);
     points.clear();
     const std::vector<lo::Node*> square = grid(*solid, 2, 2);
     solid->setMaxConnectionLength(std::sqrt(2.0));
@@ -167,7 +167,7 @@ TEST_F(LoTest, RunningOutOfMemoryFailsInsteadOfTruncatingTheList) {
     TestZone* solid = rectangle(2, 2);
     define(*solid);
     solid->region()->setResolution(geometry::Vector(1, 1, 0));
-    solid->prepareSolve();
+    solid->prepareSolve(*run);
     grid(*solid, 3, 3);
     solid->failAfter = 5;
     try {
@@ -186,7 +186,7 @@ TEST_F(LoTest, ShortCandidatesBecomeMembersAndTheRestWait) {
     TestZone* solid = rectangle(2, 2);
     define(*solid);
     solid->region()->setResolution(geometry::Vector(1, 1, 0));
-    solid->prepareSolve();
+    solid->prepareSolve(*run);
     grid(*solid, 3, 3);
     struct Case {
         bool adaptive;

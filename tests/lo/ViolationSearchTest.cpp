@@ -20,19 +20,20 @@ protected:
         solid = rectangle(6, 6);
         solid->region()->setResolution(geometry::Vector(1, 1, 0));
         definition = define(*solid);
-        solid->prepareSolve();
+        solid->prepareSolve(*run);
         nodes = grid(*solid, 7, 7);
         solid->createPotentialConnectionList();
     }
     /// The violators of one search with the given team: (value, candidate, kind).
     std::vector<std::tuple<double, const void*, int>> search(int threads) {
         lo::Zone::searchThreads() = threads;
-        ult::Violator::reset();
-        ult::SearchState::maxViolation = 1.0;
+        run->violators().clear();
+        run->setThreshold(ult::Violator::minimumThreshold);
+        run->search().maxViolation = 1.0;
         solid->updateViolationList();
-        ult::Violator::sortViolators();
+        run->sortViolators();
         std::vector<std::tuple<double, const void*, int>> out;
-        for (const auto& v : ult::Violator::violators) {
+        for (const auto& v : run->violators()) {
             if (auto* p = dynamic_cast<lo::PCViolator*>(v.get()))
                 out.emplace_back(v->value(), p->candidate(), 0);
             else if (auto* c = dynamic_cast<lo::CViolator*>(v.get()))
@@ -52,10 +53,10 @@ TEST_F(SearchTest, OneAndSeveralThreadsListTheSameViolatorsInTheSameOrder) {
     ASSERT_GT(solid->numberOfPotentialConnections(), 500);
     const auto one = search(1);
     ASSERT_FALSE(one.empty());
-    const double maxOne = ult::SearchState::maxViolation;
+    const double maxOne = run->search().maxViolation;
     for (int threads : {2, 4, 7}) {
         EXPECT_EQ(search(threads), one) << threads << " threads";
-        EXPECT_EQ(ult::SearchState::maxViolation, maxOne);
+        EXPECT_EQ(run->search().maxViolation, maxOne);
     }
     // Largest first; each value is the violation × 1000; nothing at or below the threshold.
     double longest = 0; // (6, 5): the diagonal (6, 6) repeats (1, 1) and is no candidate
@@ -65,7 +66,7 @@ TEST_F(SearchTest, OneAndSeveralThreadsListTheSameViolatorsInTheSameOrder) {
     EXPECT_DOUBLE_EQ(std::get<0>(one.front()), (0.9 + 0.05 * std::floor(longest)) * 1000.0);
     EXPECT_DOUBLE_EQ(maxOne, 0.9 + 0.05 * std::floor(longest));
     for (const auto& v : one)
-        EXPECT_GT(std::get<0>(v), ult::Violator::threshold * 1000.0);
+        EXPECT_GT(std::get<0>(v), run->threshold() * 1000.0);
     // Among equal values the candidates keep their list order.
     for (std::size_t i = 1; i < one.size(); ++i)
         if (std::get<0>(one[i]) == std::get<0>(one[i - 1])) {
@@ -98,13 +99,13 @@ TEST_F(SearchTest, ThresholdAndMaximumAreStrictAndMembersFollowCandidates) {
         EXPECT_EQ(std::get<2>(found[i]), 0);
         EXPECT_NE(std::get<1>(found[i]), solid->pcl().at(0));
     }
-    EXPECT_EQ(ult::SearchState::maxViolation, 1.5);
+    EXPECT_EQ(run->search().maxViolation, 1.5);
 
     // Every violation at or below 1: nothing listed, the pass keeps the 1.0 it started with.
     definition->rule = [](const lo::PotentialConnection&) { return 1.0; };
     member->value = 0.5;
     EXPECT_TRUE(search(4).empty());
-    EXPECT_EQ(ult::SearchState::maxViolation, 1.0);
+    EXPECT_EQ(run->search().maxViolation, 1.0);
 }
 
 TEST_F(SearchTest, AFailingCandidateIsReportedAfterEveryOtherIsEvaluated) {
@@ -115,7 +116,7 @@ TEST_F(SearchTest, AFailingCandidateIsReportedAfterEveryOtherIsEvaluated) {
             throw std::runtime_error(p.startNode() == nodes[3] ? "first failure" : "last failure");
         return 2.0;
     };
-    ult::SearchState::maxViolation = 1.25;
+    run->search().maxViolation = 1.25;
     lo::Zone::searchThreads() = 4;
     for (bool listing : {false, true}) {
         evaluated = 0;
@@ -130,19 +131,19 @@ TEST_F(SearchTest, AFailingCandidateIsReportedAfterEveryOtherIsEvaluated) {
             EXPECT_NE(QString(error.what()).indexOf("last failure"), -1) << error.what();
         }
         EXPECT_EQ(evaluated.load(), solid->numberOfPotentialConnections());
-        EXPECT_EQ(ult::SearchState::maxViolation, 1.25);
+        EXPECT_EQ(run->search().maxViolation, 1.25);
     }
 }
 
 TEST_F(SearchTest, MaximumSearchLooksAtSolidCandidatesOnlyWhileTheListIsUsed) {
     definition->rule = [](const lo::PotentialConnection&) { return 3.0; };
-    ult::SearchState::maxViolation = 1.0;
+    run->search().maxViolation = 1.0;
     EXPECT_EQ(solid->maxViolation(), 3.0);
-    ult::SearchState::maxViolation = 1.0;
-    ult::SearchState::useConnectivityList = false;
+    run->search().maxViolation = 1.0;
+    run->search().useConnectivityList = false;
     EXPECT_EQ(solid->maxViolation(), 1.0);
     solid->updateViolationList();
-    EXPECT_TRUE(ult::Violator::violators.empty());
+    EXPECT_TRUE(run->violators().empty());
 }
 
 TEST_F(SearchTest, AddingViolatorsMakesMembersOnceAndUpdatesExistingOnes) {
@@ -176,7 +177,7 @@ TEST_F(SearchTest, AListedCandidateBecomesAMemberOnceAndItsEntryStopsWaiting) {
     definition->rule = [](const lo::PotentialConnection& p) { return p.length() > 5.0 ? 1.2 : 1.0; };
     const auto found = search(2);
     ASSERT_GE(found.size(), 2u);
-    auto* first = dynamic_cast<lo::PCViolator*>(ult::Violator::violators.front().get());
+    auto* first = dynamic_cast<lo::PCViolator*>(run->violators().front().get());
     ASSERT_NE(first, nullptr);
     const lo::PotentialConnection* object = first->candidate();
     ASSERT_NE(object, nullptr);
@@ -201,7 +202,7 @@ TEST_F(SearchTest, AListedCandidateBecomesAMemberOnceAndItsEntryStopsWaiting) {
     for (const auto& v : after)
         EXPECT_NE(std::get<1>(v), object);
     // An entry never asked for becomes a member without an object of its own being kept.
-    auto* second = dynamic_cast<lo::PCViolator*>(ult::Violator::violators.back().get());
+    auto* second = dynamic_cast<lo::PCViolator*>(run->violators().back().get());
     ASSERT_NE(second, nullptr);
     second->add();
     EXPECT_EQ(solid->numberOfConnections(), 2);
@@ -226,19 +227,19 @@ TEST_F(SearchTest, SearchesOfOneSolutionReuseTheValuesOfTheFirst) {
     const auto first = search(2);
     ASSERT_FALSE(first.empty());
     EXPECT_EQ(evaluated.load(), n);
-    dynamic_cast<lo::PCViolator*>(ult::Violator::violators.front().get())->add();
+    dynamic_cast<lo::PCViolator*>(run->violators().front().get())->add();
     level = 1.5; // what a new solution would give
     for (const Case c : {Case{true, 0, 1200.0}, Case{false, n - 1, 1500.0}}) {
         SCOPED_TRACE(c.same);
         evaluated = 0;
-        ult::SearchState::sameSolution = c.same;
+        run->search().sameSolution = c.same;
         const auto again = search(3);
-        ult::SearchState::sameSolution = false;
+        run->search().sameSolution = false;
         EXPECT_EQ(evaluated.load(), c.evaluations);
         EXPECT_EQ(again.size(), first.size() - 1);
         for (const auto& v : again)
             EXPECT_EQ(std::get<0>(v), c.listed);
-        EXPECT_DOUBLE_EQ(ult::SearchState::maxViolation, c.listed / 1000.0);
+        EXPECT_DOUBLE_EQ(run->search().maxViolation, c.listed / 1000.0);
     }
 }
 

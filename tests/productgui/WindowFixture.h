@@ -66,7 +66,6 @@ protected:
         if (kfx::Selection::exists())
             kfx::Selection::instance().reset();
         app.reset();
-        ult::Matrix::destroy();
         kfx::Settings::qSettings().clear();
     }
     QWidget* window() const { return form->mainWindow; }

@@ -31,8 +31,8 @@ struct FormulationCase {
 // of its formulation, and a lookup answers the entry of the problem asked for.
 void checkFormulation(const FormulationCase& c) {
     kfx::Application::instance()->setProject(new ult::Project(c.formulation));
-    ult::Matrix::destroy();
-    ult::Matrix* matrix = ult::Matrix::instance();
+    auto program = std::make_unique<ult::Matrix>();
+    ult::Matrix* matrix = program.get();
     mpl::Problem* first = matrix->firstProblem();
     mpl::Problem* second = matrix->addProblem();
     ASSERT_NE(first, second);
@@ -92,9 +92,9 @@ TEST_F(UltTest, TwoLoadCasesSolveOneSharedProgramWithTheirOwnFactors) {
     EXPECT_TRUE(first->usesInitialProblem());
     EXPECT_FALSE(second->usesInitialProblem());
 
-    ult::Matrix* matrix = ult::Matrix::instance();
-    first->attachProblem();
-    second->attachProblem();
+    ult::Matrix* matrix = &this->matrix();
+    first->attachProblem(*matrix);
+    second->attachProblem(*matrix);
     EXPECT_EQ(first->problem(), matrix->firstProblem());
     ASSERT_EQ(matrix->problems().size(), 2u);
     EXPECT_EQ(second->problem(), matrix->problems()[1]);
@@ -134,19 +134,21 @@ TEST_F(UltTest, TwoLoadCasesSolveOneSharedProgramWithTheirOwnFactors) {
 }
 
 // A problem made before the layer sees it (by the base constructor) still gets its entries, and
-// a reset matrix starts a new generation that no earlier holder can reach into.
-TEST_F(UltTest, ResetAndReplacementStartANewGeneration) {
-    ult::Matrix* matrix = ult::Matrix::instance();
-    const auto before = matrix->generation();
-    EXPECT_TRUE(ult::Matrix::isLive(before));
+// a reset or a new program lapses every link an earlier holder kept.
+TEST_F(UltTest, ResetAndReplacementLapseEveryEarlierLink) {
+    auto matrix = std::make_unique<ult::Matrix>();
+    const ult::Matrix::Link before = matrix->link();
+    EXPECT_EQ(ult::Matrix::reached(before), matrix.get());
+    EXPECT_EQ(ult::Matrix::reached(ult::Matrix::Link()), nullptr);
     matrix->reset();
-    EXPECT_FALSE(ult::Matrix::isLive(before));
-    const auto afterReset = matrix->generation();
-    ult::Matrix::destroy();
-    EXPECT_EQ(ult::Matrix::existing(), nullptr);
-    EXPECT_FALSE(ult::Matrix::isLive(afterReset));
-    EXPECT_NE(ult::Matrix::instance()->generation(), afterReset);
-    EXPECT_NE(ult::Matrix::instance()->lambda(ult::Matrix::instance()->firstProblem()), nullptr);
+    EXPECT_EQ(ult::Matrix::reached(before), nullptr);
+    const ult::Matrix::Link afterReset = matrix->link();
+    EXPECT_EQ(ult::Matrix::reached(afterReset), matrix.get());
+    matrix.reset();
+    EXPECT_EQ(ult::Matrix::reached(afterReset), nullptr);
+    ult::Matrix next;
+    EXPECT_EQ(ult::Matrix::reached(afterReset), nullptr);
+    EXPECT_NE(next.lambda(next.firstProblem()), nullptr);
 }
 
 // The "no mechanism" column of a factor-on-strength search. Minimise lambda subject to
@@ -165,8 +167,8 @@ TEST_F(UltTest, TheNoMechanismColumnCarriesOnlyALayoutWithoutAMechanismBelowItsF
                           Case{4000.0, 1e30, true, 1000.0}, Case{1998.0, 1e30, false, 999.0}}) {
         SCOPED_TRACE(c.dissipation);
         SCOPED_TRACE(c.upper);
-        ult::Matrix::destroy();
-        ult::Matrix* matrix = ult::Matrix::instance();
+        auto program = std::make_unique<ult::Matrix>();
+        ult::Matrix* matrix = program.get();
         mpl::Problem* problem = matrix->firstProblem();
         mpl::Variable* x = matrix->addVariable(0.0, c.upper);
         mpl::Constraint* normalisation = matrix->addConstraint('E', 2.0);
@@ -192,8 +194,11 @@ TEST_F(UltTest, TheNoMechanismColumnCarriesOnlyALayoutWithoutAMechanismBelowItsF
         EXPECT_GE(n, -1e-9);
         EXPECT_NEAR(c.dissipation * xv + 2000.0 * n, lambda, 1e-6 * c.lambda);
     }
-    ult::Matrix::instance()->reset();
-    EXPECT_FALSE(ult::Matrix::instance()->hasNoMechanismColumn());
+    ult::Matrix& program = matrix();
+    program.addNoMechanismColumn(program.addConstraint('E', 1.0), 10.0);
+    ASSERT_TRUE(program.hasNoMechanismColumn());
+    program.reset();
+    EXPECT_FALSE(program.hasNoMechanismColumn());
 }
 
 } // namespace

@@ -27,8 +27,11 @@ TEST_F(UltTest, CalculationPointMakesOneRowPerComponent) {
         unsigned mask;
         std::vector<int> tags;
     };
+    ult::Matrix& program = matrix();
     for (const Case& c : {Case{0, {}}, Case{3, {1, 2}}, Case{35, {1, 2, 32}}, Case{7, {1, 2, 4}}}) {
         ult::CalculationPoint point(1.0, 2.0, 0.0, c.mask);
+        EXPECT_TRUE(point.constraints().empty()) << "no rows before they are made in a program";
+        point.createConstraints(program);
         EXPECT_EQ(tags(point.constraints()), c.tags) << c.mask;
         for (const mpl::Constraint* row : point.constraints()) {
             EXPECT_EQ(row->type(), 'E');
@@ -37,6 +40,7 @@ TEST_F(UltTest, CalculationPointMakesOneRowPerComponent) {
         EXPECT_EQ(point.constraintZ() != nullptr, (c.mask & 4) != 0);
     }
     ult::CalculationPoint point(0.0, 0.0, 0.0, 35);
+    point.createConstraints(program);
     point.storeCached(4, 2.5);
     EXPECT_EQ(point.constraint(4), nullptr);
     EXPECT_EQ(point.solvedComponent(4), 2.5);
@@ -47,10 +51,10 @@ TEST_F(UltTest, CalculationPointMakesOneRowPerComponent) {
     EXPECT_EQ(point.solvedComponent(1), -3.0);
 
     // The same mask twice: the first rows stay in the matrix, the point lists only the second.
-    const int before = ult::Matrix::instance()->numConstraints();
-    point.setXTerms(3);
-    point.setXTerms(3);
-    EXPECT_EQ(ult::Matrix::instance()->numConstraints(), before + 4);
+    const int before = program.numConstraints();
+    point.setXTerms(program, 3);
+    point.setXTerms(program, 3);
+    EXPECT_EQ(program.numConstraints(), before + 4);
     EXPECT_EQ(point.constraints().size(), 2u);
 
     // Setting "xTerms" through the attribute replaces the rows.
@@ -65,8 +69,8 @@ TEST_F(UltTest, CalculationPointMakesOneRowPerComponent) {
     EXPECT_EQ(point.constraint(1)->rhs(), 1.0);
     EXPECT_EQ(point.constraint(4)->rhs(), 3.0);
 
-    // Once the matrix is replaced the point reaches none of its old rows.
-    ult::Matrix::destroy();
+    // Once the program is replaced the point reaches none of its old rows.
+    project->resetMatrix();
     EXPECT_TRUE(point.constraints().empty());
     EXPECT_EQ(point.constraintX(), nullptr);
     EXPECT_EQ(point.solvedX(), 0.0);
@@ -91,6 +95,8 @@ TEST_F(UltTest, DeformedDisplayMovesCalculationPointsByTheirSolvedForces) {
     ult::Zone zone;
     auto* moved = new ult::CalculationPoint(0.0, 0.0, 0.0, 35);
     auto* still = new ult::CalculationPoint(5.0, 5.0, 0.0, 3);
+    moved->createConstraints(matrix());
+    still->createConstraints(matrix());
     zone.pointsContainer()->add(moved);
     zone.pointsContainer()->add(still);
     moved->constraint(1)->setDual(1.0);
@@ -112,7 +118,7 @@ TEST_F(UltTest, DeformedDisplayMovesCalculationPointsByTheirSolvedForces) {
 // A list marks its rows removed when destroyed, but only while their matrix is live: a list that
 // outlives a reset or a replacement of the matrix between two solves touches nothing.
 TEST_F(UltTest, ConstraintListNeverReachesRowsOfAReplacedMatrix) {
-    ult::Matrix* matrix = ult::Matrix::instance();
+    ult::Matrix* matrix = &this->matrix();
     auto list = std::make_unique<ult::ConstraintList>();
     mpl::Constraint* rows[3];
     for (auto*& r : rows)
@@ -129,12 +135,15 @@ TEST_F(UltTest, ConstraintListNeverReachesRowsOfAReplacedMatrix) {
     survivor->add(matrix->addConstraint('E', 0.0));
     matrix->reset();
     EXPECT_TRUE(survivor->rows().empty());
-    survivor->add(ult::Matrix::instance()->addConstraint('E', 0.0));
+    survivor->add(matrix->addConstraint('E', 0.0));
     EXPECT_EQ(survivor->rows().size(), 1u);
-    ult::Matrix::destroy();
+    project->resetMatrix();
     EXPECT_TRUE(survivor->rows().empty());
     survivor.reset(); // the sanitizer reports any row of a deleted matrix reached here
-    EXPECT_FALSE(ult::Matrix::instance()->constraintsRemoved());
+    EXPECT_FALSE(project->matrix()->constraintsRemoved());
+    // A row that no program holds is refused.
+    mpl::Constraint standing('E', 0.0, 0);
+    EXPECT_EQ(ult::ConstraintList().add(&standing), nullptr);
 }
 
 // The creator is written as its key and read back through the file's keys (a key that no object
@@ -170,6 +179,8 @@ TEST_F(UltTest, ForcePointMakesAColumnPerBitFrom16) {
          {Case{0, {}}, Case{15 | 65536, {}}, Case{16, {16}}, Case{48, {16, 32}}, Case{-1, all}}) {
         ult::ForcePoint point;
         point.setXTerms(c.mask);
+        EXPECT_TRUE(point.variables().empty()) << "no columns before they are made in a program";
+        point.createVariables(matrix());
         std::vector<int> got;
         for (mpl::Variable* v : point.variables()) {
             got.push_back(v->tag());
@@ -181,11 +192,13 @@ TEST_F(UltTest, ForcePointMakesAColumnPerBitFrom16) {
     }
     ult::ForcePoint point;
     point.setXTerms(16);
+    point.createVariables(matrix());
     point.setXTerms(48);
+    point.createVariables(matrix());
     EXPECT_EQ(point.variables().size(), 3u);
-    ult::Matrix::destroy();
+    project->resetMatrix();
     EXPECT_TRUE(point.variables().empty());
-    point.createVariables();
+    point.createVariables(matrix());
     EXPECT_EQ(point.variables().size(), 2u);
 }
 
@@ -205,6 +218,8 @@ TEST_F(UltTest, ForcePointWritesItsMaskAndIdAroundThePoint) {
     ASSERT_NE(back, nullptr);
     EXPECT_EQ(back->id(), 9);
     EXPECT_EQ(back->xTerms(), 16);
+    EXPECT_TRUE(back->variables().empty()) << "reading makes no columns: a solve makes them";
+    back->createVariables(matrix());
     EXPECT_EQ(back->variables().size(), 1u);
 
     document.documentElement().removeAttribute("xTerms");
@@ -217,12 +232,12 @@ TEST_F(UltTest, ForcePointWritesItsMaskAndIdAroundThePoint) {
 /// A material stand-in with a yield condition: its ratio, and a list of rows or none.
 class StubMaterial : public eng::DesignFactors, public ult::YieldCondition {
 public:
-    explicit StubMaterial(double ratio, bool makesRows = false) : ratio_(ratio), makesRows_(makesRows) {}
+    explicit StubMaterial(double ratio, ult::Matrix* program = nullptr) : ratio_(ratio), program_(program) {}
     ult::ConstraintList* constraintList(ult::YieldPoint&, kfx::Object*) override {
-        if (!makesRows_)
+        if (!program_)
             return nullptr;
         auto* list = new ult::ConstraintList();
-        row = list->add(ult::Matrix::instance()->addConstraint('E', 0.0));
+        row = list->add(program_->addConstraint('E', 0.0));
         return list;
     }
     double yieldRatio(ult::YieldPoint&) override { return ratio_; }
@@ -230,7 +245,7 @@ public:
 
 private:
     double ratio_;
-    bool makesRows_;
+    ult::Matrix* program_;
 };
 
 // The ratio is the largest of the materials', never below 1; a material without rows adds no
@@ -240,7 +255,7 @@ TEST_F(UltTest, YieldPointTakesTheLargestRatioOfItsMaterials) {
     EXPECT_EQ(point.yieldRatio(), 1.0);
     EXPECT_FALSE(point.updateConstraintLists());
     auto* low = new StubMaterial(0.5);
-    auto* high = new StubMaterial(2.0, true);
+    auto* high = new StubMaterial(2.0, &matrix());
     auto* noRows = new StubMaterial(1.0);
     point.materials().add(low);
     point.materials().add(high);

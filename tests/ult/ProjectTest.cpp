@@ -183,10 +183,10 @@ TEST_F(UltTest, LoadCasesTakeTheirProblemsAtEachBuild) {
     EXPECT_EQ(first->adequacyFactor(), 0.0);
     EXPECT_EQ(first->problemScale(), 1.0);
     for (int build = 0; build < 2; ++build) {
-        ult::Matrix::destroy();
+        project->resetMatrix();
+        ult::Matrix* matrix = project->matrix();
         for (ult::LoadCase* l : project->loadCases().elements())
-            l->attachProblem();
-        ult::Matrix* matrix = ult::Matrix::instance();
+            l->attachProblem(*matrix);
         EXPECT_EQ(matrix->problems().size(), 2u);
         EXPECT_EQ(first->problem(), matrix->firstProblem());
     }
@@ -202,10 +202,10 @@ TEST_F(UltTest, LoadCasesTakeTheirProblemsAtEachBuild) {
     project->loadCases().remove(first);
     delete first;
     project->setLoadCaseCount(2);
-    ult::Matrix::destroy();
+    project->resetMatrix();
     for (ult::LoadCase* l : project->loadCases().elements())
-        l->attachProblem();
-    EXPECT_EQ(ult::Matrix::instance()->problems().size(), 3u);
+        l->attachProblem(*project->matrix());
+    EXPECT_EQ(project->matrix()->problems().size(), 3u);
 }
 
 // Every new project puts the layer's process-wide state back: the formulation, the current
@@ -223,7 +223,7 @@ TEST_F(UltTest, ANewProjectResetsTheLayerStateAndSolvesWithTheInteriorPointBrand
     EXPECT_TRUE(fresh->loadCase(1)->usesInitialProblem());
     EXPECT_EQ(ult::Settings::instance()->defaultOptimizerBrand(), 5);
     fresh->resetMatrix();
-    EXPECT_EQ(ult::Matrix::instance()->brand(), mpl::BrandMosek);
+    EXPECT_EQ(fresh->matrix()->brand(), mpl::BrandMosek);
 }
 
 } // namespace

@@ -14,6 +14,7 @@
 #include "ult/Matrix.h"
 #include "ult/Project.h"
 #include "ult/Settings.h"
+#include "ult/SolveRun.h"
 
 #include <QDomDocument>
 #include <QSettings>
@@ -55,7 +56,6 @@ protected:
     }
     void TearDown() override {
         app.reset();
-        ult::Matrix::destroy();
         kfx::Application::setMessenger(nullptr);
         kfx::Settings::qSettings().clear();
     }
@@ -66,6 +66,15 @@ protected:
     template <class T> static std::unique_ptr<T> read(const QDomDocument& document) {
         return std::unique_ptr<T>(vireo_test::readTree<T>(document));
     }
+
+    /// The project's solve run, made when it has none.
+    ult::SolveRun& run() {
+        if (!project->solveRun())
+            project->resetMatrix();
+        return *project->solveRun();
+    }
+    /// The program of that run.
+    ult::Matrix& matrix() { return run().matrix(); }
 
     QuietMessenger messenger;
     std::unique_ptr<ult::Application> app;

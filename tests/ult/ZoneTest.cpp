@@ -54,8 +54,10 @@ struct ResultantCase {
 // mode with every load taken as an adequacy load, both go to the scaled resultant.
 void checkResultants(ult::Project* project, const ResultantCase& c) {
     project->setLoadCaseCount(2);
+    project->resetMatrix();
+    ult::SolveRun& run = *project->solveRun();
     for (ult::LoadCase* l : project->loadCases().elements())
-        l->attachProblem();
+        l->attachProblem(run.matrix());
     project->setSolveType(c.solveType);
 
     FactoredZone zone;
@@ -74,7 +76,7 @@ void checkResultants(ult::Project* project, const ResultantCase& c) {
     zone.load(makeLoad(10.0, -20.0, 0.0, kfx::BaseLoad::Dead, eng::Load::Permanent));
     zone.load(makeLoad(4.0, 0.0, 2.0, kfx::BaseLoad::Live, eng::Load::Variable));
 
-    zone.prepareSolve();
+    zone.prepareSolve(run);
     ASSERT_EQ(zone.preparedCount(), 2u);
     for (std::size_t i = 0; i < 2; ++i) {
         mpl::Problem* problem = project->loadCase(static_cast<unsigned>(i + 1))->problem();
@@ -126,10 +128,10 @@ TEST_F(UltTest, LoadsAreFoldedPerScenarioWithTheirPartialFactors) {
 // refused instead of read past the end.
 TEST_F(UltTest, ZoneRefusesAScenarioAddedAfterPreparation) {
     project->setLoadCaseCount(1);
-    project->loadCase(1)->attachProblem();
+    project->loadCase(1)->attachProblem(matrix());
     ult::Zone zone;
     EXPECT_THROW(zone.selfWeightFactor(0), kfx::Exception);
-    zone.prepareSolve();
+    zone.prepareSolve(run());
     EXPECT_EQ(zone.selfWeightFactor(0), 1.0);
     EXPECT_EQ(zone.fixedLoad(0).FX(), 0.0);
     EXPECT_EQ(zone.adequacyFxProblemFactors()->factor(project->loadCase(1)->problem()), 0.0);

@@ -30,7 +30,7 @@ using planetest::at;
 class RotatingContext : public planetest::Context {
 public:
     RotatingContext() { rotation = 2; }
-    mpl::Matrix* matrix() const override { return ult::Matrix::existing(); }
+    mpl::Matrix* matrix() const override { return program; }
     std::vector<in2d::LoadCaseStrength> loadCases() const override {
         in2d::LoadCaseStrength c;
         c.problem = problem;
@@ -39,6 +39,7 @@ public:
     mpl::Constraint* workEquation(const mpl::Problem* p) const override {
         return p == problem ? work : nullptr;
     }
+    mpl::Matrix* program = nullptr;
     mpl::Problem* problem = nullptr;
     mpl::Constraint* work = nullptr;
 };
@@ -49,8 +50,8 @@ protected:
         ulttest::UltTest::SetUp();
         project = new planetest::PlaneZones<ult::Project>();
         app->setProject(project);
-        dlo::Zone::resetProcessState();
-        matrix = ult::Matrix::instance();
+        matrix = &run().matrix();
+        context.program = matrix;
         context.problem = matrix->addProblem();
         matrix->setCurrentProblem(context.problem);
         context.work = matrix->addConstraint('E', 1.0);
@@ -84,7 +85,6 @@ protected:
             if (z)
                 z->clearSolution();
         builder.reset();
-        dlo::Zone::resetProcessState();
         ulttest::UltTest::TearDown();
     }
     in2d::Zone* solid(const std::vector<std::pair<double, double>>& corners) {
@@ -93,7 +93,7 @@ protected:
     /// Every zone's preparation, as the build runs it before any zone is filled.
     void prepare() {
         for (in2d::Zone* z : {lower, upper, line, left, right})
-            z->prepareSolve();
+            z->prepareSolve(run());
     }
     /// The slip-line (2,2)-(4,2) of each zone: a linked pair on the boundary.
     void connect() {
@@ -235,7 +235,7 @@ TEST_F(ElementWiringTest, TheVerticesJoinTheElementsEndsAndTheirDualsGiveItsEndF
     EXPECT_EQ(line->zoneSoilNail(), nullptr);
     EXPECT_EQ(right->jointX(), nullptr);
     line->clearPhysicalDefinitions(static_cast<eng::PhysicalDefinition*>(nullptr));
-    line->prepareSolve();
+    line->prepareSolve(run());
     EXPECT_EQ(line->zoneSoilNail(), nullptr);
 }
 

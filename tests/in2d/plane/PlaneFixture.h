@@ -18,6 +18,7 @@
 #include "mpl/Constraint.h"
 #include "ult/CalculationPoint.h"
 #include "ult/Matrix.h"
+#include "ult/SolveRun.h"
 
 #include <gtest/gtest.h>
 #include <memory>
@@ -105,11 +106,12 @@ protected:
         app->setProject(project);
         builder = std::make_unique<eng::ZoneBuilder>();
         lo::Zone::resetProcessState();
+        run = std::make_unique<ult::SolveRun>(mpl::BrandClp);
     }
     void TearDown() override {
         builder.reset();
         app.reset();
-        ult::Matrix::destroy();
+        run.reset();
         lo::Zone::resetProcessState();
         kfx::Application::setMessenger(nullptr);
     }
@@ -146,6 +148,8 @@ protected:
     std::unique_ptr<eng::Application> app;
     PlaneProject* project = nullptr;
     std::unique_ptr<eng::ZoneBuilder> builder;
+    /// The run the zones are prepared for.
+    std::unique_ptr<ult::SolveRun> run;
 };
 
 } // namespace planetest

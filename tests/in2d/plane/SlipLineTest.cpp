@@ -43,8 +43,7 @@ protected:
         ulttest::UltTest::SetUp();
         project = new planetest::PlaneZones<ult::Project>();
         app->setProject(project);
-        dlo::Zone::resetProcessState();
-        matrix = ult::Matrix::instance();
+        matrix = &run().matrix();
         matrix->setCurrentProblem(matrix->addProblem());
         builder = std::make_unique<eng::ZoneBuilder>();
         solid = planetest::drawSolid(*builder, {{0, 0}, {10, 0}, {10, 5}, {0, 5}});
@@ -53,7 +52,6 @@ protected:
     }
     void TearDown() override {
         builder.reset();
-        dlo::Zone::resetProcessState();
         ulttest::UltTest::TearDown();
     }
     static int mask(const lo::Connection& c) {
@@ -68,8 +66,8 @@ protected:
     void prepareBoth(in2d::PhysicalDefinition& entry) {
         solid->addPhysicalDefinition(&entry);
         side->addPhysicalDefinition(&entry);
-        solid->prepareSolve();
-        side->prepareSolve();
+        solid->prepareSolve(run());
+        side->prepareSolve(run());
     }
 
     ult::Matrix* matrix = nullptr;
@@ -105,7 +103,7 @@ TEST_F(SlipLineTest, VariablesRowsAndTermsOfEachZoneKind) {
         if (zone.entries().empty())
             zone.addPhysicalDefinition(&sand);
         sand.asked.clear();
-        zone.prepareSolve();
+        zone.prepareSolve(run());
         in2d::Node* a = nodeAt(zone, 0, 1);
         in2d::Node* b = nodeAt(zone, 0, 4);
         lo::Connection* line = zone.appendConnection(zone.createConnection(a, b));
@@ -150,7 +148,7 @@ TEST_F(SlipLineTest, ALinkedPairSplitsTheEntriesAtTheElement) {
         zone->insertAfterLastSpacer(&b);
         ASSERT_EQ(zone->entries().size(), 5u);
         zone->setSupportTypeCode(4); // fixed: an ordinary boundary
-        zone->prepareSolve();
+        zone->prepareSolve(run());
         ASSERT_TRUE(zone->hasZoneSoilNail());
         const double x = split ? 10 : 0;
         in2d::Node* p = nodeAt(*zone, x, 1);
@@ -227,7 +225,7 @@ TEST_F(SlipLineTest, TheEditorShowsTheRotationOnlyWhereThereIsOne) {
         Context context;
         context.rotation = rotation;
         in2d::ScopedSolveContext use(context);
-        side->prepareSolve();
+        side->prepareSolve(run());
         lo::Connection* line =
             side->appendConnection(side->createConnection(nodeAt(*side, 0, 1), nodeAt(*side, 0, 4)));
         EXPECT_EQ(dynamicRows.front()->isAvailable(line), rotation == 1) << rotation;
@@ -250,7 +248,7 @@ TEST_F(SlipLineTest, ASlipLineOnTheEdgeIsReversedWhenItRunsClockwiseAroundTheSol
     project->updateAdjacentBodies();
     Context context;
     in2d::ScopedSolveContext use(context);
-    solid->prepareSolve();
+    solid->prepareSolve(run());
     std::vector<std::unique_ptr<ult::CalculationPoint>> twins;
     const struct {
         const char* name;

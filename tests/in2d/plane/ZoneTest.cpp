@@ -132,7 +132,7 @@ TEST_F(PlaneZoneTest, SlipLineKindsOfEachZoneKind) {
         context.rotation = row.rotation;
         in2d::ScopedSolveContext use(context);
         side->setSupportType(kfx::String(QString::fromLatin1(row.support)));
-        side->prepareSolve();
+        side->prepareSolve(*run);
         ASSERT_TRUE(side->variableLayout(false));
         int mask = 0;
         for (int code : lo::VariableLayout::codes)
@@ -143,7 +143,7 @@ TEST_F(PlaneZoneTest, SlipLineKindsOfEachZoneKind) {
     // An ordinary zone takes the kinds its materials ask for.
     planetest::Context context;
     in2d::ScopedSolveContext use(context);
-    solid->prepareSolve();
+    solid->prepareSolve(*run);
     int mask = 0;
     for (int code : lo::VariableLayout::codes)
         if (solid->variableLayout(false)->position(code) >= 0)

@@ -83,9 +83,6 @@ public:
         ult::Settings::resetLayerSettings();
         ult::Project::resetProcessState();
         lo::Zone::resetProcessState();
-        dlo::Zone::resetProcessState();
-        ult::Violator::reset();
-        ult::SearchState::reset();
         app = std::make_unique<ult::Application>();
         kfx::Application::setStopRequested(false);
         project = fresh ? fresh : new in2d::Project();
@@ -94,11 +91,8 @@ public:
     }
     ~Session() {
         app.reset();
-        ult::Matrix::destroy();
         ult::Solver::destroy();
         lo::Zone::resetProcessState();
-        dlo::Zone::resetProcessState();
-        ult::Violator::reset();
         kfx::Application::setSilentMode(false);
         kfx::Application::setMessenger(nullptr);
     }
@@ -283,7 +277,7 @@ inline SolveResult solveFirstPass(in2d::Project& project) {
     lc->makeCurrent();
     project.scaleProblem(0);
     r.factor = project.solveMatrix();
-    r.status = ult::Matrix::instance()->status(lc->problem());
+    r.status = project.matrix()->status(lc->problem());
     r.answered = r.status == mpl::Optimal;
     countLayout(project, r);
     return r;

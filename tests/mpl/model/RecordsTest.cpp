@@ -24,7 +24,6 @@ static_assert(!std::is_copy_constructible_v<ProblemFactors>);
 static_assert(!std::is_copy_constructible_v<ClpMatrix> && !std::is_copy_constructible_v<MosekMatrix>);
 
 TEST(RecordsWithoutMatrix, HaveNoPerProblemRecords) {
-    ASSERT_EQ(globalMatrix, nullptr);
     Variable v(0.0, 1.0);
     Constraint c('G', 1.0, 0);
     EXPECT_EQ(v.value(), 0.0);
@@ -36,7 +35,6 @@ TEST(RecordsWithoutMatrix, HaveNoPerProblemRecords) {
 
 TEST(Matrix, NewMatrixHasOneCurrentProblemAndAnUncountedObjectiveRow) {
     Matrix m;
-    EXPECT_EQ(globalMatrix, &m);
     ASSERT_EQ(m.problems().size(), 1u);
     EXPECT_EQ(m.currentProblem(), m.firstProblem());
     ASSERT_NE(m.objectiveRow(), nullptr);
@@ -44,6 +42,45 @@ TEST(Matrix, NewMatrixHasOneCurrentProblemAndAnUncountedObjectiveRow) {
     EXPECT_EQ(m.numConstraints(), 0);
     EXPECT_EQ(m.algorithm(), 4);
     EXPECT_EQ(m.brand(), NoBrand);
+}
+
+// Rows and columns once found their problems through the last matrix built: a second matrix
+// changed which problem the first one's values were read in, and the records a column got.
+TEST(Matrix, TwoMatricesAliveKeepTheirOwnProblemsAndCurrentProblem) {
+    Matrix first;
+    Problem* firstSecond = first.addProblem();
+    first.setCurrentProblem(firstSecond);
+    Matrix second;
+    Variable* x = first.addVariable(0.0, 1.0);
+    Constraint* row = first.addConstraint('G', 1.0);
+    Variable* y = second.addVariable(0.0, 1.0);
+    auto* standing = new Constraint('E', 0.0, 0);
+    EXPECT_TRUE(standing->entries().empty()) << "no matrix holds the row yet";
+    second.appendConstraint(standing);
+
+    EXPECT_EQ(x->matrix(), &first);
+    EXPECT_EQ(row->matrix(), &first);
+    EXPECT_EQ(y->matrix(), &second);
+    EXPECT_EQ(x->allProperties().size(), 2u);
+    EXPECT_EQ(row->entries().size(), 2u);
+    EXPECT_EQ(y->allProperties().size(), 1u);
+    EXPECT_EQ(standing->entries().size(), 1u);
+
+    x->setValue(3.0);
+    row->setDual(4.0);
+    EXPECT_EQ(x->properties(firstSecond)->value, 3.0) << "stored in the current problem of its own matrix";
+    EXPECT_EQ(x->properties(first.firstProblem())->value, 0.0);
+    EXPECT_EQ(row->dual(firstSecond), 4.0);
+
+    // A factored coefficient takes the factor of its own matrix's current problem.
+    ProblemFactors factors;
+    factors.add(first.firstProblem(), 2.0);
+    factors.add(firstSecond, 5.0);
+    Coefficient* c = first.addCoefficient(x, row, 1.0, &factors, 1.0);
+    ASSERT_NE(c, nullptr);
+    EXPECT_DOUBLE_EQ(c->value(), 5.0);
+    first.setCurrentProblem(first.firstProblem());
+    EXPECT_DOUBLE_EQ(c->value(), 2.0);
 }
 
 TEST(Matrix, RowsAreNumberedInOrderOfAddition) {
@@ -153,10 +190,12 @@ TEST(Factors, PlainAndPerProblem) {
             return *a + *b + *c + *d + *e + *f + *extra;
         },
         1, 2, 3, 4, 5, 6);
-    FactoredCoefficient byCallback(&cb, 100.0);
-    byCallback.set(nullptr, 1.0);
+    // The problem is the current one of the matrix that holds the coefficient's column.
+    Variable* column = m.addVariable(0.0, 1.0);
+    Coefficient* byCallback = m.addCoefficient(column, m.addConstraint('E', 0.0), 1.0, &cb, 100.0);
+    ASSERT_NE(byCallback, nullptr);
     m.setCurrentProblem(p);
-    EXPECT_DOUBLE_EQ(byCallback.value(), 1 + 20 + 3 + 4 + 5 + 6 + 100);
+    EXPECT_DOUBLE_EQ(byCallback->value(), 1 + 20 + 3 + 4 + 5 + 6 + 100);
 }
 
 TEST(Variables, ScaleAndActivity) {

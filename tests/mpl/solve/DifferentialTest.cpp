@@ -283,7 +283,6 @@ std::vector<Outcome> runScenario(int brand, unsigned seed, bool demanding) {
                 expectSame(o, solve(*fresh, d, p, where + " fresh p" + std::to_string(p)),
                            where + " incremental vs fresh p" + std::to_string(p));
             }
-            globalMatrix = live;
         }
 
         // Changes before the next solve, in random order and number.

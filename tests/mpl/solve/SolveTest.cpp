@@ -545,7 +545,6 @@ TEST_P(SolveTest, EveryOptimiserReachesTheCheckedOptimum) {
             testing::internal::GetCapturedStdout();
             EXPECT_EQ(small.status(), known.status) << name << known.name;
         }
-        globalMatrix = &fresh;
     }
 }
 
@@ -681,7 +680,6 @@ TEST(TwoBrands, NoBoundKeepsItsMeaningWhateverOtherBackEndsExist) {
     EXPECT_TRUE(isInfiniteBound(-std::numeric_limits<double>::max()));
     EXPECT_FALSE(isInfiniteBound(1e29));
     for (Matrix* m : {&first, &second, &third}) {
-        globalMatrix = m;
         const char* name = brandName(m->brand());
         // min -x - y + z  s.t.  x + y <= 10,  z >= -3 (rows); x, y, z without the bounds that
         // would cut the rows short.
@@ -703,7 +701,6 @@ TEST(TwoBrands, NoBoundKeepsItsMeaningWhateverOtherBackEndsExist) {
         testing::internal::GetCapturedStdout();
         EXPECT_EQ(m->status(), Unbounded) << name;
     }
-    globalMatrix = &third;
 }
 
 INSTANTIATE_TEST_SUITE_P(Brands, SolveTest, testing::Values(BrandClp, BrandMosek),

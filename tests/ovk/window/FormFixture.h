@@ -62,7 +62,6 @@ protected:
         if (kfx::Selection::exists())
             kfx::Selection::instance().reset();
         app.reset();
-        ult::Matrix::destroy();
         kfx::Settings::qSettings().clear();
     }
 

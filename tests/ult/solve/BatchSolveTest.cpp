@@ -20,7 +20,7 @@ protected:
     void build() {
         project->resetMatrix();
         for (ult::LoadCase* l : project->loadCases().elements())
-            l->attachProblem();
+            l->attachProblem(*project->matrix());
         ASSERT_TRUE(project->buildProblem());
     }
     double leastInitialCost() const {

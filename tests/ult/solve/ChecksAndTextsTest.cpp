@@ -188,9 +188,9 @@ TEST_F(SolveTest, SummaryLines) {
 
 TEST_F(SolveTest, ScaleProblemBringsTheMeanLoadFactorCoefficientToOneHundredth) {
     project->setLoadCaseCount(2);
+    ult::Matrix* m = &matrix();
     for (ult::LoadCase* l : project->loadCases().elements())
-        l->attachProblem();
-    ult::Matrix* m = ult::Matrix::instance();
+        l->attachProblem(*m);
     ASSERT_EQ(m->problems().size(), 2u);
     mpl::Constraint* extra = m->addConstraint('E', 0.0);
     // Means +2 and -2 (with -1 in the work equation and +1 in the objective).
@@ -206,12 +206,13 @@ TEST_F(SolveTest, ScaleProblemBringsTheMeanLoadFactorCoefficientToOneHundredth) 
 }
 
 TEST_F(SolveTest, AProjectViolatorSortsFirstAndMovesTheStrengthFactor) {
-    auto step = std::make_unique<ult::ProjectViolator>(0.8, 1.1);
+    auto step = std::make_unique<ult::ProjectViolator>(*project, 0.8, 1.1);
     EXPECT_DOUBLE_EQ(step->violation(), 1100.0);
-    ult::Violator::violators.push_back(std::make_unique<ult::Violator>(1099.0));
-    ult::Violator::violators.push_back(std::move(step));
-    ult::Violator::sortViolators();
-    ult::Violator::violators.front()->add();
+    auto& violators = run().violators();
+    violators.push_back(std::make_unique<ult::Violator>(1099.0));
+    violators.push_back(std::move(step));
+    run().sortViolators();
+    violators.front()->add();
     EXPECT_DOUBLE_EQ(project->strengthFactor(), 0.8);
     EXPECT_DOUBLE_EQ(project->factorOnStrength(), 1.25);
     EXPECT_FALSE(ult::Violator(0.0).isViolated());
@@ -226,18 +227,19 @@ TEST_F(SolveTest, RepeatedUpdatesOfOneSolveStepTheSearchOnce) {
     project->createFosFinder();
     eng::Iteration record;
     record.setStatus(mpl::Infeasible);
+    auto& violators = run().violators();
     for (int k = 0; k < 12; ++k) {
-        ult::Violator::violators.clear();
+        violators.clear();
         project->updateViolationList(record);
     }
     EXPECT_EQ(project->fosFinder()->iterations(), 2);
     EXPECT_TRUE(record.searchStep().continueSearch);
     EXPECT_DOUBLE_EQ(record.searchStep().nextFactor, 1.25);
     // Each repeat queues the step again, so the next factor is not lost with the cleared list.
-    ASSERT_EQ(ult::Violator::violators.size(), 1u);
+    ASSERT_EQ(violators.size(), 1u);
     EXPECT_DOUBLE_EQ(project->maxViolation(), 1.1);
-    ult::Violator::violators.front()->add();
-    ult::Violator::violators.clear();
+    violators.front()->add();
+    violators.clear();
     record.setStatus(mpl::Infeasible);
     project->updateViolationList(record);
     EXPECT_EQ(project->fosFinder()->iterations(), 3);
@@ -250,14 +252,14 @@ TEST_F(SolveTest, ASolvedPassThatHasNotConvergedDoesNotStepTheSearch) {
     // An LP whose best candidate is not yet a column: the search finds violations above 1.00001.
     project->resetMatrix();
     for (ult::LoadCase* l : project->loadCases().elements())
-        l->attachProblem();
+        l->attachProblem(*project->matrix());
     ASSERT_TRUE(project->buildProblem());
     project->setStrengthFactor(0.8);
     project->forAllZones(&eng::Zone::applyStrengthFactor);
     project->loadCase(1)->makeCurrent();
     const double value = project->solveMatrix();
     eng::Iteration record;
-    record.setStatus(ult::Matrix::instance()->status());
+    record.setStatus(project->matrix()->status());
     record.setUpperBound(value);
     project->updateViolationList(record);
     EXPECT_GT(project->maxViolation(), 1.00001);
@@ -304,16 +306,18 @@ TEST_F(SolveTest, AZoneThatCannotBeFilledEndsTheBuildBeforeAnyCompletion) {
     zone->fillSucceeds = false;
     project->setLoadCaseCount(1);
     project->resetMatrix();
-    project->loadCase(1)->attachProblem();
+    project->loadCase(1)->attachProblem(*project->matrix());
     EXPECT_FALSE(project->buildProblem());
     EXPECT_EQ(zone->completeFills, 0);
     EXPECT_EQ(second->completeFills, 0);
 }
 
 TEST_F(SolveTest, TheMaximumViolationOfAnUnsolvedPassIsOneWithoutAskingTheZones) {
+    run();
     eng::Iteration record;
     record.setStatus(mpl::Infeasible);
     project->setMaxViolation(7.0);
+    ASSERT_EQ(project->maxViolation(), 7.0);
     EXPECT_EQ(project->findMaxViolation(record), 1.0);
     EXPECT_EQ(project->previousMaxViolation(), 1.0);
     EXPECT_EQ(zone->searches, 0);

@@ -5,6 +5,7 @@
 #include "eng/Solution.h"
 #include "mpl/Constraint.h"
 #include "mpl/Problem.h"
+#include "ult/SolveRun.h"
 #include "ult/SolveView.h"
 #include "ult/Solver.h"
 #include "ult/Violator.h"
@@ -100,7 +101,7 @@ public:
     bool fill() override {
         if (!fillSucceeds)
             return false;
-        ult::Matrix* m = ult::Matrix::instance();
+        ult::Matrix* m = program();
         normRows.clear();
         columns.clear();
         columns.resize(candidates.size(), nullptr);
@@ -121,15 +122,16 @@ public:
     }
     double maxViolation() const override {
         ++const_cast<LpZone*>(this)->searches;
-        double m = ult::SearchState::maxViolation;
+        ult::SearchState& state = run()->search();
+        double m = state.maxViolation;
         for (std::size_t k = 0; k < columns.size(); ++k)
             if (!columns[k])
                 m = std::max(m, ratio(k));
-        return ult::SearchState::setMaxViolation(m);
+        return state.setMaxViolation(m);
     }
     void updateViolationList() override;
     void applyStrengthFactor() override {
-        ult::Matrix* m = ult::Matrix::instance();
+        ult::Matrix* m = program();
         for (std::size_t k = 0; k < columns.size(); ++k)
             if (columns[k])
                 for (std::size_t i = 0; i < normRows.size(); ++i)
@@ -137,7 +139,7 @@ public:
                         m->setCoefficient(columns[k], m->workEquation(normRows[i].first), cost(k));
     }
     void addColumn(std::size_t k) {
-        ult::Matrix* m = ult::Matrix::instance();
+        ult::Matrix* m = program();
         mpl::Variable* v = m->addVariable(0.0, mpl::infinity);
         for (std::size_t i = 0; i < normRows.size(); ++i) {
             if (candidates[k].onlyCase >= 0 && static_cast<std::size_t>(candidates[k].onlyCase) != i)
@@ -159,7 +161,7 @@ private:
     /// The candidate's violation: the load work it would do at the current price over its
     /// dissipation; above 1 it lowers the optimum.
     double ratio(std::size_t k) const {
-        ult::Matrix* m = ult::Matrix::instance();
+        ult::Matrix* m = program();
         mpl::Problem* current = m->currentProblem();
         for (std::size_t i = 0; i < normRows.size(); ++i)
             if (normRows[i].first == current) {
@@ -189,16 +191,17 @@ private:
 };
 
 inline void LpZone::updateViolationList() {
-    double m = ult::SearchState::maxViolation;
+    ult::SolveRun& solve = *run();
+    double m = solve.search().maxViolation;
     for (std::size_t k = 0; k < columns.size(); ++k) {
         if (columns[k])
             continue;
         const double r = ratio(k);
         m = std::max(m, r);
-        if (r > ult::Violator::threshold)
-            ult::Violator::violators.push_back(std::make_unique<ColumnViolator>(*this, k, r));
+        if (r > solve.threshold())
+            solve.violators().push_back(std::make_unique<ColumnViolator>(*this, k, r));
     }
-    ult::SearchState::setMaxViolation(m);
+    solve.search().setMaxViolation(m);
 }
 
 /// Candidates with costs between 2 and 5 and one of cost 1.5 far down the list, all with load
@@ -219,8 +222,6 @@ protected:
         ulttest::UltTest::SetUp();
         kfx::Application::setMessenger(&recorder);
         kfx::Application::setSilentMode(true);
-        ult::Violator::reset();
-        ult::SearchState::reset();
         ult::SolveView::setInstance(&view);
         ult::SolveView::fullMessages().clear();
         zone = new LpZone();
@@ -231,7 +232,6 @@ protected:
     void TearDown() override {
         ult::SolveView::setInstance(nullptr);
         kfx::Application::setSilentMode(false);
-        ult::Violator::reset();
         ulttest::UltTest::TearDown();
     }
     /// Solves through the solver's start, as the application does.

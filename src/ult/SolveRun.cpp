@@ -1,0 +1,25 @@
+#include "ult/SolveRun.h"
+
+#include <algorithm>
+
+namespace ult {
+
+SolveRun::SolveRun(int brand) : matrix_(std::make_unique<Matrix>()) { matrix_->createBackEnd(brand); }
+
+SolveRun::~SolveRun() {
+    // The violators point into the zones' lists and the program; they go first.
+    violators_.clear();
+    matrix_->deleteBackEnd();
+}
+
+void SolveRun::sortViolators() {
+    std::stable_sort(violators_.begin(), violators_.end(), [](const auto& a, const auto& b) {
+        if (a->value() != b->value())
+            return a->value() > b->value();
+        return a->tieKey() < b->tieKey();
+    });
+}
+
+SolveRun* SolveRun::of(eng::SolveRun* run) { return static_cast<SolveRun*>(run); }
+
+} // namespace ult
