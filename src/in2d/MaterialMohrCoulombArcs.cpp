@@ -17,6 +17,9 @@ constexpr double materialMohrCoulombArcsDegree = M_PI / 180.0;
 constexpr double negativeShearFactor = 4.603338725;
 constexpr int iterationLimit = 100;
 constexpr double convergence = 0.001;
+/// A member's capacity within this fraction of its cohesion and friction terms is at the apex of
+/// the yield surface: the program's duals are good to about 1e-9 of their terms.
+constexpr double apexTolerance = 1e-9;
 
 /// The ratio of a straight candidate: the shear itself when positive, reduced when negative.
 double straightRatio(double x) { return x > 0 ? std::fabs(x) : std::fabs(x) / negativeShearFactor; }
@@ -190,14 +193,16 @@ double MaterialMohrCoulomb::arcCheck(MaterialSlipLine* slipLine, bool add) {
     const double integral = gridIntegral(slipLine->startPosition(), slipLine->endPosition());
     const double depth = datumDepthForCohesion() - slipLine->midPosition().y();
     // The same strength as a candidate through the same nodes.
-    const double capacity =
-        cohesionScale() * straightDissipation(static_cast<std::size_t>(k), length, depth, integral) -
-        tanPhis_[k] * dual.normal;
+    const double cohesion =
+        cohesionScale() * straightDissipation(static_cast<std::size_t>(k), length, depth, integral);
+    const double friction = tanPhis_[k] * dual.normal;
+    const double capacity = cohesion - friction;
     // Every multiplier the member already has in the program bounds its shear, normal and rotation
-    // by this capacity, so at an optimum it is not negative: below zero it is the round-off of a
-    // member left at the apex of the yield surface (open, carrying nothing). No arc could change
-    // that, and one added on every pass would hold the loop until its pass limit.
-    if (capacity <= 0.0)
+    // by this capacity, so at an optimum it is not negative: near zero it is the round-off of a
+    // member left at the apex of the yield surface (open, carrying nothing), on either side of
+    // zero, and the forces divided by it are round-off over round-off. No arc could change that,
+    // and one added on every pass would hold the loop until its pass limit.
+    if (capacity <= apexTolerance * (std::fabs(cohesion) + std::fabs(friction)))
         return 1.0;
     auto [first, second] =
         arcCandidates(dual.shear / capacity, dual.moment / (capacity * length), tanPhis_[k]);

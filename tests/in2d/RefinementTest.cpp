@@ -127,11 +127,11 @@ TEST_F(ViolationTest, ArcCheckUsesTheStrengthOfTheCandidateAndAddsOnlyOnUpdate) 
 }
 
 // A member's own multipliers bound its forces by its capacity, so the program's optimum never
-// leaves it a negative one: there it is the round-off of a member at the apex of the yield
-// surface, and a member that crossed another was split at the crossing and left the program.
-// An arc added to either changes nothing, and added on every pass it held the solve until its
-// pass limit: the frictional footing with rotations ended "terminated". Neither counts as
-// violated; a member with a real violation still gets its arc.
+// leaves it a negative one: near zero, on either side, it is the round-off of a member at the
+// apex of the yield surface, and a member that crossed another was split at the crossing and left the
+// program. An arc added to either changes nothing, and added on every pass it held the solve until its pass
+// limit: the frictional footing with rotations ended "terminated". Neither counts as violated; a member with
+// a real violation still gets its arc.
 TEST_F(ViolationTest, ArcCheckLeavesMembersNoArcCanChange) {
     Solve solve(1);
     solve.rotation = 2;
@@ -148,6 +148,9 @@ TEST_F(ViolationTest, ArcCheckLeavesMembersNoArcCanChange) {
         bool violated;
     } cases[] = {
         {"at the apex, a round-off below", {0.0, apex * (1 + 1e-15), 0.0}, false, false},
+        // A capacity a round-off above zero made forces of round-off size look many times too
+        // large for it (a ratio of 244 on the frictional footing with full rotations).
+        {"at the apex, a round-off above", {4e-15, apex * (1 - 1e-15), 4e-15}, false, false},
         {"past the apex", {0.5, 2.0 * apex, 0.3}, false, false},
         {"within its capacity", {0.5, 0.0, 0.0}, false, false},
         {"a violated arc", {1.9, 0.0, 2.0}, false, true},
