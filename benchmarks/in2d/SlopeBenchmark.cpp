@@ -6,6 +6,10 @@
 // - HeavyFooting: a smooth rigid strip footing (half width 1) on c = 0, phi = 30 degrees soil with
 //   weight and no surcharge; N_gamma = q / (0.5 gamma B). Error against the exact 7.653.
 //
+// - VerticalCut: the block of Tresca soil 10 m high with a free vertical face, factor on load,
+//   at a target number of nodes (the argument). Reports the stability number gamma H / cu
+//   against the exact 3.772.
+//
 // Counters: nodes, members, passes, search_steps (factor-on-strength steps; 0 for a factor on
 // load), factor, error_pct, lp_s, wall_s and peak resident MB (the process's high-water mark:
 // run one benchmark per process, --benchmark_filter, for the figure of that one).
@@ -27,9 +31,9 @@ const char* const slopeDensities[] = {"Coarse", "Medium", "Fine"};
 
 /// Solves the project at the benchmark's density and sets the counters; the exact value gives
 /// the error, factorOut turns the solve's factor into the reported one.
-template <typename Build>
-void solveAtDensity(benchmark::State& state, Build buildModel, double exact, double factorOut) {
-    const QString density = QString::fromLatin1(slopeDensities[state.range(0)]);
+template <typename Build, typename Solve>
+void solveAndCount(benchmark::State& state, Build buildModel, Solve solveModel, double exact,
+                   double factorOut) {
     planemodel::SolveResult r;
     ult::PhaseTimes times;
     double wall = 0.0;
@@ -40,7 +44,7 @@ void solveAtDensity(benchmark::State& state, Build buildModel, double exact, dou
         times = ult::PhaseTimes();
         const ult::PhaseTimes::Recording recording(times);
         const auto start = std::chrono::steady_clock::now();
-        r = planemodel::solve(*session.project, density);
+        r = solveModel(*session.project);
         wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         state.SetIterationTime(wall);
         const FOSFinder* search = session.project->fosFinder();
@@ -60,6 +64,14 @@ void solveAtDensity(benchmark::State& state, Build buildModel, double exact, dou
     state.counters["peak_MB"] = solvebenchmark::peakResidentMB();
 }
 
+template <typename Build>
+void solveAtDensity(benchmark::State& state, Build buildModel, double exact, double factorOut) {
+    const QString density = QString::fromLatin1(slopeDensities[state.range(0)]);
+    solveAndCount(
+        state, buildModel, [&](in2d::Project& project) { return planemodel::solve(project, density); }, exact,
+        factorOut);
+}
+
 void TwoToOneSlope(benchmark::State& state) {
     solveAtDensity(
         state, [](in2d::Project& project) { slopemodels::build(project, slopemodels::twoToOneSlope()); }, 1.0,
@@ -73,8 +85,18 @@ void HeavyFooting(benchmark::State& state) {
         slopemodels::smoothNGamma(footing.phiDegrees), footing.bearingFactor(1.0));
 }
 
+void VerticalCut(benchmark::State& state) {
+    const slopemodels::VerticalCut cut;
+    const int nodes = static_cast<int>(state.range(0));
+    solveAndCount(
+        state, [&](in2d::Project& project) { slopemodels::build(project, cut); },
+        [&](in2d::Project& project) { return planemodel::solve(project, nodes); }, 3.772,
+        cut.stabilityNumber(1.0));
+}
+
 BENCHMARK(TwoToOneSlope)->DenseRange(0, 2)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 BENCHMARK(HeavyFooting)->DenseRange(0, 2)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+BENCHMARK(VerticalCut)->Arg(250)->Arg(499)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 
 } // namespace
 

@@ -363,7 +363,10 @@ QString Solid::facesCsv() const {
         if (c.inTable)
             out += QStringLiteral(", ") + c.name + QStringLiteral(" ") + c.unit;
     out += QStringLiteral("\n");
-    const auto length = [](double v) { return kfx::Units::formatQuantity(v, quantityLength, 1.0, 'g', 6); };
+    // A file's numbers, in the C locale whatever the user's: a decimal comma would split a field.
+    const auto length = [](double v) {
+        return QString::number(kfx::Units::unscale(v, quantityLength), 'g', 6);
+    };
     const int n = numPoints();
     for (int i = 0; i < n; ++i) {
         const FaceStress fs = faceStresses(i, i + 1 == n ? 0 : i + 1, false);

@@ -13,6 +13,8 @@ namespace eng {
 namespace {
 const char* const tag = "eng_PhysicalDefinition";
 const char* const physicalDefinitionQualifiedName = "eng::PhysicalDefinition";
+/// What a definition without a colour writes for it, and reads back as none.
+const QLatin1String noColorText("NULL color");
 
 struct Defaults {
     PhysicalDefinition* d0 = nullptr;
@@ -127,10 +129,16 @@ QString PhysicalDefinition::colorString() const {
     if (color_)
         return color_->toString();
     kfx::diagnostic("NULL color", "eng::PhysicalDefinition::colorString", __LINE__, __FILE__);
-    return QStringLiteral("NULL color");
+    return noColorText;
 }
 
 void PhysicalDefinition::setColorString(const QString& text) {
+    // The text a definition without a colour is written with reads back as no colour, so that
+    // a file saves again as it was read.
+    if (text == noColorText) {
+        color_ = nullptr;
+        return;
+    }
     auto colour = std::make_unique<kfx::Color>();
     colour->fromString(text);
     setColor(std::move(colour));

@@ -68,7 +68,8 @@ public:
     // the definition keeps every colour object it has held for as long as it lives.
     /// The colour as "r, g, b, a"; "NULL color" (with a diagnostic) when there is none.
     QString colorString() const;
-    /// A new colour object parsed from the text becomes the definition's colour.
+    /// A new colour object parsed from the text becomes the definition's colour; "NULL color"
+    /// leaves the definition without one (the objects it held stay alive).
     void setColorString(const QString& text);
     /// The colour object becomes the definition's colour; the definition keeps it.
     void setColor(std::unique_ptr<kfx::Color> color);

@@ -347,15 +347,15 @@ void Project::setNodalDensity(const QString& name) {
         if (name == QLatin1String(row.name)) {
             setViaNumPoints_ = true;
             setRefinement(static_cast<unsigned int>(row.target));
-            if (explorersRefresh())
-                explorersRefresh()();
+            explorersRefresh();
             return;
         }
 }
 
-std::function<void()>& Project::explorersRefresh() {
-    static std::function<void()> hook;
-    return hook;
+void Project::explorersRefresh() {
+    kfx::Application* application = kfx::Application::instance();
+    if (kfx::MainForm* form = application ? application->currentForm() : nullptr)
+        form->updateMainExplorers();
 }
 
 bool Project::isCentralizeGridInSolids() { return kfx::concaveHandler::gridCentreFactor == centredGrid; }

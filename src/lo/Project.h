@@ -109,8 +109,9 @@ public:
     static QString nodalDensityTooltip();
     static QString targetNumberTooltip();
     static QString scaleFactorTooltip();
-    /// The hook the form fills to refresh its explorers after a change of nodal density.
-    static std::function<void()>& explorersRefresh();
+    /// Has the window (when there is one) refresh its explorers, so that they show a change made
+    /// here, such as a new nodal density.
+    virtual void explorersRefresh();
 
     // ---- factor-on-strength options kept by this layer ----
     void setFactorStrengthTolerance(const double* tolerance) override {

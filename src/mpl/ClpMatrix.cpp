@@ -138,6 +138,7 @@ struct ClpMatrix::Impl {
         model->passInEventHandler(&handler);
         lastProblem = nullptr;
         lastOptimal = false;
+        barrierGaveUp = false;
     }
     /// After a failure the model may be half updated: the next solve loads the whole program
     /// into a new one.
@@ -166,6 +167,8 @@ struct ClpMatrix::Impl {
     std::unique_ptr<ClpSimplex> model;
     Problem* lastProblem = nullptr;
     bool lastOptimal = false;
+    /// The barrier gave up on a program of lastProblem: its later passes go by the simplex.
+    bool barrierGaveUp = false;
     int recoveries = 0;
 };
 
@@ -358,7 +361,7 @@ detail::SolveOptions ClpMatrix::Impl::options(const Changes& changes, const Prob
         break;
     }
     return detail::chooseOptions(choice, warm, changes.columnsAdded, changes.rowsAdded, false,
-                                 model->getNumRows());
+                                 model->getNumRows(), barrierGaveUp && problem == lastProblem);
 }
 
 SolveResult ClpMatrix::Impl::readBack(const detail::SolveOutcome& outcome, Problem* problem,
@@ -477,6 +480,7 @@ SolveResult ClpMatrix::solve(kfx::Feedback& feedback) {
             detail::solveReducedChecked(*d_->model, d_->options(changes, problem));
         if (outcome.recovered)
             ++d_->recoveries;
+        d_->barrierGaveUp = (d_->barrierGaveUp && problem == d_->lastProblem) || outcome.barrierGaveUp;
         return d_->readBack(outcome, problem, feedback);
     } catch (const CoinError& e) {
         logLine(feedback, "mpl::clp " + e.message() + " in " + e.methodName());

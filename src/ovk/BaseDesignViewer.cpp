@@ -1,4 +1,5 @@
 #include "ovk/BaseDesignViewer.h"
+#include "ovk/ViewerIcons.h"
 
 #include "kfx/app/Action.h"
 #include "kfx/app/Application.h"
@@ -26,23 +27,9 @@
 #include <QMenu>
 #include <QPainter>
 #include <QToolBar>
+#include <optional>
 
 namespace ovk {
-
-namespace {
-QIcon drawIcon(const QString& letters) {
-    QPixmap picture(32, 32);
-    picture.fill(Qt::transparent);
-    QPainter painter(&picture);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(QColor(40, 40, 120), 2));
-    painter.drawRoundedRect(QRectF(2, 2, 28, 28), 4, 4);
-    painter.setFont(QFont(QStringLiteral("Sans"), 9, QFont::Bold));
-    painter.drawText(QRectF(2, 2, 28, 28), Qt::AlignCenter, letters);
-    painter.end();
-    return QIcon(picture);
-}
-} // namespace
 
 bool& placingVertex() {
     static bool raised = false;
@@ -153,33 +140,34 @@ bool BaseDesignViewer::isEditing() const {
 }
 
 void BaseDesignViewer::buildActions() {
-    const auto make = [this](QAction*& field, const QString& text, const QString& icon, bool checkable) {
+    const auto make = [this](QAction*& field, const QString& text, std::optional<ViewerIcon> icon,
+                             bool checkable) {
         field = new QAction(tr(text.toUtf8().constData()), this);
         field->setObjectName(text);
-        if (!icon.isEmpty())
-            field->setIcon(drawIcon(icon));
+        if (icon)
+            field->setIcon(viewerIcon(*icon));
         field->setCheckable(checkable);
         return field;
     };
-    make(drawAction_, QStringLiteral("Draw"), QStringLiteral("D"), true);
-    make(lineAction_, QStringLiteral("Line"), QStringLiteral("L"), true);
-    make(verticalAction_, QStringLiteral("Vertical"), QStringLiteral("|"), true);
-    make(horizontalAction_, QStringLiteral("Horizontal"), QStringLiteral("-"), true);
-    make(customLineAction_, QStringLiteral("Custom"), QStringLiteral("/"), true);
-    make(clearConstructionLinesAction_, QStringLiteral("Clear All Construction Lines"), QString(), false);
-    make(plotContourActions_[0], QStringLiteral("Plot contour 1"), QString(), false);
-    make(plotContourActions_[1], QStringLiteral("Plot contour 2"), QString(), false);
-    make(plotContourActions_[2], QStringLiteral("Plot contour 3"), QString(), false);
-    make(drawRectangleAction_, QStringLiteral("Rectangle"), QStringLiteral("R"), true);
-    make(polygonAction_, QStringLiteral("Polygon"), QStringLiteral("P"), true);
-    make(vertexAction_, QStringLiteral("Vertex"), QStringLiteral("V"), true);
+    make(drawAction_, QStringLiteral("Draw"), ViewerIcon::Draw, true);
+    make(lineAction_, QStringLiteral("Line"), ViewerIcon::DrawLine, true);
+    make(verticalAction_, QStringLiteral("Vertical"), ViewerIcon::VerticalLine, true);
+    make(horizontalAction_, QStringLiteral("Horizontal"), ViewerIcon::HorizontalLine, true);
+    make(customLineAction_, QStringLiteral("Custom"), ViewerIcon::CustomLine, true);
+    make(clearConstructionLinesAction_, QStringLiteral("Clear All Construction Lines"), std::nullopt, false);
+    make(plotContourActions_[0], QStringLiteral("Plot contour 1"), std::nullopt, false);
+    make(plotContourActions_[1], QStringLiteral("Plot contour 2"), std::nullopt, false);
+    make(plotContourActions_[2], QStringLiteral("Plot contour 3"), std::nullopt, false);
+    make(drawRectangleAction_, QStringLiteral("Rectangle"), ViewerIcon::DrawSolidRectangle, true);
+    make(polygonAction_, QStringLiteral("Polygon"), ViewerIcon::DrawPolygon, true);
+    make(vertexAction_, QStringLiteral("Vertex"), ViewerIcon::DrawVertex, true);
     vertexAction_->setToolTip(tr("Vertex \nPress Ctrl to create multiple Vertices"));
-    make(addPointAction_, QStringLiteral("Add Point"), QStringLiteral("V"), false);
-    make(setAngleAction_, QStringLiteral("Set Angle"), QString(), false);
+    make(addPointAction_, QStringLiteral("Add Point"), ViewerIcon::DrawVertex, false);
+    make(setAngleAction_, QStringLiteral("Set Angle"), std::nullopt, false);
     setCoordinateAction_ = new QAction(this);
-    make(finishAction_, QStringLiteral("Finish"), QString(), false);
-    make(cancelAction_, QStringLiteral("Cancel"), QString(), false);
-    make(drawExitAction_, QStringLiteral("Exit"), QString(), false);
+    make(finishAction_, QStringLiteral("Finish"), std::nullopt, false);
+    make(cancelAction_, QStringLiteral("Cancel"), std::nullopt, false);
+    make(drawExitAction_, QStringLiteral("Exit"), std::nullopt, false);
     connect(drawAction_, &QAction::toggled, this, &BaseDesignViewer::drawMode);
     connect(lineAction_, &QAction::toggled, this, &BaseDesignViewer::drawLineMode);
     connect(verticalAction_, &QAction::toggled, this, &BaseDesignViewer::drawVConstructionLineMode);

@@ -299,6 +299,7 @@ protected:
     QPointF centreOffset(const QPoint& global) const;
     void modeSwitched(int mode);
     void leaveGuideModes();
+    void axisRotationMode(int mode, const QCursor& cursor);
 
     int currentMode_ = Select;
     int modeBeforePan_ = Select;

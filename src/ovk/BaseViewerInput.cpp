@@ -109,8 +109,9 @@ void BaseViewer::rotateMode() {
     getGLWidget()->setCursor(rotateCursor_);
 }
 
-void BaseViewer::rotateXMode() {
-    modeSwitched(RotateX);
+// The rotations about one axis: the guide is hidden while they last.
+void BaseViewer::axisRotationMode(int mode, const QCursor& cursor) {
+    modeSwitched(mode);
     if (selectionDragActive_)
         closeLasso();
     if (guideEnabled_ && guideShown_)
@@ -118,35 +119,15 @@ void BaseViewer::rotateXMode() {
     if (guideEnabled_)
         guideMode_ = false;
     mouseDown_ = false;
-    currentMode_ = RotateX;
-    getGLWidget()->setCursor(rotateXCursor_);
+    currentMode_ = mode;
+    getGLWidget()->setCursor(cursor);
 }
 
-void BaseViewer::rotateYMode() {
-    modeSwitched(RotateY);
-    if (selectionDragActive_)
-        closeLasso();
-    if (guideEnabled_ && guideShown_)
-        drawGuide(true);
-    if (guideEnabled_)
-        guideMode_ = false;
-    mouseDown_ = false;
-    currentMode_ = RotateY;
-    getGLWidget()->setCursor(rotateYCursor_);
-}
+void BaseViewer::rotateXMode() { axisRotationMode(RotateX, rotateXCursor_); }
 
-void BaseViewer::rotateZMode() {
-    modeSwitched(RotateZ);
-    if (selectionDragActive_)
-        closeLasso();
-    if (guideEnabled_ && guideShown_)
-        drawGuide(true);
-    if (guideEnabled_)
-        guideMode_ = false;
-    mouseDown_ = false;
-    currentMode_ = RotateZ;
-    getGLWidget()->setCursor(rotateZCursor_);
-}
+void BaseViewer::rotateYMode() { axisRotationMode(RotateY, rotateYCursor_); }
+
+void BaseViewer::rotateZMode() { axisRotationMode(RotateZ, rotateZCursor_); }
 
 void BaseViewer::rotate3DMode() {
     modeSwitched(Rotate3D);

@@ -1,4 +1,5 @@
 #include "ovk/BaseViewerP.h"
+#include "ovk/ViewerIcons.h"
 
 #include "geometry/BoundingBox.h"
 #include "ovk/BaseSelection.h"
@@ -52,43 +53,77 @@ void BaseViewerP::buildContextMenu() {
     QObject* owner = &v;
 
     makeAction(v.selectAction, "Select", true, owner);
+    v.selectAction->setIcon(viewerIcon(ViewerIcon::Select));
     makeAction(v.clickAction, "Click", true, owner);
+    v.clickAction->setIcon(viewerIcon(ViewerIcon::Click));
     makeAction(v.rectangleAction, "Rectangle", true, owner);
+    v.rectangleAction->setIcon(viewerIcon(ViewerIcon::Rectangle));
     makeAction(v.lassoAction, "Lasso", true, owner);
+    v.lassoAction->setIcon(viewerIcon(ViewerIcon::Lasso));
     makeAction(v.singleSelectionAction, "Single Selection", true, owner);
     makeAction(v.multipleSelectionAction, "Multiple Selection", true, owner);
     makeAction(v.panAction, "Pan", true, owner);
+    v.panAction->setIcon(viewerIcon(ViewerIcon::Pan));
     makeAction(v.seekAction, "Seek", true, owner);
+    v.seekAction->setIcon(viewerIcon(ViewerIcon::Seek));
     makeAction(v.rotateAction, "Rotate", true, owner);
+    v.rotateAction->setIcon(viewerIcon(ViewerIcon::Rotate));
     makeAction(v.rotate3DAction, "Rotate 3D", true, owner);
+    v.rotate3DAction->setIcon(viewerIcon(ViewerIcon::Rotate));
     makeAction(v.rotateXAction, "Rotate About x", true, owner);
+    v.rotateXAction->setIcon(viewerIcon(ViewerIcon::RotateX));
     makeAction(v.rotateYAction, "Rotate About y", true, owner);
+    v.rotateYAction->setIcon(viewerIcon(ViewerIcon::RotateY));
     makeAction(v.rotateZAction, "Rotate About z", true, owner);
+    v.rotateZAction->setIcon(viewerIcon(ViewerIcon::RotateZ));
     makeAction(v.zoomAction, "Zoom", true, owner);
+    v.zoomAction->setIcon(viewerIcon(ViewerIcon::Zoom));
     makeAction(v.zoomInAction, "Zoom In", false, owner);
+    v.zoomInAction->setIcon(viewerIcon(ViewerIcon::ZoomIn));
     makeAction(v.zoomOutAction, "Zoom Out", false, owner);
+    v.zoomOutAction->setIcon(viewerIcon(ViewerIcon::ZoomOut));
     makeAction(v.zoomAllAction, "Zoom All", false, owner);
+    v.zoomAllAction->setIcon(viewerIcon(ViewerIcon::ZoomAll));
     makeAction(v.saveCameraAction, "Save Camera", false, owner);
+    v.saveCameraAction->setIcon(viewerIcon(ViewerIcon::Camera));
     makeAction(v.loadCameraAction, "Load Camera", false, owner);
+    v.loadCameraAction->setIcon(viewerIcon(ViewerIcon::Camera));
     makeAction(v.importCameraAction, "Import Camera", false, owner);
+    v.importCameraAction->setIcon(viewerIcon(ViewerIcon::Camera));
     makeAction(v.topViewAction, "Top", false, owner);
+    v.topViewAction->setIcon(viewerIcon(ViewerIcon::Top));
     makeAction(v.bottomViewAction, "Bottom", false, owner);
+    v.bottomViewAction->setIcon(viewerIcon(ViewerIcon::Bottom));
     makeAction(v.rightViewAction, "Right", false, owner);
+    v.rightViewAction->setIcon(viewerIcon(ViewerIcon::Right));
     makeAction(v.leftViewAction, "Left", false, owner);
+    v.leftViewAction->setIcon(viewerIcon(ViewerIcon::Left));
     makeAction(v.frontViewAction, "Front", false, owner);
+    v.frontViewAction->setIcon(viewerIcon(ViewerIcon::Front));
     makeAction(v.backViewAction, "Back", false, owner);
+    v.backViewAction->setIcon(viewerIcon(ViewerIcon::Back));
     makeAction(v.perspectiveViewAction, "View 3D", false, owner);
+    v.perspectiveViewAction->setIcon(viewerIcon(ViewerIcon::View3D));
     makeAction(v.showAxisAction, "Show Global Axis", true, owner);
+    v.showAxisAction->setIcon(viewerIcon(ViewerIcon::Axis));
     makeAction(v.perspectiveToggleAction, "Toggle Perspective", true, owner);
+    v.perspectiveToggleAction->setIcon(viewerIcon(ViewerIcon::Perspective));
     makeAction(v.stillStyleHighAction, "High Resolution", true, owner);
+    v.stillStyleHighAction->setIcon(viewerIcon(ViewerIcon::HighResolution));
     makeAction(v.stillStyleHighWireAction, "High Resolution Wireframe", true, owner);
+    v.stillStyleHighWireAction->setIcon(viewerIcon(ViewerIcon::HighWireframe));
     makeAction(v.stillStyleNormalAction, "Normal Resolution", true, owner);
+    v.stillStyleNormalAction->setIcon(viewerIcon(ViewerIcon::NormalResolution));
     makeAction(v.stillStyleWireAction, "Normal Resolution Wireframe", true, owner);
+    v.stillStyleWireAction->setIcon(viewerIcon(ViewerIcon::NormalWireframe));
     makeAction(v.stillStyleLowAction, "Low Resolution", true, owner);
+    v.stillStyleLowAction->setIcon(viewerIcon(ViewerIcon::LowResolution));
     makeAction(v.stillStyleLowWireAction, "Low Resolution Wireframe", true, owner);
+    v.stillStyleLowWireAction->setIcon(viewerIcon(ViewerIcon::LowWireframe));
     makeAction(v.exportIvAction, "Export to iv", false, owner);
     makeAction(v.saveImageAction, "Save Image", false, owner);
     makeAction(v.view3DAction, "View 3D", true, this);
+    v.view3DAction->setIcon(viewerIcon(ViewerIcon::View3D));
     v.singleSelectionAction->setVisible(false);
     v.singleSelectionAction->setEnabled(false);
     v.multipleSelectionAction->setVisible(false);

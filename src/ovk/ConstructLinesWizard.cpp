@@ -2,6 +2,7 @@
 
 #include "ovk/ConstructionLinesSnapGridTab.h"
 #include "ovk/Form.h"
+#include "ovk/FormIcons.h"
 
 #include <QListWidget>
 #include <QPixmap>
@@ -42,10 +43,7 @@ void ConstructLinesWizard::createPageItems() {
         titles << constructLinesTr("Project");
     titles << constructLinesTr("Draw");
     for (int i = 0; i < titles.size(); ++i) {
-        const QPixmap picture(iconPairs.value(i).first);
-        const QIcon icon(picture.isNull() ? QPixmap()
-                                          : picture.scaled(iconWidth, iconHeight, Qt::IgnoreAspectRatio,
-                                                           Qt::FastTransformation));
+        const QIcon icon(wizardPagePicture(iconPairs.value(i).first, iconWidth, iconHeight));
         listGlobalOptions->addItem(new QListWidgetItem(icon, titles[i]));
     }
 }
@@ -63,6 +61,8 @@ void ConstructLinesWizard::finish() {
     if (details_)
         details_->saveData();
     draw_->saveData();
+    if (Form* form = Form::current())
+        form->setDefaultScenarios();
     Wizard::finish();
 }
 

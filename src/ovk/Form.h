@@ -17,6 +17,7 @@ class QTimer;
 
 namespace kfx {
 class AutoUpdate;
+class GridValues;
 class ReportOptionsData;
 class Settings;
 class NetworkAccess;
@@ -30,6 +31,7 @@ class Project;
 
 namespace ovk {
 
+class Preferences;
 class BaseDesignViewer;
 class Calculator;
 class ConstructLinesWizard;
@@ -78,6 +80,8 @@ public:
     virtual QObject* createPropertyEditor();
     /// The project details page of the wizards the form opens; none here.
     virtual WizardTabs* createProjectDetailsPage() { return nullptr; }
+    /// Gives the current project the scenarios a new project starts with; nothing here.
+    virtual void setDefaultScenarios() {}
     /// The construct lines wizard the form opened last; null before.
     ConstructLinesWizard* constructLinesWizard() const { return constructLinesWizard_.get(); }
     /// The project explorer dock, in the main window's left dock area: the parts of the project
@@ -228,6 +232,16 @@ public:
     /// home folder.
     virtual QString defaultFilename();
     virtual bool closeProject() { return false; }
+    /// The preferences dialog of this form, parented to the main window; an analysis form makes
+    /// its own with further tabs.
+    virtual Preferences* createPreferences();
+    /// Shows a grid's values as a colour map in the design view, with a legend of the title and
+    /// the range of its values (converted to the pressure unit with convertUnits); the plane-model
+    /// form draws it, this form shows nothing. hideSpatialValues takes the display away.
+    virtual void showSpatialValues(const kfx::GridValues& grid, const QString& title, bool convertUnits) {
+        (void)grid, (void)title, (void)convertUnits;
+    }
+    virtual void hideSpatialValues() {}
     virtual bool isReportWindowVisible() const { return false; }
     virtual void closeReportWindow(bool save) { (void)save; }
     /// Runs before each import; false stops it.
@@ -279,6 +293,8 @@ public slots:
     void currentTabChanged(int index);
     void resetViewer();
     void viewPreferencesReset();
+    /// Shows the preferences dialog with the stored settings; it is made on first use and kept.
+    virtual void preferences();
     bool isSolved() override { return solvedFlag; }
     void modified(bool on) override { BaseForm::modified(on); }
 
@@ -400,6 +416,7 @@ protected:
     ModelViewer* secondaryExplorer_ = nullptr;
     ModelViewer* extraModelViewer_ = nullptr;
     Calculator* calculator_ = nullptr;
+    QPointer<Preferences> preferences_;
     Output* output_ = nullptr;
     std::unique_ptr<ConstructLinesWizard> constructLinesWizard_;
     std::unique_ptr<FileDialog> openDialog_;

@@ -102,7 +102,7 @@ void Form::createActions() {
     playAnimationAction->setIcon(QIcon(formPixmap(FormIcon::Animation, 32)));
     playAnimationAction->setCheckable(true);
     analysisOptionsAction = formAction(this, &Form::optionsAnalysis);
-    preferencesAction = new QAction(this);
+    preferencesAction = formAction(this, &Form::preferences);
     preferencesAction->setIcon(formIcon(FormIcon::Preferences));
     helpAction = formAction(this, &Form::help);
     helpAction->setIcon(formIcon(FormIcon::Help));

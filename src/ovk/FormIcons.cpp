@@ -1,5 +1,6 @@
 #include "ovk/FormIcons.h"
 
+#include <QFileInfo>
 #include <QFont>
 #include <QPainter>
 #include <QPainterPath>
@@ -129,6 +130,78 @@ void drawIconShape(QPainter& p, FormIcon icon, double s) {
     }
 }
 } // namespace
+
+namespace {
+/// The page motifs: a sheet, a slope, strata, loads, factors, a mechanism.
+void drawPageMotif(QPainter& p, const QString& page, double w, double h) {
+    const QColor ink(30, 50, 90), soil(190, 140, 80);
+    p.setPen(QPen(ink, 1.5));
+    if (page == QLatin1String("Project")) {
+        p.setBrush(Qt::white);
+        p.drawRect(QRectF(0.35 * w, 0.1 * h, 0.3 * w, 0.8 * h));
+        for (int i = 1; i <= 4; ++i)
+            p.drawLine(QPointF(0.4 * w, (0.1 + 0.16 * i) * h), QPointF(0.6 * w, (0.1 + 0.16 * i) * h));
+    } else if (page == QLatin1String("Geometry")) {
+        p.setBrush(soil);
+        p.drawPolygon(QPolygonF({{0.1 * w, 0.85 * h},
+                                 {0.1 * w, 0.35 * h},
+                                 {0.4 * w, 0.35 * h},
+                                 {0.65 * w, 0.65 * h},
+                                 {0.9 * w, 0.65 * h},
+                                 {0.9 * w, 0.85 * h}}));
+    } else if (page == QLatin1String("Materials")) {
+        const QColor strata[3] = {QColor(210, 180, 120), QColor(160, 120, 80), QColor(120, 120, 130)};
+        for (int i = 0; i < 3; ++i) {
+            p.setBrush(strata[i]);
+            p.drawRect(QRectF(0.15 * w, (0.15 + 0.24 * i) * h, 0.7 * w, 0.24 * h));
+        }
+    } else if (page == QLatin1String("Loads")) {
+        p.setBrush(soil);
+        p.drawRect(QRectF(0.15 * w, 0.65 * h, 0.7 * w, 0.2 * h));
+        p.setBrush(ink);
+        for (double x : {0.3, 0.5, 0.7}) {
+            p.drawLine(QPointF(x * w, 0.1 * h), QPointF(x * w, 0.5 * h));
+            p.drawPolygon(
+                QPolygonF({{x * w, 0.62 * h}, {x * w - 0.04 * w, 0.48 * h}, {x * w + 0.04 * w, 0.48 * h}}));
+        }
+    } else if (page == QLatin1String("Factors")) {
+        QFont font;
+        font.setPixelSize(std::max(6, static_cast<int>(0.55 * h)));
+        font.setItalic(true);
+        p.setFont(font);
+        p.drawText(QRectF(0, 0, w, h), Qt::AlignCenter, QStringLiteral("\u03b3 \u03c6"));
+    } else if (page == QLatin1String("Analysis")) {
+        p.setBrush(soil);
+        p.drawPolygon(
+            QPolygonF({{0.1 * w, 0.85 * h}, {0.1 * w, 0.3 * h}, {0.45 * w, 0.3 * h}, {0.6 * w, 0.85 * h}}));
+        p.drawPolygon(
+            QPolygonF({{0.45 * w, 0.3 * h}, {0.9 * w, 0.3 * h}, {0.9 * w, 0.85 * h}, {0.6 * w, 0.85 * h}}));
+        p.setPen(QPen(QColor(200, 30, 30), 2.5));
+        p.drawLine(QPointF(0.45 * w, 0.3 * h), QPointF(0.6 * w, 0.85 * h));
+    }
+}
+} // namespace
+
+QPixmap wizardPagePicture(const QString& fileName, int width, int height) {
+    const QPixmap stored(fileName);
+    if (!stored.isNull())
+        return stored.scaled(width, height, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+    QString page = QFileInfo(fileName).completeBaseName();
+    if (page.startsWith(QLatin1String("vireo")))
+        page = page.mid(5);
+    const bool highlighted = page.endsWith(QLatin1Char('b'));
+    if (highlighted)
+        page.chop(1);
+    QPixmap pixmap(width, height);
+    pixmap.fill(Qt::transparent);
+    QPainter p(&pixmap);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(highlighted ? QPen(QColor(40, 90, 200), 2) : QPen(QColor(180, 180, 180), 1));
+    p.setBrush(highlighted ? QColor(220, 235, 255) : QColor(248, 248, 248));
+    p.drawRoundedRect(QRectF(1, 1, width - 2, height - 2), 5, 5);
+    drawPageMotif(p, page, width, height);
+    return pixmap;
+}
 
 QPixmap formPixmap(FormIcon icon, int size) {
     QPixmap pixmap(size, size);

@@ -11,6 +11,7 @@
 #include "ovk/FormViewer.h"
 #include "ovk/ModelViewer.h"
 #include "ovk/NLSlider.h"
+#include "ovk/Preferences.h"
 #include "ovk/ProjectExplorer.h"
 #include "ovk/ScenarioTabs.h"
 #include "so/ViewSettings.h"
@@ -238,6 +239,15 @@ void Form::resetViewer() {
 }
 
 void Form::viewPreferencesReset() { kfx::Selection::instance().clear(); }
+
+Preferences* Form::createPreferences() { return new Preferences(mainWindow); }
+
+void Form::preferences() {
+    if (!preferences_)
+        preferences_ = createPreferences();
+    if (preferences_)
+        preferences_->loadSettings();
+}
 
 void Form::showDragAction(bool shown) { mainWindow->dragAction()->setVisible(shown); }
 void Form::showTrackAction(bool shown) { mainWindow->trackAction()->setVisible(shown); }

@@ -16,6 +16,8 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QPainter>
+#include <QPixmap>
+#include <QPolygonF>
 #include <QTextDocument>
 #include <QToolButton>
 #include <QTreeView>
@@ -113,6 +115,25 @@ void ListDelegate::closeCurrentEditor() {
     QWidget* editor = currentEditor_;
     currentEditor_ = nullptr;
     emit closeEditor(editor, QAbstractItemDelegate::NoHint);
+}
+
+QPixmap ListDelegate::groupRowIcon(bool expanded, bool selected, bool leftToRight) {
+    QPixmap pixmap(16, 16);
+    pixmap.fill(Qt::transparent);
+    QPainter p(&pixmap);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QColor ink = selected ? QColor(255, 255, 255) : QColor(64, 64, 64);
+    p.setPen(QPen(selected ? QColor(48, 96, 160) : ink, 1));
+    p.setBrush(ink);
+    QPolygonF triangle;
+    if (expanded)
+        triangle << QPointF(3, 5) << QPointF(13, 5) << QPointF(8, 11);
+    else if (leftToRight)
+        triangle << QPointF(5, 3) << QPointF(11, 8) << QPointF(5, 13);
+    else
+        triangle << QPointF(11, 3) << QPointF(5, 8) << QPointF(11, 13);
+    p.drawPolygon(triangle);
+    return pixmap;
 }
 
 QColor ListDelegate::colourOfText(const QString& text) {
@@ -353,10 +374,18 @@ void ListDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
         context.palette.setColor(QPalette::Text, cell.palette.color(QPalette::Text));
         document.documentLayout()->draw(painter, context);
         painter->restore();
-        if (QApplication::isLeftToRight())
+        const bool leftToRight = QApplication::isLeftToRight();
+        if (leftToRight)
             painter->drawLine(cell.rect.topRight(), cell.rect.bottomRight());
         else
             painter->drawLine(cell.rect.topLeft(), cell.rect.bottomLeft());
+        // A top-level group row shows whether it is open at its outer edge.
+        if (view_ && row->hasChildren() && row->parentRow() && !row->parentRow()->parentRow()) {
+            const bool expanded = view_->isExpanded(index.sibling(index.row(), 0));
+            const QPixmap icon = groupRowIcon(expanded, selected && view_->hasFocus(), leftToRight);
+            painter->drawPixmap(
+                leftToRight ? QPoint(cell.rect.right() - 18, cell.rect.top()) : cell.rect.topLeft(), icon);
+        }
     }
     if (QApplication::isLeftToRight())
         painter->drawLine(cell.rect.left() - 1000, cell.rect.bottom(), cell.rect.right(), cell.rect.bottom());

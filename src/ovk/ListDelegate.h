@@ -56,6 +56,9 @@ public:
     void updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& option,
                               const QModelIndex& index) const override;
 
+    /// The 16-pixel mark of a top-level group row: open or closed (pointing into the row from
+    /// its outer edge), in its selected form on a selected row of a focused list.
+    static QPixmap groupRowIcon(bool expanded, bool selected, bool leftToRight);
     /// The colour of a value "r, g, b, a": missing parts 0, alpha 255.
     static QColor colourOfText(const QString& text);
 

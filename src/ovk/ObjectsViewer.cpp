@@ -154,8 +154,18 @@ void ObjectsListView::selectObjects() {
     kfx::Selection& selection = kfx::Selection::instance();
     selection.clear();
     for (const QModelIndex& index : picked) {
-        if (type_ != ObjectsViewer::DetailsViewer)
+        if (type_ != ObjectsViewer::DetailsViewer) {
             objects->setCopyDropsAllowed(true);
+            // A pick the grid no longer holds ends the walk; what was picked before it stays.
+            if (index.row() >= objects->rowCount()) {
+                if (kfx::Application* application = kfx::Application::instance())
+                    application->messageBox(type_ == ObjectsViewer::IconsViewer
+                                                ? objectsViewerTr("can't select multi select")
+                                                : objectsViewerTr("Cannot select 'multi select"),
+                                            kfx::InformationMessage, kfx::OkButton);
+                break;
+            }
+        }
         kfx::Object* object = objects->objectAt(index);
         if (object && !selection.contains(object))
             selection.select(object);

@@ -13,10 +13,18 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QComboBox>
 #include <QContextMenuEvent>
+#include <QDialog>
+#include <QGridLayout>
+#include <QHBoxLayout>
 #include <QHeaderView>
+#include <QLabel>
 #include <QMenu>
+#include <QPushButton>
 #include <QSplitter>
+#include <QVBoxLayout>
+#include <algorithm>
 
 namespace ovk {
 
@@ -41,6 +49,7 @@ ProjectExplorer::ProjectExplorer(QWidget* parent, int mode, const QString& title
     : QDockWidget(parent), mode_(mode), kept_(kept), layoutKind_(layoutKind) {
     setUp(title);
     createLayout();
+    createTypeChooser();
     createContextActions();
     if (QDockWidget::isVisible())
         connectSelection();
@@ -85,6 +94,88 @@ void ProjectExplorer::createLayout() {
     tree_->setSubViewer(objects_);
 }
 
+void ProjectExplorer::createTypeChooser() {
+    typeChooser_ = new QDialog(this);
+    auto* grid = new QGridLayout();
+    grid->setColumnStretch(1, 1);
+    grid->setColumnMinimumWidth(1, 200);
+    rootCombo_ = new QComboBox(typeChooser_);
+    classCombo_ = new QComboBox(typeChooser_);
+    grid->addWidget(new QLabel(explorerTr("Objects:"), typeChooser_), 0, 0);
+    grid->addWidget(rootCombo_, 0, 1);
+    grid->addWidget(new QLabel(explorerTr("Parts:"), typeChooser_), 1, 0);
+    grid->addWidget(classCombo_, 1, 1);
+    auto* buttons = new QHBoxLayout();
+    buttons->addStretch();
+    auto* apply = new QPushButton(explorerTr("Apply"), typeChooser_);
+    auto* ok = new QPushButton(explorerTr("OK"), typeChooser_);
+    auto* close = new QPushButton(explorerTr("Close"), typeChooser_);
+    for (QPushButton* button : {apply, ok, close})
+        buttons->addWidget(button);
+    connect(apply, &QPushButton::clicked, this, &ProjectExplorer::setTypes);
+    connect(ok, &QPushButton::clicked, this, [this] {
+        setTypes();
+        typeChooser_->hide();
+    });
+    connect(close, &QPushButton::clicked, typeChooser_, &QDialog::hide);
+    auto* column = new QVBoxLayout(typeChooser_);
+    column->addLayout(grid);
+    column->addLayout(buttons);
+    showTypeChooser_ = new QAction(this);
+    connect(showTypeChooser_, &QAction::triggered, typeChooser_, &QDialog::show);
+}
+
+void ProjectExplorer::setTypeChoices(const std::vector<kfx::Id>& roots, const std::vector<kfx::Id>& classes) {
+    rootChoices_ = roots;
+    classChoices_ = classes;
+    if (!typeChooser_)
+        return;
+    const auto fill = [](QComboBox* combo, const std::vector<kfx::Id>& ids) {
+        const QSignalBlocker block(combo);
+        combo->clear();
+        for (const kfx::Id& id : ids)
+            combo->addItem(id.name().toQString());
+        combo->setCurrentIndex(-1);
+    };
+    fill(rootCombo_, rootChoices_);
+    fill(classCombo_, classChoices_);
+    selectRootChoice();
+}
+
+void ProjectExplorer::selectRootChoice() {
+    if (!rootCombo_)
+        return;
+    const auto at = std::find(rootChoices_.begin(), rootChoices_.end(), root_);
+    rootCombo_->setCurrentIndex(at == rootChoices_.end() ? -1 : static_cast<int>(at - rootChoices_.begin()));
+}
+
+void ProjectExplorer::setTypes() {
+    if (!rootCombo_ || !classCombo_)
+        return;
+    const int rootAt = rootCombo_->currentIndex();
+    const int classAt = classCombo_->currentIndex();
+    if (rootAt < 0 || classAt < 0 || rootAt >= static_cast<int>(rootChoices_.size()) ||
+        classAt >= static_cast<int>(classChoices_.size()))
+        return;
+    const kfx::Id& root = rootChoices_[static_cast<std::size_t>(rootAt)];
+    const kfx::Id& listed = classChoices_[static_cast<std::size_t>(classAt)];
+    if (!classes_.empty() && classes_.front() == listed && root == root_)
+        return;
+    root_ = root;
+    if (classes_.empty())
+        classes_.push_back(listed);
+    else
+        classes_.front() = listed;
+    update();
+    createActions();
+    selectRootChoice();
+}
+
+void ProjectExplorer::setZoomOnTreeRelease(bool zoom) {
+    if (tree_)
+        tree_->setZoomOnRelease(zoom);
+}
+
 void ProjectExplorer::createContextActions() {
     if (copy_)
         return;
@@ -124,6 +215,7 @@ void ProjectExplorer::initialize(const std::vector<kfx::Id>& classes, const kfx:
     if (objects_)
         objects_->setContainer(project, classes_, root_, nullptr, nullptr);
     createActions();
+    selectRootChoice();
     tree_->header()->setMinimumSectionSize(25);
     showColumn();
     tree_->refreshView();

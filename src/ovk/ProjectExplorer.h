@@ -10,6 +10,8 @@
 #include <vector>
 
 class QAction;
+class QComboBox;
+class QDialog;
 class QSplitter;
 
 namespace kfx {
@@ -55,6 +57,18 @@ public:
     /// The objects view the layout shows under (or instead of) the tree; the explorer owns it.
     virtual ObjectsViewer* createObjectsViewer(QWidget* parent, int mode);
 
+    /// With true, a left-button release in the tree fits the window's viewer to the selection.
+    void setZoomOnTreeRelease(bool zoom);
+    /// The classes the type chooser offers: the row classes, and the classes whose parts the tree
+    /// lists (the first of which is chosen).
+    void setTypeChoices(const std::vector<kfx::Id>& roots, const std::vector<kfx::Id>& classes);
+    QDialog* typeChooser() const { return typeChooser_; }
+    QComboBox* rootChooser() const { return rootCombo_; }
+    QComboBox* classChooser() const { return classCombo_; }
+    QAction* showTypeChooserAction() const { return showTypeChooser_; }
+    const kfx::Id& rootClass() const { return root_; }
+    const std::vector<kfx::Id>& listedClasses() const { return classes_; }
+
     void setObjectsDragEnabled(bool enabled);
     void setExplorerEnabled(bool enabled);
     QString title() const { return title_; }
@@ -79,6 +93,8 @@ public slots:
     void viewDetailsMode() { viewMode(0); }
     void viewThumbnailsMode() { viewMode(2); }
     void showColumn();
+    /// Shows the classes chosen in the type chooser; nothing while either list has no choice.
+    virtual void setTypes();
 
 protected:
     void setVisible(bool visible) override;
@@ -94,6 +110,9 @@ protected:
 
 private:
     void setUp(const QString& title);
+    void createTypeChooser();
+    /// Sets the row-class chooser on the shown row class (no choice when it offers none).
+    void selectRootChoice();
     QMenu* buildContextMenu(QWidget* parent);
 
     QString title_;
@@ -117,6 +136,12 @@ private:
     QAction* selectAll_ = nullptr;
     QAction* deselectAll_ = nullptr;
     QMenu* viewMenu_ = nullptr;
+    std::vector<kfx::Id> rootChoices_;
+    std::vector<kfx::Id> classChoices_;
+    QDialog* typeChooser_ = nullptr;
+    QComboBox* rootCombo_ = nullptr;
+    QComboBox* classCombo_ = nullptr;
+    QAction* showTypeChooser_ = nullptr;
     std::unique_ptr<QMenu> contextMenu_;
 };
 

@@ -9,12 +9,18 @@
 
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QCursor>
+#include <QGuiApplication>
 #include <QHeaderView>
+#include <QInputDialog>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QMainWindow>
 #include <QMouseEvent>
 #include <QSplitter>
 #include <QTextBrowser>
 #include <QVBoxLayout>
+#include <functional>
 
 namespace ovk {
 
@@ -241,6 +247,9 @@ void PropertyEditor::chooseType() {
         typeChooser_->setItemText(typeIndex_, savedChooserText_);
     typeIndex_ = std::max(typeChooser_->currentIndex(), 0);
     stepping_ = false;
+    typeObjects_ = nullptr;
+    objectIndex_ = -1;
+    objectCount_ = 0;
     static const std::vector<kfx::Object*> none;
     if (!kfx::Selection::exists()) {
         shownObjects_ = &none;
@@ -262,9 +271,26 @@ void PropertyEditor::chooseType() {
         }
     }
     if (shownObjects_->size() > 1) {
+        typeObjects_ = shownObjects_;
+        objectIndex_ = 0;
+        objectCount_ = static_cast<int>(shownObjects_->size());
         stepping_ = true;
         savedChooserText_ = typeChooser_->currentText();
     }
+    rebuildKeepingExpansion();
+}
+
+void PropertyEditor::chooseObjectOfType() {
+    if (!stepping_ || !typeObjects_ || objectIndex_ < 0 || objectIndex_ >= objectCount_ ||
+        objectIndex_ >= static_cast<int>(typeObjects_->size()))
+        return;
+    kfx::Object* object = (*typeObjects_)[static_cast<std::size_t>(objectIndex_)];
+    singleObject_ = {object};
+    shownObjects_ = &singleObject_;
+    typeChooser_->setItemText(typeChooser_->currentIndex(), QStringLiteral("%1 (%2/%3)")
+                                                                .arg(object->idName().toQString())
+                                                                .arg(objectIndex_ + 1)
+                                                                .arg(objectCount_));
     rebuildKeepingExpansion();
 }
 
@@ -284,6 +310,47 @@ void PropertyEditor::rebuildKeepingExpansion() {
             }
         }
     }
+}
+
+QModelIndex PropertyEditor::findProperty(const QString& name) {
+    const std::function<QModelIndex(const QModelIndex&)> search = [&](const QModelIndex& parent) {
+        for (int r = 0; r < model_->rowCount(parent); ++r) {
+            const QModelIndex index = model_->index(r, 0, parent);
+            ListItem* row = model_->item(index);
+            if (row->hasChildren() && !listView_->isExpanded(index))
+                listView_->expand(index); // populates the row
+            if (row->displayName() == name)
+                return index;
+            if (const QModelIndex found = search(index); found.isValid())
+                return found;
+        }
+        return QModelIndex();
+    };
+    const QModelIndex found = search(QModelIndex());
+    if (found.isValid()) {
+        const QRect value = listView_->visualRect(found.sibling(found.row(), 1));
+        QCursor::setPos(listView_->viewport()->mapToGlobal(value.center()));
+    }
+    return found;
+}
+
+bool PropertyEditor::event(QEvent* event) {
+    if (event->type() == QEvent::KeyPress) {
+        const Qt::KeyboardModifiers modifiers = static_cast<QKeyEvent*>(event)->modifiers();
+        const Qt::MouseButtons buttons = QGuiApplication::mouseButtons();
+        if ((modifiers & Qt::ControlModifier) && (modifiers & Qt::AltModifier) &&
+            (buttons & Qt::LeftButton) && (buttons & Qt::RightButton)) {
+            const QString first =
+                model_->rowCount() > 0 ? model_->item(model_->index(0, 0))->displayName() : QString();
+            bool accepted = false;
+            const QString name =
+                QInputDialog::getText(this, propertyEditorTr("PE"), propertyEditorTr("Property Name:"),
+                                      QLineEdit::Normal, first, &accepted);
+            if (accepted && !name.isEmpty())
+                findProperty(name);
+        }
+    }
+    return QDockWidget::event(event);
 }
 
 void PropertyEditor::details(const QModelIndex& index) {

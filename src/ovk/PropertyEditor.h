@@ -59,6 +59,8 @@ public:
     QTextBrowser* detailsPane() const { return detailsPane_; }
     /// The objects whose properties are shown; null before the first choice.
     const std::vector<kfx::Object*>* shownObjects() const { return shownObjects_; }
+    int objectIndex() const { return objectIndex_; }
+    int objectCount() const { return objectCount_; }
     void setDetails(const QString& text);
     void setWidgetsEnabled(bool enabled);
     QSize sizeHint() const override { return {250, 800}; }
@@ -79,6 +81,9 @@ public slots:
     bool isVisible() const override { return QDockWidget::isVisible(); }
     void setVisible(bool visible) override;
     virtual void chooseType();
+    /// Shows the current one of several objects of the chosen class alone, naming it in the
+    /// chooser as "Vertex (1/3)"; nothing unless a class of several objects is chosen.
+    virtual void chooseObjectOfType();
     virtual void selectProject();
     virtual void selectSettings();
     virtual void details(const QModelIndex& index);
@@ -88,6 +93,14 @@ public slots:
 public:
     virtual ListModel* createModel();
     virtual void rebuildKeepingExpansion();
+    /// Searches the list depth first for the row of that display name, populating and expanding
+    /// each row visited, and moves the mouse pointer onto the value of the row found. Answers the
+    /// row's name cell, invalid when there is none.
+    QModelIndex findProperty(const QString& name);
+
+protected:
+    /// Ctrl+Alt with a key while both mouse buttons are held asks for a property name to find.
+    bool event(QEvent* event) override;
 
 private:
     void followSelection(bool on);
@@ -100,6 +113,12 @@ private:
     const std::vector<kfx::Object*>* shownObjects_ = nullptr;
     std::vector<kfx::Object*> allSelected_;
     int typeIndex_ = 0;
+    /// The objects of the chosen class when it has several, the position of the one shown alone
+    /// among them (-1: none) and their number.
+    const std::vector<kfx::Object*>* typeObjects_ = nullptr;
+    int objectIndex_ = -1;
+    int objectCount_ = 0;
+    std::vector<kfx::Object*> singleObject_;
     bool stepping_ = false;
     QString savedChooserText_;
 };

@@ -35,6 +35,7 @@ public:
     void showProject(kfx::Project* project) override;
     void updateView() override { ++updates; }
     void zoomAll() override { ++zooms; }
+    void fitSelection() override { ++fits; }
     void clearAnimationFrames() override { frames = 0; }
     bool hasNoAnimationFrames() override { return frames == 0; }
     void recordAnimationFrame() override { ++frames; }
@@ -51,6 +52,7 @@ public:
     kfx::Project* shownProject = nullptr;
     int updates = 0;
     int zooms = 0;
+    int fits = 0;
     int frames = 0;
     int deletes = 0;
     bool animationRendering = false;

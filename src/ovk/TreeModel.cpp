@@ -71,7 +71,12 @@ QVariant Tree::data(int column) const {
     if (object_->isA(model_->chosen_)) {
         if (column >= columnCount())
             treeOutOfRange();
-        return model_->column(column)->value(object_).toQVariant();
+        const kfx::ExplorerAttrib* attribute = model_->column(column);
+        if (attribute->columnKind() == kfx::ExplorerAttrib::ReferenceColumn) {
+            const kfx::Object* referenced = attribute->referencedObject(object_);
+            return referenced ? QVariant(referenced->name()) : QVariant();
+        }
+        return attribute->value(object_).toQVariant();
     }
     return column == 0 ? QVariant(object_->name()) : QVariant();
 }
@@ -361,11 +366,39 @@ bool TreeModel::write(const QModelIndex& index, const QVariant& value, QString* 
     return true;
 }
 
+QString TreeModel::columnName(const kfx::ExplorerAttrib* attribute) {
+    const QString name = attribute->name();
+    return name.isEmpty() ? attribute->label().toQString() : name;
+}
+
+bool TreeModel::isGuarded(const QModelIndex& index) const {
+    const Tree* n = node(index);
+    if (!n || !n->object() || !n->object()->isA(chosen_))
+        return false;
+    const kfx::ExplorerAttrib* attribute = column(index.column());
+    return attribute->columnKind() == kfx::ExplorerAttrib::ConfirmedColumn &&
+           !attribute->isChangeUnguarded(n->object());
+}
+
+bool TreeModel::confirmChange(const QModelIndex& index) const {
+    if (!isGuarded(index))
+        return true;
+    kfx::Application* application = kfx::Application::instance();
+    if (!application)
+        return true;
+    const QString text =
+        columnName(column(index.column())) + QLatin1Char('\n') + node(index)->object()->name();
+    return application->messageBox(text, kfx::WarningMessage, kfx::OkButton | kfx::CancelButton) ==
+           kfx::OkButton;
+}
+
 bool TreeModel::setData(const QModelIndex& index, const QVariant& value, int role) {
     if (role != Qt::EditRole || !node(index) || showsValue(index, value))
         return false;
     kfx::Application* application = kfx::Application::instance();
     QString why = refusal(index, value);
+    if (why.isEmpty() && !confirmChange(index))
+        return false;
     if (why.isEmpty() && project_ && project_->isLocked()) {
         bool unlocked = false;
         project_->askToUnlock(unlocked);

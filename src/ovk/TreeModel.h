@@ -82,6 +82,12 @@ public:
     /// false with the reason when the object refuses it. A value equal to the shown one writes
     /// nothing and is no failure.
     bool write(const QModelIndex& index, const QVariant& value, QString* why);
+    /// Whether a change of the cell must be confirmed by the user first.
+    bool isGuarded(const QModelIndex& index) const;
+    /// Asks the user to confirm a change of a guarded cell: false when the answer is not OK.
+    bool confirmChange(const QModelIndex& index) const;
+    /// The name a column is known by in questions: its attribute's name, else its label.
+    static QString columnName(const kfx::ExplorerAttrib* attribute);
     /// Whether the value equals what the cell shows (numbers compared as numbers).
     bool showsValue(const QModelIndex& index, const QVariant& value) const;
 
@@ -90,9 +96,9 @@ public:
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     int columnCount(const QModelIndex& parent = QModelIndex()) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
-    /// One undo step, after a locked project was unlocked. A value equal to the shown one, a
-    /// read-only column or a value the object refuses changes nothing: false, no signal, and the
-    /// user is told why.
+    /// One undo step, after a locked project was unlocked and a guarded change confirmed. A value
+    /// equal to the shown one, a read-only column, a value the object refuses or a change the user
+    /// did not confirm changes nothing: false and no signal; a refusal tells the user why.
     bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
     Qt::ItemFlags flags(const QModelIndex& index) const override;

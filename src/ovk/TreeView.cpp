@@ -6,8 +6,11 @@
 #include "kfx/core/Diagnostic.h"
 #include "kfx/object/InterfaceAttrib.h"
 #include "kfx/object/Object.h"
+#include "kfx/object/ObjectFunction.h"
 #include "kfx/selection/Selection.h"
 #include "ovk/Form.h"
+#include "ovk/FormViewer.h"
+#include "ovk/ListDelegate.h"
 #include "ovk/ObjectsModel.h"
 #include "ovk/ObjectsViewer.h"
 #include "ovk/TreeModel.h"
@@ -20,6 +23,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QRegularExpression>
+#include <QToolButton>
 #include <algorithm>
 
 namespace ovk {
@@ -27,6 +31,18 @@ namespace ovk {
 namespace {
 
 QString treeViewTr(const char* text) { return QCoreApplication::translate("ovk::TreeView", text); }
+
+/// The block an object lies in, as a paste's question names it: its parent's name under the
+/// project, otherwise its grandparent's and its parent's names.
+QString treeBlockName(const kfx::Object* object) {
+    const auto* parent = dynamic_cast<const kfx::Object*>(object->parent());
+    if (!parent)
+        return {};
+    const auto* grandparent = dynamic_cast<const kfx::Object*>(parent->parent());
+    if (!grandparent || dynamic_cast<const kfx::Project*>(grandparent))
+        return parent->name();
+    return grandparent->name() + QLatin1Char('/') + parent->name();
+}
 
 Form* treeViewForm() {
     kfx::Application* application = kfx::Application::instance();
@@ -66,7 +82,18 @@ QWidget* TreeDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&
         edit->setReadOnly(true);
         return edit;
     }
-    if (node->data(index.column()).type() == QVariant::Bool || attribute->columnKind() == 2)
+    if (attribute->type() == kfx::InterfaceAttrib::FunctionValue) {
+        // A command column: its button runs the command on this row's object.
+        kfx::BaseObjectFunction* function = attribute->objectFunction();
+        if (function)
+            function->setObject(object);
+        auto* editor = new ObjectFunctionEditor(function, parent);
+        editor->lineEdit()->hide();
+        editor->button()->setEnabled(function && function->checkEnable(object));
+        return editor;
+    }
+    if (node->data(index.column()).type() == QVariant::Bool ||
+        attribute->columnKind() == kfx::ExplorerAttrib::EnumerationColumn)
         return new QComboBox(parent);
     auto* edit = new QLineEdit(parent);
     edit->setFrame(false);
@@ -75,12 +102,14 @@ QWidget* TreeDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&
 
 void TreeDelegate::setEditorData(QWidget* editor, const QModelIndex& index) const {
     const QString shown = index.data(Qt::DisplayRole).toString();
-    if (auto* edit = qobject_cast<QLineEdit*>(editor)) {
+    if (auto* function = qobject_cast<ObjectFunctionEditor*>(editor)) {
+        function->lineEdit()->setText(shown);
+    } else if (auto* edit = qobject_cast<QLineEdit*>(editor)) {
         edit->setText(shown);
     } else if (auto* combo = qobject_cast<QComboBox*>(editor)) {
         combo->clear();
         const kfx::ExplorerAttrib* attribute = model_->column(index.column());
-        if (attribute->columnKind() == 2) {
+        if (attribute->columnKind() == kfx::ExplorerAttrib::EnumerationColumn) {
             combo->addItems(attribute->enumItems(model_->node(index)->object()));
             combo->setCurrentIndex(combo->findText(shown, Qt::MatchExactly | Qt::MatchCaseSensitive));
         } else {
@@ -103,7 +132,7 @@ void TreeDelegate::setModelData(QWidget* editor, QAbstractItemModel* model, cons
             return;
         value = edit->text();
     } else if (auto* combo = qobject_cast<QComboBox*>(editor)) {
-        if (model_->column(index.column())->columnKind() == 2)
+        if (model_->column(index.column())->columnKind() == kfx::ExplorerAttrib::EnumerationColumn)
             value = combo->currentText();
         else
             value = combo->currentIndex() == 1;
@@ -502,9 +531,54 @@ void TreeView::paste() {
             bottomRight = target;
         }
     }
+    confirmGuardedColumns(cells);
     if (!writeCells(cells))
         return;
     finishPaste(cells.empty() ? QModelIndex() : cells.front().first, bottomRight);
+}
+
+void TreeView::confirmGuardedColumns(std::vector<std::pair<QModelIndex, QString>>& cells) const {
+    kfx::Application* application = kfx::Application::instance();
+    if (!application)
+        return;
+    std::vector<int> columns;
+    for (const auto& c : cells)
+        if (model_->isGuarded(c.first) &&
+            std::find(columns.begin(), columns.end(), c.first.column()) == columns.end())
+            columns.push_back(c.first.column());
+    std::vector<int> refused;
+    for (int column : columns) {
+        // The objects the column would change, by block, blocks in the order first met.
+        std::vector<std::pair<QString, QStringList>> blocks;
+        for (const auto& c : cells) {
+            if (c.first.column() != column || !model_->isGuarded(c.first))
+                continue;
+            const kfx::Object* object = model_->node(c.first)->object();
+            const QString block = treeBlockName(object);
+            auto at =
+                std::find_if(blocks.begin(), blocks.end(), [&](const auto& b) { return b.first == block; });
+            if (at == blocks.end())
+                at = blocks.insert(blocks.end(), {block, {}});
+            at->second << object->name();
+        }
+        QString text = TreeModel::columnName(model_->column(column)) + QStringLiteral("\n\n") +
+                       treeViewTr("Affected block(s):") + QLatin1Char('\n');
+        for (const auto& [block, names] : blocks) {
+            QString line = (QStringList{block} + names).join(QStringLiteral(", "));
+            if (const int comma = static_cast<int>(line.indexOf(QLatin1Char(','))); comma >= 0)
+                line.replace(comma, 1, QLatin1Char(':'));
+            text += line + QLatin1Char('\n');
+        }
+        if (application->messageBox(text, kfx::WarningMessage, kfx::OkButton | kfx::CancelButton) !=
+            kfx::OkButton)
+            refused.push_back(column);
+    }
+    cells.erase(std::remove_if(cells.begin(), cells.end(),
+                               [&refused](const auto& c) {
+                                   return std::find(refused.begin(), refused.end(), c.first.column()) !=
+                                          refused.end();
+                               }),
+                cells.end());
 }
 
 void TreeView::pasteDetail() {
@@ -565,8 +639,14 @@ void TreeView::mousePressEvent(QMouseEvent* event) {
 
 void TreeView::mouseReleaseEvent(QMouseEvent* event) {
     QTreeView::mouseReleaseEvent(event);
-    if (event->button() == Qt::LeftButton)
-        selectObjects();
+    if (event->button() != Qt::LeftButton)
+        return;
+    selectObjects();
+    if (!zoomOnRelease_ || !kfx::Selection::exists() || !kfx::Selection::instance().track())
+        return;
+    if (Form* form = treeViewForm())
+        if (FormViewer* viewer = form->viewer())
+            viewer->fitSelection();
 }
 
 void TreeView::keyReleaseEvent(QKeyEvent* event) {

@@ -57,6 +57,10 @@ public:
                      kfx::ExplorerAttrib* filter, bool columnsFromFirstFiltered, bool projectNode);
     TreeModel* treeModel() const { return model_; }
     TreeDelegate* treeDelegate() const { return delegate_; }
+    /// With true, a left-button release fits the window's viewer to the selection while the
+    /// viewer tracks the selection.
+    void setZoomOnRelease(bool zoom) { zoomOnRelease_ = zoom; }
+    bool zoomOnRelease() const { return zoomOnRelease_; }
     /// The objects list under the tree, refilled with the contents of the object last picked.
     void setSubViewer(ObjectsViewer* objects) { subViewer_ = objects; }
 
@@ -112,6 +116,9 @@ private:
     /// Writes rows of (cell, text) as one undo step after checking every cell; false with the
     /// user told why when one is refused.
     bool writeCells(const std::vector<std::pair<QModelIndex, QString>>& cells);
+    /// Asks, column by column, before guarded columns are pasted, naming the blocks whose objects
+    /// change; the cells of a column the user does not confirm are taken out.
+    void confirmGuardedColumns(std::vector<std::pair<QModelIndex, QString>>& cells) const;
     void finishPaste(const QModelIndex& topLeft, const QModelIndex& bottomRight);
     QRect blockRect(const QModelIndex& topLeft, const QModelIndex& bottomRight) const;
 
@@ -125,6 +132,7 @@ private:
     QPersistentModelIndex selectAllParent_;
     QString lastCopied_;
     bool selectObjects_ = true;
+    bool zoomOnRelease_ = false;
     ObjectsViewer* subViewer_ = nullptr;
 };
 

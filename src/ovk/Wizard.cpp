@@ -1,4 +1,5 @@
 #include "ovk/Wizard.h"
+#include "ovk/FormIcons.h"
 
 #include "kfx/app/Settings.h"
 #include "ovk/Form.h"
@@ -22,11 +23,7 @@ namespace {
 QString wizardTr(const char* text) { return QCoreApplication::translate("ovk::Wizard", text); }
 
 QIcon wizardIcon(const QString& path) {
-    const QPixmap pixmap(path);
-    if (pixmap.isNull())
-        return {};
-    return QIcon(
-        pixmap.scaled(Wizard::iconWidth, Wizard::iconHeight, Qt::IgnoreAspectRatio, Qt::FastTransformation));
+    return QIcon(wizardPagePicture(path, Wizard::iconWidth, Wizard::iconHeight));
 }
 } // namespace
 

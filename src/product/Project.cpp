@@ -7,6 +7,7 @@
 #include "in2d/MaterialMohrCoulomb.h"
 #include "in2d/Scenario.h"
 #include "in2d/Zone.h"
+#include "kfx/app/Application.h"
 #include "kfx/app/Project.h"
 #include "kfx/object/XmlAttrib.h"
 #include "product/FileTags.h"
@@ -81,6 +82,11 @@ Project::Project() {
     for (std::size_t i = before; i < defaultPhysicalDefinitions().count(); ++i)
         startingLibrary_.push_back(defaultPhysicalDefinitions().at(static_cast<unsigned>(i)));
     setFilterPassAddsMembers(false);
+}
+
+Project* Project::instance() {
+    return kfx::Application::exists() ? dynamic_cast<Project*>(kfx::Application::instance()->project())
+                                      : nullptr;
 }
 
 void Project::dropStartingLibrary() {

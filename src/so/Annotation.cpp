@@ -31,6 +31,41 @@ void axisAngles(double dx, double dy, double dz, bool zeroX, double& ax, double&
     az = std::atan2(-(std::sin(-ay) * dzp + std::cos(-ay) * dx), dyp);
 }
 
+void drawnForce(const kfx::BaseLoad& load, double& fx, double& fy, double& fz) {
+    fx = load.FX();
+    fy = load.FY();
+    fz = load.FZ();
+    if (!load.useLocalCoordSys())
+        return;
+    if (auto* line = dynamic_cast<kfx::StraightLine*>(load.loadedObject())) {
+        kfx::Point* first = nullptr;
+        kfx::Point* last = nullptr;
+        bool clockwise = false;
+        line->orientedPoints(first, last, clockwise);
+        if (first && last) {
+            const geometry::Vector u = kfx::StraightLine::normal(first, last, clockwise);
+            // x axis: u turned by -pi/2 about z; y axis: -u.
+            fx = load.FX() * u.y() - load.FY() * u.x();
+            fy = -load.FX() * u.x() - load.FY() * u.y();
+        }
+    } else if (!dynamic_cast<kfx::Shape*>(load.loadedObject())) {
+        fx = fy = fz = 0.0;
+    }
+}
+
+void turnOnto(SoRotationXYZ* const (&rotations)[3], double fx, double fy, double fz, double& ux, double& uy,
+              double& uz) {
+    double ax = 0, ay = 0, az = 0;
+    axisAngles(fx, fy, fz, false, ax, ay, az);
+    rotations[0]->angle.setValue(static_cast<float>(ax));
+    rotations[1]->angle.setValue(static_cast<float>(ay));
+    rotations[2]->angle.setValue(static_cast<float>(az));
+    const double length = std::sqrt(fx * fx + fy * fy + fz * fz);
+    ux = length > 0 ? fx / length : 0;
+    uy = length > 0 ? fy / length : 0;
+    uz = length > 0 ? fz / length : 0;
+}
+
 ArrowSizes ArrowSizes::current() {
     ArrowSizes a;
     const double L = kfx::Shape::characteristicLength();
@@ -150,8 +185,8 @@ Arrow::Arrow(Arrow* source) : Annotation(*source), source_(source) {
     Base::detachFromParent();
     construct();
     addChild(arrowSeparator_);
-    if (Project* root = Project::instance())
-        root->addLoad(this);
+    if (Project* root = sceneRoot())
+        loadSlot_.place(root->loadsGroup(), rootGroup());
     updateColor();
     update();
     init();
@@ -162,8 +197,7 @@ Arrow::Arrow(Arrow* source) : Annotation(*source), source_(source) {
 }
 
 Arrow::~Arrow() {
-    if (Project* root = Project::instance())
-        root->removeLoad(this);
+    loadSlot_.clear();
     auto& all = allArrows();
     all.erase(std::remove(all.begin(), all.end(), this), all.end());
     if (headSeparator_) {
@@ -246,34 +280,9 @@ void Arrow::placeArrow() {
     cylinder_->height.setValue(static_cast<float>(a.shaft));
     const double h = cone_->height.getValue(), c = cylinder_->height.getValue();
     lastArrowLength() = h + c;
-    double fx = load->FX(), fy = load->FY(), fz = load->FZ();
-    if (load->useLocalCoordSys()) {
-        if (auto* line = dynamic_cast<kfx::StraightLine*>(load->loadedObject())) {
-            kfx::Point* first = nullptr;
-            kfx::Point* last = nullptr;
-            bool clockwise = false;
-            line->orientedPoints(first, last, clockwise);
-            if (first && last) {
-                const geometry::Vector u = kfx::StraightLine::normal(first, last, clockwise);
-                // x axis: u turned by -pi/2 about z; y axis: -u.
-                const double xx = u.y(), xy = -u.x(), yx = -u.x(), yy = -u.y();
-                const double gx = load->FX() * xx + load->FY() * yx;
-                const double gy = load->FX() * xy + load->FY() * yy;
-                fx = gx;
-                fy = gy;
-            }
-        } else if (!dynamic_cast<kfx::Shape*>(load->loadedObject())) {
-            fx = fy = fz = 0.0;
-        }
-    }
-    double ax = 0, ay = 0, az = 0;
-    axisAngles(fx, fy, fz, false, ax, ay, az);
-    rotations_[0]->angle.setValue(static_cast<float>(ax));
-    rotations_[1]->angle.setValue(static_cast<float>(ay));
-    rotations_[2]->angle.setValue(static_cast<float>(az));
-    const double length = std::sqrt(fx * fx + fy * fy + fz * fz);
-    const double ux = length > 0 ? fx / length : 0, uy = length > 0 ? fy / length : 0,
-                 uz = length > 0 ? fz / length : 0;
+    double fx = 0, fy = 0, fz = 0, ux = 0, uy = 0, uz = 0;
+    drawnForce(*load, fx, fy, fz);
+    turnOnto(rotations_, fx, fy, fz, ux, uy, uz);
     const double px = x(), py = y(), pz = z();
     headTranslation_->translation.setValue(static_cast<float>(px - h / 2 * ux),
                                            static_cast<float>(py - h / 2 * uy),
@@ -302,8 +311,8 @@ void Support::construct() {
     supportSeparator_ = new SoSeparator;
     addChild(supportSeparator_);
     Base::detachFromParent();
-    if (Project* root = Project::instance())
-        root->addSupport(this);
+    if (Project* root = sceneRoot())
+        supportSlot_.place(root->supportsGroup(), rootGroup());
     setName(QStringLiteral("Support"));
     updateColor();
     update();
@@ -314,8 +323,7 @@ Support::Support(kfx::Object* support) : Annotation(support) { construct(); }
 Support::Support(const Support& other) : Annotation(other) { construct(); }
 
 Support::~Support() {
-    if (Project* root = Project::instance())
-        root->removeSupport(this);
+    supportSlot_.clear();
     for (SoSeparator* s : coneSeparators_)
         if (s)
             s->removeAllChildren();

@@ -13,11 +13,24 @@ class SoRotationXYZ;
 class SoSeparator;
 class SoTranslation;
 
+namespace kfx {
+class BaseLoad;
+}
+
 namespace so {
 
 /// The rotation angles (about x, then y, then z, as the nodes apply them) that turn the +y axis
 /// onto the direction d. With zeroX, an x component of 0 (tolerant) leaves the y angle 0.
 void axisAngles(double dx, double dy, double dz, bool zeroX, double& ax, double& ay, double& az);
+
+/// The force an arrow of the load points along, in global axes: a load given in its straight
+/// line's local axes is turned to global ones; one in local axes on no shape has none (0, 0, 0).
+void drawnForce(const kfx::BaseLoad& load, double& fx, double& fy, double& fz);
+
+/// Turns the rotation nodes (about x, y, z) onto the force and answers its unit vector, zero for
+/// no force.
+void turnOnto(SoRotationXYZ* const (&rotations)[3], double fx, double fy, double fz, double& ux, double& uy,
+              double& uz);
 
 /// The arrow sizes that follow the model size and the arrow settings (m).
 struct ArrowSizes {
@@ -109,6 +122,8 @@ private:
 
     Arrow* source_ = nullptr;
     std::vector<Arrow*> copies_;
+    /// A copy's place in the scene root's load group.
+    GroupSlot loadSlot_;
     SoSeparator* arrowSeparator_ = nullptr;
     SoSeparator* headSeparator_ = nullptr;
     SoSeparator* shaftSeparator_ = nullptr;
@@ -139,6 +154,7 @@ public:
 private:
     void construct();
 
+    GroupSlot supportSlot_;
     SoSeparator* supportSeparator_ = nullptr;
     SoTranslation* position_ = nullptr;
     SoTranslation* coneTranslations_[3] = {};

@@ -5,6 +5,7 @@
 #include "kfx/model/BaseSupport.h"
 #include "kfx/object/Object.h"
 #include "kfx/shapes/Shape.h"
+#include "so/Project.h"
 #include "so/ViewSettings.h"
 
 #include <Inventor/nodes/SoDrawStyle.h>
@@ -59,6 +60,42 @@ Base::~Base() {
 }
 
 bool Base::reading() { return kfx::Project::isReading(); }
+
+Project* Base::sceneRoot() const {
+    // As with the parent's view, the project's view is made when it does not exist yet.
+    kfx::Parent* at = object_;
+    while (at) {
+        if (auto* project = dynamic_cast<kfx::Project*>(at))
+            return dynamic_cast<Project*>(project->view());
+        at = at->parent();
+    }
+    return nullptr;
+}
+
+// ---- GroupSlot ----
+
+void GroupSlot::place(SoGroup* group, SoNode* node) {
+    clear();
+    if (!group || !node)
+        return;
+    group->ref();
+    node->ref();
+    group->addChild(node);
+    group_ = group;
+    node_ = node;
+}
+
+void GroupSlot::clear() {
+    if (!group_)
+        return;
+    const int index = group_->findChild(node_);
+    if (index >= 0)
+        group_->removeChild(index);
+    node_->unref();
+    group_->unref();
+    group_ = nullptr;
+    node_ = nullptr;
+}
 
 void Base::hide() {
     if (state_ != HiddenLockedPersistent)

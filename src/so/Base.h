@@ -18,6 +18,29 @@ class Object;
 
 namespace so {
 
+class Project;
+
+/// A node placed in one of the scene root's shared groups (loads, supports, construction lines).
+/// The group stays referenced while the node is in it, so that the node can be taken out even
+/// after the scene root went.
+class GroupSlot {
+public:
+    GroupSlot() = default;
+    GroupSlot(const GroupSlot&) = delete;
+    GroupSlot& operator=(const GroupSlot&) = delete;
+    ~GroupSlot() { clear(); }
+
+    /// Takes the node out of the group it was placed in, then adds it to group (none: stays out).
+    void place(SoGroup* group, SoNode* node);
+    /// Takes the node out of its group.
+    void clear();
+    SoGroup* group() const { return group_; }
+
+private:
+    SoGroup* group_ = nullptr;
+    SoNode* node_ = nullptr;
+};
+
 /// The scene view of a model object: its root group (a plain group, hung under the root group of
 /// the parent object's view so that the scene mirrors the model tree), its draw style and its
 /// visibility state. A model object owns its view; the view never owns the object.
@@ -114,6 +137,9 @@ public:
 protected:
     /// Whether a project file is being read (views do not update meanwhile).
     static bool reading();
+    /// The scene root of the project the model object belongs to, made when the project has no
+    /// view yet; null when the object is in no project or there is no view layer.
+    Project* sceneRoot() const;
     void setParentGroup(SoGroup* group);
 
     kfx::Object* object_ = nullptr;

@@ -39,15 +39,14 @@ kfx::ConstructionLine* ConstructionLine::line() const {
 }
 
 void ConstructionLine::attachToParent() {
-    if (Project* root = Project::instance()) {
+    if (Project* root = sceneRoot()) {
         detachFromParent();
-        root->addConstructionLine(this);
+        slot_.place(root->constructionLineGroup(this), rootGroup());
     }
 }
 
 void ConstructionLine::detachFromParent() {
-    if (Project* root = Project::instance())
-        root->removeConstructionLine(this);
+    slot_.clear();
     Base::detachFromParent();
 }
 
@@ -76,6 +75,11 @@ void ConstructionLine::update() {
     const kfx::ConstructionLine* l = line();
     if (!l || !l->firstPoint() || !l->lastPoint())
         return;
+    // A view made before its line joined a project, or whose line changed between finite and
+    // infinite, takes its place in the scene root now.
+    if (isShown())
+        if (Project* root = sceneRoot(); root && slot_.group() != root->constructionLineGroup(this))
+            slot_.place(root->constructionLineGroup(this), rootGroup());
     const kfx::Point* p1 = l->firstPoint();
     const kfx::Point* p2 = l->lastPoint();
     double ax = p1->x(), ay = p1->y(), bx = p2->x(), by = p2->y();

@@ -30,6 +30,7 @@ public:
     SoCoordinate3* coordinates() const { return coordinates_; }
 
 private:
+    GroupSlot slot_;
     SoSeparator* lineSeparator_ = nullptr;
     SoDrawStyle* lineStyle_ = nullptr;
     SoCoordinate3* coordinates_ = nullptr;

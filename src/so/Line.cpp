@@ -70,6 +70,33 @@ struct Polylines {
         lines->coordIndex.setNum(static_cast<int>(indices.size()));
     }
 };
+
+/// Where a hatch is drawn: its ends, the direction between them and its length, the normal it
+/// stands on, the model size and the hatch width setting.
+struct HatchFrame {
+    V P1, P2, D, m;
+    double ell = 0.0, L = 0.0, w = 0.0;
+};
+
+/// Empties a hatch's nodes; with ends to draw between, sets its style 2 pixels wide and answers
+/// the frame.
+bool startHatch(bool hasEnds, const geometry::Point& g1, const geometry::Point& g2,
+                const geometry::Vector& normal, SoCoordinate3* coordinates, SoIndexedLineSet* lines,
+                SoDrawStyle* style, HatchFrame& frame) {
+    coordinates->point.setNum(0);
+    lines->coordIndex.setNum(0);
+    if (!hasEnds)
+        return false;
+    style->lineWidth.setValue(2.0f);
+    frame.P1 = {g1.x(), g1.y(), g1.z()};
+    frame.P2 = {g2.x(), g2.y(), g2.z()};
+    frame.D = frame.P2 - frame.P1;
+    frame.ell = std::sqrt(frame.D.x * frame.D.x + frame.D.y * frame.D.y + frame.D.z * frame.D.z);
+    frame.m = {normal.x(), normal.y(), normal.z()};
+    frame.L = kfx::Shape::characteristicLength();
+    frame.w = ViewSettings::number(QStringLiteral("hatchWidth"), 0.25);
+    return true;
+}
 } // namespace
 
 bool Line::hatchesShown() { return hatchesOn(); }
@@ -98,10 +125,8 @@ Line::Line(kfx::Object* line) : Facet(line) {
 
 Line::~Line() {
     if (built_) {
-        if (Project* root = Project::instance()) {
-            root->removeSupportNode(supportSeparator_);
-            root->removeFlowNode(flowSeparator_);
-        }
+        supportSlot_.clear();
+        flowSlot_.clear();
         supportSeparator_->removeAllChildren();
         flowSeparator_->removeAllChildren();
     }
@@ -169,9 +194,9 @@ void Line::build() {
     flowSeparator_->addChild(flowColour_);
     flowSeparator_->addChild(flowCoordinates_);
     flowSeparator_->addChild(flowLines_);
-    if (Project* root = Project::instance()) {
-        root->addSupportNode(supportSeparator_);
-        root->addFlowNode(flowSeparator_);
+    if (Project* root = sceneRoot()) {
+        supportSlot_.place(root->supportsGroup(), supportSeparator_);
+        flowSlot_.place(root->flowGroup(), flowSeparator_);
     }
     vertexProperty_ = keep(new SoVertexProperty);
     lineSet_ = keep(new SoIndexedLineSet);
@@ -537,21 +562,14 @@ void Line::clearSupportHatch() {
 }
 
 void Line::drawSupportHatch() {
-    supportCoordinates_->point.setNum(0);
-    supportLines_->coordIndex.setNum(0);
     geometry::Point g1, g2;
-    if (supportHatch_ == 0 || !hatchEnds(g1, g2))
+    const bool hasEnds = supportHatch_ != 0 && hatchEnds(g1, g2);
+    HatchFrame frame;
+    if (!startHatch(hasEnds, g1, g2, hatchNormal_, supportCoordinates_, supportLines_, hatchStyle_, frame) ||
+        !(frame.ell > 0.0))
         return;
-    hatchStyle_->lineWidth.setValue(2.0f);
-    const V P1{g1.x(), g1.y(), g1.z()}, P2{g2.x(), g2.y(), g2.z()};
-    const V D = P2 - P1;
-    const double ell = std::sqrt(D.x * D.x + D.y * D.y + D.z * D.z);
-    if (!(ell > 0.0))
-        return;
+    const auto& [P1, P2, D, m, ell, L, w] = frame;
     const V f = D * (1.0 / ell);
-    const V m{hatchNormal_.x(), hatchNormal_.y(), hatchNormal_.z()};
-    const double L = kfx::Shape::characteristicLength();
-    const double w = ViewSettings::number(QStringLiteral("hatchWidth"), 0.25);
     const double clearance = ViewSettings::flag(QStringLiteral("lineIsDot"), false)
                                  ? 0.0
                                  : L * 0.5 * ViewSettings::number(QStringLiteral("lineWidth"), 2.0) * 0.3;
@@ -652,18 +670,12 @@ void Line::drawSupportHatch() {
 }
 
 void Line::drawFlowHatch() {
-    flowCoordinates_->point.setNum(0);
-    flowLines_->coordIndex.setNum(0);
     geometry::Point g1, g2;
-    if (flowHatch_ == 0 || !hatchEnds(g1, g2))
+    const bool hasEnds = flowHatch_ != 0 && hatchEnds(g1, g2);
+    HatchFrame frame;
+    if (!startHatch(hasEnds, g1, g2, hatchNormal_, flowCoordinates_, flowLines_, flowStyle_, frame))
         return;
-    flowStyle_->lineWidth.setValue(2.0f);
-    const V P1{g1.x(), g1.y(), g1.z()}, P2{g2.x(), g2.y(), g2.z()};
-    const V D = P2 - P1;
-    const double ell = std::sqrt(D.x * D.x + D.y * D.y + D.z * D.z);
-    const V m{hatchNormal_.x(), hatchNormal_.y(), hatchNormal_.z()};
-    const double L = kfx::Shape::characteristicLength();
-    const double w = ViewSettings::number(QStringLiteral("hatchWidth"), 0.25);
+    const auto& [P1, P2, D, m, ell, L, w] = frame;
     Polylines out;
     if (flowHatch_ == 1) {
         const double s = w * L * 0.035;

@@ -139,6 +139,9 @@ private:
     SoTranslation* sideB_ = nullptr;
     SoTranslation* sideC_ = nullptr;
     SoSeparator* supportSeparator_ = nullptr;
+    /// The support hatch and flow marks hang in the scene root's shared groups.
+    GroupSlot supportSlot_;
+    GroupSlot flowSlot_;
     SoPackedColor* supportColour_ = nullptr;
     SoCoordinate3* supportCoordinates_ = nullptr;
     SoIndexedLineSet* supportLines_ = nullptr;

@@ -249,8 +249,8 @@ void ArrowFacet::update() {
     N = unit(N);
     const ArrowSizes a = ArrowSizes::current();
     const double l = a.shaft + a.head, h = a.head, r = a.radius;
-    const double m =
-        Project::instance() ? Project::instance()->pixelSize() : kfx::Shape::characteristicLength() / 400;
+    const Project* root = sceneRoot();
+    const double m = root ? root->pixelSize() : kfx::Shape::characteristicLength() / 400;
     std::vector<geometry::Point> outline;
     bool orientation = false;
     if (lineLoad_) {
@@ -455,32 +455,9 @@ void ArrowPoint::update() {
     lastArrowLength() = h + c;
     const kfx::Point* P = load ? load->point() : nullptr;
     const double px = P ? P->x() : 0.0, py = P ? P->y() : 0.0, pz = P ? P->z() : 0.0;
-    double fx = base->FX(), fy = base->FY(), fz = base->FZ();
-    if (base->useLocalCoordSys()) {
-        if (auto* line = dynamic_cast<kfx::StraightLine*>(base->loadedObject())) {
-            kfx::Point* first = nullptr;
-            kfx::Point* last = nullptr;
-            bool clockwise = false;
-            line->orientedPoints(first, last, clockwise);
-            if (first && last) {
-                const geometry::Vector u = kfx::StraightLine::normal(first, last, clockwise);
-                const double gx = base->FX() * u.y() - base->FY() * u.x();
-                const double gy = -base->FX() * u.x() - base->FY() * u.y();
-                fx = gx;
-                fy = gy;
-            }
-        } else if (!dynamic_cast<kfx::Shape*>(base->loadedObject())) {
-            fx = fy = fz = 0.0;
-        }
-    }
-    double ax = 0, ay = 0, az = 0;
-    axisAngles(fx, fy, fz, false, ax, ay, az);
-    rotations_[0]->angle.setValue(static_cast<float>(ax));
-    rotations_[1]->angle.setValue(static_cast<float>(ay));
-    rotations_[2]->angle.setValue(static_cast<float>(az));
-    const double length = std::sqrt(fx * fx + fy * fy + fz * fz);
-    const double ux = length > 0 ? fx / length : 0, uy = length > 0 ? fy / length : 0,
-                 uz = length > 0 ? fz / length : 0;
+    double fx = 0, fy = 0, fz = 0, ux = 0, uy = 0, uz = 0;
+    drawnForce(*base, fx, fy, fz);
+    turnOnto(rotations_, fx, fy, fz, ux, uy, uz);
     const auto at = [&](SoTranslation* t, double back) {
         t->translation.setValue(static_cast<float>(px - back * ux), static_cast<float>(py - back * uy),
                                 static_cast<float>(pz - back * uz));

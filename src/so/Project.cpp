@@ -22,8 +22,6 @@
 namespace so {
 
 namespace {
-Project* sceneRoot = nullptr;
-
 void removeFrom(SoGroup* group, SoNode* node) {
     const int index = group && node ? group->findChild(node) : -1;
     if (index >= 0)
@@ -39,7 +37,6 @@ void* growBuffer(void* buffer, size_t size) { return std::realloc(buffer, size);
 } // namespace
 
 Project::Project(kfx::Project* project) : Base(project) {
-    sceneRoot = this;
     if (project)
         setName(project->typeText().toQString());
     const auto make = [](SoGroup*& group) {
@@ -77,14 +74,16 @@ Project::~Project() {
          {loadsGroup_, supportsGroup_, overlaysGroup_, infiniteLinesGroup_, constructionLinesGroup_,
           auxiliaryGroup_, plotGroups_[0], plotGroups_[1], plotGroups_[2], plotGroups_[3], flowGroup_})
         g->unref();
-    if (sceneRoot == this)
-        sceneRoot = nullptr;
 }
 
-Project* Project::instance() { return sceneRoot; }
-
-Project* Project::of(kfx::Project* project) {
-    return project ? dynamic_cast<Project*>(project->currentView()) : nullptr;
+Project* Project::of(const kfx::Object* object) {
+    const kfx::Parent* at = object;
+    while (at) {
+        if (const auto* project = dynamic_cast<const kfx::Project*>(at))
+            return dynamic_cast<Project*>(project->currentView());
+        at = at->parent();
+    }
+    return nullptr;
 }
 
 double Project::pixelSize() const {
@@ -147,50 +146,14 @@ bool Project::writeScene(int format, const QString& fileName) {
     return ok;
 }
 
-void Project::addLoad(Base* view) {
-    if (view)
-        loadsGroup_->addChild(view->rootGroup());
-}
-void Project::removeLoad(Base* view) {
-    if (view)
-        removeFrom(loadsGroup_, view->rootGroup());
-}
-void Project::addSupport(Base* view) {
-    if (view)
-        supportsGroup_->addChild(view->rootGroup());
-}
-void Project::removeSupport(Base* view) {
-    if (view)
-        removeFrom(supportsGroup_, view->rootGroup());
-}
-void Project::addSupportNode(SoNode* node) {
-    if (node)
-        supportsGroup_->addChild(node);
-}
-void Project::removeSupportNode(SoNode* node) { removeFrom(supportsGroup_, node); }
-void Project::addFlowNode(SoNode* node) {
-    if (node)
-        flowGroup_->addChild(node);
-}
-void Project::removeFlowNode(SoNode* node) { removeFrom(flowGroup_, node); }
 void Project::addAuxiliary(Base* view) {
     if (view)
         auxiliaryGroup_->addChild(view->rootGroup());
 }
 
-SoGroup* Project::lineGroupFor(Base* view) const {
+SoGroup* Project::constructionLineGroup(const Base* view) const {
     auto* line = view ? dynamic_cast<kfx::ConstructionLine*>(view->object()) : nullptr;
     return line && line->isInfinitView() ? infiniteLinesGroup_ : constructionLinesGroup_;
-}
-
-void Project::addConstructionLine(Base* view) {
-    if (view)
-        lineGroupFor(view)->addChild(view->rootGroup());
-}
-
-void Project::removeConstructionLine(Base* view) {
-    if (view)
-        removeFrom(lineGroupFor(view), view->rootGroup());
 }
 
 SoGroup* Project::plotGroup(int index) const {

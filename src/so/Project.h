@@ -22,10 +22,9 @@ public:
     explicit Project(kfx::Project* project);
     ~Project() override;
 
-    /// The scene root while one exists.
-    static Project* instance();
-    /// The scene root of a project: its view, when it has one.
-    static Project* of(kfx::Project* project);
+    /// The scene root of the project an object belongs to (the object itself, or the project its
+    /// chain of parents ends in): the project's view, when it has one.
+    static Project* of(const kfx::Object* object);
 
     /// Redraws the view of every shape of the project.
     void update() override;
@@ -36,19 +35,10 @@ public:
     /// cannot be written.
     bool writeScene(int format, const QString& fileName);
 
-    void addLoad(Base* view);
-    void removeLoad(Base* view);
-    void addSupport(Base* view);
-    void removeSupport(Base* view);
-    void addSupportNode(SoNode* node);
-    void removeSupportNode(SoNode* node);
-    void addFlowNode(SoNode* node);
-    void removeFlowNode(SoNode* node);
     void addAuxiliary(Base* view);
-    /// Construction-line views go to the infinite-lines group when their line is drawn
-    /// infinitely long, otherwise to the construction-lines group.
-    void addConstructionLine(Base* view);
-    void removeConstructionLine(Base* view);
+    /// The group of a construction-line view: the infinite-lines group when its line is drawn
+    /// infinitely long, otherwise the construction-lines group.
+    SoGroup* constructionLineGroup(const Base* view) const;
     void addToPlotGroup(Base* view, int index);
     void addNodeToPlotGroup(SoNode* node, int index);
     /// Empties the four plot groups.
@@ -85,8 +75,6 @@ public:
     SoGroup* plotGroup(int index) const;
 
 private:
-    SoGroup* lineGroupFor(Base* view) const;
-
     SoGroup* auxiliaryGroup_ = nullptr;
     SoGroup* loadsGroup_ = nullptr;
     SoGroup* supportsGroup_ = nullptr;

@@ -57,6 +57,24 @@ void removeOutline(SoSeparator* s) {
 SbVec3f toVec(const geometry::Point& p) {
     return SbVec3f(static_cast<float>(p.x()), static_cast<float>(p.y()), static_cast<float>(p.z()));
 }
+
+// The start every solid's view shares: its separator under the root group, the name "solid", its
+// nodes built, hidden when solids are not shown. The separator is set before the view builds.
+void startSolidView(Shape& view, SoSeparator*& separator) {
+    separator = new SoSeparator;
+    view.addChild(separator);
+    view.setName(QStringLiteral("solid"));
+    view.updateColor();
+    view.build();
+    if (!ViewSettings::flag(QStringLiteral("viewSolids"), true))
+        view.hide();
+    view.init();
+}
+
+void endSolidView(Shape& view, SoSeparator* separator) {
+    separator->removeAllChildren();
+    view.removeChild(separator);
+}
 } // namespace
 
 // ---- FacetBody ----
@@ -235,21 +253,9 @@ void Triangle::update() {
 
 // ---- Circle ----
 
-Circle::Circle(kfx::Object* circle) : Facet(circle) {
-    solidSeparator_ = new SoSeparator;
-    addChild(solidSeparator_);
-    setName(QStringLiteral("solid"));
-    updateColor();
-    build();
-    if (!ViewSettings::flag(QStringLiteral("viewSolids"), true))
-        hide();
-    init();
-}
+Circle::Circle(kfx::Object* circle) : Facet(circle) { startSolidView(*this, solidSeparator_); }
 
-Circle::~Circle() {
-    solidSeparator_->removeAllChildren();
-    removeChild(solidSeparator_);
-}
+Circle::~Circle() { endSolidView(*this, solidSeparator_); }
 
 kfx::Circle* Circle::circle() const { return dynamic_cast<kfx::Circle*>(object_); }
 
@@ -287,21 +293,9 @@ void Circle::update() {
 
 // ---- Sphere ----
 
-Sphere::Sphere(kfx::Object* sphere) : Shape(sphere) {
-    solidSeparator_ = new SoSeparator;
-    addChild(solidSeparator_);
-    setName(QStringLiteral("solid"));
-    updateColor();
-    build();
-    if (!ViewSettings::flag(QStringLiteral("viewSolids"), true))
-        hide();
-    init();
-}
+Sphere::Sphere(kfx::Object* sphere) : Shape(sphere) { startSolidView(*this, solidSeparator_); }
 
-Sphere::~Sphere() {
-    solidSeparator_->removeAllChildren();
-    removeChild(solidSeparator_);
-}
+Sphere::~Sphere() { endSolidView(*this, solidSeparator_); }
 
 kfx::Sphere* Sphere::sphere() const { return dynamic_cast<kfx::Sphere*>(object_); }
 
@@ -333,21 +327,9 @@ void Sphere::update() {
 
 // ---- Cylinder ----
 
-Cylinder::Cylinder(kfx::Object* cylinder) : Shape(cylinder) {
-    solidSeparator_ = new SoSeparator;
-    addChild(solidSeparator_);
-    setName(QStringLiteral("solid"));
-    updateColor();
-    build();
-    if (!ViewSettings::flag(QStringLiteral("viewSolids"), true))
-        hide();
-    init();
-}
+Cylinder::Cylinder(kfx::Object* cylinder) : Shape(cylinder) { startSolidView(*this, solidSeparator_); }
 
-Cylinder::~Cylinder() {
-    solidSeparator_->removeAllChildren();
-    removeChild(solidSeparator_);
-}
+Cylinder::~Cylinder() { endSolidView(*this, solidSeparator_); }
 
 kfx::Cylinder* Cylinder::cylinder() const { return dynamic_cast<kfx::Cylinder*>(object_); }
 
@@ -383,20 +365,12 @@ void Cylinder::update() {
 // ---- Hexahedron ----
 
 Hexahedron::Hexahedron(kfx::Object* hexahedron) : Shape(hexahedron) {
-    solidSeparator_ = new SoSeparator;
-    addChild(solidSeparator_);
     edgeStyle_ = edgeDrawStyle();
-    setName(QStringLiteral("solid"));
-    updateColor();
-    build();
-    if (!ViewSettings::flag(QStringLiteral("viewSolids"), true))
-        hide();
-    init();
+    startSolidView(*this, solidSeparator_);
 }
 
 Hexahedron::~Hexahedron() {
-    solidSeparator_->removeAllChildren();
-    removeChild(solidSeparator_);
+    endSolidView(*this, solidSeparator_);
     edgeStyle_->unref();
     if (faceSet_)
         faceSet_->unref();

@@ -2,6 +2,7 @@
 
 #include "kfx/shapes/Point.h"
 
+#include <QLocale>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -256,6 +257,11 @@ TEST_F(TriangleTest, FaceForcesComeFromTheWholeContactsForces) {
     EXPECT_EQ(lines[1], "A, 0, 0, 0, 1, 0, 0.5, 0, 1");
     EXPECT_TRUE(lines[2].startsWith("B, "));
     EXPECT_TRUE(lines[3].startsWith("C, "));
+    // The table is a file's text: a decimal comma of the user's locale stays out of it.
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    const QString germanCsv = t->facesCsv();
+    QLocale::setDefault(QLocale::c());
+    EXPECT_EQ(germanCsv, csv);
 
     dlo::SolidReportData report;
     t->getReportData(report);

@@ -89,7 +89,7 @@ TEST_F(MechanismViewsTest, LoadArrowsAreDrawnInTheLoadGroupAndMoveWithTheSolid) 
     ASSERT_NE(square, nullptr);
     ASSERT_NE(bottom, nullptr);
     project->view();
-    so::Project* root = so::Project::instance();
+    so::Project* root = so::Project::of(project);
     ASSERT_NE(root, nullptr);
     auto* region = dynamic_cast<kfx::Polygon*>(square->shapes().front());
     kfx::StraightLine* bottomLine = nullptr;
@@ -187,10 +187,10 @@ TEST_F(MechanismViewsTest, StressDiagramsAreDrawnInTheirColour) {
 // emptied, one coloured triangle each, on the hue scale.
 TEST_F(MechanismViewsTest, ColouredGridIntoPlotGroupZero) {
     project->view();
-    so::Project* root = so::Project::instance();
+    so::Project* root = so::Project::of(project);
     ASSERT_NE(root, nullptr);
     const dlo::ColouredGrid grid({{0, 0, 0, -1.0}, {1, 0, 0, 0.0}, {1, 1, 0, 1.0}, {0, 1, 0, 0.0}});
-    dlo::SceneGroups groups;
+    dlo::SceneGroups groups(project);
     root->plotGroup(2)->addChild(new SoSeparator);
     groups.clearGroups();
     for (int i = 0; i < 4; ++i)

@@ -98,7 +98,8 @@ TEST_F(ObjectsTest, DefinitionXml) {
     auto copy = read<eng::PhysicalDefinition>(document);
     ASSERT_NE(copy, nullptr);
     EXPECT_TRUE(copy->isUsed());
-    EXPECT_EQ(copy->colorString(), "0, 0, 0, 255");
+    EXPECT_EQ(copy->color(), nullptr) << "a definition written without a colour reads back without one";
+    EXPECT_EQ(write(*copy).documentElement().attribute("color"), "NULL color") << "and writes the same";
     EXPECT_EQ(copy->master(), nullptr);
 
     QDomDocument bare;
@@ -168,6 +169,7 @@ TEST_F(ObjectsTest, SpacerRoundTrip) {
     auto copy = read<eng::PhysicalDefinition>(document);
     ASSERT_NE(copy, nullptr);
     EXPECT_TRUE(copy->isSpacer());
+    EXPECT_EQ(copy->color(), nullptr);
 }
 
 } // namespace

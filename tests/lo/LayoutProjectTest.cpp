@@ -336,3 +336,32 @@ TEST_F(ProjectTest, VertexPartnersAcrossInternalBoundaries) {
 }
 
 } // namespace
+
+namespace {
+
+/// A window that counts the refreshes of its explorers.
+class ExplorerCountingWindow : public kfx::MainForm {
+public:
+    bool openProject(const QString&) override { return false; }
+    int runEventLoop() override { return 0; }
+    void updateMainExplorers() override { ++refreshes; }
+    int refreshes = 0;
+};
+
+TEST_F(ProjectTest, ANamedDensityHasTheWindowRefreshItsExplorersAndAnUnknownNameDoesNot) {
+    project->setNodalDensity("Fine"); // no window: nothing to refresh, nothing fails
+    ExplorerCountingWindow window;
+    ASSERT_TRUE(app->form(&window));
+    const struct {
+        const char* name;
+        int refreshes;
+    } cases[] = {{"Coarse", 1}, {"fine", 0}, {"Very Fine", 1}, {"", 0}};
+    for (const auto& c : cases) {
+        window.refreshes = 0;
+        project->setNodalDensity(c.name);
+        EXPECT_EQ(window.refreshes, c.refreshes) << c.name;
+    }
+    app->releaseForm(&window);
+}
+
+} // namespace

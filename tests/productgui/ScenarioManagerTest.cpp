@@ -3,6 +3,7 @@
 // in the headers, and the dialog's OK as one undo step.
 
 #include "product/gui/ScenarioManager.h"
+#include "DialogFixture.h"
 #include "eng/Application.h"
 #include "in2d/DesignFactors.h"
 #include "in2d/Scenario.h"
@@ -33,34 +34,8 @@ QStringList sameTexts(int n, const QString& text) {
     return texts;
 }
 
-class PageMessages : public kfx::Messenger {
-public:
-    int messageBox(const QString&, const QString& text, int, int, int) override {
-        boxes << text;
-        return answers.isEmpty() ? kfx::OkButton : answers.takeFirst();
-    }
-    int messageBoxWithButtons(const QString&, const QString& text, int, const QStringList&, int,
-                              int) override {
-        boxes << text;
-        return buttonAnswer;
-    }
-    void log(const QString&) override {}
-    QStringList boxes;
-    QList<int> answers;
-    /// The button (from 0) a box with text buttons answers.
-    int buttonAnswer = 0;
-};
-
-/// An application whose snapshots and lock file go to a folder of the test's own.
-class FolderApplication : public eng::Application {
-public:
-    explicit FolderApplication(const QString& folder) : folder_(folder) {}
-    QString userDataPath() const override { return folder_; }
-    QString instanceLockPath() const override { return folder_ + QStringLiteral("/RUNNING.lock"); }
-
-private:
-    QString folder_;
-};
+using PageMessages = productguitest::RecordedBoxes;
+using FolderApplication = productguitest::SnapshotFolderApplication;
 
 class ProductScenarioTest : public ::testing::Test {
 protected:

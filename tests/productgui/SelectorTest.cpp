@@ -6,10 +6,12 @@
 
 #include "in2d/MaterialMohrCoulomb.h"
 #include "in2d/MaterialVoid.h"
+#include "in2d/Scenario.h"
 #include "ovk/ConstructLinesWizard.h"
 #include "product/PhysicalDefinition.h"
 #include "product/Project.h"
 #include "product/gui/ProjectSelectorDialog.h"
+#include "product/gui/ScenarioManager.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -86,6 +88,32 @@ TEST_F(Window, TheEmptyKindStartsTheConstructLinesWizardAndCancellingComesBack) 
     emit wizard->cancelled();
     EXPECT_TRUE(form->projectSelector()->isVisible());
     EXPECT_EQ(form->projectSelector()->listWidget()->currentRow(), 0);
+}
+
+// Finishing the wizard gives the empty project the scenario page's starting sets and its one
+// scenario, on the "Unity" set.
+TEST_F(Window, FinishingTheConstructLinesWizardSetsTheDefaultScenarios) {
+    start();
+    form->viewProjectSelectorDialog();
+    form->projectSelector()->listWidget()->setCurrentRow(vireo::ProjectSelectorDialog::EmptyRow);
+    form->projectSelector()->okPushButton()->click();
+    ovk::ConstructLinesWizard* wizard = form->constructLinesWizard();
+    ASSERT_NE(wizard, nullptr);
+    auto* project = dynamic_cast<ult::Project*>(form->project());
+    ASSERT_NE(project, nullptr);
+    vireo::ScenarioManager page;
+    page.setupPage();
+    const int pageSets = static_cast<int>(page.sets().size());
+    ASSERT_GT(pageSets, 1);
+    wizard->buttonFinish->click();
+    EXPECT_FALSE(wizard->isVisible());
+    EXPECT_EQ(project->designFactorsCount(), pageSets);
+    ASSERT_EQ(project->loadCaseCount(), 1);
+    EXPECT_EQ(project->loadCase(1)->name(), "Scenario 1");
+    auto* scenario = dynamic_cast<in2d::Scenario*>(project->loadCase(1));
+    ASSERT_NE(scenario, nullptr);
+    ASSERT_NE(scenario->designFactors(), nullptr);
+    EXPECT_EQ(scenario->designFactors()->name(), "Unity");
 }
 
 TEST_F(Window, EachExampleRowBuildsTheShippedProject) {

@@ -1,6 +1,8 @@
 #include "WizardFixture.h"
 
+#include "kfx/app/TestInformation.h"
 #include "ovk/NumericEditor.h"
+#include "ovk/TestInformation.h"
 #include "product/WizardInput.h"
 #include "product/gui/GeometryPages.h"
 #include "product/gui/WizardAnalysisTab.h"
@@ -12,6 +14,8 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPushButton>
+#include <QTimer>
 
 namespace {
 
@@ -174,6 +178,25 @@ TEST_F(WizardTest, TheAnalysisPageOffersPresetsAndACustomTarget) {
     vireo::Wizard& slope = open(vireo::Slope);
     EXPECT_EQ(slope.analysisTab()->stCombo->currentText(), "Factor Strength(s)");
     EXPECT_FALSE(slope.analysisTab()->checkBoxOptimizeNodalLayout->isEnabled());
+}
+
+TEST_F(WizardTest, TheDetailsPageEditsTheProjectsTestInformationInItsDialog) {
+    vireo::Wizard& w = open(vireo::Slope);
+    auto* button = w.page(vireo::Wizard::ProjectPage)->findChild<QPushButton*>("testInformationButton");
+    ASSERT_NE(button, nullptr);
+    bool shown = false;
+    QTimer::singleShot(0, [&shown] {
+        ovk::TestInformation* dialog = ovk::TestInformation::current();
+        shown = dialog && dialog->isVisible();
+        if (!dialog)
+            return;
+        dialog->answerAccepted->setText("12.5");
+        dialog->okButton->click();
+    });
+    button->click();
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(project->testInformation().answerAccepted(), 12.5);
+    EXPECT_TRUE(project->testInformation().hasTestInformation());
 }
 
 } // namespace

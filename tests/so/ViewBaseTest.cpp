@@ -1,7 +1,9 @@
 #include "SceneFixture.h"
 
+#include "kfx/shapes/ConstructionLine.h"
 #include "kfx/shapes/Point.h"
 #include "kfx/shapes/StraightLine.h"
+#include "so/ConstructionLine.h"
 #include "so/Point.h"
 #include "so/Project.h"
 #include "so/ViewSettings.h"
@@ -104,8 +106,8 @@ TEST_F(SceneTest, ShapeViewsHangUnderTheirPartsView) {
     ASSERT_NE(partView, nullptr);
     EXPECT_EQ(view->parentGroup(), partView->rootGroup());
     EXPECT_GE(partView->rootGroup()->findChild(view->rootGroup()), 0);
-    ASSERT_NE(so::Project::instance(), nullptr);
-    EXPECT_EQ(partView->parentGroup(), so::Project::instance()->rootGroup());
+    ASSERT_NE(so::Project::of(project), nullptr);
+    EXPECT_EQ(partView->parentGroup(), so::Project::of(project)->rootGroup());
     view->hide();
     EXPECT_LT(partView->rootGroup()->findChild(view->rootGroup()), 0);
     view->show();
@@ -113,11 +115,65 @@ TEST_F(SceneTest, ShapeViewsHangUnderTheirPartsView) {
     EXPECT_EQ(view->name(), QStringLiteral("Point"));
 }
 
+// Two projects side by side: each view hangs under its own project's scene root, also the views
+// that live in a root's shared groups (construction lines); a line's view leaves its group
+// cleanly when its root went first.
+TEST_F(SceneTest, TwoProjectsViewsHangUnderTheirOwnRoots) {
+    auto* pointA = add(new kfx::Point(1, 2, 0));
+    auto* lineA = new kfx::ConstructionLine(geometry::Point(0, 0, 0), geometry::Point(1, 0, 0), false);
+    auto other = std::make_unique<kfx::Project>();
+    kfx::Project* mine = app->exchangeProject(other.get());
+    auto* otherPart = new kfx::Part();
+    otherPart->parent(other.get());
+    otherPart->activate();
+    auto* pointB = new kfx::Point(3, 4, 0);
+    otherPart->addShape(pointB);
+    auto* lineB = new kfx::ConstructionLine(geometry::Point(0, 1, 0), geometry::Point(1, 1, 0), false);
+    app->exchangeProject(mine);
+
+    project->view();
+    other->view();
+    so::Project* rootA = so::Project::of(project);
+    so::Project* rootB = so::Project::of(other.get());
+    ASSERT_NE(rootA, nullptr);
+    ASSERT_NE(rootB, nullptr);
+    ASSERT_NE(rootA, rootB);
+    EXPECT_EQ(so::Project::of(pointA), rootA);
+    EXPECT_EQ(so::Project::of(pointB), rootB);
+    EXPECT_EQ(dynamic_cast<so::Base*>(part->view())->parentGroup(), rootA->rootGroup());
+    EXPECT_EQ(dynamic_cast<so::Base*>(otherPart->view())->parentGroup(), rootB->rootGroup());
+
+    auto* viewA = dynamic_cast<so::ConstructionLine*>(lineA->view());
+    auto* viewB = dynamic_cast<so::ConstructionLine*>(lineB->view());
+    ASSERT_NE(viewA, nullptr);
+    ASSERT_NE(viewB, nullptr);
+    viewA->update();
+    viewB->update();
+    EXPECT_GE(rootA->constructionLinesGroup()->findChild(viewA->rootGroup()), 0);
+    EXPECT_LT(rootA->constructionLinesGroup()->findChild(viewB->rootGroup()), 0);
+    EXPECT_GE(rootB->constructionLinesGroup()->findChild(viewB->rootGroup()), 0);
+    EXPECT_LT(rootB->constructionLinesGroup()->findChild(viewA->rootGroup()), 0);
+    viewB->hide();
+    EXPECT_LT(rootB->constructionLinesGroup()->findChild(viewB->rootGroup()), 0);
+    viewB->show();
+    EXPECT_GE(rootB->constructionLinesGroup()->findChild(viewB->rootGroup()), 0);
+
+    // The second root goes before its line's view.
+    other->deleteView();
+    lineB->deleteView();
+    EXPECT_EQ(so::Project::of(lineB), nullptr);
+    EXPECT_GE(rootA->constructionLinesGroup()->findChild(viewA->rootGroup()), 0);
+    delete otherPart;
+    delete pointB;
+    delete lineB;
+    delete lineA;
+}
+
 // The scene root's groups: construction lines enter only when shown, infinite lines move to the
 // end of their group, switches only switch, and a scene written in Inventor form reads back.
 TEST_F(SceneTest, SceneRootGroupsAndWrittenScene) {
     project->view();
-    so::Project* root = so::Project::instance();
+    so::Project* root = so::Project::of(project);
     ASSERT_NE(root, nullptr);
     EXPECT_EQ(root->rootGroup()->getNumChildren(), 4); // draw style, auxiliary, overlays, the part
     EXPECT_LT(root->rootGroup()->findChild(root->constructionLinesGroup()), 0);

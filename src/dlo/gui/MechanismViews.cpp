@@ -1,5 +1,6 @@
 #include "dlo/gui/MechanismViews.h"
 
+#include "kfx/app/Project.h"
 #include "so/ColouredGrid.h"
 #include "so/Project.h"
 
@@ -11,13 +12,13 @@ SceneGroups::~SceneGroups() {
 }
 
 void SceneGroups::clearGroups() {
-    if (so::Project* root = so::Project::instance())
+    if (so::Project* root = so::Project::of(project_))
         root->clearGroups();
     grids_.clear();
 }
 
 void SceneGroups::addColouredGrid(const ColouredGrid& grid, int index) {
-    so::Project* root = so::Project::instance();
+    so::Project* root = so::Project::of(project_);
     if (!root || index < 0 || index > 3)
         return;
     std::vector<so::ValuePoint> values;

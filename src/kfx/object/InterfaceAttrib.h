@@ -170,9 +170,23 @@ private:
 /// Explorer descriptor.
 class ExplorerAttrib : public InterfaceAttrib {
 public:
+    /// Column kinds.
+    enum ColumnKind { PlainColumn = 0, ConfirmedColumn = 1, EnumerationColumn = 2, ReferenceColumn = 3 };
+
     using InterfaceAttrib::InterfaceAttrib;
-    /// 0 plain column, 2 enumeration.
-    virtual int columnKind() const { return 0; }
+    /// A ColumnKind: a plain value, a value whose change the user confirms first, an enumeration,
+    /// or a reference to another object shown by that object's name.
+    virtual int columnKind() const { return PlainColumn; }
+    /// Whether a confirmed column's value may change on the object without asking the user.
+    virtual bool isChangeUnguarded(const Base* object) const {
+        (void)object;
+        return false;
+    }
+    /// The object a reference column's value names for the object; null when none.
+    virtual Object* referencedObject(const Base* object) const {
+        (void)object;
+        return nullptr;
+    }
     /// Whether explorers show the column; the user's choice holds for every explorer of the class.
     bool isShownInExplorer() const { return shownInExplorer_; }
     void setShownInExplorer(bool shown) { shownInExplorer_ = shown; }

@@ -452,8 +452,12 @@ int Object::select() {
 }
 
 bool Object::deselect() {
-    if (!selectionOwner())
+    Object* owner = selectionOwner();
+    if (!owner)
         return false;
+    // The selection holds the owner, as select put it there.
+    if (owner != this)
+        return owner->deselect();
     if (Selection::instance().deselect(this)) {
         deselectView();
         return true;

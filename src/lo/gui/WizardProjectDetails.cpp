@@ -3,6 +3,7 @@
 #include "eng/Project.h"
 #include "kfx/app/Application.h"
 #include "kfx/app/Settings.h"
+#include "ovk/TestInformation.h"
 
 #include <QCoreApplication>
 #include <QFrame>
@@ -187,10 +188,9 @@ void WizardProjectDetails::loadData() {
 }
 
 void WizardProjectDetails::showTestInformation() {
-    // The regression-test information of a project is edited in the property editor here.
-    if (kfx::Application* app = kfx::Application::instance())
-        app->messageBox(detailsTr("The test information of the project is edited in the property editor."),
-                        kfx::InformationMessage, kfx::OkButton);
+    // The dialog edits the current project's regression-test record; OK stores it, Cancel nothing.
+    ovk::TestInformation dialog(this);
+    dialog.exec();
 }
 
 void WizardProjectDetails::updateTagsMask(int oldPosition, int newPosition) {

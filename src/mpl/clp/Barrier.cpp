@@ -125,7 +125,7 @@ static_assert(barrierIterateLimit < lastPrimalLimit && lastPrimalLimit < clpAbor
 
 } // namespace
 
-BarrierEnd runBarrier(ClpSimplex& model) {
+BarrierEnd runBarrier(ClpSimplex& model, int maximumIterations) {
     if (model.getNumRows() == 0 || model.getNumCols() == 0)
         return BarrierEnd::Unfinished;
     // The barrier's starting point has a random part: the same program starts the same way.
@@ -140,7 +140,9 @@ BarrierEnd runBarrier(ClpSimplex& model) {
         handler->setSimplex(nullptr);
     barrier.setCholesky(new GuardedCholesky());
     barrier.scaling(0);
-    if (barrier.numberRows() + barrier.numberColumns() > 10000)
+    if (maximumIterations > 0)
+        barrier.setMaximumBarrierIterations(maximumIterations);
+    else if (barrier.numberRows() + barrier.numberColumns() > 10000)
         barrier.setMaximumBarrierIterations(1000);
     bool unwound = false;
     try {

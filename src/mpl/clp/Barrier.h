@@ -26,8 +26,9 @@ constexpr double barrierIterateLimit = 1e30;
 /// that would pass CLP's limit within a step are held below it, a primal point that jumps past it
 /// within one step is unwound by an exception before CLP looks (CLP then leaks the work arrays of
 /// that run), and a factorisation that fails stops it. Any end but Converged says nothing about
-/// the program.
-BarrierEnd runBarrier(ClpSimplex& model);
+/// the program. maximumIterations (when above 0) ends the run Unfinished after that many
+/// iterations; otherwise a large program gets 1,000 and a small one CLP's own limit.
+BarrierEnd runBarrier(ClpSimplex& model, int maximumIterations = 0);
 
 /// From the model's interior point to a basis: the columns well inside their bounds enter the
 /// basis (the most interior first, at most one per row), those at a bound are put on it, and the

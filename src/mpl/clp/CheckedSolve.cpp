@@ -199,34 +199,84 @@ int runDual(ClpSimplex& model) {
     return model.dual(0, 0);
 }
 
-/// Runs the algorithm and answers CLP's status of the model. Without a crossover an interior
-/// point that CLP calls optimal is left as it is.
-ClpStatus run(ClpSimplex& model, Algorithm algorithm, bool crossover = true) {
-    switch (algorithm) {
-    case Algorithm::Primal:
-        model.primal(0, 0);
+/// The model's basis and column values, to start the simplex from again when a barrier run gives
+/// up (the barrier leaves its own point in the values). Only a basis that some solve left counts:
+/// an all-slack one is no better than starting cold.
+class SavedBasis {
+public:
+    explicit SavedBasis(const ClpSimplex& model) {
+        if (!model.statusExists())
+            return;
+        const int cols = model.getNumCols();
+        for (int j = 0; j < cols && !kept_; ++j)
+            kept_ = model.getColumnStatus(j) == ClpSimplex::basic;
+        if (!kept_)
+            return;
+        const unsigned char* status = model.statusArray();
+        status_.assign(status, status + cols + model.getNumRows());
+        values_.assign(model.getColSolution(), model.getColSolution() + cols);
+    }
+    bool kept() const { return kept_; }
+    void restore(ClpSimplex& model) const {
+        std::copy(status_.begin(), status_.end(), model.statusArray());
+        std::copy(values_.begin(), values_.end(), model.primalColumnSolution());
+    }
+
+private:
+    bool kept_ = false;
+    std::vector<unsigned char> status_;
+    std::vector<double> values_;
+};
+
+/// What one run of an algorithm left in the model.
+struct RunEnd {
+    ClpStatus status = ClpStatus::Unsolved;
+    /// The values are the barrier's point, without a basis.
+    bool interiorPoint = false;
+    /// The barrier ended without an optimum and a simplex finished in its place.
+    bool barrierGaveUp = false;
+};
+
+/// The barrier, then the crossover when asked. A barrier without an optimum says nothing about
+/// the program: the primal simplex goes on from the basis the model had before it (any basis
+/// will do for the primal algorithm, and the last pass's optimum, extended by columns at their
+/// bounds, is still feasible), or without one the dual simplex decides from scratch. With a
+/// basis to go back to the barrier gets the options' budget of iterations.
+RunEnd runInterior(ClpSimplex& model, const SolveOptions& options) {
+    RunEnd end;
+    const SavedBasis saved(model);
+    switch (runBarrier(model, saved.kept() ? options.barrierBudget : 0)) {
+    case BarrierEnd::Converged:
+        if (options.crossover)
+            crossOver(model);
+        else
+            end.interiorPoint = true;
         break;
-    case Algorithm::Interior:
-        switch (runBarrier(model)) {
-        case BarrierEnd::Converged:
-            if (crossover)
-                crossOver(model);
-            break;
-        case BarrierEnd::Stopped:
-            model.setProblemStatus(5);
-            break;
-        case BarrierEnd::Diverged:
-        case BarrierEnd::Unfinished:
-            // Its point says nothing: the dual simplex decides from scratch.
+    case BarrierEnd::Stopped:
+        model.setProblemStatus(5);
+        break;
+    case BarrierEnd::Diverged:
+    case BarrierEnd::Unfinished:
+        end.barrierGaveUp = true;
+        if (saved.kept()) {
+            saved.restore(model);
+            model.primal(0, 0);
+        } else {
             model.allSlackBasis(true);
             runDual(model);
-            break;
         }
         break;
-    case Algorithm::Dual:
-        runDual(model);
-        break;
     }
+    end.status = statusOf(model);
+    return end;
+}
+
+/// Runs a simplex algorithm and answers CLP's status of the model.
+ClpStatus run(ClpSimplex& model, Algorithm algorithm) {
+    if (algorithm == Algorithm::Primal)
+        model.primal(0, 0);
+    else
+        runDual(model);
     return statusOf(model);
 }
 
@@ -498,10 +548,15 @@ SolveOutcome solveWhole(ClpSimplex& model, const SolveOptions& options) {
     model.scaling(options.scaling ? 3 : 0);
     if (options.coldStart)
         model.allSlackBasis(true);
-    const bool interiorPoint = options.algorithm == Algorithm::Interior && !options.crossover;
-    out.status = run(model, options.algorithm, options.crossover);
-    if (interiorPoint && out.status == ClpStatus::Optimal)
-        return finishInteriorPoint(model, out);
+    if (options.algorithm == Algorithm::Interior) {
+        const RunEnd end = runInterior(model, options);
+        out.status = end.status;
+        out.barrierGaveUp = end.barrierGaveUp;
+        if (end.interiorPoint && out.status == ClpStatus::Optimal)
+            return finishInteriorPoint(model, out);
+    } else {
+        out.status = run(model, options.algorithm);
+    }
     switch (out.status) {
     case ClpStatus::StoppedByEvent:
         return out;
@@ -523,14 +578,15 @@ SolveOutcome solveWhole(ClpSimplex& model, const SolveOptions& options) {
 }
 
 SolveOptions chooseOptions(Choice choice, bool warmBasis, bool columnsAdded, bool rowsAdded, bool scaling,
-                           int rows) {
+                           int rows, bool barrierGaveUp) {
     SolveOptions options;
     options.scaling = scaling;
     if (choice == Choice::Automatic)
         choice = !warmBasis || columnsAdded ? Choice::Interior : Choice::Dual;
     switch (choice) {
     case Choice::Interior:
-        if (rows >= SolveOptions::largeProgramRows && !(warmBasis && !columnsAdded && !rowsAdded)) {
+        if (rows >= SolveOptions::largeProgramRows && !(warmBasis && !columnsAdded && !rowsAdded) &&
+            !(warmBasis && barrierGaveUp)) {
             // A large program by the barrier, its point taken as it stands when it passes the
             // check: on the growing programs of an adaptive solve the primal simplex from the last
             // basis stalls on degenerate steps (most of a fine solve's time), and the barrier's
@@ -538,10 +594,11 @@ SolveOptions chooseOptions(Choice choice, bool warmBasis, bool columnsAdded, boo
             options.algorithm = Algorithm::Interior;
             options.crossover = false;
         } else {
-            // A small program, or one with nothing appended to a usable basis: from the optimum
-            // of the last solve, extended by the columns and rows added since, the primal
-            // algorithm reaches the new optimum in far fewer steps than a barrier from scratch,
-            // and it ends on a vertex.
+            // A small program, one with nothing appended to a usable basis, or one on which the
+            // barrier gave up in an earlier pass (it will on the next ones too, and each time the
+            // simplex has to finish): from the optimum of the last solve, extended by the columns
+            // and rows added since, the primal algorithm reaches the new optimum in far fewer
+            // steps than a barrier from scratch, and it ends on a vertex.
             options.algorithm = warmBasis ? Algorithm::Primal : Algorithm::Interior;
         }
         break;

@@ -69,8 +69,8 @@ struct SolutionCheck {
 SolutionCheck checkSolution(const ClpSimplex& model);
 
 /// Interior: CLP's barrier, watched so that it cannot end the process (Barrier.h), then a
-/// crossover to a basis; a barrier that ends without an optimum leaves the program to the dual
-/// simplex from scratch.
+/// crossover to a basis; a barrier that ends without an optimum leaves the program to the primal
+/// simplex from the model's basis, or without one to the dual simplex from scratch.
 enum class Algorithm { Dual, Primal, Interior };
 
 struct SolveOptions {
@@ -84,6 +84,11 @@ struct SolveOptions {
     /// is exact only to about 1e-9 relative (a vertex to rounding), and below this size the
     /// barrier gains little.
     static constexpr int largeProgramRows = 5000;
+    /// Interior point only: the iterations the barrier gets when the model has a basis to go
+    /// back to. It converges in 15 to 30 on the passes of a footing; on the passes of a vertical
+    /// cut under its own weight it took hundreds, or failed after a thousand, and each failure
+    /// left a cold dual simplex that took longer still.
+    int barrierBudget = 100;
 };
 
 /// The optimiser a caller asks for.
@@ -96,9 +101,11 @@ enum class Choice { Dual, Primal, Interior, Automatic };
 /// point: for a large program the barrier without a crossover (its point when it passes the
 /// check), unless nothing was appended to a usable basis; otherwise the barrier with a crossover
 /// from scratch and the primal simplex from a usable basis; automatic: interior point without a
-/// usable basis or after columns were added, else dual simplex from the basis.
+/// usable basis or after columns were added, else dual simplex from the basis. barrierGaveUp:
+/// the barrier ended without an optimum on an earlier program of the same problem; a large
+/// program with a usable basis then goes by the primal simplex from it too.
 SolveOptions chooseOptions(Choice choice, bool warmBasis, bool columnsAdded, bool rowsAdded, bool scaling,
-                           int rows = 0);
+                           int rows = 0, bool barrierGaveUp = false);
 
 /// Result of a checked solve: CLP's problem status, whether an optimal status passed the check, and
 /// the check itself.
@@ -110,6 +117,8 @@ struct SolveOutcome {
     /// An optimum that passed the check.
     bool optimal() const { return status == ClpStatus::Optimal && verified; }
     bool recovered = false;
+    /// The barrier ended without an optimum (within its budget) and a simplex finished.
+    bool barrierGaveUp = false;
     SolutionCheck check;
 };
 

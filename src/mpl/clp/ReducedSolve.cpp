@@ -259,8 +259,11 @@ SolveOutcome solveReducedChecked(ClpSimplex& model, const SolveOptions& options)
         if (out.verified)
             return out;
         // An interior point restored has no basis: it is crossed over on the whole program.
-        if (!out.basic)
-            return finishInteriorPoint(model, out);
+        if (!out.basic) {
+            SolveOutcome finished = finishInteriorPoint(model, out);
+            finished.barrierGaveUp = out.barrierGaveUp;
+            return finished;
+        }
         // The restored basis is an optimum up to rounding: polish it on the whole program.
         whole.algorithm = Algorithm::Primal;
         whole.coldStart = false;
@@ -269,6 +272,7 @@ SolveOutcome solveReducedChecked(ClpSimplex& model, const SolveOptions& options)
     // the whole program settles it, with its own certificates.
     SolveOutcome full = solveChecked(model, whole);
     full.recovered = true;
+    full.barrierGaveUp = full.barrierGaveUp || out.barrierGaveUp;
     return full;
 }
 

@@ -128,6 +128,8 @@ struct Task::Impl {
     bool rowsAdded = false;
     bool columnsAdded = false;
     bool lastOptimal = false;
+    /// The barrier gave up on an earlier program of this model: later ones go by the simplex.
+    bool barrierGaveUp = false;
 
     // The last solution.
     bool haveSolution = false;
@@ -160,6 +162,7 @@ struct Task::Impl {
         clpColumns = 0;
         pendingChanges.clear();
         lastOptimal = false;
+        barrierGaveUp = false;
     }
 
     /// Forgets the whole program: after a failure inside the solver its model cannot be trusted
@@ -578,7 +581,7 @@ Response Task::optimize() {
                                                      detail::Choice::Interior, detail::Choice::Automatic};
         const detail::SolveOptions options =
             detail::chooseOptions(choices[d.algorithm], d.warmStart && warmBasis, d.columnsAdded, d.rowsAdded,
-                                  d.scaling != 0, d.rows);
+                                  d.scaling != 0, d.rows, d.barrierGaveUp);
         // Rows and columns appended since the last optimisation (also by a problem file written
         // in between) have now been taken into account.
         d.rowsAdded = false;
@@ -592,6 +595,7 @@ Response Task::optimize() {
         using detail::ClpStatus;
         if (outcome.recovered)
             ++d.recoveries;
+        d.barrierGaveUp = d.barrierGaveUp || outcome.barrierGaveUp;
         if (outcome.status == ClpStatus::StoppedByEvent)
             return Response::Interrupted;
         if (outcome.status == ClpStatus::Errors)

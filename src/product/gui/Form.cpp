@@ -4,36 +4,58 @@
 #include "in2d/MaterialVoid.h"
 #include "in2d/PhysicalDefinition.h"
 #include "in2d/WaterPressureTable.h"
+#include "in2d/gui/GridDialogs.h"
 #include "in2d/gui/WaterTableView.h"
 #include "kfx/app/Action.h"
 #include "kfx/app/ActionsStack.h"
+#include "kfx/app/InteractionModeGuard.h"
+#include "kfx/shapes/Polygon.h"
+#include "kfx/units/Units.h"
 #include "ovk/FormViewer.h"
+#include "ovk/ModelViewer.h"
+#include "ovk/Viewer.h"
 #include "product/Application.h"
 #include "product/Examples.h"
 #include "product/Project.h"
+#include "product/StrengthPreview.h"
+#include "product/gui/CreateNewMaterialDialog.h"
+#include "product/gui/CreateNewWaterRegimeDialog.h"
 #include "product/gui/ProjectSelectorDialog.h"
+#include "product/gui/ScenarioManager.h"
+#include "product/gui/WaterExplorer.h"
 #include "product/gui/Wizard.h"
+#include "so/ColouredGrid.h"
+#include "so/Project.h"
 #include "ult/Project.h"
 
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCursor>
 #include <QListWidget>
+#include <QMainWindow>
 #include <QMenu>
 #include <QPushButton>
 #include <QToolBar>
+
+#include <QToolTip>
+#include <algorithm>
 
 namespace vireo {
 
 Form::Form() = default;
 
-Form::~Form() = default;
+Form::~Form() {
+    for (so::ColouredGrid* grid : previewGrids_)
+        so::ColouredGrid::deleteGrid(grid);
+}
 
 vireo::Project* Form::productProject() { return dynamic_cast<vireo::Project*>(project()); }
 
 void Form::showObject(kfx::Project* shown) {
     in2d::Form::showObject(shown);
     updateSolveType();
+    updateWaterPhysicalDefinitionExplorer();
 }
 
 void Form::createActions() {
@@ -46,6 +68,81 @@ void Form::createActions() {
     showWaterTableAction->setWhatsThis(tr("Show Water Table"));
     showWaterTableAction->setCheckable(true);
     connect(showWaterTableAction, &QAction::triggered, this, &Form::showWaterTable);
+
+    newWaterRegimeAction = new QAction(tr("Create New Water Regime..."), this);
+    newWaterRegimeAction->setToolTip(tr("Create New Water Regime"));
+    newWaterRegimeAction->setWhatsThis(tr("Create New Water Regime"));
+    newWaterRegimeAction->setEnabled(false);
+    connect(newWaterRegimeAction, &QAction::triggered, this, &Form::viewCreateNewWaterRegimeDialog);
+    exportWaterRegimesAction = new QAction(tr("Water Regimes..."), this);
+    exportWaterRegimesAction->setToolTip(tr("Export water regimes from Water Explorer"));
+    exportWaterRegimesAction->setEnabled(false);
+    importWaterRegimesAction = new QAction(tr("Water Regimes..."), this);
+    importWaterRegimesAction->setToolTip(tr("Import water regimes to Water Explorer"));
+    importWaterRegimesAction->setEnabled(false);
+    previewStrengthMenu = new QMenu(tr("Preview Strength"));
+    previewStrengthMenu->setParent(mainWindow, previewStrengthMenu->windowFlags());
+    previewShortTermAction = new QAction(tr("Short Term"), this);
+    previewLongTermAction = new QAction(tr("Long Term"), this);
+    previewWaterPressureAction = new QAction(tr("Preview Water Pressure"), this);
+    connect(previewShortTermAction, &QAction::triggered, this, &Form::previewStrengthShortTermAct);
+    connect(previewLongTermAction, &QAction::triggered, this, &Form::previewStrengthLongTermAct);
+    connect(previewWaterPressureAction, &QAction::triggered, this, &Form::previewWaterPressureAct);
+    previewStrengthMenu->addAction(previewShortTermAction);
+    previewStrengthMenu->addAction(previewLongTermAction);
+    if (waterExplorer_) {
+        connect(exportWaterRegimesAction, &QAction::triggered, waterExplorer_, &WaterExplorer::exportObjects);
+        connect(importWaterRegimesAction, &QAction::triggered, waterExplorer_, &WaterExplorer::importObjects);
+    }
+}
+
+void Form::createMenus() {
+    in2d::Form::createMenus();
+    if (toolsMenu && newWaterRegimeAction)
+        toolsMenu->insertAction(projectDetailsAction, newWaterRegimeAction);
+    if (analysisMenu && previewStrengthMenu) {
+        QAction* before = previewNodesAction && analysisMenu->actions().contains(previewNodesAction)
+                              ? previewNodesAction
+                              : nullptr;
+        analysisMenu->insertMenu(before, previewStrengthMenu);
+        analysisMenu->insertAction(before, previewWaterPressureAction);
+        analysisMenu->insertSeparator(before);
+    }
+    if (explorersMenu && waterExplorer_) {
+        QAction* toggle = waterExplorer_->toggleViewAction();
+        explorersMenu->addAction(toggle);
+        connect(toggle, &QAction::triggered, waterExplorer_, &WaterExplorer::refresh);
+    }
+    if (importMenu)
+        importMenu->addAction(importWaterRegimesAction);
+    if (exportMenu)
+        exportMenu->addAction(exportWaterRegimesAction);
+}
+
+void Form::createDockWindows() {
+    in2d::Form::createDockWindows();
+    waterExplorer_ = new WaterExplorer(mainWindow);
+    waterExplorer_->setObjectName(tr("Water Regime Explorer"));
+    mainWindow->addDockWidget(Qt::LeftDockWidgetArea, waterExplorer_);
+    if (auto* explorer = dynamic_cast<QDockWidget*>(primaryExplorer())) {
+        mainWindow->tabifyDockWidget(explorer, waterExplorer_);
+        explorer->raise();
+    }
+}
+
+void Form::viewCreateNewMaterialDialog() {
+    CreateNewMaterialDialog dialog(mainWindow);
+    dialog.exec();
+}
+
+void Form::viewCreateNewWaterRegimeDialog() {
+    CreateNewWaterRegimeDialog dialog(mainWindow);
+    dialog.exec();
+}
+
+void Form::updateWaterPhysicalDefinitionExplorer() {
+    if (waterExplorer_)
+        waterExplorer_->refresh();
 }
 
 void Form::createToolBars() {
@@ -63,6 +160,27 @@ void Form::enableEditing(bool on) {
     in2d::Form::enableEditing(on);
     if (solveTypeBox)
         solveTypeBox->setEnabled(on);
+    for (QAction* action : {newWaterRegimeAction, exportWaterRegimesAction, importWaterRegimesAction})
+        if (action)
+            action->setEnabled(on);
+    if (waterExplorer_)
+        waterExplorer_->setEnabled(on);
+}
+
+void Form::enableSolveActions(bool on) {
+    in2d::Form::enableSolveActions(on);
+    for (QAction* action : {previewShortTermAction, previewLongTermAction, previewWaterPressureAction})
+        if (action)
+            action->setEnabled(on);
+}
+
+void Form::setDefaultScenarios() {
+    if (!productProject())
+        return;
+    // The page's starting state is what a new project gets: its sets and one scenario on Unity.
+    ScenarioManager page;
+    page.setupPage();
+    page.applyToProject();
 }
 
 void Form::resetUi() {
@@ -249,6 +367,7 @@ void Form::projectSelectorDialogOk() {
 }
 
 void Form::refreshAfterNewProject() {
+    updateWaterPhysicalDefinitionExplorer();
     updateMainExplorers();
     refreshForProject(true);
     enableEditing(true);
@@ -256,9 +375,158 @@ void Form::refreshAfterNewProject() {
     enableSolveActions(true);
 }
 
+bool Form::startPreview() {
+    vireo::Project* p = productProject();
+    if (!p)
+        return false;
+    // A solved project asks first, as Unlock does: declining keeps the solution and shows nothing.
+    bool unlocked = false;
+    if (p->isLocked() && p->askToUnlock(unlocked))
+        return false;
+    p->setLocked(false);
+    return true;
+}
+
+void Form::showPreview(std::unique_ptr<StrengthPreview> preview) {
+    kfx::Application* application = kfx::Application::instance();
+    for (const QString& warning : preview->warnings)
+        application->messageBox(warning, kfx::WarningMessage, kfx::OkButton);
+    preview_ = std::move(preview);
+    previewMode_ = static_cast<int>(preview_->mode);
+    if (so::Project* root = so::Project::of(project())) {
+        for (PreviewEntry& entry : preview_->entries) {
+            if (!entry.shape || !entry.field)
+                continue;
+            so::ColouredGrid* grid = so::ColouredGrid::createForPolygon(
+                *entry.shape, nullptr, *entry.field, entry.gridMinimum, entry.gridMaximum, &entry.colour);
+            if (!grid)
+                continue;
+            root->addToPlotGroup(grid, 1);
+            previewGrids_.push_back(grid);
+        }
+    }
+    showContours();
+}
+
+bool Form::previewStrength(bool longTerm) {
+    if (!startPreview())
+        return false;
+    vireo::Project* p = productProject();
+    {
+        kfx::InteractionModeGuard wait(kfx::InteractionModeGuard::preview,
+                                       tr("Previewing strength - please wait"));
+        showPreview(std::make_unique<StrengthPreview>(StrengthPreview::build(*p, longTerm)));
+    }
+    p->setLocked(true);
+    return true;
+}
+
+bool Form::previewWaterPressure() {
+    vireo::Project* p = productProject();
+    if (!p)
+        return false;
+    if (!p->isWaterTableActive()) {
+        kfx::Application::instance()->messageBox(
+            tr("Modelling of water is disabled in the project. Please enable "
+               "it to view the water pressure distribution."),
+            kfx::WarningMessage, kfx::OkButton);
+        return false;
+    }
+    if (!startPreview())
+        return false;
+    {
+        kfx::InteractionModeGuard wait(kfx::InteractionModeGuard::preview,
+                                       tr("Previewing water pressure - please wait"));
+        showPreview(std::make_unique<StrengthPreview>(StrengthPreview::buildWater(*p)));
+    }
+    p->setLocked(true);
+    if (showSolidsAction && showSolidsAction->isChecked()) {
+        solidsHiddenByPreview_ = true;
+        showSolidsAction->trigger();
+    }
+    return true;
+}
+
+void Form::showContours() {
+    if (so::Project* root = so::Project::of(project()))
+        root->showGroup(1);
+    for (so::ColouredGrid* grid : previewGrids_)
+        grid->setContourColor(0.85f, 0.85f, 0.85f);
+    showPointInfo(0.0, 0.0);
+}
+
+QString Form::showPointInfo(double x, double y) {
+    if (!productProject() || !preview_ || previewMode_ == 0)
+        return QString();
+    const PreviewEntry* hit = preview_->entryAt(x, y);
+    auto* facade = dynamic_cast<ovk::Viewer*>(viewer());
+    if (facade) {
+        const bool water = previewMode_ == static_cast<int>(PreviewMode::WaterPressure);
+        const QString title = water ? tr("WATER, PRESSURE, #P")
+                              : previewMode_ == static_cast<int>(PreviewMode::LongTermStrength)
+                                  ? tr("LONG TERM, STRENGTH%1, #P").arg(hit ? hit->label : QString())
+                                  : tr("SHORT TERM, STRENGTH%1, #P").arg(hit ? hit->label : QString());
+        if (water || (hit && hit->valid)) {
+            double low = hit ? hit->minimum : 0.0, high = hit ? hit->maximum : 0.0;
+            if (water) {
+                low = 1000.0;
+                high = -1000.0;
+                for (const PreviewEntry& entry : preview_->entries) {
+                    low = std::min(low, entry.gridMinimum);
+                    high = std::max(high, entry.gridMaximum);
+                }
+            }
+            const kfx::Color colour = hit && !water ? hit->colour : StrengthPreview::waterColour();
+            facade->showLegend(
+                kfx::Units::replaceTags(title).replace(QStringLiteral(", "), QStringLiteral("\n")),
+                kfx::Units::unscale(low, 8), kfx::Units::unscale(high, 8), &colour);
+        } else {
+            facade->clearLegend();
+        }
+    }
+    const QString text = preview_->pointText(x, y);
+    if (text.isEmpty())
+        QToolTip::hideText();
+    else
+        QToolTip::showText(QCursor::pos(), text);
+    return text;
+}
+
+void Form::showCoordinates(double x, double y) {
+    in2d::Form::showCoordinates(x, y);
+    if (previewMode_ != 0)
+        showPointInfo(x, y);
+}
+
+void Form::removePreview() {
+    if (previewMode_ == static_cast<int>(PreviewMode::WaterPressure) && solidsHiddenByPreview_ &&
+        showSolidsAction)
+        showSolidsAction->trigger();
+    solidsHiddenByPreview_ = false;
+    previewMode_ = 0;
+    if (so::Project* root = so::Project::of(project())) {
+        root->clearGroups();
+        root->hideGroup(1);
+        root->hideGroup(2);
+    }
+    for (so::ColouredGrid* grid : previewGrids_)
+        so::ColouredGrid::deleteGrid(grid);
+    previewGrids_.clear();
+    preview_.reset();
+    if (auto* facade = dynamic_cast<ovk::Viewer*>(viewer()))
+        facade->hideOverlays();
+}
+
+void Form::setUnsolvedState() {
+    in2d::Form::setUnsolvedState();
+    if (previewMode_ != 0 || !previewGrids_.empty())
+        removePreview();
+}
+
 std::unique_ptr<Form> openWindow(Application& application) {
     // The model's scene views, before any project is shown.
     in2d::registerViews();
+    in2d::registerGridDialogs();
     auto form = std::make_unique<Form>();
     if (!application.form(form.get()))
         return nullptr;

@@ -6,15 +6,23 @@
 
 #include <array>
 #include <memory>
+#include <vector>
 
 class QAction;
 class QComboBox;
+class QMenu;
+
+namespace so {
+class ColouredGrid;
+}
 
 namespace vireo {
 
 class Application;
 class Project;
 class ProjectSelectorDialog;
+class StrengthPreview;
+class WaterExplorer;
 
 /// The product's main form: the plane-model form with the solve-type box (one undo step per
 /// change), the water-table toggle, and the opening of a project that drops unused void materials.
@@ -26,7 +34,14 @@ public:
 
     void createActions() override;
     void createToolBars() override;
+    void createMenus() override;
+    /// The base docks, then the water regime explorer tabbed with them in the left area.
+    void createDockWindows() override;
     void enableEditing(bool on) override;
+    /// Writes the scenario page's starting sets and scenario into the current product project.
+    void setDefaultScenarios() override;
+    /// The solve actions, and with them the previews.
+    void enableSolveActions(bool on) override;
 
     /// Shows the project and sets the solve-type box from it (also after an undo replaced it).
     void showObject(kfx::Project* project) override;
@@ -46,8 +61,32 @@ public:
     virtual void viewWizard(int kind, bool usePreviousValues);
 
     ProjectSelectorDialog* projectSelector() const { return projectSelector_; }
+    WaterExplorer* waterExplorer() const { return waterExplorer_; }
+
+    /// 0 none, 1 long-term strength, 2 short-term strength, 3 water pressure.
+    int previewMode() const { return previewMode_; }
+    bool isNotPreviewing() const override { return previewMode_ == 0; }
+    /// The preview shown, or null.
+    const StrengthPreview* preview() const { return preview_.get(); }
+    /// Shows the strengths of the solids for a long-term or short-term analysis; a solved project
+    /// is unlocked first only when the user agrees. Answers whether the preview is shown.
+    bool previewStrength(bool longTerm);
+    /// Shows the pore-water pressures of the solids; the same question first.
+    bool previewWaterPressure();
+    /// The hover text of the preview at a point of the model, shown at the cursor.
+    QString showPointInfo(double x, double y);
+    void showCoordinates(double x, double y) override;
+    /// The unsolved state, without the preview.
+    void setUnsolvedState() override;
 
     QAction* showWaterTableAction = nullptr;
+    QAction* newWaterRegimeAction = nullptr;
+    QAction* exportWaterRegimesAction = nullptr;
+    QAction* importWaterRegimesAction = nullptr;
+    QMenu* previewStrengthMenu = nullptr;
+    QAction* previewShortTermAction = nullptr;
+    QAction* previewLongTermAction = nullptr;
+    QAction* previewWaterPressureAction = nullptr;
     QComboBox* solveTypeBox = nullptr;
 
 public slots:
@@ -63,10 +102,29 @@ public slots:
     /// The solve-type box changed by the user: an undoable change of the project's solve type.
     virtual void solveTypeChanged(int index);
     void showWaterTable(bool on);
+    /// Runs the new material dialog modally.
+    void viewCreateNewMaterialDialog() override;
+    /// Runs the new water regime dialog modally.
+    virtual void viewCreateNewWaterRegimeDialog();
+    /// Lists the water regimes again.
+    virtual void updateWaterPhysicalDefinitionExplorer();
+    void previewStrengthShortTermAct() { previewStrength(false); }
+    void previewStrengthLongTermAct() { previewStrength(true); }
+    void previewWaterPressureAct() { previewWaterPressure(); }
+    /// Shows the preview's grids with grey contours and its legend.
+    void showContours();
     void resetViewToggles() override;
 
 private:
     ProjectSelectorDialog* projectSelector_ = nullptr;
+    WaterExplorer* waterExplorer_ = nullptr;
+    bool startPreview();
+    void showPreview(std::unique_ptr<StrengthPreview> preview);
+    void removePreview();
+    int previewMode_ = 0;
+    std::unique_ptr<StrengthPreview> preview_;
+    std::vector<so::ColouredGrid*> previewGrids_;
+    bool solidsHiddenByPreview_ = false;
     /// The wizard made last for each kind, kept so that its values can be offered again.
     std::array<QPointer<QWidget>, 11> wizards_{};
 };

@@ -38,43 +38,35 @@ GabionWallWizardGeometryTab::GabionWallWizardGeometryTab(const int& kind, QWidge
     QGridLayout* soilGrid = addTab("tabGabionSoil", "Soil", "gabionWallWizard.png", &picture);
     picture->setObjectName(QStringLiteral("geometryImageLabelGabion1"));
     QBoxLayout* rows = nullptr;
-    QGroupBox* soil = fieldGroup(soilGrid->parentWidget(), "geometryGroupBoxGabion1", 200, rows);
-    addText(soil, "Soil layers");
-    fields_.add(rows,
-                {"textLabelGabionAheight", "Thickness of layer A, h" GABION_SUB("a") " (#L)",
-                 "lineEditGabionAheight", "Ha Thickness", LengthUnit, 0.01, gabionBig, 3},
-                &data_.layerAThickness);
-    fields_.add(rows,
-                {"textLabelGabionBheight", "Thickness of layer B, h" GABION_SUB("b") " (#L)",
-                 "lineEditGabionBheight", "Hb Thickness", LengthUnit, 0.01, gabionBig, 3},
-                &data_.layerBThickness);
-    fields_.add(rows,
-                {"textLabelGabionAwidth", "Width of layer A, w" GABION_SUB("A") " (#L)",
-                 "lineEditGabionAwidth", "Width of layer A", LengthUnit, 0.01, gabionBig, 3},
-                &data_.layerAWidth);
-    fields_.add(rows,
-                {"textLabelGabionBwidth", "Width of layer B, w" GABION_SUB("B") " (#L)",
-                 "lineEditGabionBwidth", "Width of layer B", LengthUnit, 0.01, gabionBig, 3},
-                &data_.layerBWidth);
-    fields_.add(rows,
-                {"textLabelGabionfootingDepth", "Depth of gabion base, h" GABION_SUB("f") " (#L)",
-                 "lineEditGabionfootingDepth", "Footing Depth", LengthUnit, 0, gabionBig, 3},
-                &data_.footingDepth);
-    QGroupBox* angles = fieldGroup(soilGrid->parentWidget(), "geometryGroupBoxGabion2", 280, rows);
-    addText(angles, "Angles");
-    fields_.add(rows,
-                {"textLabelGabionEmbankmentSlopeAngle",
-                 "Embankment slope angle, θ" GABION_SUB("e") " (degrees)",
-                 "lineEditGabionEmbankmentSlopeAngle", "Embankment Slope Angle", AngleUnit, 10, 89, 3},
-                &data_.embankmentSlopeAngle);
-    fields_.add(rows,
-                {"textLabelGabionSurfaceSlopeAngle", "Surface slope angle, θ" GABION_SUB("s") " (degrees)",
-                 "lineEditGabionSurfaceSlopeAngle", "Surface Slope Angle", AngleUnit, 0, 45, 3},
-                &data_.surfaceSlopeAngle);
-    fields_.add(rows,
-                {"textLabelGabionWallBatterAngle", "Wall batter angle, θ" GABION_SUB("w") " (degrees)",
-                 "lineEditGabionWallBatterAngle", "Wall Batter Angle", AngleUnit, -45, 45, 3},
-                &data_.wallBatterAngle);
+    QGroupBox* soil =
+        titledGroup(soilGrid->parentWidget(), "geometryGroupBoxGabion1", 200, "Soil layers", rows);
+    fields_.add(rows, {{{"textLabelGabionAheight", "Thickness of layer A, h" GABION_SUB("a") " (#L)",
+                         "lineEditGabionAheight", "Ha Thickness", LengthUnit, 0.01, gabionBig, 3},
+                        &data_.layerAThickness},
+                       {{"textLabelGabionBheight", "Thickness of layer B, h" GABION_SUB("b") " (#L)",
+                         "lineEditGabionBheight", "Hb Thickness", LengthUnit, 0.01, gabionBig, 3},
+                        &data_.layerBThickness},
+                       {{"textLabelGabionAwidth", "Width of layer A, w" GABION_SUB("A") " (#L)",
+                         "lineEditGabionAwidth", "Width of layer A", LengthUnit, 0.01, gabionBig, 3},
+                        &data_.layerAWidth},
+                       {{"textLabelGabionBwidth", "Width of layer B, w" GABION_SUB("B") " (#L)",
+                         "lineEditGabionBwidth", "Width of layer B", LengthUnit, 0.01, gabionBig, 3},
+                        &data_.layerBWidth},
+                       {{"textLabelGabionfootingDepth", "Depth of gabion base, h" GABION_SUB("f") " (#L)",
+                         "lineEditGabionfootingDepth", "Footing Depth", LengthUnit, 0, gabionBig, 3},
+                        &data_.footingDepth}});
+    QGroupBox* angles = titledGroup(soilGrid->parentWidget(), "geometryGroupBoxGabion2", 280, "Angles", rows);
+    fields_.add(
+        rows,
+        {{{"textLabelGabionEmbankmentSlopeAngle", "Embankment slope angle, θ" GABION_SUB("e") " (degrees)",
+           "lineEditGabionEmbankmentSlopeAngle", "Embankment Slope Angle", AngleUnit, 10, 89, 3},
+          &data_.embankmentSlopeAngle},
+         {{"textLabelGabionSurfaceSlopeAngle", "Surface slope angle, θ" GABION_SUB("s") " (degrees)",
+           "lineEditGabionSurfaceSlopeAngle", "Surface Slope Angle", AngleUnit, 0, 45, 3},
+          &data_.surfaceSlopeAngle},
+         {{"textLabelGabionWallBatterAngle", "Wall batter angle, θ" GABION_SUB("w") " (degrees)",
+           "lineEditGabionWallBatterAngle", "Wall Batter Angle", AngleUnit, -45, 45, 3},
+          &data_.wallBatterAngle}});
     soilGrid->addWidget(soil, 1, 0);
     soilGrid->addWidget(angles, 1, 1);
 

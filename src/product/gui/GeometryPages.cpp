@@ -43,52 +43,43 @@ SlopeWizardGeometryTab::SlopeWizardGeometryTab(const int& kind, QWidget* parent)
     resize(546, 543);
     QGridLayout* geometry = addTab("tab_11", "Geometry", "slopeWizard.png");
     QBoxLayout* rows = nullptr;
-    QGroupBox* slope = fieldGroup(geometry->parentWidget(), "geometryGroupBox", 220, rows);
-    addText(slope, "Slope geometry");
-    fields_.add(rows,
-                {"textLabelHs", "Slope height, h" WIZARD_SUB("s") " (#L)", "lineEditHs", nullptr, LengthUnit,
-                 1e-6, geometryFieldTop, 6},
-                &data_.hs);
-    fields_.add(rows,
-                {"textLabelWs", "Slope width, w" WIZARD_SUB("s") "  (#L)", "lineEditWs", nullptr, LengthUnit,
-                 0, geometryFieldTop, 6},
-                &data_.ws);
-    QGroupBox* toe = fieldGroup(geometry->parentWidget(), "geometryGroupBox2", 220, rows);
-    addText(toe, "Toe and crest geometry");
-    fields_.add(rows,
-                {"textLabelDt", "Depth at toe, d" WIZARD_SUB("t") " (#L) ", "lineEditDt", nullptr, LengthUnit,
-                 1e-6, geometryFieldTop, 6},
-                &data_.dt);
-    fields_.add(rows,
-                {"textLabelWt", "Toe width, w" WIZARD_SUB("t") " (#L) ", "lineEditWt", nullptr, LengthUnit,
-                 1e-6, geometryFieldTop, 6},
-                &data_.wt);
-    fields_.add(rows,
-                {"textLabelWc", "Crest width, w" WIZARD_SUB("c") " (#L) ", "lineEditWc", nullptr, LengthUnit,
-                 1e-6, geometryFieldTop, 6},
-                &data_.wc);
+    QGroupBox* slope = titledGroup(geometry->parentWidget(), "geometryGroupBox", 220, "Slope geometry", rows);
+    fields_.add(rows, {{{"textLabelHs", "Slope height, h" WIZARD_SUB("s") " (#L)", "lineEditHs", nullptr,
+                         LengthUnit, 1e-6, geometryFieldTop, 6},
+                        &data_.hs},
+                       {{"textLabelWs", "Slope width, w" WIZARD_SUB("s") "  (#L)", "lineEditWs", nullptr,
+                         LengthUnit, 0, geometryFieldTop, 6},
+                        &data_.ws}});
+    QGroupBox* toe =
+        titledGroup(geometry->parentWidget(), "geometryGroupBox2", 220, "Toe and crest geometry", rows);
+    fields_.add(rows, {{{"textLabelDt", "Depth at toe, d" WIZARD_SUB("t") " (#L) ", "lineEditDt", nullptr,
+                         LengthUnit, 1e-6, geometryFieldTop, 6},
+                        &data_.dt},
+                       {{"textLabelWt", "Toe width, w" WIZARD_SUB("t") " (#L) ", "lineEditWt", nullptr,
+                         LengthUnit, 1e-6, geometryFieldTop, 6},
+                        &data_.wt},
+                       {{"textLabelWc", "Crest width, w" WIZARD_SUB("c") " (#L) ", "lineEditWc", nullptr,
+                         LengthUnit, 1e-6, geometryFieldTop, 6},
+                        &data_.wc}});
     geometry->addWidget(slope, 1, 0);
     geometry->addWidget(toe, 1, 1);
 
     QGridLayout* water = addTab("tab", "Water table", "slopeWizard.png");
     waterTable_ = checkableGroup(water->parentWidget(), "geometryModelGroupBox", rows);
+    bindSwitch(waterTable_, &data_.modelWaterTable);
     addText(waterTable_, "Model water table");
-    fields_.add(rows,
-                {"textLabelDwt", "Depth at toe, d" WIZARD_SUB("wt") " (#L)", "lineEditDwt", nullptr,
-                 LengthUnit, -geometryFieldTop, geometryFieldTop, 6},
-                &data_.dwt);
-    fields_.add(rows,
-                {"textLabelWwt", "Horizontal distance from toe, w" WIZARD_SUB("wt") " (#L) ", "lineEditWwt",
-                 nullptr, LengthUnit, -geometryFieldTop, geometryFieldTop, 6},
-                &data_.wwt);
-    fields_.add(rows,
-                {"textLabelWwc", "Horizontal distance from crest, w" WIZARD_SUB("wc") " (#L)", "lineEditWwc",
-                 nullptr, LengthUnit, -geometryFieldTop, geometryFieldTop, 6},
-                &data_.wwc);
-    fields_.add(rows,
-                {"textLabelDwc", "Depth at crest, d" WIZARD_SUB("wc") " (#L)", "lineEditDwc", nullptr,
-                 LengthUnit, -geometryFieldTop, geometryFieldTop, 6},
-                &data_.dwc);
+    fields_.add(rows, {{{"textLabelDwt", "Depth at toe, d" WIZARD_SUB("wt") " (#L)", "lineEditDwt", nullptr,
+                         LengthUnit, -geometryFieldTop, geometryFieldTop, 6},
+                        &data_.dwt},
+                       {{"textLabelWwt", "Horizontal distance from toe, w" WIZARD_SUB("wt") " (#L) ",
+                         "lineEditWwt", nullptr, LengthUnit, -geometryFieldTop, geometryFieldTop, 6},
+                        &data_.wwt},
+                       {{"textLabelWwc", "Horizontal distance from crest, w" WIZARD_SUB("wc") " (#L)",
+                         "lineEditWwc", nullptr, LengthUnit, -geometryFieldTop, geometryFieldTop, 6},
+                        &data_.wwc},
+                       {{"textLabelDwc", "Depth at crest, d" WIZARD_SUB("wc") " (#L)", "lineEditDwc", nullptr,
+                         LengthUnit, -geometryFieldTop, geometryFieldTop, 6},
+                        &data_.dwc}});
     water->addWidget(waterTable_, 1, 0, 1, 2);
     waterTable_->setChecked(false);
     finishSetup();
@@ -98,16 +89,6 @@ SlopeWizardGeometryTab::SlopeWizardGeometryTab(const int& kind, QWidget* parent)
 void SlopeWizardGeometryTab::resetData() {
     data_.reset();
     loadData();
-}
-
-void SlopeWizardGeometryTab::loadData() {
-    GeometryTab::loadData();
-    waterTable_->setChecked(data_.modelWaterTable);
-}
-
-void SlopeWizardGeometryTab::applyData() {
-    GeometryTab::applyData();
-    data_.modelWaterTable = waterTable_->isChecked();
 }
 
 // ---- footings ----
@@ -124,46 +105,40 @@ FootingWizardGeometryTab::FootingWizardGeometryTab(const int& kind, QWidget* par
     widths_ = fieldGroup(grid->parentWidget(), "geometryGroupBox1", 220, rows);
     addText(widths_, kind == SimpleFooting ? "Widths" : "Footing geometry and soil width");
     const bool simple = kind == SimpleFooting;
-    fields_.add(rows,
-                {"textLabelFootingWidth", simple ? "Footing width, b" : "Footing width, b (#L)",
-                 "lineEditFootingWidth", "Footing width", LengthUnit, 0.01, geometryFieldTop, 4},
-                &data_.footingWidth);
-    fields_.add(rows,
-                {"textLabelColumnWidth", "Column width, b" WIZARD_SUB("c") " (#L)", "lineEditColumnWidth",
-                 "Column width", LengthUnit, 0.01, geometryFieldTop, 4},
-                &data_.columnWidth);
-    fields_.add(rows,
-                {"textLabelSoilWidth",
-                 kind == LaterallyLoadedFooting ? "Left hand soil width, w" WIZARD_SUB("l") " "
-                 : simple                       ? "Soil width, w"
-                                                : "Soil width, w (#L)",
-                 "lineEditSoilWidth", "Soil width", LengthUnit, 0.01, geometryFieldTop, 4},
-                &data_.soilWidth);
-    fields_.add(rows,
-                {"textLabelSoilWidth_2", "Right hand soil width, w" WIZARD_SUB("r") " (#L)",
-                 "lineEditSoilWidth_2", "Soil width_2", LengthUnit},
-                &data_.rightSoilWidth);
+    fields_.add(rows, {{{"textLabelFootingWidth", simple ? "Footing width, b" : "Footing width, b (#L)",
+                         "lineEditFootingWidth", "Footing width", LengthUnit, 0.01, geometryFieldTop, 4},
+                        &data_.footingWidth},
+                       {{"textLabelColumnWidth", "Column width, b" WIZARD_SUB("c") " (#L)",
+                         "lineEditColumnWidth", "Column width", LengthUnit, 0.01, geometryFieldTop, 4},
+                        &data_.columnWidth},
+                       {{"textLabelSoilWidth",
+                         kind == LaterallyLoadedFooting ? "Left hand soil width, w" WIZARD_SUB("l") " "
+                         : simple                       ? "Soil width, w"
+                                                        : "Soil width, w (#L)",
+                         "lineEditSoilWidth", "Soil width", LengthUnit, 0.01, geometryFieldTop, 4},
+                        &data_.soilWidth},
+                       {{"textLabelSoilWidth_2", "Right hand soil width, w" WIZARD_SUB("r") " (#L)",
+                         "lineEditSoilWidth_2", "Soil width_2", LengthUnit},
+                        &data_.rightSoilWidth}});
     layers_ = fieldGroup(grid->parentWidget(), "geometryGroupBox2", 220, rows);
     addText(layers_, simple ? "Heights" : "Soil layers");
-    fields_.add(rows,
-                {"textLabelHclThickness", "Thickness of cover layer, h" WIZARD_SUB("cl") " (#L)",
-                 "lineEditHclThickness", "Hcl thickness", LengthUnit, 0, geometryFieldTop, 3},
-                &data_.coverLayerThickness);
-    fields_.add(rows,
-                {"textLabelHmlThickness",
-                 simple ? "Footing thickness, h" WIZARD_SUB("f")
-                        : "Thickness of mid layer, h" WIZARD_SUB("ml") " (#L)",
-                 "lineEditHmlThickness", simple ? "Footing thickness" : "Hml thickness", LengthUnit, 0.01,
-                 geometryFieldTop, 4},
-                &data_.midLayerThickness);
-    fields_.add(rows,
-                {"textLabelHblThickness",
-                 simple ? "Thickness of soil layer, h" WIZARD_SUB("sl")
-                        : "Thickness of base layer, h" WIZARD_SUB("bl") " (#L)",
-                 "lineEditHblThickness", simple ? "Thickness of soil layer" : "Hbl thickness", LengthUnit,
-                 0.01, geometryFieldTop, 4},
-                &data_.baseLayerThickness);
+    fields_.add(rows, {{{"textLabelHclThickness", "Thickness of cover layer, h" WIZARD_SUB("cl") " (#L)",
+                         "lineEditHclThickness", "Hcl thickness", LengthUnit, 0, geometryFieldTop, 3},
+                        &data_.coverLayerThickness},
+                       {{"textLabelHmlThickness",
+                         simple ? "Footing thickness, h" WIZARD_SUB("f")
+                                : "Thickness of mid layer, h" WIZARD_SUB("ml") " (#L)",
+                         "lineEditHmlThickness", simple ? "Footing thickness" : "Hml thickness", LengthUnit,
+                         0.01, geometryFieldTop, 4},
+                        &data_.midLayerThickness},
+                       {{"textLabelHblThickness",
+                         simple ? "Thickness of soil layer, h" WIZARD_SUB("sl")
+                                : "Thickness of base layer, h" WIZARD_SUB("bl") " (#L)",
+                         "lineEditHblThickness", simple ? "Thickness of soil layer" : "Hbl thickness",
+                         LengthUnit, 0.01, geometryFieldTop, 4},
+                        &data_.baseLayerThickness}});
     halfSpace_ = new QCheckBox(grid->parentWidget());
+    bindSwitch(halfSpace_, &data_.halfSpace);
     halfSpace_->setObjectName(QStringLiteral("checkBoxHalfSpace"));
     addText(halfSpace_, "Model as symmetrical half space");
     grid->addWidget(widths_, 1, 0);
@@ -198,16 +173,6 @@ void FootingWizardGeometryTab::resetData() {
     loadData();
 }
 
-void FootingWizardGeometryTab::loadData() {
-    GeometryTab::loadData();
-    halfSpace_->setChecked(data_.halfSpace);
-}
-
-void FootingWizardGeometryTab::applyData() {
-    GeometryTab::applyData();
-    data_.halfSpace = halfSpace_->isChecked();
-}
-
 // ---- gravity and stem walls ----
 
 WallWizardGeometryTab::WallWizardGeometryTab(const int& kind, QWidget* parent)
@@ -217,49 +182,37 @@ WallWizardGeometryTab::WallWizardGeometryTab(const int& kind, QWidget* parent)
     QGridLayout* grid =
         addTab("tab_11", "Geometry", kind == StemWall ? "stemWallWizard.png" : "gravityWallWizard.png");
     QBoxLayout* rows = nullptr;
-    QGroupBox* soil = fieldGroup(grid->parentWidget(), "geometryGroupBox1", 200, rows);
-    addText(soil, "Soil layers");
-    fields_.add(rows,
-                {"slopAngleLabel1", "Slope angle, θ (degrees)", "lineEditSlopAngle", "Slope Angle", AngleUnit,
-                 -45, 45, 3},
-                &data_.slopeAngle);
-    fields_.add(rows,
-                {"textLabelHblThickness", "Thickness of layer B, h" WIZARD_SUB("bl") " (#L)",
-                 "lineEditHblThickness", "Hbl Thickness", LengthUnit, 0, geometryFieldTop, 3},
-                &data_.layerBThickness);
-    fields_.add(rows,
-                {"textLabelHclThickness", "Thickness of  layer C, h" WIZARD_SUB("cl") " (#L)",
-                 "lineEditHclThickness", "Hcl Thickness", LengthUnit, 0, geometryFieldTop, 3},
-                &data_.layerCThickness);
-    fields_.add(rows,
-                {"textLabelBwidth", "Width of layer B, w" WIZARD_SUB("B") " (#L)", "lineEditBwidth",
-                 "Width of layer B", LengthUnit, 0, geometryFieldTop, 3},
-                &data_.layerBWidth);
-    fields_.add(rows,
-                {"textLabelAwidth", "Width of layer A, w" WIZARD_SUB("A") " (#L)", "lineEditAwidth",
-                 "Width of layer A", LengthUnit, 0, geometryFieldTop, 3},
-                &data_.layerAWidth);
-    QGroupBox* wall = fieldGroup(grid->parentWidget(), "geometryGroupBox2", 280, rows);
-    addText(wall, "Wall geometry");
-    fields_.add(rows,
-                {"textLabelWallHeight", "Height of wall, h" WIZARD_SUB("w") "  (#L) ", "lineEditWallHeight",
-                 "Wall Height", LengthUnit, 0.01, geometryFieldTop, 3},
-                &data_.wallHeight);
-    fields_.add(rows,
-                {"textLabelOuterWallSectionWidth",
-                 "Width of outer wall section, b" WIZARD_SUB("w1") "  (#L) ", "lineEditOuterWallSecWidth",
-                 "Outer Wall Section Width", LengthUnit, 0, geometryFieldTop, 3},
-                &data_.outerSectionWidth);
-    fields_.add(rows,
-                {"textLabelCentreWallSectionWidth",
-                 "Width of centre wall section, b" WIZARD_SUB("w2") " (#L)", "lineEditcentreWallSecWidth",
-                 "centre Wall Section Width", LengthUnit, 0.01, geometryFieldTop, 3},
-                &data_.centreSectionWidth);
-    fields_.add(rows,
-                {"textLabelInnerWallSectionWidth", "Width of inner wall section, b" WIZARD_SUB("w3") " (#L)",
-                 "lineEditInnerWallSectionWidth", "Inner Wall Section Width", LengthUnit, 0, geometryFieldTop,
-                 3},
-                &data_.innerSectionWidth);
+    QGroupBox* soil = titledGroup(grid->parentWidget(), "geometryGroupBox1", 200, "Soil layers", rows);
+    fields_.add(rows, {{{"slopAngleLabel1", "Slope angle, θ (degrees)", "lineEditSlopAngle", "Slope Angle",
+                         AngleUnit, -45, 45, 3},
+                        &data_.slopeAngle},
+                       {{"textLabelHblThickness", "Thickness of layer B, h" WIZARD_SUB("bl") " (#L)",
+                         "lineEditHblThickness", "Hbl Thickness", LengthUnit, 0, geometryFieldTop, 3},
+                        &data_.layerBThickness},
+                       {{"textLabelHclThickness", "Thickness of  layer C, h" WIZARD_SUB("cl") " (#L)",
+                         "lineEditHclThickness", "Hcl Thickness", LengthUnit, 0, geometryFieldTop, 3},
+                        &data_.layerCThickness},
+                       {{"textLabelBwidth", "Width of layer B, w" WIZARD_SUB("B") " (#L)", "lineEditBwidth",
+                         "Width of layer B", LengthUnit, 0, geometryFieldTop, 3},
+                        &data_.layerBWidth},
+                       {{"textLabelAwidth", "Width of layer A, w" WIZARD_SUB("A") " (#L)", "lineEditAwidth",
+                         "Width of layer A", LengthUnit, 0, geometryFieldTop, 3},
+                        &data_.layerAWidth}});
+    QGroupBox* wall = titledGroup(grid->parentWidget(), "geometryGroupBox2", 280, "Wall geometry", rows);
+    fields_.add(
+        rows,
+        {{{"textLabelWallHeight", "Height of wall, h" WIZARD_SUB("w") "  (#L) ", "lineEditWallHeight",
+           "Wall Height", LengthUnit, 0.01, geometryFieldTop, 3},
+          &data_.wallHeight},
+         {{"textLabelOuterWallSectionWidth", "Width of outer wall section, b" WIZARD_SUB("w1") "  (#L) ",
+           "lineEditOuterWallSecWidth", "Outer Wall Section Width", LengthUnit, 0, geometryFieldTop, 3},
+          &data_.outerSectionWidth},
+         {{"textLabelCentreWallSectionWidth", "Width of centre wall section, b" WIZARD_SUB("w2") " (#L)",
+           "lineEditcentreWallSecWidth", "centre Wall Section Width", LengthUnit, 0.01, geometryFieldTop, 3},
+          &data_.centreSectionWidth},
+         {{"textLabelInnerWallSectionWidth", "Width of inner wall section, b" WIZARD_SUB("w3") " (#L)",
+           "lineEditInnerWallSectionWidth", "Inner Wall Section Width", LengthUnit, 0, geometryFieldTop, 3},
+          &data_.innerSectionWidth}});
     // The gravity wall has no heel: its value is never shown nor read.
     fields_.add(rows,
                 {"textLabelHeelHeight", "Height of wall heel, h" WIZARD_SUB("bw") " (#L)",
@@ -285,34 +238,29 @@ PipeWizardGeometryTab::PipeWizardGeometryTab(const int& kind, QWidget* parent)
     resize(525, 529);
     QGridLayout* grid = addTab("tab_11", "Geometry", "pipelineWizard.png");
     QBoxLayout* rows = nullptr;
-    QGroupBox* soil = fieldGroup(grid->parentWidget(), "geometryGroupBox1", 220, rows);
-    addText(soil, "Soil layers");
-    fields_.add(rows,
-                {"textLabelDc", "Depth above pipe top, d" WIZARD_SUB("c") " (#L)", "lineEditDc", nullptr,
-                 LengthUnit, 1e-6, geometryFieldTop, 6},
-                &data_.depthAbove);
-    fields_.add(rows,
-                {"textLabelDb", "Depth below pipe base, d" WIZARD_SUB("b") " (#L)", "lineEditDb", nullptr,
-                 LengthUnit, 1e-6, geometryFieldTop, 6},
-                &data_.depthBelow);
-    fields_.add(rows,
-                {"textLabelW", "Width to side of pipe, w (#L) ", "lineEditW", nullptr, LengthUnit, 1e-6,
-                 geometryFieldTop, 6},
-                &data_.sideWidth);
-    QGroupBox* pipe = fieldGroup(grid->parentWidget(), "geometryGroupBox2", 220, rows);
-    addText(pipe, "Pipeline geometry");
+    QGroupBox* soil = titledGroup(grid->parentWidget(), "geometryGroupBox1", 220, "Soil layers", rows);
+    fields_.add(rows, {{{"textLabelDc", "Depth above pipe top, d" WIZARD_SUB("c") " (#L)", "lineEditDc",
+                         nullptr, LengthUnit, 1e-6, geometryFieldTop, 6},
+                        &data_.depthAbove},
+                       {{"textLabelDb", "Depth below pipe base, d" WIZARD_SUB("b") " (#L)", "lineEditDb",
+                         nullptr, LengthUnit, 1e-6, geometryFieldTop, 6},
+                        &data_.depthBelow},
+                       {{"textLabelW", "Width to side of pipe, w (#L) ", "lineEditW", nullptr, LengthUnit,
+                         1e-6, geometryFieldTop, 6},
+                        &data_.sideWidth}});
+    QGroupBox* pipe = titledGroup(grid->parentWidget(), "geometryGroupBox2", 220, "Pipeline geometry", rows);
     fields_.add(
         rows,
         {"textLabelB", "Pipe diameter, b (#L)", "lineEditB", nullptr, LengthUnit, 1e-6, geometryFieldTop, 6},
         &data_.diameter);
-    fields_.add(rows,
-                {"textLabelT", "Pipe wall thickness, t (#L) ", "lineEditT", nullptr, LengthUnit, 1e-6,
+    fields_.add(
+        rows, {{{"textLabelT", "Pipe wall thickness, t (#L) ", "lineEditT", nullptr, LengthUnit, 1e-6,
                  geometryFieldTop, 6},
-                &data_.wallThickness);
-    fields_.add(rows,
-                {"textLabelN", "Vertices in quarter pipe, n", "lineEditN", nullptr, NoUnit, 1, 180, 0, true},
-                &vertices_);
+                &data_.wallThickness},
+               {{"textLabelN", "Vertices in quarter pipe, n", "lineEditN", nullptr, NoUnit, 1, 180, 0, true},
+                &vertices_}});
     halfSpace_ = new QCheckBox(grid->parentWidget());
+    bindSwitch(halfSpace_, &data_.symmetricalHalfSpace);
     halfSpace_->setObjectName(QStringLiteral("checkBoxHalfSpace"));
     halfSpace_->setChecked(true);
     addText(halfSpace_, "Model as symmetrical half space");
@@ -331,13 +279,11 @@ void PipeWizardGeometryTab::resetData() {
 void PipeWizardGeometryTab::loadData() {
     vertices_ = data_.quarterVertices;
     GeometryTab::loadData();
-    halfSpace_->setChecked(data_.symmetricalHalfSpace);
 }
 
 void PipeWizardGeometryTab::storeEditors() {
     GeometryTab::applyData();
     data_.quarterVertices = static_cast<int>(std::trunc(vertices_));
-    data_.symmetricalHalfSpace = halfSpace_->isChecked();
 }
 
 bool PipeWizardGeometryTab::validateInput() {
@@ -361,53 +307,42 @@ ReinforcedSoilWallWizardGeometryTab::ReinforcedSoilWallWizardGeometryTab(const i
     QGridLayout* grid = addTab("tab_11", "Geometry", "reinforcedSoilWallWizard.png", &picture);
     picture->setObjectName(QStringLiteral("geometryImageLabelRSW"));
     QBoxLayout* rows = nullptr;
-    QGroupBox* soil = fieldGroup(grid->parentWidget(), "geometryGroupBox1", 200, rows);
-    addText(soil, "Soil layers");
-    fields_.add(rows,
-                {"textLabelRSWBheight", "Thickness of layer B, h" WIZARD_SUB("b") " (#L)",
-                 "lineEditRSWBheight", "Hbl Thickness", LengthUnit, 0.01, geometryFieldTop, 3},
-                &data_.layerBThickness);
-    fields_.add(rows,
-                {"textLabelRSWAwidth", "Width of layer A, w" WIZARD_SUB("A") " (#L)", "lineEditRSWAwidth",
-                 "Width of layer A", LengthUnit, 0, geometryFieldTop, 3},
-                &data_.layerAWidth);
-    fields_.add(rows,
-                {"textLabelRSWBwidth", "Width B, w" WIZARD_SUB("B") " (#L)", "lineEditRSWBwidth", "Width B",
-                 LengthUnit, 0.01, geometryFieldTop, 3},
-                &data_.layerBWidth);
-    fields_.add(rows,
-                {"textLabelRSWCwidth", "Width C, w" WIZARD_SUB("C") " (#L)", "lineEditRSWCwidth", "Width C",
-                 LengthUnit, 0, geometryFieldTop, 3},
-                &data_.layerCWidth);
-    QGroupBox* wall = fieldGroup(grid->parentWidget(), "geometryGroupBox2", 280, rows);
-    addText(wall, "Wall geometry");
-    fields_.add(rows,
-                {"textLabelRSWWallWidth", "Width of wall, w" WIZARD_SUB("w") " (#L)", "lineEditRSWWallWidth",
-                 "Width of wall", LengthUnit, 0.01, geometryFieldTop, 3},
-                &data_.wallWidth);
-    fields_.add(rows,
-                {"textLabelRSWBlockHeight", "Height of block, h" WIZARD_SUB("w") " (#L)",
-                 "lineEditRSWBlockHeight", "Block Height", LengthUnit, 0.01, geometryFieldTop, 3},
-                &data_.blockHeight);
-    fields_.add(rows,
-                {"textLabelRSWNumBlocks", "Number of blocks (-)", "lineEditRSWNumBlocks", "Number of blocks",
-                 NoUnit, 2, geometryFieldTop, 0},
-                &data_.numberOfBlocks);
-    fields_.add(rows,
-                {"textLabelRSWInitialSpacing", "Reinforcement offset, s" WIZARD_SUB("o") " (#L)",
-                 "lineEditRSWInitialSpacing", "Initial spacing of reinforcement", LengthUnit, 0.01,
-                 geometryFieldTop, 3},
-                &data_.reinforcementOffset);
-    fields_.add(rows,
-                {"textLabelRSWReinfLengthTop", "Reinforcement length (top), w" WIZARD_SUB("Rt") " (#L)",
-                 "lineEditRSWReinfLengthTop", "Reinforcement length at top", LengthUnit, 0.01,
-                 geometryFieldTop, 3},
-                &data_.reinforcementLengthTop);
-    fields_.add(rows,
-                {"textLabelRSWReinfLengthBase", "Reinforcement length (base), w" WIZARD_SUB("Rb") " (#L)",
-                 "lineEditRSWReinfLengthBase", "Reinforcement length at base", LengthUnit, 0.01,
-                 geometryFieldTop, 3},
-                &data_.reinforcementLengthBase);
+    QGroupBox* soil = titledGroup(grid->parentWidget(), "geometryGroupBox1", 200, "Soil layers", rows);
+    fields_.add(rows, {{{"textLabelRSWBheight", "Thickness of layer B, h" WIZARD_SUB("b") " (#L)",
+                         "lineEditRSWBheight", "Hbl Thickness", LengthUnit, 0.01, geometryFieldTop, 3},
+                        &data_.layerBThickness},
+                       {{"textLabelRSWAwidth", "Width of layer A, w" WIZARD_SUB("A") " (#L)",
+                         "lineEditRSWAwidth", "Width of layer A", LengthUnit, 0, geometryFieldTop, 3},
+                        &data_.layerAWidth},
+                       {{"textLabelRSWBwidth", "Width B, w" WIZARD_SUB("B") " (#L)", "lineEditRSWBwidth",
+                         "Width B", LengthUnit, 0.01, geometryFieldTop, 3},
+                        &data_.layerBWidth},
+                       {{"textLabelRSWCwidth", "Width C, w" WIZARD_SUB("C") " (#L)", "lineEditRSWCwidth",
+                         "Width C", LengthUnit, 0, geometryFieldTop, 3},
+                        &data_.layerCWidth}});
+    QGroupBox* wall = titledGroup(grid->parentWidget(), "geometryGroupBox2", 280, "Wall geometry", rows);
+    fields_.add(
+        rows,
+        {{{"textLabelRSWWallWidth", "Width of wall, w" WIZARD_SUB("w") " (#L)", "lineEditRSWWallWidth",
+           "Width of wall", LengthUnit, 0.01, geometryFieldTop, 3},
+          &data_.wallWidth},
+         {{"textLabelRSWBlockHeight", "Height of block, h" WIZARD_SUB("w") " (#L)", "lineEditRSWBlockHeight",
+           "Block Height", LengthUnit, 0.01, geometryFieldTop, 3},
+          &data_.blockHeight},
+         {{"textLabelRSWNumBlocks", "Number of blocks (-)", "lineEditRSWNumBlocks", "Number of blocks",
+           NoUnit, 2, geometryFieldTop, 0},
+          &data_.numberOfBlocks},
+         {{"textLabelRSWInitialSpacing", "Reinforcement offset, s" WIZARD_SUB("o") " (#L)",
+           "lineEditRSWInitialSpacing", "Initial spacing of reinforcement", LengthUnit, 0.01,
+           geometryFieldTop, 3},
+          &data_.reinforcementOffset},
+         {{"textLabelRSWReinfLengthTop", "Reinforcement length (top), w" WIZARD_SUB("Rt") " (#L)",
+           "lineEditRSWReinfLengthTop", "Reinforcement length at top", LengthUnit, 0.01, geometryFieldTop, 3},
+          &data_.reinforcementLengthTop},
+         {{"textLabelRSWReinfLengthBase", "Reinforcement length (base), w" WIZARD_SUB("Rb") " (#L)",
+           "lineEditRSWReinfLengthBase", "Reinforcement length at base", LengthUnit, 0.01, geometryFieldTop,
+           3},
+          &data_.reinforcementLengthBase}});
     grid->addWidget(soil, 1, 0);
     grid->addWidget(wall, 1, 1);
     finishSetup();
@@ -426,60 +361,50 @@ ProppedWallWizardGeometryTab::ProppedWallWizardGeometryTab(const int& kind, QWid
     resize(525, 529);
     QGridLayout* grid = addTab("tab_11", "Geometry", "proppedWallWizard.png");
     QBoxLayout* rows = nullptr;
-    QGroupBox* soil = fieldGroup(grid->parentWidget(), "geometryGroupBox1", 220, rows);
-    addText(soil, "Soil layers");
+    QGroupBox* soil = titledGroup(grid->parentWidget(), "geometryGroupBox1", 220, "Soil layers", rows);
     fields_.add(rows,
-                {"slopeAngleLabel1", "Slope angle, θ (degrees)", "lineEditSlopeAngle", nullptr, AngleUnit,
-                 -75, 75, 3},
-                &data_.slopeAngle, 0);
-    fields_.add(rows,
-                {"textLabelHal1", "Thickness of layer A" WIZARD_SUB("1") " , h" WIZARD_SUB("al1") " (#L)",
-                 "lineEditHal1", nullptr, LengthUnit, 1e-6, geometryFieldTop, 6},
-                &data_.layerA1Thickness);
-    fields_.add(rows,
-                {"textLabelWa1", "Width of layer A" WIZARD_SUB("1") " , w" WIZARD_SUB("al1") " (#L)",
-                 "lineEditWa1", nullptr, LengthUnit, 1e-6, geometryFieldTop, 6},
-                &data_.layerA1Width);
-    fields_.add(rows,
-                {"textLabelWa2", "Width of layer A" WIZARD_SUB("2") " , w" WIZARD_SUB("al2") " (#L) ",
-                 "lineEditWa2", nullptr, LengthUnit, 1e-6, geometryFieldTop, 6},
-                &data_.layerA2Width);
-    QGroupBox* wall = fieldGroup(grid->parentWidget(), "geometryGroupBox2", 220, rows);
-    addText(wall, "Wall Geometry");
-    fields_.add(rows,
-                {"textLabelhw", "Height of wall, h" WIZARD_SUB("w") " (#L) ", "lineEditHw", nullptr,
-                 LengthUnit, 1e-6, geometryFieldTop, 6},
-                &data_.wallHeight);
-    fields_.add(rows,
-                {"textLabelhwe", "Wall embedment, h" WIZARD_SUB("we") " (#L) ", "lineEditHwe", nullptr,
-                 LengthUnit, 1e-6, geometryFieldTop, 6},
-                &data_.wallEmbedment);
-    fields_.add(rows,
-                {"textLabelbw", "Wall width, b" WIZARD_SUB("w") " (#L) ", "lineEditBw", nullptr, LengthUnit,
-                 1e-6, geometryFieldTop, 6},
-                &data_.wallWidth);
-    fields_.add(rows,
-                {"textLabelhb", "Depth of soil below wall, h" WIZARD_SUB("b") " (#L) ", "lineEditHb", nullptr,
-                 LengthUnit, 1e-6, geometryFieldTop, 6},
-                &data_.soilBelowWall);
+                {{{"slopeAngleLabel1", "Slope angle, θ (degrees)", "lineEditSlopeAngle", nullptr, AngleUnit,
+                   -75, 75, 3},
+                  &data_.slopeAngle,
+                  0},
+                 {{"textLabelHal1", "Thickness of layer A" WIZARD_SUB("1") " , h" WIZARD_SUB("al1") " (#L)",
+                   "lineEditHal1", nullptr, LengthUnit, 1e-6, geometryFieldTop, 6},
+                  &data_.layerA1Thickness},
+                 {{"textLabelWa1", "Width of layer A" WIZARD_SUB("1") " , w" WIZARD_SUB("al1") " (#L)",
+                   "lineEditWa1", nullptr, LengthUnit, 1e-6, geometryFieldTop, 6},
+                  &data_.layerA1Width},
+                 {{"textLabelWa2", "Width of layer A" WIZARD_SUB("2") " , w" WIZARD_SUB("al2") " (#L) ",
+                   "lineEditWa2", nullptr, LengthUnit, 1e-6, geometryFieldTop, 6},
+                  &data_.layerA2Width}});
+    QGroupBox* wall = titledGroup(grid->parentWidget(), "geometryGroupBox2", 220, "Wall Geometry", rows);
+    fields_.add(rows, {{{"textLabelhw", "Height of wall, h" WIZARD_SUB("w") " (#L) ", "lineEditHw", nullptr,
+                         LengthUnit, 1e-6, geometryFieldTop, 6},
+                        &data_.wallHeight},
+                       {{"textLabelhwe", "Wall embedment, h" WIZARD_SUB("we") " (#L) ", "lineEditHwe",
+                         nullptr, LengthUnit, 1e-6, geometryFieldTop, 6},
+                        &data_.wallEmbedment},
+                       {{"textLabelbw", "Wall width, b" WIZARD_SUB("w") " (#L) ", "lineEditBw", nullptr,
+                         LengthUnit, 1e-6, geometryFieldTop, 6},
+                        &data_.wallWidth},
+                       {{"textLabelhb", "Depth of soil below wall, h" WIZARD_SUB("b") " (#L) ", "lineEditHb",
+                         nullptr, LengthUnit, 1e-6, geometryFieldTop, 6},
+                        &data_.soilBelowWall}});
     grid->addWidget(soil, 1, 0);
     grid->addWidget(wall, 1, 1);
 
     QGridLayout* propGrid = addTab("tab", "Prop", "proppedWallWizard.png");
     prop_ = checkableGroup(propGrid->parentWidget(), "geometryModelPropGroupBox", rows);
+    bindSwitch(prop_, &data_.modelProp);
     addText(prop_, "Model prop");
-    fields_.add(rows,
-                {"textLabelHal1_2", "Prop position, h<sub>p</sub>  (#L)", "lineEditHp", nullptr, LengthUnit,
-                 1e-6, geometryFieldTop, 6},
-                &data_.propPosition);
-    fields_.add(rows,
-                {"textLabelWa2_2", "Prop width, b <sub>p</sub> (#L) ", "lineEidtBp", nullptr, LengthUnit,
-                 1e-6, geometryFieldTop, 6},
-                &data_.propWidth);
-    fields_.add(rows,
-                {"textLabelHal1_3", "Prop yield force P <sub>y</sub> (#F_L)", "lineEditPy", nullptr,
-                 ForcePerLengthUnit, 1e-6, geometryFieldTop, 6},
-                &data_.propYieldForce);
+    fields_.add(rows, {{{"textLabelHal1_2", "Prop position, h<sub>p</sub>  (#L)", "lineEditHp", nullptr,
+                         LengthUnit, 1e-6, geometryFieldTop, 6},
+                        &data_.propPosition},
+                       {{"textLabelWa2_2", "Prop width, b <sub>p</sub> (#L) ", "lineEidtBp", nullptr,
+                         LengthUnit, 1e-6, geometryFieldTop, 6},
+                        &data_.propWidth},
+                       {{"textLabelHal1_3", "Prop yield force P <sub>y</sub> (#F_L)", "lineEditPy", nullptr,
+                         ForcePerLengthUnit, 1e-6, geometryFieldTop, 6},
+                        &data_.propYieldForce}});
     propGrid->addWidget(prop_, 1, 0, 1, 2);
     finishSetup();
     tabWidget_->setCurrentIndex(0);
@@ -488,16 +413,6 @@ ProppedWallWizardGeometryTab::ProppedWallWizardGeometryTab(const int& kind, QWid
 void ProppedWallWizardGeometryTab::resetData() {
     data_.reset();
     loadData();
-}
-
-void ProppedWallWizardGeometryTab::loadData() {
-    GeometryTab::loadData();
-    prop_->setChecked(data_.modelProp);
-}
-
-void ProppedWallWizardGeometryTab::applyData() {
-    GeometryTab::applyData();
-    data_.modelProp = prop_->isChecked();
 }
 
 // ---- sheet-pile wall ----
@@ -511,30 +426,23 @@ SheetPileWallWizardGeometryTab::SheetPileWallWizardGeometryTab(const int& kind, 
     QGridLayout* grid = addTab("tab_11", "Geometry", "sheetPileWallWizard.png", &picture);
     picture->setObjectName(QStringLiteral("geometryImageLabelSP"));
     QBoxLayout* rows = nullptr;
-    QGroupBox* soil = fieldGroup(grid->parentWidget(), "geometryGroupBox1", 200, rows);
-    addText(soil, "Soil layers");
-    fields_.add(rows,
-                {"textLabelSPheightA", "Thickness of layer A, h" WIZARD_SUB("a") " (#L)", "lineEditSPheightA",
-                 "Hal Thickness", LengthUnit, 0.01, geometryFieldTop, 3},
-                &data_.layerAThickness);
-    fields_.add(rows,
-                {"textLabelSPheightB", "Thickness of layer B, h" WIZARD_SUB("b") " (#L)", "lineEditSPheightB",
-                 "Hbl Thickness", LengthUnit, 0.01, geometryFieldTop, 3},
-                &data_.layerBThickness);
-    fields_.add(rows,
-                {"textLabelSPwidthA", "Width of layer A, w" WIZARD_SUB("A") " (#L)", "lineEditSPwidthA",
-                 "Width of layer A", LengthUnit, 0.01, geometryFieldTop, 3},
-                &data_.layerAWidth);
-    fields_.add(rows,
-                {"textLabelSPwidthB", "Width of layer B, w" WIZARD_SUB("B") " (#L)", "lineEditSPwidthB",
-                 "Width of layer B", LengthUnit, 0.01, geometryFieldTop, 3},
-                &data_.layerBWidth);
-    fields_.add(rows,
-                {"textLabelSPslopeAngle", "Surface slope angle, θ" WIZARD_SUB("s") " (degrees)",
-                 "lineEditSPslopeAngle", "Surface slope angle", AngleUnit, 0, 45, 3},
-                &data_.surfaceSlopeAngle);
-    QGroupBox* wall = fieldGroup(grid->parentWidget(), "geometryGroupBox2", 230, rows);
-    addText(wall, "Wall geometry");
+    QGroupBox* soil = titledGroup(grid->parentWidget(), "geometryGroupBox1", 200, "Soil layers", rows);
+    fields_.add(rows, {{{"textLabelSPheightA", "Thickness of layer A, h" WIZARD_SUB("a") " (#L)",
+                         "lineEditSPheightA", "Hal Thickness", LengthUnit, 0.01, geometryFieldTop, 3},
+                        &data_.layerAThickness},
+                       {{"textLabelSPheightB", "Thickness of layer B, h" WIZARD_SUB("b") " (#L)",
+                         "lineEditSPheightB", "Hbl Thickness", LengthUnit, 0.01, geometryFieldTop, 3},
+                        &data_.layerBThickness},
+                       {{"textLabelSPwidthA", "Width of layer A, w" WIZARD_SUB("A") " (#L)",
+                         "lineEditSPwidthA", "Width of layer A", LengthUnit, 0.01, geometryFieldTop, 3},
+                        &data_.layerAWidth},
+                       {{"textLabelSPwidthB", "Width of layer B, w" WIZARD_SUB("B") " (#L)",
+                         "lineEditSPwidthB", "Width of layer B", LengthUnit, 0.01, geometryFieldTop, 3},
+                        &data_.layerBWidth},
+                       {{"textLabelSPslopeAngle", "Surface slope angle, θ" WIZARD_SUB("s") " (degrees)",
+                         "lineEditSPslopeAngle", "Surface slope angle", AngleUnit, 0, 45, 3},
+                        &data_.surfaceSlopeAngle}});
+    QGroupBox* wall = titledGroup(grid->parentWidget(), "geometryGroupBox2", 230, "Wall geometry", rows);
     fields_.add(rows,
                 {"textLabelSPfootingDepth", "Depth of piling, d" WIZARD_SUB("w") " (#L)",
                  "lineEditSPfootingDepth", "Depth of sheet piling", LengthUnit, 0.01, geometryFieldTop, 3},

@@ -20,8 +20,6 @@ class SlopeWizardGeometryTab : public GeometryTab {
 public:
     SlopeWizardGeometryTab(const int& kind, QWidget* parent = nullptr);
     void resetData() override;
-    void loadData() override;
-    void applyData() override;
     SlopeGeometryData& geometryData() { return data_; }
 
 private:
@@ -36,8 +34,6 @@ class FootingWizardGeometryTab : public GeometryTab {
 public:
     FootingWizardGeometryTab(const int& kind, QWidget* parent = nullptr);
     void resetData() override;
-    void loadData() override;
-    void applyData() override;
     void updateUnits() override;
     FootingParameters& parameters() { return data_; }
 
@@ -145,8 +141,6 @@ class ProppedWallWizardGeometryTab : public GeometryTab {
 public:
     ProppedWallWizardGeometryTab(const int& kind, QWidget* parent = nullptr);
     void resetData() override;
-    void loadData() override;
-    void applyData() override;
     ProppedWallGeometryData& wallData() { return data_; }
 
 private:

@@ -1,6 +1,7 @@
 #include "product/gui/GeometryTab.h"
 
 #include <QAbstractButton>
+#include <QCheckBox>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
@@ -57,6 +58,33 @@ void GeometryTab::retranslateUi() {
         else if (auto* label = qobject_cast<QLabel*>(widget))
             label->setText(translated);
     }
+}
+
+QGroupBox* GeometryTab::titledGroup(QWidget* parent, const char* name, int minimumWidth, const char* title,
+                                    QBoxLayout*& rows) {
+    QGroupBox* group = fieldGroup(parent, name, minimumWidth, rows);
+    addText(group, title);
+    return group;
+}
+
+void GeometryTab::bindSwitch(QCheckBox* box, bool* flag) { switches_.push_back({box, nullptr, flag}); }
+
+void GeometryTab::bindSwitch(QGroupBox* group, bool* flag) { switches_.push_back({nullptr, group, flag}); }
+
+void GeometryTab::loadData() {
+    fields_.show();
+    for (const Switch& s : switches_) {
+        if (s.box)
+            s.box->setChecked(*s.flag);
+        else
+            s.group->setChecked(*s.flag);
+    }
+}
+
+void GeometryTab::applyData() {
+    fields_.write();
+    for (const Switch& s : switches_)
+        *s.flag = s.box ? s.box->isChecked() : s.group->isChecked();
 }
 
 void GeometryTab::finishSetup() {

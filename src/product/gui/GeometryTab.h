@@ -6,7 +6,10 @@
 #include <utility>
 #include <vector>
 
+class QBoxLayout;
+class QCheckBox;
 class QGridLayout;
+class QGroupBox;
 class QLabel;
 
 namespace vireo {
@@ -19,8 +22,8 @@ class GeometryTab : public ovk::WizardTabs {
 public:
     void retranslateUi() override;
     void updateUnits() override { fields_.setUnits(); }
-    void loadData() override { fields_.show(); }
-    void applyData() override { fields_.write(); }
+    void loadData() override;
+    void applyData() override;
 
     const PageFields& fields() const { return fields_; }
     ovk::TabWidget* tabWidget() const { return tabWidget_; }
@@ -34,16 +37,29 @@ protected:
     /// A widget whose text (group title, button or label text, or tab title for a tab page) the
     /// page sets on every retranslation.
     void addText(QWidget* widget, const char* text);
+    /// A group of field rows (fieldGroup) whose title the page sets on every retranslation.
+    QGroupBox* titledGroup(QWidget* parent, const char* name, int minimumWidth, const char* title,
+                           QBoxLayout*& rows);
     /// Retranslates, names the fields for the calculator and sets the units: the end of every
     /// page's construction.
     void finishSetup();
+    /// A check box or checkable group that shows a flag of the page's record, shown and read
+    /// back with the fields.
+    void bindSwitch(QCheckBox* box, bool* flag);
+    void bindSwitch(QGroupBox* group, bool* flag);
 
     int kind_;
     PageFields fields_;
     ovk::TabWidget* tabWidget_ = nullptr;
 
 private:
+    struct Switch {
+        QCheckBox* box;
+        QGroupBox* group;
+        bool* flag;
+    };
     std::vector<std::pair<QWidget*, const char*>> texts_;
+    std::vector<Switch> switches_;
 };
 
 } // namespace vireo

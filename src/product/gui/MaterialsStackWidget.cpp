@@ -3,11 +3,14 @@
 #include "ovk/NumericEditor.h"
 
 #include <QComboBox>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QStackedWidget>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 #define STACK_SUB(text) "<span style=\"font-size:large; vertical-align:sub;\">" text "</span>"
 
@@ -17,13 +20,6 @@ namespace {
 constexpr int unitWeightUnit = 29;
 constexpr int momentPerLengthUnit = 50;
 
-QWidget* stackPage(QStackedWidget* stack, const char* name, QVBoxLayout*& rows) {
-    auto* page = new QWidget(stack);
-    page->setObjectName(QString::fromLatin1(name));
-    rows = new QVBoxLayout(page);
-    stack->addWidget(page);
-    return page;
-}
 } // namespace
 
 MaterialsStackWidget::MaterialsStackWidget(QWidget* parent)
@@ -37,48 +33,58 @@ MaterialsStackWidget::MaterialsStackWidget(QWidget* parent)
     outer->addWidget(stackedWidgetMaterialProperties);
 
     QVBoxLayout* rows = nullptr;
-    QWidget* mohrCoulomb = stackPage(stackedWidgetMaterialProperties, "MohrCoulombPage", rows);
+    QWidget* mohrCoulomb = addStackPage(stackedWidgetMaterialProperties, "MohrCoulombPage", rows);
     groupBoxMCDrainageBehaviour = new QGroupBox(fields_.tr("Drainage behaviour"), mohrCoulomb);
     groupBoxMCDrainageBehaviour->setObjectName(QStringLiteral("groupBoxMCDrainageBehaviour"));
-    auto* drainage = new QHBoxLayout(groupBoxMCDrainageBehaviour);
+    auto* drainage = new QGridLayout(groupBoxMCDrainageBehaviour);
     drainageBehaviourComboBox = new QComboBox(groupBoxMCDrainageBehaviour);
     drainageBehaviourComboBox->setObjectName(QStringLiteral("drainageBehaviourComboBox"));
     drainageBehaviourComboBox->setMinimumWidth(100);
-    auto* strengths = new QVBoxLayout();
-    strengths->addWidget(
-        new QLabel(fields_.tr("Strength properties to be used:"), groupBoxMCDrainageBehaviour));
+    drainageBehaviourComboBox->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    // Never narrower than its longest item.
+    drainageBehaviourComboBox->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Fixed);
+    auto* label_3 = new QLabel(fields_.tr("Strength properties to be used:"), groupBoxMCDrainageBehaviour);
+    label_3->setObjectName(QStringLiteral("label_3"));
+    drainage->addWidget(label_3, 1, 0, 1, 2);
     drainageBehaviourLabel = new QLabel(groupBoxMCDrainageBehaviour);
     drainageBehaviourLabel->setObjectName(QStringLiteral("drainageBehaviourLabel"));
     drainageBehaviourLabel->setEnabled(false);
-    drainageBehaviourLabel->setWordWrap(true);
+    // Its two lines are broken by the text itself: a wrapped label would take the height of its
+    // text alone and be clipped by its panel.
+    drainageBehaviourLabel->setWordWrap(false);
     drainageBehaviourLabel->setTextFormat(Qt::RichText);
     drainageBehaviourLabel->setFrameShape(QFrame::Panel);
     drainageBehaviourLabel->setFrameShadow(QFrame::Sunken);
-    drainageBehaviourLabel->setMinimumHeight(20);
+    // Room for the long-term and the short-term line.
+    drainageBehaviourLabel->setMinimumHeight(
+        std::max(20, 2 * drainageBehaviourLabel->fontMetrics().lineSpacing() + 8));
     drainageBehaviourLabel->setAlignment(Qt::AlignTop | Qt::AlignLeft);
-    strengths->addWidget(drainageBehaviourLabel);
-    drainage->addWidget(drainageBehaviourComboBox, 1);
-    drainage->addLayout(strengths, 2);
+    // The combo, then the caption and the two lines of the choice under it: side by side they
+    // would be squeezed in a narrow page.
+    drainage->addWidget(drainageBehaviourComboBox, 0, 0);
+    drainage->addWidget(drainageBehaviourLabel, 2, 0, 1, 2);
+    drainage->setColumnStretch(1, 2);
     rows->addWidget(groupBoxMCDrainageBehaviour);
     fields_.add(rows,
                 {"labelCohesion", "Drained cohesion intercept, c<sup>'</sup> (#P)", "lineEditCohesion",
                  nullptr, PressureUnit},
                 nullptr);
     fields_.add(rows,
-                {"labelFrictionAngle", "Drained angle of shearing resistance, φ' (degrees)",
-                 "lineEditFrictionAngleBackfill", nullptr, AngleUnit},
+                {"labelFrictionAngle", "Drained angle of shearing resistance,",
+                 "lineEditFrictionAngleBackfill", nullptr, AngleUnit, 0, 0, -1, false, "labelPhiFriction",
+                 "(degrees)"},
                 nullptr);
     fields_.add(rows,
                 {"labelUndrainedShearStrength", "Undrained shear strength, c" STACK_SUB("u") " (#P)",
                  "lineEditUndrainedShearStrength", nullptr, PressureUnit},
                 nullptr);
     fields_.add(rows,
-                {"labelDryUnitWeight", "Unit weight, γ (#F_V)", "lineEditDryUnitWeight", nullptr,
-                 unitWeightUnit, 0, 1000, 3},
+                {"labelDryUnitWeight", "Unit weight,", "lineEditDryUnitWeight", nullptr, unitWeightUnit, 0,
+                 1000, 3, false, "labelGammaDrained", "(#F_V)"},
                 nullptr);
     fields_.add(rows,
-                {"labelSaturatedUnitWeight", "Saturated unit weight, γ" STACK_SUB("sat") " (#F_V)",
-                 "lineEditSaturatedUnitWeight", nullptr, unitWeightUnit, 0, 1000, 3},
+                {"labelSaturatedUnitWeight", "Saturated unit weight,", "lineEditSaturatedUnitWeight", nullptr,
+                 unitWeightUnit, 0, 1000, 3, false, "labelGamma", STACK_SUB("sat") " (#F_V)"},
                 nullptr);
     labelMohrCoulombAdvanced = new QLabel(mohrCoulomb);
     labelMohrCoulombAdvanced->setObjectName(QStringLiteral("labelMohrCoulombAdvanced"));
@@ -86,9 +92,11 @@ MaterialsStackWidget::MaterialsStackWidget(QWidget* parent)
     rows->addWidget(labelMohrCoulombAdvanced);
     rows->addStretch();
 
-    QWidget* derived = stackPage(stackedWidgetMaterialProperties, "MohrCoulombDerivedPage", rows);
+    QWidget* derived = addStackPage(stackedWidgetMaterialProperties, "MohrCoulombDerivedPage", rows);
     auto* parentRow = new QHBoxLayout();
-    parentRow->addWidget(new QLabel(fields_.tr(" Parent material"), derived));
+    auto* parentLabel = new QLabel(fields_.tr(" Parent material"), derived);
+    parentLabel->setObjectName(QStringLiteral("parentLabel"));
+    parentRow->addWidget(parentLabel);
     parentComboBox = new QComboBox(derived);
     parentComboBox->setObjectName(QStringLiteral("parentComboBox"));
     parentRow->addWidget(parentComboBox);
@@ -97,12 +105,13 @@ MaterialsStackWidget::MaterialsStackWidget(QWidget* parent)
         rows,
         {"textLabelCohesionM", "Cohesion multiplier", "lineEditCohesionMultiplier", nullptr, NoUnit, 0, 1, 3},
         nullptr);
-    fields_.add(
-        rows, {"textLabeltanPhi", "tan φ' multiplier", "lineEditTanphiMultiplier", nullptr, NoUnit, 0, 1, 3},
-        nullptr);
+    fields_.add(rows,
+                {"textLabeltanPhi", "tan", "lineEditTanphiMultiplier", nullptr, NoUnit, 0, 1, 3, false,
+                 "labelPhi", "multiplier"},
+                nullptr);
     rows->addStretch();
 
-    stackPage(stackedWidgetMaterialProperties, "CutoffPage", rows);
+    addStackPage(stackedWidgetMaterialProperties, "CutoffPage", rows);
     fields_.add(rows,
                 {"labelLimitingTensileStress", "Limiting tensile stress (#P)",
                  "lineEditLimitingTensileStress", nullptr, PressureUnit},
@@ -112,27 +121,29 @@ MaterialsStackWidget::MaterialsStackWidget(QWidget* parent)
                  "lineEditLimitingCompressiveStress", nullptr, PressureUnit},
                 nullptr);
     fields_.add(rows,
-                {"labelDryUnitWeightCutOff", "Unit weight, γ (#F_V)", "lineEditDryUnitWeightCutOff", nullptr,
-                 unitWeightUnit, 0, 1000, 3},
+                {"labelDryUnitWeightCutOff", "Unit weight,", "lineEditDryUnitWeightCutOff", nullptr,
+                 unitWeightUnit, 0, 1000, 3, false, "label_13", "(#F_V)"},
                 nullptr);
     fields_.add(rows,
-                {"labelSaturatedUnitWeightCutOff", "Saturated unit weight, γ" STACK_SUB("sat") " (#F_V)",
-                 "lineEditSaturatedUnitWeightCutOff", nullptr, unitWeightUnit, 0, 1000, 3},
+                {"labelSaturatedUnitWeightCutOff", "Saturated unit weight,",
+                 "lineEditSaturatedUnitWeightCutOff", nullptr, unitWeightUnit, 0, 1000, 3, false,
+                 "labelGamma2", STACK_SUB("sat") " (#F_V)"},
                 nullptr);
     rows->addStretch();
 
-    stackPage(stackedWidgetMaterialProperties, "RigidPage", rows);
+    addStackPage(stackedWidgetMaterialProperties, "RigidPage", rows);
     fields_.add(rows,
-                {"labelDryUnitWeightRigid", "Unit weight, γ (#F_V)", "lineEditDryUnitWeightRigid", nullptr,
-                 unitWeightUnit, 0, 1000, 3},
+                {"labelDryUnitWeightRigid", "Unit weight,", "lineEditDryUnitWeightRigid", nullptr,
+                 unitWeightUnit, 0, 1000, 3, false, "label_17", "(#F_V)"},
                 nullptr);
     fields_.add(rows,
-                {"labelSaturatedUnitWeightRigid", "Saturated unit weight, γ" STACK_SUB("sat") " (#F_V)",
-                 "lineEditSaturatedUnitWeightRigid", nullptr, unitWeightUnit, 0, 1000, 3},
+                {"labelSaturatedUnitWeightRigid", "Saturated unit weight,",
+                 "lineEditSaturatedUnitWeightRigid", nullptr, unitWeightUnit, 0, 1000, 3, false,
+                 "labelGamma3", STACK_SUB("sat") " (#F_V)"},
                 nullptr);
     rows->addStretch();
 
-    QWidget* element = stackPage(stackedWidgetMaterialProperties, "page", rows);
+    QWidget* element = addStackPage(stackedWidgetMaterialProperties, "page", rows);
     frameEngineeredElementApplication = new QWidget(element);
     frameEngineeredElementApplication->setObjectName(QStringLiteral("frameEngineeredElementApplication"));
     auto* application = new QHBoxLayout(frameEngineeredElementApplication);
@@ -182,6 +193,22 @@ MaterialsStackWidget::MaterialsStackWidget(QWidget* parent)
 
     fields_.retranslate();
     fields_.setUnits();
+    // The symbols are not translated texts: phi with its prime, gamma.
+    const QString phiPrime = QString(QChar(0x03C6)) + QLatin1Char('\'');
+    const QString gamma = QString(QChar(0x03B3));
+    for (const char* name : {"labelPhiFriction", "labelPhi"})
+        fields_.label(name)->setText(phiPrime);
+    for (const char* name :
+         {"labelGammaDrained", "labelGamma", "label_13", "labelGamma2", "label_17", "labelGamma3"})
+        fields_.label(name)->setText(gamma);
+    // A stack does not pass on the heights its pages' wrapped labels need at a given width: each
+    // page asks at least for what it needs at the widget's own width.
+    for (int i = 0; i < stackedWidgetMaterialProperties->count(); ++i) {
+        QWidget* page = stackedWidgetMaterialProperties->widget(i);
+        if (QLayout* layout = page->layout(); layout && layout->hasHeightForWidth())
+            page->setMinimumHeight(
+                std::max(page->minimumSizeHint().height(), layout->heightForWidth(width())));
+    }
     stackedWidgetMaterialProperties->setCurrentIndex(ElementPage);
 }
 

@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
+#include <QStackedWidget>
 #include <QVBoxLayout>
 
 namespace vireo {
@@ -18,6 +19,11 @@ namespace vireo {
 PageFields::PageFields(const char* context) : context_(context) {}
 
 QString PageFields::tr(const char* text) const { return QCoreApplication::translate(context_, text); }
+
+void PageFields::add(QBoxLayout* layout, std::initializer_list<BoundField> fields) {
+    for (const BoundField& field : fields)
+        add(layout, field.spec, field.value, field.precision);
+}
 
 ovk::NumericEditor* PageFields::add(QBoxLayout* layout, const FieldSpec& spec, double* value, int precision) {
     QWidget* parent = layout->parentWidget();
@@ -38,15 +44,30 @@ ovk::NumericEditor* PageFields::add(QBoxLayout* layout, const FieldSpec& spec, d
     else if (spec.decimals >= 0)
         editor->setValidator(new DoubleValidator(spec.bottom, spec.top, spec.decimals, editor->editor()));
     row->addWidget(label, 1);
+    QLabel* symbol = nullptr;
+    if (spec.symbolName) {
+        symbol = new QLabel(parent);
+        symbol->setObjectName(QString::fromLatin1(spec.symbolName));
+        row->addWidget(symbol);
+    }
+    QLabel* unit = nullptr;
+    if (spec.unitText) {
+        unit = new QLabel(parent);
+        unit->setObjectName(QString::fromLatin1(spec.labelName) + QStringLiteral("Unit"));
+        unit->setTextFormat(Qt::RichText);
+        row->addWidget(unit);
+    }
     row->addWidget(editor);
     layout->addLayout(row);
-    fields_.push_back({spec, label, editor, value, precision});
+    fields_.push_back({spec, label, editor, value, precision, symbol, unit});
     return editor;
 }
 
 void PageFields::retranslate() {
     for (Field& field : fields_) {
         field.label->setText(tr(field.spec.labelText));
+        if (field.unit)
+            field.unit->setText(tr(field.spec.unitText));
         field.editor->setText(tr("Numeric field"));
     }
 }
@@ -55,6 +76,8 @@ void PageFields::setUnits() {
     for (Field& field : fields_) {
         field.editor->setUnit(field.spec.unitId);
         kfx::Units::updateLabel(field.label);
+        if (field.unit)
+            kfx::Units::updateLabel(field.unit);
     }
 }
 
@@ -84,17 +107,22 @@ ovk::NumericEditor* PageFields::editor(const char* name) const {
 }
 
 QLabel* PageFields::label(const char* name) const {
-    for (const Field& field : fields_)
+    for (const Field& field : fields_) {
         if (qstrcmp(field.spec.labelName, name) == 0)
             return field.label;
+        if (field.symbol && qstrcmp(field.spec.symbolName, name) == 0)
+            return field.symbol;
+    }
     return nullptr;
 }
 
 void PageFields::setRowVisible(const char* editorName, bool visible) {
     for (const Field& field : fields_)
         if (qstrcmp(field.spec.editorName, editorName) == 0) {
-            field.label->setVisible(visible);
-            field.editor->setVisible(visible);
+            for (QWidget* widget : {static_cast<QWidget*>(field.label), static_cast<QWidget*>(field.symbol),
+                                    static_cast<QWidget*>(field.unit), static_cast<QWidget*>(field.editor)})
+                if (widget)
+                    widget->setVisible(visible);
         }
 }
 
@@ -106,6 +134,14 @@ QGroupBox* fieldGroup(QWidget* parent, const char* name, int minimumWidth, QBoxL
     rows->setSpacing(6);
     rows->setContentsMargins(9, 9, 9, 9);
     return group;
+}
+
+QWidget* addStackPage(QStackedWidget* stack, const char* name, QVBoxLayout*& rows) {
+    auto* page = new QWidget(stack);
+    page->setObjectName(QString::fromLatin1(name));
+    rows = new QVBoxLayout(page);
+    stack->addWidget(page);
+    return page;
 }
 
 QLabel* pictureLabel(QWidget* parent, const char* name) {

@@ -2,12 +2,15 @@
 
 #include <QPixmap>
 #include <QString>
+#include <initializer_list>
 #include <vector>
 
 class QBoxLayout;
 class QGridLayout;
 class QGroupBox;
 class QLabel;
+class QStackedWidget;
+class QVBoxLayout;
 class QWidget;
 
 namespace ovk {
@@ -39,6 +42,10 @@ struct FieldSpec {
     double top = 0.0;
     int decimals = -1;
     bool integer = false;
+    /// A label between the row's text and its editor for a symbol that code sets (null: none).
+    const char* symbolName = nullptr;
+    /// A translated unit text after the symbol, its tags replaced with the row's (null: none).
+    const char* unitText = nullptr;
 };
 
 /// The labelled numeric fields of a wizard page and the record values they show: one table that
@@ -52,6 +59,14 @@ public:
     /// Appends a row (right-aligned label, 75 x 20 editor) to the layout, bound to a value of the
     /// page's record (null: bound to nothing) shown with the precision given.
     ovk::NumericEditor* add(QBoxLayout* layout, const FieldSpec& spec, double* value, int precision = 2);
+    /// A row of a page's table of fields: the field, its value and the precision it is shown with.
+    struct BoundField {
+        FieldSpec spec;
+        double* value;
+        int precision = 2;
+    };
+    /// Appends a row for each field of the table, in order.
+    void add(QBoxLayout* layout, std::initializer_list<BoundField> fields);
 
     /// The texts of the labels and "Numeric field" in the editors.
     void retranslate();
@@ -63,6 +78,7 @@ public:
     void write();
 
     ovk::NumericEditor* editor(const char* name) const;
+    /// The row label, or the symbol label, of that object name.
     QLabel* label(const char* name) const;
     /// Shows or hides a row.
     void setRowVisible(const char* editorName, bool visible);
@@ -74,6 +90,8 @@ public:
         ovk::NumericEditor* editor;
         double* value;
         int precision;
+        QLabel* symbol = nullptr;
+        QLabel* unit = nullptr;
     };
     const std::vector<Field>& fields() const { return fields_; }
 
@@ -84,6 +102,8 @@ private:
 
 /// A group box with a vertical layout for rows of fields.
 QGroupBox* fieldGroup(QWidget* parent, const char* name, int minimumWidth, QBoxLayout*& rows);
+/// A new page of the stack, named, with a vertical layout for its rows.
+QWidget* addStackPage(QStackedWidget* stack, const char* name, QVBoxLayout*& rows);
 /// A centred picture label.
 QLabel* pictureLabel(QWidget* parent, const char* name);
 /// The page picture of the given file name: the program's resource when it has one, else a

@@ -10,9 +10,11 @@
 #include "kfx/core/Color.h"
 #include "kfx/gui/NumericValidators.h"
 #include "kfx/units/Units.h"
+#include "lo/gui/Form.h"
 #include "ovk/NumericEditor.h"
 #include "product/PhysicalDefinition.h"
 #include "product/WizardData.h"
+#include "product/gui/CreateNewMaterialDialog.h"
 #include "product/gui/MaterialsStackWidget.h"
 #include "product/gui/PageFields.h"
 
@@ -378,6 +380,15 @@ void WizardMaterialsTab::currentTabChanged(int index) {
     setCurrentTab(index);
 }
 
+void WizardMaterialsTab::cancel() {
+    hide();
+    kfx::Application* application = kfx::Application::instance();
+    if (auto* form = application ? dynamic_cast<lo::Form*>(application->currentForm()) : nullptr)
+        form->closeProject();
+}
+
+void WizardMaterialsTab::help() {}
+
 void WizardMaterialsTab::setCurrentTab(int index) {
     if (index < 0 || index >= static_cast<int>(tabs_.size()))
         return;
@@ -687,13 +698,15 @@ void WizardMaterialsTab::drainageBehaviourChanged(int index) {
 
 void WizardMaterialsTab::showDrainageText(int code) {
     const QString drained = materialsTr("drained"), undrained = materialsTr("undrained");
-    const QString text = materialsTr("Long term analysis:  <b>%1</b><br> Short term analysis: <b>%2</b>");
     if (code == 0)
-        stackMatProps->drainageBehaviourLabel->setText(text.arg(drained, drained));
+        stackMatProps->drainageBehaviourLabel->setText(
+            CreateNewMaterialDialog::drainageText(drained, drained));
     else if (code == 1)
-        stackMatProps->drainageBehaviourLabel->setText(text.arg(drained, undrained));
+        stackMatProps->drainageBehaviourLabel->setText(
+            CreateNewMaterialDialog::drainageText(drained, undrained));
     else if (code == 2)
-        stackMatProps->drainageBehaviourLabel->setText(text.arg(undrained, undrained));
+        stackMatProps->drainageBehaviourLabel->setText(
+            CreateNewMaterialDialog::drainageText(undrained, undrained));
 }
 
 void WizardMaterialsTab::renewHandedMaterials() {

@@ -70,6 +70,10 @@ public:
     MaterialsStackWidget* stackMatProps = nullptr;
 
 public slots:
+    /// Hides the page and has the window close its project (asking to save first).
+    void cancel();
+    /// The page has no help of its own: the wizard's help covers it.
+    void help();
     void setCurrentTab(int index);
     void currentTabChanged(int index);
     void useLayerSelected();

@@ -5,6 +5,7 @@
 #include "kfx/core/Exception.h"
 #include "kfx/model/Region.h"
 #include "kfx/part/Part.h"
+#include "kfx/selection/Selection.h"
 #include "kfx/shapes/ConcaveHandler.h"
 #include "kfx/shapes/Facet.h"
 #include "kfx/shapes/Point.h"
@@ -215,6 +216,16 @@ TEST_F(RegionTest, TheZoneStandsForItsRegion) {
     EXPECT_EQ(region->selectionOwner(), zone);
     EXPECT_EQ(region->ownerKey(), zone->key());
     EXPECT_FALSE(region->showKeyAttribute());
+
+    // Selecting the region selects its zone; deselecting it takes the zone out again, quietly.
+    kfx::Selection::instance().clear();
+    const int reported = kfx::diagnosticCount();
+    EXPECT_EQ(region->select(), 0);
+    EXPECT_TRUE(kfx::Selection::instance().contains(zone));
+    EXPECT_TRUE(region->deselect());
+    EXPECT_FALSE(kfx::Selection::instance().contains(zone));
+    EXPECT_TRUE(kfx::Selection::instance().isEmpty());
+    EXPECT_EQ(kfx::diagnosticCount(), reported);
     delete region;
     zone->setRegion(nullptr);
     delete zone;

@@ -230,37 +230,91 @@ TEST(CheckedSolve, ThePassIsSolvedByTheWayItsSizeAndBasisCallFor) {
         Choice choice;
         bool warm, columnsAdded, rowsAdded;
         int rows;
+        bool barrierGaveUp;
         Algorithm algorithm;
         bool crossover, coldStart;
     };
     const Case cases[] = {
-        {"interior, small, cold", Choice::Interior, false, false, false, 10, Algorithm::Interior, true,
+        {"interior, small, cold", Choice::Interior, false, false, false, 10, false, Algorithm::Interior, true,
          false},
-        {"interior, small, columns added", Choice::Interior, true, true, false, 10, Algorithm::Primal, true,
-         false},
-        {"interior, large, cold", Choice::Interior, false, false, false, large, Algorithm::Interior, false,
-         false},
-        {"interior, large, columns added", Choice::Interior, true, true, false, large, Algorithm::Interior,
-         false, false},
-        {"interior, large, rows added", Choice::Interior, true, false, true, large, Algorithm::Interior,
-         false, false},
-        {"interior, large, nothing added", Choice::Interior, true, false, false, large, Algorithm::Primal,
+        {"interior, small, columns added", Choice::Interior, true, true, false, 10, false, Algorithm::Primal,
          true, false},
-        {"automatic, large, columns added", Choice::Automatic, true, true, false, large, Algorithm::Interior,
+        {"interior, large, cold", Choice::Interior, false, false, false, large, false, Algorithm::Interior,
          false, false},
-        {"automatic, large, nothing added", Choice::Automatic, true, false, false, large, Algorithm::Dual,
-         true, false},
-        {"dual, large, columns and rows added", Choice::Dual, true, true, true, large, Algorithm::Dual, true,
+        {"interior, large, columns added", Choice::Interior, true, true, false, large, false,
+         Algorithm::Interior, false, false},
+        {"interior, large, rows added", Choice::Interior, true, false, true, large, false,
+         Algorithm::Interior, false, false},
+        {"interior, large, nothing added", Choice::Interior, true, false, false, large, false,
+         Algorithm::Primal, true, false},
+        {"automatic, large, columns added", Choice::Automatic, true, true, false, large, false,
+         Algorithm::Interior, false, false},
+        {"automatic, large, nothing added", Choice::Automatic, true, false, false, large, false,
+         Algorithm::Dual, true, false},
+        {"dual, large, columns and rows added", Choice::Dual, true, true, true, large, false, Algorithm::Dual,
+         true, true},
+        {"dual, large, columns added", Choice::Dual, true, true, false, large, false, Algorithm::Primal, true,
+         false},
+        {"primal, large, cold", Choice::Primal, false, true, false, large, false, Algorithm::Primal, true,
          true},
-        {"dual, large, columns added", Choice::Dual, true, true, false, large, Algorithm::Primal, true,
-         false},
-        {"primal, large, cold", Choice::Primal, false, true, false, large, Algorithm::Primal, true, true},
+        // Once the barrier gave up on a program of the problem, the later passes go on from the
+        // last basis; without one the barrier is still the way.
+        {"interior, large, columns added, barrier gave up", Choice::Interior, true, true, false, large, true,
+         Algorithm::Primal, true, false},
+        {"interior, large, cold, barrier gave up", Choice::Interior, false, false, false, large, true,
+         Algorithm::Interior, false, false},
+        {"automatic, large, columns added, barrier gave up", Choice::Automatic, true, true, false, large,
+         true, Algorithm::Primal, true, false},
     };
     for (const Case& c : cases) {
-        const SolveOptions o = chooseOptions(c.choice, c.warm, c.columnsAdded, c.rowsAdded, false, c.rows);
+        const SolveOptions o =
+            chooseOptions(c.choice, c.warm, c.columnsAdded, c.rowsAdded, false, c.rows, c.barrierGaveUp);
         EXPECT_EQ(o.algorithm, c.algorithm) << c.name;
         EXPECT_EQ(o.crossover, c.crossover) << c.name;
         EXPECT_EQ(o.coldStart, c.coldStart) << c.name;
+    }
+}
+
+// A barrier that gives up within its budget (one iteration here) goes on by the primal simplex
+// from the basis the model had, and the pass says so; a model without a basis gives the barrier
+// its full run. The program is the hand LP with a column z (cost 0.5, in x + y + z >= 2) added to
+// its optimum: min x + 2y + 0.5z is 1 at z = 2, with row duals 0.5 and 0.
+TEST(CheckedSolve, ABarrierThatGivesUpGoesOnFromTheLastBasis) {
+    struct Case {
+        const char* name;
+        bool basis;
+        bool gaveUp;
+    };
+    const Case cases[] = {{"from the last optimum", true, true}, {"without a basis", false, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ClpSimplex model;
+        loadHandLp(model);
+        if (c.basis) {
+            ASSERT_TRUE(solveChecked(model, SolveOptions{}).optimal());
+        }
+        const int row = 0;
+        const double one = 1.0;
+        const CoinBigIndex starts[] = {0, 1};
+        const double lower = 0.0;
+        const double upper = COIN_DBL_MAX;
+        const double cost = 0.5;
+        model.addColumns(1, &lower, &upper, &cost, starts, &row, &one);
+        placeNewColumn(model, 2);
+        SolveOptions options =
+            chooseOptions(Choice::Interior, c.basis, true, false, false, SolveOptions::largeProgramRows);
+        options.barrierBudget = 1;
+        const SolveOutcome out = solveChecked(model, options);
+        ASSERT_TRUE(out.optimal()) << out.check.reason;
+        EXPECT_EQ(out.barrierGaveUp, c.gaveUp);
+        EXPECT_EQ(out.basic, c.gaveUp);
+        EXPECT_NEAR(out.check.primalObjective, 1.0, 1e-7);
+        EXPECT_NEAR(model.getColSolution()[2], 2.0, 1e-6);
+        EXPECT_NEAR(model.getRowPrice()[0], 0.5, 1e-6);
+        EXPECT_NEAR(model.getRowPrice()[1], 0.0, 1e-6);
+        if (c.gaveUp) {
+            EXPECT_LE(model.numberIterations(), 2); // one pivot from the old optimum
+        }
     }
 }
 

@@ -191,8 +191,8 @@ TEST_F(ExamplePictures, TheFacadeWithoutAViewerIsAStandIn) {
         EXPECT_NE(kfx::ViewerCamera::instance(), nullptr);
         EXPECT_NE(kfx::ViewFactory::viewerSelection(), nullptr);
         standIn.showProject(project);
-        ASSERT_NE(so::Project::instance(), nullptr);
-        EXPECT_GE(ovk::BaseViewer::modelRoot()->findChild(so::Project::instance()->rootGroup()), 0);
+        ASSERT_NE(so::Project::of(project), nullptr);
+        EXPECT_GE(ovk::BaseViewer::modelRoot()->findChild(so::Project::of(project)->rootGroup()), 0);
         standIn.zoomAll();
         standIn.topView();
         standIn.setTitleLine(QStringLiteral("title"), 0);

@@ -8,9 +8,12 @@
 #include "ovk/FileDialog.h"
 #include "ovk/MainWidget.h"
 #include "ovk/NLSlider.h"
+#include "ovk/Preferences.h"
 #include "ovk/ScenarioTabs.h"
+#include "ovk/TreeView.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
@@ -21,6 +24,7 @@
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPushButton>
+#include <QSaveFile>
 #include <QSignalSpy>
 #include <QStatusBar>
 #include <QTemporaryDir>
@@ -381,6 +385,41 @@ TEST_F(FormTest, SaveAsWithTheCompressedFilterWritesACompressedFile) {
     EXPECT_EQ(form->defaultFilename(), QDir(folder.path()).filePath("packed"));
 }
 
+// An export that writes nothing says so, naming the file; one that writes says nothing. The
+// drawing writer here fails without a word, as a writer may.
+TEST_F(FormTest, AFailedExportIsReportedAndAWrittenOneIsNot) {
+    kfx::Project::setDxfWriter([](const QString& fileName, kfx::Project&) {
+        QSaveFile file(fileName);
+        return file.open(QIODevice::WriteOnly) && file.write("0\nEOF\n") > 0 && file.commit();
+    });
+    QTemporaryDir folder;
+    struct Case {
+        const char* file;
+        const char* filter;
+        bool written;
+    };
+    const char* dxf = "DXF - AutoCAD (*.dxf)";
+    const char* eps = "EPS - Encapsulated PostScript (*.eps)";
+    for (const Case& c : {Case{"drawing.dxf", dxf, true}, Case{"missing/drawing.dxf", dxf, false},
+                          Case{"drawing.eps", eps, true}, Case{"missing/drawing.eps", eps, false}}) {
+        SCOPED_TRACE(c.file);
+        const QString name = QDir(folder.path()).filePath(QString::fromLatin1(c.file));
+        ovktest::RecordingMessenger messages;
+        kfx::Messenger* before = &kfx::Application::messenger();
+        kfx::Application::setMessenger(&messages);
+        chooseFile(name, QString::fromLatin1(c.filter));
+        form->dxfExport();
+        kfx::Application::setMessenger(before);
+        EXPECT_EQ(QFile::exists(name), c.written);
+        if (c.written)
+            EXPECT_TRUE(messages.boxes.isEmpty()) << messages.boxes.join('|').toStdString();
+        else
+            EXPECT_EQ(messages.boxes.join('|').toStdString(),
+                      QStringLiteral("The file %1 could not be written.").arg(name).toStdString());
+    }
+    kfx::Project::setDxfWriter(nullptr);
+}
+
 TEST_F(FormTest, ClosingAModifiedProjectWithoutAFileNameAsks) {
     project->setModified(true);
     QString asked;
@@ -459,6 +498,47 @@ TEST_F(FormTest, UndoTipsCountTheSteps) {
     stack.undo(1);
     EXPECT_FALSE(form->undoAction->isEnabled());
     EXPECT_TRUE(form->redoAction->isEnabled());
+}
+
+TEST_F(FormTest, AnExplorerTreeSetToZoomFitsTheViewerOnALeftReleaseWhileTracking) {
+    const struct {
+        const char* what;
+        bool zoom;
+        bool track;
+        Qt::MouseButton button;
+        int fits;
+    } cases[] = {{"zoom while tracking", true, true, Qt::LeftButton, 1},
+                 {"not tracking", true, false, Qt::LeftButton, 0},
+                 {"no zoom asked", false, true, Qt::LeftButton, 0},
+                 {"right button", true, true, Qt::RightButton, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ovk::TreeView tree(nullptr, true);
+        tree.setContents(project, {}, kfx::Id(), nullptr, false, true);
+        tree.resize(200, 100);
+        tree.show();
+        tree.setZoomOnRelease(c.zoom);
+        kfx::Selection::instance().setTrack(c.track);
+        form->standIn()->fits = 0;
+        QTest::mouseClick(tree.viewport(), c.button, Qt::NoModifier, QPoint(20, 10));
+        EXPECT_EQ(form->standIn()->fits, c.fits);
+    }
+    kfx::Selection::instance().setTrack(true);
+}
+
+TEST_F(FormTest, ThePreferencesCommandShowsOneKeptDialogWithTheStoredSettings) {
+    kfx::Settings::instance()->setShowTip(false);
+    form->preferencesAction->trigger();
+    const QList<ovk::Preferences*> made = form->mainWindow->findChildren<ovk::Preferences*>();
+    ASSERT_EQ(made.size(), 1);
+    EXPECT_TRUE(made[0]->isVisible());
+    EXPECT_FALSE(made[0]->tipCheckBox->isChecked());
+    made[0]->cancelButton->click();
+    kfx::Settings::instance()->setShowTip(true);
+    form->preferencesAction->trigger();
+    EXPECT_EQ(form->mainWindow->findChildren<ovk::Preferences*>(), made);
+    EXPECT_TRUE(made[0]->isVisible());
+    EXPECT_TRUE(made[0]->tipCheckBox->isChecked());
 }
 
 } // namespace

@@ -8,10 +8,12 @@
 #include "kfx/app/Messenger.h"
 #include "kfx/app/Project.h"
 #include "kfx/app/RecoveryFile.h"
+#include "kfx/geometry_management/GeometryManager.h"
 #include "kfx/object/List.h"
 #include "kfx/part/Part.h"
 #include "kfx/selection/Selection.h"
 #include "kfx/shapes/Point.h"
+#include "kfx/shapes/Polygon.h"
 #include "kfx/shapes/ShapeClasses.h"
 #include "kfx/shapes/StraightLine.h"
 #include "ovk/GeometryEditor.h"
@@ -26,17 +28,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-/// An application whose undo snapshots go to a folder of the test's own.
-class SnapshotApplication : public kfx::Application {
-public:
-    explicit SnapshotApplication(const QString& folder) : folder_(folder) {}
-    QString userDataPath() const override { return folder_; }
-    QString instanceLockPath() const override { return folder_ + QStringLiteral("/RUNNING.lock"); }
-
-private:
-    QString folder_;
-};
 
 TEST(TableViewClipboard, ABlockCopiesEveryCellFollowedByATabAndPastesLineByLine) {
     QStandardItemModel model(3, 3);
@@ -71,13 +62,9 @@ protected:
         kfx::Part::registerPrototypes();
     }
     void SetUp() override {
-        ASSERT_TRUE(folder.isValid());
-        kfx::RecoveryFile::destroy();
-        kfx::ActionsStack::resetProcessState();
-        kfx::Application::setMessenger(&messages);
-        kfx::Application::versionText() = QStringLiteral("3.6.1.26217");
-        app = std::make_unique<SnapshotApplication>(folder.path());
-        app->setProject(new kfx::Project());
+        session = std::make_unique<ovktest::UndoSession>(&messages);
+        ASSERT_TRUE(session->isValid());
+        kfx::Application* app = session->app();
         auto* part = new kfx::Part();
         part->parent(app->project());
         part->activate();
@@ -93,13 +80,7 @@ protected:
     }
     void TearDown() override {
         editor.reset();
-        if (kfx::Selection::exists())
-            kfx::Selection::instance().reset();
-        app.reset();
-        kfx::RecoveryFile::destroy();
-        kfx::ActionsStack::resetProcessState();
-        kfx::Application::setMessenger(nullptr);
-        kfx::Application::versionText() = QStringLiteral("0");
+        session.reset();
     }
     void selectLine() {
         kfx::Selection::instance().clear();
@@ -111,9 +92,8 @@ protected:
     }
     kfx::Point* endPoint() const { return dynamic_cast<kfx::Point*>(kfx::List::instance().object(endKey)); }
 
-    QTemporaryDir folder;
     ovktest::RecordingMessenger messages;
-    std::unique_ptr<SnapshotApplication> app;
+    std::unique_ptr<ovktest::UndoSession> session;
     kfx::Point* start = nullptr;
     kfx::Point* end = nullptr;
     kfx::StraightLine* line = nullptr;
@@ -172,6 +152,44 @@ TEST_F(GeometryEditorTest, ApplyingALinesSecondRowMovesItsEndAsOneUndoStep) {
     stack.undo();
     ASSERT_NE(endPoint(), nullptr);
     EXPECT_DOUBLE_EQ(endPoint()->y(), 1.0);
+}
+
+TEST_F(GeometryEditorTest, ACornerMovedIntoAnotherSolidIsRefusedAndEveryPointStays) {
+    // Two unit squares apart, made as the viewer makes solids; overlaps are not allowed.
+    kfx::GeometryManager& manager = kfx::GeometryManager::instance();
+    manager.setOverlapsAllowed(false);
+    auto* part = dynamic_cast<kfx::Part*>(line->parent());
+    ASSERT_NE(part, nullptr);
+    const auto square = [&](double x0) {
+        std::vector<kfx::Point*> corners;
+        for (auto [x, y] :
+             std::vector<std::pair<double, double>>{{x0, 0}, {x0 + 1, 0}, {x0 + 1, 1}, {x0, 1}}) {
+            kfx::Point* p = manager.findOrCreatePoint(x, y, 0);
+            if (!p->parent())
+                part->addShape(p);
+            corners.push_back(p);
+        }
+        kfx::Polygon* polygon = manager.createPolygon(corners);
+        kfx::GeometryManager::placeInPart(polygon, part);
+        return polygon;
+    };
+    kfx::Polygon* moved = square(10);
+    square(12);
+    kfx::Selection::instance().clear();
+    kfx::Selection::instance().select(moved);
+    editor->updateSelection();
+    ASSERT_EQ(editor->tableModel()->rowCount(), 4);
+    EXPECT_DOUBLE_EQ(cell(2, 0), 11.0);
+    // The corner (11, 1) into the middle of the other square.
+    ASSERT_TRUE(editor->tableModel()->setData(editor->tableModel()->index(2, 0), QStringLiteral("12.5")));
+    ASSERT_TRUE(editor->tableModel()->setData(editor->tableModel()->index(2, 1), QStringLiteral("0.5")));
+    editor->applyData();
+    EXPECT_DOUBLE_EQ(moved->point(2)->x(), 11.0);
+    EXPECT_DOUBLE_EQ(moved->point(2)->y(), 1.0);
+    for (int i = 0; i < 4; ++i)
+        EXPECT_DOUBLE_EQ(moved->point(i)->y(), i < 2 ? 0.0 : 1.0) << i;
+    EXPECT_EQ(kfx::ActionsStack::instance().undoCount(), 0);
+    manager.setOverlapsAllowed(true);
 }
 
 TEST_F(GeometryEditorTest, NothingToApplyWritesNothingAndADrawnShapeStaysTheEditedObject) {

@@ -9,7 +9,9 @@
 #include "kfx/app/Project.h"
 #include "kfx/object/List.h"
 #include "kfx/part/Part.h"
+#include "kfx/selection/Selection.h"
 #include "kfx/shapes/ShapeClasses.h"
+#include "ovk/ObjectsViewer.h"
 
 #include <QCoreApplication>
 #include <QDataStream>
@@ -39,6 +41,8 @@ protected:
         }
     }
     void TearDown() override {
+        if (kfx::Selection::exists())
+            kfx::Selection::instance().reset();
         app.reset();
         kfx::Application::setMessenger(nullptr);
     }
@@ -114,6 +118,49 @@ TEST_F(ObjectsModelTest, ALockedProjectThatStaysLockedDragsNothing) {
     messages.buttonAnswer = 2; // No
     std::unique_ptr<QMimeData> dragged(source.mimeData({source.index(0)}));
     EXPECT_TRUE(dragged->data(ovk::ObjectsModel::mimeType()).isEmpty());
+}
+
+} // namespace
+
+namespace {
+
+/// An objects list that can be made to hold fewer rows than its views picked.
+class ShrinkingObjectsModel : public ovk::ObjectsModel {
+public:
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override {
+        return rows >= 0 ? rows : ovk::ObjectsModel::rowCount(parent);
+    }
+    int rows = -1;
+};
+
+TEST_F(ObjectsModelTest, APickTheGridNoLongerHoldsEndsTheWalkAndSaysSo) {
+    const struct {
+        int type;
+        const char* says;
+    } views[] = {{ovk::ObjectsViewer::IconsViewer, "can't select multi select"},
+                 {ovk::ObjectsViewer::ThumbnailsViewer, "Cannot select 'multi select"},
+                 {ovk::ObjectsViewer::DetailsViewer, nullptr}};
+    for (const auto& v : views) {
+        SCOPED_TRACE(v.type);
+        ShrinkingObjectsModel model;
+        model.setContainer(project, {}, kfx::Part::buildId(), v.type);
+        model.setObject(project);
+        model.fill();
+        ovk::ObjectsListView view(v.type, nullptr);
+        view.setModel(&model);
+        for (int row : {0, 3, 1})
+            view.selectionModel()->select(model.index(row), QItemSelectionModel::Select);
+        model.rows = 2;
+        messages.boxes.clear();
+        view.selectObjects();
+        kfx::Selection& selection = kfx::Selection::instance();
+        EXPECT_TRUE(selection.contains(parts[0]));
+        EXPECT_EQ(selection.contains(parts[3]), v.says == nullptr);
+        EXPECT_EQ(selection.contains(parts[1]), v.says == nullptr);
+        EXPECT_EQ(messages.boxes, v.says ? QStringList{v.says} : QStringList());
+        view.setModel(nullptr);
+        selection.clear();
+    }
 }
 
 } // namespace

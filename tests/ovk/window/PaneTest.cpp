@@ -10,6 +10,9 @@
 #include "kfx/core/Color.h"
 #include "kfx/model/BaseSupport.h"
 #include "kfx/object/List.h"
+#include "kfx/report/ReportGenerator.h"
+#include "kfx/report/ReportTable.h"
+#include "kfx/report/writers/ReportWriters.h"
 #include "lic/AutoUpdate.h"
 #include "ovk/DiagnosticDialog.h"
 #include "ovk/ImageMixer.h"
@@ -33,6 +36,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextTable>
@@ -292,6 +296,74 @@ TEST_F(ReportWindowTest, WebPageCompleteCarriesItsPictures) {
     ASSERT_TRUE(window.saveFile(rtf));
     EXPECT_EQ(window.opened, QStringList{rtf});
     EXPECT_TRUE(window.currentFileName().isEmpty()) << "only a PDF becomes the current file";
+}
+
+/// A report of a heading, a text with a number and a small table, written by the real writers.
+class SmallReport : public kfx::ReportData {
+public:
+    void generate() override {
+        kfx::ReportGenerator* out = generator();
+        out->addText(QStringLiteral("Analysis Report"), 1, kfx::Color(0, 0, 0, 255), 16);
+        out->addNewLine();
+        out->addText(QString::fromUtf8("Adequacy factor 1.234, \xcf\x86 = 30\xc2\xb0 {C:\\soil}"), 0,
+                     kfx::Color(0, 0, 0, 255), 10);
+        out->addNewLine();
+        std::unique_ptr<kfx::ReportTable> table = createTable(true);
+        ASSERT_NE(table, nullptr);
+        table->addRow(createTextRow(table.get(), {QStringLiteral("Face"), QStringLiteral("Length")},
+                                    kfx::HeaderRow, 300));
+        table->addRow(
+            createTextRow(table.get(), {QStringLiteral("AB"), QStringLiteral("2.5")}, kfx::OrdinaryRow, 300));
+        table->setColumnWidths({1.0f, 1.0f});
+        out->addTable(table.get());
+        out->addNewLine();
+    }
+};
+
+/// A program on the search path, empty when missing.
+QString paneReader(const QString& name) { return QStandardPaths::findExecutable(name); }
+
+// The window's RTF, written by the real writer, reads in LibreOffice: converted to PDF, its text
+// holds the heading, the number, the Greek letter, the braces and backslash, and the table cells.
+TEST_F(ReportWindowTest, TheSavedRtfReadsInLibreOffice) {
+    const QString soffice = paneReader(QStringLiteral("soffice"));
+    const QString pdftotext = paneReader(QStringLiteral("pdftotext"));
+    ASSERT_FALSE(soffice.isEmpty() || pdftotext.isEmpty()) << "libreoffice-writer-nogui, poppler-utils";
+    kfx::registerReportWriters();
+    SmallReport small;
+    window.showReport(&small);
+    const QDir here(out.path());
+    const QString rtf = here.filePath(QStringLiteral("report.rtf"));
+    ASSERT_TRUE(window.saveFile(rtf));
+    EXPECT_EQ(window.opened, QStringList{rtf});
+
+    const auto run = [&here](const QString& program, const QStringList& arguments) {
+        QProcess process;
+        process.setWorkingDirectory(here.path());
+        process.setProcessChannelMode(QProcess::MergedChannels);
+        process.start(program, arguments);
+        const bool ended = process.waitForFinished(300000);
+        return std::pair{ended && process.exitCode() == 0, QString::fromUtf8(process.readAll())};
+    };
+    const auto [converted, log] = run(
+        soffice, {QStringLiteral("--headless"), QStringLiteral("--norestore"),
+                  QStringLiteral("-env:UserInstallation=file://") + here.filePath(QStringLiteral("office")),
+                  QStringLiteral("--convert-to"), QStringLiteral("pdf"), QStringLiteral("--outdir"),
+                  here.filePath(QStringLiteral("pdf")), rtf});
+    ASSERT_TRUE(converted) << log.toStdString();
+    const QString pdf = here.filePath(QStringLiteral("pdf/report.pdf"));
+    ASSERT_TRUE(QFile::exists(pdf)) << log.toStdString();
+    const QString text = here.filePath(QStringLiteral("report.txt"));
+    ASSERT_TRUE(run(pdftotext, {QStringLiteral("-enc"), QStringLiteral("UTF-8"), pdf, text}).first);
+    QFile file(text);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QString words = QString::fromUtf8(file.readAll());
+    for (const QString& expected :
+         {QStringLiteral("Analysis Report"),
+          QString::fromUtf8("Adequacy factor 1.234, \xcf\x86 = 30\xc2\xb0"), QStringLiteral("{C:\\soil}"),
+          QStringLiteral("Face"), QStringLiteral("Length"), QStringLiteral("AB"), QStringLiteral("2.5")})
+        EXPECT_TRUE(words.contains(expected)) << expected.toStdString() << " in " << words.toStdString();
+    window.showReport(report.get());
 }
 
 TEST_F(ReportWindowTest, FindMovesFromMatchToMatch) {

@@ -20,6 +20,7 @@
 #include "ovk/PropertyEditor.h"
 
 #include <QComboBox>
+#include <QImage>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QTreeView>
@@ -76,8 +77,27 @@ template <class C> void describeValues(kfx::AttributeSet& lists, const char* fla
         new kfx::PEAttribute<C, bool>(&C::flag, &C::setFlag, "Flag", "0_3_flag", flagDescription));
 }
 
+/// A class with a group of properties: "Shape" holds "Length".
+class Pile : public kfx::Object, public Values {
+    KFX_OBJECT(Pile, kfx::Object)
+public:
+    Pile() = default;
+    explicit Pile(int prototype) : kfx::Object(prototype) {}
+    Pile* create() const override { return new Pile(); }
+};
+
 KFX_DEFINE_OBJECT(Body, kfx::Object)
 KFX_DEFINE_OBJECT(Box, kfx::Object)
+KFX_DEFINE_OBJECT(Pile, kfx::Object)
+
+void Pile::describeAttributes(kfx::AttributeSet& lists) {
+    auto* shape = new kfx::PEAttribGroup<Pile>("Shape", "0_5_shape", "The shape");
+    shape->add(new kfx::PEAttribute<Pile, double>(&Pile::weight, &Pile::setWeight, "Length", "0_5_1_length",
+                                                  "The length"));
+    lists.pe.push_back(shape);
+    lists.pe.push_back(
+        new kfx::PEAttribute<Pile, QString>(&Pile::tag, &Pile::setTag, "Tag", "0_2_tag", "A tag"));
+}
 
 void Body::describeAttributes(kfx::AttributeSet& lists) { describeValues<Body>(lists, "A flag"); }
 void Box::describeAttributes(kfx::AttributeSet& lists) { describeValues<Box>(lists, "A box flag"); }
@@ -90,7 +110,8 @@ class PropertyEditorTest : public ::testing::Test {
 protected:
     void SetUp() override {
         static const kfx::ClassRegistration rows[] = {{"petest::Body", &kfx::makePrototype<petest::Body>},
-                                                      {"petest::Box", &kfx::makePrototype<petest::Box>}};
+                                                      {"petest::Box", &kfx::makePrototype<petest::Box>},
+                                                      {"petest::Pile", &kfx::makePrototype<petest::Pile>}};
         static bool registered = false;
         kfx::Application::setMessenger(&messages);
         app = std::make_unique<kfx::Application>();
@@ -247,6 +268,78 @@ TEST_F(PropertyEditorTest, TheChooserNamesTheSelectedClassesAndTheListFollows) {
     EXPECT_EQ(editor->model()->data(rowNamed("Weight", 1), Qt::DisplayRole).toString(), "Varies");
     EXPECT_EQ(editor->model()->data(rowNamed("Weight", 0), Qt::DisplayRole).toString(), "");
     EXPECT_EQ(editor->model()->data(rowNamed("Kind", 1), Qt::DisplayRole).toString(), "Soft");
+}
+
+TEST_F(PropertyEditorTest, OneOfSeveralObjectsOfAClassIsShownAloneAndNamedInTheChooser) {
+    window->show();
+    editor->show();
+    petest::Body* a = make<petest::Body>(1);
+    petest::Body* b = make<petest::Body>(2);
+    petest::Box* c = make<petest::Box>(2);
+    kfx::Selection& selection = kfx::Selection::instance();
+    // With one object of the class chosen there is nothing to step through.
+    selection.select(c);
+    editor->update();
+    editor->chooseObjectOfType();
+    EXPECT_EQ(editor->objectCount(), 0);
+    EXPECT_EQ(editor->shownObjects()->size(), 1u);
+
+    selection.select(a);
+    selection.select(b);
+    editor->update();
+    editor->chooser()->setCurrentIndex(2);
+    const QString classEntry = editor->chooser()->currentText();
+    ASSERT_TRUE(classEntry.endsWith(" (2)")) << classEntry.toStdString();
+    EXPECT_EQ(editor->objectIndex(), 0);
+    EXPECT_EQ(editor->model()->data(rowNamed("Weight", 1), Qt::DisplayRole).toString(), "Varies");
+
+    editor->chooseObjectOfType();
+    ASSERT_EQ(editor->shownObjects()->size(), 1u);
+    EXPECT_EQ(editor->shownObjects()->front(), a);
+    EXPECT_EQ(editor->chooser()->currentText(), a->idName().toQString() + " (1/2)");
+    EXPECT_EQ(editor->model()->data(rowNamed("Weight", 1), Qt::DisplayRole).toString(), "1");
+
+    // Another choice gives the entry its own text back.
+    editor->chooser()->setCurrentIndex(0);
+    EXPECT_EQ(editor->chooser()->itemText(2), classEntry);
+    EXPECT_EQ(editor->shownObjects()->size(), 3u);
+}
+
+TEST_F(PropertyEditorTest, FindingAPropertyOpensTheGroupsOnTheWayAndAGroupRowShowsItsMark) {
+    window->resize(400, 600);
+    window->show();
+    editor->show();
+    petest::Pile* pile = make<petest::Pile>(3);
+    kfx::Selection::instance().select(pile);
+    editor->update();
+    ASSERT_TRUE(rowNamed("Shape", 0).isValid());
+    EXPECT_FALSE(editor->listView()->isExpanded(rowNamed("Shape", 0)));
+    EXPECT_FALSE(editor->findProperty("Nothing").isValid());
+
+    const QModelIndex length = editor->findProperty("Length");
+    ASSERT_TRUE(length.isValid());
+    EXPECT_EQ(editor->model()->item(length)->displayName(), "Length");
+    EXPECT_EQ(length.parent(), rowNamed("Shape", 0));
+    EXPECT_TRUE(editor->listView()->isExpanded(rowNamed("Shape", 0)));
+
+    // The mark tells open from closed, and points into the row from either edge.
+    const QImage open = ovk::ListDelegate::groupRowIcon(true, false, true).toImage();
+    const QImage closed = ovk::ListDelegate::groupRowIcon(false, false, true).toImage();
+    EXPECT_NE(open, closed);
+    EXPECT_NE(closed, ovk::ListDelegate::groupRowIcon(false, false, false).toImage());
+    EXPECT_NE(closed, ovk::ListDelegate::groupRowIcon(false, true, true).toImage());
+
+    // Drawn in the group row's last 18 pixels of the name column, and in no other row's.
+    const QImage shown = editor->listView()->viewport()->grab().toImage();
+    const auto darkInStrip = [&shown](const QRect& cell) {
+        for (int x = cell.right() - 17; x < cell.right() - 1; ++x)
+            for (int y = cell.top() + 1; y < cell.bottom(); ++y)
+                if (shown.rect().contains(x, y) && qGray(shown.pixel(x, y)) < 100)
+                    return true;
+        return false;
+    };
+    EXPECT_TRUE(darkInStrip(editor->listView()->visualRect(rowNamed("Shape", 0))));
+    EXPECT_FALSE(darkInStrip(editor->listView()->visualRect(rowNamed("Tag", 0))));
 }
 
 TEST_F(PropertyEditorTest, CellEditorsStoreTheTypedNumberAndAChoiceOnlyOnCommit) {

@@ -10,10 +10,12 @@
 #include "kfx/core/Exception.h"
 #include "kfx/object/ExplorerAttribute.h"
 #include "kfx/object/List.h"
+#include "kfx/object/ObjectFunction.h"
 #include "kfx/object/Registration.h"
 #include "kfx/part/Part.h"
 #include "kfx/selection/Selection.h"
 #include "kfx/shapes/ShapeClasses.h"
+#include "ovk/ListDelegate.h"
 #include "ovk/ObjectsModel.h"
 #include "ovk/ObjectsViewer.h"
 #include "ovk/ProjectExplorer.h"
@@ -28,6 +30,7 @@
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QStyleOptionViewItem>
+#include <QToolButton>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -54,15 +57,43 @@ public:
     bool wet() const { return wet_; }
     void setWet(bool v) { wet_ = v; }
     double fixed() const { return 7.0; }
+    double level() const { return level_; }
+    void setLevel(double v) { level_ = v; }
+    QString tag() const { return tag_; }
+    void setTag(QString v) { tag_ = std::move(v); }
+    /// The command of the "Tag" column: runs on dry layers only.
+    void markTag() { tag_ = QStringLiteral("marked"); }
+    bool isDry() { return !wet_; }
+    Layer* below = nullptr;
 
 private:
     double weight_ = 1.0;
     double depth_ = 2.0;
     QString note_;
     bool wet_ = false;
+    double level_ = 0.0;
+    QString tag_ = QStringLiteral("t");
 };
 
 KFX_DEFINE_OBJECT(Layer, kfx::Part)
+
+/// A column whose changes the user confirms first.
+class GuardedColumn : public kfx::ExplorerAttribute<Layer, double> {
+public:
+    using kfx::ExplorerAttribute<Layer, double>::ExplorerAttribute;
+    int columnKind() const override { return ConfirmedColumn; }
+};
+
+/// A column naming the layer below.
+class BelowColumn : public kfx::ExplorerAttributeReadOnly<Layer, QString> {
+public:
+    using kfx::ExplorerAttributeReadOnly<Layer, QString>::ExplorerAttributeReadOnly;
+    int columnKind() const override { return ReferenceColumn; }
+    kfx::Object* referencedObject(const kfx::Base* object) const override {
+        const auto* layer = dynamic_cast<const Layer*>(object);
+        return layer ? layer->below : nullptr;
+    }
+};
 
 void Layer::describeAttributes(kfx::AttributeSet& lists) {
     lists.explorer.push_back(
@@ -75,6 +106,12 @@ void Layer::describeAttributes(kfx::AttributeSet& lists) {
         new kfx::ExplorerAttribute<Layer, bool>(&Layer::wet, &Layer::setWet, "Wet", "5_4"));
     lists.explorer.push_back(
         new kfx::ExplorerAttributeReadOnly<Layer, double>(&Layer::fixed, "Fixed", "5_5"));
+    // Before the columns above, so that copied details end as they do without these.
+    lists.explorer.push_back(new GuardedColumn(&Layer::level, &Layer::setLevel, "Level", "4_1"));
+    auto* tag = new kfx::ExplorerAttribute<Layer, QString>(&Layer::tag, &Layer::setTag, "Tag", "4_2");
+    tag->setObjectFunction(new kfx::ObjectFunction<Layer>("Mark", &Layer::markTag, QString(), &Layer::isDry));
+    lists.explorer.push_back(tag);
+    lists.explorer.push_back(new BelowColumn(&Layer::tag, "Below", "4_3"));
 }
 
 } // namespace trtest
@@ -101,6 +138,7 @@ protected:
             auto* layer = new trtest::Layer();
             layer->setName(QStringLiteral("L%1").arg(i));
             layer->setWeight(10.0 * (i + 1));
+            layer->below = layer; // no empty cell in a copied row
             layer->parent(project);
             layer->activate();
             layers.push_back(layer);
@@ -235,6 +273,103 @@ TEST_F(TreeViewTest, TheCellEditorsCommitTextsAndFlags) {
     EXPECT_EQ(steps(), 2);
     // The project row edits its name only.
     EXPECT_EQ(delegate->createEditor(view->viewport(), option, model->index(0, column("Weight"))), nullptr);
+}
+
+TEST_F(TreeViewTest, ACommandColumnOffersItsButtonOnLayersItRunsOn) {
+    QStyleOptionViewItem option;
+    ovk::TreeDelegate* delegate = view->treeDelegate();
+    layers[1]->setWet(true);
+    for (int i : {0, 1}) {
+        SCOPED_TRACE(i);
+        std::unique_ptr<QWidget> editor(delegate->createEditor(view->viewport(), option, cell(i, "Tag")));
+        auto* function = qobject_cast<ovk::ObjectFunctionEditor*>(editor.get());
+        ASSERT_TRUE(function);
+        delegate->setEditorData(function, cell(i, "Tag"));
+        EXPECT_TRUE(function->lineEdit()->isHidden());
+        EXPECT_EQ(function->button()->isEnabled(), i == 0);
+        function->button()->click();
+        // The button runs the command on the edited row; committing writes nothing.
+        delegate->setModelData(function, model, cell(i, "Tag"));
+    }
+    EXPECT_EQ(layers[0]->tag(), "marked");
+    EXPECT_EQ(layers[1]->tag(), "t");
+    EXPECT_EQ(layers[2]->tag(), "t");
+    EXPECT_EQ(steps(), 0);
+}
+
+TEST_F(TreeViewTest, AReferenceColumnShowsTheNameOfTheObjectItNames) {
+    layers[0]->below = layers[1];
+    layers[1]->below = nullptr;
+    EXPECT_EQ(model->data(cell(0, "Below")).toString(), "L1");
+    EXPECT_FALSE(model->data(cell(1, "Below")).isValid());
+}
+
+TEST_F(TreeViewTest, AGuardedColumnChangesOnlyWhenTheUserConfirms) {
+    const struct {
+        const char* what;
+        int answer;
+        bool written;
+    } answers[] = {{"Cancel", kfx::CancelButton, false}, {"OK", kfx::OkButton, true}};
+    for (const auto& a : answers) {
+        SCOPED_TRACE(a.what);
+        messages.boxes.clear();
+        messages.answer = a.answer;
+        QSignalSpy changed(model, &ovk::TreeModel::valueChanged);
+        EXPECT_EQ(model->setData(cell(1, "Level"), QStringLiteral("3")), a.written);
+        EXPECT_EQ(messages.boxes, QStringList{"Level\nL1"});
+        EXPECT_EQ(layers[1]->level(), a.written ? 3.0 : 0.0);
+        EXPECT_EQ(changed.count(), a.written ? 1 : 0);
+        EXPECT_EQ(steps(), a.written ? 1 : 0);
+    }
+    // Other columns ask nothing.
+    messages.boxes.clear();
+    EXPECT_TRUE(model->setData(cell(1, "Weight"), QStringLiteral("3")));
+    EXPECT_TRUE(messages.boxes.isEmpty());
+}
+
+TEST_F(TreeViewTest, APasteIntoAGuardedColumnNamesTheAffectedBlocksAndCancelKeepsThatColumn) {
+    // A block beside the layers holds a layer of its own.
+    auto* block = new trtest::Layer();
+    block->setName(QStringLiteral("Block"));
+    block->parent(project);
+    block->activate();
+    auto* inner = new trtest::Layer();
+    inner->setName(QStringLiteral("Inner"));
+    inner->parent(block);
+    inner->activate();
+    view->setContents(project, {trtest::Layer::buildId()}, trtest::Layer::buildId(), nullptr, false, true);
+    model = view->treeModel();
+    ASSERT_EQ(model->rowCount(model->index(0, 0)), 4);
+    const struct {
+        const char* what;
+        int answer;
+        double level;
+    } answers[] = {{"Cancel", kfx::CancelButton, 0.0}, {"OK", kfx::OkButton, 5.0}};
+    for (const auto& a : answers) {
+        SCOPED_TRACE(a.what);
+        messages.boxes.clear();
+        messages.answer = a.answer;
+        select({cell(1, "Level")});
+        // Level, Tag: rows L1 and L2 of the project; the guarded column is asked once.
+        QApplication::clipboard()->setText(QStringLiteral("5\tx\n5\ty\n"));
+        view->paste();
+        EXPECT_EQ(messages.boxes,
+                  QStringList{"Level\n\nAffected block(s):\n" + project->name() + ": L1, L2\n"});
+        EXPECT_EQ(layers[1]->level(), a.level);
+        EXPECT_EQ(layers[2]->level(), a.level);
+        // The column beside it is pasted either way.
+        EXPECT_EQ(layers[1]->tag(), "x");
+        EXPECT_EQ(layers[2]->tag(), "y");
+    }
+    // A layer of a sub-block is named under its block.
+    messages.boxes.clear();
+    const QModelIndex blockRow = model->index(3, 0, model->index(0, 0));
+    ASSERT_EQ(model->node(blockRow)->object(), block);
+    select({model->index(0, column("Level"), blockRow)});
+    QApplication::clipboard()->setText(QStringLiteral("7\n"));
+    view->paste();
+    EXPECT_EQ(messages.boxes, QStringList{"Level\n\nAffected block(s):\nBlock: Inner\n"});
+    EXPECT_EQ(inner->level(), 7.0);
 }
 
 TEST_F(TreeViewTest, ABlockCopiesAsTabbedRowsWithoutHiddenColumns) {
@@ -478,6 +613,27 @@ TEST_F(ProjectExplorerTest, ATreeOnlyExplorerHasNoObjectsViewAndAHiddenOneFollow
     model = explorer->treeView()->treeModel();
     EXPECT_EQ(explorer->treeView()->selectionModel()->selectedIndexes(),
               QModelIndexList{model->index(1, 0, model->index(0, 0))});
+}
+
+TEST_F(ProjectExplorerTest, TheTypeChooserShowsTheChosenClassesAndNothingWhileAListHasNoChoice) {
+    makeExplorer(ovk::ProjectExplorer::TreeOnly);
+    const int layerColumns = model->columnCount();
+    explorer->setTypeChoices({kfx::Part::buildId(), trtest::Layer::buildId()}, {trtest::Layer::buildId()});
+    EXPECT_EQ(explorer->rootChooser()->currentIndex(), 1);
+    EXPECT_EQ(explorer->classChooser()->currentIndex(), -1);
+
+    explorer->rootChooser()->setCurrentIndex(0);
+    explorer->setTypes();
+    EXPECT_EQ(explorer->rootClass(), trtest::Layer::buildId());
+    EXPECT_EQ(explorer->treeView()->treeModel()->columnCount(), layerColumns);
+
+    explorer->classChooser()->setCurrentIndex(0);
+    explorer->setTypes();
+    model = explorer->treeView()->treeModel();
+    EXPECT_EQ(explorer->rootClass(), kfx::Part::buildId());
+    EXPECT_LT(model->columnCount(), layerColumns);
+    EXPECT_EQ(explorer->columnActions().size(), std::max(model->columnCount() - 1, 0));
+    EXPECT_EQ(explorer->rootChooser()->currentIndex(), 0);
 }
 
 } // namespace

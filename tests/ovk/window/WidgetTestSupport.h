@@ -1,9 +1,15 @@
 #pragma once
 
+#include "kfx/app/ActionsStack.h"
+#include "kfx/app/Application.h"
 #include "kfx/app/Messenger.h"
+#include "kfx/app/Project.h"
+#include "kfx/app/RecoveryFile.h"
+#include "kfx/selection/Selection.h"
 
 #include <QApplication>
 #include <QSettings>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QWidget>
 #include <functional>
@@ -50,6 +56,48 @@ public:
     QStringList boxes;
     int answer = 0;
     int buttonAnswer = 0;
+};
+
+/// An application whose undo snapshots and running-instance lock go to a folder of the test's own.
+class SnapshotApplication : public kfx::Application {
+public:
+    explicit SnapshotApplication(const QString& folder) : folder_(folder) {}
+    QString userDataPath() const override { return folder_; }
+    QString instanceLockPath() const override { return folder_ + QStringLiteral("/RUNNING.lock"); }
+
+private:
+    QString folder_;
+};
+
+/// An application with a new project whose edits are undone through snapshots in a folder of
+/// its own, and a fresh undo history; all of it goes with the session.
+class UndoSession {
+public:
+    explicit UndoSession(kfx::Messenger* messages) {
+        kfx::RecoveryFile::destroy();
+        kfx::ActionsStack::resetProcessState();
+        kfx::Application::setMessenger(messages);
+        kfx::Application::versionText() = QStringLiteral("3.6.1.26217");
+        app_ = std::make_unique<SnapshotApplication>(folder_.path());
+        app_->setProject(new kfx::Project());
+    }
+    ~UndoSession() {
+        if (kfx::Selection::exists())
+            kfx::Selection::instance().reset();
+        app_.reset();
+        kfx::RecoveryFile::destroy();
+        kfx::ActionsStack::resetProcessState();
+        kfx::Application::setMessenger(nullptr);
+        kfx::Application::versionText() = QStringLiteral("0");
+    }
+    UndoSession(const UndoSession&) = delete;
+    UndoSession& operator=(const UndoSession&) = delete;
+    SnapshotApplication* app() const { return app_.get(); }
+    bool isValid() const { return folder_.isValid(); }
+
+private:
+    QTemporaryDir folder_;
+    std::unique_ptr<SnapshotApplication> app_;
 };
 
 } // namespace ovktest

@@ -7,7 +7,6 @@
 #include "product/WizardInput.h"
 
 #include <QFile>
-#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -25,17 +24,10 @@ public:
     QStringList boxes;
 };
 
-/// The file's text without what every reopened project writes differently: the parent links
-/// that reading gives the library's materials and the partial factors, and the colour a spacer
-/// between a boundary's materials reads back for the "NULL color" it was written with.
-QString comparable(const QString& path) {
+/// The file's bytes.
+QByteArray savedBytes(const QString& path) {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return QString();
-    QString text = QString::fromUtf8(file.readAll());
-    text.remove(QRegularExpression(QStringLiteral(" P=\"[0-9]+\"")));
-    text.replace(QStringLiteral("color=\"NULL color\""), QStringLiteral("color=\"0, 0, 0, 255\""));
-    return text;
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 /// The product's application, as the program runs.
@@ -82,7 +74,11 @@ TEST_F(WizardModels, EveryKindBuildsSoundGeometryAndReopensUnchanged) {
         auto* reopened = dynamic_cast<vireo::Project*>(app->project());
         ASSERT_TRUE(reopened);
         ASSERT_TRUE(reopened->save(second, false));
-        EXPECT_TRUE(comparable(first) == comparable(second)) << "the file keeps the whole model";
+        const QByteArray written = savedBytes(first);
+        EXPECT_FALSE(written.isEmpty());
+        // Byte for byte: the parent links of what was read, and a spacer's lack of a colour
+        // ("NULL color"), come back as they were written.
+        EXPECT_TRUE(written == savedBytes(second)) << "the file keeps the whole model";
         // As a solve does: the adjacency of the zones made again, then the geometry judged.
         EXPECT_NO_THROW(lo::GeometryManager::instance()->validate());
     }

@@ -3,12 +3,15 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
-#include <QImage>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#ifdef VIREO_PROGRAM_HAS_VIEW
+#include <QImage>
+#endif
 
 #include <cmath>
 #include <cstdio>
@@ -351,8 +354,11 @@ TEST_F(Program, ACommandLineSaveCarriesARealPreview) {
 // same file twice, and each file solves from the command line, one process per kind at a coarse
 // nodal density, to a finite, positive adequacy factor. The slope's strengths are factored by a
 // search of many solves, so it is solved coarser still. The reinforced-soil wall of the defaults
-// is reported unstable at this density (its unfactored loads alone find a mechanism): the
-// program must say so and end with its failure code, not print a factor.
+// comes out at a factor of about 0, which the program reports as unstable: its strips give the
+// facing no hold (with strips of any strength, or none, and a rigid facing the factor is the same,
+// that of the facing standing free), as the disabled case of tests/in2d/solve/AnchoredStripTest
+// shows on one block. Until the strips hold, the program must say so and end with its failure
+// code, not print a factor.
 TEST_F(Program, EveryWizardKindIsWrittenTheSameTwiceAndSolvesFromItsFile) {
     for (const char* copy : {"a", "b"}) {
         ASSERT_TRUE(QDir(folder.path()).mkpath(copy));

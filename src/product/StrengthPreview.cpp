@@ -1,0 +1,305 @@
+#include "product/StrengthPreview.h"
+
+#include "eng/Zone.h"
+#include "in2d/Material.h"
+#include "in2d/MaterialMohrCoulomb.h"
+#include "in2d/PhysicalDefinition.h"
+#include "in2d/PoreWaterPressure.h"
+#include "kfx/geometry_management/SpatialFunction.h"
+#include "kfx/model/GridValues.h"
+#include "kfx/model/SpatialValues.h"
+#include "kfx/shapes/Polygon.h"
+#include "kfx/units/Units.h"
+#include "product/Project.h"
+#include "product/Zone.h"
+
+#include <QCoreApplication>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+
+namespace vireo {
+
+namespace {
+
+QString previewTr(const char* text) { return QCoreApplication::translate("vireo::Form", text); }
+
+constexpr double previewUnlimited = 1e30;
+constexpr int previewLengthQuantity = 0;
+constexpr int previewPressureQuantity = 8;
+
+/// The materials coverage mode of the project's grid check.
+constexpr int materialGridCoverage = 1;
+/// The water regimes coverage mode of the project's grid check.
+constexpr int waterGridCoverage = 0;
+
+bool isUniform(const in2d::MaterialMohrCoulomb& soil) {
+    const kfx::SpatialValues* grid = soil.spatialValues();
+    if (grid && grid->isEnabled())
+        return false;
+    return grid || soil.cohesionGradient() == 0.0;
+}
+
+QString zoneLinks(const std::vector<eng::Zone*>& zones) {
+    QStringList links;
+    for (const eng::Zone* zone : zones)
+        links << zone->linkWithName();
+    return links.join(QStringLiteral(", "));
+}
+
+QString previewNumber(double value, int quantity) {
+    if (value >= previewUnlimited)
+        return previewTr("Infinity");
+    return kfx::Units::formatQuantity(value, quantity, 1.0, 'g', 5);
+}
+
+} // namespace
+
+std::shared_ptr<kfx::SpatialFunctionBase>
+StrengthPreview::strengthField(const in2d::MaterialMohrCoulomb& material, bool longTerm,
+                               const kfx::Polygon* outline, double& base, QString& label, bool& uniform) {
+    std::shared_ptr<kfx::SpatialFunctionBase> field;
+    const kfx::SpatialValues* values = material.spatialValues();
+    uniform = isUniform(material);
+    if (values && values->isEnabled()) {
+        field = std::shared_ptr<kfx::SpatialFunctionBase>(values->createSpatialFunction());
+        if (auto* grid = dynamic_cast<const kfx::GridValues*>(values))
+            field->setResolution(std::fabs(std::min(grid->dx(), grid->dy())) / 5.0);
+    } else if (uniform) {
+        field = std::make_shared<kfx::SpatialFunctionConstant>(1.0);
+    } else {
+        // 1 at the datum, growing by gradient / cu per metre below it.
+        const double cu = material.cu();
+        const double gradient = material.cohesionGradient();
+        const double datum = material.datumDepthForCohesion();
+        if (cu == 0.0)
+            field = std::make_shared<kfx::SpatialFunctionQuadratic>(0, 0, 0, 0, 0, 0);
+        else
+            field = std::make_shared<kfx::SpatialFunctionQuadratic>(0, 0, 0, 0, -(gradient / cu),
+                                                                    1.0 + datum * gradient / cu);
+        if (outline) {
+            const auto box = outline->boundingBox();
+            field->setResolution(std::max(box.width(), box.height()) / 2.0);
+        }
+    }
+    const bool undrained = material.usesUndrainedStrength(longTerm);
+    base = undrained ? material.cu() : material.cPrime();
+    label = undrained ? QStringLiteral(" cu") : QStringLiteral(" c'");
+    field->setFactor(base);
+    return field;
+}
+
+StrengthPreview StrengthPreview::build(vireo::Project& project, bool longTerm) {
+    StrengthPreview preview;
+    preview.mode = longTerm ? PreviewMode::LongTermStrength : PreviewMode::ShortTermStrength;
+    std::vector<eng::Zone*> solids;
+    for (eng::Zone* zone : project.zones())
+        if (dynamic_cast<vireo::Zone*>(zone) && zone->is2D() &&
+            dynamic_cast<kfx::Polygon*>(zone->firstShape()))
+            solids.push_back(zone);
+    const auto materialsOf = [](const eng::Zone& zone) {
+        std::vector<in2d::Material*> materials;
+        if (zone.physicalDefinitions())
+            for (eng::PhysicalDefinition* d : zone.physicalDefinitions()->elements())
+                if (auto* entry = dynamic_cast<in2d::PhysicalDefinition*>(d); entry && entry->material())
+                    materials.push_back(entry->material());
+        return materials;
+    };
+
+    const std::vector<eng::Zone*> uncovered = project.solidsNotCoveredByGrid(materialGridCoverage);
+    if (!uncovered.empty())
+        preview.warnings << previewTr("One or more Materials with Interpolated Grids do not fully cover the "
+                                      "following solids that they are assigned to: ") +
+                                zoneLinks(uncovered) +
+                                previewTr(
+                                    ". This will generally result in unpredictable results. The relevant "
+                                    "solids will be highlighted in purple. To learn more about using "
+                                    "Materials, click <a href=\"sec:typesOfRegimeGrid\">here</a>.");
+
+    // The range of each soil over all the solids it is in, so that one soil has one scale.
+    std::map<const in2d::Material*, std::pair<double, double>> ranges;
+    for (eng::Zone* zone : solids) {
+        auto* outline = dynamic_cast<kfx::Polygon*>(zone->firstShape());
+        for (in2d::Material* material : materialsOf(*zone)) {
+            auto* soil = dynamic_cast<in2d::MaterialMohrCoulomb*>(material);
+            if (!soil)
+                continue;
+            double base = 0.0, low = 1e99, high = -1e99;
+            QString label;
+            bool uniform = true;
+            const auto field = strengthField(*soil, longTerm, outline, base, label, uniform);
+            field->valueRange(low, high, outline, nullptr);
+            if (low == 0.0 && high == 0.0)
+                continue;
+            auto [it, fresh] = ranges.try_emplace(soil, low, high);
+            if (!fresh) {
+                it->second.first = std::min(it->second.first, low);
+                it->second.second = std::max(it->second.second, high);
+            }
+        }
+    }
+
+    std::vector<eng::Zone*> ambiguous;
+    for (eng::Zone* zone : solids) {
+        auto* outline = dynamic_cast<kfx::Polygon*>(zone->firstShape());
+        PreviewEntry entry;
+        entry.zone = zone;
+        entry.shape = outline;
+        entry.valid = std::find(uncovered.begin(), uncovered.end(), zone) == uncovered.end();
+        in2d::Material* candidate = nullptr;
+        in2d::Material* fallback = nullptr;
+        const eng::PhysicalDefinition* chosenEntry = nullptr;
+        const eng::PhysicalDefinition* fallbackEntry = nullptr;
+        if (zone->physicalDefinitions())
+            for (eng::PhysicalDefinition* d : zone->physicalDefinitions()->elements()) {
+                auto* planeEntry = dynamic_cast<in2d::PhysicalDefinition*>(d);
+                in2d::Material* material = planeEntry ? planeEntry->material() : nullptr;
+                if (!material)
+                    continue;
+                auto* soil = dynamic_cast<in2d::MaterialMohrCoulomb*>(material);
+                if (soil && !isUniform(*soil)) {
+                    if (candidate) {
+                        entry.valid = false;
+                        ambiguous.push_back(zone);
+                    }
+                    candidate = material;
+                    chosenEntry = d;
+                } else if (soil || typeid(*material) == typeid(in2d::Material)) {
+                    fallback = material;
+                    fallbackEntry = d;
+                }
+            }
+        in2d::Material* chosen = candidate ? candidate : fallback;
+        if (!chosen)
+            continue;
+        if (!candidate)
+            chosenEntry = fallbackEntry;
+        auto* soil = dynamic_cast<in2d::MaterialMohrCoulomb*>(chosen);
+        if (entry.valid && soil) {
+            double base = 0.0;
+            bool uniform = true;
+            entry.ownedField = strengthField(*soil, longTerm, outline, base, entry.label, uniform);
+            const auto range = ranges.find(soil);
+            entry.gridMinimum = range == ranges.end() ? 0.0 : range->second.first;
+            entry.gridMaximum = range == ranges.end() ? 0.0 : range->second.second;
+            if (uniform) {
+                entry.minimum = entry.maximum = base;
+            } else {
+                entry.minimum = 1e99;
+                entry.maximum = -1e99;
+                entry.ownedField->valueRange(entry.minimum, entry.maximum, outline, nullptr);
+            }
+        } else if (entry.valid) {
+            // A rigid material: unlimited strength.
+            entry.ownedField = std::make_shared<kfx::SpatialFunctionConstant>(previewUnlimited);
+            entry.minimum = entry.maximum = previewUnlimited;
+        } else {
+            entry.ownedField = std::make_shared<kfx::SpatialFunctionConstant>(1.0);
+            entry.gridMinimum = entry.gridMaximum = 1.0;
+            entry.minimum = entry.maximum = 1.0;
+        }
+        entry.field = entry.ownedField.get();
+        if (entry.valid && chosenEntry && chosenEntry->color())
+            entry.colour = *chosenEntry->color();
+        else
+            entry.colour = invalidColour();
+        preview.entries.push_back(std::move(entry));
+    }
+
+    if (!ambiguous.empty()) {
+        std::sort(ambiguous.begin(), ambiguous.end());
+        ambiguous.erase(std::unique(ambiguous.begin(), ambiguous.end()), ambiguous.end());
+        preview.warnings << previewTr(
+                                "There is more than one material with non-uniform strength in solid(s) ") +
+                                zoneLinks(ambiguous) +
+                                previewTr(". The relevant solid(s) will be highlighted in purple.");
+    }
+    return preview;
+}
+
+StrengthPreview StrengthPreview::buildWater(vireo::Project& project) {
+    StrengthPreview preview;
+    preview.mode = PreviewMode::WaterPressure;
+    const std::vector<eng::Zone*> uncovered = project.solidsNotCoveredByGrid(waterGridCoverage);
+    if (!uncovered.empty())
+        preview.warnings << previewTr(
+                                "One or more Water Regimes with Interpolated Grids do not fully cover the "
+                                "following solids that they are assigned to: ") +
+                                zoneLinks(uncovered) +
+                                previewTr(
+                                    ". This will generally result in unpredictable results. The relevant "
+                                    "solids will be highlighted in purple. To learn more about using Water "
+                                    "Regimes, click <a href=\"sec:typesOfRegimeGrid\">here</a>.");
+    double low = 1e99, high = 0.0;
+    for (eng::Zone* zone : project.zones()) {
+        auto* outline = dynamic_cast<kfx::Polygon*>(zone->firstShape());
+        if (!zone->is2D() || !outline)
+            continue;
+        PreviewEntry entry;
+        entry.zone = zone;
+        entry.shape = outline;
+        entry.valid = std::find(uncovered.begin(), uncovered.end(), zone) == uncovered.end();
+        if (entry.valid) {
+            std::shared_ptr<kfx::SpatialFunctionBase> field(project.poreWaterPressureFieldOf(*zone));
+            // An aquiclude holds no water.
+            entry.ownedField = field ? field : std::make_shared<kfx::SpatialFunctionConstant>(0.0);
+            const auto box = outline->boundingBox();
+            if (entry.ownedField->resolution() <= 0.0)
+                entry.ownedField->setResolution(std::max(box.width(), box.height()) / 2.0);
+            entry.minimum = 1e99;
+            entry.maximum = -1e99;
+            entry.ownedField->valueRange(entry.minimum, entry.maximum, outline, nullptr);
+            if (!(entry.minimum == 0.0 && entry.maximum == 0.0)) {
+                low = std::min(low, entry.minimum);
+                high = std::max(high, entry.maximum);
+            } else {
+                low = std::min(low, 0.0);
+            }
+            entry.colour = waterColour();
+        } else {
+            entry.ownedField = std::make_shared<kfx::SpatialFunctionConstant>(1.0);
+            entry.minimum = entry.maximum = entry.gridMinimum = entry.gridMaximum = 1.0;
+            entry.colour = invalidColour();
+        }
+        entry.field = entry.ownedField.get();
+        preview.entries.push_back(std::move(entry));
+    }
+    if (low > high)
+        low = 0.0;
+    for (PreviewEntry& entry : preview.entries)
+        if (entry.valid) {
+            entry.gridMinimum = low;
+            entry.gridMaximum = high;
+        }
+    return preview;
+}
+
+const PreviewEntry* StrengthPreview::entryAt(double x, double y) const {
+    const geometry::Point point(x, y, 0.0);
+    for (const PreviewEntry& entry : entries)
+        if (entry.shape && entry.shape->contains(point))
+            return &entry;
+    return nullptr;
+}
+
+QString StrengthPreview::pointText(double x, double y) const {
+    const PreviewEntry* hit = entryAt(x, y);
+    if (!hit || !hit->field)
+        return QString();
+    const geometry::Point point(x, y, 0.0);
+    const QString value = hit->valid ? previewNumber(hit->field->scaledValue(point), previewPressureQuantity)
+                                     : QStringLiteral("-");
+    QString text = kfx::Units::replaceTags(
+        previewTr("Coordinate: (%1, %2) (#L)\n")
+            .arg(previewNumber(x, previewLengthQuantity), previewNumber(y, previewLengthQuantity)));
+    if (mode == PreviewMode::WaterPressure)
+        text += kfx::Units::replaceTags(previewTr("Water Pressure: %1 (#P)").arg(value));
+    else if (hit->label.isEmpty())
+        text += kfx::Units::replaceTags(previewTr("Strength: %1 (#P)").arg(value));
+    else
+        text += kfx::Units::replaceTags(previewTr("Strength, %1: %2 (#P)").arg(hit->label, value));
+    return text;
+}
+
+} // namespace vireo

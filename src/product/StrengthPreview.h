@@ -1,0 +1,88 @@
+#pragma once
+
+#include "kfx/core/Color.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+#include <vector>
+
+namespace eng {
+class Zone;
+}
+namespace in2d {
+class MaterialMohrCoulomb;
+}
+namespace kfx {
+class Polygon;
+class SpatialFunctionBase;
+} // namespace kfx
+
+namespace vireo {
+
+class Project;
+
+/// What a preview shows; the numbers are those the form keeps.
+enum class PreviewMode : int { None = 0, LongTermStrength = 1, ShortTermStrength = 2, WaterPressure = 3 };
+
+/// One coloured field of a preview, over a solid: what the grid draws and what the hover text and
+/// the legend read.
+struct PreviewEntry {
+    eng::Zone* zone = nullptr;
+    /// The solid's outline (owned by the model).
+    kfx::Polygon* shape = nullptr;
+    /// The field drawn, value × factor in kPa; owned here when made for the preview.
+    const kfx::SpatialFunctionBase* field = nullptr;
+    std::shared_ptr<kfx::SpatialFunctionBase> ownedField;
+    kfx::Color colour;
+    /// " cu" or " c'" for the strength of a covered solid, else empty.
+    QString label;
+    /// The range shown in the legend over this entry (kPa); 1e30 for unlimited strength.
+    double minimum = 0.0;
+    double maximum = 0.0;
+    /// The fixed range the grid is coloured over.
+    double gridMinimum = 0.0;
+    double gridMaximum = 0.0;
+    bool valid = true;
+};
+
+/// The strengths of the soils of every solid for a long-term or a short-term analysis: one entry
+/// per solid with a Mohr-Coulomb or rigid material. Solids whose grid of strengths does not cover
+/// them, or that hold two soils of varying strength, are entries of their own kind (invalid,
+/// drawn purple) and are named in the warnings.
+class StrengthPreview {
+public:
+    /// Purple: a solid whose strength cannot be shown.
+    static kfx::Color invalidColour() { return kfx::Color(128, 0, 255, 255); }
+
+    /// Water blue: the pore pressures.
+    static kfx::Color waterColour() { return kfx::Color(0, 128, 255, 255); }
+
+    static StrengthPreview build(vireo::Project& project, bool longTerm);
+    /// The pore-water pressure of every solid over one range: the field of the solid's water
+    /// regime, or of the project's water table, or zero. Solids whose grid of pressures does not
+    /// cover them are marked and named in a warning.
+    static StrengthPreview buildWater(vireo::Project& project);
+
+    /// The field of a Mohr-Coulomb soil scaled by its strength for the analysis: its grid when the
+    /// grid is in use, else 1 for a uniform soil or the depth profile of a cohesion gradient; label
+    /// says which strength (" cu" or " c'") and uniform whether the field is one value.
+    static std::shared_ptr<kfx::SpatialFunctionBase> strengthField(const in2d::MaterialMohrCoulomb& material,
+                                                                   bool longTerm, const kfx::Polygon* outline,
+                                                                   double& base, QString& label,
+                                                                   bool& uniform);
+
+    /// The hover text at (x, y): the coordinates and the value of the entry under the point, empty
+    /// when the point is on none; "Infinity" for unlimited strength, "-" where it cannot be shown.
+    QString pointText(double x, double y) const;
+    /// The entry under (x, y), or null.
+    const PreviewEntry* entryAt(double x, double y) const;
+
+    PreviewMode mode = PreviewMode::None;
+    std::vector<PreviewEntry> entries;
+    /// The texts of the warnings the preview gives (grids that do not cover, ambiguous solids).
+    QStringList warnings;
+};
+
+} // namespace vireo

@@ -1,0 +1,106 @@
+// A strip anchored in a block: the block (−1,−1)-(0,1), made of two halves that meet along the
+// strip's anchorage (−1,0)-(0,0), is pulled away from a strong, fixed soil by a tension P = 2 on
+// its outer face that the adequacy factor scales. Block and soil part freely (a frictionless
+// no-tension contact), so only the strip (0,0)-(4,0) in the soil can hold the block: it pulls out
+// past the soil on both of its faces (T·L with T the pull-out resistance per unit length and
+// L = 4) or breaks (its rupture strength R), whichever is less, and the factor is that over P.
+// The anchorage neither breaks nor pulls out.
+//
+// Disabled while the solve lets the block leave for nothing (factor 0, "unstable" at any nodal
+// density): the reinforced-soil wall's facing gets no hold from its strips for the same reason.
+
+#include "PlaneModel.h"
+
+#include "in2d/MaterialCutoff.h"
+#include "in2d/MaterialSoilNail.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+in2d::PhysicalDefinition* anchoredStripEntry(in2d::Project& project, std::unique_ptr<in2d::Material> material,
+                                             const QString& name) {
+    material->setName(name);
+    material->setDryUnitWeight(0.0);
+    material->setSaturatedUnitWeight(0.0);
+    auto* made = new in2d::PhysicalDefinition(std::move(material));
+    made->setName(name);
+    made->setColor(std::make_unique<kfx::Color>(120, 120, 120, 255));
+    project.addDefaultPhysicalDefinition(made);
+    return made;
+}
+
+std::unique_ptr<in2d::MaterialSoilNail> anchoredStripElement(double pullOut, double rupture) {
+    auto nail = std::make_unique<in2d::MaterialSoilNail>();
+    nail->setSlipFactor(pullOut);
+    nail->setSlipFactorStressMultiplier(0.0);
+    nail->setBearingFactor(1e30);
+    nail->setBearingFactorStressMultiplier(0.0);
+    nail->setMp(1e30);
+    nail->setTensileLimit(rupture);
+    nail->setFailureBetweenVertices(true);
+    return nail;
+}
+
+struct AnchoredStripCase {
+    const char* name;
+    bool rigidBlock;
+    double pullOut, rupture;
+    double expected;
+};
+
+TEST(AnchoredStrip, DISABLED_ABlockPulledOffTheSoilIsHeldByItsStrip) {
+    const AnchoredStripCase cases[] = {
+        {"rigid block, pull-out governs", true, 5.0, 1e30, 5.0 * 4 / 2},
+        {"rigid block, rupture governs", true, 5.0, 6.0, 6.0 / 2},
+        {"block of strong soil, pull-out governs", false, 5.0, 1e30, 5.0 * 4 / 2},
+    };
+    for (const AnchoredStripCase& k : cases) {
+        SCOPED_TRACE(k.name);
+        planemodel::Session session;
+        in2d::Project& project = *session.project;
+        planemodel::firstScenario(project);
+        planemodel::Builder builder(project);
+        in2d::PhysicalDefinition* soil = builder.mohrCoulomb(QStringLiteral("Soil"), 1000.0, 0.0, 0.0);
+        in2d::PhysicalDefinition* smooth = builder.mohrCoulomb(QStringLiteral("Smooth"), 0.0, 0.0, 0.0);
+        in2d::PhysicalDefinition* rigid =
+            anchoredStripEntry(project, std::make_unique<in2d::Material>(), QStringLiteral("Block"));
+        in2d::PhysicalDefinition* parting = anchoredStripEntry(
+            project, std::make_unique<in2d::MaterialCutoff>(0.0, 1e30), QStringLiteral("Parting"));
+        in2d::PhysicalDefinition* strip =
+            anchoredStripEntry(project, anchoredStripElement(k.pullOut, k.rupture), QStringLiteral("Strip"));
+        in2d::PhysicalDefinition* anchorage =
+            anchoredStripEntry(project, anchoredStripElement(1e30, 1e30), QStringLiteral("Anchorage"));
+        in2d::PhysicalDefinition* block = k.rigidBlock ? rigid : soil;
+        ASSERT_TRUE(builder.solid({{0, -1}, {4, -1}, {4, 0}, {0, 0}}, soil));
+        ASSERT_TRUE(builder.solid({{0, 0}, {4, 0}, {4, 1}, {0, 1}}, soil));
+        ASSERT_TRUE(builder.solid({{-1, -1}, {0, -1}, {0, 0}, {-1, 0}}, block));
+        ASSERT_TRUE(builder.solid({{-1, 0}, {0, 0}, {0, 1}, {-1, 1}}, block));
+        ASSERT_TRUE(builder.support(0, -1, 4, -1, eng::Zone::FixedSupport));
+        ASSERT_TRUE(builder.support(4, -1, 4, 0, eng::Zone::FixedSupport));
+        ASSERT_TRUE(builder.support(4, 0, 4, 1, eng::Zone::FixedSupport));
+        ASSERT_TRUE(builder.support(0, 1, 4, 1, eng::Zone::FixedSupport));
+        for (double y : {-1.0, 0.0}) {
+            in2d::Zone* face = builder.boundary(0, y, 0, y + 1);
+            ASSERT_NE(face, nullptr);
+            face->addPhysicalDefinition(smooth);
+            face->addPhysicalDefinition(parting);
+            ASSERT_TRUE(builder.pressure(-1, y, -1, y + 1, -1.0, true));
+        }
+        in2d::Zone* stripLine = builder.boundary(0, 0, 4, 0);
+        in2d::Zone* anchorageLine = builder.boundary(-1, 0, 0, 0);
+        ASSERT_NE(stripLine, nullptr);
+        ASSERT_NE(anchorageLine, nullptr);
+        stripLine->addPhysicalDefinition(strip);
+        anchorageLine->addPhysicalDefinition(anchorage);
+        project.setRotationFlag(in2d::Project::RotationNone);
+        const planemodel::SolveResult r = planemodel::solve(project, 60);
+        ASSERT_TRUE(r.answered) << session.messenger.transcript();
+        EXPECT_GE(r.factor, k.expected * (1 - 1e-6)) << "an upper bound is never below the exact load";
+        EXPECT_LE(r.factor, k.expected * 1.02);
+    }
+}
+
+} // namespace

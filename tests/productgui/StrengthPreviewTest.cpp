@@ -1,0 +1,162 @@
+// The strength preview of a product project: one field per solid, uniform soils in one value with
+// the strength their analysis uses, rigid solids unlimited, and solids that hold two soils of
+// varying strength marked and named once.
+
+#include "DialogFixture.h"
+#include "WindowFixture.h"
+
+#include "eng/Zone.h"
+#include "in2d/MaterialMohrCoulomb.h"
+#include "kfx/geometry_management/SpatialFunction.h"
+#include "kfx/shapes/Polygon.h"
+#include "kfx/units/Units.h"
+#include "product/PhysicalDefinition.h"
+#include "product/StrengthPreview.h"
+
+#include <algorithm>
+
+namespace {
+
+using vireo::PreviewEntry;
+using vireo::StrengthPreview;
+
+class StrengthPreviewTest : public productguitest::ProductDialogTest {
+protected:
+    /// "(kPa)" as the current units write pressures.
+    static QString pressureUnit() { return kfx::Units::replaceTags("(#P)"); }
+    void SetUp() override {
+        ProductDialogTest::SetUp();
+        ASSERT_TRUE(kfx::Project::openAsCurrent(productguitest::example("simpleGravityWall.vireo")));
+        ASSERT_NE(current(), nullptr);
+    }
+    /// The middle of the entry's box, when the entry is the one found there.
+    static bool middle(const StrengthPreview& preview, const PreviewEntry& entry, double& x, double& y) {
+        const auto box = entry.shape->boundingBox();
+        x = (box.minX() + box.maxX()) / 2.0;
+        y = (box.minY() + box.maxY()) / 2.0;
+        return preview.entryAt(x, y) == &entry;
+    }
+    static in2d::MaterialMohrCoulomb* soilOf(const PreviewEntry& entry) {
+        for (eng::PhysicalDefinition* d : entry.zone->physicalDefinitions()->elements())
+            if (auto* e = dynamic_cast<in2d::PhysicalDefinition*>(d))
+                if (auto* soil = dynamic_cast<in2d::MaterialMohrCoulomb*>(e->material()))
+                    return soil;
+        return nullptr;
+    }
+};
+
+TEST_F(StrengthPreviewTest, UniformSoilsShowTheStrengthOfTheirAnalysisAndRigidSolidsAreUnlimited) {
+    eng::Zone* rigidSolid = nullptr;
+    for (const bool longTerm : {false, true}) {
+        const StrengthPreview preview = StrengthPreview::build(*current(), longTerm);
+        ASSERT_FALSE(preview.entries.empty());
+        int soils = 0, rigid = 0;
+        for (const PreviewEntry& entry : preview.entries) {
+            double x = 0.0, y = 0.0;
+            if (!middle(preview, entry, x, y))
+                continue;
+            const QString text = preview.pointText(x, y);
+            EXPECT_TRUE(text.startsWith("Coordinate: (")) << text.toStdString();
+            if (entry.minimum >= 1e30) {
+                ++rigid;
+                EXPECT_TRUE(text.endsWith("Strength: Infinity " + pressureUnit())) << text.toStdString();
+                continue;
+            }
+            in2d::MaterialMohrCoulomb* soil = soilOf(entry);
+            ASSERT_NE(soil, nullptr);
+            ++soils;
+            const bool undrained = soil->usesUndrainedStrength(longTerm);
+            EXPECT_EQ(entry.label, undrained ? " cu" : " c'");
+            const double strength = undrained ? soil->cu() : soil->cPrime();
+            // A uniform soil is one colour: its range is its one value.
+            EXPECT_DOUBLE_EQ(entry.minimum, strength);
+            EXPECT_DOUBLE_EQ(entry.maximum, strength);
+            EXPECT_TRUE(text.endsWith(
+                QStringLiteral("Strength, %1: %2 ").arg(entry.label, QString::number(strength, 'g', 5)) +
+                pressureUnit()))
+                << text.toStdString();
+        }
+        EXPECT_GT(soils, 0) << longTerm;
+        // The example's solids are all soils, until one is made rigid below.
+        EXPECT_LE(rigid, longTerm ? 1 : 0);
+        if (rigidSolid) {
+            const auto made =
+                std::find_if(preview.entries.begin(), preview.entries.end(),
+                             [rigidSolid](const PreviewEntry& e) { return e.zone == rigidSolid; });
+            ASSERT_NE(made, preview.entries.end());
+            EXPECT_TRUE(made->label.isEmpty());
+            EXPECT_DOUBLE_EQ(made->minimum, 1e30);
+            EXPECT_DOUBLE_EQ(made->field->scaledValue(geometry::Point(0, 0, 0)), 1e30);
+        }
+        EXPECT_TRUE(preview.warnings.isEmpty());
+        EXPECT_TRUE(preview.pointText(-1e6, -1e6).isEmpty());
+        if (!longTerm) {
+            // A solid of rigid material only.
+            eng::Zone* solid = rigidSolid = preview.entries.front().zone;
+            auto* rigidEntry = new vireo::PhysicalDefinition(std::make_unique<in2d::Material>());
+            current()->addDefaultPhysicalDefinition(rigidEntry);
+            for (eng::PhysicalDefinition* d :
+                 std::vector<eng::PhysicalDefinition*>(solid->physicalDefinitions()->elements()))
+                solid->physicalDefinitions()->remove(d);
+            solid->physicalDefinitions()->add(rigidEntry);
+        }
+    }
+}
+
+TEST_F(StrengthPreviewTest, TwoVaryingSoilsInOneSolidMarkItAndNameItOnce) {
+    StrengthPreview before = StrengthPreview::build(*current(), false);
+    const PreviewEntry* soilEntry = nullptr;
+    for (const PreviewEntry& entry : before.entries)
+        if (!entry.label.isEmpty())
+            soilEntry = &entry;
+    ASSERT_NE(soilEntry, nullptr);
+    eng::Zone* solid = soilEntry->zone;
+    for (const char* name : {"Varying A", "Varying B", "Varying C"}) {
+        auto soil = std::make_unique<in2d::MaterialMohrCoulomb>(10.0, 0.0);
+        soil->setName(name);
+        soil->setUndrainedCohesion(20.0);
+        soil->setCohesionGradient(2.0);
+        auto* entry = new vireo::PhysicalDefinition(std::move(soil));
+        current()->addDefaultPhysicalDefinition(entry);
+        solid->physicalDefinitions()->add(entry);
+    }
+    const StrengthPreview preview = StrengthPreview::build(*current(), false);
+    const PreviewEntry* marked = nullptr;
+    for (const PreviewEntry& entry : preview.entries)
+        if (entry.zone == solid)
+            marked = &entry;
+    ASSERT_NE(marked, nullptr);
+    EXPECT_FALSE(marked->valid);
+    EXPECT_EQ(marked->colour.toQColor(), StrengthPreview::invalidColour().toQColor());
+    ASSERT_EQ(preview.warnings.size(), 1);
+    EXPECT_TRUE(preview.warnings[0].startsWith("There is more than one material with non-uniform strength"));
+    EXPECT_EQ(preview.warnings[0].count(solid->linkWithName()), 1);
+    double x = 0.0, y = 0.0;
+    if (middle(preview, *marked, x, y)) {
+        EXPECT_TRUE(preview.pointText(x, y).endsWith("Strength: - " + pressureUnit()));
+    }
+}
+
+TEST_F(StrengthPreviewTest, ASoilWithoutCuButWithAGradientHasAZeroField) {
+    in2d::MaterialMohrCoulomb soil(0.0, 0.0);
+    soil.setUndrainedCohesion(0.0);
+    soil.setCohesionGradient(3.0);
+    soil.setDrainageBehaviour(in2d::MaterialMohrCoulomb::AlwaysUndrained);
+    double base = -1.0;
+    QString label;
+    bool uniform = true;
+    const auto field = StrengthPreview::strengthField(soil, false, nullptr, base, label, uniform);
+    EXPECT_FALSE(uniform);
+    EXPECT_EQ(label, " cu");
+    for (double y : {-10.0, 0.0, 5.0})
+        EXPECT_DOUBLE_EQ(field->value(geometry::Point(1.0, y, 0.0)), 0.0) << y;
+
+    // With cu the field is cu at the datum and grows by the gradient below it.
+    soil.setUndrainedCohesion(10.0);
+    const auto growing = StrengthPreview::strengthField(soil, false, nullptr, base, label, uniform);
+    const double datum = soil.datumDepthForCohesion();
+    EXPECT_NEAR(growing->scaledValue(geometry::Point(0.0, datum, 0.0)), 10.0, 1e-9);
+    EXPECT_NEAR(growing->scaledValue(geometry::Point(0.0, datum - 2.0, 0.0)), 16.0, 1e-9);
+}
+
+} // namespace
