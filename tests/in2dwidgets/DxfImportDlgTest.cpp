@@ -15,6 +15,7 @@
 #include <QRadioButton>
 #include <QSettings>
 #include <QTimer>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -110,6 +111,24 @@ TEST(DxfImportDlgTest, ChosenLayersReachTheImportByTheirNamesAsRead) {
 
     QTimer::singleShot(0, [] { QApplication::activeModalWidget()->close(); });
     EXPECT_FALSE(lo::runDxfImportDialog(drawing, box(0, 0, 1, 1), layers, options, nullptr));
+}
+
+TEST(DxfImportDlgTest, AScaleOfZeroIsRefusedAndTheDialogShownAgain) {
+    dxf::ImportedShapes drawing;
+    lo::DxfImportOptions options;
+    int shown = 0;
+    std::function<void()> answer = [&] {
+        auto* dialog = qobject_cast<lo::DxfImportDlg*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        dialog->scaleField()->setText(++shown == 1 ? "" : "2");
+        if (shown == 1) // answered again once refused (no application here, so no message box)
+            QTimer::singleShot(0, answer);
+        dialog->accept();
+    };
+    QTimer::singleShot(0, answer);
+    ASSERT_TRUE(lo::runDxfImportDialog(drawing, box(5000, 0, 5010, 10), {"0"}, options, nullptr));
+    EXPECT_EQ(shown, 2);
+    EXPECT_EQ(options.scaleFactor, 2.0);
 }
 
 } // namespace

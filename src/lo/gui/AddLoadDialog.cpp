@@ -310,7 +310,17 @@ bool AddLoadDialog::placeLoad(eng::Load* load) const {
     load->setDirection(directionOfIndex[std::clamp(actionType_->currentIndex(), 0, 2)]);
     load->setAdequacy(adequacy_->currentIndex() == 0);
     lo::Project* project = currentAnalysisProject();
-    ult::LoadCase* scenario = project ? project->currentLoadCase() : nullptr;
+    if (!project)
+        return false;
+    if (project->loadCaseCount() == 0) {
+        // A project that was never solved may have no scenario yet: it gets the one a solve
+        // would make, so that the load is not lost.
+        project->setLoadCaseCount(1);
+        project->setDesignFactorsCount(1);
+        project->loadCase(1)->setDesignFactors(project->designFactors(1));
+        project->loadCase(1)->makeCurrent();
+    }
+    ult::LoadCase* scenario = project->currentLoadCase();
     if (!scenario)
         return false;
     scenario->loads().add(load);

@@ -2,6 +2,7 @@
 
 #include "dxf/DxfUnits.h"
 #include "dxf/ImportedShapes.h"
+#include "kfx/app/Application.h"
 #include "kfx/app/Settings.h"
 #include "kfx/units/Units.h"
 #include "lo/DxfConverter.h"
@@ -258,8 +259,16 @@ bool runDxfImportDialog(const dxf::ImportedShapes& drawing, const kfx::BoundingB
     dialog.setUnits(drawing);
     dialog.setBoundingBox(box);
     dialog.setLayers(layers);
-    if (dialog.exec() != QDialog::Accepted)
-        return false;
+    // A scale of 0 (an empty or unreadable field) would collapse the drawing onto the origin.
+    for (;;) {
+        if (dialog.exec() != QDialog::Accepted)
+            return false;
+        if (!dialog.editGeometry() || dialog.scaleFactor() != 0.0)
+            break;
+        if (kfx::Application::exists())
+            kfx::Application::instance()->messageBox(
+                DxfImportDlg::tr("The scale factor must be a number other than 0."), kfx::WarningMessage);
+    }
     options.editGeometry = dialog.editGeometry();
     options.translateX = dialog.translateX();
     options.translateY = dialog.translateY();

@@ -85,7 +85,8 @@ private:
 };
 
 /// Runs the dialog for a drawing and writes the choices into the options; false when cancelled.
-/// The chosen layers are given back by their names as read, unnamed ones included.
+/// The chosen layers are given back by their names as read, unnamed ones included; a scale of 0
+/// is refused and the dialog shown again.
 bool runDxfImportDialog(const dxf::ImportedShapes& drawing, const kfx::BoundingBox& box,
                         const QStringList& layers, DxfImportOptions& options, QWidget* parent);
 
