@@ -68,7 +68,6 @@ protected:
         app.reset();
         kfx::RecoveryFile::destroy();
         kfx::ActionsStack::resetProcessState();
-        ult::Matrix::destroy();
         lo::Zone::resetProcessState();
         kfx::Application::setMessenger(nullptr);
         kfx::Settings::qSettings().clear();
