@@ -34,29 +34,11 @@ QStringList sameTexts(int n, const QString& text) {
     return texts;
 }
 
-using PageMessages = productguitest::RecordedBoxes;
-using FolderApplication = productguitest::SnapshotFolderApplication;
-
-class ProductScenarioTest : public ::testing::Test {
+class ProductScenarioTest : public productguitest::ProductDialogTest {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(folder.isValid());
-        vireo::registerProductClasses();
-        kfx::Settings::qSettings().clear();
-        kfx::RecoveryFile::destroy();
-        kfx::ActionsStack::resetProcessState();
-        kfx::Application::setMessenger(&messages);
-        app = std::make_unique<FolderApplication>(folder.path());
-        project = new vireo::Project();
-        app->setProject(project);
-    }
     void TearDown() override {
         vireo::ScenarioManager::setRecordUndo(false);
-        app.reset();
-        kfx::RecoveryFile::destroy();
-        kfx::ActionsStack::resetProcessState();
-        kfx::Application::setMessenger(nullptr);
-        kfx::Settings::qSettings().clear();
+        productguitest::ProductDialogTest::TearDown();
     }
     static void choose(vireo::ScenarioManager& page, int column, const QString& text) {
         QComboBox* combo = page.selector(column);
@@ -82,11 +64,6 @@ protected:
         for (int c = 1; c <= sets.size(); ++c)
             choose(page, c, sets[c - 1]);
     }
-
-    QTemporaryDir folder;
-    PageMessages messages;
-    std::unique_ptr<FolderApplication> app;
-    vireo::Project* project = nullptr;
 };
 
 TEST_F(ProductScenarioTest, ANewProjectGetsOneShortTermUnityScenarioAndTheBuiltInSets) {
