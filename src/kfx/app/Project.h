@@ -192,8 +192,9 @@ public:
     /// a failed save keeps the old file. Compressed: UTF-8 text through qCompress.
     static bool writeDocument(const QDomDocument& document, const QString& fileName, bool compress);
     /// Writes the bytes to a temporary file and renames it over the file only when every byte
-    /// was written; false (the old file kept) otherwise.
-    static bool writeFileAtomically(const QString& fileName, const QByteArray& bytes);
+    /// was written; false (the old file kept) otherwise, with the reason in `error` when given.
+    static bool writeFileAtomically(const QString& fileName, const QByteArray& bytes,
+                                    QString* error = nullptr);
 
     // ---- imports and exports ----
 

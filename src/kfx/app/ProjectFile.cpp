@@ -584,17 +584,19 @@ bool Project::writeDocument(const QDomDocument& document, const QString& fileNam
     return writeFileAtomically(fileName, bytes);
 }
 
-bool Project::writeFileAtomically(const QString& fileName, const QByteArray& bytes) {
+bool Project::writeFileAtomically(const QString& fileName, const QByteArray& bytes, QString* error) {
     // Unbuffered: a buffered save file takes a short write (a full disk, a size limit) for
     // success and replaces the old file with a truncated one.
     QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        return false;
-    if (file.write(bytes) != bytes.size()) {
+    bool ok = file.open(QIODevice::WriteOnly | QIODevice::Unbuffered);
+    if (ok && file.write(bytes) != bytes.size()) {
         file.cancelWriting();
-        return false;
+        ok = false;
     }
-    return file.commit();
+    ok = ok && file.commit();
+    if (!ok && error)
+        *error = file.errorString();
+    return ok;
 }
 
 bool Project::save(const QString& fileName, bool compress) {

@@ -10,13 +10,13 @@
 #include "ovk/Form.h"
 #include "ovk/TreeView.h"
 
+#include "kfx/app/Project.h"
 #include <QAction>
 #include <QContextMenuEvent>
 #include <QFile>
 #include <QFileInfo>
 #include <QItemSelectionModel>
 #include <QMenu>
-#include <QSaveFile>
 #include <algorithm>
 #include <memory>
 
@@ -188,12 +188,10 @@ void PhysicalDefinitionExplorer::exportObjects() {
     const QString fileName = chooseFile(tr("Export"), true, base + QStringLiteral("_") + title().toLower());
     if (fileName.isEmpty())
         return;
-    QSaveFile file(fileName);
-    const QByteArray bytes = writeObjects(*engineering).toUtf8();
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Text) || file.write(bytes) != bytes.size() ||
-        !file.commit())
+    QString error;
+    if (!kfx::Project::writeFileAtomically(fileName, writeObjects(*engineering).toUtf8(), &error))
         explorerMessage(tr("The %1 could not be exported: the file %2 could not be written (%3).")
-                            .arg(plural_, QFileInfo(fileName).fileName(), file.errorString()),
+                            .arg(plural_, QFileInfo(fileName).fileName(), error),
                         kfx::CriticalMessage);
 }
 

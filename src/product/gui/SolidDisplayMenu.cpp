@@ -17,13 +17,13 @@
 #include "product/PhysicalDefinition.h"
 #include "product/Project.h"
 
+#include "kfx/app/Project.h"
 #include <QAction>
 #include <QActionGroup>
 #include <QCoreApplication>
 #include <QCursor>
 #include <QDir>
 #include <QMenu>
-#include <QSaveFile>
 
 #include <algorithm>
 #include <cmath>
@@ -254,11 +254,7 @@ QString SolidDisplayMenu::forcesText() const {
 }
 
 bool SolidDisplayMenu::writeForces(const QString& path, const QString& text, QString& error) {
-    QSaveFile file(path);
-    if (file.open(QIODevice::WriteOnly | QIODevice::Text) && file.write(text.toUtf8()) >= 0 && file.commit())
-        return true;
-    error = file.errorString();
-    return false;
+    return kfx::Project::writeFileAtomically(path, text.toUtf8(), &error);
 }
 
 void SolidDisplayMenu::exportForces() {

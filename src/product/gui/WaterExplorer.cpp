@@ -9,6 +9,7 @@
 #include "product/Project.h"
 #include "product/gui/CreateNewWaterRegimeDialog.h"
 
+#include "kfx/app/Project.h"
 #include <QAction>
 #include <QContextMenuEvent>
 #include <QCoreApplication>
@@ -17,7 +18,6 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QPixmap>
-#include <QSaveFile>
 #include <QTextStream>
 
 namespace vireo {
@@ -127,13 +127,10 @@ bool WaterExplorer::exportFile(const QString& path) {
     if (!project)
         return false;
     const QString text = in2d::WaterRegimeTable::exportText(*project, kfx::Application::versionText());
-    QSaveFile file(path);
-    if (file.open(QIODevice::WriteOnly | QIODevice::Text)) {
-        file.write(text.toUtf8());
-        if (file.commit())
-            return true;
-    }
-    waterExplorerBox(waterExplorerTr("The file %1 could not be written: %2").arg(path, file.errorString()),
+    QString error;
+    if (kfx::Project::writeFileAtomically(path, text.toUtf8(), &error))
+        return true;
+    waterExplorerBox(waterExplorerTr("The file %1 could not be written: %2").arg(path, error),
                      kfx::CriticalMessage);
     return false;
 }
