@@ -46,7 +46,7 @@ void axisView(SoCamera* camera, AxisView view) {
         return;
     const float f = camera->focalDistance.getValue();
     const SbVec3f F = focalPoint(camera);
-    SbVec3f offset;
+    SbVec3f offset(0, 0, 1);
     SbRotation r;
     switch (view) {
     case AxisView::YX:
