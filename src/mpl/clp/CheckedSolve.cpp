@@ -485,6 +485,29 @@ void settleInfeasible(ClpSimplex& model, SolveOutcome& out) {
 
 namespace {
 
+/// A copy of the point a barrier left in a model: column values, row activities, row duals and
+/// reduced costs.
+class InteriorPoint {
+public:
+    explicit InteriorPoint(const ClpSimplex& model)
+        : columns_(model.getColSolution(), model.getColSolution() + model.getNumCols()),
+          rows_(model.getRowActivity(), model.getRowActivity() + model.getNumRows()),
+          duals_(model.getRowPrice(), model.getRowPrice() + model.getNumRows()),
+          reduced_(model.getReducedCost(), model.getReducedCost() + model.getNumCols()) {}
+    void restore(ClpSimplex& model) const {
+        std::copy(columns_.begin(), columns_.end(), model.primalColumnSolution());
+        std::copy(rows_.begin(), rows_.end(), model.primalRowSolution());
+        std::copy(duals_.begin(), duals_.end(), model.dualRowSolution());
+        std::copy(reduced_.begin(), reduced_.end(), model.dualColumnSolution());
+    }
+
+private:
+    std::vector<double> columns_;
+    std::vector<double> rows_;
+    std::vector<double> duals_;
+    std::vector<double> reduced_;
+};
+
 /// What a solve that did not end in a checked verdict gets: no scaling, tolerances no looser than
 /// the check's own scale, the primal algorithm from the last basis (only after an optimum or a
 /// stall; an unbounded verdict goes straight to the cold confirmation), then a cold, unscaled dual
@@ -522,10 +545,24 @@ SolveOutcome finishInteriorPoint(ClpSimplex& model, SolveOutcome out) {
         return out;
     // A point a little outside its rows or bounds is mended first; the crossover is the last
     // resort (on these programs it can take many times the barrier's own time).
-    if (!out.check.primalFeasible && polishPrimal(model) && confirm(model, out))
+    const InteriorPoint barrierPoint(model);
+    const bool feasible = out.check.primalFeasible;
+    if (!feasible && polishPrimal(model) && confirm(model, out))
         return out;
+    const InteriorPoint quickPoint(model);
+    // Then a thorough mend of the values from the barrier's point, and of the duals where they
+    // price a few columns the wrong way (CLP's barrier stops watching the columns it fixed).
+    barrierPoint.restore(model);
+    if (feasible || (polishPrimal(model, PrimalMend::Thorough) && checkSolution(model).primalFeasible)) {
+        if (polishDual(model) && confirm(model, out))
+            return out;
+    }
     out.basic = true;
     out.recovered = true;
+    out.barrierGaveUp = true;
+    // The crossover starts where the quick mend left the values: from the thorough mend's point
+    // it took minutes where it takes seconds from there.
+    quickPoint.restore(model);
     crossOver(model);
     out.status = statusOf(model);
     if (out.status == ClpStatus::Optimal && confirm(model, out))

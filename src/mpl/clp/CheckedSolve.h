@@ -102,7 +102,7 @@ enum class Choice { Dual, Primal, Interior, Automatic };
 /// check), unless nothing was appended to a usable basis; otherwise the barrier with a crossover
 /// from scratch and the primal simplex from a usable basis; automatic: interior point without a
 /// usable basis or after columns were added, else dual simplex from the basis. barrierGaveUp:
-/// the barrier ended without an optimum on an earlier program of the same problem; a large
+/// the barrier gave no checked optimum on an earlier program of the same problem; a large
 /// program with a usable basis then goes by the primal simplex from it too.
 SolveOptions chooseOptions(Choice choice, bool warmBasis, bool columnsAdded, bool rowsAdded, bool scaling,
                            int rows = 0, bool barrierGaveUp = false);
@@ -117,7 +117,8 @@ struct SolveOutcome {
     /// An optimum that passed the check.
     bool optimal() const { return status == ClpStatus::Optimal && verified; }
     bool recovered = false;
-    /// The barrier ended without an optimum (within its budget) and a simplex finished.
+    /// The barrier gave no checked optimum: it ended without one (within its budget), or its point
+    /// failed the check and needed the crossover; a simplex finished.
     bool barrierGaveUp = false;
     SolutionCheck check;
 };
@@ -133,7 +134,8 @@ struct SolveOutcome {
 SolveOutcome solveChecked(ClpSimplex& model, const SolveOptions& options);
 
 /// The end of a solve whose interior point CLP calls optimal: the point itself when it passes the
-/// check (no basis), else the crossover from it and the check, else the clean-up of solveWhole.
+/// check (no basis), else the point with its values and then its duals mended (Polish.h) when that
+/// passes, else the crossover from it and the check, else the clean-up of solveWhole.
 SolveOutcome finishInteriorPoint(ClpSimplex& model, SolveOutcome out);
 
 /// solveChecked on the whole program as it stands, never by sifting.

@@ -10,8 +10,11 @@ namespace mpl::detail {
 
 namespace {
 
-/// Conjugate-gradient steps at most; the residuals to mend are tiny, a few dozen steps do.
+/// Conjugate-gradient steps at most of a quick mend; the residuals to mend are tiny, a few dozen
+/// steps do.
 constexpr int polishSteps = 200;
+/// Conjugate-gradient steps at most of a thorough mend.
+constexpr int thoroughPolishSteps = 1000;
 /// Rounds of the alternating projection at most.
 constexpr int polishRounds = 8;
 
@@ -56,8 +59,12 @@ private:
     int rows_;
 };
 
-/// The least-squares solution z of B z = r by conjugate gradients on the normal equations (CGLS).
-std::vector<double> leastSquares(const Weighted& b, const std::vector<double>& r, std::size_t columns) {
+/// The least-squares solution z of B z = r by conjugate gradients on the normal equations (CGLS),
+/// in at most steps steps. B is any operator with times (z to B z), transposeTimes (r to B' r)
+/// and rows (the size of r).
+template <typename Operator>
+std::vector<double> leastSquares(const Operator& b, const std::vector<double>& r, std::size_t columns,
+                                 int steps) {
     std::vector<double> z(columns, 0.0);
     std::vector<double> residual = r;
     std::vector<double> s(columns);
@@ -66,7 +73,7 @@ std::vector<double> leastSquares(const Weighted& b, const std::vector<double>& r
     std::vector<double> p = s;
     double gamma = norm2(s);
     const double start = norm2(residual);
-    for (int step = 0; step < polishSteps && gamma > 0.0; ++step) {
+    for (int step = 0; step < steps && gamma > 0.0; ++step) {
         b.times(p, q);
         const double qq = norm2(q);
         if (!(qq > 0.0))
@@ -74,7 +81,7 @@ std::vector<double> leastSquares(const Weighted& b, const std::vector<double>& r
         const double alpha = gamma / qq;
         for (std::size_t j = 0; j < columns; ++j)
             z[j] += alpha * p[j];
-        for (int i = 0; i < b.rows(); ++i)
+        for (std::size_t i = 0; i < residual.size(); ++i)
             residual[i] -= alpha * q[i];
         if (norm2(residual) <= 1e-24 * start)
             break;
@@ -122,7 +129,7 @@ double room(double value, double lower, double upper, double pull) {
 
 } // namespace
 
-bool polishPrimal(ClpSimplex& model) {
+bool polishPrimal(ClpSimplex& model, PrimalMend mend) {
     const int nRows = model.getNumRows();
     const int nCols = model.getNumCols();
     if (nRows == 0 || nCols == 0 || !model.matrix())
@@ -138,6 +145,7 @@ bool polishPrimal(ClpSimplex& model) {
     std::vector<double> weight(nCols);
     std::vector<double> pull(nCols);
     std::vector<double> activity(nRows);
+    std::vector<double> activityScale(nRows);
     std::vector<double> lack(nRows);
     std::vector<double> best = value;
     double bestWorst = HUGE_VAL;
@@ -146,9 +154,15 @@ bool polishPrimal(ClpSimplex& model) {
     // shrinks round by round.
     for (int round = 0; round < polishRounds; ++round) {
         std::fill(activity.begin(), activity.end(), 0.0);
+        std::fill(activityScale.begin(), activityScale.end(), 0.0);
         for (int j = 0; j < nCols; ++j)
-            for (CoinBigIndex k = a.begin(j); k < a.end(j); ++k)
+            for (CoinBigIndex k = a.begin(j); k < a.end(j); ++k) {
                 activity[a.index[k]] += a.value[k] * value[j];
+                activityScale[a.index[k]] =
+                    std::max(activityScale[a.index[k]], std::fabs(a.value[k] * value[j]));
+            }
+        // A thorough mend measures the lack of each row as the check does: against the
+        // magnitude of the row's terms; a quick one as it stands.
         double worst = 0.0;
         for (int i = 0; i < nRows; ++i) {
             lack[i] = 0.0;
@@ -158,7 +172,9 @@ bool polishPrimal(ClpSimplex& model) {
                 lack[i] = ru[i] - activity[i];
             else if (rl[i] == ru[i])
                 lack[i] = rl[i] - activity[i];
-            worst = std::max(worst, std::fabs(lack[i]));
+            worst =
+                std::max(worst, mend == PrimalMend::Thorough ? std::fabs(lack[i]) / (1.0 + activityScale[i])
+                                                             : std::fabs(lack[i]));
         }
         // A round that does not shrink the lack by a fair part ends the mending: the best point
         // so far stands.
@@ -174,7 +190,8 @@ bool polishPrimal(ClpSimplex& model) {
         for (int j = 0; j < nCols; ++j)
             weight[j] = room(value[j], cl[j], cu[j], pull[j]);
         const Weighted b(model, weight);
-        const std::vector<double> z = leastSquares(b, lack, nCols);
+        const std::vector<double> z =
+            leastSquares(b, lack, nCols, mend == PrimalMend::Thorough ? thoroughPolishSteps : polishSteps);
         for (int j = 0; j < nCols; ++j)
             value[j] += weight[j] * z[j];
         clampToBounds(value, cl, cu);
@@ -190,6 +207,135 @@ bool polishPrimal(ClpSimplex& model) {
     for (int j = 0; j < nCols; ++j)
         for (CoinBigIndex k = a.begin(j); k < a.end(j); ++k)
             rowActivity[a.index[k]] += a.value[k] * x[j];
+    return true;
+}
+
+namespace {
+
+/// Rounds of the dual mend at most: each takes in the columns the last one priced wrongly.
+constexpr int dualPolishRounds = 12;
+/// A reduced cost is mended to within this, relative to its terms: a tenth of what the solution
+/// check allows, so that rounding cannot tip its verdict.
+constexpr double dualMendTolerance = 1e-7;
+/// Conjugate-gradient steps of one round of the dual mend at most.
+constexpr int dualPolishSteps = 1000;
+
+/// The reduced costs c - A'y.
+void reducedCosts(const ClpSimplex& model, const Columns& a, const std::vector<double>& y,
+                  std::vector<double>& d) {
+    const double* c = model.getObjCoefficients();
+    for (int j = 0; j < model.getNumCols(); ++j) {
+        double r = c[j];
+        for (CoinBigIndex k = a.begin(j); k < a.end(j); ++k)
+            r -= a.value[k] * y[a.index[k]];
+        d[j] = r;
+    }
+}
+
+/// Whether a column's price (its reduced cost in the program's sense) is one its bounds allow,
+/// within tol: a positive price needs a finite lower bound, a negative one a finite upper bound.
+bool pricedRightly(double price, double lower, double upper, double tol) {
+    return !((price > tol && !finiteBound(lower)) || (price < -tol && !finiteBound(upper)));
+}
+
+/// A' restricted to some columns and rows: u (a change of the row duals, zero on the rows that
+/// stay) to the change A'u of the reduced costs of the taken columns (zero on the others).
+class TakenTranspose {
+public:
+    TakenTranspose(const Columns& a, const std::vector<char>& rowFree, const std::vector<char>& take)
+        : a_(a), rowFree_(rowFree), take_(take) {}
+    /// out = A'u on the taken columns
+    void times(const std::vector<double>& u, std::vector<double>& out) const {
+        for (std::size_t j = 0; j < take_.size(); ++j) {
+            double s = 0.0;
+            if (take_[j])
+                for (CoinBigIndex k = a_.begin(static_cast<int>(j)); k < a_.end(static_cast<int>(j)); ++k)
+                    if (rowFree_[a_.index[k]])
+                        s += a_.value[k] * u[a_.index[k]];
+            out[j] = s;
+        }
+    }
+    /// out = A v on the rows that may change, v read on the taken columns
+    void transposeTimes(const std::vector<double>& v, std::vector<double>& out) const {
+        std::fill(out.begin(), out.end(), 0.0);
+        for (std::size_t j = 0; j < take_.size(); ++j) {
+            if (!take_[j] || v[j] == 0.0)
+                continue;
+            for (CoinBigIndex k = a_.begin(static_cast<int>(j)); k < a_.end(static_cast<int>(j)); ++k)
+                if (rowFree_[a_.index[k]])
+                    out[a_.index[k]] += a_.value[k] * v[j];
+        }
+    }
+    int rows() const { return static_cast<int>(take_.size()); }
+
+private:
+    const Columns& a_;
+    const std::vector<char>& rowFree_;
+    const std::vector<char>& take_;
+};
+
+} // namespace
+
+bool polishDual(ClpSimplex& model) {
+    const int nRows = model.getNumRows();
+    const int nCols = model.getNumCols();
+    if (nRows == 0 || nCols == 0 || !model.matrix() || !model.dualRowSolution())
+        return false;
+    const double* x = model.getColSolution();
+    const double* cl = model.getColLower();
+    const double* cu = model.getColUpper();
+    const double* rl = model.getRowLower();
+    const double* ru = model.getRowUpper();
+    const double* c = model.getObjCoefficients();
+    const double sense = model.optimizationDirection();
+    const Columns a(model);
+    std::vector<double> y(model.dualRowSolution(), model.dualRowSolution() + nRows);
+    std::vector<char> rowFree(nRows);
+    for (int i = 0; i < nRows; ++i)
+        rowFree[i] = rl[i] == ru[i];
+    // The columns whose reduced cost must be zero: free ones, and those away from their bounds
+    // (a reduced cost there would open a gap between the objectives).
+    double xScale = 0.0;
+    for (int j = 0; j < nCols; ++j)
+        xScale = std::max(xScale, std::fabs(x[j]));
+    const double away = 1e-7 * (1.0 + xScale);
+    std::vector<char> take(nCols);
+    for (int j = 0; j < nCols; ++j)
+        take[j] =
+            (!finiteBound(cl[j]) || x[j] - cl[j] > away) && (!finiteBound(cu[j]) || cu[j] - x[j] > away);
+    std::vector<double> d(nCols);
+    std::vector<double> target(nCols);
+    reducedCosts(model, a, y, d);
+    bool mended = false;
+    for (int round = 0; round < dualPolishRounds && !mended; ++round) {
+        // The least-norm change of the duals that zeroes the taken columns' reduced costs.
+        for (int j = 0; j < nCols; ++j)
+            target[j] = take[j] ? d[j] : 0.0;
+        const std::vector<double> u = leastSquares(TakenTranspose(a, rowFree, take), target,
+                                                   static_cast<std::size_t>(nRows), dualPolishSteps);
+        for (int i = 0; i < nRows; ++i)
+            y[i] += u[i];
+        for (const double v : y)
+            if (!std::isfinite(v))
+                return false;
+        reducedCosts(model, a, y, d);
+        // The columns priced wrongly now join the taken ones: the next change brings them to 0.
+        mended = true;
+        for (int j = 0; j < nCols; ++j) {
+            double yTerm = 0.0;
+            for (CoinBigIndex k = a.begin(j); k < a.end(j); ++k)
+                yTerm = std::max(yTerm, std::fabs(a.value[k] * y[a.index[k]]));
+            const double tol = dualMendTolerance * (1.0 + std::fabs(c[j]) + yTerm);
+            if (!pricedRightly(sense * d[j], cl[j], cu[j], tol)) {
+                take[j] = 1;
+                mended = false;
+            }
+        }
+    }
+    if (!mended)
+        return false;
+    std::copy(y.begin(), y.end(), model.dualRowSolution());
+    std::copy(d.begin(), d.end(), model.dualColumnSolution());
     return true;
 }
 

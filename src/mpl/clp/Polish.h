@@ -14,6 +14,21 @@ namespace mpl::detail {
 /// least-squares problem; rows inside their bounds keep their activity. The two steps alternate
 /// while the rows' lack shrinks, and the best point stands, with its row activities recomputed.
 /// True when the point was changed; the check decides afterwards whether it stands.
-bool polishPrimal(ClpSimplex& model);
+/// Quick: the rounds end when the largest lack stops shrinking. Thorough: the lack of each row is
+/// measured against the magnitude of its terms (as the check measures it), and each round takes
+/// more conjugate-gradient steps; it mends points the quick one cannot, but the point it leaves
+/// when it fails is a worse start for the crossover.
+enum class PrimalMend { Quick, Thorough };
+bool polishPrimal(ClpSimplex& model, PrimalMend mend = PrimalMend::Quick);
+
+/// Mends the duals of an interior point whose values are feasible but whose duals price a few
+/// columns the wrong way (CLP's barrier fixes columns that near a bound and no longer watches
+/// their reduced costs). The least change of the equality rows' duals that zeroes the reduced
+/// costs of the wrongly priced columns, of the free columns and of the columns away from their
+/// bounds (so that the objectives stay equal) is found by conjugate gradients; columns that the
+/// change prices wrongly join the next round. The other rows keep their duals. The duals and the
+/// reduced costs are written back when the rounds end with no column priced wrongly; true then.
+/// The check decides afterwards whether the point stands.
+bool polishDual(ClpSimplex& model);
 
 } // namespace mpl::detail

@@ -391,5 +391,59 @@ TEST(Polish, TheLeastChangeOfTheColumnsWithRoomMendsARow) {
     EXPECT_NEAR(model.primalRowSolution()[0], 1.0, 1e-15);
 }
 
+/// min x + 2y  s.t.  x + y - z = 0,  z = 1,  x, y >= 0, z free: optimum x = z = 1, y = 0, value 1,
+/// with row duals 1 and 1 (x in the basis: 1 - y0 = 0; z free: y0 - y1 = 0) and y's reduced cost 1.
+void loadFreeColumnLp(ClpSimplex& model) {
+    const CoinBigIndex starts[] = {0, 1, 2, 4};
+    const int rows[] = {0, 0, 0, 1};
+    const double values[] = {1.0, 1.0, -1.0, 1.0};
+    const double colLower[] = {0.0, 0.0, -COIN_DBL_MAX};
+    const double colUpper[] = {COIN_DBL_MAX, COIN_DBL_MAX, COIN_DBL_MAX};
+    const double cost[] = {1.0, 2.0, 0.0};
+    const double rowBound[] = {0.0, 1.0};
+    model.loadProblem(3, 2, starts, rows, values, colLower, colUpper, cost, rowBound, rowBound);
+    model.messageHandler()->setLogLevel(0);
+}
+
+// Points with feasible values and duals that price a column at its bound the wrong way, as CLP's
+// barrier leaves them when it fixed that column early. At the optimum (x = z = 1) the duals are
+// mended to the hand-worked ones (1, 1) and the point passes the check without a crossover; at a
+// feasible point that is not an optimum (y = z = 1, value 2) no duals can be mended to prove it,
+// and the crossover reaches the optimum with a basis.
+TEST(Polish, TheDualsOfAFeasiblePointAreMendedOnlyWhereItIsAnOptimum) {
+    struct Case {
+        const char* name;
+        double x, y;
+        bool mended;
+    };
+    const Case cases[] = {{"at the optimum", 1.0, 0.0, true}, {"away from the optimum", 0.0, 1.0, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ClpSimplex model;
+        loadFreeColumnLp(model);
+        model.primalColumnSolution()[0] = c.x;
+        model.primalColumnSolution()[1] = c.y;
+        model.primalColumnSolution()[2] = 1.0;
+        // Duals of 2.5 price y (2 - 2.5 < 0, no upper bound) the wrong way and open a gap.
+        model.dualRowSolution()[0] = 2.5;
+        model.dualRowSolution()[1] = 2.5;
+        ASSERT_FALSE(checkSolution(model).ok);
+        EXPECT_EQ(polishDual(model) && checkSolution(model).ok, c.mended);
+        model.dualRowSolution()[0] = 2.5;
+        model.dualRowSolution()[1] = 2.5;
+        SolveOutcome start;
+        start.status = ClpStatus::Optimal;
+        const SolveOutcome out = finishInteriorPoint(model, start);
+        ASSERT_TRUE(out.optimal()) << out.check.reason;
+        EXPECT_EQ(out.basic, !c.mended);
+        EXPECT_EQ(out.barrierGaveUp, !c.mended);
+        EXPECT_NEAR(out.check.primalObjective, 1.0, 1e-9);
+        EXPECT_NEAR(out.check.dualObjective, 1.0, 1e-9);
+        EXPECT_NEAR(model.getRowPrice()[0], 1.0, 1e-7);
+        EXPECT_NEAR(model.getRowPrice()[1], 1.0, 1e-7);
+        EXPECT_NEAR(model.getReducedCost()[1], 1.0, 1e-7);
+    }
+}
+
 } // namespace
 } // namespace mpl::detail
