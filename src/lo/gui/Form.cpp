@@ -20,6 +20,7 @@
 #include "lo/gui/DxfImportDlg.h"
 #include "lo/gui/EditMaterialDialog.h"
 #include "lo/gui/MainWidget.h"
+#include "lo/gui/Preferences.h"
 #include "lo/gui/PhysicalDefinitionExplorer.h"
 #include "lo/gui/ReportOptionsDialog.h"
 #include "ovk/ConstructLinesWizard.h"
@@ -466,6 +467,16 @@ void Form::updateViewToggles() {
     if (showGridAction)
         showGridAction->setChecked(lo::Settings::layerSettings().snapGrid().showGrid);
 }
+
+void Form::restoreGridAndConstructionLines() {
+    updateViewToggles();
+    if (showGridAction)
+        enableGrid(showGridAction->isChecked());
+    if (showConstructionLineAction)
+        enableShowConstLn(showConstructionLineAction->isChecked());
+}
+
+ovk::Preferences* Form::createPreferences() { return new lo::Preferences(mainWindow); }
 
 void Form::resetViewToggles() {
     updateViewToggles();

@@ -55,6 +55,11 @@ public:
     virtual void resetViewToggles();
     /// The check marks of "Show Grid" and "Show Construction Line" from the settings.
     void updateViewToggles() override;
+    /// After the preferences were applied: the grid and construction-line toggles and displays
+    /// as the settings say.
+    void restoreGridAndConstructionLines();
+    /// The analysis preferences, parented to the main window.
+    ovk::Preferences* createPreferences() override;
     /// Whether the automatic animation runs for a solve of this many target nodes: the setting
     /// is on and the number is at most the threshold (0 switches it off).
     static bool animatesAfterSolve(unsigned int targetNodes);
