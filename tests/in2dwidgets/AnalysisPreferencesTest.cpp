@@ -94,8 +94,8 @@ TEST_F(AnalysisPreferencesTest, OkStoresTheSolvePageAndTheExportPageCancelStores
     dialog.precisionSpinBox->setValue(6);
     dialog.exportTab()->nodesBox()->setChecked(true);
     dialog.cancelButton->click();
-    for (const char* key : {"onSolveWarningDisplayLevel", "displayIterationInformation", "solveAnswerPrecision",
-                            "displayNodesInAnimation", "animateAfterSolveThreshold"})
+    for (const char* key : {"onSolveWarningDisplayLevel", "displayIterationInformation",
+                            "solveAnswerPrecision", "displayNodesInAnimation", "animateAfterSolveThreshold"})
         EXPECT_TRUE(stored(key).isNull()) << key;
 
     dialog.loadSettings();

@@ -5,6 +5,7 @@
 #include "WindowFixture.h"
 
 #include "kfx/app/Messenger.h"
+#include "ovk/ObjectsModel.h"
 #include "product/StrengthPreview.h"
 #include "product/gui/CreateNewWaterRegimeDialog.h"
 #include "product/gui/WaterExplorer.h"
@@ -100,14 +101,19 @@ TEST_F(PreviewForm, TheWaterExplorerListsTheFilesRegimesAndANewOneAfterItsDialog
     ASSERT_NE(p, nullptr);
     vireo::WaterExplorer* explorer = form->waterExplorer();
     ASSERT_NE(explorer, nullptr);
-    QStringList listed;
-    for (int i = 0; i < explorer->listWidget()->count(); ++i)
-        listed << explorer->listWidget()->item(i)->text();
+    const auto names = [explorer] {
+        QStringList listed;
+        ovk::ObjectsModel* model = explorer->objectsViewer()->objectsModel();
+        for (int row = 0; model && row < model->rowCount(); ++row)
+            listed << model->objectAt(row)->name();
+        return listed;
+    };
+    const QStringList listed = names();
     EXPECT_TRUE(listed.contains("Zero Pore Pressure")) << listed.join(',').toStdString();
     ASSERT_TRUE(form->newWaterRegimeAction->isEnabled());
     EXPECT_TRUE(form->toolsMenu->actions().contains(form->newWaterRegimeAction));
 
-    const int before = explorer->listWidget()->count();
+    const int before = static_cast<int>(listed.size());
     const auto answered = productguitest::answerNextModal([](QWidget* modal) {
         auto* dialog = qobject_cast<vireo::CreateNewWaterRegimeDialog*>(modal);
         if (!dialog)
@@ -117,8 +123,8 @@ TEST_F(PreviewForm, TheWaterExplorerListsTheFilesRegimesAndANewOneAfterItsDialog
     });
     form->newWaterRegimeAction->trigger();
     EXPECT_TRUE(*answered);
-    EXPECT_EQ(explorer->listWidget()->count(), before + 1);
-    EXPECT_FALSE(explorer->listWidget()->findItems("Perched water", Qt::MatchExactly).isEmpty());
+    EXPECT_EQ(names().size(), before + 1);
+    EXPECT_TRUE(names().contains("Perched water"));
 }
 
 } // namespace

@@ -46,7 +46,8 @@ Preferences::Preferences(QWidget* parent) : ovk::Preferences(parent) {
     newProjectCheckBox()->hide();
     animationTab_ = new PreferencesAnimationTab();
     addTab(animationTab_, tr("Export"));
-    lineEditAnimateNodesNum->setValidator(new QIntValidator(0, animateThresholdLargest, lineEditAnimateNodesNum));
+    lineEditAnimateNodesNum->setValidator(
+        new QIntValidator(0, animateThresholdLargest, lineEditAnimateNodesNum));
     connect(radioButtonDontAnimate, &QRadioButton::clicked, this, &Preferences::toggleAnimate);
     connect(radioButtonAnimate, &QRadioButton::clicked, this, &Preferences::toggleAnimate);
     resetButton()->hide();
@@ -73,8 +74,8 @@ void Preferences::buildSolveTab() {
     levelLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     comboBoxWarningLevel = new QComboBox(preSolve);
     comboBoxWarningLevel->setObjectName(QStringLiteral("comboBoxWarningLevel"));
-    comboBoxWarningLevel->addItems({solveTabTr("Always"), solveTabTr("Warnings and errors only"),
-                                    solveTabTr("Errors only")});
+    comboBoxWarningLevel->addItems(
+        {solveTabTr("Always"), solveTabTr("Warnings and errors only"), solveTabTr("Errors only")});
     comboBoxWarningLevel->setCurrentIndex(0);
     preSolveRow->addWidget(levelLabel, 1);
     preSolveRow->addWidget(comboBoxWarningLevel);
@@ -98,7 +99,8 @@ void Preferences::buildSolveTab() {
     precisionRow->addWidget(precisionLabel, 1);
     precisionRow->addWidget(precisionSpinBox);
     solverRows->addLayout(precisionRow, 0, 1);
-    checkBoxDisplayIteration = new QCheckBox(solveTabTr("Display detailed information in output window"), solver);
+    checkBoxDisplayIteration =
+        new QCheckBox(solveTabTr("Display detailed information in output window"), solver);
     checkBoxDisplayIteration->setObjectName(QStringLiteral("checkBoxDisplayIteration"));
     checkBoxDisplayIteration->setLayoutDirection(Qt::RightToLeft);
     solverRows->addWidget(checkBoxDisplayIteration, 1, 1);

@@ -124,6 +124,7 @@ void Form::createDockWindows() {
     in2d::Form::createDockWindows();
     waterExplorer_ = new WaterExplorer(mainWindow);
     waterExplorer_->setObjectName(tr("Water Regime Explorer"));
+    waterExplorer_->setObjectsDragEnabled(true);
     mainWindow->addDockWidget(Qt::LeftDockWidgetArea, waterExplorer_);
     if (auto* explorer = dynamic_cast<QDockWidget*>(primaryExplorer())) {
         mainWindow->tabifyDockWidget(explorer, waterExplorer_);
