@@ -4,6 +4,7 @@
 #include "DialogFixture.h"
 
 #include "in2d/Settings.h"
+#include "lo/gui/PreferencesAnimationTab.h"
 #include "product/gui/Preferences.h"
 #include "product/gui/PreferencesWaterTableTab.h"
 

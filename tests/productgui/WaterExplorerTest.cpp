@@ -56,7 +56,8 @@ protected:
 TEST_F(WaterExplorerTest, ListsTheRegimesOnly) {
     addPressure("Artesian", 12.5);
     vireo::WaterExplorer explorer;
-    EXPECT_EQ(listed(explorer), (QStringList{"Zero Pore Pressure", "Aquiclude", "Artesian"}));
+    // The user's regimes first, then the library's, as the material list shows them.
+    EXPECT_EQ(listed(explorer), (QStringList{"Artesian", "Zero Pore Pressure", "Aquiclude"}));
 }
 
 TEST_F(WaterExplorerTest, AnExportReadsBackInTheCLocaleAsOneUndoStepAndASecondImportAddsNothing) {

@@ -84,12 +84,14 @@ void Preferences::buildSolveTab() {
     auto* solver = new QGroupBox(solveTabTr("Solver options"), solveTab_);
     solver->setObjectName(QStringLiteral("groupBox_3"));
     auto* solverRows = new QGridLayout(solver);
-    solverRows->addItem(new QSpacerItem(120, 20, QSizePolicy::Fixed, QSizePolicy::Minimum), 0, 0, 3, 1);
+    // The indent gives way before the texts do on a narrow dialog.
+    solverRows->addItem(new QSpacerItem(120, 20, QSizePolicy::Expanding, QSizePolicy::Minimum), 0, 0, 3, 1);
     auto* precisionLabel =
         new QLabel(solveTabTr("Default number of significant figures to display the solution"), solver);
     precisionLabel->setObjectName(QStringLiteral("precisionLabel"));
     precisionLabel->setLayoutDirection(Qt::RightToLeft);
     precisionLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    precisionLabel->setWordWrap(true);
     precisionSpinBox = new QSpinBox(solver);
     precisionSpinBox->setObjectName(QStringLiteral("precisionSpinBox"));
     precisionSpinBox->setRange(1, 12);
