@@ -13,6 +13,7 @@ class StartUpDialog;
 namespace lo {
 
 class AddPressureDialog;
+class BoundaryExplorer;
 class PhysicalDefinitionExplorer;
 class Project;
 
@@ -143,7 +144,13 @@ public slots:
     AddPressureDialog* pressureDialog();
     /// The explorer of the project's materials; null when the layer has none.
     PhysicalDefinitionExplorer* physicalDefinitionExplorer() const { return physicalDefinitionExplorer_; }
+    /// The docks of the project's vertices, boundaries and solids (the vertices start hidden).
+    BoundaryExplorer* vertexExplorer() const { return zoneExplorers_[0]; }
+    BoundaryExplorer* boundaryExplorer() const { return zoneExplorers_[1]; }
+    BoundaryExplorer* solidExplorer() const { return zoneExplorers_[2]; }
     void updateMainExplorers() override;
+    void updateSelectionInExplorers() override;
+    void clearSelectionInExplorers() override;
 
 protected:
     /// Makes the materials dock (a child of the main window); none here.
@@ -154,6 +161,7 @@ protected:
     bool confirmUnlockBeforeSave();
 
 private:
+    void createZoneExplorers();
     QAction* makeToggle(const QString& text, bool enabled, void (Form::*slot)(bool), bool onTriggered);
     void showZones(bool on, bool (*which)(const class Zone&));
 
@@ -162,6 +170,8 @@ private:
     /// A child of the main window while that stands; deleted with the form.
     QPointer<AddPressureDialog> pressureDialog_;
     PhysicalDefinitionExplorer* physicalDefinitionExplorer_ = nullptr;
+    /// Children of the main window.
+    BoundaryExplorer* zoneExplorers_[3] = {nullptr, nullptr, nullptr};
 };
 
 } // namespace lo
