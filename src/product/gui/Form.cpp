@@ -20,6 +20,7 @@
 #include "product/StrengthPreview.h"
 #include "product/gui/CreateNewMaterialDialog.h"
 #include "product/gui/CreateNewWaterRegimeDialog.h"
+#include "product/gui/DesignViewer.h"
 #include "product/gui/Preferences.h"
 #include "product/gui/ProjectSelectorDialog.h"
 #include "product/gui/ScenarioManager.h"
@@ -166,7 +167,17 @@ void Form::enableEditing(bool on) {
             action->setEnabled(on);
     if (waterExplorer_)
         waterExplorer_->setEnabled(on);
+    if (DesignViewer* viewer = productViewer())
+        viewer->drawWaterTableAction()->setEnabled(on);
 }
+
+ovk::FormViewer* Form::createViewer(int* argument) {
+    (void)argument;
+    return wrapDesignViewer(
+        [](QWidget* parent, ovk::ViewerHost* host) { return new vireo::DesignViewer(parent, host); });
+}
+
+DesignViewer* Form::productViewer() const { return dynamic_cast<DesignViewer*>(designViewer()); }
 
 ovk::Preferences* Form::createPreferences() { return new vireo::Preferences(mainWindow); }
 
