@@ -128,8 +128,10 @@ void Form::addLoadAtPosition(bool value, QAction* action, int kind) {
     QTimer::singleShot(0, this, [kind, first, second] {
         AddLoadDialog dialog(kind, ovk::BaseForm::mainWindowWidget(), first, second);
         dialog.exec();
-        if (ovk::Form* form = ovk::Form::current(); form && form->viewer())
+        if (ovk::Form* form = ovk::Form::current(); form && form->viewer()) {
             form->viewer()->updateView();
+            form->viewer()->repaintViewer();
+        }
     });
 }
 

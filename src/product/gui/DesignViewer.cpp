@@ -161,6 +161,7 @@ bool DesignViewer::placeWaterPoint(double x, double y) {
             if (std::fabs(p->x() - x) < 1e-9 && std::fabs(p->y() - y) < 1e-9)
                 return true;
         table->insertUserPoint(new kfx::Point(at));
+        showWater(*table);
     } else {
         // A point placed again where the last one lies (the double click that ends the drawing)
         // adds nothing.
@@ -170,7 +171,7 @@ bool DesignViewer::placeWaterPoint(double x, double y) {
         showDrawnWater();
     }
     updateView();
-    forceRedraw();
+    redrawScene();
     return true;
 }
 
@@ -178,11 +179,14 @@ void DesignViewer::showDrawnWater() {
     in2d::WaterPressureTable* table = waterTable(false);
     if (!table)
         return;
-    if (drawnWater_.empty())
+    if (drawnWater_.empty()) {
         table->clear();
-    else
-        table->setPoints(drawnWater_);
+        table->updateView();
+        return;
+    }
+    table->setPoints(drawnWater_);
     table->setEditing(true);
+    showWater(*table);
 }
 
 void DesignViewer::finish() {
@@ -224,8 +228,10 @@ void DesignViewer::leaveWater() {
     if (discardOnExit) {
         // Nothing is kept of a new water table that was cancelled.
         kfx::DefaultAction::cancel(waterAction_);
-        if (table)
+        if (table) {
             table->clear();
+            table->updateView();
+        }
         waterTableDrawn = false;
     } else {
         if (table)
@@ -233,18 +239,20 @@ void DesignViewer::leaveWater() {
         if (vireo::Project* project = viewerProject())
             project->setModified(true);
         kfx::DefaultAction::end(waterAction_);
-        if (vireo::Form* form = productForm();
-            form && form->showWaterTableAction && !form->showWaterTableAction->isChecked()) {
+        // The water table drawn is shown, whatever the toggle showed before.
+        if (vireo::Form* form = productForm(); form && form->showWaterTableAction) {
             form->showWaterTableAction->setChecked(true);
             form->showWaterTable(true);
         }
+        if (table && table->hasPolygon())
+            showWater(*table);
     }
     discardOnExit = false;
     drawnWater_.clear();
     setMode(ovk::Select);
     host().showStatusMessage(QString(), 0);
     updateView();
-    forceRedraw();
+    redrawScene();
 }
 
 void DesignViewer::clearWaterTable() {
@@ -254,12 +262,13 @@ void DesignViewer::clearWaterTable() {
     std::unique_ptr<kfx::DefaultAction> step;
     kfx::DefaultAction::start(step, tr("Clear Water Table"));
     table->clear();
+    table->updateView();
     if (vireo::Project* project = viewerProject())
         project->setModified(true);
     kfx::DefaultAction::end(step);
     waterTableDrawn = false;
     updateView();
-    forceRedraw();
+    redrawScene();
 }
 
 // ---- the view ----
@@ -270,6 +279,20 @@ void DesignViewer::updateView() {
         return;
     if (in2d::WaterPressureTable* table = waterTable(false); table && table->hasPolygon())
         table->refreshDisplay();
+}
+
+void DesignViewer::redrawScene() {
+    // The water table's drawing changes outside any paint: the view is asked to paint again.
+    scheduleRedraw();
+    if (QWidget* gl = getGLWidget())
+        gl->update();
+}
+
+void DesignViewer::showWater(in2d::WaterPressureTable& table) {
+    // A water table made after the project was shown has no drawing yet: it is made here.
+    table.view();
+    table.showView();
+    table.refreshDisplay();
 }
 
 // ---- events ----
@@ -293,6 +316,13 @@ void DesignViewer::keyPressEvent(QKeyEvent* event) {
         return;
     }
     in2d::DesignViewer::keyPressEvent(event);
+}
+
+void DesignViewer::mouseReleaseEvent(QMouseEvent* event) {
+    // A release while the water table is drawn ends a click that placed a point: it selects nothing.
+    if (drawingWater && event->button() == Qt::LeftButton)
+        return;
+    in2d::DesignViewer::mouseReleaseEvent(event);
 }
 
 void DesignViewer::mouseLeftPressedDrawMode(QMouseEvent* event) {

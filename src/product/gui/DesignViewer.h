@@ -63,12 +63,16 @@ protected:
     void processEvent(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseLeftPressedDrawMode(QMouseEvent* event) override;
 
 private:
     in2d::WaterPressureTable* waterTable(bool create) const;
     /// The drawn points become the project's water table.
     void showDrawnWater();
+    /// The water table's drawing made (when new), shown and brought up to date.
+    void showWater(in2d::WaterPressureTable& table);
+    void redrawScene();
     void leaveWater();
 
     QAction* waterTableAction = nullptr;

@@ -33,6 +33,7 @@
 #include <Inventor/actions/SoGLRenderAction.h>
 #include <Inventor/nodes/SoSwitch.h>
 #include <QAction>
+#include <QGLWidget>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
@@ -93,6 +94,19 @@ protected:
             y += polygon->point(i)->y();
         }
         return {x / polygon->numPoints(), y / polygon->numPoints(), 0.0};
+    }
+    /// What the view shows once the events are processed (no rendering of its own, so that a
+    /// change the viewer does not repaint is seen as missing).
+    QImage grab() {
+        QTest::qWait(200);
+        return static_cast<QGLWidget*>(gl())->grabFrameBuffer();
+    }
+    static int changedPixels(const QImage& a, const QImage& b) {
+        int changed = 0;
+        for (int y = 0; y < std::min(a.height(), b.height()); ++y)
+            for (int x = 0; x < std::min(a.width(), b.width()); ++x)
+                changed += a.pixel(x, y) != b.pixel(x, y);
+        return changed;
     }
     int undoCount() const { return kfx::ActionsStack::instance().undoCount(); }
     QString lastUndoText() const {
@@ -228,18 +242,21 @@ TEST_F(DesignViewers, AWaterTableDrawnIsOneUndoStepAndACancelledOneLeavesNone) {
                           box.minX() + 0.8 * box.width()};
     ASSERT_TRUE(!project()->waterTable() || !project()->waterTable()->hasPolygon());
     const int before = undoCount();
+    const QImage plain = grab();
 
     // Escape before finishing: nothing stays, no step.
     viewer->drawWaterTableAction()->setChecked(true);
     ASSERT_TRUE(viewer->isDrawingWater());
     click(xs[0], y);
     click(xs[1], y);
-    ASSERT_TRUE(project()->waterTable()->hasPolygon()) << "the water shows while it is drawn";
+    ASSERT_TRUE(project()->waterTable()->hasPolygon());
+    EXPECT_GT(changedPixels(plain, grab()), 200) << "the water shows while it is drawn";
     QTest::keyClick(gl(), Qt::Key_Escape);
     EXPECT_FALSE(viewer->isDrawingWater());
     EXPECT_FALSE(viewer->drawWaterTableAction()->isChecked());
     EXPECT_FALSE(project()->waterTable()->hasPolygon());
     EXPECT_EQ(project()->waterTable()->userPointCount(), 0);
+    EXPECT_LT(changedPixels(plain, grab()), 20) << "nothing of it is left on screen";
     EXPECT_EQ(undoCount(), before);
     EXPECT_FALSE(viewer->isWaterTableDrawn());
 
@@ -258,6 +275,7 @@ TEST_F(DesignViewers, AWaterTableDrawnIsOneUndoStepAndACancelledOneLeavesNone) {
     ASSERT_EQ(undoCount(), before + 1);
     EXPECT_EQ(lastUndoText(), "Draw Water Table");
     EXPECT_TRUE(form->showWaterTableAction->isChecked());
+    EXPECT_GT(changedPixels(plain, grab()), 200) << "the water drawn shows";
 
     // Drawing again adds to the water table there is, again as one step.
     viewer->drawWaterTableAction()->setChecked(true);
