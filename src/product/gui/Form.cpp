@@ -58,6 +58,12 @@ void Form::showObject(kfx::Project* shown) {
     in2d::Form::showObject(shown);
     updateSolveType();
     updateWaterPhysicalDefinitionExplorer();
+    // Clearing the water table is offered for a project that has one.
+    if (DesignViewer* viewer = productViewer()) {
+        const vireo::Project* p = productProject();
+        const in2d::WaterPressureTable* table = p ? p->waterTable() : nullptr;
+        viewer->setWaterTableDrawn(table && table->hasPolygon());
+    }
 }
 
 void Form::createActions() {

@@ -193,7 +193,7 @@ public:
     using lo::DesignViewer::dragStarted;
 };
 
-TEST_F(DesignViewers, ADragHidesLoadsAndSupportsAndGivesBackOnlyWhatIsToggledOn) {
+TEST_F(DesignViewers, ADragHidesLoadsAndSupportsAndHoveringASolidShowsItsText) {
     open();
     so::Project* root = so::Project::of(project());
     ASSERT_NE(root, nullptr);
@@ -212,10 +212,8 @@ TEST_F(DesignViewers, ADragHidesLoadsAndSupportsAndGivesBackOnlyWhatIsToggledOn)
         EXPECT_EQ(shown(root->supportsSwitch()), supports);
         EXPECT_TRUE(so::Line::hatchesShown());
     }
-}
 
-TEST_F(DesignViewers, HoveringASolidShowsItsTextAndEmptySpaceHidesIt) {
-    open();
+    // Hovering a solid shows its text; empty space hides it.
     auto* facet = dynamic_cast<kfx::Facet*>(zoneOf(2)->firstShape());
     ASSERT_NE(facet, nullptr);
     facet->setHoverText("Clay, c = 5 kPa");
@@ -240,6 +238,7 @@ TEST_F(DesignViewers, AWaterTableDrawnIsOneUndoStepAndACancelledOneLeavesNone) {
     const double y = box.minY() + 0.75 * box.height();
     const double xs[3] = {box.minX() + 0.2 * box.width(), box.minX() + 0.5 * box.width(),
                           box.minX() + 0.8 * box.width()};
+    const double top = box.maxY();
     ASSERT_TRUE(!project()->waterTable() || !project()->waterTable()->hasPolygon());
     const int before = undoCount();
     const QImage plain = grab();
@@ -291,18 +290,15 @@ TEST_F(DesignViewers, AWaterTableDrawnIsOneUndoStepAndACancelledOneLeavesNone) {
     form->undo();
     in2d::WaterPressureTable* restored = vireo::Project::instance()->waterTable();
     EXPECT_TRUE(!restored || !restored->hasPolygon());
-}
+    EXPECT_FALSE(viewer->isWaterTableDrawn()) << "nothing to clear in the project undone";
 
-TEST_F(DesignViewers, WaterPointsLieJustOffTheDrawingOnTheSideTheSettingsChoose) {
-    open();
-    project()->updateBoundingBox();
-    auto& box = project()->boundingBox();
+    // The points lie just off the drawing, on the side the settings choose; clearing is a step.
     for (const bool onTop : {true, false}) {
         SCOPED_TRACE(onTop ? "on top" : "below");
         in2d::Settings::layerSettings().isWaterTableOnTopValue = kfx::Variant(onTop);
         viewer->drawWaterTableAction()->setChecked(true);
-        ASSERT_TRUE(viewer->placeWaterPoint(box.minX() + 0.3 * box.width(), box.maxY()));
-        ASSERT_TRUE(viewer->placeWaterPoint(box.minX() + 0.6 * box.width(), box.maxY()));
+        ASSERT_TRUE(viewer->placeWaterPoint(xs[0], top));
+        ASSERT_TRUE(viewer->placeWaterPoint(xs[1], top));
         viewer->finish();
         ASSERT_EQ(project()->waterTable()->userPointCount(), 2);
         EXPECT_GT(project()->waterTable()->userPoints()[0]->z() * (onTop ? 1 : -1), 0.0);
@@ -369,7 +365,7 @@ TEST_F(DesignViewers, TheSolidDisplayMenuOpensOnlyOverTheBlocksOfASolvedProject)
     EXPECT_NE(dynamic_cast<dlo::Solid*>(viewer->solidDisplay().contextObject), nullptr);
 }
 
-TEST_F(DesignViewers, PointAndLineLoadsArePlacedByPickingInTheView) {
+TEST_F(DesignViewers, LoadsArePlacedByPickingAndEnterOrEscapeEndThePickingOfSolids) {
     open();
     project()->updateBoundingBox();
     auto& box = project()->boundingBox();
@@ -431,10 +427,8 @@ TEST_F(DesignViewers, PointAndLineLoadsArePlacedByPickingInTheView) {
     QTest::keyClick(gl(), Qt::Key_Escape);
     EXPECT_FALSE(form->addPointLoadAction->isChecked());
     EXPECT_EQ(loadsOf().size(), before + 2);
-}
 
-TEST_F(DesignViewers, EnterAndEscapeInTheViewEndThePickingOfSolids) {
-    open();
+    // Solids for a pressure load: Enter and Escape in the view end the picking.
     lo::AddPressureToolTipDialog& tip = lo::AddPressureToolTipDialog::instance();
     ASSERT_TRUE(viewer->isDragEnabled());
 
