@@ -20,9 +20,12 @@
 #include "ovk/BaseViewerP.h"
 #include "ovk/MainWidget.h"
 #include "ovk/Viewer.h"
+#include "ovk/WizardTabs.h"
 #include "product/Project.h"
+#include "product/WizardData.h"
 #include "product/gui/DesignViewer.h"
 #include "product/gui/SolidDisplayMenu.h"
+#include "product/gui/Wizard.h"
 #include "so/Line.h"
 #include "so/Point.h"
 #include "so/Polygon.h"
@@ -34,6 +37,7 @@
 #include <Inventor/nodes/SoSwitch.h>
 #include <QAction>
 #include <QGLWidget>
+#include <QGroupBox>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
@@ -135,6 +139,27 @@ TEST_F(DesignViewers, TheProductFormMakesTheProductViewerWithItsMenusAndOptions)
     EXPECT_FALSE(viewer->drawWaterTableAction()->isEnabled());
     form->enableEditing(true);
     EXPECT_TRUE(viewer->drawWaterTableAction()->isEnabled());
+
+    // A slope built with its water table tells the viewer, which then offers to clear it.
+    viewer->setWaterTableDrawn(false);
+    form->viewWizard(vireo::Slope, false);
+    auto* wizard = qobject_cast<vireo::Wizard*>(form->wizardOfKind(vireo::Slope));
+    ASSERT_NE(wizard, nullptr);
+    auto* water = wizard->page(vireo::Wizard::GeometryPage)->findChild<QGroupBox*>("geometryModelGroupBox");
+    ASSERT_NE(water, nullptr);
+    water->setChecked(true);
+    // Whatever the build has to say is answered.
+    QTimer answer;
+    QObject::connect(&answer, &QTimer::timeout, [] {
+        if (auto* modal = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
+            modal->accept();
+    });
+    answer.start(50);
+    wizard->finish();
+    answer.stop();
+    ASSERT_TRUE(wizard->built());
+    ASSERT_TRUE(project()->waterTable() && project()->waterTable()->hasPolygon());
+    EXPECT_TRUE(viewer->isWaterTableDrawn());
 }
 
 TEST_F(DesignViewers, ARebuildStylesVerticesBoundariesAndSolidsForTheDrawingAndTheSolution) {
