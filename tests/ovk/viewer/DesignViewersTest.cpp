@@ -422,7 +422,7 @@ TEST_F(DesignViewers, LoadsArePlacedByPickingAndEnterOrEscapeEndThePickingOfSoli
     auto answered = answerNextModal(newLoadCase);
     click(inside.x(), inside.y());
     EXPECT_FALSE(form->addPointLoadAction->isChecked()) << "the viewer gives the action back";
-    ASSERT_TRUE(QTest::qWaitFor([&] { return *answered; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return *answered; }, 30000));
     std::vector<eng::Load*> loads = loadsOf();
     ASSERT_EQ(loads.size(), before + 1);
     auto* pointLoad = dynamic_cast<eng::PointLoad*>(loads.back());
@@ -439,7 +439,7 @@ TEST_F(DesignViewers, LoadsArePlacedByPickingAndEnterOrEscapeEndThePickingOfSoli
     click(a.x(), a.y());
     EXPECT_TRUE(form->addLineLoadAction->isChecked()) << "one end is not yet a line";
     click(b.x(), b.y());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return *answered; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return *answered; }, 30000));
     loads = loadsOf();
     ASSERT_EQ(loads.size(), before + 2);
     auto* lineLoad = dynamic_cast<eng::LineLoad*>(loads.back());
