@@ -276,6 +276,17 @@ void BaseDesignViewer::cancel() {
             if (l)
                 l->remove();
     }
+    if (kind == PointPosition || kind == LinePosition) {
+        // The placement is over, placed or not: the command's action is given back unchecked, which
+        // tells its owner to go on (positionChosen says whether a position was placed).
+        drawKind_ = 0;
+        awaitingFirstLineEnd_ = true;
+        clearActionsSeparator();
+        QAction* kept = lastDrawAction_;
+        lastDrawAction_ = nullptr;
+        if (kept && kept->isChecked())
+            kept->setChecked(false);
+    }
 }
 
 void BaseDesignViewer::cancelDrawing() {

@@ -63,6 +63,8 @@ public:
     QAction* drawAction() const { return drawAction_; }
     QToolBar* drawToolBar() const { return drawToolBar_; }
     QMenu* drawMenu() const { return drawMenu_; }
+    /// The exclusive group of the drawing tools.
+    QActionGroup* drawActionGroup() const { return drawActionGroup_; }
     QMenu* solidMenu() const { return solidMenu_; }
     QMenu* constructionLineMenu() const { return constructionLineMenu_; }
     ConstructionGrid* constructionGrid() const { return constructionGrid_.get(); }
@@ -144,7 +146,7 @@ public:
     void setSplitSolids(const bool& on) { splitSolids_ = on; }
     void setDragSelectedOnly(const bool& on) { dragSelectedOnly_ = on; }
     virtual void highlightUnderCursor(int x, int y, double wx, double wy, double wz);
-    void updateHover(int x, int y, double wx, double wy, double wz);
+    virtual void updateHover(int x, int y, double wx, double wy, double wz);
 
     // Drawing.
     virtual kfx::Point* pointForClick(int x, int y, double& wx, double& wy, double& wz, bool snapOn, int mask,
@@ -155,6 +157,9 @@ public:
     virtual void addPointAt(int x, int y, double wx, double wy, double wz);
     virtual bool hasContextMenu(int kind) const { return kind == ConstructionLineKind; }
     virtual bool createsFreeGeometry() const { return false; }
+    /// Redraws the post-solve diagrams of the selected shapes after a diagram choice changed;
+    /// nothing here.
+    virtual void redrawSelectedDiagrams() {}
     kfx::GeometryManager& geometryManager() const;
     void mouseLeftPressedDrawPoint(int x, int y, double wx, double wy, double wz);
     kfx::StraightLine* mouseLeftPressedDrawStraightLine(int x, int y, double wx, double wy, double wz,

@@ -429,10 +429,15 @@ QWidget* Form::createMainWidget() { return new MainWidget(mainWindow); }
 
 FormViewer* Form::createViewer(int* argument) {
     (void)argument;
+    return wrapDesignViewer(
+        [](QWidget* parent, ViewerHost* host) { return new BaseDesignViewer(parent, host); });
+}
+
+FormViewer* Form::wrapDesignViewer(const std::function<BaseDesignViewer*(QWidget*, ViewerHost*)>& make) {
     if (!Viewer::canOpen())
         return new StandInViewer();
     initialiseViewer(mainWindow);
-    return new Viewer(new BaseDesignViewer(mainWidget_, host_.get()));
+    return new Viewer(make(mainWidget_, host_.get()));
 }
 
 BaseDesignViewer* Form::designViewer() const {

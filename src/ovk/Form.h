@@ -6,6 +6,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QVector>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -396,6 +397,10 @@ signals:
     void stateChanged();
 
 protected:
+    /// The facade over the design viewer that make creates in the central widget with the form's
+    /// host; the stand-in viewer where OpenGL is not available (make is then not called).
+    FormViewer* wrapDesignViewer(const std::function<BaseDesignViewer*(QWidget*, ViewerHost*)>& make);
+
     /// The solved state of the form.
     bool solvedFlag = false;
     /// A hook at the end of resetActions; empty here.

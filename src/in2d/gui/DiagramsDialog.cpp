@@ -5,6 +5,7 @@
 #include "in2d/MaterialMohrCoulomb.h"
 #include "in2d/MaterialSoilNail.h"
 #include "kfx/app/Project.h"
+#include "ovk/BaseDesignViewer.h"
 #include "ovk/BaseForm.h"
 #include "ovk/Form.h"
 #include "ovk/FormViewer.h"
@@ -130,6 +131,9 @@ void DiagramsDialog::ok() {
     }
     if (ovk::Form* form = ovk::Form::current(); form && form->viewer())
         form->viewer()->updateView();
+    // The selected solids show the new choice at once.
+    if (ovk::BaseDesignViewer* viewer = ovk::BaseDesignViewer::instance())
+        viewer->redrawSelectedDiagrams();
     hide();
 }
 

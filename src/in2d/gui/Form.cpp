@@ -5,6 +5,7 @@
 #include "in2d/Project.h"
 #include "in2d/Settings.h"
 #include "in2d/Zone.h"
+#include "in2d/gui/DesignViewer.h"
 #include "in2d/gui/DiagramsDialog.h"
 #include "in2d/gui/MaterialExplorer.h"
 #include "in2d/gui/PropertyEditor.h"
@@ -56,6 +57,12 @@ void Form::applyDrawingSizes() {
     plane.writeWaterUserPointIsDot();
     plane.setWaterUserPointSize(pointSize);
     plane.writeWaterUserPointSize();
+}
+
+ovk::FormViewer* Form::createViewer(int* argument) {
+    (void)argument;
+    return wrapDesignViewer(
+        [](QWidget* parent, ovk::ViewerHost* host) { return new DesignViewer(parent, host); });
 }
 
 QObject* Form::createPropertyEditor() { return new PropertyEditor(mainWindow); }

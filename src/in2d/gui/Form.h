@@ -27,6 +27,9 @@ public:
     /// The unsolved state: the solution hidden, the front view, the 3D actions off.
     void setUnsolvedState() override;
 
+    /// The plane-model design viewer behind the viewer facade.
+    ovk::FormViewer* createViewer(int* argument) override;
+
     /// The plane model's property editor dock.
     QObject* createPropertyEditor() override;
     /// The material explorer dock.

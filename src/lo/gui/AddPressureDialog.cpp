@@ -14,6 +14,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QGridLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -128,6 +129,21 @@ AddPressureToolTipDialog::~AddPressureToolTipDialog() {
     if (kfx::Selection::exists())
         disconnect(&kfx::Selection::instance(), &kfx::Selection::changed, this,
                    &AddPressureToolTipDialog::updateText);
+}
+
+void AddPressureToolTipDialog::keyPressEvent(QKeyEvent* event) {
+    switch (event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        enterPressed();
+        break;
+    case Qt::Key_Escape:
+        escapePressed();
+        break;
+    default:
+        QDialog::keyPressEvent(event);
+        break;
+    }
 }
 
 void AddPressureToolTipDialog::setVisible(bool visible) {

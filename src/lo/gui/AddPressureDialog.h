@@ -72,6 +72,11 @@ public slots:
     void selectAllSolids();
     void setVisible(bool visible) override;
 
+protected:
+    /// Enter and Escape typed while the tool tip has the focus end the picking as its OK and
+    /// Cancel do (a plain dialog would only hide it and leave the picking half ended).
+    void keyPressEvent(QKeyEvent* event) override;
+
 private:
     AddPressureToolTipDialog();
     void endPicking();

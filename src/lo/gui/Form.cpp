@@ -1,4 +1,5 @@
 #include "lo/gui/Form.h"
+#include "lo/gui/DesignViewer.h"
 
 #include "eng/Solver.h"
 #include "kfx/app/ActionsStack.h"
@@ -15,6 +16,7 @@
 #include "lo/ReportOptionsData.h"
 #include "lo/Settings.h"
 #include "lo/Zone.h"
+#include "lo/gui/AddLoadDialog.h"
 #include "lo/gui/AddPressureDialog.h"
 #include "lo/gui/AnalysisIcons.h"
 #include "lo/gui/BoundaryExplorer.h"
@@ -24,6 +26,7 @@
 #include "lo/gui/PhysicalDefinitionExplorer.h"
 #include "lo/gui/Preferences.h"
 #include "lo/gui/ReportOptionsDialog.h"
+#include "ovk/BaseDesignViewer.h"
 #include "ovk/ConstructLinesWizard.h"
 #include "ovk/FileDialog.h"
 #include "ovk/FormViewer.h"
@@ -45,6 +48,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSettings>
+#include <QTimer>
 #include <QToolBar>
 
 namespace lo {
@@ -121,6 +125,47 @@ void Form::createZoneExplorers() {
 }
 
 QWidget* Form::createMainWidget() { return new MainWidget(mainWindow); }
+
+ovk::FormViewer* Form::createViewer(int* argument) {
+    (void)argument;
+    return wrapDesignViewer(
+        [](QWidget* parent, ovk::ViewerHost* host) { return new DesignViewer(parent, host); });
+}
+
+void Form::addPointLoad(bool value) {
+    addLoadAtPosition(value, addPointLoadAction, AddLoadDialog::PointKind);
+}
+
+void Form::addLineLoad(bool value) { addLoadAtPosition(value, addLineLoadAction, AddLoadDialog::LineKind); }
+
+void Form::addLoadAtPosition(bool value, QAction* action, int kind) {
+    ovk::BaseDesignViewer* viewer = designViewer();
+    if (!viewer)
+        return;
+    if (value) {
+        if (showLoadsAction)
+            showLoadsAction->setChecked(true);
+        if (kind == AddLoadDialog::PointKind)
+            viewer->addPointPositionMode(action);
+        else
+            viewer->addLinePositionMode(action);
+        return;
+    }
+    if (!viewer->positionChosen())
+        return;
+    // The viewer unchecks the action inside its mouse handling: the dialog opens once that is over.
+    const geometry::Point first =
+        kind == AddLoadDialog::PointKind ? viewer->chosenPointPosition() : viewer->chosenLine().first;
+    const geometry::Point second = viewer->chosenLine().second;
+    QTimer::singleShot(0, this, [kind, first, second] {
+        AddLoadDialog dialog(kind, ovk::BaseForm::mainWindowWidget(), first, second);
+        dialog.exec();
+        if (ovk::Form* form = ovk::Form::current(); form && form->viewer()) {
+            form->viewer()->updateView();
+            form->viewer()->repaintViewer();
+        }
+    });
+}
 
 void Form::updateMainExplorers() {
     ovk::FullForm::updateMainExplorers();
@@ -234,6 +279,8 @@ void Form::createActions() {
     addPressureLoadAction =
         load(tr("Add Pressure Load"), tr("Add Pressure Load to current load case"), false);
     connect(addPressureLoadAction, &QAction::triggered, this, &Form::addPressureLoad);
+    connect(addPointLoadAction, &QAction::toggled, this, &Form::addPointLoad);
+    connect(addLineLoadAction, &QAction::toggled, this, &Form::addLineLoad);
     resetViewToggles();
 }
 
@@ -265,6 +312,8 @@ void Form::createMenus() {
     toolsMenu->addAction(projectDetailsAction);
     toolsMenu->addSeparator();
     toolsMenu->addAction(preferencesAction);
+    drawMenu->addSeparator();
+    drawMenu->addActions({addPointLoadAction, addLineLoadAction, addPressureLoadAction});
     drawMenu->addSeparator();
     drawMenu->addAction(drawSettingsAction);
 }

@@ -31,6 +31,8 @@ public:
     void createDockWindows() override;
     /// The central widget that takes materials dropped on the view.
     QWidget* createMainWidget() override;
+    /// The analysis design viewer behind the viewer facade.
+    ovk::FormViewer* createViewer(int* argument) override;
     void createMenus() override;
     void createToolBars() override;
 
@@ -134,10 +136,16 @@ public slots:
     virtual void viewCreateNewMaterialDialog();
     virtual void viewProjectDetailsDialog() {}
     virtual void viewScenarioManager();
+    /// Checked: the loads shown and the viewer waiting for a point (or the two ends of a line).
+    /// Unchecked by the viewer once the position was placed: the load dialog opens for it; no
+    /// dialog when the placement ended without a position.
+    void addPointLoad(bool value);
+    void addLineLoad(bool value);
     /// Starts (or, while it runs, ends) the picking of the solids a pressure load acts on; its OK
     /// opens the pressure dialog with them.
     void addPressureLoad();
-    /// Enter and Escape of the window, for the picking of solids.
+    /// Enter and Escape of the window, for the picking of solids (the design viewer passes them on
+    /// while solids are picked).
     void callEnter();
     void callEsc();
     /// The pressure dialog of the window (made on first use).
@@ -161,6 +169,7 @@ protected:
     bool confirmUnlockBeforeSave();
 
 private:
+    void addLoadAtPosition(bool value, QAction* action, int kind);
     void createZoneExplorers();
     QAction* makeToggle(const QString& text, bool enabled, void (Form::*slot)(bool), bool onTriggered);
     void showZones(bool on, bool (*which)(const class Zone&));

@@ -22,6 +22,7 @@
 #include "product/StrengthPreview.h"
 #include "product/gui/CreateNewMaterialDialog.h"
 #include "product/gui/CreateNewWaterRegimeDialog.h"
+#include "product/gui/DesignViewer.h"
 #include "product/gui/Preferences.h"
 #include "product/gui/ProjectSelectorDialog.h"
 #include "product/gui/ScenarioManager.h"
@@ -59,6 +60,12 @@ void Form::showObject(kfx::Project* shown) {
     in2d::Form::showObject(shown);
     updateSolveType();
     updateWaterPhysicalDefinitionExplorer();
+    // Clearing the water table is offered for a project that has one.
+    if (DesignViewer* viewer = productViewer()) {
+        const vireo::Project* p = productProject();
+        const in2d::WaterPressureTable* table = p ? p->waterTable() : nullptr;
+        viewer->setWaterTableDrawn(table && table->hasPolygon());
+    }
 }
 
 void Form::createActions() {
@@ -169,7 +176,17 @@ void Form::enableEditing(bool on) {
             action->setEnabled(on);
     if (waterExplorer_)
         waterExplorer_->setEnabled(on);
+    if (DesignViewer* viewer = productViewer())
+        viewer->drawWaterTableAction()->setEnabled(on);
 }
+
+ovk::FormViewer* Form::createViewer(int* argument) {
+    (void)argument;
+    return wrapDesignViewer(
+        [](QWidget* parent, ovk::ViewerHost* host) { return new vireo::DesignViewer(parent, host); });
+}
+
+DesignViewer* Form::productViewer() const { return dynamic_cast<DesignViewer*>(designViewer()); }
 
 ovk::Preferences* Form::createPreferences() { return new vireo::Preferences(mainWindow); }
 

@@ -22,6 +22,7 @@ class ColouredGrid;
 namespace vireo {
 
 class Application;
+class DesignViewer;
 class Project;
 class ProjectSelectorDialog;
 class StrengthPreview;
@@ -41,6 +42,10 @@ public:
     /// The base docks, then the water regime explorer tabbed with them in the left area.
     void createDockWindows() override;
     void enableEditing(bool on) override;
+    /// The product's design viewer behind the viewer facade.
+    ovk::FormViewer* createViewer(int* argument) override;
+    /// The product design viewer; null with the stand-in viewer.
+    DesignViewer* productViewer() const;
     /// Writes the scenario page's starting sets and scenario into the current product project.
     void setDefaultScenarios() override;
     /// The product's preferences, with the water table's tab.

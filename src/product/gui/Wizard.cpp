@@ -1,4 +1,6 @@
 #include "product/gui/Wizard.h"
+#include "in2d/WaterPressureTable.h"
+#include "product/gui/DesignViewer.h"
 
 #include "kfx/app/Application.h"
 #include "kfx/core/Exception.h"
@@ -252,6 +254,10 @@ SlopeWizard::SlopeWizard(const int& kind, QWidget* parent) : Wizard(kind, parent
 void SlopeWizard::buildModel(Project& project) {
     std::vector<WizardMaterial*> layers = materialsTab()->layerMaterials();
     FootingBuilder::buildSlope(project, kind_, layers, geometry_->geometryData(), loadTab()->loadRecord());
+    // The viewer offers to clear the water table exactly when the slope was built with one.
+    in2d::WaterPressureTable* table = project.waterTable();
+    if (auto* viewer = dynamic_cast<DesignViewer*>(ovk::BaseDesignViewer::instance()))
+        viewer->setWaterTableDrawn(table && table->hasPolygon());
 }
 
 Wizard* createWizard(int kind, QWidget* parent) {

@@ -1,0 +1,21 @@
+#pragma once
+
+#include "lo/gui/DesignViewer.h"
+
+namespace in2d {
+
+/// The design viewer of the plane model: the analysis viewer with the plane geometry manager, no
+/// chaining of drawn lines, a line drawn across a solid splitting it, the solution hidden at first,
+/// transparent bodies sorted before blending, and the selected solids' diagrams redrawn on request.
+class DesignViewer : public lo::DesignViewer {
+    Q_OBJECT
+public:
+    DesignViewer(QWidget* parent, ovk::ViewerHost* host);
+    ~DesignViewer() override;
+
+    /// For every selected solid of the mechanism: its diagrams removed and the diagram its
+    /// material shows after a click drawn again.
+    void redrawSelectedDiagrams() override;
+};
+
+} // namespace in2d

@@ -1,0 +1,487 @@
+// The design viewers of the analysis, the plane model and the product in the program's window:
+// how a rebuild styles the zones, dragging, the hover text, drawing the water table, the solid
+// menu after a solve, and loads placed by picking.
+
+#include "productgui/WindowFixture.h"
+
+#include "dlo/Solid.h"
+#include "eng/FreeLoad.h"
+#include "eng/Zone.h"
+#include "in2d/Settings.h"
+#include "in2d/WaterPressureTable.h"
+#include "kfx/app/ActionsStack.h"
+#include "kfx/shapes/Point.h"
+#include "kfx/shapes/Polygon.h"
+#include "kfx/shapes/StraightLine.h"
+#include "lo/Project.h"
+#include "lo/Zone.h"
+#include "lo/gui/AddLoadDialog.h"
+#include "lo/gui/AddPressureDialog.h"
+#include "ovk/BaseViewerP.h"
+#include "ovk/MainWidget.h"
+#include "ovk/Viewer.h"
+#include "ovk/WizardTabs.h"
+#include "product/Project.h"
+#include "product/WizardData.h"
+#include "product/gui/DesignViewer.h"
+#include "product/gui/SolidDisplayMenu.h"
+#include "product/gui/Wizard.h"
+#include "so/Line.h"
+#include "so/Point.h"
+#include "so/Polygon.h"
+#include "so/Project.h"
+#include "so/ViewSettings.h"
+#include "ult/LoadCase.h"
+
+#include <Inventor/actions/SoGLRenderAction.h>
+#include <Inventor/nodes/SoSwitch.h>
+#include <QAction>
+#include <QGLWidget>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <QTimer>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+using productguitest::answerNextModal;
+using productguitest::example;
+
+/// The product's window under the display with an example open and its viewer on screen.
+class DesignViewers : public productguitest::Window {
+protected:
+    void open(const char* file = "simpleGravityWall.vireo") {
+        start({example(file)});
+        window()->resize(900, 700);
+        window()->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window()));
+        viewer = form->productViewer();
+        ASSERT_NE(viewer, nullptr);
+        form->viewer()->zoomAll();
+        viewer->render();
+        QCoreApplication::processEvents();
+    }
+    vireo::Project* project() const { return vireo::Project::instance(); }
+    QWidget* gl() const { return viewer->getGLWidget(); }
+    /// The widget position of a model point (m).
+    QPoint at(double x, double y) const {
+        SbVec3f screen;
+        viewer->viewVolume().projectToScreen(SbVec3f(static_cast<float>(x), static_cast<float>(y), 0),
+                                             screen);
+        const SbVec2s size = viewer->getViewportRegion().getViewportSizePixels();
+        const double r = gl()->devicePixelRatioF();
+        return QPoint(static_cast<int>(screen[0] * size[0] / r),
+                      static_cast<int>((1 - screen[1]) * size[1] / r));
+    }
+    void click(double x, double y) { QTest::mouseClick(gl(), Qt::LeftButton, Qt::NoModifier, at(x, y)); }
+    /// The first zone of the project of a dimension (0 vertex, 1 boundary, 2 solid).
+    lo::Zone* zoneOf(int dimension) const {
+        for (kfx::Part* part : project()->parts.elements())
+            if (auto* zone = dynamic_cast<lo::Zone*>(part); zone && (dimension == 0   ? zone->is0D()
+                                                                     : dimension == 1 ? zone->is1D()
+                                                                                      : zone->is2D()))
+                return zone;
+        return nullptr;
+    }
+    /// A model point well inside the first solid: the mean of its corners.
+    geometry::Point insideSolid() const {
+        auto* polygon = dynamic_cast<kfx::Polygon*>(zoneOf(2)->firstShape());
+        double x = 0, y = 0;
+        for (int i = 0; i < polygon->numPoints(); ++i) {
+            x += polygon->point(i)->x();
+            y += polygon->point(i)->y();
+        }
+        return {x / polygon->numPoints(), y / polygon->numPoints(), 0.0};
+    }
+    /// What the view shows once the events are processed (no rendering of its own, so that a
+    /// change the viewer does not repaint is seen as missing).
+    QImage grab() {
+        QTest::qWait(200);
+        return static_cast<QGLWidget*>(gl())->grabFrameBuffer();
+    }
+    static int changedPixels(const QImage& a, const QImage& b) {
+        int changed = 0;
+        for (int y = 0; y < std::min(a.height(), b.height()); ++y)
+            for (int x = 0; x < std::min(a.width(), b.width()); ++x)
+                changed += a.pixel(x, y) != b.pixel(x, y);
+        return changed;
+    }
+    int undoCount() const { return kfx::ActionsStack::instance().undoCount(); }
+    QString lastUndoText() const {
+        const kfx::ActionsStack& stack = kfx::ActionsStack::instance();
+        return stack.undoText(stack.undoCount() - 1).toQString();
+    }
+
+    vireo::DesignViewer* viewer = nullptr;
+};
+
+TEST_F(DesignViewers, TheProductFormMakesTheProductViewerWithItsMenusAndOptions) {
+    open();
+    QMenu* menu = viewer->privatePart()->contextMenu();
+    QStringList head;
+    for (QAction* action : menu->actions().mid(0, 4))
+        head << action->text();
+    EXPECT_EQ(head, (QStringList{"Clear Water Table", "Plot contour 1", "Plot contour 2", "Plot contour 3"}));
+    EXPECT_EQ(viewer->getTransparencyType(), SoGLRenderAction::SORTED_OBJECT_BLEND);
+    EXPECT_FALSE(viewer->solutionShown()) << "the plane viewer starts without the solution";
+    const QList<QAction*> draw = viewer->drawMenu()->actions();
+    EXPECT_TRUE(draw.contains(viewer->drawWaterTableAction()));
+    for (QAction* load : {form->addPointLoadAction, form->addLineLoadAction, form->addPressureLoadAction})
+        EXPECT_TRUE(draw.contains(load)) << load->text().toStdString();
+    // The water action goes with the other editing actions.
+    form->enableEditing(false);
+    EXPECT_FALSE(viewer->drawWaterTableAction()->isEnabled());
+    form->enableEditing(true);
+    EXPECT_TRUE(viewer->drawWaterTableAction()->isEnabled());
+
+    // A slope built with its water table tells the viewer, which then offers to clear it.
+    viewer->setWaterTableDrawn(false);
+    form->viewWizard(vireo::Slope, false);
+    auto* wizard = qobject_cast<vireo::Wizard*>(form->wizardOfKind(vireo::Slope));
+    ASSERT_NE(wizard, nullptr);
+    auto* water = wizard->page(vireo::Wizard::GeometryPage)->findChild<QGroupBox*>("geometryModelGroupBox");
+    ASSERT_NE(water, nullptr);
+    water->setChecked(true);
+    // Whatever the build has to say is answered.
+    QTimer answer;
+    QObject::connect(&answer, &QTimer::timeout, [] {
+        if (auto* modal = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
+            modal->accept();
+    });
+    answer.start(50);
+    wizard->finish();
+    answer.stop();
+    ASSERT_TRUE(wizard->built());
+    ASSERT_TRUE(project()->waterTable() && project()->waterTable()->hasPolygon());
+    EXPECT_TRUE(viewer->isWaterTableDrawn());
+}
+
+TEST_F(DesignViewers, ARebuildStylesVerticesBoundariesAndSolidsForTheDrawingAndTheSolution) {
+    open();
+    lo::Zone* vertex = zoneOf(0);
+    lo::Zone* boundary = zoneOf(1);
+    lo::Zone* solid = zoneOf(2);
+    ASSERT_TRUE(vertex && boundary && solid);
+    auto* pointView = dynamic_cast<so::Point*>(vertex->firstShape()->view());
+    auto* lineView = dynamic_cast<so::Line*>(boundary->firstShape()->view());
+    auto* solidView = dynamic_cast<so::Polygon*>(solid->firstShape()->view());
+    ASSERT_TRUE(pointView && lineView && solidView);
+    int element = -1;
+    ASSERT_FALSE(boundary->hasEngineeredElement(element));
+
+    const struct {
+        bool solution;
+        bool pointIsDot;
+        bool lineIsDot;
+        int marker;
+        int lineMode;
+    } cases[] = {
+        {false, true, false, so::Point::Dot, so::Line::CylinderMode},
+        {true, true, false, so::Point::Cylinder, so::Line::CylinderMode},
+        {false, false, true, so::Point::Cylinder, so::Line::LineMode},
+        {true, false, true, so::Point::Cylinder, so::Line::CylinderMode},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "solution " << c.solution << " pointIsDot " << c.pointIsDot
+                                        << " lineIsDot " << c.lineIsDot);
+        so::ViewSettings::assign("pointIsDot", c.pointIsDot);
+        so::ViewSettings::assign("lineIsDot", c.lineIsDot);
+        viewer->showSolution(c.solution);
+        const auto& sizes = viewer->sizes();
+        EXPECT_NEAR(sizes.solutionDepth, project()->characteristicLength() * 0.125, 1e-12);
+        EXPECT_NEAR(sizes.drawingDepth, sizes.pointHeight * 0.95, 1e-12);
+        EXPECT_EQ(so::Polygon::solidDisplay(), c.solution) << "solids are bodies while the solution shows";
+        EXPECT_EQ(pointView->markerKind(), c.marker);
+        if (c.marker == so::Point::Cylinder) {
+            EXPECT_NEAR(pointView->height(), c.solution ? sizes.solutionDepth : sizes.pointHeight, 1e-9);
+        }
+        EXPECT_EQ(lineView->displayMode(), c.lineMode);
+        if (c.lineMode != so::Line::LineMode) {
+            EXPECT_NEAR(lineView->thickness(), c.solution ? sizes.solutionDepth : sizes.drawingDepth, 1e-9);
+        }
+        EXPECT_NEAR(solidView->thickness(), sizes.solutionDepth, 1e-9)
+            << "solids always take the solution depth";
+    }
+}
+
+/// A second analysis viewer whose drag hooks a test can run.
+class DragProbe : public lo::DesignViewer {
+public:
+    using lo::DesignViewer::DesignViewer;
+    using lo::DesignViewer::dragFinished;
+    using lo::DesignViewer::dragStarted;
+};
+
+TEST_F(DesignViewers, ADragHidesLoadsAndSupportsAndHoveringASolidShowsItsText) {
+    open();
+    so::Project* root = so::Project::of(project());
+    ASSERT_NE(root, nullptr);
+    DragProbe probe(form->mainWidget(), &form->viewerHost(), false);
+    const auto shown = [](SoSwitch* s) { return s->whichChild.getValue() != SO_SWITCH_NONE; };
+    for (const auto& [loads, supports] : {std::pair{true, true}, {false, true}, {true, false}}) {
+        SCOPED_TRACE(testing::Message() << "Show Loads " << loads << ", Show Supports " << supports);
+        form->showLoadsAction->setChecked(loads);
+        form->showSupportsAction->setChecked(supports);
+        probe.dragStarted();
+        EXPECT_FALSE(shown(root->loadsSwitch()));
+        EXPECT_FALSE(shown(root->supportsSwitch()));
+        EXPECT_FALSE(so::Line::hatchesShown());
+        probe.dragFinished();
+        EXPECT_EQ(shown(root->loadsSwitch()), loads);
+        EXPECT_EQ(shown(root->supportsSwitch()), supports);
+        EXPECT_TRUE(so::Line::hatchesShown());
+    }
+
+    // Hovering a solid shows its text; empty space hides it.
+    auto* facet = dynamic_cast<kfx::Facet*>(zoneOf(2)->firstShape());
+    ASSERT_NE(facet, nullptr);
+    facet->setHoverText("Clay, c = 5 kPa");
+    const geometry::Point inside = insideSolid();
+    const auto hover = [this](const QPoint& widget) {
+        const double r = gl()->devicePixelRatioF();
+        SbVec3d w;
+        viewer->projectToPlane(widget, w);
+        viewer->updateHover(static_cast<int>(widget.x() * r), static_cast<int>(widget.y() * r), w[0], w[1],
+                            w[2]);
+    };
+    hover(at(inside.x(), inside.y()));
+    EXPECT_EQ(viewer->hoverToolTip(), "Clay, c = 5 kPa");
+    hover(QPoint(2, 2));
+    EXPECT_TRUE(viewer->hoverToolTip().isEmpty());
+}
+
+TEST_F(DesignViewers, AWaterTableDrawnIsOneUndoStepAndACancelledOneLeavesNone) {
+    open();
+    auto& box = project()->boundingBox();
+    project()->updateBoundingBox();
+    const double y = box.minY() + 0.75 * box.height();
+    const double xs[3] = {box.minX() + 0.2 * box.width(), box.minX() + 0.5 * box.width(),
+                          box.minX() + 0.8 * box.width()};
+    const double top = box.maxY();
+    ASSERT_TRUE(!project()->waterTable() || !project()->waterTable()->hasPolygon());
+    const int before = undoCount();
+    const QImage plain = grab();
+
+    // Escape before finishing: nothing stays, no step.
+    viewer->drawWaterTableAction()->setChecked(true);
+    ASSERT_TRUE(viewer->isDrawingWater());
+    click(xs[0], y);
+    click(xs[1], y);
+    ASSERT_TRUE(project()->waterTable()->hasPolygon());
+    EXPECT_GT(changedPixels(plain, grab()), 200) << "the water shows while it is drawn";
+    QTest::keyClick(gl(), Qt::Key_Escape);
+    EXPECT_FALSE(viewer->isDrawingWater());
+    EXPECT_FALSE(viewer->drawWaterTableAction()->isChecked());
+    EXPECT_FALSE(project()->waterTable()->hasPolygon());
+    EXPECT_EQ(project()->waterTable()->userPointCount(), 0);
+    EXPECT_LT(changedPixels(plain, grab()), 20) << "nothing of it is left on screen";
+    EXPECT_EQ(undoCount(), before);
+    EXPECT_FALSE(viewer->isWaterTableDrawn());
+
+    // Three points and a double click on the last: one step, points just over the drawing.
+    viewer->drawWaterTableAction()->setChecked(true);
+    click(xs[0], y);
+    click(xs[1], y);
+    click(xs[2], y);
+    QTest::mouseDClick(gl(), Qt::LeftButton, Qt::NoModifier, at(xs[2], y));
+    EXPECT_FALSE(viewer->isDrawingWater());
+    in2d::WaterPressureTable* table = project()->waterTable();
+    ASSERT_TRUE(table && table->hasPolygon());
+    ASSERT_EQ(table->userPointCount(), 3);
+    EXPECT_NEAR(table->userPoints()[1]->x(), xs[1], 0.05 * box.width());
+    EXPECT_TRUE(viewer->isWaterTableDrawn());
+    ASSERT_EQ(undoCount(), before + 1);
+    EXPECT_EQ(lastUndoText(), "Draw Water Table");
+    EXPECT_TRUE(form->showWaterTableAction->isChecked());
+    EXPECT_GT(changedPixels(plain, grab()), 200) << "the water drawn shows";
+
+    // Drawing again adds to the water table there is, again as one step.
+    viewer->drawWaterTableAction()->setChecked(true);
+    EXPECT_TRUE(viewer->isEditingWater());
+    const double between = (xs[1] + xs[2]) / 2;
+    click(between, box.minY() + 0.6 * box.height());
+    QTest::mouseDClick(gl(), Qt::LeftButton, Qt::NoModifier, at(between, box.minY() + 0.6 * box.height()));
+    EXPECT_EQ(project()->waterTable()->userPointCount(), 4);
+    EXPECT_EQ(undoCount(), before + 2);
+
+    // Undone twice, the project is as it was opened.
+    form->undo();
+    form->undo();
+    in2d::WaterPressureTable* restored = vireo::Project::instance()->waterTable();
+    EXPECT_TRUE(!restored || !restored->hasPolygon());
+    EXPECT_FALSE(viewer->isWaterTableDrawn()) << "nothing to clear in the project undone";
+
+    // The points lie just off the drawing, on the side the settings choose; clearing is a step.
+    for (const bool onTop : {true, false}) {
+        SCOPED_TRACE(onTop ? "on top" : "below");
+        in2d::Settings::layerSettings().isWaterTableOnTopValue = kfx::Variant(onTop);
+        viewer->drawWaterTableAction()->setChecked(true);
+        ASSERT_TRUE(viewer->placeWaterPoint(xs[0], top));
+        ASSERT_TRUE(viewer->placeWaterPoint(xs[1], top));
+        viewer->finish();
+        ASSERT_EQ(project()->waterTable()->userPointCount(), 2);
+        EXPECT_GT(project()->waterTable()->userPoints()[0]->z() * (onTop ? 1 : -1), 0.0);
+        viewer->clearWaterTable();
+        EXPECT_EQ(lastUndoText(), "Clear Water Table");
+        EXPECT_FALSE(project()->waterTable()->hasPolygon());
+        EXPECT_FALSE(viewer->isWaterTableDrawn());
+    }
+}
+
+TEST_F(DesignViewers, TheSolidDisplayMenuOpensOnlyOverTheBlocksOfASolvedProject) {
+    open();
+    const geometry::Point inside = insideSolid();
+    // Unsolved: no menu; clearing the water table is offered only once one was drawn.
+    EXPECT_FALSE(viewer->prepareSolidMenu(at(inside.x(), inside.y())));
+    EXPECT_FALSE(viewer->clearWaterTableActionOf()->isEnabled());
+    viewer->setWaterTableDrawn(true);
+    viewer->prepareSolidMenu(at(inside.x(), inside.y()));
+    EXPECT_TRUE(viewer->clearWaterTableActionOf()->isEnabled());
+
+    auto* p = dynamic_cast<lo::Project*>(form->project());
+    p->setRefinement(150);
+    form->solve();
+    ASSERT_TRUE(p->isLocked());
+    viewer->render();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(viewer->prepareSolidMenu(QPoint(2, 2))) << "empty space has no menu";
+    EXPECT_FALSE(viewer->clearWaterTableActionOf()->isEnabled()) << "a solved project keeps its water";
+
+    // Find a block of the mechanism on screen and right-press it: the menu runs at the cursor.
+    auto* soil = dynamic_cast<kfx::Polygon*>(zoneOf(2)->firstShape());
+    double minX = 1e30, maxX = -1e30, minY = 1e30, maxY = -1e30;
+    for (int i = 0; i < soil->numPoints(); ++i) {
+        minX = std::min(minX, soil->point(i)->x());
+        maxX = std::max(maxX, soil->point(i)->x());
+        minY = std::min(minY, soil->point(i)->y());
+        maxY = std::max(maxY, soil->point(i)->y());
+    }
+    QPoint onBlock;
+    for (int j = 1; j < 20 && onBlock.isNull(); ++j)
+        for (int i = 1; i < 20 && onBlock.isNull(); ++i) {
+            const QPoint widget = at(minX + i * (maxX - minX) / 20, minY + j * (maxY - minY) / 20);
+            if (dynamic_cast<dlo::Solid*>(viewer->pickObject(widget)))
+                onBlock = widget;
+        }
+    ASSERT_FALSE(onBlock.isNull()) << "the mechanism shows a block";
+    QString shownTitle;
+    QStringList entries;
+    QTimer::singleShot(200, [&] {
+        if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+            shownTitle = menu->title();
+            for (QAction* action : menu->actions())
+                if (action->isVisible() && !action->isSeparator())
+                    entries << action->text();
+            menu->close();
+        }
+    });
+    QTest::mousePress(gl(), Qt::RightButton, Qt::NoModifier, onBlock);
+    QTest::mouseRelease(gl(), Qt::RightButton, Qt::NoModifier, onBlock);
+    EXPECT_EQ(shownTitle, "Solid Display Type");
+    ASSERT_FALSE(entries.isEmpty());
+    EXPECT_EQ(entries.last(), vireo::SolidDisplayMenu::blockExportText());
+    EXPECT_GE(entries.size(), 2) << "at least one diagram entry";
+    EXPECT_NE(dynamic_cast<dlo::Solid*>(viewer->solidDisplay().contextObject), nullptr);
+}
+
+TEST_F(DesignViewers, LoadsArePlacedByPickingAndEnterOrEscapeEndThePickingOfSolids) {
+    open();
+    project()->updateBoundingBox();
+    auto& box = project()->boundingBox();
+    const geometry::Point inside = insideSolid();
+    auto* loadCase = dynamic_cast<ult::Project*>(form->project())->currentLoadCase();
+    const auto loadsOf = [&]() {
+        auto* current = dynamic_cast<ult::Project*>(form->project())->currentLoadCase();
+        return current ? current->loads().elements() : std::vector<eng::Load*>{};
+    };
+    const std::size_t before = loadCase ? loadCase->loads().elements().size() : 0;
+
+    // Unchecked before any position was placed: no dialog.
+    form->addPointLoadAction->setChecked(true);
+    EXPECT_TRUE(form->showLoadsAction->isChecked());
+    form->addPointLoadAction->setChecked(false);
+    const auto none = answerNextModal([](QWidget* modal) { static_cast<QDialog*>(modal)->reject(); });
+    QTest::qWait(50);
+    EXPECT_FALSE(*none);
+    *none = true;
+
+    // A click places the point; the dialog opens at it and its OK adds the load.
+    const auto newLoadCase = [](QWidget* modal) {
+        auto* dialog = qobject_cast<lo::AddLoadDialog*>(modal);
+        ASSERT_NE(dialog, nullptr);
+        dialog->newButton()->setChecked(true);
+        dialog->clickOk();
+    };
+    form->addPointLoadAction->setChecked(true);
+    auto answered = answerNextModal(newLoadCase);
+    click(inside.x(), inside.y());
+    EXPECT_FALSE(form->addPointLoadAction->isChecked()) << "the viewer gives the action back";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return *answered; }, 30000));
+    std::vector<eng::Load*> loads = loadsOf();
+    ASSERT_EQ(loads.size(), before + 1);
+    auto* pointLoad = dynamic_cast<eng::PointLoad*>(loads.back());
+    ASSERT_NE(pointLoad, nullptr);
+    const double tolerance = 0.03 * box.width();
+    EXPECT_NEAR(pointLoad->point()->x(), inside.x(), tolerance);
+    EXPECT_NEAR(pointLoad->point()->y(), inside.y(), tolerance);
+
+    // Two clicks give a line load from the first to the second.
+    const geometry::Point a(box.minX() + 0.3 * box.width(), inside.y(), 0),
+        b(inside.x(), inside.y() + 0.1 * box.height(), 0);
+    form->addLineLoadAction->setChecked(true);
+    answered = answerNextModal(newLoadCase);
+    click(a.x(), a.y());
+    EXPECT_TRUE(form->addLineLoadAction->isChecked()) << "one end is not yet a line";
+    click(b.x(), b.y());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return *answered; }, 30000));
+    loads = loadsOf();
+    ASSERT_EQ(loads.size(), before + 2);
+    auto* lineLoad = dynamic_cast<eng::LineLoad*>(loads.back());
+    ASSERT_NE(lineLoad, nullptr);
+    EXPECT_NEAR(lineLoad->point1()->x(), a.x(), tolerance);
+    EXPECT_NEAR(lineLoad->point2()->x(), b.x(), tolerance);
+
+    // Escape while placing ends the placement without a dialog.
+    form->addPointLoadAction->setChecked(true);
+    QTest::keyClick(gl(), Qt::Key_Escape);
+    EXPECT_FALSE(form->addPointLoadAction->isChecked());
+    EXPECT_EQ(loadsOf().size(), before + 2);
+
+    // Solids for a pressure load: Enter and Escape in the view end the picking.
+    lo::AddPressureToolTipDialog& tip = lo::AddPressureToolTipDialog::instance();
+    ASSERT_TRUE(viewer->isDragEnabled());
+
+    // Escape: the picking ends, nothing opens, dragging comes back.
+    form->addPressureLoadAction->trigger();
+    ASSERT_TRUE(tip.isVisible());
+    EXPECT_FALSE(viewer->isDragEnabled());
+    QTest::keyClick(gl(), Qt::Key_Escape);
+    EXPECT_FALSE(tip.isVisible());
+    EXPECT_TRUE(viewer->isDragEnabled());
+    EXPECT_FALSE(form->pressureDialog()->isVisible());
+
+    // Enter hands the picked solids to the pressure dialog, which shows.
+    form->addPressureLoadAction->trigger();
+    ASSERT_TRUE(tip.isVisible());
+    tip.selectAllSolids();
+    QTest::keyClick(gl(), Qt::Key_Return);
+    EXPECT_FALSE(tip.isVisible());
+    EXPECT_TRUE(viewer->isDragEnabled());
+    EXPECT_TRUE(form->pressureDialog()->isVisible());
+    EXPECT_FALSE(form->pressureDialog()->positionText()->text().isEmpty());
+    form->pressureDialog()->clickCancel();
+
+    // Keys typed in the tool tip itself end the picking the same way.
+    form->addPressureLoadAction->trigger();
+    QTest::keyClick(&tip, Qt::Key_Escape);
+    EXPECT_FALSE(tip.isVisible());
+    EXPECT_TRUE(viewer->isDragEnabled());
+}
+
+} // namespace
