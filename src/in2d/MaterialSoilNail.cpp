@@ -304,16 +304,20 @@ void MaterialSoilNail::buildInterfaceLP(const ZoneSoilNail& element, MaterialSli
         throw kfx::Exception("Encountered a problem setting up an engineered element!", 7001);
     if (!e)
         return;
-    buildInterfaceSide(element, e, a1, e->partner(), sigma, T, N);
-    buildInterfaceSide(element, e, a2, e, sigma, T, N);
+    buildInterfaceSide(element, e, a1, sigma, T, N);
+    buildInterfaceSide(element, e, a2, sigma, T, N);
 }
 
 void MaterialSoilNail::buildInterfaceSide(const ZoneSoilNail& element, MaterialSlipLine* e,
-                                          MaterialSlipLine* A, MaterialSlipLine* Q, const double* sigma,
-                                          const double* T, const double* N) {
+                                          MaterialSlipLine* A, const double* sigma, const double* T,
+                                          const double* N) {
     const SolveContext& context = SolveContext::current();
     mpl::Matrix* matrix = context.matrix();
-    if (!matrix || !e || !A)
+    // The solid's jumps against its own neighbours would measure the element against a frame that
+    // moves with the solid: an element joined to one in another solid would then keep still in
+    // each frame while its solids part, and hold nothing. The frame variables move with the solid
+    // against the fixed supports.
+    if (!matrix || !e || !A || !(A->frameVariable(in2d::Shear) || A->frameVariable(in2d::Normal)))
         return;
     if (!factors_[0])
         setupProblemFactors();
@@ -367,14 +371,9 @@ void MaterialSoilNail::buildInterfaceSide(const ZoneSoilNail& element, MaterialS
     add(V, normal, c);
     add(W, normal, s * dy + c * dx);
     add(W, turn, -1.0);
-    add(A->componentVariable(in2d::Shear), axial, G);
-    add(A->componentVariable(in2d::Normal), normal, G);
-    add(A->componentVariable(in2d::Rotation), turn, G);
-    if (Q) {
-        add(Q->componentVariable(in2d::Shear), axial, -G);
-        add(Q->componentVariable(in2d::Normal), normal, -G);
-        add(Q->componentVariable(in2d::Rotation), turn, -G);
-    }
+    add(A->frameVariable(in2d::Shear), axial, G);
+    add(A->frameVariable(in2d::Normal), normal, G);
+    add(A->frameVariable(in2d::Rotation), turn, G);
     for (std::size_t j = 0; j < cases.size(); ++j) {
         mpl::Constraint* work = context.workEquation(cases[j].problem);
         if (!work)
