@@ -313,10 +313,10 @@ void MaterialSoilNail::buildInterfaceSide(const ZoneSoilNail& element, MaterialS
                                           const double* N) {
     const SolveContext& context = SolveContext::current();
     mpl::Matrix* matrix = context.matrix();
-    // The solid's jumps against its own neighbours would measure the element against a frame that
-    // moves with the solid: an element joined to one in another solid would then keep still in
-    // each frame while its solids part, and hold nothing. The frame variables move with the solid
-    // against the fixed supports.
+    // The element's motion is absolute, as is the motion of the solid's outline that the frame
+    // variables carry (against the fixed supports). Measured against jumps along the boundary,
+    // which move with the solids, an element joined to one in another solid would keep still in
+    // each frame while the solids part, and hold nothing. Slip against each face is the slacks'.
     if (!matrix || !e || !A || !(A->frameVariable(in2d::Shear) || A->frameVariable(in2d::Normal)))
         return;
     if (!factors_[0])
