@@ -304,19 +304,20 @@ void MaterialSoilNail::buildInterfaceLP(const ZoneSoilNail& element, MaterialSli
         throw kfx::Exception("Encountered a problem setting up an engineered element!", 7001);
     if (!e)
         return;
-    buildInterfaceSide(element, e, a1, sigma, T, N);
-    buildInterfaceSide(element, e, a2, sigma, T, N);
+    buildInterfaceSide(element, e, a1, e->partner(), sigma, T, N);
+    buildInterfaceSide(element, e, a2, e, sigma, T, N);
 }
 
 void MaterialSoilNail::buildInterfaceSide(const ZoneSoilNail& element, MaterialSlipLine* e,
-                                          MaterialSlipLine* A, const double* sigma, const double* T,
-                                          const double* N) {
+                                          MaterialSlipLine* A, MaterialSlipLine* Q, const double* sigma,
+                                          const double* T, const double* N) {
     const SolveContext& context = SolveContext::current();
     mpl::Matrix* matrix = context.matrix();
     // The element's motion is absolute, as is the motion of the solid's outline that the frame
-    // variables carry (against the fixed supports). Measured against jumps along the boundary,
-    // which move with the solids, an element joined to one in another solid would keep still in
-    // each frame while the solids part, and hold nothing. Slip against each face is the slacks'.
+    // variables carry (against the fixed supports). Measured against the solid's own jumps along
+    // the boundary, which move with the solid, an element joined to one in another solid would
+    // keep still in each frame while the solids part, and hold nothing. Slip against a face is
+    // that of the element's slip-line there (its contact material) and the slacks'.
     if (!matrix || !e || !A || !(A->frameVariable(in2d::Shear) || A->frameVariable(in2d::Normal)))
         return;
     if (!factors_[0])
@@ -374,6 +375,11 @@ void MaterialSoilNail::buildInterfaceSide(const ZoneSoilNail& element, MaterialS
     add(A->frameVariable(in2d::Shear), axial, G);
     add(A->frameVariable(in2d::Normal), normal, G);
     add(A->frameVariable(in2d::Rotation), turn, G);
+    if (Q) {
+        add(Q->componentVariable(in2d::Shear), axial, -G);
+        add(Q->componentVariable(in2d::Normal), normal, -G);
+        add(Q->componentVariable(in2d::Rotation), turn, -G);
+    }
     for (std::size_t j = 0; j < cases.size(); ++j) {
         mpl::Constraint* work = context.workEquation(cases[j].problem);
         if (!work)

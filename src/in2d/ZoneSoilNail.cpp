@@ -281,7 +281,7 @@ void ZoneSoilNail::setUpElement() {
         if (!a && b)
             // Only the second solid has its slip-line yet: its side alone (the first side's
             // comes with the pass that adds it).
-            material->buildInterfaceSide(*this, segment, b, &effectiveVerticalStress_, &workingSlip_,
+            material->buildInterfaceSide(*this, segment, b, segment, &effectiveVerticalStress_, &workingSlip_,
                                          &workingBearing_);
         else
             material->buildInterfaceLP(*this, segment, a, b, &effectiveVerticalStress_, &workingSlip_,
@@ -322,8 +322,8 @@ bool ZoneSoilNail::tieSlipLine(MaterialSlipLine* added) {
         MaterialSlipLine*& side = onFirst ? first : second;
         if (side)
             continue;
-        material->buildInterfaceSide(*this, segment, added, &effectiveVerticalStress_, &workingSlip_,
-                                     &workingBearing_);
+        material->buildInterfaceSide(*this, segment, added, onFirst ? segment->partner() : segment,
+                                     &effectiveVerticalStress_, &workingSlip_, &workingBearing_);
         side = added;
         tiedAny = true;
     }

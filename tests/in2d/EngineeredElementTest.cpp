@@ -163,13 +163,14 @@ TEST_F(ElementTest, EachSideOfASegmentTiesTheSolidsJumpToTheElementsMotion) {
     const mpl::Constraint* normal1 = r[rows + 1];
     const mpl::Constraint* turn1 = r[rows + 2];
     const mpl::Constraint* axial2 = r[rows + 3];
-    // Side 1 is the solid above, side 2 the solid below: each side holds its solid's motion
-    // against the fixed frame, not the jumps along the boundary, which move with the solids.
+    // Side 1 is the solid above, against the element's partner; side 2 the solid below, against
+    // the element's own slip-line. Each side holds its solid's motion against the fixed frame,
+    // not its jump along the boundary, which moves with the solid.
     EXPECT_EQ(solve.value(above->frameVariable(in2d::Shear), axial1, 0), 1.0);
     EXPECT_EQ(solve.value(above->componentVariable(in2d::Shear), axial1, 0), 0.0);
-    EXPECT_EQ(solve.value(linked->componentVariable(in2d::Shear), axial1, 0), 0.0);
+    EXPECT_EQ(solve.value(linked->componentVariable(in2d::Shear), axial1, 0), -1.0);
     EXPECT_EQ(solve.value(below->frameVariable(in2d::Shear), axial2, 0), 1.0);
-    EXPECT_EQ(solve.value(own->componentVariable(in2d::Shear), axial2, 0), 0.0);
+    EXPECT_EQ(solve.value(own->componentVariable(in2d::Shear), axial2, 0), -1.0);
     // Motion of the element's centre (2, 0) seen from the segment's midpoint (3, 0).
     EXPECT_EQ(solve.value(element->displacementX(), axial1, 0), 1.0);
     EXPECT_EQ(solve.value(element->rotation(), axial1, 0), 0.0) << "the segment lies on the element";
@@ -249,14 +250,16 @@ TEST_F(ElementTest, ASlipLineALaterPassAddsAlongTheElementIsTiedToIt) {
     element->setUpElement();
     ASSERT_EQ(r.size() - start, 3u) << "the second side alone";
     EXPECT_EQ(solve.value(below->frameVariable(in2d::Shear), r[start], 0), 1.0);
+    EXPECT_EQ(solve.value(own->componentVariable(in2d::Shear), r[start], 0), -1.0);
     using Sides = std::pair<in2d::MaterialSlipLine*, in2d::MaterialSlipLine*>;
     EXPECT_EQ(element->tiedSlipLines(own.get()), Sides(nullptr, below.get()));
 
-    // The pass adds the first solid's slip-line: its side is tied too.
+    // The pass adds the first solid's slip-line: its side is tied against the partner.
     const std::size_t before = r.size();
     EXPECT_TRUE(element->tieSlipLine(above.get()));
     ASSERT_EQ(r.size() - before, 3u);
     EXPECT_EQ(solve.value(above->frameVariable(in2d::Shear), r[before], 0), 1.0);
+    EXPECT_EQ(solve.value(linked->componentVariable(in2d::Shear), r[before], 0), -1.0);
     EXPECT_EQ(solve.value(element->displacementX(), r[before], 0), 1.0);
     EXPECT_EQ(element->tiedSlipLines(own.get()), Sides(above.get(), below.get()));
 

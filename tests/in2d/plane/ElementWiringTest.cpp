@@ -164,10 +164,10 @@ TEST_F(ElementWiringTest, TheBoundaryTiesItsSlipLineToBothSolidsThroughTheElemen
     const auto& v = matrix->variables();
     ASSERT_EQ(r.size() - rows, 6u);
     ASSERT_EQ(v.size() - columns, 12u);
-    // The first side is the solid on the right of the line (4,2)-(0,2), the one above; the second
-    // the one below. Each side holds its solid's motion along the boundary (the twin jumps), not
-    // the jumps along the boundary. The segment's midpoint (3,2) lies 1 to the right of the
-    // element's centre (2,2).
+    // The first side is the solid on the right of the line (4,2)-(0,2), the one above, against
+    // the partner; the second the one below, against the element's own slip-line. Each side holds
+    // its solid's motion along the boundary (its twin jumps), not the solid's jumps there. The
+    // segment's midpoint (3,2) lies 1 to the right of the element's centre (2,2).
     struct Side {
         const char* name;
         in2d::SlipLine* solid;
@@ -183,10 +183,12 @@ TEST_F(ElementWiringTest, TheBoundaryTiesItsSlipLineToBothSolidsThroughTheElemen
         EXPECT_EQ(at(s.solid->frameVariable(1), axial), s.sense);
         EXPECT_EQ(at(s.solid->frameVariable(2), normal), s.sense);
         EXPECT_EQ(at(s.solid->frameVariable(32), turn), s.solid->frameVariable(32) ? s.sense : 0.0);
-        for (in2d::SlipLine* jump : {s.solid, s.own})
-            for (int code : {1, 2, 32})
-                for (const mpl::Constraint* row : {axial, normal, turn})
-                    EXPECT_EQ(at(jump->variable(code), row), 0.0) << code;
+        EXPECT_EQ(at(s.own->variable(1), axial), -s.sense);
+        EXPECT_EQ(at(s.own->variable(2), normal), -s.sense);
+        EXPECT_EQ(at(s.own->variable(32), turn), s.own->variable(32) ? -s.sense : 0.0);
+        for (int code : {1, 2, 32})
+            for (const mpl::Constraint* row : {axial, normal, turn})
+                EXPECT_EQ(at(s.solid->variable(code), row), 0.0) << code;
         EXPECT_EQ(at(element->displacementX(), axial), 1.0);
         EXPECT_EQ(at(element->rotation(), axial), 0.0);
         EXPECT_EQ(at(element->displacementY(), normal), 1.0);
