@@ -376,9 +376,12 @@ void MaterialSoilNail::buildInterfaceSide(const ZoneSoilNail& element, MaterialS
     add(A->frameVariable(in2d::Normal), normal, G);
     add(A->frameVariable(in2d::Rotation), turn, G);
     if (Q) {
+        // Slip and opening read the same whichever way Q runs; its relative rotation changes sign
+        // when Q runs against A.
+        const double turnSense = Q->startPosition() == s0 ? 1.0 : -1.0;
         add(Q->componentVariable(in2d::Shear), axial, -G);
         add(Q->componentVariable(in2d::Normal), normal, -G);
-        add(Q->componentVariable(in2d::Rotation), turn, -G);
+        add(Q->componentVariable(in2d::Rotation), turn, -G * turnSense);
     }
     for (std::size_t j = 0; j < cases.size(); ++j) {
         mpl::Constraint* work = context.workEquation(cases[j].problem);

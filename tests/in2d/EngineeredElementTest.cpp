@@ -188,6 +188,25 @@ TEST_F(ElementTest, EachSideOfASegmentTiesTheSolidsJumpToTheElementsMotion) {
     EXPECT_EQ(element->workingSlipResistance(), 10.0);
     EXPECT_EQ(element->effectiveVerticalStress(), 0.0) << "no stress multiplier";
 
+    // The element's slip-line running against the solid's: slip and opening keep their signs, the
+    // relative rotation turns.
+    Segment against(solve.lp(), 4, 0, 2, 0, zoneNumber(3));
+    Segment beside(solve.lp(), 2, 0, 4, 0, zoneNumber(2));
+    for (Segment* line : {&against, &beside}) {
+        line->own[in2d::Rotation] = solve.lp().addVariable(-mpl::infinity, mpl::infinity);
+        line->frame[in2d::Rotation] = solve.lp().addVariable(-mpl::infinity, mpl::infinity);
+    }
+    {
+        const std::size_t first = solve.lp().constraints().size();
+        double s = 0, t = 10, n = 4;
+        nail.buildInterfaceSide(*element, &against, &beside, &against, &s, &t, &n);
+        const auto& rows = solve.lp().constraints();
+        ASSERT_EQ(rows.size() - first, 3u);
+        EXPECT_EQ(solve.value(against.componentVariable(in2d::Shear), rows[first], 0), -1.0);
+        EXPECT_EQ(solve.value(beside.frameVariable(in2d::Rotation), rows[first + 2], 0), 1.0);
+        EXPECT_EQ(solve.value(against.componentVariable(in2d::Rotation), rows[first + 2], 0), 1.0);
+    }
+
     // The same segment with opposite directions, or a second side without a first: refused.
     Segment reversed(solve.lp(), 4, 0, 2, 0, zoneNumber(2));
     const std::size_t before = solve.lp().constraints().size();
