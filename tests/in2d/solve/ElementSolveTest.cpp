@@ -1,9 +1,8 @@
 // End-to-end solves of a block sliding on its base, with and without an engineered element lying
-// along the interface. The interface entry follows the element's in the boundary's list, so it is
-// the contact of the element's second face; the first face has none and is bonded. The block
-// slides on that contact and the element stays with the solid of its bonded face: its pull-out
-// resistance, which
-// would only add to a slip of the element against the soil, adds nothing.
+// along the interface. The interface entry that follows the element's in the boundary's list is
+// the contact of the element's face: the block slides on it, and the element with it, at the
+// interface's strength alone. The element's pull-out resistance would only add to a slip of the
+// element against the soil, which the sliding block does not need.
 
 #include "PlaneModel.h"
 
@@ -72,8 +71,8 @@ TEST(ElementSolve, ANailAlongASlidingInterfaceLetsTheBlockSlideOnItsContact) {
     ASSERT_GT(plain, 0.0) << transcript;
     // Without the nail the weightless block slides on the interface alone: c·L = 5 × 2.
     EXPECT_NEAR(plain, 10.0, 1e-3 * 10.0) << transcript;
-    // With the nail the block slides on the contact of the nail's second face, c·L again; a pull-out
-    // of the nail from the base on top of it (T × 2/2) is never cheaper.
+    // With the nail the block slides on the contact of the nail's face, c·L again; a pull-out of
+    // the nail from the base on top of it (T × 2/2) is never cheaper.
     for (double pullOut : {10.0, 4.0}) {
         const double factor = slidingBlockFactor(pullOut, transcript);
         EXPECT_NEAR(factor, plain, 1e-6 * factor) << "T = " << pullOut << "\n" << transcript;
