@@ -1,8 +1,8 @@
 // End-to-end solves of a block sliding on its base, with and without an engineered element lying
 // along the interface. The interface entry that follows the element's in the boundary's list is
-// the contact of the element's face: the block slides on it at the
-// interface's strength alone. The element's pull-out resistance would only add to a slip of the
-// element against the soil, which the sliding block does not need.
+// the contact of the element's face: the block slides on it at the interface's strength alone.
+// The element's pull-out resistance would only add to a slip of the element against the soil,
+// which the sliding block does not need.
 
 #include "PlaneModel.h"
 
