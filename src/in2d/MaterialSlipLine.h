@@ -56,6 +56,13 @@ public:
         (void)code;
         return nullptr;
     }
+    /// The variable of a component code that carries the motion of the slip-line's solid along
+    /// its outline against the model's fixed frame (its twin jump); null when it has none. An
+    /// engineered element is tied to its solids through these, so that its motion is absolute.
+    virtual mpl::Variable* frameVariable(int code) const {
+        (void)code;
+        return nullptr;
+    }
     /// Whether the slip-line runs in the sense of its zone's boundary (true when unknown).
     virtual bool boundarySense() const { return true; }
     /// The slip-line linked to this one on the other side of an engineered element; null for an

@@ -313,7 +313,12 @@ void MaterialSoilNail::buildInterfaceSide(const ZoneSoilNail& element, MaterialS
                                           const double* T, const double* N) {
     const SolveContext& context = SolveContext::current();
     mpl::Matrix* matrix = context.matrix();
-    if (!matrix || !e || !A)
+    // The element's motion is absolute, as is the motion of the solid's outline that the frame
+    // variables carry (against the fixed supports). Measured against the solid's own jumps along
+    // the boundary, which move with the solid, an element joined to one in another solid would
+    // keep still in each frame while the solids part, and hold nothing. Slip against a face is
+    // that of the element's slip-line there (its contact material) and the slacks'.
+    if (!matrix || !e || !A || !(A->frameVariable(in2d::Shear) || A->frameVariable(in2d::Normal)))
         return;
     if (!factors_[0])
         setupProblemFactors();
@@ -367,13 +372,16 @@ void MaterialSoilNail::buildInterfaceSide(const ZoneSoilNail& element, MaterialS
     add(V, normal, c);
     add(W, normal, s * dy + c * dx);
     add(W, turn, -1.0);
-    add(A->componentVariable(in2d::Shear), axial, G);
-    add(A->componentVariable(in2d::Normal), normal, G);
-    add(A->componentVariable(in2d::Rotation), turn, G);
+    add(A->frameVariable(in2d::Shear), axial, G);
+    add(A->frameVariable(in2d::Normal), normal, G);
+    add(A->frameVariable(in2d::Rotation), turn, G);
     if (Q) {
+        // Slip and opening read the same whichever way Q runs; its relative rotation changes sign
+        // when Q runs against A.
+        const double turnSense = Q->startPosition() == s0 ? 1.0 : -1.0;
         add(Q->componentVariable(in2d::Shear), axial, -G);
         add(Q->componentVariable(in2d::Normal), normal, -G);
-        add(Q->componentVariable(in2d::Rotation), turn, -G);
+        add(Q->componentVariable(in2d::Rotation), turn, -G * turnSense);
     }
     for (std::size_t j = 0; j < cases.size(); ++j) {
         mpl::Constraint* work = context.workEquation(cases[j].problem);

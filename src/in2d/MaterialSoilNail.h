@@ -84,16 +84,20 @@ public:
 
     /// The interface rows of one element segment: for each side whose solid slip-line is given
     /// (a1 on the first side, against the element's partner slip-line; a2 on the second, against
-    /// e itself), axial, normal and rotation rows tie the solid's jump minus the element's to the
-    /// element's rigid motion, less the slip the pull-out and lateral slacks pay for (σ'v, T and
-    /// N as the element computed them). Throws kfx::Exception 7001, adding nothing, when a1 and
-    /// a2 do not join the same two nodes in the same direction.
+    /// e itself), axial, normal and rotation rows tie the motion of the solid along the segment,
+    /// less the slip of the element's slip-line on that face, to the element's rigid motion, less
+    /// the slip the pull-out and lateral slacks pay for (σ'v, T and N as the element computed
+    /// them). Throws kfx::Exception 7001, adding nothing, when a1 and a2 do not join the same two
+    /// nodes in the same direction.
     virtual void buildInterfaceLP(const ZoneSoilNail& element, MaterialSlipLine* e, MaterialSlipLine* a1,
                                   MaterialSlipLine* a2, const double* sigma, const double* T,
                                   const double* N);
-    /// The three interface rows of one side of a segment: the solid's slip-line A against the
-    /// element's own slip-line Q of that side (the partner on the first side, e on the second;
-    /// null leaves its terms out). Nothing without A.
+    /// The three interface rows of one side of segment e: the motion of the solid of slip-line A
+    /// against the model's fixed frame (its frame variables) and the jump of the element's own
+    /// slip-line Q of that face (the partner on the first side, e on the second; null leaves its
+    /// terms out) against the element's motion, which is absolute too, so that elements joined at
+    /// a vertex share one frame whatever their solids do. Nothing without A or when A carries no
+    /// frame variable.
     void buildInterfaceSide(const ZoneSoilNail& element, MaterialSlipLine* e, MaterialSlipLine* A,
                             MaterialSlipLine* Q, const double* sigma, const double* T, const double* N);
 

@@ -104,6 +104,7 @@ public:
     std::pair<double, double> arcAngleLimits() const override;
     DualResultants dualResultants(bool materialCheck) const override;
     mpl::Variable* componentVariable(int code) const override { return variable(code); }
+    mpl::Variable* frameVariable(int code) const override { return twinVariable(code); }
     /// For a slip-line of a solid along an edge of the solid's outline: true when the solid lies
     /// on its right (it runs against an anticlockwise outline, or with a clockwise one). False
     /// for every other slip-line.

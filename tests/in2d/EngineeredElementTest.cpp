@@ -12,8 +12,8 @@ using in2d::ZoneSoilNail;
 using in2dtest::MaterialTest;
 using in2dtest::Solve;
 
-/// A slip-line with its own free variable in each of its rows, a zone and, for the element's
-/// slip-lines, a partner.
+/// A slip-line with its own free variable in each of its rows, free variables for its solid's
+/// motion against the fixed frame, a zone and, for the element's slip-lines, a partner.
 class Segment : public in2dtest::Line {
 public:
     Segment(mpl::Matrix& matrix, double x1, double y1, double x2, double y2, const eng::Zone* zone)
@@ -22,16 +22,21 @@ public:
         for (int code : {in2d::Shear, in2d::Normal}) {
             own[code] = matrix.addVariable(-mpl::infinity, mpl::infinity);
             matrix.addCoefficient(own[code], constraint(code), 1.0);
+            frame[code] = matrix.addVariable(-mpl::infinity, mpl::infinity);
         }
     }
     mpl::Variable* componentVariable(int code) const override {
         auto found = own.find(code);
         return found == own.end() ? nullptr : found->second;
     }
+    mpl::Variable* frameVariable(int code) const override {
+        auto found = frame.find(code);
+        return found == frame.end() ? nullptr : found->second;
+    }
     bool boundarySense() const override { return sense; }
     in2d::MaterialSlipLine* partner() const override { return linked; }
 
-    std::map<int, mpl::Variable*> own;
+    std::map<int, mpl::Variable*> own, frame;
     bool sense = true;
     in2d::MaterialSlipLine* linked = nullptr;
 };
@@ -159,10 +164,12 @@ TEST_F(ElementTest, EachSideOfASegmentTiesTheSolidsJumpToTheElementsMotion) {
     const mpl::Constraint* turn1 = r[rows + 2];
     const mpl::Constraint* axial2 = r[rows + 3];
     // Side 1 is the solid above, against the element's partner; side 2 the solid below, against
-    // the element's own slip-line.
-    EXPECT_EQ(solve.value(above->componentVariable(in2d::Shear), axial1, 0), 1.0);
+    // the element's own slip-line. Each side holds its solid's motion against the fixed frame,
+    // not its jump along the boundary, which moves with the solid.
+    EXPECT_EQ(solve.value(above->frameVariable(in2d::Shear), axial1, 0), 1.0);
+    EXPECT_EQ(solve.value(above->componentVariable(in2d::Shear), axial1, 0), 0.0);
     EXPECT_EQ(solve.value(linked->componentVariable(in2d::Shear), axial1, 0), -1.0);
-    EXPECT_EQ(solve.value(below->componentVariable(in2d::Shear), axial2, 0), 1.0);
+    EXPECT_EQ(solve.value(below->frameVariable(in2d::Shear), axial2, 0), 1.0);
     EXPECT_EQ(solve.value(own->componentVariable(in2d::Shear), axial2, 0), -1.0);
     // Motion of the element's centre (2, 0) seen from the segment's midpoint (3, 0).
     EXPECT_EQ(solve.value(element->displacementX(), axial1, 0), 1.0);
@@ -180,6 +187,25 @@ TEST_F(ElementTest, EachSideOfASegmentTiesTheSolidsJumpToTheElementsMotion) {
     }
     EXPECT_EQ(element->workingSlipResistance(), 10.0);
     EXPECT_EQ(element->effectiveVerticalStress(), 0.0) << "no stress multiplier";
+
+    // The element's slip-line running against the solid's: slip and opening keep their signs, the
+    // relative rotation turns.
+    Segment against(solve.lp(), 4, 0, 2, 0, zoneNumber(3));
+    Segment beside(solve.lp(), 2, 0, 4, 0, zoneNumber(2));
+    for (Segment* line : {&against, &beside}) {
+        line->own[in2d::Rotation] = solve.lp().addVariable(-mpl::infinity, mpl::infinity);
+        line->frame[in2d::Rotation] = solve.lp().addVariable(-mpl::infinity, mpl::infinity);
+    }
+    {
+        const std::size_t first = solve.lp().constraints().size();
+        double s = 0, t = 10, n = 4;
+        nail.buildInterfaceSide(*element, &against, &beside, &against, &s, &t, &n);
+        const auto& rows = solve.lp().constraints();
+        ASSERT_EQ(rows.size() - first, 3u);
+        EXPECT_EQ(solve.value(against.componentVariable(in2d::Shear), rows[first], 0), -1.0);
+        EXPECT_EQ(solve.value(beside.frameVariable(in2d::Rotation), rows[first + 2], 0), 1.0);
+        EXPECT_EQ(solve.value(against.componentVariable(in2d::Rotation), rows[first + 2], 0), 1.0);
+    }
 
     // The same segment with opposite directions, or a second side without a first: refused.
     Segment reversed(solve.lp(), 4, 0, 2, 0, zoneNumber(2));
@@ -207,6 +233,12 @@ TEST_F(ElementTest, RigidResistancesAddNoSlacksAndAMissingSolidIsRefused) {
         nail.buildInterfaceLP(*element, own.get(), below.get(), nullptr, &s, &c.t, &c.n);
         EXPECT_EQ(solve.lp().variables().size() - columns, c.slacks) << c.t << " " << c.n;
     }
+    // A solid slip-line without a frame of its own could only tie the element to a moving solid.
+    below->frame.clear();
+    const std::size_t rows = solve.lp().constraints().size();
+    double s = 0, t = 5, n = 5;
+    nail.buildInterfaceLP(*element, own.get(), below.get(), nullptr, &s, &t, &n);
+    EXPECT_EQ(solve.lp().constraints().size(), rows) << "no rows against a moving frame";
     EXPECT_EQ(element->rotation()->upper(), 0.0) << "rotations off";
     site.sides = {nullptr, nullptr};
     site.solids = {above.get()};
@@ -236,7 +268,7 @@ TEST_F(ElementTest, ASlipLineALaterPassAddsAlongTheElementIsTiedToIt) {
     site.solids = {below.get()}; // only the second solid's slip-line exists at the set-up
     element->setUpElement();
     ASSERT_EQ(r.size() - start, 3u) << "the second side alone";
-    EXPECT_EQ(solve.value(below->componentVariable(in2d::Shear), r[start], 0), 1.0);
+    EXPECT_EQ(solve.value(below->frameVariable(in2d::Shear), r[start], 0), 1.0);
     EXPECT_EQ(solve.value(own->componentVariable(in2d::Shear), r[start], 0), -1.0);
     using Sides = std::pair<in2d::MaterialSlipLine*, in2d::MaterialSlipLine*>;
     EXPECT_EQ(element->tiedSlipLines(own.get()), Sides(nullptr, below.get()));
@@ -245,7 +277,7 @@ TEST_F(ElementTest, ASlipLineALaterPassAddsAlongTheElementIsTiedToIt) {
     const std::size_t before = r.size();
     EXPECT_TRUE(element->tieSlipLine(above.get()));
     ASSERT_EQ(r.size() - before, 3u);
-    EXPECT_EQ(solve.value(above->componentVariable(in2d::Shear), r[before], 0), 1.0);
+    EXPECT_EQ(solve.value(above->frameVariable(in2d::Shear), r[before], 0), 1.0);
     EXPECT_EQ(solve.value(linked->componentVariable(in2d::Shear), r[before], 0), -1.0);
     EXPECT_EQ(solve.value(element->displacementX(), r[before], 0), 1.0);
     EXPECT_EQ(element->tiedSlipLines(own.get()), Sides(above.get(), below.get()));

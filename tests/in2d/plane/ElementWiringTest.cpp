@@ -95,6 +95,23 @@ protected:
         for (in2d::Zone* z : {lower, upper, line, left, right})
             z->prepareSolve(run());
     }
+    /// A solid's copy of a node of the boundary: on the boundary's point, with a twin point of
+    /// the solid, so that the solid's slip-lines along the boundary carry its motion.
+    in2d::Node* sharedNodeAt(in2d::Zone& zone, double x, double y) {
+        ult::CalculationPoint* home =
+            line->addExtraCalculationPoint(std::make_unique<ult::CalculationPoint>(x, y, 0.0, 0u));
+        home->parent(line);
+        ult::CalculationPoint* twin =
+            zone.addExtraCalculationPoint(std::make_unique<ult::CalculationPoint>(x, y, 0.0, 0u));
+        twin->parent(&zone);
+        shared.push_back(std::make_unique<in2d::Node>(home));
+        in2d::Node* node = shared.back().get();
+        node->setX(x);
+        node->setY(y);
+        node->setTwinPoint(twin);
+        zone.addNode(node);
+        return node;
+    }
     /// The slip-line (2,2)-(4,2) of each zone: a linked pair on the boundary.
     void connect() {
         in2d::Node* p = nodeAt(*line, 2, 2);
@@ -102,11 +119,12 @@ protected:
         lo::PotentialConnection candidate(p, q);
         owner =
             dynamic_cast<in2d::SlipLineLinked*>(line->appendConnection(line->createConnection(candidate)));
-        below = dynamic_cast<in2d::SlipLine*>(
-            lower->appendConnection(lower->createConnection(nodeAt(*lower, 2, 2), nodeAt(*lower, 4, 2))));
-        above = dynamic_cast<in2d::SlipLine*>(
-            upper->appendConnection(upper->createConnection(nodeAt(*upper, 2, 2), nodeAt(*upper, 4, 2))));
+        below = dynamic_cast<in2d::SlipLine*>(lower->appendConnection(
+            lower->createConnection(sharedNodeAt(*lower, 2, 2), sharedNodeAt(*lower, 4, 2))));
+        above = dynamic_cast<in2d::SlipLine*>(upper->appendConnection(
+            upper->createConnection(sharedNodeAt(*upper, 2, 2), sharedNodeAt(*upper, 4, 2))));
         ASSERT_TRUE(owner && owner->partner() && below && above);
+        ASSERT_TRUE(below->frameVariable(1) && above->frameVariable(1));
     }
 
     RotatingContext context;
@@ -121,6 +139,7 @@ protected:
     in2d::SlipLineLinked* owner = nullptr;
     in2d::SlipLine* below = nullptr;
     in2d::SlipLine* above = nullptr;
+    std::vector<std::unique_ptr<in2d::Node>> shared;
 };
 
 TEST_F(ElementWiringTest, TheBoundaryTiesItsSlipLineToBothSolidsThroughTheElement) {
@@ -146,8 +165,9 @@ TEST_F(ElementWiringTest, TheBoundaryTiesItsSlipLineToBothSolidsThroughTheElemen
     ASSERT_EQ(r.size() - rows, 6u);
     ASSERT_EQ(v.size() - columns, 12u);
     // The first side is the solid on the right of the line (4,2)-(0,2), the one above, against
-    // the partner; the second the one below, against the element's own slip-line. The segment's
-    // midpoint (3,2) lies 1 to the right of the element's centre (2,2).
+    // the partner; the second the one below, against the element's own slip-line. Each side holds
+    // its solid's motion along the boundary (its twin jumps), not the solid's jumps there. The
+    // segment's midpoint (3,2) lies 1 to the right of the element's centre (2,2).
     struct Side {
         const char* name;
         in2d::SlipLine* solid;
@@ -160,12 +180,15 @@ TEST_F(ElementWiringTest, TheBoundaryTiesItsSlipLineToBothSolidsThroughTheElemen
         const mpl::Constraint* axial = r[s.first];
         const mpl::Constraint* normal = r[s.first + 1];
         const mpl::Constraint* turn = r[s.first + 2];
-        EXPECT_EQ(at(s.solid->variable(1), axial), s.sense);
+        EXPECT_EQ(at(s.solid->frameVariable(1), axial), s.sense);
+        EXPECT_EQ(at(s.solid->frameVariable(2), normal), s.sense);
+        EXPECT_EQ(at(s.solid->frameVariable(32), turn), s.solid->frameVariable(32) ? s.sense : 0.0);
         EXPECT_EQ(at(s.own->variable(1), axial), -s.sense);
-        EXPECT_EQ(at(s.solid->variable(2), normal), s.sense);
         EXPECT_EQ(at(s.own->variable(2), normal), -s.sense);
-        EXPECT_EQ(at(s.solid->variable(32), turn), s.solid->variable(32) ? s.sense : 0.0);
         EXPECT_EQ(at(s.own->variable(32), turn), s.own->variable(32) ? -s.sense : 0.0);
+        for (int code : {1, 2, 32})
+            for (const mpl::Constraint* row : {axial, normal, turn})
+                EXPECT_EQ(at(s.solid->variable(code), row), 0.0) << code;
         EXPECT_EQ(at(element->displacementX(), axial), 1.0);
         EXPECT_EQ(at(element->rotation(), axial), 0.0);
         EXPECT_EQ(at(element->displacementY(), normal), 1.0);

@@ -4,10 +4,9 @@
 // no-tension contact), so only the strip (0,0)-(4,0) in the soil can hold the block: it pulls out
 // past the soil on both of its faces (T·L with T the pull-out resistance per unit length and
 // L = 4) or breaks (its rupture strength R), whichever is less, and the factor is that over P.
-// The anchorage neither breaks nor pulls out.
-//
-// Disabled while the solve lets the block leave for nothing (factor 0, "unstable" at any nodal
-// density): the reinforced-soil wall's facing gets no hold from its strips for the same reason.
+// The anchorage neither breaks nor pulls out. The block moves while the soil stays: an element
+// joined to one in another solid has to move with its own solids for the strip to hold anything.
+// A strip drawn in two pieces, joined at a vertex of its own, holds as one.
 
 #include "PlaneModel.h"
 
@@ -17,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -47,15 +47,19 @@ std::unique_ptr<in2d::MaterialSoilNail> anchoredStripElement(double pullOut, dou
 struct AnchoredStripCase {
     const char* name;
     bool rigidBlock;
+    bool stripInTwoPieces;
     double pullOut, rupture;
     double expected;
 };
 
-TEST(AnchoredStrip, DISABLED_ABlockPulledOffTheSoilIsHeldByItsStrip) {
+TEST(AnchoredStrip, ABlockPulledOffTheSoilIsHeldByItsStrip) {
     const AnchoredStripCase cases[] = {
-        {"rigid block, pull-out governs", true, 5.0, 1e30, 5.0 * 4 / 2},
-        {"rigid block, rupture governs", true, 5.0, 6.0, 6.0 / 2},
-        {"block of strong soil, pull-out governs", false, 5.0, 1e30, 5.0 * 4 / 2},
+        {"rigid block, pull-out governs", true, false, 5.0, 1e30, 5.0 * 4 / 2},
+        {"rigid block, rupture governs", true, false, 5.0, 6.0, 6.0 / 2},
+        {"block of strong soil, pull-out governs", false, false, 5.0, 1e30, 5.0 * 4 / 2},
+        // Broken at the vertex (2, 0) the inner piece would still pull out: 6 + 5 · 2.
+        {"strip in two pieces, pull-out governs", true, true, 5.0, 1e30, 5.0 * 4 / 2},
+        {"strip in two pieces, rupture governs", true, true, 5.0, 6.0, 6.0 / 2},
     };
     for (const AnchoredStripCase& k : cases) {
         SCOPED_TRACE(k.name);
@@ -74,8 +78,13 @@ TEST(AnchoredStrip, DISABLED_ABlockPulledOffTheSoilIsHeldByItsStrip) {
         in2d::PhysicalDefinition* anchorage =
             anchoredStripEntry(project, anchoredStripElement(1e30, 1e30), QStringLiteral("Anchorage"));
         in2d::PhysicalDefinition* block = k.rigidBlock ? rigid : soil;
-        ASSERT_TRUE(builder.solid({{0, -1}, {4, -1}, {4, 0}, {0, 0}}, soil));
-        ASSERT_TRUE(builder.solid({{0, 0}, {4, 0}, {4, 1}, {0, 1}}, soil));
+        if (k.stripInTwoPieces) {
+            ASSERT_TRUE(builder.solid({{0, -1}, {4, -1}, {4, 0}, {2, 0}, {0, 0}}, soil));
+            ASSERT_TRUE(builder.solid({{0, 0}, {2, 0}, {4, 0}, {4, 1}, {0, 1}}, soil));
+        } else {
+            ASSERT_TRUE(builder.solid({{0, -1}, {4, -1}, {4, 0}, {0, 0}}, soil));
+            ASSERT_TRUE(builder.solid({{0, 0}, {4, 0}, {4, 1}, {0, 1}}, soil));
+        }
         ASSERT_TRUE(builder.solid({{-1, -1}, {0, -1}, {0, 0}, {-1, 0}}, block));
         ASSERT_TRUE(builder.solid({{-1, 0}, {0, 0}, {0, 1}, {-1, 1}}, block));
         ASSERT_TRUE(builder.support(0, -1, 4, -1, eng::Zone::FixedSupport));
@@ -89,11 +98,15 @@ TEST(AnchoredStrip, DISABLED_ABlockPulledOffTheSoilIsHeldByItsStrip) {
             face->addPhysicalDefinition(parting);
             ASSERT_TRUE(builder.pressure(-1, y, -1, y + 1, -1.0, true));
         }
-        in2d::Zone* stripLine = builder.boundary(0, 0, 4, 0);
+        const std::vector<double> stripEnds =
+            k.stripInTwoPieces ? std::vector<double>{0, 2, 4} : std::vector<double>{0, 4};
+        for (std::size_t piece = 0; piece + 1 < stripEnds.size(); ++piece) {
+            in2d::Zone* stripLine = builder.boundary(stripEnds[piece], 0, stripEnds[piece + 1], 0);
+            ASSERT_NE(stripLine, nullptr);
+            stripLine->addPhysicalDefinition(strip);
+        }
         in2d::Zone* anchorageLine = builder.boundary(-1, 0, 0, 0);
-        ASSERT_NE(stripLine, nullptr);
         ASSERT_NE(anchorageLine, nullptr);
-        stripLine->addPhysicalDefinition(strip);
         anchorageLine->addPhysicalDefinition(anchorage);
         project.setRotationFlag(in2d::Project::RotationNone);
         const planemodel::SolveResult r = planemodel::solve(project, 60);

@@ -1,6 +1,8 @@
 // End-to-end solves of a block sliding on its base, with and without an engineered element lying
-// along the interface. The element slides with one side or the other, so it adds its pull-out
-// resistance over half its length, T·L/2, to whatever the block resists without it.
+// along the interface. The interface entry that follows the element's in the boundary's list is
+// the contact of the element's face: the block slides on it at the interface's strength alone.
+// The element's pull-out resistance would only add to a slip of the element against the soil,
+// which the sliding block does not need.
 
 #include "PlaneModel.h"
 
@@ -63,18 +65,17 @@ double slidingBlockFactor(double pullOut, std::string& transcript) {
     return r.answered ? r.factor : -1.0;
 }
 
-TEST(ElementSolve, ANailAlongASlidingInterfaceAddsHalfItsLengthTimesItsPullOutResistance) {
+TEST(ElementSolve, ANailAlongASlidingInterfaceLetsTheBlockSlideOnItsContact) {
     std::string transcript;
     const double plain = slidingBlockFactor(0.0, transcript);
     ASSERT_GT(plain, 0.0) << transcript;
     // Without the nail the weightless block slides on the interface alone: c·L = 5 × 2.
     EXPECT_NEAR(plain, 10.0, 1e-3 * 10.0) << transcript;
-    // The pressure acts over a height of 1 at 1 kN/m², so a resistance of R kN/m raises the
-    // factor by R: here T × 2/2.
+    // With the nail the block slides on the contact of the nail's face, c·L again; a pull-out of
+    // the nail from the base on top of it (T × 2/2) is never cheaper.
     for (double pullOut : {10.0, 4.0}) {
         const double factor = slidingBlockFactor(pullOut, transcript);
-        EXPECT_NEAR(factor - plain, pullOut * 2 / 2, 1e-6 * factor) << "T = " << pullOut << "\n"
-                                                                    << transcript;
+        EXPECT_NEAR(factor, plain, 1e-6 * factor) << "T = " << pullOut << "\n" << transcript;
     }
 }
 

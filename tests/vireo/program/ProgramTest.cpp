@@ -353,12 +353,15 @@ TEST_F(Program, ACommandLineSaveCarriesARealPreview) {
 // Every project kind as its wizard builds it from the defaults: the examples tool writes the
 // same file twice, and each file solves from the command line, one process per kind at a coarse
 // nodal density, to a finite, positive adequacy factor. The slope's strengths are factored by a
-// search of many solves, so it is solved coarser still. The reinforced-soil wall of the defaults
-// comes out at a factor of about 0, which the program reports as unstable: its strips give the
-// facing no hold (with strips of any strength, or none, and a rigid facing the factor is the same,
-// that of the facing standing free), as the disabled case of tests/in2d/solve/AnchoredStripTest
-// shows on one block. Until the strips hold, the program must say so and end with its failure
-// code, not print a factor.
+// search of many solves, so it is solved coarser still.
+//
+// The reinforced-soil wall stands only by its strips: its facing blocks part on frictionless
+// joints, its fill has no cohesion, and the factor scales the fill's weight and the surcharge, so
+// what resists is the strips' pull-out (a quarter of the nominal vertical stress per metre) and
+// rupture (100 kN/m), neither scaled. A Coulomb wedge of the fill from a block joint, the facing
+// above it sliding out, each strip it crosses pulling out behind the wedge or breaking at the
+// facing, gives at best 3.18 (from the joint at 0.5 m, at 50°); the solve finds a better mechanism
+// below that. With strips that gave no hold the factor was about 0.
 TEST_F(Program, EveryWizardKindIsWrittenTheSameTwiceAndSolvesFromItsFile) {
     for (const char* copy : {"a", "b"}) {
         ASSERT_TRUE(QDir(folder.path()).mkpath(copy));
@@ -377,13 +380,6 @@ TEST_F(Program, EveryWizardKindIsWrittenTheSameTwiceAndSolvesFromItsFile) {
         EXPECT_EQ(read("a/" + name), read("b/" + name)) << "the same record gives the same file";
         const QString nodes = name == "slope.vireo" ? "-p:refinement=120" : "-p:refinement=250";
         const Outcome outcome = run({"-x", nodes, "-ns", "-nr", "-nl", "a/" + name}, "C", 600000);
-        if (name == "reinforcedSoilWall.vireo") {
-            EXPECT_EQ(outcome.exitCode, 1) << outcome.output.toStdString();
-            EXPECT_TRUE(outcome.output.contains("Adequacy factor on applied load(s) could not be computed"))
-                << outcome.output.toStdString();
-            EXPECT_FALSE(factor.match(outcome.output).hasMatch()) << outcome.output.toStdString();
-            continue;
-        }
         EXPECT_EQ(outcome.exitCode, 0) << outcome.output.toStdString();
         EXPECT_FALSE(outcome.output.contains("element skipped")) << outcome.output.toStdString();
         const QRegularExpressionMatch match = factor.match(outcome.output);
@@ -391,6 +387,10 @@ TEST_F(Program, EveryWizardKindIsWrittenTheSameTwiceAndSolvesFromItsFile) {
         bool number = false;
         const double value = match.captured(2).toDouble(&number);
         EXPECT_TRUE(number && std::isfinite(value) && value > 0.0) << match.captured(2).toStdString();
+        if (name == "reinforcedSoilWall.vireo") {
+            EXPECT_NEAR(value, 2.29, 0.03);
+            EXPECT_LT(value, 3.18) << "the wedge through the strips";
+        }
         std::printf("[ factor   ] %s %s\n", qPrintable(name), qPrintable(match.captured(2)));
     }
 }
