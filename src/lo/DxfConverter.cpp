@@ -20,6 +20,7 @@
 #include <QSettings>
 
 #include <algorithm>
+#include <cmath>
 
 namespace lo {
 
@@ -43,6 +44,26 @@ struct EndPoint {
     geometry::Point at;
     std::vector<geometry::IntersectLine*> segments;
 };
+
+/// Whether p lies strictly inside the closed outline (even-odd rule; a point on it is not inside).
+bool dxfPointInsideOutline(const geometry::Point& p, const std::vector<geometry::Point>& outline) {
+    bool inside = false;
+    const std::size_t n = outline.size();
+    for (std::size_t i = 0, j = n - 1; i < n; j = i++) {
+        const geometry::Point& a = outline[i];
+        const geometry::Point& b = outline[j];
+        // On the side itself: not inside.
+        const double cross = (b.x() - a.x()) * (p.y() - a.y()) - (b.y() - a.y()) * (p.x() - a.x());
+        if (std::fabs(cross) <= 1e-12 * std::max(1.0, std::hypot(b.x() - a.x(), b.y() - a.y())) &&
+            p.x() >= std::min(a.x(), b.x()) - 1e-12 && p.x() <= std::max(a.x(), b.x()) + 1e-12 &&
+            p.y() >= std::min(a.y(), b.y()) - 1e-12 && p.y() <= std::max(a.y(), b.y()) + 1e-12)
+            return false;
+        if ((a.y() > p.y()) != (b.y() > p.y()) &&
+            p.x() < (b.x() - a.x()) * (p.y() - a.y()) / (b.y() - a.y()) + a.x())
+            inside = !inside;
+    }
+    return inside;
+}
 
 } // namespace
 
@@ -176,6 +197,15 @@ bool DxfConverter::polygonMethod(dxf::ImportedShapes& drawing, Project& project)
 }
 
 bool DxfConverter::buildFromNetwork(Project& project) {
+    islands_ = loopsAsSolids_ && hasIslands();
+    if (islands_) {
+        // The window shows how to join them; a run without one says it in the log.
+        if (kfx::Application::exists())
+            kfx::Application::instance()->log(
+                tr("The drawing was not imported: it holds closed outlines inside others that no line "
+                   "joins to the rest of the drawing (isolated islands)."));
+        return false;
+    }
     if (networkIsFaulty()) {
         if (kfx::Application::exists())
             kfx::Application::instance()->messageBox(
@@ -254,6 +284,54 @@ bool DxfConverter::networkIsFaulty() const {
         return std::any_of(e->segments.begin(), e->segments.end(), inLoop) &&
                !std::all_of(e->segments.begin(), e->segments.end(), inLoop);
     });
+}
+
+bool DxfConverter::hasIslands() const {
+    // The groups of segments that share ends: a group holding a loop and lying inside a loop of
+    // another group is an island.
+    const std::size_t n = keptLines_.size();
+    std::vector<std::size_t> group(n);
+    for (std::size_t i = 0; i < n; ++i)
+        group[i] = i;
+    const auto root = [&group](std::size_t i) {
+        while (group[i] != i)
+            i = group[i] = group[group[i]];
+        return i;
+    };
+    const auto sharesEnd = [](const geometry::IntersectLine& a, const geometry::IntersectLine& b) {
+        return *a.firstPoint() == *b.firstPoint() || *a.firstPoint() == *b.secondPoint() ||
+               *a.secondPoint() == *b.firstPoint() || *a.secondPoint() == *b.secondPoint();
+    };
+    const auto whole = [](const geometry::IntersectLine* l) { return l->firstPoint() && l->secondPoint(); };
+    for (std::size_t i = 0; i < n; ++i)
+        for (std::size_t j = i + 1; j < n; ++j)
+            if (whole(keptLines_[i]) && whole(keptLines_[j]) && sharesEnd(*keptLines_[i], *keptLines_[j]))
+                group[root(i)] = root(j);
+
+    // One point of each group that holds a loop.
+    std::vector<std::pair<std::size_t, geometry::Point>> looped;
+    for (std::size_t i = 0; i < n; ++i) {
+        if (!whole(keptLines_[i]) || !keptLines_[i]->isInLoop())
+            continue;
+        const std::size_t g = root(i);
+        if (std::none_of(looped.begin(), looped.end(), [g](const auto& l) { return l.first == g; }))
+            looped.emplace_back(g, *keptLines_[i]->firstPoint());
+    }
+    if (looped.size() < 2)
+        return false;
+    for (const auto& loop : loops_) {
+        if (loop->lineCount < 3)
+            continue;
+        std::vector<geometry::Point> outline;
+        for (int k = 0; k < loop->lineCount; ++k)
+            outline.push_back(
+                *networkPoints_.at(static_cast<std::size_t>(loop->nodeNumbers[static_cast<std::size_t>(k)])));
+        const std::size_t own = root(static_cast<std::size_t>(loop->lineNumbers[0]));
+        for (const auto& [g, point] : looped)
+            if (g != own && dxfPointInsideOutline(point, outline))
+                return true;
+    }
+    return false;
 }
 
 void DxfConverter::loopsToSolids(eng::ZoneBuilder& builder, Project& project) {
@@ -361,7 +439,7 @@ void DxfConverter::removeConstructionLines() {
 
 namespace lo {
 
-bool Project::convertDxfEntities(dxf::ImportedShapes* entities) {
+bool Project::convertDxfEntities(dxf::ImportedShapes* entities, bool* islands) {
     if (!entities)
         return true;
     const std::unique_ptr<DxfConverter> converter = DxfConverter::make();
@@ -371,7 +449,10 @@ bool Project::convertDxfEntities(dxf::ImportedShapes* entities) {
     // The model as it was, put back whole should the conversion fail half-way.
     ModelState before(*this);
     try {
-        return converter->convert(*entities, *this);
+        const bool converted = converter->convert(*entities, *this);
+        if (islands && !converted)
+            *islands = converter->foundIslands();
+        return converted;
     } catch (...) {
         before.restore();
         throw;

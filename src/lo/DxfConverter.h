@@ -77,10 +77,10 @@ public:
     /// the shapes of layers not chosen. False when the user cancelled.
     virtual bool selectImportOptions(dxf::ImportedShapes& drawing);
     /// Converts; false when the drawing's lines form a network that cannot be modelled (a loop
-    /// joined to the rest by a single line, loose lines out of a loop). Throws when building
-    /// fails; the objects made so far are then taken away again. The closed loops are found by
-    /// the line network, or in an interactive run with "useNewDXFMethod" set by the polygon
-    /// assembly; either way the same options, keywords and network check apply.
+    /// joined to the rest by a single line, loose lines out of a loop, isolated islands). Throws when
+    /// building fails; the objects made so far are then taken away again. The closed loops are found by the
+    /// line network, or in an interactive run with "useNewDXFMethod" set by the polygon assembly; either way
+    /// the same options, keywords and network check apply.
     virtual bool convert(dxf::ImportedShapes& drawing, Project& project);
     virtual bool loopsAsSolids() const { return loopsAsSolids_; }
     virtual void setLoopsAsSolids(bool on) { loopsAsSolids_ = on; }
@@ -96,6 +96,11 @@ public:
     virtual bool isAbsorbed(geometry::IntersectLine* line);
     /// True when the split network cannot be modelled (see convert).
     bool networkIsFaulty() const;
+    /// True when a group of joined segments holding a closed loop lies inside a loop of another
+    /// group: an isolated island, which no solid can model until lines join it to the rest.
+    bool hasIslands() const;
+    /// Whether the last conversion was refused for isolated islands.
+    bool foundIslands() const { return islands_; }
     /// Takes away the construction lines this converter made (after a failed conversion).
     void removeConstructionLines();
 
@@ -135,6 +140,7 @@ private:
     std::vector<geometry::PointShape*> importedPoints_;
     std::vector<kfx::ConstructionLine*> made_;
     bool loopsAsSolids_ = true;
+    bool islands_ = false;
     DxfImportOptions options_;
 };
 

@@ -193,10 +193,11 @@ public:
     /// The plot with the mechanism while the project is solved.
     void exportPlot(int format, const QString& fileName) override;
     /// Converts an imported drawing through a DxfConverter: the options step, then the
-    /// conversion. True when the options were cancelled (nothing changes) or the drawing was
-    /// converted; false when its line network cannot be modelled (nothing changes). A conversion
-    /// that throws leaves the project as it was before.
-    bool convertDxfEntities(dxf::ImportedShapes* entities) override;
+    /// conversion. True when the drawing was converted; false when the options were cancelled or
+    /// its line network cannot be modelled (nothing changes; islands, when given, tells whether
+    /// the network held isolated islands). A conversion that throws leaves the project as it was
+    /// before.
+    bool convertDxfEntities(dxf::ImportedShapes* entities, bool* islands = nullptr) override;
 
     // ---- geometry evolution ----
     double referenceArea() const { return referenceArea_; }

@@ -2,6 +2,7 @@
 #include "ovk/FileDialog.h"
 #include "ovk/Form.h"
 #include "ovk/FormViewer.h"
+#include "ovk/IslandWarningDialog.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -83,9 +84,15 @@ bool Form::dxfImport(const QString& fileName) {
     kfx::Project* p = project();
     if (!p || fileName.isEmpty())
         return false;
-    // The project reports failures itself; the islands warning comes from the drawing's
-    // conversion, which shows it.
-    return p->importDxf(fileName);
+    // The project reports failures itself; a drawing refused for isolated islands is shown how
+    // to join them.
+    bool islands = false;
+    const bool imported = p->importDxf(fileName, nullptr, &islands);
+    if (islands) {
+        IslandWarningDialog warning(mainWindow);
+        warning.exec();
+    }
+    return imported;
 }
 
 void Form::xmlImport() {

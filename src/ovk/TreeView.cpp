@@ -541,17 +541,20 @@ void TreeView::confirmGuardedColumns(std::vector<std::pair<QModelIndex, QString>
     kfx::Application* application = kfx::Application::instance();
     if (!application)
         return;
+    // A cell that keeps its value changes nothing and is not asked about.
+    const auto asked = [this](const std::pair<QModelIndex, QString>& c) {
+        return model_->isGuarded(c.first) && !model_->showsValue(c.first, c.second);
+    };
     std::vector<int> columns;
     for (const auto& c : cells)
-        if (model_->isGuarded(c.first) &&
-            std::find(columns.begin(), columns.end(), c.first.column()) == columns.end())
+        if (asked(c) && std::find(columns.begin(), columns.end(), c.first.column()) == columns.end())
             columns.push_back(c.first.column());
     std::vector<int> refused;
     for (int column : columns) {
         // The objects the column would change, by block, blocks in the order first met.
         std::vector<std::pair<QString, QStringList>> blocks;
         for (const auto& c : cells) {
-            if (c.first.column() != column || !model_->isGuarded(c.first))
+            if (c.first.column() != column || !asked(c))
                 continue;
             const kfx::Object* object = model_->node(c.first)->object();
             const QString block = treeBlockName(object);
@@ -602,6 +605,7 @@ void TreeView::pasteDetail() {
             bottomRight = target;
         }
     }
+    confirmGuardedColumns(cells);
     if (!writeCells(cells))
         return;
     finishPaste(cells.empty() ? QModelIndex() : cells.front().first, bottomRight);

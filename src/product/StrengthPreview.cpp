@@ -5,10 +5,14 @@
 #include "in2d/MaterialMohrCoulomb.h"
 #include "in2d/PhysicalDefinition.h"
 #include "in2d/PoreWaterPressure.h"
+#include "in2d/WaterPressureTable.h"
+#include "in2d/Zone.h"
 #include "kfx/geometry_management/SpatialFunction.h"
 #include "kfx/model/GridValues.h"
 #include "kfx/model/SpatialValues.h"
+#include "kfx/shapes/Point.h"
 #include "kfx/shapes/Polygon.h"
+#include "kfx/shapes/PolygonWaterTable.h"
 #include "kfx/units/Units.h"
 #include "product/Project.h"
 #include "product/Zone.h"
@@ -26,6 +30,8 @@ namespace {
 QString previewTr(const char* text) { return QCoreApplication::translate("vireo::Form", text); }
 
 constexpr double previewUnlimited = 1e30;
+/// How far (m) the water table's strips keep inside the ends of its lines.
+constexpr double waterStripInset = 1e-6;
 constexpr int previewLengthQuantity = 0;
 constexpr int previewPressureQuantity = 8;
 
@@ -232,6 +238,7 @@ StrengthPreview StrengthPreview::buildWater(vireo::Project& project) {
                                     "solids will be highlighted in purple. To learn more about using Water "
                                     "Regimes, click <a href=\"sec:typesOfRegimeGrid\">here</a>.");
     double low = 1e99, high = 0.0;
+    addWaterTableStrips(project, preview, low, high);
     for (eng::Zone* zone : project.zones()) {
         auto* outline = dynamic_cast<kfx::Polygon*>(zone->firstShape());
         if (!zone->is2D() || !outline)
@@ -241,6 +248,10 @@ StrengthPreview StrengthPreview::buildWater(vireo::Project& project) {
         entry.shape = outline;
         entry.valid = std::find(uncovered.begin(), uncovered.end(), zone) == uncovered.end();
         if (entry.valid) {
+            // A solid without a regime of its own lies under the water table's strips.
+            const auto* plane = dynamic_cast<const in2d::Zone*>(zone);
+            if (!plane || !plane->firstWaterPhysicalDefinition())
+                entry.height = 1.0 / 3.0;
             std::shared_ptr<kfx::SpatialFunctionBase> field(project.poreWaterPressureFieldOf(*zone));
             // An aquiclude holds no water.
             entry.ownedField = field ? field : std::make_shared<kfx::SpatialFunctionConstant>(0.0);
@@ -275,12 +286,61 @@ StrengthPreview StrengthPreview::buildWater(vireo::Project& project) {
     return preview;
 }
 
+void StrengthPreview::addWaterTableStrips(vireo::Project& project, StrengthPreview& preview, double& low,
+                                          double& high) {
+    const in2d::WaterPressureTable* table = project.waterTable();
+    if (!project.isWaterTableActive() || !table || !table->isDefined())
+        return;
+    std::shared_ptr<kfx::SpatialFunctionBase> field(project.waterTablePoreWaterPressure());
+    if (!field)
+        return;
+    const kfx::BoundingBox box = table->polygon()->boundingBox();
+    field->setResolution(std::max(box.width(), box.height()) / 2.0);
+    // The values at the water table's corners, just left and right of each.
+    for (const kfx::Point* corner : table->polygon()->points())
+        for (double dx : {0.0, -waterStripInset, waterStripInset}) {
+            const double value = field->scaledValue(geometry::Point(corner->x() + dx, corner->y(), 0.0));
+            low = std::min(low, value);
+            high = std::max(high, value);
+        }
+    const std::vector<geometry::Point> line = table->profile();
+    for (std::size_t i = 0; i + 1 < line.size(); ++i) {
+        const geometry::Point& a = line[i];
+        const geometry::Point& b = line[i + 1];
+        // A vertical piece of the water line has no strip.
+        if (std::fabs(b.x() - a.x()) <= 0.001)
+            continue;
+        const double towards = b.x() > a.x() ? waterStripInset : -waterStripInset;
+        const double left = a.x() + towards;
+        const double right = b.x() - towards;
+        std::shared_ptr<kfx::Polygon> strip(new kfx::Polygon(), [](kfx::Polygon* p) { p->remove(); });
+        for (const geometry::Point& corner :
+             {geometry::Point(left, a.y(), 0.0), geometry::Point(right, b.y(), 0.0),
+              geometry::Point(right, table->bottomLevel(), 0.0),
+              geometry::Point(left, table->bottomLevel(), 0.0)})
+            strip->addPoint(new kfx::Point(corner));
+        strip->close();
+        PreviewEntry entry;
+        entry.shape = strip.get();
+        entry.ownedField = field;
+        entry.field = field.get();
+        entry.colour = waterColour();
+        entry.height = 0.5;
+        entry.minimum = 1e99;
+        entry.maximum = -1e99;
+        field->valueRange(entry.minimum, entry.maximum, strip.get(), nullptr);
+        preview.ownedShapes.push_back(std::move(strip));
+        preview.entries.push_back(std::move(entry));
+    }
+}
+
 const PreviewEntry* StrengthPreview::entryAt(double x, double y) const {
     const geometry::Point point(x, y, 0.0);
+    const PreviewEntry* hit = nullptr;
     for (const PreviewEntry& entry : entries)
-        if (entry.shape && entry.shape->contains(point))
-            return &entry;
-    return nullptr;
+        if (entry.shape && (!hit || entry.height > hit->height) && entry.shape->contains(point))
+            hit = &entry;
+    return hit;
 }
 
 QString StrengthPreview::pointText(double x, double y) const {

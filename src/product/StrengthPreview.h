@@ -44,6 +44,9 @@ struct PreviewEntry {
     /// The fixed range the grid is coloured over.
     double gridMinimum = 0.0;
     double gridMaximum = 0.0;
+    /// The drawing height as a share of the grids' height: where fields overlap, the hover reads
+    /// the highest (the water table's strips lie under the solids that have a water regime).
+    double height = 1.0;
     bool valid = true;
 };
 
@@ -62,7 +65,9 @@ public:
     static StrengthPreview build(vireo::Project& project, bool longTerm);
     /// The pore-water pressure of every solid over one range: the field of the solid's water
     /// regime, or of the project's water table, or zero. Solids whose grid of pressures does not
-    /// cover them are marked and named in a warning.
+    /// cover them are marked and named in a warning. With water on and a water table drawn, the
+    /// water table's pressures are also shown in strips below each of its lines, down to its
+    /// lower level (so also where water stands above the ground).
     static StrengthPreview buildWater(vireo::Project& project);
 
     /// The field of a Mohr-Coulomb soil scaled by its strength for the analysis: its grid when the
@@ -73,6 +78,11 @@ public:
                                                                    double& base, QString& label,
                                                                    bool& uniform);
 
+    /// The water table's strips as entries (valid, water blue), their values folded into the
+    /// overall range; nothing unless water is on and a water table is drawn.
+    static void addWaterTableStrips(vireo::Project& project, StrengthPreview& preview, double& low,
+                                    double& high);
+
     /// The hover text at (x, y): the coordinates and the value of the entry under the point, empty
     /// when the point is on none; "Infinity" for unlimited strength, "-" where it cannot be shown.
     QString pointText(double x, double y) const;
@@ -81,6 +91,8 @@ public:
 
     PreviewMode mode = PreviewMode::None;
     std::vector<PreviewEntry> entries;
+    /// The outlines made for the preview (the water table's strips); the entries point at them.
+    std::vector<std::shared_ptr<kfx::Polygon>> ownedShapes;
     /// The texts of the warnings the preview gives (grids that do not cover, ambiguous solids).
     QStringList warnings;
 };

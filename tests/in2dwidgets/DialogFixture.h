@@ -1,9 +1,10 @@
 #pragma once
 
 // A plane-model project for the dialogs: a current in2d project in an application whose
-// snapshots go to a folder of the test's own (so that undo works), and a messenger that records
-// the boxes shown and answers them from a queue.
+// snapshots go to a folder of the test's own (so that undo works), and the shared messenger that
+// records the boxes shown and answers them from a queue.
 
+#include "common/DialogTestSupport.h"
 #include "in2d/plane/PlaneFixture.h"
 
 #include "in2d/Project.h"
@@ -17,36 +18,8 @@
 
 namespace dialogtest {
 
-class RecordedBoxes : public kfx::Messenger {
-public:
-    int messageBox(const QString&, const QString& text, int kind, int, int) override {
-        boxes << text;
-        kinds << kind;
-        return answers.isEmpty() ? kfx::OkButton : answers.takeFirst();
-    }
-    int messageBoxWithButtons(const QString&, const QString& text, int kind, const QStringList&, int,
-                              int) override {
-        boxes << text;
-        kinds << kind;
-        return buttonAnswer;
-    }
-    void log(const QString&) override {}
-    /// The button (from 0) a box with text buttons answers.
-    int buttonAnswer = 0;
-    QStringList boxes;
-    QList<int> kinds;
-    QList<int> answers;
-};
-
-class SnapshotFolderApplication : public eng::Application {
-public:
-    explicit SnapshotFolderApplication(const QString& folder) : folder_(folder) {}
-    QString userDataPath() const override { return folder_; }
-    QString instanceLockPath() const override { return folder_ + QStringLiteral("/RUNNING.lock"); }
-
-private:
-    QString folder_;
-};
+using RecordedBoxes = vireo::test::RecordedBoxes;
+using SnapshotFolderApplication = vireo::test::SnapshotFolderApplication;
 
 class PlaneDialogTest : public ::testing::Test {
 protected:

@@ -80,13 +80,13 @@ protected:
         kfx::GeometryManager::install(std::move(previous));
     }
     /// Writes the drawing and imports it; declined tells whether the conversion declined.
-    bool import(const QByteArray& bytes, bool* declined = nullptr) {
+    bool import(const QByteArray& bytes, bool* declined = nullptr, bool* islands = nullptr) {
         const QString name = folder.filePath(QStringLiteral("drawing%1.dxf").arg(++files));
         QFile file(name);
         if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
             return false;
         file.close();
-        return project->importDxf(name, declined);
+        return project->importDxf(name, declined, islands);
     }
     std::vector<lo::Zone*> zones(int dimension) const {
         std::vector<lo::Zone*> found;
@@ -233,27 +233,36 @@ TEST_P(DxfImportTest, TheProposedOptionsMoveADrawingFarFromTheOrigin) {
     EXPECT_NE(std::find(outline.begin(), outline.end(), geometry::Point(10, 10, 0)), outline.end());
 }
 
-/// Line networks that cannot be modelled are declined (the window then warns about islands);
-/// neighbours that only share a corner are fine.
-TEST_P(DxfImportTest, NetworksWithLooseOrSingleLinksAreDeclinedWithoutChange) {
+/// Line networks that cannot be modelled are declined (the window then warns about isolated
+/// islands when those were the reason); neighbours that only share a corner are fine.
+TEST_P(DxfImportTest, NetworksWithLooseOrSingleLinksOrIslandsAreDeclinedWithoutChange) {
     struct Case {
         const char* name;
         QByteArray entities;
         bool declined;
+        bool islands;
         std::size_t solids;
     };
+    const QByteArray island = rectangle(0, 0, 10, 10) + rectangle(3, 3, 6, 6);
     for (const Case& c : {
-             Case{"loose line from a corner", rectangle(0, 0, 4, 4) + line(4, 4, 8, 9), true, 0},
+             Case{"loose line from a corner", rectangle(0, 0, 4, 4) + line(4, 4, 8, 9), true, false, 0},
              Case{"rectangles joined by a line",
-                  rectangle(0, 0, 4, 4) + rectangle(10, 0, 14, 4) + line(4, 4, 10, 4), true, 0},
-             Case{"rectangles sharing a corner", rectangle(0, 0, 4, 4) + rectangle(4, 4, 8, 8), false, 2},
-             Case{"rectangle split in two", rectangle(0, 0, 4, 4) + line(2, 0, 2, 4), false, 2},
+                  rectangle(0, 0, 4, 4) + rectangle(10, 0, 14, 4) + line(4, 4, 10, 4), true, false, 0},
+             Case{"rectangles sharing a corner", rectangle(0, 0, 4, 4) + rectangle(4, 4, 8, 8), false, false,
+                  2},
+             Case{"rectangle split in two", rectangle(0, 0, 4, 4) + line(2, 0, 2, 4), false, false, 2},
+             Case{"square inside a rectangle, joined to nothing", island, true, true, 0},
+             Case{"the same square joined to the rectangle by two lines",
+                  island + line(0, 6, 3, 6) + line(6, 6, 10, 6), false, false, 3},
+             Case{"rectangles side by side", rectangle(0, 0, 4, 4) + rectangle(6, 0, 10, 4), false, false, 2},
          }) {
         SCOPED_TRACE(c.name);
         freshProject();
         bool declined = false;
-        EXPECT_EQ(import(drawing(c.entities), &declined), !c.declined);
+        bool islands = false;
+        EXPECT_EQ(import(drawing(c.entities), &declined, &islands), !c.declined);
         EXPECT_EQ(declined, c.declined);
+        EXPECT_EQ(islands, c.islands);
         EXPECT_EQ(zones(2).size(), c.solids);
         if (c.declined) {
             EXPECT_TRUE(unchanged());

@@ -1,8 +1,7 @@
 #pragma once
 
-#include "eng/Application.h"
+#include "common/DialogTestSupport.h"
 #include "kfx/app/ActionsStack.h"
-#include "kfx/app/Messenger.h"
 #include "kfx/app/RecoveryFile.h"
 #include "kfx/app/Settings.h"
 #include "kfx/selection/Selection.h"
@@ -17,34 +16,8 @@
 
 namespace productguitest {
 
-/// Records the boxes the dialogs would show and answers them from a list (OK when it is empty).
-class RecordedBoxes : public kfx::Messenger {
-public:
-    int messageBox(const QString&, const QString& text, int, int, int) override {
-        boxes << text;
-        return answers.isEmpty() ? kfx::OkButton : answers.takeFirst();
-    }
-    int messageBoxWithButtons(const QString&, const QString& text, int, const QStringList&, int,
-                              int) override {
-        boxes << text;
-        return buttonAnswer;
-    }
-    void log(const QString&) override {}
-    QStringList boxes;
-    QList<int> answers;
-    int buttonAnswer = 0;
-};
-
-/// An application whose undo snapshots and lock file stay in a folder of the test's own.
-class SnapshotFolderApplication : public eng::Application {
-public:
-    explicit SnapshotFolderApplication(const QString& folder) : folder_(folder) {}
-    QString userDataPath() const override { return folder_; }
-    QString instanceLockPath() const override { return folder_ + QStringLiteral("/RUNNING.lock"); }
-
-private:
-    QString folder_;
-};
+using RecordedBoxes = vireo::test::RecordedBoxes;
+using SnapshotFolderApplication = vireo::test::SnapshotFolderApplication;
 
 /// A product project as the current project, the boxes recorded, the undo history empty.
 class ProductDialogTest : public ::testing::Test {

@@ -4,12 +4,14 @@
 #include "DialogFixture.h"
 
 #include "in2d/Settings.h"
+#include "lo/gui/PreferencesAnimationTab.h"
 #include "product/gui/Preferences.h"
 #include "product/gui/PreferencesWaterTableTab.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QLocale>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QSettings>
 #include <QTabWidget>
@@ -86,11 +88,16 @@ TEST_F(PreferencesWaterTableTabTest, TheProductsPreferencesCarryTheTabAndApplyIt
     const int index = preferences.tabWidget->indexOf(tab);
     ASSERT_GE(index, 0);
     EXPECT_EQ(preferences.tabWidget->tabText(index), "Water Table");
+    // The analysis layer's pages come with it, and OK applies them as well.
+    EXPECT_GE(preferences.tabWidget->indexOf(preferences.solveTab()), 0);
+    EXPECT_GE(preferences.tabWidget->indexOf(preferences.exportTab()), 0);
     preferences.loadSettings();
     EXPECT_TRUE(tab->snapToWaterTable->isChecked());
     tab->snapToWaterTable->setChecked(false);
-    preferences.applySettings();
+    preferences.radioButtonDontAnimate->click();
+    preferences.okButton->click();
     EXPECT_FALSE(stored("snapToWaterTable").toBool());
+    EXPECT_EQ(stored("animateAfterSolveThreshold").toUInt(), 0u);
     preferences.hide();
 }
 

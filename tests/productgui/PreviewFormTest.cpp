@@ -4,7 +4,15 @@
 #include "DialogFixture.h"
 #include "WindowFixture.h"
 
+#include "eng/Zone.h"
+#include "in2d/WaterObjectConstantPressure.h"
+#include "in2d/WaterPhysicalDefinition.h"
+#include "in2d/WaterPressureTable.h"
 #include "kfx/app/Messenger.h"
+#include "kfx/core/Color.h"
+#include "kfx/shapes/Polygon.h"
+#include "kfx/units/Units.h"
+#include "ovk/ObjectsModel.h"
 #include "product/StrengthPreview.h"
 #include "product/gui/CreateNewWaterRegimeDialog.h"
 #include "product/gui/WaterExplorer.h"
@@ -13,6 +21,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <algorithm>
 
 namespace {
 
@@ -95,19 +104,80 @@ TEST_F(PreviewForm, TheWaterPreviewShowsThePressuresOrWarnsWithoutWaterModelling
     EXPECT_EQ(form->previewMode(), 0);
 }
 
+TEST_F(PreviewForm, TheWaterPreviewShowsTheWaterAboveTheGroundAndMarksBoundariesWhosePressuresDisagree) {
+    vireo::Project* p = openedExample();
+    ASSERT_NE(p, nullptr);
+    kfx::Project::askBeforeUnlocking() = false;
+    double left = 1e30, right = -1e30, top = -1e30;
+    eng::Zone* firstSolid = nullptr;
+    for (eng::Zone* zone : p->zones())
+        if (zone->is2D() && zone->firstShape()) {
+            const kfx::BoundingBox box = zone->firstShape()->boundingBox();
+            left = std::min(left, box.minX());
+            right = std::max(right, box.maxX());
+            top = std::max(top, box.maxY());
+            if (!firstSolid)
+                firstSolid = zone;
+        }
+    ASSERT_NE(firstSolid, nullptr);
+    // Water standing 1 m over the model, stepping up 1 m at the middle by a vertical piece.
+    const double middle = (left + right) / 2.0;
+    if (!p->waterTable())
+        p->setWaterTable(new in2d::WaterPressureTable());
+    p->waterTable()->setCoordinates(
+        {{left, top + 1.0}, {middle, top + 1.0}, {middle + 0.0005, top + 2.0}, {right, top + 2.0}});
+    p->setWaterTableActive(true);
+    ASSERT_TRUE(form->previewWaterPressure());
+    const vireo::StrengthPreview* preview = form->preview();
+    ASSERT_NE(preview, nullptr);
+    int strips = 0;
+    for (const vireo::PreviewEntry& entry : preview->entries)
+        if (!entry.zone) {
+            ++strips;
+            EXPECT_GT(entry.shape->boundingBox().width(), 0.001) << "the vertical piece has no strip";
+            EXPECT_TRUE(entry.valid);
+        }
+    EXPECT_GE(strips, 2);
+    // Above the ground and under the water the water's own pressure is read.
+    const QString text = preview->pointText((left + middle) / 2.0, top + 0.5);
+    EXPECT_TRUE(text.endsWith(kfx::Units::replaceTags("Water Pressure: 4.905 (#P)"))) << text.toStdString();
+    EXPECT_TRUE(form->mismatchLines().empty()) << "every solid takes the water table's pressures";
+    p->setLocked(false);
+
+    // A solid with a pressure of its own disagrees with its neighbours along their boundaries.
+    auto regime = std::make_unique<in2d::WaterObjectConstantPressure>();
+    regime->setName(QStringLiteral("Perched"));
+    regime->setConstantPressure(50.0);
+    auto* entry = new in2d::WaterPhysicalDefinition(std::move(regime));
+    entry->setColor(std::make_unique<kfx::Color>(10, 20, 30, 255));
+    p->addDefaultPhysicalDefinition(entry);
+    firstSolid->addPhysicalDefinition(entry);
+    ASSERT_TRUE(form->previewWaterPressure());
+    const std::size_t marked = form->mismatchLines().size();
+    EXPECT_EQ(marked, p->mismatchedWaterPressureBoundaries().size());
+    EXPECT_GT(marked, 0u);
+    p->setLocked(false);
+    EXPECT_TRUE(form->mismatchLines().empty()) << "unlocking takes the marks away";
+}
+
 TEST_F(PreviewForm, TheWaterExplorerListsTheFilesRegimesAndANewOneAfterItsDialog) {
     vireo::Project* p = openedExample();
     ASSERT_NE(p, nullptr);
     vireo::WaterExplorer* explorer = form->waterExplorer();
     ASSERT_NE(explorer, nullptr);
-    QStringList listed;
-    for (int i = 0; i < explorer->listWidget()->count(); ++i)
-        listed << explorer->listWidget()->item(i)->text();
+    const auto names = [explorer] {
+        QStringList listed;
+        ovk::ObjectsModel* model = explorer->objectsViewer()->objectsModel();
+        for (int row = 0; model && row < model->rowCount(); ++row)
+            listed << model->objectAt(row)->name();
+        return listed;
+    };
+    const QStringList listed = names();
     EXPECT_TRUE(listed.contains("Zero Pore Pressure")) << listed.join(',').toStdString();
     ASSERT_TRUE(form->newWaterRegimeAction->isEnabled());
     EXPECT_TRUE(form->toolsMenu->actions().contains(form->newWaterRegimeAction));
 
-    const int before = explorer->listWidget()->count();
+    const int before = static_cast<int>(listed.size());
     const auto answered = productguitest::answerNextModal([](QWidget* modal) {
         auto* dialog = qobject_cast<vireo::CreateNewWaterRegimeDialog*>(modal);
         if (!dialog)
@@ -117,8 +187,8 @@ TEST_F(PreviewForm, TheWaterExplorerListsTheFilesRegimesAndANewOneAfterItsDialog
     });
     form->newWaterRegimeAction->trigger();
     EXPECT_TRUE(*answered);
-    EXPECT_EQ(explorer->listWidget()->count(), before + 1);
-    EXPECT_FALSE(explorer->listWidget()->findItems("Perched water", Qt::MatchExactly).isEmpty());
+    EXPECT_EQ(names().size(), before + 1);
+    EXPECT_TRUE(names().contains("Perched water"));
 }
 
 } // namespace

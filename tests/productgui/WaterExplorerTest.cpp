@@ -7,11 +7,11 @@
 #include "in2d/WaterObjectConstantPressure.h"
 #include "in2d/WaterPhysicalDefinition.h"
 #include "kfx/core/Color.h"
+#include "ovk/ObjectsModel.h"
 #include "product/gui/WaterExplorer.h"
 
 #include <QDir>
 #include <QFile>
-#include <QListWidget>
 #include <QLocale>
 #include <QTextStream>
 
@@ -37,10 +37,12 @@ protected:
         entry->setColor(std::make_unique<kfx::Color>(10, 20, 30, 255));
         project->addDefaultPhysicalDefinition(entry);
     }
-    static QStringList listed(const vireo::WaterExplorer& explorer) {
+    static QStringList listed(vireo::WaterExplorer& explorer) {
+        explorer.update();
         QStringList names;
-        for (int i = 0; i < explorer.listWidget()->count(); ++i)
-            names << explorer.listWidget()->item(i)->text();
+        ovk::ObjectsModel* model = explorer.objectsViewer()->objectsModel();
+        for (int row = 0; model && row < model->rowCount(); ++row)
+            names << model->objectAt(row)->name();
         return names;
     }
     static double pressureOf(const QString& name) {
@@ -54,8 +56,8 @@ protected:
 TEST_F(WaterExplorerTest, ListsTheRegimesOnly) {
     addPressure("Artesian", 12.5);
     vireo::WaterExplorer explorer;
-    explorer.refresh();
-    EXPECT_EQ(listed(explorer), (QStringList{"Zero Pore Pressure", "Aquiclude", "Artesian"}));
+    // The user's regimes first, then the library's, as the material list shows them.
+    EXPECT_EQ(listed(explorer), (QStringList{"Artesian", "Zero Pore Pressure", "Aquiclude"}));
 }
 
 TEST_F(WaterExplorerTest, AnExportReadsBackInTheCLocaleAsOneUndoStepAndASecondImportAddsNothing) {
@@ -93,7 +95,7 @@ TEST_F(WaterExplorerTest, AFileThatCannotBeReadOrWrittenIsReportedAndChangesNoth
         const char* text; // null: no file at all
         const char* reason;
     } cases[] = {
-        {nullptr, "could not be opened"},
+        {nullptr, "could not be read"},
         {"banner\nName,Type,Color,Pressure\nGood,Constant Pressure,1_2_3,5\nOdd,Quicksand,1_2_3,5\n",
          "unknown water regime type \"Quicksand\""},
         {"banner\nGood,Constant Pressure,1_2_3,5\n", "without a header line"},

@@ -3,13 +3,20 @@
 
 #include "WindowFixture.h"
 
+#include "common/TestSupport.h"
+#include "eng/Zone.h"
 #include "kfx/app/ActionsStack.h"
 #include "lo/Project.h"
+#include "lo/gui/BoundaryExplorer.h"
+#include "ovk/TreeModel.h"
+#include "ovk/TreeView.h"
+#include "product/Project.h"
 #include "product/gui/ProjectSelectorDialog.h"
 #include "product/gui/Wizard.h"
 #include "ult/Solver.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QFile>
 #include <QMessageBox>
@@ -44,6 +51,77 @@ TEST_F(Window, StartsOnAFreshProjectOrTheFileNamed) {
         EXPECT_EQ(form->project()->isEmpty(), !c.opened);
         EXPECT_EQ(form->solveAction->isEnabled(), c.opened) << "a fresh project has nothing to solve yet";
         TearDown();
+    }
+}
+
+TEST_F(Window, ADrawingWithIsolatedIslandsIsRefusedAndShowsHowToJoinThem) {
+    const struct {
+        const char* file;
+        bool imported;
+        int islandWarnings;
+    } cases[] = {
+        {"drawings/footing-mm.dxf", true, 0},
+        {"dxf/dxf-isolated-island.dxf", false, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        start();
+        // Every window the import opens is accepted: the options, then any warning.
+        QStringList shown;
+        QTimer answering;
+        QObject::connect(&answering, &QTimer::timeout, [&shown] {
+            auto* modal = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            if (!modal || !modal->isVisible())
+                return;
+            shown << QString::fromLatin1(modal->metaObject()->className());
+            modal->accept();
+        });
+        answering.start(10);
+        EXPECT_EQ(form->dxfImport(vireo::test::dataPath(QString::fromLatin1(c.file))), c.imported);
+        answering.stop();
+        EXPECT_EQ(shown.count(QStringLiteral("ovk::IslandWarningDialog")), c.islandWarnings)
+            << shown.join(", ").toStdString();
+        EXPECT_EQ(form->project()->isEmpty(), !c.imported);
+        TearDown();
+    }
+}
+
+TEST_F(Window, TheZoneExplorersListTheirKindOfZoneAndFrameWhatIsPickedInThem) {
+    start({example("simpleGravityWall.vireo")});
+    const struct {
+        lo::BoundaryExplorer* explorer;
+        bool (eng::Zone::*kind)() const;
+        bool hidden;
+    } cases[] = {
+        {form->vertexExplorer(), &eng::Zone::is0D, true},
+        {form->boundaryExplorer(), &eng::Zone::is1D, false},
+        {form->solidExplorer(), &eng::Zone::is2D, false},
+    };
+    for (const auto& c : cases) {
+        ASSERT_NE(c.explorer, nullptr);
+        SCOPED_TRACE(c.explorer->title().toStdString());
+        EXPECT_EQ(c.explorer->isHidden(), c.hidden);
+        EXPECT_EQ(form->mainWindow->dockWidgetArea(c.explorer), Qt::BottomDockWidgetArea);
+        EXPECT_TRUE(form->explorersMenu->actions().contains(c.explorer->toggleViewAction()));
+        EXPECT_TRUE(c.explorer->treeView()->zoomOnRelease());
+
+        c.explorer->show();
+        c.explorer->raise();
+        QApplication::processEvents();
+        c.explorer->update();
+        int listed = 0;
+        const ovk::TreeModel* model = c.explorer->treeView()->treeModel();
+        ASSERT_NE(model, nullptr);
+        for (const QModelIndex& name : model->columnIndexes(0))
+            if (auto* zone = dynamic_cast<eng::Zone*>(model->node(name)->object())) {
+                ++listed;
+                EXPECT_TRUE((zone->*c.kind)()) << zone->name().toStdString();
+            }
+        int expected = 0;
+        for (eng::Zone* zone : vireo::Form::productProject()->zones())
+            expected += (zone->*c.kind)() ? 1 : 0;
+        EXPECT_EQ(listed, expected);
+        EXPECT_GT(listed, 0);
     }
 }
 

@@ -200,12 +200,14 @@ public:
 
     static bool isDxfFile(const QString& fileName);
     static bool isXmlFile(const QString& fileName);
-    /// Imports a DXF drawing; declined (when given) is set when the conversion declined.
-    virtual bool importDxf(const QString& fileName, bool* declined = nullptr);
+    /// Imports a DXF drawing; declined (when given) is set when the conversion declined, islands
+    /// (when given) when it declined because the drawing holds isolated islands.
+    virtual bool importDxf(const QString& fileName, bool* declined = nullptr, bool* islands = nullptr);
     /// Reads the DXF file into its points and segments (null when it could not be read).
     virtual bool readDxf(const QString& fileName, std::shared_ptr<dxf::ImportedShapes>& entities);
-    /// Turns the drawing read into model objects; true here, the analysis layers convert.
-    virtual bool convertDxfEntities(dxf::ImportedShapes* entities);
+    /// Turns the drawing read into model objects; true here, the analysis layers convert. islands
+    /// (when given) is set when a refusal is for isolated islands.
+    virtual bool convertDxfEntities(dxf::ImportedShapes* entities, bool* islands = nullptr);
     /// Reads an XML model file; false here, the engineering layers read theirs.
     virtual bool importXmlModel(const QString& fileName);
     /// Writes the model as a DXF drawing through the DXF layer's writer. A failure is reported

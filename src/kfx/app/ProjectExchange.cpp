@@ -141,11 +141,11 @@ bool Project::readDxf(const QString& fileName, std::shared_ptr<dxf::ImportedShap
     return true;
 }
 
-bool Project::convertDxfEntities(dxf::ImportedShapes*) { return true; }
+bool Project::convertDxfEntities(dxf::ImportedShapes*, bool*) { return true; }
 
 bool Project::importXmlModel(const QString&) { return false; }
 
-bool Project::importDxf(const QString& fileName, bool* declined) {
+bool Project::importDxf(const QString& fileName, bool* declined, bool* islands) {
     if (fileName.isEmpty())
         return false;
     const QString help =
@@ -165,7 +165,7 @@ bool Project::importDxf(const QString& fileName, bool* declined) {
         return false;
     }
     try {
-        if (!convertDxfEntities(entities.get())) {
+        if (!convertDxfEntities(entities.get(), islands)) {
             before.takeBack();
             if (declined)
                 *declined = true;

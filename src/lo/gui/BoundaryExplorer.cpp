@@ -1,5 +1,8 @@
 #include "lo/gui/BoundaryExplorer.h"
 
+#include "kfx/object/ExplorerAttribute.h"
+#include "lo/Zone.h"
+
 #include <QContextMenuEvent>
 #include <QMenu>
 
@@ -19,6 +22,12 @@ void BoundaryExplorer::initialize(const std::vector<kfx::Id>& classes, const kfx
     ovk::ProjectExplorer::initialize(classes, root, filter);
 }
 
+void BoundaryExplorer::initializeForZones(bool (eng::Zone::*kind)() const) {
+    zoneFilter_ =
+        std::make_unique<kfx::ExplorerAttributeFilter<lo::Zone>>(kind, kfx::String(), kfx::String());
+    initialize({lo::Zone::buildId()}, lo::Zone::buildId(), zoneFilter_.get());
+}
+
 void BoundaryExplorer::update() {
     refreshHook(classes_, root_);
     ovk::ProjectExplorer::update();
@@ -26,7 +35,7 @@ void BoundaryExplorer::update() {
 
 QList<QAction*> BoundaryExplorer::shortMenuActions() const {
     return {copyDetailsAction(), pasteDetailsAction(), copyAction(), pasteAction(), nullptr, nullptr,
-            selectAllAction(), deselectAllAction()};
+            selectAllAction(),   deselectAllAction()};
 }
 
 void BoundaryExplorer::contextMenuEvent(QContextMenuEvent* event) {

@@ -2,6 +2,12 @@
 
 #include "ovk/ProjectExplorer.h"
 
+#include <memory>
+
+namespace eng {
+class Zone;
+}
+
 namespace lo {
 
 /// The explorer dock of the analysis form's vertices, boundaries or solids: a tree of the project's
@@ -15,7 +21,11 @@ public:
 
     QSize sizeHint() const override { return {200, 100}; }
     /// Shows the zones of the classes; the hook runs first.
-    void initialize(const std::vector<kfx::Id>& classes, const kfx::Id& root, kfx::ExplorerAttrib* filter) override;
+    void initialize(const std::vector<kfx::Id>& classes, const kfx::Id& root,
+                    kfx::ExplorerAttrib* filter) override;
+    /// Shows the project's analysis zones of one kind: those for which the zone's test (is0D, is1D
+    /// or is2D) holds.
+    void initializeForZones(bool (eng::Zone::*kind)() const);
     void update() override;
     /// The context menu's actions in order, null for a separator.
     QList<QAction*> shortMenuActions() const;
@@ -27,6 +37,9 @@ protected:
         (void)root;
     }
     void contextMenuEvent(QContextMenuEvent* event) override;
+
+private:
+    std::unique_ptr<kfx::ExplorerAttrib> zoneFilter_;
 };
 
 } // namespace lo

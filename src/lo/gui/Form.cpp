@@ -17,10 +17,12 @@
 #include "lo/Zone.h"
 #include "lo/gui/AddPressureDialog.h"
 #include "lo/gui/AnalysisIcons.h"
+#include "lo/gui/BoundaryExplorer.h"
 #include "lo/gui/DxfImportDlg.h"
 #include "lo/gui/EditMaterialDialog.h"
 #include "lo/gui/MainWidget.h"
 #include "lo/gui/PhysicalDefinitionExplorer.h"
+#include "lo/gui/Preferences.h"
 #include "lo/gui/ReportOptionsDialog.h"
 #include "ovk/ConstructLinesWizard.h"
 #include "ovk/FileDialog.h"
@@ -81,6 +83,7 @@ void Form::addPressureLoad() { AddPressureToolTipDialog::instance().toggle(press
 
 void Form::createDockWindows() {
     ovk::FullForm::createDockWindows();
+    createZoneExplorers();
     physicalDefinitionExplorer_ = createPhysicalDefinitionExplorer();
     if (!physicalDefinitionExplorer_ || !mainWindow)
         return;
@@ -88,12 +91,58 @@ void Form::createDockWindows() {
     addModelViewer(physicalDefinitionExplorer_);
 }
 
+void Form::createZoneExplorers() {
+    if (!mainWindow)
+        return;
+    const struct {
+        const char* title;
+        int typeCode;
+        bool (eng::Zone::*kind)() const;
+    } kinds[] = {{QT_TR_NOOP("Vertices"), 0, &eng::Zone::is0D},
+                 {QT_TR_NOOP("Boundaries"), 1, &eng::Zone::is1D},
+                 {QT_TR_NOOP("Solids"), 1, &eng::Zone::is2D}};
+    QDockWidget* previous = output();
+    for (std::size_t i = 0; i < 3; ++i) {
+        auto* explorer = new BoundaryExplorer(mainWindow, kinds[i].typeCode, tr(kinds[i].title), 8,
+                                              ovk::ProjectExplorer::TreeOnly);
+        // A release in the tree frames the picked zones in the viewer while tracking is on.
+        explorer->setZoomOnTreeRelease(true);
+        explorer->initializeForZones(kinds[i].kind);
+        mainWindow->addDockWidget(Qt::BottomDockWidgetArea, explorer);
+        if (previous)
+            mainWindow->tabifyDockWidget(previous, explorer);
+        previous = explorer;
+        addModelViewer(explorer);
+        zoneExplorers_[i] = explorer;
+    }
+    zoneExplorers_[0]->hide();
+    if (output())
+        output()->raise();
+}
+
 QWidget* Form::createMainWidget() { return new MainWidget(mainWindow); }
 
 void Form::updateMainExplorers() {
     ovk::FullForm::updateMainExplorers();
+    for (BoundaryExplorer* explorer : zoneExplorers_)
+        if (explorer)
+            explorer->update();
     if (physicalDefinitionExplorer_)
         physicalDefinitionExplorer_->update();
+}
+
+void Form::updateSelectionInExplorers() {
+    ovk::FullForm::updateSelectionInExplorers();
+    for (BoundaryExplorer* explorer : zoneExplorers_)
+        if (explorer && explorer->isVisible())
+            explorer->update();
+}
+
+void Form::clearSelectionInExplorers() {
+    ovk::FullForm::clearSelectionInExplorers();
+    for (BoundaryExplorer* explorer : zoneExplorers_)
+        if (explorer)
+            explorer->clearSelection();
 }
 
 void Form::callEnter() { AddPressureToolTipDialog::instance().enterPressed(); }
@@ -190,6 +239,13 @@ void Form::createActions() {
 
 void Form::createMenus() {
     ovk::FullForm::createMenus();
+    if (explorersMenu)
+        for (BoundaryExplorer* explorer : zoneExplorers_)
+            if (explorer) {
+                QAction* toggle = explorer->toggleViewAction();
+                explorersMenu->addAction(toggle);
+                connect(toggle, &QAction::triggered, explorer, &BoundaryExplorer::refresh);
+            }
     viewMenu->addSeparator();
     viewMenu->addActions({showGridAction, showNodesAction, showSupportsAction, showBoundariesAction,
                           showSolidsAction, showLoadsAction, showConnectionsAction, showDiagramsAction});
@@ -222,13 +278,27 @@ void Form::createToolBars() {
                               showDiagramsAction});
 }
 
-void Form::resetUi() { ovk::FullForm::resetUi(); }
+void Form::resetUi() {
+    ovk::FullForm::resetUi();
+    if (physicalDefinitionExplorer_)
+        physicalDefinitionExplorer_->resetUi();
+    const char* names[] = {QT_TR_NOOP("Vertex Explorer"), QT_TR_NOOP("Boundary Explorer"),
+                           QT_TR_NOOP("Solid Explorer")};
+    for (std::size_t i = 0; i < 3; ++i)
+        if (BoundaryExplorer* explorer = zoneExplorers_[i]) {
+            explorer->setObjectName(tr(names[i]));
+            explorer->resetUi();
+        }
+}
 
 // ---------------------------------------------------------------------------------------------
 // Enabling and states
 
 void Form::enableEditing(bool on) {
     ovk::FullForm::enableEditActions(on);
+    for (BoundaryExplorer* explorer : zoneExplorers_)
+        if (explorer)
+            explorer->setExplorerEnabled(on);
     for (QAction* action : {projectDetailsAction, exportMaterialsAction, importMaterialsAction,
                             scenarioManagerAction, analysisOptionsAction, createNewMaterialAction})
         if (action)
@@ -466,6 +536,16 @@ void Form::updateViewToggles() {
     if (showGridAction)
         showGridAction->setChecked(lo::Settings::layerSettings().snapGrid().showGrid);
 }
+
+void Form::restoreGridAndConstructionLines() {
+    updateViewToggles();
+    if (showGridAction)
+        enableGrid(showGridAction->isChecked());
+    if (showConstructionLineAction)
+        enableShowConstLn(showConstructionLineAction->isChecked());
+}
+
+ovk::Preferences* Form::createPreferences() { return new lo::Preferences(mainWindow); }
 
 void Form::resetViewToggles() {
     updateViewToggles();

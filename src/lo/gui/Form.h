@@ -13,6 +13,7 @@ class StartUpDialog;
 namespace lo {
 
 class AddPressureDialog;
+class BoundaryExplorer;
 class PhysicalDefinitionExplorer;
 class Project;
 
@@ -55,6 +56,11 @@ public:
     virtual void resetViewToggles();
     /// The check marks of "Show Grid" and "Show Construction Line" from the settings.
     void updateViewToggles() override;
+    /// After the preferences were applied: the grid and construction-line toggles and displays
+    /// as the settings say.
+    void restoreGridAndConstructionLines();
+    /// The analysis preferences, parented to the main window.
+    ovk::Preferences* createPreferences() override;
     /// Whether the automatic animation runs for a solve of this many target nodes: the setting
     /// is on and the number is at most the threshold (0 switches it off).
     static bool animatesAfterSolve(unsigned int targetNodes);
@@ -138,7 +144,13 @@ public slots:
     AddPressureDialog* pressureDialog();
     /// The explorer of the project's materials; null when the layer has none.
     PhysicalDefinitionExplorer* physicalDefinitionExplorer() const { return physicalDefinitionExplorer_; }
+    /// The docks of the project's vertices, boundaries and solids (the vertices start hidden).
+    BoundaryExplorer* vertexExplorer() const { return zoneExplorers_[0]; }
+    BoundaryExplorer* boundaryExplorer() const { return zoneExplorers_[1]; }
+    BoundaryExplorer* solidExplorer() const { return zoneExplorers_[2]; }
     void updateMainExplorers() override;
+    void updateSelectionInExplorers() override;
+    void clearSelectionInExplorers() override;
 
 protected:
     /// Makes the materials dock (a child of the main window); none here.
@@ -149,6 +161,7 @@ protected:
     bool confirmUnlockBeforeSave();
 
 private:
+    void createZoneExplorers();
     QAction* makeToggle(const QString& text, bool enabled, void (Form::*slot)(bool), bool onTriggered);
     void showZones(bool on, bool (*which)(const class Zone&));
 
@@ -157,6 +170,8 @@ private:
     /// A child of the main window while that stands; deleted with the form.
     QPointer<AddPressureDialog> pressureDialog_;
     PhysicalDefinitionExplorer* physicalDefinitionExplorer_ = nullptr;
+    /// Children of the main window.
+    BoundaryExplorer* zoneExplorers_[3] = {nullptr, nullptr, nullptr};
 };
 
 } // namespace lo

@@ -181,37 +181,53 @@ PhysicalDefinitionExplorer::ReadResult PhysicalDefinitionExplorer::readObjects(c
 }
 
 void PhysicalDefinitionExplorer::exportObjects() {
-    eng::Project* engineering = explorerEngineeringProject();
-    if (!engineering)
+    if (!explorerEngineeringProject())
         return;
     QString base = ovk::Form::current() ? ovk::Form::current()->defaultFilename() : QString();
     const QString fileName = chooseFile(tr("Export"), true, base + QStringLiteral("_") + title().toLower());
-    if (fileName.isEmpty())
-        return;
+    if (!fileName.isEmpty())
+        exportFile(fileName);
+}
+
+bool PhysicalDefinitionExplorer::exportFile(const QString& fileName) {
+    eng::Project* engineering = explorerEngineeringProject();
+    if (!engineering)
+        return false;
     QString error;
-    if (!kfx::Project::writeFileAtomically(fileName, writeObjects(*engineering).toUtf8(), &error))
-        explorerMessage(tr("The %1 could not be exported: the file %2 could not be written (%3).")
-                            .arg(plural_, QFileInfo(fileName).fileName(), error),
-                        kfx::CriticalMessage);
+    if (kfx::Project::writeFileAtomically(fileName, writeObjects(*engineering).toUtf8(), &error))
+        return true;
+    explorerMessage(tr("The %1 could not be exported: the file %2 could not be written (%3).")
+                        .arg(plural_, QFileInfo(fileName).fileName(), error),
+                    kfx::CriticalMessage);
+    return false;
 }
 
 void PhysicalDefinitionExplorer::importObjects() {
-    eng::Project* engineering = explorerEngineeringProject();
-    if (!engineering)
+    if (!explorerEngineeringProject())
         return;
     const QString fileName = chooseFile(tr("Import"), false, QString());
-    if (fileName.isEmpty())
-        return;
+    if (!fileName.isEmpty())
+        importFile(fileName);
+}
+
+int PhysicalDefinitionExplorer::importFile(const QString& fileName) {
+    eng::Project* engineering = explorerEngineeringProject();
+    if (!engineering)
+        return 0;
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
         explorerMessage(tr("No %1 were imported: the file %2 could not be read (%3).")
                             .arg(plural_, QFileInfo(fileName).fileName(), file.errorString()),
                         kfx::CriticalMessage);
-        return;
+        return 0;
     }
     const QString text = QString::fromUtf8(file.readAll());
     file.close();
 
+    // A solved project keeps its solution unless the user agrees to lose it.
+    bool unlocked = false;
+    if (engineering->isLocked() && engineering->askToUnlock(unlocked))
+        return 0;
     std::unique_ptr<kfx::DefaultAction> action;
     kfx::DefaultAction::start(action, tr("Import %1s").arg(singular_));
     ReadResult result;
@@ -222,24 +238,28 @@ void PhysicalDefinitionExplorer::importObjects() {
         result.problems << tr(
             "The file you tried to import is not valid, it is recommended to close this project.");
     }
-    if (result.count < 1) {
+    if (result.count < 1 || !result.problems.isEmpty()) {
         kfx::DefaultAction::cancel(action);
     } else {
+        engineering->setModified(true);
         if (ovk::Form* form = ovk::Form::current())
             form->updateMainExplorers();
         kfx::DefaultAction::end(action);
     }
     update();
-    if (!result.problems.isEmpty())
+    if (!result.problems.isEmpty()) {
         explorerMessage(tr("Nothing was imported from file %1; these rows were refused:\n%2")
                             .arg(QFileInfo(fileName).fileName(), result.problems.join(QStringLiteral("\n"))),
                         kfx::CriticalMessage);
+        return 0;
+    }
     if (!result.notice.isEmpty())
         explorerMessage(result.notice, kfx::InformationMessage);
     explorerMessage(tr("%1 %2(s) imported from file %3 into the %4 Explorer.")
                         .arg(result.count)
                         .arg(singular_.toLower(), QFileInfo(fileName).fileName(), title()),
                     kfx::InformationMessage);
+    return result.count;
 }
 
 } // namespace lo

@@ -52,6 +52,14 @@ public:
     QAction* importAction() const { return import_; }
     QAction* exportAction() const { return export_; }
 
+    /// Reads a file into the current project as one undo step (a solved project is asked to
+    /// unlock first); answers how many definitions were added. A file that cannot be read, or
+    /// whose rows were refused, is reported and changes nothing.
+    int importFile(const QString& fileName);
+    /// Writes the current project's definitions to a file, replaced whole or left as it was when
+    /// writing fails (reported); false when nothing was written.
+    bool exportFile(const QString& fileName);
+
     /// The text of the file the export writes; empty here.
     virtual QString writeObjects(eng::Project& project);
     /// Reads a file's text into the project; nothing here.

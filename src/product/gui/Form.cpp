@@ -9,7 +9,9 @@
 #include "kfx/app/Action.h"
 #include "kfx/app/ActionsStack.h"
 #include "kfx/app/InteractionModeGuard.h"
+#include "kfx/shapes/Point.h"
 #include "kfx/shapes/Polygon.h"
+#include "kfx/shapes/StraightLine.h"
 #include "kfx/units/Units.h"
 #include "ovk/FormViewer.h"
 #include "ovk/ModelViewer.h"
@@ -124,6 +126,7 @@ void Form::createDockWindows() {
     in2d::Form::createDockWindows();
     waterExplorer_ = new WaterExplorer(mainWindow);
     waterExplorer_->setObjectName(tr("Water Regime Explorer"));
+    waterExplorer_->setObjectsDragEnabled(true);
     mainWindow->addDockWidget(Qt::LeftDockWidgetArea, waterExplorer_);
     if (auto* explorer = dynamic_cast<QDockWidget*>(primaryExplorer())) {
         mainWindow->tabifyDockWidget(explorer, waterExplorer_);
@@ -441,6 +444,7 @@ bool Form::previewWaterPressure() {
         kfx::InteractionModeGuard wait(kfx::InteractionModeGuard::preview,
                                        tr("Previewing water pressure - please wait"));
         showPreview(std::make_unique<StrengthPreview>(StrengthPreview::buildWater(*p)));
+        showWaterPressureMismatches(*p);
     }
     p->setLocked(true);
     if (showSolidsAction && showSolidsAction->isChecked()) {
@@ -448,6 +452,27 @@ bool Form::previewWaterPressure() {
         showSolidsAction->trigger();
     }
     return true;
+}
+
+void Form::showWaterPressureMismatches(vireo::Project& p) {
+    auto* facade = dynamic_cast<ovk::Viewer*>(viewer());
+    // Which solids a boundary lies between is known after a solve only; the check needs it now.
+    p.updateAdjacentBodies();
+    for (eng::Zone* boundary : p.mismatchedWaterPressureBoundaries()) {
+        auto* own = dynamic_cast<kfx::Line*>(boundary->firstShape());
+        const kfx::Point* a = own ? own->firstPoint() : nullptr;
+        const kfx::Point* b = own ? own->lastPoint() : nullptr;
+        if (!a || !b)
+            continue;
+        auto line = std::make_unique<kfx::StraightLine>(geometry::Point(a->x(), a->y(), a->z()),
+                                                        geometry::Point(b->x(), b->y(), b->z()));
+        line->setColor(kfx::Color(255, 0, 0, 255), 1);
+        if (facade)
+            facade->addExtraLine(line.get());
+        mismatchLines_.push_back(std::move(line));
+    }
+    if (facade && !mismatchLines_.empty())
+        facade->updateView();
 }
 
 void Form::showContours() {
@@ -516,8 +541,11 @@ void Form::removePreview() {
         so::ColouredGrid::deleteGrid(grid);
     previewGrids_.clear();
     preview_.reset();
-    if (auto* facade = dynamic_cast<ovk::Viewer*>(viewer()))
+    if (auto* facade = dynamic_cast<ovk::Viewer*>(viewer())) {
         facade->hideOverlays();
+        facade->removeExtraLines();
+    }
+    mismatchLines_.clear();
 }
 
 void Form::setUnsolvedState() {

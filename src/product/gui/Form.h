@@ -12,6 +12,9 @@ class QAction;
 class QComboBox;
 class QMenu;
 
+namespace kfx {
+class StraightLine;
+}
 namespace so {
 class ColouredGrid;
 }
@@ -70,6 +73,9 @@ public:
     bool isNotPreviewing() const override { return previewMode_ == 0; }
     /// The preview shown, or null.
     const StrengthPreview* preview() const { return preview_.get(); }
+    /// The lines the water preview draws red where the pore pressures on the two sides of a
+    /// boundary disagree.
+    const std::vector<std::unique_ptr<kfx::StraightLine>>& mismatchLines() const { return mismatchLines_; }
     /// Shows the strengths of the solids for a long-term or short-term analysis; a solved project
     /// is unlocked first only when the user agrees. Answers whether the preview is shown.
     bool previewStrength(bool longTerm);
@@ -122,10 +128,15 @@ private:
     WaterExplorer* waterExplorer_ = nullptr;
     bool startPreview();
     void showPreview(std::unique_ptr<StrengthPreview> preview);
+    /// Draws red, as extra lines of the viewer, the boundaries whose neighbours' pore pressures
+    /// disagree.
+    void showWaterPressureMismatches(vireo::Project& p);
     void removePreview();
     int previewMode_ = 0;
     std::unique_ptr<StrengthPreview> preview_;
     std::vector<so::ColouredGrid*> previewGrids_;
+    /// The red lines of the water preview where the pressures of neighbouring zones disagree.
+    std::vector<std::unique_ptr<kfx::StraightLine>> mismatchLines_;
     bool solidsHiddenByPreview_ = false;
     /// The wizard made last for each kind, kept so that its values can be offered again.
     std::array<QPointer<QWidget>, 11> wizards_{};

@@ -6,7 +6,7 @@
 
 namespace vireo {
 
-Preferences::Preferences(QWidget* parent) : ovk::Preferences(parent) {
+Preferences::Preferences(QWidget* parent) : lo::Preferences(parent) {
     waterTab_ = new PreferencesWaterTableTab();
     addTab(waterTab_, QCoreApplication::translate("vireo::Preferences", "Water Table"));
 }
@@ -15,12 +15,12 @@ Preferences::~Preferences() = default;
 
 void Preferences::loadSettings() {
     waterTab_->loadSettings();
-    ovk::Preferences::loadSettings();
+    lo::Preferences::loadSettings();
 }
 
 void Preferences::applySettings() {
     waterTab_->applySettings();
-    ovk::Preferences::applySettings();
+    lo::Preferences::applySettings();
 }
 
 } // namespace vireo

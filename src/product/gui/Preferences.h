@@ -1,14 +1,14 @@
 #pragma once
 
-#include "ovk/Preferences.h"
+#include "lo/gui/Preferences.h"
 
 namespace vireo {
 
 class PreferencesWaterTableTab;
 
-/// The product's preferences: the framework's dialog with a "Water Table" tab for how the points
-/// of a water table are drawn and whether zones snap to it.
-class Preferences : public ovk::Preferences {
+/// The product's preferences: the analysis layer's dialog with a "Water Table" tab for how the
+/// points of a water table are drawn and whether zones snap to it.
+class Preferences : public lo::Preferences {
     Q_OBJECT
 public:
     explicit Preferences(QWidget* parent = nullptr);

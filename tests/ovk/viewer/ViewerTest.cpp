@@ -12,6 +12,7 @@
 #include "ovk/FullForm.h"
 #include "product/Application.h"
 #include "product/Project.h"
+#include "so/Base.h"
 #include "so/Registration.h"
 #include "so/ViewSettings.h"
 
@@ -19,6 +20,7 @@
 #include <Inventor/SbViewVolume.h>
 #include <Inventor/SoDB.h>
 #include <Inventor/SoInput.h>
+#include <Inventor/actions/SoSearchAction.h>
 #include <Inventor/nodes/SoCamera.h>
 #include <Inventor/nodes/SoSeparator.h>
 #include <QAction>
@@ -122,6 +124,21 @@ protected:
         facade->showProject(project);
         facade->zoomAll();
         designViewer->render();
+    }
+    /// How many of the solids' views hang in the viewer's scene.
+    int attachedSolidViews() const {
+        int attached = 0;
+        for (kfx::Part* part : app->project()->parts.elements())
+            for (kfx::Shape* shape : part->facetsContainer()->elements()) {
+                auto* view = dynamic_cast<so::Base*>(shape->currentView());
+                if (!view)
+                    continue;
+                SoSearchAction search;
+                search.setNode(view->rootGroup());
+                search.apply(ovk::BaseViewer::modelRoot());
+                attached += search.getPath() ? 1 : 0;
+            }
+        return attached;
     }
     int solids() const {
         int n = 0;
@@ -300,6 +317,59 @@ TEST_F(ViewerTest, DrawSplitDragDeleteAndUndo) {
         facade->showProject(app->project());
         EXPECT_EQ(solids(), expected);
     }
+}
+
+// A deletion the model refuses: with a solid too small to analyse on its own beside a large one,
+// deleting the large one would leave a problem of too small an area. The deletion is reported and
+// reverted whole: both solids stay, no undo step is left behind, and once shown each solid's view
+// hangs in the viewer's scene again and the picture is the one before.
+TEST_F(ViewerTest, ARefusedDeletionLeavesTheViewAsItWas) {
+    app->setProject(new vireo::Project());
+    show(app->project());
+    designViewer->setSnapEnabled(false);
+    kfx::ActionsStack& undo = kfx::ActionsStack::instance();
+    designViewer->action("Rectangle")->setChecked(true);
+    kfx::BoundingBox large(-1, -1, 0, 22, 22, 0);
+    facade->zoomSize(&large);
+    designViewer->render();
+    QTest::mouseClick(gl(), Qt::LeftButton, Qt::NoModifier, at(0, 0));
+    QTest::mouseClick(gl(), Qt::LeftButton, Qt::NoModifier, at(10, 5));
+    kfx::BoundingBox tiny(19.99, 19.99, 0, 20.03, 20.03, 0);
+    facade->zoomSize(&tiny);
+    designViewer->render();
+    designViewer->action("Rectangle")->setChecked(false);
+    designViewer->action("Rectangle")->setChecked(true);
+    QTest::mouseClick(gl(), Qt::LeftButton, Qt::NoModifier, at(20, 20));
+    QTest::mouseClick(gl(), Qt::LeftButton, Qt::NoModifier, at(20.01, 20.01));
+    facade->zoomSize(&large);
+    designViewer->setMode(ovk::Select);
+    ASSERT_EQ(solids(), 2) << quiet.boxes.join(QLatin1Char('|')).toStdString();
+    const int steps = undo.undoCount();
+    facade->deselectAll();
+    const QImage before = grab();
+    ASSERT_GT(inkPixels(before), 1000);
+    ASSERT_EQ(attachedSolidViews(), 2);
+
+    QTest::mouseClick(gl(), Qt::LeftButton, Qt::NoModifier, at(5, 2.5));
+    ASSERT_EQ(designViewer->selectionOrder().size(), 1);
+    designViewer->deleteSelection();
+    EXPECT_EQ(designViewer->lastMessage(),
+              QStringLiteral("Could not delete object(s) as this would result in an illegal geometry."));
+    EXPECT_EQ(solids(), 2);
+    EXPECT_EQ(undo.undoCount(), steps) << "a refused deletion leaves no undo step";
+    // The revert reads the project back from its snapshot; the window's form shows the project
+    // read back, as it does after an undo.
+    facade->showProject(app->project());
+
+    const int attached = attachedSolidViews();
+    EXPECT_EQ(attached, 2) << "each solid's view hangs in the viewer's scene";
+    const QImage after = grab();
+    ASSERT_EQ(after.size(), before.size());
+    int changed = 0;
+    for (int y = 0; y < after.height(); ++y)
+        for (int x = 0; x < after.width(); ++x)
+            changed += after.pixel(x, y) != before.pixel(x, y) ? 1 : 0;
+    EXPECT_LE(changed, after.width() * after.height() / 1000) << "the view is drawn as before";
 }
 
 // Pictures of the shown example: a raster image at the default size (0 × 0 asks for the setting's

@@ -16,6 +16,7 @@
 #include "lic/AutoUpdate.h"
 #include "ovk/DiagnosticDialog.h"
 #include "ovk/ImageMixer.h"
+#include "ovk/MainWidget.h"
 #include "ovk/Output.h"
 #include "ovk/ReportViewWindow.h"
 #include "ovk/SelectLineEdit.h"
@@ -31,6 +32,7 @@
 #include <QFileDialog>
 #include <QLabel>
 #include <QListWidget>
+#include <QMainWindow>
 #include <QMessageBox>
 #include <QPainter>
 #include <QProcess>
@@ -500,6 +502,31 @@ TEST(SmallWidgets, ImageMixerAndSelectAllLineEdit) {
     EXPECT_EQ(edit->selectedText(), "12.5");
     QTest::mouseClick(edit, Qt::LeftButton, {}, QPoint(2, 5));
     EXPECT_FALSE(edit->hasSelectedText()) << "a second click places the cursor";
+}
+
+// The central widget is reduced to one pixel after a resize until its render timer ticks; once it
+// holds the viewer's OpenGL area (a window of its own, whose frames a mask would clip away for
+// good) it is unmasked at once and never masked again.
+TEST(SmallWidgets, TheCentralWidgetIsNotMaskedOverAWindowOfItsOwn) {
+    QMainWindow window;
+    auto* central = new ovk::MainWidget(&window);
+    window.resize(300, 200);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    central->resize(central->width() + 10, central->height());
+    EXPECT_TRUE(central->isMasked()) << "a plain central widget is masked after a resize";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !central->isMasked(); }, 2000)) << "until the timer ticks";
+
+    central->resize(central->width() + 10, central->height());
+    ASSERT_TRUE(central->isMasked());
+    auto* drawing = new QWidget(central);
+    drawing->setAttribute(Qt::WA_NativeWindow);
+    drawing->show();
+    central->resize(central->width() + 10, central->height());
+    EXPECT_FALSE(central->isMasked()) << "a resize over a window of its own clears the mask";
+    EXPECT_TRUE(central->mask().isEmpty());
+    central->resize(central->width() + 10, central->height());
+    EXPECT_FALSE(central->isMasked());
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -466,10 +466,32 @@ TEST_F(TreeViewTest, PasteDetailRepeatsTheCopiedRows) {
         QString(copied).replace(QStringLiteral("\t7\n"), QStringLiteral("\t8\n")));
     select({model->index(1, 0, model->index(0, 0)), model->index(2, 0, model->index(0, 0))});
     view->pasteDetail();
-    EXPECT_TRUE(messages.boxes.isEmpty());
+    EXPECT_TRUE(messages.boxes.isEmpty()) << "a guarded cell keeping its value asks nothing";
     for (int i : {1, 2}) {
         EXPECT_EQ(layers[i]->weight(), 10.0);
         EXPECT_EQ(layers[i]->note(), "a");
+    }
+
+    // A guarded column that would change is asked about once, with the rows it would change;
+    // Cancel keeps that column and the others are pasted.
+    layers[0]->setLevel(4.0);
+    layers[0]->setNote(QStringLiteral("b"));
+    select({model->index(0, 0, model->index(0, 0))});
+    view->copyDetail();
+    for (int answer : {kfx::CancelButton, kfx::OkButton}) {
+        messages.boxes.clear();
+        messages.answer = answer;
+        select({model->index(1, 0, model->index(0, 0)), model->index(2, 0, model->index(0, 0))});
+        view->pasteDetail();
+        // The rows took the copied row's name with the first paste.
+        EXPECT_EQ(messages.boxes,
+                  QStringList{"Level\n\nAffected block(s):\n" + project->name() + ": L0, L0\n"});
+        for (int i : {1, 2}) {
+            EXPECT_EQ(layers[i]->level(), answer == kfx::OkButton ? 4.0 : 0.0) << answer;
+            EXPECT_EQ(layers[i]->note(), "b");
+        }
+        select({model->index(0, 0, model->index(0, 0))});
+        view->copyDetail();
     }
 }
 
