@@ -134,6 +134,36 @@ void Solid::add(kfx::LineContact* contact) {
     contacts_.push_back(record);
 }
 
+void Solid::removePoint(kfx::Point* vertex) {
+    const int n = numPoints();
+    const int k = pointIndex(vertex);
+    if (k >= 0 && n > 2) {
+        kfx::Point* before = point(k == 0 ? n - 1 : k - 1);
+        kfx::Point* after = point(k + 1 == n ? 0 : k + 1);
+        // Where a neighbour stood when its contacts were recorded: the merged face is carried
+        // along from the same outline as the faces it replaces.
+        const auto recorded = [this](const kfx::Point* p) {
+            for (const SolidContact& r : contacts_) {
+                if (r.startVertex == p)
+                    return r.startPosition;
+                if (r.endVertex == p)
+                    return r.endPosition;
+            }
+            return geometry::Point(p->x(), p->y(), p->z());
+        };
+        const geometry::Point beforeAt = recorded(before), afterAt = recorded(after);
+        for (SolidContact& r : contacts_) {
+            if (r.startVertex != vertex && r.endVertex != vertex)
+                continue;
+            r.startVertex = before;
+            r.startPosition = beforeAt;
+            r.endVertex = after;
+            r.endPosition = afterAt;
+        }
+    }
+    kfx::Polygon::removePoint(vertex);
+}
+
 void Solid::moveBy(const geometry::Vector& v) {
     for (kfx::Point* p : points())
         p->geometry::Point::translate(v);

@@ -107,6 +107,9 @@ public:
     /// Takes the frame over.
     void setCoordinateSystem(std::unique_ptr<geometry::Coordinate> c) { coordinateSystem_ = std::move(c); }
     const std::vector<SolidContact>& contacts() const { return contacts_; }
+    /// The vertex leaves the outline, and the contacts on its two faces move onto the face that
+    /// joins its neighbours, so the forces on a merged face still reach it.
+    void removePoint(kfx::Point* point) override;
     int numberOfContacts() const { return static_cast<int>(contacts_.size()); }
 
     // ---- load arrows ----

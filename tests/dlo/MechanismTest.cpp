@@ -348,6 +348,50 @@ TEST_F(DloTest, CollinearPiecesShareTheWholeContactsForces) {
     }
 }
 
+// A corner where two contacts meet in a straight line is dropped from the solid; the face that
+// joins its neighbours carries both contacts' forces, so the report still balances. The square
+// (0,0)-(2,0)-(2,2)-(0,2) has its bottom in two contacts (shear 4 and 6) and its top with shear 10
+// the other way.
+TEST_F(DloTest, AMergedFaceKeepsTheForcesOfTheContactsOnIt) {
+    geometry::Point p0(0, 0, 0), m(1, 0, 0), p1(2, 0, 0), p2(2, 2, 0), p3(0, 2, 0);
+    const auto shear = [](double s) { return kfx::Transformation(s, 0.0, 0.0, 0.0, 0.0, 0.0); };
+    std::vector<std::unique_ptr<dlo::LineContact>> contacts;
+    contacts.push_back(std::make_unique<dlo::LineContact>(&p0, &m, mechanismTestNone, mechanismTestNone,
+                                                          shear(4.0), nullptr));
+    contacts.push_back(std::make_unique<dlo::LineContact>(&m, &p1, mechanismTestNone, mechanismTestNone,
+                                                          shear(6.0), nullptr));
+    contacts.push_back(std::make_unique<dlo::LineContact>(&p1, &p2, mechanismTestNone, mechanismTestNone,
+                                                          mechanismTestNone, nullptr));
+    contacts.push_back(std::make_unique<dlo::LineContact>(&p2, &p3, mechanismTestNone, mechanismTestNone,
+                                                          shear(10.0), nullptr));
+    contacts.push_back(std::make_unique<dlo::LineContact>(&p3, &p0, mechanismTestNone, mechanismTestNone,
+                                                          mechanismTestNone, nullptr));
+    dlo::LineContactList list(std::move(contacts));
+    list.findPolygonAntiClockWise(nullptr, loadCase->solids());
+    list.assignSolids();
+    list.removeCollinearPoints();
+    dlo::Solid* square = nullptr;
+    for (kfx::Polygon* poly : list.polygons())
+        if (poly->signedArea() > 0.0)
+            square = static_cast<dlo::Solid*>(poly);
+    ASSERT_NE(square, nullptr);
+    ASSERT_EQ(square->numPoints(), 4);
+    int bottom = -1;
+    for (int i = 0; i < 4; ++i)
+        if (square->point(i)->y() == 0.0 && square->point((i + 1) % 4)->y() == 0.0)
+            bottom = i;
+    ASSERT_GE(bottom, 0);
+    const dlo::FaceStress fs = square->faceStresses(bottom, (bottom + 1) % 4, false);
+    ASSERT_EQ(fs.segments.size(), 2u);
+    EXPECT_NEAR(fs.shear, 10.0, 1e-12);
+    EXPECT_NEAR(fs.segments.begin()->second.shear, 4.0, 1e-12); // the piece nearer the face's start
+    EXPECT_NEAR(fs.horizontal, 10.0, 1e-12);
+    dlo::SolidReportData report;
+    square->getReportData(report);
+    EXPECT_NE(report.horizontalSum, "unavailable");
+    EXPECT_NE(report.verticalSum, "unavailable");
+}
+
 } // namespace
 
 namespace {
