@@ -135,6 +135,9 @@ public:
     /// Replaces the project's solve run by a new one, whose LP matrix has the back end of the
     /// brand the settings name; everything of the run before goes.
     virtual void resetMatrix();
+    /// A new run for this project with a program of the brand given; a model layer makes its own
+    /// kind of run, carrying what its zones read of the analysis.
+    virtual std::unique_ptr<SolveRun> makeSolveRun(int brand) const;
     /// The run of the solve being made, or of the last one (its program holds the solution read
     /// back); null before the first solve.
     SolveRun* solveRun() const { return run_.get(); }

@@ -46,11 +46,13 @@ int outcomeOf(int status) {
 void Project::resetMatrix() {
     // The rows and columns of the run before go with it, before the new program is made.
     run_.reset();
-    run_ = std::make_unique<SolveRun>(Settings::optimizerBrand());
+    run_ = makeSolveRun(Settings::optimizerBrand());
     // The solver's optional log files are named after the project file.
     if (const kfx::Application* app = kfx::Application::instance())
         run_->matrix().logFileBase = app->currentFileName().toStdString();
 }
+
+std::unique_ptr<SolveRun> Project::makeSolveRun(int brand) const { return std::make_unique<SolveRun>(brand); }
 
 Matrix* Project::matrix() const { return run_ ? &run_->matrix() : nullptr; }
 
