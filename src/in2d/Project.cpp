@@ -59,7 +59,7 @@ public:
         return m ? m->workEquation(problem) : nullptr;
     }
     int iterationCount() const override {
-        const ult::Solver* solver = ult::Solver::existing();
+        const ult::Solver* solver = project_.existingSolver();
         const eng::Solution* log = solver ? solver->solution() : nullptr;
         return log ? log->numberOfIterations() : 0;
     }

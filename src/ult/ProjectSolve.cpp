@@ -70,9 +70,11 @@ bool Project::buildProblem() {
 }
 
 void Project::createConnections() {
-    connectionsSucceeded() = true;
+    if (!run_)
+        resetMatrix();
+    run_->search().connectionsSucceeded = true;
     forAllZones(&eng::Zone::createConnections);
-    if (!connectionsSucceeded())
+    if (!run_->search().connectionsSucceeded)
         showUnexpectedProblemWarning();
 }
 
@@ -146,17 +148,18 @@ void Project::updateViolationList(eng::Iteration& iteration) {
         iteration.setSearchStep(waiting);
         return;
     }
-    if (!fosFinder_)
+    if (!fosFinder())
         createFosFinder();
     // One step per factor solved: a repeated update of the same solve hands back the step taken.
+    SolveRun::FactorSearch& search = run_->factorSearch();
     eng::SearchStep r;
-    if (hasStepped_ && steppedFactor_ == strengthFactorReciprocal_ && lastStep_) {
-        r = *lastStep_;
+    if (search.hasStepped && search.steppedFactor == strengthFactorReciprocal_ && search.lastStep) {
+        r = *search.lastStep;
     } else {
-        r = fosFinder_->step(strengthFactorReciprocal_, iteration.upperBound(), outcome);
-        hasStepped_ = true;
-        steppedFactor_ = strengthFactorReciprocal_;
-        lastStep_ = std::make_unique<eng::SearchStep>(r);
+        r = search.finder->step(strengthFactorReciprocal_, iteration.upperBound(), outcome);
+        search.hasStepped = true;
+        search.steppedFactor = strengthFactorReciprocal_;
+        search.lastStep = std::make_unique<eng::SearchStep>(r);
     }
     iteration.setSearchStep(r);
     if (r.failed)
@@ -176,12 +179,17 @@ double Project::setStrengthFactor(double factor) {
 }
 
 void Project::createFosFinder() {
-    fosFinder_ = std::make_unique<FOSFinder>();
-    fosFinder_->initialise(targetLoadFactor(), factorStrengthTolerance() * 0.01, isFrictionOnly(), 1.25,
-                           useSystemAdequacyForFOS());
-    hasStepped_ = false;
-    lastStep_.reset();
+    if (!run_)
+        resetMatrix();
+    SolveRun::FactorSearch& search = run_->factorSearch();
+    search.finder = std::make_unique<FOSFinder>();
+    search.finder->initialise(targetLoadFactor(), factorStrengthTolerance() * 0.01, isFrictionOnly(), 1.25,
+                              useSystemAdequacyForFOS());
+    search.hasStepped = false;
+    search.lastStep.reset();
 }
+
+FOSFinder* Project::fosFinder() const { return run_ ? run_->factorSearch().finder.get() : nullptr; }
 
 void Project::updateSolution() {
     captureViewImages(false);

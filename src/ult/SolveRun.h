@@ -1,11 +1,18 @@
 #pragma once
 
 #include "eng/SolveRun.h"
+#include "ult/ApplicationFeedback.h"
 #include "ult/Matrix.h"
 #include "ult/Violator.h"
 
 #include <memory>
 #include <vector>
+
+class FOSFinder;
+
+namespace eng {
+struct SearchStep;
+}
 
 namespace ult {
 
@@ -34,15 +41,41 @@ public:
     SearchState& search() { return search_; }
     const SearchState& search() const { return search_; }
 
+    /// The factor-on-strength search of the run: the finder (its bracket and steps) and the step
+    /// it took at the factor solved last, handed back to a repeated update of the same solve.
+    struct FactorSearch {
+        FactorSearch();
+        ~FactorSearch();
+        std::unique_ptr<FOSFinder> finder;
+        double steppedFactor = 0.0;
+        bool hasStepped = false;
+        std::unique_ptr<eng::SearchStep> lastStep;
+    };
+    FactorSearch& factorSearch() { return factorSearch_; }
+    const FactorSearch& factorSearch() const { return factorSearch_; }
+
+    /// Progress, stop and messages of the run, its program's included: the feedback the solve
+    /// entry gave (setFeedback), else the run's own, which reports to the application and stops
+    /// on its stop request.
+    kfx::Feedback& feedback() const { return given_ ? *given_ : own_; }
+    /// Gives the run the caller's feedback (not owned; it outlives the run); null for its own.
+    void setFeedback(kfx::Feedback* feedback);
+    /// Whether a stop was asked of the run.
+    bool isStopRequested() const { return feedback().isCanceled(); }
+
     /// The run behind the base a zone was prepared with: every run given to the zones of this
     /// layer and above is one of these. Null for null.
     static SolveRun* of(eng::SolveRun* run);
 
 private:
+    // Before the program, which reports through it until it goes.
+    mutable ApplicationFeedback own_;
+    kfx::Feedback* given_ = nullptr;
     std::unique_ptr<Matrix> matrix_;
     std::vector<std::unique_ptr<Violator>> violators_;
     double threshold_ = Violator::minimumThreshold;
     SearchState search_;
+    FactorSearch factorSearch_;
 };
 
 } // namespace ult

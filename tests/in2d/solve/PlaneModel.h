@@ -91,7 +91,6 @@ public:
     }
     ~Session() {
         app.reset();
-        ult::Solver::destroy();
         lo::Zone::resetProcessState();
         kfx::Application::setSilentMode(false);
         kfx::Application::setMessenger(nullptr);
