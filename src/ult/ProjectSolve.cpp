@@ -47,6 +47,7 @@ void Project::resetMatrix() {
     // The rows and columns of the run before go with it, before the new program is made.
     run_.reset();
     run_ = makeSolveRun(Settings::optimizerBrand());
+    run_->setProject(this);
     // The solver's optional log files are named after the project file.
     if (const kfx::Application* app = kfx::Application::instance())
         run_->matrix().logFileBase = app->currentFileName().toStdString();

@@ -16,6 +16,8 @@ struct SearchStep;
 
 namespace ult {
 
+class Project;
+
 /// One solve of one project: it owns the linear program, the violators of the current pass and
 /// what the violation search shares with the solve loop. The solve entry makes it for the project
 /// it solves; the project keeps its last run, whose program holds the solution read back after
@@ -29,6 +31,10 @@ public:
 
     Matrix& matrix() override { return *matrix_; }
     const Matrix& matrix() const { return *matrix_; }
+
+    /// The project solved; set by the project that makes the run.
+    Project* project() const { return project_; }
+    void setProject(Project* project) { project_ = project; }
 
     /// The violators of the current pass; the solve loop empties it at the end of the pass.
     std::vector<std::unique_ptr<Violator>>& violators() { return violators_; }
@@ -71,6 +77,7 @@ private:
     // Before the program, which reports through it until it goes.
     mutable ApplicationFeedback own_;
     kfx::Feedback* given_ = nullptr;
+    Project* project_ = nullptr;
     std::unique_ptr<Matrix> matrix_;
     std::vector<std::unique_ptr<Violator>> violators_;
     double threshold_ = Violator::minimumThreshold;
