@@ -1,6 +1,7 @@
 #pragma once
 
 #include "eng/Connection.h"
+#include "in2d/SolveContext.h"
 #include "lo/Material.h"
 
 #include <functional>
@@ -87,6 +88,13 @@ public:
     /// reads. 0.0: never violated.
     virtual double potentialViolation(const eng::PotentialConnection* candidate) const;
     virtual void update(eng::Connection* connection);
+    /// Joins the solve whose context is given: the zones of a run hand the material the run's
+    /// before they prepare it, and every solve operation reads it.
+    void setSolveContext(SolveContext::Shared context) { solveContext_ = std::move(context); }
+    /// The context of the solve joined last; the neutral one before any.
+    const SolveContext& solveContext() const {
+        return solveContext_ ? *solveContext_ : SolveContext::neutral();
+    }
     /// Prepares the per-problem strengths before the build and at each new strength factor.
     virtual void setupProblemFactors() {}
     virtual double adjacentDistanceMultiplier() const { return 1.0; }
@@ -115,6 +123,7 @@ protected:
 private:
     int ownerKey() const;
 
+    SolveContext::Shared solveContext_;
     std::map<QString, QString> levelValues_;
     double saturatedUnitWeight_ = 0.0;
 };

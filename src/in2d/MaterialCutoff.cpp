@@ -100,7 +100,7 @@ void MaterialCutoff::convertToImperial() {
 }
 
 int MaterialCutoff::variableTypes(const eng::Zone* zone, bool alongEdge) const {
-    const int mode = SolveContext::current().rotationFlag();
+    const int mode = solveContext().rotationFlag();
     const int withRotation = in2d::Normal | in2d::Rotation;
     if (mode == 2 || mode == 3)
         return withRotation;
@@ -113,7 +113,7 @@ void MaterialCutoff::buildLP(eng::Connection* connection) {
     auto* line = dynamic_cast<MaterialSlipLine*>(connection);
     if (!line)
         return;
-    const SolveContext& context = SolveContext::current();
+    const SolveContext& context = solveContext();
     mpl::Matrix* matrix = context.matrix();
     mpl::Constraint* normal = line->constraint(in2d::Normal);
     if (!matrix || !normal)

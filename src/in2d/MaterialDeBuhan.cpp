@@ -120,7 +120,7 @@ QString MaterialDeBuhan::unfactoredWarning(const QString& name) {
 }
 
 void MaterialDeBuhan::setupProblemFactors() {
-    const SolveContext& context = SolveContext::current();
+    const SolveContext& context = solveContext();
     // Once per solver run: the search calls this again at every new strength factor.
     if (context.solveType() == 1 && context.iterationCount() == 0)
         kfx::Application::messenger().log(unfactoredWarning(name()));
@@ -130,7 +130,7 @@ void MaterialDeBuhan::buildLP(eng::Connection* connection) {
     auto* line = dynamic_cast<MaterialSlipLine*>(connection);
     if (!line)
         return;
-    const SolveContext& context = SolveContext::current();
+    const SolveContext& context = solveContext();
     mpl::Matrix* matrix = context.matrix();
     if (!matrix)
         return;

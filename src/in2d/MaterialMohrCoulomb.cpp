@@ -377,14 +377,14 @@ double MaterialMohrCoulomb::datumDepthForCohesion() const {
 
 QString MaterialMohrCoulomb::cohesionsText() const {
     kfx::VariantsList values;
-    for (const LoadCaseStrength& c : SolveContext::current().loadCases())
+    for (const LoadCaseStrength& c : solveContext().loadCases())
         values.add(kfx::Variant(c.longTerm ? cPrime() : cu()));
     return values.toString().toQString();
 }
 
 QString MaterialMohrCoulomb::frictionAnglesText() const {
     kfx::VariantsList values;
-    for (const LoadCaseStrength& c : SolveContext::current().loadCases())
+    for (const LoadCaseStrength& c : solveContext().loadCases())
         values.add(kfx::Variant(std::atan(c.longTerm ? tanPhiPrime() : tanPhiU()) / degree));
     return values.toString().toQString();
 }

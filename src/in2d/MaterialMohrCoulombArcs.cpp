@@ -148,7 +148,7 @@ double MaterialMohrCoulomb::potentialViolation(const eng::PotentialConnection* c
     const auto* candidate = dynamic_cast<const MaterialCandidate*>(connection);
     if (!candidate || !candidate->slipZone())
         return 1.0;
-    const SolveContext& context = SolveContext::current();
+    const SolveContext& context = solveContext();
     const int k = context.currentLoadCase();
     if (k < 0 || static_cast<std::size_t>(k) >= cohesions_.size())
         return 0.0;
@@ -179,7 +179,7 @@ void MaterialMohrCoulomb::update(eng::Connection* connection) {
 }
 
 double MaterialMohrCoulomb::arcCheck(MaterialSlipLine* slipLine, bool add) {
-    const SolveContext& context = SolveContext::current();
+    const SolveContext& context = solveContext();
     if (context.rotationFlag() != 2 || !slipLine || !slipLine->slipZone())
         return 1.0;
     const int k = context.currentLoadCase();

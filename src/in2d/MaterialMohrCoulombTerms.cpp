@@ -108,7 +108,7 @@ bool MaterialMohrCoulomb::needsFirstPreparation(const std::vector<LoadCaseStreng
 }
 
 void MaterialMohrCoulomb::setupProblemFactors() {
-    const SolveContext& context = SolveContext::current();
+    const SolveContext& context = solveContext();
     const std::vector<LoadCaseStrength> cases = context.loadCases();
     const std::size_t n = cases.size();
     const double b = context.strengthFactor();
@@ -221,7 +221,7 @@ double MaterialMohrCoulomb::gridIntegral(const geometry::Point& a, const geometr
 // soil, and a footing that the translating and the rotating layouts both carry at 481 came out at
 // 326 with every candidate in the LP (and at 481 from the adaptive solve, which never sees them).
 int MaterialMohrCoulomb::variableTypes(const eng::Zone* zone, bool alongEdge) const {
-    const int mode = SolveContext::current().rotationFlag();
+    const int mode = solveContext().rotationFlag();
     if (mode == 2 || mode == 3 || (mode == 1 && (alongEdge || (zone && zone->is1D()))))
         return in2d::Shear | in2d::Normal | in2d::Rotation;
     return isFrictional() ? (in2d::Shear | in2d::Normal) : in2d::Shear;
@@ -230,7 +230,7 @@ int MaterialMohrCoulomb::variableTypes(const eng::Zone* zone, bool alongEdge) co
 mpl::Variable* MaterialMohrCoulomb::addArcMultiplier(MaterialSlipLine* slipLine, double theta, double sigma) {
     if (!slipLine)
         return nullptr;
-    mpl::Matrix* matrix = SolveContext::current().matrix();
+    mpl::Matrix* matrix = solveContext().matrix();
     if (!matrix)
         throw kfx::Exception("No program to add a curved slip-line to.", 0);
     if (!(std::fabs(theta) <= M_PI))
@@ -274,7 +274,7 @@ void MaterialMohrCoulomb::buildLP(eng::Connection* connection) {
     auto* line = dynamic_cast<MaterialSlipLine*>(connection);
     if (!line)
         return;
-    const SolveContext& context = SolveContext::current();
+    const SolveContext& context = solveContext();
     mpl::Matrix* matrix = context.matrix();
     if (!matrix)
         return;
@@ -384,7 +384,7 @@ void MaterialMohrCoulomb::changeLP(eng::Connection* connection) {
     auto* line = dynamic_cast<MaterialSlipLine*>(connection);
     if (!line)
         return;
-    const SolveContext& context = SolveContext::current();
+    const SolveContext& context = solveContext();
     mpl::Matrix* matrix = context.matrix();
     if (!matrix)
         return;

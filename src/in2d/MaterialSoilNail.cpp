@@ -252,7 +252,7 @@ void MaterialSoilNail::convertToImperial() {
 // ---- per-solve factors ----
 
 void MaterialSoilNail::setupProblemFactors() {
-    const SolveContext& context = SolveContext::current();
+    const SolveContext& context = solveContext();
     const std::vector<LoadCaseStrength> cases = context.loadCases();
     const double b = context.strengthFactor();
     bool changed = cases.size() != problems_.size();
@@ -311,7 +311,7 @@ void MaterialSoilNail::buildInterfaceLP(const ZoneSoilNail& element, MaterialSli
 void MaterialSoilNail::buildInterfaceSide(const ZoneSoilNail& element, MaterialSlipLine* e,
                                           MaterialSlipLine* A, MaterialSlipLine* Q, const double* sigma,
                                           const double* T, const double* N) {
-    const SolveContext& context = SolveContext::current();
+    const SolveContext& context = solveContext();
     mpl::Matrix* matrix = context.matrix();
     // The element's motion is absolute, as is the motion of the solid's outline that the frame
     // variables carry (against the fixed supports). Measured against the solid's own jumps along

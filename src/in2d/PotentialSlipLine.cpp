@@ -50,7 +50,7 @@ void PotentialSlipLine::lineForces(double& shear, double& normal, double& moment
         return;
     }
     const auto* z = dynamic_cast<const Zone*>(a->zone());
-    const SolveContext& project = SolveContext::current();
+    const SolveContext& project = z ? z->solveContext() : SolveContext::neutral();
     LineForceInput in;
     switch (project.rotationFlag()) {
     case 1:

@@ -11,6 +11,7 @@
 #include "in2d/ReportData.h"
 #include "in2d/Scenario.h"
 #include "in2d/Settings.h"
+#include "in2d/SolveRun.h"
 #include "in2d/WaterObject.h"
 #include "in2d/WaterPhysicalDefinition.h"
 #include "in2d/WaterPressureTable.h"
@@ -58,7 +59,7 @@ public:
         return m ? m->workEquation(problem) : nullptr;
     }
     int iterationCount() const override {
-        const ult::Solver* solver = ult::Solver::existing();
+        const ult::Solver* solver = project_.existingSolver();
         const eng::Solution* log = solver ? solver->solution() : nullptr;
         return log ? log->numberOfIterations() : 0;
     }
@@ -352,18 +353,21 @@ Project::Project() {
     // registration out of the link, and the regimes of every file it opens would be skipped.
     registerWaterClasses();
     kfx::Project::currentFileTag() = fileVersionTag();
-    context_ = std::make_unique<ProjectContext>(*this);
+    context_ = std::make_shared<ProjectContext>(*this);
     // The plane model's geometry edits and water-table split need the plane manager; the design
     // viewer asks for it first in the interface, and a headless project makes sure of it here.
     if (!GeometryManager::instance())
         kfx::GeometryManager::install(std::make_unique<GeometryManager>());
-    SolveContext::install(context_.get());
     installWaterSettings();
     const std::size_t before = defaultPhysicalDefinitions().count();
     WaterPhysicalDefinition::createDefaultWaterRegimes(*this);
     for (std::size_t i = before; i < defaultPhysicalDefinitions().count(); ++i)
         defaultWaterRegimes_.push_back(defaultPhysicalDefinitions().at(static_cast<unsigned>(i)));
     setReportData(std::make_unique<ReportData>(*this));
+}
+
+std::unique_ptr<ult::SolveRun> Project::makeSolveRun(int brand) const {
+    return std::make_unique<SolveRun>(brand, context_);
 }
 
 void Project::dropDefaultWaterRegimes() {
@@ -398,8 +402,6 @@ void Project::installWaterSettings() const {
 }
 
 Project::~Project() {
-    if (&SolveContext::current() == context_.get())
-        SolveContext::install(nullptr);
     if (waterSettingsOwner() == this) {
         waterSettingsOwner() = nullptr;
         WaterObject::waterDatumSource() = nullptr;

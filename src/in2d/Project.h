@@ -265,9 +265,11 @@ public:
     static bool& fullRotations();
     static bool& fastRotations();
 
-    /// What the materials read during a solve: this project's settings and scenarios. Installed
-    /// while the project lives.
+    /// What the materials read during a solve: this project's settings and scenarios. Every run the
+    /// project makes carries it to the zones and materials prepared for the run.
     const SolveContext& solveContext() const { return *context_; }
+    /// A plane run, carrying the project's answers to its zones and materials.
+    std::unique_ptr<ult::SolveRun> makeSolveRun(int brand) const override;
     /// Strengths of the scenarios in load-case order (sense, factors and problem).
     std::vector<LoadCaseStrength> scenarioStrengths() const;
 
@@ -314,7 +316,7 @@ private:
     std::set<const eng::Zone*> belowWaterTable_;
     std::map<const eng::Zone*, eng::Zone*> sourceZones_;
     std::set<const eng::Zone*> engineeredElementPointZones_;
-    std::unique_ptr<SolveContext> context_;
+    std::shared_ptr<const SolveContext> context_;
     std::vector<eng::PhysicalDefinition*> defaultWaterRegimes_;
 };
 

@@ -52,7 +52,7 @@ int Project::convertMechanismToSolids() {
     if (!isLocked()) {
         if (!askYes("Project not solved, do you want to solve it?"))
             return 0;
-        ult::Solver::instance()->start();
+        solver().start();
         if (!isLocked())
             return 0;
     }

@@ -58,7 +58,6 @@ bool Project::buildProblem() {
     rotationsActive() = rotationFlag_ == RotationFull || rotationFlag_ == RotationFast;
     fullRotations() = rotationFlag_ == RotationFull;
     fastRotations() = rotationFlag_ == RotationFast;
-    SolveContext::install(context_.get());
     // The model's own set-up comes first: the layout build fills the zones and makes the LP.
     createEngineeredElementPoints();
     waterTableGeometryInserted_ = false;
@@ -69,7 +68,7 @@ bool Project::buildProblem() {
     }
     // After the split: a solid below the water table weighs saturated.
     for (Zone* zone : planeZones())
-        zone->computeUnitWeights();
+        zone->computeUnitWeights(waterTableActive_);
     assignPoreWaterPressures();
     const bool built = dlo::Project::buildProblem();
     // Pressures that differ at the nodes of a boundary the pre-solve check did not name.

@@ -99,7 +99,7 @@ void ReportData::writeSummary() {
                   .arg(plane().activeLoadCase()->name()),
               blackNoteStyle);
     // A solve that gave no answer says why, as it did on the console and in the log.
-    if (const ult::Solver* solver = ult::Solver::existing(); solver && !solver->failureReason().isEmpty())
+    if (const ult::Solver* solver = plane().existingSolver(); solver && !solver->failureReason().isEmpty())
         write(tr("The project was not solved. Reason: %1").arg(solver->failureReason()), blackNoteStyle);
     write(
         tr("**For Mohr Coulomb materials with Drainage Behaviour specified as 'drained/undrained', undrained "
@@ -139,7 +139,7 @@ void ReportData::writeResultsSummary() {
     }
     generator()->addTable(table.get());
     // A solve without an answer says why, as it did in the log and on the console.
-    if (const ult::Solver* solver = ult::Solver::existing())
+    if (const ult::Solver* solver = plane().existingSolver())
         if (!solver->hasAnswer() && !solver->failureReason().isEmpty())
             write(tr("Reason: %1").arg(solver->failureReason()), blackNoteStyle);
 }

@@ -109,7 +109,7 @@ void SlipLine::addOwnTerms(int type, ult::CalculationPoint* first, ult::Calculat
     const double l = length();
     if (!(l > 0.0))
         return;
-    const SolveContext& project = SolveContext::current();
+    const SolveContext& project = z->solveContext();
 
     NodePairInput in;
     in.pairing = type;

@@ -1,23 +1,18 @@
 #include "in2d/SolveContext.h"
 
+#include "in2d/SolveRun.h"
+
 namespace in2d {
 
-namespace {
-const SolveContext* installed = nullptr;
-const SolveContext& neutral() {
+const SolveContext& SolveContext::neutral() {
     static const SolveContext context;
     return context;
 }
-} // namespace
 
-const SolveContext& SolveContext::current() { return installed ? *installed : neutral(); }
-
-void SolveContext::install(const SolveContext* context) { installed = context; }
-
-ScopedSolveContext::ScopedSolveContext(const SolveContext& context) : previous_(installed) {
-    installed = &context;
+SolveContext::Shared SolveContext::of(const eng::SolveRun* run) {
+    if (const auto* own = dynamic_cast<const SolveRun*>(run))
+        return own->context();
+    return borrowed(neutral());
 }
-
-ScopedSolveContext::~ScopedSolveContext() { installed = previous_; }
 
 } // namespace in2d

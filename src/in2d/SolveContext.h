@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <vector>
 
 namespace mpl {
@@ -7,6 +8,10 @@ class Constraint;
 class Matrix;
 class Problem;
 } // namespace mpl
+
+namespace eng {
+class SolveRun;
+}
 
 namespace in2d {
 
@@ -22,8 +27,10 @@ struct LoadCaseStrength {
 };
 
 /// What the materials read of the running analysis: the project's settings, its load cases in
-/// order, the solve log and the program's matrix. The plane project installs its own; without
-/// one the answers are those of a project with no load case and no matrix.
+/// order, the solve log and the program's matrix. The plane project hands its own to every solve
+/// run it makes; the zones and materials prepared for the run keep it (Zone::solveContext,
+/// Material::solveContext). Without one the answers are those of a project with no load case and
+/// no matrix (neutral()).
 class SolveContext {
 public:
     virtual ~SolveContext() = default;
@@ -63,22 +70,14 @@ public:
     /// Whether water is taken into account (the project's water switch).
     virtual bool waterTableActive() const { return false; }
 
-    /// The installed context, or the neutral one.
-    static const SolveContext& current();
-    /// Installs a context (not owned); null restores the neutral one.
-    static void install(const SolveContext* context);
-};
-
-/// Installs a context for its lifetime and restores the one before.
-class ScopedSolveContext {
-public:
-    explicit ScopedSolveContext(const SolveContext& context);
-    ~ScopedSolveContext();
-    ScopedSolveContext(const ScopedSolveContext&) = delete;
-    ScopedSolveContext& operator=(const ScopedSolveContext&) = delete;
-
-private:
-    const SolveContext* previous_;
+    /// How zones and materials keep the context of the run they were prepared for.
+    using Shared = std::shared_ptr<const SolveContext>;
+    /// The answers of a project with no load case and no matrix.
+    static const SolveContext& neutral();
+    /// A context its caller keeps alive, in the shared form (owning nothing).
+    static Shared borrowed(const SolveContext& context) { return Shared(Shared(), &context); }
+    /// The context of a run; the neutral one for a run made without one (or null). Never null.
+    static Shared of(const eng::SolveRun* run);
 };
 
 } // namespace in2d

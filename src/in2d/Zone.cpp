@@ -459,14 +459,17 @@ void Zone::createAttachedLoads() {
 
 // ---- solve ----
 
-int Zone::freeComponents() const { return SolveContext::current().rotationFlag() != 0 ? 35 : 3; }
+int Zone::freeComponents() const { return solveContext().rotationFlag() != 0 ? 35 : 3; }
 
 void Zone::prepareSolve(eng::SolveRun& run) {
     // The materials' problem factors below already belong to the run.
     setSolveRun(&run);
+    solveContext_ = SolveContext::of(&run);
     for (PhysicalDefinition* m : materials())
-        if (m->material())
-            m->material()->setupProblemFactors();
+        if (Material* material = m->material()) {
+            material->setSolveContext(solveContext_);
+            material->setupProblemFactors();
+        }
     zoneSoilNail_.reset();
     jointX_ = jointY_ = nullptr;
     if (is1D() && soilNailMaterial()) {
@@ -558,7 +561,7 @@ void Zone::applyStrengthFactor() {
 void Zone::addNodeConstraints(ult::CalculationPoint* point) {
     if (!point)
         return;
-    point->storeXTerms(SolveContext::current().rotationFlag() != 0 ? 7u : 3u);
+    point->storeXTerms(solveContext().rotationFlag() != 0 ? 7u : 3u);
     if (ult::Matrix* matrix = program())
         point->createConstraints(*matrix);
 }
@@ -599,12 +602,13 @@ int Zone::chooseUnitWeightCalculation(const Zone& zone) {
     return type;
 }
 
-double Zone::materialUnitWeight(const PhysicalDefinition& entry, bool saturatedMode) const {
+double Zone::materialUnitWeight(const PhysicalDefinition& entry, bool saturatedMode,
+                                bool waterTableActive) const {
     const Material* m = entry.material();
     if (!m)
         return 0.0;
     bool saturated = saturatedMode;
-    if (SolveContext::current().waterTableActive()) {
+    if (waterTableActive) {
         const WaterPhysicalDefinition* regime = firstWaterPhysicalDefinition();
         if (regime && regime->waterObject())
             saturated = !regime->waterObject()->allowsDryUnitWeight();
@@ -615,16 +619,16 @@ double Zone::materialUnitWeight(const PhysicalDefinition& entry, bool saturatedM
     return saturated ? m->saturatedUnitWeight() : m->dryUnitWeight();
 }
 
-double Zone::mixedUnitWeight(bool saturatedMode) const {
+double Zone::mixedUnitWeight(bool saturatedMode, bool waterTableActive) const {
     const std::vector<PhysicalDefinition*> list = materials();
     if (list.empty())
         return 0.0;
     std::vector<double> weights;
     for (const PhysicalDefinition* m : list)
-        weights.push_back(materialUnitWeight(*m, saturatedMode));
+        weights.push_back(materialUnitWeight(*m, saturatedMode, waterTableActive));
     std::sort(weights.begin(), weights.end());
     if (!is2D() || list.size() < 2 || weights.front() == weights.back())
-        return materialUnitWeight(*list.front(), saturatedMode);
+        return materialUnitWeight(*list.front(), saturatedMode, waterTableActive);
     const auto& ask = unitWeightCalculationType();
     switch (ask ? ask(*this) : chooseUnitWeightCalculation(*this)) {
     case 1:
@@ -642,9 +646,9 @@ double Zone::mixedUnitWeight(bool saturatedMode) const {
     }
 }
 
-void Zone::computeUnitWeights() {
-    unitWeight_ = mixedUnitWeight(false);
-    saturatedUnitWeight_ = mixedUnitWeight(true);
+void Zone::computeUnitWeights(bool waterTableActive) {
+    unitWeight_ = mixedUnitWeight(false, waterTableActive);
+    saturatedUnitWeight_ = mixedUnitWeight(true, waterTableActive);
 }
 
 double Zone::loadPartialFactor(const eng::AttachedLoad& load, ult::LoadCase& loadCase) {

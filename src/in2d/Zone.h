@@ -1,6 +1,7 @@
 #pragma once
 
 #include "dlo/Zone.h"
+#include "in2d/SolveContext.h"
 
 #include <array>
 #include <functional>
@@ -196,6 +197,10 @@ public:
     /// The materials' factors, then, on a boundary with an engineered-element material, a new
     /// element with its motion variables (any earlier one is discarded).
     void prepareSolve(eng::SolveRun& run) override;
+    /// What the zone and its materials read of the analysis: the context of the run the zone was
+    /// last prepared for, the neutral one before.
+    const SolveContext& solveContext() const { return *solveContext_; }
+    const SolveContext::Shared& sharedSolveContext() const { return solveContext_; }
     void applyStrengthFactor() override;
     /// The engineered element of the current solve: its slip-lines come in linked pairs.
     bool hasZoneSoilNail() const { return zoneSoilNail_ != nullptr; }
@@ -247,8 +252,10 @@ public:
     /// On a boundary, the work of its attached load of the category over its slip-lines.
     double attachedLoadWork(int category) const;
 
-    /// Both unit weights of the zone (kN/m³): dry mode first, saturated mode second.
-    void computeUnitWeights();
+    /// Both unit weights of the zone (kN/m³): dry mode first, saturated mode second. With the
+    /// project's water switch on, a zone below the water table (or whose water regime allows no
+    /// dry weight) weighs saturated in both.
+    void computeUnitWeights(bool waterTableActive = false);
     double unitWeight() const override { return unitWeight_; }
     double saturatedUnitWeight() const { return saturatedUnitWeight_; }
     void setUnitWeights(double unitWeight, double saturated) {
@@ -336,11 +343,13 @@ private:
     /// Indices of the first and last spacer; false without one.
     bool spacers(int& first, int& last) const;
     bool edgeReversed() const;
-    double materialUnitWeight(const PhysicalDefinition& entry, bool saturatedMode) const;
-    double mixedUnitWeight(bool saturatedMode) const;
+    double materialUnitWeight(const PhysicalDefinition& entry, bool saturatedMode,
+                              bool waterTableActive) const;
+    double mixedUnitWeight(bool saturatedMode, bool waterTableActive) const;
     void updateLineStyle();
 
     std::map<QString, QString> levelValues_;
+    SolveContext::Shared solveContext_ = SolveContext::of(nullptr);
     // The water regimes of a boundary's first side, second side and engineered element.
     std::vector<eng::PhysicalDefinition*> firstSideWater_;
     std::vector<eng::PhysicalDefinition*> secondSideWater_;

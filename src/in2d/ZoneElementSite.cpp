@@ -139,6 +139,8 @@ bool ZoneElementSite::failureBetweenVertices() const {
     return !material || material->isFailureBetweenVertices();
 }
 
+const SolveContext& ZoneElementSite::solveContext() const { return zone_.solveContext(); }
+
 std::vector<ZoneSoilNail*> ZoneElementSite::sameMaterialElements() const {
     const MaterialSoilNail* material = soilNailMaterial();
     std::vector<ZoneSoilNail*> out;

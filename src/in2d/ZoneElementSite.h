@@ -32,6 +32,7 @@ public:
     /// The joint of the vertex zone at the line's end, found among the project's zones.
     std::pair<double, double> jointDisplacement(bool atEnd) const override;
     ElementDisplaySite* displaySite() const override { return const_cast<ZoneElementSite*>(this); }
+    const SolveContext& solveContext() const override;
 
     // The display's side.
     /// The zone's diagram choice of its engineered-element material.

@@ -26,8 +26,8 @@ constexpr double zoneSoilNailUnlimited = 1e30;
 constexpr int zoneSoilNailForcePerLength = 7;
 constexpr int zoneSoilNailMomentPerLength = 13;
 
-mpl::Matrix& matrixOrThrow() {
-    mpl::Matrix* matrix = SolveContext::current().matrix();
+mpl::Matrix& matrixOrThrow(const SolveContext& context) {
+    mpl::Matrix* matrix = context.matrix();
     if (!matrix)
         throw kfx::Exception("An engineered element needs the linear program of a solve.");
     return *matrix;
@@ -135,13 +135,13 @@ void ZoneSoilNail::describeAttributes(kfx::AttributeSet& lists) {
 ENG_DEFINE_XML_LEVEL(ZoneSoilNail, kfx::Object, "in2d::ZoneSoilNail", levelValues_)
 
 ZoneSoilNail::ZoneSoilNail(ElementSite* site) : site_(site) {
-    mpl::Matrix* matrix = SolveContext::current().matrix();
+    mpl::Matrix* matrix = solveContext().matrix();
     if (!matrix)
         return;
     displacementX_ = freeVariable(*matrix);
     displacementY_ = freeVariable(*matrix);
-    rotation_ = SolveContext::current().rotationFlag() != 0 ? freeVariable(*matrix)
-                                                            : matrix->addVariable(0.0, 0.0, 0, true);
+    rotation_ =
+        solveContext().rotationFlag() != 0 ? freeVariable(*matrix) : matrix->addVariable(0.0, 0.0, 0, true);
 }
 
 ZoneSoilNail::ZoneSoilNail(int prototype) : kfx::Object(prototype) {}
@@ -349,7 +349,7 @@ void ZoneSoilNail::setEndRows(mpl::Constraint* x, mpl::Constraint* y, mpl::Const
 }
 
 ZoneSoilNail::EndForces ZoneSoilNail::endForces(int loadCase) const {
-    const SolveContext& context = SolveContext::current();
+    const SolveContext& context = solveContext();
     const std::vector<LoadCaseStrength> cases = context.loadCases();
     const int j = loadCase >= 0 ? loadCase : context.currentLoadCase();
     mpl::Problem* problem = j >= 0 && static_cast<std::size_t>(j) < cases.size()
@@ -603,8 +603,9 @@ ElementJoint assembleElementJoint(const geometry::Point& vertex, const std::vect
     ElementJoint joint;
     if (listed.empty())
         return joint;
-    mpl::Matrix& matrix = matrixOrThrow();
-    const SolveContext& context = SolveContext::current();
+    // The elements of one joint belong to the zones of one project, prepared for one run.
+    const SolveContext& context = listed.front()->solveContext();
+    mpl::Matrix& matrix = matrixOrThrow(context);
     const std::vector<LoadCaseStrength> cases = context.loadCases();
     joint.x = freeVariable(matrix);
     joint.y = freeVariable(matrix);

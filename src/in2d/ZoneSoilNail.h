@@ -2,6 +2,7 @@
 
 #include "eng/XmlLevel.h"
 #include "geometry/Point.h"
+#include "in2d/SolveContext.h"
 #include "kfx/object/Object.h"
 
 #include <QString>
@@ -66,6 +67,8 @@ public:
     }
     /// What the element's display reads of the zone; null where nothing is shown.
     virtual ElementDisplaySite* displaySite() const { return nullptr; }
+    /// What the element reads of the analysis: the solve context of the boundary zone.
+    virtual const SolveContext& solveContext() const { return SolveContext::neutral(); }
 };
 
 /// An engineered element on a boundary while a solution exists: its rigid-body motion in the
@@ -87,6 +90,10 @@ public:
     ENG_XML_LEVEL
 
     ElementSite* site() const { return site_; }
+    /// The solve context of the site; the neutral one without a site.
+    const SolveContext& solveContext() const {
+        return site_ ? site_->solveContext() : SolveContext::neutral();
+    }
     mpl::Variable* displacementX() const { return displacementX_; }
     mpl::Variable* displacementY() const { return displacementY_; }
     mpl::Variable* rotation() const { return rotation_; }

@@ -542,7 +542,7 @@ bool Project::buildProblem() {
 }
 
 void Project::finishEvolvingIteration() {
-    ult::Solver* solver = ult::Solver::instance();
+    const ult::Solver* solver = existingSolver();
     evolveGeometry(solver ? solver->evolvingIteration() : 1);
     markUnsolved();
 }

@@ -82,8 +82,6 @@ int shapeDimension(const eng::Zone& zone) {
 
 } // namespace
 
-bool Zone::crossingFound = false;
-
 KFX_DEFINE_OBJECT(Zone, ult::Zone)
 ENG_DEFINE_XML_LEVEL(Zone, ult::Zone, "lo::Zone", levelValues_)
 
@@ -105,23 +103,10 @@ Zone::Options& Zone::options() {
     return value;
 }
 
-bool& Zone::stopRequested() {
-    static bool value = false;
-    return value;
-}
-
-bool& Zone::connectionsSucceeded() {
-    static bool value = true;
-    return value;
-}
-
 void Zone::resetProcessState() {
     options() = Options();
     searchThreads() = 0;
     zeroLengthShown = false;
-    stopRequested() = false;
-    connectionsSucceeded() = true;
-    crossingFound = false;
 }
 
 Zone::Zone(kfx::Part* parent) : pcl_(std::make_unique<PCL>(this)) {
@@ -203,6 +188,11 @@ void Zone::copyFrom(const eng::Zone* source) {
     ult::Zone::copyFrom(source);
     if (auto* other = dynamic_cast<const Zone*>(source))
         customFilled_ = other->customFilled_;
+}
+
+void Zone::connectionsFailed() {
+    if (ult::SolveRun* solve = run())
+        solve->search().connectionsSucceeded = false;
 }
 
 bool Zone::usesConnectivityList() const {
@@ -767,8 +757,6 @@ void Zone::createConnectionsFromPotentialConnectionList() {
     // One object stands for each entry in turn; making a member clears the entry.
     const std::unique_ptr<PotentialConnection> probe = pcl_->makeProbe();
     for (int i = 0; probe && i < pcl_->size(); ++i) {
-        if (stopRequested())
-            return;
         if (!pcl_->isWaiting(i) || !pcl_->endNode(i))
             continue;
         PotentialConnection* p = probe.get();
@@ -801,7 +789,7 @@ void Zone::createConnectionsFromPotentialConnectionList() {
         auto* line = list.empty() ? nullptr : dynamic_cast<kfx::StraightLine*>(list.front());
         const double len = line ? line->length() : sum;
         if (directionFilter_ && kfx::compare(sum, "!=", len)) {
-            connectionsSucceeded() = false;
+            connectionsFailed();
             throw kfx::Exception(
                 QObject::tr("Could not generate any potential connections in %1. The boundary "
                             "geometry may be corrupted.")
@@ -811,7 +799,7 @@ void Zone::createConnectionsFromPotentialConnectionList() {
                 11004);
         }
     } else if (!hasOnlyVoidNeighbours(*this)) {
-        connectionsSucceeded() = false;
+        connectionsFailed();
         throw kfx::Exception("Could not generate any potential connections in one or more boundary objects.",
                              11003);
     }
@@ -832,8 +820,6 @@ bool Zone::createConnectionsNotFromPotentialConnectionList() {
             const double d = nodes_[a]->calculationPoint()->distance(*nodes_[b]->calculationPoint());
             if (!kfx::compare(d, "<=", x))
                 continue;
-            if (stopRequested())
-                return true;
             if (Connection* c = createConnection(nodes_[a], nodes_[b]))
                 appendConnection(c);
         }
@@ -1022,9 +1008,10 @@ void Zone::updateViolationList() {
 
 // ---------------------------------------------------------------- crossing filter
 
-void Zone::splitCrossingConnections() {
+bool Zone::splitCrossingConnections() {
     if (is0D() || is1D())
-        return;
+        return false;
+    bool crossingFound = false;
     std::unordered_map<QString, Node*> index;
     for (Node* node : nodes_)
         index[node->calculationPoint()->hashKey()] = node;
@@ -1085,12 +1072,11 @@ void Zone::splitCrossingConnections() {
         connectNodes(n, c.member->endNode(), false);
         deactivateConnection(c.member);
     }
+    return crossingFound;
 }
 
 void Zone::applyFilter() {
-    crossingFound = false;
-    splitCrossingConnections();
-    if (crossingFound)
+    if (splitCrossingConnections())
         if (ult::SolveRun* solve = run())
             solve->search().filterChanged = true;
 }

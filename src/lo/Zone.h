@@ -116,12 +116,6 @@ public:
     static Options& options();
     /// Start values of every process-wide state of the ground structure.
     static void resetProcessState();
-    /// Set when the user stops a solve; connection creation ends at once.
-    static bool& stopRequested();
-    /// Cleared by a zone before it throws a boundary error of connection creation.
-    static bool& connectionsSucceeded();
-    /// Set by any zone that splits a crossing member.
-    static bool crossingFound;
 
     // ---- solve lifecycle ----
     void prepareSolve(eng::SolveRun& run) override;
@@ -205,7 +199,10 @@ public:
     std::vector<const PhysicalDefinition*> layoutDefinitions() const;
 
     // ---- crossing filter ----
-    void splitCrossingConnections();
+    /// Splits the active members where they cross; true when it split any.
+    bool splitCrossingConnections();
+    /// Tells the run that this zone's connections could not be made (it throws after).
+    void connectionsFailed();
     /// The filter pass: splits the crossing members and tells the solve when any was split.
     void applyFilter() override;
 

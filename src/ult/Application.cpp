@@ -18,7 +18,7 @@ kfx::SolveOutcome Application::solveProject(QString* resultText) {
     auto* current = dynamic_cast<Project*>(project());
     if (!current)
         throw kfx::Exception("There is no ultimate-limit project to solve.", -1, false);
-    Solver* solver = Solver::instance();
+    Solver* solver = &current->solver();
     solver->start();
     if (resultText)
         *resultText = current->resultText();

@@ -127,8 +127,7 @@ void LoadCase::makeCurrent() {
         problem_ && matrix &&
         std::find(matrix->problems().begin(), matrix->problems().end(), problem_) != matrix->problems().end())
         matrix->setCurrentProblem(problem_);
-    Project* project = currentProject();
-    if (project) {
+    if (Project* project = owningProject(*this)) {
         if (LoadCase* current = project->currentLoadCase(); current && current != this)
             current->deactivate();
         project->setCurrentLoadCase(this);

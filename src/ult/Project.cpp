@@ -75,14 +75,8 @@ void Project::describeAttributes(kfx::AttributeSet& lists) {
 
 int Project::formulation() { return processFormulation; }
 
-bool& Project::connectionsSucceeded() {
-    static bool succeeded = true;
-    return succeeded;
-}
-
 void Project::resetProcessState() {
     processFormulation = 4;
-    connectionsSucceeded() = true;
     kfx::setCurrentLoadCaseIndex(-1);
     LoadCase::initialProblemFlag() = true;
 }
@@ -97,7 +91,7 @@ Project::Project(int formulation) {
 }
 
 Project::~Project() {
-    Solver::destroy();
+    Solver::release(std::move(solver_));
     // The program goes before the zones that keep rows and columns of it.
     run_.reset();
     // Load cases first: they refer to the design-factor sets.
@@ -274,9 +268,15 @@ bool Project::updateZonePressureLoads(eng::Zone* zone) {
     return false;
 }
 
+Solver& Project::solver() {
+    if (!solver_)
+        solver_ = std::make_unique<Solver>(*this);
+    return *solver_;
+}
+
 void Project::reset() {
-    if (eng::Solver* solver = eng::currentSolver())
-        solver->setState(eng::Solver::Ready);
+    if (solver_)
+        solver_->setState(eng::Solver::Ready);
     eng::Project::reset();
 }
 

@@ -30,6 +30,7 @@ class LoadCase;
 class ProjectSignals;
 class Matrix;
 class SolveRun;
+class Solver;
 class Settings;
 class Zone;
 
@@ -58,10 +59,8 @@ public:
     // Process-wide state of the layer.
     /// The load-factor formulation of the LP: the argument of the last project constructed.
     static int formulation();
-    /// Whether the connections of the last build could be made.
-    static bool& connectionsSucceeded();
     /// Puts the layer's process-wide state back as a new process has it: formulation 4, no current
-    /// load case, the first-problem mark for the next load case, connections succeeded.
+    /// load case, the first-problem mark for the next load case.
     static void resetProcessState();
 
     // Solve options
@@ -131,10 +130,18 @@ public:
     /// The solver's state back to Ready, then the base reset.
     void reset() override;
 
+    /// The solve driver of this project, made on first use; it goes with the project.
+    Solver& solver();
+    /// That driver if it was made; null before.
+    Solver* existingSolver() const { return solver_.get(); }
+
     // ---- Solve operations, in the order a solve uses them ----
     /// Replaces the project's solve run by a new one, whose LP matrix has the back end of the
     /// brand the settings name; everything of the run before goes.
     virtual void resetMatrix();
+    /// A new run for this project with a program of the brand given; a model layer makes its own
+    /// kind of run, carrying what its zones read of the analysis.
+    virtual std::unique_ptr<SolveRun> makeSolveRun(int brand) const;
     /// The run of the solve being made, or of the last one (its program holds the solution read
     /// back); null before the first solve.
     SolveRun* solveRun() const { return run_.get(); }
@@ -173,9 +180,10 @@ public:
     virtual double setStrengthFactor(double factor);
     /// The factor on strength of the current solve (0 before any strength factor was set).
     double factorOnStrength() const { return strengthFactorReciprocal_; }
-    /// Replaces the factor-on-strength search by a new, configured one.
+    /// Replaces the factor-on-strength search of the run by a new, configured one.
     void createFosFinder();
-    FOSFinder* fosFinder() const { return fosFinder_.get(); }
+    /// The factor-on-strength search of the run; null before one was made.
+    FOSFinder* fosFinder() const;
     /// Whether the loop should run a filter pass once nothing is violated; false here.
     virtual bool wantsFilterPass() const { return false; }
     /// Between geometry-evolution iterations; nothing here.
@@ -261,15 +269,11 @@ private:
     bool useModelConvection_ = false;
     double previousMaxViolation_ = 1e30;
     double strengthFactorReciprocal_ = 0.0;
-    std::unique_ptr<FOSFinder> fosFinder_;
-    /// The factor the search last stepped at, and the record of that step.
-    double steppedFactor_ = 0.0;
-    bool hasStepped_ = false;
-    std::unique_ptr<eng::SearchStep> lastStep_;
     int activeLoadCaseNumber_ = -1;
     LoadCase* shownLoadCase_ = nullptr;
     std::unique_ptr<ProjectSignals> signals_;
     std::unique_ptr<SolveRun> run_;
+    std::unique_ptr<Solver> solver_;
 };
 
 } // namespace ult

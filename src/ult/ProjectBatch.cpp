@@ -67,7 +67,7 @@ void ProjectSignals::outputIterationLimitWarning() { project_.outputIterationLim
 
 double Project::solveLoadCases(int mode, int* bestLoadCase) {
     kfx::Application::setStopRequested(false);
-    Solver* solver = Solver::instance();
+    Solver* solver = &this->solver();
     double best = 1e30;
     emit signals_->output_results_header();
     Settings* s = settings();

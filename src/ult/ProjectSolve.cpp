@@ -46,11 +46,14 @@ int outcomeOf(int status) {
 void Project::resetMatrix() {
     // The rows and columns of the run before go with it, before the new program is made.
     run_.reset();
-    run_ = std::make_unique<SolveRun>(Settings::optimizerBrand());
+    run_ = makeSolveRun(Settings::optimizerBrand());
+    run_->setProject(this);
     // The solver's optional log files are named after the project file.
     if (const kfx::Application* app = kfx::Application::instance())
         run_->matrix().logFileBase = app->currentFileName().toStdString();
 }
+
+std::unique_ptr<SolveRun> Project::makeSolveRun(int brand) const { return std::make_unique<SolveRun>(brand); }
 
 Matrix* Project::matrix() const { return run_ ? &run_->matrix() : nullptr; }
 
@@ -68,9 +71,11 @@ bool Project::buildProblem() {
 }
 
 void Project::createConnections() {
-    connectionsSucceeded() = true;
+    if (!run_)
+        resetMatrix();
+    run_->search().connectionsSucceeded = true;
     forAllZones(&eng::Zone::createConnections);
-    if (!connectionsSucceeded())
+    if (!run_->search().connectionsSucceeded)
         showUnexpectedProblemWarning();
 }
 
@@ -144,17 +149,18 @@ void Project::updateViolationList(eng::Iteration& iteration) {
         iteration.setSearchStep(waiting);
         return;
     }
-    if (!fosFinder_)
+    if (!fosFinder())
         createFosFinder();
     // One step per factor solved: a repeated update of the same solve hands back the step taken.
+    SolveRun::FactorSearch& search = run_->factorSearch();
     eng::SearchStep r;
-    if (hasStepped_ && steppedFactor_ == strengthFactorReciprocal_ && lastStep_) {
-        r = *lastStep_;
+    if (search.hasStepped && search.steppedFactor == strengthFactorReciprocal_ && search.lastStep) {
+        r = *search.lastStep;
     } else {
-        r = fosFinder_->step(strengthFactorReciprocal_, iteration.upperBound(), outcome);
-        hasStepped_ = true;
-        steppedFactor_ = strengthFactorReciprocal_;
-        lastStep_ = std::make_unique<eng::SearchStep>(r);
+        r = search.finder->step(strengthFactorReciprocal_, iteration.upperBound(), outcome);
+        search.hasStepped = true;
+        search.steppedFactor = strengthFactorReciprocal_;
+        search.lastStep = std::make_unique<eng::SearchStep>(r);
     }
     iteration.setSearchStep(r);
     if (r.failed)
@@ -174,12 +180,17 @@ double Project::setStrengthFactor(double factor) {
 }
 
 void Project::createFosFinder() {
-    fosFinder_ = std::make_unique<FOSFinder>();
-    fosFinder_->initialise(targetLoadFactor(), factorStrengthTolerance() * 0.01, isFrictionOnly(), 1.25,
-                           useSystemAdequacyForFOS());
-    hasStepped_ = false;
-    lastStep_.reset();
+    if (!run_)
+        resetMatrix();
+    SolveRun::FactorSearch& search = run_->factorSearch();
+    search.finder = std::make_unique<FOSFinder>();
+    search.finder->initialise(targetLoadFactor(), factorStrengthTolerance() * 0.01, isFrictionOnly(), 1.25,
+                              useSystemAdequacyForFOS());
+    search.hasStepped = false;
+    search.lastStep.reset();
 }
+
+FOSFinder* Project::fosFinder() const { return run_ ? run_->factorSearch().finder.get() : nullptr; }
 
 void Project::updateSolution() {
     captureViewImages(false);

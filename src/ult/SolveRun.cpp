@@ -1,10 +1,23 @@
 #include "ult/SolveRun.h"
 
+#include "ult/FOSFinder.h"
+
 #include <algorithm>
 
 namespace ult {
 
-SolveRun::SolveRun(int brand) : matrix_(std::make_unique<Matrix>()) { matrix_->createBackEnd(brand); }
+SolveRun::SolveRun(int brand) : matrix_(std::make_unique<Matrix>()) {
+    matrix_->createBackEnd(brand);
+    matrix_->setFeedback(&own_);
+}
+
+SolveRun::FactorSearch::FactorSearch() = default;
+SolveRun::FactorSearch::~FactorSearch() = default;
+
+void SolveRun::setFeedback(kfx::Feedback* feedback) {
+    given_ = feedback;
+    matrix_->setFeedback(&this->feedback());
+}
 
 SolveRun::~SolveRun() {
     // The violators point into the zones' lists and the program; they go first.

@@ -1,13 +1,22 @@
 #pragma once
 
 #include "eng/SolveRun.h"
+#include "ult/ApplicationFeedback.h"
 #include "ult/Matrix.h"
 #include "ult/Violator.h"
 
 #include <memory>
 #include <vector>
 
+class FOSFinder;
+
+namespace eng {
+struct SearchStep;
+}
+
 namespace ult {
+
+class Project;
 
 /// One solve of one project: it owns the linear program, the violators of the current pass and
 /// what the violation search shares with the solve loop. The solve entry makes it for the project
@@ -23,6 +32,10 @@ public:
     Matrix& matrix() override { return *matrix_; }
     const Matrix& matrix() const { return *matrix_; }
 
+    /// The project solved; set by the project that makes the run.
+    Project* project() const { return project_; }
+    void setProject(Project* project) { project_ = project; }
+
     /// The violators of the current pass; the solve loop empties it at the end of the pass.
     std::vector<std::unique_ptr<Violator>>& violators() { return violators_; }
     /// Largest value first; equal values by tie key.
@@ -34,15 +47,42 @@ public:
     SearchState& search() { return search_; }
     const SearchState& search() const { return search_; }
 
+    /// The factor-on-strength search of the run: the finder (its bracket and steps) and the step
+    /// it took at the factor solved last, handed back to a repeated update of the same solve.
+    struct FactorSearch {
+        FactorSearch();
+        ~FactorSearch();
+        std::unique_ptr<FOSFinder> finder;
+        double steppedFactor = 0.0;
+        bool hasStepped = false;
+        std::unique_ptr<eng::SearchStep> lastStep;
+    };
+    FactorSearch& factorSearch() { return factorSearch_; }
+    const FactorSearch& factorSearch() const { return factorSearch_; }
+
+    /// Progress, stop and messages of the run, its program's included: the feedback the solve
+    /// entry gave (setFeedback), else the run's own, which reports to the application and stops
+    /// on its stop request.
+    kfx::Feedback& feedback() const { return given_ ? *given_ : own_; }
+    /// Gives the run the caller's feedback (not owned; it outlives the run); null for its own.
+    void setFeedback(kfx::Feedback* feedback);
+    /// Whether a stop was asked of the run.
+    bool isStopRequested() const { return feedback().isCanceled(); }
+
     /// The run behind the base a zone was prepared with: every run given to the zones of this
     /// layer and above is one of these. Null for null.
     static SolveRun* of(eng::SolveRun* run);
 
 private:
+    // Before the program, which reports through it until it goes.
+    mutable ApplicationFeedback own_;
+    kfx::Feedback* given_ = nullptr;
+    Project* project_ = nullptr;
     std::unique_ptr<Matrix> matrix_;
     std::vector<std::unique_ptr<Violator>> violators_;
     double threshold_ = Violator::minimumThreshold;
     SearchState search_;
+    FactorSearch factorSearch_;
 };
 
 } // namespace ult

@@ -28,8 +28,6 @@
 namespace ult {
 
 namespace {
-Solver* theSolver = nullptr;
-
 /// The lowest violation threshold: 1 plus the tolerance of the violation search.
 constexpr double thresholdFloor = Violator::minimumThreshold;
 /// The threshold falls by this factor per pass, and within a pass until enough violators are found.
@@ -99,46 +97,35 @@ void processEvents() { SolveView::instance().processEvents(); }
 } // namespace
 
 Solver* Solver::instance() {
-    if (!theSolver)
-        theSolver = new Solver();
-    return theSolver;
-}
-
-Solver* Solver::existing() { return theSolver; }
-
-void Solver::destroy() {
-    if (!theSolver)
-        return;
-    if (theSolver->running_) {
-        theSolver->destroyRequested_ = true;
-        return;
-    }
-    delete theSolver;
-}
-
-Solver::Solver() {
-    evolvingIteration_ = 0;
-    keepSolution_ = false;
-}
-
-Solver::~Solver() {
-    if (theSolver == this)
-        theSolver = nullptr;
-}
-
-Project* Solver::project() const {
     kfx::Application* app = application();
-    return app ? dynamic_cast<Project*>(app->project()) : nullptr;
+    auto* project = app ? dynamic_cast<Project*>(app->project()) : nullptr;
+    return project ? &project->solver() : nullptr;
 }
 
-bool Solver::factorStrength() const {
-    const Project* p = project();
-    return p && p->solveType() == Project::FactorStrengths;
+void Solver::release(std::unique_ptr<Solver> solver) {
+    if (solver && solver->running_)
+        solver.release()->destroyRequested_ = true;
+}
+
+Solver::Solver(Project& project) : project_(project) {}
+
+Solver::~Solver() = default;
+
+bool Solver::factorStrength() const { return project_.solveType() == Project::FactorStrengths; }
+
+void Solver::newRun() {
+    project_.resetMatrix();
+    project_.solveRun()->setFeedback(feedback_);
+}
+
+bool Solver::stopRequested() const {
+    if (const SolveRun* run = project_.solveRun())
+        return run->isStopRequested();
+    return kfx::Application::isStopRequested();
 }
 
 bool Solver::useConnectivityList() const {
-    const Project* p = project();
-    return !p || !p->solveRun() || p->solveRun()->search().useConnectivityList;
+    return !project_.solveRun() || project_.solveRun()->search().useConnectivityList;
 }
 
 int Solver::answerPrecision() const { return Settings::instance()->solveAnswerPrecision(); }
@@ -160,7 +147,7 @@ bool Solver::build() {
     setState(Built);
     Project* p = project();
     p->setLocked(true);
-    p->resetMatrix();
+    newRun();
     kfx::Application::setStopRequested(false);
     for (LoadCase* lc : p->loadCases().elements())
         lc->attachProblem(*p->matrix());
@@ -198,8 +185,6 @@ void Solver::buildFailed() {
 
 void Solver::run() {
     Project* p = project();
-    if (!p)
-        throw kfx::Exception("There is no ultimate-limit project to solve.", -1, false);
     newSolution();
     hasAnswer_ = false;
     failureReason_.clear();
@@ -312,7 +297,7 @@ int Solver::solveLoadCase(int i) {
         if (evolving && evolvingIteration_ <= N) {
             keepSolution_ = true;
             p->finishEvolvingIteration();
-            if (!kfx::Application::isStopRequested())
+            if (!stopRequested())
                 continue;
         }
         return status;
@@ -322,7 +307,7 @@ int Solver::solveLoadCase(int i) {
 int Solver::runPasses(int i, LoadCase& lc) {
     Project* p = project();
     if (!p->solveRun())
-        p->resetMatrix();
+        newRun();
     SolveRun& run = *p->solveRun();
     Matrix* matrix = &run.matrix();
     SearchState& search = run.search();
@@ -499,7 +484,7 @@ int Solver::runPasses(int i, LoadCase& lc) {
         lastConstraints_ = C0;
         if (!repeat && !go)
             break;
-        if (static_cast<double>(j) > maxIterations_ || kfx::Application::isStopRequested()) {
+        if (static_cast<double>(j) > maxIterations_ || run.isStopRequested()) {
             status = mpl::Stopped;
             if (problem)
                 problem->setStatus(status);
@@ -575,8 +560,8 @@ void Solver::summary() {
         }
         if (!converged) {
             anyFailed = true;
-            const QString reason = failureReasonText(record->status(), record->searchStep().status, fos,
-                                                     kfx::Application::isStopRequested());
+            const QString reason =
+                failureReasonText(record->status(), record->searchStep().status, fos, stopRequested());
             reasons << (count > 1 ? tr("Scenario %1: %2").arg(k).arg(reason) : reason);
         }
         if (solved)

@@ -4,7 +4,13 @@
 
 #include <QString>
 
+#include <memory>
+
 class DiagnosticMessages;
+
+namespace kfx {
+class Feedback;
+}
 
 namespace eng {
 class Iteration;
@@ -16,20 +22,22 @@ namespace ult {
 class LoadCase;
 class Project;
 
-/// The solve driver of the ultimate-limit layer, one per process. One run solves the current
-/// project on the calling thread: the pre-solve check, the build of the LP, then for every load
+/// The solve driver of the ultimate-limit layer, one per project (Project::solver). One run solves
+/// its project on the calling thread: the pre-solve check, the build of the LP, then for every load
 /// case passes of solve, violation search and addition of the most violated candidates until
 /// nothing is violated beyond the threshold (or the pass limit), with recovery from failed solves,
 /// the factor-on-strength search in factor-strength mode, and the summary.
 class Solver : public eng::Solver {
     Q_OBJECT
 public:
-    /// The process-wide solver, created on first use.
+    /// The solver of the project (which outlives it); the project makes it (Project::solver).
+    explicit Solver(Project& project);
+    /// The solver of the application's current ultimate-limit project, made with it; null without
+    /// one. For the interface, which shows and starts the solve of the project it shows: the solve
+    /// itself never needs it.
     static Solver* instance();
-    /// The solver if one exists; never creates one.
-    static Solver* existing();
-    /// Deletes the solver unless it is running (then it stays, and goes when the run ends).
-    static void destroy();
+    /// Deletes the solver unless it is running (then it goes when the run ends).
+    static void release(std::unique_ptr<Solver> solver);
 
     ~Solver() override;
 
@@ -37,6 +45,9 @@ public:
     /// solve processes is refused with a log line.
     void start() override;
     bool isRunning() const { return running_; }
+    /// The feedback the runs of this solver report through and stop on (not owned; it outlives
+    /// the solver's runs); null for each run's own, which reports to the application.
+    void setFeedback(kfx::Feedback* feedback) { feedback_ = feedback; }
 
     /// Builds the LP: state Built, the project locked, a new matrix, every load case's problem,
     /// the zones filled. False (state BuildFailed) when a zone could not be filled.
@@ -106,8 +117,6 @@ protected:
     void run() override;
 
 private:
-    Solver();
-
     /// Solves load case i (with its geometry-evolution iterations); answers its last status.
     int solveLoadCase(int i);
     /// The passes of one iteration of a load case; answers the last status.
@@ -118,8 +127,15 @@ private:
     void showResults();
     /// Reports a build that failed and unlocks the project.
     void buildFailed();
-    Project* project() const;
+    Project* project() const { return &project_; }
     bool factorStrength() const;
+    /// Makes the project's next run, with this solver's feedback.
+    void newRun();
+    /// Whether a stop was asked of the run being made.
+    bool stopRequested() const;
+
+    Project& project_;
+    kfx::Feedback* feedback_ = nullptr;
 
     unsigned int evolvingIteration_ = 0;
     unsigned int scalingRetries_ = 0;

@@ -69,6 +69,8 @@ struct SearchState {
     /// solution: a zone may then take its candidates' violations from its previous search
     /// instead of evaluating them again. False outside those searches.
     bool sameSolution = false;
+    /// Cleared by a zone whose connections could not be made; set before the zones make theirs.
+    bool connectionsSucceeded = true;
 };
 
 } // namespace ult

@@ -25,6 +25,11 @@ Project* zoneCurrentProject() {
 }
 } // namespace
 
+Project* Zone::solvedProject() const {
+    const SolveRun* solve = run();
+    return solve && solve->project() ? solve->project() : zoneCurrentProject();
+}
+
 KFX_DEFINE_OBJECT(Zone, eng::Zone)
 KFX_DEFINE_LEVEL_IO(Zone, zoneTag, zoneClass)
 KFX_DEFINE_LEVEL_APPLY(Zone)
@@ -78,7 +83,7 @@ Matrix* Zone::program() const { return solveRun() ? &run()->matrix() : nullptr; 
 void Zone::prepareSolve(eng::SolveRun& run) {
     eng::Zone::prepareSolve(run);
     releaseSolveData();
-    Project* project = zoneCurrentProject();
+    Project* project = solvedProject();
     selfWeightProblemFactors_ = std::make_unique<mpl::ProblemFactors>();
     adequacyFxProblemFactors_ = std::make_unique<mpl::ProblemFactors>();
     adequacyFyProblemFactors_ = std::make_unique<mpl::ProblemFactors>();
@@ -164,7 +169,7 @@ double Zone::loadPartialFactor(const eng::AttachedLoad&, LoadCase&) { return 1.0
 double Zone::selfWeightPartialFactor(LoadCase&) { return 1.0; }
 
 bool Zone::adequacy() const {
-    const Project* project = zoneCurrentProject();
+    const Project* project = solvedProject();
     if (project && !kfx::Project::isSavingFile() && project->isLocked() &&
         project->solveType() == Project::FactorStrengths && project->useSystemAdequacyForFOS())
         return true;

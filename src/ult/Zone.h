@@ -22,6 +22,7 @@ namespace ult {
 
 class LoadCase;
 class Matrix;
+class Project;
 class SolveRun;
 
 /// The zone of the ultimate-limit layer. At solve preparation it folds its attached loads, each
@@ -60,6 +61,8 @@ public:
     void prepareSolve(eng::SolveRun& run) override;
     /// The run the zone was last prepared for, and its program; null before.
     SolveRun* run() const;
+    /// The project of that run; before any, the application's.
+    Project* solvedProject() const;
     Matrix* program() const;
     /// Releases what prepareSolve made.
     void clearSolution() override;

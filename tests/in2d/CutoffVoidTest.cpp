@@ -14,7 +14,6 @@ using in2dtest::Solve;
 
 TEST_F(MaterialTest, CutoffMultipliersAndTheirWork) {
     Solve solve(2);
-    in2d::ScopedSolveContext use(solve);
     struct Case {
         double tensile, compressive;
         int dimension, layout;
@@ -29,6 +28,7 @@ TEST_F(MaterialTest, CutoffMultipliersAndTheirWork) {
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.tensile << " " << c.compressive << " " << c.layout);
         MaterialCutoff cutoff(c.tensile, c.compressive);
+        solve.join(cutoff);
         Line line(solve.lp(), 0, 0, 4, 0, c.layout, c.dimension);
         const std::size_t before = solve.lp().variables().size();
         cutoff.buildLP(&line);
@@ -54,8 +54,8 @@ TEST_F(MaterialTest, CutoffMultipliersAndTheirWork) {
 
 TEST_F(MaterialTest, CutoffLimitsVariablesAndViolations) {
     Solve solve(1);
-    in2d::ScopedSolveContext use(solve);
     MaterialCutoff cutoff(2.0, 1e30);
+    solve.join(cutoff);
     EXPECT_THROW(cutoff.setLimitingTensileStress(-1.0), kfx::Exception)
         << "a negative limit pays the mechanism";
     EXPECT_THROW(cutoff.setLimitingCompressiveStress(-0.5), kfx::Exception);

@@ -32,7 +32,9 @@ public:
     }
     std::vector<QString> materialEntryNames() const override { return {}; }
     int soilNailEntryIndex() const override { return -1; }
+    const in2d::SolveContext& solveContext() const override { return *context; }
 
+    const in2d::SolveContext* context = &in2d::SolveContext::neutral();
     geometry::Point a, b;
     bool straight = true;
 };
@@ -64,6 +66,7 @@ protected:
         plane->setCurrentLoadCase(plane->loadCase(1));
         boundary.a = geometry::Point(0, 0, 0);
         boundary.b = geometry::Point(10, 0, 0);
+        boundary.context = &solve;
         element = std::make_unique<ZoneSoilNail>(&boundary);
         for (auto*& row : rows)
             row = solve.lp().addConstraint('E', 0.0);
@@ -80,7 +83,6 @@ protected:
     ult::LoadCase& loadCase() { return *plane->currentLoadCase(); }
 
     in2dtest::Solve solve{1};
-    in2d::ScopedSolveContext use{solve};
     Boundary boundary;
     DisplaySite site;
     std::unique_ptr<ZoneSoilNail> element;

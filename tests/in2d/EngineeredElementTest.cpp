@@ -65,7 +65,12 @@ public:
     std::pair<const eng::Zone*, const eng::Zone*> adjacentSolids() const override { return sides; }
     std::vector<QString> materialEntryNames() const override { return {"Soil", "Nail"}; }
     int soilNailEntryIndex() const override { return entryIndex; }
+    const in2d::SolveContext& solveContext() const override {
+        return context ? *context : in2d::SolveContext::neutral();
+    }
 
+    /// The solve the element reads, kept by the test; none by default.
+    const in2d::SolveContext* context = nullptr;
     geometry::Point a, b;
     std::vector<in2d::MaterialSlipLine*> segments, solids;
     MaterialSoilNail* material = nullptr;
@@ -91,12 +96,11 @@ TEST_F(MaterialTest, EngineeredElementFactorsAndPartialFactorsPerLoadCase) {
     for (const Case& c : cases) {
         Solve solve(1);
         solve.factor = c.b;
-        in2d::ScopedSolveContext use(solve);
         nail.setFosScalingSlip(c.s);
         nail.setFosScalingBearing(c.s);
         nail.setFosScalingTensileLimit(c.s);
         nail.setFosScalingCompressiveLimit(c.s);
-        nail.setupProblemFactors();
+        solve.join(nail).setupProblemFactors();
         for (mpl::Factors* f :
              {nail.slipFactors(), nail.bearingFactors(), nail.tensileLimitFactors(), nail.compLimitFactors()})
             EXPECT_NEAR(f->factor1(), c.expected, 1e-12) << c.b << " " << c.s;
@@ -105,15 +109,14 @@ TEST_F(MaterialTest, EngineeredElementFactorsAndPartialFactorsPerLoadCase) {
     Solve solve(2);
     solve.cases[1].partialFactorCohesion = 1.25;
     solve.cases[1].partialFactorTanPhi = 1.5;
-    in2d::ScopedSolveContext use(solve);
     nail.setSlipFactor(10);
     nail.setSlipFactorStressMultiplier(3);
     nail.setBearingFactor(20);
     nail.setBearingFactorStressMultiplier(6);
-    nail.setupProblemFactors();
+    solve.join(nail).setupProblemFactors();
     EXPECT_EQ(nail.slipFactorOf(1), 10.0) << "partial factors are off";
     nail.setApplyPartialFactors(true);
-    nail.setupProblemFactors();
+    solve.join(nail).setupProblemFactors();
     EXPECT_EQ(nail.slipFactorOf(0), 10.0);
     EXPECT_EQ(nail.slipFactorOf(1), 8.0);
     EXPECT_EQ(nail.bearingFactorOf(1), 16.0);
@@ -129,6 +132,7 @@ protected:
         site.a = geometry::Point(0, 0, 0);
         site.b = geometry::Point(4, 0, 0);
         site.material = &nail;
+        site.context = &solve;
         own = std::make_unique<Segment>(solve.lp(), 2, 0, 4, 0, zoneNumber(3));
         linked = std::make_unique<Segment>(solve.lp(), 2, 0, 4, 0, zoneNumber(3));
         own->linked = linked.get();
@@ -146,11 +150,10 @@ protected:
 TEST_F(ElementTest, EachSideOfASegmentTiesTheSolidsJumpToTheElementsMotion) {
     Solve solve(2);
     solve.rotation = 2;
-    in2d::ScopedSolveContext use(solve);
     build(solve);
     nail.setSlipFactor(10);
     nail.setBearingFactor(4);
-    nail.setupProblemFactors();
+    solve.join(nail).setupProblemFactors();
     site.solids = {below.get(), above.get()}; // the first match lies in the second solid
     const std::size_t rows = solve.lp().constraints().size();
     const std::size_t columns = solve.lp().variables().size();
@@ -220,9 +223,8 @@ TEST_F(ElementTest, EachSideOfASegmentTiesTheSolidsJumpToTheElementsMotion) {
 
 TEST_F(ElementTest, RigidResistancesAddNoSlacksAndAMissingSolidIsRefused) {
     Solve solve(1);
-    in2d::ScopedSolveContext use(solve);
     build(solve);
-    nail.setupProblemFactors();
+    solve.join(nail).setupProblemFactors();
     struct Case {
         double t, n;
         std::size_t slacks;
@@ -255,11 +257,10 @@ TEST_F(ElementTest, RigidResistancesAddNoSlacksAndAMissingSolidIsRefused) {
 // refusing the segment.
 TEST_F(ElementTest, ASlipLineALaterPassAddsAlongTheElementIsTiedToIt) {
     Solve solve(1);
-    in2d::ScopedSolveContext use(solve);
     build(solve);
     nail.setSlipFactor(10);
     nail.setBearingFactor(4);
-    nail.setupProblemFactors();
+    solve.join(nail).setupProblemFactors();
     const auto& r = solve.lp().constraints();
     const std::size_t start = r.size();
     EXPECT_FALSE(element->tieSlipLine(below.get())) << "nothing before the set-up";
@@ -298,13 +299,12 @@ TEST_F(ElementTest, ASlipLineALaterPassAddsAlongTheElementIsTiedToIt) {
 TEST_F(MaterialTest, AJointTiesElementEndsAndTheirDualsGiveTheEndForces) {
     Solve solve(1);
     solve.rotation = 2;
-    in2d::ScopedSolveContext use(solve);
     MaterialSoilNail weak, strong;
     weak.setTensileLimit(100);
     weak.setMp(50);
     strong.setTensileLimit(200);
-    weak.setupProblemFactors();
-    strong.setupProblemFactors();
+    solve.join(weak).setupProblemFactors();
+    solve.join(strong).setupProblemFactors();
     Site first, second;
     first.a = geometry::Point(0, 0, 0);
     first.b = geometry::Point(4, 3, 0);
@@ -312,6 +312,7 @@ TEST_F(MaterialTest, AJointTiesElementEndsAndTheirDualsGiveTheEndForces) {
     second.a = geometry::Point(4, 3, 0);
     second.b = geometry::Point(4, 8, 0);
     second.material = &strong;
+    first.context = second.context = &solve;
     ZoneSoilNail e1(&first), e2(&second);
     const geometry::Point J(4, 3, 0);
     const std::size_t columns = solve.lp().variables().size();
@@ -395,12 +396,12 @@ TEST_F(MaterialTest, EngineeredElementValuesRoundTripWithTheirDefaultsLeftOut) {
 // point where the values change sign.
 TEST_F(MaterialTest, ElementDiagramsAreDrawnSquareToTheLineToOneScale) {
     Solve solve(1);
-    in2d::ScopedSolveContext use(solve);
     MaterialSoilNail nail;
     Site site;
     site.a = geometry::Point(0, 0, 0);
     site.b = geometry::Point(10, 0, 0);
     site.material = &nail;
+    site.context = &solve;
     ZoneSoilNail element(&site);
     mpl::Constraint* rows[4];
     for (auto*& row : rows)
@@ -471,7 +472,6 @@ TEST_F(MaterialTest, AnElementMadeByNameHasNoMotionOutsideASolveAndIsNotStressDe
 
     Solve solve(1);
     solve.rotation = 1;
-    in2d::ScopedSolveContext use(solve);
     MaterialSoilNail nail;
     nail.setSlipFactorStressMultiplier(0.5);
     nail.setSlipFactor(2.0);
@@ -484,6 +484,8 @@ TEST_F(MaterialTest, AnElementMadeByNameHasNoMotionOutsideASolveAndIsNotStressDe
     site.segments = {&segment};
     site.solids = {&solid};
     site.sides = {zoneNumber(1), nullptr};
+    site.context = &solve;
+    solve.join(nail);
     ZoneSoilNail stressed(&site);
     ASSERT_NE(stressed.rotation(), nullptr);
     EXPECT_EQ(stressed.rotation()->lower(), -1e30) << "rotations on";

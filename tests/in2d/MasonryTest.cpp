@@ -27,8 +27,8 @@ TEST_F(MaterialTest, MasonryTermsOfAHorizontalAndAVerticalSlipLine) {
     for (const Case& k : cases) {
         SCOPED_TRACE(k.name);
         Solve solve(2);
-        in2d::ScopedSolveContext use(solve);
         MaterialDeBuhan masonry(fh, fv, a, m, ch, cv);
+        solve.join(masonry);
         EXPECT_EQ(masonry.variableTypes(nullptr, false), 35);
         Line line(solve.lp(), 0, 0, k.x2, k.y2, 35);
         const std::size_t columns = solve.lp().variables().size();
@@ -98,10 +98,9 @@ TEST_F(MaterialTest, MasonryTermsOfAHorizontalAndAVerticalSlipLine) {
 // soil's multipliers keep their coefficients and the masonry adds only its own jump.
 TEST_F(MaterialTest, MasonryKeepsTheRowsOfTheOtherMaterialsOfItsZone) {
     Solve solve(1);
-    in2d::ScopedSolveContext use(solve);
     Line line(solve.lp(), 0, 0, 3, 1, 35);
     in2d::MaterialMohrCoulomb soil(5.0, 30.0);
-    soil.setupProblemFactors();
+    solve.join(soil).setupProblemFactors();
     soil.buildLP(&line);
     std::map<int, std::vector<std::pair<mpl::Variable*, double>>> before;
     for (int code : {in2d::Shear, in2d::Normal, in2d::Rotation})
@@ -109,6 +108,7 @@ TEST_F(MaterialTest, MasonryKeepsTheRowsOfTheOtherMaterialsOfItsZone) {
             before[code].emplace_back(v, solve.value(v, line.constraint(code), 0));
     ASSERT_FALSE(before[in2d::Shear].empty());
     MaterialDeBuhan masonry;
+    solve.join(masonry);
     masonry.buildLP(&line);
     for (int code : {in2d::Shear, in2d::Normal, in2d::Rotation}) {
         for (const auto& [v, value] : before[code])
@@ -121,10 +121,10 @@ TEST_F(MaterialTest, MasonryKeepsTheRowsOfTheOtherMaterialsOfItsZone) {
 
 TEST_F(MaterialTest, MasonryIsReportedUnfactoredAndHasNoTableRow) {
     Solve solve(1);
-    in2d::ScopedSolveContext use(solve);
     auto* entry = new in2d::PhysicalDefinition(std::make_unique<MaterialDeBuhan>());
     entry->setName("Brick");
     project->addDefaultPhysicalDefinition(entry);
+    solve.join(*entry->material());
     EXPECT_EQ(entry->materialTypeText(), "Masonry");
     entry->material()->setupProblemFactors();
     EXPECT_TRUE(recorder.lines.isEmpty()) << "factor on loads: nothing to say";

@@ -69,6 +69,11 @@ public:
                 return work_[i];
         return nullptr;
     }
+    /// Hands the material this context (kept by the test), as the zones of a run hand theirs.
+    template <class M> M& join(M& material) const {
+        material.setSolveContext(in2d::SolveContext::borrowed(*this));
+        return material;
+    }
     mpl::Matrix& lp() { return matrix_; }
     mpl::Constraint* work(int i) const { return work_.at(i); }
     mpl::Problem* problem(int i) const { return cases.at(i).problem; }

@@ -228,7 +228,7 @@ TEST_F(MaterialTest, StrengthTextsGridCommandAndOldFileReset) {
     m.setUndrainedCohesion(40.0);
     in2dtest::Solve solve(0);
     solve.addLoadCase(true);
-    in2d::ScopedSolveContext use(solve);
+    solve.join(m);
     EXPECT_EQ(m.cohesionsText(), "12");
     solve.addLoadCase(false);
     EXPECT_NE(m.cohesionsText(), "12") << "differing values are not shown as one";

@@ -25,6 +25,7 @@
 #include "kfx/shapes/Point.h"
 #include "kfx/shapes/Polygon.h"
 #include "kfx/shapes/PolygonWaterTable.h"
+#include "ult/SolveRun.h"
 
 #include <QSettings>
 
@@ -276,6 +277,9 @@ TEST_F(ProjectTest, ACohesionOfTenWithFactorOneAndAQuarterGivesEight) {
     longTerm->setDesignFactors(set);
     in2d::PhysicalDefinition* clay = soil("Clay", 10, 0);
     auto& mc = *dynamic_cast<in2d::MaterialMohrCoulomb*>(clay->material());
+    // As a zone of the project's run hands it the run's context.
+    project->resetMatrix();
+    mc.setSolveContext(in2d::SolveContext::of(project->solveRun()));
     mc.setupProblemFactors();
     ASSERT_EQ(mc.cohesions().size(), 1u);
     EXPECT_DOUBLE_EQ(mc.cohesions()[0], 8.0);

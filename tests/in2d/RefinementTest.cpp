@@ -70,9 +70,8 @@ class ViolationTest : public MaterialTest {};
 
 TEST_F(ViolationTest, StraightCandidatesAndANegativeCapacity) {
     Solve solve(1);
-    in2d::ScopedSolveContext use(solve);
     auto* entry = soil("Clay", 5.0, 0.0);
-    mc(entry).setupProblemFactors();
+    solve.join(mc(entry)).setupProblemFactors();
     Candidate candidate(0, 0, 2, 0); // S = 5·2 = 10
     struct Case {
         int mode;
@@ -89,7 +88,7 @@ TEST_F(ViolationTest, StraightCandidatesAndANegativeCapacity) {
     }
     // Beyond the apex (N·tan φ above c·L) no shear can be carried: a violation in every mode.
     auto* sand = soil("Sand", 0.0, 30.0);
-    mc(sand).setupProblemFactors();
+    solve.join(mc(sand)).setupProblemFactors();
     for (int mode : {0, 2}) {
         solve.rotation = mode;
         candidate.dual = {0.5, 10.0, 0.0};
@@ -101,11 +100,10 @@ TEST_F(ViolationTest, ArcCheckUsesTheStrengthOfTheCandidateAndAddsOnlyOnUpdate) 
     Solve solve(1);
     solve.rotation = 2;
     solve.cases[0].longTerm = false;
-    in2d::ScopedSolveContext use(solve);
     auto* entry = soil("Clay", 10.0, 0.0);
     mc(entry).setCohesionGradient(2.0);
     mc(entry).setDatumDepthForCohesion(5.0); // the line lies 5 below the datum: cu 20
-    mc(entry).setupProblemFactors();
+    solve.join(mc(entry)).setupProblemFactors();
     Line line(solve.lp(), 0, 0, 2, 0, 35);
     Candidate candidate(0, 0, 2, 0);
     line.dual = candidate.dual = {45.0, 0.0, 25.0};
@@ -135,9 +133,8 @@ TEST_F(ViolationTest, ArcCheckUsesTheStrengthOfTheCandidateAndAddsOnlyOnUpdate) 
 TEST_F(ViolationTest, ArcCheckLeavesMembersNoArcCanChange) {
     Solve solve(1);
     solve.rotation = 2;
-    in2d::ScopedSolveContext use(solve);
     auto* sand = soil("Sand", 1.0, 30.0);
-    mc(sand).setupProblemFactors();
+    solve.join(mc(sand)).setupProblemFactors();
     Line line(solve.lp(), 0, 0, 2, 0, 35);
     line.shear = solve.lp().addVariable(-mpl::infinity, mpl::infinity);
     const double apex = 2.0 / std::tan(M_PI / 6); // the tension at which c·L = N·tan φ

@@ -46,12 +46,11 @@ TEST_F(MaterialTest, StrengthsPerScenarioDrainageAndFactorMode) {
         lc.partialFactorUndrainedCohesion = 1.4;
         lc.partialFactorTanPhi = 1.2;
         solve.type = c.solveType;
-        in2d::ScopedSolveContext use(solve);
         m.setDrainageBehaviour(c.drainage);
-        m.setupProblemFactors(); // first preparation at strength factor 1
+        solve.join(m).setupProblemFactors(); // first preparation at strength factor 1
         solve.factor = c.strengthFactor;
         solve.iterations = 2;
-        m.setupProblemFactors();
+        solve.join(m).setupProblemFactors();
         EXPECT_DOUBLE_EQ(m.cohesions()[0], c.cohesion);
         EXPECT_DOUBLE_EQ(m.cohesionGradients()[0], c.gradient);
         EXPECT_DOUBLE_EQ(m.tanPhis()[0], c.tanPhi);
@@ -68,8 +67,7 @@ TEST_F(MaterialTest, ArtificialCohesionFloorsTheCohesionOfAStrengthFactorSolve) 
         Solve solve(2);
         solve.type = type;
         solve.artificial = 0.1;
-        in2d::ScopedSolveContext use(solve);
-        mc(entry).setupProblemFactors();
+        solve.join(mc(entry)).setupProblemFactors();
         for (double c : mc(entry).cohesions())
             EXPECT_DOUBLE_EQ(c, type == 1 ? 0.1 : 0.0);
         EXPECT_TRUE(mc(entry).isFrictional());
@@ -86,8 +84,7 @@ TEST_F(MaterialTest, ADerivedMaterialTakesItsSourceStrengthsTimesItsMultipliers)
     mc(child).setCohesionMultiplier(0.5);
     mc(child).setTanPhiMultiplier(0.75);
     Solve solve(1);
-    in2d::ScopedSolveContext use(solve);
-    mc(child).setupProblemFactors();
+    solve.join(mc(child)).setupProblemFactors();
     EXPECT_DOUBLE_EQ(mc(child).cohesions()[0], 2.5);
     EXPECT_DOUBLE_EQ(mc(child).tanPhis()[0], 0.6);
     EXPECT_DOUBLE_EQ(mc(child).cu(), 75.0);
@@ -97,14 +94,13 @@ TEST_F(MaterialTest, LoadCasesAddedAfterARunAreSizedAndFactoredAtTheNextBuild) {
     auto* entry = soil("Clay", 20.0, 10.0);
     MaterialMohrCoulomb& m = mc(entry);
     Solve solve(1);
-    in2d::ScopedSolveContext use(solve);
-    m.setupProblemFactors();
+    solve.join(m).setupProblemFactors();
     mpl::ProblemFactors* friction = m.tanPhiFactors();
     // The node preview builds outside a run: the log of the last run has iterations.
     solve.iterations = 5;
     solve.addLoadCase(false);
     solve.addLoadCase(true);
-    m.setupProblemFactors();
+    solve.join(m).setupProblemFactors();
     ASSERT_EQ(m.cohesions().size(), 3u);
     EXPECT_EQ(m.tanPhiFactors(), friction) << "coefficients of the earlier program keep a live factor object";
     for (int i = 0; i < 3; ++i)

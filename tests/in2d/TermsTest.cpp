@@ -12,8 +12,7 @@ protected:
     /// A material prepared for the solve.
     MaterialMohrCoulomb& prepared(double c, double phi, Solve& solve) {
         auto* entry = soil(QString("Soil %1").arg(++count_), c, phi);
-        in2d::ScopedSolveContext use(solve);
-        mc(entry).setupProblemFactors();
+        solve.join(mc(entry)).setupProblemFactors();
         return mc(entry);
     }
     int count_ = 0;
@@ -23,7 +22,6 @@ TEST_F(TermsTest, StraightMultipliersOfCohesiveAndFrictionalSoil) {
     Solve solve(2);
     solve.cases[1].partialFactorCohesion = 2.0;
     solve.cases[1].partialFactorTanPhi = 1.25;
-    in2d::ScopedSolveContext use(solve);
     for (double phi : {0.0, 30.0}) {
         SCOPED_TRACE(phi);
         MaterialMohrCoulomb& m = prepared(10.0, phi, solve);
@@ -50,11 +48,10 @@ TEST_F(TermsTest, StraightMultipliersOfCohesiveAndFrictionalSoil) {
 TEST_F(TermsTest, UndrainedStrengthGrowsWithDepthBelowTheDatum) {
     Solve solve(0);
     solve.addLoadCase(false);
-    in2d::ScopedSolveContext use(solve);
     auto* entry = soil("Clay", 20.0, 0.0);
     mc(entry).setCohesionGradient(3.0);
     mc(entry).setDatumDepthForCohesion(10.0);
-    mc(entry).setupProblemFactors();
+    solve.join(mc(entry)).setupProblemFactors();
     Line line(solve.lp(), 0, 2, 0, 6, 1); // midpoint at y = 4: 6 below the datum
     mc(entry).buildLP(&line);
     EXPECT_DOUBLE_EQ(solve.value(line.multipliers[0], solve.work(0), 0), (20.0 + 6 * 3.0) * 4.0);
@@ -63,7 +60,6 @@ TEST_F(TermsTest, UndrainedStrengthGrowsWithDepthBelowTheDatum) {
 TEST_F(TermsTest, RotationModeTrueAddsFourArcsWithTheirFlowRule) {
     Solve solve(1);
     solve.rotation = 2;
-    in2d::ScopedSolveContext use(solve);
     struct Case {
         double phi, negative, positive, theta1, theta2;
     } cases[] = {{0.0, M_PI, M_PI, 0.0, M_PI},
@@ -107,7 +103,6 @@ TEST_F(TermsTest, RotationModeTrueAddsFourArcsWithTheirFlowRule) {
 TEST_F(TermsTest, FastRotationsBendOnlyLinesShorterThanTheLimit) {
     Solve solve(1);
     solve.rotation = 3;
-    in2d::ScopedSolveContext use(solve);
     MaterialMohrCoulomb& m = prepared(8.0, 0.0, solve);
     for (double length : {10.0, 50000.0}) {
         Line line(solve.lp(), 0, 0, length, 0, 35);
@@ -129,7 +124,6 @@ TEST_F(TermsTest, InAStrengthFactorSolveEveryCohesiveWorkTermFollowsTheFactor) {
     // strength factor b the cohesion scaled by b (and the boundary term by b over the friction's b).
     Solve solve(1);
     solve.rotation = 2;
-    in2d::ScopedSolveContext use(solve);
     MaterialMohrCoulomb& m = prepared(10.0, 30.0, solve);
     Line solid(solve.lp(), 0, 0, 4, 0, 35);
     Line boundary(solve.lp(), 0, 0, 4, 0, 35, 2);
@@ -150,7 +144,7 @@ TEST_F(TermsTest, InAStrengthFactorSolveEveryCohesiveWorkTermFollowsTheFactor) {
     m.setFosScalingPhi(0.0); // friction not factored: the boundary term scales with b alone
     solve.factor = 0.5;
     solve.iterations = 1;
-    m.setupProblemFactors();
+    solve.join(m).setupProblemFactors();
     EXPECT_DOUBLE_EQ(solve.value(arc, solve.work(0), 0), 20.0);
     EXPECT_DOUBLE_EQ(solve.value(straight, solve.work(0), 0), 20.0);
     EXPECT_NEAR(solve.value(opening, solve.work(0), 0), 5.0 / tan30 * 8.0, 1e-9);
@@ -160,10 +154,9 @@ TEST_F(TermsTest, InAStrengthFactorSolveEveryCohesiveWorkTermFollowsTheFactor) {
 TEST_F(TermsTest, ABoundaryWithoutFrictionInOneProblemHasNoRotationThere) {
     Solve solve(2);
     solve.cases[1].longTerm = false;
-    in2d::ScopedSolveContext use(solve);
     auto* entry = soil("Clay", 10.0, 20.0);
     mc(entry).setUndrainedPhi(0.0);
-    mc(entry).setupProblemFactors();
+    solve.join(mc(entry)).setupProblemFactors();
     Line boundary(solve.lp(), 0, 0, 4, 0, 35, 2);
     mc(entry).buildLP(&boundary);
     mpl::Variable* b1 = solve.lp().variables()[solve.lp().variables().size() - 2];
@@ -181,7 +174,6 @@ namespace {
 TEST_F(TermsTest, ChangedStraightTermsDilateByTheFrictionAngle) {
     // A straight line whose normal coefficient were 1 would open at 45° while paying only c·L.
     Solve solve(1);
-    in2d::ScopedSolveContext use(solve);
     MaterialMohrCoulomb& m = prepared(10.0, 20.0, solve);
     Line line(solve.lp(), 0, 0, 2, 0, 3);
     m.changeLP(&line);

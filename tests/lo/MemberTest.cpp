@@ -136,8 +136,7 @@ TEST_F(LoTest, CrossingActiveMembersAreSplitAtOneNode) {
     auto* cd = dynamic_cast<TestConnection*>(solid->connectNodes(c, d, false));
     auto* ef = dynamic_cast<TestConnection*>(solid->connectNodes(e, f, false));
     ef->active = false; // inactive members are not split
-    solid->splitCrossingConnections();
-    EXPECT_TRUE(lo::Zone::crossingFound);
+    EXPECT_TRUE(solid->splitCrossingConnections());
     ASSERT_EQ(solid->numberOfConnections(), 7);
     EXPECT_EQ(solid->nodes().size(), 7u);
     lo::Node* middle = solid->nodes().back();

@@ -230,7 +230,7 @@ TEST_F(LoTest, BoundaryMembersMustCoverTheBoundary) {
     for (const auto& m : bottom->connections())
         sum += m->length();
     EXPECT_DOUBLE_EQ(sum, 2.0);
-    EXPECT_TRUE(lo::Zone::connectionsSucceeded());
+    EXPECT_TRUE(run->search().connectionsSucceeded);
 
     nodeAt(*top, 0, 1);
     nodeAt(*top, 1, 1);
@@ -239,14 +239,14 @@ TEST_F(LoTest, BoundaryMembersMustCoverTheBoundary) {
         int code;
     };
     for (const Case c : {Case{top, 11004}, Case{left, 11003}}) {
-        lo::Zone::connectionsSucceeded() = true;
+        run->search().connectionsSucceeded = true;
         try {
             c.zone->createConnections();
             FAIL() << "a boundary without members covering it was accepted";
         } catch (const kfx::Exception& error) {
             EXPECT_EQ(error.code(), c.code) << error.what();
         }
-        EXPECT_FALSE(lo::Zone::connectionsSucceeded());
+        EXPECT_FALSE(run->search().connectionsSucceeded) << "the run is told";
     }
 }
 

@@ -368,7 +368,8 @@ void Form::setSolvedState() {
         showNodesAction->setEnabled(true);
         showNodesAction->setChecked(true);
     }
-    const int state = ult::Solver::instance()->state();
+    const ult::Solver* solver = ult::Solver::instance();
+    const int state = solver ? solver->state() : eng::Solver::Ready;
     const bool built = state == eng::Solver::Built;
     if (built && unlockAction)
         unlockAction->setEnabled(false);
@@ -446,7 +447,8 @@ void Form::solve() {
         QCoreApplication::processEvents();
         runSolve();
         ult::Solver* solver = ult::Solver::instance();
-        solvedNow = project() && project()->isLocked() && !(solver->state() & eng::Solver::CheckErrors) &&
+        solvedNow = solver && project() && project()->isLocked() &&
+                    !(solver->state() & eng::Solver::CheckErrors) &&
                     (solver->state() & eng::Solver::Failed) == 0;
         if (solvedNow) {
             // The solve run itself writes the post-solve output and updates the load cases.
@@ -475,7 +477,7 @@ void Form::solve() {
 void Form::previewNodesAct() {
     kfx::InteractionModeGuard guard(kfx::InteractionModeGuard::preview, tr("Previewing nodes - please wait"));
     ult::Solver* solver = ult::Solver::instance();
-    if (!(solver->state() & (eng::Solver::Built | eng::Solver::Finished)))
+    if (solver && !(solver->state() & (eng::Solver::Built | eng::Solver::Finished)))
         guarded("lo::Form::previewNodesAct", __LINE__, [solver] { solver->build(); });
 }
 

@@ -48,7 +48,7 @@ class ElementWiringTest : public ulttest::UltTest, protected planetest::Nodes {
 protected:
     void SetUp() override {
         ulttest::UltTest::SetUp();
-        project = new planetest::PlaneZones<ult::Project>();
+        project = new planetest::ContextProject(context);
         app->setProject(project);
         matrix = &run().matrix();
         context.program = matrix;
@@ -143,7 +143,6 @@ protected:
 };
 
 TEST_F(ElementWiringTest, TheBoundaryTiesItsSlipLineToBothSolidsThroughTheElement) {
-    in2d::ScopedSolveContext use(context);
     nail->setSlipFactor(10);
     nail->setBearingFactor(4);
     prepare();
@@ -203,7 +202,6 @@ TEST_F(ElementWiringTest, TheBoundaryTiesItsSlipLineToBothSolidsThroughTheElemen
 }
 
 TEST_F(ElementWiringTest, TheVerticesJoinTheElementsEndsAndTheirDualsGiveItsEndForces) {
-    in2d::ScopedSolveContext use(context);
     nail->setTensileLimit(100);
     prepare();
     in2d::ZoneSoilNail* element = line->zoneSoilNail();
@@ -263,10 +261,9 @@ TEST_F(ElementWiringTest, TheVerticesJoinTheElementsEndsAndTheirDualsGiveItsEndF
 }
 
 TEST_F(ElementWiringTest, StressDependentResistanceReadsTheOverburdenAtTheMidpoint) {
-    in2d::ScopedSolveContext use(context);
     nail->setSlipFactor(5);
     nail->setSlipFactorStressMultiplier(0.5);
-    upper->computeUnitWeights();
+    upper->computeUnitWeights(false);
     prepare();
     connect();
     line->completeConnections();

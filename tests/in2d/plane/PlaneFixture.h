@@ -10,6 +10,7 @@
 #include "in2d/PhysicalDefinition.h"
 #include "in2d/Registration.h"
 #include "in2d/SolveContext.h"
+#include "in2d/SolveRun.h"
 #include "in2d/Zone.h"
 #include "kfx/app/Application.h"
 #include "kfx/app/Messenger.h"
@@ -18,6 +19,7 @@
 #include "mpl/Constraint.h"
 #include "ult/CalculationPoint.h"
 #include "ult/Matrix.h"
+#include "ult/Project.h"
 #include "ult/SolveRun.h"
 
 #include <gtest/gtest.h>
@@ -89,6 +91,19 @@ public:
     int rotation = 0;
 };
 
+/// An analysis project of plane zones whose runs carry the test's context (kept by the test), as
+/// a plane project's runs carry the project's.
+class ContextProject : public PlaneZones<ult::Project> {
+public:
+    explicit ContextProject(const in2d::SolveContext& context) : context_(context) {}
+    std::unique_ptr<ult::SolveRun> makeSolveRun(int brand) const override {
+        return std::make_unique<in2d::SolveRun>(brand, in2d::SolveContext::borrowed(context_));
+    }
+
+private:
+    const in2d::SolveContext& context_;
+};
+
 /// A material entry that answers as an engineered element.
 class ElementEntry : public in2d::PhysicalDefinition {
 public:
@@ -106,7 +121,7 @@ protected:
         app->setProject(project);
         builder = std::make_unique<eng::ZoneBuilder>();
         lo::Zone::resetProcessState();
-        run = std::make_unique<ult::SolveRun>(mpl::BrandClp);
+        run = std::make_unique<in2d::SolveRun>(mpl::BrandClp, in2d::SolveContext::borrowed(context));
     }
     void TearDown() override {
         builder.reset();
@@ -148,8 +163,10 @@ protected:
     std::unique_ptr<eng::Application> app;
     PlaneProject* project = nullptr;
     std::unique_ptr<eng::ZoneBuilder> builder;
+    /// What the zones read of the analysis; the run carries it.
+    Context context;
     /// The run the zones are prepared for.
-    std::unique_ptr<ult::SolveRun> run;
+    std::unique_ptr<in2d::SolveRun> run;
 };
 
 } // namespace planetest

@@ -41,7 +41,7 @@ class SlipLineTest : public ulttest::UltTest, protected planetest::Nodes {
 protected:
     void SetUp() override {
         ulttest::UltTest::SetUp();
-        project = new planetest::PlaneZones<ult::Project>();
+        project = new planetest::ContextProject(context);
         app->setProject(project);
         matrix = &run().matrix();
         matrix->setCurrentProblem(matrix->addProblem());
@@ -70,6 +70,8 @@ protected:
         side->prepareSolve(run());
     }
 
+    /// What the zones read of the analysis: the project's runs carry it.
+    planetest::Context context;
     ult::Matrix* matrix = nullptr;
     std::unique_ptr<eng::ZoneBuilder> builder;
     in2d::Zone* solid = nullptr;
@@ -94,9 +96,7 @@ TEST_F(SlipLineTest, VariablesRowsAndTermsOfEachZoneKind) {
     };
     for (const auto& row : cases) {
         SCOPED_TRACE(row.name);
-        Context context;
         context.rotation = row.rotation;
-        in2d::ScopedSolveContext use(context);
         in2d::Zone& zone = row.support < 0 ? *solid : *side;
         if (row.support >= 0)
             zone.setSupportTypeCode(row.support);
@@ -139,8 +139,6 @@ TEST_F(SlipLineTest, ALinkedPairSplitsTheEntriesAtTheElement) {
     for (in2d::Zone* zone : {internal, side}) {
         const bool split = zone == internal;
         SCOPED_TRACE(split ? "between two solids" : "on the edge of one solid");
-        Context context;
-        in2d::ScopedSolveContext use(context);
         Recording a("A"), b("B"), nail("Nail", true);
         zone->addPhysicalDefinition(&a);
         zone->addPhysicalDefinition(&nail); // [a, |, nail, |, a]
@@ -178,9 +176,7 @@ TEST_F(SlipLineTest, ArcsBendOnlyAsFarAsTheZonesBoundariesAllow) {
     // the top at 5 gives k = 2.4, R = 2.6. A boundary slip-line never bends.
     project->updateAdjacentBodies();
     Recording sand("Sand");
-    Context context;
     context.rotation = 2;
-    in2d::ScopedSolveContext use(context);
     prepareBoth(sand);
     const struct {
         const char* name;
@@ -222,9 +218,7 @@ TEST_F(SlipLineTest, TheEditorShowsTheRotationOnlyWhereThereIsOne) {
     EXPECT_EQ(dynamicRows.front()->group().toQString(), "A3");
     side->setSupportTypeCode(0);
     for (int rotation : {0, 1}) {
-        Context context;
         context.rotation = rotation;
-        in2d::ScopedSolveContext use(context);
         side->prepareSolve(run());
         lo::Connection* line =
             side->appendConnection(side->createConnection(nodeAt(*side, 0, 1), nodeAt(*side, 0, 4)));
@@ -246,8 +240,6 @@ TEST_F(SlipLineTest, ASlipLineOnTheEdgeIsReversedWhenItRunsClockwiseAroundTheSol
         builder->zoneContainingLine(geometry::Point(0, 0, 0), geometry::Point(10, 0, 0)));
     ASSERT_TRUE(bottom);
     project->updateAdjacentBodies();
-    Context context;
-    in2d::ScopedSolveContext use(context);
     solid->prepareSolve(run());
     std::vector<std::unique_ptr<ult::CalculationPoint>> twins;
     const struct {
@@ -317,9 +309,7 @@ public:
 
 TEST_F(SlipLineTest, ASolvedSlipLineDrawsItselfAsAnArcOrALine) {
     Rotating sand("Sand");
-    Context context;
     context.rotation = 2;
-    in2d::ScopedSolveContext use(context);
     prepareBoth(sand);
     const struct {
         const char* name;

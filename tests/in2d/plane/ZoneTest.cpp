@@ -128,9 +128,7 @@ TEST_F(PlaneZoneTest, SlipLineKindsOfEachZoneKind) {
     } cases[] = {{"Free", 0, 3}, {"Free", 1, 35}, {"Symmetry", 2, 1}, {"Simple", 2, 0}};
     for (const auto& row : cases) {
         SCOPED_TRACE(testing::Message() << row.support << row.rotation);
-        planetest::Context context;
         context.rotation = row.rotation;
-        in2d::ScopedSolveContext use(context);
         side->setSupportType(kfx::String(QString::fromLatin1(row.support)));
         side->prepareSolve(*run);
         ASSERT_TRUE(side->variableLayout(false));
@@ -141,8 +139,7 @@ TEST_F(PlaneZoneTest, SlipLineKindsOfEachZoneKind) {
         EXPECT_EQ(mask, row.kinds);
     }
     // An ordinary zone takes the kinds its materials ask for.
-    planetest::Context context;
-    in2d::ScopedSolveContext use(context);
+    context.rotation = 0;
     solid->prepareSolve(*run);
     int mask = 0;
     for (int code : lo::VariableLayout::codes)

@@ -174,11 +174,6 @@ TEST_F(ZoneWaterTest, NodePressuresThatDifferFromTheBoundarysAreNamedOnce) {
 }
 
 TEST_F(ZoneWaterTest, TheRegimeDecidesTheSaturatedWeightWhenWaterIsOn) {
-    struct Water : planetest::Context {
-        bool active = true;
-        bool waterTableActive() const override { return active; }
-    } context;
-    in2d::ScopedSolveContext scope(context);
     in2d::Zone* solid = rectangle(0, 0, 4, 2);
     in2d::PhysicalDefinition* clay = soil("Clay", 18.0);
     clay->material()->setSaturatedUnitWeight(21.0);
@@ -210,9 +205,8 @@ TEST_F(ZoneWaterTest, TheRegimeDecidesTheSaturatedWeightWhenWaterIsOn) {
         solid->clearPhysicalDefinitions(pressure);
         if (c.regime)
             solid->addPhysicalDefinition(c.regime);
-        context.active = c.active;
         solid->setBelowWaterTable(c.below);
-        solid->computeUnitWeights();
+        solid->computeUnitWeights(c.active);
         EXPECT_DOUBLE_EQ(solid->unitWeight(), c.unitWeight);
         EXPECT_DOUBLE_EQ(solid->saturatedUnitWeight(), 21.0);
         EXPECT_EQ(solid->firstWaterPhysicalDefinition(), c.regime);

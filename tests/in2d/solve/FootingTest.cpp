@@ -6,6 +6,7 @@
 #include "lo/Connection.h"
 #include "lo/Node.h"
 #include "lo/PotentialConnection.h"
+#include "ult/SolveRun.h"
 
 #include <gtest/gtest.h>
 
@@ -41,8 +42,10 @@ TEST(FootingSolve, ThePlaneProjectAnswersTheSolveQuestionsAndItsZonesCarryLoads)
     project.setSeismicHorizAccelAdequacy(false);
     project.setSeismicVertAccel(-0.05);
     project.setWaterTableActive(false);
-    const in2d::SolveContext& context = in2d::SolveContext::current();
-    EXPECT_EQ(&context, &project.solveContext());
+    project.resetMatrix();
+    const in2d::SolveContext::Shared run = in2d::SolveContext::of(project.solveRun());
+    const in2d::SolveContext& context = *run;
+    EXPECT_EQ(&context, &project.solveContext()) << "the project's runs carry its answers";
     EXPECT_DOUBLE_EQ(context.seismicHorizAccel(), 0.15);
     EXPECT_FALSE(context.seismicHorizAccelAdequacy());
     EXPECT_DOUBLE_EQ(context.seismicVertAccel(), -0.05);

@@ -91,7 +91,6 @@ public:
     }
     ~Session() {
         app.reset();
-        ult::Solver::destroy();
         lo::Zone::resetProcessState();
         kfx::Application::setSilentMode(false);
         kfx::Application::setMessenger(nullptr);
@@ -267,7 +266,7 @@ inline SolveResult solveFirstPass(in2d::Project& project, int targetNodes) {
 
 inline SolveResult solveFirstPass(in2d::Project& project) {
     SolveResult r;
-    ult::Solver* solver = ult::Solver::instance();
+    ult::Solver* solver = &project.solver();
     if (!solver->runPreSolveCheck() || !solver->build())
         return r;
     project.createConnections();
@@ -299,7 +298,7 @@ inline SolveResult solve(in2d::Project& project, int targetNodes) {
 }
 
 inline SolveResult solve(in2d::Project& project) {
-    ult::Solver* solver = ult::Solver::instance();
+    ult::Solver* solver = &project.solver();
     solver->start();
     SolveResult r;
     r.answered = solver->hasAnswer();

@@ -248,9 +248,10 @@ TEST_F(SolveTest, RepeatedUpdatesOfOneSolveStepTheSearchOnce) {
 TEST_F(SolveTest, ASolvedPassThatHasNotConvergedDoesNotStepTheSearch) {
     project->setLoadCaseCount(1);
     project->setSolveType(ult::Project::FactorStrengths);
-    project->createFosFinder();
     // An LP whose best candidate is not yet a column: the search finds violations above 1.00001.
+    // The search belongs to the run, as in a solve.
     project->resetMatrix();
+    project->createFosFinder();
     for (ult::LoadCase* l : project->loadCases().elements())
         l->attachProblem(*project->matrix());
     ASSERT_TRUE(project->buildProblem());
