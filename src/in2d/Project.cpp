@@ -33,6 +33,7 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <vector>
 
 namespace in2d {
 
@@ -91,6 +92,13 @@ private:
 const Project*& waterSettingsOwner() {
     static const Project* owner = nullptr;
     return owner;
+}
+
+/// The plane projects alive, oldest first: when the project whose water settings are installed
+/// goes, the newest one left takes them back.
+std::vector<const Project*>& liveProjects() {
+    static std::vector<const Project*> live;
+    return live;
 }
 
 QString textOf(const std::vector<std::pair<int, QString>>& table, int code, const QString& undefined) {
@@ -364,6 +372,7 @@ Project::Project() {
     for (std::size_t i = before; i < defaultPhysicalDefinitions().count(); ++i)
         defaultWaterRegimes_.push_back(defaultPhysicalDefinitions().at(static_cast<unsigned>(i)));
     setReportData(std::make_unique<ReportData>(*this));
+    liveProjects().push_back(this);
 }
 
 std::unique_ptr<ult::SolveRun> Project::makeSolveRun(int brand) const {
@@ -402,10 +411,16 @@ void Project::installWaterSettings() const {
 }
 
 Project::~Project() {
+    // A project dropped while another stays open (a file that failed to open, a preview) hands the
+    // water settings back: the open project's datum and water-table switch, not the defaults.
+    auto& live = liveProjects();
+    live.erase(std::remove(live.begin(), live.end(), this), live.end());
     if (waterSettingsOwner() == this) {
         waterSettingsOwner() = nullptr;
         WaterObject::waterDatumSource() = nullptr;
         WaterPressureTable::environment() = WaterPressureTable::Environment();
+        if (!live.empty())
+            live.back()->installWaterSettings();
     }
     // Solids set aside by a water-table split come back, so that the parts delete them.
     if (waterTableGeometryInserted_)

@@ -3,6 +3,7 @@
 #include "in2d/PoreWaterPressureConstantPressure.h"
 #include "in2d/PoreWaterPressureFlat.h"
 #include "in2d/PoreWaterPressureSpatialFunction.h"
+#include "in2d/Project.h"
 #include "in2d/WaterObject.h"
 #include "in2d/WaterObjectAquiclude.h"
 #include "in2d/WaterObjectConstantPotential.h"
@@ -10,6 +11,7 @@
 #include "in2d/WaterObjectSpatialFunction.h"
 #include "in2d/WaterObjectUnsaturated.h"
 #include "in2d/WaterPhysicalDefinition.h"
+#include "in2d/WaterPressureTable.h"
 #include "in2d/WaterRegimeTable.h"
 #include "in2d/WaterRegistration.h"
 #include "kfx/core/Color.h"
@@ -137,6 +139,23 @@ TEST_F(WaterRegimeTest, UnsaturatedAndConstantPotentialHandValues) {
     const auto& typed = dynamic_cast<const in2d::PoreWaterPressureFlat&>(*flat);
     EXPECT_DOUBLE_EQ(typed.waterLevel(), 12.5);
     EXPECT_NEAR(typed.gammaW(), 11.772, 1e-12);
+}
+
+// A project made and dropped while another stays open (a file that fails to open reads into a
+// project of its own) hands the water settings back to the open one: they fell back to a datum of 0
+// and a water table switched on, whatever the open project said.
+TEST_F(WaterRegimeTest, AProjectDroppedWhileAnotherStaysOpenLeavesTheOpenOnesWaterSettings) {
+    in2d::Project open;
+    open.setWaterDatum(4.0);
+    open.setWaterTableActive(false);
+    { in2d::Project dropped; }
+    in2d::WaterObjectConstantPotential potential;
+    potential.setPotential(1.0);
+    const auto flat = potential.generatePoreWaterPressureObject();
+    EXPECT_DOUBLE_EQ(dynamic_cast<const in2d::PoreWaterPressureFlat&>(*flat).waterLevel(), 5.0);
+    const in2d::WaterPressureTable::Environment& environment = in2d::WaterPressureTable::environment();
+    ASSERT_TRUE(environment.isWaterTableActive);
+    EXPECT_FALSE(environment.isWaterTableActive());
 }
 
 // Fields of an unsaturated regime referred to the regime's own function, so regenerating it
