@@ -88,14 +88,8 @@ private:
     const Project& project_;
 };
 
-/// The project whose water settings the water classes read now.
-const Project*& waterSettingsOwner() {
-    static const Project* owner = nullptr;
-    return owner;
-}
-
-/// The plane projects alive, oldest first: when the project whose water settings are installed
-/// goes, the newest one left takes them back.
+/// The plane projects alive, oldest first. The water classes read the newest one's water settings;
+/// when it goes, the newest one left installs its own again.
 std::vector<const Project*>& liveProjects() {
     static std::vector<const Project*> live;
     return live;
@@ -393,7 +387,6 @@ void Project::dropDefaultWaterRegimes() {
 }
 
 void Project::installWaterSettings() const {
-    waterSettingsOwner() = this;
     WaterObject::waterDatumSource() = [this] { return waterDatum_; };
     WaterPressureTable::Environment& environment = WaterPressureTable::environment();
     environment.isWaterTableActive = [this] { return waterTableActive_; };
@@ -414,9 +407,9 @@ Project::~Project() {
     // A project dropped while another stays open (a file that failed to open, a preview) hands the
     // water settings back: the open project's datum and water-table switch, not the defaults.
     auto& live = liveProjects();
+    const bool installed = !live.empty() && live.back() == this;
     live.erase(std::remove(live.begin(), live.end(), this), live.end());
-    if (waterSettingsOwner() == this) {
-        waterSettingsOwner() = nullptr;
+    if (installed) {
         WaterObject::waterDatumSource() = nullptr;
         WaterPressureTable::environment() = WaterPressureTable::Environment();
         if (!live.empty())
