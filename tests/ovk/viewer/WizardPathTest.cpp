@@ -283,6 +283,7 @@ TEST_F(WizardPath, EachKindIsMadeFromTheSelectorThroughItsPagesAndMatchesItsBuil
         ASSERT_NE(explorer, nullptr);
         QTreeView* tree = explorer->findChild<QTreeView*>();
         ASSERT_NE(tree, nullptr);
+        EXPECT_TRUE(tree->isExpanded(tree->model()->index(0, 0))) << "the project's row is open";
         EXPECT_GE(tree->model()->rowCount(tree->model()->index(0, 0)),
                   made.solids + made.boundaries + made.vertices);
         EXPECT_EQ(project()->solveType(), c.kind == vireo::Slope ? 1 : 0);
