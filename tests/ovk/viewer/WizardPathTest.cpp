@@ -1,7 +1,7 @@
 // The wizards as a new user meets them in the program's window: each kind chosen in the project
 // selector, one value typed on its geometry page (in feet for one kind), every page stepped
 // through with Next, Finish; the model in the viewer matches its builder's model of the same
-// values, and a slope made so solves.
+// values, a slope made so solves, and the selector offers a kind's earlier values.
 
 #include "productgui/WindowFixture.h"
 
@@ -23,6 +23,7 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QGLWidget>
@@ -329,6 +330,29 @@ TEST_F(WizardPath, EachKindIsMadeFromTheSelectorThroughItsPagesAndMatchesItsBuil
         EXPECT_EQ(made, count()) << "the builder's model of the same values";
     }
     settings->setImperialUnits(false);
+
+    // The selector offers the values entered before for a kind already made: the slope's wizard
+    // shows its typed height again, and without the offer a fresh one shows the default.
+    for (const bool previous : {true, false}) {
+        vireo::ProjectSelectorDialog* selector = newProject();
+        ASSERT_NE(selector, nullptr);
+        selector->listWidget()->setCurrentRow(vireo::ProjectSelectorDialog::rowOfWizardKind(vireo::Slope));
+        QCheckBox* usePrevious = selector->usePreviousValuesCheckBox();
+        ASSERT_TRUE(usePrevious->isEnabled());
+        EXPECT_FALSE(usePrevious->isChecked());
+        if (previous)
+            QTest::mouseClick(usePrevious, Qt::LeftButton, Qt::NoModifier,
+                              QPoint(5, usePrevious->height() / 2));
+        EXPECT_EQ(usePrevious->isChecked(), previous);
+        QTest::mouseClick(selector->okPushButton(), Qt::LeftButton);
+        auto* wizard = qobject_cast<vireo::Wizard*>(form->wizardOfKind(vireo::Slope));
+        ASSERT_NE(wizard, nullptr);
+        auto* height =
+            wizard->page(vireo::Wizard::GeometryPage)->findChild<ovk::NumericEditor*>("lineEditHs");
+        ASSERT_NE(height, nullptr);
+        EXPECT_DOUBLE_EQ(height->value(), previous ? 6.0 : 5.0);
+        QTest::mouseClick(wizard->buttonCancel, Qt::LeftButton);
+    }
 }
 
 } // namespace
