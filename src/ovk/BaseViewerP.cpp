@@ -7,6 +7,9 @@
 #include "so/Polygon.h"
 #include "so/ViewSettings.h"
 
+#include <Inventor/SoPath.h>
+#include <Inventor/actions/SoSearchAction.h>
+#include <Inventor/nodes/SoIndexedFaceSet.h>
 #include <Inventor/nodes/SoOrthographicCamera.h>
 #include <Inventor/nodes/SoPerspectiveCamera.h>
 #include <Inventor/nodes/SoTexture2.h>
@@ -371,8 +374,16 @@ void BaseViewerP::orthographicCamera() {
 }
 
 void BaseViewerP::toggleSpotlight(bool on) {
-    for (so::Polygon* p : so::Polygon::allPolygons())
-        p->setTextureModel(on ? SoTexture2::MODULATE : SoTexture2::DECAL);
+    // The polygons of the scene the viewer shows, found through their pickable faces.
+    SoSearchAction search;
+    search.setType(SoIndexedFaceSet::getClassTypeId());
+    search.setInterest(SoSearchAction::ALL);
+    search.setSearchingAll(TRUE);
+    search.apply(BaseViewer::modelRoot());
+    const SoPathList& paths = search.getPaths();
+    for (int i = 0; i < paths.getLength(); ++i)
+        if (auto* polygon = dynamic_cast<so::Polygon*>(so::viewOf(paths[i]->getTail())))
+            polygon->setTextureModel(on ? SoTexture2::MODULATE : SoTexture2::DECAL);
 }
 
 void BaseViewerP::afterCameraChange() { viewer_->updateView(); }
@@ -434,7 +445,7 @@ void BaseViewerP::frontView() { camera::frontView(viewer_->getCamera()); }
 void BaseViewerP::backView() { camera::backView(viewer_->getCamera()); }
 
 void BaseViewerP::toggle3DView(bool on) {
-    if (so::ViewSettings::flag(QStringLiteral("enable3dView"), false))
+    if (viewer_->settings().flag(QStringLiteral("enable3dView"), false))
         viewer_->showSolution(on);
     if (on)
         perspectiveView();

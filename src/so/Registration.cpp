@@ -90,9 +90,8 @@ void resetViews() {
     Arrow::smallestMagnitude() = 1e30;
     lastArrowLength() = 0.0;
     Line::setHatchesShown(true);
-    Polygon::solidDisplay() = false;
     ColouredGrid::whiteAtZero() = false;
-    ViewSettings::reset();
+    ViewSettings::resetRun();
 }
 
 } // namespace so

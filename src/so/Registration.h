@@ -8,7 +8,7 @@ namespace so {
 void registerViews();
 
 /// Forgets the process-wide state of the views (arrow magnitudes and lists, hatch and solid
-/// display switches, cached settings): tests and a new process state.
+/// display switches, the settings assigned for the run): tests and a new process state.
 void resetViews();
 
 } // namespace so

@@ -74,7 +74,7 @@ void registerSceneViews() {
                                      {"arrowConeRadius", 0.06},
                                      {"arrowConeHeight", 0.1},
                                      {"arrowCylinderHeight", 0.5}})
-        so::ViewSettings::assign(QString::fromLatin1(key), value);
+        so::ViewSettings::assignForRun(QString::fromLatin1(key), value);
 }
 
 /// A main window with the design viewer and its facade over the product's application, as the
@@ -221,7 +221,7 @@ TEST_F(ViewerTest, AnExampleIsShownPickedAndZoomed) {
 // corner dragged onto a grid node, a solid deleted; each one undo step, each undone. A corner
 // dragged into the neighbouring solid goes back and leaves no undo step.
 TEST_F(ViewerTest, DrawSplitDragDeleteAndUndo) {
-    so::ViewSettings::assign(QStringLiteral("pointIsDot"), true);
+    so::ViewSettings::assignForRun(QStringLiteral("pointIsDot"), true);
     app->setProject(new vireo::Project());
     show(app->project());
     kfx::BoundingBox view(-1, -1, 0, 11, 11, 0);
@@ -528,7 +528,7 @@ TEST(FormWithViewer, WorksOnAnExampleThroughTheFormsCommands) {
     const QImage withoutGrid = grabView();
     form->enableGrid(true);
     EXPECT_TRUE(viewer->constructionGrid()->showGrid());
-    EXPECT_TRUE(so::ViewSettings::flag(QStringLiteral("showGrid"), false));
+    EXPECT_TRUE(viewer->settings().flag(QStringLiteral("showGrid"), false));
     const QImage withGrid = grabView();
     int changed = 0;
     for (int y = 0; y < withGrid.height(); ++y)
@@ -558,7 +558,6 @@ TEST(FormWithViewer, WorksOnAnExampleThroughTheFormsCommands) {
     kfx::ActionsStack::resetProcessState();
     kfx::ViewFactory::clear();
     so::resetViews();
-    so::ViewSettings::reset();
     kfx::Application::setMessenger(nullptr);
 }
 
