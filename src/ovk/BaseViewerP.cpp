@@ -33,11 +33,6 @@ BaseViewerP::BaseViewerP(BaseViewer* viewer) : viewer_(viewer) {
 
 BaseViewerP::~BaseViewerP() { delete contextMenu_; }
 
-QString& BaseViewerP::lastSavedView() {
-    static QString text;
-    return text;
-}
-
 QAction* BaseViewerP::makeAction(QAction*& field, const char* text, bool checkable, QObject* parent) {
     field = new QAction(tr(text), parent);
     field->setCheckable(checkable);
@@ -485,13 +480,13 @@ QStringList BaseViewerP::viewFields() const { return camera::viewFields(viewer_-
 QString BaseViewerP::saveView() {
     viewer_->saveHomePosition();
     const QString text = camera::viewText(viewer_->getCamera());
-    lastSavedView() = text;
+    lastSavedView_ = text;
     return text;
 }
 
 void BaseViewerP::resetView() { viewer_->resetToHomePosition(); }
 
-void BaseViewerP::importView() { importView(lastSavedView()); }
+void BaseViewerP::importView() { importView(lastSavedView_); }
 
 void BaseViewerP::importView(const QString& text) {
     const camera::ViewText view = camera::ViewText::parse(text);

@@ -34,11 +34,6 @@ namespace {
 constexpr unsigned supportGrey = 0x464646FFu;
 constexpr unsigned flowRed = 0x960505FFu;
 
-bool& hatchesOn() {
-    static bool on = true;
-    return on;
-}
-
 struct V {
     double x, y, z;
     V operator+(const V& o) const { return {x + o.x, y + o.y, z + o.z}; }
@@ -99,8 +94,10 @@ bool startHatch(bool hasEnds, const geometry::Point& g1, const geometry::Point& 
 }
 } // namespace
 
-bool Line::hatchesShown() { return hatchesOn(); }
-void Line::setHatchesShown(const bool& shown) { hatchesOn() = shown; }
+bool Line::hatchesShown() const {
+    const Project* root = sceneRoot();
+    return !root || root->hatchesShown();
+}
 
 Line::Line(kfx::Object* line) : Facet(line) {
     mainSeparator_ = new SoSeparator;

@@ -89,7 +89,6 @@ void resetViews() {
     Arrow::largestMagnitude() = 0.0;
     Arrow::smallestMagnitude() = 1e30;
     lastArrowLength() = 0.0;
-    Line::setHatchesShown(true);
     ColouredGrid::whiteAtZero() = false;
     ViewSettings::resetRun();
 }

@@ -223,15 +223,15 @@ void DesignViewer::dragStarted() {
     if (so::Project* root = so::Project::of(loViewerProject())) {
         root->hideLoads();
         root->hideSupports();
+        root->setHatchesShown(false);
     }
-    so::Line::setHatchesShown(false);
 }
 
 void DesignViewer::dragFinished() {
-    so::Line::setHatchesShown(true);
     so::Project* root = so::Project::of(loViewerProject());
     if (!root)
         return;
+    root->setHatchesShown(true);
     // Without a form both are shown, as a new form's toggles are.
     Form* owner = form();
     if (!owner || !owner->showLoadsAction || owner->showLoadsAction->isChecked())

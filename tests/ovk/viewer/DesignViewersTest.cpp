@@ -232,11 +232,11 @@ TEST_F(DesignViewers, ADragHidesLoadsAndSupportsAndHoveringASolidShowsItsText) {
         probe.dragStarted();
         EXPECT_FALSE(shown(root->loadsSwitch()));
         EXPECT_FALSE(shown(root->supportsSwitch()));
-        EXPECT_FALSE(so::Line::hatchesShown());
+        EXPECT_FALSE(root->hatchesShown());
         probe.dragFinished();
         EXPECT_EQ(shown(root->loadsSwitch()), loads);
         EXPECT_EQ(shown(root->supportsSwitch()), supports);
-        EXPECT_TRUE(so::Line::hatchesShown());
+        EXPECT_TRUE(root->hatchesShown());
     }
 
     // Hovering a solid shows its text; empty space hides it.
