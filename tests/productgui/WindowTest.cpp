@@ -8,6 +8,7 @@
 #include "kfx/app/ActionsStack.h"
 #include "lo/Project.h"
 #include "lo/gui/BoundaryExplorer.h"
+#include "ovk/SelectionFilterDialog.h"
 #include "ovk/TreeModel.h"
 #include "ovk/TreeView.h"
 #include "product/Project.h"
@@ -17,8 +18,10 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
+#include <QItemSelectionModel>
 #include <QMessageBox>
 #include <QPointer>
 #include <QTemporaryDir>
@@ -123,6 +126,63 @@ TEST_F(Window, TheZoneExplorersListTheirKindOfZoneAndFrameWhatIsPickedInThem) {
         EXPECT_EQ(listed, expected);
         EXPECT_GT(listed, 0);
     }
+}
+
+TEST_F(Window, EachKindOfZoneIsSelectableApartAndTheExplorersIgnoreWhatTheFormPushes) {
+    start({example("simpleGravityWall.vireo")});
+    kfx::Selection& selection = kfx::Selection::instance();
+    QStringList kinds;
+    for (const kfx::Selection::TypeFilter& entry : selection.typeFilter())
+        kinds << entry.identity.name().toQString();
+    EXPECT_EQ(kinds, (QStringList{"Vertex", "Solid", "Boundary"}));
+    form->filterAction->trigger();
+    auto* filter = form->mainWindow->findChild<ovk::SelectionFilterDialog*>();
+    ASSERT_NE(filter, nullptr);
+    QStringList boxes;
+    for (QCheckBox* box : filter->findChildren<QCheckBox*>())
+        boxes << box->text();
+    EXPECT_TRUE(boxes.contains("Solid") && boxes.contains("Boundary") && boxes.contains("Vertex"))
+        << boxes.join(',').toStdString();
+    filter->close();
+
+    eng::Zone* solid = nullptr;
+    eng::Zone* boundary = nullptr;
+    for (eng::Zone* zone : vireo::Form::productProject()->zones()) {
+        if (!solid && zone->is2D())
+            solid = zone;
+        if (!boundary && zone->is1D())
+            boundary = zone;
+    }
+    ASSERT_TRUE(solid && boundary);
+    // Solids alone admitted: a boundary is refused, a solid taken.
+    selection.setAllTypes(false);
+    selection.setTypeEnabled(0, false);
+    selection.setTypeEnabled(2, false);
+    EXPECT_FALSE(selection.select(boundary));
+    EXPECT_TRUE(selection.select(solid));
+    EXPECT_FALSE(selection.contains(boundary));
+    selection.clear();
+    selection.setTypeEnabled(0, true);
+    selection.setTypeEnabled(2, true);
+    selection.setAllTypes(true);
+
+    // While the form pushes a pick the zone and material docks keep their own selection; once
+    // reconnected they follow the selection again.
+    lo::BoundaryExplorer* solids = form->solidExplorer();
+    solids->show();
+    solids->raise();
+    QApplication::processEvents();
+    solids->update();
+    QItemSelectionModel* rows = solids->treeView()->selectionModel();
+    ASSERT_NE(rows, nullptr);
+    EXPECT_FALSE(rows->hasSelection());
+    form->disconnectedSelectionExplorers();
+    selection.select(solid);
+    EXPECT_FALSE(rows->hasSelection());
+    form->connectedSelectionExplorers();
+    selection.update();
+    EXPECT_TRUE(rows->hasSelection());
+    selection.clear();
 }
 
 TEST_F(Window, ClosingTheWindowEndsTheProgramWithZero) {
