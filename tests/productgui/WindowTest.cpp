@@ -95,10 +95,20 @@ TEST_F(Window, TheZoneExplorersListTheirKindOfZoneAndFrameWhatIsPickedInThem) {
         lo::BoundaryExplorer* explorer;
         bool (eng::Zone::*kind)() const;
         bool hidden;
+        QStringList columns; // of this kind of zone
+        QStringList notColumns;
     } cases[] = {
-        {form->vertexExplorer(), &eng::Zone::is0D, true},
-        {form->boundaryExplorer(), &eng::Zone::is1D, false},
-        {form->solidExplorer(), &eng::Zone::is2D, false},
+        {form->vertexExplorer(), &eng::Zone::is0D, true, {"Object ID"}, {"Loading Type", "Adequacy"}},
+        {form->boundaryExplorer(),
+         &eng::Zone::is1D,
+         false,
+         {"Object ID", "Loading Type", "Loading", "Adequacy"},
+         {}},
+        {form->solidExplorer(),
+         &eng::Zone::is2D,
+         false,
+         {"Object ID", "Adequacy", "Loading Type"},
+         {"Loading"}},
     };
     for (const auto& c : cases) {
         ASSERT_NE(c.explorer, nullptr);
@@ -125,6 +135,17 @@ TEST_F(Window, TheZoneExplorersListTheirKindOfZoneAndFrameWhatIsPickedInThem) {
             expected += (zone->*c.kind)() ? 1 : 0;
         EXPECT_EQ(listed, expected);
         EXPECT_GT(listed, 0);
+        // Each of the kind's columns once.
+        QStringList headers;
+        for (int column = 0; column < model->columnCount(); ++column)
+            headers << model->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString();
+        EXPECT_EQ(headers.removeDuplicates(), 0) << headers.join('|').toStdString();
+        for (const QString& column : c.columns)
+            EXPECT_TRUE(headers.contains(column))
+                << column.toStdString() << " in " << headers.join('|').toStdString();
+        for (const QString& column : c.notColumns)
+            EXPECT_FALSE(headers.contains(column))
+                << column.toStdString() << " in " << headers.join('|').toStdString();
     }
 }
 

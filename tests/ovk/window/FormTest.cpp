@@ -249,9 +249,18 @@ TEST_F(FormTest, SolveLocksAndUnlockReturnsToEditing) {
     EXPECT_EQ(QStringList({tabs->tabText(0), tabs->tabText(1), tabs->tabText(2)}),
               QStringList({"A", "B*", "C"}));
 
+    // The window shown and no report opened: the report window stays a window of its own,
+    // unseen, and unlocking asks nothing about saving a report.
+    form->mainWindow->show();
+    ovktest::RecordingMessenger messages;
+    kfx::Messenger* before = &kfx::Application::messenger();
+    kfx::Application::setMessenger(&messages);
+    EXPECT_FALSE(form->isReportWindowVisible());
     kfx::Project::askBeforeUnlocking() = false;
     form->unlockAction->trigger();
     kfx::Project::askBeforeUnlocking() = true;
+    kfx::Application::setMessenger(before);
+    EXPECT_TRUE(messages.boxes.isEmpty()) << messages.boxes.join('|').toStdString();
     EXPECT_FALSE(project->isLocked());
     EXPECT_FALSE(form->isSolved());
     EXPECT_FALSE(form->unlockAction->isEnabled());
