@@ -8,6 +8,7 @@
 #include "kfx/app/ActionsStack.h"
 #include "lo/Project.h"
 #include "lo/gui/BoundaryExplorer.h"
+#include "ovk/ReportViewWindow.h"
 #include "ovk/SelectionFilterDialog.h"
 #include "ovk/TreeModel.h"
 #include "ovk/TreeView.h"
@@ -258,6 +259,22 @@ TEST_F(Window, SolvingShowsTheMechanismAndALockedProjectIgnoresSolve) {
     *asked = true; // no later window is answered by it
     EXPECT_TRUE(p->isLocked());
     EXPECT_EQ(ult::Solver::instance()->state(), state);
+
+    // No report was opened in the shown window: its Unlock asks nothing about saving one.
+    window()->show();
+    QCoreApplication::processEvents();
+    ASSERT_NE(form->reportWindow(), nullptr);
+    EXPECT_FALSE(form->isReportWindowVisible())
+        << form->reportWindow()->isHidden() << form->reportWindow()->isWindow()
+        << form->reportWindow()->testAttribute(Qt::WA_WState_ExplicitShowHide);
+    kfx::Project::askBeforeUnlocking() = false;
+    const auto report = answerNextModal([](QWidget* modal) { static_cast<QDialog*>(modal)->reject(); });
+    form->unlockAction->trigger();
+    QCoreApplication::processEvents();
+    kfx::Project::askBeforeUnlocking() = true;
+    EXPECT_FALSE(*report);
+    *report = true;
+    EXPECT_FALSE(p->isLocked());
 
     // Unlocking brings editing back and takes the solution toggles away.
     p->setLocked(false);
