@@ -208,22 +208,26 @@ std::vector<kfx::Selection::TypeFilter> Form::zoneSelectionTypes() {
     return types;
 }
 
-void Form::disconnectedSelectionExplorers() {
-    ovk::FullForm::disconnectedSelectionExplorers();
+std::vector<ovk::ProjectExplorer*> Form::zoneAndMaterialDocks() const {
+    std::vector<ovk::ProjectExplorer*> docks;
     for (BoundaryExplorer* explorer : zoneExplorers_)
         if (explorer)
-            explorer->disconnectSelection();
+            docks.push_back(explorer);
     if (physicalDefinitionExplorer_)
-        physicalDefinitionExplorer_->disconnectSelection();
+        docks.push_back(physicalDefinitionExplorer_);
+    return docks;
+}
+
+void Form::disconnectedSelectionExplorers() {
+    ovk::FullForm::disconnectedSelectionExplorers();
+    for (ovk::ProjectExplorer* explorer : zoneAndMaterialDocks())
+        explorer->disconnectSelection();
 }
 
 void Form::connectedSelectionExplorers() {
     ovk::FullForm::connectedSelectionExplorers();
-    for (ovk::ProjectExplorer* explorer : {static_cast<ovk::ProjectExplorer*>(zoneExplorers_[0]),
-                                           static_cast<ovk::ProjectExplorer*>(zoneExplorers_[1]),
-                                           static_cast<ovk::ProjectExplorer*>(zoneExplorers_[2]),
-                                           static_cast<ovk::ProjectExplorer*>(physicalDefinitionExplorer_)})
-        if (explorer && explorer->isVisible())
+    for (ovk::ProjectExplorer* explorer : zoneAndMaterialDocks())
+        if (explorer->isVisible())
             explorer->connectSelection();
 }
 

@@ -10,8 +10,9 @@
 class QAction;
 
 namespace ovk {
+class ProjectExplorer;
 class StartUpDialog;
-}
+} // namespace ovk
 
 namespace lo {
 
@@ -183,6 +184,8 @@ protected:
 private:
     void addLoadAtPosition(bool value, QAction* action, int kind);
     void createZoneExplorers();
+    /// The zone docks and the material dock that exist.
+    std::vector<ovk::ProjectExplorer*> zoneAndMaterialDocks() const;
     QAction* makeToggle(const QString& text, bool enabled, void (Form::*slot)(bool), bool onTriggered);
     void showZones(bool on, bool (*which)(const class Zone&));
 
