@@ -29,7 +29,7 @@ public:
         strengthFactor_ = strengthFactor;
         return unmovedPasses_ >= limit_;
     }
-    /// A pass without a checked optimum, or one that added no members: the next one starts the count.
+    /// A pass without a checked optimum: the next one starts the count.
     void reset() { unmovedPasses_ = -1; }
     int unmovedPasses() const { return std::max(0, unmovedPasses_); }
 

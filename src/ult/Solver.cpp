@@ -443,7 +443,7 @@ int Solver::runPasses(int i, LoadCase& lc) {
             }
             P = T;
             go = !violators.empty();
-            if (status != mpl::Optimal || filterPass)
+            if (status != mpl::Optimal)
                 stall.reset();
             else if (stall.settled(value, F) && go) {
                 go = false;
