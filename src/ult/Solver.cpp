@@ -11,6 +11,7 @@
 #include "ult/FOSFinder.h"
 #include "ult/LoadCase.h"
 #include "ult/Matrix.h"
+#include "ult/PassStall.h"
 #include "ult/PhaseTimes.h"
 #include "ult/Project.h"
 #include "ult/Settings.h"
@@ -37,6 +38,10 @@ constexpr int acceptedRepeats = 5;
 /// Rescale-and-retry attempts of a failed solve in factor-on-load mode.
 constexpr int rescaleLimit = 5;
 constexpr int lastTuningStage = 3;
+/// Passes in a row whose checked optimum left the objective where it was, after which the loop
+/// stops adding members (PassStall). The shipped examples end on their own within four such
+/// passes.
+constexpr int stallLimit = 4;
 
 kfx::Application* application() { return kfx::Application::instance(); }
 
@@ -343,6 +348,7 @@ int Solver::runPasses(int i, LoadCase& lc) {
     int V0 = 0, C0 = 0;
     violators.clear();
     const NewSolution fresh(search);
+    PassStall stall(stallLimit);
 
     for (;;) {
         search.sameSolution = false;
@@ -437,6 +443,14 @@ int Solver::runPasses(int i, LoadCase& lc) {
             }
             P = T;
             go = !violators.empty();
+            if (status != mpl::Optimal)
+                stall.reset();
+            else if (stall.settled(value, F) && go) {
+                go = false;
+                violators.clear();
+                log(tr("\n The adequacy factor has not changed for %1 passes: no further members are added.")
+                        .arg(stallLimit));
+            }
             if (!go && !filterPass && (status == mpl::SlowProgress || status == mpl::UnknownLargeGap) &&
                 tuningStage < lastTuningStage) {
                 matrix->tuneSolver(++tuningStage);

@@ -151,6 +151,16 @@ public:
         columns[k] = v;
     }
     bool isColumn(std::size_t k) const { return k < columns.size() && columns[k] != nullptr; }
+    /// As the duals of a degenerate optimum can: once nothing else is violated, every search
+    /// judges one more candidate violated, one that ties with the best (cost 1.5 for work 1 with
+    /// the standard candidates) and so cannot lower the optimum.
+    bool tiesJudgedViolated = false;
+    /// Appends a candidate and makes its column at once.
+    void addCandidateColumn(const Candidate& c) {
+        candidates.push_back(c);
+        columns.push_back(nullptr);
+        addColumn(candidates.size() - 1);
+    }
 
 private:
     double multiplier(std::size_t i) const { return i < loadMultipliers.size() ? loadMultipliers[i] : 1.0; }
@@ -190,6 +200,17 @@ private:
     std::size_t k_;
 };
 
+/// A candidate judged violated that ties with the best: adding it makes a column of cost 1.5 for
+/// work 1.
+class TieViolator : public ult::Violator {
+public:
+    explicit TieViolator(LpZone& zone) : ult::Violator(2.0), zone_(zone) {}
+    void add() override { zone_.addCandidateColumn({1.5, 1.0}); }
+
+private:
+    LpZone& zone_;
+};
+
 inline void LpZone::updateViolationList() {
     ult::SolveRun& solve = *run();
     double m = solve.search().maxViolation;
@@ -201,6 +222,8 @@ inline void LpZone::updateViolationList() {
         if (r > solve.threshold())
             solve.violators().push_back(std::make_unique<ColumnViolator>(*this, k, r));
     }
+    if (tiesJudgedViolated && solve.violators().empty())
+        solve.violators().push_back(std::make_unique<TieViolator>(*this));
     solve.search().setMaxViolation(m);
 }
 

@@ -143,6 +143,19 @@ TEST_F(SolveTest, ThePassLimitEndsTheLoadCaseAsTerminated) {
     EXPECT_TRUE(recorder.logged("could not be computed"));
 }
 
+// Every pass past the optimum judges one more candidate violated that cannot lower it. The passes
+// ran to the limit and the solve ended without an answer; now the loop stops adding after four
+// passes that leave the optimum where it was, and answers it.
+TEST_F(SolveTest, AnOptimumThatNoLongerMovesEndsTheSolveWithItsAnswer) {
+    zone->tiesJudgedViolated = true;
+    solve();
+    ASSERT_TRUE(solver->hasAnswer()) << recorder.lines.join(QLatin1Char('\n')).toStdString();
+    EXPECT_NEAR(answer(), 1.5, 1e-7);
+    EXPECT_EQ(solver->solution()->iteration(1)->status(), mpl::Optimal);
+    EXPECT_LT(solver->solution()->numberOfIterations(), 20);
+    EXPECT_TRUE(recorder.logged("has not changed for 4 passes"));
+}
+
 TEST_F(SolveTest, SolvedValuesOutsideThePlausibleRangeBecomeUnstableOrLocked) {
     struct Case {
         double cost;
