@@ -25,11 +25,11 @@ protected:
     void SetUp() override {
         PlaneDialogTest::SetUp();
         forgetSolveOptions();
-        so::ViewSettings::reset();
+        so::ViewSettings::resetRun();
     }
     void TearDown() override {
         forgetSolveOptions();
-        so::ViewSettings::reset();
+        so::ViewSettings::resetRun();
         PlaneDialogTest::TearDown();
     }
     /// The values the settings object keeps once read, so that each case reads the store again.

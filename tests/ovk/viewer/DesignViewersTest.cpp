@@ -190,13 +190,14 @@ TEST_F(DesignViewers, ARebuildStylesVerticesBoundariesAndSolidsForTheDrawingAndT
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "solution " << c.solution << " pointIsDot " << c.pointIsDot
                                         << " lineIsDot " << c.lineIsDot);
-        so::ViewSettings::assign("pointIsDot", c.pointIsDot);
-        so::ViewSettings::assign("lineIsDot", c.lineIsDot);
+        viewer->settings().assign("pointIsDot", c.pointIsDot);
+        viewer->settings().assign("lineIsDot", c.lineIsDot);
         viewer->showSolution(c.solution);
         const auto& sizes = viewer->sizes();
         EXPECT_NEAR(sizes.solutionDepth, project()->characteristicLength() * 0.125, 1e-12);
         EXPECT_NEAR(sizes.drawingDepth, sizes.pointHeight * 0.95, 1e-12);
-        EXPECT_EQ(so::Polygon::solidDisplay(), c.solution) << "solids are bodies while the solution shows";
+        EXPECT_EQ(so::Project::of(project())->solidDisplay(), c.solution)
+            << "solids are bodies while the solution shows";
         EXPECT_EQ(pointView->markerKind(), c.marker);
         if (c.marker == so::Point::Cylinder) {
             EXPECT_NEAR(pointView->height(), c.solution ? sizes.solutionDepth : sizes.pointHeight, 1e-9);
@@ -231,11 +232,11 @@ TEST_F(DesignViewers, ADragHidesLoadsAndSupportsAndHoveringASolidShowsItsText) {
         probe.dragStarted();
         EXPECT_FALSE(shown(root->loadsSwitch()));
         EXPECT_FALSE(shown(root->supportsSwitch()));
-        EXPECT_FALSE(so::Line::hatchesShown());
+        EXPECT_FALSE(root->hatchesShown());
         probe.dragFinished();
         EXPECT_EQ(shown(root->loadsSwitch()), loads);
         EXPECT_EQ(shown(root->supportsSwitch()), supports);
-        EXPECT_TRUE(so::Line::hatchesShown());
+        EXPECT_TRUE(root->hatchesShown());
     }
 
     // Hovering a solid shows its text; empty space hides it.
