@@ -53,6 +53,10 @@ public:
     virtual int recoveryCount() const { return 0; }
     /// Passes a tuning stage to the solver; brands without stages ignore it.
     virtual void tune(int stage) { (void)stage; }
+    /// The programs from the next solve on are near relatives of the last one (coefficients
+    /// changed, columns and rows appended): each is started from a basis of the optimum before
+    /// it, an interior point being crossed over to one first. Brands that keep no basis ignore it.
+    virtual void carryBasis() {}
 };
 
 /// Makes the back end of a brand (Brand) for a matrix, which it sets the optimiser text of; null

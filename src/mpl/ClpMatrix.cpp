@@ -14,6 +14,7 @@
 #include <cfloat>
 #include <limits>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace mpl {
@@ -138,7 +139,14 @@ struct ClpMatrix::Impl {
         model->passInEventHandler(&handler);
         lastProblem = nullptr;
         lastOptimal = false;
+        lastInteriorPoint = false;
         barrierGaveUp = false;
+    }
+    /// With the basis carried, the interior point the last solve of the problem ended on is
+    /// crossed over to a basis of its own program before this solve's changes reach the model.
+    void crossOverLastPoint(const Problem* problem) {
+        if (std::exchange(lastInteriorPoint, false) && carry && problem == lastProblem)
+            lastOptimal = detail::crossOverToBasis(*model);
     }
     /// After a failure the model may be half updated: the next solve loads the whole program
     /// into a new one.
@@ -167,6 +175,10 @@ struct ClpMatrix::Impl {
     std::unique_ptr<ClpSimplex> model;
     Problem* lastProblem = nullptr;
     bool lastOptimal = false;
+    /// The last solve ended on a checked interior point, which the model still holds.
+    bool lastInteriorPoint = false;
+    /// Later solves start from a basis of the optimum before them (carryBasis).
+    bool carry = false;
     /// The barrier gave up on a program of lastProblem: its later passes go by the simplex.
     bool barrierGaveUp = false;
     int recoveries = 0;
@@ -361,7 +373,7 @@ detail::SolveOptions ClpMatrix::Impl::options(const Changes& changes, const Prob
         break;
     }
     return detail::chooseOptions(choice, warm, changes.columnsAdded, changes.rowsAdded, false,
-                                 model->getNumRows(), barrierGaveUp && problem == lastProblem);
+                                 model->getNumRows(), (barrierGaveUp && problem == lastProblem) || carry);
 }
 
 SolveResult ClpMatrix::Impl::readBack(const detail::SolveOutcome& outcome, Problem* problem,
@@ -369,6 +381,7 @@ SolveResult ClpMatrix::Impl::readBack(const detail::SolveOutcome& outcome, Probl
     using detail::ClpStatus;
     lastProblem = problem;
     lastOptimal = false;
+    lastInteriorPoint = false;
     const auto failed = [&](const std::string& why) {
         problem->setStatus(SolverError);
         logLine(feedback, "mpl::clp " + why);
@@ -381,6 +394,7 @@ SolveResult ClpMatrix::Impl::readBack(const detail::SolveOutcome& outcome, Probl
         problem->setStatus(Optimal);
         readSolution(problem);
         lastOptimal = outcome.basic;
+        lastInteriorPoint = !outcome.basic;
         // An interior point's objective as the check recomputed it from its values.
         return {CallStatus::Ok, outcome.basic ? model->objectiveValue() : outcome.check.primalObjective};
     case ClpStatus::PrimalInfeasible:
@@ -454,6 +468,8 @@ int ClpMatrix::brand() const { return BrandClp; }
 
 int ClpMatrix::recoveryCount() const { return d_->recoveries; }
 
+void ClpMatrix::carryBasis() { d_->carry = true; }
+
 SolveResult ClpMatrix::solve(kfx::Feedback& feedback) {
     Problem* problem = d_->m.currentProblem();
     if (!problem)
@@ -469,6 +485,7 @@ SolveResult ClpMatrix::solve(kfx::Feedback& feedback) {
         return {CallStatus::Refused, 0.0};
     }
     try {
+        d_->crossOverLastPoint(problem);
         const Impl::Changes changes = d_->transfer(problem);
         if (d_->model->getNumCols() == 0) {
             problem->setStatus(SolverError);

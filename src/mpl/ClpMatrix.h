@@ -24,6 +24,7 @@ public:
     SolveResult solve(kfx::Feedback& feedback) override;
     /// Counts of checked solves that needed a recovery pass (for diagnostics and benchmarks).
     int recoveryCount() const override;
+    void carryBasis() override;
 
 private:
     struct Impl;

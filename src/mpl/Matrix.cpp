@@ -256,6 +256,11 @@ void Matrix::tuneSolver(int stage) {
         backEnd_->tune(stage);
 }
 
+void Matrix::carryBasis() {
+    if (backEnd_)
+        backEnd_->carryBasis();
+}
+
 void Matrix::reportSolverProblem(const char* routine, int line, int code) {
     if (currentProblem_)
         currentProblem_->setStatus(SolverError);

@@ -127,6 +127,10 @@ public:
     MosekMatrix* mosekBackEnd() const;
     /// Passes a tuning stage (1 to 3) to the MOSEK-brand back end; no effect with other brands.
     void tuneSolver(int stage);
+    /// Asks the back end to start every later solve from a basis of the optimum before it
+    /// (BackEnd::carryBasis): for a sequence of programs that differ in a few coefficients and
+    /// what is appended, such as the steps of a search over a factor that scales coefficients.
+    void carryBasis();
     /// Sets the current problem's status to SolverError; with brand 1 also reports the problem
     /// as an error through the feedback.
     void reportSolverProblem(const char* routine, int line, int code);

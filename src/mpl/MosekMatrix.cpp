@@ -206,6 +206,8 @@ void MosekMatrix::setParameters(int stage) {
     }
 }
 
+void MosekMatrix::carryBasis() { task_->setSetting(task::Setting::CarryBasis, 1); }
+
 const char* MosekMatrix::solutionStatusName(int status) {
     switch (status) {
     case 0:

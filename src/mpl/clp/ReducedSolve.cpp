@@ -1,5 +1,7 @@
 #include "mpl/clp/ReducedSolve.h"
 
+#include "mpl/clp/Barrier.h"
+
 #include <CoinPackedMatrix.hpp>
 
 #include <algorithm>
@@ -232,6 +234,31 @@ void restoreSolution(ClpSimplex& model, const Elimination& e, const ReducedProgr
     model.setProblemStatus(0);
     model.setSecondaryStatus(r.secondaryStatus());
     model.setNumberIterations(r.numberIterations());
+}
+
+bool crossOverToBasis(ClpSimplex& model) {
+    if (model.getNumCols() == 0 || !model.primalColumnSolution() || !model.dualColumnSolution())
+        return false;
+    const Elimination e = findElimination(model);
+    if (e.count == 0) {
+        crossOver(model);
+    } else {
+        ReducedProgram reduced;
+        buildReduced(model, e, reduced);
+        // The point, whatever status array the model has: the crossover sorts the columns by
+        // their distance from their bounds and, among those, their reduced costs.
+        ClpSimplex& r = reduced.model;
+        r.scaling(0);
+        for (std::size_t jr = 0; jr < reduced.column.size(); ++jr) {
+            r.primalColumnSolution()[jr] = model.getColSolution()[reduced.column[jr]];
+            r.dualColumnSolution()[jr] = model.getReducedCost()[reduced.column[jr]];
+        }
+        crossOver(r);
+        if (statusOf(r) != ClpStatus::Optimal)
+            return false;
+        restoreSolution(model, e, reduced);
+    }
+    return statusOf(model) == ClpStatus::Optimal;
 }
 
 SolveOutcome solveReducedChecked(ClpSimplex& model, const SolveOptions& options) {

@@ -47,6 +47,13 @@ void buildReduced(const ClpSimplex& model, const Elimination& elimination, Reduc
 /// and the optimal status.
 void restoreSolution(ClpSimplex& model, const Elimination& elimination, const ReducedProgram& reduced);
 
+/// Crosses the interior point the model holds over to a basis of the same program: on the
+/// reduced program when the model has eliminable columns (its values read on the columns that
+/// stay, the basis put back as restoreSolution does), else on the model itself. True when the
+/// model then holds the basis of an optimum to the solver's own tolerances: a start for the
+/// model's next solve, once its changes are in, which checks its own answer.
+bool crossOverToBasis(ClpSimplex& model);
+
 /// solveChecked on the reduced program when the model has eliminable columns, with the answer
 /// put back into the model and checked there again on the whole program. Whatever does not end
 /// in a checked optimum of the whole program (an infeasible or unbounded verdict, a failed check

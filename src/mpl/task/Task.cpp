@@ -123,11 +123,14 @@ struct Task::Impl {
     int scaling = 1;
     int warmStart = 1;
     int presolve = 1;
+    int carryBasis = 0;
     int recoveries = 0;
 
     bool rowsAdded = false;
     bool columnsAdded = false;
     bool lastOptimal = false;
+    /// The last optimisation ended on a checked interior point, which the model still holds.
+    bool lastInteriorPoint = false;
     /// The barrier gave up on an earlier program of this model: later ones go by the simplex.
     bool barrierGaveUp = false;
 
@@ -162,7 +165,16 @@ struct Task::Impl {
         clpColumns = 0;
         pendingChanges.clear();
         lastOptimal = false;
+        lastInteriorPoint = false;
         barrierGaveUp = false;
+    }
+
+    /// With the basis carried, the interior point the last optimisation ended on is crossed over
+    /// to a basis of its own program, before this optimisation's changes reach the model; true
+    /// when that gives an optimal basis to start from.
+    bool basisOfLastPoint() {
+        const bool point = std::exchange(lastInteriorPoint, false);
+        return carryBasis && warmStart && point && detail::crossOverToBasis(*model);
     }
 
     /// Forgets the whole program: after a failure inside the solver its model cannot be trusted
@@ -540,6 +552,9 @@ Response Task::setSetting(Setting setting, int value) {
     case Setting::Presolve:
         d_->presolve = value != 0;
         return Response::Ok;
+    case Setting::CarryBasis:
+        d_->carryBasis = value != 0;
+        return Response::Ok;
     }
     return Response::InvalidArgument;
 }
@@ -554,6 +569,8 @@ int Task::setting(Setting setting) const {
         return d_->warmStart;
     case Setting::Presolve:
         return d_->presolve;
+    case Setting::CarryBasis:
+        return d_->carryBasis;
     }
     return 0;
 }
@@ -568,9 +585,9 @@ Response Task::optimize() {
     if (d.progress && d.progress())
         return Response::Interrupted;
     // Until this optimisation ends with a verified optimum, the next one starts cold.
-    const bool warmBasis = d.lastOptimal;
-    d.lastOptimal = false;
+    const bool lastOptimal = std::exchange(d.lastOptimal, false);
     try {
+        const bool warmBasis = lastOptimal || d.basisOfLastPoint();
         d.flush();
         ClpSimplex& m = *d.model;
         m.setPrimalTolerance(1e-8);
@@ -581,7 +598,7 @@ Response Task::optimize() {
                                                      detail::Choice::Interior, detail::Choice::Automatic};
         const detail::SolveOptions options =
             detail::chooseOptions(choices[d.algorithm], d.warmStart && warmBasis, d.columnsAdded, d.rowsAdded,
-                                  d.scaling != 0, d.rows, d.barrierGaveUp);
+                                  d.scaling != 0, d.rows, d.barrierGaveUp || d.carryBasis);
         // Rows and columns appended since the last optimisation (also by a problem file written
         // in between) have now been taken into account.
         d.rowsAdded = false;
@@ -622,6 +639,7 @@ Response Task::optimize() {
                 // An interior point's objective as the check recomputed it from its values.
                 d.objectiveValue = outcome.basic ? m.objectiveValue() : check.primalObjective;
                 d.lastOptimal = outcome.basic;
+                d.lastInteriorPoint = !outcome.basic;
             } else {
                 d.status = SolutionStatus::Unknown;
                 response = Response::Stalled;

@@ -44,7 +44,12 @@ enum class Setting : int {
     Algorithm, ///< AlgorithmInterior (default), AlgorithmDual, AlgorithmPrimal or AlgorithmAutomatic
     Scaling,   ///< 1 (default): scale the problem; 0: solve it unscaled
     WarmStart, ///< 1 (default): start from the last basis when the problem allows; 0: cold start
-    Presolve   ///< 1 (default): leave out the free columns that equality rows define; 0: solve whole
+    Presolve,  ///< 1 (default): leave out the free columns that equality rows define; 0: solve whole
+    /// 1: the programs that follow are near relatives of the last one (its coefficients changed,
+    /// columns and rows appended): each starts from a basis of the optimum before it, an interior
+    /// point crossed over to one first, and a large one goes on by the simplex method from there
+    /// too. 0 (default): an interior point leaves no basis to start from.
+    CarryBasis
 };
 /// Dual simplex, from the last basis where the program allows.
 constexpr int AlgorithmDual = 0;

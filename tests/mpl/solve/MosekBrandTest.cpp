@@ -11,6 +11,8 @@
 
 #include <cmath>
 #include <stdexcept>
+#include <utility>
+#include <vector>
 
 namespace mpl {
 namespace {
@@ -314,6 +316,96 @@ TEST(Task, EveryAlgorithmReachesTheCheckedOptimum) {
     task::Task t(env);
     EXPECT_EQ(t.setting(task::Setting::Algorithm), task::AlgorithmInterior);
     EXPECT_EQ(t.setSetting(task::Setting::Algorithm, 4), task::Response::InvalidArgument);
+}
+
+/// Many slip-lines in miniature, each its own block of three rows: plastic multipliers p, q >= 0
+/// with the same flow-rule and work terms (the optimum may split between them), r >= 0, the free
+/// jump v and the free work w (cost 1):
+///   −v + f p + f q − r = 0      the flow rule (f scales with the strength, as tan phi does)
+///   −w + 2 p + 2 q + 3 r = 0    the work equation
+///    v = 1                       the normalisation
+/// Each block's optimum is p + q = 1 / f, r = 0: the work 2 / f. Enough blocks that the barrier
+/// answers without a crossover.
+constexpr int slipLineBlocks = 1700;
+
+task::ProblemData slipLineBlocksProblem() {
+    task::ProblemData data;
+    data.rows = 3 * slipLineBlocks;
+    data.columns = 5 * slipLineBlocks;
+    for (int b = 0; b < slipLineBlocks; ++b) {
+        const int row = 3 * b;
+        // p, q, r, v, w
+        const std::vector<std::vector<std::pair<int, double>>> columns = {{{row, 1.0}, {row + 1, 2.0}},
+                                                                          {{row, 1.0}, {row + 1, 2.0}},
+                                                                          {{row, -1.0}, {row + 1, 3.0}},
+                                                                          {{row, -1.0}, {row + 2, 1.0}},
+                                                                          {{row + 1, -1.0}}};
+        for (std::size_t k = 0; k < columns.size(); ++k) {
+            data.columnStart.push_back(static_cast<long>(data.rowIndex.size()));
+            for (const auto& [i, a] : columns[k]) {
+                data.rowIndex.push_back(i);
+                data.value.push_back(a);
+            }
+            data.columnEnd.push_back(static_cast<long>(data.rowIndex.size()));
+            const bool free = k >= 3;
+            data.columnBound.push_back(free ? task::Bound::Free : task::Bound::Lower);
+            data.columnLower.push_back(free ? -inf : 0.0);
+            data.columnUpper.push_back(inf);
+            data.objective.push_back(k == 4 ? 1.0 : 0.0);
+        }
+        for (int i = 0; i < 3; ++i) {
+            data.rowBound.push_back(task::Bound::Fixed);
+            data.rowLower.push_back(i == 2 ? 1.0 : 0.0);
+            data.rowUpper.push_back(i == 2 ? 1.0 : 0.0);
+        }
+    }
+    return data;
+}
+
+// The steps of a search over a factor that scales coefficients: the first optimum is the
+// barrier's point (no basis), which the task crosses over to a basis of its own program before
+// the step's coefficients go in; each step then starts from the basis before it. Every step
+// reaches the checked optimum a task that starts afresh reaches.
+TEST(Task, StepsThatChangeCoefficientsStartFromTheBasisBeforeThemAndReachTheSameOptimum) {
+    task::Environment env;
+    task::Task carried(env);
+    ASSERT_EQ(carried.inputData(slipLineBlocksProblem()), task::Response::Ok);
+    ASSERT_EQ(carried.optimize(), task::Response::Ok);
+    double objective = 0.0;
+    ASSERT_EQ(carried.primalObjective(task::SolutionKind::Basic, objective), task::Response::Ok);
+    EXPECT_NEAR(objective, 2.0 * slipLineBlocks, 1e-6 * slipLineBlocks);
+    ASSERT_EQ(carried.setSetting(task::Setting::CarryBasis, 1), task::Response::Ok);
+    EXPECT_EQ(carried.setting(task::Setting::CarryBasis), 1);
+    for (const double f : {0.5, 0.8, 2.0}) {
+        SCOPED_TRACE(f);
+        task::Task fresh(env);
+        task::ProblemData data = slipLineBlocksProblem();
+        for (int b = 0; b < slipLineBlocks; ++b)
+            for (int k : {0, 1}) {
+                data.value[static_cast<std::size_t>(data.columnStart[5 * b + k])] = f;
+                ASSERT_EQ(carried.setElement(3 * b, 5 * b + k, f), task::Response::Ok);
+            }
+        ASSERT_EQ(fresh.inputData(data), task::Response::Ok);
+        ASSERT_EQ(carried.optimize(), task::Response::Ok);
+        ASSERT_EQ(fresh.optimize(), task::Response::Ok);
+        task::SolutionStatus status;
+        ASSERT_EQ(carried.solutionStatus(task::SolutionKind::Basic, status), task::Response::Ok);
+        EXPECT_EQ(status, task::SolutionStatus::Optimal);
+        double expected = 0.0;
+        ASSERT_EQ(carried.primalObjective(task::SolutionKind::Basic, objective), task::Response::Ok);
+        ASSERT_EQ(fresh.primalObjective(task::SolutionKind::Basic, expected), task::Response::Ok);
+        EXPECT_NEAR(objective, 2.0 / f * slipLineBlocks, 1e-6 * slipLineBlocks);
+        EXPECT_NEAR(objective, expected, 1e-7 * expected);
+        std::vector<double> x(5 * slipLineBlocks);
+        ASSERT_EQ(carried.primalValues(task::SolutionKind::Basic, 0, 5 * slipLineBlocks, x.data()),
+                  task::Response::Ok);
+        for (int b = 0; b < slipLineBlocks; b += 199) {
+            EXPECT_NEAR(x[5 * b] + x[5 * b + 1], 1.0 / f, 1e-7) << "block " << b;
+            EXPECT_NEAR(x[5 * b + 2], 0.0, 1e-7) << "block " << b;
+            EXPECT_NEAR(x[5 * b + 3], 1.0, 1e-7) << "block " << b;
+        }
+    }
+    EXPECT_EQ(carried.recoveryCount(), 0);
 }
 
 } // namespace
