@@ -60,7 +60,7 @@ void PrandtlSolve(benchmark::State& state) {
     int cleanups = 0;
     for (auto _ : state) {
         planemodel::Session session;
-        lo::Zone::searchThreads() = threads;
+        session.project->setSearchThreads(threads);
         planemodel::buildFooting(*session.project, planemodel::Footing{});
         times = ult::PhaseTimes();
         const ult::PhaseTimes::Recording recording(times);

@@ -56,7 +56,7 @@ void CandidateMemory(benchmark::State& state) {
         zone.pcl().reserve(static_cast<std::size_t>(n * (n - 1) / 2));
         const double before = residentBytes();
         zone.createPotentialConnectionList();
-        lo::Zone::searchThreads() = 1;
+        zone.options().searchThreads = 1;
         run->search().maxViolation = 1.0;
         zone.updateViolationList(); // sizes the search buffer; nothing is violated
         const double after = residentBytes();

@@ -43,7 +43,7 @@ void ViolationSearch(benchmark::State& state) {
     zone.addPhysicalDefinition(&definition);
     const std::vector<std::unique_ptr<lo::Node>> nodes = gridbench::fillGrid(zone, width);
     zone.createPotentialConnectionList();
-    lo::Zone::searchThreads() = static_cast<int>(state.range(1));
+    zone.options().searchThreads = static_cast<int>(state.range(1));
     run->setThreshold(1.05);
     for (auto _ : state) {
         run->violators().clear();

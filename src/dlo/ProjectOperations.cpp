@@ -124,17 +124,15 @@ bool collectInterfaceBoundaries(const eng::Project& project, QString& names) {
 }
 
 bool hasFewNodesInSolids(const eng::Project& project, double fraction, int targetNodes) {
-    const double saved = kfx::BaseRegion::resolutionMultiplier();
     const double target = static_cast<double>(targetNodes);
-    kfx::BaseRegion::setResolutionMultiplier(project.calculationMultiplier(&target));
+    const double multiplier = project.calculationMultiplier(&target);
     std::uint32_t sum = 0;
     for (Zone* z : discontinuityZones(project)) {
         if (!z->is2D())
             continue;
         if (auto* r = dynamic_cast<kfx::Region*>(z->region()))
-            sum = static_cast<std::uint32_t>(sum + r->numPotentialPoints(true));
+            sum = static_cast<std::uint32_t>(sum + r->numPotentialPointsAt(multiplier));
     }
-    kfx::BaseRegion::setResolutionMultiplier(saved);
     return fraction > static_cast<double>(sum) / static_cast<double>(targetNodes);
 }
 

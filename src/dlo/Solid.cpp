@@ -461,7 +461,7 @@ void Solid::getReportData(SolidReportData& out) const {
         const double area = signedArea();
         ult::Project* project = currentProject();
         ult::LoadCase* lc = project ? project->currentLoadCase() : nullptr;
-        const int index = kfx::currentLoadCaseIndex();
+        const int index = project ? project->currentLoadCaseIndex() : kfx::currentLoadCaseIndex();
         double f = 1.0;
         if (index >= 0 && zone_->isPrepared() && static_cast<std::size_t>(index) < zone_->preparedCount())
             f = zone_->selfWeightFactor(static_cast<std::size_t>(index));

@@ -66,7 +66,10 @@ Zone::Zone(int prototype) : lo::Zone(prototype) {}
 
 Zone::~Zone() = default;
 
-int Zone::currentLoadCaseIndex() { return kfx::currentLoadCaseIndex(); }
+int Zone::currentLoadCaseIndex() const {
+    const ult::Project* project = solvedProject();
+    return project ? project->currentLoadCaseIndex() : kfx::currentLoadCaseIndex();
+}
 
 // ---------------------------------------------------------------- solve hooks
 

@@ -159,7 +159,8 @@ public:
     double unitWeight() const override { return 0.0; }
 
 private:
-    static int currentLoadCaseIndex();
+    /// The current load case of the project solved (or open).
+    int currentLoadCaseIndex() const;
 
     std::map<QString, QString> levelValues_;
     std::vector<std::unique_ptr<LoadingFunction>> loadingFunctions_;

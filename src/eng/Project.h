@@ -18,6 +18,7 @@ class LoadInfo;
 class PartialSafetyFactors;
 class PhysicalDefinition;
 class SolveRun;
+class Solver;
 class Zone;
 class ZoneBuilder;
 
@@ -39,6 +40,9 @@ public:
     ENG_XML_LEVEL
     std::vector<kfx::XmlIO*>* containers() override { return &containers_; }
     std::vector<kfx::XmlIO*>* childObjects() override { return &childObjects_; }
+
+    /// The solver of the project's solves; null before the analysis layer made one.
+    virtual Solver* solverIfMade() const { return nullptr; }
 
     // Zone walks: each zone applies the operation to itself and to its nested zones; parts that
     // are not zones are skipped, and zones appended during a walk are visited too.

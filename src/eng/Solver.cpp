@@ -1,14 +1,19 @@
 #include "eng/Solver.h"
 
+#include "eng/Project.h"
 #include "eng/Services.h"
 #include "kfx/app/Application.h"
 
 #include <exception>
+#include <optional>
 
 namespace eng {
 
 namespace {
-Solver* current = nullptr;
+Project* openProject() {
+    kfx::Application* app = kfx::Application::exists() ? kfx::Application::instance() : nullptr;
+    return app ? dynamic_cast<Project*>(app->project()) : nullptr;
+}
 
 /// Lets the load cases share one deformation scale for its lifetime.
 class SharedDeformationScale {
@@ -23,21 +28,21 @@ private:
 };
 } // namespace
 
-Solver* currentSolver() { return current; }
-
-Solver::Solver() : solution_(std::make_unique<Solution>()) {
-    kfx::Application::setStopRequested(false);
-    current = this;
+Solver* currentSolver() {
+    const Project* project = openProject();
+    return project ? project->solverIfMade() : nullptr;
 }
 
-Solver::~Solver() {
-    wait();
-    if (current == this)
-        current = nullptr;
-}
+Solver::Solver() : solution_(std::make_unique<Solution>()) { kfx::Application::setStopRequested(false); }
+
+Solver::~Solver() { wait(); }
 
 void Solver::start() {
-    SharedDeformationScale shared;
+    // The shared scale is the views' setting: only a solve of the open project changes it.
+    Project* solved = solvedProject();
+    std::optional<SharedDeformationScale> shared;
+    if (!solved || solved == openProject())
+        shared.emplace();
     stopped_ = false;
     try {
         run();
@@ -48,8 +53,12 @@ void Solver::start() {
         state_ = Failed;
         services::reportCrash("eng::Solver::start", __LINE__);
     }
-    if (state_ == Failed)
-        services::unlockCurrentProject();
+    if (state_ == Failed) {
+        if (solved)
+            solved->setLocked(false);
+        else
+            services::unlockCurrentProject();
+    }
 }
 
 Solution* Solver::newSolution() {

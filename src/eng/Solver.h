@@ -7,6 +7,8 @@
 
 namespace eng {
 
+class Project;
+
 /// Runs one solve of the current project on the calling thread and keeps its record: the state
 /// word, the stop and final-solve flags and the solve log. The analysis layer supplies the solve
 /// loop as run(). A QThread only by inheritance: the thread is never started.
@@ -23,8 +25,7 @@ public:
         Failed = 64       ///< the run ended with an exception
     };
 
-    /// State Ready, both flags clear, the application's stop request cleared, a new solution;
-    /// becomes the current solver.
+    /// State Ready, both flags clear, the application's stop request cleared, a new solution.
     Solver();
     ~Solver() override;
 
@@ -45,6 +46,8 @@ public:
     /// Replaces the solution (and its records) by a new one, which it answers.
     Solution* newSolution();
     Solution* solution() const { return solution_.get(); }
+    /// The project the solver solves; null for a solver of no project (the open one is meant).
+    virtual Project* solvedProject() const { return nullptr; }
 
 signals:
     /// Emitted by the solve loop once per run, after the pre-solve checks.
@@ -61,7 +64,7 @@ private:
     bool stopped_ = false;
 };
 
-/// The solver constructed last, null when it is gone.
+/// The solver of the application's open project, null when it has none.
 Solver* currentSolver();
 
 } // namespace eng

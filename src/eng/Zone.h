@@ -461,10 +461,4 @@ private:
     friend class ZoneRegionAttribute;
 };
 
-/// The per-load-case entry of a vector of them at the project's current load case, or null.
-template <class T> T* currentLoadCaseShape(const std::vector<T*>& entries) {
-    const int index = kfx::currentLoadCaseIndex();
-    return index >= 0 && static_cast<std::size_t>(index) < entries.size() ? entries[index] : nullptr;
-}
-
 } // namespace eng

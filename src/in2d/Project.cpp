@@ -32,6 +32,7 @@
 #include <QCoreApplication>
 #include <algorithm>
 #include <cmath>
+#include <mutex>
 #include <optional>
 #include <vector>
 
@@ -51,7 +52,7 @@ public:
     double artificialCohesion() const override { return project_.artificialCohesion(); }
     std::vector<LoadCaseStrength> loadCases() const override { return project_.scenarioStrengths(); }
     int currentLoadCase() const override {
-        const int index = kfx::currentLoadCaseIndex();
+        const int index = project_.currentLoadCaseIndex();
         return index < 0 ? 0 : index;
     }
     mpl::Matrix* matrix() const override { return project_.matrix(); }
@@ -88,11 +89,17 @@ private:
     const Project& project_;
 };
 
-/// The plane projects alive, oldest first. The water classes read the newest one's water settings;
-/// when it goes, the newest one left installs its own again.
+/// The plane projects alive, oldest first. Water objects held by no project read the newest one's
+/// water settings; when it goes, the newest one left installs its own again. Projects are made and
+/// dropped on more than one thread, so the list and the installed settings change under the lock.
 std::vector<const Project*>& liveProjects() {
     static std::vector<const Project*> live;
     return live;
+}
+
+std::mutex& liveProjectsMutex() {
+    static std::mutex mutex;
+    return mutex;
 }
 
 QString textOf(const std::vector<std::pair<int, QString>>& table, int code, const QString& undefined) {
@@ -360,17 +367,35 @@ Project::Project() {
     // viewer asks for it first in the interface, and a headless project makes sure of it here.
     if (!GeometryManager::instance())
         kfx::GeometryManager::install(std::make_unique<GeometryManager>());
-    installWaterSettings();
+    {
+        const std::lock_guard<std::mutex> lock(liveProjectsMutex());
+        installWaterSettings();
+        liveProjects().push_back(this);
+    }
     const std::size_t before = defaultPhysicalDefinitions().count();
     WaterPhysicalDefinition::createDefaultWaterRegimes(*this);
     for (std::size_t i = before; i < defaultPhysicalDefinitions().count(); ++i)
         defaultWaterRegimes_.push_back(defaultPhysicalDefinitions().at(static_cast<unsigned>(i)));
     setReportData(std::make_unique<ReportData>(*this));
-    liveProjects().push_back(this);
+}
+
+const Project* Project::holding(const kfx::Parent* object) {
+    for (const kfx::Parent* p = object; p; p = p->parent())
+        if (const auto* project = dynamic_cast<const Project*>(p))
+            return project;
+    return nullptr;
+}
+
+kfx::BoundingBox Project::zonesBoundingBox() const {
+    kfx::BoundingBox box;
+    for (eng::Zone* zone : zones())
+        if (kfx::Shape* shape = zone->firstShape())
+            box.addBox(shape->boundingBox());
+    return box;
 }
 
 std::unique_ptr<ult::SolveRun> Project::makeSolveRun(int brand) const {
-    return std::make_unique<SolveRun>(brand, context_);
+    return std::make_unique<SolveRun>(brand, context_, formulation());
 }
 
 void Project::dropDefaultWaterRegimes() {
@@ -390,13 +415,7 @@ void Project::installWaterSettings() const {
     WaterObject::waterDatumSource() = [this] { return waterDatum_; };
     WaterPressureTable::Environment& environment = WaterPressureTable::environment();
     environment.isWaterTableActive = [this] { return waterTableActive_; };
-    environment.zoneBoundingBox = [this] {
-        kfx::BoundingBox box;
-        for (eng::Zone* zone : zones())
-            if (kfx::Shape* shape = zone->firstShape())
-                box.addBox(shape->boundingBox());
-        return box;
-    };
+    environment.zoneBoundingBox = [this] { return zonesBoundingBox(); };
     Settings& settings = Settings::layerSettings();
     environment.isWaterTableOnTop = settings.isWaterTableOnTop();
     environment.waterUserPointIsDot = settings.waterUserPointIsDot();
@@ -406,14 +425,17 @@ void Project::installWaterSettings() const {
 Project::~Project() {
     // A project dropped while another stays open (a file that failed to open, a preview) hands the
     // water settings back: the open project's datum and water-table switch, not the defaults.
-    auto& live = liveProjects();
-    const bool installed = !live.empty() && live.back() == this;
-    live.erase(std::remove(live.begin(), live.end(), this), live.end());
-    if (installed) {
-        WaterObject::waterDatumSource() = nullptr;
-        WaterPressureTable::environment() = WaterPressureTable::Environment();
-        if (!live.empty())
-            live.back()->installWaterSettings();
+    {
+        const std::lock_guard<std::mutex> lock(liveProjectsMutex());
+        auto& live = liveProjects();
+        const bool installed = !live.empty() && live.back() == this;
+        live.erase(std::remove(live.begin(), live.end(), this), live.end());
+        if (installed) {
+            WaterObject::waterDatumSource() = nullptr;
+            WaterPressureTable::environment() = WaterPressureTable::Environment();
+            if (!live.empty())
+                live.back()->installWaterSettings();
+        }
     }
     // Solids set aside by a water-table split come back, so that the parts delete them.
     if (waterTableGeometryInserted_)

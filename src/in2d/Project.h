@@ -104,6 +104,10 @@ public:
     double ru() const { return ru_; }
     void setRu(const double& ru) { ru_ = ru; }
     double waterDatum() const { return waterDatum_; }
+    /// The box of the first shapes of the project's zones.
+    kfx::BoundingBox zonesBoundingBox() const;
+    /// The plane project that holds the object through its chain of parents; null when none does.
+    static const Project* holding(const kfx::Parent* object);
     void setWaterDatum(const double& level) { waterDatum_ = level; }
 
     // Seismic base accelerations (in g) and whether the adequacy factor applies to each.
@@ -261,9 +265,9 @@ public:
     void reset() override;
 
     // The rotation switches the slip-lines read, set by the build.
-    static bool& rotationsActive();
-    static bool& fullRotations();
-    static bool& fastRotations();
+    bool rotationsActive() const { return rotationsActive_; }
+    bool fullRotations() const { return fullRotations_; }
+    bool fastRotations() const { return fastRotations_; }
 
     /// What the materials read during a solve: this project's settings and scenarios. Every run the
     /// project makes carries it to the zones and materials prepared for the run.
@@ -312,6 +316,9 @@ private:
     bool seismicVertAdequacy_ = true;
     bool automaticAdequacy_ = true;
     bool waterTableGeometryInserted_ = false;
+    bool rotationsActive_ = false;
+    bool fullRotations_ = false;
+    bool fastRotations_ = false;
     int engineeredElementPartCount_ = 0;
     std::set<const eng::Zone*> belowWaterTable_;
     std::map<const eng::Zone*, eng::Zone*> sourceZones_;

@@ -83,7 +83,7 @@ int Project::convertMechanismToSolids() {
     // One builder for the whole command, so that a corner or an edge two blocks share is made once.
     eng::ZoneBuilder builder(this);
     std::vector<eng::Zone*> made;
-    const int index = kfx::currentLoadCaseIndex();
+    const int index = currentLoadCaseIndex();
     for (eng::Zone* zone : zones()) {
         auto* solid = dynamic_cast<dlo::Zone*>(zone);
         if (!solid || !solid->is2D() ||

@@ -39,25 +39,12 @@ QString joinLinks(const std::vector<eng::Zone*>& zones) {
 }
 } // namespace
 
-bool& Project::rotationsActive() {
-    static bool flag = false;
-    return flag;
-}
-bool& Project::fullRotations() {
-    static bool flag = false;
-    return flag;
-}
-bool& Project::fastRotations() {
-    static bool flag = false;
-    return flag;
-}
-
 // ---- set-up ----
 
 bool Project::buildProblem() {
-    rotationsActive() = rotationFlag_ == RotationFull || rotationFlag_ == RotationFast;
-    fullRotations() = rotationFlag_ == RotationFull;
-    fastRotations() = rotationFlag_ == RotationFast;
+    rotationsActive_ = rotationFlag_ == RotationFull || rotationFlag_ == RotationFast;
+    fullRotations_ = rotationFlag_ == RotationFull;
+    fastRotations_ = rotationFlag_ == RotationFast;
     // The model's own set-up comes first: the layout build fills the zones and makes the LP.
     createEngineeredElementPoints();
     waterTableGeometryInserted_ = false;

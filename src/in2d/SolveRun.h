@@ -12,8 +12,9 @@ namespace in2d {
 class SolveRun : public ult::SolveRun {
 public:
     /// A run whose zones read the context given (the neutral one for null).
-    SolveRun(int brand, SolveContext::Shared context)
-        : ult::SolveRun(brand), context_(context ? std::move(context) : SolveContext::of(nullptr)) {}
+    SolveRun(int brand, SolveContext::Shared context, int formulation = 4)
+        : ult::SolveRun(brand, formulation),
+          context_(context ? std::move(context) : SolveContext::of(nullptr)) {}
 
     /// Never null.
     const SolveContext::Shared& context() const { return context_; }

@@ -3,6 +3,7 @@
 #include "eng/Project.h"
 #include "in2d/MaterialTable.h"
 #include "in2d/PoreWaterPressureConstantPressure.h"
+#include "in2d/Project.h"
 #include "in2d/WaterPhysicalDefinition.h"
 #include "kfx/app/Application.h"
 #include "kfx/core/Color.h"
@@ -151,6 +152,13 @@ std::function<double()>& WaterObject::waterDatumSource() {
     return source;
 }
 
-double WaterObject::waterDatum() { return waterDatumSource() ? waterDatumSource()() : 0.0; }
+double WaterObject::installedWaterDatum() { return waterDatumSource() ? waterDatumSource()() : 0.0; }
+
+double WaterObject::waterDatum() const {
+    const Project* project = Project::holding(entry_);
+    if (!project)
+        project = Project::holding(this);
+    return project ? project->waterDatum() : installedWaterDatum();
+}
 
 } // namespace in2d

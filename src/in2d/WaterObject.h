@@ -87,10 +87,13 @@ public:
     /// The type text of the CSV Type column: the class's label, or its class name without one.
     virtual QString csvTypeText() const;
 
-    /// The project's water datum (m), which constant-potential regimes add their potential to. The
-    /// plane project installs its getter; without one the datum is 0.
+    /// The water datum (m) that constant-potential regimes add their potential to: that of the
+    /// project holding the regime; for a regime no project holds, the installed one.
+    double waterDatum() const;
+    /// The datum of regimes no project holds: the newest plane project installs its getter
+    /// (changed under that project's lock); without one the datum is 0.
     static std::function<double()>& waterDatumSource();
-    static double waterDatum();
+    static double installedWaterDatum();
 
 protected:
     /// The kind's values as row fields.

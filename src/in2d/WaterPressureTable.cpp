@@ -1,5 +1,6 @@
 #include "in2d/WaterPressureTable.h"
 
+#include "in2d/Project.h"
 #include "kfx/app/Application.h"
 #include "kfx/app/Project.h"
 #include "kfx/core/Compare.h"
@@ -66,6 +67,8 @@ WaterPressureTable::Environment& WaterPressureTable::environment() {
 }
 
 bool WaterPressureTable::isActive() const {
+    if (const Project* project = Project::holding(this))
+        return project->isWaterTableActive();
     return !environment().isWaterTableActive || environment().isWaterTableActive();
 }
 
@@ -172,8 +175,10 @@ void WaterPressureTable::createPolygon() {
 void WaterPressureTable::positionCorners() {
     if (userPoints_.empty())
         return;
-    const kfx::BoundingBox box =
-        environment().zoneBoundingBox ? environment().zoneBoundingBox() : kfx::BoundingBox();
+    const Project* project = Project::holding(this);
+    const kfx::BoundingBox box = project                         ? project->zonesBoundingBox()
+                                 : environment().zoneBoundingBox ? environment().zoneBoundingBox()
+                                                                 : kfx::BoundingBox();
     const double margin = 0.05 * box.width();
     double minX = 1e30, maxX = -1e30, minY = 1e30;
     for (const kfx::Point* p : userPoints_) {

@@ -275,29 +275,14 @@ unsigned int Project::filterPassThreshold() {
     return threshold;
 }
 
-namespace {
-/// Runs the computation with the resolution multiplier at 1.0: the zones' counts are taken at the
-/// baseline spacing. The multiplier in force is given back afterwards.
-template <class F> auto atBaselineSpacing(F compute) {
-    const double kept = kfx::BaseRegion::resolutionMultiplier();
-    kfx::BaseRegion::setResolutionMultiplier(1.0);
-    struct Restore {
-        double value;
-        ~Restore() { kfx::BaseRegion::setResolutionMultiplier(value); }
-    } restore{kept};
-    return compute();
-}
-} // namespace
-
 void Project::setRefinement(const unsigned int& n) {
     refinement_ = n;
     if (!setViaNumPoints_)
         return;
     const double target = static_cast<double>(n);
-    globalMultiplier_ = atBaselineSpacing([&] { return calculationMultiplier(&target); });
-    scalingFellShort_ =
-        globalMultiplier_ <= smallestScaleFactor &&
-        atBaselineSpacing([&] { return evaluateCalculationMultiplier(&globalMultiplier_); }) > target;
+    globalMultiplier_ = calculationMultiplier(&target);
+    scalingFellShort_ = globalMultiplier_ <= smallestScaleFactor &&
+                        evaluateCalculationMultiplier(&globalMultiplier_) > target;
 }
 
 void Project::setTargetNumberOfNodes(const int& n) {
@@ -311,7 +296,7 @@ void Project::setGlobalMultiplier(const double& m) {
     globalMultiplier_ = m;
     if (setViaNumPoints_)
         return;
-    const int count = atBaselineSpacing([&] { return evaluateCalculationMultiplier(&m); });
+    const int count = evaluateCalculationMultiplier(&m);
     setRefinement(static_cast<unsigned int>(count));
 }
 
@@ -364,19 +349,18 @@ void Project::setCentralizeGridInSolids(const bool& centred) {
     kfx::concaveHandler::gridCentreFactor = centred ? centredGrid : gridFromTheEdge;
 }
 
-void Project::setAdaptiveConnectionAdding(const bool& adaptive) {
-    adaptiveConnectionAdding_ = adaptive;
-    Zone::options().adaptiveConnectionAdding = adaptive;
+void Project::setAdaptiveConnectionAdding(const bool& adaptive) { adaptiveConnectionAdding_ = adaptive; }
+
+void Project::setUseGCD(const bool& use) { useGCD_ = use; }
+
+Zone::Options Project::zoneOptions() const {
+    Zone::Options options;
+    options.useGCD = useGCD();
+    options.filterLinks = filterLinks_;
+    options.adaptiveConnectionAdding = adaptiveConnectionAdding_;
+    options.searchThreads = searchThreads_;
+    return options;
 }
-
-void Project::setUseGCD(const bool& use) {
-    useGCD_ = use;
-    Zone::options().useGCD = use;
-}
-
-bool Project::filterLinks() { return Zone::options().filterLinks; }
-
-void Project::setFilterLinks(const bool& filter) { Zone::options().filterLinks = filter; }
 
 // ---- snap and grid ----
 
@@ -537,7 +521,6 @@ bool Project::buildProblem() {
                 "answer may be poor. Raise the target number of nodes.")
                 .arg(refinement_)
                 .arg(smallestScaleFactor));
-    kfx::BaseRegion::setResolutionMultiplier(globalMultiplier_);
     return ult::Project::buildProblem();
 }
 

@@ -2,10 +2,12 @@
 
 #include "kfx/model/ClassLevel.h"
 #include "lo/Settings.h"
+#include "lo/Zone.h"
 #include "ult/Project.h"
 
 #include <QString>
 #include <QStringList>
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <memory>
@@ -96,8 +98,13 @@ public:
     void setAdaptiveConnectionAdding(const bool& adaptive);
     virtual bool useGCD() const { return useGCD_; }
     virtual void setUseGCD(const bool& use);
-    static bool filterLinks();
-    static void setFilterLinks(const bool& filter);
+    bool filterLinks() const { return filterLinks_; }
+    void setFilterLinks(const bool& filter) { filterLinks_ = filter; }
+    /// Threads of the violation search of the project's solves; 0 takes the runtime's default team.
+    int searchThreads() const { return searchThreads_; }
+    void setSearchThreads(int threads) { searchThreads_ = std::max(0, threads); }
+    /// The ground-structure options the zones take when they are prepared for a solve.
+    Zone::Options zoneOptions() const;
     // The process-wide switches and the shown values as the property editor reaches them.
     bool centralizeGrid() const { return isCentralizeGridInSolids(); }
     void setCentralizeGrid(const bool& centred) { setCentralizeGridInSolids(centred); }
@@ -231,6 +238,8 @@ private:
     double globalMultiplier_ = 1.0;
     double simplificationFactor_ = 0.0;
     bool adaptiveConnectionAdding_ = true;
+    bool filterLinks_ = true;
+    int searchThreads_ = 0;
     double factorStrengthTolerance_ = 1.0;
     bool useSystemAdequacyForFOS_ = true;
     bool builtInSetsReplaced_ = false;

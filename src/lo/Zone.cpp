@@ -16,12 +16,14 @@
 #include "lo/Node.h"
 #include "lo/PhysicalDefinition.h"
 #include "lo/PotentialConnection.h"
+#include "lo/Project.h"
 #include "mpl/Matrix.h"
 #include "ult/CalculationPoint.h"
 #include "ult/SolveRun.h"
 #include "ult/Violator.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <map>
 #include <new>
@@ -34,7 +36,7 @@ namespace lo {
 namespace {
 
 /// The zero-length member message is shown once per run.
-bool zeroLengthShown = false;
+std::atomic<bool> zeroLengthShown{false};
 
 const char* const factoryMessage =
     "You have constructed an lo::Zone object - use a derived Zone class instead!";
@@ -98,16 +100,7 @@ void Zone::describeAttributes(kfx::AttributeSet& lists) {
 
 Zone::Zone(int prototype) : ult::Zone(prototype), pcl_(std::make_unique<PCL>(this)) {}
 
-Zone::Options& Zone::options() {
-    static Options value;
-    return value;
-}
-
-void Zone::resetProcessState() {
-    options() = Options();
-    searchThreads() = 0;
-    zeroLengthShown = false;
-}
+void Zone::resetProcessState() { zeroLengthShown = false; }
 
 Zone::Zone(kfx::Part* parent) : pcl_(std::make_unique<PCL>(this)) {
     if (parent)
@@ -212,6 +205,8 @@ PCL* Zone::fullGroundStructure() const {
 
 void Zone::prepareSolve(eng::SolveRun& run) {
     ult::Zone::prepareSolve(run);
+    if (const auto* layout = dynamic_cast<const Project*>(solvedProject()))
+        options_ = layout->zoneOptions();
     nodes_.clear();
     extraPoints_.clear();
     ownedCopies_.clear();
@@ -374,6 +369,7 @@ bool Zone::fill() {
             "lo::Zone::fill", 567, __FILE__);
         return false;
     }
+    r->setResolutionMultiplier(resolutionMultiplier());
     if (isVoidSolid())
         return true;
     const bool evolving = isOnEvolvingBoundary();
@@ -581,7 +577,7 @@ void Zone::createPotentialConnectionList() {
     }
     const bool gcdOn = options().useGCD;
     const bool filterLinks = options().filterLinks;
-    const double m = kfx::BaseRegion::resolutionMultiplier();
+    const double m = resolutionMultiplier();
     const double fx = r && r->resX() != 0.0 ? m / r->resX() : 0.0;
     const double fy = r && r->resY() != 0.0 ? m / r->resY() : 0.0;
     const int c = static_cast<int>(nodes_.size());
@@ -707,7 +703,14 @@ double Zone::adjacentDistance() {
     const double l = std::sqrt(res.x() * res.x() + res.y() * res.y() + res.z() * res.z());
     if (localMultiplierFromMaterials_ != 0)
         updateLocalMultiplier();
-    return l * 1.01 * adjacentDistanceLocalMultiplier_ / kfx::BaseRegion::resolutionMultiplier();
+    return l * 1.01 * adjacentDistanceLocalMultiplier_ / resolutionMultiplier();
+}
+
+double Zone::resolutionMultiplier() const {
+    if (const auto* project = dynamic_cast<const Project*>(solvedProject()))
+        return project->globalMultiplier();
+    const kfx::BaseRegion* r = region();
+    return r ? r->resolutionMultiplier() : 1.0;
 }
 
 void Zone::updateLocalMultiplier() {
@@ -828,8 +831,7 @@ bool Zone::createConnectionsNotFromPotentialConnectionList() {
 
 Connection* Zone::connectNodes(Node* a, Node* b, bool skipLP) {
     if (a == b) {
-        if (!zeroLengthShown) {
-            zeroLengthShown = true;
+        if (!zeroLengthShown.exchange(true)) {
             const QString text =
                 QStringLiteral("Zero length member was added, this could cause numerical error, "
                                "please send the file to support@corvane.example and restart the "
@@ -874,11 +876,6 @@ PotentialConnection* Zone::createPotentialConnection(Node*, Node*) {
 }
 
 // ---------------------------------------------------------------- violation search
-
-int& Zone::searchThreads() {
-    static int value = 0;
-    return value;
-}
 
 void Zone::searchCandidates(double& m, const char* otherError) const {
     const int n = pcl_->size();

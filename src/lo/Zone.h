@@ -106,14 +106,18 @@ public:
     void setCustomFilled(bool value) { customFilled_ = value; }
     void copyFrom(const eng::Zone* source) override;
 
-    /// Process-wide options of the ground structure (the project's settings set them).
+    /// Options of the ground structure: the layout project's settings, which the zone takes when
+    /// it is prepared for a solve (the defaults for a zone of another project).
     struct Options {
         bool useGCD = false;                  ///< grid filter for pairs of interior nodes
         bool filterLinks = true;              ///< link filter of the direction map
         bool adaptiveConnectionAdding = true; ///< only short candidates become members at once
         int localMultiplierFromMaterials = 1;
+        /// Threads of the violation search; 0 takes the runtime's default team.
+        int searchThreads = 0;
     };
-    static Options& options();
+    Options& options() { return options_; }
+    const Options& options() const { return options_; }
     /// Start values of every process-wide state of the ground structure.
     static void resetProcessState();
 
@@ -169,6 +173,9 @@ public:
     /// through the other direction's node.
     static void filterDirectionMap(DirectionMap& map, const geometry::Point& pi, bool filterLinks);
     virtual double adjacentDistance();
+    /// What the resolution of the zone's region is divided by in its project's layout: the
+    /// project's node density; without a layout project, the region's own multiplier.
+    double resolutionMultiplier() const;
     void updateLocalMultiplier();
 
     // ---- members ----
@@ -193,8 +200,8 @@ public:
     /// The same, and lists every candidate and member above the threshold, candidates in list
     /// order, then members in order. Independent of the number of threads.
     void updateViolationList() override;
-    /// Threads of the search; 0 (the start value) takes the runtime's default team.
-    static int& searchThreads();
+    /// Threads of the search (Options::searchThreads).
+    int searchThreads() const { return options_.searchThreads; }
     /// The layout-optimisation definitions of the zone, in list order.
     std::vector<const PhysicalDefinition*> layoutDefinitions() const;
 
@@ -221,6 +228,7 @@ private:
     double maxConnectionLength_ = 1e30;
     double adjacentDistanceLocalMultiplier_ = 1.0;
     int localMultiplierFromMaterials_ = 1;
+    Options options_;
     std::vector<Node*> nodes_;
     std::vector<std::unique_ptr<Node>> ownedCopies_;
     std::vector<std::unique_ptr<ult::CalculationPoint>> extraPoints_;

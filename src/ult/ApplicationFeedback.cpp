@@ -10,7 +10,10 @@ bool ApplicationFeedback::isCanceled() const {
     return kfx::Feedback::isCanceled() || kfx::Application::isStopRequested();
 }
 
-void ApplicationFeedback::pushInfo(const QString& text) { kfx::Application::messenger().log(text); }
+void ApplicationFeedback::pushInfo(const QString& text) {
+    const auto lock = kfx::Application::lockOutput();
+    kfx::Application::messenger().log(text);
+}
 
 void ApplicationFeedback::reportError(const QString& text, bool fatalError) {
     if (kfx::Application* app = kfx::Application::instance())

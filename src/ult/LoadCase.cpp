@@ -56,14 +56,7 @@ void LoadCase::describeAttributes(kfx::AttributeSet& lists) {
                                                                                          "factors", caseTag));
 }
 
-bool& LoadCase::initialProblemFlag() {
-    static bool flag = true;
-    return flag;
-}
-
 LoadCase::LoadCase() {
-    usesInitialProblem_ = initialProblemFlag();
-    initialProblemFlag() = false;
     solveDiagramsPart_ = std::make_unique<kfx::Part>();
     solveDiagramsPart_->parent(this);
     solveDiagrams_ = new Container<kfx::Shape>(solveDiagramsPart_.get(), QStringLiteral("solve_diagrams"));
@@ -98,7 +91,11 @@ int LoadCase::instanceNumber() const {
     return ++counter;
 }
 
-void LoadCase::parentChanged(kfx::Parent* newParent) { kfx::LoadCase::parentChanged(newParent); }
+void LoadCase::parentChanged(kfx::Parent* newParent) {
+    kfx::LoadCase::parentChanged(newParent);
+    if (auto* project = dynamic_cast<Project*>(newParent))
+        usesInitialProblem_ = project->takeInitialProblem();
+}
 
 QString LoadCase::defaultName(int number) {
     if (number == 0) {
@@ -132,7 +129,8 @@ void LoadCase::makeCurrent() {
             current->deactivate();
         project->setCurrentLoadCase(this);
     }
-    if (perCaseView())
+    // The camera shows the open project; a load case of another project leaves it alone.
+    if (perCaseView() && owningProject(*this) == currentProject())
         if (kfx::ViewerCamera* camera = kfx::ViewerCamera::instance()) {
             if (!savedView().isEmpty())
                 camera->importView(savedView());

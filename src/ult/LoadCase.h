@@ -46,8 +46,8 @@ public:
     std::vector<kfx::XmlIO*>* containers() override { return &levelContainers_; }
     int instanceNumber() const override;
 
-    /// Process-wide: true when the next load case made takes the matrix's first problem.
-    static bool& initialProblemFlag();
+    /// Whether the load case takes the matrix's first problem: the first load case a project takes
+    /// in does, the others add one each.
     bool usesInitialProblem() const { return usesInitialProblem_; }
 
     /// The adequacy factor: the solved value of the problem times its scale; 0 without a problem.

@@ -21,7 +21,7 @@ Matrix* Matrix::reached(const Link& link) {
     return target ? *target : nullptr;
 }
 
-Matrix::Matrix() : token_(std::make_shared<Matrix* const>(this)) {
+Matrix::Matrix(int formulation) : formulation_(formulation), token_(std::make_shared<Matrix* const>(this)) {
     setFeedback(&feedback_);
     // The base constructor made the first problem without reaching addProblem of this class.
     addProblemVariables(currentProblem() ? currentProblem() : firstProblem());
@@ -53,7 +53,7 @@ mpl::Constraint* Matrix::resetObjective() { return mpl::Matrix::resetObjective()
 mpl::Problem* Matrix::addProblemVariables(mpl::Problem* problem) {
     if (!problem)
         return nullptr;
-    const int formulation = Project::formulation();
+    const int formulation = formulation_;
     if (formulation == 2) {
         mpl::Variable* lambda = addVariable(-mpl::infinity, mpl::infinity, 0, false);
         lambda->setName("lambda");

@@ -17,8 +17,11 @@ namespace ult {
 /// report to the application (ApplicationFeedback).
 class Matrix : public mpl::Matrix {
 public:
-    Matrix();
+    /// A program of the load-factor formulation given (2 or 4 add entries per problem).
+    explicit Matrix(int formulation = 4);
     ~Matrix() override;
+    /// The load-factor formulation of the program.
+    int formulation() const { return formulation_; }
 
     /// A new problem with its lambda (and work equation, per the formulation).
     /// Empties the matrix as the base does; everything kept of it before is no longer reached.
@@ -77,6 +80,7 @@ public:
     static Matrix* reached(const Link& link);
 
 private:
+    int formulation_ = 4;
     std::vector<std::pair<const mpl::Problem*, mpl::Variable*>> lambdas_;
     std::vector<std::pair<const mpl::Problem*, mpl::Variable*>> unitVariables_;
     std::vector<std::pair<const mpl::Problem*, mpl::Constraint*>> workEquations_;

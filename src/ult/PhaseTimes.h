@@ -7,7 +7,8 @@ namespace ult {
 
 /// Wall-clock seconds a solve spends in each of its phases, summed over a run, with the number of
 /// passes and violation scans. Nothing is counted until a caller installs a record with
-/// PhaseTimes::Recording: without one a phase costs a single pointer test.
+/// PhaseTimes::Recording on the thread that solves: without one a phase costs a single pointer test,
+/// and a solve on another thread is never counted in it.
 ///
 /// Beside the wall clock, the processor seconds of the solving thread itself: on a machine that
 /// other work loads, wall time says more about the load than about the solve, while the LP (which
@@ -42,9 +43,9 @@ struct PhaseTimes {
         return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
     }
 
-    /// The record being filled, or null.
+    /// The record being filled by the solves of the calling thread, or null.
     static PhaseTimes*& active() {
-        static PhaseTimes* record = nullptr;
+        thread_local PhaseTimes* record = nullptr;
         return record;
     }
 

@@ -24,7 +24,6 @@ namespace ult {
 namespace {
 const QString projectTag = QStringLiteral("ult_Project");
 const QString projectClass = QStringLiteral("ult::Project");
-int processFormulation = 4;
 
 QString outOfRange(unsigned n, int count) {
     return QStringLiteral("Index %1 is out of range 1 - %2").arg(n).arg(count);
@@ -73,20 +72,11 @@ void Project::describeAttributes(kfx::AttributeSet& lists) {
     lists.xml.push_back(convection);
 }
 
-int Project::formulation() { return processFormulation; }
+void Project::resetProcessState() { kfx::setCurrentLoadCaseIndex(-1); }
 
-void Project::resetProcessState() {
-    processFormulation = 4;
-    kfx::setCurrentLoadCaseIndex(-1);
-    LoadCase::initialProblemFlag() = true;
-}
-
-Project::Project(int formulation) {
+Project::Project(int formulation) : formulation_(formulation) {
     designFactors_ = new Container<eng::DesignFactors>(this, QStringLiteral("designFactors"));
     loadCases_ = new Container<LoadCase>(this, QStringLiteral("loadCases"));
-    processFormulation = formulation;
-    kfx::setCurrentLoadCaseIndex(-1);
-    LoadCase::initialProblemFlag() = true;
     signals_ = std::make_unique<ProjectSignals>(*this);
 }
 
@@ -170,8 +160,8 @@ void Project::setLoadCaseCount(const unsigned& n) {
         while (loadCases_->count() > n) {
             LoadCase* doomed = loadCases_->at(n);
             loadCases_->remove(doomed);
-            if (currentLoadCase() == doomed || kfx::currentLoadCaseIndex() >= static_cast<int>(n))
-                kfx::setCurrentLoadCaseIndex(n > 0 ? 0 : -1);
+            if (currentLoadCase() == doomed || currentLoadCaseIndex_ >= static_cast<int>(n))
+                setCurrentLoadCaseIndex(0);
             delete doomed;
         }
     }
@@ -191,14 +181,21 @@ QString Project::firstLoadCaseName() const {
 }
 
 LoadCase* Project::currentLoadCase() const {
-    const int index = kfx::currentLoadCaseIndex();
+    const int index = currentLoadCaseIndex_;
     if (index < 0 || index >= loadCaseCount())
         return nullptr;
     return loadCases_->at(static_cast<unsigned>(index));
 }
 
 void Project::setCurrentLoadCase(LoadCase* loadCase) {
-    kfx::setCurrentLoadCaseIndex(loadCase ? loadCases_->indexOf(loadCase) : -1);
+    setCurrentLoadCaseIndex(loadCase ? loadCases_->indexOf(loadCase) : 0);
+}
+
+void Project::setCurrentLoadCaseIndex(int index) {
+    currentLoadCaseIndex_ = std::max(0, index);
+    // The views show the load case of the open project only.
+    if (const kfx::Application* app = kfx::Application::instance(); app && app->project() == this)
+        kfx::setCurrentLoadCaseIndex(currentLoadCaseIndex_);
 }
 
 void Project::clearLoadInfos() {
@@ -273,6 +270,8 @@ Solver& Project::solver() {
         solver_ = std::make_unique<Solver>(*this);
     return *solver_;
 }
+
+eng::Solver* Project::solverIfMade() const { return solver_.get(); }
 
 void Project::reset() {
     if (solver_)

@@ -56,11 +56,9 @@ public:
     std::vector<kfx::XmlIO*>* containers() override { return &levelContainers_; }
     int instanceNumber() const override;
 
-    // Process-wide state of the layer.
-    /// The load-factor formulation of the LP: the argument of the last project constructed.
-    static int formulation();
-    /// Puts the layer's process-wide state back as a new process has it: formulation 4, no current
-    /// load case, the first-problem mark for the next load case.
+    /// The load-factor formulation of the project's programs: the argument it was made with.
+    int formulation() const { return formulation_; }
+    /// Puts the layer's process-wide state back as a new process has it: the views' load case.
     static void resetProcessState();
 
     // Solve options
@@ -102,9 +100,16 @@ public:
     void setLoadCaseCount(const unsigned& n);
     QStringList loadCaseNames() const override;
     QString firstLoadCaseName() const override;
-    /// The current load case (the process-wide current index), null when there is none.
+    /// The current load case of this project, null when there is none.
     virtual LoadCase* currentLoadCase() const;
+    /// Makes the load case current in this project; the views follow when this is the open project.
     virtual void setCurrentLoadCase(LoadCase* loadCase);
+    /// Index of the current load case, from 0; the per-load-case lists of its zones are indexed by it.
+    int currentLoadCaseIndex() const override { return currentLoadCaseIndex_; }
+    /// True for the first load case the project takes in, which takes the matrix's first problem;
+    /// false after.
+    bool takeInitialProblem() { return std::exchange(initialProblemFree_, false); }
+    void setCurrentLoadCaseIndex(int index);
     /// Deletes the load cases, then the engineering project's load definitions.
     void clearLoadInfos() override;
 
@@ -134,6 +139,7 @@ public:
     Solver& solver();
     /// That driver if it was made; null before.
     Solver* existingSolver() const { return solver_.get(); }
+    eng::Solver* solverIfMade() const override;
 
     // ---- Solve operations, in the order a solve uses them ----
     /// Replaces the project's solve run by a new one, whose LP matrix has the back end of the
@@ -270,6 +276,9 @@ private:
     double previousMaxViolation_ = 1e30;
     double strengthFactorReciprocal_ = 0.0;
     int activeLoadCaseNumber_ = -1;
+    int currentLoadCaseIndex_ = 0;
+    int formulation_ = 4;
+    bool initialProblemFree_ = true;
     LoadCase* shownLoadCase_ = nullptr;
     std::unique_ptr<ProjectSignals> signals_;
     std::unique_ptr<SolveRun> run_;

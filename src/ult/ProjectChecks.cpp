@@ -80,7 +80,11 @@ QString Project::geometryMessage(const kfx::Exception& exception) {
 
 void Project::checkBeforeSolve(DiagnosticMessages& messages) {
     try {
-        kfx::GeometryManager::instance().validate();
+        // The geometry manager checks the open project's geometry: a project solved beside it
+        // has no geometry there.
+        const kfx::Application* app = kfx::Application::instance();
+        if (app && app->project() == this)
+            kfx::GeometryManager::instance().validate();
     } catch (const kfx::Exception& e) {
         messages.add(geometryMessage(e),
                      e.isWarning() ? DiagnosticMessages::Warning : DiagnosticMessages::Error);

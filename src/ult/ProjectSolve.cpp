@@ -53,7 +53,9 @@ void Project::resetMatrix() {
         run_->matrix().logFileBase = app->currentFileName().toStdString();
 }
 
-std::unique_ptr<SolveRun> Project::makeSolveRun(int brand) const { return std::make_unique<SolveRun>(brand); }
+std::unique_ptr<SolveRun> Project::makeSolveRun(int brand) const {
+    return std::make_unique<SolveRun>(brand, formulation_);
+}
 
 Matrix* Project::matrix() const { return run_ ? &run_->matrix() : nullptr; }
 
@@ -204,7 +206,7 @@ void Project::captureViewImages(bool beforeSolve) {
         SolveView::instance().captureSolvedImages();
 }
 
-int Project::currentLoadCaseNumber() const { return kfx::currentLoadCaseIndex() + 1; }
+int Project::currentLoadCaseNumber() const { return currentLoadCaseIndex_ + 1; }
 
 int Project::loadCaseNumber(const LoadCase* loadCase) const {
     const std::vector<LoadCase*>& all = loadCases_->elements();
@@ -225,13 +227,13 @@ int Project::currentLoadCaseStatus() {
 }
 
 bool Project::updateLoadCases() {
-    const int remembered = kfx::currentLoadCaseIndex();
+    const int remembered = currentLoadCaseIndex_;
     const std::vector<LoadCase*> all = loadCases_->elements();
     for (std::size_t k = 0; k < all.size(); ++k) {
-        kfx::setCurrentLoadCaseIndex(static_cast<int>(k));
+        setCurrentLoadCaseIndex(static_cast<int>(k));
         all[k]->updateZones();
     }
-    kfx::setCurrentLoadCaseIndex(remembered);
+    setCurrentLoadCaseIndex(remembered);
     return false;
 }
 

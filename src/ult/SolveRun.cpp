@@ -6,7 +6,7 @@
 
 namespace ult {
 
-SolveRun::SolveRun(int brand) : matrix_(std::make_unique<Matrix>()) {
+SolveRun::SolveRun(int brand, int formulation) : matrix_(std::make_unique<Matrix>(formulation)) {
     matrix_->createBackEnd(brand);
     matrix_->setFeedback(&own_);
 }

@@ -25,8 +25,9 @@ class Project;
 /// other or side by side.
 class SolveRun : public eng::SolveRun {
 public:
-    /// A run with an empty program whose back end is of the brand given (mpl::Brand).
-    explicit SolveRun(int brand);
+    /// A run with an empty program whose back end is of the brand given (mpl::Brand), in the
+    /// load-factor formulation given.
+    explicit SolveRun(int brand, int formulation = 4);
     ~SolveRun() override;
 
     Matrix& matrix() override { return *matrix_; }

@@ -45,11 +45,6 @@ constexpr int stallLimit = 4;
 
 kfx::Application* application() { return kfx::Application::instance(); }
 
-void log(const QString& text) {
-    if (kfx::Application* app = application())
-        app->log(text);
-}
-
 } // namespace
 
 bool Solver::executeMode() {
@@ -113,6 +108,15 @@ void Solver::release(std::unique_ptr<Solver> solver) {
 }
 
 Solver::Solver(Project& project) : project_(project) {}
+
+eng::Project* Solver::solvedProject() const { return &project_; }
+
+void Solver::log(const QString& text) const {
+    if (feedback_)
+        feedback_->pushInfo(text);
+    else if (kfx::Application* app = application())
+        app->log(text);
+}
 
 Solver::~Solver() = default;
 
@@ -213,7 +217,7 @@ void Solver::run() {
     emit started();
 
     Settings* settings = Settings::instance();
-    settings->setAdaptiveProblemRefinement(true);
+    adaptiveProblemRefinement_ = true;
     const unsigned int N = p->evolvingIterationNo();
     (void)N;
     evolvingIteration_ = 0;

@@ -38,6 +38,7 @@ public:
     static Solver* instance();
     /// Deletes the solver unless it is running (then it goes when the run ends).
     static void release(std::unique_ptr<Solver> solver);
+    eng::Project* solvedProject() const override;
 
     ~Solver() override;
 
@@ -65,6 +66,8 @@ public:
     /// Whether the last run produced an answer (some load case converged). The project's answer
     /// and critical load case hold it only then.
     bool hasAnswer() const { return hasAnswer_; }
+    /// Whether the run refines the program between passes; every run started does.
+    bool adaptiveProblemRefinement() const { return adaptiveProblemRefinement_; }
     /// Why the last run has no answer, in plain words; empty after a run that answered.
     QString failureReason() const { return failureReason_; }
 
@@ -129,6 +132,8 @@ private:
     void buildFailed();
     Project* project() const { return &project_; }
     bool factorStrength() const;
+    /// A line for the log: to the feedback the caller gave, else to the application's log.
+    void log(const QString& text) const;
     /// Makes the project's next run, with this solver's feedback.
     void newRun();
     /// Whether a stop was asked of the run being made.
@@ -145,6 +150,7 @@ private:
     bool running_ = false;
     bool hasAnswer_ = false;
     bool quiet_ = true;
+    bool adaptiveProblemRefinement_ = false;
     bool wantsFilter_ = false;
     double maxIterations_ = 150.0;
     double memberAddRatio_ = 0.2;

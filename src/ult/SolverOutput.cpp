@@ -58,16 +58,16 @@ void Solver::writeHeader(bool quiet) {
     if (!app)
         return;
     if (!quiet)
-        app->log(QStringLiteral(
-                     "Solving problem containing %1 nodes and %2 potential inter-node connections at %3 "
-                     "on %4... <br><br>")
-                     .arg(nodes)
-                     .arg(potential)
-                     .arg(time, date));
+        log(QStringLiteral(
+                "Solving problem containing %1 nodes and %2 potential inter-node connections at %3 "
+                "on %4... <br><br>")
+                .arg(nodes)
+                .arg(potential)
+                .arg(time, date));
     else
-        app->log(QStringLiteral("Solving problem containing %1 nodes at %2 on %3... <br><br>")
-                     .arg(nodes)
-                     .arg(time, date));
+        log(QStringLiteral("Solving problem containing %1 nodes at %2 on %3... <br><br>")
+                .arg(nodes)
+                .arg(time, date));
     const bool fos = factorStrengthMode();
     QStringList titles{tr("Scenario"), tr("Partial factors")};
     if (quiet) {
@@ -337,7 +337,7 @@ QString Solver::summaryText(int loadCaseCount, bool anyConverged, bool anyFailed
                             const QString& criticalName) {
     const bool fos = factorStrengthMode();
     QString label;
-    if (Project::formulation() == 1)
+    if (project()->formulation() == 1)
         label = tr("Solution");
     else if (fos)
         label = tr("Adequacy factor on material strength(s)");

@@ -27,7 +27,12 @@ Project* zoneCurrentProject() {
 
 Project* Zone::solvedProject() const {
     const SolveRun* solve = run();
-    return solve && solve->project() ? solve->project() : zoneCurrentProject();
+    if (solve && solve->project())
+        return solve->project();
+    // A zone of the project's parts has the project as its parent.
+    if (auto* owner = dynamic_cast<Project*>(const_cast<Zone*>(this)->parent()))
+        return owner;
+    return zoneCurrentProject();
 }
 
 KFX_DEFINE_OBJECT(Zone, eng::Zone)

@@ -53,7 +53,6 @@ TEST_F(SolverTest, StatesOfARun) {
         SCOPED_TRACE(c.failure);
         recorder.boxes.clear();
         ScriptedSolver solver;
-        EXPECT_EQ(eng::currentSolver(), &solver);
         EXPECT_EQ(solver.state(), eng::Solver::Ready);
         EXPECT_FALSE(solver.isFinalSolve());
         solver.values = {3.5, 3.25};
@@ -73,7 +72,7 @@ TEST_F(SolverTest, StatesOfARun) {
             EXPECT_EQ(recorder.boxes[0], "The problem could not be solved.");
         }
     }
-    EXPECT_EQ(eng::currentSolver(), nullptr);
+    EXPECT_EQ(eng::currentSolver(), nullptr) << "the open project made no solver";
     EXPECT_NE(terminated, 0) << "a failure of no standard type reaches the crash handler";
     kfx::Application::terminate() = end;
 }

@@ -296,9 +296,9 @@ TEST_F(ProjectTest, RotationSwitchesFollowTheRotationFlag) {
     for (const auto& c : cases) {
         project->setRotationFlag(c.flag);
         project->buildProblem();
-        EXPECT_EQ(in2d::Project::rotationsActive(), c.active) << c.flag;
-        EXPECT_EQ(in2d::Project::fullRotations(), c.full) << c.flag;
-        EXPECT_EQ(in2d::Project::fastRotations(), c.fast) << c.flag;
+        EXPECT_EQ(project->rotationsActive(), c.active) << c.flag;
+        EXPECT_EQ(project->fullRotations(), c.full) << c.flag;
+        EXPECT_EQ(project->fastRotations(), c.fast) << c.flag;
         project->reset();
     }
     EXPECT_EQ(in2d::Settings::layerSettings().unitWeightCalculationType(), 0)
@@ -430,7 +430,7 @@ TEST_F(ProjectTest, ANewProjectHasTheDefaultRegimesAndGivesTheWaterClassesItsSet
     EXPECT_TRUE(regimes[0]->isReadOnly() && regimes[1]->isReadOnly());
 
     project->setWaterDatum(-2.5);
-    EXPECT_EQ(in2d::WaterObject::waterDatum(), -2.5);
+    EXPECT_EQ(in2d::WaterObject::installedWaterDatum(), -2.5);
     project->setWaterTableActive(false);
     ASSERT_TRUE(in2d::WaterPressureTable::environment().isWaterTableActive);
     EXPECT_FALSE(in2d::WaterPressureTable::environment().isWaterTableActive());
@@ -442,9 +442,14 @@ TEST_F(ProjectTest, ANewProjectHasTheDefaultRegimesAndGivesTheWaterClassesItsSet
     ASSERT_TRUE(kfx::Project::readTree(*back, document.documentElement()));
     int read = 0;
     for (eng::PhysicalDefinition* d : back->defaultPhysicalDefinitions().elements())
-        read += dynamic_cast<in2d::WaterPhysicalDefinition*>(d) != nullptr;
+        if (auto* regime = dynamic_cast<in2d::WaterPhysicalDefinition*>(d)) {
+            ++read;
+            ASSERT_NE(regime->waterObject(), nullptr);
+            EXPECT_EQ(regime->waterObject()->waterDatum(), -2.5)
+                << "the project holding the regime gives the datum";
+        }
     EXPECT_EQ(read, 2);
-    EXPECT_EQ(in2d::WaterObject::waterDatum(), -2.5) << "the project in use gives the datum";
+    EXPECT_EQ(in2d::WaterObject::installedWaterDatum(), -2.5) << "the project in use gives the datum";
 }
 
 // ---- summaries ----

@@ -158,6 +158,26 @@ TEST_F(WaterRegimeTest, AProjectDroppedWhileAnotherStaysOpenLeavesTheOpenOnesWat
     EXPECT_FALSE(environment.isWaterTableActive());
 }
 
+// A regime held by a project reads that project's datum, not the datum of the project made last
+// (which a regime held by no project falls back to).
+TEST_F(WaterRegimeTest, ARegimeReadsTheDatumOfTheProjectHoldingIt) {
+    in2d::Project older;
+    older.setWaterDatum(4.0);
+    in2d::Project newer;
+    newer.setWaterDatum(-1.0);
+    auto* potential = new in2d::WaterObjectConstantPotential();
+    potential->setPotential(1.0);
+    older.addDefaultPhysicalDefinition(
+        new in2d::WaterPhysicalDefinition(std::unique_ptr<in2d::WaterObject>(potential)));
+    in2d::WaterObjectConstantPotential free;
+    free.setPotential(1.0);
+    for (const auto& [regime, level] :
+         {std::pair<in2d::WaterObject*, double>{potential, 5.0}, {&free, 0.0}}) {
+        const auto flat = regime->generatePoreWaterPressureObject();
+        EXPECT_DOUBLE_EQ(dynamic_cast<const in2d::PoreWaterPressureFlat&>(*flat).waterLevel(), level);
+    }
+}
+
 // Fields of an unsaturated regime referred to the regime's own function, so regenerating it
 // during a solve changed live fields and deleting the regime left them dangling.
 TEST_F(WaterRegimeTest, EachUnsaturatedFieldOwnsItsFunction) {

@@ -31,9 +31,6 @@ protected:
         kfx::Settings::qSettings().clear();
         ult::Settings::resetLayerSettings();
         lo::Settings::resetLayerSettings();
-        ult::Project::resetProcessState();
-        lo::Zone::resetProcessState();
-        kfx::BaseRegion::setResolutionMultiplier(1.0);
         app = std::make_unique<ult::Application>();
         kfx::Application::setStopRequested(false);
         project = new lo::Project(4);
@@ -47,7 +44,6 @@ protected:
         kfx::Application::setMessenger(nullptr);
         kfx::Settings::qSettings().clear();
         lo::Settings::resetLayerSettings();
-        kfx::BaseRegion::setResolutionMultiplier(1.0);
     }
 
     static QDomDocument write(kfx::Object& object) { return vireo_test::writeTree(object); }

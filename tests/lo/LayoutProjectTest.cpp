@@ -38,6 +38,13 @@ protected:
                 zone->region()->setResolution(geometry::Vector(spacing, spacing, spacing));
     }
     int nodesAt(double m) const { return project->evaluateCalculationMultiplier(&m); }
+    /// The multiplier the solid's region was last filled at.
+    double solidMultiplier() const {
+        for (kfx::Part* part : project->parts.elements())
+            if (auto* zone = dynamic_cast<lo::Zone*>(part); zone && zone->is2D() && zone->region())
+                return zone->region()->resolutionMultiplier();
+        return 0.0;
+    }
     void TearDown() override {
         builder.reset();
         LayoutTest::TearDown();
@@ -136,7 +143,7 @@ TEST_F(ProjectTest, ATargetBelowTheVertexNodesTakesTheSmallestScaleAndTheSolveSa
     EXPECT_EQ(project->globalMultiplier(), 0.001);
     EXPECT_TRUE(project->scalingFellShort());
     project->buildProblem();
-    EXPECT_EQ(kfx::BaseRegion::resolutionMultiplier(), 0.001);
+    EXPECT_EQ(solidMultiplier(), 0.001);
     EXPECT_TRUE(recorder.lines.join("\n").contains("target number of nodes (2)"))
         << recorder.lines.join("\n").toStdString();
 
@@ -145,7 +152,7 @@ TEST_F(ProjectTest, ATargetBelowTheVertexNodesTakesTheSmallestScaleAndTheSolveSa
     project->buildProblem();
     EXPECT_FALSE(project->scalingFellShort());
     EXPECT_FALSE(recorder.lines.join("\n").contains("target number of nodes"));
-    EXPECT_EQ(kfx::BaseRegion::resolutionMultiplier(), project->globalMultiplier());
+    EXPECT_EQ(solidMultiplier(), project->globalMultiplier());
 }
 
 TEST_F(ProjectTest, TheProjectFileKeepsTheGroundStructureAndSnapKeys) {

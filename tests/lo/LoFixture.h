@@ -90,15 +90,12 @@ protected:
         matrix = &run->matrix();
         matrix->setCurrentProblem(matrix->addProblem());
         builder = std::make_unique<eng::ZoneBuilder>();
-        lo::Zone::resetProcessState();
-        kfx::BaseRegion::setResolutionMultiplier(1.0);
     }
     void TearDown() override {
         builder.reset();
         app.reset();
         run.reset();
         matrix = nullptr;
-        lo::Zone::resetProcessState();
         kfx::Application::setMessenger(nullptr);
     }
     /// The solid zone of a rectangle from (0, 0) to (w, h).

@@ -99,8 +99,8 @@ TEST_F(LoTest, ThreeByThreeGridGivesTheHandCountedCandidates) {
     };
     for (const Case c : {Case{true, true, 56}, Case{false, true, 28}, Case{false, false, 28}}) {
         SCOPED_TRACE(testing::Message() << "gcd " << c.gcd << " filter " << c.filterLinks);
-        lo::Zone::options().useGCD = c.gcd;
-        lo::Zone::options().filterLinks = c.filterLinks;
+        solid->options().useGCD = c.gcd;
+        solid->options().filterLinks = c.filterLinks;
         solid->pcl().clear();
         solid->createPotentialConnectionList();
         EXPECT_EQ(solid->numberOfPotentialConnections(), c.entries);
@@ -155,7 +155,7 @@ TEST_F(LoTest, AdjacentDistanceIsAScaledCellDiagonal) {
     EXPECT_DOUBLE_EQ(solid->adjacentDistance(), 1.01 * std::sqrt(2.0));
     lotest::TestDefinition* d = define(*solid);
     d->multiplier = 2.5;
-    kfx::BaseRegion::setResolutionMultiplier(2.0);
+    solid->region()->setResolutionMultiplier(2.0);
     EXPECT_DOUBLE_EQ(solid->adjacentDistance(), 1.01 * std::sqrt(2.0) * 2.5 / 2.0);
     d->multiplier = 0.5; // never below 1
     EXPECT_DOUBLE_EQ(solid->adjacentDistance(), 1.01 * std::sqrt(2.0) / 2.0);
@@ -195,7 +195,7 @@ TEST_F(LoTest, ShortCandidatesBecomeMembersAndTheRestWait) {
     };
     for (const Case c : {Case{true, 20, 8}, Case{false, 28, 0}}) {
         SCOPED_TRACE(c.adaptive);
-        lo::Zone::options().adaptiveConnectionAdding = c.adaptive;
+        solid->options().adaptiveConnectionAdding = c.adaptive;
         solid->pcl().clear();
         solid->createConnections();
         ASSERT_EQ(solid->numberOfPotentialConnections(), 28);

@@ -26,7 +26,7 @@ protected:
     }
     /// The violators of one search with the given team: (value, candidate, kind).
     std::vector<std::tuple<double, const void*, int>> search(int threads) {
-        lo::Zone::searchThreads() = threads;
+        solid->options().searchThreads = threads;
         run->violators().clear();
         run->setThreshold(ult::Violator::minimumThreshold);
         run->search().maxViolation = 1.0;
@@ -117,7 +117,7 @@ TEST_F(SearchTest, AFailingCandidateIsReportedAfterEveryOtherIsEvaluated) {
         return 2.0;
     };
     run->search().maxViolation = 1.25;
-    lo::Zone::searchThreads() = 4;
+    solid->options().searchThreads = 4;
     for (bool listing : {false, true}) {
         evaluated = 0;
         try {

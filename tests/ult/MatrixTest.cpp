@@ -27,12 +27,15 @@ struct FormulationCase {
     bool hasUnitVariable;
 };
 
-// Every problem, the first one made by the base constructor included, gets exactly the entries
-// of its formulation, and a lookup answers the entry of the problem asked for.
+// Every problem of a project's program, the first one made by the base constructor included, gets
+// exactly the entries of the project's formulation, and a lookup answers the entry of the problem
+// asked for.
 void checkFormulation(const FormulationCase& c) {
-    kfx::Application::instance()->setProject(new ult::Project(c.formulation));
-    auto program = std::make_unique<ult::Matrix>();
-    ult::Matrix* matrix = program.get();
+    auto* project = new ult::Project(c.formulation);
+    kfx::Application::instance()->setProject(project);
+    project->resetMatrix();
+    ult::Matrix* matrix = project->matrix();
+    ASSERT_EQ(matrix->formulation(), c.formulation) << "the project's program takes its formulation";
     mpl::Problem* first = matrix->firstProblem();
     mpl::Problem* second = matrix->addProblem();
     ASSERT_NE(first, second);

@@ -208,16 +208,16 @@ TEST_F(UltTest, LoadCasesTakeTheirProblemsAtEachBuild) {
     EXPECT_EQ(project->matrix()->problems().size(), 3u);
 }
 
-// Every new project puts the layer's process-wide state back: the formulation, the current
-// load case and the first-problem mark; and its solves take the interior-point brand whatever the
-// stored brand is.
+// A new project has the formulation it was made with, no current load case, and its first load
+// case takes the first problem; and its solves take the interior-point brand whatever the stored
+// brand is.
 TEST_F(UltTest, ANewProjectResetsTheLayerStateAndSolvesWithTheInteriorPointBrand) {
     kfx::Settings::qSettings().setValue(kfx::Settings::key("defaultOptimizerBrand"), 5);
     project->setLoadCaseCount(2);
     project->loadCase(2)->makeCurrent();
     app->setProject(new ult::Project(2));
-    EXPECT_EQ(ult::Project::formulation(), 2);
     auto* fresh = static_cast<ult::Project*>(app->project());
+    EXPECT_EQ(fresh->formulation(), 2);
     EXPECT_EQ(fresh->currentLoadCase(), nullptr);
     fresh->setLoadCaseCount(1);
     EXPECT_TRUE(fresh->loadCase(1)->usesInitialProblem());

@@ -35,15 +35,14 @@ public:
     QStringList boxes;
 };
 
-/// An ultimate-limit application with a new ultimate-limit project open, the layer's process
-/// state and settings as a new process has them, and an empty settings store.
+/// An ultimate-limit application with a new ultimate-limit project open, the layer's settings as
+/// a new process has them, and an empty settings store.
 class UltTest : public ::testing::Test {
 protected:
     void SetUp() override {
         kfx::Application::setMessenger(&messenger);
         kfx::Settings::qSettings().clear();
         ult::Settings::resetLayerSettings();
-        ult::Project::resetProcessState();
         app = std::make_unique<ult::Application>();
         // The application's end asks any running solve to stop; a new one starts unstopped.
         kfx::Application::setStopRequested(false);

@@ -14,6 +14,7 @@
 #include "kfx/object/Prototype.h"
 #include "kfx/object/Registration.h"
 #include "kfx/object/XmlIO.h"
+#include "kfx/shapes/Shape.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -463,9 +464,15 @@ bool Application::openCommandLineFile() {
 // ---------------------------------------------------------------------------------------------
 // Log, messages and the output table.
 
+std::unique_lock<std::recursive_mutex> Application::lockOutput() {
+    static std::recursive_mutex mutex;
+    return std::unique_lock<std::recursive_mutex>(mutex);
+}
+
 void Application::log(const QString& text) {
     if (text.isEmpty())
         return;
+    const auto lock = lockOutput();
     writeLogFile(text);
     messenger().log("<html><body><br>" + text + "</br></body></html>");
     if (isExecuteMode())
@@ -564,6 +571,7 @@ void Application::startTimer(const QString& text) {
 void Application::stopTimer() { log("-finished in " + QString::number(stepTimer_.elapsed()) + " ms"); }
 
 void Application::startOutputTable(const QStringList& titles) {
+    const auto lock = lockOutput();
     Messenger& pane = messenger();
     if (pane.hasOutputPane()) {
         pane.startTable(static_cast<int>(titles.size()));
@@ -574,6 +582,7 @@ void Application::startOutputTable(const QStringList& titles) {
 }
 
 void Application::addOutputTableRow(const QStringList& cells) {
+    const auto lock = lockOutput();
     Messenger& pane = messenger();
     if (pane.hasOutputPane())
         pane.addTableRow(cells);
@@ -582,6 +591,7 @@ void Application::addOutputTableRow(const QStringList& cells) {
 }
 
 void Application::setOutputTableCells(const QStringList& cells, int firstColumn) {
+    const auto lock = lockOutput();
     Messenger& pane = messenger();
     if (pane.hasOutputPane())
         pane.setTableCells(cells, firstColumn);
@@ -593,7 +603,11 @@ bool Application::exportOutput(const QString& fileName) {
     QSaveFile file(fileName);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Text))
         return false;
-    const QByteArray bytes = outputText_.toLatin1();
+    QByteArray bytes;
+    {
+        const auto lock = lockOutput();
+        bytes = outputText_.toLatin1();
+    }
     return file.write(bytes) == bytes.size() && file.commit();
 }
 
@@ -728,11 +742,23 @@ bool Application::offerRecovery() {
                       NoButtonAnswer) == YesButton;
 }
 
+Project* Application::exchangeProject(Project* project) {
+    Project* old = project_;
+    project_ = project;
+    showCurrentLoadCaseOf(project);
+    return old;
+}
+
+void Application::showCurrentLoadCaseOf(const Project* project) {
+    setCurrentLoadCaseIndex(project ? project->currentLoadCaseIndex() : 0);
+}
+
 void Application::setProject(Project* project) {
     if (project == project_)
         return;
     Project* old = project_;
     project_ = project;
+    showCurrentLoadCaseOf(project);
     // A project that replaces another starts a new history; reopening an undo snapshot does not.
     if (old && !Project::isSnapshotting() && ActionsStack::exists())
         ActionsStack::instance().clear();

@@ -12,6 +12,7 @@
 #include <exception>
 #include <functional>
 #include <memory>
+#include <mutex>
 
 class QFile;
 class QSettings;
@@ -292,7 +293,13 @@ public:
     /// Writes every logged line of the run to a file (Latin-1). False when it cannot be written.
     virtual bool exportOutput(const QString& fileName = QStringLiteral("logFile.txt"));
     /// Every logged line of the run, each followed by a line break.
-    QString outputText() const { return outputText_; }
+    QString outputText() const {
+        const auto lock = lockOutput();
+        return outputText_;
+    }
+    /// Held while a line or a table row goes to the log, the output pane and the console: solves on
+    /// different threads write there at once.
+    static std::unique_lock<std::recursive_mutex> lockOutput();
     /// The log file's path: homePath's "logfile.txt", or the per-user data folder's when homePath
     /// is empty.
     QString logFilePath() const;
@@ -376,11 +383,9 @@ public:
     void releaseProject() { project_ = nullptr; }
     /// Makes the project current without deleting the one before, which is answered and stays
     /// the caller's. Opening reads into a fresh project this way and keeps the old one on failure.
-    Project* exchangeProject(Project* project) {
-        Project* old = project_;
-        project_ = project;
-        return old;
-    }
+    Project* exchangeProject(Project* project);
+    /// The views show the current load case of the project made open.
+    static void showCurrentLoadCaseOf(const Project* project);
 
     /// Scene views are made only once an application object exists.
     static bool sceneViewsEnabled();

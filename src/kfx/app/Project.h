@@ -107,6 +107,9 @@ public:
     void forEachShape(void (Shape::*f)() const) const;
     /// Hides the view of every shape.
     void hideViewer();
+    /// Index of the project's current load case, from 0: the one the views show while the project
+    /// is open.
+    virtual int currentLoadCaseIndex() const { return 0; }
     /// Updates every part, then redraws every shape's view.
     void updateView() override;
     /// Forward only a change of the active state.

@@ -15,7 +15,6 @@ namespace kfx {
 namespace {
 const QString baseTag = QStringLiteral("kfx_BaseRegion");
 const QString baseClass = QStringLiteral("kfx::BaseRegion");
-double multiplier = 1.0;
 } // namespace
 
 KFX_DEFINE_OBJECT(BaseRegion, Object)
@@ -58,9 +57,6 @@ int BaseRegion::instanceNumber() const {
     return ++counter;
 }
 
-double BaseRegion::resolutionMultiplier() { return multiplier; }
-void BaseRegion::setResolutionMultiplier(double m) { multiplier = m; }
-
 void BaseRegion::addShape(Shape* shape, bool included) { shapes_.push_back(ShapeEntry{shape, included}); }
 
 void BaseRegion::removeShape(const Shape* shape) {
@@ -100,7 +96,7 @@ void BaseRegion::setResZ(const double& v) {
         resolution_.setZ(v);
 }
 
-geometry::Vector BaseRegion::spacing() const { return resolution_ / multiplier; }
+geometry::Vector BaseRegion::spacing() const { return resolution_ / multiplier_; }
 
 bool BaseRegion::isUsable(const ShapeEntry& entry) {
     return entry.shape && entry.shape->boundingBox().isValid();

@@ -18,7 +18,7 @@ class Shape;
 /// The part of the plane over which a zone places its nodes: its shapes, each with a flag that
 /// says whether its inside belongs to the region, whether nodes were generated, and the nodal
 /// resolution (node spacing along x, y, z in m). Node generation divides the resolution by the
-/// process-wide multiplier.
+/// region's multiplier, which the zone takes from its project's node density.
 class BaseRegion : public Object {
     KFX_OBJECT(BaseRegion, Object)
 public:
@@ -83,9 +83,9 @@ public:
     void setResZ(const double& v);
     bool isFilled() const { return filled_; }
 
-    /// Divides the resolution of every region during node generation; 1.0 at start, not saved.
-    static double resolutionMultiplier();
-    static void setResolutionMultiplier(double multiplier);
+    /// Divides the resolution of the region during node generation; 1.0 at start, not saved.
+    double resolutionMultiplier() const { return multiplier_; }
+    void setResolutionMultiplier(double multiplier) { multiplier_ = multiplier; }
 
     void showView() override;
     void hideView() override;
@@ -107,6 +107,7 @@ private:
     std::vector<ShapeEntry> shapes_;
     bool filled_ = false;
     geometry::Vector resolution_{1.0, 1.0, 1.0};
+    double multiplier_ = 1.0;
 };
 
 } // namespace kfx

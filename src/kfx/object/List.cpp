@@ -17,18 +17,26 @@ List& List::instance() {
 }
 
 int List::add(Object* object) {
-    ++lastKey_;
-    keyToObject_.emplace(lastKey_, object);
-    objectToKey_.emplace(object, lastKey_);
-    if (object)
-        baseToObject_.emplace(static_cast<const Base*>(object), object);
-    if (!reported_ && keyToObject_.size() != objectToKey_.size())
+    int given = 0;
+    bool corrupted = false;
+    {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        given = ++lastKey_;
+        keyToObject_.emplace(given, object);
+        objectToKey_.emplace(object, given);
+        if (object)
+            baseToObject_.emplace(static_cast<const Base*>(object), object);
+        corrupted = !reported_ && keyToObject_.size() != objectToKey_.size();
+        if (corrupted)
+            reported_ = true;
+    }
+    // The message box runs the event loop, which may make objects of its own.
+    if (corrupted)
         reportCorruption();
-    return lastKey_;
+    return given;
 }
 
 void List::reportCorruption() {
-    reported_ = true;
     if (!Application::exists())
         return;
     const QString subject = listTr("%1 file with corrupted keys").arg(Application::displayName());
@@ -43,16 +51,19 @@ void List::reportCorruption() {
 }
 
 int List::key(const Object* object) const {
+    const std::lock_guard<std::mutex> lock(mutex_);
     const auto it = objectToKey_.find(object);
     return it == objectToKey_.end() ? 0 : it->second;
 }
 
 Object* List::object(int key) const {
+    const std::lock_guard<std::mutex> lock(mutex_);
     const auto it = keyToObject_.find(key);
     return it == keyToObject_.end() ? nullptr : it->second;
 }
 
 void List::remove(const Object* object) {
+    const std::lock_guard<std::mutex> lock(mutex_);
     const auto it = objectToKey_.find(object);
     if (it == objectToKey_.end())
         return;
@@ -67,6 +78,7 @@ void List::remove(const Object* object) {
 }
 
 void List::clear() {
+    const std::lock_guard<std::mutex> lock(mutex_);
     keyToObject_.clear();
     objectToKey_.clear();
     baseToObject_.clear();
@@ -75,6 +87,7 @@ void List::clear() {
 }
 
 void List::renumber() {
+    std::unique_lock<std::mutex> lock(mutex_);
     SearchKey& search = SearchKey::instance();
     lastKey_ = search.maxOldKey();
     duplicates_.clear();
@@ -110,19 +123,23 @@ void List::renumber() {
     baseToObject_.clear();
     for (const auto& [object, key] : objectToKey_)
         baseToObject_.emplace(static_cast<const Base*>(object), object);
-    if (!duplicates_.isEmpty() && Application::exists())
+    const QStringList moved = duplicates_;
+    lock.unlock();
+    if (!moved.isEmpty() && Application::exists())
         Application::instance()->log(
             listTr(
                 "The file gives the same key to more than one object; later objects were given new keys: %1")
-                .arg(duplicates_.join("; ")));
+                .arg(moved.join("; ")));
 }
 
 const Base* List::objectAtBase(const void* address) const {
+    const std::lock_guard<std::mutex> lock(mutex_);
     const auto it = baseToObject_.find(address);
     return it == baseToObject_.end() ? nullptr : static_cast<const Base*>(it->second);
 }
 
 bool List::isConsistent() const {
+    const std::lock_guard<std::mutex> lock(mutex_);
     if (keyToObject_.size() != objectToKey_.size())
         return false;
     for (const auto& [key, object] : keyToObject_) {

@@ -3,6 +3,7 @@
 #include <QString>
 #include <QStringList>
 #include <map>
+#include <mutex>
 #include <unordered_map>
 
 namespace kfx {
@@ -10,7 +11,9 @@ namespace kfx {
 class Base;
 class Object;
 
-/// The key list: hands out object keys and maps keys to objects and back. One per process.
+/// The key list: hands out object keys and maps keys to objects and back. One per process; the
+/// objects of projects built and solved on different threads register in it at once, so every
+/// operation holds its lock.
 class List {
 public:
     virtual ~List() = default;
@@ -36,17 +39,27 @@ public:
     /// Never dereferences the address.
     const Base* objectAtBase(const void* address) const;
 
-    int lastKey() const { return lastKey_; }
-    int size() const { return static_cast<int>(keyToObject_.size()); }
+    int lastKey() const {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        return lastKey_;
+    }
+    int size() const {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        return static_cast<int>(keyToObject_.size());
+    }
     /// Whether both maps hold the same pairs.
     bool isConsistent() const;
     /// Lines "file key K: object given key N" for every object that the last renumber moved off
     /// a key it shared with another; empty when none.
-    QStringList duplicateReport() const { return duplicates_; }
+    QStringList duplicateReport() const {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        return duplicates_;
+    }
 
 private:
     void reportCorruption();
 
+    mutable std::mutex mutex_;
     bool reported_ = false;
     int lastKey_ = 0;
     std::map<int, Object*> keyToObject_;

@@ -25,6 +25,7 @@
 #include <QStringList>
 #include <QTextStream>
 
+#include <atomic>
 #include <cmath>
 
 namespace kfx {
@@ -33,7 +34,8 @@ namespace {
 const QString shapeClass = QStringLiteral("kfx::Shape");
 const QString shapeTag = QStringLiteral("kfx_Shape");
 const char* const shapeSource = "shape/Shape";
-int loadCaseIndex = 0;
+// The load case the views show; a solve on another thread may set it for the open project.
+std::atomic<int> loadCaseIndex{0};
 
 // The setting facetDefaultColor, read from the store on first use.
 Color facetDefaultColor() {

@@ -36,7 +36,8 @@ class PointPosition;
 class Shape;
 class Transformation;
 
-/// The index of the current load case; the per-load-case lists of the shapes are indexed by it.
+/// The index of the load case the views show, the open project's current one; the per-load-case
+/// lists of the shapes are indexed by it. A project's solve reads its own (ult::Project).
 int currentLoadCaseIndex();
 void setCurrentLoadCaseIndex(int index);
 

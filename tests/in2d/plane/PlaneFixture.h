@@ -120,14 +120,12 @@ protected:
         project = new PlaneProject();
         app->setProject(project);
         builder = std::make_unique<eng::ZoneBuilder>();
-        lo::Zone::resetProcessState();
         run = std::make_unique<in2d::SolveRun>(mpl::BrandClp, in2d::SolveContext::borrowed(context));
     }
     void TearDown() override {
         builder.reset();
         app.reset();
         run.reset();
-        lo::Zone::resetProcessState();
         kfx::Application::setMessenger(nullptr);
     }
     in2d::Zone* rectangle(double x0, double y0, double x1, double y1) {

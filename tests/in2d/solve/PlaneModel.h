@@ -73,16 +73,13 @@ public:
 };
 
 /// An ultimate-limit application with a new plane project open (the one given, or an in2d one)
-/// and the process-wide solve state as a new process has it; the pass limit is the product's
-/// (150). Ends the solve state on destruction.
+/// and the layer's settings as a new process has them; the pass limit is the product's (150).
 class Session {
 public:
     explicit Session(in2d::Project* fresh = nullptr) {
         kfx::Application::setMessenger(&messenger);
         kfx::Application::setSilentMode(true);
         ult::Settings::resetLayerSettings();
-        ult::Project::resetProcessState();
-        lo::Zone::resetProcessState();
         app = std::make_unique<ult::Application>();
         kfx::Application::setStopRequested(false);
         project = fresh ? fresh : new in2d::Project();
@@ -91,7 +88,6 @@ public:
     }
     ~Session() {
         app.reset();
-        lo::Zone::resetProcessState();
         kfx::Application::setSilentMode(false);
         kfx::Application::setMessenger(nullptr);
     }

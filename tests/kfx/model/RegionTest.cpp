@@ -47,7 +47,6 @@ private:
 class RegionTest : public modeltest::ModelTest {
 protected:
     void TearDown() override {
-        BaseRegion::setResolutionMultiplier(1.0);
         kfx::ConcaveHandler::factory() = nullptr;
         for (kfx::Point* p : points)
             delete p;
@@ -103,7 +102,7 @@ TEST_F(RegionTest, ExpectedNodesOfARectangleFollowTheResolutionAndTheMultiplier)
         Region region(nullptr, "kfx_Region");
         region.addShape(rectangle(10, 4), true);
         region.setResolution(geometry::Vector(c.rx, c.ry, 1));
-        BaseRegion::setResolutionMultiplier(c.multiplier);
+        region.setResolutionMultiplier(c.multiplier);
         const int reported = kfx::diagnosticCount();
         EXPECT_DOUBLE_EQ(region.numPotentialPoints(c.applyMultiplier), c.expected)
             << c.rx << " " << c.multiplier;
@@ -128,7 +127,7 @@ TEST_F(RegionTest, AZeroMultiplierFailsEveryFillButNotTheUnscaledCount) {
     Region region(nullptr, "kfx_Region");
     points.push_back(new kfx::Point(1, 1, 0));
     region.addShape(points.back(), true);
-    BaseRegion::setResolutionMultiplier(0);
+    region.setResolutionMultiplier(0);
     EXPECT_EQ(region.numPotentialPoints(false), 1.0);
     EXPECT_THROW(region.numPotentialPoints(true), kfx::Exception);
     EXPECT_THROW(region.fillPoints(false), kfx::Exception);
@@ -177,7 +176,7 @@ TEST_F(RegionTest, RegressionFillingFromAMissingConcaveHandlerMakesNothingAndSay
         return std::make_unique<FakeHandler>(spacing);
     };
     region.setResolution(geometry::Vector(0.5, 2, 1));
-    BaseRegion::setResolutionMultiplier(2);
+    region.setResolutionMultiplier(2);
     region.prepareConcaveHandlers();
     EXPECT_EQ(region.concaveHandler(), facet->getConcaveHandler());
     ASSERT_NE(region.concaveHandler(), nullptr);
