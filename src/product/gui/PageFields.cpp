@@ -321,6 +321,32 @@ QPixmap sketchFor(const QString& name) {
             sketchGuide(p, {230, 40}, {290, 40});
             sketchAngle(p, {230, 40}, 60, 0, 2.7, "s", {292, 33});
         }
+    } else if (n == QLatin1String("gabionwallwizardwallgeom.png")) {
+        // The gabion layers of the wall's table, numbered from the bottom, with a layer's width,
+        // height and offset and the quick build's bottom and top widths.
+        const double front[] = {120, 150, 180}, width[] = {180, 140, 100};
+        for (int i = 0; i < 3; ++i) {
+            const double top = 120.0 - 40 * i;
+            polygon(sketchStructure, {{front[i], top + 40},
+                                      {front[i] + width[i], top + 40},
+                                      {front[i] + width[i], top},
+                                      {front[i], top}});
+            p.save();
+            p.setPen(Qt::white);
+            p.drawText(QPointF(front[i] + width[i] / 2 - 3, top + 26), QString::number(i + 1));
+            p.restore();
+        }
+        sketchDimension(p, {120, 170}, {300, 170}, "w", "bot", {98, 4});
+        sketchDimension(p, {180, 28}, {280, 28}, "w", "top", {-10, -4});
+        sketchGuide(p, {180, 40}, {180, 24});
+        sketchGuide(p, {280, 40}, {280, 24});
+        sketchDimension(p, {150, 113}, {290, 113}, "w", "", {24, -4});
+        sketchDimension(p, {305, 80}, {305, 120}, "h", "", {5, 4});
+        sketchGuide(p, {290, 80}, {310, 80});
+        sketchGuide(p, {290, 120}, {310, 120});
+        sketchDimension(p, {120, 72}, {150, 72}, "O", "", {-6, -4});
+        sketchGuide(p, {120, 120}, {120, 66});
+        sketchGuide(p, {150, 80}, {150, 66});
     } else if (n.startsWith(QLatin1String("gabion"))) {
         // Foundation layer B, the ground in front above the gabions' base, backfill C between
         // the gabions and the embankment, retained soil A behind it.
