@@ -217,6 +217,35 @@ void sketchGuide(QPainter& p, QPointF from, QPointF to) {
     p.restore();
 }
 
+/// Where the fields of a gravity or stem wall lie on its sketch: the ground in front, the level
+/// the wall's height is measured from, the toe, the crest's front and back and the back end of
+/// the base; the crest stands at 35 and the base on layer C at 135.
+struct SketchWall {
+    double frontGround, wallFoot, toe, crestFront, crestBack, back, slopeRadius, slopeLabel;
+};
+
+/// The symbols the gravity and stem walls' page share, on a wall drawn as the argument tells.
+void sketchWallDimensions(QPainter& p, const SketchWall& w) {
+    sketchDimension(p, {60, w.frontGround}, {60, 135}, "h", "bl", {4, 4});
+    sketchDimension(p, {190, 135}, {190, 170}, "h", "cl", {4, 4});
+    sketchDimension(p, {20, 160}, {w.toe, 160}, "w", "B", {-8, -4});
+    sketchDimension(p, {w.back, 160}, {400, 160}, "w", "A", {-8, -4});
+    sketchGuide(p, {w.toe, 135}, {w.toe, 165});
+    sketchGuide(p, {w.back, 135}, {w.back, 165});
+    const double heightAt = w.toe - 20;
+    sketchDimension(p, {heightAt, w.wallFoot}, {heightAt, 35}, "h", "w", {-26, 4});
+    sketchGuide(p, {heightAt - 4, 35}, {w.crestFront, 35});
+    sketchGuide(p, {heightAt - 4, w.wallFoot}, {w.toe, w.wallFoot});
+    sketchDimension(p, {w.toe, 20}, {w.crestFront, 20}, "b", "w1", {-42, 4});
+    sketchDimension(p, {w.crestFront, 20}, {w.crestBack, 20}, "b", "w2", {-10, -7});
+    sketchDimension(p, {w.crestBack, 20}, {w.back, 20}, "b", "w3", {-10, -4});
+    sketchGuide(p, {w.toe, w.wallFoot}, {w.toe, 15});
+    sketchGuide(p, {w.crestFront, 35}, {w.crestFront, 15});
+    sketchGuide(p, {w.back, w.wallFoot}, {w.back, 15});
+    sketchGuide(p, {w.crestBack, 35}, {w.slopeLabel + 16, 35});
+    sketchAngle(p, {w.crestBack, 35}, w.slopeRadius, 0, 6, "", {w.slopeLabel, 33});
+}
+
 /// A plain drawing of the model a page describes, for a program without its own pictures:
 /// ground, layers and the structure of the kind the file name tells; the drawing of a geometry
 /// page carries the symbols of its fields with their dimension lines.
@@ -414,25 +443,9 @@ QPixmap sketchFor(const QString& name) {
             sketchStructure,
             {{120, 135}, {120, 120}, {150, 120}, {150, 35}, {175, 35}, {175, 120}, {260, 120}, {260, 135}});
         if (geometryPage("stemwallwizard.png")) {
-            sketchDimension(p, {30, 105}, {30, 135}, "h", "bl", {4, 4});
-            sketchDimension(p, {190, 135}, {190, 170}, "h", "cl", {4, 4});
-            sketchDimension(p, {20, 160}, {120, 160}, "w", "B", {-8, -4});
-            sketchDimension(p, {260, 160}, {400, 160}, "w", "A", {-8, -4});
-            sketchGuide(p, {120, 135}, {120, 165});
-            sketchGuide(p, {260, 135}, {260, 165});
-            sketchDimension(p, {100, 120}, {100, 35}, "h", "w", {-26, 4});
-            sketchGuide(p, {96, 35}, {150, 35});
-            sketchGuide(p, {96, 120}, {120, 120});
+            sketchWallDimensions(p, {105, 120, 120, 150, 175, 260, 115, 294});
             sketchDimension(p, {270, 120}, {270, 135}, "h", "bw", {4, 2});
             sketchGuide(p, {260, 120}, {275, 120});
-            sketchDimension(p, {120, 20}, {150, 20}, "b", "w1", {-42, 4});
-            sketchDimension(p, {150, 20}, {175, 20}, "b", "w2", {-10, -7});
-            sketchDimension(p, {175, 20}, {260, 20}, "b", "w3", {-10, -4});
-            sketchGuide(p, {120, 120}, {120, 15});
-            sketchGuide(p, {150, 35}, {150, 15});
-            sketchGuide(p, {260, 120}, {260, 15});
-            sketchGuide(p, {175, 35}, {310, 35});
-            sketchAngle(p, {175, 35}, 115, 0, 5.8, "", {294, 33});
         }
     } else if (n.contains(QLatin1String("wall"))) {
         // The gravity wall: a trapezium standing on layer C, layer B in front, retained soil A
@@ -442,25 +455,8 @@ QPixmap sketchFor(const QString& name) {
         polygon(sketchSoilA, {{20, 135}, {20, 115}, {144, 115}, {140, 135}});
         polygon(sketchSoilA, {{240, 135}, {210, 35}, {400, 12}, {400, 135}});
         polygon(sketchStructure, {{140, 135}, {170, 35}, {210, 35}, {240, 135}});
-        if (geometryPage("gravitywallwizard.png")) {
-            sketchDimension(p, {60, 115}, {60, 135}, "h", "bl", {4, 4});
-            sketchDimension(p, {190, 135}, {190, 170}, "h", "cl", {4, 4});
-            sketchDimension(p, {20, 160}, {140, 160}, "w", "B", {-8, -4});
-            sketchDimension(p, {240, 160}, {400, 160}, "w", "A", {-8, -4});
-            sketchGuide(p, {140, 135}, {140, 165});
-            sketchGuide(p, {240, 135}, {240, 165});
-            sketchDimension(p, {125, 135}, {125, 35}, "h", "w", {-26, 4});
-            sketchGuide(p, {121, 35}, {170, 35});
-            sketchGuide(p, {121, 135}, {140, 135});
-            sketchDimension(p, {140, 20}, {170, 20}, "b", "w1", {-42, 4});
-            sketchDimension(p, {170, 20}, {210, 20}, "b", "w2", {-10, -4});
-            sketchDimension(p, {210, 20}, {240, 20}, "b", "w3", {-8, -4});
-            sketchGuide(p, {140, 135}, {140, 15});
-            sketchGuide(p, {170, 35}, {170, 15});
-            sketchGuide(p, {240, 135}, {240, 15});
-            sketchGuide(p, {210, 35}, {340, 35});
-            sketchAngle(p, {210, 35}, 110, 0, 6.9, "", {324, 33});
-        }
+        if (geometryPage("gravitywallwizard.png"))
+            sketchWallDimensions(p, {115, 135, 140, 170, 210, 240, 110, 324});
     } else {
         // Footings: base layer below the footing's base, the layer beside the footing and a
         // cover layer over it; the simple footing stands on one layer.
