@@ -121,7 +121,6 @@ void ObjectsModel::setColumns(const kfx::Id& type) {
     columns_.clear();
     kfx::ExplorerAttributes list;
     prototype->explorerAttributesFor(list);
-    prototype->dynamicExplorerAttributes(list);
     columns_.assign(list.begin(), list.end());
 }
 

@@ -87,7 +87,7 @@ void FindDialog::doFind() {
 // ---------------------------------------------------------------------------------------------
 // The window
 
-ReportViewWindow::ReportViewWindow(QWidget* parent) : QMainWindow(parent) {
+ReportViewWindow::ReportViewWindow(QWidget* parent) : QMainWindow(parent, Qt::Window) {
     setAttribute(Qt::WA_QuitOnClose, false);
     QDir().mkpath(kfx::ReportData::formatPath());
     text_ = new ReportViewTextEdit(this);

@@ -196,7 +196,6 @@ void TreeModel::updateColumns(const kfx::Id& type) {
         return;
     kfx::ExplorerAttributes list;
     representative->explorerAttributesFor(list);
-    representative->dynamicExplorerAttributes(list);
     std::vector<kfx::ExplorerAttrib*> sorted(list.begin(), list.end());
     sortColumnsByGroup(sorted);
     beginResetModel();

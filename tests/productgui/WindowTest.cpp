@@ -8,6 +8,8 @@
 #include "kfx/app/ActionsStack.h"
 #include "lo/Project.h"
 #include "lo/gui/BoundaryExplorer.h"
+#include "ovk/ReportViewWindow.h"
+#include "ovk/SelectionFilterDialog.h"
 #include "ovk/TreeModel.h"
 #include "ovk/TreeView.h"
 #include "product/Project.h"
@@ -17,8 +19,10 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
+#include <QItemSelectionModel>
 #include <QMessageBox>
 #include <QPointer>
 #include <QTemporaryDir>
@@ -92,10 +96,20 @@ TEST_F(Window, TheZoneExplorersListTheirKindOfZoneAndFrameWhatIsPickedInThem) {
         lo::BoundaryExplorer* explorer;
         bool (eng::Zone::*kind)() const;
         bool hidden;
+        QStringList columns; // of this kind of zone
+        QStringList notColumns;
     } cases[] = {
-        {form->vertexExplorer(), &eng::Zone::is0D, true},
-        {form->boundaryExplorer(), &eng::Zone::is1D, false},
-        {form->solidExplorer(), &eng::Zone::is2D, false},
+        {form->vertexExplorer(), &eng::Zone::is0D, true, {"Object ID"}, {"Loading Type", "Adequacy"}},
+        {form->boundaryExplorer(),
+         &eng::Zone::is1D,
+         false,
+         {"Object ID", "Loading Type", "Loading", "Adequacy"},
+         {}},
+        {form->solidExplorer(),
+         &eng::Zone::is2D,
+         false,
+         {"Object ID", "Adequacy", "Loading Type"},
+         {"Loading"}},
     };
     for (const auto& c : cases) {
         ASSERT_NE(c.explorer, nullptr);
@@ -122,7 +136,75 @@ TEST_F(Window, TheZoneExplorersListTheirKindOfZoneAndFrameWhatIsPickedInThem) {
             expected += (zone->*c.kind)() ? 1 : 0;
         EXPECT_EQ(listed, expected);
         EXPECT_GT(listed, 0);
+        // Each of the kind's columns once.
+        QStringList headers;
+        for (int column = 0; column < model->columnCount(); ++column)
+            headers << model->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString();
+        EXPECT_EQ(headers.removeDuplicates(), 0) << headers.join('|').toStdString();
+        for (const QString& column : c.columns)
+            EXPECT_TRUE(headers.contains(column))
+                << column.toStdString() << " in " << headers.join('|').toStdString();
+        for (const QString& column : c.notColumns)
+            EXPECT_FALSE(headers.contains(column))
+                << column.toStdString() << " in " << headers.join('|').toStdString();
     }
+}
+
+TEST_F(Window, EachKindOfZoneIsSelectableApartAndTheExplorersIgnoreWhatTheFormPushes) {
+    start({example("simpleGravityWall.vireo")});
+    kfx::Selection& selection = kfx::Selection::instance();
+    QStringList kinds;
+    for (const kfx::Selection::TypeFilter& entry : selection.typeFilter())
+        kinds << entry.identity.name().toQString();
+    EXPECT_EQ(kinds, (QStringList{"Vertex", "Solid", "Boundary"}));
+    form->filterAction->trigger();
+    auto* filter = form->mainWindow->findChild<ovk::SelectionFilterDialog*>();
+    ASSERT_NE(filter, nullptr);
+    QStringList boxes;
+    for (QCheckBox* box : filter->findChildren<QCheckBox*>())
+        boxes << box->text();
+    EXPECT_TRUE(boxes.contains("Solid") && boxes.contains("Boundary") && boxes.contains("Vertex"))
+        << boxes.join(',').toStdString();
+    filter->close();
+
+    eng::Zone* solid = nullptr;
+    eng::Zone* boundary = nullptr;
+    for (eng::Zone* zone : vireo::Form::productProject()->zones()) {
+        if (!solid && zone->is2D())
+            solid = zone;
+        if (!boundary && zone->is1D())
+            boundary = zone;
+    }
+    ASSERT_TRUE(solid && boundary);
+    // Solids alone admitted: a boundary is refused, a solid taken.
+    selection.setAllTypes(false);
+    selection.setTypeEnabled(0, false);
+    selection.setTypeEnabled(2, false);
+    EXPECT_FALSE(selection.select(boundary));
+    EXPECT_TRUE(selection.select(solid));
+    EXPECT_FALSE(selection.contains(boundary));
+    selection.clear();
+    selection.setTypeEnabled(0, true);
+    selection.setTypeEnabled(2, true);
+    selection.setAllTypes(true);
+
+    // While the form pushes a pick the zone and material docks keep their own selection; once
+    // reconnected they follow the selection again.
+    lo::BoundaryExplorer* solids = form->solidExplorer();
+    solids->show();
+    solids->raise();
+    QApplication::processEvents();
+    solids->update();
+    QItemSelectionModel* rows = solids->treeView()->selectionModel();
+    ASSERT_NE(rows, nullptr);
+    EXPECT_FALSE(rows->hasSelection());
+    form->disconnectedSelectionExplorers();
+    selection.select(solid);
+    EXPECT_FALSE(rows->hasSelection());
+    form->connectedSelectionExplorers();
+    selection.update();
+    EXPECT_TRUE(rows->hasSelection());
+    selection.clear();
 }
 
 TEST_F(Window, ClosingTheWindowEndsTheProgramWithZero) {
@@ -177,6 +259,22 @@ TEST_F(Window, SolvingShowsTheMechanismAndALockedProjectIgnoresSolve) {
     *asked = true; // no later window is answered by it
     EXPECT_TRUE(p->isLocked());
     EXPECT_EQ(ult::Solver::instance()->state(), state);
+
+    // No report was opened in the shown window: its Unlock asks nothing about saving one.
+    window()->show();
+    QCoreApplication::processEvents();
+    ASSERT_NE(form->reportWindow(), nullptr);
+    EXPECT_FALSE(form->isReportWindowVisible())
+        << form->reportWindow()->isHidden() << form->reportWindow()->isWindow()
+        << form->reportWindow()->testAttribute(Qt::WA_WState_ExplicitShowHide);
+    kfx::Project::askBeforeUnlocking() = false;
+    const auto report = answerNextModal([](QWidget* modal) { static_cast<QDialog*>(modal)->reject(); });
+    form->unlockAction->trigger();
+    QCoreApplication::processEvents();
+    kfx::Project::askBeforeUnlocking() = true;
+    EXPECT_FALSE(*report);
+    *report = true;
+    EXPECT_FALSE(p->isLocked());
 
     // Unlocking brings editing back and takes the solution toggles away.
     p->setLocked(false);

@@ -62,8 +62,12 @@ bool Selection::admits(Object& object) const {
     if (allTypes_)
         return true;
     for (const TypeFilter& filter : typeFilter_) {
-        const bool anyClass = filter.identity == Id::any();
-        if (!filter.enabled || (!anyClass && !object.isKindOf(filter.identity)))
+        if (!filter.enabled)
+            continue;
+        // An entry with a test names one kind of objects of its class ("Solid" zones): the class
+        // decides, the test the kind. One without admits its class under its own name.
+        if (filter.identity != Id::any() &&
+            !(filter.predicate ? object.classId().isA(filter.identity) : object.isKindOf(filter.identity)))
             continue;
         if (filter.predicate && !(object.*filter.predicate)())
             continue;

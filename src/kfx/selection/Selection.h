@@ -29,8 +29,9 @@ public:
         std::vector<Object*> objects;
     };
 
-    /// One admitted class. With a predicate, an object of the class is admitted only when the
-    /// predicate answers true for it.
+    /// One admitted class. With a predicate, the entry names one kind of objects of its class
+    /// (zones "Vertex", "Boundary", "Solid"): an object of the class or a derived one is admitted
+    /// when the predicate answers true for it, whatever the identity's name.
     struct TypeFilter {
         using Predicate = bool (Object::*)() const;
         bool enabled = true;

@@ -12,6 +12,9 @@ BoundaryExplorer::BoundaryExplorer(QWidget* parent, int typeCode, const QString&
                                    int layoutKind)
     : ovk::ProjectExplorer(parent, typeCode, title, displayOption, layoutKind) {
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    // The columns of the kind listed: a zone's columns follow its kind, which the class's
+    // prototype does not have.
+    columnsFromFirstFiltered_ = true;
 }
 
 BoundaryExplorer::~BoundaryExplorer() = default;

@@ -32,6 +32,7 @@
 #include "ovk/FormViewer.h"
 #include "ovk/NLSlider.h"
 #include "ovk/Output.h"
+#include "ovk/SelectionFilterDialog.h"
 #include "ovk/StartUpDialog.h"
 #include "ovk/Viewer.h"
 #include "so/Project.h"
@@ -65,6 +66,9 @@ Form::Form() {
     ovk::BaseForm::defaultFileName() = QStringLiteral("Project1.") + kfx::Application::projectFileExtension();
     // The model's dialogs, shown over this window.
     registerEditMaterialDialog();
+    // The kinds of zone the selection filter offers, all selectable.
+    for (const kfx::Selection::TypeFilter& kind : zoneSelectionTypes())
+        kfx::Selection::instance().addType(kind);
     DxfConverter::setOptionsDialog([](const dxf::ImportedShapes& drawing, const kfx::BoundingBox& box,
                                       const QStringList& layers, DxfImportOptions& options) {
         return runDxfImportDialog(drawing, box, layers, options, ovk::BaseForm::mainWindowWidget());
@@ -72,6 +76,13 @@ Form::Form() {
 }
 
 Form::~Form() {
+    delete selectionFilterDialog_.data();
+    if (kfx::Selection::exists())
+        for (kfx::Selection::TypeFilter kind : zoneSelectionTypes())
+            for (bool enabled : {true, false}) {
+                kind.enabled = enabled;
+                kfx::Selection::instance().removeType(kind);
+            }
     delete pressureDialog_.data();
     Zone::editMaterialDialog() = nullptr;
     DxfConverter::setOptionsDialog(nullptr);
@@ -181,6 +192,50 @@ void Form::updateSelectionInExplorers() {
     for (BoundaryExplorer* explorer : zoneExplorers_)
         if (explorer && explorer->isVisible())
             explorer->update();
+}
+
+std::vector<kfx::Selection::TypeFilter> Form::zoneSelectionTypes() {
+    using Predicate = kfx::Selection::TypeFilter::Predicate;
+    const struct {
+        const char* name;
+        Predicate kind;
+    } kinds[] = {{"Vertex", static_cast<Predicate>(&eng::Zone::is0D)},
+                 {"Solid", static_cast<Predicate>(&eng::Zone::is2D)},
+                 {"Boundary", static_cast<Predicate>(&eng::Zone::is1D)}};
+    std::vector<kfx::Selection::TypeFilter> types;
+    for (const auto& k : kinds)
+        types.push_back({true, kfx::Id(Zone::buildId().type(), kfx::String(QLatin1String(k.name))), k.kind});
+    return types;
+}
+
+std::vector<ovk::ProjectExplorer*> Form::zoneAndMaterialDocks() const {
+    std::vector<ovk::ProjectExplorer*> docks;
+    for (BoundaryExplorer* explorer : zoneExplorers_)
+        if (explorer)
+            docks.push_back(explorer);
+    if (physicalDefinitionExplorer_)
+        docks.push_back(physicalDefinitionExplorer_);
+    return docks;
+}
+
+void Form::disconnectedSelectionExplorers() {
+    ovk::FullForm::disconnectedSelectionExplorers();
+    for (ovk::ProjectExplorer* explorer : zoneAndMaterialDocks())
+        explorer->disconnectSelection();
+}
+
+void Form::connectedSelectionExplorers() {
+    ovk::FullForm::connectedSelectionExplorers();
+    for (ovk::ProjectExplorer* explorer : zoneAndMaterialDocks())
+        if (explorer->isVisible())
+            explorer->connectSelection();
+}
+
+void Form::selectFilterType() {
+    delete selectionFilterDialog_.data();
+    selectionFilterDialog_ = new ovk::SelectionFilterDialog(ovk::BaseForm::mainWindowWidget());
+    selectionFilterDialog_->setAttribute(Qt::WA_DeleteOnClose);
+    selectionFilterDialog_->show();
 }
 
 void Form::clearSelectionInExplorers() {

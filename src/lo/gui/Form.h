@@ -1,14 +1,18 @@
 #pragma once
 
+#include "kfx/selection/Selection.h"
 #include "ovk/FullForm.h"
 
+#include <QDialog>
 #include <QPointer>
+#include <vector>
 
 class QAction;
 
 namespace ovk {
+class ProjectExplorer;
 class StartUpDialog;
-}
+} // namespace ovk
 
 namespace lo {
 
@@ -159,6 +163,15 @@ public slots:
     void updateMainExplorers() override;
     void updateSelectionInExplorers() override;
     void clearSelectionInExplorers() override;
+    /// The base's explorers, then the zone and material docks.
+    void disconnectedSelectionExplorers() override;
+    /// The base's explorers, then the zone and material docks that are shown.
+    void connectedSelectionExplorers() override;
+    /// The selection filter over the kinds of zone and the classes the form admits (non-modal,
+    /// one kept dialog made anew on each call).
+    void selectFilterType() override;
+    /// The selection's entries for the three kinds of zone, in the order they are registered.
+    static std::vector<kfx::Selection::TypeFilter> zoneSelectionTypes();
 
 protected:
     /// Makes the materials dock (a child of the main window); none here.
@@ -171,6 +184,8 @@ protected:
 private:
     void addLoadAtPosition(bool value, QAction* action, int kind);
     void createZoneExplorers();
+    /// The zone docks and the material dock that exist.
+    std::vector<ovk::ProjectExplorer*> zoneAndMaterialDocks() const;
     QAction* makeToggle(const QString& text, bool enabled, void (Form::*slot)(bool), bool onTriggered);
     void showZones(bool on, bool (*which)(const class Zone&));
 
@@ -178,6 +193,7 @@ private:
     ovk::StartUpDialog* startUpDialog_ = nullptr;
     /// A child of the main window while that stands; deleted with the form.
     QPointer<AddPressureDialog> pressureDialog_;
+    QPointer<QDialog> selectionFilterDialog_;
     PhysicalDefinitionExplorer* physicalDefinitionExplorer_ = nullptr;
     /// Children of the main window.
     BoundaryExplorer* zoneExplorers_[3] = {nullptr, nullptr, nullptr};

@@ -15,6 +15,7 @@
 #include "kfx/units/Units.h"
 #include "ovk/FormViewer.h"
 #include "ovk/ModelViewer.h"
+#include "ovk/ViewWizardPage.h"
 #include "ovk/Viewer.h"
 #include "product/Application.h"
 #include "product/Examples.h"
@@ -149,6 +150,29 @@ void Form::viewCreateNewMaterialDialog() {
 void Form::viewCreateNewWaterRegimeDialog() {
     CreateNewWaterRegimeDialog dialog(mainWindow);
     dialog.exec();
+}
+
+void Form::viewScenarioManager() {
+    vireo::Project* p = productProject();
+    if (!p)
+        return;
+    bool unlocked = false;
+    if (p->isLocked() && p->askToUnlock(unlocked))
+        return;
+    if (p->isLocked())
+        return;
+    ScenarioManager::setRecordUndo(true);
+    {
+        auto* page = new ScenarioManager();
+        ovk::ViewWizardPage dialog(page, mainWindow);
+        dialog.setWindowTitle(tr("Scenario Manager"));
+        dialog.setMinimumSize(550, 480);
+        dialog.resize(550, 480);
+        dialog.exec();
+    }
+    // A cancelled dialog leaves no undo bracket waiting for the next page that applies.
+    ScenarioManager::setRecordUndo(false);
+    updateLoadCaseRange();
 }
 
 void Form::updateWaterPhysicalDefinitionExplorer() {

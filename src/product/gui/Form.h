@@ -119,6 +119,9 @@ public slots:
     void viewCreateNewMaterialDialog() override;
     /// Runs the new water regime dialog modally.
     virtual void viewCreateNewWaterRegimeDialog();
+    /// The scenarios and partial factor sets of the project in a modal dialog; its OK is one undo
+    /// step. A solved project is unlocked first only when the user agrees.
+    void viewScenarioManager() override;
     /// Lists the water regimes again.
     virtual void updateWaterPhysicalDefinitionExplorer();
     void previewStrengthShortTermAct() { previewStrength(false); }

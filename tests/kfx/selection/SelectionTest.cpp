@@ -144,6 +144,16 @@ TEST_F(SelectionTest, TheTypeFilterAdmitsOnlyEnabledMatchingClasses) {
     EXPECT_EQ(inactive.select(), 4);
     EXPECT_EQ(part.select(), 0);
 
+    // An entry named for one kind of its class ("Active") admits by class and test, whatever
+    // the name: its name is what the filter shows.
+    selection().clearTypes();
+    selection().setAllTypes(false);
+    selection().addType({true, kfx::Id(kfx::Part::buildId().type(), kfx::String(QStringLiteral("Active"))),
+                         &Object::isActive});
+    EXPECT_EQ(inactive.select(), 4);
+    EXPECT_EQ(part.select(), 0);
+    EXPECT_EQ(p.select(), 4) << "another class stays out";
+
     // A tool admits one class for a while; afterwards the filter is back, with every class.
     selection().clearTypes();
     selection().setAllTypes(false);

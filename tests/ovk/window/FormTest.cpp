@@ -3,6 +3,8 @@
 
 #include "FormFixture.h"
 
+#include "ovk/ReportViewWindow.h"
+
 #include "kfx/app/RecentFiles.h"
 #include "kfx/core/Diagnostic.h"
 #include "ovk/FileDialog.h"
@@ -249,9 +251,18 @@ TEST_F(FormTest, SolveLocksAndUnlockReturnsToEditing) {
     EXPECT_EQ(QStringList({tabs->tabText(0), tabs->tabText(1), tabs->tabText(2)}),
               QStringList({"A", "B*", "C"}));
 
+    // The window shown and no report opened: the report window stays a window of its own,
+    // unseen, and unlocking asks nothing about saving a report.
+    form->mainWindow->show();
+    ovktest::RecordingMessenger messages;
+    kfx::Messenger* before = &kfx::Application::messenger();
+    kfx::Application::setMessenger(&messages);
+    EXPECT_FALSE(form->isReportWindowVisible());
     kfx::Project::askBeforeUnlocking() = false;
     form->unlockAction->trigger();
     kfx::Project::askBeforeUnlocking() = true;
+    kfx::Application::setMessenger(before);
+    EXPECT_TRUE(messages.boxes.isEmpty()) << messages.boxes.join('|').toStdString();
     EXPECT_FALSE(project->isLocked());
     EXPECT_FALSE(form->isSolved());
     EXPECT_FALSE(form->unlockAction->isEnabled());
@@ -260,6 +271,22 @@ TEST_F(FormTest, SolveLocksAndUnlockReturnsToEditing) {
     EXPECT_TRUE(form->solveAction->isEnabled());
     EXPECT_TRUE(tabs->isHidden());
     EXPECT_EQ(form->mainWindow->statusBar()->currentMessage(), "Unlocked.");
+
+    // With a report on show, unlocking asks once and closes it (No: nothing saved).
+    form->enableSolveButton();
+    form->solveAction->trigger();
+    ASSERT_TRUE(project->isLocked());
+    form->reportWindow()->show();
+    ASSERT_TRUE(form->isReportWindowVisible());
+    kfx::Application::setMessenger(&messages);
+    messages.answer = kfx::NoButton;
+    kfx::Project::askBeforeUnlocking() = false;
+    form->unlockAction->trigger();
+    kfx::Project::askBeforeUnlocking() = true;
+    kfx::Application::setMessenger(before);
+    EXPECT_EQ(messages.boxes, QStringList{"Do you wish to save the generated report before it is closed?"});
+    EXPECT_FALSE(form->isReportWindowVisible());
+    EXPECT_FALSE(project->isLocked());
 
     // A failed solve is no solved state.
     form->succeed = false;

@@ -483,9 +483,10 @@ TEST_F(TreeViewTest, PasteDetailRepeatsTheCopiedRows) {
         messages.answer = answer;
         select({model->index(1, 0, model->index(0, 0)), model->index(2, 0, model->index(0, 0))});
         view->pasteDetail();
-        // The rows took the copied row's name with the first paste.
+        // The rows keep their own names: details are the columns after the name.
         EXPECT_EQ(messages.boxes,
-                  QStringList{"Level\n\nAffected block(s):\n" + project->name() + ": L0, L0\n"});
+                  QStringList{"Level\n\nAffected block(s):\n" + project->name() + ": L1, L2\n"})
+            << messages.boxes.join('|').toStdString();
         for (int i : {1, 2}) {
             EXPECT_EQ(layers[i]->level(), answer == kfx::OkButton ? 4.0 : 0.0) << answer;
             EXPECT_EQ(layers[i]->note(), "b");
