@@ -8,11 +8,13 @@
 #include "product/PhysicalDefinition.h"
 #include "product/gui/GeometryPages.h"
 #include "product/gui/MaterialsStackWidget.h"
+#include "product/gui/PageFields.h"
 #include "product/gui/WizardLoadTab.h"
 #include "product/gui/WizardMaterialsTab.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -250,6 +252,38 @@ TEST_F(WizardTest, TheMaterialsPageHasATabPerRecordOfItsKind) {
                                                     3, c.tabs.size() - c.structure - c.reinforcement)));
         EXPECT_EQ(page.footingMaterial() != nullptr, c.structure);
         EXPECT_EQ(page.reinforcementMaterial() != nullptr, c.reinforcement);
+    }
+}
+
+TEST_F(WizardTest, EachKindsSketchIsItsOwnAndItsGeometryPageCarriesTheFieldsSymbols) {
+    // A geometry page's sketch, a sketch of the same kind without symbols (a materials or loads
+    // tab's) and one of another kind.
+    const struct {
+        const char *geometry, *plain, *otherKind;
+    } cases[] = {
+        {"vireoImage.png", "vireoImageA.png", "vireoImageSimpleFootingWizardSoil.png"},
+        {"vireoImageLateralFootingWizard.png", "vireoImageLateralFootingWizardA.png", "vireoImageA.png"},
+        {"vireoImageSimpleFootingWizard.png", "vireoImageSimpleFootingWizardSoil.png", "vireoImageA.png"},
+        {"gravityWallWizard.png", "gravityWallWizardA.png", "stemWallWizardA.png"},
+        {"stemWallWizard.png", "stemWallWizardA.png", "gravityWallWizardA.png"},
+        {"pipelineWizard.png", "pipelineWizardLoad.png", "slopeWizardLoad.png"},
+        {"proppedWallWizard.png", "proppedWallWizardA.png", "gravityWallWizardA.png"},
+        {"gabionWallWizard.png", "gabionWallWizardA.png", "gravityWallWizardA.png"},
+        {"reinforcedSoilWallWizard.png", "reinforcedSoilWallWizardA.png", "gravityWallWizardA.png"},
+        {"sheetPileWallWizard.png", "sheetPileWallWizardA.png", "gravityWallWizardA.png"},
+    };
+    const QString folder = qEnvironmentVariable("VIREO_TEST_PICTURES");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.geometry);
+        const QImage geometry = vireo::wizardPicture(c.geometry).toImage();
+        const QImage plain = vireo::wizardPicture(c.plain).toImage();
+        ASSERT_FALSE(geometry.isNull());
+        EXPECT_NE(geometry, plain) << "the geometry page's sketch carries its symbols";
+        EXPECT_NE(plain, vireo::wizardPicture(c.otherKind).toImage()) << "each kind draws its own model";
+        if (!folder.isEmpty() && QDir().mkpath(folder)) {
+            geometry.save(folder + "/sketch-" + c.geometry);
+            plain.save(folder + "/sketch-" + c.plain);
+        }
     }
 }
 
