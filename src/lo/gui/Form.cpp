@@ -26,6 +26,7 @@
 #include "lo/gui/PhysicalDefinitionExplorer.h"
 #include "lo/gui/Preferences.h"
 #include "lo/gui/ReportOptionsDialog.h"
+#include "kfx/units/Units.h"
 #include "ovk/BaseDesignViewer.h"
 #include "ovk/ConstructLinesWizard.h"
 #include "ovk/FileDialog.h"
@@ -43,6 +44,9 @@
 #include <QApplication>
 #include <QDateTime>
 #include <QDockWidget>
+#include <QLabel>
+#include <QLocale>
+#include <QStatusBar>
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
@@ -50,6 +54,8 @@
 #include <QSettings>
 #include <QTimer>
 #include <QToolBar>
+
+#include <cmath>
 
 namespace lo {
 
@@ -76,6 +82,25 @@ Form::~Form() {
     Zone::editMaterialDialog() = nullptr;
     DxfConverter::setOptionsDialog(nullptr);
 }
+
+void Form::showProblemSize(double width, double height) {
+    if (!mainWindow)
+        return;
+    if (!problemSizeLabel_) {
+        problemSizeLabel_ = new QLabel(mainWindow->statusBar());
+        problemSizeLabel_->setObjectName(QStringLiteral("problemSizeLabel"));
+        problemSizeLabel_->setFrameShape(QFrame::NoFrame);
+        mainWindow->statusBar()->insertPermanentWidget(0, problemSizeLabel_);
+    }
+    // An empty project's box is unbounded: it reads 0.
+    const auto text = [](double value) {
+        return QLocale().toString(std::fabs(value) > 1e30 ? 0.0 : kfx::Units::unscale(value, 0), 'f', 5);
+    };
+    problemSizeLabel_->setText(tr("PROBLEM SIZE %1:").arg(kfx::Units::currentLabel(0)) + QLatin1Char(' ') +
+                               tr("x: %1").arg(text(width)) + QLatin1Char(' ') + tr("y: %1").arg(text(height)));
+}
+
+QString Form::problemSizeText() const { return problemSizeLabel_ ? problemSizeLabel_->text() : QString(); }
 
 AddPressureDialog* Form::pressureDialog() {
     if (!pressureDialog_)
