@@ -232,7 +232,8 @@ void GeometryManager::undoWaterTableSplit(Project& project) {
     for (const std::vector<eng::Zone*>* gone : {&addedZones_, &derivedZones_})
         for (eng::Zone* piece : *gone)
             for (eng::Zone* zone : neighbours)
-                if (BaseContainer<kfx::Part>* bodies = zone->adjacentBodies(); bodies && bodies->contains(piece))
+                if (BaseContainer<kfx::Part>* bodies = zone->adjacentBodies();
+                    bodies && bodies->contains(piece))
                     bodies->remove(piece);
     // The solution was found on the pieces: the nodes and connections the other zones share with
     // them go with them, so none of it may stay behind.

@@ -12,9 +12,9 @@
 #include <QImage>
 #include <QList>
 #include <QObject>
-#include <QStringList>
 #include <QPoint>
 #include <QPointF>
+#include <QStringList>
 #include <memory>
 #include <vector>
 

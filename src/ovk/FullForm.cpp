@@ -291,7 +291,7 @@ void FullForm::selectFilterType() {
     // The selection filter dialog belongs to the design viewer.
 }
 
-bool FullForm::isReportWindowVisible() const { return reportWindow_ && !reportWindow_->isHidden(); }
+bool FullForm::isReportWindowVisible() const { return reportWindow_ && reportWindow_->isVisible(); }
 
 void FullForm::closeReportWindow(bool save) {
     if (!reportWindow_)

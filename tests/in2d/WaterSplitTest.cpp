@@ -5,11 +5,11 @@
 #include "in2d/GeometryManager.h"
 #include "in2d/MaterialMohrCoulomb.h"
 #include "in2d/Zone.h"
-#include "lo/Node.h"
-#include "lo/Zone.h"
 #include "kfx/model/Region.h"
 #include "kfx/shapes/Line.h"
 #include "kfx/shapes/Polygon.h"
+#include "lo/Node.h"
+#include "lo/Zone.h"
 
 #include <algorithm>
 

@@ -9,6 +9,7 @@
 #include "kfx/app/Settings.h"
 #include "kfx/core/Diagnostic.h"
 #include "kfx/selection/Selection.h"
+#include "kfx/units/Units.h"
 #include "lo/DxfConverter.h"
 #include "lo/Node.h"
 #include "lo/PhysicalDefinition.h"
@@ -26,7 +27,6 @@
 #include "lo/gui/PhysicalDefinitionExplorer.h"
 #include "lo/gui/Preferences.h"
 #include "lo/gui/ReportOptionsDialog.h"
-#include "kfx/units/Units.h"
 #include "ovk/BaseDesignViewer.h"
 #include "ovk/ConstructLinesWizard.h"
 #include "ovk/FileDialog.h"
@@ -45,13 +45,13 @@
 #include <QDateTime>
 #include <QDockWidget>
 #include <QLabel>
-#include <QLocale>
-#include <QStatusBar>
 #include <QListWidget>
+#include <QLocale>
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSettings>
+#include <QStatusBar>
 #include <QTimer>
 #include <QToolBar>
 
@@ -97,7 +97,8 @@ void Form::showProblemSize(double width, double height) {
         return QLocale().toString(std::fabs(value) > 1e30 ? 0.0 : kfx::Units::unscale(value, 0), 'f', 5);
     };
     problemSizeLabel_->setText(tr("PROBLEM SIZE %1:").arg(kfx::Units::currentLabel(0)) + QLatin1Char(' ') +
-                               tr("x: %1").arg(text(width)) + QLatin1Char(' ') + tr("y: %1").arg(text(height)));
+                               tr("x: %1").arg(text(width)) + QLatin1Char(' ') +
+                               tr("y: %1").arg(text(height)));
 }
 
 QString Form::problemSizeText() const { return problemSizeLabel_ ? problemSizeLabel_->text() : QString(); }

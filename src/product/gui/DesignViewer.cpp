@@ -1,7 +1,10 @@
 #include "product/gui/DesignViewer.h"
 
+#include "dlo/Solid.h"
 #include "in2d/Settings.h"
 #include "in2d/WaterPressureTable.h"
+#include "in2d/Zone.h"
+#include "in2d/ZoneSoilNail.h"
 #include "kfx/app/Action.h"
 #include "kfx/app/Application.h"
 #include "kfx/core/Exception.h"
@@ -10,17 +13,14 @@
 #include "kfx/shapes/PolygonWaterTable.h"
 #include "kfx/shapes/Shape.h"
 #include "kfx/shapes/StraightLine.h"
-#include "dlo/Solid.h"
-#include "in2d/Zone.h"
-#include "in2d/ZoneSoilNail.h"
 #include "lo/Scenario.h"
+#include "product/Project.h"
+#include "product/gui/Form.h"
+#include "product/gui/SolidDisplayMenu.h"
 #include "so/Line.h"
 #include "so/Point.h"
 #include "so/Polygon.h"
 #include "so/ViewSettings.h"
-#include "product/Project.h"
-#include "product/gui/Form.h"
-#include "product/gui/SolidDisplayMenu.h"
 
 #include <QAction>
 #include <QActionGroup>

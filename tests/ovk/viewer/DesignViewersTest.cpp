@@ -18,6 +18,7 @@
 #include "kfx/shapes/Polygon.h"
 #include "kfx/shapes/PolygonWaterTable.h"
 #include "kfx/shapes/StraightLine.h"
+#include "kfx/units/Units.h"
 #include "lo/Project.h"
 #include "lo/Zone.h"
 #include "lo/gui/AddLoadDialog.h"
@@ -37,7 +38,6 @@
 #include "so/Project.h"
 #include "so/ViewSettings.h"
 #include "ult/LoadCase.h"
-#include "kfx/units/Units.h"
 
 #include <Inventor/actions/SoGLRenderAction.h>
 #include <Inventor/nodes/SoPickStyle.h>
