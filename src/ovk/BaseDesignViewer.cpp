@@ -66,7 +66,7 @@ BaseDesignViewer::BaseDesignViewer(QWidget* parent, ViewerHost* viewerHost, cons
         rootSeparator()->insertChild(markers_[i], 4);
     }
     buildActions();
-    constructionGrid_ = std::make_unique<ConstructionGrid>();
+    constructionGrid_ = std::make_unique<ConstructionGrid>(settings());
     gridSwitch_ = new SoSwitch;
     gridSwitch_->ref();
     gridSwitch_->addChild(constructionGrid_->node());
@@ -77,10 +77,10 @@ BaseDesignViewer::BaseDesignViewer(QWidget* parent, ViewerHost* viewerHost, cons
     modelRoot()->addChild(extraObjectsRoot_);
     modelRoot()->addChild(gridSwitch_);
     using so::ViewSettings;
-    snapTypes_ = ViewSettings::integer(QStringLiteral("snapTypes"), 22);
-    snapSensitivity_ = ViewSettings::number(QStringLiteral("snapSensitivity"), 0.1);
-    setSnapMarkerSize(static_cast<float>(ViewSettings::integer(QStringLiteral("snapMarkerSize"), 1)));
-    snapEnabled_ = ViewSettings::flag(QStringLiteral("snap"), true);
+    snapTypes_ = settings().integer(QStringLiteral("snapTypes"), 22);
+    snapSensitivity_ = settings().number(QStringLiteral("snapSensitivity"), 0.1);
+    setSnapMarkerSize(static_cast<float>(settings().integer(QStringLiteral("snapMarkerSize"), 1)));
+    snapEnabled_ = settings().flag(QStringLiteral("snap"), true);
     host().setSnapToggle(snapEnabled_);
     if (createGeometryManager)
         kfx::GeometryManager::instance();
@@ -378,7 +378,7 @@ QImage& BaseDesignViewer::renderImage(QImage& image, const unsigned& width, cons
     BaseViewer::renderImage(image, width, height, topLeft, bottomRight, transparentBackground,
                             useCameraOrientation, skipOnScreen);
     gridSwitch_->whichChild.setValue(SO_SWITCH_ALL);
-    if (root && so::ViewSettings::flag(QStringLiteral("showConstructionLines"), false))
+    if (root && settings().flag(QStringLiteral("showConstructionLines"), false))
         root->showConstructionLines();
     return image;
 }
@@ -409,7 +409,7 @@ void BaseDesignViewer::viewAll() {
     so::Project* root = so::Project::of(project());
     if (!root)
         return;
-    const bool lines = so::ViewSettings::flag(QStringLiteral("showConstructionLines"), false);
+    const bool lines = settings().flag(QStringLiteral("showConstructionLines"), false);
     if (lines)
         root->hideConstructionLines();
     gridSwitch_->whichChild.setValue(SO_SWITCH_NONE);
@@ -425,7 +425,7 @@ void BaseDesignViewer::updateObjectStyle(kfx::Shape* shape) {
         if (owners && owners->count() > 0 && dynamic_cast<kfx::ConstructionLine*>(owners->at(0)))
             return;
         auto* view = dynamic_cast<so::Point*>(point->view());
-        if (so::ViewSettings::flag(QStringLiteral("pointIsDot"), true)) {
+        if (settings().flag(QStringLiteral("pointIsDot"), true)) {
             point->setColor(kfx::Color(0, 255, 0, 255), 1);
             if (view)
                 view->showAsDot();
@@ -434,7 +434,7 @@ void BaseDesignViewer::updateObjectStyle(kfx::Shape* shape) {
                 view->showAsSphere();
             point->setColor(kfx::Color(0, 0, 0, 255), 1);
             if (view)
-                view->setRadius(so::ViewSettings::number(QStringLiteral("pointSize"), 2.0));
+                view->setRadius(settings().number(QStringLiteral("pointSize"), 2.0));
         }
     } else if (auto* line = dynamic_cast<kfx::StraightLine*>(shape)) {
         if (auto* view = dynamic_cast<so::Line*>(line->view()))
@@ -444,22 +444,22 @@ void BaseDesignViewer::updateObjectStyle(kfx::Shape* shape) {
 
 void BaseDesignViewer::applySnapGridSettings() {
     using so::ViewSettings;
-    setSnapEnabled(ViewSettings::flag(QStringLiteral("snap"), true));
-    snapTypes_ = ViewSettings::integer(QStringLiteral("snapTypes"), 22);
-    setSnapMarkerSize(static_cast<float>(ViewSettings::integer(QStringLiteral("snapMarkerSize"), 1)));
-    snapSensitivity_ = ViewSettings::number(QStringLiteral("snapSensitivity"), 0.1);
+    setSnapEnabled(settings().flag(QStringLiteral("snap"), true));
+    snapTypes_ = settings().integer(QStringLiteral("snapTypes"), 22);
+    setSnapMarkerSize(static_cast<float>(settings().integer(QStringLiteral("snapMarkerSize"), 1)));
+    snapSensitivity_ = settings().number(QStringLiteral("snapSensitivity"), 0.1);
     ConstructionGrid& grid = *constructionGrid_;
-    grid.setShowGrid(ViewSettings::flag(QStringLiteral("showGrid"), false));
-    grid.setXSpacing(ViewSettings::number(QStringLiteral("xSpacing"), 0.2));
-    grid.setYSpacing(ViewSettings::number(QStringLiteral("ySpacing"), 0.2));
-    grid.setXIntervals(ViewSettings::integer(QStringLiteral("xIntervals"), 4));
-    grid.setYIntervals(ViewSettings::integer(QStringLiteral("yIntervals"), 4));
+    grid.setShowGrid(settings().flag(QStringLiteral("showGrid"), false));
+    grid.setXSpacing(settings().number(QStringLiteral("xSpacing"), 0.2));
+    grid.setYSpacing(settings().number(QStringLiteral("ySpacing"), 0.2));
+    grid.setXIntervals(settings().integer(QStringLiteral("xIntervals"), 4));
+    grid.setYIntervals(settings().integer(QStringLiteral("yIntervals"), 4));
     grid.setAutoCalculateExtents(false);
-    grid.setExtents(kfx::BoundingBox(ViewSettings::number(QStringLiteral("minExtentX"), -1.0),
-                                     ViewSettings::number(QStringLiteral("minExtentY"), -1.0), 0.0,
-                                     ViewSettings::number(QStringLiteral("maxExtentX"), 1.0),
-                                     ViewSettings::number(QStringLiteral("maxExtentY"), 1.0), 0.0));
-    grid.setAutoCalculateExtents(ViewSettings::flag(QStringLiteral("autoCalculateExtents"), false));
+    grid.setExtents(kfx::BoundingBox(settings().number(QStringLiteral("minExtentX"), -1.0),
+                                     settings().number(QStringLiteral("minExtentY"), -1.0), 0.0,
+                                     settings().number(QStringLiteral("maxExtentX"), 1.0),
+                                     settings().number(QStringLiteral("maxExtentY"), 1.0), 0.0));
+    grid.setAutoCalculateExtents(settings().flag(QStringLiteral("autoCalculateExtents"), false));
     grid.update();
 }
 

@@ -52,10 +52,6 @@
 
 namespace ovk {
 
-float BaseViewer::zoomSpeed = 8.0f;
-bool BaseViewer::ctrlHeld = false;
-bool BaseViewer::recordingAnimation = false;
-
 namespace {
 ViewerHost& defaultHost() {
     static ViewerHost host;
@@ -104,6 +100,12 @@ void report(const QString& text) {
 }
 } // namespace
 
+so::ViewSettings& BaseViewer::settings() const {
+    if (so::Project* root = so::Project::of(currentProject()))
+        return root->settings();
+    return ownSettings_;
+}
+
 SoSeparator* BaseViewer::modelRoot() {
     if (!sharedModelRoot()) {
         sharedModelRoot() = new SoSeparator;
@@ -133,7 +135,7 @@ BaseViewer::BaseViewer(QWidget* parent, ViewerHost* host, const int& viewKind)
     selectionNode_->ref();
     rootSeparator_->ref();
     selectionNode_->addChild(model);
-    lassoDialog_ = new LassoDialog(host_->mainWindow());
+    lassoDialog_ = new LassoDialog(host_->mainWindow(), *this);
     boundingBoxAction_ = new SoGetBoundingBoxAction(getViewportRegion());
     cameraBranch_ = new SoSeparator;
     overlayScene_ = new SoSeparator;
@@ -148,14 +150,13 @@ BaseViewer::BaseViewer(QWidget* parent, ViewerHost* host, const int& viewKind)
     setBackgroundColor(SbColor(1, 1, 1));
     setDrawStyle(SoQtViewer::STILL, SoQtViewer::VIEW_AS_IS);
     setDrawStyle(SoQtViewer::INTERACTIVE, SoQtViewer::VIEW_SAME_AS_STILL);
-    setTransparencyType(so::ViewSettings::flag(QStringLiteral("isHighQualityRendering"), false)
+    setTransparencyType(settings().flag(QStringLiteral("isHighQualityRendering"), false)
                             ? SoGLRenderAction::DELAYED_BLEND
                             : SoGLRenderAction::BLEND);
 
-    selectionNode_->policy.setValue(so::ViewSettings::flag(QStringLiteral("singleSelection"), false)
-                                        ? SoSelection::SINGLE
-                                        : SoSelection::SHIFT);
-    const int lasso = so::ViewSettings::integer(QStringLiteral("lassoType"), 0);
+    selectionNode_->policy.setValue(
+        settings().flag(QStringLiteral("singleSelection"), false) ? SoSelection::SINGLE : SoSelection::SHIFT);
+    const int lasso = settings().integer(QStringLiteral("lassoType"), 0);
     selectionNode_->lassoType.setValue(
         lasso == 1 ? SoExtSelection::LASSO
                    : (lasso == 2 ? SoExtSelection::RECTANGLE : SoExtSelection::NOLASSO));
@@ -173,7 +174,7 @@ BaseViewer::BaseViewer(QWidget* parent, ViewerHost* host, const int& viewKind)
     privatePart_->orthographicCamera();
     privatePart_->buildContextMenu();
     privatePart_->retranslateUi();
-    switch (so::ViewSettings::integer(QStringLiteral("displayStillStyle"), 1)) {
+    switch (settings().integer(QStringLiteral("displayStillStyle"), 1)) {
     case 0:
         privatePart_->stillStyleLow();
         break;
@@ -197,18 +198,19 @@ BaseViewer::BaseViewer(QWidget* parent, ViewerHost* host, const int& viewKind)
     rotateXCursor_ = rotateCursorPicture(1);
     rotateYCursor_ = rotateCursorPicture(2);
     rotateZCursor_ = rotateCursorPicture(3);
-    const float delay =
-        static_cast<float>(so::ViewSettings::number(QStringLiteral("timeBetweenFrames"), 0.5));
+    const float delay = static_cast<float>(settings().number(QStringLiteral("timeBetweenFrames"), 0.5));
     for (float& d : frameDelays_)
         d = delay;
     SbVec2f range;
     float granularity = 0;
     getLineWidthLimits(range, granularity);
     if (range[1] > range[0] && range[1] > 0)
-        so::lineWidthLimits() = so::Range{range[0], range[1]};
+        lineWidthRange_ = so::Range{range[0], range[1]};
     getPointSizeLimits(range, granularity);
     if (range[1] > range[0] && range[1] > 0)
-        so::pointSizeLimits() = so::Range{range[0], range[1]};
+        pointSizeRange_ = so::Range{range[0], range[1]};
+    settings().lineWidthLimits() = lineWidthRange_;
+    settings().pointSizeLimits() = pointSizeRange_;
     cameraKept_ = false;
 }
 
@@ -654,7 +656,7 @@ QImage& BaseViewer::renderImage(QImage& image, const unsigned& width, const unsi
 bool BaseViewer::exportImage(const QString& fileName, const QString& format, unsigned width, unsigned height,
                              bool crop, bool useCameraOrientation) {
     const unsigned size =
-        static_cast<unsigned>(so::ViewSettings::integer(QStringLiteral("exportedImageWidth"), 800));
+        static_cast<unsigned>(settings().integer(QStringLiteral("exportedImageWidth"), 800));
     if (width == 0)
         width = size;
     if (height == 0)
@@ -762,7 +764,7 @@ bool BaseViewer::exportToIv(const QString& fileName) {
 // ---- animation ----
 
 QImage BaseViewer::renderFrameImage() {
-    const int w = so::ViewSettings::integer(QStringLiteral("exportedImageWidth"), 800);
+    const int w = settings().integer(QStringLiteral("exportedImageWidth"), 800);
     QImage image;
     renderImage(image, static_cast<unsigned>(w), static_cast<unsigned>(w), nullptr, nullptr, true, false,
                 true);
@@ -813,7 +815,7 @@ void BaseViewer::writeFrames(const QString& fileName) {
     animationFrames_.clear();
     animationDelays_.clear();
     using so::ViewSettings;
-    const bool saveAll = ViewSettings::flag(QStringLiteral("saveAllFrames"), false);
+    const bool saveAll = settings().flag(QStringLiteral("saveAllFrames"), false);
     const QString folder =
         fileName.left(std::max(0, static_cast<int>(fileName.size()) - 4)) + QStringLiteral("_frames");
     if (saveAll && !QDir(folder).exists())
@@ -826,21 +828,21 @@ void BaseViewer::writeFrames(const QString& fileName) {
         if (saveAll)
             frame.save(QDir(folder).filePath(name), "PNG");
     };
-    const int nodes = ViewSettings::integer(QStringLiteral("displayNodesInAnimation"), 0);
-    if (ViewSettings::flag(QStringLiteral("includeInitialGeometryInAnimation"), false))
+    const int nodes = settings().integer(QStringLiteral("displayNodesInAnimation"), 0);
+    if (settings().flag(QStringLiteral("includeInitialGeometryInAnimation"), false))
         add(initialFrame_, frameDelays_[0], QStringLiteral("initialFrame.png"));
     if (nodes != 0)
         add(initialFrameWithNodes_, frameDelays_[0], QStringLiteral("initialFrameNodes.png"));
-    if (ViewSettings::flag(QStringLiteral("includeInterimSolutionsInAnimation"), false)) {
+    if (settings().flag(QStringLiteral("includeInterimSolutionsInAnimation"), false)) {
         const FrameStore& store = nodes != 0 ? interimFramesWithNodes_ : interimFrames_;
         for (int k = 0; k < store.count(currentLoadCase()); ++k)
             add(store.frameAt(k, currentLoadCase()), frameDelays_[1],
                 QStringLiteral("Interim%1.png").arg(k + 1));
     }
     if (!solutionFrames_.empty()) {
-        if (ViewSettings::flag(QStringLiteral("includeFinalSolutionUnDeformedInAnimation"), false))
+        if (settings().flag(QStringLiteral("includeFinalSolutionUnDeformedInAnimation"), false))
             add(solutionFrames_[0], frameDelays_[2], QStringLiteral("FinalSolutionUnDeformed.png"));
-        if (ViewSettings::flag(QStringLiteral("includeFinalSolutionDeformedInAnimation"), true))
+        if (settings().flag(QStringLiteral("includeFinalSolutionDeformedInAnimation"), true))
             for (std::size_t k = 1; k < solutionFrames_.size(); ++k)
                 add(solutionFrames_[k], frameDelays_[3], QStringLiteral("frame%1.png").arg(k));
     }

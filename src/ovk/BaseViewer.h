@@ -2,6 +2,7 @@
 
 #include "ovk/Animation.h"
 #include "ovk/ViewerHost.h"
+#include "so/ViewSettings.h"
 
 #include <Inventor/Qt/viewers/SoQtExaminerViewer.h>
 #include <Inventor/SbBox3f.h>
@@ -78,11 +79,18 @@ public:
     /// The one model root of the application: every viewer shows it.
     static SoSeparator* modelRoot();
     /// The factor of wheel and zoom-mode zooming.
-    static float zoomSpeed;
-    /// Held while the Control key is down in a viewer.
-    static bool ctrlHeld;
+    float zoomSpeed = 8.0f;
+    /// Held while the Control key is down in the viewer.
+    bool ctrlHeld = false;
     /// Set while solution frames are recorded: frames keep one framing.
-    static bool recordingAnimation;
+    bool recordingAnimation = false;
+
+    /// The settings of the scene the viewer shows (the current project's scene root); a set of
+    /// the viewer's own while no project has a scene.
+    so::ViewSettings& settings() const;
+    /// The line-width and point-size ranges of the viewer's OpenGL context.
+    const so::Range& lineWidthRange() const { return lineWidthRange_; }
+    const so::Range& pointSizeRange() const { return pointSizeRange_; }
 
     ViewerHost& host() const { return *host_; }
     BaseViewerP* privatePart() const { return privatePart_; }
@@ -380,6 +388,9 @@ private:
     float savedCameraHeight_ = 0.0f;
     float savedFocalDistance_ = 0.0f;
     bool cameraKept_ = false;
+    mutable so::ViewSettings ownSettings_;
+    so::Range lineWidthRange_{0.5f, 7.5f};
+    so::Range pointSizeRange_{0.5f, 10.0f};
     bool flattenedViewAll_ = false;
     QCursor rotateCursor_;
     QCursor rotateXCursor_;

@@ -399,33 +399,33 @@ int BaseViewer::lassoType() const {
 
 void BaseViewer::singleSelection() {
     selectionNode_->policy.setValue(SoSelection::SINGLE);
-    so::ViewSettings::store(QStringLiteral("singleSelection"), true);
+    settings().store(QStringLiteral("singleSelection"), true);
 }
 
 void BaseViewer::multipleSelection() {
     selectionNode_->policy.setValue(SoSelection::SHIFT);
-    so::ViewSettings::store(QStringLiteral("singleSelection"), false);
+    settings().store(QStringLiteral("singleSelection"), false);
 }
 
 void BaseViewer::click() {
     closeLasso();
     selectionNode_->lassoType.setValue(SoExtSelection::NOLASSO);
-    so::ViewSettings::store(QStringLiteral("lassoType"), 0);
+    settings().store(QStringLiteral("lassoType"), 0);
 }
 
 void BaseViewer::rectangle() {
     closeLasso();
     selectionNode_->lassoType.setValue(SoExtSelection::RECTANGLE);
     selectionNode_->policy.setValue(SoSelection::SHIFT);
-    so::ViewSettings::store(QStringLiteral("lassoType"), 2);
+    settings().store(QStringLiteral("lassoType"), 2);
 }
 
 void BaseViewer::lasso() {
-    if (so::ViewSettings::flag(QStringLiteral("showLassoDialog"), true))
+    if (settings().flag(QStringLiteral("showLassoDialog"), true))
         lassoDialog_->show();
     selectionNode_->lassoType.setValue(SoExtSelection::LASSO);
     selectionNode_->policy.setValue(SoSelection::SHIFT);
-    so::ViewSettings::store(QStringLiteral("lassoType"), 1);
+    settings().store(QStringLiteral("lassoType"), 1);
 }
 
 void BaseViewer::deselectAll() {
@@ -483,8 +483,8 @@ void BaseViewer::selectionCallback(void* data, SoPath* path) {
     so::Base* view = path ? so::viewOf(path->getTail()) : nullptr;
     if (!view || view->isSelected())
         return;
-    if (ctrlHeld && std::find(self->gestureDeselected_.begin(), self->gestureDeselected_.end(), view) !=
-                        self->gestureDeselected_.end())
+    if (self->ctrlHeld && std::find(self->gestureDeselected_.begin(), self->gestureDeselected_.end(), view) !=
+                              self->gestureDeselected_.end())
         return;
     const int result = view->selectObject();
     self->gestureSelected_.push_back(view);
@@ -505,8 +505,8 @@ void BaseViewer::deselectionCallback(void* data, SoPath* path) {
     so::Base* view = path ? so::viewOf(path->getTail()) : nullptr;
     if (!view || !view->isSelected())
         return;
-    if (ctrlHeld && std::find(self->gestureSelected_.begin(), self->gestureSelected_.end(), view) !=
-                        self->gestureSelected_.end())
+    if (self->ctrlHeld && std::find(self->gestureSelected_.begin(), self->gestureSelected_.end(), view) !=
+                              self->gestureSelected_.end())
         return;
     view->deselectObject();
     self->gestureDeselected_.push_back(view);

@@ -7,6 +7,9 @@
 #include "so/Polygon.h"
 #include "so/ViewSettings.h"
 
+#include <Inventor/SoPath.h>
+#include <Inventor/actions/SoSearchAction.h>
+#include <Inventor/nodes/SoIndexedFaceSet.h>
 #include <Inventor/nodes/SoOrthographicCamera.h>
 #include <Inventor/nodes/SoPerspectiveCamera.h>
 #include <Inventor/nodes/SoTexture2.h>
@@ -29,11 +32,6 @@ BaseViewerP::BaseViewerP(BaseViewer* viewer) : viewer_(viewer) {
 }
 
 BaseViewerP::~BaseViewerP() { delete contextMenu_; }
-
-QString& BaseViewerP::lastSavedView() {
-    static QString text;
-    return text;
-}
 
 QAction* BaseViewerP::makeAction(QAction*& field, const char* text, bool checkable, QObject* parent) {
     field = new QAction(tr(text), parent);
@@ -371,8 +369,16 @@ void BaseViewerP::orthographicCamera() {
 }
 
 void BaseViewerP::toggleSpotlight(bool on) {
-    for (so::Polygon* p : so::Polygon::allPolygons())
-        p->setTextureModel(on ? SoTexture2::MODULATE : SoTexture2::DECAL);
+    // The polygons of the scene the viewer shows, found through their pickable faces.
+    SoSearchAction search;
+    search.setType(SoIndexedFaceSet::getClassTypeId());
+    search.setInterest(SoSearchAction::ALL);
+    search.setSearchingAll(TRUE);
+    search.apply(BaseViewer::modelRoot());
+    const SoPathList& paths = search.getPaths();
+    for (int i = 0; i < paths.getLength(); ++i)
+        if (auto* polygon = dynamic_cast<so::Polygon*>(so::viewOf(paths[i]->getTail())))
+            polygon->setTextureModel(on ? SoTexture2::MODULATE : SoTexture2::DECAL);
 }
 
 void BaseViewerP::afterCameraChange() { viewer_->updateView(); }
@@ -434,7 +440,7 @@ void BaseViewerP::frontView() { camera::frontView(viewer_->getCamera()); }
 void BaseViewerP::backView() { camera::backView(viewer_->getCamera()); }
 
 void BaseViewerP::toggle3DView(bool on) {
-    if (so::ViewSettings::flag(QStringLiteral("enable3dView"), false))
+    if (viewer_->settings().flag(QStringLiteral("enable3dView"), false))
         viewer_->showSolution(on);
     if (on)
         perspectiveView();
@@ -474,13 +480,13 @@ QStringList BaseViewerP::viewFields() const { return camera::viewFields(viewer_-
 QString BaseViewerP::saveView() {
     viewer_->saveHomePosition();
     const QString text = camera::viewText(viewer_->getCamera());
-    lastSavedView() = text;
+    lastSavedView_ = text;
     return text;
 }
 
 void BaseViewerP::resetView() { viewer_->resetToHomePosition(); }
 
-void BaseViewerP::importView() { importView(lastSavedView()); }
+void BaseViewerP::importView() { importView(lastSavedView_); }
 
 void BaseViewerP::importView(const QString& text) {
     const camera::ViewText view = camera::ViewText::parse(text);

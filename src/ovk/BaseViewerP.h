@@ -44,7 +44,7 @@ public:
     /// Applies a project file's names and values.
     void importView(const QList<QPair<QString, QString>>& fields);
     /// The last text saveView produced.
-    static QString& lastSavedView();
+    const QString& lastSavedView() const { return lastSavedView_; }
     bool cameraMoving() const;
 
 public slots:
@@ -104,6 +104,7 @@ private:
     QActionGroup* modeGroup_ = nullptr;
     QActionGroup* styleGroup_ = nullptr;
     QTimer* moveTimer_ = nullptr;
+    QString lastSavedView_;
     camera::Move move_;
     float moveInterval_ = 100.0f;
 };

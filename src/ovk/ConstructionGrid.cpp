@@ -13,8 +13,6 @@
 namespace ovk {
 
 namespace {
-bool imperial() { return so::ViewSettings::flag(QStringLiteral("isImperialUnits"), false); }
-
 /// How many times s can be taken from x > 0 while x > s: the smallest n >= 0 with x - n s <= s,
 /// found by division and settled by comparison.
 double stepsDown(double x, double s) {
@@ -29,18 +27,18 @@ double stepsDown(double x, double s) {
 bool usableSpacing(double x, double s) { return s > 0.0 && std::isfinite(x) && x + s != x; }
 } // namespace
 
-ConstructionGrid::ConstructionGrid() {
-    using so::ViewSettings;
-    xSpacing_ = ViewSettings::number(QStringLiteral("xSpacing"), 0.2);
-    ySpacing_ = ViewSettings::number(QStringLiteral("ySpacing"), 0.2);
-    showGrid_ = ViewSettings::flag(QStringLiteral("showGrid"), false);
-    xIntervals_ = ViewSettings::integer(QStringLiteral("xIntervals"), 4);
-    yIntervals_ = ViewSettings::integer(QStringLiteral("yIntervals"), 4);
-    autoCalculateExtents_ = ViewSettings::flag(QStringLiteral("autoCalculateExtents"), false);
-    extentsBox_.setMinX(ViewSettings::number(QStringLiteral("minExtentX"), -1.0));
-    extentsBox_.setMinY(ViewSettings::number(QStringLiteral("minExtentY"), -1.0));
-    extentsBox_.setMaxX(ViewSettings::number(QStringLiteral("maxExtentX"), 1.0));
-    extentsBox_.setMaxY(ViewSettings::number(QStringLiteral("maxExtentY"), 1.0));
+ConstructionGrid::ConstructionGrid(const so::ViewSettings& settings) {
+    imperial_ = settings.flag(QStringLiteral("isImperialUnits"), false);
+    xSpacing_ = settings.number(QStringLiteral("xSpacing"), 0.2);
+    ySpacing_ = settings.number(QStringLiteral("ySpacing"), 0.2);
+    showGrid_ = settings.flag(QStringLiteral("showGrid"), false);
+    xIntervals_ = settings.integer(QStringLiteral("xIntervals"), 4);
+    yIntervals_ = settings.integer(QStringLiteral("yIntervals"), 4);
+    autoCalculateExtents_ = settings.flag(QStringLiteral("autoCalculateExtents"), false);
+    extentsBox_.setMinX(settings.number(QStringLiteral("minExtentX"), -1.0));
+    extentsBox_.setMinY(settings.number(QStringLiteral("minExtentY"), -1.0));
+    extentsBox_.setMaxX(settings.number(QStringLiteral("maxExtentX"), 1.0));
+    extentsBox_.setMaxY(settings.number(QStringLiteral("maxExtentY"), 1.0));
     overlay_ = std::make_unique<so::GridOverlay>(*this);
 }
 
@@ -80,18 +78,18 @@ void ConstructionGrid::setXSpacing(const double& s) { xSpacing_ = s < 0.1 ? 0.1 
 void ConstructionGrid::setYSpacing(const double& s) { ySpacing_ = s < 0.1 ? 0.1 : s; }
 
 double ConstructionGrid::effectiveXSpacing() const {
-    return autoCalculateExtents_ && imperial() ? 0.3048 : xSpacing_;
+    return autoCalculateExtents_ && imperial_ ? 0.3048 : xSpacing_;
 }
 double ConstructionGrid::effectiveYSpacing() const {
-    return autoCalculateExtents_ && imperial() ? 0.3048 : ySpacing_;
+    return autoCalculateExtents_ && imperial_ ? 0.3048 : ySpacing_;
 }
 
 double ConstructionGrid::readableSpacing(double a, double b) const {
-    if (autoCalculateExtents_ && imperial())
+    if (autoCalculateExtents_ && imperial_)
         b = 0.3048;
     if (!(b > 0.0) || !(a > 0.0) || a / b < 100.0)
         return b;
-    if (imperial()) {
+    if (imperial_) {
         const double feet = kfx::Units::unscale(a, 0);
         return std::pow(10.0, std::floor(std::log10(feet)) - 1.0) * 0.3048;
     }

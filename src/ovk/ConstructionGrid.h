@@ -2,6 +2,7 @@
 
 #include "geometry/BoundingBox.h"
 #include "so/GridOverlay.h"
+#include "so/ViewSettings.h"
 
 #include <memory>
 
@@ -14,8 +15,8 @@ namespace ovk {
 /// draws it; grid snapping reads its spacings and intervals.
 class ConstructionGrid : public so::GridSource {
 public:
-    /// Reads the grid settings as stored.
-    ConstructionGrid();
+    /// A grid that starts from the settings' snap-grid keys.
+    explicit ConstructionGrid(const so::ViewSettings& settings);
     ~ConstructionGrid() override;
     ConstructionGrid(const ConstructionGrid&) = delete;
     ConstructionGrid& operator=(const ConstructionGrid&) = delete;
@@ -61,6 +62,8 @@ public:
     const kfx::BoundingBox& gridBox() const { return gridBox_; }
 
 private:
+    /// Imperial grids of automatic extents are laid out in feet.
+    bool imperial_ = false;
     double xSpacing_ = 0.2;
     double ySpacing_ = 0.2;
     int xIntervals_ = 4;

@@ -326,26 +326,32 @@ void ConstructionLinesSnapGridTab::setDefaults() {
     updateUnitLabels();
 }
 
+so::ViewSettings& ConstructionLinesSnapGridTab::viewSettings() {
+    if (BaseDesignViewer* viewer = BaseDesignViewer::instance())
+        return viewer->settings();
+    return ownSettings_;
+}
+
 void ConstructionLinesSnapGridTab::updateData() {
-    using so::ViewSettings;
-    groupBoxSnap->setChecked(ViewSettings::flag(QStringLiteral("snap"), true));
-    const int types = ViewSettings::integer(QStringLiteral("snapTypes"), 22);
+    const so::ViewSettings& settings = viewSettings();
+    groupBoxSnap->setChecked(settings.flag(QStringLiteral("snap"), true));
+    const int types = settings.integer(QStringLiteral("snapTypes"), 22);
     checkBoxPoint->setChecked(types & PointBit);
     checkBoxPerpendicular->setChecked(types & PerpendicularBit);
     checkBoxLine->setChecked(types & LineBit);
     checkBoxGrid->setChecked(types & GridBit);
     checkBoxIntersection->setChecked(types & IntersectionBit);
-    snapMarkerSizeSlider->setValue(ViewSettings::integer(QStringLiteral("snapMarkerSize"), 1));
+    snapMarkerSizeSlider->setValue(settings.integer(QStringLiteral("snapMarkerSize"), 1));
     snapSensitivitySlider->setValue(
-        static_cast<int>(ViewSettings::number(QStringLiteral("snapSensitivity"), 0.1) * 10));
-    groupBoxGrid->setChecked(ViewSettings::flag(QStringLiteral("showGrid"), false));
-    setLengthField(lineEditXSpacing, ViewSettings::number(QStringLiteral("xSpacing"), 0.2));
-    setLengthField(lineEditYSpacing, ViewSettings::number(QStringLiteral("ySpacing"), 0.2));
+        static_cast<int>(settings.number(QStringLiteral("snapSensitivity"), 0.1) * 10));
+    groupBoxGrid->setChecked(settings.flag(QStringLiteral("showGrid"), false));
+    setLengthField(lineEditXSpacing, settings.number(QStringLiteral("xSpacing"), 0.2));
+    setLengthField(lineEditYSpacing, settings.number(QStringLiteral("ySpacing"), 0.2));
     double* manual = manualExtents();
-    manual[0] = ViewSettings::number(QStringLiteral("minExtentX"), -1.0);
-    manual[1] = ViewSettings::number(QStringLiteral("minExtentY"), -1.0);
-    manual[2] = ViewSettings::number(QStringLiteral("maxExtentX"), 1.0);
-    manual[3] = ViewSettings::number(QStringLiteral("maxExtentY"), 1.0);
+    manual[0] = settings.number(QStringLiteral("minExtentX"), -1.0);
+    manual[1] = settings.number(QStringLiteral("minExtentY"), -1.0);
+    manual[2] = settings.number(QStringLiteral("maxExtentX"), 1.0);
+    manual[3] = settings.number(QStringLiteral("maxExtentY"), 1.0);
     if (ConstructionGrid* g = grid()) {
         const kfx::BoundingBox box = g->extents();
         setLengthField(lineEditExtentXMin, box.minX());
@@ -358,11 +364,9 @@ void ConstructionLinesSnapGridTab::updateData() {
                                              lineEditExtentYMax}[i],
                            manual[i]);
     }
-    checkBoxAutoCalcExtents->setChecked(ViewSettings::flag(QStringLiteral("autoCalculateExtents"), false));
-    lineEditXMinorIntervals->setText(
-        QLocale().toString(ViewSettings::integer(QStringLiteral("xIntervals"), 4)));
-    lineEditYMinorIntervals->setText(
-        QLocale().toString(ViewSettings::integer(QStringLiteral("yIntervals"), 4)));
+    checkBoxAutoCalcExtents->setChecked(settings.flag(QStringLiteral("autoCalculateExtents"), false));
+    lineEditXMinorIntervals->setText(QLocale().toString(settings.integer(QStringLiteral("xIntervals"), 4)));
+    lineEditYMinorIntervals->setText(QLocale().toString(settings.integer(QStringLiteral("yIntervals"), 4)));
     updateUnitLabels();
 }
 
@@ -439,7 +443,7 @@ bool ConstructionLinesSnapGridTab::validateInput() {
 }
 
 void ConstructionLinesSnapGridTab::saveData() {
-    using so::ViewSettings;
+    so::ViewSettings& settings = viewSettings();
     std::unique_ptr<kfx::DefaultAction> step;
     if (settingsDialogMode_)
         kfx::DefaultAction::start(step, snapGridTr("Draw Settings"));
@@ -447,9 +451,9 @@ void ConstructionLinesSnapGridTab::saveData() {
     const int types = snapTypesChecked();
     const double sensitivity = snapSensitivitySlider->value() / 10.0;
     const int markerSize = snapMarkerSizeSlider->value();
-    ViewSettings::store(QStringLiteral("snapTypes"), types);
-    ViewSettings::store(QStringLiteral("snapSensitivity"), sensitivity);
-    ViewSettings::store(QStringLiteral("snapMarkerSize"), markerSize);
+    settings.store(QStringLiteral("snapTypes"), types);
+    settings.store(QStringLiteral("snapSensitivity"), sensitivity);
+    settings.store(QStringLiteral("snapMarkerSize"), markerSize);
     if (BaseDesignViewer* viewer = BaseDesignViewer::instance()) {
         viewer->setSnapTypes(types);
         viewer->setSnapSensitivity(sensitivity);
@@ -466,17 +470,18 @@ void ConstructionLinesSnapGridTab::saveData() {
     const int xIntervals = typedInteger(lineEditXMinorIntervals);
     const int yIntervals = typedInteger(lineEditYMinorIntervals);
     // The grid's visibility holds for this run only: each start begins from the stored value.
-    ViewSettings::assign(QStringLiteral("showGrid"), showGrid);
-    ViewSettings::store(QStringLiteral("xSpacing"), xSpacing);
-    ViewSettings::store(QStringLiteral("ySpacing"), ySpacing);
-    ViewSettings::store(QStringLiteral("xIntervals"), xIntervals);
-    ViewSettings::store(QStringLiteral("yIntervals"), yIntervals);
+    // The grid shown or not holds for this run only: each start begins from the stored value.
+    so::ViewSettings::assignForRun(QStringLiteral("showGrid"), showGrid);
+    settings.store(QStringLiteral("xSpacing"), xSpacing);
+    settings.store(QStringLiteral("ySpacing"), ySpacing);
+    settings.store(QStringLiteral("xIntervals"), xIntervals);
+    settings.store(QStringLiteral("yIntervals"), yIntervals);
     const double* manual = manualExtents();
-    ViewSettings::store(QStringLiteral("minExtentX"), manual[0]);
-    ViewSettings::store(QStringLiteral("minExtentY"), manual[1]);
-    ViewSettings::store(QStringLiteral("maxExtentX"), manual[2]);
-    ViewSettings::store(QStringLiteral("maxExtentY"), manual[3]);
-    ViewSettings::store(QStringLiteral("autoCalculateExtents"), automatic);
+    settings.store(QStringLiteral("minExtentX"), manual[0]);
+    settings.store(QStringLiteral("minExtentY"), manual[1]);
+    settings.store(QStringLiteral("maxExtentX"), manual[2]);
+    settings.store(QStringLiteral("maxExtentY"), manual[3]);
+    settings.store(QStringLiteral("autoCalculateExtents"), automatic);
 
     if (ConstructionGrid* g = grid()) {
         g->setShowGrid(showGrid);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ovk/WizardTabs.h"
+#include "so/ViewSettings.h"
 
 class QCheckBox;
 class QGroupBox;
@@ -27,6 +28,10 @@ public:
 
     void setSettingsDialogMode(bool on) { settingsDialogMode_ = on; }
     bool settingsDialogMode() const { return settingsDialogMode_; }
+
+    /// The settings the page reads and saves: the current form's design viewer's, the page's own
+    /// without one.
+    so::ViewSettings& viewSettings();
 
     /// The wizard's fixed start values (not the stored settings).
     void setDefaults();
@@ -81,6 +86,7 @@ private:
     bool settingsDialogMode_ = false;
     QList<QLabel*> unitLabels_;
     QList<QPair<QWidget*, QString>> texts_;
+    so::ViewSettings ownSettings_;
 };
 
 } // namespace ovk

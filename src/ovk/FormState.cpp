@@ -199,7 +199,7 @@ void Form::enableSnap(bool b) {
 void Form::enableGrid(bool b) {
     // The choice holds for this run only: each start begins from the stored value.
     if (mainViewer_ && mainViewer_->setGridShown(b))
-        so::ViewSettings::assign(QStringLiteral("showGrid"), b);
+        so::ViewSettings::assignForRun(QStringLiteral("showGrid"), b);
 }
 
 void Form::enableShowConstLn(bool b) {

@@ -1,5 +1,6 @@
 #include "ovk/LassoDialog.h"
 
+#include "ovk/BaseViewer.h"
 #include "so/ViewSettings.h"
 
 #include <QCheckBox>
@@ -12,7 +13,7 @@
 
 namespace ovk {
 
-LassoDialog::LassoDialog(QWidget* parent) : QDialog(parent) {
+LassoDialog::LassoDialog(QWidget* parent, const BaseViewer& viewer) : QDialog(parent), viewer_(viewer) {
     setObjectName(QStringLiteral("LassoDialog"));
     setWindowTitle(tr("How To Use Lasso"));
     setModal(false);
@@ -65,12 +66,12 @@ LassoDialog::LassoDialog(QWidget* parent) : QDialog(parent) {
     column->addLayout(row);
     grid->addLayout(column, 2, 0);
     connect(ok, &QPushButton::clicked, this, &LassoDialog::applySettings);
-    checkBox_->setChecked(!so::ViewSettings::flag(QStringLiteral("showLassoDialog"), true));
+    checkBox_->setChecked(!viewer_.settings().flag(QStringLiteral("showLassoDialog"), true));
 }
 
 void LassoDialog::applySettings() {
     hide();
-    so::ViewSettings::store(QStringLiteral("showLassoDialog"), !checkBox_->isChecked());
+    viewer_.settings().store(QStringLiteral("showLassoDialog"), !checkBox_->isChecked());
 }
 
 } // namespace ovk

@@ -6,11 +6,14 @@ class QCheckBox;
 
 namespace ovk {
 
+class BaseViewer;
+
 /// The non-modal help window on lasso selection, with its "Don't Show this again." box.
 class LassoDialog : public QDialog {
     Q_OBJECT
 public:
-    explicit LassoDialog(QWidget* parent);
+    /// The dialog of a viewer, whose settings keep the "show again" choice.
+    LassoDialog(QWidget* parent, const BaseViewer& viewer);
     QCheckBox* checkBox() const { return checkBox_; }
 
 public slots:
@@ -19,6 +22,7 @@ public slots:
 
 private:
     QCheckBox* checkBox_ = nullptr;
+    const BaseViewer& viewer_;
 };
 
 } // namespace ovk

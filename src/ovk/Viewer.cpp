@@ -243,6 +243,11 @@ void Viewer::showProject(kfx::Project* project) {
     auto* view = project ? dynamic_cast<so::Base*>(project->view()) : nullptr;
     if (!view)
         return;
+    if (designViewer) {
+        // The scene's views clamp their widths and sizes to what this viewer's context draws.
+        view->settings().lineWidthLimits() = designViewer->lineWidthRange();
+        view->settings().pointSizeLimits() = designViewer->pointSizeRange();
+    }
     shownProject_ = view->rootGroup();
     shownProject_->ref();
     addNode(shownProject_);

@@ -66,14 +66,14 @@ void turnOnto(SoRotationXYZ* const (&rotations)[3], double fx, double fy, double
     uz = length > 0 ? fz / length : 0;
 }
 
-ArrowSizes ArrowSizes::current() {
+ArrowSizes ArrowSizes::current(const ViewSettings& settings) {
     ArrowSizes a;
     const double L = kfx::Shape::characteristicLength();
-    a.s = ViewSettings::number(QStringLiteral("arrowScale"), 1.0) * L * 0.175;
-    a.head = ViewSettings::number(QStringLiteral("arrowConeHeight"), 2.5) * a.s;
-    a.radius = ViewSettings::number(QStringLiteral("arrowConeRadius"), 1.5) * a.s;
-    a.shaft = ViewSettings::number(QStringLiteral("arrowCylinderHeight"), 0.01) * a.s * 0.2;
-    a.shaftRadius = ViewSettings::number(QStringLiteral("arrowCylinderRadius"), 5.0) * a.s;
+    a.s = settings.number(QStringLiteral("arrowScale"), 1.0) * L * 0.175;
+    a.head = settings.number(QStringLiteral("arrowConeHeight"), 2.5) * a.s;
+    a.radius = settings.number(QStringLiteral("arrowConeRadius"), 1.5) * a.s;
+    a.shaft = settings.number(QStringLiteral("arrowCylinderHeight"), 0.01) * a.s * 0.2;
+    a.shaftRadius = settings.number(QStringLiteral("arrowCylinderRadius"), 5.0) * a.s;
     return a;
 }
 
@@ -273,7 +273,7 @@ void Arrow::placeArrow() {
         cylinder_->height.setValue(0);
         return;
     }
-    const ArrowSizes a = ArrowSizes::current();
+    const ArrowSizes a = ArrowSizes::current(settings());
     cylinder_->radius.setValue(static_cast<float>(a.shaftRadius));
     cone_->bottomRadius.setValue(static_cast<float>(a.radius));
     cone_->height.setValue(static_cast<float>(a.head));
@@ -372,8 +372,8 @@ void Support::placeCones() {
     const auto* support = dynamic_cast<const kfx::BaseSupport*>(object_);
     const bool fixed[3] = {support && support->isXFixed(), support && support->isYFixed(),
                            support && support->isZFixed()};
-    const float height = static_cast<float>(ViewSettings::number(QStringLiteral("supportConeHeight"), 0.15));
-    const float radius = static_cast<float>(ViewSettings::number(QStringLiteral("supportConeRadius"), 0.1));
+    const float height = static_cast<float>(settings().number(QStringLiteral("supportConeHeight"), 0.15));
+    const float radius = static_cast<float>(settings().number(QStringLiteral("supportConeRadius"), 0.1));
     for (int i = 0; i < 3; ++i) {
         cones_[i]->height.setValue(fixed[i] ? height : 0.0f);
         cones_[i]->bottomRadius.setValue(fixed[i] ? radius : 0.0f);

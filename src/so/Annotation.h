@@ -19,6 +19,8 @@ class BaseLoad;
 
 namespace so {
 
+class ViewSettings;
+
 /// The rotation angles (about x, then y, then z, as the nodes apply them) that turn the +y axis
 /// onto the direction d. With zeroX, an x component of 0 (tolerant) leaves the y angle 0.
 void axisAngles(double dx, double dy, double dz, bool zeroX, double& ax, double& ay, double& az);
@@ -39,7 +41,7 @@ struct ArrowSizes {
     double radius = 0.0; ///< head radius
     double shaft = 0.0;  ///< shaft length
     double shaftRadius = 0.0;
-    static ArrowSizes current();
+    static ArrowSizes current(const ViewSettings& settings);
 };
 
 /// The arrow length (head and shaft) of the last point-load or attached-load arrow drawn.

@@ -32,8 +32,8 @@ geometry::Point turned(const geometry::Point& p, const geometry::Point& c, doubl
     return geometry::Point(c.x() + cs * dx - sn * dy, c.y() + sn * dx + cs * dy, p.z());
 }
 void lineColours(Shape& view) {
-    view.setColor(ViewSettings::colour(QStringLiteral("lineDefaultColor"), 0x334D33FFu), Shape::Default);
-    view.setColor(ViewSettings::colour(QStringLiteral("lineSelectColor"), 0xC445C4FFu), Shape::Select);
+    view.setColor(view.settings().colour(QStringLiteral("lineDefaultColor"), 0x334D33FFu), Shape::Default);
+    view.setColor(view.settings().colour(QStringLiteral("lineSelectColor"), 0xC445C4FFu), Shape::Select);
 }
 } // namespace
 
@@ -129,7 +129,7 @@ SingleArc::SingleArc(kfx::Object* arc) : Shape(arc) {
     setName(QStringLiteral("SingleArc"));
     updateColor();
     build();
-    if (!ViewSettings::flag(QStringLiteral("viewLines"), true))
+    if (!settings().flag(QStringLiteral("viewLines"), true))
         hide();
     init();
 }
@@ -172,7 +172,7 @@ void SingleArc::update() {
         return;
     setArcByCentre(controlPoints_, curve_, *a->firstPoint(), *a->lastPoint(), *a->centrePoint());
     arcStyle_->style.setValue(SoDrawStyle::LINES);
-    arcStyle_->lineWidth.setValue(static_cast<float>(ViewSettings::number(QStringLiteral("lineDot"), 2.0)));
+    arcStyle_->lineWidth.setValue(static_cast<float>(settings().number(QStringLiteral("lineDot"), 2.0)));
 }
 
 // ---- MultiArc ----
@@ -183,7 +183,7 @@ MultiArc::MultiArc(kfx::Object* multiArc) : Shape(multiArc) {
     setName(QStringLiteral("MultiArc"));
     updateColor();
     build();
-    if (!ViewSettings::flag(QStringLiteral("viewLines"), true))
+    if (!settings().flag(QStringLiteral("viewLines"), true))
         hide();
     init();
 }
@@ -225,7 +225,7 @@ CurveLine::CurveLine(kfx::Object* curveLine) : Shape(curveLine) {
     setName(QStringLiteral("CurveLine"));
     updateColor();
     build();
-    if (!ViewSettings::flag(QStringLiteral("viewLines"), true))
+    if (!settings().flag(QStringLiteral("viewLines"), true))
         hide();
     init();
 }
@@ -286,7 +286,7 @@ void CurveLine::update() {
     curve_->knotVector.setValues(0, static_cast<int>(knots.size()), knots.data());
     curve_->knotVector.setNum(static_cast<int>(knots.size()));
     style_->style.setValue(SoDrawStyle::LINES);
-    style_->lineWidth.setValue(static_cast<float>(ViewSettings::number(QStringLiteral("lineDot"), 2.0)));
+    style_->lineWidth.setValue(static_cast<float>(settings().number(QStringLiteral("lineDot"), 2.0)));
     curve_->numControlPoints.setValue(n + 1);
 }
 

@@ -42,11 +42,11 @@ void Base::createDrawStyle(const SoDrawStyle* copyOf) {
         drawStyleNode_->pointSize.setValue(copyOf->pointSize.getValue());
         drawStyleNode_->lineWidth.setValue(copyOf->lineWidth.getValue());
     } else {
-        drawStyleNode_->style.setValue(ViewSettings::integer(QStringLiteral("drawStyle"), 0));
+        drawStyleNode_->style.setValue(settings().integer(QStringLiteral("drawStyle"), 0));
         drawStyleNode_->lineWidth.setValue(
-            lineWidthLimits().clamp(ViewSettings::number(QStringLiteral("lineWidth"), 2.0)));
+            settings().lineWidthLimits().clamp(settings().number(QStringLiteral("lineWidth"), 2.0)));
         drawStyleNode_->pointSize.setValue(
-            pointSizeLimits().clamp(ViewSettings::number(QStringLiteral("pointSize"), 2.0)));
+            settings().pointSizeLimits().clamp(settings().number(QStringLiteral("pointSize"), 2.0)));
     }
     rootGroup_->addChild(drawStyleNode_);
 }
@@ -60,6 +60,17 @@ Base::~Base() {
 }
 
 bool Base::reading() { return kfx::Project::isReading(); }
+
+ViewSettings& Base::settings() const {
+    // A scene root keeps the settings of its scene; asking the project for its view here would
+    // make a second root while the first is being built.
+    if (!dynamic_cast<const kfx::Project*>(object_))
+        if (Project* root = sceneRoot(); root && root != this)
+            return root->settings();
+    if (!ownSettings_)
+        ownSettings_ = std::make_unique<ViewSettings>();
+    return *ownSettings_;
+}
 
 Project* Base::sceneRoot() const {
     // As with the parent's view, the project's view is made when it does not exist yet.
@@ -273,9 +284,9 @@ Shape::~Shape() {
 }
 
 void Shape::resetColors() {
-    setColor(ViewSettings::colour(QStringLiteral("defaultColor"), 0x00FF00FFu), Default);
-    setColor(ViewSettings::colour(QStringLiteral("selectColor"), 0xFA32FAFFu), Select);
-    setColor(ViewSettings::colour(QStringLiteral("edgeColor"), 0xFF0000FFu), Edge);
+    setColor(settings().colour(QStringLiteral("defaultColor"), 0x00FF00FFu), Default);
+    setColor(settings().colour(QStringLiteral("selectColor"), 0xFA32FAFFu), Select);
+    setColor(settings().colour(QStringLiteral("edgeColor"), 0xFF0000FFu), Edge);
 }
 
 void Shape::refreshVisibility() {

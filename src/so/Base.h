@@ -4,6 +4,7 @@
 #include "kfx/core/Color.h"
 
 #include <QString>
+#include <memory>
 #include <vector>
 
 class SoDrawStyle;
@@ -19,6 +20,7 @@ class Object;
 namespace so {
 
 class Project;
+class ViewSettings;
 
 /// A node placed in one of the scene root's shared groups (loads, supports, construction lines).
 /// The group stays referenced while the node is in it, so that the node can be taken out even
@@ -119,6 +121,10 @@ public:
     /// The draw style that show puts back, applied at once (1 lines, 2 points, else filled).
     void setDrawStyle(int style);
 
+    /// The settings the view draws with: those of its scene root; a view outside any project
+    /// keeps a set of its own.
+    ViewSettings& settings() const;
+
     SoGroup* rootGroup() const { return rootGroup_; }
     SoDrawStyle* drawStyleNode() const { return drawStyleNode_; }
     /// The group the root group hangs in while attached; null otherwise.
@@ -152,6 +158,7 @@ private:
     SoGroup* rootGroup_ = nullptr;
     SoDrawStyle* drawStyleNode_ = nullptr;
     SoGroup* parentGroup_ = nullptr;
+    mutable std::unique_ptr<ViewSettings> ownSettings_;
 };
 
 /// The view of a geometric object: a pick style, a colour with a default and a select colour,

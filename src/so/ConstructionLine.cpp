@@ -22,7 +22,7 @@ ConstructionLine::ConstructionLine(kfx::Object* line) : Facet(line) {
     setName(QStringLiteral("Line"));
     updateColor();
     build();
-    if (!ViewSettings::flag(QStringLiteral("viewLines"), true))
+    if (!settings().flag(QStringLiteral("viewLines"), true))
         hide();
     init();
     update();

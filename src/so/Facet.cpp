@@ -16,8 +16,8 @@ bool Facet::variantChanged(kfx::Variant& changed) {
 }
 
 void Facet::resetColors() {
-    setColor(ViewSettings::colour(QStringLiteral("facetDefaultColor"), 0xEBEBEBFFu), Default);
-    setColor(ViewSettings::colour(QStringLiteral("facetSelectColor"), 0xFA32FAFFu), Select);
+    setColor(settings().colour(QStringLiteral("facetDefaultColor"), 0xEBEBEBFFu), Default);
+    setColor(settings().colour(QStringLiteral("facetSelectColor"), 0xFA32FAFFu), Select);
 }
 
 void Facet::setThickness(double thickness) { thickness_ = kfx::Variant(thickness); }

@@ -34,11 +34,6 @@ namespace {
 constexpr unsigned supportGrey = 0x464646FFu;
 constexpr unsigned flowRed = 0x960505FFu;
 
-bool& hatchesOn() {
-    static bool on = true;
-    return on;
-}
-
 struct V {
     double x, y, z;
     V operator+(const V& o) const { return {x + o.x, y + o.y, z + o.z}; }
@@ -82,7 +77,7 @@ struct HatchFrame {
 /// the frame.
 bool startHatch(bool hasEnds, const geometry::Point& g1, const geometry::Point& g2,
                 const geometry::Vector& normal, SoCoordinate3* coordinates, SoIndexedLineSet* lines,
-                SoDrawStyle* style, HatchFrame& frame) {
+                SoDrawStyle* style, double hatchWidth, HatchFrame& frame) {
     coordinates->point.setNum(0);
     lines->coordIndex.setNum(0);
     if (!hasEnds)
@@ -94,13 +89,15 @@ bool startHatch(bool hasEnds, const geometry::Point& g1, const geometry::Point& 
     frame.ell = std::sqrt(frame.D.x * frame.D.x + frame.D.y * frame.D.y + frame.D.z * frame.D.z);
     frame.m = {normal.x(), normal.y(), normal.z()};
     frame.L = kfx::Shape::characteristicLength();
-    frame.w = ViewSettings::number(QStringLiteral("hatchWidth"), 0.25);
+    frame.w = hatchWidth;
     return true;
 }
 } // namespace
 
-bool Line::hatchesShown() { return hatchesOn(); }
-void Line::setHatchesShown(const bool& shown) { hatchesOn() = shown; }
+bool Line::hatchesShown() const {
+    const Project* root = sceneRoot();
+    return !root || root->hatchesShown();
+}
 
 Line::Line(kfx::Object* line) : Facet(line) {
     mainSeparator_ = new SoSeparator;
@@ -111,13 +108,13 @@ Line::Line(kfx::Object* line) : Facet(line) {
         mainSeparator_->addChild(g);
     }
     setName(QStringLiteral("Line"));
-    radius_ = ViewSettings::number(QStringLiteral("pointDefaultRadius"), 0.1);
+    radius_ = settings().number(QStringLiteral("pointDefaultRadius"), 0.1);
     displayMode_ = LineMode;
     updateColor();
     const kfx::Line* l = this->line();
     if (l && l->firstPoint() && l->lastPoint()) {
         build();
-        if (!ViewSettings::flag(QStringLiteral("viewLines"), true))
+        if (!settings().flag(QStringLiteral("viewLines"), true))
             hide();
         init();
     }
@@ -147,8 +144,8 @@ Line::~Line() {
 kfx::Line* Line::line() const { return dynamic_cast<kfx::Line*>(object_); }
 
 void Line::resetColors() {
-    setColor(ViewSettings::colour(QStringLiteral("lineDefaultColor"), 0x334D33FFu), Default);
-    setColor(ViewSettings::colour(QStringLiteral("lineSelectColor"), 0xC445C4FFu), Select);
+    setColor(settings().colour(QStringLiteral("lineDefaultColor"), 0x334D33FFu), Default);
+    setColor(settings().colour(QStringLiteral("lineSelectColor"), 0xC445C4FFu), Select);
 }
 
 void Line::build() {
@@ -565,14 +562,15 @@ void Line::drawSupportHatch() {
     geometry::Point g1, g2;
     const bool hasEnds = supportHatch_ != 0 && hatchEnds(g1, g2);
     HatchFrame frame;
-    if (!startHatch(hasEnds, g1, g2, hatchNormal_, supportCoordinates_, supportLines_, hatchStyle_, frame) ||
+    if (!startHatch(hasEnds, g1, g2, hatchNormal_, supportCoordinates_, supportLines_, hatchStyle_,
+                    settings().number(QStringLiteral("hatchWidth"), 0.25), frame) ||
         !(frame.ell > 0.0))
         return;
     const auto& [P1, P2, D, m, ell, L, w] = frame;
     const V f = D * (1.0 / ell);
-    const double clearance = ViewSettings::flag(QStringLiteral("lineIsDot"), false)
+    const double clearance = settings().flag(QStringLiteral("lineIsDot"), false)
                                  ? 0.0
-                                 : L * 0.5 * ViewSettings::number(QStringLiteral("lineWidth"), 2.0) * 0.3;
+                                 : L * 0.5 * settings().number(QStringLiteral("lineWidth"), 2.0) * 0.3;
     const auto basePoints = [&](double a, double d, V& A, V& B) {
         if (oneSided_) {
             A = P1 + f * a + m * clearance;
@@ -673,7 +671,8 @@ void Line::drawFlowHatch() {
     geometry::Point g1, g2;
     const bool hasEnds = flowHatch_ != 0 && hatchEnds(g1, g2);
     HatchFrame frame;
-    if (!startHatch(hasEnds, g1, g2, hatchNormal_, flowCoordinates_, flowLines_, flowStyle_, frame))
+    if (!startHatch(hasEnds, g1, g2, hatchNormal_, flowCoordinates_, flowLines_, flowStyle_,
+                    settings().number(QStringLiteral("hatchWidth"), 0.25), frame))
         return;
     const auto& [P1, P2, D, m, ell, L, w] = frame;
     Polylines out;

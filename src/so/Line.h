@@ -44,9 +44,8 @@ public:
     explicit Line(kfx::Object* line);
     ~Line() override;
 
-    /// Whether updates redraw the hatches (all line views).
-    static bool hatchesShown();
-    static void setHatchesShown(const bool& shown);
+    /// Whether updates redraw the hatches: as the scene root says (a drag turns them off).
+    bool hatchesShown() const;
 
     void build() override;
     void update() override;

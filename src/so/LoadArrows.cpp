@@ -247,7 +247,7 @@ void ArrowFacet::update() {
         return;
     }
     N = unit(N);
-    const ArrowSizes a = ArrowSizes::current();
+    const ArrowSizes a = ArrowSizes::current(settings());
     const double l = a.shaft + a.head, h = a.head, r = a.radius;
     const Project* root = sceneRoot();
     const double m = root ? root->pixelSize() : kfx::Shape::characteristicLength() / 400;
@@ -444,7 +444,7 @@ void ArrowPoint::update() {
         shaft_->height.setValue(0);
         return;
     }
-    const ArrowSizes a = ArrowSizes::current();
+    const ArrowSizes a = ArrowSizes::current(settings());
     shaft_->radius.setValue(static_cast<float>(a.shaftRadius));
     headCone_->bottomRadius.setValue(static_cast<float>(a.radius));
     headCone_->height.setValue(static_cast<float>(a.head));

@@ -33,13 +33,13 @@ Point::Point(kfx::Object* point) : Shape(point) {
     markerSeparator_ = new SoSeparator;
     addChild(markerSeparator_);
     markerSeparator_->addChild(sharedComplexity());
-    radius_ = ViewSettings::number(QStringLiteral("pointDefaultRadius"), 0.1);
-    height_ = ViewSettings::number(QStringLiteral("pointDefaultHeight"), 0.11);
+    radius_ = settings().number(QStringLiteral("pointDefaultRadius"), 0.1);
+    height_ = settings().number(QStringLiteral("pointDefaultHeight"), 0.11);
     setName(QStringLiteral("Point"));
     markerKind_ = Unset;
     updateColor();
     update();
-    if (!ViewSettings::flag(QStringLiteral("viewPoints"), false))
+    if (!settings().flag(QStringLiteral("viewPoints"), false))
         hide();
     init();
 }
@@ -56,8 +56,8 @@ Point::~Point() {
 kfx::Point* Point::point() const { return dynamic_cast<kfx::Point*>(object_); }
 
 void Point::resetColors() {
-    setColor(ViewSettings::colour(QStringLiteral("pointDefaultColor"), 0x00FF00FFu), Default);
-    setColor(ViewSettings::colour(QStringLiteral("pointSelectColor"), 0xC445C4FFu), Select);
+    setColor(settings().colour(QStringLiteral("pointDefaultColor"), 0x00FF00FFu), Default);
+    setColor(settings().colour(QStringLiteral("pointSelectColor"), 0xC445C4FFu), Select);
 }
 
 void Point::build() {
@@ -76,7 +76,7 @@ void Point::build() {
     rotation_->rotation.setValue(SbVec3f(1, 0, 0), static_cast<float>(M_PI * 0.5));
     for (SoNode* n : std::initializer_list<SoNode*>{pointSet_, sphere_, cylinder_})
         n->setUserData(static_cast<Base*>(this));
-    if (ViewSettings::flag(QStringLiteral("pointIsDot"), true) || markerKind_ == Unset) {
+    if (settings().flag(QStringLiteral("pointIsDot"), true) || markerKind_ == Unset) {
         markerKind_ = Dot;
         markerSeparator_->addChild(pointSet_);
     }

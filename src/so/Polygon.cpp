@@ -3,6 +3,7 @@
 #include "kfx/core/Diagnostic.h"
 #include "kfx/shapes/Point.h"
 #include "kfx/shapes/Polygon.h"
+#include "so/Project.h"
 #include "so/SceneRenderer.h"
 #include "so/ViewSettings.h"
 
@@ -57,36 +58,23 @@ void setHatchImage(SoTexture2* texture, const std::vector<kfx::Color*>& colours,
     texture->image.setValue(SbVec2s(static_cast<short>(width), static_cast<short>(e)), 4, pixels.data());
 }
 
-std::vector<Polygon*>& Polygon::allPolygons() {
-    static std::vector<Polygon*> all;
-    return all;
-}
-
-bool& Polygon::solidDisplay() {
-    static bool on = false;
-    return on;
-}
-
 Polygon::Polygon(kfx::Object* polygon) : Facet(polygon) {
     polygonSeparator_ = new SoSeparator;
     addChild(polygonSeparator_);
-    allPolygons().push_back(this);
     edgeDrawStyle_ = new SoDrawStyle;
     edgeDrawStyle_->lineWidth.setValue(5.0f);
     setName(QStringLiteral("solid"));
     thicknessVariant().setObserver(nullptr);
-    thicknessVariant() = kfx::Variant(ViewSettings::number(QStringLiteral("solidThickness"), 0.5));
+    thicknessVariant() = kfx::Variant(settings().number(QStringLiteral("solidThickness"), 0.5));
     thicknessVariant().setObserver(this);
     updateColor();
     build();
-    if (!ViewSettings::flag(QStringLiteral("viewFacets"), true))
+    if (!settings().flag(QStringLiteral("viewFacets"), true))
         hide();
     init();
 }
 
 Polygon::~Polygon() {
-    auto& all = allPolygons();
-    all.erase(std::remove(all.begin(), all.end(), this), all.end());
     polygonSeparator_->removeAllChildren();
     if (edgeSeparator_) {
         edgeSeparator_->removeAllChildren();
@@ -151,7 +139,12 @@ int Polygon::pointCount() const {
     return p ? p->numPoints() : 0;
 }
 
-bool Polygon::prism() const { return solidDisplay() || drawAsSolid_; }
+bool Polygon::prism() const {
+    if (drawAsSolid_)
+        return true;
+    const Project* root = sceneRoot();
+    return root && root->solidDisplay();
+}
 
 void Polygon::update() {
     if (reading())

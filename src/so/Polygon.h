@@ -27,11 +27,6 @@ public:
     explicit Polygon(kfx::Object* polygon);
     ~Polygon() override;
 
-    /// Every polygon view in creation order.
-    static std::vector<Polygon*>& allPolygons();
-    /// Draws every polygon view as a prism.
-    static bool& solidDisplay();
-
     void build() override;
     void update() override;
     void updateTexture() override;

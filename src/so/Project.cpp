@@ -65,7 +65,7 @@ Project::Project(kfx::Project* project) : Base(project) {
     constructionLinesGroup_->addChild(infiniteLinesGroup_);
     rootGroup()->addChild(auxiliaryGroup_);
     rootGroup()->addChild(overlaysGroup_);
-    if (ViewSettings::flag(QStringLiteral("showConstructionLines"), false))
+    if (settings().flag(QStringLiteral("showConstructionLines"), false))
         rootGroup()->addChild(constructionLinesGroup_);
 }
 

@@ -71,6 +71,15 @@ public:
     double pixelSize() const;
     void setPixelSize(double size) { pixelSize_ = size; }
 
+    /// Whether every polygon of the scene is drawn as a prism (the solution's bodies); the caller
+    /// updates the views.
+    bool solidDisplay() const { return solidDisplay_; }
+    void setSolidDisplay(bool on) { solidDisplay_ = on; }
+
+    /// Whether updates of the scene's line views redraw their boundary hatches (off during a drag).
+    bool hatchesShown() const { return hatchesShown_; }
+    void setHatchesShown(bool shown) { hatchesShown_ = shown; }
+
     /// Plot group 0 to 3; null for another index.
     SoGroup* plotGroup(int index) const;
 
@@ -87,6 +96,8 @@ private:
     SoSwitch* flowSwitch_ = nullptr;
     SoGroup* plotGroups_[4] = {};
     double pixelSize_ = 0.0;
+    bool solidDisplay_ = false;
+    bool hatchesShown_ = true;
 };
 
 /// The view of a part: a named group that collects the views of the part's shapes.

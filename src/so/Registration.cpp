@@ -89,10 +89,8 @@ void resetViews() {
     Arrow::largestMagnitude() = 0.0;
     Arrow::smallestMagnitude() = 1e30;
     lastArrowLength() = 0.0;
-    Line::setHatchesShown(true);
-    Polygon::solidDisplay() = false;
     ColouredGrid::whiteAtZero() = false;
-    ViewSettings::reset();
+    ViewSettings::resetRun();
 }
 
 } // namespace so

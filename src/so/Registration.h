@@ -7,8 +7,8 @@ namespace so {
 /// the program has a window or an image generator.
 void registerViews();
 
-/// Forgets the process-wide state of the views (arrow magnitudes and lists, hatch and solid
-/// display switches, cached settings): tests and a new process state.
+/// Forgets the process-wide state of the views (arrow magnitudes and lists, white-at-zero
+/// shading, the settings assigned for the run): tests and a new process state.
 void resetViews();
 
 } // namespace so

@@ -34,11 +34,11 @@ void setFaces(SoIndexedFaceSet* faces, const int32_t* values, int n) {
     faces->coordIndex.setNum(n);
 }
 
-SoDrawStyle* edgeDrawStyle() {
+SoDrawStyle* edgeDrawStyle(const ViewSettings& settings) {
     auto* style = new SoDrawStyle;
     style->style.setValue(SoDrawStyle::LINES);
-    style->lineWidth.setValue(static_cast<float>(ViewSettings::number(QStringLiteral("lineWidth"), 2.0)));
-    style->pointSize.setValue(static_cast<float>(ViewSettings::number(QStringLiteral("pointSize"), 2.0)));
+    style->lineWidth.setValue(static_cast<float>(settings.number(QStringLiteral("lineWidth"), 2.0)));
+    style->pointSize.setValue(static_cast<float>(settings.number(QStringLiteral("pointSize"), 2.0)));
     style->ref();
     return style;
 }
@@ -66,7 +66,7 @@ void startSolidView(Shape& view, SoSeparator*& separator) {
     view.setName(QStringLiteral("solid"));
     view.updateColor();
     view.build();
-    if (!ViewSettings::flag(QStringLiteral("viewSolids"), true))
+    if (!view.settings().flag(QStringLiteral("viewSolids"), true))
         view.hide();
     view.init();
 }
@@ -82,11 +82,11 @@ void endSolidView(Shape& view, SoSeparator* separator) {
 FacetBody::FacetBody(kfx::Object* facet, int corners) : Facet(facet), corners_(corners) {
     solidSeparator_ = new SoSeparator;
     addChild(solidSeparator_);
-    edgeStyle_ = edgeDrawStyle();
+    edgeStyle_ = edgeDrawStyle(settings());
     setName(QStringLiteral("solid"));
     // The starting thickness is no change to draw: the concrete view builds after this part.
     thicknessVariant().setObserver(nullptr);
-    thicknessVariant() = kfx::Variant(ViewSettings::number(QStringLiteral("solidThickness"), 0.5));
+    thicknessVariant() = kfx::Variant(settings().number(QStringLiteral("solidThickness"), 0.5));
     thicknessVariant().setObserver(this);
     updateColor();
 }
@@ -163,7 +163,7 @@ void FacetBody::writeBody(const std::vector<geometry::Point>& corners, double h)
 Quadrilateral::Quadrilateral(kfx::Object* quadrilateral) : FacetBody(quadrilateral, 4) {
     build();
     showEdges();
-    if (!ViewSettings::flag(QStringLiteral("viewFacets"), true))
+    if (!settings().flag(QStringLiteral("viewFacets"), true))
         hide();
     init();
 }
@@ -218,7 +218,7 @@ void Quadrilateral::update() {
 Triangle::Triangle(kfx::Object* triangle) : FacetBody(triangle, 3) {
     build();
     showEdges();
-    if (!ViewSettings::flag(QStringLiteral("viewFacets"), true))
+    if (!settings().flag(QStringLiteral("viewFacets"), true))
         hide();
     init();
 }
@@ -365,7 +365,7 @@ void Cylinder::update() {
 // ---- Hexahedron ----
 
 Hexahedron::Hexahedron(kfx::Object* hexahedron) : Shape(hexahedron) {
-    edgeStyle_ = edgeDrawStyle();
+    edgeStyle_ = edgeDrawStyle(settings());
     startSolidView(*this, solidSeparator_);
 }
 

@@ -18,10 +18,10 @@ protected:
     void SetUp() override {
         PlaneTest::SetUp();
         kfx::Settings::qSettings().clear();
-        so::ViewSettings::reset();
+        so::ViewSettings::resetRun();
     }
     void TearDown() override {
-        so::ViewSettings::reset();
+        so::ViewSettings::resetRun();
         kfx::Settings::qSettings().clear();
         PlaneTest::TearDown();
     }
@@ -37,7 +37,7 @@ TEST_F(DrawingSizesTest, ArrowsAreASmallFractionOfTheModelWhateverItsSize) {
         rectangle(x0, 0, x0 + m.width, m.height);
         x0 += m.width;
         const double L = kfx::Shape::characteristicLength();
-        const so::ArrowSizes a = so::ArrowSizes::current();
+        const so::ArrowSizes a = so::ArrowSizes::current(so::ViewSettings());
         EXPECT_NEAR((a.head + a.shaft) / L, 0.035, 1e-9);
         EXPECT_NEAR(a.radius / L, 0.0105, 1e-9);
         EXPECT_NEAR(a.shaftRadius / L, 0.002625, 1e-9);
@@ -48,9 +48,10 @@ TEST_F(DrawingSizesTest, SizesHoldForTheRunWhileTheStoredPreferencesStay) {
     kfx::Settings::qSettings().setValue(kfx::Settings::key("arrowConeHeight"), 2.5);
     kfx::Settings::qSettings().setValue(kfx::Settings::key("pointSize"), 2.0);
     in2d::Form::applyDrawingSizes();
-    EXPECT_DOUBLE_EQ(so::ViewSettings::number("arrowConeHeight", 0), 0.1);
-    EXPECT_DOUBLE_EQ(so::ViewSettings::number("pointSize", 0), 0.01);
-    EXPECT_FALSE(so::ViewSettings::flag("pointIsDot", true));
+    const so::ViewSettings scene;
+    EXPECT_DOUBLE_EQ(scene.number("arrowConeHeight", 0), 0.1);
+    EXPECT_DOUBLE_EQ(scene.number("pointSize", 0), 0.01);
+    EXPECT_FALSE(scene.flag("pointIsDot", true));
     EXPECT_DOUBLE_EQ(kfx::Settings::instance()->pointSize(), 0.01);
     QSettings& store = kfx::Settings::qSettings();
     EXPECT_DOUBLE_EQ(store.value(kfx::Settings::key("arrowConeHeight")).toDouble(), 2.5);

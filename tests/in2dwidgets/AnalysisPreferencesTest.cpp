@@ -28,11 +28,11 @@ protected:
     void SetUp() override {
         PlaneDialogTest::SetUp();
         forgetSolveOptions();
-        so::ViewSettings::reset();
+        so::ViewSettings::resetRun();
     }
     void TearDown() override {
         forgetSolveOptions();
-        so::ViewSettings::reset();
+        so::ViewSettings::resetRun();
         PlaneDialogTest::TearDown();
     }
     /// The values the settings object keeps once read, so that each case reads the store again.
@@ -169,7 +169,7 @@ TEST_F(AnalysisPreferencesTest, TheConnectionColourChosenKeepsItsAlphaAndACancel
     EXPECT_EQ(dialog.comboBoxLanguage->currentText(), "English");
     EXPECT_FALSE(dialog.comboBoxLanguage->isEnabled());
 
-    so::ViewSettings::store("connectionColor", 0x11223344u);
+    kfx::Settings::qSettings().setValue(kfx::Settings::key("connectionColor"), 0x11223344u);
     const struct {
         bool accept;
         unsigned expected;

@@ -26,11 +26,11 @@ protected:
     void SetUp() override {
         PlaneDialogTest::SetUp();
         in2d::Settings::resetLayerSettings();
-        so::ViewSettings::reset();
+        so::ViewSettings::resetRun();
     }
     void TearDown() override {
         in2d::Settings::resetLayerSettings();
-        so::ViewSettings::reset();
+        so::ViewSettings::resetRun();
         PlaneDialogTest::TearDown();
     }
     /// The checked row of a column: 0 normal, 1 shear, 2 moment, 3 none.

@@ -6,7 +6,9 @@
 #include "kfx/part/Part.h"
 #include "kfx/shapes/Shape.h"
 #include "kfx/shapes/ShapeClasses.h"
+#include "so/Base.h"
 #include "so/Registration.h"
+#include "so/ViewSettings.h"
 
 #include <Inventor/SoDB.h>
 #include <Inventor/actions/SoSearchAction.h>
@@ -65,6 +67,8 @@ protected:
                 delete s;
         }
     }
+    /// The settings of the project's scene.
+    so::ViewSettings& sceneSettings() { return dynamic_cast<so::Base&>(*project->view()).settings(); }
     /// A shape put into the part.
     template <class S> S* add(S* shape) {
         part->addShape(shape);

@@ -1,5 +1,6 @@
 #include "SceneFixture.h"
 
+#include "kfx/app/Settings.h"
 #include "kfx/shapes/ConstructionLine.h"
 #include "kfx/shapes/Point.h"
 #include "kfx/shapes/StraightLine.h"
@@ -17,6 +18,7 @@
 #include <Inventor/nodes/SoSwitch.h>
 #include <QDir>
 #include <QFile>
+#include <QSettings>
 #include <QTemporaryDir>
 
 namespace {
@@ -34,8 +36,8 @@ public:
 // The visibility states: hide and show restore FILLED whatever the drawStyle setting said, unless
 // setDrawStyle chose another; locked states ignore show; a persistent lock survives hide.
 TEST_F(SceneTest, VisibilityStatesAndDrawStyle) {
-    so::ViewSettings::assign(QStringLiteral("drawStyle"), 1);
-    PlainView view(nullptr);
+    sceneSettings().assign(QStringLiteral("drawStyle"), 1);
+    PlainView view(part);
     EXPECT_EQ(view.drawStyleNode()->style.getValue(), SoDrawStyle::LINES);
     EXPECT_EQ(view.state(), so::Base::Shown);
     view.hide();
@@ -66,13 +68,13 @@ TEST_F(SceneTest, VisibilityStatesAndDrawStyle) {
 
 // Line widths and point sizes are clamped to the ranges of the time the view is made.
 TEST_F(SceneTest, LineWidthAndPointSizeAreClamped) {
-    so::ViewSettings::assign(QStringLiteral("lineWidth"), 9.0);
-    so::ViewSettings::assign(QStringLiteral("pointSize"), 0.1);
-    PlainView view(nullptr);
+    sceneSettings().assign(QStringLiteral("lineWidth"), 9.0);
+    sceneSettings().assign(QStringLiteral("pointSize"), 0.1);
+    PlainView view(part);
     EXPECT_FLOAT_EQ(view.drawStyleNode()->lineWidth.getValue(), 7.5f);
     EXPECT_FLOAT_EQ(view.drawStyleNode()->pointSize.getValue(), 0.5f);
-    so::lineWidthLimits() = so::Range{1.0f, 12.0f};
-    PlainView later(nullptr);
+    sceneSettings().lineWidthLimits() = so::Range{1.0f, 12.0f};
+    PlainView later(part);
     EXPECT_FLOAT_EQ(later.drawStyleNode()->lineWidth.getValue(), 9.0f);
 }
 
@@ -167,6 +169,47 @@ TEST_F(SceneTest, TwoProjectsViewsHangUnderTheirOwnRoots) {
     delete pointB;
     delete lineB;
     delete lineA;
+}
+
+// Two projects' scenes draw each with its own settings: a value assigned to one scene reaches
+// neither the other scene nor a view outside any project, a value the program assigned for the
+// run reaches every scene that has none of its own, and a stored value is taken by the scene
+// that stored it while the other keeps the value it read.
+TEST_F(SceneTest, EachSceneDrawsWithItsOwnSettings) {
+    auto other = std::make_unique<kfx::Project>();
+    auto* otherPart = new kfx::Part();
+    otherPart->parent(other.get());
+    otherPart->activate();
+    so::ViewSettings& mine = sceneSettings();
+    so::ViewSettings& theirs = dynamic_cast<so::Base&>(*other->view()).settings();
+    ASSERT_NE(&mine, &theirs);
+
+    const QString radius = QStringLiteral("pointDefaultRadius");
+    so::ViewSettings::assignForRun(radius, 0.3);
+    so::ViewSettings::assignForRun(QStringLiteral("viewPoints"), true);
+    mine.assign(radius, 0.2);
+    auto* pointA = add(new kfx::Point(1, 2, 0));
+    auto* pointB = new kfx::Point(3, 4, 0);
+    otherPart->addShape(pointB);
+    PlainView outside(nullptr);
+    auto viewOf = [](kfx::Object* point) { return dynamic_cast<so::Point*>(point->view()); };
+    ASSERT_TRUE(viewOf(pointA) && viewOf(pointB));
+    EXPECT_DOUBLE_EQ(viewOf(pointA)->radius(), 0.2);
+    EXPECT_DOUBLE_EQ(viewOf(pointB)->radius(), 0.3);
+    EXPECT_TRUE(viewOf(pointA)->isShown() && viewOf(pointB)->isShown())
+        << "the run's value reaches every scene";
+    EXPECT_DOUBLE_EQ(outside.settings().number(radius, 0.1), 0.3);
+    EXPECT_NE(&outside.settings(), &mine);
+
+    const QString thickness = QStringLiteral("solidThickness");
+    EXPECT_DOUBLE_EQ(theirs.number(thickness, 0.5), 0.5);
+    mine.store(thickness, 0.75);
+    EXPECT_DOUBLE_EQ(mine.number(thickness, 0.5), 0.75);
+    EXPECT_DOUBLE_EQ(theirs.number(thickness, 0.5), 0.5) << "read once and kept";
+    kfx::Settings::qSettings().remove(kfx::Settings::key(thickness));
+
+    delete otherPart;
+    delete pointB;
 }
 
 // The scene root's groups: construction lines enter only when shown, infinite lines move to the

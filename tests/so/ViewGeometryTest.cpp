@@ -40,7 +40,7 @@ SbVec3f vertex(const SoCoordinate3* c, int i) { return c->point[i]; }
 // A point's marker: dot, sphere or cylinder; a radius of 1000 or below 0 becomes 0, after which
 // the marker is a dot and further radii are refused.
 TEST_F(SceneTest, PointMarkerKindsAndRadius) {
-    so::ViewSettings::assign(QStringLiteral("viewPoints"), true);
+    sceneSettings().assign(QStringLiteral("viewPoints"), true);
     auto* p = add(new kfx::Point(1, 2, 0));
     auto* view = dynamic_cast<so::Point*>(p->view());
     ASSERT_NE(view, nullptr);

@@ -46,7 +46,7 @@ void Form::applyDrawingSizes() {
                  {"arrowConeHeight", 0.1},     {"arrowCylinderHeight", 0.5},   {"pointIsDot", false},
                  {"enable3dView", true}};
     for (const auto& size : sizes)
-        so::ViewSettings::assign(QLatin1String(size.key), size.value);
+        so::ViewSettings::assignForRun(QLatin1String(size.key), size.value);
     if (kfx::Settings* settings = kfx::Settings::instance()) {
         settings->pointSizeValue = kfx::Variant(pointSize);
         settings->enable3dViewValue = kfx::Variant(true);

@@ -4,8 +4,10 @@
 
 #include <QByteArray>
 #include <QDateTime>
+#include <QHash>
 #include <QSize>
 #include <QStringList>
+#include <QVariant>
 #include <functional>
 #include <optional>
 
@@ -160,6 +162,10 @@ public:
     /// A date-time as stored: unsigned seconds since 1970, the largest 32-bit value when it has
     /// no such value.
     static quint32 storedSeconds(const QDateTime& time);
+
+    /// Values, by key, that the program assigned for this run (start-up choices, window toggles
+    /// that last until it ends): they win over the stored ones and are never written back.
+    QHash<QString, QVariant> runValues;
 
 private:
     std::optional<bool> viewAll_;

@@ -33,8 +33,6 @@ namespace lo {
 
 namespace {
 
-bool viewFlag(const char* key, bool fallback) { return so::ViewSettings::flag(QLatin1String(key), fallback); }
-
 /// The line styles of a boundary's view: thin (a plain line), solid (a body of the line's
 /// width) and element (a band, as an engineered element is drawn).
 enum class LineStyle { Thin, Solid, Element };
@@ -98,14 +96,15 @@ void DesignViewer::updateView() {
     float width = 0, height = 0;
     pixelSize(width, height);
     sizes_.pixel = width;
-    sizes_.pointHeight = so::ViewSettings::number(QStringLiteral("pointDefaultHeight"), 0.11);
+    sizes_.pointHeight = settings().number(QStringLiteral("pointDefaultHeight"), 0.11);
     sizes_.drawingDepth = sizes_.pointHeight * 0.95;
     sizes_.solutionDepth = project->characteristicLength() * 0.125;
     const bool solution = solutionShown_;
-    so::Polygon::solidDisplay() = solution;
+    if (so::Project* root = so::Project::of(project))
+        root->setSolidDisplay(solution);
     so::Arrow::updateAll();
     styleZones(solution);
-    if (viewFlag("enable3dView", false))
+    if (settings().flag(QStringLiteral("enable3dView"), false))
         so::Arrow::updateAll();
     // Overlay texts keep their size on screens of any pixel density.
     const float fontSize =
@@ -129,9 +128,9 @@ void DesignViewer::updateView() {
 void DesignViewer::styleZones(bool solution) {
     kfx::Project* project = loViewerProject();
     const bool solved = project->isLocked();
-    const bool pointIsDot = viewFlag("pointIsDot", false);
-    const bool lineIsDot = viewFlag("lineIsDot", false);
-    const bool nodes3d = viewFlag("enable3dView", false);
+    const bool pointIsDot = settings().flag(QStringLiteral("pointIsDot"), false);
+    const bool lineIsDot = settings().flag(QStringLiteral("lineIsDot"), false);
+    const bool nodes3d = settings().flag(QStringLiteral("enable3dView"), false);
     const double markerHeight = solution ? sizes_.solutionDepth : sizes_.pointHeight;
     for (kfx::Part* part : project->parts.elements()) {
         auto* zone = dynamic_cast<Zone*>(part);
@@ -184,7 +183,7 @@ void DesignViewer::styleExtraLines(bool solution) {
     auto* facade = owner ? dynamic_cast<ovk::Viewer*>(owner->viewer()) : nullptr;
     if (!facade || facade->designViewer != this)
         return;
-    const bool thin = !solution && viewFlag("lineIsDot", false);
+    const bool thin = !solution && settings().flag(QStringLiteral("lineIsDot"), false);
     for (kfx::StraightLine* line : facade->extraLines())
         if (auto* view = line ? dynamic_cast<so::Line*>(line->view()) : nullptr)
             styleLine(*view, thin ? LineStyle::Thin : LineStyle::Solid, sizes_.pixel,
@@ -230,15 +229,15 @@ void DesignViewer::dragStarted() {
     if (so::Project* root = so::Project::of(loViewerProject())) {
         root->hideLoads();
         root->hideSupports();
+        root->setHatchesShown(false);
     }
-    so::Line::setHatchesShown(false);
 }
 
 void DesignViewer::dragFinished() {
-    so::Line::setHatchesShown(true);
     so::Project* root = so::Project::of(loViewerProject());
     if (!root)
         return;
+    root->setHatchesShown(true);
     // Without a form both are shown, as a new form's toggles are.
     Form* owner = form();
     if (!owner || !owner->showLoadsAction || owner->showLoadsAction->isChecked())

@@ -1,9 +1,9 @@
 #include "lo/gui/Preferences.h"
 
 #include "kfx/app/Application.h"
+#include "kfx/app/Settings.h"
 #include "lo/gui/Form.h"
 #include "lo/gui/PreferencesAnimationTab.h"
-#include "so/ViewSettings.h"
 #include "ult/Settings.h"
 
 #include <QCheckBox>
@@ -210,7 +210,10 @@ void Preferences::toggleAnimate() {
 }
 
 unsigned Preferences::connectionColour() {
-    return so::ViewSettings::colour(QStringLiteral("connectionColor"), 0x0000FFFFu);
+    bool ok = false;
+    const unsigned packed =
+        kfx::Settings::qSettings().value(kfx::Settings::key(QStringLiteral("connectionColor")), 0x0000FFFFu).toUInt(&ok);
+    return ok ? packed : 0x0000FFFFu;
 }
 
 void Preferences::connectionColor() {
@@ -224,7 +227,7 @@ void Preferences::connectionColor() {
     const unsigned replaced = (static_cast<unsigned>(chosen.red()) << 24) |
                               (static_cast<unsigned>(chosen.green()) << 16) |
                               (static_cast<unsigned>(chosen.blue()) << 8) | (packed & 0xFFu);
-    so::ViewSettings::store(QStringLiteral("connectionColor"), replaced);
+    kfx::Settings::qSettings().setValue(kfx::Settings::key(QStringLiteral("connectionColor")), replaced);
 }
 
 void Preferences::defaultCamera() {

@@ -2,6 +2,7 @@
 
 #include "kfx/app/Application.h"
 #include "kfx/app/Project.h"
+#include "ovk/BaseDesignViewer.h"
 #include "so/ViewSettings.h"
 
 #include <QCheckBox>
@@ -24,8 +25,8 @@ constexpr int largestImageWidth = 2400;
 
 QString animationTr(const char* text) { return QCoreApplication::translate("PreferencesAnimationTab", text); }
 
-int storedImageWidth() {
-    return so::ViewSettings::integer(QStringLiteral("exportedImageWidth"), defaultImageWidth);
+int storedImageWidth(const so::ViewSettings& settings) {
+    return settings.integer(QStringLiteral("exportedImageWidth"), defaultImageWidth);
 }
 
 } // namespace
@@ -73,36 +74,40 @@ PreferencesAnimationTab::PreferencesAnimationTab(QWidget* parent) : QWidget(pare
     setTabOrder(final_, nodes_);
 
     imageSize_->setValidator(new QIntValidator(smallestImageWidth, largestImageWidth, imageSize_));
-    imageSize_->setText(QLocale().toString(storedImageWidth()));
+    imageSize_->setText(QLocale().toString(storedImageWidth(viewSettings())));
 }
 
 PreferencesAnimationTab::~PreferencesAnimationTab() = default;
 
+so::ViewSettings& PreferencesAnimationTab::viewSettings() {
+    if (ovk::BaseDesignViewer* viewer = ovk::BaseDesignViewer::instance())
+        return viewer->settings();
+    return ownSettings_;
+}
+
 void PreferencesAnimationTab::readSettings() {
-    imageSize_->setText(QLocale().toString(storedImageWidth()));
+    imageSize_->setText(QLocale().toString(storedImageWidth(viewSettings())));
     initialProject_->setChecked(
-        so::ViewSettings::flag(QStringLiteral("includeInitialGeometryInAnimation"), false));
-    interim_->setChecked(so::ViewSettings::flag(QStringLiteral("includeInterimSolutionsInAnimation"), false));
+        viewSettings().flag(QStringLiteral("includeInitialGeometryInAnimation"), false));
+    interim_->setChecked(viewSettings().flag(QStringLiteral("includeInterimSolutionsInAnimation"), false));
     final_->setChecked(
-        so::ViewSettings::flag(QStringLiteral("includeFinalSolutionUnDeformedInAnimation"), false));
+        viewSettings().flag(QStringLiteral("includeFinalSolutionUnDeformedInAnimation"), false));
     deformed_->setChecked(
-        so::ViewSettings::flag(QStringLiteral("includeFinalSolutionDeformedInAnimation"), true));
-    nodes_->setChecked(so::ViewSettings::integer(QStringLiteral("displayNodesInAnimation"), 0) != 0);
+        viewSettings().flag(QStringLiteral("includeFinalSolutionDeformedInAnimation"), true));
+    nodes_->setChecked(viewSettings().integer(QStringLiteral("displayNodesInAnimation"), 0) != 0);
 }
 
 void PreferencesAnimationTab::applySettings() {
-    so::ViewSettings::store(QStringLiteral("includeInitialGeometryInAnimation"),
-                            initialProject_->isChecked());
-    so::ViewSettings::store(QStringLiteral("includeInterimSolutionsInAnimation"), interim_->isChecked());
-    so::ViewSettings::store(QStringLiteral("includeFinalSolutionUnDeformedInAnimation"), final_->isChecked());
-    so::ViewSettings::store(QStringLiteral("includeFinalSolutionDeformedInAnimation"),
-                            deformed_->isChecked());
-    so::ViewSettings::store(QStringLiteral("saveAllFrames"), false);
-    so::ViewSettings::store(QStringLiteral("displayNodesInAnimation"), nodes_->isChecked() ? 1 : 0);
+    viewSettings().store(QStringLiteral("includeInitialGeometryInAnimation"), initialProject_->isChecked());
+    viewSettings().store(QStringLiteral("includeInterimSolutionsInAnimation"), interim_->isChecked());
+    viewSettings().store(QStringLiteral("includeFinalSolutionUnDeformedInAnimation"), final_->isChecked());
+    viewSettings().store(QStringLiteral("includeFinalSolutionDeformedInAnimation"), deformed_->isChecked());
+    viewSettings().store(QStringLiteral("saveAllFrames"), false);
+    viewSettings().store(QStringLiteral("displayNodesInAnimation"), nodes_->isChecked() ? 1 : 0);
 
     bool ok = false;
     const int width = QLocale().toInt(imageSize_->text(), &ok);
-    const int stored = storedImageWidth();
+    const int stored = storedImageWidth(viewSettings());
     if (ok && width == stored)
         return;
     kfx::Application* app = kfx::Application::exists() ? kfx::Application::instance() : nullptr;
@@ -122,7 +127,7 @@ void PreferencesAnimationTab::applySettings() {
     if (project && project->isLocked() && app)
         app->messageBox(animationTr("Changes to animation width will only be applied when you solve again."),
                         kfx::WarningMessage);
-    so::ViewSettings::store(QStringLiteral("exportedImageWidth"), width);
+    viewSettings().store(QStringLiteral("exportedImageWidth"), width);
 }
 
 } // namespace lo

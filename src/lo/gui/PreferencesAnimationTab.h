@@ -1,5 +1,7 @@
 #pragma once
 
+#include "so/ViewSettings.h"
+
 #include <QWidget>
 
 class QCheckBox;
@@ -32,12 +34,15 @@ public slots:
     void applySettings();
 
 private:
+    /// The settings of the current form's design viewer; the page's own without one.
+    so::ViewSettings& viewSettings();
     QLineEdit* imageSize_ = nullptr;
     QCheckBox* initialProject_ = nullptr;
     QCheckBox* nodes_ = nullptr;
     QCheckBox* interim_ = nullptr;
     QCheckBox* final_ = nullptr;
     QCheckBox* deformed_ = nullptr;
+    so::ViewSettings ownSettings_;
 };
 
 } // namespace lo

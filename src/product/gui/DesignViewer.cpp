@@ -298,12 +298,12 @@ void DesignViewer::updateView() {
 
 void DesignViewer::raiseFor3dView(double markerSize, double height) {
     vireo::Project* project = viewerProject();
-    const bool enabled = so::ViewSettings::flag(QStringLiteral("enable3dView"), false);
+    const bool enabled = settings().flag(QStringLiteral("enable3dView"), false);
     const bool raised = enabled && view3dShown_;
     if (enabled) {
         // The solution lines are drawn flat in the plane view and stand as tubes over the blocks
         // in the 3D view.
-        const double lineWidth = so::ViewSettings::number(QStringLiteral("lineWidth"), 2.0);
+        const double lineWidth = settings().number(QStringLiteral("lineWidth"), 2.0);
         for (ult::LoadCase* loadCase : project->loadCases().elements()) {
             auto* scenario = dynamic_cast<lo::Scenario*>(loadCase);
             if (!scenario || !scenario->lines())
@@ -323,7 +323,7 @@ void DesignViewer::raiseFor3dView(double markerSize, double height) {
             }
         }
         // Engineered elements stand as high as the blocks they hold.
-        const double pointHeight = so::ViewSettings::number(QStringLiteral("pointDefaultHeight"), 0.11);
+        const double pointHeight = settings().number(QStringLiteral("pointDefaultHeight"), 0.11);
         for (kfx::Part* part : project->parts.elements()) {
             auto* zone = dynamic_cast<in2d::Zone*>(part);
             if (in2d::ZoneSoilNail* element = zone ? zone->zoneSoilNail() : nullptr) {
@@ -346,7 +346,7 @@ void DesignViewer::raiseFor3dView(double markerSize, double height) {
                 view->setHeight(raised ? height : markerSize);
             }
         }
-        const bool thin = !raised && so::ViewSettings::flag(QStringLiteral("lineIsDot"), false);
+        const bool thin = !raised && settings().flag(QStringLiteral("lineIsDot"), false);
         for (kfx::Line* l : table->topLevelLines()) {
             auto* view = dynamic_cast<so::Line*>(l->currentView());
             if (!view)

@@ -6,7 +6,10 @@
 // L = 4) or breaks (its rupture strength R), whichever is less, and the factor is that over P.
 // The anchorage neither breaks nor pulls out. The block moves while the soil stays: an element
 // joined to one in another solid has to move with its own solids for the strip to hold anything.
-// A strip drawn in two pieces, joined at a vertex of its own, holds as one.
+// A strip drawn in two pieces, joined at a vertex of its own, holds as one. A contact material on
+// both faces of the strip's boundary lies in series with the pull-out there: each face slides at
+// the weaker of c·L and T·L/2; a frictional contact between the fixed soils would have to open,
+// so it cannot slide.
 
 #include "PlaneModel.h"
 
@@ -50,6 +53,9 @@ struct AnchoredStripCase {
     bool stripInTwoPieces;
     double pullOut, rupture;
     double expected;
+    /// A Mohr-Coulomb contact (c, φ in degrees) on both faces of the strip's boundary; none with
+    /// a negative c.
+    double contactC = -1.0, contactPhi = 0.0;
 };
 
 TEST(AnchoredStrip, ABlockPulledOffTheSoilIsHeldByItsStrip) {
@@ -60,6 +66,10 @@ TEST(AnchoredStrip, ABlockPulledOffTheSoilIsHeldByItsStrip) {
         // Broken at the vertex (2, 0) the inner piece would still pull out: 6 + 5 · 2.
         {"strip in two pieces, pull-out governs", true, true, 5.0, 1e30, 5.0 * 4 / 2},
         {"strip in two pieces, rupture governs", true, true, 5.0, 6.0, 6.0 / 2},
+        // Each face slides on its contact, c·L = 1 × 4, below its pull-out T·L/2 = 10.
+        {"weak contact on both faces", true, false, 5.0, 1e30, (4.0 + 4.0) / 2, 1.0, 0.0},
+        {"strong contact on both faces", true, false, 5.0, 1e30, 5.0 * 4 / 2, 100.0, 0.0},
+        {"frictional contact on both faces", true, false, 5.0, 1e30, 5.0 * 4 / 2, 1.0, 30.0},
     };
     for (const AnchoredStripCase& k : cases) {
         SCOPED_TRACE(k.name);
@@ -104,6 +114,9 @@ TEST(AnchoredStrip, ABlockPulledOffTheSoilIsHeldByItsStrip) {
             in2d::Zone* stripLine = builder.boundary(stripEnds[piece], 0, stripEnds[piece + 1], 0);
             ASSERT_NE(stripLine, nullptr);
             stripLine->addPhysicalDefinition(strip);
+            if (k.contactC >= 0.0)
+                stripLine->addPhysicalDefinition(
+                    builder.mohrCoulomb(QStringLiteral("Contact"), k.contactC, k.contactPhi, 0.0));
         }
         in2d::Zone* anchorageLine = builder.boundary(-1, 0, 0, 0);
         ASSERT_NE(anchorageLine, nullptr);

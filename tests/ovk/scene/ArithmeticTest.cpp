@@ -163,8 +163,8 @@ TEST(Snapping, GridAndOrtho) {
 // The construction grid: setter limits, the box of automatic extents rounded out by whole
 // spacings, and readable spacings.
 TEST(ConstructionGrid, SettersBoxAndSpacings) {
-    so::ViewSettings::reset();
-    ovk::ConstructionGrid grid;
+    const so::ViewSettings settings;
+    ovk::ConstructionGrid grid(settings);
     grid.setXIntervals(0);
     EXPECT_EQ(grid.xIntervals(), 1);
     grid.setXIntervals(-3);

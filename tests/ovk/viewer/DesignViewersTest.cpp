@@ -208,14 +208,15 @@ TEST_F(DesignViewers, ARebuildStylesVerticesBoundariesAndSolidsForTheDrawingAndT
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "solution " << c.solution << " pointIsDot " << c.pointIsDot
                                         << " lineIsDot " << c.lineIsDot);
-        so::ViewSettings::assign("pointIsDot", c.pointIsDot);
-        so::ViewSettings::assign("lineIsDot", c.lineIsDot);
+        viewer->settings().assign("pointIsDot", c.pointIsDot);
+        viewer->settings().assign("lineIsDot", c.lineIsDot);
         // The plane viewer's own switch: the product viewer grants the solved view to solved projects only.
         viewer->in2d::DesignViewer::showSolution(c.solution);
         const auto& sizes = viewer->sizes();
         EXPECT_NEAR(sizes.solutionDepth, project()->characteristicLength() * 0.125, 1e-12);
         EXPECT_NEAR(sizes.drawingDepth, sizes.pointHeight * 0.95, 1e-12);
-        EXPECT_EQ(so::Polygon::solidDisplay(), c.solution) << "solids are bodies while the solution shows";
+        EXPECT_EQ(so::Project::of(project())->solidDisplay(), c.solution)
+            << "solids are bodies while the solution shows";
         EXPECT_EQ(pointView->markerKind(), c.marker);
         if (c.marker == so::Point::Cylinder) {
             EXPECT_NEAR(pointView->height(), c.solution ? sizes.solutionDepth : sizes.pointHeight, 1e-9);
@@ -250,11 +251,11 @@ TEST_F(DesignViewers, ADragHidesLoadsAndSupportsAndHoveringASolidShowsItsText) {
         probe.dragStarted();
         EXPECT_FALSE(shown(root->loadsSwitch()));
         EXPECT_FALSE(shown(root->supportsSwitch()));
-        EXPECT_FALSE(so::Line::hatchesShown());
+        EXPECT_FALSE(root->hatchesShown());
         probe.dragFinished();
         EXPECT_EQ(shown(root->loadsSwitch()), loads);
         EXPECT_EQ(shown(root->supportsSwitch()), supports);
-        EXPECT_TRUE(so::Line::hatchesShown());
+        EXPECT_TRUE(root->hatchesShown());
     }
 
     // Hovering a solid shows its text; empty space hides it.
@@ -390,7 +391,7 @@ TEST_F(DesignViewers, TheSolidDisplayMenuOpensOnlyOverTheBlocksOfASolvedProject)
     viewer->finish();
     in2d::WaterPressureTable* table = project()->waterTable();
     ASSERT_TRUE(table && table->hasPolygon());
-    so::ViewSettings::assign("enable3dView", true);
+    viewer->settings().assign("enable3dView", true);
     viewer->showSolution(true);
     EXPECT_FALSE(viewer->is3dViewShown());
     EXPECT_FALSE(viewer->solutionShown()) << "an unsolved project stays in the plane view";
@@ -421,7 +422,7 @@ TEST_F(DesignViewers, TheSolidDisplayMenuOpensOnlyOverTheBlocksOfASolvedProject)
             EXPECT_LT(marker->height(), h);
         }
     }
-    so::ViewSettings::assign("enable3dView", false);
+    viewer->settings().assign("enable3dView", false);
     EXPECT_FALSE(viewer->prepareSolidMenu(QPoint(2, 2))) << "empty space has no menu";
     EXPECT_FALSE(viewer->clearWaterTableActionOf()->isEnabled()) << "a solved project keeps its water";
 

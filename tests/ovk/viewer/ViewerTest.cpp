@@ -8,11 +8,13 @@
 #include "kfx/shapes/Polygon.h"
 #include "ovk/BaseDesignViewer.h"
 #include "ovk/BaseSelection.h"
+#include "ovk/BaseViewerP.h"
 #include "ovk/ConstructionGrid.h"
 #include "ovk/FullForm.h"
 #include "product/Application.h"
 #include "product/Project.h"
 #include "so/Base.h"
+#include "so/Polygon.h"
 #include "so/Registration.h"
 #include "so/ViewSettings.h"
 
@@ -23,6 +25,7 @@
 #include <Inventor/actions/SoSearchAction.h>
 #include <Inventor/nodes/SoCamera.h>
 #include <Inventor/nodes/SoSeparator.h>
+#include <Inventor/nodes/SoTexture2.h>
 #include <QAction>
 #include <QDir>
 #include <QGLWidget>
@@ -30,6 +33,7 @@
 #include <QPointer>
 #include <QProcess>
 #include <QScreen>
+#include <QSet>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -74,7 +78,7 @@ void registerSceneViews() {
                                      {"arrowConeRadius", 0.06},
                                      {"arrowConeHeight", 0.1},
                                      {"arrowCylinderHeight", 0.5}})
-        so::ViewSettings::assign(QString::fromLatin1(key), value);
+        so::ViewSettings::assignForRun(QString::fromLatin1(key), value);
 }
 
 /// A main window with the design viewer and its facade over the product's application, as the
@@ -183,6 +187,49 @@ TEST_F(ViewerTest, AnExampleIsShownPickedAndZoomed) {
             if (auto* p = dynamic_cast<kfx::Polygon*>(s))
                 polygons.push_back(p);
     ASSERT_GE(polygons.size(), 2u);
+
+    // The hatch as the viewer draws it: the backfill, of one material, is filled with that
+    // material's colour; given three hatch colours it shows broad bands of exactly those colours,
+    // never stripes a pixel wide. The spotlight lights every solid's hatch and puts it back.
+    kfx::Polygon* backfill = nullptr;
+    for (kfx::Polygon* p : polygons)
+        if (p->numColors(0) == 1 && (*p->colorsBegin(0))->green() == 255)
+            backfill = p;
+    ASSERT_NE(backfill, nullptr);
+    auto* backfillView = dynamic_cast<so::Polygon*>(backfill->currentView());
+    ASSERT_NE(backfillView, nullptr);
+    const QPoint middle = at(backfill->centroid().x(), backfill->centroid().y());
+    EXPECT_EQ(picture.pixelColor(middle), QColor(69, 255, 119));
+    kfx::Color red(220, 40, 40, 255), blue(40, 40, 220, 255);
+    backfill->addColor(&red, -1, 0);
+    backfill->addColor(&blue, -1, 0);
+    backfillView->updateTexture();
+    const QImage banded = grab();
+    banded.save(QStringLiteral("hatch.png"));
+    const kfx::BoundingBox outline = backfill->boundingBox();
+    const QList<QColor> hatch{QColor(69, 255, 119), QColor(220, 40, 40), QColor(40, 40, 220)};
+    QSet<QRgb> seen;
+    int changes = 0, strays = 0, width = 0;
+    QRgb last = 0;
+    for (int x = at(outline.minX(), 0).x() + 3; x < at(outline.maxX(), 0).x() - 3; ++x, ++width) {
+        const QColor c = banded.pixelColor(x, middle.y());
+        strays += hatch.contains(c) ? 0 : 1;
+        seen.insert(c.rgb());
+        changes += width > 0 && last != c.rgb() ? 1 : 0;
+        last = c.rgb();
+    }
+    for (const QColor& colour : hatch)
+        EXPECT_TRUE(seen.contains(colour.rgb())) << colour.name().toStdString();
+    EXPECT_LT(strays, width / 50 + 2);
+    EXPECT_LT(changes, width / 10) << "bands, not one-pixel stripes";
+    designViewer->privatePart()->toggleSpotlight(true);
+    EXPECT_EQ(backfillView->hatchTexture()->model.getValue(), SoTexture2::MODULATE);
+    designViewer->privatePart()->toggleSpotlight(false);
+    EXPECT_EQ(backfillView->hatchTexture()->model.getValue(), SoTexture2::DECAL);
+    backfill->removeColor(&red, 0);
+    backfill->removeColor(&blue, 0);
+    backfillView->updateTexture();
+
     const geometry::Point centre = polygons[0]->centroid();
     QTest::mouseClick(gl(), Qt::LeftButton, Qt::NoModifier, at(centre.x(), centre.y()));
     EXPECT_TRUE(kfx::Selection::instance().contains(polygons[0]));
@@ -221,7 +268,7 @@ TEST_F(ViewerTest, AnExampleIsShownPickedAndZoomed) {
 // corner dragged onto a grid node, a solid deleted; each one undo step, each undone. A corner
 // dragged into the neighbouring solid goes back and leaves no undo step.
 TEST_F(ViewerTest, DrawSplitDragDeleteAndUndo) {
-    so::ViewSettings::assign(QStringLiteral("pointIsDot"), true);
+    so::ViewSettings::assignForRun(QStringLiteral("pointIsDot"), true);
     app->setProject(new vireo::Project());
     show(app->project());
     kfx::BoundingBox view(-1, -1, 0, 11, 11, 0);
@@ -528,7 +575,7 @@ TEST(FormWithViewer, WorksOnAnExampleThroughTheFormsCommands) {
     const QImage withoutGrid = grabView();
     form->enableGrid(true);
     EXPECT_TRUE(viewer->constructionGrid()->showGrid());
-    EXPECT_TRUE(so::ViewSettings::flag(QStringLiteral("showGrid"), false));
+    EXPECT_TRUE(viewer->settings().flag(QStringLiteral("showGrid"), false));
     const QImage withGrid = grabView();
     int changed = 0;
     for (int y = 0; y < withGrid.height(); ++y)
@@ -558,7 +605,6 @@ TEST(FormWithViewer, WorksOnAnExampleThroughTheFormsCommands) {
     kfx::ActionsStack::resetProcessState();
     kfx::ViewFactory::clear();
     so::resetViews();
-    so::ViewSettings::reset();
     kfx::Application::setMessenger(nullptr);
 }
 

@@ -34,12 +34,12 @@ protected:
     void SetUp() override {
         kfx::ActionsStack::resetProcessState();
         FormTest::SetUp();
-        so::ViewSettings::reset();
+        so::ViewSettings::resetRun();
         kfx::Application::setMessenger(&messages);
     }
     void TearDown() override {
         kfx::Application::setMessenger(nullptr);
-        so::ViewSettings::reset();
+        so::ViewSettings::resetRun();
         FormTest::TearDown();
     }
     static QVariant stored(const char* key) {
@@ -99,7 +99,7 @@ TEST_F(DrawSettings, StoredValuesAndDefaultsAreShownAndTheSliderSavesTenths) {
     EXPECT_EQ(page.lineEditXSpacing->text(), "0.2");
     EXPECT_EQ(page.lineEditYMinorIntervals->text(), "4");
 
-    so::ViewSettings::store(QStringLiteral("snapSensitivity"), 0.25);
+    page.viewSettings().store(QStringLiteral("snapSensitivity"), 0.25);
     page.updateData();
     EXPECT_EQ(page.snapSensitivitySlider->value(), 2);
     page.saveData();
@@ -122,7 +122,7 @@ TEST_F(DrawSettings, TheWizardsStartValuesAreSavedAndTheGridIsShownForThisRunOnl
     EXPECT_EQ(stored("yIntervals").toInt(), 10);
     EXPECT_DOUBLE_EQ(stored("maxExtentX").toDouble(), 5.0);
     EXPECT_FALSE(stored("autoCalculateExtents").toBool());
-    EXPECT_TRUE(so::ViewSettings::flag(QStringLiteral("showGrid"), false));
+    EXPECT_TRUE(page.viewSettings().flag(QStringLiteral("showGrid"), false));
     EXPECT_FALSE(stored("showGrid").isValid());
     EXPECT_TRUE(form->mainWindow->snapAction()->isChecked());
 
@@ -130,7 +130,7 @@ TEST_F(DrawSettings, TheWizardsStartValuesAreSavedAndTheGridIsShownForThisRunOnl
     EXPECT_FALSE(page.checkBoxGrid->isEnabled());
     page.saveData();
     EXPECT_TRUE(stored("snapTypes").toInt() & 16);
-    EXPECT_FALSE(so::ViewSettings::flag(QStringLiteral("showGrid"), true));
+    EXPECT_FALSE(page.viewSettings().flag(QStringLiteral("showGrid"), true));
 }
 
 // The form's "Settings..." opens the page as the Draw Settings dialog; OK on an invalid page keeps

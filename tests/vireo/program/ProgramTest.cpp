@@ -362,6 +362,14 @@ TEST_F(Program, ACommandLineSaveCarriesARealPreview) {
 // above it sliding out, each strip it crosses pulling out behind the wedge or breaking at the
 // facing, gives at best 3.18 (from the joint at 0.5 m, at 50°); the solve finds a better mechanism
 // below that. With strips that gave no hold the factor was about 0.
+//
+// The sheet-pile wall retains 4 m of undrained soil B (cu 20 kPa, 20 kN/m³, the weight the factor
+// scales) over soil A (cu 25 kPa, 20 kN/m³), the pile 2 m into A, smooth and without tension on
+// its faces, Mp 150 kNm/m. The pile moving out as a rigid body with a 45° wedge behind it from its
+// toe to the surface (weight 320F + 40 kN/m doing work at unit drop; 20 × 4 + 25 × 2 kPa·m over
+// √2 × √2 = 260 dissipated on the plane) and a 45° passive wedge in front (weight 40 lifted, 100
+// dissipated) gives 320F + 40 − 260 = 140, F = 1.125: the solve must not exceed it. The Rankine
+// pressures with the wall taking no tension, balanced on the translating pile, give 1.0.
 TEST_F(Program, EveryWizardKindIsWrittenTheSameTwiceAndSolvesFromItsFile) {
     for (const char* copy : {"a", "b"}) {
         ASSERT_TRUE(QDir(folder.path()).mkpath(copy));
@@ -390,6 +398,11 @@ TEST_F(Program, EveryWizardKindIsWrittenTheSameTwiceAndSolvesFromItsFile) {
         if (name == "reinforcedSoilWall.vireo") {
             EXPECT_NEAR(value, 2.29, 0.03);
             EXPECT_LT(value, 3.18) << "the wedge through the strips";
+        }
+        if (name == "sheetPileWall.vireo") {
+            EXPECT_NEAR(value, 1.119, 0.01);
+            EXPECT_LE(value, 1.125 * (1 + 1e-6)) << "the translating pile with its two wedges";
+            EXPECT_GE(value, 1.0) << "the Rankine pressures on the translating pile";
         }
         std::printf("[ factor   ] %s %s\n", qPrintable(name), qPrintable(match.captured(2)));
     }
