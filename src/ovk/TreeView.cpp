@@ -222,8 +222,13 @@ void TreeView::refreshView() {
 }
 
 void TreeView::updateColumns() {
-    if (model_ && chosen_ != kfx::Id())
-        model_->updateColumns(chosen_);
+    if (!model_ || chosen_ == kfx::Id())
+        return;
+    model_->updateColumns(chosen_);
+    // New columns reset the model, which folds every row: the top row opens again, as new
+    // contents have it, so that what the project holds stays in sight.
+    if (model_->rowCount() > 0)
+        expand(model_->index(0, 0));
 }
 
 void TreeView::updateSelection() {

@@ -60,6 +60,9 @@ TEST_F(WizardTest, EveryKindFinishedWithItsDefaultsBuildsItsBuildersModelThatPas
         EXPECT_EQ(w.page(vireo::Wizard::GeometryPage)->objectName(), c.geometryPage);
         ASSERT_EQ(w.listGlobalOptions->count(), 6);
         EXPECT_EQ(w.listGlobalOptions->item(4)->text(), "Scenarios");
+        // Every row has its picture from the start: one given later would overlap the rows below.
+        for (int row = 0; row < w.listGlobalOptions->count(); ++row)
+            EXPECT_FALSE(w.listGlobalOptions->item(row)->icon().isNull()) << row;
         w.finish();
         EXPECT_TRUE(w.built()) << recorder.boxes.join('\n').toStdString();
         EXPECT_GT(parts(), 0);

@@ -6,6 +6,7 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QFontMetricsF>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -13,6 +14,9 @@
 #include <QPainterPath>
 #include <QStackedWidget>
 #include <QVBoxLayout>
+
+#include <cmath>
+#include <utility>
 
 namespace vireo {
 
@@ -157,8 +161,37 @@ const QColor sketchSoilA(170, 200, 110);
 const QColor sketchSoilB(110, 128, 71);
 const QColor sketchStructure(121, 121, 121);
 
+/// A dimension of a sketch: a thin line with an arrow head at both ends and its symbol, a letter
+/// with a subscript, beside its middle (offset by the given vector).
+void sketchDimension(QPainter& p, QPointF from, QPointF to, const QString& letter, const QString& sub,
+                     QPointF textOffset) {
+    p.save();
+    p.setPen(QPen(QColor(40, 40, 40), 1));
+    p.setBrush(QColor(40, 40, 40));
+    p.drawLine(from, to);
+    const QPointF along = to - from;
+    const double length = std::hypot(along.x(), along.y());
+    if (length > 0) {
+        const QPointF u = along / length, n(-u.y(), u.x());
+        for (auto [tip, direction] : {std::pair{from, u}, std::pair{to, -u}})
+            p.drawPolygon(QPolygonF({tip, tip + 6 * direction + 2.5 * n, tip + 6 * direction - 2.5 * n}));
+    }
+    QFont font = p.font();
+    font.setPixelSize(13);
+    font.setItalic(true);
+    p.setFont(font);
+    const QPointF at = (from + to) / 2 + textOffset;
+    p.drawText(at, letter);
+    const double advance = QFontMetricsF(font).horizontalAdvance(letter);
+    font.setPixelSize(9);
+    p.setFont(font);
+    p.drawText(at + QPointF(advance, 4), sub);
+    p.restore();
+}
+
 /// A plain drawing of the model a page describes, for a program without its own pictures:
-/// ground, layers and the structure of the kind the file name tells.
+/// ground, layers and the structure of the kind the file name tells, and for the slope the
+/// symbols of its page's fields.
 QPixmap sketchFor(const QString& name) {
     QPixmap pixmap(420, 180);
     pixmap.fill(Qt::white);
@@ -175,6 +208,19 @@ QPixmap sketchFor(const QString& name) {
         if (n == QLatin1String("slopewizard.png")) {
             p.setPen(QPen(Qt::blue, 1.2, Qt::DashLine));
             p.drawPolyline(QPolygonF({{20, 135}, {160, 135}, {300, 90}, {400, 90}}));
+            // Slope and ground; the crest level carried over the toe for the slope's height.
+            p.setPen(QPen(QColor(40, 40, 40), 1, Qt::DotLine));
+            p.drawLine(QPointF(112, 50), QPointF(220, 50));
+            sketchDimension(p, {120, 120}, {120, 50}, "h", "s", {-24, 4});
+            sketchDimension(p, {140, 40}, {220, 40}, "w", "s", {-6, -4});
+            sketchDimension(p, {30, 160}, {30, 120}, "d", "t", {4, 4});
+            sketchDimension(p, {20, 112}, {140, 112}, "w", "t", {-6, -4});
+            sketchDimension(p, {220, 40}, {400, 40}, "w", "c", {-6, -4});
+            // Water table.
+            sketchDimension(p, {90, 120}, {90, 135}, "d", "wt", {4, 18});
+            sketchDimension(p, {140, 150}, {160, 150}, "w", "wt", {14, 6});
+            sketchDimension(p, {220, 100}, {300, 100}, "w", "wc", {-8, 14});
+            sketchDimension(p, {360, 50}, {360, 90}, "d", "wc", {4, 4});
         }
     } else if (n.startsWith(QLatin1String("pipeline"))) {
         polygon(sketchSoilA, {{20, 20}, {400, 20}, {400, 170}, {20, 170}});
@@ -215,11 +261,15 @@ QPixmap sketchFor(const QString& name) {
             p.drawLine(QPointF(198, 30), QPointF(191, 35));
         }
     } else if (n.contains(QLatin1String("load")) || n.endsWith(QLatin1String("q.png"))) {
+        // The surcharge's arrows end on the ground surface of the sketch.
+        const bool slope = n.startsWith(QLatin1String("slope"));
+        const bool pipe = n.startsWith(QLatin1String("pipeline"));
         p.setPen(QPen(Qt::red, 1.5));
         for (int x = 260; x <= 390; x += 26) {
-            p.drawLine(QPointF(x, 5), QPointF(x, 20));
-            p.drawLine(QPointF(x, 20), QPointF(x - 4, 14));
-            p.drawLine(QPointF(x, 20), QPointF(x + 4, 14));
+            const double tip = slope ? 48.0 : pipe ? 18.0 : 38.0 - (x - 230) * 15.0 / 170.0;
+            p.drawLine(QPointF(x, tip - 15), QPointF(x, tip));
+            p.drawLine(QPointF(x, tip), QPointF(x - 4, tip - 6));
+            p.drawLine(QPointF(x, tip), QPointF(x + 4, tip - 6));
         }
     }
     return pixmap;

@@ -6,6 +6,7 @@
 #include "kfx/core/Exception.h"
 #include "lo/gui/WizardProjectDetails.h"
 #include "ovk/Form.h"
+#include "ovk/FormIcons.h"
 #include "ovk/WizardTabs.h"
 #include "product/FootingBuilder.h"
 #include "product/GabionWallBuilder.h"
@@ -20,7 +21,6 @@
 
 #include <QCoreApplication>
 #include <QListWidget>
-#include <QPixmap>
 #include <QPushButton>
 
 #include <exception>
@@ -76,11 +76,10 @@ void Wizard::createPageItems() {
     listGlobalOptions->clear();
     for (int i = 0; i < pageCount; ++i) {
         auto* item = new QListWidgetItem(wizardText(captions[i]), listGlobalOptions);
-        if (i < iconPairs.size()) {
-            const QPixmap pixmap(iconPairs[i].first);
-            if (!pixmap.isNull())
-                item->setIcon(QIcon(pixmap.scaled(iconWidth, iconHeight)));
-        }
+        // Every item has its picture from the start, so that the list lays its rows out once:
+        // an icon given later to one row (the highlighted page) would overlap the rows below.
+        if (i < iconPairs.size())
+            item->setIcon(QIcon(ovk::wizardPagePicture(iconPairs[i].first, iconWidth, iconHeight)));
     }
 }
 
