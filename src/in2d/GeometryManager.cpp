@@ -223,6 +223,23 @@ bool GeometryManager::splitByCutter(Project& project, eng::Zone* solid, kfx::Pol
 
 void GeometryManager::undoWaterTableSplit(Project& project) {
     Quiet quiet(*this);
+    // The pieces are deleted below: no zone may still list one as a neighbour, since the
+    // explorers read the neighbours while the removed shapes are tidied away.
+    std::vector<eng::Zone*> neighbours = crossedSolids_;
+    for (kfx::Part* part : project.parts.elements())
+        if (auto* zone = dynamic_cast<eng::Zone*>(part))
+            neighbours.push_back(zone);
+    for (const std::vector<eng::Zone*>* gone : {&addedZones_, &derivedZones_})
+        for (eng::Zone* piece : *gone)
+            for (eng::Zone* zone : neighbours)
+                if (BaseContainer<kfx::Part>* bodies = zone->adjacentBodies();
+                    bodies && bodies->contains(piece))
+                    bodies->remove(piece);
+    // The solution was found on the pieces: the nodes and connections the other zones share with
+    // them go with them, so none of it may stay behind.
+    if (!addedZones_.empty() || !derivedZones_.empty())
+        for (eng::Zone* zone : neighbours)
+            zone->clearSolution();
     for (eng::Zone* zone : addedZones_) {
         project.setSourceZone(zone, nullptr);
         project.setBelowWaterTable(zone, false);

@@ -216,6 +216,8 @@ protected:
     virtual void dragStarted() {}
     virtual void dragFinished() {}
     void finishDrag();
+    /// Forgets the snap point the last search found (a subclass that refuses it).
+    void dropSnap() { currentSnap_ = nullptr; }
 
 private:
     void buildActions();

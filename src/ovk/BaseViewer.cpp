@@ -308,6 +308,30 @@ void BaseViewer::buildOverlays() {
     results->addChild(resultText_);
     rootSeparator_->addChild(results);
 
+    // The key of what a view draws over the model: a red symbol and a dark text per line, low
+    // on the left.
+    auto* key = new SoSeparator;
+    auto* keyAt = new SoTranslation;
+    keyAt->translation.setValue(-0.95f, -0.7f, 0);
+    auto* keyRed = new SoBaseColor;
+    keyRed->rgb.setValue(1, 0, 0);
+    keySymbols_ = new SoText2;
+    keySymbols_->justification.setValue(SoText2::LEFT);
+    auto* keyDark = new SoBaseColor;
+    keyDark->rgb.setValue(0.2f, 0.2f, 0.2f);
+    keyTexts_ = new SoText2;
+    keyTexts_->justification.setValue(SoText2::LEFT);
+    auto* keyUnpickable = new SoPickStyle;
+    keyUnpickable->style.setValue(SoPickStyle::UNPICKABLE);
+    key->addChild(keyUnpickable);
+    key->addChild(overlayFont_);
+    key->addChild(keyAt);
+    key->addChild(keyRed);
+    key->addChild(keySymbols_);
+    key->addChild(keyDark);
+    key->addChild(keyTexts_);
+    rootSeparator_->addChild(key);
+
     buildLegend();
 
     auto* complexity = new SoComplexity;

@@ -15,6 +15,7 @@
 #include <QObject>
 #include <QPoint>
 #include <QPointF>
+#include <QStringList>
 #include <memory>
 #include <vector>
 
@@ -181,6 +182,12 @@ public:
     void hideLegend();
     void showTextBlock(const QString& text);
     void setTopRightText(const QString& text);
+    /// One line of the key low on the left: a red symbol and its text (the symbol's room left
+    /// blank in the text).
+    void setKeyLine(int line, const QString& symbol, const QString& text);
+    void clearKey();
+    /// Each key line's symbol followed by its text.
+    QStringList keyLines() const;
     void setLegendFontSize(float size);
     void setTitleFontSize(float size);
     SoText2* titleText() const { return titleText_; }
@@ -347,6 +354,8 @@ private:
     SoText2* titleText_ = nullptr;
     SoText2* titleRedText_ = nullptr;
     SoText2* topRightText_ = nullptr;
+    SoText2* keySymbols_ = nullptr;
+    SoText2* keyTexts_ = nullptr;
     SoFontStyle* overlayFont_ = nullptr;
     SoSwitch* legendSwitch_ = nullptr;
     SoMaterial* legendMaterial_ = nullptr;

@@ -890,6 +890,29 @@ void BaseViewer::showTextBlock(const QString& text) {
 }
 
 void BaseViewer::setTopRightText(const QString& text) { setTextLine(topRightText_, 0, text); }
+
+void BaseViewer::setKeyLine(int line, const QString& symbol, const QString& text) {
+    if (line < 0)
+        return;
+    setTextLine(keySymbols_, line, symbol);
+    setTextLine(keyTexts_, line, text);
+}
+
+void BaseViewer::clearKey() {
+    keySymbols_->string.setNum(0);
+    keyTexts_->string.setNum(0);
+}
+
+QStringList BaseViewer::keyLines() const {
+    QStringList lines;
+    for (int i = 0; i < keyTexts_->string.getNum(); ++i) {
+        const QString symbol = i < keySymbols_->string.getNum()
+                                   ? QString::fromUtf8(keySymbols_->string[i].getString())
+                                   : QString();
+        lines << symbol + QString::fromUtf8(keyTexts_->string[i].getString());
+    }
+    return lines;
+}
 void BaseViewer::setLegendFontSize(float size) { overlayFont_->size.setValue(size); }
 void BaseViewer::setTitleFontSize(float size) { titleFont_->size.setValue(size); }
 

@@ -87,7 +87,9 @@ Preferences::Preferences(QWidget* parent) : QDialog(parent) {
     updateLanguageList();
     installDefaultReportImages();
     styleName_ = preferencesStyleName();
-    languageRow_ = -1;
+    // The row of the language in use; -1 when the settings name one the list does not offer.
+    kfx::Settings* stored = kfx::Settings::instance();
+    languageRow_ = comboBoxLanguage->findData(stored ? stored->language() : QStringLiteral("en"));
     connect(resetButton_, &QPushButton::clicked, this, &Preferences::resetSettings);
     connect(toolButtonImportHeader, &QToolButton::clicked, this, &Preferences::importHeader);
     connect(toolButtonImportFooter, &QToolButton::clicked, this, &Preferences::importFooter);
@@ -351,8 +353,10 @@ void Preferences::retranslate() {
 }
 
 void Preferences::updateLanguageList() {
-    // The program offers no interface language but its own: the list stays empty.
+    // No translation ships: English, the program's own language, is the only one offered (the
+    // list stays disabled).
     comboBoxLanguage->clear();
+    comboBoxLanguage->addItem(preferencesFormTr("English"), QStringLiteral("en"));
 }
 
 int Preferences::addTab(QWidget* widget, const QString& title) { return tabWidget->addTab(widget, title); }

@@ -87,7 +87,10 @@ void FindDialog::doFind() {
 // ---------------------------------------------------------------------------------------------
 // The window
 
-ReportViewWindow::ReportViewWindow(QWidget* parent) : QMainWindow(parent, Qt::Window) {
+ReportViewWindow::ReportViewWindow(QWidget* parent) : QMainWindow(parent) {
+    // A window of its own over the main window, hidden until a report is shown: as a child it
+    // would be drawn inside the main window from the start and count as an open report.
+    setWindowFlag(Qt::Window, true);
     setAttribute(Qt::WA_QuitOnClose, false);
     QDir().mkpath(kfx::ReportData::formatPath());
     text_ = new ReportViewTextEdit(this);

@@ -8,6 +8,8 @@
 #include "kfx/model/Region.h"
 #include "kfx/shapes/Line.h"
 #include "kfx/shapes/Polygon.h"
+#include "lo/Node.h"
+#include "lo/Zone.h"
 
 #include <algorithm>
 
@@ -135,6 +137,22 @@ TEST_F(WaterSplit, TheCutIsABoundaryBetweenThePiecesAndTheBoundariesBorderThem) 
     EXPECT_EQ(dynamic_cast<kfx::Polygon*>(ground->firstShape())->points().size(), 6u);
     EXPECT_EQ(boundaryOf(3, 0, 6, 0), nullptr);
     EXPECT_EQ(boundaryOf(6, -2, 6, 2), side) << "the side is whole again";
+    // No zone keeps a node of a deleted piece.
+    for (eng::Zone* zone : project->zones()) {
+        auto* layout = dynamic_cast<lo::Zone*>(zone);
+        for (lo::Node* node : layout ? layout->nodes() : std::vector<lo::Node*>{}) {
+            EXPECT_TRUE(project->parts.contains(node->homeZone())) << "a node that is no longer there";
+        }
+    }
+    // No zone lists a deleted piece as its neighbour (the window reads the neighbours at once).
+    for (eng::Zone* zone : project->zones()) {
+        if (!zone->adjacentBodies())
+            continue;
+        for (kfx::Part* neighbour : zone->adjacentBodies()->elements()) {
+            EXPECT_TRUE(project->parts.contains(neighbour)) << "a neighbour that is no longer there";
+            EXPECT_FALSE(zone->isAdjacentToVoid());
+        }
+    }
 
     // The solid split again splits the same way, and is whole again after that.
     const std::size_t before = project->parts.count();

@@ -9,7 +9,9 @@
 #include "so/ViewSettings.h"
 #include "ult/Settings.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QColorDialog>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLineEdit>
@@ -17,6 +19,7 @@
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QTabWidget>
+#include <QTimer>
 
 namespace {
 
@@ -151,6 +154,42 @@ TEST_F(AnalysisPreferencesTest, DecliningAnimationOrClearingTheFieldStoresAThres
         EXPECT_EQ(dialog.lineEditAnimateNodesNum->text(), "1000");
         EXPECT_TRUE(dialog.lineEditAnimateNodesNum->isEnabled());
         dialog.close();
+    }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(AnalysisPreferencesTest, TheConnectionColourChosenKeepsItsAlphaAndACancelKeepsTheColour) {
+    lo::Preferences dialog;
+    // Only the program's own language is offered, and it cannot be changed.
+    dialog.loadSettings();
+    ASSERT_EQ(dialog.comboBoxLanguage->count(), 1);
+    EXPECT_EQ(dialog.comboBoxLanguage->currentText(), "English");
+    EXPECT_FALSE(dialog.comboBoxLanguage->isEnabled());
+
+    kfx::Settings::qSettings().setValue(kfx::Settings::key("connectionColor"), 0x11223344u);
+    const struct {
+        bool accept;
+        unsigned expected;
+    } cases[] = {{true, 0xC8643244u}, {false, 0xC8643244u}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.accept ? "chosen" : "cancelled");
+        QColor shown;
+        QTimer::singleShot(50, [&] {
+            auto* chooser = qobject_cast<QColorDialog*>(QApplication::activeModalWidget());
+            ASSERT_NE(chooser, nullptr);
+            shown = chooser->currentColor();
+            chooser->setCurrentColor(QColor(200, 100, 50));
+            c.accept ? chooser->accept() : chooser->reject();
+        });
+        dialog.connectionColor();
+        EXPECT_EQ(lo::Preferences::connectionColour(), c.expected);
+        EXPECT_EQ(stored("connectionColor").toUInt(), c.expected);
+        if (!c.accept) {
+            EXPECT_EQ(shown, QColor(200, 100, 50)) << "the chooser opens on the colour in use";
+        }
     }
 }
 

@@ -54,6 +54,7 @@ TEST_F(Window, StartsOnAFreshProjectOrTheFileNamed) {
         EXPECT_FALSE(form->isModified());
         EXPECT_EQ(form->project()->isEmpty(), !c.opened);
         EXPECT_EQ(form->solveAction->isEnabled(), c.opened) << "a fresh project has nothing to solve yet";
+        EXPECT_FALSE(form->isReportWindowVisible()) << "no report shows before one is written";
         TearDown();
     }
 }

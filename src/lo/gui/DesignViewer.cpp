@@ -112,10 +112,16 @@ void DesignViewer::updateView() {
     setLegendFontSize(fontSize);
     setTitleFontSize(fontSize);
     if (Form* owner = form()) {
+        const kfx::BoundingBox& box = project->boundingBox();
+        owner->showProblemSize(box.width(), box.height());
         if (QGuiApplication::screens().size() > 1)
             owner->refreshToolBars();
-        owner->updateMainExplorers();
     }
+    // A thin frame sets the view off from the panes around it.
+    if (!isBorder())
+        setBorder(true);
+    if (Form* owner = form())
+        owner->updateMainExplorers();
     styleExtraLines(solution);
 }
 

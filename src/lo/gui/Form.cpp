@@ -9,6 +9,7 @@
 #include "kfx/app/Settings.h"
 #include "kfx/core/Diagnostic.h"
 #include "kfx/selection/Selection.h"
+#include "kfx/units/Units.h"
 #include "lo/DxfConverter.h"
 #include "lo/Node.h"
 #include "lo/PhysicalDefinition.h"
@@ -44,13 +45,18 @@
 #include <QApplication>
 #include <QDateTime>
 #include <QDockWidget>
+#include <QLabel>
 #include <QListWidget>
+#include <QLocale>
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSettings>
+#include <QStatusBar>
 #include <QTimer>
 #include <QToolBar>
+
+#include <cmath>
 
 namespace lo {
 
@@ -87,6 +93,26 @@ Form::~Form() {
     Zone::editMaterialDialog() = nullptr;
     DxfConverter::setOptionsDialog(nullptr);
 }
+
+void Form::showProblemSize(double width, double height) {
+    if (!mainWindow)
+        return;
+    if (!problemSizeLabel_) {
+        problemSizeLabel_ = new QLabel(mainWindow->statusBar());
+        problemSizeLabel_->setObjectName(QStringLiteral("problemSizeLabel"));
+        problemSizeLabel_->setFrameShape(QFrame::NoFrame);
+        mainWindow->statusBar()->insertPermanentWidget(0, problemSizeLabel_);
+    }
+    // An empty project's box is unbounded: it reads 0.
+    const auto text = [](double value) {
+        return QLocale().toString(std::fabs(value) > 1e30 ? 0.0 : kfx::Units::unscale(value, 0), 'f', 5);
+    };
+    problemSizeLabel_->setText(tr("PROBLEM SIZE %1:").arg(kfx::Units::currentLabel(0)) + QLatin1Char(' ') +
+                               tr("x: %1").arg(text(width)) + QLatin1Char(' ') +
+                               tr("y: %1").arg(text(height)));
+}
+
+QString Form::problemSizeText() const { return problemSizeLabel_ ? problemSizeLabel_->text() : QString(); }
 
 AddPressureDialog* Form::pressureDialog() {
     if (!pressureDialog_)

@@ -14,6 +14,8 @@ class ProjectExplorer;
 class StartUpDialog;
 } // namespace ovk
 
+class QLabel;
+
 namespace lo {
 
 class AddPressureDialog;
@@ -81,6 +83,12 @@ public:
 
     /// The report options dialog, modal over the window; false when the user cancelled.
     bool editReportOptions(kfx::ReportOptionsData& options) override;
+
+    /// The extent of the model (m) in the status bar: "PROBLEM SIZE m:" then "x: .. y: .." in
+    /// the length display unit; the viewer shows it on every rebuild.
+    void showProblemSize(double width, double height);
+    /// The readout's text; empty before the first rebuild.
+    QString problemSizeText() const;
 
     bool saveAsNext() const { return saveAsNext_; }
     ovk::StartUpDialog* startUpDialog() const { return startUpDialog_; }
@@ -190,6 +198,7 @@ private:
     void showZones(bool on, bool (*which)(const class Zone&));
 
     bool saveAsNext_ = false;
+    QLabel* problemSizeLabel_ = nullptr;
     ovk::StartUpDialog* startUpDialog_ = nullptr;
     /// A child of the main window while that stands; deleted with the form.
     QPointer<AddPressureDialog> pressureDialog_;

@@ -1,11 +1,13 @@
 #include "lo/gui/Preferences.h"
 
 #include "kfx/app/Application.h"
+#include "kfx/app/Settings.h"
 #include "lo/gui/Form.h"
 #include "lo/gui/PreferencesAnimationTab.h"
 #include "ult/Settings.h"
 
 #include <QCheckBox>
+#include <QColorDialog>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QGridLayout>
@@ -205,6 +207,27 @@ void Preferences::toggleAnimate() {
     lineEditAnimateNodesNum->setText(radioButtonAnimate->isChecked()
                                          ? solveTabLocale().toString(animateThresholdDefault)
                                          : QStringLiteral("0"));
+}
+
+unsigned Preferences::connectionColour() {
+    bool ok = false;
+    const unsigned packed =
+        kfx::Settings::qSettings().value(kfx::Settings::key(QStringLiteral("connectionColor")), 0x0000FFFFu).toUInt(&ok);
+    return ok ? packed : 0x0000FFFFu;
+}
+
+void Preferences::connectionColor() {
+    const unsigned packed = connectionColour();
+    const QColor current(static_cast<int>(packed >> 24), static_cast<int>((packed >> 16) & 0xFF),
+                         static_cast<int>((packed >> 8) & 0xFF));
+    const QColor chosen = QColorDialog::getColor(current, this);
+    if (!chosen.isValid())
+        return;
+    // The colour's alpha is kept.
+    const unsigned replaced = (static_cast<unsigned>(chosen.red()) << 24) |
+                              (static_cast<unsigned>(chosen.green()) << 16) |
+                              (static_cast<unsigned>(chosen.blue()) << 8) | (packed & 0xFFu);
+    kfx::Settings::qSettings().setValue(kfx::Settings::key(QStringLiteral("connectionColor")), replaced);
 }
 
 void Preferences::defaultCamera() {

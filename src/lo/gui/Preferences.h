@@ -46,7 +46,13 @@ public:
     QPushButton* pushButtonCameraSet = nullptr;
     QPushButton* pushButtonCameraReset = nullptr;
 
+    /// The colour the layout's connections are drawn in, packed 0xRRGGBBAA.
+    static unsigned connectionColour();
+
 public slots:
+    /// The colour chooser on the connections' colour; a colour chosen replaces its red, green and
+    /// blue (stored at once), cancelling keeps it.
+    void connectionColor();
     void defaultCamera();
     void userCamera();
     /// Stores the framework's values, then the solve tab's (the threshold 0 when the field reads

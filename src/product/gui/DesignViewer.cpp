@@ -1,15 +1,26 @@
 #include "product/gui/DesignViewer.h"
 
+#include "dlo/Solid.h"
 #include "in2d/Settings.h"
 #include "in2d/WaterPressureTable.h"
+#include "in2d/Zone.h"
+#include "in2d/ZoneSoilNail.h"
 #include "kfx/app/Action.h"
 #include "kfx/app/Application.h"
 #include "kfx/core/Exception.h"
 #include "kfx/selection/Selection.h"
+#include "kfx/shapes/Point.h"
+#include "kfx/shapes/PolygonWaterTable.h"
 #include "kfx/shapes/Shape.h"
+#include "kfx/shapes/StraightLine.h"
+#include "lo/Scenario.h"
 #include "product/Project.h"
 #include "product/gui/Form.h"
 #include "product/gui/SolidDisplayMenu.h"
+#include "so/Line.h"
+#include "so/Point.h"
+#include "so/Polygon.h"
+#include "so/ViewSettings.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -275,10 +286,122 @@ void DesignViewer::clearWaterTable() {
 
 void DesignViewer::updateView() {
     in2d::DesignViewer::updateView();
-    if (!viewerProject())
+    vireo::Project* project = viewerProject();
+    if (!project)
         return;
     if (in2d::WaterPressureTable* table = waterTable(false); table && table->hasPolygon())
         table->refreshDisplay();
+    float width = 0, height = 0;
+    pixelSize(width, height);
+    raiseFor3dView(width, project->characteristicLength() * 0.125);
+}
+
+void DesignViewer::raiseFor3dView(double markerSize, double height) {
+    vireo::Project* project = viewerProject();
+    const bool enabled = settings().flag(QStringLiteral("enable3dView"), false);
+    const bool raised = enabled && view3dShown_;
+    if (enabled) {
+        // The solution lines are drawn flat in the plane view and stand as tubes over the blocks
+        // in the 3D view.
+        const double lineWidth = settings().number(QStringLiteral("lineWidth"), 2.0);
+        for (ult::LoadCase* loadCase : project->loadCases().elements()) {
+            auto* scenario = dynamic_cast<lo::Scenario*>(loadCase);
+            if (!scenario || !scenario->lines())
+                continue;
+            for (kfx::Shape* shape : scenario->lines()->elements()) {
+                auto* line = dynamic_cast<kfx::StraightLine*>(shape);
+                auto* view = line ? dynamic_cast<so::Line*>(line->currentView()) : nullptr;
+                if (!view)
+                    continue;
+                if (raised) {
+                    view->showAsCylinder();
+                    view->setRadius(lineWidth * markerSize);
+                    view->setThickness(height + 0.02);
+                } else {
+                    view->showAsLine();
+                }
+            }
+        }
+        // Engineered elements stand as high as the blocks they hold.
+        const double pointHeight = settings().number(QStringLiteral("pointDefaultHeight"), 0.11);
+        for (kfx::Part* part : project->parts.elements()) {
+            auto* zone = dynamic_cast<in2d::Zone*>(part);
+            if (in2d::ZoneSoilNail* element = zone ? zone->zoneSoilNail() : nullptr) {
+                const double thickness = raised ? height : pointHeight;
+                element->setDisplayThickness(false, thickness, thickness);
+            }
+        }
+    }
+    if (in2d::WaterPressureTable* table = waterTable(false)) {
+        const bool dots = !raised && in2d::Settings::layerSettings().waterUserPointIsDot();
+        for (kfx::Point* p : table->userPoints()) {
+            auto* view = dynamic_cast<so::Point*>(p->currentView());
+            if (!view)
+                continue;
+            if (dots) {
+                view->showAsDot();
+            } else {
+                view->showAsCylinder();
+                view->setRadius(markerSize);
+                view->setHeight(raised ? height : markerSize);
+            }
+        }
+        const bool thin = !raised && settings().flag(QStringLiteral("lineIsDot"), false);
+        for (kfx::Line* l : table->topLevelLines()) {
+            auto* view = dynamic_cast<so::Line*>(l->currentView());
+            if (!view)
+                continue;
+            if (thin) {
+                view->showAsLine();
+            } else {
+                view->showAsCylinder();
+                view->setRadius(markerSize);
+                view->setThickness(raised ? height : markerSize);
+            }
+        }
+        if (raised && table->hasPolygon())
+            if (auto* view = dynamic_cast<so::Polygon*>(table->polygon()->currentView()))
+                view->setThickness(height);
+    }
+    // The blocks of the mechanism stand at one height in the solved view.
+    if (project->isLocked())
+        if (ult::LoadCase* loadCase = project->currentLoadCase(); loadCase && loadCase->solids())
+            for (kfx::Shape* shape : loadCase->solids()->elements()) {
+                auto* solid = dynamic_cast<dlo::Solid*>(shape);
+                if (!solid || solid->signedArea() <= 0.0)
+                    continue;
+                if (auto* view = dynamic_cast<so::Polygon*>(solid->currentView()))
+                    view->setThickness(height);
+            }
+}
+
+void DesignViewer::showSolution(bool on) {
+    vireo::Project* project = viewerProject();
+    if (!project) {
+        in2d::DesignViewer::showSolution(on);
+        return;
+    }
+    // The 3D view shows a solution: an unsolved project stays in the plane view.
+    view3dShown_ = on && project->isLocked();
+    in2d::DesignViewer::showSolution(view3dShown_);
+    in2d::WaterPressureTable* table = waterTable(false);
+    if (!table || !table->hasPolygon())
+        return;
+    kfx::PolygonWaterTable* region = table->polygon();
+    if (auto* view = dynamic_cast<so::Shape*>(region->currentView())) {
+        view->setColor(view3dShown_ ? kfx::Color(0, 0, 0, 0) : table->polygonColor(), so::Shape::Default);
+        view->setPickable(!view3dShown_);
+    }
+}
+
+void DesignViewer::snap(int x, int y, double wx, double wy, double wz, int mask, kfx::Point* excluded) {
+    in2d::DesignViewer::snap(x, y, wx, wy, wz, mask, excluded);
+    ovk::SnapCandidate* found = currentSnap();
+    if (!found || in2d::Settings::layerSettings().snapToWaterTable())
+        return;
+    in2d::WaterPressureTable* table = waterTable(false);
+    if (table && table->isUserPoint(found->point))
+        dropSnap();
 }
 
 void DesignViewer::redrawScene() {

@@ -47,6 +47,15 @@ public:
     /// false (the press goes to the viewer) when there is no menu for it.
     bool prepareSolidMenu(const QPoint& position);
 
+    /// The 3D view is granted only to a solved project; a request on an unsolved one shows the
+    /// plane view. In the 3D view the water table's region is hidden and cannot be picked, and
+    /// nothing can be selected.
+    void showSolution(bool on) override;
+    /// Whether the 3D view was granted by the last request.
+    bool is3dViewShown() const { return view3dShown_; }
+    /// Water-table points are offered as snap points only while the settings allow it.
+    void snap(int x, int y, double wx, double wy, double wz, int mask, kfx::Point* excluded) override;
+
 public slots:
     /// Enters (true) or leaves (false) water-table drawing; the "Water Table" action's toggle.
     virtual void drawWater(bool on);
@@ -74,6 +83,9 @@ private:
     void showWater(in2d::WaterPressureTable& table);
     void redrawScene();
     void leaveWater();
+    /// Solution lines, engineered elements, the water table and the solved blocks laid out for the
+    /// plane view or raised for the 3D view.
+    void raiseFor3dView(double markerSize, double height);
 
     QAction* waterTableAction = nullptr;
     QAction* clearWaterTableAction = nullptr;
@@ -82,6 +94,7 @@ private:
     bool discardOnExit = false;
     bool waterTableDrawn = false;
     bool savedSnapToWaterTable = true;
+    bool view3dShown_ = false;
     /// The points of a new water table in the order they were placed (m).
     std::vector<geometry::Point> drawnWater_;
     std::unique_ptr<kfx::DefaultAction> waterAction_;

@@ -512,7 +512,15 @@ void Form::showWaterPressureMismatches(vireo::Project& p) {
             facade->addExtraLine(line.get());
         mismatchLines_.push_back(std::move(line));
     }
-    if (facade && !mismatchLines_.empty())
+    if (mismatchLines_.empty())
+        return;
+    // The red lines are explained low on the left of the view.
+    if (vireo::DesignViewer* shown = productViewer()) {
+        shown->setKeyLine(0, QString(), tr("KEY: "));
+        shown->setKeyLine(1, QStringLiteral("___"), tr("    WATER PRESSURE"));
+        shown->setKeyLine(2, QString(), tr("    MISMATCH"));
+    }
+    if (facade)
         facade->updateView();
 }
 
@@ -586,6 +594,8 @@ void Form::removePreview() {
         facade->hideOverlays();
         facade->removeExtraLines();
     }
+    if (vireo::DesignViewer* shown = productViewer())
+        shown->clearKey();
     mismatchLines_.clear();
 }
 

@@ -4,15 +4,21 @@
 
 #include "productgui/WindowFixture.h"
 
+#include "common/DialogTestSupport.h"
+
 #include "dlo/Solid.h"
 #include "eng/FreeLoad.h"
 #include "eng/Zone.h"
 #include "in2d/Settings.h"
+#include "in2d/WaterObjectConstantPressure.h"
+#include "in2d/WaterPhysicalDefinition.h"
 #include "in2d/WaterPressureTable.h"
 #include "kfx/app/ActionsStack.h"
 #include "kfx/shapes/Point.h"
 #include "kfx/shapes/Polygon.h"
+#include "kfx/shapes/PolygonWaterTable.h"
 #include "kfx/shapes/StraightLine.h"
+#include "kfx/units/Units.h"
 #include "lo/Project.h"
 #include "lo/Zone.h"
 #include "lo/gui/AddLoadDialog.h"
@@ -34,11 +40,13 @@
 #include "ult/LoadCase.h"
 
 #include <Inventor/actions/SoGLRenderAction.h>
+#include <Inventor/nodes/SoPickStyle.h>
 #include <Inventor/nodes/SoSwitch.h>
 #include <QAction>
 #include <QGLWidget>
 #include <QGroupBox>
 #include <QLineEdit>
+#include <QLocale>
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
@@ -187,12 +195,23 @@ TEST_F(DesignViewers, ARebuildStylesVerticesBoundariesAndSolidsForTheDrawingAndT
         {false, false, true, so::Point::Cylinder, so::Line::LineMode},
         {true, false, true, so::Point::Cylinder, so::Line::CylinderMode},
     };
+    // Every rebuild shows the extent of the model in the status bar, in the length unit.
+    const kfx::BoundingBox& extent = project()->boundingBox();
+    const QString size = form->problemSizeText();
+    EXPECT_TRUE(size.startsWith("PROBLEM SIZE " + kfx::Units::currentLabel(0) + ":")) << size.toStdString();
+    EXPECT_TRUE(size.endsWith(QString("x: %1 y: %2")
+                                  .arg(QLocale().toString(kfx::Units::unscale(extent.width(), 0), 'f', 5),
+                                       QLocale().toString(kfx::Units::unscale(extent.height(), 0), 'f', 5))))
+        << size.toStdString();
+    EXPECT_TRUE(viewer->isBorder());
+
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "solution " << c.solution << " pointIsDot " << c.pointIsDot
                                         << " lineIsDot " << c.lineIsDot);
         viewer->settings().assign("pointIsDot", c.pointIsDot);
         viewer->settings().assign("lineIsDot", c.lineIsDot);
-        viewer->showSolution(c.solution);
+        // The plane viewer's own switch: the product viewer grants the solved view to solved projects only.
+        viewer->in2d::DesignViewer::showSolution(c.solution);
         const auto& sizes = viewer->sizes();
         EXPECT_NEAR(sizes.solutionDepth, project()->characteristicLength() * 0.125, 1e-12);
         EXPECT_NEAR(sizes.drawingDepth, sizes.pointHeight * 0.95, 1e-12);
@@ -302,6 +321,23 @@ TEST_F(DesignViewers, AWaterTableDrawnIsOneUndoStepAndACancelledOneLeavesNone) {
     EXPECT_TRUE(form->showWaterTableAction->isChecked());
     EXPECT_GT(changedPixels(plain, grab()), 200) << "the water drawn shows";
 
+    // The water table's points are offered as snap points only while the settings allow it.
+    {
+        kfx::Point* corner = table->userPoints()[1];
+        const QPoint widget = at(corner->x(), corner->y());
+        const double r = gl()->devicePixelRatioF();
+        in2d::Settings& settings = in2d::Settings::layerSettings();
+        for (const bool allowed : {true, false}) {
+            SCOPED_TRACE(allowed ? "snapping to the water table" : "not snapping to it");
+            settings.setSnapToWaterTable(allowed);
+            viewer->snap(static_cast<int>(widget.x() * r), static_cast<int>(widget.y() * r), corner->x(),
+                         corner->y(), corner->z(), 2, nullptr);
+            const ovk::SnapCandidate* found = viewer->currentSnap();
+            EXPECT_EQ(found && table->isUserPoint(found->point), allowed);
+        }
+        settings.setSnapToWaterTable(true);
+    }
+
     // Drawing again adds to the water table there is, again as one step.
     viewer->drawWaterTableAction()->setChecked(true);
     EXPECT_TRUE(viewer->isEditingWater());
@@ -345,12 +381,48 @@ TEST_F(DesignViewers, TheSolidDisplayMenuOpensOnlyOverTheBlocksOfASolvedProject)
     viewer->prepareSolidMenu(at(inside.x(), inside.y()));
     EXPECT_TRUE(viewer->clearWaterTableActionOf()->isEnabled());
 
+    // A water table under the model: the 3D view is refused before the solve.
+    project()->updateBoundingBox();
+    const kfx::BoundingBox& box = project()->boundingBox();
+    const double low = box.minY() - 0.1 * box.height();
+    viewer->drawWaterTableAction()->setChecked(true);
+    ASSERT_TRUE(viewer->placeWaterPoint(box.minX(), low));
+    ASSERT_TRUE(viewer->placeWaterPoint(box.maxX(), low));
+    viewer->finish();
+    in2d::WaterPressureTable* table = project()->waterTable();
+    ASSERT_TRUE(table && table->hasPolygon());
+    viewer->settings().assign("enable3dView", true);
+    viewer->showSolution(true);
+    EXPECT_FALSE(viewer->is3dViewShown());
+    EXPECT_FALSE(viewer->solutionShown()) << "an unsolved project stays in the plane view";
+
     auto* p = dynamic_cast<lo::Project*>(form->project());
     p->setRefinement(150);
     form->solve();
     ASSERT_TRUE(p->isLocked());
     viewer->render();
     QCoreApplication::processEvents();
+
+    // Solved, the 3D view is granted: the water's region is hidden and cannot be picked, and the
+    // water table's markers stand as high as the blocks; back in the plane view they are small.
+    auto* region = dynamic_cast<so::Shape*>(table->polygon()->currentView());
+    ASSERT_NE(region, nullptr);
+    const double h = project()->characteristicLength() * 0.125;
+    for (const bool on : {true, false}) {
+        SCOPED_TRACE(on ? "3D view" : "plane view");
+        viewer->showSolution(on);
+        EXPECT_EQ(viewer->is3dViewShown(), on);
+        EXPECT_EQ(region->color(so::Shape::Default).alpha() == 0, on);
+        EXPECT_EQ(region->pickStyleNode()->style.getValue() == SoPickStyle::UNPICKABLE, on);
+        auto* marker = dynamic_cast<so::Point*>(table->userPoints().front()->currentView());
+        ASSERT_NE(marker, nullptr);
+        if (on) {
+            EXPECT_NEAR(marker->height(), h, 1e-9);
+        } else {
+            EXPECT_LT(marker->height(), h);
+        }
+    }
+    viewer->settings().assign("enable3dView", false);
     EXPECT_FALSE(viewer->prepareSolidMenu(QPoint(2, 2))) << "empty space has no menu";
     EXPECT_FALSE(viewer->clearWaterTableActionOf()->isEnabled()) << "a solved project keeps its water";
 
@@ -389,6 +461,33 @@ TEST_F(DesignViewers, TheSolidDisplayMenuOpensOnlyOverTheBlocksOfASolvedProject)
     EXPECT_EQ(entries.last(), vireo::SolidDisplayMenu::blockExportText());
     EXPECT_GE(entries.size(), 2) << "at least one diagram entry";
     EXPECT_NE(dynamic_cast<dlo::Solid*>(viewer->solidDisplay().contextObject), nullptr);
+}
+
+TEST_F(DesignViewers, AWaterPreviewExplainsTheRedLinesOfDisagreeingPressuresInItsKey) {
+    open();
+    kfx::Project::askBeforeUnlocking() = false;
+    // A solid with a pressure of its own disagrees with its neighbours along their boundaries.
+    auto regime = std::make_unique<in2d::WaterObjectConstantPressure>();
+    regime->setName(QStringLiteral("Perched"));
+    regime->setConstantPressure(50.0);
+    auto* entry = new in2d::WaterPhysicalDefinition(std::move(regime));
+    entry->setColor(std::make_unique<kfx::Color>(10, 20, 30, 255));
+    project()->addDefaultPhysicalDefinition(entry);
+    zoneOf(2)->addPhysicalDefinition(entry);
+    project()->setWaterTableActive(true);
+    vireo::test::RecordedBoxes boxes;
+    kfx::Messenger& previous = kfx::Application::messenger();
+    kfx::Application::setMessenger(&boxes);
+    const bool previewed = form->previewWaterPressure();
+    const bool marked = !form->mismatchLines().empty();
+    const QStringList key = viewer->keyLines();
+    project()->setLocked(false);
+    kfx::Application::setMessenger(&previous);
+    ASSERT_TRUE(previewed);
+    ASSERT_TRUE(marked);
+    EXPECT_EQ(key, (QStringList{"KEY: ", "___    WATER PRESSURE", "    MISMATCH"}));
+    EXPECT_TRUE(form->mismatchLines().empty());
+    EXPECT_TRUE(viewer->keyLines().isEmpty()) << "unlocking takes the key away with the lines";
 }
 
 TEST_F(DesignViewers, LoadsArePlacedByPickingAndEnterOrEscapeEndThePickingOfSolids) {
