@@ -274,8 +274,11 @@ Solver& Project::solver() {
 eng::Solver* Project::solverIfMade() const { return solver_.get(); }
 
 void Project::reset() {
+    // An unlocked project is edited again: its mechanism, blocks and per-case shapes go (unless
+    // an evolving solve keeps them for its next iteration), else they stay drawn and pickable
+    // over the model being edited.
     if (solver_)
-        solver_->setState(eng::Solver::Ready);
+        solver_->clearSolution();
     eng::Project::reset();
 }
 

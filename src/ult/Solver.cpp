@@ -168,7 +168,8 @@ bool Solver::build() {
 }
 
 void Solver::clearSolution() {
-    kfx::Selection::instance().clear();
+    if (kfx::Selection::exists())
+        kfx::Selection::instance().clear();
     if (Project* p = project()) {
         if (keepSolution_) {
             keepSolution_ = false;

@@ -79,3 +79,22 @@ TEST(FreeBody, EveryMovingBlockOfASolvedFootingBalances) {
 }
 
 } // namespace
+
+// Unlocking a solved project takes its solution away: the blocks of the mechanism went on being
+// drawn and picked over the model being edited, and a file saved after the unlock kept them.
+TEST(FreeBody, UnlockingASolvedProjectTakesItsBlocksAway) {
+    planemodel::Session session;
+    planemodel::buildFooting(*session.project, planemodel::Footing{});
+    const planemodel::SolveResult r = planemodel::solve(*session.project, 60);
+    ASSERT_TRUE(r.answered) << session.messenger.transcript();
+    ult::LoadCase* lc = session.project->loadCase(1);
+    ASSERT_TRUE(lc && lc->solids());
+    lc->status();
+    ASSERT_FALSE(lc->solids()->elements().empty());
+    session.project->setLocked(false);
+    EXPECT_TRUE(!lc->solids() || lc->solids()->elements().empty());
+    // Solved again, it answers as before.
+    const planemodel::SolveResult again = planemodel::solve(*session.project, 60);
+    ASSERT_TRUE(again.answered) << session.messenger.transcript();
+    EXPECT_DOUBLE_EQ(again.factor, r.factor);
+}
