@@ -53,6 +53,30 @@
 namespace ovk {
 
 namespace {
+
+/// Two texts over the model at a place of the window (normalised coordinates), each in its
+/// colour, the second drawn after the first: the texts are made here and handed back.
+SoSeparator* twoTextOverlay(SoNode* font, SbVec2f at, SbColor first, SbColor second, SoText2*& firstText,
+                            SoText2*& secondText) {
+    auto* overlay = new SoSeparator;
+    auto* place = new SoTranslation;
+    place->translation.setValue(at[0], at[1], 0);
+    auto* firstColour = new SoBaseColor;
+    firstColour->rgb.setValue(first);
+    firstText = new SoText2;
+    firstText->justification.setValue(SoText2::LEFT);
+    auto* secondColour = new SoBaseColor;
+    secondColour->rgb.setValue(second);
+    secondText = new SoText2;
+    secondText->justification.setValue(SoText2::LEFT);
+    overlay->addChild(font);
+    overlay->addChild(place);
+    overlay->addChild(firstColour);
+    overlay->addChild(firstText);
+    overlay->addChild(secondColour);
+    overlay->addChild(secondText);
+    return overlay;
+}
 ViewerHost& defaultHost() {
     static ViewerHost host;
     return host;
@@ -289,47 +313,17 @@ void BaseViewer::buildOverlays() {
     topRight->addChild(topRightText_);
     rootSeparator_->addChild(topRight);
 
-    auto* results = new SoSeparator;
-    auto* resultsAt = new SoTranslation;
-    resultsAt->translation.setValue(0.68f, -0.8f, 0);
-    auto* resultRed = new SoBaseColor;
-    resultRed->rgb.setValue(1, 0, 0);
-    resultRedText_ = new SoText2;
-    resultRedText_->justification.setValue(SoText2::LEFT);
-    auto* resultBlack = new SoBaseColor;
-    resultBlack->rgb.setValue(0, 0, 0);
-    resultText_ = new SoText2;
-    resultText_->justification.setValue(SoText2::LEFT);
-    results->addChild(overlayFont_);
-    results->addChild(resultsAt);
-    results->addChild(resultRed);
-    results->addChild(resultRedText_);
-    results->addChild(resultBlack);
-    results->addChild(resultText_);
-    rootSeparator_->addChild(results);
+    // The results low on the right: a red text and a black one.
+    rootSeparator_->addChild(
+        twoTextOverlay(overlayFont_, {0.68f, -0.8f}, {1, 0, 0}, {0, 0, 0}, resultRedText_, resultText_));
 
     // The key of what a view draws over the model: a red symbol and a dark text per line, low
     // on the left.
-    auto* key = new SoSeparator;
-    auto* keyAt = new SoTranslation;
-    keyAt->translation.setValue(-0.95f, -0.7f, 0);
-    auto* keyRed = new SoBaseColor;
-    keyRed->rgb.setValue(1, 0, 0);
-    keySymbols_ = new SoText2;
-    keySymbols_->justification.setValue(SoText2::LEFT);
-    auto* keyDark = new SoBaseColor;
-    keyDark->rgb.setValue(0.2f, 0.2f, 0.2f);
-    keyTexts_ = new SoText2;
-    keyTexts_->justification.setValue(SoText2::LEFT);
+    SoSeparator* key =
+        twoTextOverlay(overlayFont_, {-0.95f, -0.7f}, {1, 0, 0}, {0.2f, 0.2f, 0.2f}, keySymbols_, keyTexts_);
     auto* keyUnpickable = new SoPickStyle;
     keyUnpickable->style.setValue(SoPickStyle::UNPICKABLE);
-    key->addChild(keyUnpickable);
-    key->addChild(overlayFont_);
-    key->addChild(keyAt);
-    key->addChild(keyRed);
-    key->addChild(keySymbols_);
-    key->addChild(keyDark);
-    key->addChild(keyTexts_);
+    key->insertChild(keyUnpickable, 0);
     rootSeparator_->addChild(key);
 
     buildLegend();
