@@ -179,6 +179,9 @@ void Project::viewDeformation(const double& scale) {
 
 void Project::reset() {
     lo::Project::reset();
+    // The model is edited undeformed again: the zones a deformed solution hid are shown.
+    for (Zone* z : discontinuityZones(*this))
+        z->showForDeformation(0.0);
     setZonesPickable(true);
 }
 
