@@ -174,6 +174,10 @@ void Wizard::setSpacers(int leftWidth, int leftHeight, int otherWidth, int other
 }
 
 void Wizard::showFirstPage() {
+    // After a page shown alone the wizard is whole again, under its own title.
+    if (singlePage_)
+        setWindowTitle(wizardTitle_);
+    singlePage_ = false;
     listGlobalOptions->show();
     buttonFinish->show();
     buttonBack->show();
@@ -279,6 +283,12 @@ void Wizard::ok() {
     WizardTabs* page = stackPage();
     if (page && page->validateInput()) {
         page->applyData();
+        // A page shown alone changed the project under the window: its views follow.
+        if (Form* form = Form::current()) {
+            form->updateLoadCaseRange();
+            form->viewer()->updateView();
+            form->updateMainExplorers();
+        }
         hide();
     }
 }
@@ -312,6 +322,9 @@ void Wizard::help() {
 void Wizard::showSinglePage(int index) {
     if (index < 0 || index >= static_cast<int>(pages_.size()))
         return;
+    if (!singlePage_)
+        wizardTitle_ = windowTitle();
+    singlePage_ = true;
     setWindowTitle(tr("Project Details"));
     WizardTabs* page = pages_[static_cast<std::size_t>(index)];
     page->updateData(false);
