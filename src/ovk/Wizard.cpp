@@ -7,6 +7,7 @@
 #include "ovk/MessageDialog.h"
 #include "ovk/WizardTabs.h"
 
+#include <QBuffer>
 #include <QCloseEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -340,10 +341,17 @@ void Wizard::showSinglePage(int index) {
 }
 
 QString Wizard::tipText() {
-    const QString solveImage =
-        QStringLiteral("<img src=\":icons/solve.PNG\" width=\"12\" height=\"12\">&nbsp;&nbsp;");
-    const QString lockImage =
-        QStringLiteral("<img src=\":icons/lock.PNG\" width=\"12\" height=\"12\">&nbsp;&nbsp;");
+    // The window's pictures are drawn by the program, not read from files: the text carries them.
+    const auto inlinePicture = [](FormIcon icon) {
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        formPixmap(icon, 24).save(&buffer, "PNG");
+        return QStringLiteral("<img src=\"data:image/png;base64,") + QString::fromLatin1(bytes.toBase64()) +
+               QStringLiteral("\" width=\"12\" height=\"12\">&nbsp;&nbsp;");
+    };
+    const QString solveImage = inlinePicture(FormIcon::Solve);
+    const QString lockImage = inlinePicture(FormIcon::Unlock);
     QString text = QStringLiteral("<div align=\"justify\">");
     text += QStringLiteral("<h4>") + wizardTr("1) Solving the Problem") + QStringLiteral("</h4>");
     text += QStringLiteral("<p>") + wizardTr("To solve the problem, click on the solve icon") +
