@@ -91,6 +91,11 @@ public:
     /// The zone that two nodes share through their twin points, or null.
     lo::Zone* commonZone(lo::Node* a, lo::Node* b) const override { return commonTwinZone(a, b); }
     virtual lo::Zone* commonTwinZone(const lo::Node* a, const lo::Node* b) const;
+    /// The zone whose calculation point the node stands on, when the node has a twin point; null
+    /// otherwise. What commonTwinZone reads of each node.
+    static lo::Zone* twinOwner(const lo::Node* node);
+    /// commonTwinZone of two nodes from their twin owners.
+    static lo::Zone* commonZoneOfTwinOwners(lo::Zone* a, lo::Zone* b);
 
     // ---- for the project ----
     /// A solid zone adds a self-weight loading function of its unit weight; others nothing.

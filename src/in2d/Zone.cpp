@@ -818,6 +818,23 @@ lo::PotentialConnection* Zone::createPotentialConnection(lo::Node* a, lo::Node* 
     return new PotentialSlipLine(a, b);
 }
 
+std::unique_ptr<lo::CandidateScan>
+Zone::makeCandidateScan(const std::vector<const lo::PhysicalDefinition*>& definitions) const {
+    std::vector<std::unique_ptr<CandidateCheck>> checks;
+    checks.reserve(definitions.size());
+    for (const lo::PhysicalDefinition* definition : definitions) {
+        if (const auto* entry = dynamic_cast<const PhysicalDefinition*>(definition)) {
+            const Material* material = entry->material();
+            checks.push_back(material ? material->candidateCheck() : nullptr);
+        } else if (dynamic_cast<const WaterPhysicalDefinition*>(definition)) {
+            checks.push_back(nullptr); // water never violates
+        } else {
+            return nullptr;
+        }
+    }
+    return std::make_unique<SlipLineScan>(*this, std::move(checks));
+}
+
 bool Zone::cutForces(const geometry::Point& from, const geometry::Point& to, double& shear, double& normal,
                      double& moment) const {
     const auto nodeAt = [this](const geometry::Point& p) -> lo::Node* {

@@ -243,6 +243,10 @@ public:
     lo::Connection* createConnection(lo::PotentialConnection& candidate) override;
     lo::Connection* createConnection(lo::Node* a, lo::Node* b) override;
     lo::PotentialConnection* createPotentialConnection(lo::Node* a, lo::Node* b) override;
+    /// The slip-line scan over the definitions' materials; null when one of them is neither a
+    /// material nor a water entry of the plane model.
+    std::unique_ptr<lo::CandidateScan>
+    makeCandidateScan(const std::vector<const lo::PhysicalDefinition*>& definitions) const override;
     /// The forces a slip-line between the two nodes would carry (without the pore-water check).
     bool cutForces(const geometry::Point& from, const geometry::Point& to, double& shear, double& normal,
                    double& moment) const override;
