@@ -243,6 +243,12 @@ public:
     using lo::DesignViewer::dragStarted;
 };
 
+/// The drag hooks of the product's viewer, reached from a test.
+struct DragHooks : vireo::DesignViewer {
+    using vireo::DesignViewer::dragFinished;
+    using vireo::DesignViewer::dragStarted;
+};
+
 TEST_F(DesignViewers, ADragHidesLoadsAndSupportsAndHoveringASolidShowsItsText) {
     open();
     so::Project* root = so::Project::of(project());
@@ -341,6 +347,19 @@ TEST_F(DesignViewers, AWaterTableDrawnIsOneUndoStepAndACancelledOneLeavesNone) {
             EXPECT_EQ(found && table->isUserPoint(found->point), allowed);
         }
         settings.setSnapToWaterTable(true);
+
+        // While the model's points are dragged the water table's points are no target, so that a
+        // corner dropped on one is not merged into the water table; afterwards they are again.
+        const auto offered = [&] {
+            viewer->snap(static_cast<int>(widget.x() * r), static_cast<int>(widget.y() * r), corner->x(),
+                         corner->y(), corner->z(), 2, nullptr);
+            const ovk::SnapCandidate* found = viewer->currentSnap();
+            return found && table->isUserPoint(found->point);
+        };
+        (viewer->*(&DragHooks::dragStarted))();
+        EXPECT_FALSE(offered()) << "during a drag";
+        (viewer->*(&DragHooks::dragFinished))();
+        EXPECT_TRUE(offered()) << "after the drag";
     }
 
     // The water table selected with its region loses its mark when the view's selection is
