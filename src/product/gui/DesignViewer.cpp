@@ -380,6 +380,8 @@ void DesignViewer::raiseFor3dView(double markerSize, double height) {
 void DesignViewer::showSolution(bool on) {
     vireo::Project* project = viewerProject();
     if (!project) {
+        view3dShown_ = false;
+        setSelectionAllowed(true);
         in2d::DesignViewer::showSolution(on);
         return;
     }

@@ -26,6 +26,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QFileDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMainWindow>
@@ -65,8 +66,14 @@ private:
         if (qobject_cast<ovk::StartUpDialog*>(modal) || qobject_cast<vireo::ProjectSelectorDialog*>(modal))
             return;
         busy_ = true;
-        if (auto* box = qobject_cast<QMessageBox*>(modal))
+        if (auto* box = qobject_cast<QMessageBox*>(modal)) {
             boxes << box->text();
+        } else if (qobject_cast<QDialog*>(modal) && !qobject_cast<QFileDialog*>(modal)) {
+            // The program's own message windows: their texts are in their labels.
+            for (QLabel* label : modal->findChildren<QLabel*>())
+                if (!label->text().isEmpty())
+                    boxes << label->text();
+        }
         if (!handler || !handler(modal)) {
             if (auto* box = qobject_cast<QMessageBox*>(modal)) {
                 if (QAbstractButton* no = box->button(QMessageBox::No))
@@ -112,6 +119,8 @@ TEST_F(RealPath, FromTheSelectorThroughWaterASolveTheForcesAndTheReportToASaveTh
     Answerer answerer;
     // The report writers, as the program registers them at its start.
     kfx::registerReportWriters();
+    // A new program's start: no earlier start named a file.
+    kfx::Application::showStartUpDialogAtStart() = true;
     start();
     window()->resize(1200, 900);
     window()->show();
@@ -280,21 +289,30 @@ TEST_F(RealPath, FromTheSelectorThroughWaterASolveTheForcesAndTheReportToASaveTh
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
     blocker.close();
     const int boxesBefore = answerer.boxes.size();
+    bool fileDialogShown = false;
     answerer.handler = [&](QWidget* modal) {
         if (auto* dialog = qobject_cast<QFileDialog*>(modal)) {
-            dialog->selectFile(folder.filePath("notAFolder/wall.vireo"));
+            // Typed whole, as a user types a path: choosing it would open its folder first.
+            if (auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+                name->setText(folder.filePath("notAFolder/wall.vireo"));
             static_cast<QDialog*>(dialog)->accept();
+            fileDialogShown = true;
             return true;
         }
         if (auto* box = qobject_cast<QMessageBox*>(modal);
-            box && !box->text().startsWith("The project must be unlocked"))
-            picture("11-save-failed");
+            box && box->text().startsWith("The project must be unlocked") && box->button(QMessageBox::Ok)) {
+            box->button(QMessageBox::Ok)->click();
+            return true;
+        }
+        picture("11-save-failed");
         return false;
     };
     form->saveAsProject();
     QTest::qWait(500);
     answerer.handler = nullptr;
-    EXPECT_GT(answerer.boxes.size(), boxesBefore) << "the failure is shown";
+    EXPECT_TRUE(fileDialogShown) << "the file is asked for once the project is unlocked";
+    EXPECT_FALSE(answerer.boxes.mid(boxesBefore).filter("could not be written").isEmpty())
+        << "the failure is shown: " << answerer.boxes.mid(boxesBefore).join('|').toStdString();
     EXPECT_TRUE(form->isModified()) << "closing still asks";
 }
 
