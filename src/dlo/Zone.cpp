@@ -265,8 +265,8 @@ ColumnRecord Zone::columnIntegrals(const lo::Node& a, const lo::Node& b) const {
     return nodeColumnIntegrals(a, b);
 }
 
-std::vector<FaceColumnValue> Zone::faceValues(std::vector<FaceColumnValue> values, const LineContact&, double,
-                                              double, double, double, double, double, double) const {
+std::vector<FaceColumnValue> Zone::faceValues(std::vector<FaceColumnValue> values, const LineContact*,
+                                              const FaceSegment&) const {
     return values;
 }
 

@@ -1,5 +1,6 @@
 #include "in2d/Zone.h"
 
+#include "dlo/Solid.h"
 #include "eng/DesignFactors.h"
 #include "eng/Load.h"
 #include "eng/PhysicalDefinitionSpacer.h"
@@ -31,6 +32,7 @@
 #include "kfx/shapes/Line.h"
 #include "kfx/shapes/Point.h"
 #include "kfx/shapes/Polygon.h"
+#include "kfx/units/Units.h"
 #include "lo/PhysicalDefinition.h"
 #include "ult/CalculationPoint.h"
 #include "ult/LoadCase.h"
@@ -663,6 +665,34 @@ double Zone::selfWeightPartialFactor(ult::LoadCase& loadCase) {
 
 void Zone::setPoreWaterPressure(std::unique_ptr<PoreWaterPressure> field) {
     poreWaterPressure_ = std::move(field);
+}
+
+std::vector<dlo::FaceColumn> Zone::faceColumns(std::vector<dlo::FaceColumn> columns) const {
+    const QString unit = kfx::Units::replaceTags(QStringLiteral("(#F_L)"));
+    for (const char* name : {QT_TRANSLATE_NOOP("in2d::Zone", "Normal Force (N)"),
+                             QT_TRANSLATE_NOOP("in2d::Zone", "Shear Force (S)"),
+                             QT_TRANSLATE_NOOP("in2d::Zone", "Water Force (U)"),
+                             QT_TRANSLATE_NOOP("in2d::Zone", "Horizontal Force"),
+                             QT_TRANSLATE_NOOP("in2d::Zone", "Vertical Force")}) {
+        dlo::FaceColumn column;
+        column.name = QCoreApplication::translate("in2d::Zone", name);
+        column.unit = unit;
+        columns.push_back(column);
+    }
+    return columns;
+}
+
+std::vector<dlo::FaceColumnValue> Zone::faceValues(std::vector<dlo::FaceColumnValue> values,
+                                                   const dlo::LineContact*,
+                                                   const dlo::FaceSegment& segment) const {
+    constexpr int forcePerWidth = 7;
+    // The water pushes on the face whichever side the block lies: its force is the pressure summed
+    // along the segment, compression positive.
+    const double water =
+        poreWaterPressure_ ? poreWaterPressure_->forceBetweenPoints(segment.from, segment.to) : 0.0;
+    for (double value : {segment.normal, segment.shear, water, segment.horizontal, segment.vertical})
+        values.push_back({value, forcePerWidth});
+    return values;
 }
 
 bool Zone::poreWaterResultant(const Node& a, const Node& b, double& force, double& moment) const {

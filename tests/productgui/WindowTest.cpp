@@ -39,6 +39,7 @@
 #include <QFileInfo>
 #include <QItemSelectionModel>
 #include <QListWidget>
+#include <QMainWindow>
 #include <QMessageBox>
 #include <QMimeData>
 #include <QMouseEvent>
@@ -46,6 +47,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStackedWidget>
+#include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -306,6 +308,25 @@ TEST_F(Window, SolvingShowsTheMechanismAndALockedProjectIgnoresSolve) {
     EXPECT_FALSE(form->showNodesAction->isEnabled());
     EXPECT_TRUE(form->solveAction->isEnabled());
     EXPECT_TRUE(form->scenarioManagerAction->isEnabled());
+}
+
+// A node preview locks the project to show the nodes a solve would use: the window says it is
+// previewing while it works and then does not call the project solved.
+TEST_F(Window, ANodePreviewShowsTheNodesWithoutCallingTheProjectSolved) {
+    start({example("simpleGravityWall.vireo")});
+    auto* p = dynamic_cast<lo::Project*>(form->project());
+    ASSERT_NE(p, nullptr);
+    p->setRefinement(150);
+    QStringList shown;
+    QObject::connect(static_cast<QMainWindow*>(window())->statusBar(), &QStatusBar::messageChanged,
+                     [&shown](const QString& text) { shown << text; });
+    form->previewNodesAction->trigger();
+    ASSERT_TRUE(p->isLocked()) << "the nodes are shown in the locked project";
+    EXPECT_TRUE(form->showNodesAction->isChecked());
+    EXPECT_FALSE(form->showConnectionsAction->isEnabled());
+    EXPECT_TRUE(shown.contains("Previewing nodes - please wait")) << shown.join('|').toStdString();
+    EXPECT_FALSE(shown.contains("Solved. You must click 'Unlock' before editing properties."))
+        << shown.join('|').toStdString();
 }
 
 TEST_F(Window, AFailedSaveKeepsTheModifiedMark) {

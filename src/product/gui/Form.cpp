@@ -488,8 +488,10 @@ bool Form::previewStrength(bool longTerm) {
         kfx::InteractionModeGuard wait(kfx::InteractionModeGuard::preview,
                                        tr("Previewing strength - please wait"));
         showPreview(std::make_unique<StrengthPreview>(StrengthPreview::build(*p, longTerm)));
+        // Locked before the wait ends, whose end clears the status bar: a preview is not a
+        // solution, and the text of a solved project must not stay over it.
+        p->setLocked(true);
     }
-    p->setLocked(true);
     return true;
 }
 
@@ -511,11 +513,12 @@ bool Form::previewWaterPressure() {
                                        tr("Previewing water pressure - please wait"));
         showPreview(std::make_unique<StrengthPreview>(StrengthPreview::buildWater(*p)));
         showWaterPressureMismatches(*p);
-    }
-    p->setLocked(true);
-    if (showSolidsAction && showSolidsAction->isChecked()) {
-        solidsHiddenByPreview_ = true;
-        showSolidsAction->trigger();
+        // Locked before the wait ends, whose end clears the status bar (see previewStrength).
+        p->setLocked(true);
+        if (showSolidsAction && showSolidsAction->isChecked()) {
+            solidsHiddenByPreview_ = true;
+            showSolidsAction->trigger();
+        }
     }
     return true;
 }
