@@ -11,6 +11,7 @@
 #include "ovk/BaseViewerP.h"
 #include "ovk/ConstructionGrid.h"
 #include "ovk/FullForm.h"
+#include "ovk/PropertyEditor.h"
 #include "product/Application.h"
 #include "product/Project.h"
 #include "so/Base.h"
@@ -28,6 +29,7 @@
 #include <Inventor/nodes/SoSeparator.h>
 #include <Inventor/nodes/SoTexture2.h>
 #include <QAction>
+#include <QComboBox>
 #include <QDir>
 #include <QGLWidget>
 #include <QMainWindow>
@@ -610,6 +612,20 @@ TEST(FormWithViewer, WorksOnAnExampleThroughTheFormsCommands) {
     const geometry::Point centre = solids.back()->centroid();
     QTest::mouseClick(gl, Qt::LeftButton, Qt::NoModifier, at(centre.x(), centre.y()));
     ASSERT_TRUE(kfx::Selection::instance().contains(lastZone)) << "the click selects the solid's zone";
+    // The property editor shows the zone picked, and lets it go when Control-click takes it off.
+    auto* properties = qobject_cast<ovk::PropertyEditor*>(form->propertyEditor());
+    ASSERT_NE(properties, nullptr);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(properties->chooser()->currentText(), lastZone->className().toQString());
+    QTest::keyPress(gl, Qt::Key_Control, Qt::ControlModifier);
+    QTest::mouseClick(gl, Qt::LeftButton, Qt::ControlModifier, at(centre.x(), centre.y()));
+    QTest::keyRelease(gl, Qt::Key_Control);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(kfx::Selection::instance().isEmpty());
+    EXPECT_NE(properties->chooser()->currentText(), lastZone->className().toQString())
+        << "the property editor lets the zone taken off go";
+    QTest::mouseClick(gl, Qt::LeftButton, Qt::NoModifier, at(centre.x(), centre.y()));
+    ASSERT_TRUE(kfx::Selection::instance().contains(lastZone));
     ASSERT_TRUE(form->deleteAction->isEnabled());
     // Undo reads the project back from its snapshot: count in the application's current one.
     const auto count = [&] {
