@@ -11,6 +11,8 @@
 #include "ovk/BaseViewerP.h"
 #include "ovk/ConstructionGrid.h"
 #include "ovk/FullForm.h"
+#include "ovk/ListItem.h"
+#include "ovk/ListModel.h"
 #include "ovk/PropertyEditor.h"
 #include "product/Application.h"
 #include "product/Project.h"
@@ -617,6 +619,12 @@ TEST(FormWithViewer, WorksOnAnExampleThroughTheFormsCommands) {
     ASSERT_NE(properties, nullptr);
     QCoreApplication::processEvents();
     EXPECT_EQ(properties->chooser()->currentText(), lastZone->className().toQString());
+    QStringList rows;
+    for (int r = 0; r < properties->model()->rowCount(); ++r)
+        rows << properties->model()->item(properties->model()->index(r, 0))->displayName();
+    // The solid's own properties, not a vertex's coordinates.
+    EXPECT_TRUE(rows.contains(QStringLiteral("Object ID"))) << rows.join(QLatin1Char('|')).toStdString();
+    EXPECT_FALSE(rows.contains(QStringLiteral("x (m)"))) << rows.join(QLatin1Char('|')).toStdString();
     QTest::keyPress(gl, Qt::Key_Control, Qt::ControlModifier);
     QTest::mouseClick(gl, Qt::LeftButton, Qt::ControlModifier, at(centre.x(), centre.y()));
     QTest::keyRelease(gl, Qt::Key_Control);
