@@ -624,6 +624,7 @@ TEST(FormWithViewer, WorksOnAnExampleThroughTheFormsCommands) {
         rows << properties->model()->item(properties->model()->index(r, 0))->displayName();
     // The solid's own properties, not a vertex's coordinates.
     EXPECT_TRUE(rows.contains(QStringLiteral("Object ID"))) << rows.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(rows.contains(QStringLiteral("Material"))) << rows.join(QLatin1Char('|')).toStdString();
     EXPECT_FALSE(rows.contains(QStringLiteral("x (m)"))) << rows.join(QLatin1Char('|')).toStdString();
     QTest::keyPress(gl, Qt::Key_Control, Qt::ControlModifier);
     QTest::mouseClick(gl, Qt::LeftButton, Qt::ControlModifier, at(centre.x(), centre.y()));

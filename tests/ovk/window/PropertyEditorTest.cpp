@@ -194,9 +194,10 @@ protected:
 TEST_F(PropertyEditorTest, ObjectsOfTwoClassesShareOnlyPropertiesOfEqualLabelAndDescription) {
     petest::Body* body = make<petest::Body>(1);
     petest::Box* box = make<petest::Box>(1);
-    // Every object also has its identification and key.
-    EXPECT_EQ(labels({body}), (QStringList{"ID", "Kind", "Object Key", "Weight", "Tag", "Flag"}));
-    EXPECT_EQ(labels({body, box}), (QStringList{"ID", "Kind", "Object Key", "Weight", "Tag"}));
+    // Every object also has its identification; its key only where the settings show keys (none
+    // here), as the key's own filter says.
+    EXPECT_EQ(labels({body}), (QStringList{"ID", "Kind", "Weight", "Tag", "Flag"}));
+    EXPECT_EQ(labels({body, box}), (QStringList{"ID", "Kind", "Weight", "Tag"}));
 }
 
 TEST_F(PropertyEditorTest, DifferingValuesShowVariesAndAnEditIsOneStepOverTheObjectsThatDiffer) {
