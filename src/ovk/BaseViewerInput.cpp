@@ -547,6 +547,9 @@ void BaseViewer::finishCallback(void* data, SoSelection* node) {
         kfx::Selection::instance().clear();
         self->host_->clearSelectionInExplorers();
         self->host_->connectSelectionExplorers();
+        // The form heard nothing while disconnected: a Control-click that took the last object off
+        // would leave the property editor on it.
+        kfx::Selection::instance().update();
         self->selectionCleared();
     }
 }
