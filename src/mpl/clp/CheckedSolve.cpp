@@ -539,7 +539,7 @@ SolveOutcome cleanUp(ClpSimplex& model, SolveOutcome out) {
 
 } // namespace
 
-SolveOutcome finishInteriorPoint(ClpSimplex& model, SolveOutcome out) {
+SolveOutcome finishInteriorPoint(ClpSimplex& model, SolveOutcome out, const SolveOptions& options) {
     out.basic = false;
     if (confirm(model, out))
         return out;
@@ -559,7 +559,7 @@ SolveOutcome finishInteriorPoint(ClpSimplex& model, SolveOutcome out) {
     }
     out.basic = true;
     out.recovered = true;
-    out.barrierGaveUp = true;
+    out.barrierGaveUp = model.getNumRows() < options.crossoverKeepsBarrierRows;
     // The crossover starts where the quick mend left the values: from the thorough mend's point
     // it took minutes where it takes seconds from there.
     quickPoint.restore(model);
@@ -590,7 +590,7 @@ SolveOutcome solveWhole(ClpSimplex& model, const SolveOptions& options) {
         out.status = end.status;
         out.barrierGaveUp = end.barrierGaveUp;
         if (end.interiorPoint && out.status == ClpStatus::Optimal)
-            return finishInteriorPoint(model, out);
+            return finishInteriorPoint(model, out, options);
     } else {
         out.status = run(model, options.algorithm);
     }

@@ -89,6 +89,14 @@ struct SolveOptions {
     /// cut under its own weight it took hundreds, or failed after a thousand, and each failure
     /// left a cold dual simplex that took longer still.
     int barrierBudget = 100;
+    /// Interior point only: a converged barrier whose point fails the check even when mended is
+    /// crossed over to a basis; on a program with fewer rows than this the barrier then counts as
+    /// having given up (the later passes of its problem go by the primal simplex from the last
+    /// basis). The warm primal simplex grows much faster with the size than the barrier and the
+    /// crossover: at 7,400 rows a pass of it took about as long as the crossover (12 s against
+    /// 14 s), at 32,000 rows five times as long (2,742 s against 556 s), so a large program keeps
+    /// the barrier for its later passes.
+    int crossoverKeepsBarrierRows = 15000;
 };
 
 /// The optimiser a caller asks for.
@@ -135,8 +143,9 @@ SolveOutcome solveChecked(ClpSimplex& model, const SolveOptions& options);
 
 /// The end of a solve whose interior point CLP calls optimal: the point itself when it passes the
 /// check (no basis), else the point with its values and then its duals mended (Polish.h) when that
-/// passes, else the crossover from it and the check, else the clean-up of solveWhole.
-SolveOutcome finishInteriorPoint(ClpSimplex& model, SolveOutcome out);
+/// passes, else the crossover from it and the check, else the clean-up of solveWhole. A crossover
+/// marks the barrier as having given up below the options' crossoverKeepsBarrierRows.
+SolveOutcome finishInteriorPoint(ClpSimplex& model, SolveOutcome out, const SolveOptions& options = {});
 
 /// solveChecked on the whole program as it stands, never by sifting.
 SolveOutcome solveWhole(ClpSimplex& model, const SolveOptions& options);

@@ -287,7 +287,7 @@ SolveOutcome solveReducedChecked(ClpSimplex& model, const SolveOptions& options)
             return out;
         // An interior point restored has no basis: it is crossed over on the whole program.
         if (!out.basic) {
-            SolveOutcome finished = finishInteriorPoint(model, out);
+            SolveOutcome finished = finishInteriorPoint(model, out, options);
             finished.barrierGaveUp = out.barrierGaveUp;
             return finished;
         }

@@ -445,5 +445,48 @@ TEST(Polish, TheDualsOfAFeasiblePointAreMendedOnlyWhereItIsAnOptimum) {
     }
 }
 
+// A point that only the crossover brings to a checked optimum (the free-column program away from
+// its optimum, as above) counts as the barrier giving up on a program with fewer rows than the
+// limit, and its next pass goes by the primal simplex from the basis left; on a program at the
+// limit the next pass keeps the barrier. Either way the answer is the hand-worked optimum, x = z =
+// 1 with row duals 1 and 1, on a basis.
+TEST(CheckedSolve, ACrossoverLeavesTheBarrierOnlyOnProgramsBelowTheRowLimit) {
+    struct Case {
+        const char* name;
+        int limit;
+        bool gaveUp;
+        Algorithm next;
+    };
+    const Case cases[] = {{"two rows, limit three", 3, true, Algorithm::Primal},
+                          {"two rows, limit two", 2, false, Algorithm::Interior}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ClpSimplex model;
+        loadFreeColumnLp(model);
+        model.primalColumnSolution()[0] = 0.0;
+        model.primalColumnSolution()[1] = 1.0;
+        model.primalColumnSolution()[2] = 1.0;
+        model.dualRowSolution()[0] = 2.5;
+        model.dualRowSolution()[1] = 2.5;
+        SolveOptions options;
+        options.crossoverKeepsBarrierRows = c.limit;
+        SolveOutcome start;
+        start.status = ClpStatus::Optimal;
+        const SolveOutcome out = finishInteriorPoint(model, start, options);
+        ASSERT_TRUE(out.optimal()) << out.check.reason;
+        EXPECT_TRUE(out.basic);
+        EXPECT_EQ(out.barrierGaveUp, c.gaveUp);
+        EXPECT_NEAR(out.check.primalObjective, 1.0, 1e-9);
+        EXPECT_NEAR(model.getColSolution()[0], 1.0, 1e-9);
+        EXPECT_NEAR(model.getColSolution()[2], 1.0, 1e-9);
+        EXPECT_NEAR(model.getRowPrice()[0], 1.0, 1e-7);
+        EXPECT_NEAR(model.getRowPrice()[1], 1.0, 1e-7);
+        // The next, large pass of the problem, with columns added to the basis this one left.
+        const SolveOptions next = chooseOptions(Choice::Interior, true, true, false, false,
+                                                SolveOptions::largeProgramRows, out.barrierGaveUp);
+        EXPECT_EQ(next.algorithm, c.next);
+    }
+}
+
 } // namespace
 } // namespace mpl::detail
