@@ -146,9 +146,8 @@ TEST(FootingSolve, TheScenarioChoosesDrainedOrUndrainedStrength) {
 // slip-line its straight form beside its arcs, over the same members as without rotations. The
 // footing's mechanism is a fan, so the arcs give a strictly lower factor, still an upper bound on
 // 2 + pi. Full rotations start each slip-line with the two arcs at its angle limits only and add
-// the arcs in between pass by pass, so there the comparison holds for the whole solves; they are
-// compared in ArcsAgainstStraight of benchmarks/in2d/PrandtlBenchmark.cpp, as with rotations they
-// take minutes under the sanitizers.
+// the arcs in between pass by pass, so there the comparison holds for the whole solves (below);
+// all three modes are compared whole in ArcsAgainstStraight of benchmarks/in2d/PrandtlBenchmark.cpp.
 TEST(FootingSolve, ArcsNeverRaiseTheFactorAboveTheStraightMechanism) {
     constexpr int targetNodes = 60;
     const auto firstPassWith = [](int rotation) {
