@@ -82,11 +82,6 @@ ViewerHost& defaultHost() {
     return host;
 }
 
-SoSeparator*& sharedModelRoot() {
-    static SoSeparator* root = nullptr;
-    return root;
-}
-
 QCursor rotateCursorPicture(int kind) {
     QPixmap picture(25, 29);
     picture.fill(Qt::transparent);
@@ -130,14 +125,6 @@ so::ViewSettings& BaseViewer::settings() const {
     return ownSettings_;
 }
 
-SoSeparator* BaseViewer::modelRoot() {
-    if (!sharedModelRoot()) {
-        sharedModelRoot() = new SoSeparator;
-        sharedModelRoot()->ref(); // the application's own reference: it outlives every viewer
-    }
-    return sharedModelRoot();
-}
-
 BaseViewer::BaseViewer(QWidget* parent, ViewerHost* host, const int& viewKind)
     : QObject(),
       SoQtExaminerViewer(parent, "ovk::BaseViewer", TRUE, SoQtFullViewer::BUILD_NONE, SoQtViewer::BROWSER),
@@ -151,7 +138,8 @@ BaseViewer::BaseViewer(QWidget* parent, ViewerHost* host, const int& viewKind)
     }
     privatePart_ = new BaseViewerP(this);
 
-    SoSeparator* model = modelRoot();
+    modelRoot_ = new SoSeparator;
+    SoSeparator* model = modelRoot_;
     rootSeparator_ = new SoSeparator;
     selectionNode_ = new BaseSelection;
     guideRoot_ = new SoSeparator;

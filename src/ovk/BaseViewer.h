@@ -67,7 +67,7 @@ enum Mode {
 };
 
 /// The interactive 3D view of the model: a Coin3D examiner viewer in the main window that owns
-/// the scene it renders (the model root shared by all viewers under a selection node, overlay
+/// the scene it renders (its model root under a selection node, overlay
 /// texts, the colour legend, the rotation guide, the camera), turns mouse, wheel and key events
 /// into interaction modes, camera moves and selection, and renders, exports and animates.
 class BaseViewer : public QObject, public SoQtExaminerViewer {
@@ -76,8 +76,9 @@ public:
     BaseViewer(QWidget* parent, ViewerHost* host, const int& viewKind = 1);
     ~BaseViewer() override;
 
-    /// The one model root of the application: every viewer shows it.
-    static SoSeparator* modelRoot();
+    /// The viewer's model root: the shown project's scene and the viewer's own drawing aids hang
+    /// under it, below the selection node.
+    SoSeparator* modelRoot() const { return modelRoot_; }
     /// The factor of wheel and zoom-mode zooming.
     float zoomSpeed = 8.0f;
     /// Held while the Control key is down in the viewer.
@@ -100,6 +101,9 @@ public:
     virtual void commitDrawing() {}
     virtual void restoreCamera();
     virtual void selectionFinished() {}
+    /// Run once the view's selection was cleared; nothing here. A viewer whose scene holds
+    /// objects marked selected apart from the selection node clears their marks here.
+    virtual void selectionCleared() {}
     virtual QWidget* widget() const;
     virtual int mode() const { return currentMode_; }
     virtual void setMode(const int& mode);
@@ -163,6 +167,10 @@ public:
     void setFlattenedViewAll(bool on) { flattenedViewAll_ = on; }
 
     // Selection.
+    /// Whether picks may select (true); off, a press or a drawn region selects nothing, as in a
+    /// view that shows what cannot be edited.
+    void setSelectionAllowed(bool allowed) { selectionAllowed_ = allowed; }
+    bool selectionAllowed() const { return selectionAllowed_; }
     void closeLasso();
     void selectViewNode(so::Base* view);
     void deselectViewNode(so::Base* view);
@@ -325,6 +333,7 @@ protected:
     bool selectionDragActive_ = false;
     bool popupSuppressed_ = false;
     bool rectangleSuspended_ = false;
+    bool selectionAllowed_ = true;
     QList<kfx::Shape*> selectionOrder_;
     std::vector<so::Base*> gestureSelected_;
     std::vector<so::Base*> gestureDeselected_;
@@ -348,6 +357,7 @@ private:
     SoSeparator* rootSeparator_ = nullptr;
     SoSeparator* cameraBranch_ = nullptr;
     BaseSelection* selectionNode_ = nullptr;
+    SoSeparator* modelRoot_ = nullptr;
     SoSeparator* overlayScene_ = nullptr;
     SoSeparator* backgroundSeparator_ = nullptr;
     SoFontStyle* titleFont_ = nullptr;

@@ -374,7 +374,7 @@ void BaseViewerP::toggleSpotlight(bool on) {
     search.setType(SoIndexedFaceSet::getClassTypeId());
     search.setInterest(SoSearchAction::ALL);
     search.setSearchingAll(TRUE);
-    search.apply(BaseViewer::modelRoot());
+    search.apply(viewer_->modelRoot());
     const SoPathList& paths = search.getPaths();
     for (int i = 0; i < paths.getLength(); ++i)
         if (auto* polygon = dynamic_cast<so::Polygon*>(so::viewOf(paths[i]->getTail())))
@@ -410,7 +410,7 @@ void BaseViewerP::zoomSize(kfx::BoundingBox* box) {
     if (isOrthographic(c)) {
         camera::fitOrthographic(c, b, viewer_->getGLAspectRatio());
     } else {
-        c->viewAll(BaseViewer::modelRoot(), viewer_->getViewportRegion(), 1.0f);
+        c->viewAll(viewer_->modelRoot(), viewer_->getViewportRegion(), 1.0f);
         camera::fitPerspective(c, b);
     }
     viewer_->updateView();

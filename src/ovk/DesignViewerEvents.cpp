@@ -661,7 +661,9 @@ bool BaseDesignViewer::canDrag(kfx::Shape* shape) const {
     kfx::Project* p = project();
     if (!p || p->isLocked())
         return false;
-    return !dragSelectedOnly_ || (shape && kfx::Selection::instance().contains(shape));
+    // A shape picked for its zone is marked selected while the selection holds the zone.
+    return !dragSelectedOnly_ ||
+           (shape && (shape->isSelected() || kfx::Selection::instance().contains(shape)));
 }
 
 void BaseDesignViewer::startDrag(QMouseEvent* event) {

@@ -6,6 +6,8 @@
 #include "kfx/core/Diagnostic.h"
 #include "kfx/geometry_management/GeometryManager.h"
 #include "kfx/model/BaseRegion.h"
+#include "kfx/model/Region.h"
+#include "kfx/part/Part.h"
 #include "kfx/selection/Selection.h"
 #include "kfx/shapes/ConstructionLine.h"
 #include "kfx/shapes/Point.h"
@@ -71,9 +73,11 @@ void GeometryEditor::createModel() {
 kfx::Shape* GeometryEditor::shapeOf(kfx::Object* object) {
     if (auto* shape = dynamic_cast<kfx::Shape*>(object))
         return shape->shape();
-    if (auto* region = dynamic_cast<kfx::BaseRegion*>(object))
-        return region->shape(0);
-    return nullptr;
+    // A zone (picking a solid selects it) is edited through its region's first shape.
+    kfx::BaseRegion* region = dynamic_cast<kfx::BaseRegion*>(object);
+    if (auto* part = region ? nullptr : dynamic_cast<kfx::Part*>(object))
+        region = part->region();
+    return region && region->numberOfShapes() > 0 ? region->shape(0) : nullptr;
 }
 
 void GeometryEditor::resetUi() {

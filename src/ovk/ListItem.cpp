@@ -186,7 +186,12 @@ void ListItem::populate() {
     const int kind = attribute_->groupType();
     if (kind >= kfx::PEAttrib::PartContainer && kind <= kfx::PEAttrib::ObjectList) {
         for (kfx::PEAttrib* sub : sorted) {
-            auto* row = new ListItem(this, sub, false);
+            // The element rows belong to the list's descriptor: each row keeps a copy of its own.
+            auto* row = new ListItem(this, sub, true);
+            if (!row->attribute_) {
+                delete row;
+                continue;
+            }
             kfx::Object* element = sub->pointer();
             row->setObjects({element});
             row->inheritLock(locked_);

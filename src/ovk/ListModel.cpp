@@ -27,7 +27,13 @@ std::vector<kfx::PEAttrib*> objectAttributes(const kfx::Object* object) {
         return result;
     kfx::PEAttributes list;
     object->peAttributesFor(list);
-    object->dynamicPEAttributes(list);
+    kfx::PEAttributes dynamic;
+    object->dynamicPEAttributes(dynamic);
+    // A dynamic row the object's class filters out (a vertex's coordinates on a solid) is neither
+    // listed nor read.
+    for (kfx::PEAttrib* a : dynamic)
+        if (a && a->isAvailable(object))
+            list.push_back(a);
     for (kfx::PEAttrib* a : list)
         if (a && std::find(result.begin(), result.end(), a) == result.end())
             result.push_back(a);

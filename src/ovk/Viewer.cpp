@@ -201,6 +201,10 @@ public:
 };
 
 Viewer::Viewer(BaseDesignViewer* viewer) : QWidget(nullptr), designViewer(viewer) {
+    if (!designViewer) {
+        standInRoot_ = new SoSeparator;
+        standInRoot_->ref();
+    }
     seams_ = std::make_unique<Seams>(*this);
     kfx::Project::setInterface(seams_.get());
     ult::SolveView::setInstance(seams_.get());
@@ -226,6 +230,8 @@ Viewer::~Viewer() {
         removeNode(shownProject_);
         shownProject_->unref();
     }
+    if (standInRoot_)
+        standInRoot_->unref();
     delete designViewer;
 }
 
@@ -258,17 +264,19 @@ void Viewer::resetUi() {
     if (designViewer)
         designViewer->resetUi();
 }
+SoSeparator* Viewer::modelRoot() const { return designViewer ? designViewer->modelRoot() : standInRoot_; }
+
 void Viewer::addNode(SoNode* node) {
-    if (node)
-        BaseViewer::modelRoot()->addChild(node);
+    if (SoSeparator* root = node ? modelRoot() : nullptr)
+        root->addChild(node);
 }
 void Viewer::addObjectView(kfx::Object* object) {
     if (auto* view = object ? dynamic_cast<so::Base*>(object->view()) : nullptr)
         addNode(view->rootGroup());
 }
 void Viewer::removeNode(SoNode* node) {
-    SoSeparator* root = BaseViewer::modelRoot();
-    const int index = node ? root->findChild(node) : -1;
+    SoSeparator* root = modelRoot();
+    const int index = node && root ? root->findChild(node) : -1;
     if (index >= 0)
         root->removeChild(index);
 }

@@ -96,6 +96,8 @@ public:
     bool showSpotlight(bool on) override;
 
     void resetUi() override;
+    /// The model root the shown project hangs in: the design viewer's, or the stand-in's own.
+    SoSeparator* modelRoot() const;
     virtual void addNode(SoNode* node);
     virtual void addObjectView(kfx::Object* object);
     virtual void removeNode(SoNode* node);
@@ -222,6 +224,7 @@ private:
     std::vector<kfx::StraightLine*> extraLines_;
     SoSeparator* inventorScene_ = nullptr;
     SoNode* shownProject_ = nullptr;
+    SoSeparator* standInRoot_ = nullptr;
     std::unique_ptr<Seams> seams_;
 };
 

@@ -3,7 +3,9 @@
 #include "kfx/app/Project.h"
 #include "kfx/core/Diagnostic.h"
 #include "kfx/model/BaseSupport.h"
+#include "kfx/model/Region.h"
 #include "kfx/object/Object.h"
+#include "kfx/part/Part.h"
 #include "kfx/shapes/Shape.h"
 #include "so/Project.h"
 #include "so/ViewSettings.h"
@@ -330,6 +332,36 @@ void Shape::deselect() {
     selected_ = false;
     for (Shape* linked : linkedShapes_)
         linked->ownerDeselected();
+}
+
+namespace {
+/// The part that holds the shape and whose region lists it; null when the shape makes up no zone.
+kfx::Part* zoneMadeOf(kfx::Shape* shape) {
+    // A shape sits in one of its part's containers, or in a shape that such a container holds.
+    int steps = 8;
+    for (kfx::Parent* up = shape->parent(); up && steps > 0; up = up->parent(), --steps) {
+        auto* part = dynamic_cast<kfx::Part*>(up);
+        if (!part)
+            continue;
+        const kfx::Region* region = part->region();
+        if (!region || part->isDestroying())
+            return nullptr;
+        for (const kfx::BaseRegion::ShapeEntry& entry : region->shapeEntries())
+            if (entry.shape == shape)
+                return part;
+        return nullptr;
+    }
+    return nullptr;
+}
+} // namespace
+
+kfx::Object* Shape::selectionObject() const {
+    if (selectionObject_ && selectionObject_ != object_)
+        return selectionObject_;
+    if (auto* shape = dynamic_cast<kfx::Shape*>(object_))
+        if (kfx::Part* zone = zoneMadeOf(shape))
+            return zone;
+    return object_;
 }
 
 int Shape::selectObject() {

@@ -192,7 +192,9 @@ public:
     virtual void setColorValue(double value);
     /// The object selected on the view's behalf (none: the view's object).
     virtual void setObject(kfx::Object* object) { selectionObject_ = object; }
-    virtual kfx::Object* selectionObject() const { return selectionObject_ ? selectionObject_ : object_; }
+    /// The object set, else the view's object; a shape that makes up a zone (its part's region
+    /// lists it) stands for that zone, so that picking a solid, boundary or vertex selects the zone.
+    virtual kfx::Object* selectionObject() const;
     /// A support marker at the view's position; only point views draw one.
     virtual void hatch(kfx::Object* support);
     virtual void updateTexture() {}

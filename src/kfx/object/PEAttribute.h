@@ -205,6 +205,9 @@ private:
 template <class C, class T> class PEElementRows : public PEAttribBase<C, T> {
 public:
     using PEAttribBase<C, T>::PEAttribBase;
+    /// A copy makes its element rows anew when asked for them.
+    PEElementRows(const PEElementRows& other) : PEAttribBase<C, T>(other) {}
+    PEElementRows& operator=(const PEElementRows&) = delete;
     bool setValue(Base*, const Variant&, bool) override { return false; }
     bool isReadOnly() const override { return true; }
 
@@ -240,6 +243,7 @@ public:
           count_([count](const C& c) { return static_cast<int>((c.*count)()); }),
           element_([element](const C& c, int i) -> T* { return (c.*element)(i); }) {}
 
+    PEAttribList* clone() const override { return new PEAttribList(*this); }
     int groupType() const override { return PEAttrib::ObjectList; }
     template <class F> void summaryFunction(F function) {
         summary_ = [function](const C& c) { return QString((c.*function)()); };
@@ -273,6 +277,7 @@ public:
     PEAttribContainerReadOnly(Elements elements, const String& displayName, const String& group = String(),
                               const String& description = String())
         : PEElementRows<C, T>(displayName, group, description), elements_(std::move(elements)) {}
+    PEAttribContainerReadOnly* clone() const override { return new PEAttribContainerReadOnly(*this); }
 
     int groupType() const override {
         const QString type = Id::demangle(typeid(T));

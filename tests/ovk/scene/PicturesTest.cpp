@@ -186,13 +186,17 @@ TEST_F(ExamplePictures, TheFacadeWithoutAViewerIsAStandIn) {
     kfx::Application::setSceneViewsEnabled(true);
     kfx::Project* project = open(QStringLiteral("simpleGravityWall.vireo"));
     ASSERT_NE(project, nullptr);
+    SoSeparator* root = nullptr;
     {
         ovk::Viewer standIn(nullptr);
         EXPECT_NE(kfx::ViewerCamera::instance(), nullptr);
         EXPECT_NE(kfx::ViewFactory::viewerSelection(), nullptr);
         standIn.showProject(project);
         ASSERT_NE(so::Project::of(project), nullptr);
-        EXPECT_GE(ovk::BaseViewer::modelRoot()->findChild(so::Project::of(project)->rootGroup()), 0);
+        root = standIn.modelRoot();
+        ASSERT_NE(root, nullptr);
+        root->ref();
+        EXPECT_GE(root->findChild(so::Project::of(project)->rootGroup()), 0);
         standIn.zoomAll();
         standIn.topView();
         standIn.setTitleLine(QStringLiteral("title"), 0);
@@ -210,7 +214,8 @@ TEST_F(ExamplePictures, TheFacadeWithoutAViewerIsAStandIn) {
         project->deselect();
     }
     EXPECT_EQ(kfx::ViewerCamera::instance(), nullptr) << "the seams go with the facade";
-    EXPECT_EQ(ovk::BaseViewer::modelRoot()->getNumChildren(), 0);
+    EXPECT_EQ(root->getNumChildren(), 0);
+    root->unref();
 }
 
 } // namespace

@@ -11,10 +11,14 @@
 #include "ovk/BaseViewerP.h"
 #include "ovk/ConstructionGrid.h"
 #include "ovk/FullForm.h"
+#include "ovk/ListItem.h"
+#include "ovk/ListModel.h"
+#include "ovk/PropertyEditor.h"
 #include "product/Application.h"
 #include "product/Project.h"
 #include "so/Base.h"
 #include "so/Polygon.h"
+#include "so/Project.h"
 #include "so/Registration.h"
 #include "so/ViewSettings.h"
 
@@ -27,6 +31,7 @@
 #include <Inventor/nodes/SoSeparator.h>
 #include <Inventor/nodes/SoTexture2.h>
 #include <QAction>
+#include <QComboBox>
 #include <QDir>
 #include <QGLWidget>
 #include <QMainWindow>
@@ -139,7 +144,7 @@ protected:
                     continue;
                 SoSearchAction search;
                 search.setNode(view->rootGroup());
-                search.apply(ovk::BaseViewer::modelRoot());
+                search.apply(designViewer->modelRoot());
                 attached += search.getPath() ? 1 : 0;
             }
         return attached;
@@ -181,11 +186,15 @@ TEST_F(ViewerTest, AnExampleIsShownPickedAndZoomed) {
     EXPECT_GT(inkPixels(picture), 5000);
     picture.save(QStringLiteral("example.png"));
 
+    // Each solid's polygon and the zone it makes up.
     std::vector<kfx::Polygon*> polygons;
+    std::vector<kfx::Object*> zones;
     for (kfx::Part* part : project->parts.elements())
         for (kfx::Shape* s : part->facetsContainer()->elements())
-            if (auto* p = dynamic_cast<kfx::Polygon*>(s))
+            if (auto* p = dynamic_cast<kfx::Polygon*>(s)) {
                 polygons.push_back(p);
+                zones.push_back(part);
+            }
     ASSERT_GE(polygons.size(), 2u);
 
     // The hatch as the viewer draws it: the backfill, of one material, is filled with that
@@ -230,13 +239,20 @@ TEST_F(ViewerTest, AnExampleIsShownPickedAndZoomed) {
     backfill->removeColor(&blue, 0);
     backfillView->updateTexture();
 
+    // A click on a solid selects its zone, as the solids' list does, so the property editor shows
+    // the zone; the polygon is marked picked for dragging and deleting. Control-click takes it off.
+    const kfx::Selection& selection = kfx::Selection::instance();
     const geometry::Point centre = polygons[0]->centroid();
     QTest::mouseClick(gl(), Qt::LeftButton, Qt::NoModifier, at(centre.x(), centre.y()));
-    EXPECT_TRUE(kfx::Selection::instance().contains(polygons[0]));
+    EXPECT_EQ(selection.objects(), std::vector<kfx::Object*>{zones[0]});
+    EXPECT_TRUE(polygons[0]->isSelected());
+    EXPECT_EQ(designViewer->selectionOrder(), QList<kfx::Shape*>{polygons[0]});
     QTest::keyPress(gl(), Qt::Key_Control, Qt::ControlModifier);
     QTest::mouseClick(gl(), Qt::LeftButton, Qt::ControlModifier, at(centre.x(), centre.y()));
     QTest::keyRelease(gl(), Qt::Key_Control);
-    EXPECT_FALSE(kfx::Selection::instance().contains(polygons[0]));
+    EXPECT_TRUE(selection.isEmpty());
+    EXPECT_FALSE(polygons[0]->isSelected());
+    EXPECT_TRUE(designViewer->selectionOrder().isEmpty());
 
     designViewer->rectangleAction->trigger();
     project->updateBoundingBox();
@@ -251,8 +267,10 @@ TEST_F(ViewerTest, AnExampleIsShownPickedAndZoomed) {
     }
     QTest::mouseRelease(gl(), Qt::LeftButton, Qt::NoModifier, to);
     int selectedSolids = 0;
-    for (kfx::Polygon* p : polygons)
-        selectedSolids += kfx::Selection::instance().contains(p) ? 1 : 0;
+    for (std::size_t i = 0; i < polygons.size(); ++i) {
+        selectedSolids += selection.contains(zones[i]) ? 1 : 0;
+        EXPECT_FALSE(selection.contains(polygons[i]));
+    }
     EXPECT_GE(selectedSolids, 2);
     designViewer->clickAction->trigger();
 
@@ -262,6 +280,43 @@ TEST_F(ViewerTest, AnExampleIsShownPickedAndZoomed) {
     QApplication::sendEvent(gl(), &wheel);
     const QPoint after = at(box.minX(), box.minY());
     EXPECT_LE((after - corner).manhattanLength(), 2);
+}
+
+// Two viewers in one process, each showing a project of its own: each viewer's model root holds its
+// own project's scene only, so the second, empty project's picture stays blank where the first
+// viewer draws the example.
+TEST_F(ViewerTest, TwoViewersEachShowTheirOwnProject) {
+    ASSERT_TRUE(
+        app->openProjectFile(QDir(QStringLiteral(VIREO_EXAMPLES)).filePath("simpleGravityWall.vireo")));
+    kfx::Project* example = app->project();
+    show(example);
+    auto empty = std::make_unique<vireo::Project>();
+    QMainWindow secondWindow;
+    auto* central = new QWidget(&secondWindow);
+    secondWindow.setCentralWidget(central);
+    secondWindow.resize(700, 600);
+    Host secondHost;
+    secondHost.window = &secondWindow;
+    secondHost.viewer = new ovk::BaseDesignViewer(central, &secondHost);
+    ovk::Viewer second(secondHost.viewer);
+    secondWindow.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&secondWindow));
+    second.showProject(empty.get());
+    second.zoomAll();
+
+    ASSERT_NE(secondHost.viewer->modelRoot(), designViewer->modelRoot());
+    SoNode* exampleScene = so::Project::of(example)->rootGroup();
+    EXPECT_GE(designViewer->modelRoot()->findChild(exampleScene), 0);
+    EXPECT_LT(secondHost.viewer->modelRoot()->findChild(exampleScene), 0);
+    if (so::Project* emptyRoot = so::Project::of(empty.get())) {
+        EXPECT_GE(secondHost.viewer->modelRoot()->findChild(emptyRoot->rootGroup()), 0);
+        EXPECT_LT(designViewer->modelRoot()->findChild(emptyRoot->rootGroup()), 0);
+    }
+    EXPECT_GT(inkPixels(grab()), 5000);
+    secondHost.viewer->render();
+    const QImage blank = static_cast<QGLWidget*>(secondHost.viewer->getGLWidget())->grabFrameBuffer();
+    EXPECT_LT(inkPixels(blank), 2000) << "the axes only";
+    second.showProject(nullptr);
 }
 
 // In an empty project: a rectangle drawn by two clicks, split by a line from edge to edge, a
@@ -546,16 +601,40 @@ TEST(FormWithViewer, WorksOnAnExampleThroughTheFormsCommands) {
 
     // One solid picked by a click, deleted by the form's command, and brought back by its Undo.
     std::vector<kfx::Polygon*> solids;
+    kfx::Part* lastZone = nullptr;
     for (kfx::Part* part : project->parts.elements())
         for (kfx::Shape* s : part->facetsContainer()->elements())
-            if (auto* p = dynamic_cast<kfx::Polygon*>(s))
+            if (auto* p = dynamic_cast<kfx::Polygon*>(s)) {
                 solids.push_back(p);
+                lastZone = part;
+            }
     ASSERT_FALSE(solids.empty());
     form->viewer()->deselectAll();
     EXPECT_TRUE(kfx::Selection::instance().isEmpty());
     const geometry::Point centre = solids.back()->centroid();
     QTest::mouseClick(gl, Qt::LeftButton, Qt::NoModifier, at(centre.x(), centre.y()));
-    ASSERT_TRUE(kfx::Selection::instance().contains(solids.back()));
+    ASSERT_TRUE(kfx::Selection::instance().contains(lastZone)) << "the click selects the solid's zone";
+    // The property editor shows the zone picked, and lets it go when Control-click takes it off.
+    auto* properties = qobject_cast<ovk::PropertyEditor*>(form->propertyEditor());
+    ASSERT_NE(properties, nullptr);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(properties->chooser()->currentText(), lastZone->className().toQString());
+    QStringList rows;
+    for (int r = 0; r < properties->model()->rowCount(); ++r)
+        rows << properties->model()->item(properties->model()->index(r, 0))->displayName();
+    // The solid's own properties, not a vertex's coordinates.
+    EXPECT_TRUE(rows.contains(QStringLiteral("Object ID"))) << rows.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(rows.contains(QStringLiteral("Material"))) << rows.join(QLatin1Char('|')).toStdString();
+    EXPECT_FALSE(rows.contains(QStringLiteral("x (m)"))) << rows.join(QLatin1Char('|')).toStdString();
+    QTest::keyPress(gl, Qt::Key_Control, Qt::ControlModifier);
+    QTest::mouseClick(gl, Qt::LeftButton, Qt::ControlModifier, at(centre.x(), centre.y()));
+    QTest::keyRelease(gl, Qt::Key_Control);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(kfx::Selection::instance().isEmpty());
+    EXPECT_NE(properties->chooser()->currentText(), lastZone->className().toQString())
+        << "the property editor lets the zone taken off go";
+    QTest::mouseClick(gl, Qt::LeftButton, Qt::NoModifier, at(centre.x(), centre.y()));
+    ASSERT_TRUE(kfx::Selection::instance().contains(lastZone));
     ASSERT_TRUE(form->deleteAction->isEnabled());
     // Undo reads the project back from its snapshot: count in the application's current one.
     const auto count = [&] {

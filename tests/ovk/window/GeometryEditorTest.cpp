@@ -9,6 +9,7 @@
 #include "kfx/app/Project.h"
 #include "kfx/app/RecoveryFile.h"
 #include "kfx/geometry_management/GeometryManager.h"
+#include "kfx/model/Region.h"
 #include "kfx/object/List.h"
 #include "kfx/part/Part.h"
 #include "kfx/selection/Selection.h"
@@ -190,6 +191,38 @@ TEST_F(GeometryEditorTest, ACornerMovedIntoAnotherSolidIsRefusedAndEveryPointSta
         EXPECT_DOUBLE_EQ(moved->point(i)->y(), i < 2 ? 0.0 : 1.0) << i;
     EXPECT_EQ(kfx::ActionsStack::instance().undoCount(), 0);
     manager.setOverlapsAllowed(true);
+}
+
+/// A part with a region of its own, as a zone has.
+class ZonePart : public kfx::Part {
+public:
+    ZonePart() : region_(std::make_unique<kfx::Region>(this, QStringLiteral("kfx_Region"))) {}
+    ~ZonePart() override { region_->clearShapes(); }
+    kfx::Region* region() const override { return region_.get(); }
+
+private:
+    std::unique_ptr<kfx::Region> region_;
+};
+
+// A zone selected (as a click on its solid selects it) is edited through its first shape; a zone
+// without shapes shows no rows.
+TEST_F(GeometryEditorTest, AZoneIsEditedThroughItsFirstShape) {
+    auto zone = std::make_unique<ZonePart>();
+    kfx::Selection::instance().clear();
+    kfx::Selection::instance().select(zone.get());
+    editor->updateSelection();
+    EXPECT_EQ(editor->editedObject(), zone.get());
+    EXPECT_EQ(editor->tableModel()->rowCount(), 0) << "no shape, no rows";
+
+    zone->region()->addShape(line, true);
+    editor->updateSelection();
+    ASSERT_EQ(editor->editedObject(), zone.get());
+    ASSERT_EQ(editor->tableModel()->rowCount(), 2);
+    EXPECT_DOUBLE_EQ(cell(1, 0), 2.0);
+    EXPECT_TRUE(editor->tableModel()->setData(editor->tableModel()->index(1, 1), QStringLiteral("3.5")));
+    editor->applyData();
+    EXPECT_DOUBLE_EQ(end->y(), 3.5);
+    kfx::Selection::instance().clear();
 }
 
 TEST_F(GeometryEditorTest, NothingToApplyWritesNothingAndADrawnShapeStaysTheEditedObject) {

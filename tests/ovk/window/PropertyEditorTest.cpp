@@ -8,6 +8,7 @@
 #include "kfx/app/Application.h"
 #include "kfx/app/Messenger.h"
 #include "kfx/app/Project.h"
+#include "kfx/core/Exception.h"
 #include "kfx/object/List.h"
 #include "kfx/object/Object.h"
 #include "kfx/object/PEAttribute.h"
@@ -84,6 +85,14 @@ public:
     Pile() = default;
     explicit Pile(int prototype) : kfx::Object(prototype) {}
     Pile* create() const override { return new Pile(); }
+    /// Refused, as a vertex's coordinate is for any other zone, unless the flag is set.
+    double depth() const {
+        ++depthReads;
+        if (!flag())
+            throw kfx::Exception("depth of a pile without flag");
+        return 2.5;
+    }
+    static inline int depthReads = 0;
 };
 
 KFX_DEFINE_OBJECT(Body, kfx::Object)
@@ -97,6 +106,11 @@ void Pile::describeAttributes(kfx::AttributeSet& lists) {
     lists.pe.push_back(shape);
     lists.pe.push_back(
         new kfx::PEAttribute<Pile, QString>(&Pile::tag, &Pile::setTag, "Tag", "0_2_tag", "A tag"));
+    // Shown only for a pile whose flag is set, as a zone's coordinates are for a vertex only.
+    auto* depth = new kfx::PEAttributeReadOnly<Pile, double>(&Pile::depth, "Depth", "0_6_depth", "The depth");
+    depth->setDynamic(true);
+    depth->filterFunction(&Pile::flag);
+    lists.dynamicPE.push_back(depth);
 }
 
 void Body::describeAttributes(kfx::AttributeSet& lists) { describeValues<Body>(lists, "A flag"); }
@@ -180,9 +194,10 @@ protected:
 TEST_F(PropertyEditorTest, ObjectsOfTwoClassesShareOnlyPropertiesOfEqualLabelAndDescription) {
     petest::Body* body = make<petest::Body>(1);
     petest::Box* box = make<petest::Box>(1);
-    // Every object also has its identification and key.
-    EXPECT_EQ(labels({body}), (QStringList{"ID", "Kind", "Object Key", "Weight", "Tag", "Flag"}));
-    EXPECT_EQ(labels({body, box}), (QStringList{"ID", "Kind", "Object Key", "Weight", "Tag"}));
+    // Every object also has its identification; its key only where the settings show keys (none
+    // here), as the key's own filter says.
+    EXPECT_EQ(labels({body}), (QStringList{"ID", "Kind", "Weight", "Tag", "Flag"}));
+    EXPECT_EQ(labels({body, box}), (QStringList{"ID", "Kind", "Weight", "Tag"}));
 }
 
 TEST_F(PropertyEditorTest, DifferingValuesShowVariesAndAnEditIsOneStepOverTheObjectsThatDiffer) {
@@ -340,6 +355,28 @@ TEST_F(PropertyEditorTest, FindingAPropertyOpensTheGroupsOnTheWayAndAGroupRowSho
     };
     EXPECT_TRUE(darkInStrip(editor->listView()->visualRect(rowNamed("Shape", 0))));
     EXPECT_FALSE(darkInStrip(editor->listView()->visualRect(rowNamed("Tag", 0))));
+}
+
+// A property that a class shows for some of its objects only is neither listed nor read for the
+// others: no row, no failed read reported.
+TEST_F(PropertyEditorTest, APropertyFilteredOutIsNeitherListedNorRead) {
+    petest::Pile::depthReads = 0;
+    petest::Pile* plain = make<petest::Pile>(3);
+    petest::Pile* flagged = make<petest::Pile>(3);
+    flagged->setFlag(true);
+    EXPECT_FALSE(labels({plain}).contains("Depth"));
+    EXPECT_TRUE(labels({flagged}).contains("Depth"));
+    EXPECT_FALSE(labels({plain, flagged}).contains("Depth"));
+
+    window->show();
+    editor->show();
+    kfx::Selection::instance().select(plain);
+    editor->update();
+    for (int r = 0; r < editor->model()->rowCount(); ++r)
+        editor->model()->data(editor->model()->index(r, 1), Qt::DisplayRole);
+    EXPECT_FALSE(rowNamed("Depth", 0).isValid());
+    EXPECT_EQ(petest::Pile::depthReads, 0);
+    EXPECT_TRUE(messages.boxes.isEmpty()) << messages.boxes.join(QLatin1Char('|')).toStdString();
 }
 
 TEST_F(PropertyEditorTest, CellEditorsStoreTheTypedNumberAndAChoiceOnlyOnCommit) {
