@@ -12,7 +12,8 @@
 // candidate; peak resident MB.
 // With PRANDTL_WATCH set in the environment the phase figures are also printed every 2 seconds.
 // ArcsAgainstStraight compares the whole solves with and without rotations; SandFooting solves a
-// frictional, heavy footing adaptively and with every candidate.
+// frictional, heavy footing adaptively and with every candidate; FrictionalArcsAgainstAlongEdges
+// compares full rotations with rotations along edges on a frictional footing.
 
 #include "in2d/solve/PlaneModel.h"
 #include "lo/PotentialConnection.h"
@@ -150,6 +151,7 @@ void ArcsAgainstStraight(benchmark::State& state) {
     const int rotations[] = {in2d::Project::RotationNone, in2d::Project::RotationFull,
                              in2d::Project::RotationFast};
     double factors[3] = {0.0, 0.0, 0.0};
+    int records[3] = {0, 0, 0};
     bool answered = true;
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
@@ -160,6 +162,7 @@ void ArcsAgainstStraight(benchmark::State& state) {
             const planemodel::SolveResult r = planemodel::solve(*session.project, targetNodes);
             answered = answered && r.answered;
             factors[i] = r.factor;
+            records[i] = r.records;
         }
         state.SetIterationTime(
             std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
@@ -167,6 +170,9 @@ void ArcsAgainstStraight(benchmark::State& state) {
     state.counters["straight"] = factors[0];
     state.counters["full"] = factors[1];
     state.counters["fast"] = factors[2];
+    state.counters["straight_passes"] = records[0];
+    state.counters["full_passes"] = records[1];
+    state.counters["fast_passes"] = records[2];
     state.counters["full_minus_straight"] = factors[1] - factors[0];
     state.counters["fast_minus_straight"] = factors[2] - factors[0];
     if (!answered)
@@ -176,6 +182,46 @@ void ArcsAgainstStraight(benchmark::State& state) {
 }
 
 BENCHMARK(ArcsAgainstStraight)->Arg(60)->Arg(250)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+
+// A weightless frictional footing (c = 1, phi = 30 degrees, exact factor Nc = 30.14) solved whole
+// with rotations along edges and with full rotations, at a target number of nodes (argument).
+// Counters: both factors, their ratio and the passes of each; the time is that of both solves.
+void FrictionalArcsAgainstAlongEdges(benchmark::State& state) {
+    const int targetNodes = static_cast<int>(state.range(0));
+    const int rotations[] = {in2d::Project::RotationAlongEdges, in2d::Project::RotationFull};
+    planemodel::SolveResult results[2];
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        for (int i = 0; i < 2; ++i) {
+            planemodel::Session session;
+            planemodel::Footing footing;
+            footing.phiDegrees = 30.0;
+            footing.drainage = in2d::MaterialMohrCoulomb::AlwaysDrained;
+            planemodel::buildFooting(*session.project, footing);
+            session.project->setRotationFlag(rotations[i]);
+            results[i] = planemodel::solve(*session.project, targetNodes);
+        }
+        state.SetIterationTime(
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    }
+    state.counters["nodes"] = results[1].nodes;
+    state.counters["along_edges"] = results[0].factor;
+    state.counters["full"] = results[1].factor;
+    state.counters["full_over_along_edges"] =
+        results[0].factor > 0 ? results[1].factor / results[0].factor : 0.0;
+    state.counters["along_edges_passes"] = results[0].records;
+    state.counters["full_passes"] = results[1].records;
+    if (!results[0].answered || !results[1].answered)
+        state.SkipWithError("no answer");
+}
+
+BENCHMARK(FrictionalArcsAgainstAlongEdges)
+    ->Arg(60)
+    ->Arg(250)
+    ->Arg(500)
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kSecond);
 
 } // namespace
 

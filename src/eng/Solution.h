@@ -23,6 +23,8 @@ public:
     /// The record with the number; null for a number below 1 or one no record carries.
     Iteration* iteration(const int& number) const;
     int numberOfIterations() const { return static_cast<int>(iterations_.size()); }
+    /// Every record, in the order the passes added them.
+    const std::vector<std::unique_ptr<Iteration>>& iterations() const { return iterations_; }
     /// The record added last, or null.
     Iteration* currentIteration() const { return current_; }
 

@@ -225,6 +225,10 @@ public:
     /// active water table, gives every non-vertex zone its pore-water-pressure field and resets the
     /// unit-weight question, then the layers' build.
     bool buildProblem() override;
+    /// No filter pass with full or fast rotations: splitting a member at its crossings takes its
+    /// arcs out of the program, and the arcs of the pieces cannot stand for them, so each filter
+    /// pass would raise the factor and open new crossings for the next one.
+    bool useFilterPass() const override;
     /// The layers' connections, then every engineered element ties itself to the slip-lines of
     /// the solids beside it.
     void createConnections() override;

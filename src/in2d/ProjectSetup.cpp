@@ -41,6 +41,12 @@ QString joinLinks(const std::vector<eng::Zone*>& zones) {
 
 // ---- set-up ----
 
+bool Project::useFilterPass() const {
+    if (rotationFlag_ == RotationFull || rotationFlag_ == RotationFast)
+        return false;
+    return dlo::Project::useFilterPass();
+}
+
 bool Project::buildProblem() {
     rotationsActive_ = rotationFlag_ == RotationFull || rotationFlag_ == RotationFast;
     fullRotations_ = rotationFlag_ == RotationFull;

@@ -305,6 +305,28 @@ TEST_F(ProjectTest, RotationSwitchesFollowTheRotationFlag) {
         << "asked again at the next build";
 }
 
+// Splitting members at their crossings would take their arcs out of the program and raise the
+// factor pass after pass, so with full or fast rotations the solve never ends with a filter pass;
+// otherwise the layout's own rule holds (a target of at most 500 nodes with adaptive adding).
+TEST_F(ProjectTest, FullAndFastRotationsNeverAskForAFilterPass) {
+    const struct {
+        int flag;
+        int target;
+        bool adaptive;
+        bool filterPass;
+    } cases[] = {
+        {0, 500, true, true}, {1, 500, true, true},  {2, 500, true, false},  {3, 500, true, false},
+        {2, 60, true, false}, {1, 501, true, false}, {1, 500, false, false}, {7, 500, true, true},
+    };
+    for (const auto& c : cases) {
+        project->setRotationFlag(c.flag);
+        project->setTargetNumberOfNodes(c.target);
+        project->setAdaptiveConnectionAdding(c.adaptive);
+        EXPECT_EQ(project->useFilterPass(), c.filterPass)
+            << "rotation " << c.flag << ", target " << c.target << ", adaptive " << c.adaptive;
+    }
+}
+
 TEST_F(ProjectTest, PoreFieldsFollowTheWaterSettingsAndAreReleasedByReset) {
     using Type = in2d::PoreWaterPressure::Type;
     twoSquares();

@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <set>
 #include <tuple>
+#include <vector>
 
 namespace {
 
@@ -145,9 +146,8 @@ TEST(FootingSolve, TheScenarioChoosesDrainedOrUndrainedStrength) {
 // slip-line its straight form beside its arcs, over the same members as without rotations. The
 // footing's mechanism is a fan, so the arcs give a strictly lower factor, still an upper bound on
 // 2 + pi. Full rotations start each slip-line with the two arcs at its angle limits only and add
-// the arcs in between pass by pass, so there the comparison holds for the whole solves; they are
-// compared in ArcsAgainstStraight of benchmarks/in2d/PrandtlBenchmark.cpp, as with rotations they
-// take minutes under the sanitizers.
+// the arcs in between pass by pass, so there the comparison holds for the whole solves (below);
+// all three modes are compared whole in ArcsAgainstStraight of benchmarks/in2d/PrandtlBenchmark.cpp.
 TEST(FootingSolve, ArcsNeverRaiseTheFactorAboveTheStraightMechanism) {
     constexpr int targetNodes = 60;
     const auto firstPassWith = [](int rotation) {
@@ -166,32 +166,68 @@ TEST(FootingSolve, ArcsNeverRaiseTheFactorAboveTheStraightMechanism) {
     EXPECT_LT(arcs.factor, straight.factor);
 }
 
+/// A whole solve of a footing with the rotation mode at about 60 nodes: its factor, status,
+/// records and the value of each pass in order.
+struct RotationSolve {
+    planemodel::SolveResult result;
+    std::vector<double> passValues;
+};
+
+RotationSolve solveFootingWithRotation(const planemodel::Footing& footing, int rotation) {
+    planemodel::Session session;
+    planemodel::buildFooting(*session.project, footing);
+    session.project->setRotationFlag(rotation);
+    RotationSolve s;
+    s.result = planemodel::solve(*session.project, 60);
+    if (const eng::Solution* log = session.project->solver().solution())
+        for (const auto& record : log->iterations())
+            s.passValues.push_back(record->upperBound());
+    EXPECT_TRUE(s.result.answered) << "rotation " << rotation << "\n" << session.messenger.transcript();
+    EXPECT_EQ(s.result.status, mpl::Optimal) << "rotation " << rotation;
+    EXPECT_LT(s.result.records, 50) << "rotation " << rotation << ": well before the pass limit";
+    return s;
+}
+
+/// Each pass only adds arcs and members to the program, so its minimum can only fall: a pass
+/// above the one before means the program lost something between them.
+void expectPassValuesNeverRise(const RotationSolve& s) {
+    for (std::size_t k = 1; k < s.passValues.size(); ++k)
+        EXPECT_LE(s.passValues[k], s.passValues[k - 1] * (1 + 1e-7))
+            << "pass " << k + 1 << " of " << s.passValues.size();
+}
+
 // Full rotations on a frictional soil (c = 1, φ = 30°, weightless): the solve ends with an answer
 // well before the pass limit. It used to end "terminated": members left at the apex of the yield
-// surface (open, carrying nothing) showed a capacity a round-off below zero, and members split at
-// their crossings by the filter pass kept their own arcs, and either got an arc on every pass that
-// could never move. The arcs let the mechanism bend into the fan beside the footing, so on a coarse
-// layout the answer lies well below that of straight slip-lines (34.40 against 36.65 at 59 nodes),
-// and never below the exact value of the unbounded half-space, Nc·c = 30.14.
+// surface (open, carrying nothing) showed a capacity a round-off below zero and got an arc on
+// every pass that could never move, and each filter pass split members at their crossings, which
+// took their arcs out of the program, raised the factor and opened new crossings. The arcs let the
+// mechanism bend into the fan beside the footing, so on a coarse layout the answer lies well below
+// that of straight slip-lines (33.88 against 36.65 at 59 nodes; 31.41 against 31.77 at 256), and
+// never below the exact value of the unbounded half-space, Nc·c = 30.14.
 TEST(FootingSolve, FullRotationsOnAFrictionalSoilGiveAnAnswer) {
     const double exact = (std::exp(M_PI * std::tan(M_PI / 6)) * 3.0 - 1.0) / std::tan(M_PI / 6);
-    const auto solveWith = [](int rotation) {
-        planemodel::Session session;
-        planemodel::Footing footing;
-        footing.phiDegrees = 30.0;
-        footing.drainage = in2d::MaterialMohrCoulomb::AlwaysDrained;
-        planemodel::buildFooting(*session.project, footing);
-        session.project->setRotationFlag(rotation);
-        const planemodel::SolveResult r = planemodel::solve(*session.project, 60);
-        EXPECT_TRUE(r.answered) << "rotation " << rotation << "\n" << session.messenger.transcript();
-        EXPECT_EQ(r.status, mpl::Optimal);
-        EXPECT_LT(r.records, 50) << "well before the pass limit";
-        return r.factor;
-    };
-    const double straight = solveWith(in2d::Project::RotationAlongEdges);
-    const double arcs = solveWith(in2d::Project::RotationFull);
-    EXPECT_GE(arcs, exact - belowTolerance);
-    EXPECT_LE(arcs, straight * (1 + 1e-6));
+    planemodel::Footing footing;
+    footing.phiDegrees = 30.0;
+    footing.drainage = in2d::MaterialMohrCoulomb::AlwaysDrained;
+    const double straight =
+        solveFootingWithRotation(footing, in2d::Project::RotationAlongEdges).result.factor;
+    const RotationSolve arcs = solveFootingWithRotation(footing, in2d::Project::RotationFull);
+    expectPassValuesNeverRise(arcs);
+    EXPECT_GE(arcs.result.factor, exact - belowTolerance);
+    EXPECT_LE(arcs.result.factor, straight * (1 + 1e-6));
+}
+
+// Full rotations on the undrained footing (cu = 1) at 59 nodes: the passes reached 5.2911 and
+// stalled, then the filter passes raised them to 5.55 and back for the rest of the pass limit,
+// with no answer. Now the solve ends on 5.2911 (14 passes), below the straight slip-lines' 5.3220
+// and above 2 + pi.
+TEST(FootingSolve, FullRotationsOnAnUndrainedSoilNeverRaiseTheFactorBetweenPasses) {
+    const double straight =
+        solveFootingWithRotation(planemodel::Footing{}, in2d::Project::RotationNone).result.factor;
+    const RotationSolve arcs = solveFootingWithRotation(planemodel::Footing{}, in2d::Project::RotationFull);
+    expectPassValuesNeverRise(arcs);
+    EXPECT_GE(arcs.result.factor, twoPlusPi - belowTolerance);
+    EXPECT_LT(arcs.result.factor, straight);
 }
 
 // The whole adaptive solve, pass after pass: an upper bound within 1.2% of 2 + pi already at
