@@ -165,8 +165,11 @@ void Project::setLoadCaseCount(const unsigned& n) {
             delete doomed;
         }
     }
-    while (loadCases_->count() < n)
-        loadCases_->add(createLoadCase());
+    while (loadCases_->count() < n) {
+        LoadCase* added = createLoadCase();
+        added->setName(LoadCase::defaultName(0, this));
+        loadCases_->add(added);
+    }
 }
 
 QStringList Project::loadCaseNames() const {

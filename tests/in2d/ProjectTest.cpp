@@ -382,7 +382,7 @@ TEST_F(ProjectTest, TheWaterTableSplitIsUndoneByReset) {
 
     project->buildProblem();
     EXPECT_TRUE(project->waterTableGeometryInserted());
-    in2d::GeometryManager* manager = in2d::GeometryManager::instance();
+    const in2d::GeometryManager* manager = project->waterTableSplit();
     ASSERT_NE(manager, nullptr);
     ASSERT_EQ(manager->crossedSolids().size(), 1u);
     EXPECT_EQ(manager->crossedSolids()[0], left);
@@ -413,7 +413,8 @@ TEST_F(ProjectTest, ASolidWhollyBelowTheTableIsMarkedNotSplit) {
     project->buildProblem();
     EXPECT_TRUE(project->isBelowWaterTable(left));
     EXPECT_TRUE(project->isBelowWaterTable(right));
-    EXPECT_TRUE(in2d::GeometryManager::instance()->addedZones().empty());
+    ASSERT_NE(project->waterTableSplit(), nullptr);
+    EXPECT_TRUE(project->waterTableSplit()->addedZones().empty());
     project->reset();
     EXPECT_FALSE(project->isBelowWaterTable(left));
     EXPECT_FALSE(dynamic_cast<in2d::Zone*>(left)->isBelowWaterTable());
