@@ -636,7 +636,11 @@ QStringList Project::hiddenLongTermChoices() const {
     return longTermState() == 2 ? QStringList() : QStringList{QStringLiteral("Varies")};
 }
 
-ult::LoadCase* Project::createLoadCase() { return new Scenario(); }
+ult::LoadCase* Project::createLoadCase() {
+    auto* made = new Scenario();
+    made->setName(ult::LoadCase::defaultName(0, this));
+    return made;
+}
 
 eng::Zone* Project::newZone() {
     auto* zone = new Zone();

@@ -152,7 +152,11 @@ LoadCase* Project::loadCase(const unsigned& n) const {
     return nullptr;
 }
 
-LoadCase* Project::createLoadCase() { return new LoadCase(); }
+LoadCase* Project::createLoadCase() {
+    auto* made = new LoadCase();
+    made->setName(LoadCase::defaultName(0, this));
+    return made;
+}
 
 void Project::setLoadCaseCount(const unsigned& n) {
     if (n < loadCases_->count()) {
@@ -165,11 +169,8 @@ void Project::setLoadCaseCount(const unsigned& n) {
             delete doomed;
         }
     }
-    while (loadCases_->count() < n) {
-        LoadCase* added = createLoadCase();
-        added->setName(LoadCase::defaultName(0, this));
-        loadCases_->add(added);
-    }
+    while (loadCases_->count() < n)
+        loadCases_->add(createLoadCase());
 }
 
 QStringList Project::loadCaseNames() const {

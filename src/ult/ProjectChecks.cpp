@@ -78,13 +78,21 @@ QString Project::geometryMessage(const kfx::Exception& exception) {
     return text;
 }
 
+void Project::validateGeometry() {
+    const kfx::Application* app = kfx::Application::instance();
+    if (app && app->project() == this) {
+        kfx::GeometryManager::instance().validate();
+        return;
+    }
+    kfx::GeometryManager checker;
+    checker.setProject(this);
+    checker.setReporting(false);
+    checker.validate();
+}
+
 void Project::checkBeforeSolve(DiagnosticMessages& messages) {
     try {
-        // The geometry manager checks the open project's geometry: a project solved beside it
-        // has no geometry there.
-        const kfx::Application* app = kfx::Application::instance();
-        if (app && app->project() == this)
-            kfx::GeometryManager::instance().validate();
+        validateGeometry();
     } catch (const kfx::Exception& e) {
         messages.add(geometryMessage(e),
                      e.isWarning() ? DiagnosticMessages::Warning : DiagnosticMessages::Error);

@@ -6,6 +6,10 @@
 #include "in2d/GeometryManager.h"
 #include "in2d/WaterPressureTable.h"
 #include "kfx/core/Feedback.h"
+#include "kfx/part/Part.h"
+#include "kfx/shapes/Point.h"
+#include "kfx/shapes/Polygon.h"
+#include "ult/DiagnosticMessages.h"
 
 #include <gtest/gtest.h>
 
@@ -246,6 +250,59 @@ TEST(SolveRuns, ASolveStopsOnItsOwnFeedbackAlone) {
         project->solver().setFeedback(nullptr);
         if (ult::SolveRun* run = project->solveRun())
             run->setFeedback(nullptr);
+    }
+}
+
+/// The geometry texts of the project's check before a solve.
+QString geometryFaults(in2d::Project& project) {
+    DiagnosticMessages messages;
+    project.checkBeforeSolve(messages);
+    QStringList found;
+    for (int level : {DiagnosticMessages::Warning, DiagnosticMessages::Error})
+        for (const QString& text : messages.texts(level))
+            if (text.contains(QStringLiteral("Defective geometry")))
+                found << text;
+    return found.join(QLatin1Char('\n'));
+}
+
+/// Puts a model point on top of the first corner of the project's first solid, in a part of its
+/// own: two points at one place.
+void addCoincidentPoint(in2d::Project& project) {
+    for (eng::Zone* zone : project.zones())
+        if (const auto* outline = zone->is2D() ? dynamic_cast<kfx::Polygon*>(zone->firstShape()) : nullptr) {
+            const kfx::Point* corner = outline->points().front();
+            auto* part = new kfx::Part();
+            project.parts.add(part);
+            part->addShape(new kfx::Point(corner->x(), corner->y(), corner->z()));
+            return;
+        }
+}
+
+// The check before a solve finds the faults of the geometry of the project it checks, whether the
+// window shows that project or another, and never those of the other project.
+TEST(SolveRuns, EachProjectHasItsOwnGeometryChecked) {
+    struct Case {
+        const char* name;
+        bool openFaulty;
+        bool besideFaulty;
+    };
+    const Case cases[] = {{"the open project faulty", true, false},
+                          {"the project beside faulty", false, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        planemodel::Session session;
+        planemodel::buildFooting(*session.project, sandFooting());
+        in2d::Project beside;
+        planemodel::buildFooting(beside, clayFooting());
+        ASSERT_TRUE(geometryFaults(*session.project).isEmpty())
+            << geometryFaults(*session.project).toStdString();
+        ASSERT_TRUE(geometryFaults(beside).isEmpty()) << geometryFaults(beside).toStdString();
+        if (c.openFaulty)
+            addCoincidentPoint(*session.project);
+        if (c.besideFaulty)
+            addCoincidentPoint(beside);
+        EXPECT_EQ(!geometryFaults(*session.project).isEmpty(), c.openFaulty);
+        EXPECT_EQ(!geometryFaults(beside).isEmpty(), c.besideFaulty);
     }
 }
 
