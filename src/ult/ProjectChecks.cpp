@@ -185,12 +185,10 @@ void Project::showUnexpectedProblemWarning() {
 QStringList Project::loadsOutsideZones() const {
     QStringList names;
     std::vector<const kfx::Polygon*> polygons;
-    if (kfx::Application* app = kfx::Application::instance())
-        if (auto* current = dynamic_cast<Project*>(app->project()))
-            for (kfx::Part* part : current->parts.elements())
-                if (auto* zone = dynamic_cast<Zone*>(part))
-                    if (auto* polygon = dynamic_cast<const kfx::Polygon*>(zone->firstShape()))
-                        polygons.push_back(polygon);
+    for (kfx::Part* part : parts.elements())
+        if (auto* zone = dynamic_cast<Zone*>(part))
+            if (auto* polygon = dynamic_cast<const kfx::Polygon*>(zone->firstShape()))
+                polygons.push_back(polygon);
     for (LoadCase* lc : loadCases_->elements())
         for (eng::Load* load : lc->loads().elements()) {
             std::vector<geometry::Point> samples;

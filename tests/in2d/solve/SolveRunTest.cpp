@@ -118,13 +118,7 @@ public:
     }
     void setTableCells(const QStringList& cells, int firstColumn) override {
         const std::lock_guard<std::mutex> lock(mutex_);
-        if (rows_.isEmpty())
-            return;
-        QStringList& row = rows_.last();
-        while (row.size() < firstColumn + cells.size())
-            row << QString();
-        for (int k = 0; k < cells.size(); ++k)
-            row[firstColumn + k] = cells[k];
+        planemodel::setLastRowCells(rows_, cells, firstColumn);
     }
     QString text() const {
         const std::lock_guard<std::mutex> lock(mutex_);
