@@ -1,5 +1,6 @@
 // Whole solves of the models engineers bring most, at each nodal density (argument: 0 Coarse,
-// 1 Medium, 2 Fine), built through the plane model's classes and solved by the normal solve loop:
+// 1 Medium, 2 Fine, 3 Very Fine for the slope), built through the plane model's classes and solved by the
+// normal solve loop:
 //
 // - TwoToOneSlope: the 2:1 slope 10 m high, c' = 3 kPa, phi' = 19.6 degrees, gamma = 20, factor on
 //   strength. Error against the published factor of 1.00.
@@ -12,22 +13,38 @@
 //
 // Counters: nodes, members, passes, search_steps (factor-on-strength steps; 0 for a factor on
 // load), factor, error_pct, lp_s, wall_s and peak resident MB (the process's high-water mark:
-// run one benchmark per process, --benchmark_filter, for the figure of that one).
+// run one benchmark per process, --benchmark_filter, for the figure of that one). Each pass's
+// progress line goes to the standard error; a solve without an answer gives its reason.
 
 #include "in2d/solve/SlopeModels.h"
 #include "ult/FOSFinder.h"
 #include "ult/PhaseTimes.h"
+#include "ult/SolveView.h"
+#include "ult/Solver.h"
 
 #include "SolveBenchmarkMain.h"
 
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <cstdio>
 #include <string>
 
 namespace {
 
-const char* const slopeDensities[] = {"Coarse", "Medium", "Fine"};
+const char* const slopeDensities[] = {"Coarse", "Medium", "Fine", "Very Fine"};
+
+/// Prints each pass's progress line as the solve goes, so a long run shows where it is.
+class ProgressToStandardError : public ult::SolveView {
+public:
+    ProgressToStandardError() { ult::SolveView::setInstance(this); }
+    ~ProgressToStandardError() override { ult::SolveView::setInstance(nullptr); }
+    ProgressToStandardError(const ProgressToStandardError&) = delete;
+    ProgressToStandardError& operator=(const ProgressToStandardError&) = delete;
+    void showProgress(const QString& line) override {
+        std::fprintf(stderr, "%s\n", line.toLocal8Bit().constData());
+    }
+};
 
 /// Solves the project at the benchmark's density and sets the counters; the exact value gives
 /// the error, factorOut turns the solve's factor into the reported one.
@@ -38,6 +55,8 @@ void solveAndCount(benchmark::State& state, Build buildModel, Solve solveModel, 
     ult::PhaseTimes times;
     double wall = 0.0;
     int steps = 0;
+    QString reason;
+    const ProgressToStandardError progress;
     for (auto _ : state) {
         planemodel::Session session;
         buildModel(*session.project);
@@ -49,9 +68,10 @@ void solveAndCount(benchmark::State& state, Build buildModel, Solve solveModel, 
         state.SetIterationTime(wall);
         const FOSFinder* search = session.project->fosFinder();
         steps = search ? search->iterations() : 0;
+        reason = session.project->solver().failureReason();
     }
     if (!r.answered)
-        state.SkipWithError("no answer");
+        state.SkipWithError(("no answer: " + reason.toStdString()).c_str());
     const double factor = r.factor * factorOut;
     state.counters["nodes"] = r.nodes;
     state.counters["members"] = r.members;
@@ -94,7 +114,7 @@ void VerticalCut(benchmark::State& state) {
         cut.stabilityNumber(1.0));
 }
 
-BENCHMARK(TwoToOneSlope)->DenseRange(0, 2)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+BENCHMARK(TwoToOneSlope)->DenseRange(0, 3)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 BENCHMARK(HeavyFooting)->DenseRange(0, 2)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 BENCHMARK(VerticalCut)->Arg(250)->Arg(499)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 

@@ -337,7 +337,7 @@ FaceStress Solid::faceStresses(int i, int j, bool magnitudes) const {
         seg.vertical = fy;
         if (whole && whole->discontinuity())
             if (const Zone* z = whole->discontinuity()->discontinuityZone())
-                seg.values = z->faceValues({}, *whole, N, S, seg.normalStress, seg.shearStress, M, fx, fy);
+                seg.values = z->faceValues({}, whole, seg);
         fs.segments.emplace(key, std::move(seg));
     }
     if (!taken)
@@ -379,6 +379,7 @@ void Solid::addCutSegment(FaceStress& fs, bool magnitudes) const {
     fs.moment = magnitudes ? std::fabs(seg.moment) : seg.moment;
     fs.horizontal = seg.horizontal;
     fs.vertical = seg.vertical;
+    seg.values = zone_->faceValues({}, nullptr, seg);
     fs.segments.emplace(0.0, std::move(seg));
 }
 
@@ -405,8 +406,14 @@ QString Solid::facesCsv() const {
                        .arg(faceName(i), QString::number(zeroSmall(seg.angle), 'g', 6), length(seg.fromX),
                             length(seg.fromY), length(seg.toX), length(seg.toY), length(seg.midX),
                             length(seg.midY), length(seg.length));
-            for (std::size_t k = 0; k < seg.values.size() && k < columns.size(); ++k)
+            for (std::size_t k = 0; k < columns.size(); ++k)
                 if (columns[k].inTable) {
+                    // A contact whose zone gives fewer values leaves its fields empty, so that
+                    // the row keeps to the header's columns.
+                    if (k >= seg.values.size()) {
+                        out += QStringLiteral(", ");
+                        continue;
+                    }
                     const FaceColumnValue& v = seg.values[k];
                     const double shown =
                         v.quantity >= 0 ? kfx::Units::roundInUnit(v.value, v.quantity, 5) : v.value;

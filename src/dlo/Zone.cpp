@@ -147,14 +147,17 @@ void Zone::createTwinPoints() {
 }
 
 lo::Zone* Zone::commonTwinZone(const lo::Node* a, const lo::Node* b) const {
-    if (!twinPointOf(a) || !twinPointOf(b))
+    return commonZoneOfTwinOwners(twinOwner(a), twinOwner(b));
+}
+
+lo::Zone* Zone::twinOwner(const lo::Node* node) {
+    if (!twinPointOf(node))
         return nullptr;
-    const auto owner = [](const lo::Node* n) -> lo::Zone* {
-        const ult::CalculationPoint* p = n->calculationPoint();
-        return p ? dynamic_cast<lo::Zone*>(const_cast<kfx::Parent*>(p->parent())) : nullptr;
-    };
-    lo::Zone* zA = owner(a);
-    lo::Zone* zB = owner(b);
+    const ult::CalculationPoint* p = node->calculationPoint();
+    return p ? dynamic_cast<lo::Zone*>(const_cast<kfx::Parent*>(p->parent())) : nullptr;
+}
+
+lo::Zone* Zone::commonZoneOfTwinOwners(lo::Zone* zA, lo::Zone* zB) {
     if (!zA || !zB)
         return nullptr;
     if (zA == zB)
@@ -257,8 +260,8 @@ ColumnRecord Zone::columnIntegrals(const lo::Node& a, const lo::Node& b) const {
     return nodeColumnIntegrals(a, b);
 }
 
-std::vector<FaceColumnValue> Zone::faceValues(std::vector<FaceColumnValue> values, const LineContact&, double,
-                                              double, double, double, double, double, double) const {
+std::vector<FaceColumnValue> Zone::faceValues(std::vector<FaceColumnValue> values, const LineContact*,
+                                              const FaceSegment&) const {
     return values;
 }
 

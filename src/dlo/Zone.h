@@ -19,6 +19,7 @@ class Node;
 class LineContact;
 class LineContactList;
 class Discontinuity;
+struct FaceSegment;
 
 /// A column record: six numbers describing the soil column between two nodes' verticals; the
 /// slip-lines read the fourth (its area) and the fifth and sixth (its first moments).
@@ -91,6 +92,11 @@ public:
     /// The zone that two nodes share through their twin points, or null.
     lo::Zone* commonZone(lo::Node* a, lo::Node* b) const override { return commonTwinZone(a, b); }
     virtual lo::Zone* commonTwinZone(const lo::Node* a, const lo::Node* b) const;
+    /// The zone whose calculation point the node stands on, when the node has a twin point; null
+    /// otherwise. What commonTwinZone reads of each node.
+    static lo::Zone* twinOwner(const lo::Node* node);
+    /// commonTwinZone of two nodes from their twin owners.
+    static lo::Zone* commonZoneOfTwinOwners(lo::Zone* a, lo::Zone* b);
 
     // ---- for the project ----
     /// A solid zone adds a self-weight loading function of its unit weight; others nothing.
@@ -121,11 +127,12 @@ public:
     // ---- face table of the solids ----
     /// The columns this zone adds to its solids' face tables; the list unchanged here.
     virtual std::vector<FaceColumn> faceColumns(std::vector<FaceColumn> columns) const { return columns; }
-    /// One value per column for a line contact; the list unchanged here.
+    /// One value per column for a segment of a solid's face: a piece of the whole contact (the
+    /// whole discontinuity), or a face on the zone's outline (whole null). The segment carries its
+    /// ends and the forces already summed on it; the list unchanged here.
     virtual std::vector<FaceColumnValue> faceValues(std::vector<FaceColumnValue> values,
-                                                    const LineContact& whole, double n, double s,
-                                                    double nPerLength, double sPerLength, double m, double fx,
-                                                    double fy) const;
+                                                    const LineContact* whole,
+                                                    const FaceSegment& segment) const;
 
     /// The shear, normal force and moment that the last solve's dual values give across the
     /// straight cut between this zone's nodes at the two positions, as on a member from the first

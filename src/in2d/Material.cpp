@@ -156,6 +156,7 @@ void Material::buildLP(eng::Connection*) {}
 void Material::changeLP(eng::Connection*) {}
 double Material::check(eng::Connection*) { return 1.0; }
 double Material::potentialViolation(const eng::PotentialConnection*) const { return 0.0; }
+std::unique_ptr<CandidateCheck> Material::candidateCheck() const { return constantCandidateCheck(0.0); }
 void Material::update(eng::Connection*) {}
 
 int Material::variableTypes(const eng::Zone*, bool) const { return 0; }

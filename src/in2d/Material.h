@@ -1,6 +1,7 @@
 #pragma once
 
 #include "eng/Connection.h"
+#include "in2d/MaterialSlipLine.h"
 #include "in2d/SolveContext.h"
 #include "lo/Material.h"
 
@@ -87,6 +88,9 @@ public:
     /// The violation of a candidate slip-line; may run on several threads at once, so it only
     /// reads. 0.0: never violated.
     virtual double potentialViolation(const eng::PotentialConnection* candidate) const;
+    /// The same check resolved for one violation search (a kind that overrides
+    /// potentialViolation overrides this too); here 0.0 for every candidate.
+    virtual std::unique_ptr<CandidateCheck> candidateCheck() const;
     virtual void update(eng::Connection* connection);
     /// Joins the solve whose context is given: the zones of a run hand the material the run's
     /// before they prepare it, and every solve operation reads it.

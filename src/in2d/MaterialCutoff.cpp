@@ -156,7 +156,27 @@ double MaterialCutoff::potentialViolation(const eng::PotentialConnection* connec
     if (!candidate)
         return 1.0;
     const double length = candidate->length();
-    const double n = candidate->dualResultants(true).normal;
+    return normalViolation(length, candidate->dualResultants(true).normal);
+}
+
+namespace {
+class CutoffCandidateCheck final : public CandidateCheck {
+public:
+    explicit CutoffCandidateCheck(const MaterialCutoff& material) : material_(material) {}
+    double violation(const CandidateFigures& c) const override {
+        return material_.normalViolation(c.length, c.dual.normal);
+    }
+
+private:
+    const MaterialCutoff& material_;
+};
+} // namespace
+
+std::unique_ptr<CandidateCheck> MaterialCutoff::candidateCheck() const {
+    return std::make_unique<CutoffCandidateCheck>(*this);
+}
+
+double MaterialCutoff::normalViolation(double length, double n) const {
     const double tensionCapacity = length * tensile_;
     const double compressionCapacity = length * compressive_;
     const double tension = n > tensionCapacity ? std::fabs(n / std::max(1e-4, tensionCapacity)) : 0.0;

@@ -49,6 +49,9 @@ public:
     void buildLP(eng::Connection* connection) override;
     /// How far the normal resultant on a candidate exceeds a limit; 0 within both.
     double potentialViolation(const eng::PotentialConnection* candidate) const override;
+    std::unique_ptr<CandidateCheck> candidateCheck() const override;
+    /// The violation of a candidate of that length and normal resultant.
+    double normalViolation(double length, double normal) const;
 
 protected:
     QStringList csvHeader() const override;

@@ -110,6 +110,10 @@ int MaterialDeBuhan::variableTypes(const eng::Zone*, bool) const {
 
 double MaterialDeBuhan::potentialViolation(const eng::PotentialConnection*) const { return 1.0; }
 
+std::unique_ptr<CandidateCheck> MaterialDeBuhan::candidateCheck() const {
+    return constantCandidateCheck(1.0);
+}
+
 QString MaterialDeBuhan::unfactoredWarning(const QString& name) {
     return QCoreApplication::translate(
                "in2d::MaterialDeBuhan",

@@ -57,6 +57,7 @@ public:
     void buildLP(eng::Connection* connection) override;
     /// 1.0 for every candidate.
     double potentialViolation(const eng::PotentialConnection* candidate) const override;
+    std::unique_ptr<CandidateCheck> candidateCheck() const override;
     /// Masonry strengths are not factored: in the factor-on-strength solve type this logs, once
     /// per solver run, that they are unaffected.
     void setupProblemFactors() override;

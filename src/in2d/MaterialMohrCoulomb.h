@@ -201,6 +201,19 @@ public:
     static constexpr double negativeCapacityViolation = 1e30;
 
     double potentialViolation(const eng::PotentialConnection* candidate) const override;
+    std::unique_ptr<CandidateCheck> candidateCheck() const override;
+    /// What a candidate's check reads of the material and the solve: the load case, the
+    /// cohesion's scale and datum depth and the rotation flag.
+    struct CandidateTerms {
+        std::size_t loadCase = 0;
+        double cohesionScale = 1.0;
+        double datumDepth = 0.0;
+        int rotationFlag = 0;
+    };
+    /// The terms in the current solve; none when its load case has no strengths here.
+    std::optional<CandidateTerms> candidateTerms() const;
+    /// The violation of a candidate with these figures (its zone set) under those terms.
+    double candidateViolation(const CandidateTerms& terms, const CandidateFigures& candidate) const;
     double check(eng::Connection* connection) override;
     void update(eng::Connection* connection) override;
     /// The violation of the worst arc through the slip-line's nodes (rotation mode 2); with add,

@@ -148,26 +148,63 @@ double MaterialMohrCoulomb::potentialViolation(const eng::PotentialConnection* c
     const auto* candidate = dynamic_cast<const MaterialCandidate*>(connection);
     if (!candidate || !candidate->slipZone())
         return 1.0;
+    const std::optional<CandidateTerms> terms = candidateTerms();
+    return terms ? candidateViolation(*terms, CandidateFigures::of(*candidate)) : 0.0;
+}
+
+std::optional<MaterialMohrCoulomb::CandidateTerms> MaterialMohrCoulomb::candidateTerms() const {
     const SolveContext& context = solveContext();
     const int k = context.currentLoadCase();
     if (k < 0 || static_cast<std::size_t>(k) >= cohesions_.size())
-        return 0.0;
-    const double length = candidate->length();
-    const DualResultants dual = candidate->dualResultants(true);
-    const double integral = gridIntegral(candidate->startPosition(), candidate->endPosition());
-    const double depth = datumDepthForCohesion() - candidate->midPosition().y();
+        return std::nullopt;
+    CandidateTerms terms;
+    terms.loadCase = static_cast<std::size_t>(k);
+    terms.cohesionScale = cohesionScale();
+    terms.datumDepth = datumDepthForCohesion();
+    terms.rotationFlag = context.rotationFlag();
+    return terms;
+}
+
+double MaterialMohrCoulomb::candidateViolation(const CandidateTerms& terms, const CandidateFigures& c) const {
+    const std::size_t k = terms.loadCase;
+    const double length = c.length;
+    const DualResultants& dual = c.dual;
+    const double integral = gridIntegral(c.start, c.end);
+    const double depth = terms.datumDepth - c.midPosition().y();
     const double capacity =
-        cohesionScale() * straightDissipation(static_cast<std::size_t>(k), length, depth, integral) -
-        dual.normal * tanPhis_[k];
+        terms.cohesionScale * straightDissipation(k, length, depth, integral) - dual.normal * tanPhis_[k];
     // Past the apex of the yield surface no shear at all can be carried.
     if (capacity < 0.0)
         return negativeCapacityViolation;
     if (capacity == 0.0)
         return 0.0;
-    if (context.rotationFlag() == 2)
+    if (terms.rotationFlag == 2)
         return arcCandidates(dual.shear / capacity, dual.moment / (capacity * length), tanPhis_[k])
             .first.ratio;
     return capacity < std::fabs(dual.shear) ? std::fabs(dual.shear / capacity) : 0.0;
+}
+
+namespace {
+class MohrCoulombCandidateCheck final : public CandidateCheck {
+public:
+    MohrCoulombCandidateCheck(const MaterialMohrCoulomb& material,
+                              const MaterialMohrCoulomb::CandidateTerms& terms)
+        : material_(material), terms_(terms) {}
+    double violation(const CandidateFigures& c) const override {
+        return material_.candidateViolation(terms_, c);
+    }
+
+private:
+    const MaterialMohrCoulomb& material_;
+    MaterialMohrCoulomb::CandidateTerms terms_;
+};
+} // namespace
+
+std::unique_ptr<CandidateCheck> MaterialMohrCoulomb::candidateCheck() const {
+    const std::optional<CandidateTerms> terms = candidateTerms();
+    if (!terms)
+        return constantCandidateCheck(0.0);
+    return std::make_unique<MohrCoulombCandidateCheck>(*this, *terms);
 }
 
 double MaterialMohrCoulomb::check(eng::Connection* connection) {

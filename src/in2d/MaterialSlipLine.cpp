@@ -15,6 +15,33 @@ geometry::Point MaterialSlipLine::midPosition() const { return halfway(startPosi
 
 geometry::Point MaterialCandidate::midPosition() const { return halfway(startPosition(), endPosition()); }
 
+CandidateFigures CandidateFigures::of(const MaterialCandidate& candidate) {
+    CandidateFigures f;
+    f.length = candidate.length();
+    f.dual = candidate.dualResultants(true);
+    f.start = candidate.startPosition();
+    f.end = candidate.endPosition();
+    return f;
+}
+
+geometry::Point CandidateFigures::midPosition() const { return halfway(start, end); }
+
+namespace {
+class ConstantCandidateCheck final : public CandidateCheck {
+public:
+    explicit ConstantCandidateCheck(double value) : value_(value) {}
+    double violation(const CandidateFigures&) const override { return value_; }
+    bool readsFigures() const override { return false; }
+
+private:
+    double value_;
+};
+} // namespace
+
+std::unique_ptr<CandidateCheck> constantCandidateCheck(double value) {
+    return std::make_unique<ConstantCandidateCheck>(value);
+}
+
 std::pair<double, double> MaterialSlipLine::arcAngleRange() const {
     const auto [a, b] = arcAngleLimits();
     return {std::max(-M_PI, -a), std::min(M_PI, b)};

@@ -2,6 +2,7 @@
 
 #include "geometry/Point.h"
 
+#include <memory>
 #include <utility>
 
 namespace eng {
@@ -84,5 +85,32 @@ public:
     /// water force is part of the normal resultant. All 0 when a node is missing.
     virtual DualResultants dualResultants(bool porePressure) const = 0;
 };
+
+/// What the materials read of a candidate slip-line: its length, the resultants on it with the
+/// pore water force (as MaterialCandidate::dualResultants(true) gives them) and its end points.
+struct CandidateFigures {
+    double length = 0.0;
+    DualResultants dual;
+    geometry::Point start;
+    geometry::Point end;
+    /// The figures of a candidate object.
+    static CandidateFigures of(const MaterialCandidate& candidate);
+    /// Halfway between the end points, as MaterialCandidate::midPosition.
+    geometry::Point midPosition() const;
+};
+
+/// A material's check of the candidates of a zone for one violation search, with what it reads
+/// of the material and of the solve resolved once. For a candidate whose zone is set it gives
+/// what the material's potentialViolation gives. Only reads: safe for concurrent calls.
+class CandidateCheck {
+public:
+    virtual ~CandidateCheck() = default;
+    virtual double violation(const CandidateFigures& candidate) const = 0;
+    /// Whether violation reads the figures at all (false: the same value for every candidate).
+    virtual bool readsFigures() const { return true; }
+};
+
+/// A check that gives the same value for every candidate.
+std::unique_ptr<CandidateCheck> constantCandidateCheck(double value);
 
 } // namespace in2d

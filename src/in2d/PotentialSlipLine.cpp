@@ -7,6 +7,8 @@
 #include "in2d/Zone.h"
 #include "ult/CalculationPoint.h"
 
+#include <algorithm>
+
 namespace in2d {
 
 namespace {
@@ -20,6 +22,63 @@ EndDuals dualsAt(const lo::Node& node) {
             d.rotation += p->solvedZ();
         }
     return d;
+}
+
+/// What the forces on every segment of the zone share in the current solve.
+LineForceInput zoneForceInput(const Zone& z, const SolveContext& project, bool materialCheck) {
+    LineForceInput in;
+    in.rotationAllowed = project.rotationFlag() == 2 || project.rotationFlag() == 3;
+    in.rotationsActive = project.rotationsActive();
+    in.zoneDimension = z.dimension();
+    in.unitWeight = z.unitWeight();
+    const int current = project.currentLoadCase();
+    in.selfWeightFactor = current >= 0 && static_cast<std::size_t>(current) < z.preparedCount()
+                              ? z.selfWeightFactor(static_cast<std::size_t>(current))
+                              : 1.0;
+    in.adequacy = project.currentAdequacy();
+    in.weightAdequacy = z.adequacy();
+    in.seismicHorizontal = project.seismicHorizAccel();
+    in.seismicVertical = project.seismicVertAccel();
+    in.seismicHorizontalAdequacy = project.seismicHorizAccelAdequacy();
+    in.seismicVerticalAdequacy = project.seismicVertAccelAdequacy();
+    in.materialCheck = materialCheck;
+    return in;
+}
+
+/// Whether the segment between the nodes may carry a moment under the rotation flag.
+bool slipLineRotationAllowed(int rotationFlag, const Zone& z, const lo::Node& a, const lo::Node& b) {
+    switch (rotationFlag) {
+    case 1:
+        return z.dimension() == 2 || z.commonTwinZone(&a, &b);
+    case 2:
+    case 3:
+        return true;
+    default:
+        return false;
+    }
+}
+
+/// The forces on the segment from a to b of length l (not 0) with the zone's shared input and
+/// the duals at its ends.
+void segmentForces(LineForceInput in, const Zone& z, const lo::Node& a, const lo::Node& b,
+                   const EndDuals& start, const EndDuals& end, const Node* na, const Node* nb, double l,
+                   double& shear, double& normal, double& moment) {
+    const ult::CalculationPoint& pa = *a.calculationPoint();
+    const ult::CalculationPoint& pb = *b.calculationPoint();
+    in.start = start;
+    in.end = end;
+    in.length = l;
+    in.c = (pb.x() - pa.x()) / l;
+    in.s = (pb.y() - pa.y()) / l;
+    if (in.zoneDimension == 3 && in.unitWeight != 0.0) {
+        const dlo::ColumnRecord column = z.columnIntegrals(a, b);
+        in.columnArea = column[3];
+        in.columnMomentX = column[4];
+        in.columnMomentY = column[5];
+    }
+    double poreMoment = 0.0;
+    in.hasPoreWater = na && nb && z.poreWaterResultant(*na, *nb, in.poreForce, poreMoment);
+    in2d::lineForces(in, shear, normal, moment);
 }
 
 } // namespace
@@ -50,53 +109,101 @@ void PotentialSlipLine::lineForces(double& shear, double& normal, double& moment
         return;
     }
     const auto* z = dynamic_cast<const Zone*>(a->zone());
-    const SolveContext& project = z ? z->solveContext() : SolveContext::neutral();
-    LineForceInput in;
-    switch (project.rotationFlag()) {
-    case 1:
-        in.rotationAllowed = z && (z->dimension() == 2 || (b && z->commonTwinZone(a, b)));
-        break;
-    case 2:
-    case 3:
-        in.rotationAllowed = true;
-        break;
-    default:
-        in.rotationAllowed = false;
-        break;
-    }
     const double l = length();
     if (!b || !a->calculationPoint() || !b->calculationPoint() || l == 0.0 || !z)
         return;
-    in.start = dualsAt(*a);
-    in.end = dualsAt(*b);
-    in.length = l;
-    in.c = directionX(a->calculationPoint());
-    in.s = directionY(a->calculationPoint());
-    in.rotationsActive = project.rotationsActive();
-    in.zoneDimension = z->dimension();
-    in.unitWeight = z->unitWeight();
-    if (in.zoneDimension == 3 && in.unitWeight != 0.0) {
-        const dlo::ColumnRecord column = z->columnIntegrals(*a, *b);
-        in.columnArea = column[3];
-        in.columnMomentX = column[4];
-        in.columnMomentY = column[5];
+    const SolveContext& project = z->solveContext();
+    LineForceInput in = zoneForceInput(*z, project, materialCheck);
+    in.rotationAllowed = slipLineRotationAllowed(project.rotationFlag(), *z, *a, *b);
+    segmentForces(in, *z, *a, *b, dualsAt(*a), dualsAt(*b), dynamic_cast<const Node*>(a),
+                  dynamic_cast<const Node*>(b), l, shear, normal, moment);
+}
+
+// ---------------------------------------------------------------- scan
+
+SlipLineScan::SlipLineScan(const Zone& zone, std::vector<std::unique_ptr<CandidateCheck>> checks)
+    : zone_(zone), checks_(std::move(checks)) {
+    const SolveContext& project = zone.solveContext();
+    common_ = zoneForceInput(zone, project, true);
+    rotationFlag_ = project.rotationFlag();
+    for (const auto& check : checks_)
+        readsFigures_ = readsFigures_ || (check && check->readsFigures());
+    // The ends this scan can judge: the zone's own nodes, whose zone is this one.
+    const auto& nodes = zone.nodes();
+    ends_.reserve(nodes.size());
+    std::vector<lo::Zone*> owners;
+    for (const lo::Node* node : nodes) {
+        if (!node || node->zone() != &zone)
+            continue;
+        End end;
+        end.point = node->calculationPoint();
+        end.node = dynamic_cast<const Node*>(node);
+        end.position = geometry::Point(node->x(), node->y(), node->z());
+        if (readsFigures_)
+            end.duals = dualsAt(*node);
+        if (rotationFlag_ == 1)
+            if (lo::Zone* owner = dlo::Zone::twinOwner(node)) {
+                const auto found = std::find(owners.begin(), owners.end(), owner);
+                end.twinOwner = static_cast<int>(found - owners.begin());
+                if (found == owners.end())
+                    owners.push_back(owner);
+            }
+        ends_.emplace(node, end);
     }
-    const int current = project.currentLoadCase();
-    in.selfWeightFactor = current >= 0 && static_cast<std::size_t>(current) < z->preparedCount()
-                              ? z->selfWeightFactor(current)
-                              : 1.0;
-    in.adequacy = project.currentAdequacy();
-    in.weightAdequacy = z->adequacy();
-    in.seismicHorizontal = project.seismicHorizAccel();
-    in.seismicVertical = project.seismicVertAccel();
-    in.seismicHorizontalAdequacy = project.seismicHorizAccelAdequacy();
-    in.seismicVerticalAdequacy = project.seismicVertAccelAdequacy();
-    const auto* na = dynamic_cast<const Node*>(a);
-    const auto* nb = dynamic_cast<const Node*>(b);
-    double poreMoment = 0.0;
-    in.hasPoreWater = na && nb && z->poreWaterResultant(*na, *nb, in.poreForce, poreMoment);
-    in.materialCheck = materialCheck;
-    in2d::lineForces(in, shear, normal, moment);
+    // Along edges, a segment carries a moment in a boundary, or between nodes whose twin owners
+    // share a zone: the answer for each pair of owners.
+    ownerCount_ = owners.size();
+    sharedOwners_.resize(ownerCount_ * ownerCount_);
+    for (std::size_t i = 0; i < ownerCount_; ++i)
+        for (std::size_t j = 0; j < ownerCount_; ++j)
+            sharedOwners_[i * ownerCount_ + j] =
+                dlo::Zone::commonZoneOfTwinOwners(owners[i], owners[j]) != nullptr;
+}
+
+bool SlipLineScan::rotationAllowed(const End& start, const End& end) const {
+    if (rotationFlag_ != 1)
+        return common_.rotationAllowed;
+    if (common_.zoneDimension == 2)
+        return true;
+    if (start.twinOwner < 0 || end.twinOwner < 0)
+        return false;
+    return sharedOwners_[static_cast<std::size_t>(start.twinOwner) * ownerCount_ +
+                         static_cast<std::size_t>(end.twinOwner)] != 0;
+}
+
+bool SlipLineScan::violation(const lo::Node* a, const lo::Node* b, double& value) const {
+    if (!a || !b) {
+        value = 0.0;
+        return true;
+    }
+    const auto ea = ends_.find(a);
+    const auto eb = ends_.find(b);
+    if (ea == ends_.end() || eb == ends_.end())
+        return false;
+    CandidateFigures figures;
+    if (readsFigures_) {
+        const End& s = ea->second;
+        const End& e = eb->second;
+        if (!s.point || !e.point)
+            return false;
+        figures.length = s.point->distance(*e.point);
+        figures.start = s.position;
+        figures.end = e.position;
+        if (figures.length != 0.0) {
+            LineForceInput in = common_;
+            in.rotationAllowed = rotationAllowed(s, e);
+            segmentForces(in, zone_, *a, *b, s.duals, e.duals, s.node, e.node, figures.length,
+                          figures.dual.shear, figures.dual.normal, figures.dual.moment);
+        }
+    }
+    double r = 0.0;
+    for (const auto& check : checks_) {
+        const double d = check ? check->violation(figures) : 0.0;
+        if (d > r)
+            r = d;
+    }
+    value = r;
+    return true;
 }
 
 } // namespace in2d

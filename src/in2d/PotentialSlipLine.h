@@ -1,10 +1,22 @@
 #pragma once
 
 #include "dlo/Node.h"
+#include "in2d/LineForces.h"
 #include "in2d/MaterialSlipLine.h"
 #include "lo/PotentialConnection.h"
 
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+namespace ult {
+class CalculationPoint;
+}
+
 namespace in2d {
+
+class Node;
+class Zone;
 
 /// A candidate slip-line between two nodes of a plane zone, outside the linear program. The
 /// adaptive solve asks its zone's materials how far the forces that the current solution puts on
@@ -24,6 +36,37 @@ public:
     geometry::Point endPosition() const override;
     eng::Zone* slipZone() const override;
     DualResultants dualResultants(bool materialCheck) const override;
+};
+
+/// The violation check of a plane zone's candidate slip-lines for one search: the zone's solve
+/// settings, the materials' checks and the duals at each of the zone's nodes are read once, and
+/// each candidate's forces are computed from them as PotentialSlipLine::lineForces computes them.
+class SlipLineScan final : public lo::CandidateScan {
+public:
+    /// checks: one per layout definition of the zone, in order; null for one without material.
+    SlipLineScan(const Zone& zone, std::vector<std::unique_ptr<CandidateCheck>> checks);
+    bool violation(const lo::Node* start, const lo::Node* end, double& value) const override;
+
+private:
+    struct End {
+        const ult::CalculationPoint* point = nullptr;
+        const Node* node = nullptr;
+        geometry::Point position;
+        EndDuals duals;
+        /// The index of the node's twin owner among the scan's owners; -1 for none.
+        int twinOwner = -1;
+    };
+    /// Whether the segment between the ends may carry a moment.
+    bool rotationAllowed(const End& start, const End& end) const;
+    const Zone& zone_;
+    std::vector<std::unique_ptr<CandidateCheck>> checks_;
+    LineForceInput common_;
+    int rotationFlag_ = 0;
+    bool readsFigures_ = false;
+    std::unordered_map<const lo::Node*, End> ends_;
+    std::size_t ownerCount_ = 0;
+    /// Row-major over pairs of twin owners: whether they share a zone.
+    std::vector<char> sharedOwners_;
 };
 
 /// The crossing of two slip-lines, with three values that nothing reads yet (zero).

@@ -437,6 +437,14 @@ Project::~Project() {
                 live.back()->installWaterSettings();
         }
     }
+    // A solved project is unlocked first: the mechanism's blocks still hold the load arrows of
+    // the zones the water-table split made, so they must go before the split is undone.
+    if (isLocked()) {
+        try {
+            setLocked(false);
+        } catch (...) {
+        }
+    }
     // Solids set aside by a water-table split come back, so that the parts delete them.
     if (waterTableGeometryInserted_ && waterTableSplit_)
         waterTableSplit_->undoWaterTableSplit(*this);

@@ -1,5 +1,6 @@
 #include "in2d/Zone.h"
 
+#include "dlo/Solid.h"
 #include "eng/DesignFactors.h"
 #include "eng/Load.h"
 #include "eng/PhysicalDefinitionSpacer.h"
@@ -31,6 +32,7 @@
 #include "kfx/shapes/Line.h"
 #include "kfx/shapes/Point.h"
 #include "kfx/shapes/Polygon.h"
+#include "kfx/units/Units.h"
 #include "lo/PhysicalDefinition.h"
 #include "ult/CalculationPoint.h"
 #include "ult/LoadCase.h"
@@ -665,6 +667,34 @@ void Zone::setPoreWaterPressure(std::unique_ptr<PoreWaterPressure> field) {
     poreWaterPressure_ = std::move(field);
 }
 
+std::vector<dlo::FaceColumn> Zone::faceColumns(std::vector<dlo::FaceColumn> columns) const {
+    const QString unit = kfx::Units::replaceTags(QStringLiteral("(#F_L)"));
+    for (const char* name : {QT_TRANSLATE_NOOP("in2d::Zone", "Normal Force (N)"),
+                             QT_TRANSLATE_NOOP("in2d::Zone", "Shear Force (S)"),
+                             QT_TRANSLATE_NOOP("in2d::Zone", "Water Force (U)"),
+                             QT_TRANSLATE_NOOP("in2d::Zone", "Horizontal Force"),
+                             QT_TRANSLATE_NOOP("in2d::Zone", "Vertical Force")}) {
+        dlo::FaceColumn column;
+        column.name = QCoreApplication::translate("in2d::Zone", name);
+        column.unit = unit;
+        columns.push_back(column);
+    }
+    return columns;
+}
+
+std::vector<dlo::FaceColumnValue> Zone::faceValues(std::vector<dlo::FaceColumnValue> values,
+                                                   const dlo::LineContact*,
+                                                   const dlo::FaceSegment& segment) const {
+    constexpr int forcePerWidth = 7;
+    // The water pushes on the face whichever side the block lies: its force is the pressure summed
+    // along the segment, compression positive.
+    const double water =
+        poreWaterPressure_ ? poreWaterPressure_->forceBetweenPoints(segment.from, segment.to) : 0.0;
+    for (double value : {segment.normal, segment.shear, water, segment.horizontal, segment.vertical})
+        values.push_back({value, forcePerWidth});
+    return values;
+}
+
 bool Zone::poreWaterResultant(const Node& a, const Node& b, double& force, double& moment) const {
     force = moment = 0.0;
     if (!poreWaterPressure_)
@@ -816,6 +846,23 @@ lo::Connection* Zone::createConnection(lo::Node* a, lo::Node* b) { return new Sl
 
 lo::PotentialConnection* Zone::createPotentialConnection(lo::Node* a, lo::Node* b) {
     return new PotentialSlipLine(a, b);
+}
+
+std::unique_ptr<lo::CandidateScan>
+Zone::makeCandidateScan(const std::vector<const lo::PhysicalDefinition*>& definitions) const {
+    std::vector<std::unique_ptr<CandidateCheck>> checks;
+    checks.reserve(definitions.size());
+    for (const lo::PhysicalDefinition* definition : definitions) {
+        if (const auto* entry = dynamic_cast<const PhysicalDefinition*>(definition)) {
+            const Material* material = entry->material();
+            checks.push_back(material ? material->candidateCheck() : nullptr);
+        } else if (dynamic_cast<const WaterPhysicalDefinition*>(definition)) {
+            checks.push_back(nullptr); // water never violates
+        } else {
+            return nullptr;
+        }
+    }
+    return std::make_unique<SlipLineScan>(*this, std::move(checks));
 }
 
 bool Zone::cutForces(const geometry::Point& from, const geometry::Point& to, double& shear, double& normal,

@@ -243,9 +243,21 @@ public:
     lo::Connection* createConnection(lo::PotentialConnection& candidate) override;
     lo::Connection* createConnection(lo::Node* a, lo::Node* b) override;
     lo::PotentialConnection* createPotentialConnection(lo::Node* a, lo::Node* b) override;
+    /// The slip-line scan over the definitions' materials; null when one of them is neither a
+    /// material nor a water entry of the plane model.
+    std::unique_ptr<lo::CandidateScan>
+    makeCandidateScan(const std::vector<const lo::PhysicalDefinition*>& definitions) const override;
     /// The forces a slip-line between the two nodes would carry (without the pore-water check).
     bool cutForces(const geometry::Point& from, const geometry::Point& to, double& shear, double& normal,
                    double& moment) const override;
+    /// The forces on a face of a mechanism's block, as the report's free-body tables give them:
+    /// the normal and shear force (both taking the water pressures in), the water force, and the
+    /// horizontal and vertical terms, all per unit width.
+    std::vector<dlo::FaceColumn> faceColumns(std::vector<dlo::FaceColumn> columns) const override;
+    /// The pore water force on the segment from this zone's pore pressures (0 without them).
+    std::vector<dlo::FaceColumnValue> faceValues(std::vector<dlo::FaceColumnValue> values,
+                                                 const dlo::LineContact* whole,
+                                                 const dlo::FaceSegment& segment) const override;
     /// The sum over the zone's slip-lines of |shear displacement × shear force| (solids and
     /// boundaries), and three zeros.
     std::array<double, 4> slipLineShearDissipation() const;

@@ -112,6 +112,19 @@ private:
     mutable std::unordered_map<int, std::unique_ptr<PotentialConnection>> objects_;
 };
 
+/// The violation check of one zone's waiting candidates, resolved once for a whole search: what
+/// the zone's kinds, materials and the current solution give every candidate alike is read
+/// before the search, so that its threads only compute. It judges a pair of nodes exactly as a
+/// candidate object of the zone standing for them would (PotentialConnection::violation).
+class CandidateScan {
+public:
+    virtual ~CandidateScan() = default;
+    /// The violation of the candidate between the two nodes into value; false when the scan
+    /// cannot judge that pair (the search then asks a candidate object). Only reads: safe for
+    /// concurrent calls.
+    virtual bool violation(const Node* start, const Node* end, double& value) const = 0;
+};
+
 /// A candidate above the threshold: adding it makes the member.
 class PCViolator : public ult::Violator {
 public:

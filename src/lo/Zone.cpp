@@ -729,6 +729,10 @@ std::vector<const PhysicalDefinition*> Zone::layoutDefinitions() const {
     return out;
 }
 
+std::unique_ptr<CandidateScan> Zone::makeCandidateScan(const std::vector<const PhysicalDefinition*>&) const {
+    return nullptr;
+}
+
 // ---------------------------------------------------------------- members
 
 void Zone::createConnections() {
@@ -916,6 +920,9 @@ void Zone::searchCandidates(double& m, const char* otherError) const {
         violationsKept_ = true;
         return;
     }
+    // What every candidate's check reads alike (kinds, materials, the duals at the nodes) is
+    // resolved once here rather than for each candidate.
+    const std::unique_ptr<const CandidateScan> scan = makeCandidateScan(definitions);
 #pragma omp parallel num_threads(threads) reduction(max : best)
     {
         const int t = omp_get_thread_num();
@@ -925,8 +932,10 @@ void Zone::searchCandidates(double& m, const char* otherError) const {
             double v = 0.0;
             if (list.isWaiting(i)) {
                 try {
-                    list.point(probe, i);
-                    v = probe.violation(defs, defCount);
+                    if (!scan || !scan->violation(list.startNode(i), list.endNode(i), v)) {
+                        list.point(probe, i);
+                        v = probe.violation(defs, defCount);
+                    }
                 } catch (const std::exception& error) {
 #pragma omp critical(lo_zone_search_error)
                     if (i > errorIndex) {

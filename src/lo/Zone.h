@@ -30,6 +30,7 @@ class Node;
 class Connection;
 class PotentialConnection;
 class PCL;
+class CandidateScan;
 class PhysicalDefinition;
 
 /// The nearest candidate of one direction from a node: its squared distance and the two points.
@@ -204,6 +205,10 @@ public:
     int searchThreads() const { return options_.searchThreads; }
     /// The layout-optimisation definitions of the zone, in list order.
     std::vector<const PhysicalDefinition*> layoutDefinitions() const;
+    /// The check of this zone's candidates for one search over the given definitions, resolved
+    /// against the current solution; null (here) where only candidate objects can judge them.
+    virtual std::unique_ptr<CandidateScan>
+    makeCandidateScan(const std::vector<const PhysicalDefinition*>& definitions) const;
 
     // ---- crossing filter ----
     /// Splits the active members where they cross; true when it split any.

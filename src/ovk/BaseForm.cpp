@@ -213,10 +213,13 @@ void BaseForm::setTitle(const QString& title) {
 }
 
 void BaseForm::addRecentFile(const QString& name) {
-    // Undo snapshots and the recovery file are no files the user opened.
+    // Undo snapshots, the recovery file and copies of rescued work are no files the user opened.
     if (kfx::ActionsStack::exists()) {
-        const QString folder = kfx::ActionsStack::instance().undoFolder();
+        const kfx::ActionsStack& stack = kfx::ActionsStack::instance();
+        const QString folder = stack.undoFolder();
         if (!folder.isEmpty() && QFileInfo(name).absolutePath() == QFileInfo(folder).absoluteFilePath())
+            return;
+        if (stack.recoveryCopies().contains(name))
             return;
     }
     kfx::RecentFiles().addFile(name);

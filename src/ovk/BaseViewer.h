@@ -100,6 +100,9 @@ public:
     virtual void commitDrawing() {}
     virtual void restoreCamera();
     virtual void selectionFinished() {}
+    /// Run once the view's selection was cleared; nothing here. A viewer whose scene holds
+    /// objects marked selected apart from the selection node clears their marks here.
+    virtual void selectionCleared() {}
     virtual QWidget* widget() const;
     virtual int mode() const { return currentMode_; }
     virtual void setMode(const int& mode);
@@ -163,6 +166,10 @@ public:
     void setFlattenedViewAll(bool on) { flattenedViewAll_ = on; }
 
     // Selection.
+    /// Whether picks may select (true); off, a press or a drawn region selects nothing, as in a
+    /// view that shows what cannot be edited.
+    void setSelectionAllowed(bool allowed) { selectionAllowed_ = allowed; }
+    bool selectionAllowed() const { return selectionAllowed_; }
     void closeLasso();
     void selectViewNode(so::Base* view);
     void deselectViewNode(so::Base* view);
@@ -325,6 +332,7 @@ protected:
     bool selectionDragActive_ = false;
     bool popupSuppressed_ = false;
     bool rectangleSuspended_ = false;
+    bool selectionAllowed_ = true;
     QList<kfx::Shape*> selectionOrder_;
     std::vector<so::Base*> gestureSelected_;
     std::vector<so::Base*> gestureDeselected_;

@@ -432,6 +432,7 @@ void BaseViewer::lasso() {
 void BaseViewer::deselectAll() {
     selectionNode_->deselectAll();
     selectionOrder_.clear();
+    selectionCleared();
 }
 
 void BaseViewer::closeLasso() {
@@ -481,6 +482,14 @@ void BaseViewer::removeFromSelectionOrder(kfx::Shape* shape) {
 void BaseViewer::selectionCallback(void* data, SoPath* path) {
     auto* self = static_cast<BaseViewer*>(data);
     kfx::Selection::setChangePending(true);
+    if (!self->selectionAllowed_) {
+        // The pick is taken back before anything hears of it.
+        SoSelection* node = self->selectionNode_;
+        node->removeDeselectionCallback(&BaseViewer::deselectionCallback, self);
+        node->deselect(path);
+        node->addDeselectionCallback(&BaseViewer::deselectionCallback, self);
+        return;
+    }
     so::Base* view = path ? so::viewOf(path->getTail()) : nullptr;
     if (!view || view->isSelected())
         return;
@@ -539,6 +548,7 @@ void BaseViewer::finishCallback(void* data, SoSelection* node) {
         kfx::Selection::instance().clear();
         self->host_->clearSelectionInExplorers();
         self->host_->connectSelectionExplorers();
+        self->selectionCleared();
     }
 }
 

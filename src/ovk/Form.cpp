@@ -37,6 +37,7 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QMessageBox>
+#include <QPointer>
 #include <QProgressBar>
 #include <QProgressDialog>
 #include <QPushButton>
@@ -46,6 +47,7 @@
 #include <QSystemTrayIcon>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <QWindow>
 
 namespace ovk {
 
@@ -237,6 +239,63 @@ private:
 // ---------------------------------------------------------------------------------------------
 // Construction
 
+namespace {
+
+/// Hands the keyboard back to the window a dialog or wizard belonged to when it closes while it
+/// had the keyboard, as a window manager does. Without one (a bare X server) the main window
+/// would take no shortcut, Ctrl+S among them, until it was clicked.
+class FormFocusKeeper : public QObject {
+public:
+    FormFocusKeeper(QObject* owner, QWidget* window) : QObject(owner), window_(window) {
+        if (!qApp)
+            return;
+        qApp->installEventFilter(this);
+        connect(qApp, &QGuiApplication::focusWindowChanged, this, [this](QWindow* now) {
+            if (!pending_)
+                return;
+            if (now && now->isVisible())
+                pending_.clear();
+            else
+                giveBack();
+        });
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::Hide || !watched->isWidgetType())
+            return false;
+        auto* closed = static_cast<QWidget*>(watched);
+        if (!closed->isWindow() || closed == window_ || !closed->windowHandle() ||
+            QGuiApplication::focusWindow() != closed->windowHandle() || !belongs(closed))
+            return false;
+        pending_ = closed->parentWidget() ? closed->parentWidget()->window() : nullptr;
+        QTimer::singleShot(0, this, [this] { giveBack(); });
+        return false;
+    }
+
+private:
+    /// Whether a window is the main window's own (its parent chain reaches it).
+    bool belongs(const QWidget* widget) const {
+        for (const QWidget* up = widget->parentWidget(); up; up = up->parentWidget())
+            if (up == window_)
+                return true;
+        return false;
+    }
+
+    /// Activates the closed window's owner while no visible window has the keyboard.
+    void giveBack() {
+        const QWindow* focus = QGuiApplication::focusWindow();
+        if (pending_ && pending_->isVisible() && !(focus && focus->isVisible()) &&
+            !QApplication::activePopupWidget())
+            pending_->activateWindow();
+    }
+
+    QPointer<QWidget> window_;
+    /// The window to take the keyboard back, until a visible window has it.
+    QPointer<QWidget> pending_;
+};
+
+} // namespace
+
 Form::Form()
     : QObject(nullptr), BaseForm(), seams_(std::make_unique<Seams>(*this)),
       host_(std::make_unique<Host>(*this)), solveFeedback_(std::make_unique<SolveFeedback>()) {
@@ -253,6 +312,7 @@ Form::Form()
     trayIcon_ = new QSystemTrayIcon(QIcon(formPixmap(FormIcon::Application, 128)), mainWindow);
     mainWindow->setWindowIcon(QIcon(formPixmap(FormIcon::Application, 128)));
     QDesktopServices::setUrlHandler(QStringLiteral("sec"), this, "helpLinkActivated");
+    new FormFocusKeeper(this, mainWindow);
 }
 
 Form::~Form() {

@@ -315,7 +315,7 @@ public slots:
     bool openProject(const QString& fileName) override;
     void openRecentFile();
     virtual void openRecentFileByName(const QString& fileName);
-    void openRecoveryFile() override;
+    bool openRecoveryFile() override;
     virtual void saveProject();
     virtual void saveAsProject();
     virtual void exitApplication();

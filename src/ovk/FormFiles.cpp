@@ -88,23 +88,24 @@ void Form::openRecentFileByName(const QString& fileName) {
     }
 }
 
-void Form::openRecoveryFile() {
+bool Form::openRecoveryFile() {
     std::fputs("Opening the recovery file\n", stdout);
     std::fflush(stdout);
-    setFileName(QString());
     const QString recovered = kfx::RecoveryFile::latestRecoveredFile();
-    if (recovered.isEmpty() || !kfx::Project::openAsCurrent(recovered))
-        return;
-    showObject(project());
-    updateLoadCaseRange();
+    // The rescued copy stays where it is until the user saves the work or the run ends normally:
+    // if opening fails, or this run ends abnormally too, the next start offers it again.
+    if (recovered.isEmpty() || !openProject(recovered))
+        return false;
     kfx::RecoveryFile::remove();
-    // The rescued work is never saved over the recovery file: it gets a fresh default name.
+    // The rescued work is never saved over the rescued copy: it gets a fresh default name, and it
+    // is unsaved work, so closing it asks first.
     makeUniqueDefaultFileName();
-    updateWindowTitle();
     setFileName(defaultFileName());
-    enableEditActions(true);
-    enableDrawingTools(true);
-    enableSolveActions(true);
+    updateWindowTitle();
+    if (kfx::Project* p = project())
+        p->setModified(true);
+    modified(true);
+    return true;
 }
 
 void Form::saveProject() {

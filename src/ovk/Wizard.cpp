@@ -7,6 +7,7 @@
 #include "ovk/MessageDialog.h"
 #include "ovk/WizardTabs.h"
 
+#include <QBuffer>
 #include <QCloseEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -174,6 +175,10 @@ void Wizard::setSpacers(int leftWidth, int leftHeight, int otherWidth, int other
 }
 
 void Wizard::showFirstPage() {
+    // After a page shown alone the wizard is whole again, under its own title.
+    if (singlePage_)
+        setWindowTitle(wizardTitle_);
+    singlePage_ = false;
     listGlobalOptions->show();
     buttonFinish->show();
     buttonBack->show();
@@ -279,6 +284,12 @@ void Wizard::ok() {
     WizardTabs* page = stackPage();
     if (page && page->validateInput()) {
         page->applyData();
+        // A page shown alone changed the project under the window: its views follow.
+        if (Form* form = Form::current()) {
+            form->updateLoadCaseRange();
+            form->viewer()->updateView();
+            form->updateMainExplorers();
+        }
         hide();
     }
 }
@@ -312,6 +323,9 @@ void Wizard::help() {
 void Wizard::showSinglePage(int index) {
     if (index < 0 || index >= static_cast<int>(pages_.size()))
         return;
+    if (!singlePage_)
+        wizardTitle_ = windowTitle();
+    singlePage_ = true;
     setWindowTitle(tr("Project Details"));
     WizardTabs* page = pages_[static_cast<std::size_t>(index)];
     page->updateData(false);
@@ -327,10 +341,17 @@ void Wizard::showSinglePage(int index) {
 }
 
 QString Wizard::tipText() {
-    const QString solveImage =
-        QStringLiteral("<img src=\":icons/solve.PNG\" width=\"12\" height=\"12\">&nbsp;&nbsp;");
-    const QString lockImage =
-        QStringLiteral("<img src=\":icons/lock.PNG\" width=\"12\" height=\"12\">&nbsp;&nbsp;");
+    // The window's pictures are drawn by the program, not read from files: the text carries them.
+    const auto inlinePicture = [](FormIcon icon) {
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        formPixmap(icon, 24).save(&buffer, "PNG");
+        return QStringLiteral("<img src=\"data:image/png;base64,") + QString::fromLatin1(bytes.toBase64()) +
+               QStringLiteral("\" width=\"12\" height=\"12\">&nbsp;&nbsp;");
+    };
+    const QString solveImage = inlinePicture(FormIcon::Solve);
+    const QString lockImage = inlinePicture(FormIcon::Unlock);
     QString text = QStringLiteral("<div align=\"justify\">");
     text += QStringLiteral("<h4>") + wizardTr("1) Solving the Problem") + QStringLiteral("</h4>");
     text += QStringLiteral("<p>") + wizardTr("To solve the problem, click on the solve icon") +

@@ -85,6 +85,9 @@ private:
     std::vector<WizardTabs*> pages_;
     int currentPage_ = -1;
     bool cancelling_ = false;
+    /// A page is shown alone (showSinglePage), under another title than the wizard's.
+    bool singlePage_ = false;
+    QString wizardTitle_;
     QSpacerItem* leftSpacer_ = nullptr;
     QSpacerItem* upperSpacer_ = nullptr;
     QSpacerItem* lowerSpacer_ = nullptr;

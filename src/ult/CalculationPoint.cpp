@@ -69,7 +69,7 @@ std::vector<mpl::Constraint*> CalculationPoint::constraints() const {
 }
 
 mpl::Constraint* CalculationPoint::constraint(int code) const {
-    if (!Matrix::reached(program_))
+    if (!Matrix::isReached(program_))
         return nullptr;
     for (mpl::Constraint* row : constraints_)
         if (row->tag() == code)

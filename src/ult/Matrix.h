@@ -78,6 +78,9 @@ public:
     Link link() const { return token_; }
     /// The program a link reaches; null once it lapsed.
     static Matrix* reached(const Link& link);
+    /// Whether the link still reaches its program. Only reads the link (no count is taken), so
+    /// that many threads reading duals at once do not contend for it.
+    static bool isReached(const Link& link) { return !link.expired(); }
 
 private:
     int formulation_ = 4;

@@ -182,6 +182,10 @@ public:
     /// Lets every zone list its violators; in factor-strength mode steps the factor-on-strength
     /// search, once per factor solved, and queues the next factor.
     virtual void updateViolationList(eng::Iteration& iteration);
+    /// Takes the factor-on-strength search's step for the factor just solved, whose members are
+    /// settled (no candidate left to lower the optimum, or an optimum that no longer moves), and
+    /// queues the next factor when the search goes on.
+    void stepFactorSearch(eng::Iteration& iteration);
     /// Stores the strength multiplier and answers its reciprocal, the factor on strength.
     virtual double setStrengthFactor(double factor);
     /// The factor on strength of the current solve (0 before any strength factor was set).

@@ -151,6 +151,11 @@ void Project::updateViolationList(eng::Iteration& iteration) {
         iteration.setSearchStep(waiting);
         return;
     }
+    stepFactorSearch(iteration);
+}
+
+void Project::stepFactorSearch(eng::Iteration& iteration) {
+    const int outcome = outcomeOf(iteration.status());
     if (!fosFinder())
         createFosFinder();
     // One step per factor solved: a repeated update of the same solve hands back the step taken.

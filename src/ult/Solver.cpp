@@ -471,10 +471,17 @@ int Solver::runPasses(int i, LoadCase& lc) {
             if (status != mpl::Optimal)
                 stall.reset();
             else if (stall.settled(value, F) && go) {
-                go = false;
                 violators.clear();
                 log(tr("\n The adequacy factor has not changed for %1 passes: no further members are added.")
                         .arg(stallLimit));
+                // A search step whose optimum settled is as finished as one with nothing violated:
+                // the search takes its step from it and goes on to its next factor.
+                if (fos) {
+                    p->stepFactorSearch(*record);
+                    r = record->searchStep();
+                    status = record->status();
+                }
+                go = !violators.empty();
             }
             if (!go && !filterPass && (status == mpl::SlowProgress || status == mpl::UnknownLargeGap) &&
                 tuningStage < lastTuningStage) {

@@ -1,5 +1,8 @@
 #include "MaterialFixture.h"
 
+#include "in2d/MaterialCutoff.h"
+#include "in2d/MaterialDeBuhan.h"
+
 namespace {
 
 using in2d::MaterialMohrCoulomb;
@@ -166,6 +169,52 @@ TEST_F(ViolationTest, ArcCheckLeavesMembersNoArcCanChange) {
         mc(sand).update(&line);
         EXPECT_EQ(solve.lp().variables().size(), before + (c.violated ? 1 : 0));
     }
+}
+
+// The violation search asks each material once for a check with its strengths, datum, load case
+// and rotation mode read in advance: for any candidate it must give what potentialViolation gives
+// the candidate object, to the last bit, or the search would pick other members.
+TEST_F(ViolationTest, AResolvedCheckGivesWhatTheCandidateObjectGets) {
+    Solve solve(1);
+    Solve noCases(0);
+    auto* clay = soil("Clay", 5.0, 0.0);
+    mc(clay).setCohesionGradient(2.0);
+    mc(clay).setDatumDepthForCohesion(3.0);
+    auto* sand = soil("Sand", 1.0, 30.0);
+    auto* unjoined = soil("Unjoined", 5.0, 10.0);
+    in2d::MaterialCutoff cutoff(0.5, 4.0);
+    in2d::MaterialDeBuhan masonry(0.5, 0.4, 0.25, 0.75, 12.0, 8.0);
+    in2d::Material rigid;
+    solve.join(mc(clay)).setupProblemFactors();
+    solve.join(mc(sand)).setupProblemFactors();
+    noCases.join(mc(unjoined)).setupProblemFactors(); // no strengths for the load case
+    solve.join(cutoff);
+    solve.join(masonry);
+    solve.join(rigid);
+    const in2d::Material* materials[] = {&mc(clay), &mc(sand), &mc(unjoined), &cutoff, &masonry, &rigid};
+    Candidate candidates[] = {Candidate(0, -1, 2, -1.5), Candidate(-1, -4, 3, 2), Candidate(1, 1, 1, 1)};
+    const in2d::DualResultants duals[] = {{12.0, 0.0, 0.0}, {-12.0, 3.0, 1.0}, {0.5, 20.0, 0.3},
+                                          {1.9, -4.0, 2.0}, {0.0, 0.0, 0.0},   {3.0, 1e-3, -5.0}};
+    int violated = 0;
+    for (int mode : {0, 1, 2}) {
+        solve.rotation = mode;
+        for (const in2d::Material* material : materials) {
+            const std::unique_ptr<in2d::CandidateCheck> check = material->candidateCheck();
+            ASSERT_TRUE(check);
+            for (Candidate& candidate : candidates)
+                for (const in2d::DualResultants& dual : duals) {
+                    candidate.dual = dual;
+                    const double expected = material->potentialViolation(&candidate);
+                    const double got = check->violation(in2d::CandidateFigures::of(candidate));
+                    EXPECT_TRUE(got == expected || (std::isnan(got) && std::isnan(expected)))
+                        << got << " against " << expected << ": "
+                        << "mode " << mode << ", " << material->name().toStdString() << ", length "
+                        << candidate.length() << ", shear " << dual.shear << ", normal " << dual.normal;
+                    violated += expected > 1.0 ? 1 : 0;
+                }
+        }
+    }
+    EXPECT_GT(violated, 10) << "the cases reach the violated branches";
 }
 
 } // namespace

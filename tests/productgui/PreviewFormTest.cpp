@@ -20,7 +20,9 @@
 #include <QDialog>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMainWindow>
 #include <QMenu>
+#include <QStatusBar>
 #include <algorithm>
 
 namespace {
@@ -41,8 +43,10 @@ protected:
         kfx::Application::setMessenger(&boxes);
         return vireo::Form::productProject();
     }
+    QString statusText() const { return static_cast<QMainWindow*>(window())->statusBar()->currentMessage(); }
     productguitest::RecordedBoxes boxes;
     kfx::Messenger* previous = nullptr;
+    const QString solvedText = QStringLiteral("Solved. You must click 'Unlock' before editing properties.");
 };
 
 TEST_F(PreviewForm, ASolvedProjectIsPreviewedOnlyOnceUnlockedAndUnlockingEndsThePreview) {
@@ -62,6 +66,7 @@ TEST_F(PreviewForm, ASolvedProjectIsPreviewedOnlyOnceUnlockedAndUnlockingEndsThe
     boxes.buttonAnswer = 0;
     ASSERT_TRUE(form->previewStrength(false));
     EXPECT_TRUE(p->isLocked()) << "a preview is read-only";
+    EXPECT_NE(statusText(), solvedText) << "a preview is no solution";
     EXPECT_EQ(form->previewMode(), static_cast<int>(vireo::PreviewMode::ShortTermStrength));
     ASSERT_NE(form->preview(), nullptr);
     EXPECT_FALSE(form->isNotPreviewing());
@@ -84,6 +89,7 @@ TEST_F(PreviewForm, TheWaterPreviewShowsThePressuresOrWarnsWithoutWaterModelling
     p->setWaterTableActive(true);
     ASSERT_TRUE(form->previewWaterPressure());
     EXPECT_EQ(form->previewMode(), static_cast<int>(vireo::PreviewMode::WaterPressure));
+    EXPECT_NE(statusText(), solvedText) << "a preview is no solution";
     ASSERT_NE(form->preview(), nullptr);
     for (const vireo::PreviewEntry& entry : form->preview()->entries) {
         if (entry.valid) {

@@ -50,7 +50,9 @@ inline QString example(const char* name) { return QStringLiteral(VIREO_EXAMPLES 
 /// the program's name, and its window made by the program's start-up function; settings empty.
 class Window : public ::testing::Test {
 protected:
-    void start(const QStringList& arguments = {}) {
+    /// `beforeWindow` runs once the application exists and before its window is made (what an
+    /// earlier run left behind).
+    void start(const QStringList& arguments = {}, const std::function<void()>& beforeWindow = {}) {
         kfx::Settings::resetStore();
         kfx::Settings::qSettings().clear();
         ult::Settings::resetLayerSettings();
@@ -58,6 +60,8 @@ protected:
         kfx::ActionsStack::resetProcessState();
         vireo::Application::prepare();
         app = std::make_unique<vireo::Application>(QStringList{"vireo"} + arguments);
+        if (beforeWindow)
+            beforeWindow();
         form = vireo::openWindow(*app);
         ASSERT_NE(form, nullptr);
     }

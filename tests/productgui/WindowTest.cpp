@@ -5,15 +5,25 @@
 
 #include "common/TestSupport.h"
 #include "eng/Zone.h"
+#include "in2d/DesignFactors.h"
+#include "in2d/Scenario.h"
 #include "kfx/app/ActionsStack.h"
+#include "kfx/app/RecentFiles.h"
 #include "lo/Project.h"
 #include "lo/gui/BoundaryExplorer.h"
+#include "lo/gui/PhysicalDefinitionExplorer.h"
+#include "ovk/NLSlider.h"
+#include "ovk/ObjectsModel.h"
+#include "ovk/ObjectsViewer.h"
+#include "ovk/ProjectExplorer.h"
 #include "ovk/ReportViewWindow.h"
 #include "ovk/SelectionFilterDialog.h"
 #include "ovk/TreeModel.h"
 #include "ovk/TreeView.h"
 #include "product/Project.h"
 #include "product/gui/ProjectSelectorDialog.h"
+#include "product/gui/ScenarioManager.h"
+#include "product/gui/WaterExplorer.h"
 #include "product/gui/Wizard.h"
 #include "ult/Solver.h"
 
@@ -21,12 +31,27 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDateTime>
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QDrag>
 #include <QFile>
+#include <QFileInfo>
 #include <QItemSelectionModel>
+#include <QListWidget>
+#include <QMainWindow>
 #include <QMessageBox>
+#include <QMimeData>
+#include <QMouseEvent>
 #include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStackedWidget>
+#include <QStatusBar>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
+#include <functional>
 
 namespace {
 
@@ -285,6 +310,25 @@ TEST_F(Window, SolvingShowsTheMechanismAndALockedProjectIgnoresSolve) {
     EXPECT_TRUE(form->scenarioManagerAction->isEnabled());
 }
 
+// A node preview locks the project to show the nodes a solve would use: the window says it is
+// previewing while it works and then does not call the project solved.
+TEST_F(Window, ANodePreviewShowsTheNodesWithoutCallingTheProjectSolved) {
+    start({example("simpleGravityWall.vireo")});
+    auto* p = dynamic_cast<lo::Project*>(form->project());
+    ASSERT_NE(p, nullptr);
+    p->setRefinement(150);
+    QStringList shown;
+    QObject::connect(static_cast<QMainWindow*>(window())->statusBar(), &QStatusBar::messageChanged,
+                     [&shown](const QString& text) { shown << text; });
+    form->previewNodesAction->trigger();
+    ASSERT_TRUE(p->isLocked()) << "the nodes are shown in the locked project";
+    EXPECT_TRUE(form->showNodesAction->isChecked());
+    EXPECT_FALSE(form->showConnectionsAction->isEnabled());
+    EXPECT_TRUE(shown.contains("Previewing nodes - please wait")) << shown.join('|').toStdString();
+    EXPECT_FALSE(shown.contains("Solved. You must click 'Unlock' before editing properties."))
+        << shown.join('|').toStdString();
+}
+
 TEST_F(Window, AFailedSaveKeepsTheModifiedMark) {
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
@@ -360,3 +404,257 @@ TEST_F(Window, TheSelectorOpensEachKindsWizardAndKeepsItForItsValues) {
 }
 
 } // namespace
+
+namespace {
+
+QStringList scenarioNames(kfx::Project* project) {
+    QStringList names;
+    auto* p = dynamic_cast<vireo::Project*>(project);
+    for (int k = 1; p && k <= p->loadCaseCount(); ++k) {
+        auto* s = dynamic_cast<in2d::Scenario*>(p->loadCase(static_cast<unsigned>(k)));
+        names << (s && s->designFactors() ? s->name() + ":" + s->designFactors()->name() : QString("-"));
+    }
+    return names;
+}
+
+} // namespace
+
+// The scenario manager of a project a wizard built is that wizard's scenarios page shown alone,
+// beside the window: OK writes it as one undo step and the window follows; cancelling it is no
+// cancelled wizard. The wizard shown again is whole, and a project opened from a file has no
+// wizard, so the manager is the dialog again.
+TEST_F(Window, TheScenarioManagerOfAWizardsProjectIsItsScenariosPageAlone) {
+    start();
+    kfx::Settings::instance()->setShowTip(false);
+    form->viewProjectSelectorDialog();
+    ASSERT_NE(form->projectSelector(), nullptr);
+    form->projectSelector()->hide();
+    form->viewWizard(7, false);
+    auto* wizard = form->currentWizard();
+    ASSERT_NE(wizard, nullptr);
+    wizard->finish();
+    ASSERT_TRUE(wizard->built());
+    ASSERT_FALSE(wizard->isVisible());
+    const QStringList built = scenarioNames(form->project());
+    ASSERT_EQ(built, QStringList{"Scenario 1:Unity"});
+    const int steps = kfx::ActionsStack::instance().undoCount();
+
+    form->viewScenarioManager();
+    EXPECT_TRUE(wizard->isVisible());
+    EXPECT_FALSE(wizard->isModal()) << "the window stays usable";
+    EXPECT_EQ(wizard->windowTitle(), "Scenario Manager");
+    EXPECT_EQ(wizard->size(), QSize(550, 480));
+    EXPECT_FALSE(wizard->listGlobalOptions->isVisible());
+    EXPECT_TRUE(wizard->buttonOk->isVisible());
+    EXPECT_FALSE(wizard->buttonFinish->isVisible());
+    auto* page = dynamic_cast<vireo::ScenarioManager*>(wizard->page(vireo::Wizard::ScenariosPage));
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(wizard->stackedWidgetGlobalOptions->currentIndex(), vireo::Wizard::ScenariosPage);
+    page->form().multipleScenariosRadioButton->setChecked(true);
+    for (const auto& [column, set] : {std::pair{1, "EC7 DA1/1"}, std::pair{2, "EC7 DA1/2"}}) {
+        QComboBox* combo = page->selector(column);
+        ASSERT_NE(combo, nullptr);
+        combo->setCurrentIndex(combo->findText(set));
+    }
+    wizard->buttonOk->click();
+    EXPECT_FALSE(wizard->isVisible());
+    EXPECT_EQ(scenarioNames(form->project()), (QStringList{"Scenario 1:EC7 DA1/1", "Scenario 2:EC7 DA1/2"}));
+    EXPECT_EQ(form->loadCaseSpin()->maximum(), 2) << "the window follows the new scenarios";
+    ASSERT_EQ(kfx::ActionsStack::instance().undoCount(), steps + 1);
+    EXPECT_EQ(kfx::ActionsStack::instance().undoText(0).toQString(), "Edits in Scenario Manager");
+    kfx::ActionsStack::instance().undo();
+    EXPECT_EQ(scenarioNames(form->project()), built);
+
+    // Cancelled alone: nothing written, no undo bracket left open, no selector.
+    form->viewScenarioManager();
+    ASSERT_TRUE(wizard->isVisible());
+    wizard->cancel();
+    EXPECT_FALSE(vireo::ScenarioManager::recordUndo());
+    EXPECT_FALSE(form->projectSelector()->isVisible());
+
+    // Shown again with its values the wizard is whole, and cancelling it brings the selector.
+    form->viewWizard(7, true);
+    EXPECT_EQ(wizard->windowTitle(), vireo::projectKindTitle(7));
+    EXPECT_TRUE(wizard->listGlobalOptions->isVisible());
+    wizard->cancel();
+    EXPECT_TRUE(form->projectSelector()->isVisible());
+    form->projectSelector()->hide();
+
+    ASSERT_TRUE(form->openProject(example("simpleGravityWall.vireo")));
+    EXPECT_EQ(form->currentWizard(), nullptr);
+    const auto shown = answerNextModal([](QWidget* modal) { static_cast<QDialog*>(modal)->reject(); });
+    form->viewScenarioManager();
+    EXPECT_TRUE(*shown) << "the modal dialog";
+    EXPECT_FALSE(wizard->isVisible());
+}
+
+namespace {
+
+int zonesOf(kfx::Project* project) {
+    int zones = 0;
+    for (kfx::Part* part : project ? project->parts.elements() : std::vector<kfx::Part*>{})
+        zones += dynamic_cast<eng::Zone*>(part) != nullptr;
+    return zones;
+}
+
+} // namespace
+
+// A run that ended without saving left its work; the next start names a file. Yes brings the
+// rescued work back under a fresh name, marked unsaved, and the named file does not replace it;
+// No opens the named file. The rescued copy stays until the run ends normally.
+TEST_F(Window, RescuedWorkOpensInPlaceOfTheNamedFileOnlyWhenAccepted) {
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString named = folder.filePath("wall.vireo");
+    ASSERT_TRUE(QFile::copy(example("simpleGravityWall.vireo"), named));
+    int rescuedZones = 0;
+    int namedZones = 0;
+    {
+        start({example("trenchedPipe.vireo")});
+        rescuedZones = zonesOf(form->project());
+        TearDown();
+        start({named});
+        namedZones = zonesOf(form->project());
+        TearDown();
+    }
+    ASSERT_NE(rescuedZones, namedZones) << "the two files must be told apart";
+
+    for (const bool accept : {true, false}) {
+        SCOPED_TRACE(accept ? "Yes" : "No");
+        QString copy;
+        const auto leftBehind = [&] {
+            kfx::Settings* settings = kfx::Settings::instance();
+            ASSERT_NE(settings, nullptr);
+            settings->setIsNormalClose(false);
+            settings->setMostRecentSaveTime(QDateTime::fromSecsSinceEpoch(1, Qt::UTC));
+            const QString left = QDir(app->userDataPath()).filePath("undo1000");
+            ASSERT_TRUE(QDir().mkpath(left));
+            ASSERT_TRUE(QFile::copy(example("trenchedPipe.vireo"), left + "/recovery.bak"));
+            copy = QDir(app->userDataPath()).filePath("recover_undo1000");
+        };
+        const auto asked = answerNextModal([accept](QWidget* modal) {
+            auto* box = qobject_cast<QMessageBox*>(modal);
+            ASSERT_NE(box, nullptr);
+            EXPECT_TRUE(box->text().contains("Do you want to recover your previous work?"));
+            box->button(accept ? QMessageBox::Yes : QMessageBox::No)->click();
+        });
+        start({named}, leftBehind);
+        EXPECT_TRUE(*asked);
+        ASSERT_NE(form->project(), nullptr);
+        EXPECT_TRUE(QFileInfo::exists(copy)) << "kept until the run ends normally";
+        if (accept) {
+            EXPECT_EQ(zonesOf(form->project()), rescuedZones);
+            EXPECT_NE(QFileInfo(form->fileName()).fileName(), "wall.vireo");
+            EXPECT_TRUE(form->fileName().endsWith(".vireo")) << form->fileName().toStdString();
+            EXPECT_FALSE(QFileInfo::exists(form->fileName())) << "a fresh name, never the rescued copy";
+            EXPECT_TRUE(form->isModified()) << "closing asks before the rescued work is dropped";
+            EXPECT_FALSE(kfx::RecentFiles().files().join('\n').contains("recover_"));
+        } else {
+            EXPECT_EQ(zonesOf(form->project()), namedZones);
+            EXPECT_EQ(QFileInfo(form->fileName()).fileName(), "wall.vireo");
+            EXPECT_FALSE(form->isModified());
+        }
+        TearDown();
+    }
+}
+
+// Materials and water regimes are given to zones by dragging their icons onto the model: the
+// window's explorers let their objects be dragged, and a press and a few moves on a material's
+// icon start a drag of the explorer format that the model's central widget takes.
+TEST_F(Window, AMaterialIconPressedAndMovedStartsAnExplorerDrag) {
+    start({example("simpleGravityWall.vireo")});
+    for (ovk::ProjectExplorer* explorer : std::initializer_list<ovk::ProjectExplorer*>{
+             form->physicalDefinitionExplorer(), form->waterExplorer()}) {
+        ASSERT_NE(explorer, nullptr);
+        ASSERT_NE(explorer->objectsViewer(), nullptr);
+        SCOPED_TRACE(explorer->objectName().toStdString());
+        for (ovk::ObjectsListView* view :
+             {explorer->objectsViewer()->iconsView(), explorer->objectsViewer()->thumbnailsView()}) {
+            EXPECT_TRUE(view->isObjectsDragEnabled());
+            EXPECT_TRUE(view->dragEnabled());
+        }
+    }
+
+    ovk::ProjectExplorer* materials = form->physicalDefinitionExplorer();
+    materials->show();
+    materials->raise();
+    ovk::ObjectsListView* view = materials->objectsViewer()->currentView();
+    ASSERT_NE(view, nullptr);
+    ASSERT_NE(view->model(), nullptr);
+    ASSERT_GT(view->model()->rowCount(), 0);
+    view->doItemsLayout();
+    QCoreApplication::processEvents();
+    const QPoint at = view->visualRect(view->model()->index(0, 0)).center();
+    ASSERT_TRUE(view->viewport()->rect().contains(at));
+    const auto mouse = [&](QEvent::Type type, QPoint pos, Qt::MouseButton button, Qt::MouseButtons held) {
+        QMouseEvent event(type, pos, view->viewport()->mapToGlobal(pos), button, held, Qt::NoModifier);
+        QApplication::sendEvent(view->viewport(), &event);
+    };
+    mouse(QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton);
+    for (int step = 1; step <= 6; ++step)
+        mouse(QEvent::MouseMove, at + QPoint(4 * step, 4 * step), Qt::NoButton, Qt::LeftButton);
+    mouse(QEvent::MouseButtonRelease, at + QPoint(24, 24), Qt::LeftButton, Qt::NoButton);
+    auto* drag = view->findChild<QDrag*>();
+    ASSERT_NE(drag, nullptr) << "no drag started";
+    ASSERT_NE(drag->mimeData(), nullptr);
+    EXPECT_TRUE(drag->mimeData()->hasFormat("image/x-explorer-image"));
+    EXPECT_FALSE(ovk::ObjectsModel::draggedRecords(*drag->mimeData()).empty());
+}
+
+// Ctrl+S saves right after a dialog of the window closed: the dialog hands the keyboard back to
+// the window (without a window manager nobody else does), whichever dialog it was.
+TEST_F(Window, CtrlSSavesRightAfterADialogOfTheWindowClosed) {
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString copy = folder.filePath("wall.vireo");
+    ASSERT_TRUE(QFile::copy(example("simpleGravityWall.vireo"), copy));
+    start({copy});
+    window()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window()));
+
+    // A user answers a dialog that has the keyboard.
+    const auto answerActive = [](std::function<void(QWidget*)> answer) {
+        return answerNextModal([answer](QWidget* modal) {
+            for (int wait = 0; wait < 100 && QGuiApplication::focusWindow() != modal->windowHandle(); ++wait)
+                QTest::qWait(10);
+            EXPECT_EQ(QGuiApplication::focusWindow(), modal->windowHandle()) << "the dialog has the keyboard";
+            answer(modal);
+        });
+    };
+    const struct {
+        const char* name;
+        std::function<void()> run;
+    } dialogs[] = {
+        {"scenario manager, OK",
+         [&] {
+             const auto ok = answerActive([](QWidget* modal) {
+                 auto* buttons = modal->findChild<QDialogButtonBox*>();
+                 ASSERT_NE(buttons, nullptr);
+                 buttons->button(QDialogButtonBox::Ok)->click();
+             });
+             form->viewScenarioManager();
+             EXPECT_TRUE(*ok);
+         }},
+        {"scenario manager, Cancel",
+         [&] {
+             const auto cancel = answerActive([](QWidget* modal) { static_cast<QDialog*>(modal)->reject(); });
+             form->viewScenarioManager();
+             EXPECT_TRUE(*cancel);
+         }},
+        {"message box",
+         [&] {
+             const auto answered =
+                 answerActive([](QWidget* modal) { static_cast<QDialog*>(modal)->accept(); });
+             kfx::Application::instance()->messageBox("A note.", kfx::InformationMessage, kfx::OkButton);
+             EXPECT_TRUE(*answered);
+         }},
+    };
+    for (const auto& d : dialogs) {
+        SCOPED_TRACE(d.name);
+        form->modified(true);
+        d.run();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(window(), 1000)) << "the window has the keyboard again";
+        QTest::keyClick(window(), Qt::Key_S, Qt::ControlModifier);
+        EXPECT_FALSE(form->isModified()) << "Ctrl+S saved";
+    }
+}

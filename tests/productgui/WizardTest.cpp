@@ -3,6 +3,7 @@
 #include "kfx/app/TestInformation.h"
 #include "ovk/NumericEditor.h"
 #include "ovk/TestInformation.h"
+#include "ovk/Wizard.h"
 #include "product/WizardInput.h"
 #include "product/gui/GeometryPages.h"
 #include "product/gui/WizardAnalysisTab.h"
@@ -12,10 +13,14 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QImage>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QTextDocument>
 #include <QTimer>
+#include <QUrl>
 
 namespace {
 
@@ -200,6 +205,29 @@ TEST_F(WizardTest, TheDetailsPageEditsTheProjectsTestInformationInItsDialog) {
     EXPECT_TRUE(shown);
     EXPECT_EQ(project->testInformation().answerAccepted(), 12.5);
     EXPECT_TRUE(project->testInformation().hasTestInformation());
+}
+
+} // namespace
+
+namespace {
+
+// The quick tips shown after a wizard finishes point at the solve and lock buttons with their
+// pictures: each one the text names loads.
+TEST(WizardTips, EveryPictureTheQuickTipsNameLoads) {
+    const QString text = ovk::Wizard::tipText();
+    QTextDocument document;
+    document.setHtml(text);
+    int pictures = 0;
+    const QRegularExpression image(QStringLiteral("<img src=\"([^\"]+)\""));
+    for (auto match = image.globalMatch(text); match.hasNext(); ++pictures) {
+        const QUrl source(match.next().captured(1));
+        const QVariant loaded = document.resource(QTextDocument::ImageResource, source);
+        const QImage picture = loaded.canConvert<QImage>() && loaded.type() != QVariant::ByteArray
+                                   ? loaded.value<QImage>()
+                                   : QImage::fromData(loaded.toByteArray());
+        EXPECT_FALSE(picture.isNull()) << source.toString().left(60).toStdString();
+    }
+    EXPECT_EQ(pictures, 2);
 }
 
 } // namespace

@@ -69,11 +69,13 @@ int Messenger::messageBoxWithButtons(const QString& title, const QString& text, 
 
 void Messenger::log(const QString&) {}
 
-void MainForm::openRecoveryFile() {
+bool MainForm::openRecoveryFile() {
     const QString file = RecoveryFile::latestRecoveredFile();
     // The new run's recovery file is removed only once the rescued work is open again.
-    if (!file.isEmpty() && openProject(file))
-        RecoveryFile::remove();
+    if (file.isEmpty() || !openProject(file))
+        return false;
+    RecoveryFile::remove();
+    return true;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -291,8 +293,10 @@ bool Application::form(MainForm* form) {
     form_->createDockWindows();
     form_->resetActions();
     form_->updateRecentFiles();
+    // The rescued work is what the user asked for: a file named on the command line does not
+    // replace it (it is opened instead only when the rescued work cannot be).
     if (recover)
-        form_->openRecoveryFile();
+        recoveredAtStart_ = form_->openRecoveryFile();
     if (settings)
         settings->setIsNormalClose(false);
     return true;
@@ -456,7 +460,7 @@ bool Application::writeReport(const QString& fileName) {
 
 bool Application::openCommandLineFile() {
     const QString fileName = options_->fileName();
-    if (fileName.isEmpty())
+    if (fileName.isEmpty() || (form_ && recoveredAtStart_))
         return false;
     return form_ ? form_->openProject(fileName) : openProjectFile(fileName);
 }

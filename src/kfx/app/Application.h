@@ -51,8 +51,9 @@ public:
     virtual void createDockWindows() {}
     virtual void resetActions() {}
     virtual void updateRecentFiles() {}
-    /// Opens the newest work rescued from a run that ended abnormally (the user accepted it).
-    virtual void openRecoveryFile();
+    /// Opens the newest work rescued from a run that ended abnormally (the user accepted it);
+    /// false when there was none or it could not be opened.
+    virtual bool openRecoveryFile();
     /// Opens a project file and shows it; false when it could not be opened.
     virtual bool openProject(const QString& fileName) = 0;
     /// Runs the interface until the last window closes; answers the loop's result.
@@ -236,8 +237,11 @@ public:
     double solve(QString* resultText = nullptr) { return solveProject(resultText).answer; }
     /// Writes the current project's report in RTF without asking for options.
     virtual bool writeReport(const QString& fileName);
-    /// Opens the file named on the command line, through the main form when there is one.
+    /// Opens the file named on the command line, through the main form when there is one. The
+    /// window that opened rescued work at its start opens nothing over it.
     virtual bool openCommandLineFile();
+    /// Whether the window opened work rescued from an abnormally ended run when it was installed.
+    bool recoveredAtStart() const { return recoveredAtStart_; }
     /// The regression runner and the test-information editor; answer their exit codes.
     virtual int runRegressionTests();
     virtual int runTestInformationEditor();
@@ -421,6 +425,7 @@ private:
     MainForm* form_ = nullptr;
     std::unique_ptr<InstanceLock> instanceLock_;
     bool otherInstance_ = false;
+    bool recoveredAtStart_ = false;
     QString currentFile_;
     Project* project_ = nullptr;
 };

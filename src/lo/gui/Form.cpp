@@ -130,6 +130,9 @@ void Form::createDockWindows() {
         return;
     mainWindow->addDockWidget(Qt::RightDockWidgetArea, physicalDefinitionExplorer_);
     addModelViewer(physicalDefinitionExplorer_);
+    // Materials are given to zones by dragging them onto the model; the central widget takes
+    // drops only from a view that lets its objects be dragged.
+    physicalDefinitionExplorer_->setObjectsDragEnabled(true);
 }
 
 void Form::createZoneExplorers() {

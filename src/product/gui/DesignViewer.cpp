@@ -10,6 +10,7 @@
 #include "kfx/core/Exception.h"
 #include "kfx/selection/Selection.h"
 #include "kfx/shapes/Point.h"
+#include "kfx/shapes/Polygon.h"
 #include "kfx/shapes/PolygonWaterTable.h"
 #include "kfx/shapes/Shape.h"
 #include "kfx/shapes/StraightLine.h"
@@ -32,6 +33,7 @@
 #include <QPainterPath>
 #include <QToolBar>
 
+#include <algorithm>
 #include <cmath>
 
 namespace vireo {
@@ -378,12 +380,16 @@ void DesignViewer::raiseFor3dView(double markerSize, double height) {
 void DesignViewer::showSolution(bool on) {
     vireo::Project* project = viewerProject();
     if (!project) {
+        view3dShown_ = false;
+        setSelectionAllowed(true);
         in2d::DesignViewer::showSolution(on);
         return;
     }
     // The 3D view shows a solution: an unsolved project stays in the plane view.
     view3dShown_ = on && project->isLocked();
     in2d::DesignViewer::showSolution(view3dShown_);
+    // The raised solution is looked at, not edited: nothing can be selected in it.
+    setSelectionAllowed(!view3dShown_);
     in2d::WaterPressureTable* table = waterTable(false);
     if (!table || !table->hasPolygon())
         return;
@@ -397,11 +403,43 @@ void DesignViewer::showSolution(bool on) {
 void DesignViewer::snap(int x, int y, double wx, double wy, double wz, int mask, kfx::Point* excluded) {
     in2d::DesignViewer::snap(x, y, wx, wy, wz, mask, excluded);
     ovk::SnapCandidate* found = currentSnap();
-    if (!found || in2d::Settings::layerSettings().snapToWaterTable())
+    if (!found || (in2d::Settings::layerSettings().snapToWaterTable() && !draggingGeometry_))
         return;
     in2d::WaterPressureTable* table = waterTable(false);
     if (table && table->isUserPoint(found->point))
         dropSnap();
+}
+
+void DesignViewer::selectionCleared() {
+    in2d::DesignViewer::selectionCleared();
+    in2d::WaterPressureTable* table = waterTable(false);
+    if (!table || !table->isTableSelected())
+        return;
+    if (kfx::Selection::exists())
+        kfx::Selection::instance().forget(table);
+    table->setTableSelected(false);
+    kfx::Polygon* region = table->polygon();
+    if (!region)
+        return;
+    std::vector<kfx::Point*> corners;
+    for (int i = 0; i < region->numPoints(); ++i)
+        corners.push_back(region->point(i));
+    for (kfx::Shape* shape : QList<kfx::Shape*>(selectionOrder()))
+        if (auto* point = dynamic_cast<kfx::Point*>(shape);
+            point && std::find(corners.begin(), corners.end(), point) != corners.end()) {
+            point->deselectView();
+            removeFromSelectionOrder(point);
+        }
+}
+
+void DesignViewer::dragStarted() {
+    in2d::DesignViewer::dragStarted();
+    draggingGeometry_ = true;
+}
+
+void DesignViewer::dragFinished() {
+    draggingGeometry_ = false;
+    in2d::DesignViewer::dragFinished();
 }
 
 void DesignViewer::redrawScene() {
@@ -458,7 +496,21 @@ void DesignViewer::mouseLeftPressedDrawMode(QMouseEvent* event) {
         passOn(event);
         return;
     }
-    placeWaterPoint(at[0], at[1]);
+    double x = at[0], y = at[1];
+    // A point placed near a corner of the model, a water-table point (while the settings allow
+    // them) or the snap grid goes exactly there, as the model's own drawing does.
+    if (snapEnabled()) {
+        const double ratio = getGLWidget() ? getGLWidget()->devicePixelRatioF() : 1.0;
+        snap(static_cast<int>(event->pos().x() * ratio), static_cast<int>(event->pos().y() * ratio), x, y,
+             0.0, snapTypes(), nullptr);
+        hideSnapMarker();
+        if (const ovk::SnapCandidate* found = currentSnap(); found && found->point) {
+            x = found->point->x();
+            y = found->point->y();
+        }
+        dropSnap();
+    }
+    placeWaterPoint(x, y);
 }
 
 bool DesignViewer::prepareSolidMenu(const QPoint& position) {

@@ -53,8 +53,12 @@ public:
     void showSolution(bool on) override;
     /// Whether the 3D view was granted by the last request.
     bool is3dViewShown() const { return view3dShown_; }
-    /// Water-table points are offered as snap points only while the settings allow it.
+    /// Water-table points are offered as snap points only while the settings allow it, and never
+    /// while the model's points are dragged.
     void snap(int x, int y, double wx, double wy, double wz, int mask, kfx::Point* excluded) override;
+    /// The water table selected with its region loses its mark, and its region's points theirs,
+    /// when the view's selection is cleared.
+    void selectionCleared() override;
 
 public slots:
     /// Enters (true) or leaves (false) water-table drawing; the "Water Table" action's toggle.
@@ -74,6 +78,10 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseLeftPressedDrawMode(QMouseEvent* event) override;
+    /// A drag of the model's points begins and ends: meanwhile the water table is kept out of the
+    /// edit, so that a corner dropped on one of its points is not merged into the water table.
+    void dragStarted() override;
+    void dragFinished() override;
 
 private:
     in2d::WaterPressureTable* waterTable(bool create) const;
@@ -95,6 +103,7 @@ private:
     bool waterTableDrawn = false;
     bool savedSnapToWaterTable = true;
     bool view3dShown_ = false;
+    bool draggingGeometry_ = false;
     /// The points of a new water table in the order they were placed (m).
     std::vector<geometry::Point> drawnWater_;
     std::unique_ptr<kfx::DefaultAction> waterAction_;

@@ -162,6 +162,23 @@ void Form::viewScenarioManager() {
     if (p->isLocked())
         return;
     ScenarioManager::setRecordUndo(true);
+    // The wizard that built the project shows its own scenarios page alone; cancelling that page
+    // is no cancelled wizard, so the selector does not come back.
+    vireo::Wizard* wizard = currentWizard_.data();
+    if (wizard) {
+        disconnect(wizard, &ovk::Wizard::cancelled, this, &Form::viewProjectSelectorDialog);
+        connect(wizard, &ovk::Wizard::cancelled, this, &Form::clearScenarioUndo, Qt::UniqueConnection);
+    }
+    if (wizard && projectSelector_) {
+        wizard->showSinglePage(Wizard::ScenariosPage);
+        wizard->setWindowTitle(tr("%1").arg(tr("Scenario Manager")));
+        wizard->setMinimumSize(550, 480);
+        wizard->resize(wizard->minimumSize());
+        wizard->show();
+        wizard->raise();
+        wizard->activateWindow();
+        return;
+    }
     {
         auto* page = new ScenarioManager();
         ovk::ViewWizardPage dialog(page, mainWindow);
@@ -174,6 +191,10 @@ void Form::viewScenarioManager() {
     ScenarioManager::setRecordUndo(false);
     updateLoadCaseRange();
 }
+
+vireo::Wizard* Form::currentWizard() const { return currentWizard_.data(); }
+
+void Form::clearScenarioUndo() { ScenarioManager::setRecordUndo(false); }
 
 void Form::updateWaterPhysicalDefinitionExplorer() {
     if (waterExplorer_)
@@ -327,6 +348,8 @@ int Form::removeUnusedVoidMaterials(vireo::Project& project) {
 bool Form::openProject(const QString& fileName) {
     if (!in2d::Form::openProject(fileName))
         return false;
+    // A project from a file was built by no wizard of this window.
+    currentWizard_.clear();
     if (vireo::Project* p = productProject(); p && removeUnusedVoidMaterials(*p) > 0)
         updateMainExplorers();
     if (auto* p = productProject(); p && showWaterTableAction)
@@ -379,8 +402,10 @@ void Form::viewWizard(int kind, bool usePreviousValues) {
         kept = wizard;
         if (!wizard)
             return;
-        connect(wizard, &ovk::Wizard::cancelled, this, &Form::viewProjectSelectorDialog);
     }
+    // Its scenarios page may have been shown alone since, without this connection.
+    connect(wizard, &ovk::Wizard::cancelled, this, &Form::viewProjectSelectorDialog, Qt::UniqueConnection);
+    currentWizard_ = wizard;
     wizard->show();
     wizard->raise();
 }
@@ -463,8 +488,10 @@ bool Form::previewStrength(bool longTerm) {
         kfx::InteractionModeGuard wait(kfx::InteractionModeGuard::preview,
                                        tr("Previewing strength - please wait"));
         showPreview(std::make_unique<StrengthPreview>(StrengthPreview::build(*p, longTerm)));
+        // Locked before the wait ends, whose end clears the status bar: a preview is not a
+        // solution, and the text of a solved project must not stay over it.
+        p->setLocked(true);
     }
-    p->setLocked(true);
     return true;
 }
 
@@ -486,11 +513,12 @@ bool Form::previewWaterPressure() {
                                        tr("Previewing water pressure - please wait"));
         showPreview(std::make_unique<StrengthPreview>(StrengthPreview::buildWater(*p)));
         showWaterPressureMismatches(*p);
-    }
-    p->setLocked(true);
-    if (showSolidsAction && showSolidsAction->isChecked()) {
-        solidsHiddenByPreview_ = true;
-        showSolidsAction->trigger();
+        // Locked before the wait ends, whose end clears the status bar (see previewStrength).
+        p->setLocked(true);
+        if (showSolidsAction && showSolidsAction->isChecked()) {
+            solidsHiddenByPreview_ = true;
+            showSolidsAction->trigger();
+        }
     }
     return true;
 }

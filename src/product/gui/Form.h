@@ -27,6 +27,7 @@ class Project;
 class ProjectSelectorDialog;
 class StrengthPreview;
 class WaterExplorer;
+class Wizard;
 
 /// The product's main form: the plane-model form with the solve-type box (one undo step per
 /// change), the water-table toggle, and the opening of a project that drops unused void materials.
@@ -69,6 +70,9 @@ public:
     /// kept from before with its values when the selector asks for them, else a new one at its
     /// defaults. Cancelling it brings the selector back.
     virtual void viewWizard(int kind, bool usePreviousValues);
+    /// The wizard shown last, whose scenarios page the scenario manager shows; null once a
+    /// project was opened from a file.
+    vireo::Wizard* currentWizard() const;
 
     ProjectSelectorDialog* projectSelector() const { return projectSelector_; }
     WaterExplorer* waterExplorer() const { return waterExplorer_; }
@@ -131,6 +135,10 @@ public slots:
     void showContours();
     void resetViewToggles() override;
 
+private slots:
+    /// A scenarios page closed without OK leaves no undo bracket for the next page that applies.
+    void clearScenarioUndo();
+
 private:
     ProjectSelectorDialog* projectSelector_ = nullptr;
     WaterExplorer* waterExplorer_ = nullptr;
@@ -148,6 +156,7 @@ private:
     bool solidsHiddenByPreview_ = false;
     /// The wizard made last for each kind, kept so that its values can be offered again.
     std::array<QPointer<QWidget>, 11> wizards_{};
+    QPointer<vireo::Wizard> currentWizard_;
 };
 
 /// Makes the product's window for the application, installs it as the application's form and

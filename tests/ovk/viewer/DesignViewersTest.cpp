@@ -7,6 +7,7 @@
 #include "common/DialogTestSupport.h"
 
 #include "dlo/Solid.h"
+#include "dlo/Zone.h"
 #include "eng/FreeLoad.h"
 #include "eng/Zone.h"
 #include "in2d/Settings.h"
@@ -23,6 +24,7 @@
 #include "lo/Zone.h"
 #include "lo/gui/AddLoadDialog.h"
 #include "lo/gui/AddPressureDialog.h"
+#include "ovk/BaseSelection.h"
 #include "ovk/BaseViewerP.h"
 #include "ovk/MainWidget.h"
 #include "ovk/Viewer.h"
@@ -32,6 +34,7 @@
 #include "product/gui/DesignViewer.h"
 #include "product/gui/SolidDisplayMenu.h"
 #include "product/gui/Wizard.h"
+#include "so/Base.h"
 #include "so/Line.h"
 #include "so/Point.h"
 #include "so/Polygon.h"
@@ -43,6 +46,7 @@
 #include <Inventor/nodes/SoPickStyle.h>
 #include <Inventor/nodes/SoSwitch.h>
 #include <QAction>
+#include <QFile>
 #include <QGLWidget>
 #include <QGroupBox>
 #include <QLineEdit>
@@ -50,6 +54,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -238,6 +243,12 @@ public:
     using lo::DesignViewer::dragStarted;
 };
 
+/// The drag hooks of the product's viewer, reached from a test.
+struct DragHooks : vireo::DesignViewer {
+    using vireo::DesignViewer::dragFinished;
+    using vireo::DesignViewer::dragStarted;
+};
+
 TEST_F(DesignViewers, ADragHidesLoadsAndSupportsAndHoveringASolidShowsItsText) {
     open();
     so::Project* root = so::Project::of(project());
@@ -336,7 +347,27 @@ TEST_F(DesignViewers, AWaterTableDrawnIsOneUndoStepAndACancelledOneLeavesNone) {
             EXPECT_EQ(found && table->isUserPoint(found->point), allowed);
         }
         settings.setSnapToWaterTable(true);
+
+        // While the model's points are dragged the water table's points are no target, so that a
+        // corner dropped on one is not merged into the water table; afterwards they are again.
+        const auto offered = [&] {
+            viewer->snap(static_cast<int>(widget.x() * r), static_cast<int>(widget.y() * r), corner->x(),
+                         corner->y(), corner->z(), 2, nullptr);
+            const ovk::SnapCandidate* found = viewer->currentSnap();
+            return found && table->isUserPoint(found->point);
+        };
+        (viewer->*(&DragHooks::dragStarted))();
+        EXPECT_FALSE(offered()) << "during a drag";
+        (viewer->*(&DragHooks::dragFinished))();
+        EXPECT_TRUE(offered()) << "after the drag";
     }
+
+    // The water table selected with its region loses its mark when the view's selection is
+    // cleared.
+    table->selectView();
+    ASSERT_TRUE(table->isTableSelected());
+    viewer->deselectAll();
+    EXPECT_FALSE(table->isTableSelected());
 
     // Drawing again adds to the water table there is, again as one step.
     viewer->drawWaterTableAction()->setChecked(true);
@@ -369,6 +400,30 @@ TEST_F(DesignViewers, AWaterTableDrawnIsOneUndoStepAndACancelledOneLeavesNone) {
         EXPECT_FALSE(project()->waterTable()->hasPolygon());
         EXPECT_FALSE(viewer->isWaterTableDrawn());
     }
+
+    // Drawing into a water table there is, a press a pixel off one of its points snaps onto that
+    // point and adds none; with snapping off the press adds a point of its own.
+    viewer->drawWaterTableAction()->setChecked(true);
+    ASSERT_TRUE(viewer->placeWaterPoint(xs[0], y));
+    ASSERT_TRUE(viewer->placeWaterPoint(xs[2], y));
+    viewer->finish();
+    for (const bool snapping : {true, false}) {
+        SCOPED_TRACE(snapping ? "snapping" : "not snapping");
+        in2d::WaterPressureTable* drawn = project()->waterTable();
+        ASSERT_EQ(drawn->userPointCount(), 2);
+        viewer->setSnapEnabled(snapping);
+        viewer->setSnapTypes(2 | 4);
+        viewer->drawWaterTableAction()->setChecked(true);
+        ASSERT_TRUE(viewer->isEditingWater());
+        const kfx::Point* existing = drawn->userPoints()[1];
+        QTest::mouseClick(gl(), Qt::LeftButton, Qt::NoModifier,
+                          at(existing->x(), existing->y()) + QPoint(1, 1));
+        EXPECT_EQ(drawn->userPointCount(), snapping ? 2 : 3);
+        viewer->drawWaterTableAction()->setChecked(false);
+        if (drawn->userPointCount() == 3)
+            form->undo();
+    }
+    viewer->setSnapEnabled(true);
 }
 
 TEST_F(DesignViewers, TheSolidDisplayMenuOpensOnlyOverTheBlocksOfASolvedProject) {
@@ -443,6 +498,7 @@ TEST_F(DesignViewers, TheSolidDisplayMenuOpensOnlyOverTheBlocksOfASolvedProject)
                 onBlock = widget;
         }
     ASSERT_FALSE(onBlock.isNull()) << "the mechanism shows a block";
+
     QString shownTitle;
     QStringList entries;
     QTimer::singleShot(200, [&] {
@@ -460,7 +516,66 @@ TEST_F(DesignViewers, TheSolidDisplayMenuOpensOnlyOverTheBlocksOfASolvedProject)
     ASSERT_FALSE(entries.isEmpty());
     EXPECT_EQ(entries.last(), vireo::SolidDisplayMenu::blockExportText());
     EXPECT_GE(entries.size(), 2) << "at least one diagram entry";
-    EXPECT_NE(dynamic_cast<dlo::Solid*>(viewer->solidDisplay().contextObject), nullptr);
+    auto* clicked = dynamic_cast<dlo::Solid*>(viewer->solidDisplay().contextObject);
+    ASSERT_NE(clicked, nullptr);
+
+    // The clicked block's forces exported and read back: each face's normal, shear and water
+    // force, and terms that hold up the block's weight and balance sideways.
+    QTemporaryDir folder;
+    const QString file = folder.filePath("forces.csv");
+    ASSERT_TRUE(viewer->solidDisplay().exportForcesTo(file));
+    QFile written(file);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly | QIODevice::Text));
+    QStringList lines = QString::fromLocal8Bit(written.readAll()).split('\n', Qt::SkipEmptyParts);
+    ASSERT_GE(lines.size(), 2);
+    const QStringList header = lines.takeFirst().split(", ");
+    const auto column = [&header](const char* start) {
+        for (int i = 0; i < header.size(); ++i)
+            if (header[i].startsWith(start))
+                return i;
+        return -1;
+    };
+    const int horizontal = column("Horizontal Force"), vertical = column("Vertical Force");
+    for (const char* name : {"Normal Force (N)", "Shear Force (S)", "Water Force (U)"})
+        EXPECT_GE(column(name), 0) << name;
+    ASSERT_GE(horizontal, 0) << header.join('|').toStdString();
+    ASSERT_GE(vertical, 0);
+    double sumH = 0, sumV = 0, size = 0;
+    for (const QString& line : lines) {
+        const QStringList fields = line.split(", ");
+        ASSERT_EQ(fields.size(), header.size()) << line.toStdString();
+        const double h = fields[horizontal].toDouble(), v = fields[vertical].toDouble();
+        sumH += h;
+        sumV += v;
+        size += std::fabs(h) + std::fabs(v);
+    }
+    auto* zone = clicked->zone();
+    ASSERT_NE(zone, nullptr);
+    double weight = zone->unitWeight() * clicked->signedArea();
+    if (zone->adequacy())
+        weight *= p->loadCase(1)->adequacyFactor();
+    EXPECT_GT(size, 0.0);
+    EXPECT_NEAR(sumV, weight, 1e-4 * (size + std::fabs(weight)));
+    EXPECT_NEAR(sumH, 0.0, 1e-4 * (size + std::fabs(weight)));
+
+    // Nothing can be selected in the raised 3D view of the solution; in the plane view a block can.
+    {
+        auto* blockView = dynamic_cast<so::Base*>(clicked->currentView());
+        ASSERT_NE(blockView, nullptr);
+        viewer->settings().assign("enable3dView", true);
+        for (const bool raised : {true, false}) {
+            SCOPED_TRACE(raised ? "3D view" : "plane view");
+            viewer->showSolution(raised);
+            EXPECT_EQ(viewer->selectionAllowed(), !raised);
+            viewer->deselectAll();
+            viewer->selectViewNode(blockView);
+            EXPECT_EQ(viewer->selectionNode()->getNumSelected() > 0, !raised);
+            EXPECT_EQ(blockView->isSelected(), !raised);
+            viewer->deselectAll();
+        }
+        viewer->settings().assign("enable3dView", false);
+        viewer->showSolution(false);
+    }
 }
 
 TEST_F(DesignViewers, AWaterPreviewExplainsTheRedLinesOfDisagreeingPressuresInItsKey) {

@@ -243,6 +243,8 @@ TEST_F(ValueEntry, TablePasteChecksTheBlockAgainstTheTable) {
             EXPECT_EQ(table.item(0, 0), nullptr) << "a refused paste changes nothing";
         } else {
             EXPECT_FALSE(*answered);
+            // The unused answer must not close a dialog of a later case or test.
+            *answered = true;
             EXPECT_EQ(table.item(1, 2)->text(), "6");
         }
         QApplication::clipboard()->clear();

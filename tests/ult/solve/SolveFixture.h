@@ -222,8 +222,10 @@ inline void LpZone::updateViolationList() {
         if (r > solve.threshold())
             solve.violators().push_back(std::make_unique<ColumnViolator>(*this, k, r));
     }
-    if (tiesJudgedViolated && solve.violators().empty())
+    if (tiesJudgedViolated && solve.violators().empty()) {
         solve.violators().push_back(std::make_unique<TieViolator>(*this));
+        m = std::max(m, solve.violators().back()->violation());
+    }
     solve.search().setMaxViolation(m);
 }
 

@@ -156,6 +156,20 @@ TEST_F(SolveTest, AnOptimumThatNoLongerMovesEndsTheSolveWithItsAnswer) {
     EXPECT_TRUE(recorder.logged("has not changed for 4 passes"));
 }
 
+// The same settled optimum in a factor-on-strength search is a finished step: the search takes
+// its step from it and goes on to the next factor. The stop ended the whole search at its first
+// settled step, "without a result".
+TEST_F(SolveTest, ASearchStepWhoseOptimumSettledLetsTheSearchGoOn) {
+    zone->tiesJudgedViolated = true;
+    project->setSolveType(ult::Project::FactorStrengths);
+    solve();
+    ASSERT_TRUE(solver->hasAnswer()) << recorder.lines.join(QLatin1Char('\n')).toStdString();
+    // The load factor at factor F is 1.5 / F: the target 1 is met at F = 1.5, within 1 %.
+    EXPECT_NEAR(answer(), 1.5, 1.5 * 0.011);
+    EXPECT_EQ(solver->solution()->iteration(1)->status(), mpl::Optimal);
+    EXPECT_TRUE(recorder.logged("has not changed for 4 passes"));
+}
+
 TEST_F(SolveTest, SolvedValuesOutsideThePlausibleRangeBecomeUnstableOrLocked) {
     struct Case {
         double cost;
