@@ -34,11 +34,6 @@ constexpr int supportSymmetry = 1;
 constexpr int supportFixed = 4;
 constexpr int supportFreeEvolving = 6;
 
-ult::Project* zoneCurrentProject() {
-    kfx::Application* app = kfx::Application::instance();
-    return app ? dynamic_cast<ult::Project*>(app->project()) : nullptr;
-}
-
 kfx::Polygon* regionPolygon(const Zone& zone) {
     const std::vector<kfx::Shape*> list = zone.shapes();
     return list.empty() ? nullptr : dynamic_cast<kfx::Polygon*>(list.front());
@@ -298,7 +293,7 @@ void Zone::createSolids() {
     const int index = currentLoadCaseIndex();
     if (index < 0 || solidsCreated(index))
         return;
-    ult::Project* project = zoneCurrentProject();
+    ult::Project* project = solvedProject();
     ult::LoadCase* loadCase = project ? project->currentLoadCase() : nullptr;
     if (!loadCase || !loadCase->solids())
         return;
@@ -373,13 +368,13 @@ void Zone::showForDeformation(double scale) {
     }
     showView();
     kfx::Polygon* polygon = regionPolygon(*this);
-    ult::Project* project = zoneCurrentProject();
+    ult::Project* project = solvedProject();
     if (polygon && !(project && project->isLocked()))
         polygon->setPickable(true);
 }
 
 void Zone::viewDeformation() {
-    ult::Project* project = zoneCurrentProject();
+    ult::Project* project = solvedProject();
     if (const auto* own = dynamic_cast<const Project*>(project))
         viewDeformation(own->viewScale());
     else
@@ -393,7 +388,7 @@ void Zone::viewDeformation(double scale) {
     showForDeformation(scale);
     if (!is2D())
         return;
-    ult::Project* project = zoneCurrentProject();
+    ult::Project* project = solvedProject();
     if (!project || !project->currentLoadCase())
         return;
     const int index = currentLoadCaseIndex();

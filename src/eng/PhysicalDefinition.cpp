@@ -66,6 +66,10 @@ PhysicalDefinition::PhysicalDefinition() {
 
 PhysicalDefinition::PhysicalDefinition(int prototype) : kfx::Object(prototype) {}
 
+Project* PhysicalDefinition::holdingProject() const {
+    return dynamic_cast<Project*>(const_cast<PhysicalDefinition*>(this)->parent());
+}
+
 PhysicalDefinition::~PhysicalDefinition() = default;
 
 QDomElement PhysicalDefinition::xmlElement(QDomDocument& document, QDomNode& given, bool) {

@@ -12,6 +12,7 @@
 
 namespace eng {
 
+class Project;
 class Zone;
 
 /// A named property entry that zones carry: a soil or structural material, a water regime, an
@@ -32,6 +33,10 @@ public:
     /// "eng_PhysicalDefinition" with "master" (when set), "isUsed" and "color"; an attribute the
     /// element lacks leaves its field as it is.
     ENG_XML_LEVEL
+
+    /// The project whose list holds the definition, or that it was made for (its parent); null
+    /// when it has none.
+    Project* holdingProject() const;
 
     /// A new definition of this class with this one's values (not its name); the caller owns it.
     virtual PhysicalDefinition* clone() const;

@@ -47,6 +47,13 @@ Project* engineeringProject() {
     return dynamic_cast<Project*>(kfx::Application::instance()->project());
 }
 
+/// The project whose parts hold the zone; the open project for a zone no project holds yet.
+Project* engineeringProjectOf(const Zone& zone) {
+    if (auto* owner = dynamic_cast<Project*>(const_cast<Zone&>(zone).parent()))
+        return owner;
+    return engineeringProject();
+}
+
 bool samePoint(const geometry::Point& a, const geometry::Point& b) { return a == b; }
 
 std::vector<PhysicalDefinition*> elementsOf(const BaseContainer<PhysicalDefinition>* list) {
@@ -492,19 +499,19 @@ void Zone::updateType() {
 }
 
 unsigned int Zone::initDefault0D() {
-    if (Project* project = engineeringProject())
+    if (Project* project = engineeringProjectOf(*this))
         zoneCounter_ = project->nextVertexCounter();
     return zoneCounter_;
 }
 
 unsigned int Zone::initDefault1D() {
-    if (Project* project = engineeringProject())
+    if (Project* project = engineeringProjectOf(*this))
         zoneCounter_ = project->nextBoundaryCounter();
     return zoneCounter_;
 }
 
 unsigned int Zone::initDefault2D() {
-    if (Project* project = engineeringProject())
+    if (Project* project = engineeringProjectOf(*this))
         zoneCounter_ = project->nextSolidCounter();
     return zoneCounter_;
 }
@@ -1197,7 +1204,7 @@ kfx::String Zone::edge2MaterialsText() const { return assignedText(numberOfEdge2
 kfx::String Zone::engineeredElementsText() const { return assignedText(numberOfEngineeredElements()); }
 
 std::vector<PhysicalDefinition*> Zone::defaultPhysicalDefinitions() const {
-    Project* project = engineeringProject();
+    Project* project = engineeringProjectOf(*this);
     return project ? project->defaultPhysicalDefinitions().elements() : std::vector<PhysicalDefinition*>();
 }
 

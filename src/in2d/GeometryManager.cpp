@@ -167,7 +167,8 @@ bool GeometryManager::splitByCutter(Project& project, eng::Zone* solid, kfx::Pol
     std::vector<kfx::Polygon::Crossing> crossings;
     // The region is a copy for the cut alone: its outline is not cut, so that no line of it takes
     // the place of a model line it runs along.
-    if (!outline->decomposeOverlap(region, inside, outside, regionOwn, crossings, false) || inside.empty()) {
+    if (!outline->decomposeOverlap(region, inside, outside, regionOwn, crossings, *this, false) ||
+        inside.empty()) {
         for (auto* list : {&inside, &outside, &regionOwn})
             for (kfx::Polygon* p : *list)
                 delete p;

@@ -446,9 +446,9 @@ Project::~Project() {
         }
     }
     // Solids set aside by a water-table split come back, so that the parts delete them.
-    if (waterTableGeometryInserted_)
-        if (GeometryManager* manager = GeometryManager::instance())
-            manager->undoWaterTableSplit(*this);
+    if (waterTableGeometryInserted_ && waterTableSplit_)
+        waterTableSplit_->undoWaterTableSplit(*this);
+    waterTableSplit_.reset();
     releaseWaterTable();
     if (waterTable_) {
         WaterPressureTable* table = waterTable_;
@@ -594,10 +594,9 @@ void Project::setWaterTable(WaterPressureTable* table) {
 bool Project::seismicAdequacy(bool stored) const {
     if (kfx::Project::isSavingFile())
         return stored;
-    kfx::Application* app = kfx::Application::instance();
-    const auto* current = app ? dynamic_cast<const Project*>(app->project()) : nullptr;
-    if (current && current->isLocked() && current->solveType() == FactorStrengths &&
-        current->automaticAdequacyOnLoads())
+    // While this project is solved for a factor on strength, its seismic loads count as
+    // adequacy loads of their own accord.
+    if (isLocked() && solveType() == FactorStrengths && automaticAdequacyOnLoads())
         return true;
     return stored;
 }
@@ -645,7 +644,11 @@ QStringList Project::hiddenLongTermChoices() const {
     return longTermState() == 2 ? QStringList() : QStringList{QStringLiteral("Varies")};
 }
 
-ult::LoadCase* Project::createLoadCase() { return new Scenario(); }
+ult::LoadCase* Project::createLoadCase() {
+    auto* made = new Scenario();
+    made->setName(ult::LoadCase::defaultName(0, this));
+    return made;
+}
 
 eng::Zone* Project::newZone() {
     auto* zone = new Zone();

@@ -26,6 +26,7 @@ namespace in2d {
 class ZoneSoilNail;
 
 class DesignFactors;
+class GeometryManager;
 class PhysicalDefinition;
 class PoreWaterPressure;
 class Scenario;
@@ -263,6 +264,9 @@ public:
     void workDone(double& material, double& external, double& third, double& fourth) const;
     QString waterRegimeSolidsText() const;
     bool waterTableGeometryInserted() const { return waterTableGeometryInserted_; }
+    /// The manager that splits this project's solids at the water table for its solves and undoes
+    /// the split; null before the first split. It edits this project only.
+    const GeometryManager* waterTableSplit() const { return waterTableSplit_.get(); }
 
     /// Undoes the solve's set-up: the base reset, the water-table split, the engineered-element
     /// points and the pore-water-pressure fields. Every step runs whatever the one before did.
@@ -320,6 +324,7 @@ private:
     bool seismicVertAdequacy_ = true;
     bool automaticAdequacy_ = true;
     bool waterTableGeometryInserted_ = false;
+    std::unique_ptr<GeometryManager> waterTableSplit_;
     bool rotationsActive_ = false;
     bool fullRotations_ = false;
     bool fastRotations_ = false;

@@ -55,8 +55,12 @@ bool Project::buildProblem() {
     createEngineeredElementPoints();
     waterTableGeometryInserted_ = false;
     if (waterTable_ && waterTableActive_) {
-        if (GeometryManager* manager = GeometryManager::instance())
-            manager->splitSolidsAtWaterTable(*this);
+        // The split edits this project's geometry alone, whichever project the window shows.
+        if (!waterTableSplit_) {
+            waterTableSplit_ = std::make_unique<GeometryManager>();
+            waterTableSplit_->setProject(this);
+        }
+        waterTableSplit_->splitSolidsAtWaterTable(*this);
         waterTableGeometryInserted_ = true;
     }
     // After the split: a solid below the water table weighs saturated.
@@ -416,8 +420,8 @@ void Project::reset() {
     step([this] { dlo::Project::reset(); });
     if (waterTableGeometryInserted_) {
         step([this] {
-            if (GeometryManager* manager = GeometryManager::instance())
-                manager->undoWaterTableSplit(*this);
+            if (waterTableSplit_)
+                waterTableSplit_->undoWaterTableSplit(*this);
         });
         waterTableGeometryInserted_ = false;
     }

@@ -23,6 +23,7 @@ void store(const char* key, const QVariant& value) {
         name##Value = kfx::Variant(static_cast<Type>(stored(#name, QVariant(fallback)).convert()));          \
     }                                                                                                        \
     Type Settings::name() {                                                                                  \
+        const std::lock_guard<std::recursive_mutex> lock(kfx::Settings::valuesMutex());                      \
         if (!name##Value.isDefined())                                                                        \
             read##Key();                                                                                     \
         return static_cast<Type>(name##Value.convert());                                                     \
@@ -40,6 +41,7 @@ void Settings::readIsWaterTableOnTop() {
 }
 
 bool Settings::isWaterTableOnTop() {
+    const std::lock_guard<std::recursive_mutex> lock(kfx::Settings::valuesMutex());
     if (!isWaterTableOnTopValue.isDefined())
         readIsWaterTableOnTop();
     return isWaterTableOnTopValue.toBool();
@@ -65,6 +67,7 @@ Settings& Settings::layerSettings() {
 }
 
 void Settings::resetLayerSettings() {
+    const std::lock_guard<std::recursive_mutex> lock(kfx::Settings::valuesMutex());
     Settings& s = layerSettings();
     for (kfx::Variant* v :
          {&s.showWaterViewTipValue, &s.isWaterTableOnTopValue, &s.waterUserPointIsDotValue,

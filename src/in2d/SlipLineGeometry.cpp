@@ -12,6 +12,8 @@
 #include "kfx/shapes/Point.h"
 #include "kfx/shapes/StraightLine.h"
 #include "lo/Node.h"
+#include "ult/Project.h"
+#include "ult/SolveRun.h"
 
 #include <cmath>
 
@@ -33,8 +35,8 @@ void SlipLine::computePsiLimits() const {
 
 void SlipLine::limitPsiByBoundaries() const {
     const lo::Zone* z = zone();
-    kfx::Application* app = kfx::Application::exists() ? kfx::Application::instance() : nullptr;
-    const kfx::Project* project = app ? app->project() : nullptr;
+    // The boundaries that bound the arc are those of the project the zone is solved in.
+    const kfx::Project* project = z ? z->solvedProject() : nullptr;
     if (!z || !startNode() || !endNode()) {
         maxPsiLeft_ = maxPsiRight_ = 0.0;
         return;
@@ -63,9 +65,15 @@ void SlipLine::limitPsiByBoundaries() const {
     limits.limitPsiByBoundaries(segments);
     maxPsiLeft_ = limits.maxPsiLeft;
     maxPsiRight_ = limits.maxPsiRight;
-    if (app)
-        for (const QString& line : limits.log)
+    // The lines go to the solve the zone is prepared for, else to the application's log.
+    const ult::SolveRun* run = z->run();
+    kfx::Application* app = run || !kfx::Application::exists() ? nullptr : kfx::Application::instance();
+    for (const QString& line : limits.log) {
+        if (run)
+            run->feedback().pushInfo(line);
+        else if (app)
             app->log(line);
+    }
 }
 
 bool SlipLine::isReversed() const {

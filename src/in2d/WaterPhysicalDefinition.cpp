@@ -22,11 +22,6 @@ const char* const waterPhysicalDefinitionQualifiedName = "in2d::WaterPhysicalDef
     return QCoreApplication::translate("in2d::WaterPhysicalDefinition", text);
 }
 
-eng::Project* currentProject() {
-    if (!kfx::Application::exists())
-        return nullptr;
-    return dynamic_cast<eng::Project*>(kfx::Application::instance()->project());
-}
 } // namespace
 
 KFX_DEFINE_OBJECT(WaterPhysicalDefinition, lo::PhysicalDefinition)
@@ -98,7 +93,7 @@ void WaterPhysicalDefinition::setName(const QString& name) {
     if (!regime_)
         return;
     if (!kfx::Project::isReading()) {
-        const eng::Project* project = currentProject();
+        const eng::Project* project = holdingProject();
         if (project && !isNameFree(*project, name)) {
             showNameInUseMessage();
             return;
@@ -133,7 +128,7 @@ WaterPhysicalDefinition* WaterPhysicalDefinition::clone() const {
     auto* copy = new WaterPhysicalDefinition(regime_ ? regime_->clone() : nullptr);
     copy->copySettingsFrom(*this);
     const QString source = name();
-    const eng::Project* project = currentProject();
+    const eng::Project* project = holdingProject();
     const QString candidate = copyName(
         source, [project](const QString& name) { return project && !isNameFree(*project, name); },
         "in2d::WaterPhysicalDefinition");

@@ -20,8 +20,12 @@ const char* const waterPressureTableTag = "in2d_WaterPressureTable";
 const char* const waterPressureTableQualifiedName = "in2d::WaterPressureTable";
 constexpr double depthOffset = 0.02;
 
-double characteristicLength() {
-    kfx::Project* project = kfx::Application::exists() ? kfx::Application::instance()->project() : nullptr;
+/// The size of the model the table belongs to (the open project's for a table no project holds
+/// yet); 1 for an empty model.
+double characteristicLengthOf(const WaterPressureTable& table) {
+    const kfx::Project* project = Project::holding(&table);
+    if (!project && kfx::Application::exists())
+        project = kfx::Application::instance()->project();
     const double length = project ? project->characteristicLength() : 0.0;
     return length > 0.0 ? length : 1.0;
 }
@@ -188,7 +192,7 @@ void WaterPressureTable::positionCorners() {
     }
     const double xLeft = std::min(minX, box.minX() - margin);
     const double xRight = std::max(box.maxX() + margin, maxX);
-    const double yBottom = std::min(minY, box.minY()) - 0.05 * characteristicLength();
+    const double yBottom = std::min(minY, box.minY()) - 0.05 * characteristicLengthOf(*this);
     bottomLevel_ = yBottom;
     if (topLeft_ && topRight_ && bottomLeft_ && bottomRight_) {
         const kfx::Point* left = isAscending() ? userPoints_.front() : userPoints_.back();
@@ -510,7 +514,7 @@ WaterPressureTable::Marker WaterPressureTable::marker(const kfx::Point* p) const
 }
 
 void WaterPressureTable::updateUserPointDisplay() {
-    const double radius = environment().waterUserPointSize * characteristicLength();
+    const double radius = environment().waterUserPointSize * characteristicLengthOf(*this);
     for (const kfx::Point* p : userPoints_) {
         Marker& m = markers_[p];
         m.dot = environment().waterUserPointIsDot;
@@ -519,7 +523,7 @@ void WaterPressureTable::updateUserPointDisplay() {
 }
 
 double WaterPressureTable::topLevelLineWidth() const {
-    return environment().lineWidth * characteristicLength();
+    return environment().lineWidth * characteristicLengthOf(*this);
 }
 
 void WaterPressureTable::setTopLevelLinesPickable(bool pickable) {

@@ -36,6 +36,7 @@
 #include "lo/PhysicalDefinition.h"
 #include "ult/CalculationPoint.h"
 #include "ult/LoadCase.h"
+#include "ult/SolveRun.h"
 
 #include <QCoreApplication>
 #include <algorithm>
@@ -56,12 +57,6 @@ const PhysicalDefinition* planeMaterial(const eng::PhysicalDefinition* d) {
 bool isElement(const eng::PhysicalDefinition* d) {
     const PhysicalDefinition* m = planeMaterial(d);
     return m && m->isSoilNail();
-}
-
-eng::Project* engineeringProject() {
-    if (!kfx::Application::exists() || !kfx::Application::instance()->project())
-        return nullptr;
-    return dynamic_cast<eng::Project*>(kfx::Application::instance()->project());
 }
 
 } // namespace
@@ -189,7 +184,7 @@ void Zone::addPhysicalDefinition(eng::PhysicalDefinition* definition) {
         for (eng::PhysicalDefinition*& spacer : spacers) {
             auto made = std::make_unique<eng::PhysicalDefinitionSpacer>();
             spacer = made.get();
-            if (eng::Project* project = engineeringProject())
+            if (eng::Project* project = solvedProject())
                 project->addDefaultPhysicalDefinition(made.release());
             else
                 ownedSpacers_.push_back(std::move(made));
@@ -514,7 +509,7 @@ void Zone::connectionAppended(lo::Connection* c) {
     if (!is2D() || ZoneSoilNail::setUpCount() == 0)
         return;
     auto* added = dynamic_cast<MaterialSlipLine*>(c);
-    eng::Project* project = engineeringProject();
+    eng::Project* project = solvedProject();
     if (!added || !project)
         return;
     for (kfx::Part* part : project->parts.elements())
@@ -595,7 +590,12 @@ int Zone::chooseUnitWeightCalculation(const Zone& zone) {
             return Settings::UseMaximum;
         type = question(zone);
         if (type < Settings::UseMaximum || type > Settings::UseMinimum) {
-            kfx::Application::setStopRequested(true);
+            // A cancelled question stops the solve being built, through its own feedback.
+            ult::Project* project = zone.solvedProject();
+            if (project && project->isLocked() && project->solveRun())
+                project->solveRun()->feedback().cancel();
+            else
+                kfx::Application::setStopRequested(true);
             return Settings::UseMaximum;
         }
         settings.setUnitWeightCalculationType(type);
@@ -801,7 +801,7 @@ QString Zone::checkWaterPressuresAtNodes() {
                          "!=", otherField->porePressureAtNode(parent)))
             links << other->link();
     }
-    const auto* project = dynamic_cast<const Project*>(engineeringProject());
+    const auto* project = dynamic_cast<const Project*>(solvedProject());
     QStringList unreported;
     for (const QString& link : links)
         if (!project || !project->isMismatchedBoundary(link))

@@ -10,6 +10,7 @@
 #include "kfx/shapes/StraightLine.h"
 #include "lo/Connection.h"
 #include "mpl/Variable.h"
+#include "ult/Project.h"
 
 namespace in2d {
 
@@ -24,10 +25,9 @@ const MaterialSoilNail* elementMaterial(const eng::PhysicalDefinition* entry) {
     return plane ? dynamic_cast<const MaterialSoilNail*>(plane->material()) : nullptr;
 }
 
-std::vector<kfx::Part*> projectParts() {
-    if (!kfx::Application::exists())
-        return {};
-    auto* project = dynamic_cast<eng::Project*>(kfx::Application::instance()->project());
+/// The parts of the project the element's zone is solved in.
+std::vector<kfx::Part*> projectParts(const Zone& zone) {
+    const ult::Project* project = zone.solvedProject();
     return project ? project->parts.elements() : std::vector<kfx::Part*>();
 }
 
@@ -77,7 +77,7 @@ void ZoneElementSite::midPointStresses(double& total, double& pore, double& effe
 
 std::vector<MaterialSlipLine*> ZoneElementSite::solidConnections() const {
     std::vector<MaterialSlipLine*> lines;
-    for (kfx::Part* part : projectParts())
+    for (kfx::Part* part : projectParts(zone_))
         if (auto* zone = dynamic_cast<const lo::Zone*>(part); zone && zone->is2D())
             appendSlipLines(*zone, lines);
     return lines;
@@ -108,7 +108,7 @@ std::pair<double, double> ZoneElementSite::jointDisplacement(bool atEnd) const {
     if (!line)
         return {0.0, 0.0};
     const kfx::Point* end = atEnd ? line->lastPoint() : line->firstPoint();
-    for (kfx::Part* part : projectParts()) {
+    for (kfx::Part* part : projectParts(zone_)) {
         const auto* vertex = dynamic_cast<const Zone*>(part);
         if (!vertex || !vertex->is0D() || !vertex->jointX() || !vertex->jointY())
             continue;
@@ -146,7 +146,7 @@ std::vector<ZoneSoilNail*> ZoneElementSite::sameMaterialElements() const {
     std::vector<ZoneSoilNail*> out;
     if (!material)
         return out;
-    for (kfx::Part* part : projectParts()) {
+    for (kfx::Part* part : projectParts(zone_)) {
         auto* zone = dynamic_cast<Zone*>(part);
         if (!zone || !zone->zoneSoilNail())
             continue;

@@ -254,7 +254,7 @@ kfx::Point* GeometryEvolution::splitAt(const Record& record, const Edge& edge) {
     geometry::Vector towards(record.position, neighbour);
     towards.setLength(insertDistance);
     auto* point = new kfx::Point(moved(record.position, towards));
-    GeometryManager* manager = GeometryManager::instance();
+    GeometryManager* manager = project_.geometryManager();
     kfx::GeometryManager::view().updateObjectStyle(point);
     eng::Zone* zone = project_.newZone();
     if (zone) {
@@ -275,7 +275,7 @@ kfx::Point* GeometryEvolution::splitAt(const Record& record, const Edge& edge) {
 }
 
 void GeometryEvolution::apply() {
-    GeometryManager* manager = GeometryManager::instance();
+    GeometryManager* manager = project_.geometryManager();
     if (manager)
         manager->clearSplitHistory();
     // The model as it was, to be put back whole should any later edit or the validation fail.
@@ -356,7 +356,7 @@ bool BoundaryRepair::appendToChain(Record record) {
 
 void BoundaryRepair::fixBoundaryOverlaps() {
     project_.markUnsolved();
-    GeometryManager* manager = GeometryManager::instance();
+    GeometryManager* manager = project_.geometryManager();
     const bool reporting = manager ? manager->isReporting() : true;
     if (manager)
         manager->setReporting(false);

@@ -28,10 +28,8 @@ namespace lo {
 namespace {
 constexpr int geometryManagerFreeSupport = 0;
 
-eng::Project* project() {
-    if (!kfx::Application::exists())
-        return nullptr;
-    return dynamic_cast<eng::Project*>(kfx::Application::instance()->project());
+eng::Project* layoutProjectOf(const kfx::GeometryManager& manager) {
+    return dynamic_cast<eng::Project*>(manager.project());
 }
 
 eng::Zone* zoneOf(kfx::Object* shape) { return shape ? dynamic_cast<Zone*>(shape->parent()) : nullptr; }
@@ -62,9 +60,9 @@ eng::Zone* liveZone(int key) {
 }
 /// The pressure and self-weight loads of every load case that act on the zone: each pressure
 /// load by the name of its load definition, each self-weight load as "Self-weight Load".
-QStringList loadingOf(const eng::Zone& zone) {
+QStringList loadingOf(const kfx::GeometryManager& manager, const eng::Zone& zone) {
     QStringList names;
-    auto* p = dynamic_cast<ult::Project*>(project());
+    auto* p = dynamic_cast<ult::Project*>(layoutProjectOf(manager));
     if (!p)
         return names;
     for (ult::LoadCase* loadCase : p->loadCases().elements())
@@ -118,7 +116,7 @@ void GeometryManager::ensureZone(kfx::Shape* shape, eng::PhysicalDefinition* def
         holder->handOver(shape);
     if (shape->parent())
         return;
-    eng::Project* p = project();
+    eng::Project* p = layoutProjectOf(*this);
     if (!p)
         return;
     eng::Zone* zone = p->newZone();
@@ -131,14 +129,14 @@ void GeometryManager::ensureZone(kfx::Shape* shape, eng::PhysicalDefinition* def
 }
 
 void GeometryManager::updateZoneViews() {
-    if (eng::Project* p = project())
+    if (eng::Project* p = layoutProjectOf(*this))
         for (kfx::Part* part : p->parts.elements())
             if (auto* zone = dynamic_cast<Zone*>(part); zone && zone->isActive())
                 zone->updateView();
 }
 
 void GeometryManager::updateAdjacency() {
-    if (eng::Project* p = project())
+    if (eng::Project* p = layoutProjectOf(*this))
         p->updateAdjacentBodies();
 }
 
@@ -553,7 +551,7 @@ void GeometryManager::reportMultipleSourceObjects() {
             block += QStringLiteral(" - Nodal Spacing: x=%1, y=%2\n")
                          .arg(zone->region()->resX())
                          .arg(zone->region()->resY());
-        const QStringList loading = loadingOf(*zone);
+        const QStringList loading = loadingOf(*this, *zone);
         if (zone->numberOfLoads() > 0 || !loading.isEmpty())
             block += QStringLiteral(" - Loading: %1\n").arg(loading.join(QStringLiteral(", ")));
         if (zone->numberOfPhysicalDefinitions() > 0)

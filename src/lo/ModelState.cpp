@@ -122,7 +122,7 @@ void ModelState::removeNewShapes(const std::vector<Held>& made) {
 }
 
 void ModelState::restore() {
-    GeometryManager* manager = GeometryManager::instance();
+    GeometryManager* manager = project_.geometryManager();
     // Positions first, then the ends of the lines and the outlines of the solids.
     for (const PointState& s : points_)
         if (alive(s.held)) {

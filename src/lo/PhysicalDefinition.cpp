@@ -85,10 +85,12 @@ std::unique_ptr<Material> PhysicalDefinition::releaseMaterial() { return setMate
 QString PhysicalDefinition::name() const { return material_ ? material_->name() : QString(); }
 
 PhysicalDefinition* PhysicalDefinition::findByName(const QString& name) {
-    eng::Project* project = currentProject();
-    if (!project)
-        return nullptr;
-    auto& list = project->defaultPhysicalDefinitions();
+    const eng::Project* project = currentProject();
+    return project ? findByName(*project, name) : nullptr;
+}
+
+PhysicalDefinition* PhysicalDefinition::findByName(const eng::Project& project, const QString& name) {
+    auto& list = const_cast<eng::Project&>(project).defaultPhysicalDefinitions();
     for (unsigned int i = 0; i < list.count(); ++i) {
         auto* entry = dynamic_cast<PhysicalDefinition*>(list.at(i));
         if (entry && entry->material_ && entry->material_->name() == name)
@@ -104,7 +106,8 @@ void PhysicalDefinition::showNameInUseMessage() {
 }
 
 void PhysicalDefinition::setName(const QString& name) {
-    if (!kfx::Project::isReading() && findByName(name)) {
+    const eng::Project* project = holdingProject();
+    if (!kfx::Project::isReading() && project && findByName(*project, name)) {
         showNameInUseMessage();
         return;
     }
@@ -127,7 +130,10 @@ PhysicalDefinition* PhysicalDefinition::clone() const {
     }
     copy->copyFrom(*this);
     const QString source = name();
-    const auto taken = [](const QString& candidate) { return findByName(candidate) != nullptr; };
+    const eng::Project* project = holdingProject();
+    const auto taken = [project](const QString& candidate) {
+        return project && findByName(*project, candidate) != nullptr;
+    };
     const QString free = taken(source) ? copyName(source, taken, "lo::PhysicalDefinition") : source;
     if (copy->material_)
         copy->material_->setName(free);

@@ -49,11 +49,13 @@ public:
     // ---- name, kept in the material ----
     QString name() const override;
     /// Refused, with "The chosen material name is already being used - please amend.", when a
-    /// definition of the current project (this one included) already uses the name; not checked
-    /// while a file is read. Without a material nothing is stored.
+    /// definition of the project that holds this one (this one included) already uses the name;
+    /// not checked while a file is read. Without a material nothing is stored.
     void setName(const QString& name) override;
-    /// The first definition of the current project's list whose material is named exactly name;
-    /// null when none is, or without a current project.
+    /// The first definition of the project's list whose material is named exactly name; null when
+    /// none is.
+    static PhysicalDefinition* findByName(const eng::Project& project, const QString& name);
+    /// The same in the application's open project (the import commands); null without one.
     static PhysicalDefinition* findByName(const QString& name);
     /// The warning of a name in use, as a warning box with OK (the log without dialogs).
     static void showNameInUseMessage();
@@ -66,7 +68,7 @@ public:
 
     // ---- copies ----
     /// A new definition of the same class with a clone of the material, the settings of this one
-    /// and a free name: the name itself when no definition of the current project carries it,
+    /// and a free name: the name itself when no definition of this one's project carries it,
     /// else "Copy of <name>", else "Copy (2) of <name>", 3, ... Not added to the project; the
     /// caller owns it.
     PhysicalDefinition* clone() const override;

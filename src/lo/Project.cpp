@@ -12,6 +12,7 @@
 #include "kfx/object/XmlAttrib.h"
 #include "kfx/selection/Selection.h"
 #include "kfx/units/Units.h"
+#include "lo/GeometryManager.h"
 #include "lo/Material.h"
 #include "lo/Node.h"
 #include "lo/PhysicalDefinition.h"
@@ -419,7 +420,11 @@ eng::Zone* Project::newZone() {
     return zone;
 }
 
-ult::LoadCase* Project::createLoadCase() { return new Scenario(); }
+ult::LoadCase* Project::createLoadCase() {
+    auto* made = new Scenario();
+    made->setName(ult::LoadCase::defaultName(0, this));
+    return made;
+}
 
 PhysicalDefinition* Project::createPhysicalDefinition(std::unique_ptr<Material> material) {
     return new PhysicalDefinition(std::move(material));
@@ -631,6 +636,24 @@ void applyZoneTokens(eng::Zone* zone, const QStringList& tokens) {
                 load->setFZ(value);
         }
     }
+}
+
+void Project::validateGeometry() {
+    if (GeometryManager* manager = geometryManager())
+        manager->validate();
+    else
+        ult::Project::validateGeometry();
+}
+
+GeometryManager* Project::geometryManager() {
+    const kfx::Application* app = kfx::Application::instance();
+    if (app && app->project() == this)
+        return GeometryManager::instance();
+    if (!ownGeometryManager_) {
+        ownGeometryManager_ = std::make_unique<GeometryManager>();
+        ownGeometryManager_->setProject(this);
+    }
+    return ownGeometryManager_.get();
 }
 
 } // namespace lo

@@ -23,6 +23,7 @@ class ZoneBuilder;
 
 namespace lo {
 
+class GeometryManager;
 class Material;
 class Node;
 class PhysicalDefinition;
@@ -186,6 +187,13 @@ public:
     void finishEvolvingIteration() override;
     /// Empties every zone's potential connection list, then the ultimate-limit reset.
     void reset() override;
+    /// The check of the layout model's geometry (adjacency first), for this project alone.
+    void validateGeometry() override;
+    /// The manager that edits this project's geometry during its solves (the evolution steps):
+    /// the installed one while the project is open, else one the project keeps for itself, so that
+    /// a project solved beside the open one edits only itself. Null when a manager of another
+    /// kind is installed.
+    GeometryManager* geometryManager();
     /// Unlocks the project, which resets it.
     virtual void markUnsolved();
     /// Redraws the project, then every zone hidden and shown again with its colour, support and
@@ -227,6 +235,8 @@ public:
 
 private:
     void describeSnapGrid(kfx::AttributeSet& lists);
+
+    std::unique_ptr<GeometryManager> ownGeometryManager_;
 
     std::map<QString, QString> levelValues_;
     std::vector<kfx::XmlIO*> levelContainers_;

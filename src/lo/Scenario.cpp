@@ -44,9 +44,10 @@ int Scenario::instanceNumber() const {
 }
 
 eng::PartialSafetyFactors* Scenario::partialSafetyFactors() const {
-    auto* project = kfx::Application::exists()
-                        ? dynamic_cast<eng::Project*>(kfx::Application::instance()->project())
-                        : nullptr;
+    // The set of the project that holds the scenario; the open project's for one no project holds.
+    auto* project = dynamic_cast<eng::Project*>(const_cast<Scenario*>(this)->parent());
+    if (!project && kfx::Application::exists())
+        project = dynamic_cast<eng::Project*>(kfx::Application::instance()->project());
     if (!project)
         throw kfx::Exception("Index out of range\n");
     return project->partialSafetyFactorsAt(psfIndex_);

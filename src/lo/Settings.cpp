@@ -43,6 +43,7 @@ Settings* Settings::instance() {
 }
 
 void Settings::resetLayerSettings() {
+    const std::lock_guard<std::recursive_mutex> lock(kfx::Settings::valuesMutex());
     Settings& s = layerSettings();
     s.showNormal_.reset();
     s.showShear_.reset();
@@ -51,29 +52,34 @@ void Settings::resetLayerSettings() {
 }
 
 bool Settings::showNormal() {
+    const std::lock_guard<std::recursive_mutex> lock(kfx::Settings::valuesMutex());
     if (!showNormal_)
         showNormal_ = readBool("showNormal", true);
     return *showNormal_;
 }
 
 bool Settings::showShear() {
+    const std::lock_guard<std::recursive_mutex> lock(kfx::Settings::valuesMutex());
     if (!showShear_)
         showShear_ = readBool("showShear", true);
     return *showShear_;
 }
 
 bool Settings::showMoment() {
+    const std::lock_guard<std::recursive_mutex> lock(kfx::Settings::valuesMutex());
     if (!showMoment_)
         showMoment_ = readBool("showMoment", true);
     return *showMoment_;
 }
 
 void Settings::setShowMoment(bool show) {
+    const std::lock_guard<std::recursive_mutex> lock(kfx::Settings::valuesMutex());
     showMoment_ = show;
     write("showMoment", show);
 }
 
 SnapGridValues Settings::snapGrid() {
+    const std::lock_guard<std::recursive_mutex> lock(kfx::Settings::valuesMutex());
     if (!snapGrid_) {
         const SnapGridValues d;
         SnapGridValues v;
@@ -97,6 +103,7 @@ SnapGridValues Settings::snapGrid() {
 }
 
 void Settings::setSnapGrid(const SnapGridValues& v) {
+    const std::lock_guard<std::recursive_mutex> lock(kfx::Settings::valuesMutex());
     snapGrid_ = v;
     write("snap", v.snap);
     write("snapTypes", v.snapTypes);

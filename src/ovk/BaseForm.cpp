@@ -151,11 +151,13 @@ bool BaseForm::maybeSave() { return true; }
 
 bool BaseForm::filterEvent(QEvent* event) {
     if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
-        kfx::Application::setStopRequested(true);
+        requestStop();
         return true;
     }
     return false;
 }
+
+void BaseForm::requestStop() { kfx::Application::setStopRequested(true); }
 
 void BaseForm::show(int flags) {
     kfx::Settings& settings = baseFormSettings();

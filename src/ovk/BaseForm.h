@@ -67,6 +67,8 @@ public:
     virtual bool maybeSave();
     /// Escape asks a running solve to stop; answers whether the event was consumed.
     virtual bool filterEvent(QEvent* event);
+    /// A stop asked from the window: here the application's stop request.
+    virtual void requestStop();
     /// Shows the window: flags 4 the stored style, 2 the stored layout, 1 the stored geometry
     /// (without it the window is maximised).
     virtual void show(int flags);

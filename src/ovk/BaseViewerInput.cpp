@@ -217,7 +217,8 @@ void BaseViewer::processEvent(QEvent* event) {
                 selectionOrder_.clear();
             break;
         case Qt::Key_Pause:
-            kfx::Application::setStopRequested(true);
+            if (!host_->requestStop())
+                kfx::Application::setStopRequested(true);
             break;
         case Qt::Key_Home:
             privatePart_->resetView();

@@ -25,6 +25,7 @@
 #include "ovk/NLSlider.h"
 #include "ovk/Output.h"
 #include "ovk/ScenarioTabs.h"
+#include "ovk/SolveFeedback.h"
 #include "ovk/StandInViewer.h"
 #include "ovk/Viewer.h"
 #include "ovk/ViewerHost.h"
@@ -226,6 +227,10 @@ public:
     void showConstructionLines(bool shown) override { form_.enableShowConstLn(shown); }
     QString defaultFilename() override { return form_.defaultFilename(); }
     void updateMainExplorers() override { form_.updateMainExplorers(); }
+    bool requestStop() override {
+        form_.requestStop();
+        return true;
+    }
 
 private:
     Form& form_;
@@ -293,7 +298,7 @@ private:
 
 Form::Form()
     : QObject(nullptr), BaseForm(), seams_(std::make_unique<Seams>(*this)),
-      host_(std::make_unique<Host>(*this)) {
+      host_(std::make_unique<Host>(*this)), solveFeedback_(std::make_unique<SolveFeedback>()) {
     solvedFlag = false;
     kfx::Application::setMessenger(seams_.get());
     QWidget* window = mainWindow;

@@ -18,6 +18,7 @@ class QTimer;
 
 namespace kfx {
 class AutoUpdate;
+class Feedback;
 class GridValues;
 class ReportOptionsData;
 class Settings;
@@ -45,6 +46,7 @@ class NLSlider;
 class Output;
 class ProjectExplorer;
 class ScenarioTabs;
+class SolveFeedback;
 class ViewerHost;
 class ViewWizardPage;
 class WizardTabs;
@@ -325,7 +327,14 @@ public slots:
 
     // solve, lock, magnification, animation
     virtual void solve();
+    /// Stops the solve the window runs (the solve alone, through its feedback); without one, asks
+    /// whatever else runs (a batch of solves) to stop.
     virtual void stopSolver();
+    void requestStop() override;
+    /// The feedback the window's solves report through and stop on; one solve at a time uses it.
+    const kfx::Feedback& solveFeedback() const;
+    /// Whether a solve the window started is running.
+    bool isRunningSolve() const { return solving_ != nullptr; }
     virtual void solved(bool flag);
     void setSolving(bool solving);
     void lockForm(bool locked);
@@ -445,6 +454,9 @@ private:
     class Host;
     std::unique_ptr<Seams> seams_;
     std::unique_ptr<Host> host_;
+    std::unique_ptr<SolveFeedback> solveFeedback_;
+    /// The project whose solve the window runs; null between solves.
+    kfx::Project* solving_ = nullptr;
     QMetaObject::Connection solveConnection_;
     QMetaObject::Connection stopConnection_;
 };

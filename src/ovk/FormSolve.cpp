@@ -10,8 +10,11 @@
 #include "ovk/FormViewer.h"
 #include "ovk/NLSlider.h"
 #include "ovk/ScenarioTabs.h"
+#include "ovk/SolveFeedback.h"
 #include "ult/LoadCase.h"
 #include "ult/Project.h"
+#include "ult/SolveRun.h"
+#include "ult/Solver.h"
 
 #include <QAction>
 #include <QApplication>
@@ -41,17 +44,41 @@ void Form::solve() {
 }
 
 void Form::runSolve() {
+    // The solve reports to, and stops on, the window's feedback: a stop from the window reaches this
+    // solve alone, and its rows reach the output pane whatever else solves in the process.
+    auto* solved = dynamic_cast<ult::Project*>(project());
+    if (solved) {
+        solveFeedback_->resetCanceled();
+        solved->solver().setFeedback(solveFeedback_.get());
+        solving_ = solved;
+    }
     guarded("ovk::Form::solve", __LINE__, [] {
         if (kfx::Application::exists())
             kfx::Application::instance()->solveProject(nullptr);
     });
+    // The project keeps its solver and its last run; they report to the application again.
+    if (solved && project() == solved) {
+        solved->solver().setFeedback(nullptr);
+        if (ult::SolveRun* run = solved->solveRun())
+            run->setFeedback(nullptr);
+    }
+    solving_ = nullptr;
 }
+
+void Form::requestStop() {
+    if (solving_)
+        solveFeedback_->cancel();
+    else
+        BaseForm::requestStop();
+}
+
+const kfx::Feedback& Form::solveFeedback() const { return *solveFeedback_; }
 
 void Form::stopSolver() {
     bool& ask = kfx::Project::askBeforeUnlocking();
     const bool asked = ask;
     ask = false;
-    kfx::Application::setStopRequested(true);
+    requestStop();
     if (eng::Solver* solver = eng::currentSolver())
         solver->stop();
     ask = asked;

@@ -369,7 +369,7 @@ void Form::updateCurrentLoadCase(int number) { (void)number; }
 
 void Form::updateViewerView() { viewer()->updateView(); }
 
-void Form::callEsc() { kfx::Application::setStopRequested(true); }
+void Form::callEsc() { requestStop(); }
 
 bool Form::canSave() { return !(mainViewer_ && mainViewer_->isDrawing()); }
 

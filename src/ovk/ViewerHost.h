@@ -66,6 +66,8 @@ public:
         return false;
     }
     virtual void closeGeometryEditor() {}
+    /// The Pause key asks the window to stop what it runs; false when no window took the request.
+    virtual bool requestStop() { return false; }
 };
 
 } // namespace ovk

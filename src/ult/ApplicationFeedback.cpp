@@ -22,6 +22,21 @@ void ApplicationFeedback::reportError(const QString& text, bool fatalError) {
         pushInfo(text);
 }
 
+void ApplicationFeedback::startTable(const QStringList& titles) {
+    if (kfx::Application* app = kfx::Application::instance())
+        app->startOutputTable(titles);
+}
+
+void ApplicationFeedback::addTableRow(const QStringList& cells) {
+    if (kfx::Application* app = kfx::Application::instance())
+        app->addOutputTableRow(cells);
+}
+
+void ApplicationFeedback::setTableCells(const QStringList& cells, int firstColumn) {
+    if (kfx::Application* app = kfx::Application::instance())
+        app->setOutputTableCells(cells, firstColumn);
+}
+
 void ApplicationFeedback::keepAlive() { SolveView::instance().processEvents(); }
 
 } // namespace ult

@@ -97,11 +97,9 @@ void LoadCase::parentChanged(kfx::Parent* newParent) {
         usesInitialProblem_ = project->takeInitialProblem();
 }
 
-QString LoadCase::defaultName(int number) {
-    if (number == 0) {
-        const Project* project = currentProject();
+QString LoadCase::defaultName(int number, const Project* project) {
+    if (number == 0)
         number = (project ? project->loadCaseCount() : 0) + 1;
-    }
     return QCoreApplication::translate("ult::LoadCase", "%1 %2")
         .arg(QStringLiteral("Scenario"), 0, QLatin1Char(' '))
         .arg(number, 0, 10, QLatin1Char(' '));
@@ -162,7 +160,7 @@ int LoadCase::status() {
         return 1;
     setDeformationScale(0.0);
     largestDisplacement_ = 0.0;
-    Project* project = currentProject();
+    Project* project = owningProject(*this);
     if (project)
         for (kfx::Part* part : project->parts.elements())
             if (auto* zone = dynamic_cast<Zone*>(part))

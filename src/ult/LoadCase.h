@@ -25,6 +25,7 @@ class Problem;
 namespace ult {
 
 class Matrix;
+class Project;
 
 /// A load case of the ultimate-limit layer ("Scenario N"): its loads, the design-factor set whose
 /// partial factors apply in it, and the problem of the LP matrix that stands for it. The load
@@ -32,8 +33,8 @@ class Matrix;
 class LoadCase : public kfx::LoadCase {
     KFX_OBJECT(LoadCase, kfx::LoadCase)
 public:
-    /// Named "Scenario N" (N the project's count plus 1); the first load case made after a new
-    /// project takes the matrix's first problem at every build.
+    /// Named "Scenario 1" (the project that makes it names it by its own count); the first load case made
+    /// after a new project takes the matrix's first problem at every build.
     LoadCase();
     /// The prototype constructor.
     explicit LoadCase(int prototype);
@@ -101,8 +102,8 @@ public:
     }
     /// Sets the display factor of every load case of the current project to 0.
     static void resetDisplacementScales();
-    /// "Scenario N"; N = 0 means the current project's count plus 1.
-    static QString defaultName(int number);
+    /// "Scenario N"; N = 0 means the count of the project's load cases plus 1 (1 without one).
+    static QString defaultName(int number, const Project* project = nullptr);
     void setDefaultName(int number) { setName(defaultName(number)); }
 
     /// Shows or hides the solution lines of the load case; nothing at this layer.

@@ -152,7 +152,11 @@ LoadCase* Project::loadCase(const unsigned& n) const {
     return nullptr;
 }
 
-LoadCase* Project::createLoadCase() { return new LoadCase(); }
+LoadCase* Project::createLoadCase() {
+    auto* made = new LoadCase();
+    made->setName(LoadCase::defaultName(0, this));
+    return made;
+}
 
 void Project::setLoadCaseCount(const unsigned& n) {
     if (n < loadCases_->count()) {

@@ -94,7 +94,7 @@ public:
     int loadCaseCount() const;
     /// Load case n, counted from 1; null, with a diagnostic, out of range.
     LoadCase* loadCase(const unsigned& n) const;
-    /// A new load case, not yet in the project.
+    /// A new load case, not yet in the project, named by the project's count ("Scenario N").
     virtual LoadCase* createLoadCase();
     /// Grows (new load cases) or shrinks (the first is made current, the last ones are deleted).
     void setLoadCaseCount(const unsigned& n);
@@ -223,6 +223,10 @@ public:
     // ---- Pre-solve checks ----
     /// Appends this layer's pre-solve messages; never clears the list.
     virtual void checkBeforeSolve(DiagnosticMessages& messages);
+    /// Checks the project's geometry, throwing kfx::Exception "Defective geometry encountered - ..."
+    /// for the first defect: the open project through the installed geometry manager, any other
+    /// through a manager of its own, so that a project solved beside the open one is checked alike.
+    virtual void validateGeometry();
     /// Called last by checkBeforeSolve; nothing here.
     virtual void addSolveSummary(DiagnosticMessages& messages) { (void)messages; }
     /// The warning of a problem the solve can continue after.

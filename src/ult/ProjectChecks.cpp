@@ -78,13 +78,21 @@ QString Project::geometryMessage(const kfx::Exception& exception) {
     return text;
 }
 
+void Project::validateGeometry() {
+    const kfx::Application* app = kfx::Application::instance();
+    if (app && app->project() == this) {
+        kfx::GeometryManager::instance().validate();
+        return;
+    }
+    kfx::GeometryManager checker;
+    checker.setProject(this);
+    checker.setReporting(false);
+    checker.validate();
+}
+
 void Project::checkBeforeSolve(DiagnosticMessages& messages) {
     try {
-        // The geometry manager checks the open project's geometry: a project solved beside it
-        // has no geometry there.
-        const kfx::Application* app = kfx::Application::instance();
-        if (app && app->project() == this)
-            kfx::GeometryManager::instance().validate();
+        validateGeometry();
     } catch (const kfx::Exception& e) {
         messages.add(geometryMessage(e),
                      e.isWarning() ? DiagnosticMessages::Warning : DiagnosticMessages::Error);
@@ -177,12 +185,10 @@ void Project::showUnexpectedProblemWarning() {
 QStringList Project::loadsOutsideZones() const {
     QStringList names;
     std::vector<const kfx::Polygon*> polygons;
-    if (kfx::Application* app = kfx::Application::instance())
-        if (auto* current = dynamic_cast<Project*>(app->project()))
-            for (kfx::Part* part : current->parts.elements())
-                if (auto* zone = dynamic_cast<Zone*>(part))
-                    if (auto* polygon = dynamic_cast<const kfx::Polygon*>(zone->firstShape()))
-                        polygons.push_back(polygon);
+    for (kfx::Part* part : parts.elements())
+        if (auto* zone = dynamic_cast<Zone*>(part))
+            if (auto* polygon = dynamic_cast<const kfx::Polygon*>(zone->firstShape()))
+                polygons.push_back(polygon);
     for (LoadCase* lc : loadCases_->elements())
         for (eng::Load* load : lc->loads().elements()) {
             std::vector<geometry::Point> samples;

@@ -30,6 +30,7 @@ QVariant toStore(unsigned int v) { return v; }
             kfx::Variant(static_cast<Type>(convert(stored(#name, QVariant(static_cast<Type>(fallback))))));  \
     }                                                                                                        \
     Type Settings::name() {                                                                                  \
+        const std::lock_guard<std::recursive_mutex> lock(kfx::Settings::valuesMutex());                      \
         if (!name##Value.isDefined())                                                                        \
             read##Key();                                                                                     \
         return static_cast<Type>(name##Value.from());                                                        \
@@ -58,6 +59,7 @@ void Settings::readDefaultOptimizerBrand() {
     defaultOptimizerBrandValue = kfx::Variant(toInt(stored("defaultOptimizerBrand", QVariant(5))));
 }
 int Settings::defaultOptimizerBrand() {
+    const std::lock_guard<std::recursive_mutex> lock(kfx::Settings::valuesMutex());
     if (!defaultOptimizerBrandValue.isDefined())
         readDefaultOptimizerBrand();
     return defaultOptimizerBrandValue.toInt();
@@ -84,6 +86,7 @@ Settings* Settings::instance() {
 }
 
 void Settings::resetLayerSettings() {
+    const std::lock_guard<std::recursive_mutex> lock(kfx::Settings::valuesMutex());
     Settings& s = layerSettings();
     for (kfx::Variant* v :
          {&s.maxIterationsValue, &s.memberAddRatioValue, &s.adaptiveProblemRefinementValue,

@@ -10,7 +10,10 @@ public:                                                                         
     kfx::Variant name##Value;                                                                                \
     void read##Key();                                                                                        \
     Type name();                                                                                             \
-    void set##Key(const Type& value) { name##Value = kfx::Variant(value); }                                  \
+    void set##Key(const Type& value) {                                                                       \
+        const std::lock_guard<std::recursive_mutex> lock(kfx::Settings::valuesMutex());                      \
+        name##Value = kfx::Variant(value);                                                                   \
+    }                                                                                                        \
     void write##Key();
 
 namespace ult {

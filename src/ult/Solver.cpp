@@ -118,6 +118,27 @@ void Solver::log(const QString& text) const {
         app->log(text);
 }
 
+void Solver::startOutputTable(const QStringList& titles) const {
+    if (feedback_)
+        feedback_->startTable(titles);
+    else if (kfx::Application* app = application())
+        app->startOutputTable(titles);
+}
+
+void Solver::addOutputTableRow(const QStringList& cells) const {
+    if (feedback_)
+        feedback_->addTableRow(cells);
+    else if (kfx::Application* app = application())
+        app->addOutputTableRow(cells);
+}
+
+void Solver::setOutputTableCells(const QStringList& cells, int firstColumn) const {
+    if (feedback_)
+        feedback_->setTableCells(cells, firstColumn);
+    else if (kfx::Application* app = application())
+        app->setOutputTableCells(cells, firstColumn);
+}
+
 Solver::~Solver() = default;
 
 bool Solver::factorStrength() const { return project_.solveType() == Project::FactorStrengths; }
@@ -264,11 +285,10 @@ int Solver::solveLoadCase(int i) {
     for (;;) {
         ++evolvingIteration_;
         if (evolving)
-            if (kfx::Application* app = application())
-                app->addOutputTableRow({evolvingIteration_ > N
-                                            ? QStringLiteral("Solving final geometry again")
-                                            : QStringLiteral("Solving evolving geometry, iteration %1")
-                                                  .arg(evolvingIteration_)});
+            addOutputTableRow(
+                {evolvingIteration_ > N
+                     ? QStringLiteral("Solving final geometry again")
+                     : QStringLiteral("Solving evolving geometry, iteration %1").arg(evolvingIteration_)});
         int status = runPasses(i, *lc);
 
         eng::Solution& history = *solution();

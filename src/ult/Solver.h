@@ -3,6 +3,7 @@
 #include "eng/Solver.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 
@@ -134,6 +135,11 @@ private:
     bool factorStrength() const;
     /// A line for the log: to the feedback the caller gave, else to the application's log.
     void log(const QString& text) const;
+    /// The progress table of the solve (the header, a row per pass, the results): to the feedback
+    /// the caller gave, else to the application's output table.
+    void startOutputTable(const QStringList& titles) const;
+    void addOutputTableRow(const QStringList& cells) const;
+    void setOutputTableCells(const QStringList& cells, int firstColumn) const;
     /// Makes the project's next run, with this solver's feedback.
     void newRun();
     /// Whether a stop was asked of the run being made.

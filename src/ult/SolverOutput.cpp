@@ -19,22 +19,11 @@
 namespace ult {
 
 namespace {
-kfx::Application* solverOutputApplication() { return kfx::Application::instance(); }
 
 QString statusWord(const char* text) { return QCoreApplication::translate("Solver", text); }
 
 QString anchor(const QString& target, const QString& text) {
     return QStringLiteral("<a href=\"%1\">%2</a>").arg(target, text);
-}
-
-Project* solverOutputCurrentProject() {
-    kfx::Application* app = solverOutputApplication();
-    return app ? dynamic_cast<Project*>(app->project()) : nullptr;
-}
-
-bool factorStrengthMode() {
-    const Project* p = solverOutputCurrentProject();
-    return p && p->solveType() == Project::FactorStrengths;
 }
 
 /// Output-table column of the first solve cell and of the first statistics cell.
@@ -54,9 +43,6 @@ void Solver::writeHeader(bool quiet) {
             }
     const QString time = QTime::currentTime().toString();
     const QString date = QDate::currentDate().toString();
-    kfx::Application* app = solverOutputApplication();
-    if (!app)
-        return;
     if (!quiet)
         log(QStringLiteral(
                 "Solving problem containing %1 nodes and %2 potential inter-node connections at %3 "
@@ -68,7 +54,7 @@ void Solver::writeHeader(bool quiet) {
         log(QStringLiteral("Solving problem containing %1 nodes at %2 on %3... <br><br>")
                 .arg(nodes)
                 .arg(time, date));
-    const bool fos = factorStrengthMode();
+    const bool fos = factorStrength();
     QStringList titles{tr("Scenario"), tr("Partial factors")};
     if (quiet) {
         titles << (fos ? tr("Adequacy on strength") : tr("Adequacy on load"));
@@ -78,7 +64,7 @@ void Solver::writeHeader(bool quiet) {
             titles << tr("Adequacy on strength");
         titles << tr("Violation%") << tr("Vars added") << tr("Cons added") << tr("Time(secs)");
     }
-    app->startOutputTable(titles);
+    startOutputTable(titles);
 }
 
 void Solver::beginPassRow(bool quiet, int loadCase, const QString& name, const QString& partialFactorSetName,
@@ -87,9 +73,8 @@ void Solver::beginPassRow(bool quiet, int loadCase, const QString& name, const Q
     if (scalingRetries_ > 0)
         return;
     if (!quiet)
-        if (kfx::Application* app = solverOutputApplication())
-            app->addOutputTableRow({QLocale().toString(loadCase), partialFactorSetName, passText,
-                                    QLocale().toString(variables), QLocale().toString(constraints)});
+        addOutputTableRow({QLocale().toString(loadCase), partialFactorSetName, passText,
+                           QLocale().toString(variables), QLocale().toString(constraints)});
     SolveView::instance().processEvents();
 }
 
@@ -102,23 +87,19 @@ void Solver::addSolveCells(bool quiet, double value, double factorOnStrength, in
     if (quiet)
         return;
     QStringList cells{statusText(value, status, true, false)};
-    if (factorStrengthMode())
+    if (factorStrength())
         cells << fosResultText(factorOnStrength, searchStatus, searchMessage, final, final, false);
-    if (kfx::Application* app = solverOutputApplication())
-        app->setOutputTableCells(cells, solveColumn);
+    setOutputTableCells(cells, solveColumn);
 }
 
 void Solver::addPassStatistics(bool quiet, double violationPercent, int variablesAdded, int constraintsAdded,
                                double seconds) {
     if (quiet)
         return;
-    kfx::Application* app = solverOutputApplication();
-    if (!app)
-        return;
-    const int column = factorStrengthMode() ? statisticsColumn + 1 : statisticsColumn;
-    app->setOutputTableCells({QString::number(violationPercent, 'g', 6), QLocale().toString(variablesAdded),
-                              QLocale().toString(constraintsAdded), QString::number(seconds, 'g', 6)},
-                             column);
+    const int column = factorStrength() ? statisticsColumn + 1 : statisticsColumn;
+    setOutputTableCells({QString::number(violationPercent, 'g', 6), QLocale().toString(variablesAdded),
+                         QLocale().toString(constraintsAdded), QString::number(seconds, 'g', 6)},
+                        column);
     if (executeMode())
         writeToConsole(QStringLiteral("\n"));
 }
@@ -130,10 +111,9 @@ void Solver::addResultRow(bool quiet, int loadCase, const QString& name, const Q
     if (!quiet)
         return;
     const QString result =
-        factorStrengthMode() ? fosResultText(factorOnStrength, searchStatus, searchMessage, true, true, false)
-                             : statusText(value, status, true, false);
-    if (kfx::Application* app = solverOutputApplication())
-        app->addOutputTableRow({QLocale().toString(loadCase), partialFactorSetName, result});
+        factorStrength() ? fosResultText(factorOnStrength, searchStatus, searchMessage, true, true, false)
+                         : statusText(value, status, true, false);
+    addOutputTableRow({QLocale().toString(loadCase), partialFactorSetName, result});
 }
 
 QString Solver::statusText(double value, int status, bool useLink, bool withExplanation) {
@@ -152,7 +132,7 @@ QString Solver::statusText(double value, int status, bool useLink, bool withExpl
         plain = number;
         QString linked = plain;
         if (withExplanation)
-            if (Project* p = solverOutputCurrentProject()) {
+            if (Project* p = project()) {
                 const QString explanation = p->solutionExplanation();
                 if (!explanation.isEmpty()) {
                     QStringList& full = SolveView::fullMessages();
@@ -251,8 +231,8 @@ QString Solver::progressText(int loadCase, int pass, double value, int status, d
                              int members, double seconds) {
     const auto number = [](double v) { return QString::number(v, 'g', 6); };
     QString line = QStringLiteral("Scenario %1, pass %2: ").arg(loadCase).arg(pass);
-    if (factorStrengthMode()) {
-        Project* p = solverOutputCurrentProject();
+    if (factorStrength()) {
+        Project* p = project();
         line += QStringLiteral("factor on strength %1").arg(number(factorOnStrength));
         if (const FOSFinder* search = p ? p->fosFinder() : nullptr) {
             if (search->hasLowBracket() && search->hasHighBracket())
@@ -267,7 +247,7 @@ QString Solver::progressText(int loadCase, int pass, double value, int status, d
     }
     // In a factor-on-strength search a lock is an outcome of the factor tried, not of the model.
     const QString load =
-        factorStrengthMode() && status == mpl::Infeasible
+        factorStrength() && status == mpl::Infeasible
             ? QStringLiteral("no mechanism at this factor on strength")
             : QStringLiteral("adequacy on load(s) %1").arg(statusText(value, status, false, false));
     line +=
@@ -278,7 +258,7 @@ QString Solver::progressText(int loadCase, int pass, double value, int status, d
 QString Solver::passStatusText(int loadCase, int pass, double value, int status, double factorOnStrength,
                                int searchStatus) {
     const QString load = statusText(value, status, false, false);
-    if (!factorStrengthMode())
+    if (!factorStrength())
         return QStringLiteral(
                    "Solving - please wait... (scenario: %1 | iteration: %2 | adequacy on load(s): %3)")
             .arg(loadCase)
@@ -335,7 +315,7 @@ QString Solver::failureReasonText(int status, int searchStatus, bool strength, b
 QString Solver::summaryText(int loadCaseCount, bool anyConverged, bool anyFailed, double best,
                             int criticalStatus, int criticalSearchStatus, const QString& criticalMessage,
                             const QString& criticalName) {
-    const bool fos = factorStrengthMode();
+    const bool fos = factorStrength();
     QString label;
     if (project()->formulation() == 1)
         label = tr("Solution");

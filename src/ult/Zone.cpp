@@ -52,7 +52,9 @@ Zone::Zone(eng::PhysicalDefinition* definition) : eng::Zone(definition) {
 Zone::Zone(int prototype) : eng::Zone(prototype) {}
 
 Zone::~Zone() {
-    if (Project* project = zoneCurrentProject())
+    // The loads on the zone are held by its own project's load cases.
+    auto* owner = dynamic_cast<Project*>(parent());
+    if (Project* project = owner ? owner : parent() ? nullptr : zoneCurrentProject())
         for (LoadCase* loadCase : project->loadCases().elements())
             loadCase->removeZoneLoads(this);
     if (materials_) {
@@ -245,14 +247,14 @@ void Zone::addViolatedYieldPoints() {
 }
 
 bool Zone::updatePressureLoadViews() {
-    if (Project* project = zoneCurrentProject())
+    if (Project* project = solvedProject())
         project->updateZonePressureLoads(this);
     return false;
 }
 
 void Zone::copyFrom(const eng::Zone* source) {
     eng::Zone::copyFrom(source);
-    if (Project* project = zoneCurrentProject())
+    if (Project* project = solvedProject())
         project->copyZoneLoads(this, const_cast<eng::Zone*>(source));
 }
 

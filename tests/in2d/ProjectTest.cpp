@@ -9,7 +9,9 @@
 #include "in2d/DesignFactors.h"
 #include "in2d/GeometryManager.h"
 #include "in2d/MaterialCutoff.h"
+#include "in2d/MaterialMohrCoulomb.h"
 #include "in2d/MaterialVoid.h"
+#include "in2d/PhysicalDefinition.h"
 #include "in2d/PoreWaterPressure.h"
 #include "in2d/PoreWaterPressureLinear.h"
 #include "in2d/Scenario.h"
@@ -165,6 +167,27 @@ TEST_F(ProjectTest, AllEighteenKeysComeBackFromTheFile) {
     EXPECT_TRUE(third->isWaterTableActive());
     EXPECT_FALSE(third->useRuCoefficient());
     EXPECT_EQ(third->ru(), 0.0);
+}
+
+// A project beside the open one checks names against what it holds itself: a material name the
+// open project uses is free in it, one it uses already is refused, and its new scenarios are
+// numbered by its own count.
+TEST_F(ProjectTest, AProjectBesideTheOpenOneNamesByWhatItHolds) {
+    entry("Clay", std::make_unique<in2d::MaterialMohrCoulomb>(10.0, 0.0));
+    project->setLoadCaseCount(3);
+    in2d::Project beside;
+    auto* first = new in2d::PhysicalDefinition(std::make_unique<in2d::MaterialMohrCoulomb>(5.0, 0.0));
+    beside.addDefaultPhysicalDefinition(first);
+    first->setName("Clay");
+    EXPECT_EQ(first->name(), "Clay") << "the open project's name is free beside it";
+    auto* second = new in2d::PhysicalDefinition(std::make_unique<in2d::MaterialMohrCoulomb>(6.0, 0.0));
+    beside.addDefaultPhysicalDefinition(second);
+    second->setName("Silt");
+    second->setName("Clay");
+    EXPECT_EQ(second->name(), "Silt") << "a name the project holds is refused";
+
+    beside.setLoadCaseCount(2);
+    EXPECT_EQ(beside.loadCaseNames(), QStringList({"Scenario 1", "Scenario 2"}));
 }
 
 TEST_F(ProjectTest, AfterReadingTheZoneCountersCoverTheZonesAndScenariosTakeTheirDefaultNames) {
@@ -404,7 +427,7 @@ TEST_F(ProjectTest, TheWaterTableSplitIsUndoneByReset) {
 
     project->buildProblem();
     EXPECT_TRUE(project->waterTableGeometryInserted());
-    in2d::GeometryManager* manager = in2d::GeometryManager::instance();
+    const in2d::GeometryManager* manager = project->waterTableSplit();
     ASSERT_NE(manager, nullptr);
     ASSERT_EQ(manager->crossedSolids().size(), 1u);
     EXPECT_EQ(manager->crossedSolids()[0], left);
@@ -435,7 +458,8 @@ TEST_F(ProjectTest, ASolidWhollyBelowTheTableIsMarkedNotSplit) {
     project->buildProblem();
     EXPECT_TRUE(project->isBelowWaterTable(left));
     EXPECT_TRUE(project->isBelowWaterTable(right));
-    EXPECT_TRUE(in2d::GeometryManager::instance()->addedZones().empty());
+    ASSERT_NE(project->waterTableSplit(), nullptr);
+    EXPECT_TRUE(project->waterTableSplit()->addedZones().empty());
     project->reset();
     EXPECT_FALSE(project->isBelowWaterTable(left));
     EXPECT_FALSE(dynamic_cast<in2d::Zone*>(left)->isBelowWaterTable());

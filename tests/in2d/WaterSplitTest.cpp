@@ -75,8 +75,9 @@ TEST_F(WaterSplit, SolidsTouchingTheWaterLineAreNotCut) {
     ASSERT_NE(between, nullptr);
 
     project->buildProblem();
-    EXPECT_TRUE(in2d::GeometryManager::instance()->crossedSolids().empty());
-    EXPECT_TRUE(in2d::GeometryManager::instance()->addedZones().empty());
+    ASSERT_NE(project->waterTableSplit(), nullptr);
+    EXPECT_TRUE(project->waterTableSplit()->crossedSolids().empty());
+    EXPECT_TRUE(project->waterTableSplit()->addedZones().empty());
     EXPECT_TRUE(lower->isActive() && upper->isActive());
     EXPECT_TRUE(belowTable(lower));
     EXPECT_FALSE(belowTable(upper));
@@ -105,7 +106,7 @@ TEST_F(WaterSplit, TheCutIsABoundaryBetweenThePiecesAndTheBoundariesBorderThem) 
     const std::size_t parts = project->parts.count();
 
     project->buildProblem();
-    in2d::GeometryManager* manager = in2d::GeometryManager::instance();
+    const in2d::GeometryManager* manager = project->waterTableSplit();
     ASSERT_EQ(manager->addedZones().size(), 2u);
     const eng::Zone* below = manager->addedZones()[0];
     const eng::Zone* above = manager->addedZones()[1];

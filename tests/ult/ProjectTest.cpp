@@ -147,7 +147,7 @@ TEST_F(UltTest, LoadCasesAreNumberedAndCountedFromOne) {
     EXPECT_EQ(project->loadCase(1)->name(), "Scenario 1");
     project->setLoadCaseCount(3);
     EXPECT_EQ(project->loadCaseNames(), QStringList({"Scenario 1", "Scenario 2", "Scenario 3"}));
-    EXPECT_EQ(ult::LoadCase::defaultName(0), "Scenario 4");
+    EXPECT_EQ(ult::LoadCase::defaultName(0, project), "Scenario 4");
     EXPECT_EQ(ult::LoadCase::defaultName(7), "Scenario 7");
     project->loadCase(3)->makeCurrent();
     project->setLoadCaseCount(1);

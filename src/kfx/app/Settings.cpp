@@ -57,6 +57,7 @@ void write(const char* name, const QVariant& value) {
 #define KFX_DEFINE_READ_ONLY_SETTING(Type, key, Key, convert, fallback)                                      \
     void Settings::load##Key() { key##Value = Variant(convert(read(#key, QVariant(fallback)))); }            \
     Type Settings::key() {                                                                                   \
+        const std::lock_guard<std::recursive_mutex> lock(valuesMutex());                                     \
         if (!key##Value.isDefined())                                                                         \
             load##Key();                                                                                     \
         return convert(key##Value.toQVariant());                                                             \
@@ -66,6 +67,7 @@ void write(const char* name, const QVariant& value) {
     KFX_DEFINE_READ_ONLY_SETTING(Type, key, Key, convert, fallback)                                          \
     void Settings::save##Key() { write(#key, QVariant(convert(key##Value.toQVariant()))); }                  \
     void Settings::set##Key(const Type& value) {                                                             \
+        const std::lock_guard<std::recursive_mutex> lock(valuesMutex());                                     \
         key##Value = Variant(value);                                                                         \
         save##Key();                                                                                         \
     }
@@ -144,7 +146,13 @@ QString& Settings::storeApplicationName() {
     return name;
 }
 
+std::recursive_mutex& Settings::valuesMutex() {
+    static std::recursive_mutex mutex;
+    return mutex;
+}
+
 QSettings& Settings::qSettings() {
+    const std::lock_guard<std::recursive_mutex> lock(valuesMutex());
     std::unique_ptr<QSettings>& store = storeHolder();
     if (!store) {
         const QString application =
@@ -155,7 +163,10 @@ QSettings& Settings::qSettings() {
     return *store;
 }
 
-void Settings::resetStore() { storeHolder().reset(); }
+void Settings::resetStore() {
+    const std::lock_guard<std::recursive_mutex> lock(valuesMutex());
+    storeHolder().reset();
+}
 
 QString Settings::key(const QString& name) { return QStringLiteral("/defaultOptions/") + name; }
 
@@ -234,17 +245,20 @@ void Settings::readIsImperialUnits() {
 }
 
 bool Settings::imperialUnits() {
+    const std::lock_guard<std::recursive_mutex> lock(valuesMutex());
     if (!isImperialUnits.isDefined())
         readIsImperialUnits();
     return isImperialUnits.toBool();
 }
 
 void Settings::setImperialUnits(bool imperial) {
+    const std::lock_guard<std::recursive_mutex> lock(valuesMutex());
     isImperialUnits = Variant(imperial);
     qSettings().setValue(key(QStringLiteral("isImperialUnits")), imperial);
 }
 
 bool Settings::viewAll() {
+    const std::lock_guard<std::recursive_mutex> lock(valuesMutex());
     if (!viewAll_)
         viewAll_ = toBool(qSettings().value(key(QStringLiteral("viewAll")), true));
     return *viewAll_;

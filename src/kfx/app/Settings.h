@@ -9,6 +9,7 @@
 #include <QStringList>
 #include <QVariant>
 #include <functional>
+#include <mutex>
 #include <optional>
 
 class QSettings;
@@ -40,7 +41,8 @@ public:
 
 /// Typed access to the preferences kept in the settings store under "/defaultOptions/". One object
 /// per layer, registered under the layer's level name; the application constructors choose the
-/// level. Interface thread only.
+/// level. The cached values may be read and set from any thread (under valuesMutex); the rest is
+/// the interface thread's.
 class Settings : public BaseSettings {
 public:
     /// A settings object that is not registered (tests, and the layer classes' base part).
@@ -73,6 +75,9 @@ public:
     static void resetStore();
     /// The full store key of a preference: "/defaultOptions/" followed by its name.
     static QString key(const QString& name);
+    /// Held while a cached value of any layer's settings is read from the store, set or written,
+    /// and while the store is made: the solves of two threads may read a value first at once.
+    static std::recursive_mutex& valuesMutex();
 
     /// The window margin and the recent-file limit.
     static constexpr int windowMargin = 30;

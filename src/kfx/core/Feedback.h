@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include <atomic>
 
@@ -36,6 +37,14 @@ public:
     virtual void reportError(const QString& text, bool fatalError = false) {
         (void)fatalError;
         pushInfo(text);
+    }
+    /// The operation's table of progress rows (a solve's passes): a new table with its titles, a
+    /// row, and cells of the last row from the column given (counted from 0).
+    virtual void startTable(const QStringList& titles) { (void)titles; }
+    virtual void addTableRow(const QStringList& cells) { (void)cells; }
+    virtual void setTableCells(const QStringList& cells, int firstColumn) {
+        (void)cells;
+        (void)firstColumn;
     }
     /// Called now and then by the operation on its own thread: the place to process pending
     /// interface events. It never blocks for long.

@@ -32,10 +32,6 @@ GeometryManager::View*& installedView() {
     return view;
 }
 
-Project* geometryManagerCurrentProject() {
-    return Application::exists() ? Application::instance()->project() : nullptr;
-}
-
 int keyOf(const Object* object) { return object ? List::instance().key(object) : 0; }
 
 /// The object registered under the key is still the one seen then.
@@ -83,6 +79,12 @@ std::unique_ptr<GeometryManager> GeometryManager::install(std::unique_ptr<Geomet
 }
 
 void GeometryManager::setView(View* view) { installedView() = view; }
+
+Project* GeometryManager::project() const {
+    if (project_)
+        return project_;
+    return Application::exists() ? Application::instance()->project() : nullptr;
+}
 
 GeometryManager::View& GeometryManager::view() {
     static View headless;
@@ -248,7 +250,7 @@ bool GeometryManager::splitLineAt(StraightLine* line, Point* point) {
     Shape* duplicateOfNew = nullptr;
     Shape* duplicateOfShortened = nullptr;
     if (!line->splitAt(point, newLine, duplicateOfNew, duplicateOfShortened)) {
-        Project* project = geometryManagerCurrentProject();
+        Project* project = this->project();
         if (!(project && project->suppressesSplitMessages()))
             report(QStringLiteral("Could not split"));
         return false;
@@ -351,19 +353,19 @@ void GeometryManager::runValidator(GeometryValidator& validator) {
 // ---- collections ----
 
 void GeometryManager::collectFacets(std::vector<Facet*>& out, bool include) {
-    if (Project* project = geometryManagerCurrentProject())
+    if (Project* project = this->project())
         for (Part* part : std::vector<Part*>(project->parts.elements()))
             collectFacetsOf(part, out, include);
 }
 
 void GeometryManager::collectPoints(std::vector<Point*>& out) {
-    if (Project* project = geometryManagerCurrentProject())
+    if (Project* project = this->project())
         for (Part* part : std::vector<Part*>(project->parts.elements()))
             collectPointsOf(part, out);
 }
 
 void GeometryManager::collectLines(std::vector<Line*>& out) {
-    if (Project* project = geometryManagerCurrentProject())
+    if (Project* project = this->project())
         for (Part* part : std::vector<Part*>(project->parts.elements()))
             collectLinesOf(part, out);
 }
@@ -474,6 +476,7 @@ void GeometryManager::adoptOrphan(Shape* shape) {
     const int key = keyOf(shape);
     if (!shape || key == 0 || shape->parent())
         return;
+    const std::lock_guard<std::recursive_mutex> lock(orphansMutex_);
     for (const auto& o : orphans_)
         if (o.first == shape && o.second == key)
             return;
@@ -481,6 +484,7 @@ void GeometryManager::adoptOrphan(Shape* shape) {
 }
 
 void GeometryManager::releaseOrphans(bool all) {
+    const std::lock_guard<std::recursive_mutex> lock(orphansMutex_);
     // Lines before points: a line that goes lets go of its points.
     for (int pass = 0; pass < 2; ++pass) {
         bool more = true;

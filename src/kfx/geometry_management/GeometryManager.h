@@ -4,6 +4,7 @@
 
 #include <map>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 namespace kfx {
@@ -16,6 +17,7 @@ class Object;
 class Part;
 class Point;
 class Polygon;
+class Project;
 class Shape;
 class StraightLine;
 
@@ -63,6 +65,14 @@ public:
     /// The interface the manager reports to; null (the default) is headless.
     static void setView(View* view);
     static View& view();
+
+    /// The project whose geometry the manager edits and collects: the one set, else the
+    /// application's open project (the installed manager's case). A solve that edits the geometry
+    /// of its own project makes a manager of its own for it, so that another project solved beside
+    /// it, or open in the window, is never touched.
+    Project* project() const;
+    /// Sets the project edited (not owned; it outlives the manager); null for the open project.
+    void setProject(Project* project) { project_ = project; }
 
     // ---- point and line operations ----
 
@@ -215,6 +225,9 @@ private:
     std::vector<int> removedKeys_;
     std::multimap<Line*, Line*> splitHistory_;
     bool reporting_ = true;
+    Project* project_ = nullptr;
+    /// Shapes may be handed to the installed manager from the threads of two solves at once.
+    std::recursive_mutex orphansMutex_;
     std::vector<std::pair<Shape*, int>> orphans_;
 };
 

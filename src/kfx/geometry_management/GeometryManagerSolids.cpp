@@ -119,9 +119,8 @@ bool GeometryManager::deleteShape(Shape* shape) {
         return allowed && mergePoints(a, point);
     }
     if (auto* construction = dynamic_cast<ConstructionLine*>(shape)) {
-        if (Application::exists())
-            if (Project* project = Application::instance()->project())
-                project->removeConstructionLine(construction);
+        if (Project* project = this->project())
+            project->removeConstructionLine(construction);
         construction->remove();
         return true;
     }
@@ -263,7 +262,7 @@ bool GeometryManager::checkPolygon(Polygon* polygon, bool& changed) {
         std::vector<Polygon*> common, firstPieces, secondPieces;
         std::vector<Polygon::Crossing> crossings;
         if (round >= maxResolutions || !first || !second ||
-            !first->decomposeOverlap(*second, common, firstPieces, secondPieces, crossings)) {
+            !first->decomposeOverlap(*second, common, firstPieces, secondPieces, crossings, *this)) {
             report(overlapFailure);
             diagnostic(overlapFailure, "kfx::GeometryManager::checkPolygon", __LINE__, solidsSource);
             break;
@@ -307,7 +306,7 @@ bool GeometryManager::checkOverlapping(bool resolve, bool& changed) {
         std::vector<Polygon*> common, firstPieces, secondPieces;
         std::vector<Polygon::Crossing> crossings;
         if (round >= maxResolutions || !first || !second ||
-            !first->decomposeOverlap(*second, common, firstPieces, secondPieces, crossings)) {
+            !first->decomposeOverlap(*second, common, firstPieces, secondPieces, crossings, *this)) {
             report(overlapFailure);
             diagnostic(overlapFailure, "kfx::GeometryManager::checkOverlapping", __LINE__, solidsSource);
             return true;

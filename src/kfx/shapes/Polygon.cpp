@@ -943,18 +943,18 @@ bool Polygon::overlaps(const Facet& other) const {
 
 namespace {
 /// Makes the point a vertex of the facet's outline when it lies inside one of its edges.
-void insertIntoBoundary(Facet& facet, Point* p) {
+void insertIntoBoundary(GeometryManager& manager, Facet& facet, Point* p) {
     int i = 0;
     double t = 0.0;
     if (!facet.edgeAt(*p, i, t) || !compare(t, ">", 0.0) || !compare(t, "<", 1.0))
         return;
     if (auto* line = dynamic_cast<StraightLine*>(facet.line(i)))
-        GeometryManager::instance().splitLineAt(line, p);
+        manager.splitLineAt(line, p);
 }
 
 /// The point a cut made, or the model point already polygonAt its place (the cut point is then deleted).
-Point* settle(Point* cut) {
-    Point* existing = GeometryManager::instance().findPointAt(cut->x(), cut->y(), cut->z(), cut);
+Point* settle(GeometryManager& manager, Point* cut) {
+    Point* existing = manager.findPointAt(cut->x(), cut->y(), cut->z(), cut);
     if (!existing)
         return cut;
     delete cut;
@@ -963,7 +963,8 @@ Point* settle(Point* cut) {
 } // namespace
 
 bool Polygon::decomposeOverlap(Polygon& other, std::vector<Polygon*>& C, std::vector<Polygon*>& PA,
-                               std::vector<Polygon*>& PB, std::vector<Crossing>& X, bool cutOther) {
+                               std::vector<Polygon*>& PB, std::vector<Crossing>& X, GeometryManager& manager,
+                               bool cutOther) {
     // Both outlines are walked anticlockwise, so that either orientation gives the same solids.
     const std::unique_ptr<Polygon> viewA = anticlockwiseView(*this);
     const std::unique_ptr<Polygon> viewB = anticlockwiseView(other);
@@ -972,10 +973,10 @@ bool Polygon::decomposeOverlap(Polygon& other, std::vector<Polygon*>& C, std::ve
     VertexList LA, LB;
     const bool found = A.buildVertexLists(B, LA, LB, X);
     for (const Crossing& c : X) {
-        GeometryManager::instance().addObject(c.point);
-        insertIntoBoundary(*this, c.point);
+        manager.addObject(c.point);
+        insertIntoBoundary(manager, *this, c.point);
         if (cutOther)
-            insertIntoBoundary(other, c.point);
+            insertIntoBoundary(manager, other, c.point);
     }
     if (found) {
         const auto family = [](VertexList& first, VertexList& second, int d, std::vector<Polygon*>& out) {
@@ -1056,8 +1057,8 @@ bool Polygon::decomposeOverlap(Polygon& other, std::vector<Polygon*>& C, std::ve
     const int edgeO = cuts[io].second;
     const int edgeT = cuts[it].second;
     dropCuts(o, t);
-    o = settle(o);
-    t = t == o ? o : settle(t);
+    o = settle(manager, o);
+    t = t == o ? o : settle(manager, t);
     if (Point* v = outer.point(edgeO); v && samePlace(v, o) && v != o) {
         if (!o->parent() && !o->isObserved())
             delete o;
@@ -1068,10 +1069,10 @@ bool Polygon::decomposeOverlap(Polygon& other, std::vector<Polygon*>& C, std::ve
             delete t;
         t = v;
     }
-    GeometryManager::instance().addObject(o);
-    GeometryManager::instance().addObject(t);
-    insertIntoBoundary(outer, o);
-    insertIntoBoundary(outer, t);
+    manager.addObject(o);
+    manager.addObject(t);
+    insertIntoBoundary(manager, outer, o);
+    insertIntoBoundary(manager, outer, t);
     const int N = outer.numPoints();
     const int Eo = outer.pointIndex(o);
     const int Et = outer.pointIndex(t);
@@ -1125,9 +1126,9 @@ bool Polygon::decomposeOverlap(Polygon& other, std::vector<Polygon*>& C, std::ve
     for (Point* p : S)
         P2->addPoint(p);
     P2->close();
-    const auto splitLast = [](Polygon* P, Point* polygonAt) {
+    const auto splitLast = [&manager](Polygon* P, Point* polygonAt) {
         if (auto* l = dynamic_cast<StraightLine*>(P->lines().empty() ? nullptr : P->lines().back()))
-            GeometryManager::instance().splitLineAt(l, polygonAt);
+            manager.splitLineAt(l, polygonAt);
     };
     if (dF.first && !F.empty())
         splitLast(P2, F.front());

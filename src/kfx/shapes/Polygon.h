@@ -9,6 +9,7 @@
 
 namespace kfx {
 
+class GeometryManager;
 class Node;
 class StraightLine;
 
@@ -141,10 +142,11 @@ public:
     bool overlaps(const Facet& other) const override;
     /// Cuts the two polygons into their common parts, this one's own parts and the other's own
     /// parts (new polygons owned by the caller). Crossing points are inserted into this outline,
-    /// and into the other's unless cutOther is false (a cutter that is not part of the model).
+    /// and into the other's unless cutOther is false (a cutter that is not part of the model). The
+    /// manager makes the edits, in the project it edits.
     bool decomposeOverlap(Polygon& other, std::vector<Polygon*>& common, std::vector<Polygon*>& mine,
                           std::vector<Polygon*>& theirs, std::vector<Crossing>& crossings,
-                          bool cutOther = true);
+                          GeometryManager& manager, bool cutOther = true);
     /// The pieces of the polygon on both sides of a line between two model points.
     bool splitByLine(const StraightLine& line, std::vector<Polygon*>& pieces) const;
     /// The polygon that joins this one and the other across their one common edge.

@@ -40,6 +40,17 @@ namespace planemodel {
 
 using Outline = std::vector<std::pair<double, double>>;
 
+/// Sets the cells of the table's last row from the column given, widening the row as needed.
+inline void setLastRowCells(QList<QStringList>& rows, const QStringList& cells, int firstColumn) {
+    if (rows.isEmpty())
+        return;
+    QStringList& row = rows.last();
+    while (row.size() < firstColumn + cells.size())
+        row << QString();
+    for (int k = 0; k < cells.size(); ++k)
+        row[firstColumn + k] = cells[k];
+}
+
 /// Swallows message boxes; keeps the log lines.
 class QuietMessenger : public kfx::Messenger {
 public:
@@ -52,13 +63,7 @@ public:
     void startTable(int) override { rows.clear(); }
     void addTableRow(const QStringList& cells) override { rows << cells; }
     void setTableCells(const QStringList& cells, int firstColumn) override {
-        if (rows.isEmpty())
-            return;
-        QStringList& row = rows.last();
-        while (row.size() < firstColumn + cells.size())
-            row << QString();
-        for (int k = 0; k < cells.size(); ++k)
-            row[firstColumn + k] = cells[k];
+        setLastRowCells(rows, cells, firstColumn);
     }
     /// The log and the output table as text, for a failure message.
     std::string transcript() const {

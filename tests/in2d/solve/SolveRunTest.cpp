@@ -3,11 +3,17 @@
 
 #include "PlaneModel.h"
 #include "SlopeModels.h"
+#include "in2d/GeometryManager.h"
 #include "in2d/WaterPressureTable.h"
 #include "kfx/core/Feedback.h"
+#include "kfx/part/Part.h"
+#include "kfx/shapes/Point.h"
+#include "kfx/shapes/Polygon.h"
+#include "ult/DiagnosticMessages.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -63,17 +69,17 @@ TEST(SolveRuns, ProjectsSolvedOneAfterTheOtherGiveTheirOwnFactors) {
     }
 }
 
-/// The pair of models solved side by side: a footing on frictional soil with weight, in a project
-/// the application does not hold, and a slope under a water table, whose weight the adequacy factor
-/// scales, in the application's open project (the water-table split edits the open project's
-/// geometry). Their builds, water, searches and programs differ.
+/// The pair of models solved side by side: a footing on frictional soil with weight, in the
+/// application's open project, and a slope under a water table, whose weight the adequacy factor
+/// scales, in a project the application does not hold: the water-table split edits the slope's own
+/// geometry, never the open project's. Their builds, water, searches and programs differ.
 class SideBySidePair {
 public:
-    explicit SideBySidePair(planemodel::Session& session) : footing_(std::make_unique<in2d::Project>()) {
+    explicit SideBySidePair(planemodel::Session& session) : slope_(std::make_unique<in2d::Project>()) {
+        footing_ = new in2d::Project();
+        session.app->setProject(footing_);
+        session.project = footing_;
         planemodel::buildFooting(*footing_, sandFooting());
-        slope_ = new in2d::Project();
-        session.app->setProject(slope_);
-        session.project = slope_;
         slopemodels::Slope slope = slopemodels::twoToOneSlope();
         slope.factorOnStrength = false;
         slopemodels::build(*slope_, slope);
@@ -86,25 +92,50 @@ public:
     in2d::Project& project(int k) { return k == 0 ? *footing_ : *slope_; }
 
 private:
-    std::unique_ptr<in2d::Project> footing_;
-    in2d::Project* slope_ = nullptr;
+    in2d::Project* footing_ = nullptr;
+    std::unique_ptr<in2d::Project> slope_;
 };
 
-/// Keeps the lines a solve reports to it.
+/// Keeps the lines and the progress table a solve reports to it; a hook runs where the solve keeps
+/// its caller alive (between the steps of its linear programs).
 class LineFeedback : public kfx::Feedback {
 public:
     void pushInfo(const QString& text) override {
         const std::lock_guard<std::mutex> lock(mutex_);
         lines_ << text;
     }
+    void startTable(const QStringList& titles) override {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        rows_ = {titles};
+    }
+    void addTableRow(const QStringList& cells) override {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        rows_ << cells;
+    }
+    void keepAlive() override {
+        if (onKeepAlive)
+            onKeepAlive(*this);
+    }
+    void setTableCells(const QStringList& cells, int firstColumn) override {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        planemodel::setLastRowCells(rows_, cells, firstColumn);
+    }
     QString text() const {
         const std::lock_guard<std::mutex> lock(mutex_);
         return lines_.join(QLatin1Char('\n'));
     }
+    /// The table, the titles first.
+    QList<QStringList> rows() const {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        return rows_;
+    }
+
+    std::function<void(LineFeedback&)> onKeepAlive;
 
 private:
     mutable std::mutex mutex_;
     QStringList lines_;
+    QList<QStringList> rows_;
 };
 
 planemodel::SolveResult solveCoarse(in2d::Project& project) {
@@ -121,9 +152,16 @@ TEST(SolveRuns, ProjectsSolvedSideBySideGiveTheirOwnFactors) {
     double alone[2] = {};
     for (int k = 0; k < 2; ++k) {
         SideBySidePair pair(session);
+        const std::size_t openParts = pair.project(0).parts.count();
         const planemodel::SolveResult r = solveCoarse(pair.project(k));
         ASSERT_TRUE(r.answered) << session.messenger.transcript();
         alone[k] = r.factor;
+        if (k == 1) {
+            // The slope was split at its water table, in its own project alone.
+            ASSERT_NE(pair.project(1).waterTableSplit(), nullptr);
+            EXPECT_FALSE(pair.project(1).waterTableSplit()->addedZones().empty());
+            EXPECT_EQ(pair.project(0).parts.count(), openParts);
+        }
     }
     ASSERT_GT(std::fabs(alone[1] - alone[0]), 1e-3 * alone[0]) << "two different answers";
 
@@ -143,6 +181,7 @@ TEST(SolveRuns, ProjectsSolvedSideBySideGiveTheirOwnFactors) {
     planemodel::SolveResult results[2];
     std::thread threads[2];
     session.messenger.lines.clear();
+    session.messenger.rows.clear();
     for (int k = 0; k < 2; ++k) {
         pair.project(k).solver().setFeedback(&feedbacks[k]);
         threads[k] = std::thread([&results, &pair, k] { results[k] = solveCoarse(pair.project(k)); });
@@ -154,9 +193,111 @@ TEST(SolveRuns, ProjectsSolvedSideBySideGiveTheirOwnFactors) {
         EXPECT_EQ(results[k].factor, alone[k]) << k;
         EXPECT_TRUE(feedbacks[k].text().contains(QStringLiteral("Adequacy factor on applied load(s) is")))
             << feedbacks[k].text().toStdString();
+        // The solve's own table: its titles, then a row per pass, each with its pass statistics.
+        const QList<QStringList> rows = feedbacks[k].rows();
+        ASSERT_GE(rows.size(), 2) << k;
+        EXPECT_EQ(rows.first().value(0), QStringLiteral("Scenario")) << k;
+        for (int r = 1; r < rows.size(); ++r)
+            EXPECT_EQ(rows[r].size(), rows.first().size())
+                << k << " row " << r << ": " << rows[r].join(' ').toStdString();
     }
     EXPECT_FALSE(session.messenger.lines.join(QLatin1Char('\n')).contains(QStringLiteral("Adequacy factor")))
         << session.messenger.transcript();
+    EXPECT_TRUE(session.messenger.rows.isEmpty()) << "no row of either solve reaches the application's table";
+}
+
+// A stop reaches the solve through the feedback its caller gave: a stop of that feedback ends the
+// solve without an answer, while the application's stop request, meant for another solve, leaves it
+// to its answer.
+TEST(SolveRuns, ASolveStopsOnItsOwnFeedbackAlone) {
+    planemodel::Session session;
+    const double alone = solveInNewProject(session, sandFooting());
+    struct Case {
+        const char* name;
+        bool ownStop;
+        bool answered;
+    };
+    const Case cases[] = {{"its own feedback stopped", true, false},
+                          {"the application's stop request", false, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto* project = new in2d::Project();
+        session.app->setProject(project);
+        session.project = project;
+        planemodel::buildFooting(*project, sandFooting());
+        LineFeedback feedback;
+        // The stop comes while the first program is solved, as a stop from a window would.
+        feedback.onKeepAlive = [own = c.ownStop](LineFeedback& f) {
+            if (own)
+                f.cancel();
+            else
+                kfx::Application::setStopRequested(true);
+        };
+        project->solver().setFeedback(&feedback);
+        const planemodel::SolveResult r = planemodel::solve(*project, 60);
+        kfx::Application::setStopRequested(false);
+        EXPECT_EQ(r.answered, c.answered) << feedback.text().toStdString();
+        if (c.answered)
+            EXPECT_EQ(r.factor, alone);
+        else
+            EXPECT_EQ(r.status, mpl::Stopped);
+        project->solver().setFeedback(nullptr);
+        if (ult::SolveRun* run = project->solveRun())
+            run->setFeedback(nullptr);
+    }
+}
+
+/// The geometry texts of the project's check before a solve.
+QString geometryFaults(in2d::Project& project) {
+    DiagnosticMessages messages;
+    project.checkBeforeSolve(messages);
+    QStringList found;
+    for (int level : {DiagnosticMessages::Warning, DiagnosticMessages::Error})
+        for (const QString& text : messages.texts(level))
+            if (text.contains(QStringLiteral("Defective geometry")))
+                found << text;
+    return found.join(QLatin1Char('\n'));
+}
+
+/// Puts a model point on top of the first corner of the project's first solid, in a part of its
+/// own: two points at one place.
+void addCoincidentPoint(in2d::Project& project) {
+    for (eng::Zone* zone : project.zones())
+        if (const auto* outline = zone->is2D() ? dynamic_cast<kfx::Polygon*>(zone->firstShape()) : nullptr) {
+            const kfx::Point* corner = outline->points().front();
+            auto* part = new kfx::Part();
+            project.parts.add(part);
+            part->addShape(new kfx::Point(corner->x(), corner->y(), corner->z()));
+            return;
+        }
+}
+
+// The check before a solve finds the faults of the geometry of the project it checks, whether the
+// window shows that project or another, and never those of the other project.
+TEST(SolveRuns, EachProjectHasItsOwnGeometryChecked) {
+    struct Case {
+        const char* name;
+        bool openFaulty;
+        bool besideFaulty;
+    };
+    const Case cases[] = {{"the open project faulty", true, false},
+                          {"the project beside faulty", false, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        planemodel::Session session;
+        planemodel::buildFooting(*session.project, sandFooting());
+        in2d::Project beside;
+        planemodel::buildFooting(beside, clayFooting());
+        ASSERT_TRUE(geometryFaults(*session.project).isEmpty())
+            << geometryFaults(*session.project).toStdString();
+        ASSERT_TRUE(geometryFaults(beside).isEmpty()) << geometryFaults(beside).toStdString();
+        if (c.openFaulty)
+            addCoincidentPoint(*session.project);
+        if (c.besideFaulty)
+            addCoincidentPoint(beside);
+        EXPECT_EQ(!geometryFaults(*session.project).isEmpty(), c.openFaulty);
+        EXPECT_EQ(!geometryFaults(beside).isEmpty(), c.besideFaulty);
+    }
 }
 
 } // namespace

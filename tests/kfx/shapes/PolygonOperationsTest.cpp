@@ -1,6 +1,7 @@
 #include "PolygonFixture.h"
 
 #include "kfx/core/Exception.h"
+#include "kfx/geometry_management/GeometryManager.h"
 
 #include <cmath>
 
@@ -186,7 +187,7 @@ TEST_F(PolygonTest, OverlappingSquaresDecomposeTheSameWayForEitherSense) {
         kfx::Polygon* b = polygon(bAnti ? second : reversed(second));
         std::vector<kfx::Polygon*> c, pa, pb;
         std::vector<kfx::Polygon::Crossing> x;
-        ASSERT_TRUE(a->decomposeOverlap(*b, c, pa, pb, x)) << senses;
+        ASSERT_TRUE(a->decomposeOverlap(*b, c, pa, pb, x, kfx::GeometryManager::instance())) << senses;
         for (auto* v : {&c, &pa, &pb})
             for (kfx::Polygon* p : *v)
                 keep(p);
@@ -212,7 +213,7 @@ TEST_F(PolygonTest, ANestedSquareCutsItsHost) {
     EXPECT_EQ(inner->containment(*outer), 1);
     std::vector<kfx::Polygon*> c, pa, pb;
     std::vector<kfx::Polygon::Crossing> x;
-    ASSERT_TRUE(outer->decomposeOverlap(*inner, c, pa, pb, x));
+    ASSERT_TRUE(outer->decomposeOverlap(*inner, c, pa, pb, x, kfx::GeometryManager::instance()));
     for (auto* v : {&c, &pa, &pb})
         for (kfx::Polygon* p : *v)
             keep(p);

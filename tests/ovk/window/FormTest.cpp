@@ -15,6 +15,7 @@
 #include "ovk/TreeView.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
@@ -31,6 +32,7 @@
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QToolBar>
 
 namespace {
@@ -293,6 +295,37 @@ TEST_F(FormTest, SolveLocksAndUnlockReturnsToEditing) {
     form->solveAction->trigger();
     EXPECT_FALSE(form->isSolved());
     EXPECT_FALSE(form->reportAction->isEnabled());
+}
+
+// A stop from the window while its solve runs reaches that solve alone, through the solve's own
+// feedback: the application's stop request, which every other solve of the process would obey, is
+// left alone. Between solves, a stop still goes to whatever else runs.
+TEST_F(FormTest, AStopFromTheWindowStopsOnlyTheWindowsSolve) {
+    bool sawSolving = false;
+    bool stopped = false;
+    QTimer ticker;
+    ticker.setInterval(10);
+    QObject::connect(&ticker, &QTimer::timeout, [&] {
+        if (form->isRunningSolve() && !stopped) {
+            sawSolving = true;
+            stopped = true;
+            form->stopSolver();
+        }
+        // The checks of an empty project end in their dialog.
+        if (QWidget* box = QApplication::activeModalWidget())
+            box->close();
+    });
+    ticker.start();
+    form->ovk::Form::runSolve();
+    ticker.stop();
+    EXPECT_TRUE(sawSolving);
+    EXPECT_TRUE(form->solveFeedback().isCanceled());
+    EXPECT_FALSE(kfx::Application::isStopRequested());
+    EXPECT_FALSE(form->isRunningSolve());
+
+    form->stopSolver();
+    EXPECT_TRUE(kfx::Application::isStopRequested());
+    kfx::Application::setStopRequested(false);
 }
 
 TEST_F(FormTest, SolveButtonStopsWhileSolvingAndSolvesOncePerClick) {
