@@ -7,6 +7,7 @@
 // Header only, so that tests and benchmarks can both use it. It links against in2d (and what in2d
 // links); it needs a Qt core application object to exist (the test main makes one).
 
+#include "common/TableRows.h"
 #include "dlo/Zone.h"
 #include "eng/Solution.h"
 #include "eng/ZoneBuilder.h"
@@ -40,16 +41,7 @@ namespace planemodel {
 
 using Outline = std::vector<std::pair<double, double>>;
 
-/// Sets the cells of the table's last row from the column given, widening the row as needed.
-inline void setLastRowCells(QList<QStringList>& rows, const QStringList& cells, int firstColumn) {
-    if (rows.isEmpty())
-        return;
-    QStringList& row = rows.last();
-    while (row.size() < firstColumn + cells.size())
-        row << QString();
-    for (int k = 0; k < cells.size(); ++k)
-        row[firstColumn + k] = cells[k];
-}
+using testsupport::setLastRowCells;
 
 /// Swallows message boxes; keeps the log lines.
 class QuietMessenger : public kfx::Messenger {

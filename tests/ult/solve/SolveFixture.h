@@ -2,6 +2,8 @@
 
 #include "ult/UltFixture.h"
 
+#include "common/TableRows.h"
+
 #include "eng/Solution.h"
 #include "mpl/Constraint.h"
 #include "mpl/Problem.h"
@@ -27,13 +29,7 @@ public:
     void startTable(int) override { rows.clear(); }
     void addTableRow(const QStringList& cells) override { rows << cells; }
     void setTableCells(const QStringList& cells, int firstColumn) override {
-        if (rows.isEmpty())
-            return;
-        QStringList& row = rows.last();
-        while (row.size() < firstColumn + cells.size())
-            row << QString();
-        for (int k = 0; k < cells.size(); ++k)
-            row[firstColumn + k] = cells[k];
+        testsupport::setLastRowCells(rows, cells, firstColumn);
     }
     bool logged(const QString& text) const {
         for (const QString& l : lines)
