@@ -319,10 +319,14 @@ FaceStress Solid::faceStresses(int i, int j, bool magnitudes) const {
                     0);
         }
         // A piece of a crossed contact has its own forces; otherwise a share by length.
-        const kfx::Transformation forces = record.pieceForces ? *record.pieceForces
-                                           : whole ? whole->forces()
-                                                   : kfx::Transformation(0.0, 0.0, 0.0, 0.0, 0.0, 0.0);
-        const double share = record.pieceForces ? 1.0 : rho;
+        kfx::Transformation forces(0.0, 0.0, 0.0, 0.0, 0.0, 0.0);
+        double share = rho;
+        if (record.pieceForces) {
+            forces = *record.pieceForces;
+            share = 1.0;
+        } else if (whole) {
+            forces = whole->forces();
+        }
         const double S = forces.x() * share;
         const double N = -forces.y() * share;
         const double M = forces.rotationZ() * share;

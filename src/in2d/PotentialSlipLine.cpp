@@ -132,8 +132,9 @@ bool PotentialSlipLine::endDualsAlong(double t, EndDuals& duals) const {
     return true;
 }
 
-bool PotentialSlipLine::pieceForces(const geometry::Point& from, const geometry::Point& to, const EndDuals& atFrom,
-                                    const EndDuals& atTo, double& shear, double& normal, double& moment) const {
+bool PotentialSlipLine::pieceForces(const geometry::Point& from, const geometry::Point& to,
+                                    const EndDuals& atFrom, const EndDuals& atTo, double& shear,
+                                    double& normal, double& moment) const {
     const lo::Node* a = startNode();
     const lo::Node* b = endNode();
     const auto* z = a ? dynamic_cast<const Zone*>(a->zone()) : nullptr;

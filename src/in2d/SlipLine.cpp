@@ -383,8 +383,9 @@ bool SlipLine::endValuesAlong(double t, dlo::EndValues& values) const {
     return PotentialSlipLine(startNode(), endNode()).endDualsAlong(t, values);
 }
 
-bool SlipLine::pieceForces(const geometry::Point& from, const geometry::Point& to, const dlo::EndValues& atFrom,
-                           const dlo::EndValues& atTo, kfx::Transformation& forces) const {
+bool SlipLine::pieceForces(const geometry::Point& from, const geometry::Point& to,
+                           const dlo::EndValues& atFrom, const dlo::EndValues& atTo,
+                           kfx::Transformation& forces) const {
     double shear = 0, normal = 0, m = 0;
     if (!PotentialSlipLine(startNode(), endNode()).pieceForces(from, to, atFrom, atTo, shear, normal, m))
         return false;
