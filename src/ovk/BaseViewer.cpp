@@ -45,6 +45,7 @@
 #include <QPainter>
 #include <QSaveFile>
 #include <QTemporaryFile>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <cmath>
 #include <cstdio>
@@ -536,6 +537,21 @@ void BaseViewer::actualRedraw() {
         root->setPixelSize(w);
     }
     forceRedraw();
+    if (!secondFrameAsked_) {
+        // The first frame of a GL context can go to a drawing surface still of the size the view
+        // had when the context was made, before the window was laid out (a corner drawn, the rest
+        // black); the surface takes the view's size at the next frame. One more frame follows.
+        secondFrameAsked_ = true;
+        QTimer::singleShot(0, getGLWidget(), [this] {
+            if (getGLWidget()->isVisible())
+                render();
+        });
+    }
+}
+
+void BaseViewer::initGraphic() {
+    SoQtExaminerViewer::initGraphic();
+    secondFrameAsked_ = false;
 }
 
 void BaseViewer::sizeChanged(const SbVec2s& size) { SoQtExaminerViewer::sizeChanged(size); }

@@ -307,6 +307,7 @@ public slots:
 protected:
     void processEvent(QEvent* event) override;
     void actualRedraw() override;
+    void initGraphic() override;
     void viewAll() override;
     void sizeChanged(const SbVec2s& size) override;
 
@@ -394,6 +395,8 @@ private:
     bool guideBuilt_ = false;
     SbPlane groundPlane_{SbVec3f(0, 0, 1), 0.0f};
     bool redrawEnabled_ = true;
+    /// Whether the frame after the first one of the current GL context was asked for.
+    bool secondFrameAsked_ = false;
     SbVec3f savedCameraPosition_{0, 0, 0};
     float savedCameraHeight_ = 0.0f;
     float savedFocalDistance_ = 0.0f;

@@ -282,6 +282,30 @@ TEST_F(ViewerTest, AnExampleIsShownPickedAndZoomed) {
     EXPECT_LE((after - corner).manhattanLength(), 2);
 }
 
+// What a new window shows of its view, read back from the display, with nothing asking the viewer
+// to draw. The viewer's first frame went to a drawing surface of the size the view had before the
+// window was laid out: a white corner in a black view, until some interaction drew it again.
+TEST_F(ViewerTest, ANewWindowShowsItsWholeViewWithoutAnInteraction) {
+    QMainWindow other;
+    auto* central = new QWidget(&other);
+    other.setCentralWidget(central);
+    other.resize(700, 600);
+    Host otherHost;
+    otherHost.window = &other;
+    otherHost.viewer = new ovk::BaseDesignViewer(central, &otherHost);
+    ovk::Viewer facadeOfOther(otherHost.viewer);
+    other.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&other));
+    QTest::qWait(500);
+    const QImage seen = other.screen()->grabWindow(otherHost.viewer->getGLWidget()->winId()).toImage();
+    ASSERT_FALSE(seen.isNull());
+    int black = 0;
+    for (int y = 0; y < seen.height(); ++y)
+        for (int x = 0; x < seen.width(); ++x)
+            black += seen.pixelColor(x, y).lightness() < 8 ? 1 : 0;
+    EXPECT_LT(black, seen.width() * seen.height() / 20) << "of " << seen.width() << " x " << seen.height();
+}
+
 // Two viewers in one process, each showing a project of its own: each viewer's model root holds its
 // own project's scene only, so the second, empty project's picture stays blank where the first
 // viewer draws the example.
