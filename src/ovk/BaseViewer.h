@@ -117,6 +117,9 @@ public:
     /// content when asked and fitted to the size; written atomically. False, reported, on failure.
     bool exportImage(const QString& fileName, const QString& format, unsigned width, unsigned height,
                      bool crop, bool useCameraOrientation);
+    /// The view as exportImage renders it, in memory; null when nothing could be rendered.
+    QImage exportedImage(unsigned width, unsigned height, bool transparent, bool crop,
+                         bool useCameraOrientation);
     /// The model as an EPS drawing; false, reported, when it cannot be written.
     virtual bool exportToEps(const QString& fileName);
     virtual void resetUi();

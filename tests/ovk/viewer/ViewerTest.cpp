@@ -3,6 +3,8 @@
 #include "in2d/gui/WaterTableView.h"
 #include "kfx/app/ActionsStack.h"
 #include "kfx/app/Messenger.h"
+#include "kfx/app/ReportData.h"
+#include "kfx/report/ReportPictures.h"
 #include "kfx/selection/Selection.h"
 #include "kfx/shapes/Point.h"
 #include "kfx/shapes/Polygon.h"
@@ -296,14 +298,18 @@ TEST_F(ViewerTest, ANewWindowShowsItsWholeViewWithoutAnInteraction) {
     ovk::Viewer facadeOfOther(otherHost.viewer);
     other.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&other));
-    QTest::qWait(500);
-    const QImage seen = other.screen()->grabWindow(otherHost.viewer->getGLWidget()->winId()).toImage();
-    ASSERT_FALSE(seen.isNull());
-    int black = 0;
-    for (int y = 0; y < seen.height(); ++y)
-        for (int x = 0; x < seen.width(); ++x)
-            black += seen.pixelColor(x, y).lightness() < 8 ? 1 : 0;
-    EXPECT_LT(black, seen.width() * seen.height() / 20) << "of " << seen.width() << " x " << seen.height();
+    // However late the first frame comes on a busy machine, the whole view shows soon after.
+    const auto blackShare = [&] {
+        const QImage seen = other.screen()->grabWindow(otherHost.viewer->getGLWidget()->winId()).toImage();
+        if (seen.isNull())
+            return 1.0;
+        int black = 0;
+        for (int y = 0; y < seen.height(); ++y)
+            for (int x = 0; x < seen.width(); ++x)
+                black += seen.pixelColor(x, y).lightness() < 8 ? 1 : 0;
+        return static_cast<double>(black) / (seen.width() * seen.height());
+    };
+    EXPECT_TRUE(QTest::qWaitFor([&] { return blackShare() < 0.05; }, 8000)) << blackShare();
 }
 
 // Two viewers in one process, each showing a project of its own: each viewer's model root holds its
@@ -542,6 +548,20 @@ TEST_F(ViewerTest, PicturesOfTheViewAreWrittenAndReadBack) {
     EXPECT_FALSE(facade->exportImage(folder.filePath(QStringLiteral("missing/view.png")),
                                      QStringLiteral("png"), 0, 0, true, false));
     EXPECT_FALSE(quiet.boxes.isEmpty()) << "the failure is reported";
+
+    // The report's picture of the model comes from this viewer: the report said no picture was
+    // made, as in a run without a window. It is the front view, fitted into 600 x 400.
+    for (int i = 0; i < 3; ++i)
+        facade->zoomIn();
+    const QString solved = folder.filePath(QStringLiteral("VIREOImageSolved.png"));
+    ASSERT_EQ(kfx::ReportData::pictures().saveSolvedView(*app->project(), 600, 400, solved),
+              kfx::ReportPictures::Result::Saved);
+    const QImage reported(solved);
+    EXPECT_TRUE(reported.width() == 600 || reported.height() == 400)
+        << reported.width() << " x " << reported.height();
+    EXPECT_LE(reported.width(), 600);
+    EXPECT_LE(reported.height(), 400);
+    EXPECT_GT(inkPixels(reported), 0.3 * reported.width() * reported.height()) << "the whole model";
 }
 
 // The main form with the design viewer, driven through the form's own actions: an example opened
