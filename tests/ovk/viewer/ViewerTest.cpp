@@ -72,6 +72,22 @@ public:
     ovk::BaseDesignViewer* designViewer() override { return viewer; }
 };
 
+/// A main window of its own with a design viewer and its facade, shown.
+struct OtherWindow {
+    QMainWindow window;
+    Host host;
+    std::unique_ptr<ovk::Viewer> facade;
+    OtherWindow() {
+        auto* central = new QWidget(&window);
+        window.setCentralWidget(central);
+        window.resize(700, 600);
+        host.window = &window;
+        host.viewer = new ovk::BaseDesignViewer(central, &host);
+        facade = std::make_unique<ovk::Viewer>(host.viewer);
+        window.show();
+    }
+};
+
 /// The scene views of the model, drawn at the sizes the analysis form gives the drawing when it
 /// opens.
 void registerSceneViews() {
@@ -288,19 +304,12 @@ TEST_F(ViewerTest, AnExampleIsShownPickedAndZoomed) {
 // to draw. The viewer's first frame went to a drawing surface of the size the view had before the
 // window was laid out: a white corner in a black view, until some interaction drew it again.
 TEST_F(ViewerTest, ANewWindowShowsItsWholeViewWithoutAnInteraction) {
-    QMainWindow other;
-    auto* central = new QWidget(&other);
-    other.setCentralWidget(central);
-    other.resize(700, 600);
-    Host otherHost;
-    otherHost.window = &other;
-    otherHost.viewer = new ovk::BaseDesignViewer(central, &otherHost);
-    ovk::Viewer facadeOfOther(otherHost.viewer);
-    other.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&other));
+    OtherWindow other;
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&other.window));
     // However late the first frame comes on a busy machine, the whole view shows soon after.
     const auto blackShare = [&] {
-        const QImage seen = other.screen()->grabWindow(otherHost.viewer->getGLWidget()->winId()).toImage();
+        const QImage seen =
+            other.window.screen()->grabWindow(other.host.viewer->getGLWidget()->winId()).toImage();
         if (seen.isNull())
             return 1.0;
         int black = 0;
@@ -321,16 +330,10 @@ TEST_F(ViewerTest, TwoViewersEachShowTheirOwnProject) {
     kfx::Project* example = app->project();
     show(example);
     auto empty = std::make_unique<vireo::Project>();
-    QMainWindow secondWindow;
-    auto* central = new QWidget(&secondWindow);
-    secondWindow.setCentralWidget(central);
-    secondWindow.resize(700, 600);
-    Host secondHost;
-    secondHost.window = &secondWindow;
-    secondHost.viewer = new ovk::BaseDesignViewer(central, &secondHost);
-    ovk::Viewer second(secondHost.viewer);
-    secondWindow.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&secondWindow));
+    OtherWindow other;
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&other.window));
+    ovk::Viewer& second = *other.facade;
+    const Host& secondHost = other.host;
     second.showProject(empty.get());
     second.zoomAll();
 
