@@ -6,6 +6,7 @@
 #   vireo_list       the file that holds the executable's tests once listed
 #   vireo_cases      the folder under which each test gets a working folder of its own
 #   vireo_label, vireo_timeout, vireo_env (a list of NAME=value)
+#   vireo_cost       the tests' COST (0: none), the order a run without timings starts them in
 #   vireo_per_case   ON: one test per case, named Suite.Case; OFF: one test per suite, named
 #                    target:Suite
 #
@@ -72,8 +73,11 @@ if(EXISTS "${vireo_exe}" AND (NOT EXISTS "${vireo_list}" OR
 
   set(vireo_text "# Generated: the tests of ${vireo_target}.\n")
   if(NOT vireo_listing EQUAL 0 OR NOT vireo_tests)
+    # Not kept: the next ctest run lists again (a listing without a display, say, may fail where
+    # the run itself has one).
     string(APPEND vireo_text "add_test([==[${vireo_target}]==] [==[${vireo_exe}]==])\n"
-                             "set(vireo_listed [==[${vireo_target}]==])\n")
+                             "set(vireo_listed [==[${vireo_target}]==])\n"
+                             "file(REMOVE [==[${vireo_list}]==])\n")
   else()
     set(vireo_listed)
     foreach(vireo_test vireo_filter IN ZIP_LISTS vireo_tests vireo_filters)
@@ -105,5 +109,8 @@ if(EXISTS "${vireo_list}")
   if(vireo_listed)
     set_tests_properties(${vireo_listed} PROPERTIES LABELS "${vireo_label}" TIMEOUT ${vireo_timeout}
                          ENVIRONMENT "${vireo_env}")
+    if(vireo_cost GREATER 0)
+      set_tests_properties(${vireo_listed} PROPERTIES COST ${vireo_cost})
+    endif()
   endif()
 endif()
