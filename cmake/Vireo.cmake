@@ -1,7 +1,5 @@
 # Helpers shared by every library, test and benchmark target.
 
-include(GoogleTest)
-
 set(VIREO_WARNINGS -Wall -Wextra -Werror)
 set(VIREO_SANITIZER_FLAGS -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
 
@@ -10,6 +8,13 @@ function(vireo_apply_flags target)
   if(VIREO_SANITIZE)
     target_compile_options(${target} PRIVATE ${VIREO_SANITIZER_FLAGS})
     target_link_options(${target} PRIVATE -fsanitize=address,undefined)
+    # A position-independent executable relocates millions of the sanitizers' pointers (source
+    # locations, type descriptors) each time it starts, a good share of the start of every test
+    # process. The sanitizer build is never shipped: its executables are linked at a fixed address.
+    get_target_property(type ${target} TYPE)
+    if(type STREQUAL "EXECUTABLE")
+      target_link_options(${target} PRIVATE -no-pie)
+    endif()
   endif()
 endfunction()
 
@@ -78,11 +83,12 @@ function(vireo_layer_test_links layer out)
 endfunction()
 
 # vireo_test(NAME <target> LABEL model|widgets|view [TIMEOUT s] [RECURSE] [DIRS d...] [LINKS l...])
-# One test executable per call. CTest lists each of its test cases as a test of its own, named
-# Suite.Case, so that a crash shows where it happened and the cases run in parallel. The cases
-# are listed when ctest starts (not at build time, so a sanitizer build does not run every
-# executable while building), with the same environment the cases then run with. An
-# executable that cannot list its cases shows up as one failing test named after it.
+# One test executable per call. CTest lists each of its test suites as a test of its own, named
+# <target>:<Suite>, whose cases run in one process (VIREO_TEST_PER_CASE lists each case instead,
+# named Suite.Case); the tests run in parallel. The cases are listed when ctest starts (not at
+# build time, so a sanitizer build does not run every executable while building), with the same
+# environment the tests then run with. An executable that cannot list its cases shows up as one
+# failing test named after it.
 function(vireo_test)
   cmake_parse_arguments(A "RECURSE" "NAME;LABEL;TIMEOUT" "DIRS;LINKS" ${ARGN})
   if(NOT A_DIRS)
@@ -109,68 +115,38 @@ function(vireo_test)
   if(A_LABEL STREQUAL "widgets")
     list(APPEND env "QT_QPA_PLATFORM=offscreen")
   endif()
-  vireo_discover_tests(${A_NAME} "${A_LABEL}" ${A_TIMEOUT} "${env}")
+  # Executables named in VIREO_TEST_COSTS (name=cost) start their tests first in a run that has
+  # no timings of an earlier one: a cold run does not end on one long test alone.
+  set(cost 0)
+  foreach(pair IN LISTS VIREO_TEST_COSTS)
+    if(pair MATCHES "^${A_NAME}=([0-9]+)$")
+      set(cost ${CMAKE_MATCH_1})
+    endif()
+  endforeach()
+  vireo_discover_tests(${A_NAME} "${A_LABEL}" ${A_TIMEOUT} "${env}" ${cost})
 endfunction()
 
-# Registers the test cases of an executable with CTest (see vireo_test). The listing runs inside
-# ctest: a script before it sets the environment (and turns a failed listing into one failing
-# test), gtest_discover_tests lists the cases, and a script after it restores the environment
-# and gives every case its label, timeout and environment.
-function(vireo_discover_tests target label timeout env)
+# Registers the tests of an executable with CTest (see vireo_test): a file that ctest includes
+# sets what cmake/VireoListTests.cmake needs, which lists the cases and adds the tests.
+function(vireo_discover_tests target label timeout env cost)
   set(base ${CMAKE_CURRENT_BINARY_DIR}/${target})
-  set(tests_file "${base}[1]_tests.cmake")
-  set(exe "$<TARGET_FILE:${target}>")
-  set(before "# Generated: environment of the test listing of ${target}.\n")
-  set(after "# Generated: properties of the test cases of ${target}.\n")
-  foreach(pair IN LISTS env)
-    string(FIND "${pair}" "=" eq)
-    string(SUBSTRING "${pair}" 0 ${eq} name)
-    math(EXPR eq "${eq} + 1")
-    string(SUBSTRING "${pair}" ${eq} -1 value)
-    string(APPEND before
-      "if(DEFINED ENV{${name}})\n  set(vireo_saved_${name} \"\$ENV{${name}}\")\nelse()\n  unset(vireo_saved_${name})\nendif()\n"
-      "set(ENV{${name}} [==[${value}]==])\n")
-    string(APPEND after
-      "if(DEFINED vireo_saved_${name})\n  set(ENV{${name}} \"\${vireo_saved_${name}}\")\n"
-      "else()\n  unset(ENV{${name}})\nendif()\n")
-  endforeach()
-  # A listing that fails (a crash before main, a sanitizer report) would stop ctest from reading
-  # any test. Check it here first; on failure, write the case list as the whole executable, so
-  # that it runs as one test and its failure is reported with its output. On success the old
-  # list is removed, so that gtest_discover_tests lists the cases afresh.
-  string(APPEND before
-    "if(EXISTS [==[${exe}]==] AND (NOT EXISTS [==[${tests_file}]==] OR\n"
-    "   NOT [==[${tests_file}]==] IS_NEWER_THAN [==[${exe}]==] OR\n"
-    "   NOT [==[${tests_file}]==] IS_NEWER_THAN \"\${CMAKE_CURRENT_LIST_FILE}\"))\n"
-    "  execute_process(COMMAND [==[${exe}]==] --gtest_list_tests\n"
-    "    WORKING_DIRECTORY [==[${CMAKE_CURRENT_BINARY_DIR}]==] TIMEOUT 120\n"
-    "    RESULT_VARIABLE vireo_listing OUTPUT_QUIET ERROR_QUIET)\n"
-    "  if(NOT vireo_listing EQUAL 0)\n"
-    "    file(WRITE [==[${tests_file}]==]\n"
-    "      \"add_test([==[${target}]==] [==[${exe}]==])\\n\"\n"
-    "      \"set([==[${target}_TESTS]==] [==[${target}]==])\\n\")\n"
-    "  else()\n"
-    "    file(REMOVE [==[${tests_file}]==])\n"
-    "  endif()\n"
-    "endif()\n")
-  # Cases of one executable run in parallel: each gets a working folder of its own, so that
-  # files a case writes by a relative name never meet those of another case.
-  set(cases "${CMAKE_CURRENT_BINARY_DIR}/${target}.cases")
-  string(APPEND after
-    "foreach(vireo_case IN LISTS ${target}_TESTS)\n"
-    "  string(MAKE_C_IDENTIFIER \"\${vireo_case}\" vireo_folder)\n"
-    "  file(MAKE_DIRECTORY \"${cases}/\${vireo_folder}\")\n"
-    "  set_tests_properties(\"\${vireo_case}\" PROPERTIES WORKING_DIRECTORY \"${cases}/\${vireo_folder}\")\n"
-    "endforeach()\n")
-  string(APPEND after
-    "if(${target}_TESTS)\n"
-    "  set_tests_properties(\${${target}_TESTS} PROPERTIES LABELS [==[${label}]==] TIMEOUT ${timeout}\n"
-    "    ENVIRONMENT [==[${env}]==])\n"
-    "endif()\n")
-  file(GENERATE OUTPUT ${base}_listing_before.cmake CONTENT "${before}")
-  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${base}_listing_before.cmake)
-  gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120
-                       WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
-  file(GENERATE OUTPUT ${base}_listing_after.cmake CONTENT "${after}")
-  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${base}_listing_after.cmake)
+  set(per_case OFF)
+  if(VIREO_TEST_PER_CASE)
+    set(per_case ON)
+  endif()
+  file(GENERATE OUTPUT ${base}_tests_include.cmake CONTENT
+"# Generated: the tests of ${target}, listed when ctest starts.
+set(vireo_target [==[${target}]==])
+set(vireo_exe [==[$<TARGET_FILE:${target}>]==])
+set(vireo_source [==[${base}_tests_include.cmake]==])
+set(vireo_list [==[${base}_tests_list.cmake]==])
+set(vireo_cases [==[${base}.cases]==])
+set(vireo_label [==[${label}]==])
+set(vireo_timeout ${timeout})
+set(vireo_cost ${cost})
+set(vireo_env [==[${env}]==])
+set(vireo_per_case ${per_case})
+include([==[${PROJECT_SOURCE_DIR}/cmake/VireoListTests.cmake]==])
+")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${base}_tests_include.cmake)
 endfunction()

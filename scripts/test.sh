@@ -21,9 +21,10 @@ cmake -S . -B "$build" "${flags[@]}" -DVIREO_BUILD_TESTS=ON
 cmake --build "$build" -j "$jobs"
 
 # The model, the solver and the command line build and work without the interface libraries:
-# build the program and one model test there (from the cache filled above) and run both.
+# build the program and one model test there (from the cache filled above) and run both. That
+# folder lists each test case on its own, so that the one case runs alone.
 nogui=${VIREO_NOGUI_BUILD_DIR:-build/asan-nogui}
-cmake -S . -B "$nogui" "${flags[@]}" -DVIREO_BUILD_GUI=OFF -DVIREO_BUILD_TESTS=ON
+cmake -S . -B "$nogui" "${flags[@]}" -DVIREO_BUILD_GUI=OFF -DVIREO_BUILD_TESTS=ON -DVIREO_TEST_PER_CASE=ON
 cmake --build "$nogui" -j "$jobs" --target vireo in2d_solve_tests
 (
   run=$(mktemp -d)

@@ -10,9 +10,10 @@
 
 namespace {
 
-/// The target lies above 500 nodes, where the solve makes no filter pass: the adaptive solve
-/// starts from the short members and adds violated candidates until none is left.
-constexpr int targetNodes = 501;
+/// Coarse density: the adaptive solve starts from the short members and adds violated candidates
+/// until none is left. The benchmark AboveCoarseChecksBenchmark checks the same at 501 nodes,
+/// where the solve makes no filter pass.
+constexpr int targetNodes = 250;
 
 /// A strip footing on a frictional (φ = 30°), heavy (γ = 18), drained soil with a little cohesion.
 planemodel::Footing sand() {
@@ -34,9 +35,6 @@ planemodel::SolveResult solveFootingOnSand(bool adaptive, std::string& transcrip
     session.project->setAdaptiveConnectionAdding(adaptive);
     session.project->setRotationFlag(rotation);
     session.project->setTargetNumberOfNodes(nodes);
-    if (nodes > 500) {
-        EXPECT_FALSE(session.project->useFilterPass());
-    }
     const planemodel::SolveResult r = planemodel::solve(*session.project);
     transcript = session.messenger.transcript();
     return r;

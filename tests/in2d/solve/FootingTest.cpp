@@ -231,19 +231,16 @@ TEST(FootingSolve, FullRotationsOnAnUndrainedSoilNeverRaiseTheFactorBetweenPasse
 }
 
 // The whole adaptive solve, pass after pass: an upper bound within 1.2% of 2 + pi already at
-// Coarse density (5.1967) and within [5.1415, 5.20] at Fine (5.1613, 1,018 nodes). About two
-// minutes under the sanitizers, nearly all of it in the LP.
+// Coarse density (5.1967). The benchmark AboveCoarseChecksBenchmark checks the same bounds at Fine
+// (5.1613, 1,018 nodes), too slow under the sanitizers.
 TEST(FootingSolve, TheAdaptiveSolveConvergesOnTwoPlusPi) {
-    for (const char* density : {"Coarse", "Fine"}) {
-        SCOPED_TRACE(density);
-        planemodel::Session session;
-        planemodel::buildFooting(*session.project, planemodel::Footing{});
-        const planemodel::SolveResult r = planemodel::solve(*session.project, QString::fromLatin1(density));
-        ASSERT_TRUE(r.answered) << session.messenger.transcript();
-        EXPECT_EQ(r.status, mpl::Optimal);
-        EXPECT_GE(r.factor, twoPlusPi - belowTolerance);
-        EXPECT_LE(r.factor, 5.20);
-    }
+    planemodel::Session session;
+    planemodel::buildFooting(*session.project, planemodel::Footing{});
+    const planemodel::SolveResult r = planemodel::solve(*session.project, QStringLiteral("Coarse"));
+    ASSERT_TRUE(r.answered) << session.messenger.transcript();
+    EXPECT_EQ(r.status, mpl::Optimal);
+    EXPECT_GE(r.factor, twoPlusPi - belowTolerance);
+    EXPECT_LE(r.factor, 5.20);
 }
 
 } // namespace
