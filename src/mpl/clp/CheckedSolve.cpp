@@ -21,7 +21,7 @@ namespace {
 // application is an answer on the unsafe side: bounds and rows are held to 1e-9 (relative to the
 // magnitudes involved), and the primal objective must meet the dual one to 1e-7.
 constexpr double primalTolerance = 1e-9;
-constexpr double dualTolerance = 1e-6;
+constexpr double dualTolerance = checkDualTolerance;
 constexpr double gapTolerance = 1e-7;
 
 void fail(SolutionCheck& check, const std::string& why) {

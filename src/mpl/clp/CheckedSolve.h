@@ -50,6 +50,10 @@ struct Columns {
     CoinBigIndex end(int j) const { return starts[j] + lengths[j]; }
 };
 
+/// How far checkSolution lets a reduced cost price a column the wrong way, relative to the
+/// magnitude of its terms (1 + |c_j| + the largest |a_ij y_i|).
+constexpr double checkDualTolerance = 1e-6;
+
 /// What an independent check of a CLP solution against the model found. Violations are
 /// absolute; the tolerances are relative to the magnitudes involved.
 struct SolutionCheck {

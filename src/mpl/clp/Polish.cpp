@@ -17,6 +17,11 @@ constexpr int polishSteps = 200;
 constexpr int thoroughPolishSteps = 1000;
 /// Rounds of the alternating projection at most.
 constexpr int polishRounds = 8;
+/// Rounds in a row without a better point after which a thorough mend ends. A round whose step
+/// puts many columns on their bounds can leave the rows further out than before, and the next
+/// round, in which those columns stay put, then brings them in: on the large programs of a fine
+/// adaptive solve the best point came every second round.
+constexpr int thoroughIdleRounds = 2;
 
 double norm2(const std::vector<double>& v) {
     double s = 0.0;
@@ -149,6 +154,8 @@ bool polishPrimal(ClpSimplex& model, PrimalMend mend) {
     std::vector<double> lack(nRows);
     std::vector<double> best = value;
     double bestWorst = HUGE_VAL;
+    const int idleLimit = mend == PrimalMend::Thorough ? thoroughIdleRounds : 1;
+    int idle = 0;
     // Alternately the least change that puts the rows within their bounds (rows within them keep
     // their activity) and the values back into theirs: the two sets meet, so the rows' lack
     // shrinks round by round.
@@ -176,14 +183,17 @@ bool polishPrimal(ClpSimplex& model, PrimalMend mend) {
                 std::max(worst, mend == PrimalMend::Thorough ? std::fabs(lack[i]) / (1.0 + activityScale[i])
                                                              : std::fabs(lack[i]));
         }
-        // A round that does not shrink the lack by a fair part ends the mending: the best point
-        // so far stands.
-        if (!(worst < 0.9 * bestWorst))
+        // Rounds that do not shrink the lack by a fair part end the mending (a quick mend after
+        // the first, a thorough one after a few in a row): the best point so far stands.
+        if (worst < 0.9 * bestWorst) {
+            best = value;
+            bestWorst = worst;
+            idle = 0;
+            if (worst == 0.0)
+                break;
+        } else if (++idle >= idleLimit) {
             break;
-        best = value;
-        bestWorst = worst;
-        if (worst == 0.0)
-            break;
+        }
         std::fill(weight.begin(), weight.end(), 1.0);
         const Weighted pullOf(model, weight);
         pullOf.transposeTimes(lack, pull);
@@ -216,7 +226,7 @@ namespace {
 constexpr int dualPolishRounds = 12;
 /// A reduced cost is mended to within this, relative to its terms: a tenth of what the solution
 /// check allows, so that rounding cannot tip its verdict.
-constexpr double dualMendTolerance = 1e-7;
+constexpr double dualMendTolerance = 0.1 * checkDualTolerance;
 /// Conjugate-gradient steps of one round of the dual mend at most.
 constexpr int dualPolishSteps = 1000;
 
@@ -307,6 +317,7 @@ bool polishDual(ClpSimplex& model) {
     std::vector<double> target(nCols);
     reducedCosts(model, a, y, d);
     bool mended = false;
+    bool withinCheck = false;
     for (int round = 0; round < dualPolishRounds && !mended; ++round) {
         // The least-norm change of the duals that zeroes the taken columns' reduced costs.
         for (int j = 0; j < nCols; ++j)
@@ -320,19 +331,31 @@ bool polishDual(ClpSimplex& model) {
                 return false;
         reducedCosts(model, a, y, d);
         // The columns priced wrongly now join the taken ones: the next change brings them to 0.
+        // A column priced the wrong way by less than the tolerance joins too: left out, the
+        // next change can push it beyond, and on a fine adaptive solve the rounds then took in
+        // one such column after another and ran out before the last.
         mended = true;
+        withinCheck = true;
         for (int j = 0; j < nCols; ++j) {
+            const double price = sense * d[j];
+            if (pricedRightly(price, cl[j], cu[j], 0.0))
+                continue;
+            take[j] = 1;
             double yTerm = 0.0;
             for (CoinBigIndex k = a.begin(j); k < a.end(j); ++k)
                 yTerm = std::max(yTerm, std::fabs(a.value[k] * y[a.index[k]]));
-            const double tol = dualMendTolerance * (1.0 + std::fabs(c[j]) + yTerm);
-            if (!pricedRightly(sense * d[j], cl[j], cu[j], tol)) {
-                take[j] = 1;
+            const double scale = 1.0 + std::fabs(c[j]) + yTerm;
+            if (!pricedRightly(price, cl[j], cu[j], dualMendTolerance * scale))
                 mended = false;
-            }
+            if (!pricedRightly(price, cl[j], cu[j], checkDualTolerance * scale))
+                withinCheck = false;
         }
     }
-    if (!mended)
+    // Rounds that run out short of the mend's own tolerance (a column the change of the equality
+    // rows' duals cannot reach, or one the conjugate gradients do not bring all the way) still
+    // leave duals that the check may accept: they are the mend's answer when every column is
+    // priced rightly within the check's tolerance, and the check decides.
+    if (!withinCheck)
         return false;
     std::copy(y.begin(), y.end(), model.dualRowSolution());
     std::copy(d.begin(), d.end(), model.dualColumnSolution());

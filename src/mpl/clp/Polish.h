@@ -15,9 +15,10 @@ namespace mpl::detail {
 /// while the rows' lack shrinks, and the best point stands, with its row activities recomputed.
 /// True when the point was changed; the check decides afterwards whether it stands.
 /// Quick: the rounds end when the largest lack stops shrinking. Thorough: the lack of each row is
-/// measured against the magnitude of its terms (as the check measures it), and each round takes
-/// more conjugate-gradient steps; it mends points the quick one cannot, but the point it leaves
-/// when it fails is a worse start for the crossover.
+/// measured against the magnitude of its terms (as the check measures it), each round takes more
+/// conjugate-gradient steps, and the rounds end after two in a row that do not shrink the lack;
+/// it mends points the quick one cannot, but the point it leaves when it fails is a worse start
+/// for the crossover.
 enum class PrimalMend { Quick, Thorough };
 bool polishPrimal(ClpSimplex& model, PrimalMend mend = PrimalMend::Quick);
 
@@ -26,9 +27,11 @@ bool polishPrimal(ClpSimplex& model, PrimalMend mend = PrimalMend::Quick);
 /// their reduced costs). The least change of the equality rows' duals that zeroes the reduced
 /// costs of the wrongly priced columns, of the free columns and of the columns away from their
 /// bounds (so that the objectives stay equal) is found by conjugate gradients; columns that the
-/// change prices wrongly join the next round. The other rows keep their duals. The duals and the
-/// reduced costs are written back when the rounds end with no column priced wrongly; true then.
-/// The check decides afterwards whether the point stands.
+/// change prices the wrong way, by however little, join the next round. The other rows keep their
+/// duals. The rounds end when no column is priced wrongly beyond a tenth of the check's tolerance;
+/// the duals and the reduced costs are written back when every column is then priced rightly
+/// within the check's tolerance (checkDualTolerance); true then. The check decides afterwards
+/// whether the point stands.
 bool polishDual(ClpSimplex& model);
 
 } // namespace mpl::detail

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -403,6 +404,49 @@ TEST(Polish, TheLeastChangeOfTheColumnsWithRoomMendsARow) {
     EXPECT_NEAR(model.primalRowSolution()[0], 1.0, 1e-15);
 }
 
+// 2a + b + 2c - d = 1 and 2a - c - d = 1 with a, b, c >= 0 and d in [0, 1]: the points that meet
+// both rows have b = c = 0 and a = (1 + d) / 2. From a = 1/2 - 2e-8, c = 1.8e-8 the first round's
+// step takes c past its bound; put back on it, the rows are hardly nearer (a lack of 2.7e-8
+// against 2.9e-8), and the next round, with c staying on its bound, meets them. The quick mend
+// ends after the first round and leaves the point as it was; the thorough one goes on and reaches
+// a point of the rows within every bound.
+TEST(Polish, AThoroughMendGoesOnPastARoundThatHardlyHelps) {
+    const CoinBigIndex starts[] = {0, 2, 3, 5, 7};
+    const int rows[] = {0, 1, 0, 0, 1, 0, 1};
+    const double values[] = {2.0, 2.0, 1.0, 2.0, -1.0, -1.0, -1.0};
+    const double lower[] = {0.0, 0.0, 0.0, 0.0};
+    const double upper[] = {COIN_DBL_MAX, COIN_DBL_MAX, COIN_DBL_MAX, 1.0};
+    const double cost[] = {0.0, 0.0, 0.0, 0.0};
+    const double rowBound[] = {1.0, 1.0};
+    struct Case {
+        const char* name;
+        PrimalMend mend;
+        bool mended;
+    };
+    const Case cases[] = {{"quick", PrimalMend::Quick, false}, {"thorough", PrimalMend::Thorough, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ClpSimplex model;
+        model.messageHandler()->setLogLevel(0);
+        model.loadProblem(4, 2, starts, rows, values, lower, upper, cost, rowBound, rowBound);
+        double* x = model.primalColumnSolution();
+        x[0] = 0.5 - 2e-8;
+        x[1] = 0.0;
+        x[2] = 1.8e-8;
+        x[3] = 0.0;
+        ASSERT_FALSE(checkSolution(model).primalFeasible);
+        EXPECT_EQ(polishPrimal(model, c.mend), c.mended);
+        EXPECT_EQ(checkSolution(model).primalFeasible, c.mended);
+        if (!c.mended)
+            continue;
+        EXPECT_EQ(x[1], 0.0);
+        EXPECT_LE(std::fabs(x[2]), 1e-15);
+        EXPECT_NEAR(2.0 * x[0] - x[3], 1.0, 1e-15);
+        EXPECT_GE(x[3], 0.0);
+        EXPECT_LE(x[3], 1.0);
+    }
+}
+
 /// min x + 2y  s.t.  x + y - z = 0,  z = 1,  x, y >= 0, z free: optimum x = z = 1, y = 0, value 1,
 /// with row duals 1 and 1 (x in the basis: 1 - y0 = 0; z free: y0 - y1 = 0) and y's reduced cost 1.
 void loadFreeColumnLp(ClpSimplex& model) {
@@ -455,6 +499,83 @@ TEST(Polish, TheDualsOfAFeasiblePointAreMendedOnlyWhereItIsAnOptimum) {
         EXPECT_NEAR(model.getRowPrice()[1], 1.0, 1e-7);
         EXPECT_NEAR(model.getReducedCost()[1], 1.0, 1e-7);
     }
+}
+
+// min q over a chain: q + p1 = 0, p(k+1) - pk = 0, -pn = 0, with q free and every pk >= 0. Its
+// optimum is 0 at the origin, and the duals that prove it have y0 = 1 (q's reduced cost 1 - y0 is
+// 0) and every yk - y(k-1) >= 0 (pk's reduced cost); the least change of the duals that also
+// zeroes every pk's puts each yk at 1. The barrier left yk = -k 1e-9: each pk priced the wrong way
+// by 1e-9, within the tolerance. Mending q alone pushes p1 beyond it, mending p1 then p2, and so
+// on: one column a round, the chain longer than the rounds. Taken in at once, every column is
+// mended in one round.
+TEST(Polish, ColumnsPricedTheWrongWayByLittleAreMendedWithTheRest) {
+    constexpr int n = 16;
+    std::vector<CoinBigIndex> starts{0, 1};
+    std::vector<int> rows{0};
+    std::vector<double> values{1.0};
+    for (int k = 1; k <= n; ++k) {
+        rows.insert(rows.end(), {k - 1, k});
+        values.insert(values.end(), {1.0, -1.0});
+        starts.push_back(static_cast<CoinBigIndex>(rows.size()));
+    }
+    std::vector<double> lower(n + 1, 0.0), upper(n + 1, COIN_DBL_MAX), cost(n + 1, 0.0);
+    lower[0] = -COIN_DBL_MAX;
+    cost[0] = 1.0;
+    const std::vector<double> rowBound(n + 1, 0.0);
+    ClpSimplex model;
+    model.messageHandler()->setLogLevel(0);
+    model.loadProblem(n + 1, n + 1, starts.data(), rows.data(), values.data(), lower.data(), upper.data(),
+                      cost.data(), rowBound.data(), rowBound.data());
+    std::fill(model.primalColumnSolution(), model.primalColumnSolution() + n + 1, 0.0);
+    for (int k = 0; k <= n; ++k)
+        model.dualRowSolution()[k] = -k * 1e-9;
+    ASSERT_FALSE(checkSolution(model).ok);
+    ASSERT_TRUE(polishDual(model));
+    const SolutionCheck check = checkSolution(model);
+    EXPECT_TRUE(check.ok) << check.reason;
+    EXPECT_NEAR(check.dualObjective, 0.0, 1e-12);
+    for (int k = 0; k <= n; ++k)
+        EXPECT_NEAR(model.getRowPrice()[k], 1.0, 1e-12) << k;
+    for (int k = 1; k <= n; ++k)
+        EXPECT_NEAR(model.getReducedCost()[k], 0.0, 1e-12) << k;
+}
+
+// min a + b  s.t.  a = 1,  b + c >= 0,  a, b, c >= 0: optimum a = 1, b = c = 0, value 1, with row
+// duals 1 and 0. The barrier's duals 1.1 and 5e-7 price a the wrong way by 0.1 (and open a gap of
+// 0.1), and c by 5e-7: within the check's tolerance (1e-6 of its terms), beyond the mend's. The
+// mend changes only the duals of equality rows: it brings a's reduced cost to 0, and c's, whose
+// only row is the inequality, stays where it is however many rounds it takes. The duals it leaves
+// pass the check, and the point is the answer without a crossover.
+TEST(Polish, AColumnTheDualMendCannotReachIsLeftToTheCheck) {
+    const CoinBigIndex starts[] = {0, 1, 2, 3};
+    const int rows[] = {0, 1, 1};
+    const double values[] = {1.0, 1.0, 1.0};
+    const double colLower[] = {0.0, 0.0, 0.0};
+    const double colUpper[] = {COIN_DBL_MAX, COIN_DBL_MAX, COIN_DBL_MAX};
+    const double cost[] = {1.0, 1.0, 0.0};
+    const double rowLower[] = {1.0, 0.0};
+    const double rowUpper[] = {1.0, COIN_DBL_MAX};
+    ClpSimplex model;
+    model.messageHandler()->setLogLevel(0);
+    model.loadProblem(3, 2, starts, rows, values, colLower, colUpper, cost, rowLower, rowUpper);
+    double* x = model.primalColumnSolution();
+    x[0] = 1.0;
+    x[1] = 0.0;
+    x[2] = 0.0;
+    model.dualRowSolution()[0] = 1.1;
+    model.dualRowSolution()[1] = 5e-7;
+    ASSERT_FALSE(checkSolution(model).ok);
+    SolveOutcome start;
+    start.status = ClpStatus::Optimal;
+    const SolveOutcome out = finishInteriorPoint(model, start);
+    ASSERT_TRUE(out.optimal()) << out.check.reason;
+    EXPECT_FALSE(out.basic);
+    EXPECT_FALSE(out.barrierGaveUp);
+    EXPECT_NEAR(out.check.primalObjective, 1.0, 1e-12);
+    EXPECT_NEAR(out.check.dualObjective, 1.0, 1e-12);
+    EXPECT_NEAR(model.getRowPrice()[0], 1.0, 1e-12);
+    EXPECT_EQ(model.getRowPrice()[1], 5e-7);
+    EXPECT_NEAR(model.getReducedCost()[2], -5e-7, 1e-15);
 }
 
 // A point that only the crossover brings to a checked optimum (the free-column program away from
