@@ -271,9 +271,8 @@ struct RunEnd {
 RunEnd runInterior(ClpSimplex& model, const SolveOptions& options) {
     RunEnd end;
     const SavedBasis saved(model);
-    // On the passes of a 2:1 slope whose barrier gave up, the crossover from the last pass's
-    // point and the primal simplex after it took 28 s where the dual simplex from scratch took
-    // 270 s.
+    // On a 2:1 slope at 2,000 nodes (7,259 rows) the barrier ran off on the third pass: the
+    // crossover from the second pass's point took 20 s, the dual simplex from scratch 250 s.
     std::optional<InteriorPoint> start;
     if (!saved.kept() && checkSolution(model).primalFeasible)
         start.emplace(model);
