@@ -26,6 +26,13 @@ Discontinuity::~Discontinuity() = default;
 
 Zone* Discontinuity::discontinuityZone() const { return dynamic_cast<Zone*>(zone()); }
 
+bool Discontinuity::endValuesAlong(double, EndValues&) const { return false; }
+
+bool Discontinuity::pieceForces(const geometry::Point&, const geometry::Point&, const EndValues&,
+                                const EndValues&, kfx::Transformation&) const {
+    return false;
+}
+
 void Discontinuity::parentChanged(kfx::Parent* newParent) {
     if (!blocksMade_ && discontinuityZone())
         createBlocks();

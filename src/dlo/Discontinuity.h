@@ -1,5 +1,6 @@
 #pragma once
 
+#include "dlo/EndValues.h"
 #include "geometry/Transformation.h"
 #include "lo/Connection.h"
 #include "lo/ConnectionLPBlock.h"
@@ -73,6 +74,15 @@ public:
     virtual const kfx::Transformation* firstTransformation() const { return nullptr; }
     virtual const kfx::Transformation* secondTransformation() const { return nullptr; }
     virtual const kfx::Transformation* thirdTransformation() const { return nullptr; }
+    /// The dual values at the point a fraction t (0 at the start node, 1 at the end node) along
+    /// the discontinuity, straight between those of its end nodes; false where it cannot tell (here).
+    virtual bool endValuesAlong(double t, EndValues& values) const;
+    /// The forces across the piece of this discontinuity from `from` to `to` (in its own direction)
+    /// whose ends carry the given dual values: shear, normal and moment about the piece's middle
+    /// as x, y and rotation about z, as the third transformation gives them for the whole; false
+    /// where it cannot tell (here).
+    virtual bool pieceForces(const geometry::Point& from, const geometry::Point& to, const EndValues& atFrom,
+                             const EndValues& atTo, kfx::Transformation& forces) const;
     /// Chooses the two points and end flags of a pairing and calls addNodePairTerms.
     virtual void addTermsOfType(int type, PairingContext& context);
     /// Adds the terms of one pairing; nothing here. Compatibility terms go to the first point's

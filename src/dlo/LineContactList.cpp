@@ -317,9 +317,96 @@ LineContact::LineContact(geometry::Point* start, geometry::Point* end, const kfx
 LineContact::~LineContact() = default;
 
 LineContactList::LineContactList(std::vector<std::unique_ptr<LineContact>> contacts)
-    : kfx::LineContactList(asBase(std::move(contacts))) {}
+    : kfx::LineContactList(asBase(std::move(contacts))) {
+    sharePieceForces();
+}
 
 LineContactList::~LineContactList() = default;
+
+namespace {
+/// The fraction of the way from the contact's start to its end at which a point of it lies.
+double fractionAlong(const kfx::LineContact& contact, const geometry::Point& p) {
+    const double length = contact.length();
+    return length > 0.0 ? contact.startPoint()->distance(p) / length : 0.0;
+}
+} // namespace
+
+bool LineContactList::valuesAtCut(const geometry::Point* at, EndValues& values) const {
+    // At a node of another contact: that node's own values, so the contact that ends there keeps
+    // its whole force.
+    for (const auto& c : contacts()) {
+        const auto* main = dynamic_cast<const LineContact*>(c.get());
+        const Discontinuity* d = main ? main->discontinuity() : nullptr;
+        if (d && kfx::coincide(*at, *main->startPoint()) && d->endValuesAlong(0.0, values))
+            return true;
+        if (d && kfx::coincide(*at, *main->endPoint()) && d->endValuesAlong(1.0, values))
+            return true;
+    }
+    // Where contacts cross between their nodes the solve has no values: the mean of those that
+    // each crossing contact gives there. The pieces around the crossing share them, so every
+    // block the crossing cuts off is in equilibrium, whatever share of its contact's force each
+    // piece then takes.
+    EndValues sum;
+    int count = 0;
+    for (const auto& c : contacts()) {
+        const auto* main = dynamic_cast<const LineContact*>(c.get());
+        const Discontinuity* d = main ? main->discontinuity() : nullptr;
+        const std::vector<geometry::Point*>* inner = c->internalPoints();
+        EndValues v;
+        if (!d || !inner || std::find(inner->begin(), inner->end(), at) == inner->end() ||
+            !d->endValuesAlong(fractionAlong(*c, *at), v))
+            continue;
+        sum.x += v.x;
+        sum.y += v.y;
+        sum.rotation += v.rotation;
+        ++count;
+    }
+    if (count == 0)
+        return false;
+    values.x = sum.x / count;
+    values.y = sum.y / count;
+    values.rotation = sum.rotation / count;
+    return true;
+}
+
+void LineContactList::sharePieceForces() {
+    std::unordered_map<const geometry::Point*, EndValues> cuts;
+    for (const auto& piece : segments()) {
+        const auto* main = dynamic_cast<const LineContact*>(piece->mainLine);
+        const Discontinuity* d = main ? main->discontinuity() : nullptr;
+        const std::vector<geometry::Point*>* inner = main ? main->internalPoints() : nullptr;
+        if (!d || !inner || inner->empty())
+            continue;
+        const geometry::Point* from = piece->startPoint();
+        const geometry::Point* to = piece->endPoint();
+        if (fractionAlong(*main, *from) > fractionAlong(*main, *to))
+            std::swap(from, to);
+        const auto valuesAt = [&](const geometry::Point* p, EndValues& v) {
+            if (kfx::coincide(*p, *main->startPoint()))
+                return d->endValuesAlong(0.0, v);
+            if (kfx::coincide(*p, *main->endPoint()))
+                return d->endValuesAlong(1.0, v);
+            auto found = cuts.find(p);
+            if (found == cuts.end()) {
+                EndValues at;
+                if (!valuesAtCut(p, at))
+                    return false;
+                found = cuts.emplace(p, at).first;
+            }
+            v = found->second;
+            return true;
+        };
+        EndValues atFrom, atTo;
+        kfx::Transformation forces(0.0, 0.0, 0.0, 0.0, 0.0, 0.0);
+        if (valuesAt(from, atFrom) && valuesAt(to, atTo) && d->pieceForces(*from, *to, atFrom, atTo, forces))
+            pieceForces_.emplace(piece.get(), forces);
+    }
+}
+
+const kfx::Transformation* LineContactList::pieceForces(const kfx::LineContact* piece) const {
+    const auto found = pieceForces_.find(piece);
+    return found == pieceForces_.end() ? nullptr : &found->second;
+}
 
 kfx::Polygon* LineContactList::createPolygon(kfx::Part* zone, Container<kfx::Shape>* solids) {
     auto* solid = new Solid(dynamic_cast<Zone*>(zone));
@@ -331,7 +418,7 @@ kfx::Polygon* LineContactList::createPolygon(kfx::Part* zone, Container<kfx::Sha
 
 void LineContactList::addToPolygon(kfx::Polygon* polygon, kfx::LineContact* segment) {
     if (auto* solid = dynamic_cast<Solid*>(polygon))
-        solid->add(segment);
+        solid->add(segment, pieceForces(segment));
 }
 
 void LineContactList::findPolygonAntiClockWise(kfx::Part* zone, Container<kfx::Shape>* solids) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "dlo/EndValues.h"
 #include "geometry/Coordinate.h"
 #include "geometry/DiscontinuitySolidPair.h"
 #include "geometry/StraightLine.h"
@@ -7,6 +8,7 @@
 #include "kfx/part/Container.h"
 
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 namespace kfx {
@@ -188,14 +190,24 @@ public:
     virtual void transformCoordinate(const geometry::Coordinate& frame, geometry::Coordinate* target,
                                      const kfx::Transformation& t, double mode);
 
+    /// The forces of a piece cut from a crossed contact (shear, normal and moment, in the
+    /// direction of its whole contact); null for a piece that is its whole contact, or when the
+    /// discontinuity cannot tell them.
+    const kfx::Transformation* pieceForces(const kfx::LineContact* piece) const;
+
 protected:
     void addToPolygon(kfx::Polygon* polygon, kfx::LineContact* segment) override;
 
 private:
     /// One pass over the pieces; answers how many solids it reached.
     template <class Step> int pass(Step step);
+    /// The dual values at a point where contacts were cut; false when none can be told.
+    bool valuesAtCut(const geometry::Point* at, EndValues& values) const;
+    /// Splits the forces of every crossed contact between its pieces.
+    void sharePieceForces();
 
     ult::LoadCase* loadCase_ = nullptr;
+    std::unordered_map<const kfx::LineContact*, kfx::Transformation> pieceForces_;
 };
 
 } // namespace dlo

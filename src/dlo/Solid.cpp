@@ -106,9 +106,11 @@ Solid::~Solid() {
         releasePositions(record.positions);
 }
 
-void Solid::add(kfx::LineContact* contact) {
+void Solid::add(kfx::LineContact* contact, const kfx::Transformation* pieceForces) {
     SolidContact record;
     record.lineContact = contact;
+    if (pieceForces)
+        record.pieceForces = *pieceForces;
     const int n = numPoints();
     for (int i = 0; i < n && contact; ++i) {
         kfx::Point* a = point(i);
@@ -316,11 +318,18 @@ FaceStress Solid::faceStresses(int i, int j, bool magnitudes) const {
                         QStringLiteral(" support@corvane.example") + QObject::tr(" for assistance."),
                     0);
         }
-        const kfx::Transformation forces =
-            whole ? whole->forces() : kfx::Transformation(0.0, 0.0, 0.0, 0.0, 0.0, 0.0);
-        const double S = forces.x() * rho;
-        const double N = -forces.y() * rho;
-        const double M = forces.rotationZ() * rho;
+        // A piece of a crossed contact has its own forces; otherwise a share by length.
+        kfx::Transformation forces(0.0, 0.0, 0.0, 0.0, 0.0, 0.0);
+        double share = rho;
+        if (record.pieceForces) {
+            forces = *record.pieceForces;
+            share = 1.0;
+        } else if (whole) {
+            forces = whole->forces();
+        }
+        const double S = forces.x() * share;
+        const double N = -forces.y() * share;
+        const double M = forces.rotationZ() * share;
         fs.normal += magnitudes ? std::fabs(N) : N;
         fs.shear += magnitudes ? std::fabs(S) : S;
         fs.moment += magnitudes ? std::fabs(M) : M;

@@ -11,6 +11,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace kfx {
@@ -33,6 +34,9 @@ struct SolidContact {
     geometry::Point startPosition;
     geometry::Point endPosition;
     kfx::LineContact* lineContact = nullptr;
+    /// The forces of a piece cut from a crossed contact, in its whole contact's direction; absent
+    /// for a whole contact, which carries its discontinuity's forces.
+    std::optional<kfx::Transformation> pieceForces;
 };
 
 /// One contact's share of a face. Forces per unit width (kN/m), stresses kPa, angles degrees
@@ -87,8 +91,8 @@ public:
     Solid* create() const override { return new Solid(static_cast<Zone*>(nullptr)); }
 
     /// Records the contact with the face that holds it ("This solid has broken geometry!" and no
-    /// face when none does).
-    void add(kfx::LineContact* contact);
+    /// face when none does), with its own forces when it is a piece of a crossed contact.
+    void add(kfx::LineContact* contact, const kfx::Transformation* pieceForces = nullptr);
 
     // ---- state of the mechanism ----
     Zone* zone() const { return zone_; }

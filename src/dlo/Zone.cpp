@@ -260,6 +260,14 @@ ColumnRecord Zone::columnIntegrals(const lo::Node& a, const lo::Node& b) const {
     return nodeColumnIntegrals(a, b);
 }
 
+bool Zone::columnIntegralsBetween(const geometry::Point& a, const geometry::Point& b,
+                                  ColumnRecord& column) const {
+    if (!is2D() || outline_.empty())
+        return false;
+    column = soilColumn(outline_, a.x(), a.y(), b.x(), b.y());
+    return true;
+}
+
 std::vector<FaceColumnValue> Zone::faceValues(std::vector<FaceColumnValue> values, const LineContact*,
                                               const FaceSegment&) const {
     return values;

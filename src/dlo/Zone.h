@@ -122,6 +122,10 @@ public:
     /// from the outline kept when the zone completed its fill; without one, from the nodes.
     virtual ColumnRecord columnIntegrals(const lo::Node& a, const lo::Node& b) const;
     virtual ColumnRecord nodeColumnIntegrals(const lo::Node& a, const lo::Node& b) const;
+    /// The same above the segment between two points of the solid, from the kept outline; false
+    /// when there is none (before a fill, or not a solid).
+    bool columnIntegralsBetween(const geometry::Point& a, const geometry::Point& b,
+                                ColumnRecord& column) const;
     virtual std::vector<ColumnRecord> loadingColumnIntegrals(const lo::Node& a, const lo::Node& b) const;
 
     // ---- face table of the solids ----

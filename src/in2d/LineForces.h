@@ -1,14 +1,12 @@
 #pragma once
 
+#include "dlo/EndValues.h"
+
 namespace in2d {
 
 /// Dual values of the equilibrium rows at one end of a candidate slip-line: x, y and rotation,
 /// summed over the end's calculation point and its twin point.
-struct EndDuals {
-    double x = 0.0;
-    double y = 0.0;
-    double rotation = 0.0;
-};
+using EndDuals = dlo::EndValues;
 
 /// What the forces on a straight segment between two nodes depend on, for the current load case.
 struct LineForceInput {

@@ -119,6 +119,48 @@ void PotentialSlipLine::lineForces(double& shear, double& normal, double& moment
                   dynamic_cast<const Node*>(b), l, shear, normal, moment);
 }
 
+bool PotentialSlipLine::endDualsAlong(double t, EndDuals& duals) const {
+    const lo::Node* a = startNode();
+    const lo::Node* b = endNode();
+    if (!a || !b)
+        return false;
+    const EndDuals start = dualsAt(*a);
+    const EndDuals end = dualsAt(*b);
+    duals.x = start.x + t * (end.x - start.x);
+    duals.y = start.y + t * (end.y - start.y);
+    duals.rotation = start.rotation + t * (end.rotation - start.rotation);
+    return true;
+}
+
+bool PotentialSlipLine::pieceForces(const geometry::Point& from, const geometry::Point& to,
+                                    const EndDuals& atFrom, const EndDuals& atTo, double& shear,
+                                    double& normal, double& moment) const {
+    const lo::Node* a = startNode();
+    const lo::Node* b = endNode();
+    const auto* z = a ? dynamic_cast<const Zone*>(a->zone()) : nullptr;
+    const double l = from.distance(to);
+    if (!b || !z || z->dimension() != 3 || !(l > 0.0))
+        return false;
+    const SolveContext& project = z->solveContext();
+    LineForceInput in = zoneForceInput(*z, project, false);
+    in.rotationAllowed = slipLineRotationAllowed(project.rotationFlag(), *z, *a, *b);
+    in.start = atFrom;
+    in.end = atTo;
+    in.length = l;
+    in.c = (to.x() - from.x()) / l;
+    in.s = (to.y() - from.y()) / l;
+    if (in.unitWeight != 0.0) {
+        dlo::ColumnRecord column{};
+        if (!z->columnIntegralsBetween(from, to, column))
+            return false;
+        in.columnArea = column[3];
+        in.columnMomentX = column[4];
+        in.columnMomentY = column[5];
+    }
+    in2d::lineForces(in, shear, normal, moment);
+    return true;
+}
+
 // ---------------------------------------------------------------- scan
 
 SlipLineScan::SlipLineScan(const Zone& zone, std::vector<std::unique_ptr<CandidateCheck>> checks)

@@ -30,6 +30,15 @@ public:
     /// current solution and the dead loads. No start node: all 0; no calculation point or zero
     /// length: left as the caller set them. Only reads: runs on the search's worker threads.
     void lineForces(double& shear, double& normal, double& moment, bool materialCheck) const;
+    /// The dual values a fraction t of the way from the start node to the end node, straight
+    /// between theirs; false without both nodes.
+    bool endDualsAlong(double t, EndDuals& duals) const;
+    /// The forces, as lineForces gives them for the whole, across the piece of the segment from
+    /// `from` to `to` (in the segment's direction) whose ends carry the given dual values: the
+    /// column above the piece from the solid's outline. False outside a solid, for a piece of no
+    /// length, or with weight but no outline kept.
+    bool pieceForces(const geometry::Point& from, const geometry::Point& to, const EndDuals& atFrom,
+                     const EndDuals& atTo, double& shear, double& normal, double& moment) const;
 
     double length() const override { return lo::PotentialConnection::length(); }
     geometry::Point startPosition() const override;

@@ -379,6 +379,20 @@ const kfx::Transformation* SlipLine::thirdTransformation() const {
     return transformations_[2].get();
 }
 
+bool SlipLine::endValuesAlong(double t, dlo::EndValues& values) const {
+    return PotentialSlipLine(startNode(), endNode()).endDualsAlong(t, values);
+}
+
+bool SlipLine::pieceForces(const geometry::Point& from, const geometry::Point& to,
+                           const dlo::EndValues& atFrom, const dlo::EndValues& atTo,
+                           kfx::Transformation& forces) const {
+    double shear = 0, normal = 0, m = 0;
+    if (!PotentialSlipLine(startNode(), endNode()).pieceForces(from, to, atFrom, atTo, shear, normal, m))
+        return false;
+    forces = kfx::Transformation(shear, normal, 0, 0, 0, m);
+    return true;
+}
+
 bool SlipLine::isActive(bool allowTwin, bool excludeTwin) const {
     const bool twin = hasTwinZone();
     if (excludeTwin && twin)

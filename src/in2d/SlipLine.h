@@ -73,6 +73,9 @@ public:
     const kfx::Transformation* firstTransformation() const override;
     const kfx::Transformation* secondTransformation() const override;
     const kfx::Transformation* thirdTransformation() const override;
+    bool endValuesAlong(double t, dlo::EndValues& values) const override;
+    bool pieceForces(const geometry::Point& from, const geometry::Point& to, const dlo::EndValues& atFrom,
+                     const dlo::EndValues& atTo, kfx::Transformation& forces) const override;
     /// Displacement above the setting "minimumForce", or (with allowTwin) on a twin zone.
     bool isActive(bool allowTwin, bool excludeTwin) const override;
     lo::Intersection* intersection(const lo::Connection& other) const override;

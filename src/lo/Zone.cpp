@@ -881,6 +881,12 @@ PotentialConnection* Zone::createPotentialConnection(Node*, Node*) {
 
 // ---------------------------------------------------------------- violation search
 
+int Zone::searchTeam(int candidates) const {
+    const int wanted = std::max(1, searchThreads() > 0 ? searchThreads() : omp_get_max_threads());
+    const int share = std::max(1, options_.candidatesPerThread);
+    return std::clamp(candidates / share, 1, wanted);
+}
+
 void Zone::searchCandidates(double& m, const char* otherError) const {
     const int n = pcl_->size();
     const PCL& list = *pcl_;
@@ -910,7 +916,8 @@ void Zone::searchCandidates(double& m, const char* otherError) const {
     int errorIndex = -1;
     std::string errorText;
     double best = m;
-    const int threads = std::max(1, searchThreads() > 0 ? searchThreads() : omp_get_max_threads());
+    const int threads = searchTeam(n);
+    const int chunk = std::clamp(n / (8 * threads), 1, 4096);
     // One candidate object per thread, pointed at entry after entry.
     std::vector<std::unique_ptr<PotentialConnection>> probes(static_cast<std::size_t>(threads));
     for (auto& probe : probes)
@@ -927,7 +934,8 @@ void Zone::searchCandidates(double& m, const char* otherError) const {
     {
         const int t = omp_get_thread_num();
         PotentialConnection& probe = *probes[static_cast<std::size_t>(t < threads ? t : 0)];
-#pragma omp for schedule(static)
+        // Chunks taken in turn: a thread the system holds back leaves its share to the others.
+#pragma omp for schedule(dynamic, chunk)
         for (int i = 0; i < n; ++i) {
             double v = 0.0;
             if (list.isWaiting(i)) {

@@ -114,8 +114,12 @@ public:
         bool filterLinks = true;              ///< link filter of the direction map
         bool adaptiveConnectionAdding = true; ///< only short candidates become members at once
         int localMultiplierFromMaterials = 1;
-        /// Threads of the violation search; 0 takes the runtime's default team.
+        /// Threads of the violation search at most; 0 takes the runtime's default team.
         int searchThreads = 0;
+        /// The search splits into threads only where each gets at least this many candidates:
+        /// a thread's share of a smaller list takes less time than waking it and waiting for it
+        /// (on a busy machine, many times less).
+        int candidatesPerThread = 100000;
     };
     Options& options() { return options_; }
     const Options& options() const { return options_; }
@@ -203,6 +207,9 @@ public:
     void updateViolationList() override;
     /// Threads of the search (Options::searchThreads).
     int searchThreads() const { return options_.searchThreads; }
+    /// The team for a search of the given number of candidates: the options' threads (or the
+    /// runtime's default team), fewer where each would get less than candidatesPerThread.
+    int searchTeam(int candidates) const;
     /// The layout-optimisation definitions of the zone, in list order.
     std::vector<const PhysicalDefinition*> layoutDefinitions() const;
     /// The check of this zone's candidates for one search over the given definitions, resolved

@@ -396,6 +396,111 @@ TEST_F(DloTest, AMergedFaceKeepsTheForcesOfTheContactsOnIt) {
 
 namespace {
 
+/// The dual values at the corners of a weightless square and the forces across a straight cut
+/// that they give, as a solved zone gives them: the force vector is the difference of the values
+/// at the cut's ends, shear along and normal across the cut's direction.
+struct CrossingValues {
+    static kfx::Transformation across(const geometry::Point& from, const geometry::Point& to,
+                                      const dlo::EndValues& a, const dlo::EndValues& b) {
+        const double l = from.distance(to);
+        const double c = (to.x() - from.x()) / l, s = (to.y() - from.y()) / l;
+        const double dx = a.x - b.x, dy = a.y - b.y;
+        return kfx::Transformation(c * dx + s * dy, s * dx - c * dy, 0.0, 0.0, 0.0, 0.0);
+    }
+};
+
+/// A diagonal whose end nodes carry the given values.
+class CrossingDiagonal : public dlo::Discontinuity {
+public:
+    CrossingDiagonal(dlo::EndValues start, dlo::EndValues end) : start_(start), end_(end) {}
+    bool isActive(bool, bool) const override { return true; }
+    bool endValuesAlong(double t, dlo::EndValues& v) const override {
+        v.x = start_.x + t * (end_.x - start_.x);
+        v.y = start_.y + t * (end_.y - start_.y);
+        v.rotation = 0.0;
+        return true;
+    }
+    bool pieceForces(const geometry::Point& from, const geometry::Point& to, const dlo::EndValues& a,
+                     const dlo::EndValues& b, kfx::Transformation& forces) const override {
+        forces = CrossingValues::across(from, to, a, b);
+        return true;
+    }
+
+private:
+    dlo::EndValues start_, end_;
+};
+
+// The square (0,0)-(2,0)-(2,2)-(0,2) cut by both diagonals, as slip-lines that cross between
+// their nodes do when they turn about their ends: four triangles meet at the crossing (1, 1),
+// where the solve gives no values. Each piece of a diagonal used to carry half of its
+// diagonal's forces; with corner values whose two diagonals disagree at their middles (the
+// means of values 0 and 2 and of 1 and 3: (3, 1) and (2, 4)), the triangles did not balance and
+// the report hid their forces as "unavailable". The crossing now takes the mean of the two,
+// (2.5, 2.5): the pieces of each diagonal still add up to its whole forces, and every triangle
+// balances.
+TEST_F(DloTest, BlocksCutOffByCrossingContactsBalance) {
+    geometry::Point p[4] = {{0, 0, 0}, {2, 0, 0}, {2, 2, 0}, {0, 2, 0}};
+    const dlo::EndValues values[4] = {{0.0, 0.0, 0.0}, {4.0, 2.0, 0.0}, {6.0, 2.0, 0.0}, {0.0, 6.0, 0.0}};
+    std::vector<std::unique_ptr<dlo::LineContact>> contacts;
+    for (int i = 0; i < 4; ++i) {
+        const int j = (i + 1) % 4;
+        contacts.push_back(std::make_unique<dlo::LineContact>(
+            &p[i], &p[j], mechanismTestNone, mechanismTestNone,
+            CrossingValues::across(p[i], p[j], values[i], values[j]), nullptr));
+    }
+    CrossingDiagonal rising(values[0], values[2]), falling(values[1], values[3]);
+    contacts.push_back(std::make_unique<dlo::LineContact>(
+        &p[0], &p[2], mechanismTestNone, mechanismTestNone,
+        CrossingValues::across(p[0], p[2], values[0], values[2]), &rising));
+    contacts.push_back(std::make_unique<dlo::LineContact>(
+        &p[1], &p[3], mechanismTestNone, mechanismTestNone,
+        CrossingValues::across(p[1], p[3], values[1], values[3]), &falling));
+    dlo::LineContactList list(std::move(contacts));
+    list.findPolygonAntiClockWise(nullptr, loadCase->solids());
+    list.assignSolids();
+
+    // Each diagonal's pieces add up to the whole; the piece from the origin to the crossing
+    // carries the difference of the values there: (0, 0) - (2.5, 2.5) along (1, 1)/√2.
+    for (const auto* diagonal : {list.contacts()[4].get(), list.contacts()[5].get()}) {
+        const auto& whole = static_cast<const dlo::LineContact*>(diagonal)->forces();
+        double shear = 0.0, normal = 0.0;
+        int pieces = 0;
+        for (const auto& piece : list.segments())
+            if (piece->mainLine == diagonal) {
+                const kfx::Transformation* f = list.pieceForces(piece.get());
+                ASSERT_NE(f, nullptr);
+                shear += f->x();
+                normal += f->y();
+                ++pieces;
+            }
+        EXPECT_EQ(pieces, 2);
+        EXPECT_NEAR(shear, whole.x(), 1e-12);
+        EXPECT_NEAR(normal, whole.y(), 1e-12);
+    }
+    for (const auto& piece : list.segments()) {
+        if (piece->mainLine == list.contacts()[4].get() && kfx::coincide(*piece->startPoint(), p[0])) {
+            EXPECT_NEAR(list.pieceForces(piece.get())->x(), -5.0 / std::sqrt(2.0), 1e-12);
+        }
+        // A contact that nothing crosses keeps its discontinuity's forces.
+        if (piece->mainLine == list.contacts()[0].get()) {
+            EXPECT_EQ(list.pieceForces(piece.get()), nullptr);
+        }
+    }
+
+    int triangles = 0;
+    for (kfx::Polygon* polygon : list.polygons()) {
+        auto* triangle = static_cast<dlo::Solid*>(polygon);
+        if (triangle->signedArea() <= 0.0)
+            continue;
+        ++triangles;
+        dlo::SolidReportData report;
+        triangle->getReportData(report);
+        EXPECT_EQ(report.horizontalSum, "0") << triangles;
+        EXPECT_EQ(report.verticalSum, "0") << triangles;
+    }
+    EXPECT_EQ(triangles, 4);
+}
+
 // A solid of 27 faces: the report names its last face "A2", as the face table does.
 TEST_F(DloTest, TheReportNamesFacesAsTheFaceTableDoes) {
     dlo::Solid solid;

@@ -4,7 +4,10 @@
 
 #include <atomic>
 #include <cmath>
+#include <mutex>
+#include <set>
 #include <stdexcept>
+#include <thread>
 
 namespace {
 
@@ -23,6 +26,8 @@ protected:
         solid->prepareSolve(*run);
         nodes = grid(*solid, 7, 7);
         solid->createPotentialConnectionList();
+        // Every thread asked for takes part, however few the candidates.
+        solid->options().candidatesPerThread = 1;
     }
     /// The violators of one search with the given team: (value, candidate, kind).
     std::vector<std::tuple<double, const void*, int>> search(int threads) {
@@ -78,6 +83,32 @@ TEST_F(SearchTest, OneAndSeveralThreadsListTheSameViolatorsInTheSameOrder) {
             };
             EXPECT_LT(position(std::get<1>(one[i - 1])), position(std::get<1>(one[i])));
         }
+}
+
+TEST_F(SearchTest, TheSearchTeamFollowsTheNumberOfCandidates) {
+    struct Case {
+        int threads, perThread, candidates, team;
+    };
+    for (const Case c : {Case{4, 100, 500, 4}, Case{4, 200, 500, 2}, Case{4, 1000, 500, 1},
+                         Case{8, 100, 0, 1}, Case{1, 1, 500, 1}, Case{3, 0, 500, 3}}) {
+        solid->options().searchThreads = c.threads;
+        solid->options().candidatesPerThread = c.perThread;
+        EXPECT_EQ(solid->searchTeam(c.candidates), c.team)
+            << c.threads << " threads, " << c.perThread << " per thread, " << c.candidates << " candidates";
+    }
+
+    // A list too short to share: every candidate is judged on the searching thread.
+    solid->options().candidatesPerThread = lo::Zone::Options().candidatesPerThread;
+    ASSERT_LT(solid->numberOfPotentialConnections(), solid->options().candidatesPerThread);
+    std::mutex lock;
+    std::set<std::thread::id> seen;
+    definition->rule = [&](const lo::PotentialConnection&) {
+        const std::lock_guard<std::mutex> hold(lock);
+        seen.insert(std::this_thread::get_id());
+        return 1.5;
+    };
+    EXPECT_FALSE(search(4).empty());
+    EXPECT_EQ(seen, std::set<std::thread::id>{std::this_thread::get_id()});
 }
 
 TEST_F(SearchTest, ThresholdAndMaximumAreStrictAndMembersFollowCandidates) {

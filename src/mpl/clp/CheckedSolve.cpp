@@ -626,15 +626,17 @@ SolveOutcome solveWhole(ClpSimplex& model, const SolveOptions& options) {
 }
 
 SolveOptions chooseOptions(Choice choice, bool warmBasis, bool columnsAdded, bool rowsAdded, bool scaling,
-                           int rows, bool barrierGaveUp) {
+                           int rows, bool barrierGaveUp, bool smallStart) {
     SolveOptions options;
     options.scaling = scaling;
     if (choice == Choice::Automatic)
         choice = !warmBasis || columnsAdded ? Choice::Interior : Choice::Dual;
+    const bool simplexHolds =
+        barrierGaveUp || (smallStart && rows < SolveOptions::smallStartKeepsSimplexRows);
     switch (choice) {
     case Choice::Interior:
         if (rows >= SolveOptions::largeProgramRows && !(warmBasis && !columnsAdded && !rowsAdded) &&
-            !(warmBasis && barrierGaveUp)) {
+            !(warmBasis && simplexHolds)) {
             // A large program by the barrier, its point taken as it stands when it passes the
             // check: on the growing programs of an adaptive solve the primal simplex from the last
             // basis stalls on degenerate steps (most of a fine solve's time), and the barrier's
@@ -642,9 +644,10 @@ SolveOptions chooseOptions(Choice choice, bool warmBasis, bool columnsAdded, boo
             options.algorithm = Algorithm::Interior;
             options.crossover = false;
         } else {
-            // A small program, one with nothing appended to a usable basis, or one on which the
+            // A small program, one with nothing appended to a usable basis, one on which the
             // barrier gave up in an earlier pass (it will on the next ones too, and each time the
-            // simplex has to finish): from the optimum of the last solve, extended by the columns
+            // simplex has to finish), or one of a problem that started small and has not grown
+            // far past the limit: from the optimum of the last solve, extended by the columns
             // and rows added since, the primal algorithm reaches the new optimum in far fewer
             // steps than a barrier from scratch, and it ends on a vertex.
             options.algorithm = warmBasis ? Algorithm::Primal : Algorithm::Interior;

@@ -98,6 +98,13 @@ struct SolveOptions {
     /// 14 s), at 32,000 rows five times as long (2,742 s against 556 s), so a large program keeps
     /// the barrier for its later passes.
     int crossoverKeepsBarrierRows = 15000;
+    /// A problem whose first program was small (below largeProgramRows, so that it went by the
+    /// simplex and left a basis) keeps the primal simplex from its last basis while its programs
+    /// have fewer rows than this. An adaptive solve's programs grow by about half over its
+    /// passes, and a problem that crossed largeProgramRows on the way lost its basis to the
+    /// barrier: a Medium footing (4,530 rows growing to 6,588) spent 1.5 s in passes 2 to 9 by
+    /// the barrier, one of whose points needed a crossover, and 0.6 s by the warm primal simplex.
+    static constexpr int smallStartKeepsSimplexRows = 7500;
 };
 
 /// The optimiser a caller asks for.
@@ -112,9 +119,11 @@ enum class Choice { Dual, Primal, Interior, Automatic };
 /// from scratch and the primal simplex from a usable basis; automatic: interior point without a
 /// usable basis or after columns were added, else dual simplex from the basis. barrierGaveUp:
 /// the barrier gave no checked optimum on an earlier program of the same problem; a large
-/// program with a usable basis then goes by the primal simplex from it too.
+/// program with a usable basis then goes by the primal simplex from it too. smallStart: the
+/// problem's first program was small; a program below smallStartKeepsSimplexRows with a usable
+/// basis then goes by the primal simplex from it as well.
 SolveOptions chooseOptions(Choice choice, bool warmBasis, bool columnsAdded, bool rowsAdded, bool scaling,
-                           int rows = 0, bool barrierGaveUp = false);
+                           int rows = 0, bool barrierGaveUp = false, bool smallStart = false);
 
 /// Result of a checked solve: CLP's problem status, whether an optimal status passed the check, and
 /// the check itself.

@@ -133,6 +133,10 @@ struct Task::Impl {
     bool lastInteriorPoint = false;
     /// The barrier gave up on an earlier program of this model: later ones go by the simplex.
     bool barrierGaveUp = false;
+    /// The first optimisation of this model was of a small program (chooseOptions).
+    bool smallStart = false;
+    /// Whether an optimisation has run on this model.
+    bool optimised = false;
 
     // The last solution.
     bool haveSolution = false;
@@ -167,6 +171,8 @@ struct Task::Impl {
         lastOptimal = false;
         lastInteriorPoint = false;
         barrierGaveUp = false;
+        smallStart = false;
+        optimised = false;
     }
 
     /// With the basis carried, the interior point the last optimisation ended on is crossed over
@@ -596,9 +602,11 @@ Response Task::optimize() {
 
         static constexpr detail::Choice choices[] = {detail::Choice::Dual, detail::Choice::Primal,
                                                      detail::Choice::Interior, detail::Choice::Automatic};
+        if (!std::exchange(d.optimised, true))
+            d.smallStart = d.rows < detail::SolveOptions::largeProgramRows;
         const detail::SolveOptions options =
             detail::chooseOptions(choices[d.algorithm], d.warmStart && warmBasis, d.columnsAdded, d.rowsAdded,
-                                  d.scaling != 0, d.rows, d.barrierGaveUp || d.carryBasis);
+                                  d.scaling != 0, d.rows, d.barrierGaveUp || d.carryBasis, d.smallStart);
         // Rows and columns appended since the last optimisation (also by a problem file written
         // in between) have now been taken into account.
         d.rowsAdded = false;

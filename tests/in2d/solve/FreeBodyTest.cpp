@@ -27,12 +27,19 @@ double reportNumber(const QString& text) {
 // sides, on the symmetry line) carry what the load and the supports exert. They used to show no
 // force, so the block under the footing and every heavy block failed its check and the report
 // showed "unavailable" in place of its terms and sums. Checked on a weightless clay and on a heavy
-// frictional soil.
+// frictional soil, with rotations along edges and with full rotations. Under full rotations the
+// clay's slip-lines cross between their nodes (11 of the 14 blocks of its 59-node fan have a
+// piece of a crossed slip-line on a face); each piece used to take a share of its slip-line's
+// forces by length, and every such block failed its checks.
 TEST(FreeBody, EveryMovingBlockOfASolvedFootingBalances) {
     struct Case {
         const char* name;
         double phiDegrees, unitWeight;
-    } cases[] = {{"weightless clay", 0.0, 0.0}, {"heavy sand", 30.0, 18.0}};
+        int rotation;
+    } cases[] = {{"weightless clay", 0.0, 0.0, in2d::Project::RotationAlongEdges},
+                 {"heavy sand", 30.0, 18.0, in2d::Project::RotationAlongEdges},
+                 {"heavy clay, full rotations", 0.0, 18.0, in2d::Project::RotationFull},
+                 {"heavy sand, full rotations", 30.0, 18.0, in2d::Project::RotationFull}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         planemodel::Session session;
@@ -41,6 +48,7 @@ TEST(FreeBody, EveryMovingBlockOfASolvedFootingBalances) {
         footing.unitWeight = c.unitWeight;
         footing.drainage = in2d::MaterialMohrCoulomb::AlwaysDrained;
         planemodel::buildFooting(*session.project, footing);
+        session.project->setRotationFlag(c.rotation);
         const planemodel::SolveResult r = planemodel::solve(*session.project, 60);
         ASSERT_TRUE(r.answered) << session.messenger.transcript();
         ult::LoadCase* lc = session.project->loadCase(1);

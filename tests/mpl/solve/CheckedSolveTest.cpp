@@ -225,6 +225,7 @@ TEST(CheckedSolve, ProvenInfeasibleStaysInfeasibleAfterConfirmation) {
 // still an optimum as it stands; small ones keep the crossover and the warm primal simplex.
 TEST(CheckedSolve, ThePassIsSolvedByTheWayItsSizeAndBasisCallFor) {
     constexpr int large = SolveOptions::largeProgramRows;
+    constexpr int grown = SolveOptions::smallStartKeepsSimplexRows;
     struct Case {
         const char* name;
         Choice choice;
@@ -233,6 +234,7 @@ TEST(CheckedSolve, ThePassIsSolvedByTheWayItsSizeAndBasisCallFor) {
         bool barrierGaveUp;
         Algorithm algorithm;
         bool crossover, coldStart;
+        bool smallStart = false;
     };
     const Case cases[] = {
         {"interior, small, cold", Choice::Interior, false, false, false, 10, false, Algorithm::Interior, true,
@@ -265,10 +267,20 @@ TEST(CheckedSolve, ThePassIsSolvedByTheWayItsSizeAndBasisCallFor) {
          Algorithm::Interior, false, false},
         {"automatic, large, columns added, barrier gave up", Choice::Automatic, true, true, false, large,
          true, Algorithm::Primal, true, false},
+        // A problem that started small keeps extending its basis by the primal simplex until it
+        // has grown far past the limit; without a basis, or once grown, the barrier takes it.
+        {"interior, large, columns added, started small", Choice::Interior, true, true, false, large, false,
+         Algorithm::Primal, true, false, true},
+        {"interior, grown, columns added, started small", Choice::Interior, true, true, false, grown, false,
+         Algorithm::Interior, false, false, true},
+        {"interior, large, cold, started small", Choice::Interior, false, false, false, large, false,
+         Algorithm::Interior, false, false, true},
+        {"automatic, just below grown, columns added, started small", Choice::Automatic, true, true, false,
+         grown - 1, false, Algorithm::Primal, true, false, true},
     };
     for (const Case& c : cases) {
-        const SolveOptions o =
-            chooseOptions(c.choice, c.warm, c.columnsAdded, c.rowsAdded, false, c.rows, c.barrierGaveUp);
+        const SolveOptions o = chooseOptions(c.choice, c.warm, c.columnsAdded, c.rowsAdded, false, c.rows,
+                                             c.barrierGaveUp, c.smallStart);
         EXPECT_EQ(o.algorithm, c.algorithm) << c.name;
         EXPECT_EQ(o.crossover, c.crossover) << c.name;
         EXPECT_EQ(o.coldStart, c.coldStart) << c.name;

@@ -1,5 +1,6 @@
 #include "mpl/Matrix.h"
 #include "mpl/MosekMatrix.h"
+#include "mpl/clp/CheckedSolve.h"
 #include "mpl/task/Task.h"
 
 #include "mpl/support/LogRecorder.h"
@@ -233,6 +234,77 @@ TEST(Task, RowBoundSidesAndDualSplit) {
     EXPECT_NEAR(upper, 1.0, 1e-12); // the upper side binds: price -1 = lower - upper
     EXPECT_EQ(t.solutionStatus(task::SolutionKind::Integer, status), task::Response::NoSolution);
     EXPECT_EQ(t.setInteger(0), task::Response::Unsupported);
+}
+
+// A problem whose first program was small goes on extending its basis by the primal simplex
+// after its programs pass the size at which a cold one goes to the barrier, until they have grown
+// far past it. The first program is y_i >= 1 for each of its rows (cost 1 each); the second adds
+// x1 + x2 >= 1 in two new columns of cost 1, and where the problem grew far, more rows y_i >= 1.
+// The tie between x1 and x2 shows the method: the simplex ends on a vertex (one of them 1), the
+// barrier without a crossover at the centre (both 1/2). The optimum is the number of rows.
+TEST(Task, AProblemThatStartedSmallKeepsTheSimplexUntilItHasGrownFar) {
+    using mpl::detail::SolveOptions;
+    constexpr int limit = SolveOptions::largeProgramRows;
+    struct Case {
+        const char* name;
+        int first, grown;
+        bool vertex;
+    };
+    const Case cases[] = {
+        {"small start, past the limit", limit - 1, 0, true},
+        {"small start, grown far", limit - 1, SolveOptions::smallStartKeepsSimplexRows - limit, false},
+        {"large start", limit, 0, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        task::Environment env;
+        task::Task t(env);
+        task::ProblemData data;
+        data.rows = data.columns = c.first;
+        for (int i = 0; i < c.first; ++i) {
+            data.objective.push_back(1.0);
+            data.columnStart.push_back(i);
+            data.columnEnd.push_back(i + 1);
+            data.rowIndex.push_back(i);
+            data.value.push_back(1.0);
+            data.rowBound.push_back(task::Bound::Lower);
+            data.rowLower.push_back(1.0);
+            data.rowUpper.push_back(inf);
+            data.columnBound.push_back(task::Bound::Lower);
+            data.columnLower.push_back(0.0);
+            data.columnUpper.push_back(inf);
+        }
+        ASSERT_EQ(t.inputData(data), task::Response::Ok);
+        ASSERT_EQ(t.optimize(), task::Response::Ok);
+
+        const int tie = c.first;
+        const int x1 = c.first + c.grown;
+        ASSERT_EQ(t.appendRows(c.grown + 1), task::Response::Ok);
+        ASSERT_EQ(t.appendColumns(c.grown + 2), task::Response::Ok);
+        for (int k = 0; k < c.grown; ++k) {
+            const int row = c.first + 1 + k;
+            const int column = c.first + k;
+            ASSERT_EQ(t.setElement(row, column, 1.0), task::Response::Ok);
+            ASSERT_EQ(t.setRowBound(row, task::Bound::Lower, 1.0, inf), task::Response::Ok);
+        }
+        for (int column = c.first; column < x1 + 2; ++column)
+            ASSERT_EQ(t.setColumnBound(column, task::Bound::Lower, 0.0, inf), task::Response::Ok);
+        ASSERT_EQ(t.setElement(tie, x1, 1.0), task::Response::Ok);
+        ASSERT_EQ(t.setElement(tie, x1 + 1, 1.0), task::Response::Ok);
+        ASSERT_EQ(t.setRowBound(tie, task::Bound::Lower, 1.0, inf), task::Response::Ok);
+        std::vector<int> columns;
+        for (int column = c.first; column < x1 + 2; ++column)
+            columns.push_back(column);
+        ASSERT_EQ(t.setObjective(columns, std::vector<double>(columns.size(), 1.0)), task::Response::Ok);
+        ASSERT_EQ(t.optimize(), task::Response::Ok);
+
+        double objective = 0.0;
+        double x[2] = {0.0, 0.0};
+        ASSERT_EQ(t.primalObjective(task::SolutionKind::Basic, objective), task::Response::Ok);
+        ASSERT_EQ(t.primalValues(task::SolutionKind::Basic, x1, x1 + 2, x), task::Response::Ok);
+        EXPECT_NEAR(objective, c.first + c.grown + 1.0, 1e-6);
+        EXPECT_NEAR(x[0] + x[1], 1.0, 1e-7);
+        EXPECT_NEAR(std::fabs(x[0] - x[1]), c.vertex ? 1.0 : 0.0, 1e-6);
+    }
 }
 
 /// min x + 2y  s.t.  x + y >= 2,  x <= 1.5 (a row): optimum (1.5, 0.5), value 2.5.
