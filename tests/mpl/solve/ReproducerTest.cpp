@@ -66,6 +66,16 @@ void build(Matrix& m, const CoinLpIO& lp) {
     }
 }
 
+/// Loads the program of an LP file into a CLP model that prints nothing, with the back end's
+/// tolerances.
+void loadSilently(ClpSimplex& model, const LpFile& lp) {
+    model.messageHandler()->setLogLevel(0);
+    model.loadProblem(*lp.reader.getMatrixByCol(), lp.reader.getColLower(), lp.reader.getColUpper(),
+                      lp.reader.getObjCoefficients(), lp.reader.getRowLower(), lp.reader.getRowUpper());
+    model.setPrimalTolerance(1e-8);
+    model.setDualTolerance(1e-8);
+}
+
 TEST(Reproducers, ProgramsThatEndedTheProcessGetGlpsolsVerdict) {
     const Optimizer optimizers[] = {Optimizer::Default, Optimizer::Dual, Optimizer::Primal,
                                     Optimizer::Interior, Optimizer::Automatic};
@@ -107,11 +117,7 @@ TEST(Reproducers, TheWatchedBarrierStopsIteratesThatRunOff) {
     for (std::size_t k = 0; k < std::size(reproducers); ++k) {
         const LpFile lp(reproducers[k].file);
         ClpSimplex model;
-        model.messageHandler()->setLogLevel(0);
-        model.loadProblem(*lp.reader.getMatrixByCol(), lp.reader.getColLower(), lp.reader.getColUpper(),
-                          lp.reader.getObjCoefficients(), lp.reader.getRowLower(), lp.reader.getRowUpper());
-        model.setPrimalTolerance(1e-8);
-        model.setDualTolerance(1e-8);
+        loadSilently(model, lp);
         EXPECT_EQ(detail::runBarrier(model), expected[k]) << reproducers[k].file;
     }
 }
@@ -137,11 +143,7 @@ TEST(Reproducers, ABarrierThatRunsOffWithoutABasisGoesOnFromTheHeldPoint) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ClpSimplex model;
-        model.messageHandler()->setLogLevel(0);
-        model.loadProblem(*lp.reader.getMatrixByCol(), lp.reader.getColLower(), lp.reader.getColUpper(),
-                          lp.reader.getObjCoefficients(), lp.reader.getRowLower(), lp.reader.getRowUpper());
-        model.setPrimalTolerance(1e-8);
-        model.setDualTolerance(1e-8);
+        loadSilently(model, lp);
         for (int j = 0; j < 6; ++j)
             model.primalColumnSolution()[j] = c.start[variable[j]];
         detail::SolveOptions options;
