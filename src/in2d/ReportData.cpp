@@ -130,11 +130,14 @@ void ReportData::writeResultsSummary() {
         const bool isShown = scenario == shown;
         // The factor as the solve summary stands for the scenario, to four significant digits.
         const double factor = locale.toDouble(locale.toString(scenario->solvedValue(), 'G', 4));
+        // A scenario the solve gave no factor says why in its place: a 0 would read as collapse.
+        const QString noResult = scenario->noResultText();
         addTextRow(*table,
                    {quantity(count, -1) + (isShown ? QStringLiteral("*") : QString()),
                     scenario->designFactorsName(),
                     scenario->isLongTerm() ? tr("Long Term") : tr("Short Term"),
-                    ult::Project::solveTypeName(plane().solveType()), quantity(factor, -1)},
+                    ult::Project::solveTypeName(plane().solveType()),
+                    noResult.isEmpty() ? quantity(factor, -1) : noResult},
                    isShown ? kfx::HeaderRow : kfx::OrdinaryRow);
     }
     generator()->addTable(table.get());

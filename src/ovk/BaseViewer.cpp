@@ -45,6 +45,7 @@
 #include <QPainter>
 #include <QSaveFile>
 #include <QTemporaryFile>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <cmath>
 #include <cstdio>
@@ -536,6 +537,21 @@ void BaseViewer::actualRedraw() {
         root->setPixelSize(w);
     }
     forceRedraw();
+    if (!secondFrameAsked_) {
+        // The first frame of a GL context can go to a drawing surface still of the size the view
+        // had when the context was made, before the window was laid out (a corner drawn, the rest
+        // black); the surface takes the view's size at the next frame. One more frame follows.
+        secondFrameAsked_ = true;
+        QTimer::singleShot(0, getGLWidget(), [this] {
+            if (getGLWidget()->isVisible())
+                render();
+        });
+    }
+}
+
+void BaseViewer::initGraphic() {
+    SoQtExaminerViewer::initGraphic();
+    secondFrameAsked_ = false;
 }
 
 void BaseViewer::sizeChanged(const SbVec2s& size) { SoQtExaminerViewer::sizeChanged(size); }
@@ -635,17 +651,8 @@ QImage& BaseViewer::renderImage(QImage& image, const unsigned& width, const unsi
     return image;
 }
 
-bool BaseViewer::exportImage(const QString& fileName, const QString& format, unsigned width, unsigned height,
-                             bool crop, bool useCameraOrientation) {
-    const unsigned size =
-        static_cast<unsigned>(settings().integer(QStringLiteral("exportedImageWidth"), 800));
-    if (width == 0)
-        width = size;
-    if (height == 0)
-        height = size;
-    if (format == QLatin1String("eps") || format == QLatin1String("ps"))
-        return exportToEps(fileName);
-    const bool transparent = format.toLower() != QLatin1String("jpg");
+QImage BaseViewer::exportedImage(unsigned width, unsigned height, bool transparent, bool crop,
+                                 bool useCameraOrientation) {
     QImage image;
     QPointF topLeft, bottomRight;
     renderImage(image, width + 500, height + 500, &topLeft, &bottomRight, transparent, useCameraOrientation,
@@ -657,6 +664,21 @@ bool BaseViewer::exportImage(const QString& fileName, const QString& format, uns
         image = region.scaled(static_cast<int>(width), static_cast<int>(height), Qt::KeepAspectRatio,
                               Qt::SmoothTransformation);
     }
+    return image;
+}
+
+bool BaseViewer::exportImage(const QString& fileName, const QString& format, unsigned width, unsigned height,
+                             bool crop, bool useCameraOrientation) {
+    const unsigned size =
+        static_cast<unsigned>(settings().integer(QStringLiteral("exportedImageWidth"), 800));
+    if (width == 0)
+        width = size;
+    if (height == 0)
+        height = size;
+    if (format == QLatin1String("eps") || format == QLatin1String("ps"))
+        return exportToEps(fileName);
+    const bool transparent = format.toLower() != QLatin1String("jpg");
+    const QImage image = exportedImage(width, height, transparent, crop, useCameraOrientation);
     QSaveFile file(fileName);
     const bool ok = !image.isNull() && file.open(QIODevice::WriteOnly) &&
                     image.save(&file, format.toLatin1().constData()) && file.commit();

@@ -117,6 +117,9 @@ public:
     /// content when asked and fitted to the size; written atomically. False, reported, on failure.
     bool exportImage(const QString& fileName, const QString& format, unsigned width, unsigned height,
                      bool crop, bool useCameraOrientation);
+    /// The view as exportImage renders it, in memory; null when nothing could be rendered.
+    QImage exportedImage(unsigned width, unsigned height, bool transparent, bool crop,
+                         bool useCameraOrientation);
     /// The model as an EPS drawing; false, reported, when it cannot be written.
     virtual bool exportToEps(const QString& fileName);
     virtual void resetUi();
@@ -307,6 +310,7 @@ public slots:
 protected:
     void processEvent(QEvent* event) override;
     void actualRedraw() override;
+    void initGraphic() override;
     void viewAll() override;
     void sizeChanged(const SbVec2s& size) override;
 
@@ -394,6 +398,8 @@ private:
     bool guideBuilt_ = false;
     SbPlane groundPlane_{SbVec3f(0, 0, 1), 0.0f};
     bool redrawEnabled_ = true;
+    /// Whether the frame after the first one of the current GL context was asked for.
+    bool secondFrameAsked_ = false;
     SbVec3f savedCameraPosition_{0, 0, 0};
     float savedCameraHeight_ = 0.0f;
     float savedFocalDistance_ = 0.0f;

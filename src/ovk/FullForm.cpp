@@ -381,10 +381,16 @@ void FullForm::reportView() {
                         __LINE__, __FILE__);
         return;
     }
+    // The header and footer pictures the report names go into its folder first.
+    if (!data->prepareReport())
+        return;
     viewer()->deselectAll();
     if (!data->writeReport(kfx::ReportData::Html, data->htmlReportPath().toQString(), true))
         return;
     reportWindow_->showReport(data);
+    // The main window's size is the one it keeps when it is no longer maximised, or where nothing
+    // maximises it: by itself it would open a few centimetres wide.
+    reportWindow_->resize(mainWindow->size());
     reportWindow_->move(mainWindow->pos());
     reportWindow_->showMaximized();
     reportWindow_->activateWindow();

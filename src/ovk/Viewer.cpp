@@ -88,6 +88,21 @@ public:
         if (render)
             viewer.renderPreview(image, static_cast<unsigned>(width), static_cast<unsigned>(height), nullptr,
                                  nullptr, false);
+        return pngBytes(image);
+    }
+    bool makesViewPictures() const override { return viewer.designViewer != nullptr; }
+    QByteArray reportViewPng(int width, int height) override {
+        if (!viewer.designViewer)
+            return {};
+        // The camera shown becomes the home position; the picture is of the front view.
+        viewer.saveView();
+        viewer.frontView();
+        viewer.zoomAll();
+        viewer.zoomOut();
+        return pngBytes(viewer.designViewer->exportedImage(static_cast<unsigned>(width),
+                                                           static_cast<unsigned>(height), true, true, false));
+    }
+    static QByteArray pngBytes(const QImage& image) {
         if (image.isNull())
             return {};
         QByteArray bytes;

@@ -88,6 +88,10 @@ public:
     double solvedValue() const { return solvedValue_; }
     void setSolvedStatus(const int& status) { solvedStatus_ = status; }
     int solvedStatus() const { return solvedStatus_; }
+    /// Why the last solve gave this load case no adequacy factor, in the results table's word
+    /// ("terminated", "locked", "not converged"...); empty when it has one.
+    void setNoResultText(const QString& text) { noResultText_ = text; }
+    QString noResultText() const { return noResultText_; }
     void setResultText(const QString& text) { resultText_ = text; }
     QString resultText() const { return resultText_; }
 
@@ -127,6 +131,7 @@ private:
     Container<kfx::Shape>* solveDiagrams_ = nullptr;
     Container<kfx::Shape>* clickDiagrams_ = nullptr;
     QString resultText_;
+    QString noResultText_;
     mpl::Problem* problem_ = nullptr;
     bool usesInitialProblem_ = false;
     double displacementScale_ = 0.0;

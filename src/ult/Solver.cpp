@@ -582,8 +582,15 @@ void Solver::summary() {
     const int count = p->loadCaseCount();
     for (int k = 1; k <= count; ++k) {
         eng::Iteration* record = solution()->iteration(k);
-        if (!record)
+        LoadCase* lc = p->loadCase(static_cast<unsigned>(k));
+        if (!record) {
+            // Never reached: the solve ended before it.
+            if (lc) {
+                lc->setSolvedValue(0.0);
+                lc->setNoResultText(statusText(0.0, mpl::Stopped, false, false));
+            }
             continue;
+        }
         double v = 0.0;
         bool converged = false;
         bool solved = false;
@@ -596,9 +603,13 @@ void Solver::summary() {
             v = record->upperBound();
             converged = solved = record->status() == mpl::Optimal;
         }
-        if (LoadCase* lc = p->loadCase(static_cast<unsigned>(k))) {
-            lc->setSolvedValue(v);
+        if (lc) {
+            lc->setSolvedValue(converged ? v : 0.0);
             lc->setSolvedStatus(record->status());
+            const eng::SearchStep r = record->searchStep();
+            lc->setNoResultText(converged ? QString()
+                                : fos ? strengthResultText(v, record->status(), r.status, r.message, false)
+                                      : statusText(v, record->status(), false, false));
         }
         if (converged && v < best) {
             best = v;

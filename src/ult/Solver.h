@@ -89,6 +89,10 @@ public:
     /// The text of a factor-on-strength result by its search status.
     QString fosResultText(double value, int searchStatus, const QString& message, bool useLink, bool showMore,
                           bool withExplanation);
+    /// The result of a factor-on-strength load case: the factor the search found, or the word for
+    /// why it has none (stopped, the solver's failure, the search's verdict, not converged).
+    QString strengthResultText(double factorOnStrength, int status, int searchStatus,
+                               const QString& searchMessage, bool useLink);
     /// The progress line of a pass that ended: the pass, the adequacy on load, in factor-on-strength
     /// mode the factor tried and the bracket the search holds, the members and the pass's seconds.
     QString progressText(int loadCase, int pass, double value, int status, double factorOnStrength,

@@ -111,9 +111,30 @@ void Solver::addResultRow(bool quiet, int loadCase, const QString& name, const Q
     if (!quiet)
         return;
     const QString result =
-        factorStrength() ? fosResultText(factorOnStrength, searchStatus, searchMessage, true, true, false)
+        factorStrength() ? strengthResultText(factorOnStrength, status, searchStatus, searchMessage, true)
                          : statusText(value, status, true, false);
     addOutputTableRow({QLocale().toString(loadCase), partialFactorSetName, result});
+}
+
+QString Solver::strengthResultText(double factorOnStrength, int status, int searchStatus,
+                                   const QString& searchMessage, bool useLink) {
+    // Passes cut short carry no result, whatever the search held when they stopped.
+    if (status == mpl::Stopped)
+        return statusText(0.0, mpl::Stopped, useLink, false);
+    const bool factorFound = searchStatus == FOSFinder::SolvedAtTarget ||
+                             searchStatus == FOSFinder::BracketedSolvedSolved ||
+                             searchStatus == FOSFinder::BracketedLockedSolved ||
+                             searchStatus == FOSFinder::BracketedSolvedUnstable ||
+                             searchStatus == FOSFinder::BracketedLockedUnstable;
+    if (searchStatus == FOSFinder::Continues || (factorFound && factorOnStrength <= 0.0)) {
+        // No verdict and no factor: the solver's own failure when it had one, else a search that
+        // did not converge. Never the 0 that stands for "no factor".
+        if (status != mpl::Optimal && status != mpl::SlowProgress)
+            return statusText(0.0, status, useLink, false);
+        return fosResultText(0.0, FOSFinder::NotConverged, searchMessage, useLink,
+                             useLink && !searchMessage.isEmpty(), false);
+    }
+    return fosResultText(factorOnStrength, searchStatus, searchMessage, useLink, useLink, false);
 }
 
 QString Solver::statusText(double value, int status, bool useLink, bool withExplanation) {

@@ -282,6 +282,8 @@ TEST_F(ReportTest, TheResultsAndPartialFactorsListEveryScenarioAndMarkTheReporte
     ASSERT_EQ(project->loadCaseCount(), 5);
     auto* second = dynamic_cast<in2d::Scenario*>(project->loadCase(2));
     second->setSolvedValue(1.23456);
+    // A scenario the solve gave no factor says why, where a 0 would read as collapse.
+    project->loadCase(3)->setNoResultText("terminated");
     options().setScenario(second);
     project->setActiveLoadCaseNumber(1);
 
@@ -291,6 +293,7 @@ TEST_F(ReportTest, TheResultsAndPartialFactorsListEveryScenarioAndMarkTheReporte
     ASSERT_EQ(results->size(), 6u);
     EXPECT_EQ((*results)[2][0], "2*");
     EXPECT_EQ((*results)[2][4], "1.235");
+    EXPECT_EQ((*results)[3][4], "terminated");
     EXPECT_EQ((*results)[2][2], "Long Term");
     EXPECT_EQ((*results)[2][3], "Factor Load(s)");
     const std::size_t index = static_cast<std::size_t>(results - &report.tables[0]);

@@ -9,6 +9,7 @@
 
 #include "dlo/Solid.h"
 #include "in2d/WaterPressureTable.h"
+#include "kfx/app/ReportData.h"
 #include "kfx/app/Settings.h"
 #include "kfx/report/writers/ReportWriters.h"
 #include "kfx/shapes/Polygon.h"
@@ -25,7 +26,10 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDir>
+#include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -34,6 +38,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QStatusBar>
 #include <QTemporaryDir>
@@ -280,6 +285,27 @@ TEST_F(RealPath, FromTheSelectorThroughWaterASolveTheForcesAndTheReportToASaveTh
     EXPECT_TRUE(optionsShown);
     ASSERT_NE(form->reportWindow(), nullptr);
     EXPECT_TRUE(form->isReportWindowVisible());
+    // Every picture the report names is in its folder (the header picture was missing, a broken
+    // image at its top), and the window has the main window's size, not a few centimetres.
+    {
+        kfx::ReportData* data = form->project()->reportData();
+        ASSERT_NE(data, nullptr);
+        QFile html(data->htmlReportPath().toQString());
+        ASSERT_TRUE(html.open(QIODevice::ReadOnly | QIODevice::Text));
+        const QString text = QString::fromUtf8(html.readAll());
+        const QDir reportFolder = QFileInfo(html.fileName()).absoluteDir();
+        int named = 0;
+        QRegularExpressionMatchIterator sources =
+            QRegularExpression(QStringLiteral("<img src=\"([^\"]+)\"")).globalMatch(text);
+        while (sources.hasNext()) {
+            const QString source = sources.next().captured(1);
+            ++named;
+            EXPECT_TRUE(reportFolder.exists(source)) << source.toStdString();
+        }
+        EXPECT_GE(named, 2) << "the header and the failure mechanism at least";
+        EXPECT_GE(form->reportWindow()->width(), form->mainWindow->width() * 9 / 10);
+        EXPECT_GE(form->reportWindow()->height(), form->mainWindow->height() * 9 / 10);
+    }
     picture("10-report");
     form->reportWindow()->hide();
 

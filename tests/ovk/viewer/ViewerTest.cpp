@@ -3,6 +3,8 @@
 #include "in2d/gui/WaterTableView.h"
 #include "kfx/app/ActionsStack.h"
 #include "kfx/app/Messenger.h"
+#include "kfx/app/ReportData.h"
+#include "kfx/report/ReportPictures.h"
 #include "kfx/selection/Selection.h"
 #include "kfx/shapes/Point.h"
 #include "kfx/shapes/Polygon.h"
@@ -68,6 +70,22 @@ public:
     ovk::BaseDesignViewer* viewer = nullptr;
     QWidget* mainWindow() override { return window; }
     ovk::BaseDesignViewer* designViewer() override { return viewer; }
+};
+
+/// A main window of its own with a design viewer and its facade, shown.
+struct OtherWindow {
+    QMainWindow window;
+    Host host;
+    std::unique_ptr<ovk::Viewer> facade;
+    OtherWindow() {
+        auto* central = new QWidget(&window);
+        window.setCentralWidget(central);
+        window.resize(700, 600);
+        host.window = &window;
+        host.viewer = new ovk::BaseDesignViewer(central, &host);
+        facade = std::make_unique<ovk::Viewer>(host.viewer);
+        window.show();
+    }
 };
 
 /// The scene views of the model, drawn at the sizes the analysis form gives the drawing when it
@@ -282,6 +300,27 @@ TEST_F(ViewerTest, AnExampleIsShownPickedAndZoomed) {
     EXPECT_LE((after - corner).manhattanLength(), 2);
 }
 
+// What a new window shows of its view, read back from the display, with nothing asking the viewer
+// to draw. The viewer's first frame went to a drawing surface of the size the view had before the
+// window was laid out: a white corner in a black view, until some interaction drew it again.
+TEST_F(ViewerTest, ANewWindowShowsItsWholeViewWithoutAnInteraction) {
+    OtherWindow other;
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&other.window));
+    // However late the first frame comes on a busy machine, the whole view shows soon after.
+    const auto blackShare = [&] {
+        const QImage seen =
+            other.window.screen()->grabWindow(other.host.viewer->getGLWidget()->winId()).toImage();
+        if (seen.isNull())
+            return 1.0;
+        int black = 0;
+        for (int y = 0; y < seen.height(); ++y)
+            for (int x = 0; x < seen.width(); ++x)
+                black += seen.pixelColor(x, y).lightness() < 8 ? 1 : 0;
+        return static_cast<double>(black) / (seen.width() * seen.height());
+    };
+    EXPECT_TRUE(QTest::qWaitFor([&] { return blackShare() < 0.05; }, 8000)) << blackShare();
+}
+
 // Two viewers in one process, each showing a project of its own: each viewer's model root holds its
 // own project's scene only, so the second, empty project's picture stays blank where the first
 // viewer draws the example.
@@ -291,16 +330,10 @@ TEST_F(ViewerTest, TwoViewersEachShowTheirOwnProject) {
     kfx::Project* example = app->project();
     show(example);
     auto empty = std::make_unique<vireo::Project>();
-    QMainWindow secondWindow;
-    auto* central = new QWidget(&secondWindow);
-    secondWindow.setCentralWidget(central);
-    secondWindow.resize(700, 600);
-    Host secondHost;
-    secondHost.window = &secondWindow;
-    secondHost.viewer = new ovk::BaseDesignViewer(central, &secondHost);
-    ovk::Viewer second(secondHost.viewer);
-    secondWindow.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&secondWindow));
+    OtherWindow other;
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&other.window));
+    ovk::Viewer& second = *other.facade;
+    const Host& secondHost = other.host;
     second.showProject(empty.get());
     second.zoomAll();
 
@@ -518,6 +551,20 @@ TEST_F(ViewerTest, PicturesOfTheViewAreWrittenAndReadBack) {
     EXPECT_FALSE(facade->exportImage(folder.filePath(QStringLiteral("missing/view.png")),
                                      QStringLiteral("png"), 0, 0, true, false));
     EXPECT_FALSE(quiet.boxes.isEmpty()) << "the failure is reported";
+
+    // The report's picture of the model comes from this viewer: the report said no picture was
+    // made, as in a run without a window. It is the front view, fitted into 600 x 400.
+    for (int i = 0; i < 3; ++i)
+        facade->zoomIn();
+    const QString solved = folder.filePath(QStringLiteral("VIREOImageSolved.png"));
+    ASSERT_EQ(kfx::ReportData::pictures().saveSolvedView(*app->project(), 600, 400, solved),
+              kfx::ReportPictures::Result::Saved);
+    const QImage reported(solved);
+    EXPECT_TRUE(reported.width() == 600 || reported.height() == 400)
+        << reported.width() << " x " << reported.height();
+    EXPECT_LE(reported.width(), 600);
+    EXPECT_LE(reported.height(), 400);
+    EXPECT_GT(inkPixels(reported), 0.3 * reported.width() * reported.height()) << "the whole model";
 }
 
 // The main form with the design viewer, driven through the form's own actions: an example opened

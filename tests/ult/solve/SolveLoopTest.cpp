@@ -234,6 +234,76 @@ TEST_F(SolveTest, FactorOnStrengthLockedEverywhereGivesNoAnswer) {
     EXPECT_FALSE(project->isLocked());
 }
 
+// A load case without a factor said "0" (or the factor the search was trying) in its result row,
+// which reads as "collapse now". The row, and what the report reads of the load case, say why.
+TEST_F(SolveTest, AResultRowWithoutAFactorSaysWhyInsteadOfANumber) {
+    enum class Ending { Stop, PassLimit, Locked };
+    struct Case {
+        const char* name;
+        ult::Project::SolveType type;
+        Ending ending;
+        const char* word;
+        const char* target;
+    };
+    const Case cases[] = {
+        {"strength, stopped", ult::Project::FactorStrengths, Ending::Stop, "terminated", "Terminated"},
+        {"strength, pass limit", ult::Project::FactorStrengths, Ending::PassLimit, "terminated",
+         "Terminated"},
+        {"strength, locked", ult::Project::FactorStrengths, Ending::Locked, "locked", "Locked"},
+        {"loads, stopped", ult::Project::FactorLoads, Ending::Stop, "terminated", "Terminated"},
+        {"loads, pass limit", ult::Project::FactorLoads, Ending::PassLimit, "terminated", "Terminated"},
+        {"loads, locked", ult::Project::FactorLoads, Ending::Locked, "locked", "Locked"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        project->setSolveType(c.type);
+        zone->candidates = solvetest::standardCandidates();
+        zone->initial = 5;
+        ult::Settings::instance()->setMaxIterations(150.0);
+        kfx::Application::setStopRequested(false);
+        view.hook = nullptr;
+        if (c.ending == Ending::PassLimit) {
+            ult::Settings::instance()->setMaxIterations(1.0);
+            zone->initial = 1;
+        } else if (c.ending == Ending::Locked) {
+            for (Candidate& candidate : zone->candidates)
+                candidate.w = 0.0;
+        } else {
+            view.hook = [&](int) {
+                if (solver->solution() && solver->solution()->numberOfIterations() >= 1) {
+                    kfx::Application::setStopRequested(true);
+                    solver->stop();
+                }
+            };
+        }
+        solve();
+        view.hook = nullptr;
+        kfx::Application::setStopRequested(false);
+        EXPECT_FALSE(solver->hasAnswer());
+        ASSERT_EQ(recorder.rows.size(), 2) << "the header and the load case's row";
+        const QString linked =
+            QStringLiteral("<a href=\"sec:analysisNoSolution%1\">%2</a>").arg(c.target, c.word);
+        EXPECT_TRUE(recorder.rows[1][2].startsWith(linked)) << recorder.rows[1][2].toStdString();
+        if (c.ending != Ending::Stop) {
+            // A stopped solve ends without a summary; the others tell the report why.
+            const ult::LoadCase* lc = project->loadCase(1);
+            ASSERT_NE(lc, nullptr);
+            EXPECT_EQ(lc->noResultText(), c.word);
+            EXPECT_EQ(lc->solvedValue(), 0.0);
+        }
+    }
+    // A load case that has its factor has no such text.
+    zone->candidates = solvetest::standardCandidates();
+    zone->initial = 5;
+    ult::Settings::instance()->setMaxIterations(150.0);
+    project->setSolveType(ult::Project::FactorLoads);
+    solve();
+    ASSERT_TRUE(solver->hasAnswer());
+    EXPECT_EQ(recorder.rows[1][2], "1.5");
+    EXPECT_TRUE(project->loadCase(1)->noResultText().isEmpty());
+    EXPECT_NEAR(project->loadCase(1)->solvedValue(), 1.5, 1e-7);
+}
+
 TEST_F(SolveTest, EveryPassOfTheQuietTableIsOneRowPerLoadCase) {
     project->setLoadCaseCount(2);
     solve();
