@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -228,6 +229,29 @@ private:
     std::vector<double> values_;
 };
 
+/// A copy of the point a model holds (a barrier's, or an earlier pass's): column values, row
+/// activities, row duals and reduced costs.
+class InteriorPoint {
+public:
+    explicit InteriorPoint(const ClpSimplex& model)
+        : columns_(model.getColSolution(), model.getColSolution() + model.getNumCols()),
+          rows_(model.getRowActivity(), model.getRowActivity() + model.getNumRows()),
+          duals_(model.getRowPrice(), model.getRowPrice() + model.getNumRows()),
+          reduced_(model.getReducedCost(), model.getReducedCost() + model.getNumCols()) {}
+    void restore(ClpSimplex& model) const {
+        std::copy(columns_.begin(), columns_.end(), model.primalColumnSolution());
+        std::copy(rows_.begin(), rows_.end(), model.primalRowSolution());
+        std::copy(duals_.begin(), duals_.end(), model.dualRowSolution());
+        std::copy(reduced_.begin(), reduced_.end(), model.dualColumnSolution());
+    }
+
+private:
+    std::vector<double> columns_;
+    std::vector<double> rows_;
+    std::vector<double> duals_;
+    std::vector<double> reduced_;
+};
+
 /// What one run of an algorithm left in the model.
 struct RunEnd {
     ClpStatus status = ClpStatus::Unsolved;
@@ -240,11 +264,18 @@ struct RunEnd {
 /// The barrier, then the crossover when asked. A barrier without an optimum says nothing about
 /// the program: the primal simplex goes on from the basis the model had before it (any basis
 /// will do for the primal algorithm, and the last pass's optimum, extended by columns at their
-/// bounds, is still feasible), or without one the dual simplex decides from scratch. With a
-/// basis to go back to the barrier gets the options' budget of iterations.
+/// bounds, is still feasible); without one, the point the model held before the barrier is
+/// crossed over to a basis when it meets the rows and bounds (the last pass's interior point,
+/// extended likewise), else the dual simplex decides from scratch. With a basis to go back to the
+/// barrier gets the options' budget of iterations.
 RunEnd runInterior(ClpSimplex& model, const SolveOptions& options) {
     RunEnd end;
     const SavedBasis saved(model);
+    // On a 2:1 slope at 2,000 nodes (7,259 rows) the barrier ran off on the third pass: the
+    // crossover from the second pass's point took 20 s, the dual simplex from scratch 250 s.
+    std::optional<InteriorPoint> start;
+    if (!saved.kept() && checkSolution(model).primalFeasible)
+        start.emplace(model);
     switch (runBarrier(model, saved.kept() ? options.barrierBudget : 0)) {
     case BarrierEnd::Converged:
         if (options.crossover)
@@ -261,6 +292,9 @@ RunEnd runInterior(ClpSimplex& model, const SolveOptions& options) {
         if (saved.kept()) {
             saved.restore(model);
             model.primal(0, 0);
+        } else if (start) {
+            start->restore(model);
+            crossOver(model);
         } else {
             model.allSlackBasis(true);
             runDual(model);
@@ -484,29 +518,6 @@ void settleInfeasible(ClpSimplex& model, SolveOutcome& out) {
 }
 
 namespace {
-
-/// A copy of the point a barrier left in a model: column values, row activities, row duals and
-/// reduced costs.
-class InteriorPoint {
-public:
-    explicit InteriorPoint(const ClpSimplex& model)
-        : columns_(model.getColSolution(), model.getColSolution() + model.getNumCols()),
-          rows_(model.getRowActivity(), model.getRowActivity() + model.getNumRows()),
-          duals_(model.getRowPrice(), model.getRowPrice() + model.getNumRows()),
-          reduced_(model.getReducedCost(), model.getReducedCost() + model.getNumCols()) {}
-    void restore(ClpSimplex& model) const {
-        std::copy(columns_.begin(), columns_.end(), model.primalColumnSolution());
-        std::copy(rows_.begin(), rows_.end(), model.primalRowSolution());
-        std::copy(duals_.begin(), duals_.end(), model.dualRowSolution());
-        std::copy(reduced_.begin(), reduced_.end(), model.dualColumnSolution());
-    }
-
-private:
-    std::vector<double> columns_;
-    std::vector<double> rows_;
-    std::vector<double> duals_;
-    std::vector<double> reduced_;
-};
 
 /// What a solve that did not end in a checked verdict gets: no scaling, tolerances no looser than
 /// the check's own scale, the primal algorithm from the last basis (only after an optimum or a

@@ -74,7 +74,8 @@ SolutionCheck checkSolution(const ClpSimplex& model);
 
 /// Interior: CLP's barrier, watched so that it cannot end the process (Barrier.h), then a
 /// crossover to a basis; a barrier that ends without an optimum leaves the program to the primal
-/// simplex from the model's basis, or without one to the dual simplex from scratch.
+/// simplex from the model's basis, or without one to the crossover from the point the model held
+/// before it when that point meets the rows and bounds, else to the dual simplex from scratch.
 enum class Algorithm { Dual, Primal, Interior };
 
 struct SolveOptions {

@@ -6,6 +6,7 @@
 
 #include "mpl/Matrix.h"
 #include "mpl/clp/Barrier.h"
+#include "mpl/clp/CheckedSolve.h"
 
 #include "mpl/support/LogRecorder.h"
 #include "mpl/support/LpCheck.h"
@@ -16,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -64,6 +66,16 @@ void build(Matrix& m, const CoinLpIO& lp) {
     }
 }
 
+/// Loads the program of an LP file into a CLP model that prints nothing, with the back end's
+/// tolerances.
+void loadSilently(ClpSimplex& model, const LpFile& lp) {
+    model.messageHandler()->setLogLevel(0);
+    model.loadProblem(*lp.reader.getMatrixByCol(), lp.reader.getColLower(), lp.reader.getColUpper(),
+                      lp.reader.getObjCoefficients(), lp.reader.getRowLower(), lp.reader.getRowUpper());
+    model.setPrimalTolerance(1e-8);
+    model.setDualTolerance(1e-8);
+}
+
 TEST(Reproducers, ProgramsThatEndedTheProcessGetGlpsolsVerdict) {
     const Optimizer optimizers[] = {Optimizer::Default, Optimizer::Dual, Optimizer::Primal,
                                     Optimizer::Interior, Optimizer::Automatic};
@@ -105,12 +117,50 @@ TEST(Reproducers, TheWatchedBarrierStopsIteratesThatRunOff) {
     for (std::size_t k = 0; k < std::size(reproducers); ++k) {
         const LpFile lp(reproducers[k].file);
         ClpSimplex model;
-        model.messageHandler()->setLogLevel(0);
-        model.loadProblem(*lp.reader.getMatrixByCol(), lp.reader.getColLower(), lp.reader.getColUpper(),
-                          lp.reader.getObjCoefficients(), lp.reader.getRowLower(), lp.reader.getRowUpper());
-        model.setPrimalTolerance(1e-8);
-        model.setDualTolerance(1e-8);
+        loadSilently(model, lp);
         EXPECT_EQ(detail::runBarrier(model), expected[k]) << reproducers[k].file;
+    }
+}
+
+// A barrier that runs off on a program with no basis: the point the model held before it, when it
+// meets the rows and bounds, is crossed over to a basis; without such a point (the zero values
+// break r22 and r23) the dual simplex starts from scratch. Either way the answer is the
+// hand-worked optimum x0 = -3 (r22, r23 and the bound), x1 = 3 (r18), x2 = 1.5, x3 = -3.25,
+// x5 = -3 (r54): -24.09375. The feasible point: x0 = -2.5, x1 = 2, x2 = 2, x3 = x4 = 0, x5 = -3.
+TEST(Reproducers, ABarrierThatRunsOffWithoutABasisGoesOnFromTheHeldPoint) {
+    struct Case {
+        const char* name;
+        double start[6]; ///< x0 to x5
+    };
+    const Case cases[] = {{"a feasible point", {-2.5, 2.0, 2.0, 0.0, 0.0, -3.0}},
+                          {"no feasible point", {0.0, 0.0, 0.0, 0.0, 0.0, 0.0}}};
+    const LpFile lp(reproducers[0].file);
+    ASSERT_EQ(lp.reader.getNumCols(), 6);
+    // The reader numbers the columns as they first appear: x4, in no row, comes last.
+    std::vector<int> variable(6);
+    for (int j = 0; j < 6; ++j)
+        variable[j] = std::atoi(lp.reader.columnName(j) + 1);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ClpSimplex model;
+        loadSilently(model, lp);
+        for (int j = 0; j < 6; ++j)
+            model.primalColumnSolution()[j] = c.start[variable[j]];
+        detail::SolveOptions options;
+        options.algorithm = detail::Algorithm::Interior;
+        options.crossover = false;
+        const detail::SolveOutcome out = detail::solveWhole(model, options);
+        ASSERT_TRUE(out.optimal()) << out.check.reason;
+        EXPECT_TRUE(out.barrierGaveUp);
+        EXPECT_TRUE(out.basic);
+        EXPECT_NEAR(out.check.primalObjective, -24.09375, 1e-9);
+        const double optimum[] = {-3.0, 3.0, 1.5, -3.25, 0.0, -3.0};
+        // x4, in no row and without a cost, may stand anywhere.
+        for (int j = 0; j < 6; ++j) {
+            if (variable[j] != 4) {
+                EXPECT_NEAR(model.getColSolution()[j], optimum[variable[j]], 1e-9) << "x" << variable[j];
+            }
+        }
     }
 }
 
