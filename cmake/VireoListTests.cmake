@@ -112,5 +112,10 @@ if(EXISTS "${vireo_list}")
     if(vireo_cost GREATER 0)
       set_tests_properties(${vireo_listed} PROPERTIES COST ${vireo_cost})
     endif()
+    if(vireo_label STREQUAL "view")
+      # The view tests share the X display, and with it the keyboard focus: a window waiting to
+      # become active loses to one another test raises. They take the display one at a time.
+      set_tests_properties(${vireo_listed} PROPERTIES RESOURCE_LOCK vireo_x_display)
+    endif()
   endif()
 endif()
