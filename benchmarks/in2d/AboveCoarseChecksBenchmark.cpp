@@ -7,8 +7,8 @@
 //   filter pass: the adaptive solve, led by the duals of the LP's rows, must reach the optimum of
 //   the layout with every candidate in the LP (to 1e-5) with under a quarter of its candidates. A
 //   sign wrong in the duals stops it early on a factor too high, or takes in nearly every candidate.
-// - UndrainedFootingAtFine: the weightless undrained footing (cu = 1) at Fine density: an upper
-//   bound within [2 + pi, 5.20].
+// The weightless undrained footing at Fine (an upper bound within [2 + pi, 5.20]) is checked where
+// it is timed, by the Prandtl benchmark.
 //
 // Counters: nodes, members, candidates, factor (and the every-candidate factor).
 
@@ -23,8 +23,6 @@
 #include <string>
 
 namespace {
-
-constexpr double undrainedExact = 2.0 + M_PI;
 
 planemodel::SolveResult solveSandFooting(bool adaptive, bool& filterPass, std::string& transcript) {
     planemodel::Session session;
@@ -76,31 +74,6 @@ void AdaptiveAgainstEveryCandidate(benchmark::State& state) {
 }
 
 BENCHMARK(AdaptiveAgainstEveryCandidate)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
-
-void UndrainedFootingAtFine(benchmark::State& state) {
-    planemodel::SolveResult r;
-    std::string transcript;
-    for (auto _ : state) {
-        planemodel::Session session;
-        planemodel::buildFooting(*session.project, planemodel::Footing{});
-        const auto start = std::chrono::steady_clock::now();
-        r = planemodel::solve(*session.project, QStringLiteral("Fine"));
-        state.SetIterationTime(
-            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
-        transcript = session.messenger.transcript();
-    }
-    state.counters["nodes"] = r.nodes;
-    state.counters["members"] = r.members;
-    state.counters["factor"] = r.factor;
-    if (!r.answered || r.status != mpl::Optimal)
-        state.SkipWithError(("no answer: " + transcript).c_str());
-    else if (r.factor < undrainedExact - 1e-4)
-        state.SkipWithError("below 2 + pi: not an upper bound");
-    else if (r.factor > 5.20)
-        state.SkipWithError("above 5.20");
-}
-
-BENCHMARK(UndrainedFootingAtFine)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 
 } // namespace
 

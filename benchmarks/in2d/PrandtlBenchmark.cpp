@@ -91,8 +91,14 @@ void PrandtlSolve(benchmark::State& state) {
                 cleanups += clp->recoveryCount();
         }
     }
+    // Every density must give an upper bound on 2 + pi; Fine, as the sanitizer tests' Coarse
+    // case does at its density, a checked optimum no further above it than 5.20.
     if (!r.answered)
         state.SkipWithError("no answer");
+    else if (r.factor < twoPlusPi - 1e-4)
+        state.SkipWithError("below 2 + pi: not an upper bound");
+    else if (state.range(0) == 2 && (r.status != mpl::Optimal || r.factor > 5.20))
+        state.SkipWithError("Fine: not an optimum at or below 5.20");
     reportSolve(state, r, times);
     state.counters["scans"] = times.scans;
     state.counters["error_pct"] = (r.factor / twoPlusPi - 1.0) * 100.0;

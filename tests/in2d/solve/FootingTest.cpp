@@ -231,7 +231,7 @@ TEST(FootingSolve, FullRotationsOnAnUndrainedSoilNeverRaiseTheFactorBetweenPasse
 }
 
 // The whole adaptive solve, pass after pass: an upper bound within 1.2% of 2 + pi already at
-// Coarse density (5.1967). The benchmark AboveCoarseChecksBenchmark checks the same bounds at Fine
+// Coarse density (5.1967). The Prandtl benchmark checks the same bounds at Fine
 // (5.1613, 1,018 nodes), too slow under the sanitizers.
 TEST(FootingSolve, TheAdaptiveSolveConvergesOnTwoPlusPi) {
     planemodel::Session session;
