@@ -313,6 +313,7 @@ public slots:
     // files
     void openProject();
     bool openProject(const QString& fileName) override;
+    QString shownFileName() const override { return fileName(); }
     void openRecentFile();
     virtual void openRecentFileByName(const QString& fileName);
     bool openRecoveryFile() override;

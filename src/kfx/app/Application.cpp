@@ -442,7 +442,14 @@ double Application::run(QString* resultText) {
 
 Project* Application::createProject() { return new Project(); }
 
-bool Application::openProjectFile(const QString& fileName) { return Project::openAsCurrent(fileName); }
+bool Application::openProjectFile(const QString& fileName) {
+    // Without a window the opened file is the current one (the solver's logs are named after it);
+    // a file that cannot be opened leaves the name of the one open before.
+    if (!Project::openAsCurrent(fileName))
+        return false;
+    setCurrentFileName(fileName);
+    return true;
+}
 
 bool Application::saveProjectFile(const QString& fileName, bool compressed) {
     return project_ && project_->save(fileName, compressed);
@@ -796,7 +803,15 @@ bool Application::exists() { return theApplication != nullptr; }
 QString Application::displayName() { return displayNameText(); }
 void Application::setDisplayName(const QString& name) { displayNameText() = name; }
 
-QString Application::currentFileName() const { return currentFile_; }
+// The window's file when it shows one (it follows Save As); otherwise the file last opened.
+QString Application::currentFileName() const {
+    if (form_) {
+        const QString shown = form_->shownFileName();
+        if (!shown.isEmpty())
+            return shown;
+    }
+    return currentFile_;
+}
 void Application::setCurrentFileName(const QString& path) { currentFile_ = path; }
 
 bool Application::isStopRequested() { return stopRequested.load(); }

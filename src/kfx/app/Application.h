@@ -86,6 +86,8 @@ public:
     virtual void perspectiveView() {}
     /// Binds the window to a project that replaced the current one (an undo snapshot reopened).
     virtual void showProject(Project* project) { (void)project; }
+    /// The path of the project file the window shows; empty when it shows none.
+    virtual QString shownFileName() const { return {}; }
     /// Refreshes the window's viewers and central widget.
     virtual void update() {}
     /// Redraws the model and results in the design view.

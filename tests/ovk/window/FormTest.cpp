@@ -512,6 +512,8 @@ TEST_F(FormTest, OpenFailureKeepsTheFileNameAndAMissingRecentFileIsOffered) {
     EXPECT_FALSE(form->openProject(QStringLiteral("/no/such/file.non")));
     EXPECT_TRUE(reported.contains("could not be opened")) << reported.toStdString();
     EXPECT_EQ(form->fileName(), "/keep/this.non");
+    // The application's current file is the one the window shows (the solver's logs follow it).
+    EXPECT_EQ(app->currentFileName(), "/keep/this.non");
 
     kfx::RecentFiles().addFile("/no/such/file.non");
     project->setModified(false); // nothing to save first

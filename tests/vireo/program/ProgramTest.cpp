@@ -44,6 +44,8 @@ protected:
         environment.insert("XDG_DATA_HOME", folder.filePath("data"));
         environment.insert("LC_ALL", locale);
         environment.insert("LANG", locale);
+        for (const auto& [name, value] : addedEnvironment)
+            environment.insert(name, value);
         program.setProcessEnvironment(environment);
         program.setWorkingDirectory(folder.path());
         program.setProcessChannelMode(QProcess::MergedChannels);
@@ -59,7 +61,23 @@ protected:
         return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
     }
     QTemporaryDir folder;
+    std::vector<std::pair<QString, QString>> addedEnvironment;
 };
+
+// The solver's logs, when asked for, are named after the project file and lie beside it: with no
+// window the file opened from the command line is the current one (they were once written into
+// the working folder as ".MOSEK.csv", each run over the last).
+TEST_F(Program, TheSolverLogsAreNamedAfterTheOpenedFile) {
+    QDir(folder.path()).mkdir("project");
+    const QString input = folder.filePath("project/wall.vireo");
+    ASSERT_TRUE(QFile::copy(QDir(QStringLiteral(VIREO_EXAMPLES)).filePath("simpleGravityWall.vireo"), input));
+    addedEnvironment = {{"CV_SOLVER_LOG", "1"}};
+    const Outcome outcome = run({"-x", "-ns", "-nr", "-nl", "-p:refinement=60", input});
+    ASSERT_EQ(outcome.exitCode, 0) << outcome.output.toStdString();
+    EXPECT_TRUE(QFile::exists(input + ".MOSEK.csv"));
+    EXPECT_TRUE(QFile::exists(input + ".MOSEK.txt"));
+    EXPECT_FALSE(QFile::exists(folder.filePath(".MOSEK.csv")));
+}
 
 TEST_F(Program, VersionAndHelpEndAtOnceWithZero) {
     const Outcome version = run({"-version"});
