@@ -57,6 +57,10 @@ public:
     virtual double waterLevelMoment(const double& x) const;
     virtual void waterLevelIntegrals(const double& x, double& integral, double& moment) const;
     virtual int pressureType() const { return None; }
+    /// Whether the field is zero everywhere, so that every force and moment it gives is 0: the
+    /// integrals along a segment need not be worked out (the violation search asks for one per
+    /// candidate). False unless a kind knows it for certain.
+    virtual bool vanishes() const { return false; }
 
     /// The multiplier that turns heads into pressures (kN/m³).
     double gammaW() const { return gammaW_; }

@@ -32,6 +32,8 @@ public:
     void forceAndMomentBetweenPoints(const geometry::Point& a, const geometry::Point& b, double& force,
                                      double& moment) const override;
     int pressureType() const override { return ConstantPressure; }
+    /// Pressure 0: the field of a zone without water.
+    bool vanishes() const override { return pressure_ == 0.0; }
 
 private:
     double pressure_ = 0.0;

@@ -699,7 +699,8 @@ bool Zone::poreWaterResultant(const Node& a, const Node& b, double& force, doubl
     force = moment = 0.0;
     if (!poreWaterPressure_)
         return false;
-    poreWaterPressure_->forceAndMomentBetweenNodes(&a, &b, force, moment);
+    if (!poreWaterPressure_->vanishes())
+        poreWaterPressure_->forceAndMomentBetweenNodes(&a, &b, force, moment);
     return true;
 }
 

@@ -599,6 +599,11 @@ void Zone::createPotentialConnectionList() {
     std::vector<char> pendingHere(static_cast<std::size_t>(c), 0);
 
     DirectionMap map(bucketCount);
+    // Each pair's direction bucket and squared length, worked out once for the node's map and
+    // read again when the pairs are offered (an arc tangent per pair).
+    std::vector<int> bucketOf(static_cast<std::size_t>(c));
+    std::vector<double> squaredOf(static_cast<std::size_t>(c));
+    std::vector<char> skipped(static_cast<std::size_t>(c));
     for (int i = 0; i < c; ++i) {
         Node* ni = nodes_[static_cast<std::size_t>(i)];
         const geometry::Point& pi = *ni->calculationPoint();
@@ -616,7 +621,8 @@ void Zone::createPotentialConnectionList() {
             return false;
         };
         for (int j = 0; j < c; ++j) {
-            if (skip(j))
+            skipped[static_cast<std::size_t>(j)] = skip(j);
+            if (skipped[static_cast<std::size_t>(j)])
                 continue;
             Node* nj = nodes_[static_cast<std::size_t>(j)];
             const geometry::Point& pj = *nj->calculationPoint();
@@ -628,8 +634,8 @@ void Zone::createPotentialConnectionList() {
                     if (std::gcd(a, b) == 1)
                         addPotentialConnection(ni, nj);
                 } else {
-                    int bucket;
-                    double q;
+                    int& bucket = bucketOf[static_cast<std::size_t>(j)];
+                    double& q = squaredOf[static_cast<std::size_t>(j)];
                     directionBucket(pi, pj, bucket, q);
                     DirectionEntry& e = map[static_cast<std::size_t>(bucket)];
                     if (e.squaredDistance < 0.0 || e.squaredDistance > q)
@@ -648,16 +654,14 @@ void Zone::createPotentialConnectionList() {
         for (int j = 0; j < c; ++j) {
             const bool fromEarlier = pendingHere[static_cast<std::size_t>(j)] != 0;
             pendingHere[static_cast<std::size_t>(j)] = 0;
-            if (skip(j))
+            if (skipped[static_cast<std::size_t>(j)])
                 continue;
             const bool interiorJ = interior[static_cast<std::size_t>(j)];
             if (gcdOn && interiorI && interiorJ)
                 continue;
             Node* nj = nodes_[static_cast<std::size_t>(j)];
-            int bucket;
-            double q;
-            directionBucket(pi, *nj->calculationPoint(), bucket, q);
-            const DirectionEntry& e = map[static_cast<std::size_t>(bucket)];
+            const double q = squaredOf[static_cast<std::size_t>(j)];
+            const DirectionEntry& e = map[static_cast<std::size_t>(bucketOf[static_cast<std::size_t>(j)])];
             const double nearest = e.squaredDistance < 0.0 ? 0.0 : e.squaredDistance;
             // Equally near within rounding, whatever the model's size: the squared distances are
             // compared relative to their size.

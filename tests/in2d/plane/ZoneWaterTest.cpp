@@ -101,6 +101,32 @@ TEST_F(ZoneWaterTest, PorePressureAlongABoundary) {
     }
 }
 
+// A uniform field gives length × pressure along a slip-line and no moment. Pressure 0 is a dry
+// zone's field: it still counts as a field, and gives nothing without the integral being worked
+// out; any other pressure, suction included, must be worked out.
+TEST_F(ZoneWaterTest, AUniformFieldGivesLengthTimesPressureAndOnlyPressureZeroVanishes) {
+    in2d::Zone* solid = rectangle(0, 0, 10, 5);
+    auto a = node(solid, 1, 1);
+    auto b = node(solid, 7, 9); // 10 m from a
+    const struct {
+        double pressure;
+        bool vanishes;
+        double force;
+    } cases[] = {{0.0, true, 0.0}, {12.0, false, 120.0}, {-5.0, false, -50.0}, {1e-300, false, 1e-299}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pressure);
+        solid->setPoreWaterPressure(std::make_unique<in2d::PoreWaterPressureConstantPressure>(c.pressure));
+        EXPECT_EQ(solid->poreWaterPressure()->vanishes(), c.vanishes);
+        double force = 1.0, moment = 1.0;
+        ASSERT_TRUE(solid->poreWaterResultant(*a, *b, force, moment));
+        EXPECT_DOUBLE_EQ(force, c.force);
+        EXPECT_EQ(moment, 0.0);
+    }
+    // The kinds that vary over the zone are never taken as vanishing, even where they are 0.
+    solid->setPoreWaterPressure(table({{0, 0, 0}, {10, 0, 0}}));
+    EXPECT_FALSE(solid->poreWaterPressure()->vanishes());
+}
+
 TEST_F(ZoneWaterTest, AnAquicludeBorrowsTheFieldOfItsNodesBoundary) {
     in2d::Zone* solid = rectangle(0, 0, 4, 2);
     in2d::Zone* base = boundary(0, 0, 4, 0);
