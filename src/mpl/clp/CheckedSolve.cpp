@@ -584,7 +584,9 @@ SolveOutcome finishInteriorPoint(ClpSimplex& model, SolveOutcome out, const Solv
 }
 
 SolveOutcome solveChecked(ClpSimplex& model, const SolveOptions& options) {
-    return worthSifting(model, options) ? solveSifted(model, options) : solveWhole(model, options);
+    if (worthSifting(model, options))
+        return solveSifted(model, options);
+    return worthWarmSifting(model, options) ? solveSiftedFromBasis(model, options) : solveWhole(model, options);
 }
 
 SolveOutcome solveWhole(ClpSimplex& model, const SolveOptions& options) {

@@ -54,6 +54,33 @@ public:
         load(first);
     }
 
+    /// The first members of a solve from the model's basis: its basic columns, and every column
+    /// that is free, not bounded below by 0 or away from 0, with the model's statuses and values
+    /// and its rows' statuses; the artificials stand nonbasic at 0.
+    void seedFromBasis() {
+        const int nCols = model_.getNumCols();
+        const double* x = model_.getColSolution();
+        std::vector<int> first;
+        for (int j = 0; j < nCols; ++j)
+            if (model_.getColumnStatus(j) == ClpSimplex::basic || isFree(model_, j) ||
+                model_.getColLower()[j] != 0.0 || x[j] != 0.0) {
+                member_[j] = 1;
+                first.push_back(j);
+            }
+        load(first);
+        program.createStatus();
+        double* w = program.primalColumnSolution();
+        for (int c = 0; c < program.getNumCols(); ++c) {
+            if (const int j = order_[c]; j >= 0) {
+                program.setColumnStatus(c, model_.getColumnStatus(j));
+                w[c] = x[j];
+            } else {
+                placeNewColumn(program, c);
+            }
+        }
+        for (int i = 0; i < model_.getNumRows(); ++i)
+            program.setRowStatus(i, model_.getRowStatus(i));
+    }
     /// Takes the columns in, nonbasic at 0 so that the last basis stays a basis.
     void takeIn(const std::vector<int>& columns) {
         std::vector<CoinBigIndex> starts{0};
@@ -182,6 +209,47 @@ void putBack(ClpSimplex& model, const Working& work) {
 }
 
 } // namespace
+
+SolveOutcome solveSiftedFromBasis(ClpSimplex& model, const SolveOptions& options) {
+    Working work(model);
+    work.seedFromBasis();
+    work.useCosts(false);
+    const int limit = std::max(1000, Sifting::intakePerRow * model.getNumRows());
+    bool settled = false;
+    for (int round = 0; round < Sifting::maximumRounds; ++round) {
+        const SolveOutcome out = solveWhole(work.program, options);
+        if (out.status == ClpStatus::StoppedByEvent) {
+            model.setProblemStatus(5);
+            return out;
+        }
+        if (!out.optimal())
+            break;
+        const std::vector<int> in = priceOut(model, model.getObjCoefficients(), work.program.optimizationDirection(),
+                                             work.program.getRowPrice(), work.member(), limit);
+        if (in.empty()) {
+            settled = true;
+            break;
+        }
+        work.takeIn(in);
+    }
+    if (!settled)
+        return solveWhole(model, options);
+    putBack(model, work);
+    return solveWhole(model, options);
+}
+
+bool worthWarmSifting(const ClpSimplex& model, const SolveOptions& options) {
+    const int nRows = model.getNumRows();
+    const int nCols = model.getNumCols();
+    if (options.algorithm != Algorithm::Primal || options.coldStart || !model.statusExists() || !model.matrix() ||
+        nRows < WarmSifting::minimumRows || nCols < WarmSifting::minimumRatio * nRows)
+        return false;
+    // A basis some solve left: an all-slack one is a cold start.
+    bool basic = false;
+    for (int j = 0; j < nCols && !basic; ++j)
+        basic = model.getColumnStatus(j) == ClpSimplex::basic;
+    return basic;
+}
 
 bool worthSifting(const ClpSimplex& model, const SolveOptions& options) {
     const int nRows = model.getNumRows();

@@ -33,6 +33,27 @@ struct Sifting {
 
 bool worthSifting(const ClpSimplex& model, const SolveOptions& options);
 
+/// The primal simplex from the last basis goes by sifting as well on a large program with many
+/// columns per row. After a step of a factor on strength the warm primal simplex on the whole of
+/// such a program (7,259 rows, 60,248 columns) stalled on degenerate steps for 26,000 to 124,000
+/// iterations and 40 to 190 s; on the basis's own columns and those that price out under its duals
+/// (a fifth of the columns, taken in as they price out) it took 2,600 iterations and 2 s.
+struct WarmSifting {
+    static constexpr int minimumRows = SolveOptions::largeProgramRows;
+    static constexpr int minimumRatio = 4;
+};
+
+bool worthWarmSifting(const ClpSimplex& model, const SolveOptions& options);
+
+/// Solves a qualifying program by the primal simplex from its basis, by sifting: the working
+/// program starts from the basis's columns (and every column that is free, away from 0 or not
+/// bounded below by 0), with the model's statuses, and takes in the columns that price out under
+/// each of its optima. The working optimum is put back on the whole program with its basis and
+/// handed to solveChecked's primal run on every column, which the independent check judges. A
+/// working program without a checked optimum, or sifting that does not settle, leaves the whole
+/// program to solveWhole from the model's own basis, untouched; a stop request stops.
+SolveOutcome solveSiftedFromBasis(ClpSimplex& model, const SolveOptions& options);
+
 /// Solves a qualifying program by sifting and hands the working program's optimum, put back on
 /// the whole program with its basis, to solveChecked: the primal algorithm confirms it on every
 /// column (no step when no column prices out) and the independent check judges the result. An

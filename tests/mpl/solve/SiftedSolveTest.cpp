@@ -172,6 +172,134 @@ TEST(Sifting, OnlyAColdSolveOfManyColumnsPerRowAllAtZeroQualifies) {
     EXPECT_FALSE(worthSifting(raised, cold())) << "a column left out could not stand at 0";
 }
 
+SolveOptions warm() {
+    SolveOptions options;
+    options.algorithm = Algorithm::Primal;
+    return options;
+}
+
+/// The changes a later pass brings to a program solved before it.
+enum class Change { Costs, Coefficients, Columns, FallingCost };
+
+/// Solves the covering program, then changes it as a later pass would, keeping the basis: every
+/// fifth column's cost halved (a step of a factor on strength lowers the dissipation), every
+/// seventh column's first coefficient halved (the basis may then miss its rows), the last 500
+/// columns appended only now (at 0, nonbasic), or one column made to pay for growing.
+void loadChanged(ClpSimplex& model, const Covering& p, Change change) {
+    load(model, p);
+    const int appended = change == Change::Columns ? 500 : 0;
+    ClpSimplex first;
+    if (appended > 0) {
+        // The program without the columns appended later; the free work column stays last.
+        std::vector<int> kept;
+        for (int j = 0; j < p.columns - 1 - appended; ++j)
+            kept.push_back(j);
+        kept.push_back(p.columns - 1);
+        std::vector<int> rows(p.rows + 1);
+        for (int i = 0; i <= p.rows; ++i)
+            rows[i] = i;
+        ClpSimplex part(&model, p.rows + 1, rows.data(), static_cast<int>(kept.size()), kept.data());
+        part.messageHandler()->setLogLevel(0);
+        ASSERT_TRUE(solveWhole(part, cold()).optimal());
+        // Statuses onto the whole program, the appended columns nonbasic at 0.
+        model.createStatus();
+        for (int i = 0; i <= p.rows; ++i)
+            model.setRowStatus(i, part.getRowStatus(i));
+        for (std::size_t k = 0; k < kept.size(); ++k) {
+            model.setColumnStatus(kept[k], part.getColumnStatus(static_cast<int>(k)));
+            model.primalColumnSolution()[kept[k]] = part.getColSolution()[k];
+        }
+        for (int j = p.columns - 1 - appended; j < p.columns - 1; ++j)
+            placeNewColumn(model, j);
+        return;
+    }
+    ASSERT_TRUE(solveWhole(model, cold()).optimal());
+    const int work = p.columns - 1;
+    for (int j = 0; j < work; ++j) {
+        if (change == Change::Costs && j % 5 == 0)
+            model.setObjectiveCoefficient(j, 0.5 * model.getObjCoefficients()[j]);
+        if (change == Change::Coefficients && j % 7 == 0) {
+            const CoinBigIndex first = model.matrix()->getVectorStarts()[j];
+            model.modifyCoefficient(model.matrix()->getIndices()[first], j,
+                                    0.5 * model.matrix()->getElements()[first]);
+        }
+    }
+    if (change == Change::FallingCost)
+        model.setObjectiveCoefficient(work / 2, -model.optimizationDirection());
+}
+
+// A program changed under its basis is solved from that basis by sifting to the optimum a solve
+// of the whole changed program from scratch reaches: the working optimum put back is an optimal
+// basis of the whole program, on which the confirming primal run takes no step. A change that
+// makes the program unbounded is settled on the whole program.
+TEST(Sifting, FromTheLastBasisReachesTheOptimumOfTheWholeChangedProgram) {
+    struct Case {
+        const char* name;
+        Covering program;
+        Change change;
+        ClpStatus status = ClpStatus::Optimal;
+    };
+    const Case cases[] = {
+        {"costs lowered", {}, Change::Costs},
+        {"costs lowered, maximised", {.maximise = true}, Change::Costs},
+        {"coefficients halved", {}, Change::Coefficients},
+        {"coefficients halved, a row bounded above below 0", {.negatedRow = true}, Change::Coefficients},
+        {"columns appended", {.upperBounds = true}, Change::Columns},
+        {"a column that pays for growing", {}, Change::FallingCost, ClpStatus::DualInfeasible},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ClpSimplex sifted;
+        loadChanged(sifted, c.program, c.change);
+        const SolveOutcome out = solveSiftedFromBasis(sifted, warm());
+        ASSERT_EQ(out.status, c.status) << out.check.reason;
+        if (c.status != ClpStatus::Optimal)
+            continue;
+        EXPECT_TRUE(out.verified) << out.check.reason;
+        EXPECT_TRUE(out.basic);
+        EXPECT_EQ(sifted.numberIterations(), 0);
+
+        ClpSimplex whole;
+        loadChanged(whole, c.program, c.change);
+        const SolveOutcome reference = solveWhole(whole, cold());
+        ASSERT_TRUE(reference.optimal()) << reference.check.reason;
+        EXPECT_NEAR(out.check.primalObjective, reference.check.primalObjective,
+                    1e-9 * std::fabs(reference.check.primalObjective));
+    }
+}
+
+// Sifting from a basis is for the primal simplex from a basis some solve left, on a large program
+// with several columns per row.
+TEST(Sifting, OnlyAWarmPrimalSolveOfALargeProgramOfManyColumnsPerRowSiftsFromItsBasis) {
+    constexpr int rows = WarmSifting::minimumRows;
+    ClpSimplex model;
+    load(model, {.rows = rows, .columns = WarmSifting::minimumRatio * (rows + 1)});
+    EXPECT_FALSE(worthWarmSifting(model, warm())) << "no basis";
+    model.createStatus();
+    EXPECT_FALSE(worthWarmSifting(model, warm())) << "an all-slack basis is a cold start";
+    model.setColumnStatus(0, ClpSimplex::basic);
+    model.setRowStatus(0, ClpSimplex::atLowerBound);
+    EXPECT_TRUE(worthWarmSifting(model, warm()));
+    SolveOptions coldPrimal = warm();
+    coldPrimal.coldStart = true;
+    EXPECT_FALSE(worthWarmSifting(model, coldPrimal));
+    SolveOptions dual;
+    EXPECT_FALSE(worthWarmSifting(model, dual)) << "the dual simplex keeps the whole program";
+    EXPECT_FALSE(worthWarmSifting(model, cold()));
+
+    ClpSimplex small;
+    load(small, {.rows = rows - 2, .columns = 10 * rows});
+    small.createStatus();
+    small.setColumnStatus(0, ClpSimplex::basic);
+    EXPECT_FALSE(worthWarmSifting(small, warm())) << "fewer rows than a large program has";
+
+    ClpSimplex few;
+    load(few, {.rows = rows, .columns = WarmSifting::minimumRatio * rows - 1});
+    few.createStatus();
+    few.setColumnStatus(0, ClpSimplex::basic);
+    EXPECT_FALSE(worthWarmSifting(few, warm())) << "too few columns per row";
+}
+
 // Reduced costs by hand: columns (1, 1), (2, 0), (0, 1), (1, −1) with costs 1, 1, 3, 0, priced
 // under y = (1, 2): 1 − 3 = −2, 1 − 2 = −1, 3 − 2 = 1, 0 + 1 = 1. A member is never offered.
 TEST(Sifting, PricingOffersTheMostAttractiveColumnsLeftOut) {
