@@ -584,9 +584,7 @@ SolveOutcome finishInteriorPoint(ClpSimplex& model, SolveOutcome out, const Solv
 }
 
 SolveOutcome solveChecked(ClpSimplex& model, const SolveOptions& options) {
-    if (worthSifting(model, options))
-        return solveSifted(model, options);
-    return worthWarmSifting(model, options) ? solveSiftedFromBasis(model, options) : solveWhole(model, options);
+    return worthSifting(model, options) ? solveSifted(model, options) : solveWhole(model, options);
 }
 
 SolveOutcome solveWhole(ClpSimplex& model, const SolveOptions& options) {
@@ -604,6 +602,8 @@ SolveOutcome solveWhole(ClpSimplex& model, const SolveOptions& options) {
         out.barrierGaveUp = end.barrierGaveUp;
         if (end.interiorPoint && out.status == ClpStatus::Optimal)
             return finishInteriorPoint(model, out, options);
+    } else if (worthWarmSifting(model, options)) {
+        out.status = primalFromBasis(model, options);
     } else {
         out.status = run(model, options.algorithm);
     }

@@ -210,39 +210,50 @@ void putBack(ClpSimplex& model, const Working& work) {
 
 } // namespace
 
-SolveOutcome solveSiftedFromBasis(ClpSimplex& model, const SolveOptions& options) {
+ClpStatus primalFromBasis(ClpSimplex& model, const SolveOptions& options) {
+    const int iterations = model.maximumIterations();
+    model.setMaximumIterations(std::min(iterations, model.getNumRows()));
+    model.primal(0, 0);
+    model.setMaximumIterations(iterations);
+    if (statusOf(model) != ClpStatus::StoppedOnLimit)
+        return statusOf(model);
+
     Working work(model);
     work.seedFromBasis();
     work.useCosts(false);
+    work.program.scaling(options.scaling ? 3 : 0);
+    // Columns priced out by less than the solver's own dual tolerance would not enter its basis.
+    const double tolerance = std::max(1e-9, model.dualTolerance());
     const int limit = std::max(1000, Sifting::intakePerRow * model.getNumRows());
     bool settled = false;
     for (int round = 0; round < Sifting::maximumRounds; ++round) {
-        const SolveOutcome out = solveWhole(work.program, options);
-        if (out.status == ClpStatus::StoppedByEvent) {
+        work.program.primal(0, 0);
+        const ClpStatus status = statusOf(work.program);
+        if (status == ClpStatus::StoppedByEvent) {
             model.setProblemStatus(5);
-            return out;
+            return status;
         }
-        if (!out.optimal())
+        if (status != ClpStatus::Optimal)
             break;
         const std::vector<int> in = priceOut(model, model.getObjCoefficients(), work.program.optimizationDirection(),
-                                             work.program.getRowPrice(), work.member(), limit);
+                                             work.program.getRowPrice(), work.member(), limit, tolerance);
         if (in.empty()) {
             settled = true;
             break;
         }
         work.takeIn(in);
     }
-    if (!settled)
-        return solveWhole(model, options);
-    putBack(model, work);
-    return solveWhole(model, options);
+    if (settled)
+        putBack(model, work);
+    model.primal(0, 0);
+    return statusOf(model);
 }
 
 bool worthWarmSifting(const ClpSimplex& model, const SolveOptions& options) {
     const int nRows = model.getNumRows();
     const int nCols = model.getNumCols();
     if (options.algorithm != Algorithm::Primal || options.coldStart || !model.statusExists() || !model.matrix() ||
-        nRows < WarmSifting::minimumRows || nCols < WarmSifting::minimumRatio * nRows)
+        nRows < WarmSifting::minimumRows || nCols < WarmSifting::minimumColumnsPerRow * nRows)
         return false;
     // A basis some solve left: an all-slack one is a cold start.
     bool basic = false;
@@ -265,7 +276,7 @@ bool worthSifting(const ClpSimplex& model, const SolveOptions& options) {
 }
 
 std::vector<int> priceOut(const ClpSimplex& model, const double* cost, double sense, const double* y,
-                          const std::vector<char>& member, int limit) {
+                          const std::vector<char>& member, int limit, double tolerance) {
     const Columns a(model);
     const int nCols = model.getNumCols();
     std::vector<std::pair<double, int>> found;
@@ -282,7 +293,7 @@ std::vector<int> priceOut(const ClpSimplex& model, const double* cost, double se
             size += std::fabs(t);
         }
         d *= sense;
-        if (d < -1e-9 * (1.0 + size))
+        if (d < -tolerance * (1.0 + size))
             found.emplace_back(d, j);
     }
     if (static_cast<int>(found.size()) > limit) {

@@ -181,20 +181,23 @@ SolveOptions warm() {
 /// The changes a later pass brings to a program solved before it.
 enum class Change { Costs, Coefficients, Columns, FallingCost };
 
-/// Solves the covering program, then changes it as a later pass would, keeping the basis: every
-/// fifth column's cost halved (a step of a factor on strength lowers the dissipation), every
-/// seventh column's first coefficient halved (the basis may then miss its rows), the last 500
-/// columns appended only now (at 0, nonbasic), or one column made to pay for growing.
+/// Solves the covering program, then changes it as a later pass would, keeping the basis: the
+/// basic columns' costs ten times higher (a step of a factor on strength moves the costs under
+/// the basis), their first coefficients a tenth (the basis then misses its rows), the last 2,000
+/// columns appended only now at a fiftieth of their cost (at 0, nonbasic), or those costs raised
+/// and one column made to pay a little for growing (a minimisation).
 void loadChanged(ClpSimplex& model, const Covering& p, Change change) {
     load(model, p);
-    const int appended = change == Change::Columns ? 500 : 0;
-    ClpSimplex first;
+    const int appended = change == Change::Columns ? 2000 : 0;
+    const int work = p.columns - 1;
     if (appended > 0) {
+        for (int j = work - appended; j < work; ++j)
+            model.setObjectiveCoefficient(j, 0.02 * model.getObjCoefficients()[j]);
         // The program without the columns appended later; the free work column stays last.
         std::vector<int> kept;
-        for (int j = 0; j < p.columns - 1 - appended; ++j)
+        for (int j = 0; j < work - appended; ++j)
             kept.push_back(j);
-        kept.push_back(p.columns - 1);
+        kept.push_back(work);
         std::vector<int> rows(p.rows + 1);
         for (int i = 0; i <= p.rows; ++i)
             rows[i] = i;
@@ -209,29 +212,37 @@ void loadChanged(ClpSimplex& model, const Covering& p, Change change) {
             model.setColumnStatus(kept[k], part.getColumnStatus(static_cast<int>(k)));
             model.primalColumnSolution()[kept[k]] = part.getColSolution()[k];
         }
-        for (int j = p.columns - 1 - appended; j < p.columns - 1; ++j)
+        for (int j = work - appended; j < work; ++j)
             placeNewColumn(model, j);
         return;
     }
     ASSERT_TRUE(solveWhole(model, cold()).optimal());
-    const int work = p.columns - 1;
     for (int j = 0; j < work; ++j) {
-        if (change == Change::Costs && j % 5 == 0)
-            model.setObjectiveCoefficient(j, 0.5 * model.getObjCoefficients()[j]);
-        if (change == Change::Coefficients && j % 7 == 0) {
+        if (model.getColumnStatus(j) != ClpSimplex::basic)
+            continue;
+        if (change == Change::Costs || change == Change::FallingCost)
+            model.setObjectiveCoefficient(j, 10.0 * model.getObjCoefficients()[j]);
+        if (change == Change::Coefficients) {
             const CoinBigIndex first = model.matrix()->getVectorStarts()[j];
             model.modifyCoefficient(model.matrix()->getIndices()[first], j,
-                                    0.5 * model.matrix()->getElements()[first]);
+                                    model.matrix()->getElements()[first] / 10.0);
         }
     }
-    if (change == Change::FallingCost)
-        model.setObjectiveCoefficient(work / 2, -model.optimizationDirection());
+    if (change == Change::FallingCost) {
+        // The column's work w_j (its coefficient in the work row is -w_j) costs 0.5 w_j: a cost of
+        // -0.5 w_j - 0.001 makes its every unit gain 0.001, without end.
+        const int j = work / 2;
+        const CoinBigIndex last = model.matrix()->getVectorStarts()[j] + model.matrix()->getVectorLengths()[j] - 1;
+        ASSERT_EQ(model.matrix()->getIndices()[last], p.rows);
+        model.setObjectiveCoefficient(j, 0.5 * model.matrix()->getElements()[last] - 1e-3);
+    }
 }
 
-// A program changed under its basis is solved from that basis by sifting to the optimum a solve
-// of the whole changed program from scratch reaches: the working optimum put back is an optimal
-// basis of the whole program, on which the confirming primal run takes no step. A change that
-// makes the program unbounded is settled on the whole program.
+// A program changed under its basis, on which the primal simplex takes more steps than it has
+// rows, is solved from that basis by sifting to the optimum a solve of the whole changed program
+// from scratch reaches: the working optimum put back is an optimal basis of the whole program, on
+// which the last primal run takes no step. A change that makes the program unbounded is settled
+// on the whole program.
 TEST(Sifting, FromTheLastBasisReachesTheOptimumOfTheWholeChangedProgram) {
     struct Case {
         const char* name;
@@ -240,30 +251,34 @@ TEST(Sifting, FromTheLastBasisReachesTheOptimumOfTheWholeChangedProgram) {
         ClpStatus status = ClpStatus::Optimal;
     };
     const Case cases[] = {
-        {"costs lowered", {}, Change::Costs},
-        {"costs lowered, maximised", {.maximise = true}, Change::Costs},
-        {"coefficients halved", {}, Change::Coefficients},
-        {"coefficients halved, a row bounded above below 0", {.negatedRow = true}, Change::Coefficients},
-        {"columns appended", {.upperBounds = true}, Change::Columns},
+        {"costs raised under the basis", {}, Change::Costs},
+        {"costs raised under the basis, maximised", {.maximise = true}, Change::Costs},
+        {"coefficients cut under the basis", {}, Change::Coefficients},
+        {"coefficients cut, a row bounded above below 0", {.negatedRow = true}, Change::Coefficients},
+        {"cheap columns appended", {.upperBounds = true}, Change::Columns},
         {"a column that pays for growing", {}, Change::FallingCost, ClpStatus::DualInfeasible},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        ClpSimplex plain;
+        loadChanged(plain, c.program, c.change);
+        plain.primal(0, 0);
+        EXPECT_GT(plain.numberIterations(), plain.getNumRows()) << "the primal simplex ends within the rows";
+
         ClpSimplex sifted;
         loadChanged(sifted, c.program, c.change);
-        const SolveOutcome out = solveSiftedFromBasis(sifted, warm());
-        ASSERT_EQ(out.status, c.status) << out.check.reason;
+        ASSERT_EQ(primalFromBasis(sifted, warm()), c.status);
         if (c.status != ClpStatus::Optimal)
             continue;
-        EXPECT_TRUE(out.verified) << out.check.reason;
-        EXPECT_TRUE(out.basic);
         EXPECT_EQ(sifted.numberIterations(), 0);
+        const SolutionCheck check = checkSolution(sifted);
+        EXPECT_TRUE(check.ok) << check.reason;
 
         ClpSimplex whole;
         loadChanged(whole, c.program, c.change);
         const SolveOutcome reference = solveWhole(whole, cold());
         ASSERT_TRUE(reference.optimal()) << reference.check.reason;
-        EXPECT_NEAR(out.check.primalObjective, reference.check.primalObjective,
+        EXPECT_NEAR(check.primalObjective, reference.check.primalObjective,
                     1e-9 * std::fabs(reference.check.primalObjective));
     }
 }
@@ -273,7 +288,7 @@ TEST(Sifting, FromTheLastBasisReachesTheOptimumOfTheWholeChangedProgram) {
 TEST(Sifting, OnlyAWarmPrimalSolveOfALargeProgramOfManyColumnsPerRowSiftsFromItsBasis) {
     constexpr int rows = WarmSifting::minimumRows;
     ClpSimplex model;
-    load(model, {.rows = rows, .columns = WarmSifting::minimumRatio * (rows + 1)});
+    load(model, {.rows = rows, .columns = WarmSifting::minimumColumnsPerRow * (rows + 1)});
     EXPECT_FALSE(worthWarmSifting(model, warm())) << "no basis";
     model.createStatus();
     EXPECT_FALSE(worthWarmSifting(model, warm())) << "an all-slack basis is a cold start";
@@ -294,7 +309,7 @@ TEST(Sifting, OnlyAWarmPrimalSolveOfALargeProgramOfManyColumnsPerRowSiftsFromIts
     EXPECT_FALSE(worthWarmSifting(small, warm())) << "fewer rows than a large program has";
 
     ClpSimplex few;
-    load(few, {.rows = rows, .columns = WarmSifting::minimumRatio * rows - 1});
+    load(few, {.rows = rows, .columns = WarmSifting::minimumColumnsPerRow * rows - 1});
     few.createStatus();
     few.setColumnStatus(0, ClpSimplex::basic);
     EXPECT_FALSE(worthWarmSifting(few, warm())) << "too few columns per row";
