@@ -570,7 +570,7 @@ SolveOutcome finishInteriorPoint(ClpSimplex& model, SolveOutcome out, const Solv
     }
     out.basic = true;
     out.recovered = true;
-    out.barrierGaveUp = std::max(options.programRows, model.getNumRows()) < options.crossoverKeepsBarrierRows;
+    out.barrierGaveUp = model.getNumRows() < options.crossoverKeepsBarrierRows;
     // The crossover starts where the quick mend left the values: from the thorough mend's point
     // it took minutes where it takes seconds from there.
     quickPoint.restore(model);
@@ -631,7 +631,6 @@ SolveOptions chooseOptions(Choice choice, bool warmBasis, bool columnsAdded, boo
                            int rows, bool barrierGaveUp, bool smallStart) {
     SolveOptions options;
     options.scaling = scaling;
-    options.programRows = rows;
     if (choice == Choice::Automatic)
         choice = !warmBasis || columnsAdded ? Choice::Interior : Choice::Dual;
     const bool simplexHolds =

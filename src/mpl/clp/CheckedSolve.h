@@ -100,11 +100,12 @@ struct SolveOptions {
     /// basis). The warm primal simplex grows much faster with the size than the barrier and the
     /// crossover: at 7,400 rows a pass of it took about as long as the crossover (12 s against
     /// 14 s), at 32,000 rows five times as long (2,742 s against 556 s), so a large program keeps
-    /// the barrier for its later passes. The rows are the program's (programRows), not those of
-    /// the reduced program the barrier and the crossover run on: a footing of 2,000 nodes has
-    /// 16,000 to 29,000 rows over its passes, 7,129 of them left after the elimination; with a
-    /// crossover counted on those its later passes went by the warm primal simplex at up to 38 s
-    /// each, where the barrier takes 1.5 to 3.5 s.
+    /// the barrier for its later passes. The rows are those of the program the crossover ran on,
+    /// the reduced one (ReducedSolve.h) on the usual path. Counted on the whole program instead,
+    /// a Very Fine footing (7,129 of 22,000 rows) kept the barrier after a crossover and solved
+    /// in 56 s instead of 171 s, but an anchor at 3,000 nodes kept it too and its last seven
+    /// passes took 65 s by the barrier against 24 s by the warm primal simplex: neither count
+    /// tells the two apart.
     int crossoverKeepsBarrierRows = 15000;
     /// A problem whose first program was small (below largeProgramRows, so that it went by the
     /// simplex and left a basis) keeps the primal simplex from its last basis while its programs
@@ -113,10 +114,6 @@ struct SolveOptions {
     /// barrier: a Medium footing (4,530 rows growing to 6,588) spent 1.5 s in passes 2 to 9 by
     /// the barrier, one of whose points needed a crossover, and 0.6 s by the warm primal simplex.
     static constexpr int smallStartKeepsSimplexRows = 7500;
-    /// The rows of the program these options were chosen for (chooseOptions' rows), which the
-    /// reduced program of it (ReducedSolve.h) is solved with; 0 when unknown, and then the rows of
-    /// the model being solved count.
-    int programRows = 0;
 };
 
 /// The optimiser a caller asks for.
@@ -166,8 +163,7 @@ SolveOutcome solveChecked(ClpSimplex& model, const SolveOptions& options);
 /// The end of a solve whose interior point CLP calls optimal: the point itself when it passes the
 /// check (no basis), else the point with its values and then its duals mended (Polish.h) when that
 /// passes, else the crossover from it and the check, else the clean-up of solveWhole. A crossover
-/// marks the barrier as having given up on a program (the options' programRows, or the model's rows
-/// when more) below the options' crossoverKeepsBarrierRows.
+/// marks the barrier as having given up below the options' crossoverKeepsBarrierRows.
 SolveOutcome finishInteriorPoint(ClpSimplex& model, SolveOutcome out, const SolveOptions& options = {});
 
 /// solveChecked on the whole program as it stands, never by sifting.

@@ -581,21 +581,17 @@ TEST(Polish, AColumnTheDualMendCannotReachIsLeftToTheCheck) {
 // A point that only the crossover brings to a checked optimum (the free-column program away from
 // its optimum, as above) counts as the barrier giving up on a program with fewer rows than the
 // limit, and its next pass goes by the primal simplex from the basis left; on a program at the
-// limit the next pass keeps the barrier. The program is the one the options were chosen for: the
-// two rows crossed over can be the reduced program of a larger one, whose rows count. Either way
-// the answer is the hand-worked optimum, x = z = 1 with row duals 1 and 1, on a basis.
+// limit the next pass keeps the barrier. Either way the answer is the hand-worked optimum, x = z =
+// 1 with row duals 1 and 1, on a basis.
 TEST(CheckedSolve, ACrossoverLeavesTheBarrierOnlyOnProgramsBelowTheRowLimit) {
     struct Case {
         const char* name;
-        int programRows;
         int limit;
         bool gaveUp;
         Algorithm next;
     };
-    const Case cases[] = {{"two rows, limit three", 2, 3, true, Algorithm::Primal},
-                          {"two rows, limit two", 2, 2, false, Algorithm::Interior},
-                          {"two rows of a program of three, limit three", 3, 3, false, Algorithm::Interior},
-                          {"two rows, options of no known program, limit three", 0, 3, true, Algorithm::Primal}};
+    const Case cases[] = {{"two rows, limit three", 3, true, Algorithm::Primal},
+                          {"two rows, limit two", 2, false, Algorithm::Interior}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ClpSimplex model;
@@ -605,9 +601,7 @@ TEST(CheckedSolve, ACrossoverLeavesTheBarrierOnlyOnProgramsBelowTheRowLimit) {
         model.primalColumnSolution()[2] = 1.0;
         model.dualRowSolution()[0] = 2.5;
         model.dualRowSolution()[1] = 2.5;
-        SolveOptions options = c.programRows > 0
-                                   ? chooseOptions(Choice::Interior, false, false, false, false, c.programRows)
-                                   : SolveOptions{};
+        SolveOptions options;
         options.crossoverKeepsBarrierRows = c.limit;
         SolveOutcome start;
         start.status = ClpStatus::Optimal;
