@@ -37,9 +37,9 @@ bool worthSifting(const ClpSimplex& model, const SolveOptions& options);
 /// by sifting when it runs long. After a step of a factor on strength the warm primal simplex on
 /// the whole of such a program (the 2:1 slope at 2,000 nodes: 7,259 rows, 60,248 columns) stalled
 /// on degenerate steps for 26,000 to 57,000 iterations and 40 to 90 s; from the basis it reached
-/// after as many iterations as the program has rows, sifting took 2,400 iterations and 2 s. A
-/// pass that ends within that many iterations (most do) goes as it always went: sifting from the
-/// start cost the small passes of an anchor at 3,000 nodes ten times their time.
+/// after as many iterations as the program has rows (10 s), sifting took 2,400 iterations and 2 s.
+/// A pass that ends within that many iterations, as most do, takes the steps it always took and
+/// ends on the same optimum.
 struct WarmSifting {
     static constexpr int minimumRows = SolveOptions::largeProgramRows;
     static constexpr int minimumColumnsPerRow = 4;
