@@ -602,6 +602,8 @@ SolveOutcome solveWhole(ClpSimplex& model, const SolveOptions& options) {
         out.barrierGaveUp = end.barrierGaveUp;
         if (end.interiorPoint && out.status == ClpStatus::Optimal)
             return finishInteriorPoint(model, out, options);
+    } else if (worthWarmSifting(model, options)) {
+        out.status = primalFromBasis(model, options);
     } else {
         out.status = run(model, options.algorithm);
     }

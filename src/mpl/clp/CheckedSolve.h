@@ -100,7 +100,12 @@ struct SolveOptions {
     /// basis). The warm primal simplex grows much faster with the size than the barrier and the
     /// crossover: at 7,400 rows a pass of it took about as long as the crossover (12 s against
     /// 14 s), at 32,000 rows five times as long (2,742 s against 556 s), so a large program keeps
-    /// the barrier for its later passes.
+    /// the barrier for its later passes. The rows are those of the program the crossover ran on,
+    /// the reduced one (ReducedSolve.h) on the usual path. Counted on the whole program instead,
+    /// a Very Fine footing (7,129 of 22,000 rows) kept the barrier after a crossover and solved
+    /// in 56 s instead of 171 s, but an anchor at 3,000 nodes kept it too and its last seven
+    /// passes took 65 s by the barrier against 24 s by the warm primal simplex: neither count
+    /// tells the two apart.
     int crossoverKeepsBarrierRows = 15000;
     /// A problem whose first program was small (below largeProgramRows, so that it went by the
     /// simplex and left a basis) keeps the primal simplex from its last basis while its programs

@@ -54,6 +54,33 @@ public:
         load(first);
     }
 
+    /// The first members of a solve from the model's basis: its basic columns, and every column
+    /// that is free, not bounded below by 0 or away from 0, with the model's statuses and values
+    /// and its rows' statuses; the artificials stand nonbasic at 0.
+    void seedFromBasis() {
+        const int nCols = model_.getNumCols();
+        const double* x = model_.getColSolution();
+        std::vector<int> first;
+        for (int j = 0; j < nCols; ++j)
+            if (model_.getColumnStatus(j) == ClpSimplex::basic || isFree(model_, j) ||
+                model_.getColLower()[j] != 0.0 || x[j] != 0.0) {
+                member_[j] = 1;
+                first.push_back(j);
+            }
+        load(first);
+        program.createStatus();
+        double* w = program.primalColumnSolution();
+        for (int c = 0; c < program.getNumCols(); ++c) {
+            if (const int j = order_[c]; j >= 0) {
+                program.setColumnStatus(c, model_.getColumnStatus(j));
+                w[c] = x[j];
+            } else {
+                placeNewColumn(program, c);
+            }
+        }
+        for (int i = 0; i < model_.getNumRows(); ++i)
+            program.setRowStatus(i, model_.getRowStatus(i));
+    }
     /// Takes the columns in, nonbasic at 0 so that the last basis stays a basis.
     void takeIn(const std::vector<int>& columns) {
         std::vector<CoinBigIndex> starts{0};
@@ -183,6 +210,58 @@ void putBack(ClpSimplex& model, const Working& work) {
 
 } // namespace
 
+ClpStatus primalFromBasis(ClpSimplex& model, const SolveOptions& options) {
+    const int iterations = model.maximumIterations();
+    model.setMaximumIterations(std::min(iterations, model.getNumRows()));
+    model.primal(0, 0);
+    model.setMaximumIterations(iterations);
+    if (statusOf(model) != ClpStatus::StoppedOnLimit)
+        return statusOf(model);
+
+    Working work(model);
+    work.seedFromBasis();
+    work.useCosts(false);
+    work.program.scaling(options.scaling ? 3 : 0);
+    // Columns priced out by less than the solver's own dual tolerance would not enter its basis.
+    const double tolerance = std::max(1e-9, model.dualTolerance());
+    const int limit = std::max(1000, Sifting::intakePerRow * model.getNumRows());
+    bool settled = false;
+    for (int round = 0; round < Sifting::maximumRounds; ++round) {
+        work.program.primal(0, 0);
+        const ClpStatus status = statusOf(work.program);
+        if (status == ClpStatus::StoppedByEvent) {
+            model.setProblemStatus(5);
+            return status;
+        }
+        if (status != ClpStatus::Optimal)
+            break;
+        const std::vector<int> in = priceOut(model, model.getObjCoefficients(), work.program.optimizationDirection(),
+                                             work.program.getRowPrice(), work.member(), limit, tolerance);
+        if (in.empty()) {
+            settled = true;
+            break;
+        }
+        work.takeIn(in);
+    }
+    if (settled)
+        putBack(model, work);
+    model.primal(0, 0);
+    return statusOf(model);
+}
+
+bool worthWarmSifting(const ClpSimplex& model, const SolveOptions& options) {
+    const int nRows = model.getNumRows();
+    const int nCols = model.getNumCols();
+    if (options.algorithm != Algorithm::Primal || options.coldStart || !model.statusExists() || !model.matrix() ||
+        nRows < WarmSifting::minimumRows || nCols < WarmSifting::minimumColumnsPerRow * nRows)
+        return false;
+    // A basis some solve left: an all-slack one is a cold start.
+    bool basic = false;
+    for (int j = 0; j < nCols && !basic; ++j)
+        basic = model.getColumnStatus(j) == ClpSimplex::basic;
+    return basic;
+}
+
 bool worthSifting(const ClpSimplex& model, const SolveOptions& options) {
     const int nRows = model.getNumRows();
     const int nCols = model.getNumCols();
@@ -197,7 +276,7 @@ bool worthSifting(const ClpSimplex& model, const SolveOptions& options) {
 }
 
 std::vector<int> priceOut(const ClpSimplex& model, const double* cost, double sense, const double* y,
-                          const std::vector<char>& member, int limit) {
+                          const std::vector<char>& member, int limit, double tolerance) {
     const Columns a(model);
     const int nCols = model.getNumCols();
     std::vector<std::pair<double, int>> found;
@@ -214,7 +293,7 @@ std::vector<int> priceOut(const ClpSimplex& model, const double* cost, double se
             size += std::fabs(t);
         }
         d *= sense;
-        if (d < -1e-9 * (1.0 + size))
+        if (d < -tolerance * (1.0 + size))
             found.emplace_back(d, j);
     }
     if (static_cast<int>(found.size()) > limit) {

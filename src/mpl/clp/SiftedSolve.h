@@ -33,6 +33,32 @@ struct Sifting {
 
 bool worthSifting(const ClpSimplex& model, const SolveOptions& options);
 
+/// The primal simplex from the last basis on a large program with many columns per row goes on
+/// by sifting when it runs long. After a step of a factor on strength the warm primal simplex on
+/// the whole of such a program (the 2:1 slope at 2,000 nodes: 7,259 rows, 60,248 columns) stalled
+/// on degenerate steps for 26,000 to 57,000 iterations and 40 to 90 s; from the basis it reached
+/// after as many iterations as the program has rows (10 s), sifting took 2,400 iterations and 2 s.
+/// A pass that ends within that many iterations, as most do, takes the steps it always took and
+/// ends on the same optimum.
+struct WarmSifting {
+    static constexpr int minimumRows = SolveOptions::largeProgramRows;
+    static constexpr int minimumColumnsPerRow = 4;
+};
+
+/// Whether a solve qualifies: the primal algorithm from a basis some solve left (not all slack),
+/// at least minimumRows rows and minimumColumnsPerRow columns per row.
+bool worthWarmSifting(const ClpSimplex& model, const SolveOptions& options);
+
+/// The primal simplex from the model's basis for at most as many iterations as the model has
+/// rows, then, when it has not ended, sifting from the basis reached: a working program of that
+/// basis's columns (and every column that is free, away from 0 or not bounded below by 0), with
+/// the model's statuses, takes in the columns that price out under each of its optima beyond the
+/// model's dual tolerance. Its optimum, put back on the whole program with its basis, is where the
+/// primal simplex on every column goes on from (no step when nothing prices out); a working
+/// program without an optimum, or sifting that does not settle, leaves it to go on from the basis
+/// the first run reached. Answers CLP's status of the model, as a run of the primal simplex would.
+ClpStatus primalFromBasis(ClpSimplex& model, const SolveOptions& options);
+
 /// Solves a qualifying program by sifting and hands the working program's optimum, put back on
 /// the whole program with its basis, to solveChecked: the primal algorithm confirms it on every
 /// column (no step when no column prices out) and the independent check judges the result. An
@@ -44,8 +70,8 @@ SolveOutcome solveSifted(ClpSimplex& model, const SolveOptions& options);
 /// minimises, -1 maximises; the first phase always minimises), most attractive first, at most
 /// limit of them. cost holds each column's cost (none in the first phase); member marks the
 /// columns in the working program. A column at its lower bound 0 prices out with a reduced cost
-/// below the tolerance relative to its terms.
+/// below -tolerance relative to its terms.
 std::vector<int> priceOut(const ClpSimplex& model, const double* cost, double sense, const double* y,
-                          const std::vector<char>& member, int limit);
+                          const std::vector<char>& member, int limit, double tolerance = 1e-9);
 
 } // namespace mpl::detail

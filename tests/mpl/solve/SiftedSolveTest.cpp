@@ -172,6 +172,149 @@ TEST(Sifting, OnlyAColdSolveOfManyColumnsPerRowAllAtZeroQualifies) {
     EXPECT_FALSE(worthSifting(raised, cold())) << "a column left out could not stand at 0";
 }
 
+SolveOptions warm() {
+    SolveOptions options;
+    options.algorithm = Algorithm::Primal;
+    return options;
+}
+
+/// The changes a later pass brings to a program solved before it.
+enum class Change { Costs, Coefficients, Columns, FallingCost };
+
+/// Solves the covering program, then changes it as a later pass would, keeping the basis: the
+/// basic columns' costs ten times higher (a step of a factor on strength moves the costs under
+/// the basis), their first coefficients a tenth (the basis then misses its rows), the last 2,000
+/// columns appended only now at a fiftieth of their cost (at 0, nonbasic), or those costs raised
+/// and one column made to pay a little for growing (a minimisation).
+void loadChanged(ClpSimplex& model, const Covering& p, Change change) {
+    load(model, p);
+    const int appended = change == Change::Columns ? 2000 : 0;
+    const int work = p.columns - 1;
+    if (appended > 0) {
+        for (int j = work - appended; j < work; ++j)
+            model.setObjectiveCoefficient(j, 0.02 * model.getObjCoefficients()[j]);
+        // The program without the columns appended later; the free work column stays last.
+        std::vector<int> kept;
+        for (int j = 0; j < work - appended; ++j)
+            kept.push_back(j);
+        kept.push_back(work);
+        std::vector<int> rows(p.rows + 1);
+        for (int i = 0; i <= p.rows; ++i)
+            rows[i] = i;
+        ClpSimplex part(&model, p.rows + 1, rows.data(), static_cast<int>(kept.size()), kept.data());
+        part.messageHandler()->setLogLevel(0);
+        ASSERT_TRUE(solveWhole(part, cold()).optimal());
+        // Statuses onto the whole program, the appended columns nonbasic at 0.
+        model.createStatus();
+        for (int i = 0; i <= p.rows; ++i)
+            model.setRowStatus(i, part.getRowStatus(i));
+        for (std::size_t k = 0; k < kept.size(); ++k) {
+            model.setColumnStatus(kept[k], part.getColumnStatus(static_cast<int>(k)));
+            model.primalColumnSolution()[kept[k]] = part.getColSolution()[k];
+        }
+        for (int j = work - appended; j < work; ++j)
+            placeNewColumn(model, j);
+        return;
+    }
+    ASSERT_TRUE(solveWhole(model, cold()).optimal());
+    for (int j = 0; j < work; ++j) {
+        if (model.getColumnStatus(j) != ClpSimplex::basic)
+            continue;
+        if (change == Change::Costs || change == Change::FallingCost)
+            model.setObjectiveCoefficient(j, 10.0 * model.getObjCoefficients()[j]);
+        if (change == Change::Coefficients) {
+            const CoinBigIndex first = model.matrix()->getVectorStarts()[j];
+            model.modifyCoefficient(model.matrix()->getIndices()[first], j,
+                                    model.matrix()->getElements()[first] / 10.0);
+        }
+    }
+    if (change == Change::FallingCost) {
+        // The column's work w_j (its coefficient in the work row is -w_j) costs 0.5 w_j: a cost of
+        // -0.5 w_j - 0.001 makes its every unit gain 0.001, without end.
+        const int j = work / 2;
+        const CoinBigIndex last = model.matrix()->getVectorStarts()[j] + model.matrix()->getVectorLengths()[j] - 1;
+        ASSERT_EQ(model.matrix()->getIndices()[last], p.rows);
+        model.setObjectiveCoefficient(j, 0.5 * model.matrix()->getElements()[last] - 1e-3);
+    }
+}
+
+// A program changed under its basis, on which the primal simplex takes more steps than it has
+// rows, is solved from that basis by sifting to the optimum a solve of the whole changed program
+// from scratch reaches: the working optimum put back is an optimal basis of the whole program, on
+// which the last primal run takes no step. A change that makes the program unbounded is settled
+// on the whole program.
+TEST(Sifting, FromTheLastBasisReachesTheOptimumOfTheWholeChangedProgram) {
+    struct Case {
+        const char* name;
+        Covering program;
+        Change change;
+        ClpStatus status = ClpStatus::Optimal;
+    };
+    const Case cases[] = {
+        {"costs raised under the basis", {}, Change::Costs},
+        {"costs raised under the basis, maximised", {.maximise = true}, Change::Costs},
+        {"coefficients cut under the basis", {}, Change::Coefficients},
+        {"coefficients cut, a row bounded above below 0", {.negatedRow = true}, Change::Coefficients},
+        {"cheap columns appended", {.upperBounds = true}, Change::Columns},
+        {"a column that pays for growing", {}, Change::FallingCost, ClpStatus::DualInfeasible},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ClpSimplex plain;
+        loadChanged(plain, c.program, c.change);
+        plain.primal(0, 0);
+        EXPECT_GT(plain.numberIterations(), plain.getNumRows()) << "the primal simplex ends within the rows";
+
+        ClpSimplex sifted;
+        loadChanged(sifted, c.program, c.change);
+        ASSERT_EQ(primalFromBasis(sifted, warm()), c.status);
+        if (c.status != ClpStatus::Optimal)
+            continue;
+        EXPECT_EQ(sifted.numberIterations(), 0);
+        const SolutionCheck check = checkSolution(sifted);
+        EXPECT_TRUE(check.ok) << check.reason;
+
+        ClpSimplex whole;
+        loadChanged(whole, c.program, c.change);
+        const SolveOutcome reference = solveWhole(whole, cold());
+        ASSERT_TRUE(reference.optimal()) << reference.check.reason;
+        EXPECT_NEAR(check.primalObjective, reference.check.primalObjective,
+                    1e-9 * std::fabs(reference.check.primalObjective));
+    }
+}
+
+// Sifting from a basis is for the primal simplex from a basis some solve left, on a large program
+// with several columns per row.
+TEST(Sifting, OnlyAWarmPrimalSolveOfALargeProgramOfManyColumnsPerRowSiftsFromItsBasis) {
+    constexpr int rows = WarmSifting::minimumRows;
+    ClpSimplex model;
+    load(model, {.rows = rows, .columns = WarmSifting::minimumColumnsPerRow * (rows + 1)});
+    EXPECT_FALSE(worthWarmSifting(model, warm())) << "no basis";
+    model.createStatus();
+    EXPECT_FALSE(worthWarmSifting(model, warm())) << "an all-slack basis is a cold start";
+    model.setColumnStatus(0, ClpSimplex::basic);
+    model.setRowStatus(0, ClpSimplex::atLowerBound);
+    EXPECT_TRUE(worthWarmSifting(model, warm()));
+    SolveOptions coldPrimal = warm();
+    coldPrimal.coldStart = true;
+    EXPECT_FALSE(worthWarmSifting(model, coldPrimal));
+    SolveOptions dual;
+    EXPECT_FALSE(worthWarmSifting(model, dual)) << "the dual simplex keeps the whole program";
+    EXPECT_FALSE(worthWarmSifting(model, cold()));
+
+    ClpSimplex small;
+    load(small, {.rows = rows - 2, .columns = 10 * rows});
+    small.createStatus();
+    small.setColumnStatus(0, ClpSimplex::basic);
+    EXPECT_FALSE(worthWarmSifting(small, warm())) << "fewer rows than a large program has";
+
+    ClpSimplex few;
+    load(few, {.rows = rows, .columns = WarmSifting::minimumColumnsPerRow * rows - 1});
+    few.createStatus();
+    few.setColumnStatus(0, ClpSimplex::basic);
+    EXPECT_FALSE(worthWarmSifting(few, warm())) << "too few columns per row";
+}
+
 // Reduced costs by hand: columns (1, 1), (2, 0), (0, 1), (1, −1) with costs 1, 1, 3, 0, priced
 // under y = (1, 2): 1 − 3 = −2, 1 − 2 = −1, 3 − 2 = 1, 0 + 1 = 1. A member is never offered.
 TEST(Sifting, PricingOffersTheMostAttractiveColumnsLeftOut) {
