@@ -550,30 +550,59 @@ SolveOutcome cleanUp(ClpSimplex& model, SolveOutcome out) {
 
 } // namespace
 
-SolveOutcome finishInteriorPoint(ClpSimplex& model, SolveOutcome out, const SolveOptions& options) {
-    out.basic = false;
+namespace {
+
+/// Whether the barrier's point the model holds passes the check as it is or mended: a point a
+/// little outside its rows or bounds is mended first, then thoroughly from the barrier's point
+/// with its duals where they price a few columns the wrong way (CLP's barrier stops watching the
+/// columns it fixed). quickPoint, when given, receives the point the quick mend left whenever the
+/// answer is false.
+bool mendInteriorPoint(ClpSimplex& model, SolveOutcome& out, std::optional<InteriorPoint>* quickPoint) {
     if (confirm(model, out))
-        return out;
-    // A point a little outside its rows or bounds is mended first; the crossover is the last
-    // resort (on these programs it can take many times the barrier's own time).
+        return true;
     const InteriorPoint barrierPoint(model);
     const bool feasible = out.check.primalFeasible;
     if (!feasible && polishPrimal(model) && confirm(model, out))
-        return out;
-    const InteriorPoint quickPoint(model);
-    // Then a thorough mend of the values from the barrier's point, and of the duals where they
-    // price a few columns the wrong way (CLP's barrier stops watching the columns it fixed).
+        return true;
+    if (quickPoint)
+        quickPoint->emplace(model);
     barrierPoint.restore(model);
-    if (feasible || (polishPrimal(model, PrimalMend::Thorough) && checkSolution(model).primalFeasible)) {
-        if (polishDual(model) && confirm(model, out))
+    if (feasible || (polishPrimal(model, PrimalMend::Thorough) && checkSolution(model).primalFeasible))
+        return polishDual(model) && confirm(model, out);
+    return false;
+}
+
+} // namespace
+
+SolveOutcome finishInteriorPoint(ClpSimplex& model, SolveOutcome out, const SolveOptions& options) {
+    out.basic = false;
+    // The crossover is the last resort: on these programs it can take many times the barrier's
+    // own time.
+    std::optional<InteriorPoint> quickPoint;
+    if (mendInteriorPoint(model, out, &quickPoint))
+        return out;
+    if (model.getNumRows() >= options.barrierAgainRows) {
+        out.recovered = true;
+        BarrierEnd end;
+        {
+            const TightTolerances tight(model);
+            end = runBarrier(model, options.barrierBudget);
+        }
+        if (end == BarrierEnd::Stopped) {
+            model.setProblemStatus(5);
+            out.status = ClpStatus::StoppedByEvent;
+            out.verified = false;
+            return out;
+        }
+        if (end == BarrierEnd::Converged && mendInteriorPoint(model, out, nullptr))
             return out;
     }
     out.basic = true;
     out.recovered = true;
     out.barrierGaveUp = model.getNumRows() < options.crossoverKeepsBarrierRows;
-    // The crossover starts where the quick mend left the values: from the thorough mend's point
-    // it took minutes where it takes seconds from there.
-    quickPoint.restore(model);
+    // The crossover starts where the quick mend left the first point's values: from the thorough
+    // mend's point it took minutes where it takes seconds from there.
+    quickPoint->restore(model);
     crossOver(model);
     out.status = statusOf(model);
     if (out.status == ClpStatus::Optimal && confirm(model, out))

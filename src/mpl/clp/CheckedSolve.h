@@ -107,6 +107,16 @@ struct SolveOptions {
     /// passes took 65 s by the barrier against 24 s by the warm primal simplex: neither count
     /// tells the two apart.
     int crossoverKeepsBarrierRows = 15000;
+    /// Interior point only: on a program with at least this many rows, a converged barrier whose
+    /// point fails the check even when mended gets the barrier once more, with the tolerances of
+    /// the clean-up (1e-9), and that point's mends, before the crossover. CLP's barrier stops when
+    /// its objectives meet within the dual tolerance, and columns it fixed at a bound on the way
+    /// can then be priced the wrong way at a point that is no optimum, which no mend of the duals
+    /// proves. On the eleventh pass of the anchor at 10,000 nodes (32,477 rows, 255,486 columns)
+    /// it fixed 16 such columns, priced wrongly by up to 6e-3; the crossover from that point ran
+    /// past 25 minutes, where the barrier again (2 to 3 minutes) reached a point the mends
+    /// brought through the check.
+    int barrierAgainRows = 15000;
     /// A problem whose first program was small (below largeProgramRows, so that it went by the
     /// simplex and left a basis) keeps the primal simplex from its last basis while its programs
     /// have fewer rows than this. An adaptive solve's programs grow by about half over its
@@ -162,8 +172,10 @@ SolveOutcome solveChecked(ClpSimplex& model, const SolveOptions& options);
 
 /// The end of a solve whose interior point CLP calls optimal: the point itself when it passes the
 /// check (no basis), else the point with its values and then its duals mended (Polish.h) when that
-/// passes, else the crossover from it and the check, else the clean-up of solveWhole. A crossover
-/// marks the barrier as having given up below the options' crossoverKeepsBarrierRows.
+/// passes, else on a program of at least the options' barrierAgainRows the point of the barrier
+/// run again with tight tolerances, likewise, else the crossover from the first point and the
+/// check, else the clean-up of solveWhole. A crossover marks the barrier as having given up below
+/// the options' crossoverKeepsBarrierRows.
 SolveOutcome finishInteriorPoint(ClpSimplex& model, SolveOutcome out, const SolveOptions& options = {});
 
 /// solveChecked on the whole program as it stands, never by sifting.

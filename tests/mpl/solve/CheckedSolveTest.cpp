@@ -621,5 +621,47 @@ TEST(CheckedSolve, ACrossoverLeavesTheBarrierOnlyOnProgramsBelowTheRowLimit) {
     }
 }
 
+// The free-column program's feasible point away from its optimum (y = z = 1, value 2) with duals
+// that price y the wrong way, as CLP's barrier leaves a point on which it fixed a column too early:
+// no mend proves it. On a program at the row limit the barrier runs again, and its point, taken
+// by the check without a basis, is the hand-worked optimum x = z = 1, y = 0 with row duals 1 and
+// 1; below the limit the crossover reaches the same optimum on a basis. The barrier does not give
+// up either way (both programs are at the crossover's own limit).
+TEST(CheckedSolve, APointNoMendProvesGetsTheBarrierAgainOnProgramsAtTheRowLimit) {
+    struct Case {
+        const char* name;
+        int limit;
+        bool basic;
+    };
+    const Case cases[] = {{"two rows, limit two", 2, false}, {"two rows, limit three", 3, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ClpSimplex model;
+        loadFreeColumnLp(model);
+        model.primalColumnSolution()[0] = 0.0;
+        model.primalColumnSolution()[1] = 1.0;
+        model.primalColumnSolution()[2] = 1.0;
+        model.dualRowSolution()[0] = 2.5;
+        model.dualRowSolution()[1] = 2.5;
+        SolveOptions options;
+        options.barrierAgainRows = c.limit;
+        options.crossoverKeepsBarrierRows = 2;
+        SolveOutcome start;
+        start.status = ClpStatus::Optimal;
+        const SolveOutcome out = finishInteriorPoint(model, start, options);
+        ASSERT_TRUE(out.optimal()) << out.check.reason;
+        EXPECT_EQ(out.basic, c.basic);
+        EXPECT_TRUE(out.recovered);
+        EXPECT_FALSE(out.barrierGaveUp);
+        EXPECT_NEAR(out.check.primalObjective, 1.0, 1e-9);
+        EXPECT_NEAR(out.check.dualObjective, 1.0, 1e-9);
+        EXPECT_NEAR(model.getColSolution()[0], 1.0, 1e-9);
+        EXPECT_NEAR(model.getColSolution()[1], 0.0, 1e-9);
+        EXPECT_NEAR(model.getColSolution()[2], 1.0, 1e-9);
+        EXPECT_NEAR(model.getRowPrice()[0], 1.0, 1e-7);
+        EXPECT_NEAR(model.getRowPrice()[1], 1.0, 1e-7);
+    }
+}
+
 } // namespace
 } // namespace mpl::detail
