@@ -30,40 +30,6 @@ double norm2(const std::vector<double>& v) {
     return s;
 }
 
-/// B = A W: the matrix with each column scaled by its weight.
-class Weighted {
-public:
-    Weighted(const ClpSimplex& model, const std::vector<double>& weight)
-        : a_(model), weight_(weight), rows_(model.getNumRows()) {}
-    /// out = B z
-    void times(const std::vector<double>& z, std::vector<double>& out) const {
-        std::fill(out.begin(), out.end(), 0.0);
-        for (std::size_t j = 0; j < weight_.size(); ++j) {
-            const double v = weight_[j] * z[j];
-            if (v == 0.0)
-                continue;
-            for (CoinBigIndex k = a_.begin(static_cast<int>(j)); k < a_.end(static_cast<int>(j)); ++k)
-                out[a_.index[k]] += a_.value[k] * v;
-        }
-    }
-    /// out = B' r
-    void transposeTimes(const std::vector<double>& r, std::vector<double>& out) const {
-        for (std::size_t j = 0; j < weight_.size(); ++j) {
-            double s = 0.0;
-            if (weight_[j] != 0.0)
-                for (CoinBigIndex k = a_.begin(static_cast<int>(j)); k < a_.end(static_cast<int>(j)); ++k)
-                    s += a_.value[k] * r[a_.index[k]];
-            out[j] = weight_[j] * s;
-        }
-    }
-    int rows() const { return rows_; }
-
-private:
-    Columns a_;
-    const std::vector<double>& weight_;
-    int rows_;
-};
-
 /// The least-squares solution z of B z = r by conjugate gradients on the normal equations (CGLS),
 /// in at most steps steps. B is any operator with times (z to B z), transposeTimes (r to B' r)
 /// and rows (the size of r).
@@ -98,6 +64,118 @@ std::vector<double> leastSquares(const Operator& b, const std::vector<double>& r
             p[j] = s[j] + beta * p[j];
     }
     return z;
+}
+
+/// B = A W, the matrix with each column scaled by its weight, kept as the columns whose weight is
+/// not zero (the others add nothing to B z and have B' r zero), copied together in their order so
+/// that the conjugate gradients' products run over them alone.
+class Weighted {
+public:
+    Weighted(const Columns& a, const std::vector<double>& weight, int rows) : rows_(rows) {
+        std::size_t entries = 0;
+        for (std::size_t j = 0; j < weight.size(); ++j)
+            if (weight[j] != 0.0) {
+                column_.push_back(static_cast<int>(j));
+                entries += static_cast<std::size_t>(a.lengths[j]);
+            }
+        weight_.reserve(column_.size());
+        start_.reserve(column_.size() + 1);
+        index_.reserve(entries);
+        value_.reserve(entries);
+        start_.push_back(0);
+        for (const int j : column_) {
+            weight_.push_back(weight[static_cast<std::size_t>(j)]);
+            index_.insert(index_.end(), a.index + a.begin(j), a.index + a.end(j));
+            value_.insert(value_.end(), a.value + a.begin(j), a.value + a.end(j));
+            start_.push_back(index_.size());
+        }
+    }
+    /// The columns kept, in the order of the model's.
+    const std::vector<int>& columns() const { return column_; }
+    std::size_t size() const { return column_.size(); }
+    double weight(std::size_t t) const { return weight_[t]; }
+    int rows() const { return rows_; }
+    /// out = B z, z on the kept columns
+    void times(const std::vector<double>& z, std::vector<double>& out) const {
+        std::fill(out.begin(), out.end(), 0.0);
+        for (std::size_t t = 0; t < column_.size(); ++t)
+            scatter(t, weight_[t] * z[t], out);
+    }
+    /// out[t] = the kept column t of B' r
+    double transposeTimes(std::size_t t, const std::vector<double>& r) const {
+        double s = 0.0;
+        for (std::size_t k = start_[t]; k < start_[t + 1]; ++k)
+            s += value_[k] * r[static_cast<std::size_t>(index_[k])];
+        return weight_[t] * s;
+    }
+    /// out += the kept column t of A times v (nothing when v is zero)
+    void scatter(std::size_t t, double v, std::vector<double>& out) const {
+        if (v == 0.0)
+            return;
+        for (std::size_t k = start_[t]; k < start_[t + 1]; ++k)
+            out[static_cast<std::size_t>(index_[k])] += value_[k] * v;
+    }
+
+private:
+    std::vector<int> column_;
+    std::vector<double> weight_;
+    std::vector<std::size_t> start_;
+    std::vector<int> index_;
+    std::vector<double> value_;
+    int rows_;
+};
+
+/// The least-squares solution z of B z = r by conjugate gradients on the normal equations (CGLS),
+/// in at most steps steps, on the kept columns of B (z is zero on the others). The passes over
+/// the columns are merged: the step of z with the product B' r that follows it, and the next
+/// search direction with its product B p; each value is found by the same operations in the same
+/// order as in separate passes.
+void weightedLeastSquares(const Weighted& b, const std::vector<double>& r, int steps, std::vector<double>& z) {
+    const std::size_t n = b.size();
+    std::vector<double> zt(n, 0.0);
+    std::vector<double> residual = r;
+    std::vector<double> s(n);
+    std::vector<double> q(static_cast<std::size_t>(b.rows()));
+    for (std::size_t t = 0; t < n; ++t)
+        s[t] = b.transposeTimes(t, residual);
+    std::vector<double> p = s;
+    double gamma = norm2(s);
+    const double start = norm2(residual);
+    if (steps > 0 && gamma > 0.0)
+        b.times(p, q);
+    for (int step = 0; step < steps && gamma > 0.0; ++step) {
+        // q = B p here
+        const double qq = norm2(q);
+        if (!(qq > 0.0))
+            break;
+        const double alpha = gamma / qq;
+        for (std::size_t i = 0; i < residual.size(); ++i)
+            residual[i] -= alpha * q[i];
+        if (norm2(residual) <= 1e-24 * start) {
+            for (std::size_t t = 0; t < n; ++t)
+                zt[t] += alpha * p[t];
+            break;
+        }
+        double next = 0.0;
+        for (std::size_t t = 0; t < n; ++t) {
+            zt[t] += alpha * p[t];
+            s[t] = b.transposeTimes(t, residual);
+            next += s[t] * s[t];
+        }
+        const double beta = next / gamma;
+        gamma = next;
+        if (step + 1 < steps && gamma > 0.0) {
+            std::fill(q.begin(), q.end(), 0.0);
+            for (std::size_t t = 0; t < n; ++t) {
+                p[t] = s[t] + beta * p[t];
+                b.scatter(t, b.weight(t) * p[t], q);
+            }
+        }
+    }
+    std::fill(z.begin(), z.end(), 0.0);
+    const std::vector<int>& column = b.columns();
+    for (std::size_t t = 0; t < n; ++t)
+        z[static_cast<std::size_t>(column[t])] = zt[t];
 }
 
 } // namespace
@@ -148,7 +226,7 @@ bool polishPrimal(ClpSimplex& model, PrimalMend mend) {
     std::vector<double> value(x, x + nCols);
     clampToBounds(value, cl, cu);
     std::vector<double> weight(nCols);
-    std::vector<double> pull(nCols);
+    std::vector<double> z(nCols);
     std::vector<double> activity(nRows);
     std::vector<double> activityScale(nRows);
     std::vector<double> lack(nRows);
@@ -194,14 +272,17 @@ bool polishPrimal(ClpSimplex& model, PrimalMend mend) {
         } else if (++idle >= idleLimit) {
             break;
         }
-        std::fill(weight.begin(), weight.end(), 1.0);
-        const Weighted pullOf(model, weight);
-        pullOf.transposeTimes(lack, pull);
-        for (int j = 0; j < nCols; ++j)
-            weight[j] = room(value[j], cl[j], cu[j], pull[j]);
-        const Weighted b(model, weight);
-        const std::vector<double> z =
-            leastSquares(b, lack, nCols, mend == PrimalMend::Thorough ? thoroughPolishSteps : polishSteps);
+        // The last round's step would never be measured.
+        if (round + 1 == polishRounds)
+            break;
+        for (int j = 0; j < nCols; ++j) {
+            double pull = 0.0;
+            for (CoinBigIndex k = a.begin(j); k < a.end(j); ++k)
+                pull += a.value[k] * lack[a.index[k]];
+            weight[j] = room(value[j], cl[j], cu[j], pull);
+        }
+        const Weighted b(a, weight, nRows);
+        weightedLeastSquares(b, lack, mend == PrimalMend::Thorough ? thoroughPolishSteps : polishSteps, z);
         for (int j = 0; j < nCols; ++j)
             value[j] += weight[j] * z[j];
         clampToBounds(value, cl, cu);

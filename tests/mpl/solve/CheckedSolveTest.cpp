@@ -404,6 +404,44 @@ TEST(Polish, TheLeastChangeOfTheColumnsWithRoomMendsARow) {
     EXPECT_NEAR(model.primalRowSolution()[0], 1.0, 1e-15);
 }
 
+// x + y + z = 1 with y = 0.3 and z = 0.5 - 2e-8 in [0, 1] and a first column x = 0.2 that cannot
+// move (fixed there, or on its upper bound while the short row pulls it up): x keeps its value to
+// the last bit and y and z share the lack of 2e-8 in proportion to the squares of their rooms (their
+// distances to the nearest bound, 0.3 and 0.5 - 2e-8): y gains about 2e-8 * 0.09 / 0.34, z the rest.
+TEST(Polish, AColumnWithoutRoomStaysAndTheOthersShareTheMendByTheirRoom) {
+    const CoinBigIndex starts[] = {0, 1, 2, 3};
+    const int rows[] = {0, 0, 0};
+    const double values[] = {1.0, 1.0, 1.0};
+    const double cost[] = {0.0, 0.0, 0.0};
+    const double rowBound[] = {1.0};
+    struct Case {
+        const char* name;
+        double firstLower;
+        double firstUpper;
+    };
+    const Case cases[] = {{"fixed", 0.2, 0.2}, {"on its upper bound", 0.0, 0.2}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const double lower[] = {c.firstLower, 0.0, 0.0};
+        const double upper[] = {c.firstUpper, 1.0, 1.0};
+        ClpSimplex model;
+        model.messageHandler()->setLogLevel(0);
+        model.loadProblem(3, 1, starts, rows, values, lower, upper, cost, rowBound, rowBound);
+        double* x = model.primalColumnSolution();
+        x[0] = 0.2;
+        x[1] = 0.3;
+        x[2] = 0.5 - 2e-8;
+        ASSERT_TRUE(polishPrimal(model));
+        EXPECT_EQ(x[0], 0.2);
+        const double roomZ = 0.5 - 2e-8;
+        const double gainY = 2e-8 * 0.09 / (0.09 + roomZ * roomZ);
+        EXPECT_NEAR(x[1] - 0.3, gainY, 1e-15);
+        EXPECT_NEAR(x[2] - roomZ, 2e-8 - gainY, 1e-15);
+        EXPECT_NEAR(x[0] + x[1] + x[2], 1.0, 1e-15);
+        EXPECT_NEAR(model.primalRowSolution()[0], 1.0, 1e-15);
+    }
+}
+
 // 2a + b + 2c - d = 1 and 2a - c - d = 1 with a, b, c >= 0 and d in [0, 1]: the points that meet
 // both rows have b = c = 0 and a = (1 + d) / 2. From a = 1/2 - 2e-8, c = 1.8e-8 the first round's
 // step takes c past its bound; put back on it, the rows are hardly nearer (a lack of 2.7e-8
