@@ -30,42 +30,6 @@ double norm2(const std::vector<double>& v) {
     return s;
 }
 
-/// The least-squares solution z of B z = r by conjugate gradients on the normal equations (CGLS),
-/// in at most steps steps. B is any operator with times (z to B z), transposeTimes (r to B' r)
-/// and rows (the size of r).
-template <typename Operator>
-std::vector<double> leastSquares(const Operator& b, const std::vector<double>& r, std::size_t columns,
-                                 int steps) {
-    std::vector<double> z(columns, 0.0);
-    std::vector<double> residual = r;
-    std::vector<double> s(columns);
-    std::vector<double> q(b.rows());
-    b.transposeTimes(residual, s);
-    std::vector<double> p = s;
-    double gamma = norm2(s);
-    const double start = norm2(residual);
-    for (int step = 0; step < steps && gamma > 0.0; ++step) {
-        b.times(p, q);
-        const double qq = norm2(q);
-        if (!(qq > 0.0))
-            break;
-        const double alpha = gamma / qq;
-        for (std::size_t j = 0; j < columns; ++j)
-            z[j] += alpha * p[j];
-        for (std::size_t i = 0; i < residual.size(); ++i)
-            residual[i] -= alpha * q[i];
-        if (norm2(residual) <= 1e-24 * start)
-            break;
-        b.transposeTimes(residual, s);
-        const double next = norm2(s);
-        const double beta = next / gamma;
-        gamma = next;
-        for (std::size_t j = 0; j < columns; ++j)
-            p[j] = s[j] + beta * p[j];
-    }
-    return z;
-}
-
 /// B = A W, the matrix with each column scaled by its weight, kept as the columns whose weight is
 /// not zero (the others add nothing to B z and have B' r zero), copied together in their order so
 /// that the conjugate gradients' products run over them alone.
@@ -330,40 +294,97 @@ bool pricedRightly(double price, double lower, double upper, double tol) {
 }
 
 /// A' restricted to some columns and rows: u (a change of the row duals, zero on the rows that
-/// stay) to the change A'u of the reduced costs of the taken columns (zero on the others).
+/// stay) to the change A'u of the reduced costs of the taken columns. Kept as the taken columns
+/// alone, each with its entries in the rows that may change, copied together in their order.
 class TakenTranspose {
 public:
-    TakenTranspose(const Columns& a, const std::vector<char>& rowFree, const std::vector<char>& take)
-        : a_(a), rowFree_(rowFree), take_(take) {}
-    /// out = A'u on the taken columns
-    void times(const std::vector<double>& u, std::vector<double>& out) const {
-        for (std::size_t j = 0; j < take_.size(); ++j) {
-            double s = 0.0;
-            if (take_[j])
-                for (CoinBigIndex k = a_.begin(static_cast<int>(j)); k < a_.end(static_cast<int>(j)); ++k)
-                    if (rowFree_[a_.index[k]])
-                        s += a_.value[k] * u[a_.index[k]];
-            out[j] = s;
-        }
-    }
-    /// out = A v on the rows that may change, v read on the taken columns
-    void transposeTimes(const std::vector<double>& v, std::vector<double>& out) const {
-        std::fill(out.begin(), out.end(), 0.0);
-        for (std::size_t j = 0; j < take_.size(); ++j) {
-            if (!take_[j] || v[j] == 0.0)
+    TakenTranspose(const Columns& a, const std::vector<char>& rowFree, const std::vector<char>& take) {
+        start_.push_back(0);
+        for (std::size_t j = 0; j < take.size(); ++j) {
+            if (!take[j])
                 continue;
-            for (CoinBigIndex k = a_.begin(static_cast<int>(j)); k < a_.end(static_cast<int>(j)); ++k)
-                if (rowFree_[a_.index[k]])
-                    out[a_.index[k]] += a_.value[k] * v[j];
+            column_.push_back(static_cast<int>(j));
+            for (CoinBigIndex k = a.begin(static_cast<int>(j)); k < a.end(static_cast<int>(j)); ++k)
+                if (rowFree[a.index[k]]) {
+                    index_.push_back(a.index[k]);
+                    value_.push_back(a.value[k]);
+                }
+            start_.push_back(index_.size());
         }
     }
-    int rows() const { return static_cast<int>(take_.size()); }
+    /// The taken columns, in the order of the model's.
+    const std::vector<int>& columns() const { return column_; }
+    std::size_t size() const { return column_.size(); }
+    /// The taken column t of A'u
+    double times(std::size_t t, const std::vector<double>& u) const {
+        double s = 0.0;
+        for (std::size_t k = start_[t]; k < start_[t + 1]; ++k)
+            s += value_[k] * u[static_cast<std::size_t>(index_[k])];
+        return s;
+    }
+    /// out += the taken column t of A times v on the rows that may change (nothing when v is zero)
+    void scatter(std::size_t t, double v, std::vector<double>& out) const {
+        if (v == 0.0)
+            return;
+        for (std::size_t k = start_[t]; k < start_[t + 1]; ++k)
+            out[static_cast<std::size_t>(index_[k])] += value_[k] * v;
+    }
 
 private:
-    const Columns& a_;
-    const std::vector<char>& rowFree_;
-    const std::vector<char>& take_;
+    std::vector<int> column_;
+    std::vector<std::size_t> start_;
+    std::vector<int> index_;
+    std::vector<double> value_;
 };
+
+/// The least-norm u (of size rows) with A'u = target on the taken columns, by conjugate gradients
+/// on the normal equations (CGLS), in at most steps steps; target is zero on the other columns.
+/// The passes over the taken columns are merged: the product A'p with the sum of its squares, and
+/// the step of the residual with the sum of its squares and the product A r; each value is found
+/// by the same operations in the same order as in separate passes.
+std::vector<double> takenLeastSquares(const TakenTranspose& b, const std::vector<double>& target, std::size_t rows,
+                                      int steps) {
+    const std::size_t n = b.size();
+    const std::vector<int>& column = b.columns();
+    std::vector<double> u(rows, 0.0);
+    std::vector<double> residual(n);
+    for (std::size_t t = 0; t < n; ++t)
+        residual[t] = target[static_cast<std::size_t>(column[t])];
+    std::vector<double> s(rows, 0.0);
+    std::vector<double> q(n);
+    for (std::size_t t = 0; t < n; ++t)
+        b.scatter(t, residual[t], s);
+    std::vector<double> p = s;
+    double gamma = norm2(s);
+    const double start = norm2(residual);
+    for (int step = 0; step < steps && gamma > 0.0; ++step) {
+        double qq = 0.0;
+        for (std::size_t t = 0; t < n; ++t) {
+            q[t] = b.times(t, p);
+            qq += q[t] * q[t];
+        }
+        if (!(qq > 0.0))
+            break;
+        const double alpha = gamma / qq;
+        for (std::size_t i = 0; i < rows; ++i)
+            u[i] += alpha * p[i];
+        double left = 0.0;
+        std::fill(s.begin(), s.end(), 0.0);
+        for (std::size_t t = 0; t < n; ++t) {
+            residual[t] -= alpha * q[t];
+            left += residual[t] * residual[t];
+            b.scatter(t, residual[t], s);
+        }
+        if (left <= 1e-24 * start)
+            break;
+        const double next = norm2(s);
+        const double beta = next / gamma;
+        gamma = next;
+        for (std::size_t i = 0; i < rows; ++i)
+            p[i] = s[i] + beta * p[i];
+    }
+    return u;
+}
 
 } // namespace
 
@@ -403,8 +424,8 @@ bool polishDual(ClpSimplex& model) {
         // The least-norm change of the duals that zeroes the taken columns' reduced costs.
         for (int j = 0; j < nCols; ++j)
             target[j] = take[j] ? d[j] : 0.0;
-        const std::vector<double> u = leastSquares(TakenTranspose(a, rowFree, take), target,
-                                                   static_cast<std::size_t>(nRows), dualPolishSteps);
+        const std::vector<double> u =
+            takenLeastSquares(TakenTranspose(a, rowFree, take), target, static_cast<std::size_t>(nRows), dualPolishSteps);
         for (int i = 0; i < nRows; ++i)
             y[i] += u[i];
         for (const double v : y)
