@@ -539,6 +539,40 @@ TEST(Polish, TheDualsOfAFeasiblePointAreMendedOnlyWhereItIsAnOptimum) {
     }
 }
 
+// min 2a + b + c  s.t.  a + b = 1,  c = 1,  a, b >= 0, c free: optimum a = 0, b = c = 1, value 2,
+// with row duals 1 and 1 (b away from its bound: 1 - y0 = 0; c free: 1 - y1 = 0) and a's reduced
+// cost 2 - 1 = 1. From duals 1.3 and 0.6, b is priced -0.3 (a gap) and the free c 0.4: the mend
+// changes each row's dual by its own column's price, past a, which stays on its bound and keeps
+// its price, and the duals pass the check.
+TEST(Polish, TheDualsAreMendedByThePricesOfTheColumnsAwayFromTheirBounds) {
+    const CoinBigIndex starts[] = {0, 1, 2, 3};
+    const int rows[] = {0, 0, 1};
+    const double values[] = {1.0, 1.0, 1.0};
+    const double colLower[] = {0.0, 0.0, -COIN_DBL_MAX};
+    const double colUpper[] = {COIN_DBL_MAX, COIN_DBL_MAX, COIN_DBL_MAX};
+    const double cost[] = {2.0, 1.0, 1.0};
+    const double rowBound[] = {1.0, 1.0};
+    ClpSimplex model;
+    model.messageHandler()->setLogLevel(0);
+    model.loadProblem(3, 2, starts, rows, values, colLower, colUpper, cost, rowBound, rowBound);
+    double* x = model.primalColumnSolution();
+    x[0] = 0.0;
+    x[1] = 1.0;
+    x[2] = 1.0;
+    model.dualRowSolution()[0] = 1.3;
+    model.dualRowSolution()[1] = 0.6;
+    ASSERT_FALSE(checkSolution(model).ok);
+    ASSERT_TRUE(polishDual(model));
+    const SolutionCheck check = checkSolution(model);
+    EXPECT_TRUE(check.ok) << check.reason;
+    EXPECT_NEAR(check.dualObjective, 2.0, 1e-12);
+    EXPECT_NEAR(model.getRowPrice()[0], 1.0, 1e-12);
+    EXPECT_NEAR(model.getRowPrice()[1], 1.0, 1e-12);
+    EXPECT_NEAR(model.getReducedCost()[0], 1.0, 1e-12);
+    EXPECT_NEAR(model.getReducedCost()[1], 0.0, 1e-12);
+    EXPECT_NEAR(model.getReducedCost()[2], 0.0, 1e-12);
+}
+
 // min q over a chain: q + p1 = 0, p(k+1) - pk = 0, -pn = 0, with q free and every pk >= 0. Its
 // optimum is 0 at the origin, and the duals that prove it have y0 = 1 (q's reduced cost 1 - y0 is
 // 0) and every yk - y(k-1) >= 0 (pk's reduced cost); the least change of the duals that also
