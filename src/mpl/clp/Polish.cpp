@@ -32,7 +32,8 @@ double norm2(const std::vector<double>& v) {
 
 /// B = A W, the matrix with each column scaled by its weight, kept as the columns whose weight is
 /// not zero (the others add nothing to B z and have B' r zero), copied together in their order so
-/// that the conjugate gradients' products run over them alone.
+/// that the conjugate gradients' products run over them alone; and once more by row, so that a
+/// row of B z is summed in one go, its terms in the order of the columns.
 class Weighted {
 public:
     Weighted(const Columns& a, const std::vector<double>& weight, int rows) : rows_(rows) {
@@ -53,17 +54,33 @@ public:
             value_.insert(value_.end(), a.value + a.begin(j), a.value + a.end(j));
             start_.push_back(index_.size());
         }
+        // The same entries by row, each row's in the order of the columns.
+        rowStart_.assign(static_cast<std::size_t>(rows) + 1, 0);
+        for (const int i : index_)
+            ++rowStart_[static_cast<std::size_t>(i) + 1];
+        for (std::size_t i = 0; i < static_cast<std::size_t>(rows); ++i)
+            rowStart_[i + 1] += rowStart_[i];
+        std::vector<std::size_t> next(rowStart_.begin(), rowStart_.end() - 1);
+        rowColumn_.resize(index_.size());
+        rowValue_.resize(index_.size());
+        for (std::size_t t = 0; t < column_.size(); ++t)
+            for (std::size_t k = start_[t]; k < start_[t + 1]; ++k) {
+                const std::size_t at = next[static_cast<std::size_t>(index_[k])]++;
+                rowColumn_[at] = static_cast<int>(t);
+                rowValue_[at] = value_[k];
+            }
     }
     /// The columns kept, in the order of the model's.
     const std::vector<int>& columns() const { return column_; }
     std::size_t size() const { return column_.size(); }
     double weight(std::size_t t) const { return weight_[t]; }
     int rows() const { return rows_; }
-    /// out = B z, z on the kept columns
-    void times(const std::vector<double>& z, std::vector<double>& out) const {
-        std::fill(out.begin(), out.end(), 0.0);
-        for (std::size_t t = 0; t < column_.size(); ++t)
-            scatter(t, weight_[t] * z[t], out);
+    /// Row i of A v, v on the kept columns: its terms added in the order of the columns.
+    double rowTimes(std::size_t i, const std::vector<double>& v) const {
+        double s = 0.0;
+        for (std::size_t k = rowStart_[i]; k < rowStart_[i + 1]; ++k)
+            s += rowValue_[k] * v[static_cast<std::size_t>(rowColumn_[k])];
+        return s;
     }
     /// out[t] = the kept column t of B' r
     double transposeTimes(std::size_t t, const std::vector<double>& r) const {
@@ -72,13 +89,6 @@ public:
             s += value_[k] * r[static_cast<std::size_t>(index_[k])];
         return weight_[t] * s;
     }
-    /// out += the kept column t of A times v (nothing when v is zero)
-    void scatter(std::size_t t, double v, std::vector<double>& out) const {
-        if (v == 0.0)
-            return;
-        for (std::size_t k = start_[t]; k < start_[t + 1]; ++k)
-            out[static_cast<std::size_t>(index_[k])] += value_[k] * v;
-    }
 
 private:
     std::vector<int> column_;
@@ -86,36 +96,55 @@ private:
     std::vector<std::size_t> start_;
     std::vector<int> index_;
     std::vector<double> value_;
+    std::vector<std::size_t> rowStart_;
+    std::vector<int> rowColumn_;
+    std::vector<double> rowValue_;
     int rows_;
 };
 
 /// The least-squares solution z of B z = r by conjugate gradients on the normal equations (CGLS),
-/// in at most steps steps, on the kept columns of B (z is zero on the others). The passes over
-/// the columns are merged: the step of z with the product B' r that follows it, and the next
-/// search direction with its product B p; each value is found by the same operations in the same
-/// order as in separate passes.
+/// in at most steps steps, on the kept columns of B (z is zero on the others). The passes are
+/// merged: over the columns, the step of z with the product B' r that follows it, and the next
+/// search direction with its weighting; over the rows, the product B p with the sum of its squares,
+/// and the step of the residual with the sum of its squares. Each value is found by the same
+/// operations in the same order as in separate passes, so the mended point does not depend on it.
 void weightedLeastSquares(const Weighted& b, const std::vector<double>& r, int steps, std::vector<double>& z) {
     const std::size_t n = b.size();
+    const std::size_t rows = static_cast<std::size_t>(b.rows());
     std::vector<double> zt(n, 0.0);
     std::vector<double> residual = r;
     std::vector<double> s(n);
-    std::vector<double> q(static_cast<std::size_t>(b.rows()));
+    std::vector<double> q(rows);
+    std::vector<double> v(n);
     for (std::size_t t = 0; t < n; ++t)
         s[t] = b.transposeTimes(t, residual);
     std::vector<double> p = s;
     double gamma = norm2(s);
     const double start = norm2(residual);
-    if (steps > 0 && gamma > 0.0)
-        b.times(p, q);
+    // q = B p (v = W p) and qq its squared norm.
+    double qq = 0.0;
+    const auto product = [&] {
+        qq = 0.0;
+        for (std::size_t i = 0; i < rows; ++i) {
+            q[i] = b.rowTimes(i, v);
+            qq += q[i] * q[i];
+        }
+    };
+    if (steps > 0 && gamma > 0.0) {
+        for (std::size_t t = 0; t < n; ++t)
+            v[t] = b.weight(t) * p[t];
+        product();
+    }
     for (int step = 0; step < steps && gamma > 0.0; ++step) {
-        // q = B p here
-        const double qq = norm2(q);
         if (!(qq > 0.0))
             break;
         const double alpha = gamma / qq;
-        for (std::size_t i = 0; i < residual.size(); ++i)
+        double left = 0.0;
+        for (std::size_t i = 0; i < rows; ++i) {
             residual[i] -= alpha * q[i];
-        if (norm2(residual) <= 1e-24 * start) {
+            left += residual[i] * residual[i];
+        }
+        if (left <= 1e-24 * start) {
             for (std::size_t t = 0; t < n; ++t)
                 zt[t] += alpha * p[t];
             break;
@@ -129,11 +158,11 @@ void weightedLeastSquares(const Weighted& b, const std::vector<double>& r, int s
         const double beta = next / gamma;
         gamma = next;
         if (step + 1 < steps && gamma > 0.0) {
-            std::fill(q.begin(), q.end(), 0.0);
             for (std::size_t t = 0; t < n; ++t) {
                 p[t] = s[t] + beta * p[t];
-                b.scatter(t, b.weight(t) * p[t], q);
+                v[t] = b.weight(t) * p[t];
             }
+            product();
         }
     }
     std::fill(z.begin(), z.end(), 0.0);
