@@ -30,74 +30,145 @@ double norm2(const std::vector<double>& v) {
     return s;
 }
 
-/// B = A W: the matrix with each column scaled by its weight.
+/// B = A W, the matrix with each column scaled by its weight, kept as the columns whose weight is
+/// not zero (the others add nothing to B z and have B' r zero), copied together in their order so
+/// that the conjugate gradients' products run over them alone; and once more by row, so that a
+/// row of B z is summed in one go, its terms in the order of the columns.
 class Weighted {
 public:
-    Weighted(const ClpSimplex& model, const std::vector<double>& weight)
-        : a_(model), weight_(weight), rows_(model.getNumRows()) {}
-    /// out = B z
-    void times(const std::vector<double>& z, std::vector<double>& out) const {
-        std::fill(out.begin(), out.end(), 0.0);
-        for (std::size_t j = 0; j < weight_.size(); ++j) {
-            const double v = weight_[j] * z[j];
-            if (v == 0.0)
-                continue;
-            for (CoinBigIndex k = a_.begin(static_cast<int>(j)); k < a_.end(static_cast<int>(j)); ++k)
-                out[a_.index[k]] += a_.value[k] * v;
+    Weighted(const Columns& a, const std::vector<double>& weight, int rows) : rows_(rows) {
+        std::size_t entries = 0;
+        for (std::size_t j = 0; j < weight.size(); ++j)
+            if (weight[j] != 0.0) {
+                column_.push_back(static_cast<int>(j));
+                entries += static_cast<std::size_t>(a.lengths[j]);
+            }
+        weight_.reserve(column_.size());
+        start_.reserve(column_.size() + 1);
+        index_.reserve(entries);
+        value_.reserve(entries);
+        start_.push_back(0);
+        for (const int j : column_) {
+            weight_.push_back(weight[static_cast<std::size_t>(j)]);
+            index_.insert(index_.end(), a.index + a.begin(j), a.index + a.end(j));
+            value_.insert(value_.end(), a.value + a.begin(j), a.value + a.end(j));
+            start_.push_back(index_.size());
         }
+        // The same entries by row, each row's in the order of the columns.
+        rowStart_.assign(static_cast<std::size_t>(rows) + 1, 0);
+        for (const int i : index_)
+            ++rowStart_[static_cast<std::size_t>(i) + 1];
+        for (std::size_t i = 0; i < static_cast<std::size_t>(rows); ++i)
+            rowStart_[i + 1] += rowStart_[i];
+        std::vector<std::size_t> next(rowStart_.begin(), rowStart_.end() - 1);
+        rowColumn_.resize(index_.size());
+        rowValue_.resize(index_.size());
+        for (std::size_t t = 0; t < column_.size(); ++t)
+            for (std::size_t k = start_[t]; k < start_[t + 1]; ++k) {
+                const std::size_t at = next[static_cast<std::size_t>(index_[k])]++;
+                rowColumn_[at] = static_cast<int>(t);
+                rowValue_[at] = value_[k];
+            }
     }
-    /// out = B' r
-    void transposeTimes(const std::vector<double>& r, std::vector<double>& out) const {
-        for (std::size_t j = 0; j < weight_.size(); ++j) {
-            double s = 0.0;
-            if (weight_[j] != 0.0)
-                for (CoinBigIndex k = a_.begin(static_cast<int>(j)); k < a_.end(static_cast<int>(j)); ++k)
-                    s += a_.value[k] * r[a_.index[k]];
-            out[j] = weight_[j] * s;
-        }
-    }
+    /// The columns kept, in the order of the model's.
+    const std::vector<int>& columns() const { return column_; }
+    std::size_t size() const { return column_.size(); }
+    double weight(std::size_t t) const { return weight_[t]; }
     int rows() const { return rows_; }
+    /// Row i of A v, v on the kept columns: its terms added in the order of the columns.
+    double rowTimes(std::size_t i, const std::vector<double>& v) const {
+        double s = 0.0;
+        for (std::size_t k = rowStart_[i]; k < rowStart_[i + 1]; ++k)
+            s += rowValue_[k] * v[static_cast<std::size_t>(rowColumn_[k])];
+        return s;
+    }
+    /// out[t] = the kept column t of B' r
+    double transposeTimes(std::size_t t, const std::vector<double>& r) const {
+        double s = 0.0;
+        for (std::size_t k = start_[t]; k < start_[t + 1]; ++k)
+            s += value_[k] * r[static_cast<std::size_t>(index_[k])];
+        return weight_[t] * s;
+    }
 
 private:
-    Columns a_;
-    const std::vector<double>& weight_;
+    std::vector<int> column_;
+    std::vector<double> weight_;
+    std::vector<std::size_t> start_;
+    std::vector<int> index_;
+    std::vector<double> value_;
+    std::vector<std::size_t> rowStart_;
+    std::vector<int> rowColumn_;
+    std::vector<double> rowValue_;
     int rows_;
 };
 
 /// The least-squares solution z of B z = r by conjugate gradients on the normal equations (CGLS),
-/// in at most steps steps. B is any operator with times (z to B z), transposeTimes (r to B' r)
-/// and rows (the size of r).
-template <typename Operator>
-std::vector<double> leastSquares(const Operator& b, const std::vector<double>& r, std::size_t columns,
-                                 int steps) {
-    std::vector<double> z(columns, 0.0);
+/// in at most steps steps, on the kept columns of B (z is zero on the others). The passes are
+/// merged: over the columns, the step of z with the product B' r that follows it, and the next
+/// search direction with its weighting; over the rows, the product B p with the sum of its squares,
+/// and the step of the residual with the sum of its squares. Each value is found by the same
+/// operations in the same order as in separate passes, so the mended point does not depend on it.
+void weightedLeastSquares(const Weighted& b, const std::vector<double>& r, int steps, std::vector<double>& z) {
+    const std::size_t n = b.size();
+    const std::size_t rows = static_cast<std::size_t>(b.rows());
+    std::vector<double> zt(n, 0.0);
     std::vector<double> residual = r;
-    std::vector<double> s(columns);
-    std::vector<double> q(b.rows());
-    b.transposeTimes(residual, s);
+    std::vector<double> s(n);
+    std::vector<double> q(rows);
+    std::vector<double> v(n);
+    for (std::size_t t = 0; t < n; ++t)
+        s[t] = b.transposeTimes(t, residual);
     std::vector<double> p = s;
     double gamma = norm2(s);
     const double start = norm2(residual);
+    // q = B p (v = W p) and qq its squared norm.
+    double qq = 0.0;
+    const auto product = [&] {
+        qq = 0.0;
+        for (std::size_t i = 0; i < rows; ++i) {
+            q[i] = b.rowTimes(i, v);
+            qq += q[i] * q[i];
+        }
+    };
+    if (steps > 0 && gamma > 0.0) {
+        for (std::size_t t = 0; t < n; ++t)
+            v[t] = b.weight(t) * p[t];
+        product();
+    }
     for (int step = 0; step < steps && gamma > 0.0; ++step) {
-        b.times(p, q);
-        const double qq = norm2(q);
         if (!(qq > 0.0))
             break;
         const double alpha = gamma / qq;
-        for (std::size_t j = 0; j < columns; ++j)
-            z[j] += alpha * p[j];
-        for (std::size_t i = 0; i < residual.size(); ++i)
+        double left = 0.0;
+        for (std::size_t i = 0; i < rows; ++i) {
             residual[i] -= alpha * q[i];
-        if (norm2(residual) <= 1e-24 * start)
+            left += residual[i] * residual[i];
+        }
+        if (left <= 1e-24 * start) {
+            for (std::size_t t = 0; t < n; ++t)
+                zt[t] += alpha * p[t];
             break;
-        b.transposeTimes(residual, s);
-        const double next = norm2(s);
+        }
+        double next = 0.0;
+        for (std::size_t t = 0; t < n; ++t) {
+            zt[t] += alpha * p[t];
+            s[t] = b.transposeTimes(t, residual);
+            next += s[t] * s[t];
+        }
         const double beta = next / gamma;
         gamma = next;
-        for (std::size_t j = 0; j < columns; ++j)
-            p[j] = s[j] + beta * p[j];
+        if (step + 1 < steps && gamma > 0.0) {
+            for (std::size_t t = 0; t < n; ++t) {
+                p[t] = s[t] + beta * p[t];
+                v[t] = b.weight(t) * p[t];
+            }
+            product();
+        }
     }
-    return z;
+    std::fill(z.begin(), z.end(), 0.0);
+    const std::vector<int>& column = b.columns();
+    for (std::size_t t = 0; t < n; ++t)
+        z[static_cast<std::size_t>(column[t])] = zt[t];
 }
 
 } // namespace
@@ -148,7 +219,7 @@ bool polishPrimal(ClpSimplex& model, PrimalMend mend) {
     std::vector<double> value(x, x + nCols);
     clampToBounds(value, cl, cu);
     std::vector<double> weight(nCols);
-    std::vector<double> pull(nCols);
+    std::vector<double> z(nCols);
     std::vector<double> activity(nRows);
     std::vector<double> activityScale(nRows);
     std::vector<double> lack(nRows);
@@ -194,14 +265,17 @@ bool polishPrimal(ClpSimplex& model, PrimalMend mend) {
         } else if (++idle >= idleLimit) {
             break;
         }
-        std::fill(weight.begin(), weight.end(), 1.0);
-        const Weighted pullOf(model, weight);
-        pullOf.transposeTimes(lack, pull);
-        for (int j = 0; j < nCols; ++j)
-            weight[j] = room(value[j], cl[j], cu[j], pull[j]);
-        const Weighted b(model, weight);
-        const std::vector<double> z =
-            leastSquares(b, lack, nCols, mend == PrimalMend::Thorough ? thoroughPolishSteps : polishSteps);
+        // The last round's step would never be measured.
+        if (round + 1 == polishRounds)
+            break;
+        for (int j = 0; j < nCols; ++j) {
+            double pull = 0.0;
+            for (CoinBigIndex k = a.begin(j); k < a.end(j); ++k)
+                pull += a.value[k] * lack[a.index[k]];
+            weight[j] = room(value[j], cl[j], cu[j], pull);
+        }
+        const Weighted b(a, weight, nRows);
+        weightedLeastSquares(b, lack, mend == PrimalMend::Thorough ? thoroughPolishSteps : polishSteps, z);
         for (int j = 0; j < nCols; ++j)
             value[j] += weight[j] * z[j];
         clampToBounds(value, cl, cu);
@@ -249,40 +323,97 @@ bool pricedRightly(double price, double lower, double upper, double tol) {
 }
 
 /// A' restricted to some columns and rows: u (a change of the row duals, zero on the rows that
-/// stay) to the change A'u of the reduced costs of the taken columns (zero on the others).
+/// stay) to the change A'u of the reduced costs of the taken columns. Kept as the taken columns
+/// alone, each with its entries in the rows that may change, copied together in their order.
 class TakenTranspose {
 public:
-    TakenTranspose(const Columns& a, const std::vector<char>& rowFree, const std::vector<char>& take)
-        : a_(a), rowFree_(rowFree), take_(take) {}
-    /// out = A'u on the taken columns
-    void times(const std::vector<double>& u, std::vector<double>& out) const {
-        for (std::size_t j = 0; j < take_.size(); ++j) {
-            double s = 0.0;
-            if (take_[j])
-                for (CoinBigIndex k = a_.begin(static_cast<int>(j)); k < a_.end(static_cast<int>(j)); ++k)
-                    if (rowFree_[a_.index[k]])
-                        s += a_.value[k] * u[a_.index[k]];
-            out[j] = s;
-        }
-    }
-    /// out = A v on the rows that may change, v read on the taken columns
-    void transposeTimes(const std::vector<double>& v, std::vector<double>& out) const {
-        std::fill(out.begin(), out.end(), 0.0);
-        for (std::size_t j = 0; j < take_.size(); ++j) {
-            if (!take_[j] || v[j] == 0.0)
+    TakenTranspose(const Columns& a, const std::vector<char>& rowFree, const std::vector<char>& take) {
+        start_.push_back(0);
+        for (std::size_t j = 0; j < take.size(); ++j) {
+            if (!take[j])
                 continue;
-            for (CoinBigIndex k = a_.begin(static_cast<int>(j)); k < a_.end(static_cast<int>(j)); ++k)
-                if (rowFree_[a_.index[k]])
-                    out[a_.index[k]] += a_.value[k] * v[j];
+            column_.push_back(static_cast<int>(j));
+            for (CoinBigIndex k = a.begin(static_cast<int>(j)); k < a.end(static_cast<int>(j)); ++k)
+                if (rowFree[a.index[k]]) {
+                    index_.push_back(a.index[k]);
+                    value_.push_back(a.value[k]);
+                }
+            start_.push_back(index_.size());
         }
     }
-    int rows() const { return static_cast<int>(take_.size()); }
+    /// The taken columns, in the order of the model's.
+    const std::vector<int>& columns() const { return column_; }
+    std::size_t size() const { return column_.size(); }
+    /// The taken column t of A'u
+    double times(std::size_t t, const std::vector<double>& u) const {
+        double s = 0.0;
+        for (std::size_t k = start_[t]; k < start_[t + 1]; ++k)
+            s += value_[k] * u[static_cast<std::size_t>(index_[k])];
+        return s;
+    }
+    /// out += the taken column t of A times v on the rows that may change (nothing when v is zero)
+    void scatter(std::size_t t, double v, std::vector<double>& out) const {
+        if (v == 0.0)
+            return;
+        for (std::size_t k = start_[t]; k < start_[t + 1]; ++k)
+            out[static_cast<std::size_t>(index_[k])] += value_[k] * v;
+    }
 
 private:
-    const Columns& a_;
-    const std::vector<char>& rowFree_;
-    const std::vector<char>& take_;
+    std::vector<int> column_;
+    std::vector<std::size_t> start_;
+    std::vector<int> index_;
+    std::vector<double> value_;
 };
+
+/// The least-norm u (of size rows) with A'u = target on the taken columns, by conjugate gradients
+/// on the normal equations (CGLS), in at most steps steps; target is zero on the other columns.
+/// The passes over the taken columns are merged: the product A'p with the sum of its squares, and
+/// the step of the residual with the sum of its squares and the product A r; each value is found
+/// by the same operations in the same order as in separate passes.
+std::vector<double> takenLeastSquares(const TakenTranspose& b, const std::vector<double>& target, std::size_t rows,
+                                      int steps) {
+    const std::size_t n = b.size();
+    const std::vector<int>& column = b.columns();
+    std::vector<double> u(rows, 0.0);
+    std::vector<double> residual(n);
+    for (std::size_t t = 0; t < n; ++t)
+        residual[t] = target[static_cast<std::size_t>(column[t])];
+    std::vector<double> s(rows, 0.0);
+    std::vector<double> q(n);
+    for (std::size_t t = 0; t < n; ++t)
+        b.scatter(t, residual[t], s);
+    std::vector<double> p = s;
+    double gamma = norm2(s);
+    const double start = norm2(residual);
+    for (int step = 0; step < steps && gamma > 0.0; ++step) {
+        double qq = 0.0;
+        for (std::size_t t = 0; t < n; ++t) {
+            q[t] = b.times(t, p);
+            qq += q[t] * q[t];
+        }
+        if (!(qq > 0.0))
+            break;
+        const double alpha = gamma / qq;
+        for (std::size_t i = 0; i < rows; ++i)
+            u[i] += alpha * p[i];
+        double left = 0.0;
+        std::fill(s.begin(), s.end(), 0.0);
+        for (std::size_t t = 0; t < n; ++t) {
+            residual[t] -= alpha * q[t];
+            left += residual[t] * residual[t];
+            b.scatter(t, residual[t], s);
+        }
+        if (left <= 1e-24 * start)
+            break;
+        const double next = norm2(s);
+        const double beta = next / gamma;
+        gamma = next;
+        for (std::size_t i = 0; i < rows; ++i)
+            p[i] = s[i] + beta * p[i];
+    }
+    return u;
+}
 
 } // namespace
 
@@ -322,8 +453,8 @@ bool polishDual(ClpSimplex& model) {
         // The least-norm change of the duals that zeroes the taken columns' reduced costs.
         for (int j = 0; j < nCols; ++j)
             target[j] = take[j] ? d[j] : 0.0;
-        const std::vector<double> u = leastSquares(TakenTranspose(a, rowFree, take), target,
-                                                   static_cast<std::size_t>(nRows), dualPolishSteps);
+        const std::vector<double> u =
+            takenLeastSquares(TakenTranspose(a, rowFree, take), target, static_cast<std::size_t>(nRows), dualPolishSteps);
         for (int i = 0; i < nRows; ++i)
             y[i] += u[i];
         for (const double v : y)

@@ -404,6 +404,44 @@ TEST(Polish, TheLeastChangeOfTheColumnsWithRoomMendsARow) {
     EXPECT_NEAR(model.primalRowSolution()[0], 1.0, 1e-15);
 }
 
+// x + y + z = 1 with y = 0.3 and z = 0.5 - 2e-8 in [0, 1] and a first column x = 0.2 that cannot
+// move (fixed there, or on its upper bound while the short row pulls it up): x keeps its value to
+// the last bit and y and z share the lack of 2e-8 in proportion to the squares of their rooms (their
+// distances to the nearest bound, 0.3 and 0.5 - 2e-8): y gains about 2e-8 * 0.09 / 0.34, z the rest.
+TEST(Polish, AColumnWithoutRoomStaysAndTheOthersShareTheMendByTheirRoom) {
+    const CoinBigIndex starts[] = {0, 1, 2, 3};
+    const int rows[] = {0, 0, 0};
+    const double values[] = {1.0, 1.0, 1.0};
+    const double cost[] = {0.0, 0.0, 0.0};
+    const double rowBound[] = {1.0};
+    struct Case {
+        const char* name;
+        double firstLower;
+        double firstUpper;
+    };
+    const Case cases[] = {{"fixed", 0.2, 0.2}, {"on its upper bound", 0.0, 0.2}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const double lower[] = {c.firstLower, 0.0, 0.0};
+        const double upper[] = {c.firstUpper, 1.0, 1.0};
+        ClpSimplex model;
+        model.messageHandler()->setLogLevel(0);
+        model.loadProblem(3, 1, starts, rows, values, lower, upper, cost, rowBound, rowBound);
+        double* x = model.primalColumnSolution();
+        x[0] = 0.2;
+        x[1] = 0.3;
+        x[2] = 0.5 - 2e-8;
+        ASSERT_TRUE(polishPrimal(model));
+        EXPECT_EQ(x[0], 0.2);
+        const double roomZ = 0.5 - 2e-8;
+        const double gainY = 2e-8 * 0.09 / (0.09 + roomZ * roomZ);
+        EXPECT_NEAR(x[1] - 0.3, gainY, 1e-15);
+        EXPECT_NEAR(x[2] - roomZ, 2e-8 - gainY, 1e-15);
+        EXPECT_NEAR(x[0] + x[1] + x[2], 1.0, 1e-15);
+        EXPECT_NEAR(model.primalRowSolution()[0], 1.0, 1e-15);
+    }
+}
+
 // 2a + b + 2c - d = 1 and 2a - c - d = 1 with a, b, c >= 0 and d in [0, 1]: the points that meet
 // both rows have b = c = 0 and a = (1 + d) / 2. From a = 1/2 - 2e-8, c = 1.8e-8 the first round's
 // step takes c past its bound; put back on it, the rows are hardly nearer (a lack of 2.7e-8
@@ -499,6 +537,40 @@ TEST(Polish, TheDualsOfAFeasiblePointAreMendedOnlyWhereItIsAnOptimum) {
         EXPECT_NEAR(model.getRowPrice()[1], 1.0, 1e-7);
         EXPECT_NEAR(model.getReducedCost()[1], 1.0, 1e-7);
     }
+}
+
+// min 2a + b + c  s.t.  a + b = 1,  c = 1,  a, b >= 0, c free: optimum a = 0, b = c = 1, value 2,
+// with row duals 1 and 1 (b away from its bound: 1 - y0 = 0; c free: 1 - y1 = 0) and a's reduced
+// cost 2 - 1 = 1. From duals 1.3 and 0.6, b is priced -0.3 (a gap) and the free c 0.4: the mend
+// changes each row's dual by its own column's price, past a, which stays on its bound and keeps
+// its price, and the duals pass the check.
+TEST(Polish, TheDualsAreMendedByThePricesOfTheColumnsAwayFromTheirBounds) {
+    const CoinBigIndex starts[] = {0, 1, 2, 3};
+    const int rows[] = {0, 0, 1};
+    const double values[] = {1.0, 1.0, 1.0};
+    const double colLower[] = {0.0, 0.0, -COIN_DBL_MAX};
+    const double colUpper[] = {COIN_DBL_MAX, COIN_DBL_MAX, COIN_DBL_MAX};
+    const double cost[] = {2.0, 1.0, 1.0};
+    const double rowBound[] = {1.0, 1.0};
+    ClpSimplex model;
+    model.messageHandler()->setLogLevel(0);
+    model.loadProblem(3, 2, starts, rows, values, colLower, colUpper, cost, rowBound, rowBound);
+    double* x = model.primalColumnSolution();
+    x[0] = 0.0;
+    x[1] = 1.0;
+    x[2] = 1.0;
+    model.dualRowSolution()[0] = 1.3;
+    model.dualRowSolution()[1] = 0.6;
+    ASSERT_FALSE(checkSolution(model).ok);
+    ASSERT_TRUE(polishDual(model));
+    const SolutionCheck check = checkSolution(model);
+    EXPECT_TRUE(check.ok) << check.reason;
+    EXPECT_NEAR(check.dualObjective, 2.0, 1e-12);
+    EXPECT_NEAR(model.getRowPrice()[0], 1.0, 1e-12);
+    EXPECT_NEAR(model.getRowPrice()[1], 1.0, 1e-12);
+    EXPECT_NEAR(model.getReducedCost()[0], 1.0, 1e-12);
+    EXPECT_NEAR(model.getReducedCost()[1], 0.0, 1e-12);
+    EXPECT_NEAR(model.getReducedCost()[2], 0.0, 1e-12);
 }
 
 // min q over a chain: q + p1 = 0, p(k+1) - pk = 0, -pn = 0, with q free and every pk >= 0. Its
