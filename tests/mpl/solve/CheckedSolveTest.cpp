@@ -650,6 +650,29 @@ TEST(Polish, AColumnTheDualMendCannotReachIsLeftToTheCheck) {
     EXPECT_NEAR(model.getReducedCost()[2], -5e-7, 1e-15);
 }
 
+// The free-column program's feasible point away from its optimum (y = z = 1, value 2) with duals
+// 2.5 that price y the wrong way, as CLP's barrier leaves a point on which it fixed a column too
+// early: no mend proves it.
+void loadPointNoMendProves(ClpSimplex& model) {
+    loadFreeColumnLp(model);
+    model.primalColumnSolution()[0] = 0.0;
+    model.primalColumnSolution()[1] = 1.0;
+    model.primalColumnSolution()[2] = 1.0;
+    model.dualRowSolution()[0] = 2.5;
+    model.dualRowSolution()[1] = 2.5;
+}
+
+// The hand-worked optimum of the free-column program: x = z = 1, y = 0, value 1, row duals 1 and 1.
+void expectFreeColumnOptimum(const ClpSimplex& model, const SolveOutcome& out) {
+    EXPECT_NEAR(out.check.primalObjective, 1.0, 1e-9);
+    EXPECT_NEAR(out.check.dualObjective, 1.0, 1e-9);
+    EXPECT_NEAR(model.getColSolution()[0], 1.0, 1e-9);
+    EXPECT_NEAR(model.getColSolution()[1], 0.0, 1e-9);
+    EXPECT_NEAR(model.getColSolution()[2], 1.0, 1e-9);
+    EXPECT_NEAR(model.getRowPrice()[0], 1.0, 1e-7);
+    EXPECT_NEAR(model.getRowPrice()[1], 1.0, 1e-7);
+}
+
 // A point that only the crossover brings to a checked optimum (the free-column program away from
 // its optimum, as above) counts as the barrier giving up on a program with fewer rows than the
 // limit, and its next pass goes by the primal simplex from the basis left; on a program at the
@@ -667,12 +690,7 @@ TEST(CheckedSolve, ACrossoverLeavesTheBarrierOnlyOnProgramsBelowTheRowLimit) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ClpSimplex model;
-        loadFreeColumnLp(model);
-        model.primalColumnSolution()[0] = 0.0;
-        model.primalColumnSolution()[1] = 1.0;
-        model.primalColumnSolution()[2] = 1.0;
-        model.dualRowSolution()[0] = 2.5;
-        model.dualRowSolution()[1] = 2.5;
+        loadPointNoMendProves(model);
         SolveOptions options;
         options.crossoverKeepsBarrierRows = c.limit;
         SolveOutcome start;
@@ -681,11 +699,7 @@ TEST(CheckedSolve, ACrossoverLeavesTheBarrierOnlyOnProgramsBelowTheRowLimit) {
         ASSERT_TRUE(out.optimal()) << out.check.reason;
         EXPECT_TRUE(out.basic);
         EXPECT_EQ(out.barrierGaveUp, c.gaveUp);
-        EXPECT_NEAR(out.check.primalObjective, 1.0, 1e-9);
-        EXPECT_NEAR(model.getColSolution()[0], 1.0, 1e-9);
-        EXPECT_NEAR(model.getColSolution()[2], 1.0, 1e-9);
-        EXPECT_NEAR(model.getRowPrice()[0], 1.0, 1e-7);
-        EXPECT_NEAR(model.getRowPrice()[1], 1.0, 1e-7);
+        expectFreeColumnOptimum(model, out);
         // The next, large pass of the problem, with columns added to the basis this one left.
         const SolveOptions next = chooseOptions(Choice::Interior, true, true, false, false,
                                                 SolveOptions::largeProgramRows, out.barrierGaveUp);
@@ -693,12 +707,10 @@ TEST(CheckedSolve, ACrossoverLeavesTheBarrierOnlyOnProgramsBelowTheRowLimit) {
     }
 }
 
-// The free-column program's feasible point away from its optimum (y = z = 1, value 2) with duals
-// that price y the wrong way, as CLP's barrier leaves a point on which it fixed a column too early:
-// no mend proves it. On a program at the row limit the barrier runs again, and its point, taken
-// by the check without a basis, is the hand-worked optimum x = z = 1, y = 0 with row duals 1 and
-// 1; below the limit the crossover reaches the same optimum on a basis. The barrier does not give
-// up either way (both programs are at the crossover's own limit).
+// A point no mend proves (loadPointNoMendProves): on a program at the row limit the barrier runs again, and
+// its point, taken by the check without a basis, is the hand-worked optimum x = z = 1, y = 0 with row duals 1
+// and 1; below the limit the crossover reaches the same optimum on a basis. The barrier does not give up
+// either way (both programs are at the crossover's own limit).
 TEST(CheckedSolve, APointNoMendProvesGetsTheBarrierAgainOnProgramsAtTheRowLimit) {
     struct Case {
         const char* name;
@@ -709,12 +721,7 @@ TEST(CheckedSolve, APointNoMendProvesGetsTheBarrierAgainOnProgramsAtTheRowLimit)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ClpSimplex model;
-        loadFreeColumnLp(model);
-        model.primalColumnSolution()[0] = 0.0;
-        model.primalColumnSolution()[1] = 1.0;
-        model.primalColumnSolution()[2] = 1.0;
-        model.dualRowSolution()[0] = 2.5;
-        model.dualRowSolution()[1] = 2.5;
+        loadPointNoMendProves(model);
         SolveOptions options;
         options.barrierAgainRows = c.limit;
         options.crossoverKeepsBarrierRows = 2;
@@ -725,13 +732,7 @@ TEST(CheckedSolve, APointNoMendProvesGetsTheBarrierAgainOnProgramsAtTheRowLimit)
         EXPECT_EQ(out.basic, c.basic);
         EXPECT_TRUE(out.recovered);
         EXPECT_FALSE(out.barrierGaveUp);
-        EXPECT_NEAR(out.check.primalObjective, 1.0, 1e-9);
-        EXPECT_NEAR(out.check.dualObjective, 1.0, 1e-9);
-        EXPECT_NEAR(model.getColSolution()[0], 1.0, 1e-9);
-        EXPECT_NEAR(model.getColSolution()[1], 0.0, 1e-9);
-        EXPECT_NEAR(model.getColSolution()[2], 1.0, 1e-9);
-        EXPECT_NEAR(model.getRowPrice()[0], 1.0, 1e-7);
-        EXPECT_NEAR(model.getRowPrice()[1], 1.0, 1e-7);
+        expectFreeColumnOptimum(model, out);
     }
 }
 
