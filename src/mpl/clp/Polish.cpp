@@ -108,7 +108,8 @@ private:
 /// search direction with its weighting; over the rows, the product B p with the sum of its squares,
 /// and the step of the residual with the sum of its squares. Each value is found by the same
 /// operations in the same order as in separate passes, so the mended point does not depend on it.
-void weightedLeastSquares(const Weighted& b, const std::vector<double>& r, int steps, std::vector<double>& z) {
+void weightedLeastSquares(const Weighted& b, const std::vector<double>& r, int steps,
+                          std::vector<double>& z) {
     const std::size_t n = b.size();
     const std::size_t rows = static_cast<std::size_t>(b.rows());
     std::vector<double> zt(n, 0.0);
@@ -371,8 +372,8 @@ private:
 /// The passes over the taken columns are merged: the product A'p with the sum of its squares, and
 /// the step of the residual with the sum of its squares and the product A r; each value is found
 /// by the same operations in the same order as in separate passes.
-std::vector<double> takenLeastSquares(const TakenTranspose& b, const std::vector<double>& target, std::size_t rows,
-                                      int steps) {
+std::vector<double> takenLeastSquares(const TakenTranspose& b, const std::vector<double>& target,
+                                      std::size_t rows, int steps) {
     const std::size_t n = b.size();
     const std::vector<int>& column = b.columns();
     std::vector<double> u(rows, 0.0);
@@ -453,8 +454,8 @@ bool polishDual(ClpSimplex& model) {
         // The least-norm change of the duals that zeroes the taken columns' reduced costs.
         for (int j = 0; j < nCols; ++j)
             target[j] = take[j] ? d[j] : 0.0;
-        const std::vector<double> u =
-            takenLeastSquares(TakenTranspose(a, rowFree, take), target, static_cast<std::size_t>(nRows), dualPolishSteps);
+        const std::vector<double> u = takenLeastSquares(TakenTranspose(a, rowFree, take), target,
+                                                        static_cast<std::size_t>(nRows), dualPolishSteps);
         for (int i = 0; i < nRows; ++i)
             y[i] += u[i];
         for (const double v : y)

@@ -235,8 +235,9 @@ ClpStatus primalFromBasis(ClpSimplex& model, const SolveOptions& options) {
         }
         if (status != ClpStatus::Optimal)
             break;
-        const std::vector<int> in = priceOut(model, model.getObjCoefficients(), work.program.optimizationDirection(),
-                                             work.program.getRowPrice(), work.member(), limit, tolerance);
+        const std::vector<int> in =
+            priceOut(model, model.getObjCoefficients(), work.program.optimizationDirection(),
+                     work.program.getRowPrice(), work.member(), limit, tolerance);
         if (in.empty()) {
             settled = true;
             break;
@@ -252,8 +253,9 @@ ClpStatus primalFromBasis(ClpSimplex& model, const SolveOptions& options) {
 bool worthWarmSifting(const ClpSimplex& model, const SolveOptions& options) {
     const int nRows = model.getNumRows();
     const int nCols = model.getNumCols();
-    if (options.algorithm != Algorithm::Primal || options.coldStart || !model.statusExists() || !model.matrix() ||
-        nRows < WarmSifting::minimumRows || nCols < WarmSifting::minimumColumnsPerRow * nRows)
+    if (options.algorithm != Algorithm::Primal || options.coldStart || !model.statusExists() ||
+        !model.matrix() || nRows < WarmSifting::minimumRows ||
+        nCols < WarmSifting::minimumColumnsPerRow * nRows)
         return false;
     // A basis some solve left: an all-slack one is a cold start.
     bool basic = false;
