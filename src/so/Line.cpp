@@ -35,7 +35,7 @@ constexpr unsigned supportGrey = 0x464646FFu;
 constexpr unsigned flowRed = 0x960505FFu;
 
 struct V {
-    double x, y, z;
+    double x = 0.0, y = 0.0, z = 0.0;
     V operator+(const V& o) const { return {x + o.x, y + o.y, z + o.z}; }
     V operator-(const V& o) const { return {x - o.x, y - o.y, z - o.z}; }
     V operator*(double s) const { return {x * s, y * s, z * s}; }
