@@ -13,6 +13,8 @@ packages=(
   libgl1-mesa-dri libegl-mesa0 libegl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth
+  # Walking the window as a user does: a window manager, synthetic mouse and keys, screen grabs.
+  openbox xdotool x11-utils imagemagick
   python3 python3-ezdxf ghostscript
   # Independent readers of the written reports (tests of the label "readers").
   libreoffice-writer-nogui poppler-utils chromium fonts-dejavu-core

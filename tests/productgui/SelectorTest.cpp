@@ -2,6 +2,7 @@
 
 #include "WindowFixture.h"
 
+#include "eng/DesignFactors.h"
 #include "eng/Zone.h"
 
 #include "in2d/MaterialMohrCoulomb.h"

@@ -4,6 +4,7 @@
 #include "in2d/solve/PlaneModel.h"
 #include "product/Project.h"
 #include "product/Registration.h"
+#include "product/WizardData.h"
 #include "product/gui/Wizard.h"
 #include "product/gui/WizardAnalysisTab.h"
 

@@ -10,6 +10,7 @@
 #include "kfx/shapes/Point.h"
 #include "kfx/shapes/Polygon.h"
 #include "ult/DiagnosticMessages.h"
+#include "ult/SolveRun.h"
 
 #include <gtest/gtest.h>
 

@@ -17,6 +17,7 @@
 #include "lo/Zone.h"
 #include "lo/gui/ReportOptionsDialog.h"
 #include "ovk/FileDialog.h"
+#include "ovk/FormViewer.h"
 #include "ovk/ReportViewWindow.h"
 #include "ovk/StartUpDialog.h"
 #include "product/Project.h"
