@@ -6,6 +6,8 @@ set -euo pipefail
 packages=(
   build-essential g++ cmake ninja-build ccache pkg-config clang-format lld
   qtbase5-dev libqt5opengl5-dev libqt5svg5-dev qttools5-dev qttools5-dev-tools
+  # The help browser the window opens its help in (Qt Assistant).
+  qt5-assistant
   qt5-image-formats-plugins
   libcoin-dev libsoqt520-dev
   coinor-libclp-dev coinor-libcoinutils-dev

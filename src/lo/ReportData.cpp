@@ -415,7 +415,9 @@ void ReportData::writePartialFactorTable(const std::vector<ult::LoadCase*>& grou
     if (!table)
         return;
     writePartialFactorRows(group, *table);
-    setEqualWidths(*table, 6);
+    // The label spans two columns; each scenario of the group has one, and no column stands
+    // empty for a scenario the project does not have.
+    setEqualWidths(*table, 2 + static_cast<int>(group.size()));
     generator()->addTable(table.get());
 }
 
@@ -425,8 +427,10 @@ void ReportData::writeFactorRow(ReportTable& table, const QString& label,
     ReportTableRow* row = addRow(table, kfx::OrdinaryRow);
     addCell(*row, label, 2);
     for (ult::LoadCase* scenario : {s1, s2, s3, s4}) {
+        if (!scenario)
+            continue;
         ReportTableCell* cell = addCell(*row, QString());
-        if (scenario && cell && scenario->designFactors())
+        if (cell && scenario->designFactors())
             cell->setText(quantity(factor(*scenario), -1));
     }
 }

@@ -308,12 +308,16 @@ TEST_F(ReportTest, TheResultsAndPartialFactorsListEveryScenarioAndMarkTheReporte
     const auto& first = *report.table("Factor");
     const auto& rest = *report.table("Factor", 1);
     EXPECT_EQ(first.size(), 10u);
-    EXPECT_EQ(rest[0].mid(2), (QStringList{"", "", ""})) << "absent scenarios leave their cells empty";
+    // The table of one scenario has its column alone: no empty columns for scenarios the
+    // project does not have.
+    for (const QStringList& row : rest)
+        EXPECT_EQ(row.size(), 2) << row.join('|').toStdString();
+    EXPECT_EQ(first[0].size(), 5);
     EXPECT_TRUE(first[0][2].endsWith("*")) << "the reported scenario's set is starred";
     EXPECT_EQ(first[7][0], "c'");
     EXPECT_EQ(first[8][0], QString::fromUtf8("tan\xcf\x86'")) << "phi is written as the Greek letter";
     EXPECT_EQ(first[9][0], "cu");
-    EXPECT_EQ(rest[9].mid(2), (QStringList{"", "", ""}));
+    EXPECT_EQ(rest.size(), 10u);
     EXPECT_TRUE(
         report.texts.contains("*These partial factors were used in Scenario 2 (described in this report)."));
 

@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QDomDocument>
 #include <QImage>
+#include <functional>
 #include <unistd.h>
 
 namespace {
@@ -198,8 +199,48 @@ TEST_F(ReportWriters, HtmlTextRunsAndTables) {
     EXPECT_EQ(cells[0].attribute("VALIGN"), "MIDDLE");
     const QList<QDomElement> tables = elements(document, "table");
     EXPECT_FALSE(tables[0].hasAttribute("width"));
+    EXPECT_EQ(tables[0].attribute("style"), "width:100%;") << "a table without a width spans the page";
     EXPECT_EQ(tables[1].attribute("width"), "0");
+    EXPECT_FALSE(tables[1].hasAttribute("style"));
     EXPECT_EQ(tables[0].attribute("border"), "1");
+}
+
+// A browser drops a "body" element inside a cell, and its style with it: ordinary cells were
+// drawn at the browser's default size, as were header cells made of pieces of text.
+TEST_F(ReportWriters, HtmlCellsCarryTheTablesFontSize) {
+    kfx::HtmlGenerator writer;
+    auto table = std::make_unique<kfx::HtmlTableData>(8, 8, true);
+    auto* header = table->addRow(std::make_unique<kfx::HtmlTableRow>(kfx::HeaderRow));
+    auto angle = std::make_unique<kfx::HtmlTableCell>(QString(), kfx::AlignCentre, kfx::AlignMiddle);
+    angle->addTextPart(std::make_unique<ReportTextPart>(QStringLiteral("Angle ("), ReportTextPart::TextFont,
+                                                        ReportTextPart::OnLine));
+    angle->addTextPart(std::make_unique<ReportTextPart>(QStringLiteral("q"), ReportTextPart::SymbolFont,
+                                                        ReportTextPart::OnLine));
+    header->addCell(std::move(angle));
+    table->addRow(std::make_unique<kfx::HtmlTableRow>(QStringList{"1.5"}, kfx::OrdinaryRow));
+    auto* lines = table->addRow(std::make_unique<kfx::HtmlTableRow>(kfx::OrdinaryRow));
+    auto vertices = std::make_unique<kfx::HtmlTableCell>(QString(), kfx::AlignCentre, kfx::AlignMiddle);
+    vertices->setLines({QStringLiteral("V1 (0,0)"), QStringLiteral("V2 (1,0)")});
+    lines->addCell(std::move(vertices));
+    writer.addTable(table.get());
+    const QDomDocument document = htmlOf(writer);
+    const QList<QDomElement> cells = elements(document, "td");
+    ASSERT_EQ(cells.size(), 3);
+    for (const QDomElement& td : cells) {
+        SCOPED_TRACE(td.text().toStdString());
+        EXPECT_TRUE(td.elementsByTagName("body").isEmpty());
+        int sized = 0;
+        const std::function<void(const QDomElement&)> visit = [&](const QDomElement& element) {
+            sized += element.attribute("style").contains("font-size:8pt");
+            for (QDomElement child = element.firstChildElement(); !child.isNull();
+                 child = child.nextSiblingElement())
+                visit(child);
+        };
+        visit(td);
+        EXPECT_GT(sized, 0) << "the cell's text has the table's size";
+    }
+    EXPECT_EQ(cells[1].firstChildElement("SPAN").text(), "1.5");
+    EXPECT_EQ(cells[1].firstChildElement("SPAN").attribute("style"), "font-size:8pt;font-family:Arial;");
 }
 
 TEST_F(ReportWriters, RtfDocumentTextsAndTables) {
@@ -218,9 +259,10 @@ TEST_F(ReportWriters, RtfDocumentTextsAndTables) {
     writer.addText(QStringLiteral("heading"), kfx::Heading2, black, 8);
     writer.addText(QStringLiteral("again"), kfx::PlainText, kfx::Color(120, 120, 120, 255), 8);
     writer.addText(QStringLiteral("1.235"), kfx::PlainText, black, 8);
-    EXPECT_EQ(writer.pieces()[0], "{\\pard \\sa180 \\fs32 \\cf16{\\b Geometry}\\par}\n");
-    EXPECT_EQ(writer.pieces()[1], "{\\pard \\sa180 \\fs16 \\cf14grey\\par}\n");
-    EXPECT_EQ(writer.pieces()[2], "{\\pard \\sa180 \\fs24 \\cf0{\\i {\\b heading}}\\par}\n");
+    // Headings, and the text right under one, keep with what follows (see below).
+    EXPECT_EQ(writer.pieces()[0], "{\\pard \\keepn \\sa180 \\fs32 \\cf16{\\b Geometry}\\par}\n");
+    EXPECT_EQ(writer.pieces()[1], "{\\pard \\keepn \\sa180 \\fs16 \\cf14grey\\par}\n");
+    EXPECT_EQ(writer.pieces()[2], "{\\pard \\keepn \\sa180 \\fs24 \\cf0{\\i {\\b heading}}\\par}\n");
     EXPECT_EQ(writer.colours().size(), 17) << "one new colour, used twice";
     EXPECT_EQ(writer.pieces()[4], "{\\pard \\sa180 \\fs16 \\cf0 1.235\\par}\n")
         << "a number does not run into the colour's number";
@@ -235,12 +277,11 @@ TEST_F(ReportWriters, RtfDocumentTextsAndTables) {
     named.addRow(
         std::make_unique<kfx::RtfTableRow>(&named, QStringList{"Name", "Value"}, kfx::HeaderRow, 300));
     named.setColumnWidths({1, 1});
-    EXPECT_EQ(
-        named.rtf(),
-        "{\\pard \\keepn \\trowd\\trrh300 {\\b \\fs16 Name\\clbrdrt\\brdrs\\brdrw10\\clbrdrb\\brdrs\\brdrw10"
-        "\\clbrdrl\\brdrs\\brdrw10\\clbrdrr\\brdrs\\brdrw10\\clvertalc\\cellx5000\\qc \\intbl \\cell \\pard "
-        "\\fs16 Value\\clbrdrt\\brdrs\\brdrw10\\clbrdrb\\brdrs\\brdrw10\\clbrdrl\\brdrs\\brdrw10\\clbrdrr"
-        "\\brdrs\\brdrw10\\clvertalc\\cellx10000\\qc \\intbl \\cell \\pard \\intbl \\row}}");
+    EXPECT_EQ(named.rtf(),
+              "{\\trowd\\trrh300\\clbrdrt\\brdrs\\brdrw10\\clbrdrb\\brdrs\\brdrw10\\clbrdrl\\brdrs\\brdrw10"
+              "\\clbrdrr\\brdrs\\brdrw10\\clvertalc\\cellx5000\\clbrdrt\\brdrs\\brdrw10\\clbrdrb\\brdrs"
+              "\\brdrw10\\clbrdrl\\brdrs\\brdrw10\\clbrdrr\\brdrs\\brdrw10\\clvertalc\\cellx10000 {\\b "
+              "\\pard\\intbl\\qc \\fs16 Name\\cell \\pard\\intbl\\qc \\fs16 Value\\cell \\row}\\pard}\n");
 
     // A part that is one backslash, and a Greek letter given in the symbol font's Latin letter.
     kfx::RtfTableCell cell(QString(), kfx::AlignCentre, kfx::AlignMiddle);
@@ -249,7 +290,71 @@ TEST_F(ReportWriters, RtfDocumentTextsAndTables) {
     cell.addTextPart(std::make_unique<ReportTextPart>(QStringLiteral("q"), ReportTextPart::SymbolFont,
                                                       ReportTextPart::OnLine));
     cell.format(100);
-    EXPECT_TRUE(cell.text().startsWith("{\\\\}{\\u952?}")) << cell.text().toStdString();
+    EXPECT_TRUE(cell.text().startsWith("\\pard\\intbl\\qc {\\\\}{\\u952?}")) << cell.text().toStdString();
+}
+
+// LibreOffice reads a row's borders and cell edges from its definition, ahead of the cells'
+// texts: a definition after a text was taken for the next row's, so rows lost borders.
+TEST_F(ReportWriters, RtfRowsDefineEveryCellBeforeAnyText) {
+    auto table = std::make_unique<kfx::RtfTable>(true, 8, 8);
+    table->addRow(std::make_unique<kfx::RtfTableRow>(
+        table.get(), QStringList{"Face", "Normal (N)", "Shear (S)"}, kfx::HeaderRow, 300));
+    for (int i = 0; i < 3; ++i)
+        table->addRow(std::make_unique<kfx::RtfTableRow>(table.get(), QStringList{"A", "1.5", ""},
+                                                         kfx::OrdinaryRow, 300));
+    const QString text = table->rtf();
+    const QStringList rows = text.split("\\trowd", Qt::SkipEmptyParts).mid(1);
+    ASSERT_EQ(rows.size(), 4) << text.toStdString();
+    for (int i = 0; i < rows.size(); ++i) {
+        SCOPED_TRACE(i);
+        const QString& row = rows[i];
+        const int firstText = static_cast<int>(row.indexOf("\\pard\\intbl"));
+        ASSERT_GT(firstText, 0);
+        EXPECT_EQ(row.left(firstText).count("\\cellx"), 3) << "every cell is defined before the texts";
+        EXPECT_EQ(row.left(firstText).count("\\clbrdrt"), 3);
+        EXPECT_EQ(row.mid(firstText).count("\\cellx"), 0) << row.toStdString();
+        EXPECT_EQ(row.mid(firstText).count("\\cell "), 3);
+        EXPECT_TRUE(row.contains("\\row"));
+        // A table that fits on a page keeps together: every row but the last keeps with the next.
+        EXPECT_EQ(row.contains("\\keepn"), i < 3);
+    }
+    EXPECT_EQ(text.count('{'), text.count('}'));
+}
+
+// A heading is never the last line of a page: it, and the notes and empty lines under it, keep
+// with the table, picture or paragraph they introduce; text after that flows freely, and two
+// tables in a row are kept apart by a paragraph so that no reader joins them into one.
+TEST_F(ReportWriters, RtfHeadingsKeepWithWhatTheyIntroduce) {
+    kfx::RtfGenerator writer;
+    auto table = [] {
+        auto t = std::make_unique<kfx::RtfTable>(true, 8, 8);
+        t->addRow(std::make_unique<kfx::RtfTableRow>(t.get(), QStringList{"a"}, kfx::OrdinaryRow, 300));
+        return t;
+    };
+    writer.addText(QStringLiteral("Water Table"), kfx::Heading3, black, 8);            // 0
+    writer.addText(QStringLiteral("(all distances in m)"), kfx::ItalicText, black, 8); // 1
+    writer.addNewLine();                                                               // 2
+    auto first = table();
+    writer.addTable(first.get());                                                       // 3
+    writer.addText(QStringLiteral("* Loaded boundary."), kfx::ItalicText, black, 8);    // 4
+    writer.addText(QStringLiteral("About"), kfx::Heading1, black, 8);                   // 5
+    writer.addText(QStringLiteral("Running text."), kfx::ParagraphText, black, 8);      // 6
+    writer.addText(QStringLiteral("More running text."), kfx::ParagraphText, black, 8); // 7
+    writer.addNewLine();                                                                // 8
+    auto second = table();
+    auto third = table();
+    writer.addTable(second.get()); // 9
+    writer.addTable(third.get());  // 10: separator, 11
+    const QStringList& pieces = writer.pieces();
+    ASSERT_EQ(pieces.size(), 12);
+    const bool kept[] = {true, true, true, false, false, true, true, false, false, false, true, false};
+    for (int i = 0; i < 12; ++i) {
+        if (i == 3 || i == 9 || i == 11)
+            continue; // tables: their rows keep together, see above
+        EXPECT_EQ(pieces[i].startsWith("{\\pard \\keepn "), kept[i]) << i << ": " << pieces[i].toStdString();
+    }
+    EXPECT_TRUE(pieces[10].contains("\\par}")) << "a paragraph between two tables";
+    EXPECT_FALSE(pieces[10].contains("\\trowd"));
 }
 
 TEST_F(ReportWriters, PicturesAreEmbeddedAsHexadecimalPng) {

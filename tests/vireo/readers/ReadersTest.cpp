@@ -13,12 +13,14 @@
 #include "common/TestSupport.h"
 
 #include <QDir>
+#include <QDomDocument>
 #include <QFile>
 #include <QGuiApplication>
 #include <QImage>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QRegularExpression>
+#include <QSet>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QUrl>
@@ -90,6 +92,71 @@ int inkedPixels(const QImage& image) {
 QByteArray readAll(const QString& file) {
     QFile f(file);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+/// The section and table headings of the report, each on a line of its own.
+const char* const headings[] = {"About this Report", "Summary", "Geometry", "All Geometrical Objects",
+                                "Boundary Objects", "Solid Objects", "Water Table", "Water Regimes",
+                                "Materials", "Mohr-Coulomb Material(s)", "Partial Factors", "Loads",
+                                "Free-Body Diagrams"};
+
+/// The last line of each page of the text pdftotext read (the page number left out).
+QStringList lastLinesOfPages(const QString& text) {
+    QStringList last;
+    const QStringList pages = text.split('\f');
+    for (const QString& page : pages) {
+        QStringList lines;
+        for (const QString& line : page.split('\n'))
+            if (!line.trimmed().isEmpty() && !QRegularExpression("^\\s*[0-9]+\\s*$").match(line).hasMatch())
+                lines << line.trimmed();
+        if (!lines.isEmpty())
+            last << lines.last();
+    }
+    return last;
+}
+
+/// The cells of each table of a flat OpenDocument text, as LibreOffice read them: per table,
+/// the text of its first cell and whether every cell has a border on all four sides.
+struct OfficeTable {
+    QString firstCell;
+    bool allBordered = true;
+};
+std::vector<OfficeTable> officeTables(const QString& fodt) {
+    QDomDocument document;
+    if (!document.setContent(readAll(fodt)))
+        return {};
+    QSet<QString> bordered;
+    const QDomNodeList styles = document.elementsByTagName("style:style");
+    for (int i = 0; i < styles.size(); ++i) {
+        const QDomElement style = styles.at(i).toElement();
+        const QDomElement properties = style.firstChildElement("style:table-cell-properties");
+        if (properties.isNull())
+            continue;
+        const bool all = properties.hasAttribute("fo:border") ||
+                         (properties.hasAttribute("fo:border-top") && properties.hasAttribute("fo:border-bottom") &&
+                          properties.hasAttribute("fo:border-left") && properties.hasAttribute("fo:border-right"));
+        const auto drawn = [&](const char* side) {
+            const QString value = properties.attribute(side);
+            return !value.isEmpty() && value != "none";
+        };
+        if (all && (drawn("fo:border") || (drawn("fo:border-top") && drawn("fo:border-bottom") &&
+                                           drawn("fo:border-left") && drawn("fo:border-right"))))
+            bordered.insert(style.attribute("style:name"));
+    }
+    std::vector<OfficeTable> tables;
+    const QDomNodeList list = document.elementsByTagName("table:table");
+    for (int i = 0; i < list.size(); ++i) {
+        OfficeTable table;
+        const QDomNodeList cells = list.at(i).toElement().elementsByTagName("table:table-cell");
+        for (int c = 0; c < cells.size(); ++c) {
+            const QDomElement cell = cells.at(c).toElement();
+            if (c == 0)
+                table.firstCell = cell.text().trimmed();
+            table.allBordered = table.allBordered && bordered.contains(cell.attribute("table:style-name"));
+        }
+        tables.push_back(table);
+    }
+    return tables;
 }
 
 // Every example's report from the command line, with no display: LibreOffice reads all of them
@@ -180,7 +247,37 @@ TEST(Readers, TheCommandLineReportsReadInLibreOffice) {
             for (const QString& name : names)
                 EXPECT_TRUE(words.contains(name)) << name.toStdString();
         }
+        // No page ends on a heading, or on the unit note under one, away from its table.
+        const QStringList last = lastLinesOfPages(words);
+        EXPECT_GT(last.size(), 1);
+        for (int page = 0; page < last.size(); ++page) {
+            for (const char* heading : headings)
+                EXPECT_NE(last[page], QString::fromUtf8(heading)) << "page " << page + 1;
+            EXPECT_FALSE(last[page].startsWith("(all distances in"))
+                << "page " << page + 1 << " ends on " << last[page].toStdString();
+        }
     }
+
+    // LibreOffice reads each table of the report as a table of its own, and the bordered ones
+    // with a border around every cell: the free-body tables, each right under its picture.
+    const Outcome flat = run(soffice,
+                             QStringList{"--headless", "--norestore",
+                                         "-env:UserInstallation=file://" + here.filePath("office"),
+                                         "--convert-to", "fodt", "--outdir", here.filePath("fodt"),
+                                         "anchor_report.rtf"},
+                             folder.path(), 600);
+    ASSERT_EQ(flat.exitCode, 0) << flat.output.toStdString();
+    const std::vector<OfficeTable> tables = officeTables(here.filePath("fodt/anchor_report.fodt"));
+    const QString rtf = QString::fromLatin1(readAll(here.filePath("anchor_report.rtf")));
+    EXPECT_EQ(static_cast<qsizetype>(tables.size()), rtf.count("{\\trowd")) << "no two tables joined";
+    int faces = 0;
+    for (const OfficeTable& table : tables) {
+        if (table.firstCell != "Face" && table.firstCell != "Scenario" && table.firstCell != "ID")
+            continue;
+        ++faces;
+        EXPECT_TRUE(table.allBordered) << table.firstCell.toStdString();
+    }
+    EXPECT_GT(faces, 3);
 }
 
 // The HTML report of a solved project, written where the program shows it, with its pictures:
@@ -236,6 +333,33 @@ TEST(Readers, TheHtmlReportOfASolvedProjectRendersInChromium) {
     const QImage picture(shot);
     ASSERT_FALSE(picture.isNull()) << rendered.output.toStdString();
     EXPECT_GT(inkedPixels(picture), 20000) << "text, tables and pictures";
+
+    // The page as Chromium parsed it: every cell's text carries the report's size (a browser
+    // drops markup it cannot hold in a cell, and drew such cells at its own size), and the
+    // partial factors have a column for the project's one scenario and none empty.
+    const Outcome parsed =
+        run(chromium,
+            {"--headless", "--no-sandbox", "--disable-gpu", "--disable-background-networking", "--no-first-run",
+             "--user-data-dir=" + folder.filePath("chromium"), "--dump-dom", QUrl::fromLocalFile(html).toString()},
+            folder.path(), 300);
+    ASSERT_EQ(parsed.exitCode, 0) << parsed.output.toStdString();
+    const QRegularExpression cellPattern(QStringLiteral("<td[^>]*>(.*?)</td>"),
+                                         QRegularExpression::DotMatchesEverythingOption);
+    const QRegularExpression tags(QStringLiteral("<[^>]*>"));
+    int cells = 0;
+    for (auto it = cellPattern.globalMatch(parsed.output); it.hasNext();) {
+        const QString inner = it.next().captured(1);
+        if (QString(inner).remove(tags).trimmed().isEmpty() || inner.contains("<img"))
+            continue;
+        ++cells;
+        EXPECT_TRUE(inner.contains("font-size:8pt")) << inner.toStdString();
+    }
+    EXPECT_GT(cells, 100);
+    const QRegularExpression factorRow(QStringLiteral("<tr>((?:(?!</tr>).)*Unfavourable: permanent.*?)</tr>"),
+                                       QRegularExpression::DotMatchesEverythingOption);
+    const QRegularExpressionMatch row = factorRow.match(parsed.output);
+    ASSERT_TRUE(row.hasMatch());
+    EXPECT_EQ(row.captured(1).count("<td"), 2) << row.captured(1).toStdString();
     kfx::ReportData::userDataFolder().clear();
 }
 

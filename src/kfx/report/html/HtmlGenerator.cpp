@@ -89,18 +89,22 @@ QString HtmlGenerator::textFormatTag(int code) const {
     return QStringLiteral("ErrorNoTextFormatTag");
 }
 
-QDomNode HtmlGenerator::textRun(const QString& text, int format, int size, const Color& colour) {
+QString HtmlGenerator::runStyle(int size, const Color& colour) {
+    if (size > 2)
+        return QStringLiteral("font-size:") + QString::number(size) +
+               QStringLiteral("pt;font-family:Arial;") + colourStyle(colour);
+    return QStringLiteral("font-family:Arial;");
+}
+
+QDomNode HtmlGenerator::textRun(const QString& text, int format, int size, const Color& colour,
+                                const QString& elementName) {
     QDomText node = document_.createTextNode(text);
     if (format == PlainText)
         return node;
-    QDomElement element = document_.createElement(textFormatTag(format));
+    QDomElement element =
+        document_.createElement(elementName.isEmpty() ? textFormatTag(format) : elementName);
     element.appendChild(node);
-    if (size > 2)
-        element.setAttribute(QStringLiteral("style"), QStringLiteral("font-size:") + QString::number(size) +
-                                                          QStringLiteral("pt;font-family:Arial;") +
-                                                          colourStyle(colour));
-    else
-        element.setAttribute(QStringLiteral("style"), QStringLiteral("font-family:Arial;"));
+    element.setAttribute(QStringLiteral("style"), runStyle(size, colour));
     return element;
 }
 
@@ -130,6 +134,10 @@ void HtmlGenerator::addTable(ReportTable* given) {
     element.setAttribute(QStringLiteral("cellspacing"), QStringLiteral("0"));
     if (table->width() >= 0)
         element.setAttribute(QStringLiteral("width"), QString::number(table->width()));
+    else
+        // The cells' widths are shares of the page, as the program's own report view lays them
+        // out; a browser would otherwise shrink the table to its texts.
+        element.setAttribute(QStringLiteral("style"), QStringLiteral("width:100%;"));
     body_.appendChild(element);
     const QList<float>& widths = table->columnWidths();
     for (const auto& row : table->rows()) {
@@ -166,23 +174,28 @@ void HtmlGenerator::writeCell(QDomElement& row, const HtmlTableCell& cell, int f
     if (cell.verticalAlignment() >= 0 && cell.verticalAlignment() <= 2)
         td.setAttribute(QStringLiteral("VALIGN"), QLatin1String(vertical[cell.verticalAlignment()]));
     const Color black(0, 0, 0, 255);
+    // A "body" element inside a cell is no element to a browser, which drops it with its style:
+    // the ordinary cell's text is a span of that style.
+    const QString element = format == BodyText ? QStringLiteral("SPAN") : QString();
     if (cell.kind() == HtmlTableCell::LinesCell) {
         for (const auto& part : cell.parts()) {
             if (part->font != ReportTextPart::TextFont)
                 continue;
             QDomElement span = document_.createElement(QStringLiteral("SPAN"));
-            span.appendChild(textRun(part->text, format, size, black));
+            span.appendChild(textRun(part->text, format, size, black, element));
             td.appendChild(span);
         }
     } else if (cell.kind() == HtmlTableCell::PictureCell) {
         td.appendChild(image(cell.imageFileName()));
     } else if (!cell.cellText().isEmpty()) {
-        td.appendChild(textRun(cell.cellText(), format, size, black));
+        td.appendChild(textRun(cell.cellText(), format, size, black, element));
     } else if (!cell.parts().empty()) {
         QDomElement paragraph = document_.createElement(textFormatTag(ParagraphText));
         QDomElement formatted;
         if (format != PlainText) {
-            formatted = document_.createElement(textFormatTag(format));
+            formatted = document_.createElement(element.isEmpty() ? textFormatTag(format) : element);
+            // The cell's size holds for texts in pieces as for whole ones.
+            formatted.setAttribute(QStringLiteral("style"), runStyle(size, black));
             paragraph.appendChild(formatted);
         }
         for (const auto& part : cell.parts()) {

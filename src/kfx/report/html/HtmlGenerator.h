@@ -52,7 +52,12 @@ public:
     static void copyFile(const QString& source, const QString& destination, QIODevice::OpenMode mode);
 
 private:
-    QDomNode textRun(const QString& text, int format, int size, const Color& colour);
+    /// The text in the element of its format (bare for plain text), styled with its size and
+    /// colour; `element` replaces the format's element name when given.
+    QDomNode textRun(const QString& text, int format, int size, const Color& colour,
+                     const QString& element = QString());
+    /// The style of a text run: its size (when above 2 points), font and colour.
+    static QString runStyle(int size, const Color& colour);
     void writeCell(QDomElement& row, const HtmlTableCell& cell, int format, int size, int width);
     QDomElement image(const QString& fileName);
 

@@ -39,13 +39,18 @@ RtfGenerator::RtfGenerator() {
 
 RtfGenerator::~RtfGenerator() = default;
 
-void RtfGenerator::addNewLine() { pieces_ << emptyParagraph; }
+void RtfGenerator::addNewLine() {
+    afterTable_ = false;
+    pieces_ << (keepWithNext_ ? QStringLiteral("{\\pard \\keepn \\par}\n") : emptyParagraph);
+}
 
 void RtfGenerator::addImage(const QString& fileName) {
+    keepWithNext_ = afterTable_ = false;
     pieces_ << pictureText(fileName, RtfImage::Embedded) << QStringLiteral("\\line");
 }
 
 void RtfGenerator::addImageLink(const QString& fileName) {
+    keepWithNext_ = afterTable_ = false;
     pieces_ << pictureText(fileName, RtfImage::Linked) << QStringLiteral("\\line");
 }
 
@@ -90,12 +95,25 @@ void RtfGenerator::addText(const QString& text, int format, const Color& colour,
     working = QStringLiteral("\\cf") + QString::number(index) + working;
     working = rtfFontSize(points) + working;
     working = QStringLiteral("\\sa180 ") + working;
+    // A heading is never left alone at the foot of a page: it and the notes under it keep with
+    // what they introduce.
+    const bool heading = format == Heading1 || format == Heading2 || format == Heading3;
+    if (heading || keepWithNext_)
+        working = QStringLiteral("\\keepn ") + working;
+    keepWithNext_ = heading || (keepWithNext_ && format == ItalicText);
+    afterTable_ = false;
     pieces_ << QStringLiteral("{\\pard ") + working + QStringLiteral("\\par}\n");
 }
 
 void RtfGenerator::addTable(ReportTable* given) {
-    if (auto* table = dynamic_cast<RtfTable*>(given))
-        pieces_ << table->rtf();
+    keepWithNext_ = false;
+    auto* table = dynamic_cast<RtfTable*>(given);
+    if (!table)
+        return;
+    if (afterTable_)
+        pieces_ << QStringLiteral("{\\pard \\keepn \\sa0 \\fs2 \\par}\n");
+    pieces_ << table->rtf();
+    afterTable_ = true;
 }
 
 QString RtfGenerator::pageContent(const QString& fileName) {

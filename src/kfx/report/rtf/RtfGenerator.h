@@ -46,6 +46,12 @@ private:
     QList<Color> colours_;
     QStringList pieces_;
     QString preamble_;
+    /// A heading was written and what follows it is kept on its page: the notes and empty
+    /// lines after it up to its table or picture, or its first paragraph of running text.
+    bool keepWithNext_ = false;
+    /// The last piece is a table: a table right after it needs a paragraph between them, or
+    /// readers join the two into one table and drop the borders where their rows meet.
+    bool afterTable_ = false;
 };
 
 } // namespace kfx

@@ -7,6 +7,11 @@
 
 namespace kfx {
 
+namespace {
+/// The start of every cell's paragraph.
+const QString cellParagraph = QStringLiteral("\\pard\\intbl");
+} // namespace
+
 RtfTableCell::RtfTableCell(const QString& text, int alignment, int verticalAlignment)
     : ReportTableCell(rtfText(text), alignment, verticalAlignment) {}
 
@@ -32,7 +37,7 @@ void RtfTableCell::setText(const QString& text) { text_ += rtfText(text); }
 
 void RtfTableCell::embolden() { text_ = QStringLiteral("\\b ") + text_ + QStringLiteral("\\b0"); }
 
-void RtfTableCell::format(const int& rightEdge) {
+void RtfTableCell::format(const int&) {
     for (const auto& part : parts()) {
         if (part->font != ReportTextPart::TextFont && part->font != ReportTextPart::SymbolFont)
             continue;
@@ -46,17 +51,22 @@ void RtfTableCell::format(const int& rightEdge) {
             text_ += QLatin1Char('}');
         text_ += QLatin1Char('}');
     }
+    static const char* const horizontal[] = {"\\ql", "\\qc", "\\qr"};
+    QString paragraph = cellParagraph;
+    if (alignment() >= 0 && alignment() <= 2)
+        paragraph += QLatin1String(horizontal[alignment()]);
+    text_ = paragraph + QLatin1Char(' ') + text_ + QStringLiteral("\\cell ");
+}
+
+QString RtfTableCell::definition(int rightEdge) const {
+    QString out;
     if (table() && table()->hasBorder())
-        text_ += QStringLiteral("\\clbrdrt\\brdrs\\brdrw10\\clbrdrb\\brdrs\\brdrw10\\clbrdrl\\brdrs\\brdrw10"
-                                "\\clbrdrr\\brdrs\\brdrw10");
+        out += QStringLiteral("\\clbrdrt\\brdrs\\brdrw10\\clbrdrb\\brdrs\\brdrw10\\clbrdrl\\brdrs\\brdrw10"
+                              "\\clbrdrr\\brdrs\\brdrw10");
     static const char* const vertical[] = {"\\clvertalt", "\\clvertalc", "\\clvertalb"};
     if (verticalAlignment() >= 0 && verticalAlignment() <= 2)
-        text_ += QLatin1String(vertical[verticalAlignment()]);
-    text_ += QStringLiteral("\\cellx") + QString::number(rightEdge);
-    static const char* const horizontal[] = {"\\ql", "\\qc", "\\qr"};
-    if (alignment() >= 0 && alignment() <= 2)
-        text_ += QLatin1String(horizontal[alignment()]);
-    text_ += QStringLiteral(" \\intbl \\cell \\pard ");
+        out += QLatin1String(vertical[verticalAlignment()]);
+    return out + QStringLiteral("\\cellx") + QString::number(rightEdge);
 }
 
 RtfTableRow::RtfTableRow(ReportTable* table, const QStringList& texts, int kind, int height)
@@ -69,12 +79,11 @@ std::unique_ptr<ReportTableCell> RtfTableRow::createCell(const QString& text) co
     return std::make_unique<RtfTableCell>(text, AlignCentre, AlignMiddle);
 }
 
-QString RtfTableRow::rtf() {
-    QString out = QStringLiteral("\\trowd\\trrh") + QString::number(height());
-    if (kind() == HeaderRow)
-        out += QStringLiteral(" {\\b ");
-    else if (kind() == ItalicRow)
-        out += QStringLiteral(" {\\i ");
+QString RtfTableRow::rtf(bool keepWithNext) {
+    // Readers take a row's definition, every cell's borders and right edge among it, from
+    // between \trowd and the first cell's text: the definitions come first, then the texts.
+    QString definitions = QStringLiteral("\\trowd\\trrh") + QString::number(height());
+    QString contents;
     const ReportTable* owner = table();
     const QList<float> widths = owner ? owner->columnWidths() : QList<float>();
     // Twips on a table width of 10000; single-precision sums and truncation, as the layout of
@@ -100,9 +109,20 @@ QString RtfTableRow::rtf() {
         if (cell->isBold())
             cell->embolden();
         cell->format(edge);
-        out += cell->text();
+        definitions += cell->definition(edge);
+        QString text = cell->text();
+        if (keepWithNext)
+            text.insert(cellParagraph.size(), QStringLiteral("\\keepn"));
+        contents += text;
     }
-    out += QStringLiteral("\\intbl \\row");
+    QString out = definitions;
+    if (kind() == HeaderRow)
+        out += QStringLiteral(" {\\b ");
+    else if (kind() == ItalicRow)
+        out += QStringLiteral(" {\\i ");
+    else
+        out += QLatin1Char(' ');
+    out += contents + QStringLiteral("\\row");
     if (kind() == HeaderRow || kind() == ItalicRow)
         out += QLatin1Char('}');
     return out;
@@ -126,11 +146,13 @@ void RtfTable::setUniformColumnWidth(float width) {
 
 QString RtfTable::rtf() {
     normalizeColumnWidths(columnCount());
-    QString out = QStringLiteral("{\\pard \\keepn ");
-    for (const auto& row : rows())
-        if (auto* rtfRow = dynamic_cast<RtfTableRow*>(row.get()))
-            out += rtfRow->rtf();
-    return out + QLatin1Char('}');
+    QString out = QStringLiteral("{");
+    const int count = rowCount();
+    for (int i = 0; i < count; ++i)
+        if (auto* rtfRow = dynamic_cast<RtfTableRow*>(row(i)))
+            out += rtfRow->rtf(i + 1 < count);
+    // The paragraph after the table is no cell of it.
+    return out + QStringLiteral("\\pard}\n");
 }
 
 } // namespace kfx
