@@ -4,8 +4,8 @@
 // back end. Arguments: density (0 Coarse, 1 Medium, 2 Fine, 3 Very Fine) and the threads of the
 // violation search (the LP runs on one thread).
 //
-// Counters: nodes, candidates, members, passes, scans, factor, error (per cent of 2 + pi), and the
-// seconds of the build (zones filled, candidates and first members), the LP solves, the violation
+// Counters: nodes, candidates, members, passes, scans, factor, exact (2 + pi), error (per cent of
+// it), and the seconds of the build (zones filled, candidates and first members), the LP solves, the violation
 // scans and the members added, each as wall time (*_s) and as the solving thread's processor time
 // (*_cpu_s, the figure to compare on a loaded machine); the LP solves whose first optimum failed
 // the solution check and needed the clean-up solve (cleanups); bytes the candidate list holds per
@@ -101,6 +101,7 @@ void PrandtlSolve(benchmark::State& state) {
         state.SkipWithError("Fine: not an optimum at or below 5.20");
     reportSolve(state, r, times);
     state.counters["scans"] = times.scans;
+    state.counters["exact"] = twoPlusPi;
     state.counters["error_pct"] = (r.factor / twoPlusPi - 1.0) * 100.0;
     state.counters["build_s"] = times.seconds[ult::PhaseTimes::Build];
     state.counters["lp_s"] = times.seconds[ult::PhaseTimes::Lp];

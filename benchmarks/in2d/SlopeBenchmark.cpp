@@ -12,7 +12,7 @@
 //   against the exact 3.772.
 //
 // Counters: nodes, members, passes, search_steps (factor-on-strength steps; 0 for a factor on
-// load), factor, error_pct, lp_s, wall_s and peak resident MB (the process's high-water mark:
+// load), factor, exact (the value the error is measured against), error_pct, lp_s, wall_s and peak resident MB (the process's high-water mark:
 // run one benchmark per process, --benchmark_filter, for the figure of that one). Each pass's
 // progress line goes to the standard error; a solve without an answer gives its reason.
 
@@ -78,6 +78,7 @@ void solveAndCount(benchmark::State& state, Build buildModel, Solve solveModel, 
     state.counters["passes"] = times.passes;
     state.counters["search_steps"] = steps;
     state.counters["factor"] = factor;
+    state.counters["exact"] = exact;
     state.counters["error_pct"] = (factor / exact - 1.0) * 100.0;
     state.counters["lp_s"] = times.seconds[ult::PhaseTimes::Lp];
     state.counters["wall_s"] = wall;
