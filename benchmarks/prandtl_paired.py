@@ -3,7 +3,11 @@
 
 For each density the project's PrandtlBenchmark runs first (its node count sets the reference's
 grid), then the reference program, and again for each repetition, so that both see the same load
-on a shared machine. Each run is its own process; the wall time is the process's whole run.
+on a shared machine. Each run is its own process; the wall time is the process's whole run, and
+its processor time (user + system, all threads) and peak resident memory come from
+/usr/bin/time -v. On a loaded machine the processor time is the figure to compare: the wall time
+then mostly measures the other processes, and a program using several threads gains nothing from
+them.
 
     benchmarks/prandtl_paired.py --benchmark build/release/benchmarks/PrandtlBenchmark \
         --reference-source ../shared/reference/dlo-clp [--before other/PrandtlBenchmark] \
@@ -53,14 +57,33 @@ def matched_grid(nodes):
     return best
 
 
+TIME = "/usr/bin/time"
+
+
+def run_timed(command):
+    """Runs a process; answers its result, its wall time, and its processor time (user + system)
+    and peak resident MB as /usr/bin/time -v gives them (NaN without that program)."""
+    with tempfile.NamedTemporaryFile(suffix=".time", mode="r") as report:
+        timed = os.access(TIME, os.X_OK)
+        prefix = [TIME, "-v", "-o", report.name] if timed else []
+        start = time.monotonic()
+        result = subprocess.run(prefix + command, capture_output=True, text=True,
+                                env=dict(os.environ, LC_ALL="C"))
+        wall = time.monotonic() - start
+        text = report.read() if timed else ""
+    figure = lambda name: re.search(r"%s: ([0-9.]+)" % re.escape(name), text)
+    user, system, peak = (figure(n) for n in ("User time (seconds)", "System time (seconds)",
+                                               "Maximum resident set size (kbytes)"))
+    cpu = float(user.group(1)) + float(system.group(1)) if user and system else float("nan")
+    peak_mb = float(peak.group(1)) / 1024.0 if peak else float("nan")
+    return result, wall, cpu, peak_mb
+
+
 def run_benchmark(binary, density, threads):
     # The solve writes its log to the standard output: the figures go to a file of their own.
     with tempfile.NamedTemporaryFile(suffix=".json") as out:
-        start = time.monotonic()
-        result = subprocess.run([binary, "--benchmark_filter=^PrandtlSolve/%d/%d/" % (density, threads),
-                                 "--benchmark_out=" + out.name, "--benchmark_out_format=json"],
-                                capture_output=True, text=True, env=dict(os.environ, LC_ALL="C"))
-        wall = time.monotonic() - start
+        result, wall, cpu, peak = run_timed([binary, "--benchmark_filter=^PrandtlSolve/%d/%d/" % (density, threads),
+                                             "--benchmark_out=" + out.name, "--benchmark_out_format=json"])
         if result.returncode != 0:
             raise RuntimeError("%s failed:\n%s" % (binary, result.stderr))
         data = json.load(open(out.name))
@@ -69,22 +92,19 @@ def run_benchmark(binary, density, threads):
         raise RuntimeError("%s: %s" % (binary, run.get("error_message")))
     return {"nodes": int(run["nodes"]), "passes": int(run["passes"]), "factor": run["factor"],
             "error_pct": run["error_pct"], "solve_s": run["real_time"], "lp_s": run["lp_s"],
-            "peak_MB": run["peak_MB"], "process_s": wall}
+            "peak_MB": peak, "process_s": wall, "cpu_s": cpu}
 
 
 def run_reference(binary, grid):
     x, y, w, _ = grid
-    start = time.monotonic()
-    result = subprocess.run([binary, str(x), str(y), str(w), "adapt", "cold=barrier", "warm=barrier"],
-                            capture_output=True, text=True, env=dict(os.environ, LC_ALL="C"))
-    wall = time.monotonic() - start
+    result, wall, cpu, peak = run_timed([binary, str(x), str(y), str(w), "adapt", "cold=barrier", "warm=barrier"])
     line = next((l for l in result.stdout.splitlines() if l.startswith("RESULT")), None)
     if result.returncode != 0 or line is None:
         raise RuntimeError("reference failed:\n%s%s" % (result.stdout[-2000:], result.stderr[-2000:]))
     fields = dict(re.findall(r"(\w+)=([^\s]+)", line))
     return {"nodes": int(fields["nodes"]), "passes": int(fields["passes"]), "factor": float(fields["obj"]),
             "error_pct": float(fields["err"].rstrip("%")), "solve_s": float(fields["total"].rstrip("s")),
-            "lp_s": float(fields["solve"].rstrip("s")), "peak_MB": float("nan"), "process_s": wall}
+            "lp_s": float(fields["solve"].rstrip("s")), "peak_MB": peak, "process_s": wall, "cpu_s": cpu}
 
 
 def main():
@@ -135,28 +155,29 @@ def main():
 
 
 def format_run(r):
-    return ("nodes %d passes %d factor %.9g error %+.3f%% solve %.2f s lp %.2f s process %.2f s peak %.0f MB"
+    return ("nodes %d passes %d factor %.9g error %+.3f%% solve %.2f s lp %.2f s process %.2f s cpu %.2f s peak %.0f MB"
             % (r["nodes"], r["passes"], r["factor"], r["error_pct"], r["solve_s"], r["lp_s"], r["process_s"],
-               r["peak_MB"]))
+               r["cpu_s"], r["peak_MB"]))
 
 
 def print_table(density, runs):
     print("\n%s (medians of %s)" % (DENSITIES[density], ", ".join("%d %s" % (len(v), k) for k, v in runs.items())))
-    print("| run | nodes | passes | factor | error | solve s | LP s | process s | peak MB |")
-    print("|---|---|---|---|---|---|---|---|---|")
+    print("| run | nodes | passes | factor | error | solve s | LP s | process s | process CPU s | peak MB |")
+    print("|---|---|---|---|---|---|---|---|---|---|")
     for name, rs in runs.items():
         if not rs:
             continue
         med = lambda key: statistics.median(r[key] for r in rs)
-        print("| %s | %d | %d | %.9g | %+.3f %% | %.2f | %.2f | %.2f | %.0f |"
+        print("| %s | %d | %d | %.9g | %+.3f %% | %.2f | %.2f | %.2f | %.2f | %.0f |"
               % (name, rs[0]["nodes"], rs[0]["passes"], rs[0]["factor"], rs[0]["error_pct"], med("solve_s"),
-                 med("lp_s"), med("process_s"), med("peak_MB")))
+                 med("lp_s"), med("process_s"), med("cpu_s"), med("peak_MB")))
     ref = runs["reference"]
     for name in ("before", "after"):
         if runs.get(name) and ref:
             ratio = statistics.median(r["process_s"] for r in runs[name]) / statistics.median(
                 r["process_s"] for r in ref)
-            print("%s against the reference: %.2fx (process wall)" % (name, ratio))
+            cpu = statistics.median(r["cpu_s"] for r in runs[name]) / statistics.median(r["cpu_s"] for r in ref)
+            print("%s against the reference: %.2fx (process wall), %.2fx (process CPU)" % (name, ratio, cpu))
 
 
 if __name__ == "__main__":
