@@ -36,18 +36,22 @@ if(VIREO_FAST_LINK AND NOT VIREO_BUILD_FUZZ)
   endif()
 endif()
 
-# vireo_library(NAME <target> [RECURSE] [DIRS d...] [LINKS l...] [PRIVATE_LINKS l...] [PCH h...]
-#               [EXCLUDE regex...])
+# vireo_library(NAME <target> [RECURSE] [DIRS d...] [FILES f...] [LINKS l...] [PRIVATE_LINKS l...]
+#               [PCH h...] [EXCLUDE regex...])
 # Collects the .cpp and .h files of the given folders (relative to the calling folder);
-# RECURSE takes their sub-folders too. EXCLUDE drops paths matching a regex. LINKS are the layers
+# RECURSE takes their sub-folders too. EXCLUDE drops paths matching a regex. FILES adds single
+# files (relative to the calling folder) that belong to this library but sit in another's folder. LINKS are the layers
 # below, whose headers the layers above see too; PRIVATE_LINKS are libraries only this layer uses
 # (CLP, qhull): their include paths stay inside the layer and its own tests.
 function(vireo_library)
-  cmake_parse_arguments(A "RECURSE" "NAME" "DIRS;LINKS;PRIVATE_LINKS;PCH;EXCLUDE" ${ARGN})
+  cmake_parse_arguments(A "RECURSE" "NAME" "DIRS;FILES;LINKS;PRIVATE_LINKS;PCH;EXCLUDE" ${ARGN})
   if(NOT A_DIRS)
     set(A_DIRS .)
   endif()
   set(sources)
+  foreach(f IN LISTS A_FILES)
+    list(APPEND sources ${CMAKE_CURRENT_SOURCE_DIR}/${f})
+  endforeach()
   foreach(d IN LISTS A_DIRS)
     if(A_RECURSE)
       file(GLOB_RECURSE found CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${d}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/${d}/*.h)
