@@ -18,6 +18,9 @@ export CCACHE_NOHASHDIR=1
 flags=(-G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DVIREO_SANITIZE=ON
        -DVIREO_UNITY_BUILD=ON -DVIREO_BUILD_BENCHMARKS=OFF)
 cmake -S . -B "$build" "${flags[@]}" -DVIREO_BUILD_TESTS=ON
+# Each library includes only its own headers and those of the libraries it links (the targets
+# and links as CMake just wrote them): an upward or sideways include fails the run here.
+python3 scripts/check-includes.py "$build"
 cmake --build "$build" -j "$jobs"
 
 # The model, the solver and the command line build and work without the interface libraries:

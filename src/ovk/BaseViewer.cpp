@@ -7,6 +7,7 @@
 #include "kfx/core/Diagnostic.h"
 #include "kfx/object/ObjectFunction.h"
 #include "kfx/selection/Selection.h"
+#include "kfx/shapes/SelectionBox.h"
 #include "kfx/shapes/Shape.h"
 #include "ovk/BaseSelection.h"
 #include "ovk/BaseViewerP.h"
@@ -470,7 +471,7 @@ void BaseViewer::zoomToSelection() {
         box = modelBoundingBox();
     } else if (kfx::Selection::exists()) {
         kfx::BoundingBox b;
-        kfx::Selection::instance().boundingBox(b);
+        kfx::selectionBoundingBox(kfx::Selection::instance(), b);
         if (b.isValid())
             box = SbBox3f(static_cast<float>(b.minX()), static_cast<float>(b.minY()),
                           static_cast<float>(b.minZ()), static_cast<float>(b.maxX()),

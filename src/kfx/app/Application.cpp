@@ -10,11 +10,15 @@
 #include "kfx/core/Diagnostic.h"
 #include "kfx/core/Exception.h"
 #include "kfx/core/String.h"
+#include "kfx/model/ModelClasses.h"
 #include "kfx/object/Object.h"
+#include "kfx/object/ObjectView.h"
 #include "kfx/object/Prototype.h"
 #include "kfx/object/Registration.h"
 #include "kfx/object/XmlIO.h"
+#include "kfx/part/Part.h"
 #include "kfx/shapes/Shape.h"
+#include "kfx/shapes/ShapeClasses.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -35,10 +39,8 @@
 namespace kfx {
 
 namespace {
-Application* theApplication = nullptr;
 bool applicationGuard = true;
 std::atomic<bool> stopRequested{false};
-bool silent = false;
 int crashes = 0;
 QString& displayNameText() {
     static QString name;
@@ -49,7 +51,6 @@ Messenger& defaultMessenger() {
     return m;
 }
 Messenger* installedMessenger = nullptr;
-bool sceneViews = false;
 
 QString tr(const char* text) { return QCoreApplication::translate("kfx::Application", text); }
 } // namespace
@@ -183,13 +184,16 @@ Application::Application(const QStringList& arguments) {
         diagnostic("An application has already been created", "kfx::Application::Application", __LINE__,
                    __FILE__);
     applicationGuard = false;
-    theApplication = this;
+    makeCurrent();
     if (options_->finished())
         return;
     initializeCore();
+    registerShapeClasses();
+    Part::registerPrototypes();
+    registerModelClasses();
     Object::setKeyRegistrationSuspended(false);
     Exception::reserveMemory();
-    sceneViews = true;
+    setSceneViewsEnabled(true);
     splashVersionText() = "version: " + versionText() + " (x64)\n\n";
     stepTimer_.start();
     startRunHistory();
@@ -221,8 +225,7 @@ Application::~Application() {
         if (Settings* settings = Settings::instance())
             settings->setIsNormalClose(true);
     form_ = nullptr;
-    if (theApplication == this)
-        theApplication = nullptr;
+    releaseCurrent();
     applicationGuard = true;
 }
 
@@ -527,7 +530,7 @@ void Application::writeLogFile(const QString& text) {
 
 int Application::messageBox(const QString& text, int kind, int buttons, int defaultButton,
                             int resultWithoutBox) {
-    if (silent) {
+    if (silentMode()) {
         log(text);
         return resultWithoutBox;
     }
@@ -545,7 +548,7 @@ int Application::messageBox(const QString& text, int kind, int buttons, int defa
 int Application::messageBoxWithButtons(const QString& text, int kind, const QString& first,
                                        const QString& second, const QString& third, int defaultButton,
                                        int escapeButton) {
-    if (silent) {
+    if (silentMode()) {
         log(text);
         return 0;
     }
@@ -746,7 +749,7 @@ void Application::unloadTranslation() {
 }
 
 bool Application::offerRecovery() {
-    if (silent || isExecuteMode())
+    if (silentMode() || isExecuteMode())
         return false;
     return messageBox(tr("An auto-save file has been found. Do you want to recover your previous work?"),
                       QuestionMessage, YesButton | NoButtonAnswer, NoButtonAnswer,
@@ -776,8 +779,8 @@ void Application::setProject(Project* project) {
     delete old;
 }
 
-bool Application::sceneViewsEnabled() { return sceneViews; }
-void Application::setSceneViewsEnabled(bool enabled) { sceneViews = enabled; }
+bool Application::sceneViewsEnabled() { return ViewFactory::viewsEnabled(); }
+void Application::setSceneViewsEnabled(bool enabled) { ViewFactory::setViewsEnabled(enabled); }
 
 QStringList Application::requiredClasses() {
     return {"kfx::Column",       "kfx::MultiArc",      "kfx::SingleArc", "kfx::Point",
@@ -797,8 +800,17 @@ QStringList Application::checkClassRegistrations(const QStringList& required) {
     return missing;
 }
 
-Application* Application::instance() { return theApplication; }
-bool Application::exists() { return theApplication != nullptr; }
+Application* Application::instance() { return dynamic_cast<Application*>(current()); }
+bool Application::exists() { return instance() != nullptr; }
+
+Object* Application::projectObject() const { return project_; }
+
+void Application::markProjectModified() {
+    if (project_)
+        project_->setModified(true);
+}
+
+bool Application::projectUpdatesViews() const { return project_ && project_->isUpdateViewerEnabled(); }
 
 QString Application::displayName() { return displayNameText(); }
 void Application::setDisplayName(const QString& name) { displayNameText() = name; }
@@ -817,8 +829,8 @@ void Application::setCurrentFileName(const QString& path) { currentFile_ = path;
 bool Application::isStopRequested() { return stopRequested.load(); }
 void Application::setStopRequested(bool stop) { stopRequested.store(stop); }
 
-bool Application::silentMode() { return silent; }
-void Application::setSilentMode(bool s) { silent = s; }
+bool Application::silentMode() { return ApplicationServices::silentMode(); }
+void Application::setSilentMode(bool s) { ApplicationServices::setSilentMode(s); }
 
 void Application::setMessenger(Messenger* m) { installedMessenger = m; }
 Messenger& Application::messenger() { return installedMessenger ? *installedMessenger : defaultMessenger(); }

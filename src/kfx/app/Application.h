@@ -2,6 +2,7 @@
 
 #include "kfx/app/CommandLineOptions.h"
 #include "kfx/core/Color.h"
+#include "kfx/object/ApplicationServices.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -122,8 +123,9 @@ struct SolveOutcome {
 };
 
 /// The process-wide application object. Model code reaches the interface only through it:
-/// messages go to the registered messenger (dialogs in the interface, the log without one).
-class Application {
+/// messages go to the registered messenger (dialogs in the interface, the log without one). The
+/// layers below see it as their ApplicationServices.
+class Application : public ApplicationServices {
 public:
     /// Makes the toolkit application object when none exists yet (with the system locale, without
     /// group separators, as the default locale) and pins the numeric C locale of the process, so
@@ -275,21 +277,29 @@ public:
     // Log, messages and the output table.
     /// Logs a line: the log file, the output text, the output pane and, in execute mode, the
     /// console (without its HTML). An empty text does nothing.
-    virtual void log(const QString& text);
+    void log(const QString& text) override;
     /// Logs "[[ " + text + " ]]" and a line break.
     virtual void logBracketed(const QString& text);
     /// Writes a line to the log file (when logging is enabled), the output text and, when the
     /// setting asks for it outside execute mode, standard output.
     virtual void writeLogFile(const QString& text);
     /// Shows a box, or logs the text (bracketed in execute mode) and answers resultWithoutBox.
-    virtual int messageBox(const QString& text, int kind, int buttons = OkButton,
-                           int defaultButton = NoButton, int resultWithoutBox = OkButton);
+    int messageBox(const QString& text, int kind, int buttons = OkButton, int defaultButton = NoButton,
+                   int resultWithoutBox = OkButton) override;
     /// A box with up to three text buttons; answers the number of the button, 0 without a box.
     virtual int messageBoxWithButtons(const QString& text, int kind, const QString& first,
                                       const QString& second = QString(), const QString& third = QString(),
                                       int defaultButton = 0, int escapeButton = -1);
     /// Two text buttons: 0 for the first, non-zero for the second.
-    int twoButtonBox(const QString& text, const QString& first, const QString& second);
+    int twoButtonBox(const QString& text, const QString& first, const QString& second) override;
+    /// displayName().
+    QString productName() const override { return displayName(); }
+    /// project().
+    Object* projectObject() const override;
+    /// Marks project() modified, when there is one.
+    void markProjectModified() override;
+    /// Whether there is a project and its viewer updates are on.
+    bool projectUpdatesViews() const override;
     virtual void showWarning(const QString& text);
     virtual void startTimer(const QString& text);
     virtual void stopTimer();

@@ -12,6 +12,7 @@
 #include "kfx/object/ObjectView.h"
 #include "kfx/object/Prototype.h"
 #include "kfx/object/ProvisionalParent.h"
+#include "kfx/object/ReadingState.h"
 #include "kfx/object/XmlAttrib.h"
 #include "kfx/object/XmlIO.h"
 #include "kfx/part/Ownership.h"
@@ -28,8 +29,9 @@
 namespace kfx {
 
 namespace {
-bool reading = false;
-bool postReadRunning = false;
+// The reading flags live with the objects that consult them.
+bool& reading = ReadingState::reading;
+bool& postReadRunning = ReadingState::postReadRunning;
 bool geometryUpdates = true;
 bool snapshotting = false;
 
@@ -267,10 +269,7 @@ bool Project::isTwoDimensional() {
 Part* Project::findZone(const QString&) { return nullptr; }
 
 QString Project::objectLink(const Object& object, const QString& text) {
-    return QStringLiteral("<a href=\"%1%2\">%3</a>")
-        .arg(objectLinkScheme())
-        .arg(List::instance().key(&object))
-        .arg(text.toHtmlEscaped());
+    return kfx::objectLink(object, text);
 }
 
 void Project::objectLinkActivated(const QString& link) {

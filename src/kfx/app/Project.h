@@ -3,7 +3,9 @@
 #include "geometry/BoundingBox.h"
 #include "kfx/model/SpatialValues.h"
 #include "kfx/object/Object.h"
+#include "kfx/object/ObjectLink.h"
 #include "kfx/part/Part.h"
+#include "kfx/part/ProjectRoot.h"
 
 #include <QDomDocument>
 #include <QDomElement>
@@ -87,7 +89,7 @@ using DxfWriter = std::function<bool(const QString& fileName, class Project& pro
 /// construction lines, keeps the title, comments and tags, the saved and locked (solved) state and
 /// the model's bounding box, and opens and saves project files. Every analysis layer derives its
 /// project from it. The application owns the current project.
-class Project : public Object {
+class Project : public Object, public ProjectRoot, public SpatialValuesOwner {
     KFX_OBJECT(Project, Object)
 
 public:
@@ -280,7 +282,7 @@ public:
     bool isViewerUpdateEnabled() const { return viewerUpdates_; }
     bool isUpdateViewerEnabled() const { return viewerUpdates_; }
 
-    BoundingBox& boundingBox() { return boundingBox_; }
+    BoundingBox& boundingBox() override { return boundingBox_; }
     /// The box of every top-level part; the characteristic length is its diagonal in the plane.
     void updateBoundingBox();
     /// The cached characteristic length, 1 when none was computed.
@@ -296,20 +298,22 @@ public:
     /// A message link to an object: its key as the target ("zone:" and the key) and the text
     /// escaped, so that no name can change the message's markup.
     static QString objectLink(const Object& object, const QString& text);
-    static QString objectLinkScheme() { return QStringLiteral("zone:"); }
+    static QString objectLinkScheme() { return kfx::objectLinkScheme(); }
     bool isEmpty() const override { return false; }
+    Container<Part>& topLevelParts() override { return parts; }
+    Container<SpatialValues>& ownedSpatialValues() override { return spatialValues; }
     /// A new plain node; the layout-optimization layers make their own.
     virtual Node* createNode();
     /// Whether the geometry manager keeps quiet about lines it could not split; the engineering
     /// project answers.
-    virtual bool suppressesSplitMessages() const { return false; }
+    bool suppressesSplitMessages() const override { return false; }
 
     /// The part that holds the construction lines, made when there is none.
-    Part* constructionLinesPart();
+    Part* constructionLinesPart() override;
     /// The part, when there is one; makes nothing.
-    Part* constructionLinesPartIfAny() const { return constructionLinesPart_; }
+    Part* constructionLinesPartIfAny() const override { return constructionLinesPart_; }
     void addConstructionLine(Shape* line);
-    void removeConstructionLine(Shape* line);
+    void removeConstructionLine(Shape* line) override;
     void deleteConstructionLines();
     /// Deletes the top-level parts with the shapes they hold.
     void deleteParts();

@@ -1,7 +1,7 @@
 #include "kfx/app/Settings.h"
 
-#include "kfx/app/Application.h"
 #include "kfx/core/Diagnostic.h"
+#include "kfx/object/ApplicationServices.h"
 
 #include <QSettings>
 #include <limits>
@@ -156,7 +156,7 @@ QSettings& Settings::qSettings() {
     std::unique_ptr<QSettings>& store = storeHolder();
     if (!store) {
         const QString application =
-            Application::silentMode() ? QStringLiteral("test") : storeApplicationName();
+            ApplicationServices::silentMode() ? QStringLiteral("test") : storeApplicationName();
         store = std::make_unique<QSettings>(QSettings::defaultFormat(), QSettings::UserScope,
                                             QStringLiteral("Corvane"), application);
     }

@@ -1,14 +1,14 @@
 #include "kfx/geometry_management/GeometryManager.h"
 
-#include "kfx/app/Application.h"
-#include "kfx/app/Project.h"
 #include "kfx/core/Compare.h"
 #include "kfx/core/Diagnostic.h"
 #include "kfx/core/Exception.h"
 #include "kfx/geometry_management/GeometryValidator.h"
 #include "kfx/geometry_management/concaveHandler.h"
+#include "kfx/object/ApplicationServices.h"
 #include "kfx/object/List.h"
 #include "kfx/part/Part.h"
+#include "kfx/part/ProjectRoot.h"
 #include "kfx/selection/Selection.h"
 #include "kfx/shapes/ConstructionLine.h"
 #include "kfx/shapes/Facet.h"
@@ -80,10 +80,10 @@ std::unique_ptr<GeometryManager> GeometryManager::install(std::unique_ptr<Geomet
 
 void GeometryManager::setView(View* view) { installedView() = view; }
 
-Project* GeometryManager::project() const {
+ProjectRoot* GeometryManager::project() const {
     if (project_)
         return project_;
-    return Application::exists() ? Application::instance()->project() : nullptr;
+    return ProjectRoot::current();
 }
 
 GeometryManager::View& GeometryManager::view() {
@@ -92,8 +92,10 @@ GeometryManager::View& GeometryManager::view() {
 }
 
 void GeometryManager::report(const QString& text) const {
-    if (reporting_ && Application::exists())
-        Application::instance()->log(text);
+    if (!reporting_)
+        return;
+    if (ApplicationServices* services = ApplicationServices::current())
+        services->log(text);
 }
 
 void GeometryManager::retire(Object* object) {
@@ -250,7 +252,7 @@ bool GeometryManager::splitLineAt(StraightLine* line, Point* point) {
     Shape* duplicateOfNew = nullptr;
     Shape* duplicateOfShortened = nullptr;
     if (!line->splitAt(point, newLine, duplicateOfNew, duplicateOfShortened)) {
-        Project* project = this->project();
+        ProjectRoot* project = this->project();
         if (!(project && project->suppressesSplitMessages()))
             report(QStringLiteral("Could not split"));
         return false;
@@ -353,20 +355,20 @@ void GeometryManager::runValidator(GeometryValidator& validator) {
 // ---- collections ----
 
 void GeometryManager::collectFacets(std::vector<Facet*>& out, bool include) {
-    if (Project* project = this->project())
-        for (Part* part : std::vector<Part*>(project->parts.elements()))
+    if (ProjectRoot* project = this->project())
+        for (Part* part : std::vector<Part*>(project->topLevelParts().elements()))
             collectFacetsOf(part, out, include);
 }
 
 void GeometryManager::collectPoints(std::vector<Point*>& out) {
-    if (Project* project = this->project())
-        for (Part* part : std::vector<Part*>(project->parts.elements()))
+    if (ProjectRoot* project = this->project())
+        for (Part* part : std::vector<Part*>(project->topLevelParts().elements()))
             collectPointsOf(part, out);
 }
 
 void GeometryManager::collectLines(std::vector<Line*>& out) {
-    if (Project* project = this->project())
-        for (Part* part : std::vector<Part*>(project->parts.elements()))
+    if (ProjectRoot* project = this->project())
+        for (Part* part : std::vector<Part*>(project->topLevelParts().elements()))
             collectLinesOf(part, out);
 }
 

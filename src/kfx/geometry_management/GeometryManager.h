@@ -17,7 +17,7 @@ class Object;
 class Part;
 class Point;
 class Polygon;
-class Project;
+class ProjectRoot;
 class Shape;
 class StraightLine;
 
@@ -70,9 +70,9 @@ public:
     /// application's open project (the installed manager's case). A solve that edits the geometry
     /// of its own project makes a manager of its own for it, so that another project solved beside
     /// it, or open in the window, is never touched.
-    Project* project() const;
+    ProjectRoot* project() const;
     /// Sets the project edited (not owned; it outlives the manager); null for the open project.
-    void setProject(Project* project) { project_ = project; }
+    void setProject(ProjectRoot* project) { project_ = project; }
 
     // ---- point and line operations ----
 
@@ -225,7 +225,7 @@ private:
     std::vector<int> removedKeys_;
     std::multimap<Line*, Line*> splitHistory_;
     bool reporting_ = true;
-    Project* project_ = nullptr;
+    ProjectRoot* project_ = nullptr;
     /// Shapes may be handed to the installed manager from the threads of two solves at once.
     std::recursive_mutex orphansMutex_;
     std::vector<std::pair<Shape*, int>> orphans_;

@@ -1,13 +1,12 @@
 // The solid-level edits of the geometry manager: deleting shapes, merging solids, accepting a new
 // polygon, resolving overlaps, re-checking moved points, splitting and aligning facets.
 
-#include "kfx/app/Application.h"
-#include "kfx/app/Project.h"
 #include "kfx/core/Compare.h"
 #include "kfx/core/Diagnostic.h"
 #include "kfx/geometry_management/GeometryManager.h"
 #include "kfx/geometry_management/GeometryValidator.h"
 #include "kfx/part/Part.h"
+#include "kfx/part/ProjectRoot.h"
 #include "kfx/selection/Selection.h"
 #include "kfx/shapes/ConstructionLine.h"
 #include "kfx/shapes/Facet.h"
@@ -119,7 +118,7 @@ bool GeometryManager::deleteShape(Shape* shape) {
         return allowed && mergePoints(a, point);
     }
     if (auto* construction = dynamic_cast<ConstructionLine*>(shape)) {
-        if (Project* project = this->project())
+        if (ProjectRoot* project = this->project())
             project->removeConstructionLine(construction);
         construction->remove();
         return true;

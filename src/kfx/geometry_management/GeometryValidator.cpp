@@ -1,10 +1,10 @@
 #include "kfx/geometry_management/GeometryValidator.h"
 
 #include "geometry/StraightLine.h"
-#include "kfx/app/Application.h"
-#include "kfx/app/Project.h"
 #include "kfx/core/Compare.h"
 #include "kfx/geometry_management/GeometryManager.h"
+#include "kfx/object/ApplicationServices.h"
+#include "kfx/object/ObjectLink.h"
 #include "kfx/shapes/Facet.h"
 #include "kfx/shapes/Line.h"
 #include "kfx/shapes/Point.h"
@@ -24,8 +24,8 @@ QString geometryValidatorTr(const char* text) {
 }
 
 void log(const QString& text) {
-    if (Application::exists())
-        Application::instance()->log(text);
+    if (ApplicationServices* services = ApplicationServices::current())
+        services->log(text);
 }
 
 geometry::Point at(const geometry::Point& p) { return geometry::Point(p.x(), p.y(), p.z()); }
@@ -231,7 +231,7 @@ QString GeometryValidator::objectLink(const Object& object, const QString& kind)
     if (rest == name)
         return name;
     rest = rest.trimmed();
-    return kind + QLatin1Char(' ') + Project::objectLink(object, rest);
+    return kind + QLatin1Char(' ') + kfx::objectLink(object, rest);
 }
 
 } // namespace kfx

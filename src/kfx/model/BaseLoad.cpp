@@ -1,8 +1,8 @@
 #include "kfx/model/BaseLoad.h"
 
-#include "kfx/app/Project.h"
 #include "kfx/object/ObjectView.h"
 #include "kfx/object/PEAttribute.h"
+#include "kfx/object/ReadingState.h"
 #include "kfx/object/XmlAttrib.h"
 
 #include <cmath>
@@ -131,7 +131,7 @@ BaseLoad::BaseLoad(const double& fx, const double& fy, const double& fz, const d
                    const double& mz, int type)
     : type_(type), useLocalCoordSys_(defaultUseLocalCoordSys()), components_{fx, fy, fz, mx, my, mz},
       adequacy_((type & 2) != 0) {
-    if (!Project::isReading())
+    if (!ReadingState::isReading())
         update();
 }
 
@@ -150,7 +150,7 @@ int BaseLoad::instanceNumber() const {
 }
 
 void BaseLoad::update() {
-    if (Project::isReading())
+    if (ReadingState::isReading())
         return;
     Object::update();
     if (auto& registrar = arrowMagnitudeRegistrar())

@@ -1,8 +1,8 @@
 #include "kfx/model/BaseSupport.h"
 
-#include "kfx/app/Project.h"
 #include "kfx/object/ObjectView.h"
 #include "kfx/object/PEAttribute.h"
+#include "kfx/object/ReadingState.h"
 #include "kfx/object/XmlAttrib.h"
 
 namespace kfx {
@@ -147,7 +147,7 @@ void BaseSupport::setLimit(double (&limits)[3], int axis, const double& value) {
 }
 
 void BaseSupport::update() {
-    if (Project::isReading())
+    if (ReadingState::isReading())
         return;
     Object::update();
 }

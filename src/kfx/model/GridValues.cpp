@@ -1,12 +1,13 @@
 #include "kfx/model/GridValues.h"
 
-#include "kfx/app/Application.h"
-#include "kfx/app/Project.h"
 #include "kfx/core/Exception.h"
 #include "kfx/geometry_management/SpatialFunction.h"
+#include "kfx/object/ApplicationServices.h"
 #include "kfx/object/List.h"
 #include "kfx/object/PEAttribute.h"
+#include "kfx/object/ReadingState.h"
 #include "kfx/object/XmlAttrib.h"
+#include "kfx/part/Container.h"
 
 #include <QLocale>
 
@@ -25,9 +26,8 @@ const QString gridClass = QStringLiteral("kfx::GridValues");
 /// The most nodes a grid may have: far beyond any table a user edits, small enough to allocate.
 constexpr long long maxNodes = 10'000'000;
 
-Project* gridValuesCurrentProject() {
-    return Application::exists() ? Application::instance()->project() : nullptr;
-}
+/// The open project's fields of values, null without an open project.
+Container<SpatialValues>* gridValuesCurrentProject() { return SpatialValuesOwner::openProjectFields(); }
 
 QString gridValuesNumber(double v) { return QString::number(v, 'g', 6); }
 } // namespace
@@ -128,11 +128,11 @@ GridValues::~GridValues() {
     users_.clear();
     for (GridUser* user : toTell)
         user->gridDestroyed(*this);
-    if (Project* project = dynamic_cast<Project*>(parent()))
-        while (project->spatialValues.remove(this)) {
+    if (auto* project = dynamic_cast<SpatialValuesOwner*>(parent()))
+        while (project->ownedSpatialValues().remove(this)) {
         }
-    if (Project* project = gridValuesCurrentProject())
-        while (project->spatialValues.remove(this)) {
+    if (Container<SpatialValues>* fields = gridValuesCurrentProject())
+        while (fields->remove(this)) {
         }
     clearValues();
     levelContainers_.clear();
@@ -163,7 +163,7 @@ void GridValues::reset(bool createDefaults, double value) {
     nx_ = 2;
     ny_ = 2;
     clearValues();
-    if (!createDefaults || Project::isReading())
+    if (!createDefaults || ReadingState::isReading())
         return;
     for (auto [row, column] : {std::pair{0, 0}, {0, 1}, {1, 0}, {1, 1}})
         addValue(new GridValue(row, column, value));
@@ -231,12 +231,12 @@ void GridValues::remove() {
             names.append(user->gridUserName());
         const QString text =
             QString("The grid %1 is used by %2 and was not removed.").arg(name(), names.join(", "));
-        if (Application::exists())
-            Application::instance()->messageBox(text, 0);
+        if (ApplicationServices* services = ApplicationServices::current())
+            services->messageBox(text, 0);
         return;
     }
-    if (Project* project = gridValuesCurrentProject())
-        project->spatialValues.remove(this);
+    if (Container<SpatialValues>* fields = gridValuesCurrentProject())
+        fields->remove(this);
     delete this;
 }
 
@@ -278,10 +278,10 @@ QStringList GridValues::csvLines(KeyReorder* renumbering) const {
 
 QStringList GridValues::exportCsv(KeyReorder* renumbering) {
     QStringList lines;
-    Project* project = gridValuesCurrentProject();
-    if (!project)
+    Container<SpatialValues>* fields = gridValuesCurrentProject();
+    if (!fields)
         return lines;
-    for (SpatialValues* s : project->spatialValues.elements())
+    for (SpatialValues* s : fields->elements())
         if (const auto* grid = dynamic_cast<const GridValues*>(s))
             lines.append(grid->csvLines(renumbering));
     return lines;
@@ -383,8 +383,8 @@ GridBlock readBlock(const std::vector<QStringList>& rows, std::size_t& line) {
 } // namespace
 
 int GridValues::importCsv(const std::vector<QStringList>& rows) {
-    Project* project = gridValuesCurrentProject();
-    if (!project)
+    Container<SpatialValues>* fields = gridValuesCurrentProject();
+    if (!fields)
         throw Exception("The grids cannot be imported without an open project.");
 
     // Everything is checked before the first grid is made: a bad block imports nothing.
@@ -415,7 +415,7 @@ int GridValues::importCsv(const std::vector<QStringList>& rows) {
             for (int i = 0; i < block.ny; ++i)
                 grid->addValue(new GridValue(
                     i, j, block.rows[static_cast<std::size_t>(i)][static_cast<std::size_t>(j)]));
-        project->spatialValues.add(grid);
+        fields->add(grid);
     }
     return static_cast<int>(blocks.size());
 }

@@ -1,9 +1,8 @@
 #include "kfx/model/Region.h"
 
-#include "kfx/app/Application.h"
-#include "kfx/app/Project.h"
 #include "kfx/core/Diagnostic.h"
 #include "kfx/part/Part.h"
+#include "kfx/part/ProjectRoot.h"
 #include "kfx/shapes/Facet.h"
 
 #include <cmath>
@@ -130,10 +129,10 @@ double Region::numPotentialPointsAt(double multiplier) {
 }
 
 Object* Region::keyOwner() {
-    Project* project = Application::exists() ? Application::instance()->project() : nullptr;
+    ProjectRoot* project = ProjectRoot::current();
     if (!project)
         return nullptr;
-    for (Part* part : project->parts.elements())
+    for (Part* part : project->topLevelParts().elements())
         if (part && part->region() == this)
             return part;
     return nullptr;

@@ -7,6 +7,8 @@
 #include <memory>
 #include <vector>
 
+template <class T> class Container;
+
 namespace kfx {
 
 class SpatialFunction;
@@ -40,6 +42,22 @@ private:
     std::vector<XmlIO*> levelContainers_;
     bool isEnabled_ = true;
     double test_ = 0.9;
+};
+
+/// The project as its fields of values see it: the container that owns them. The project
+/// implements it.
+class SpatialValuesOwner {
+public:
+    /// The open project's container, null without an application or an open project.
+    static Container<SpatialValues>* openProjectFields();
+
+    virtual Container<SpatialValues>& ownedSpatialValues() = 0;
+
+protected:
+    SpatialValuesOwner() = default;
+    SpatialValuesOwner(const SpatialValuesOwner&) = default;
+    SpatialValuesOwner& operator=(const SpatialValuesOwner&) = default;
+    ~SpatialValuesOwner() = default;
 };
 
 } // namespace kfx

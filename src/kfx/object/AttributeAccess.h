@@ -1,7 +1,8 @@
 #pragma once
 
-#include "kfx/app/Project.h"
+#include "kfx/object/ApplicationServices.h"
 #include "kfx/object/Base.h"
+#include "kfx/object/ReadingState.h"
 #include "kfx/object/Variant.h"
 #include "kfx/object/XmlAttrib.h"
 
@@ -34,7 +35,10 @@ bool applyEdit(D& descriptor, const AttributeAccess<C, T>& access, Base* object,
                const QString& what, bool notify) {
     if (!access.write(object, value, what, false))
         return false;
-    Project::markModified();
+    // The open project is modified, unless a project file is being read.
+    if (!ReadingState::isReading())
+        if (ApplicationServices* services = ApplicationServices::current())
+            services->markProjectModified();
     if (notify)
         descriptor.notify(object);
     return true;

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "kfx/app/Project.h"
 #include "kfx/object/AttributeAccess.h"
 #include "kfx/object/InterfaceAttrib.h"
 #include "kfx/object/TypedAttrib.h"

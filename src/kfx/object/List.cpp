@@ -1,6 +1,6 @@
 #include "kfx/object/List.h"
 
-#include "kfx/app/Application.h"
+#include "kfx/object/ApplicationServices.h"
 #include "kfx/object/Object.h"
 
 #include <QCoreApplication>
@@ -37,9 +37,10 @@ int List::add(Object* object) {
 }
 
 void List::reportCorruption() {
-    if (!Application::exists())
+    ApplicationServices* services = ApplicationServices::current();
+    if (!services)
         return;
-    const QString subject = listTr("%1 file with corrupted keys").arg(Application::displayName());
+    const QString subject = listTr("%1 file with corrupted keys").arg(services->productName());
     const QString link =
         QString("<a href=\"mailto:support@corvane.com?subject=%1\">support@corvane.com</a>").arg(subject);
     const QString text =
@@ -47,7 +48,7 @@ void List::reportCorruption() {
                "only, other modes of use will still function correctly. If you wish to use this file "
                "with the command-line interface, please save it and email to %2 for checking.")
             .arg("<br><br>", link);
-    Application::instance()->messageBox(text, 0, 1024);
+    services->messageBox(text, 0, 1024);
 }
 
 int List::key(const Object* object) const {
@@ -125,8 +126,9 @@ void List::renumber() {
         baseToObject_.emplace(static_cast<const Base*>(object), object);
     const QStringList moved = duplicates_;
     lock.unlock();
-    if (!moved.isEmpty() && Application::exists())
-        Application::instance()->log(
+    ApplicationServices* services = ApplicationServices::current();
+    if (!moved.isEmpty() && services)
+        services->log(
             listTr(
                 "The file gives the same key to more than one object; later objects were given new keys: %1")
                 .arg(moved.join("; ")));

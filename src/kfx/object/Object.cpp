@@ -1,12 +1,12 @@
 #include "kfx/object/Object.h"
 
-#include "kfx/app/Application.h"
-#include "kfx/app/Project.h"
 #include "kfx/app/Settings.h"
 #include "kfx/core/Diagnostic.h"
+#include "kfx/object/ApplicationServices.h"
 #include "kfx/object/List.h"
 #include "kfx/object/ObjectView.h"
 #include "kfx/object/ProvisionalParent.h"
+#include "kfx/object/ReadingState.h"
 #include "kfx/object/VariantsList.h"
 #include "kfx/selection/Selection.h"
 
@@ -283,7 +283,7 @@ void Object::update() {
         postUpdate();
         return;
     }
-    if (Project::isReading())
+    if (ReadingState::isReading())
         return;
     updateView();
 }
@@ -305,10 +305,10 @@ bool Object::postViewUpdate() {
 }
 
 void Object::updateView() {
-    if (Project::isReading() || Project::isPostReadRunning() || !Application::exists())
+    if (ReadingState::isReading() || ReadingState::isPostReadRunning())
         return;
-    Project* project = Application::instance()->project();
-    if (project && project->isUpdateViewerEnabled() && view_) {
+    ApplicationServices* services = ApplicationServices::current();
+    if (services && services->projectUpdatesViews() && view_) {
         view_->update();
         view_->refreshVisibility();
     }
@@ -361,7 +361,7 @@ ObjectView* Object::view() {
 }
 
 void Object::createView() {
-    if (!Application::sceneViewsEnabled())
+    if (!ViewFactory::viewsEnabled())
         return;
     view_.reset(ViewFactory::create(*this));
 }
@@ -377,7 +377,7 @@ void Object::setShown(bool shown) {
     } else if (view_) {
         view_->hide();
     }
-    if (!Project::isReading())
+    if (!ReadingState::isReading())
         update();
 }
 

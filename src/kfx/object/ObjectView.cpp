@@ -13,6 +13,8 @@ std::map<std::type_index, ViewFactory::Maker>& makers() {
     return *table;
 }
 ViewerSelection* theViewerSelection = nullptr;
+// Scene views are made only once an application object exists.
+bool viewsOn = false;
 } // namespace
 
 void ViewFactory::registerView(std::type_index type, Maker maker) {
@@ -40,6 +42,9 @@ ObjectView* ViewFactory::create(Object& object) {
 }
 
 void ViewFactory::clear() { makers().clear(); }
+
+bool ViewFactory::viewsEnabled() { return viewsOn; }
+void ViewFactory::setViewsEnabled(bool enabled) { viewsOn = enabled; }
 
 void ViewFactory::setViewerSelection(ViewerSelection* selection) { theViewerSelection = selection; }
 ViewerSelection* ViewFactory::viewerSelection() { return theViewerSelection; }

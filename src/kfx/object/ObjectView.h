@@ -66,6 +66,10 @@ public:
     static ObjectView* create(Object& object);
     static void clear();
 
+    /// Whether objects make views at all: off until an application object turns it on.
+    static bool viewsEnabled();
+    static void setViewsEnabled(bool enabled);
+
     /// The viewer's scene selection, null without a viewer. Not owned.
     static void setViewerSelection(ViewerSelection* selection);
     static ViewerSelection* viewerSelection();

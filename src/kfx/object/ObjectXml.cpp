@@ -1,5 +1,5 @@
-#include "kfx/app/Application.h"
 #include "kfx/core/String.h"
+#include "kfx/object/ApplicationServices.h"
 #include "kfx/object/List.h"
 #include "kfx/object/Object.h"
 #include "kfx/object/Prototype.h"
@@ -83,8 +83,8 @@ void Object::recordFileKey(int fileKey) {
     }
     if (fileKey == 0 && zeroKeyWarningArmed) {
         zeroKeyWarningArmed = false;
-        if (Application::exists())
-            Application::instance()->messageBox(
+        if (ApplicationServices* services = ApplicationServices::current())
+            services->messageBox(
                 QCoreApplication::translate("QObject",
                                             "Reading corrupted file with zero keys! \nThis can lead to "
                                             "unpredicted behaviour, it is recommended to close this file."),

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "kfx/app/Project.h"
 #include "kfx/core/Diagnostic.h"
 #include "kfx/object/AttributeAccess.h"
 #include "kfx/object/AttributeLists.h"

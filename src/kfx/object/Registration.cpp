@@ -4,9 +4,6 @@
 #include "kfx/object/Object.h"
 #include "kfx/object/Prototype.h"
 #include "kfx/object/XmlIO.h"
-#include "kfx/part/Part.h"
-#include "kfx/model/ModelClasses.h"
-#include "kfx/shapes/ShapeClasses.h"
 
 #include <QSet>
 
@@ -54,9 +51,6 @@ void initializeCore() {
     done = true;
     Object::initImmediateUpdate();
     registerClasses(coreClasses);
-    registerShapeClasses();
-    Part::registerPrototypes();
-    registerModelClasses();
 }
 
 bool isClassRegistered(const QString& className) { return registeredNames().contains(className); }

@@ -25,9 +25,10 @@ template <std::size_t N> int registerClasses(const ClassRegistration (&rows)[N])
     return registerClasses(rows, N);
 }
 
-/// Sets up the core framework once: the update switches, the shared tables and the prototypes of
-/// the core classes. Each layer above calls this from its own initialisation first. Safe to call
-/// again.
+/// Sets up the object framework once: the update switches, the shared tables and the prototypes
+/// of its classes. Each layer above calls this from its own initialisation first and then
+/// registers its own classes (the application those of the shapes, parts and model). Safe to
+/// call again.
 void initializeCore();
 
 /// Whether a class was registered through registerClasses (its registered flag).

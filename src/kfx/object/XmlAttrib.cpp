@@ -1,7 +1,7 @@
 #include "kfx/object/XmlAttrib.h"
 
-#include "kfx/app/Application.h"
 #include "kfx/core/Diagnostic.h"
+#include "kfx/object/ApplicationServices.h"
 
 #include <QCoreApplication>
 
@@ -34,8 +34,8 @@ QString XmlAttrib::describe(const Base* object) const {
 
 void XmlAttrib::reportFailure(const QString& text) {
     failureList() << text;
-    if (Application::exists())
-        Application::instance()->log(text);
+    if (ApplicationServices* services = ApplicationServices::current())
+        services->log(text);
 }
 
 QStringList XmlAttrib::failures() { return failureList(); }
@@ -43,7 +43,8 @@ void XmlAttrib::clearFailures() { failureList().clear(); }
 
 void XmlAttrib::askAboutMissingObject(const String& attributeName, int fileKey) {
     SearchKey& keys = SearchKey::instance();
-    if (keys.ignoreMissing() || !Application::exists())
+    ApplicationServices* services = ApplicationServices::current();
+    if (keys.ignoreMissing() || !services)
         return;
     const QString text =
         QCoreApplication::translate("QObject",
@@ -53,8 +54,7 @@ void XmlAttrib::askAboutMissingObject(const String& attributeName, int fileKey) 
             .arg(fileKey) +
         "<a href=\"mailto:support@corvane.com\">support@corvane.com</a>" +
         QCoreApplication::translate("QObject", " for assistance.");
-    const int choice =
-        Application::instance()->twoButtonBox(text, QCoreApplication::translate("QObject", "Ignore"),
+    const int choice = services->twoButtonBox(text, QCoreApplication::translate("QObject", "Ignore"),
                                               QCoreApplication::translate("QObject", "Ignore All"));
     if (choice != 0)
         keys.setIgnoreMissing(true);

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "kfx/app/Application.h"
 #include "kfx/core/Diagnostic.h"
 #include "kfx/core/String.h"
 #include "kfx/object/Base.h"

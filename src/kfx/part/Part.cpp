@@ -1,14 +1,14 @@
 #include "kfx/part/Part.h"
 
-#include "kfx/app/Application.h"
-#include "kfx/app/Project.h"
 #include "kfx/core/Diagnostic.h"
+#include "kfx/object/ApplicationServices.h"
 #include "kfx/object/List.h"
 #include "kfx/object/ObjectView.h"
 #include "kfx/object/PEAttribute.h"
 #include "kfx/object/Prototype.h"
 #include "kfx/object/Registration.h"
 #include "kfx/object/XmlAttrib.h"
+#include "kfx/part/ProjectRoot.h"
 #include "kfx/selection/Selection.h"
 
 #include <QDomDocument>
@@ -24,7 +24,7 @@ namespace {
 const QString partClass = QStringLiteral("kfx::Part");
 const QString partTag = QStringLiteral("kfx_Part");
 
-Project* partCurrentProject() { return Application::exists() ? Application::instance()->project() : nullptr; }
+ProjectRoot* partCurrentProject() { return ProjectRoot::current(); }
 
 /// Takes an object that is about to be deleted out of the selection and its highlight.
 void dropSelection(Object* object) {
@@ -97,8 +97,8 @@ Part::~Part() {
     released_.clear();
     // Nothing may keep reaching a destroyed part: the project's list of parts and the parent's
     // container let go of it.
-    if (Project* project = partCurrentProject())
-        while (project->parts.remove(this)) {
+    if (ProjectRoot* project = partCurrentProject())
+        while (project->topLevelParts().remove(this)) {
         }
     if (Part* owner = parentPart()) {
         owner->forgetReleased(this);
@@ -161,8 +161,8 @@ Part* Part::parentPart() const {
 // ---- tree ----
 
 void Part::remove() {
-    if (Project* project = partCurrentProject())
-        project->parts.remove(this);
+    if (ProjectRoot* project = partCurrentProject())
+        project->topLevelParts().remove(this);
     // Leave the parent as well, or it would go on holding (and later delete) a dead part. The
     // parent may remove itself when this was its last child.
     if (Part* owner = parentPart())
@@ -247,7 +247,7 @@ void Part::removeChild(Object* child) {
 }
 
 bool Part::acceptsParent(const Parent* candidate) const {
-    return dynamic_cast<const Part*>(candidate) || dynamic_cast<const Project*>(candidate);
+    return dynamic_cast<const Part*>(candidate) || dynamic_cast<const ProjectRoot*>(candidate);
 }
 
 void Part::activate() {
@@ -255,9 +255,9 @@ void Part::activate() {
     if (auto* part = dynamic_cast<Part*>(owner)) {
         if (part->parts_ && !part->parts_->contains(this))
             part->addPart(this);
-    } else if (auto* project = dynamic_cast<Project*>(owner)) {
-        if (!project->parts.contains(this))
-            project->parts.add(this);
+    } else if (auto* project = dynamic_cast<ProjectRoot*>(owner)) {
+        if (!project->topLevelParts().contains(this))
+            project->topLevelParts().add(this);
     }
     Object::activate();
 }
@@ -266,8 +266,8 @@ void Part::deactivate() {
     Parent* owner = parent();
     if (auto* part = dynamic_cast<Part*>(owner))
         part->removeChild(this);
-    else if (auto* project = dynamic_cast<Project*>(owner))
-        project->parts.remove(this);
+    else if (auto* project = dynamic_cast<ProjectRoot*>(owner))
+        project->topLevelParts().remove(this);
     Object::deactivate();
 }
 
@@ -347,7 +347,8 @@ void Part::computeBoundingBox() {
             if (s)
                 boundingBox_->addBox(s->boundingBox());
     // Ancestors only grow: they are not recomputed here.
-    const Project* project = partCurrentProject();
+    ApplicationServices* services = ApplicationServices::current();
+    const Object* project = services ? services->projectObject() : nullptr;
     for (Parent* up = parent(); up; up = up->parent()) {
         if (project && up == static_cast<const Parent*>(project))
             break;

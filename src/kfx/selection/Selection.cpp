@@ -1,14 +1,9 @@
 #include "kfx/selection/Selection.h"
 
-#include "geometry/BoundingBox.h"
-#include "kfx/app/Application.h"
-#include "kfx/app/Project.h"
-#include "kfx/app/Settings.h"
 #include "kfx/core/Diagnostic.h"
+#include "kfx/object/ApplicationServices.h"
 #include "kfx/object/Object.h"
 #include "kfx/object/ObjectView.h"
-#include "kfx/shapes/Point.h"
-#include "kfx/shapes/Shape.h"
 
 #include <algorithm>
 #include <cmath>
@@ -203,46 +198,11 @@ const std::vector<Object*>* Selection::selectedOfType(const Id& identity) const 
 }
 
 bool Selection::isProjectSelected() const {
-    if (size() != 1 || selected_.empty() || !Application::exists())
+    ApplicationServices* services = ApplicationServices::current();
+    if (size() != 1 || selected_.empty() || !services)
         return false;
-    const Project* project = Application::instance()->project();
-    return project && selected_.front() == static_cast<const Object*>(project);
-}
-
-void Selection::boundingBox(BoundingBox& box) const {
-    box = BoundingBox();
-    double margin = 0.0;
-    bool marginKnown = false;
-    for (const Object* object : selected_)
-        for (Shape* shape : object->shapes()) {
-            if (!shape)
-                continue;
-            BoundingBox own = shape->boundingBox();
-            if (dynamic_cast<const Point*>(shape)) {
-                if (!marginKnown) {
-                    Settings* settings = Settings::instance();
-                    const double pointSize = settings ? settings->pointSize() : 2.0;
-                    double diagonal = 0.0;
-                    if (Application::exists() && Application::instance()->project()) {
-                        const BoundingBox& model = Application::instance()->project()->boundingBox();
-                        diagonal = std::sqrt(model.width() * model.width() + model.height() * model.height());
-                    }
-                    margin = pointSize * diagonal;
-                    marginKnown = true;
-                }
-                // Widened in single precision, as the viewer's camera box is.
-                const float m = static_cast<float>(margin);
-                own = BoundingBox(static_cast<float>(own.minX()) - m, static_cast<float>(own.minY()) - m,
-                                  static_cast<float>(own.minZ()) - m, static_cast<float>(own.maxX()) + m,
-                                  static_cast<float>(own.maxY()) + m, static_cast<float>(own.maxZ()) + m);
-            }
-            box.setMinX(std::min(box.minX(), own.minX()));
-            box.setMinY(std::min(box.minY(), own.minY()));
-            box.setMinZ(std::min(box.minZ(), own.minZ()));
-            box.setMaxX(std::max(box.maxX(), own.maxX()));
-            box.setMaxY(std::max(box.maxY(), own.maxY()));
-            box.setMaxZ(std::max(box.maxZ(), own.maxZ()));
-        }
+    const Object* project = services->projectObject();
+    return project && selected_.front() == project;
 }
 
 // ---- level and filter ----

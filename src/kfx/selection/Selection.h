@@ -8,7 +8,6 @@
 
 namespace kfx {
 
-class BoundingBox;
 class Object;
 
 /// The one record, for the whole process, of the model objects the user has selected, oldest
@@ -77,9 +76,6 @@ public:
     const std::vector<Object*>* selectedOfType(const Id& identity) const;
     /// Exactly one object is selected and it is the current project.
     bool isProjectSelected() const;
-    /// The box of the shapes of the selected objects; points widened by pointSize × the diagonal of
-    /// the project's box. Empty (minima 1e30, maxima −1e30) for an empty selection.
-    void boundingBox(BoundingBox& box) const;
 
     int level() const { return level_; }
     /// Clears the selection, then stores the level.

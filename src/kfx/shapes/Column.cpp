@@ -1,7 +1,7 @@
 #include "kfx/shapes/Column.h"
 
-#include "kfx/app/Project.h"
 #include "kfx/object/PEAttribute.h"
+#include "kfx/object/ReadingState.h"
 #include "kfx/shapes/Point.h"
 
 #include <QDomDocument>
@@ -30,13 +30,13 @@ Column::~Column() = default;
 
 void Column::setHeight(const double& height) {
     height_ = height;
-    if (!Project::isReading())
+    if (!ReadingState::isReading())
         update();
 }
 
 void Column::setWidth(const double& width) {
     width_ = width;
-    if (!Project::isReading())
+    if (!ReadingState::isReading())
         update();
 }
 

@@ -1,10 +1,9 @@
 #include "kfx/shapes/ConstructionLine.h"
 
-#include "kfx/app/Application.h"
-#include "kfx/app/Project.h"
 #include "kfx/object/PEAttribute.h"
 #include "kfx/object/XmlAttrib.h"
 #include "kfx/part/Part.h"
+#include "kfx/part/ProjectRoot.h"
 
 #include <QDomDocument>
 
@@ -52,9 +51,8 @@ ConstructionLine::ConstructionLine(const geometry::Point& first, const geometry:
     geometry::Line::setSecondPoint(static_cast<geometry::Point*>(b));
     extendToModel();
     addObserver();
-    if (Application::exists())
-        if (Project* project = Application::instance()->project())
-            constructionLinesPart(*project)->addShape(this);
+    if (ProjectRoot* project = ProjectRoot::current())
+        constructionLinesPart(*project)->addShape(this);
     setColor(Color(200, 200, 200, 255), 1);
 }
 
@@ -70,11 +68,13 @@ ConstructionLine::~ConstructionLine() {
     eraseObserver();
 }
 
-Part* ConstructionLine::constructionLinesPart(Project& project) { return project.constructionLinesPart(); }
+Part* ConstructionLine::constructionLinesPart(ProjectRoot& project) {
+    return project.constructionLinesPart();
+}
 
-BoundingBox ConstructionLine::modelBox(Project& project) {
+BoundingBox ConstructionLine::modelBox(ProjectRoot& project) {
     BoundingBox box;
-    for (Part* p : project.parts.elements()) {
+    for (Part* p : project.topLevelParts().elements()) {
         if (!p || p == project.constructionLinesPartIfAny() || p->name() == partName)
             continue;
         p->computeBoundingBox();
@@ -90,9 +90,8 @@ void ConstructionLine::extendToModel() {
     if (!p1 || !p2)
         return;
     BoundingBox box;
-    if (Application::exists())
-        if (Project* project = Application::instance()->project())
-            box = modelBox(*project);
+    if (ProjectRoot* project = ProjectRoot::current())
+        box = modelBox(*project);
     double mx = 0.1 * box.width();
     double my = 0.1 * box.height();
     double xmin = box.minX(), xmax = box.maxX(), ymin = box.minY(), ymax = box.maxY();

@@ -5,7 +5,7 @@
 namespace kfx {
 
 class Part;
-class Project;
+class ProjectRoot;
 
 /// An auxiliary line through two points, spanning the model's box enlarged by a tenth, kept in
 /// the project's construction-line part. It owns its two end points (written inside its own
@@ -48,9 +48,9 @@ public:
     /// Lines alive; a new line takes the count after it was incremented.
     static int lineCounter();
     /// The project's part of construction lines, made on first request.
-    static Part* constructionLinesPart(Project& project);
+    static Part* constructionLinesPart(ProjectRoot& project);
     /// The model's box: the boxes of the project's parts but the construction-line part.
-    static BoundingBox modelBox(Project& project);
+    static BoundingBox modelBox(ProjectRoot& project);
 
 private:
     std::map<QString, QString> constructionValues_;

@@ -1,11 +1,11 @@
 #include "kfx/shapes/Facet.h"
 
 #include "geometry/Transformation.h"
-#include "kfx/app/Project.h"
 #include "kfx/core/Compare.h"
 #include "kfx/core/Diagnostic.h"
 #include "kfx/core/Exception.h"
 #include "kfx/object/PEAttribute.h"
+#include "kfx/object/ReadingState.h"
 #include "kfx/object/XmlAttrib.h"
 #include "kfx/shapes/ConstructionLine.h"
 #include "kfx/shapes/Line.h"
@@ -140,13 +140,13 @@ void Facet::holdGeometry(Object* object) {
 
 void Facet::setThickness(const double& thickness) {
     thickness_ = thickness;
-    if (!Project::isReading())
+    if (!ReadingState::isReading())
         update();
 }
 
 void Facet::setThicknessFactor(const double& factor) {
     thicknessFactor_ = factor;
-    if (!Project::isReading())
+    if (!ReadingState::isReading())
         update();
 }
 

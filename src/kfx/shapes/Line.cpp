@@ -1,8 +1,8 @@
 #include "kfx/shapes/Line.h"
 
-#include "kfx/app/Project.h"
 #include "kfx/core/Exception.h"
 #include "kfx/object/List.h"
+#include "kfx/object/ReadingState.h"
 #include "kfx/object/XmlAttrib.h"
 
 #include <QDomDocument>
@@ -65,7 +65,7 @@ void Line::forgetShape(kfx::Shape* gone) {
 }
 
 void Line::setFirstPoint(Point* point) {
-    if (!point && Project::isReading())
+    if (!point && ReadingState::isReading())
         return; // a file without this end: nothing to set
     if (!point)
         throw Exception(" NULL Input Point");
@@ -73,7 +73,7 @@ void Line::setFirstPoint(Point* point) {
 }
 
 void Line::setLastPoint(Point* point) {
-    if (!point && Project::isReading())
+    if (!point && ReadingState::isReading())
         return;
     if (!point)
         throw Exception(" NULL Input Point");

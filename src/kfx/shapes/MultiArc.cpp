@@ -1,8 +1,8 @@
 #include "kfx/shapes/MultiArc.h"
 
-#include "kfx/app/Project.h"
 #include "kfx/core/Diagnostic.h"
 #include "kfx/object/PEAttribute.h"
+#include "kfx/object/ReadingState.h"
 #include "kfx/object/XmlAttrib.h"
 #include "kfx/part/Part.h"
 #include "kfx/shapes/SingleArc.h"
@@ -65,7 +65,7 @@ void MultiArc::rebuild() {
 }
 
 void MultiArc::update() {
-    if (!Project::isReading() && points_ && points_->count() >= 2) {
+    if (!ReadingState::isReading() && points_ && points_->count() >= 2) {
         std::vector<Point*> now;
         for (Point* p : points_->elements())
             if (p)
@@ -177,12 +177,12 @@ Point* MultiArc::lastPoint() const {
 }
 
 void MultiArc::setFirstPoint(Point* point) {
-    if (!point && !Project::isReading())
+    if (!point && !ReadingState::isReading())
         throw Exception(" NULL Input Point");
 }
 
 void MultiArc::setLastPoint(Point* point) {
-    if (!point && !Project::isReading())
+    if (!point && !ReadingState::isReading())
         throw Exception(" NULL Input Point");
 }
 

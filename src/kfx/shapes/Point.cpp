@@ -1,6 +1,5 @@
 #include "kfx/shapes/Point.h"
 
-#include "kfx/app/Project.h"
 #include "kfx/core/Compare.h"
 #include "kfx/core/Diagnostic.h"
 #include "kfx/object/PEAttribute.h"

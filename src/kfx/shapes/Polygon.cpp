@@ -1,11 +1,10 @@
 #include "kfx/shapes/Polygon.h"
 
 #include "geometry/Matrix.h"
-#include "kfx/app/Application.h"
-#include "kfx/app/Project.h"
 #include "kfx/core/Compare.h"
 #include "kfx/core/Diagnostic.h"
 #include "kfx/core/Exception.h"
+#include "kfx/object/ApplicationServices.h"
 #include "kfx/object/List.h"
 #include "kfx/object/XmlAttrib.h"
 #include "kfx/object/XmlIO.h"
@@ -757,8 +756,8 @@ Polygon::VertexList::iterator Polygon::walkVertexList(VertexList& L, VertexList&
         O.push_back(v);
     };
     const auto fail = [&L](const char* message) {
-        if (Application::exists())
-            Application::instance()->log(tr(message));
+        if (ApplicationServices* services = ApplicationServices::current())
+            services->log(tr(message));
         return L.end();
     };
     const auto pos = [&L](std::size_t i) { return L.begin() + static_cast<long>(i); };

@@ -1,8 +1,6 @@
 #include "kfx/shapes/Shape.h"
 
 #include "geometry/Transformation.h"
-#include "kfx/app/Application.h"
-#include "kfx/app/Project.h"
 #include "kfx/app/Settings.h"
 #include "kfx/core/Compare.h"
 #include "kfx/core/Diagnostic.h"
@@ -11,8 +9,10 @@
 #include "kfx/object/List.h"
 #include "kfx/object/Node.h"
 #include "kfx/object/Prototype.h"
+#include "kfx/object/ReadingState.h"
 #include "kfx/object/XmlAttrib.h"
 #include "kfx/part/Part.h"
+#include "kfx/part/ProjectRoot.h"
 #include "kfx/shapes/ConstructionLine.h"
 #include "kfx/shapes/Facet.h"
 #include "kfx/shapes/Line.h"
@@ -432,7 +432,7 @@ BaseContainer<Shape>* Shape::observers() {
 const BaseContainer<Shape>* Shape::observers() const { return const_cast<Shape*>(this)->observers(); }
 
 void Shape::update() {
-    if (Project::isReading())
+    if (ReadingState::isReading())
         return;
     if (!Object::isImmediateUpdate()) {
         postUpdate();
@@ -532,7 +532,7 @@ void Shape::scaleAlong(const int& axis, const double& f) {
 }
 
 void Shape::scale(const double& f, const geometry::Point& c) {
-    if (Project::isPostReadRunning() || !isDefinedPoint(c))
+    if (ReadingState::isPostReadRunning() || !isDefinedPoint(c))
         return;
     scale(f, f, f, c);
 }
@@ -632,9 +632,8 @@ void Shape::createAllInternalPoints(NodeList&, const geometry::Vector&) {
 
 double Shape::characteristicLength() {
     BoundingBox box;
-    if (Application::exists())
-        if (Project* project = Application::instance()->project())
-            box = ConstructionLine::modelBox(*project);
+    if (ProjectRoot* project = ProjectRoot::current())
+        box = ConstructionLine::modelBox(*project);
     if (box.isEmpty())
         return 1.0;
     return std::sqrt(box.width() * box.width() + box.height() * box.height());
@@ -732,7 +731,7 @@ void Shape::setColorText(int kind, const QString& text) {
         throw Exception(QString("\"%1\" is not a colour").arg(text).toUtf8().constData());
     stored(kind) = c;
     pushColor(kind);
-    if (!Project::isReading())
+    if (!ReadingState::isReading())
         update();
 }
 

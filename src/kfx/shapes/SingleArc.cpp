@@ -1,9 +1,9 @@
 #include "kfx/shapes/SingleArc.h"
 
-#include "kfx/app/Project.h"
 #include "kfx/core/Diagnostic.h"
 #include "kfx/core/Exception.h"
 #include "kfx/object/PEAttribute.h"
+#include "kfx/object/ReadingState.h"
 #include "kfx/object/XmlAttrib.h"
 
 #include <QDomDocument>
@@ -82,7 +82,7 @@ void SingleArc::describeAttributes(AttributeSet& lists) {
 }
 
 SingleArc::SingleArc() : arc_(new geometry::SingleArc()), ownsArc_(true) {
-    if (Project::isReading())
+    if (ReadingState::isReading())
         return;
     auto* first = new Point(0.0, 0.0, 0.0);
     auto* last = new Point(0.0, 0.0, 0.0);
@@ -153,7 +153,7 @@ void SingleArc::update() {
 }
 
 void SingleArc::followPoints() {
-    if (Project::isReading() || !arc_)
+    if (ReadingState::isReading() || !arc_)
         return;
     Point* first = firstPoint();
     Point* last = lastPoint();
@@ -223,26 +223,26 @@ Point* SingleArc::firstPoint() const { return arc_ ? dynamic_cast<Point*>(arc_->
 Point* SingleArc::lastPoint() const { return arc_ ? dynamic_cast<Point*>(arc_->lastPoint()) : nullptr; }
 
 void SingleArc::setFirstPoint(Point* point) {
-    if (!point && Project::isReading())
+    if (!point && ReadingState::isReading())
         return; // a file without this end: nothing to set
     if (!point)
         throw Exception(" NULL Input Point");
     if (Point* old = firstPoint(); old && old != lastPoint() && old != storedMiddle())
         old->observers()->remove(this);
     arc_->setFirstPoint(static_cast<geometry::Point*>(point));
-    if (!Project::isReading())
+    if (!ReadingState::isReading())
         addObserver();
 }
 
 void SingleArc::setLastPoint(Point* point) {
-    if (!point && Project::isReading())
+    if (!point && ReadingState::isReading())
         return;
     if (!point)
         throw Exception(" NULL Input Point");
     if (Point* old = lastPoint(); old && old != firstPoint() && old != storedMiddle())
         old->observers()->remove(this);
     arc_->setSecondPoint(static_cast<geometry::Point*>(point));
-    if (!Project::isReading())
+    if (!ReadingState::isReading())
         addObserver();
 }
 
@@ -271,7 +271,7 @@ void SingleArc::setMiddlePoint(Point* point) {
     if (Point* old = storedMiddle(); old && old != firstPoint() && old != lastPoint())
         old->observers()->remove(this);
     arc_->setMidPoint(point);
-    if (!Project::isReading())
+    if (!ReadingState::isReading())
         addObserver();
 }
 
@@ -424,7 +424,7 @@ double SingleArc::angle() const { return arc_->angle(); }
 
 void SingleArc::setAngle(const double& angle) {
     arc_->setAngle(angle);
-    if (!Project::isReading())
+    if (!ReadingState::isReading())
         update();
 }
 

@@ -1,9 +1,9 @@
 #include "kfx/shapes/StraightLine.h"
 
 #include "geometry/StraightLine.h"
-#include "kfx/app/Project.h"
 #include "kfx/core/Compare.h"
 #include "kfx/core/Diagnostic.h"
+#include "kfx/object/ReadingState.h"
 #include "kfx/object/XmlAttrib.h"
 #include "kfx/shapes/Facet.h"
 
@@ -28,7 +28,7 @@ KFX_DEFINE_OBJECT(StraightLine, Line)
 void StraightLine::describeAttributes(AttributeSet&) {}
 
 StraightLine::StraightLine() {
-    if (Project::isReading())
+    if (ReadingState::isReading())
         return;
     auto* a = new Point(0.0, 0.0, 0.0);
     auto* b = new Point(0.0, 0.0, 0.0);
@@ -112,7 +112,7 @@ void StraightLine::setFirstPoint(Point* point) {
     if (first_ || !point)
         return;
     geometry::Line::setFirstPoint(static_cast<geometry::Point*>(point));
-    if (!Project::isReading())
+    if (!ReadingState::isReading())
         observe(point);
 }
 
@@ -120,7 +120,7 @@ void StraightLine::setLastPoint(Point* point) {
     if (second_ || !point)
         return;
     geometry::Line::setSecondPoint(static_cast<geometry::Point*>(point));
-    if (!Project::isReading())
+    if (!ReadingState::isReading())
         observe(point);
 }
 

@@ -4,6 +4,7 @@
 #include "kfx/app/Project.h"
 #include "kfx/part/Part.h"
 #include "kfx/shapes/Point.h"
+#include "kfx/shapes/SelectionBox.h"
 
 #include <gtest/gtest.h>
 
@@ -236,7 +237,7 @@ TEST_F(SelectionTest, ReselectDropsTheWholeEntriesOfTheClass) {
 
 TEST_F(SelectionTest, TheBoxHoldsTheSelectedShapesWithPointsWidened) {
     kfx::BoundingBox box(1, 1, 1, 1, 1, 1);
-    selection().boundingBox(box);
+    kfx::selectionBoundingBox(selection(), box);
     EXPECT_TRUE(box.isEmpty());
 
     // The model's box is 3 by 4: the diagonal is 5, and a point widens by 2.0 × 5 on every side.
@@ -245,7 +246,7 @@ TEST_F(SelectionTest, TheBoxHoldsTheSelectedShapesWithPointsWidened) {
     kfx::Point q(geometry::Point(20, -1, 0));
     ASSERT_EQ(p.select(), 0);
     ASSERT_EQ(q.select(), 0);
-    selection().boundingBox(box);
+    kfx::selectionBoundingBox(selection(), box);
     EXPECT_DOUBLE_EQ(box.minX(), -9.0);
     EXPECT_DOUBLE_EQ(box.maxX(), 30.0);
     EXPECT_DOUBLE_EQ(box.minY(), -11.0);

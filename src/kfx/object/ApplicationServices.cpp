@@ -1,0 +1,7 @@
+#include "kfx/object/ApplicationServices.h"
+
+namespace kfx {
+
+ApplicationServices::~ApplicationServices() { releaseCurrent(); }
+
+} // namespace kfx

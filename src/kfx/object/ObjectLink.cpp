@@ -1,0 +1,14 @@
+#include "kfx/object/ObjectLink.h"
+
+#include "kfx/object/List.h"
+
+namespace kfx {
+
+QString objectLink(const Object& object, const QString& text) {
+    return QStringLiteral("<a href=\"%1%2\">%3</a>")
+        .arg(objectLinkScheme())
+        .arg(List::instance().key(&object))
+        .arg(text.toHtmlEscaped());
+}
+
+} // namespace kfx

@@ -1,0 +1,4 @@
+#include "low/Low.h"
+#include "high/High.h"
+
+int low() { return 1; }
