@@ -263,6 +263,13 @@ void BaseViewer::buildOverlays() {
 
     backgroundSeparator_ = new SoSeparator;
     rootSeparator_->addChild(backgroundSeparator_);
+    // What is drawn here lies in screen units, ahead of the model's camera. A pick reaches it
+    // along a ray computed only at that camera (never computed on the first pick, the last
+    // pick's ray afterwards): a click pressed on a snap marker or the corner dot and released on
+    // a solid selected nothing. Only the camera's branch is pickable.
+    auto* screenMarks = new SoPickStyle;
+    screenMarks->style.setValue(SoPickStyle::UNPICKABLE);
+    rootSeparator_->addChild(screenMarks);
 
     auto* title = new SoSeparator;
     auto* black = new SoBaseColor;
@@ -331,6 +338,9 @@ void BaseViewer::buildOverlays() {
     dot->addChild(new SoPointSet);
     rootSeparator_->addChild(dot);
     rootSeparator_->addChild(guideRoot_);
+    auto* pickable = new SoPickStyle;
+    pickable->style.setValue(SoPickStyle::SHAPE);
+    cameraBranch_->addChild(pickable);
     cameraBranch_->addChild(new SoOrthographicCamera);
     cameraBranch_->addChild(selectionNode_);
     cameraBranch_->addChild(overlayScene_);

@@ -22,6 +22,7 @@
 #include <Inventor/nodes/SoImage.h>
 #include <Inventor/nodes/SoOrthographicCamera.h>
 #include <Inventor/nodes/SoPerspectiveCamera.h>
+#include <Inventor/nodes/SoPickStyle.h>
 #include <Inventor/nodes/SoSeparator.h>
 #include <Inventor/nodes/SoSwitch.h>
 #include <Inventor/nodes/SoText2.h>
@@ -519,6 +520,10 @@ void Viewer::setBackgroundImage(const QString& fileName) {
     background->removeAllChildren();
     if (!QFile::exists(fileName))
         return;
+    // Drawn ahead of the camera, in screen units: never picked.
+    auto* unpickable = new SoPickStyle;
+    unpickable->style.setValue(SoPickStyle::UNPICKABLE);
+    background->addChild(unpickable);
     auto* image = new SoImage;
     image->filename.setValue(QFile::encodeName(fileName).constData());
     image->vertAlignment.setValue(SoImage::HALF);

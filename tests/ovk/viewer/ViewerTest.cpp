@@ -28,6 +28,8 @@
 #include <Inventor/SbViewVolume.h>
 #include <Inventor/SoDB.h>
 #include <Inventor/SoInput.h>
+#include <Inventor/SoPickedPoint.h>
+#include <Inventor/actions/SoRayPickAction.h>
 #include <Inventor/actions/SoSearchAction.h>
 #include <Inventor/nodes/SoCamera.h>
 #include <Inventor/nodes/SoSeparator.h>
@@ -451,6 +453,51 @@ TEST_F(ViewerTest, DrawSplitDragDeleteAndUndo) {
         undo.undo();
         facade->showProject(app->project());
         EXPECT_EQ(solids(), expected);
+    }
+}
+
+// The marks drawn over the view without the model's camera (snap markers, the corner dot, the
+// key, the rotation guide, a background picture) lie in screen units, where a pick without a camera
+// meets them along a ray that was never computed for them: in the Release build the first click
+// after opening hit one of them when pressed and the solid when released, and selected nothing.
+// Only what lies under the camera is picked, whatever the ray.
+TEST_F(ViewerTest, AClickIsNeverTakenByTheMarksDrawnOverTheView) {
+    app->setProject(new vireo::Project());
+    show(app->project());
+    kfx::BoundingBox view(-3, -3, 0, 3, 3, 0);
+    facade->zoomSize(&view);
+    designViewer->render();
+    designViewer->setSnapEnabled(false);
+    designViewer->action("Rectangle")->setChecked(true);
+    QTest::mouseClick(gl(), Qt::LeftButton, Qt::NoModifier, at(-2, -2));
+    QTest::mouseClick(gl(), Qt::LeftButton, Qt::NoModifier, at(2, 2));
+    designViewer->setMode(ovk::Select);
+    ASSERT_EQ(solids(), 1);
+    facade->deselectAll();
+
+    // Rays through the model where the marks lie in screen units: the snap markers about the
+    // origin, the corner dot at (1, 1).
+    SoNode* scene = designViewer->getSceneManager()->getSceneGraph();
+    for (const SbVec3f& through : {SbVec3f(0, 0, 0), SbVec3f(1, 1, 0), SbVec3f(-0.9f, -0.7f, 0)}) {
+        SoRayPickAction pick(designViewer->getViewportRegion());
+        pick.setRay(through + SbVec3f(0, 0, 10), SbVec3f(0, 0, -1));
+        pick.setPickAll(TRUE);
+        pick.apply(scene);
+        const SoPickedPointList& picked = pick.getPickedPointList();
+        EXPECT_GT(picked.getLength(), 0) << "the solid lies under the ray";
+        for (int i = 0; i < picked.getLength(); ++i)
+            EXPECT_TRUE(picked[i]->getPath()->containsNode(designViewer->cameraBranch()))
+                << picked[i]->getPath()->getTail()->getTypeId().getName().getString() << " at "
+                << through[0] << ", " << through[1];
+    }
+
+    // As a user meets it: the first click on the solid selects its zone, and so does the next.
+    const kfx::Selection& selection = kfx::Selection::instance();
+    for (int click = 0; click < 2; ++click) {
+        QTest::mouseClick(gl(), Qt::LeftButton, Qt::NoModifier, at(1, 1));
+        EXPECT_EQ(selection.size(), 1) << "click " << click;
+        facade->deselectAll();
+        kfx::Selection::instance().clear();
     }
 }
 
