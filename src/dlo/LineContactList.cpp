@@ -602,9 +602,12 @@ void LineContactList::removeCollinearPoints() {
 }
 
 void LineContactList::deform(double factor, double displayScale) {
+    std::vector<Solid*> moving;
     for (kfx::Polygon* p : polygons())
-        if (p->signedArea() > 0.0)
-            static_cast<Solid*>(p)->setDisplacementFound(false);
+        if (p->signedArea() > 0.0) {
+            moving.push_back(static_cast<Solid*>(p));
+            moving.back()->setDisplacementFound(false);
+        }
     for (int n = 0; n < propagationLimit && hasSolidWithoutDisplacement(); ++n) {
         const int reached =
             pass([this, factor, displayScale](kfx::LineContact& c, Solid& moving, Solid& placed) {
@@ -614,6 +617,10 @@ void LineContactList::deform(double factor, double displayScale) {
         if (reached == 0)
             break;
     }
+    // The solids' points move as plain coordinates (their views are not told point by point):
+    // each view is redrawn once, at its new place.
+    for (Solid* s : moving)
+        s->updateView();
 }
 
 void LineContactList::deformSolid(kfx::LineContact& c, Solid& moving, Solid& placed, double factor,

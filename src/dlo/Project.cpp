@@ -178,6 +178,14 @@ void Project::viewDeformation(const double& scale) {
 }
 
 void Project::reset() {
+    // Blocks drawn displaced go back while their solution still exists: the load arrows they
+    // carried return to the model with them, and nothing is drawn from the cleared solution.
+    if (viewScale_ != 0.0) {
+        ult::LoadCase* lc = currentLoadCase();
+        if (lc && lc->kfx::LoadCase::status() == 2)
+            viewDeformation(0.0);
+        viewScale_ = 0.0;
+    }
     lo::Project::reset();
     // The model is edited undeformed again: the zones a deformed solution hid are shown.
     for (Zone* z : discontinuityZones(*this))

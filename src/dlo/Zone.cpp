@@ -295,6 +295,12 @@ bool Zone::solidsCreated(int index) const {
            solidsCreated_[static_cast<std::size_t>(index)];
 }
 
+void Zone::clearSolution() {
+    lineContactLists_.clear();
+    solidsCreated_.clear();
+    lo::Zone::clearSolution();
+}
+
 void Zone::createSolids() {
     if (!is2D())
         return;

@@ -153,6 +153,9 @@ public:
     /// The list of a load-case index; null when none was made since the last build.
     LineContactList* lineContactList(int loadCaseIndex) const;
     bool solidsCreated(int loadCaseIndex) const;
+    /// The solution goes, and with it every load case's list: its contacts and solids refer to the
+    /// slip-lines and blocks being dropped.
+    void clearSolution() override;
     /// Draws the mechanism of the current load case at the scale.
     virtual void viewDeformation(double scale);
     /// The same at the project's deformation scale.

@@ -417,6 +417,9 @@ protected:
     virtual void finishResetActions() {}
     void createProgressDialog();
     void applyDeformationScale();
+    /// The slider back at 0 without drawing: the project has put its blocks back, and the solution
+    /// they came from may already be gone.
+    void parkMagnificationSlider();
     /// Runs a command step, reporting an exception and handing any other failure to the crash
     /// handler with the function's name.
     void guarded(const char* function, int line, const std::function<void()>& step);

@@ -21,6 +21,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QProgressBar>
+#include <QSignalBlocker>
 #include <QTimer>
 
 namespace ovk {
@@ -159,6 +160,14 @@ void Form::applyDeformationScale() {
     lastMagnification = value;
     refresh();
     kfx::Object::endDeferredUpdate();
+}
+
+void Form::parkMagnificationSlider() {
+    if (!magnificationSlider_)
+        return;
+    const QSignalBlocker quiet(magnificationSlider_);
+    magnificationSlider_->setValue(0);
+    lastMagnification = 0;
 }
 
 void Form::scaleSlider(int position) {

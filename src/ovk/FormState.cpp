@@ -68,8 +68,8 @@ void Form::enableSolveActions(bool b) {
 void Form::enableSolutionActions(bool b) {
     if (unlockAction)
         unlockAction->setEnabled(b);
-    if (!b && magnificationSlider_)
-        magnificationSlider_->setValue(0);
+    if (!b)
+        parkMagnificationSlider();
     if (magnificationSlider_)
         magnificationSlider_->setEnabled(b);
     for (QAction* action : {playAnimationAction, animationAction, lpVariablesAction})
@@ -112,10 +112,9 @@ void Form::setUnlockedState() {
     if (scenarioTabs_ && !(ScenarioTabs::mode() & 1))
         scenarioTabs_->hideTabs();
     enableSolveActions(true);
-    if (magnificationSlider_) {
-        magnificationSlider_->setValue(0);
+    parkMagnificationSlider();
+    if (magnificationSlider_)
         magnificationSlider_->setEnabled(false);
-    }
     for (QAction* action : {playAnimationAction, animationAction, lpVariablesAction})
         if (action)
             action->setEnabled(false);

@@ -1,0 +1,365 @@
+// Solving in the program's window and what follows it, driven as a user drives it: the
+// displacement slider and Play Animation, unlocking after them by the padlock, by Save As and by
+// New, Stop and Esc during a solve, and the animation export.
+
+#include "productgui/WindowFixture.h"
+
+#include "dlo/Solid.h"
+#include "eng/Zone.h"
+#include "kfx/shapes/Point.h"
+#include "kfx/shapes/ShapeView.h"
+#include "lo/Project.h"
+#include "ovk/FormViewer.h"
+#include "ovk/NLSlider.h"
+#include "product/Project.h"
+#include "product/WizardData.h"
+#include "product/gui/ProjectSelectorDialog.h"
+#include "product/gui/Wizard.h"
+#include "product/gui/WizardAnalysisTab.h"
+#include "so/Polygon.h"
+#include "ult/LoadCase.h"
+
+#include <Inventor/nodes/SoVertexProperty.h>
+#include <QAbstractButton>
+#include <QAction>
+#include <QComboBox>
+#include <QFile>
+#include <QFileDialog>
+#include <QListWidget>
+#include <QMainWindow>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QToolBar>
+
+#include <cmath>
+#include <functional>
+
+namespace {
+
+using productguitest::example;
+
+/// Answers each modal window as it shows: with the handler when it takes it, else a message box
+/// by its Yes or OK button and any other dialog by rejecting it. Keeps the message texts.
+class Answerer {
+public:
+    Answerer() {
+        QObject::connect(&timer_, &QTimer::timeout, [this] { answer(); });
+        timer_.start(30);
+    }
+    std::function<bool(QWidget*)> handler;
+    QStringList texts;
+
+private:
+    void answer() {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal || !modal->isVisible() || busy_)
+            return;
+        busy_ = true;
+        auto* box = qobject_cast<QMessageBox*>(modal);
+        if (box)
+            texts << box->text();
+        if (!handler || !handler(modal)) {
+            if (box) {
+                QAbstractButton* button = box->button(QMessageBox::Yes);
+                if (!button)
+                    button = box->button(QMessageBox::Ok);
+                if (button)
+                    button->click();
+                else
+                    box->accept();
+            } else if (auto* dialog = qobject_cast<QDialog*>(modal)) {
+                // The diagnostics before a solve go on with it; a file dialog is cancelled.
+                if (qobject_cast<QFileDialog*>(modal))
+                    dialog->reject();
+                else
+                    dialog->accept();
+            }
+        }
+        busy_ = false;
+    }
+    QTimer timer_;
+    bool busy_ = false;
+};
+
+class SolveWindow : public productguitest::Window {
+protected:
+    /// The example, copied into a folder of the test so that a save cannot touch the shipped
+    /// file, opened in the window at the target number of nodes.
+    void open(const char* file, unsigned refinement) {
+        ASSERT_TRUE(folder.isValid());
+        const QString copy = folder.filePath(QString::fromLatin1(file));
+        ASSERT_TRUE(QFile::copy(example(file), copy));
+        start({copy});
+        window()->resize(1100, 800);
+        window()->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window()));
+        form->viewer()->zoomAll();
+        QCoreApplication::processEvents();
+        auto* p = dynamic_cast<lo::Project*>(form->project());
+        ASSERT_NE(p, nullptr);
+        p->setRefinement(refinement);
+        form->modified(false);
+    }
+    ult::Project* project() const { return dynamic_cast<ult::Project*>(form->project()); }
+    ovk::NLSlider* slider() const { return form->magnificationSlider(); }
+    /// The tool button that shows the action, as the user clicks it.
+    QWidget* buttonOf(QAction* action) const {
+        for (QToolBar* bar : window()->findChildren<QToolBar*>())
+            if (QWidget* button = bar->widgetForAction(action); button && button->isVisible())
+                return button;
+        return nullptr;
+    }
+    void click(QAction* action) {
+        QWidget* button = buttonOf(action);
+        ASSERT_NE(button, nullptr) << action->text().toStdString();
+        ASSERT_TRUE(button->isEnabled()) << action->text().toStdString();
+        QTest::mouseClick(button, Qt::LeftButton);
+    }
+    /// F5 in the main window, as the user starts a solve; returns when it has ended.
+    void solveByKey() {
+        window()->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window()));
+        QTest::keyClick(window(), Qt::Key_F5);
+        QTest::qWait(100);
+    }
+
+    /// The moving blocks of the current scenario.
+    std::vector<dlo::Solid*> blocks() const {
+        std::vector<dlo::Solid*> out;
+        ult::LoadCase* lc = project() ? project()->currentLoadCase() : nullptr;
+        if (!lc || !lc->solids())
+            return out;
+        for (kfx::Shape* s : lc->solids()->elements())
+            if (auto* solid = dynamic_cast<dlo::Solid*>(s); solid && !solid->isFixed())
+                out.push_back(solid);
+        return out;
+    }
+    /// The corners of a block as its view draws them (m).
+    static std::vector<geometry::Point> drawn(dlo::Solid* s) {
+        std::vector<geometry::Point> out;
+        auto* view = dynamic_cast<so::Polygon*>(s->currentView());
+        if (!view || !view->vertexProperty())
+            return out;
+        const SoMFVec3f& v = view->vertexProperty()->vertex;
+        for (int i = 0; i < std::min(v.getNum(), s->numPoints()); ++i)
+            out.emplace_back(v[i][0], v[i][1], 0.0);
+        return out;
+    }
+    static std::vector<geometry::Point> corners(dlo::Solid* s) {
+        std::vector<geometry::Point> out;
+        for (int i = 0; i < s->numPoints(); ++i)
+            out.emplace_back(s->point(i)->x(), s->point(i)->y(), 0.0);
+        return out;
+    }
+    /// Every block's drawn corners, in block order.
+    std::vector<std::vector<geometry::Point>> drawnBlocks() const {
+        std::vector<std::vector<geometry::Point>> out;
+        for (dlo::Solid* s : blocks())
+            out.push_back(drawn(s));
+        return out;
+    }
+    /// The positions of the load arrows of the model's boundaries and solids.
+    std::vector<geometry::Point> arrows() const {
+        std::vector<geometry::Point> out;
+        for (kfx::Part* part : form->project()->parts.elements())
+            if (auto* zone = dynamic_cast<eng::Zone*>(part))
+                for (kfx::Shape* shape : zone->shapes())
+                    for (const kfx::MarkerView* marker : shape->internalMarkers())
+                        out.push_back(marker->translation());
+        return out;
+    }
+
+    /// Solves and plays the animation by their buttons: the slider is left away from 0.
+    void solveAndPlay() {
+        click(form->solveAction);
+        QTest::qWait(100);
+        ASSERT_TRUE(project()->isLocked()) << answerer.texts.join('\n').toStdString();
+        ASSERT_FALSE(blocks().empty());
+        click(form->playAnimationAction);
+        QTest::qWait(100);
+        ASSERT_EQ(slider()->value(), slider()->maximum());
+    }
+    /// After an unlock: the project is editable, the slider is at 0 and off, and every load arrow
+    /// stands where it stood before the solve.
+    void expectUnlockedAsBefore(const std::vector<geometry::Point>& arrowsBefore) {
+        EXPECT_FALSE(project()->isLocked());
+        EXPECT_FALSE(form->isSolved());
+        EXPECT_EQ(slider()->value(), 0);
+        EXPECT_FALSE(slider()->isEnabled());
+        const std::vector<geometry::Point> after = arrows();
+        ASSERT_EQ(after.size(), arrowsBefore.size());
+        for (std::size_t i = 0; i < after.size(); ++i)
+            EXPECT_LT(after[i].distance(arrowsBefore[i]), 1e-9) << "arrow " << i;
+    }
+
+    QTemporaryDir folder;
+    Answerer answerer;
+};
+
+double largestShift(const std::vector<std::vector<geometry::Point>>& a,
+                    const std::vector<std::vector<geometry::Point>>& b) {
+    double largest = 0.0;
+    for (std::size_t i = 0; i < std::min(a.size(), b.size()); ++i)
+        for (std::size_t k = 0; k < std::min(a[i].size(), b[i].size()); ++k)
+            largest = std::max(largest, a[i][k].distance(b[i][k]));
+    return largest;
+}
+
+TEST_F(SolveWindow, TheSliderDrawsTheBlocksAtTheDisplacementItShows) {
+    open("simpleGravityWall.vireo", 150);
+    solveByKey();
+    ASSERT_TRUE(project()->isLocked());
+    ASSERT_TRUE(slider()->isEnabled());
+    EXPECT_EQ(slider()->value(), 0) << "a solve ends undisplaced";
+    const std::vector<dlo::Solid*> moving = blocks();
+    ASSERT_GE(moving.size(), 2u);
+    const auto atRest = drawnBlocks();
+    for (std::size_t i = 0; i < moving.size(); ++i)
+        EXPECT_EQ(atRest[i].size(), static_cast<std::size_t>(moving[i]->numPoints())) << "block " << i;
+
+    // The user's keys on the slider: End, then Home, then five steps to the right.
+    const auto press = [this](Qt::Key key, int times = 1) {
+        slider()->setFocus();
+        for (int i = 0; i < times; ++i)
+            QTest::keyClick(slider(), key);
+        QTest::qWait(50);
+    };
+    press(Qt::Key_End);
+    ASSERT_EQ(slider()->value(), 10);
+    const auto atEnd = drawnBlocks();
+    // At the end of the slider the largest corner displacement is 3 % of the model's diagonal.
+    project()->updateBoundingBox();
+    const kfx::BoundingBox& box = project()->boundingBox();
+    const double diagonal = std::hypot(box.width(), box.height());
+    const double endShift = largestShift(atRest, atEnd);
+    EXPECT_GT(endShift, 0.02 * diagonal) << "the blocks are drawn displaced";
+    EXPECT_LT(endShift, 0.06 * diagonal);
+    // What is drawn is where the model put each block.
+    for (std::size_t i = 0; i < moving.size(); ++i)
+        EXPECT_LT(largestShift({drawn(moving[i])}, {corners(moving[i])}), 1e-6) << "block " << i;
+
+    press(Qt::Key_Home);
+    EXPECT_EQ(slider()->value(), 0);
+    EXPECT_LT(largestShift(atRest, drawnBlocks()), 1e-9) << "back at 0 the blocks are undisplaced";
+
+    press(Qt::Key_Right, 5);
+    ASSERT_EQ(slider()->value(), 5);
+    // Midway the magnification is 25 %: every block moved a quarter of its full way (the
+    // rotations are small, so the corners follow to a few per cent).
+    const auto midway = drawnBlocks();
+    for (std::size_t i = 0; i < moving.size(); ++i)
+        for (std::size_t k = 0; k < atRest[i].size(); ++k) {
+            const geometry::Point& a = atRest[i][k];
+            const double fullX = atEnd[i][k].x() - a.x(), fullY = atEnd[i][k].y() - a.y();
+            EXPECT_NEAR(midway[i][k].x() - a.x(), 0.25 * fullX, 0.03 * endShift) << "block " << i;
+            EXPECT_NEAR(midway[i][k].y() - a.y(), 0.25 * fullY, 0.03 * endShift) << "block " << i;
+        }
+
+    // A drag of the handle to the right end (the slider applies it on release).
+    slider()->setValue(0);
+    QTest::qWait(50);
+    const QRect area = slider()->rect();
+    const QPoint from(area.left() + 4, area.center().y()), to(area.right() - 1, area.center().y());
+    QTest::mousePress(slider(), Qt::LeftButton, Qt::NoModifier, from);
+    QMouseEvent move(QEvent::MouseMove, to, slider()->mapToGlobal(to), Qt::NoButton, Qt::LeftButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(slider(), &move);
+    QTest::mouseRelease(slider(), Qt::LeftButton, Qt::NoModifier, to);
+    QTest::qWait(50);
+    EXPECT_EQ(slider()->value(), 10);
+    EXPECT_LT(largestShift(atEnd, drawnBlocks()), 1e-9) << "dragged to the end: drawn as at the end";
+}
+
+// Unlocking cleared the solution and then put the slider back to 0, which drew the blocks from
+// the cleared solution: a crash whenever the slider stood away from 0, as Play leaves it.
+TEST_F(SolveWindow, UnlockingByThePadlockAfterPlayDoesNotCrash) {
+    open("simpleGravityWall.vireo", 150);
+    const std::vector<geometry::Point> before = arrows();
+    ASSERT_FALSE(before.empty());
+    solveAndPlay();
+    ASSERT_NE(arrows(), before) << "the wall's loads move with it";
+    click(form->unlockAction);
+    QTest::qWait(100);
+    expectUnlockedAsBefore(before);
+    // Solved again, the window shows the mechanism again.
+    solveByKey();
+    EXPECT_TRUE(project()->isLocked());
+    EXPECT_FALSE(blocks().empty());
+}
+
+TEST_F(SolveWindow, SaveAsAfterPlayUnlocksWithoutACrash) {
+    open("constructedSlope.vireo", 150);
+    const std::vector<geometry::Point> before = arrows();
+    solveAndPlay();
+    const QString saved = folder.filePath("saved.vireo");
+    answerer.handler = [&](QWidget* modal) {
+        auto* dialog = qobject_cast<QFileDialog*>(modal);
+        if (!dialog)
+            return false;
+        dialog->selectFile(saved);
+        static_cast<QDialog*>(dialog)->accept();
+        return true;
+    };
+    form->saveAsAction->trigger();
+    QTest::qWait(200);
+    EXPECT_TRUE(answerer.texts.join('\n').contains("The project must be unlocked before it can be saved"));
+    expectUnlockedAsBefore(before);
+    EXPECT_TRUE(QFile::exists(saved));
+}
+
+TEST_F(SolveWindow, NewAfterPlaySavesAWizardsProjectUnlockingItWithoutACrash) {
+    start();
+    window()->resize(1100, 800);
+    window()->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window()));
+    // The kinds of project and the wizard are the user's own choices: the test makes them.
+    const auto mine = [](QWidget* modal) {
+        return qobject_cast<vireo::ProjectSelectorDialog*>(modal) || qobject_cast<vireo::Wizard*>(modal);
+    };
+    answerer.handler = mine;
+    click(form->newAction);
+    QTest::qWait(100);
+    vireo::ProjectSelectorDialog* selector = form->projectSelector();
+    ASSERT_TRUE(selector && selector->isVisible());
+    selector->listWidget()->setCurrentRow(
+        vireo::ProjectSelectorDialog::rowOfWizardKind(vireo::SimpleFooting));
+    QTest::mouseClick(selector->okPushButton(), Qt::LeftButton);
+    auto* wizard = qobject_cast<vireo::Wizard*>(form->wizardOfKind(vireo::SimpleFooting));
+    ASSERT_NE(wizard, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(wizard));
+    for (int step = 0; step < 40 && wizard->currentPage() != vireo::Wizard::AnalysisPage; ++step)
+        QTest::mouseClick(wizard->buttonNext, Qt::LeftButton);
+    wizard->analysisTab()->nodesCombo->setCurrentIndex(0);
+    QTest::mouseClick(wizard->buttonFinish, Qt::LeftButton);
+    ASSERT_TRUE(wizard->built());
+    solveAndPlay();
+
+    // New: Yes to save; the project has no file yet, so OK to unlock and a name in the file
+    // dialog; the kinds of project that follow are closed.
+    const QString saved = folder.filePath("footing.vireo");
+    answerer.handler = [&](QWidget* modal) {
+        if (auto* dialog = qobject_cast<QFileDialog*>(modal)) {
+            dialog->selectFile(saved);
+            static_cast<QDialog*>(dialog)->accept();
+            return true;
+        }
+        return mine(modal);
+    };
+    click(form->newAction);
+    QTest::qWait(300);
+    const QString texts = answerer.texts.join('\n');
+    EXPECT_TRUE(texts.contains("Do you want to save the current file?")) << texts.toStdString();
+    EXPECT_TRUE(texts.contains("The project must be unlocked before it can be saved")) << texts.toStdString();
+    EXPECT_TRUE(QFile::exists(saved)) << "the unlocked project was saved";
+    ASSERT_NE(project(), nullptr);
+    EXPECT_FALSE(project()->isLocked());
+    EXPECT_EQ(slider()->value(), 0);
+    EXPECT_FALSE(slider()->isEnabled());
+    if (form->projectSelector())
+        form->projectSelector()->reject();
+}
+
+} // namespace
