@@ -144,7 +144,9 @@ void LoadCase::deactivate() {
             setSavedView(camera->saveView());
             setView3D(camera->is3D());
         }
-    kfx::Object::deactivate();
+    // Only the view goes: a load case that is not current is still part of the project, and an
+    // inactive object is left out of the project file and of the undo snapshots.
+    hideView();
 }
 
 void LoadCase::reset() {
