@@ -2,11 +2,14 @@
 // file keeps: each case is saved, opened again and compared.
 
 #include "SavedModel.h"
+#include "eng/PartialSafetyFactors.h"
 #include "in2d/DesignFactors.h"
 #include "in2d/Scenario.h"
 #include "product/Project.h"
 #include "product/Registration.h"
 
+#include <QFile>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace {
@@ -70,6 +73,83 @@ TEST(ScenarioFile, EveryScenarioIsSavedAfterASolveEndsOnAnotherOne) {
     ASSERT_EQ(again.size(), 2u);
     for (std::size_t i = 0; i < again.size(); ++i)
         EXPECT_NEAR(again[i].factor, solved[i].factor, 1e-6 * solved[i].factor) << "scenario " << i + 1;
+}
+
+const QStringList menuEntries{"<New...>",    "<Delete...>", "{Export...}",
+                              "{Import...}", "{Manage...}", "<None>"};
+
+/// The names of the project's partial safety factor sets and of its design-factor sets.
+QStringList setNames(in2d::Project& project) {
+    QStringList names;
+    for (eng::PartialSafetyFactors* set : project.partialSafetyFactors().elements())
+        names << set->factorSetName();
+    for (int n = 1; n <= project.designFactorsCount(); ++n)
+        names << project.designFactors(static_cast<unsigned>(n))->name();
+    return names;
+}
+
+/// The project file's text as written (uncompressed).
+QString savedText(in2d::Project& project) {
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("text.vireo"));
+    if (!project.save(file, false))
+        return QString();
+    QFile read(file);
+    if (!read.open(QIODevice::ReadOnly))
+        return QString();
+    return QString::fromUtf8(read.readAll());
+}
+
+QStringList entriesIn(const QString& text) {
+    QStringList found;
+    for (const QString& entry : menuEntries)
+        if (text.contains(QStringLiteral("\"%1\"").arg(entry.toHtmlEscaped().replace("&gt;", ">"))))
+            found << entry;
+    return found;
+}
+
+// The scenario manager's selector commands and its "<None>" were written into the project file
+// as partial-factor sets; a file written so drops them when read, and each scenario keeps the set
+// it named.
+TEST(ScenarioFile, MenuEntriesAreNeitherWrittenNorKeptAsFactorSets) {
+    vireo::registerProductClasses();
+    planemodel::Session session(new vireo::Project());
+    planemodel::buildFooting(*session.project, planemodel::Footing{});
+    EXPECT_EQ(entriesIn(savedText(*session.project)), QStringList()) << "a new project";
+
+    // The form earlier versions wrote: the five commands after "Unity", then the user's own set,
+    // which the scenario names by its position; "<None>" first among the design-factor sets.
+    in2d::Project& older = *session.project;
+    for (const QString& command : menuEntries.mid(0, 5)) {
+        auto* entry = new eng::PartialSafetyFactors(command, -1.0, -1.0, -1.0);
+        entry->setReadOnly(true);
+        older.addPartialSafetyFactors(entry);
+    }
+    older.addPartialSafetyFactors(new eng::PartialSafetyFactors("Mine", 1.1, 1.2, 1.3));
+    auto* scenario = dynamic_cast<in2d::Scenario*>(older.loadCase(1));
+    ASSERT_TRUE(scenario);
+    scenario->setPsfIndex(older.partialSafetyFactors().count() - 1);
+    eng::DesignFactors* used = scenario->designFactors();
+    older.setDesignFactorsCount(2);
+    older.designFactors(2)->setName(used->name());
+    used->setName("<None>");
+    used->setUnfavourableVariable(-1.0);
+    scenario->setDesignFactors(older.designFactors(2));
+    ASSERT_EQ(entriesIn(savedText(older)), menuEntries) << "the form of an earlier version";
+
+    ASSERT_TRUE(planemodel::saveAndReopen(session));
+    in2d::Project& read = *session.project;
+    const QStringList names = setNames(read);
+    for (const QString& entry : menuEntries)
+        EXPECT_FALSE(names.contains(entry))
+            << entry.toStdString() << " in " << names.join(", ").toStdString();
+    auto* again = dynamic_cast<in2d::Scenario*>(read.loadCase(1));
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->partialSafetyFactors()->factorSetName(), "Mine");
+    ASSERT_TRUE(again->designFactors());
+    EXPECT_EQ(again->designFactors()->unfavourableVariable(), 1.0);
+    EXPECT_EQ(read.designFactorsCount(), 1);
+    EXPECT_EQ(entriesIn(savedText(read)), QStringList()) << "saved again";
 }
 
 } // namespace
