@@ -49,6 +49,9 @@ P2 withLength(const P2& v, double d) {
     const P2 u = unit(v);
     return {u.x * d, u.y * d, u.z * d};
 }
+/// The force a free load (point, line or pressure load) draws, in the plane of the model. Such a
+/// load holds its downward value as its Z force; down in the plane model is -y.
+P2 planeForce(const kfx::BaseLoad& load) { return {load.FX(), load.FY() + load.FZ(), 0.0}; }
 double wrap(double a) {
     while (a <= -M_PI)
         a += 2 * M_PI;
@@ -237,7 +240,9 @@ void ArrowFacet::update() {
     const auto* load = dynamic_cast<const kfx::BaseLoad*>(object_);
     if (!load)
         return;
-    P2 N{load->FX(), load->FY(), -load->FZ()};
+    // The arrows stand against the force: their tips touch the outline.
+    const P2 F = planeForce(*load);
+    P2 N{-F.x, -F.y, -F.z};
     if (!(len(N) > 0.0)) {
         // No direction: nothing to draw.
         arrowCoordinates_->point.setNum(0);
@@ -271,6 +276,9 @@ void ArrowFacet::update() {
     const int n = static_cast<int>(outline.size());
     if (n == 0)
         return;
+    // A view made while its project was still being read measured a model of no size.
+    if (!(arrowSpacing_ > 0.0))
+        arrowSpacing_ = 0.1 * kfx::Shape::characteristicLength();
     std::vector<SbVec3f> vertices(static_cast<std::size_t>(2 * n));
     for (int k = 0; k < n; ++k) {
         const geometry::Point& q = outline[static_cast<std::size_t>(orientation ? k : n - 1 - k)];
@@ -455,8 +463,8 @@ void ArrowPoint::update() {
     lastArrowLength() = h + c;
     const kfx::Point* P = load ? load->point() : nullptr;
     const double px = P ? P->x() : 0.0, py = P ? P->y() : 0.0, pz = P ? P->z() : 0.0;
-    double fx = 0, fy = 0, fz = 0, ux = 0, uy = 0, uz = 0;
-    drawnForce(*base, fx, fy, fz);
+    const P2 F = planeForce(*base);
+    double fx = F.x, fy = F.y, fz = F.z, ux = 0, uy = 0, uz = 0;
     turnOnto(rotations_, fx, fy, fz, ux, uy, uz);
     const auto at = [&](SoTranslation* t, double back) {
         t->translation.setValue(static_cast<float>(px - back * ux), static_cast<float>(py - back * uy),

@@ -179,9 +179,10 @@ int LoadCase::status() {
 QString LoadCase::designFactorsName() const { return factors_ ? factors_->name() : QString(); }
 
 void LoadCase::showLoads() {
+    // A load read from a file has no view yet: showing it makes one.
     for (eng::Load* l : loads_->elements())
         if (l)
-            l->showView();
+            l->setShown(true);
 }
 
 void LoadCase::removeZoneLoads(eng::Zone* zone) {
