@@ -285,18 +285,40 @@ void ArrowFacet::update() {
         vertices[static_cast<std::size_t>(k)] = vec(q);
         vertices[static_cast<std::size_t>(n + k)] = vec(plus(q, l, N));
     }
+    // The band and the arrows stand on the sides the force presses on from outside: the top of a
+    // loaded solid, the upper side of a line load's segment (all sides when none does).
+    const auto corner = [&](int i) { return outline[static_cast<std::size_t>((i % n + n) % n)]; };
+    const bool outlineAnticlockwise = anticlockwise(outline);
+    std::vector<bool> pressed(static_cast<std::size_t>(n), false);
+    bool anyPressed = false;
+    for (int i = 0; i < n; ++i) {
+        const P2 e = sub(corner(i + 1), corner(i));
+        const P2 outward = outlineAnticlockwise ? P2{e.y, -e.x, 0.0} : P2{-e.y, e.x, 0.0};
+        const bool p = outward.x * F.x + outward.y * F.y < -1e-9 * len(e) * len(F);
+        pressed[static_cast<std::size_t>(i)] = p;
+        anyPressed = anyPressed || p;
+    }
+    if (!anyPressed)
+        pressed.assign(pressed.size(), true);
+    const auto vertexOf = [&](int i) {
+        i = (i % n + n) % n;
+        return orientation ? i : n - 1 - i;
+    };
     std::vector<int32_t> band;
     const auto seg = [&band](int i, int j) { band.insert(band.end(), {i, j, -1}); };
-    for (int k = 0; k + 1 < n; ++k)
-        seg(k, k + 1);
-    seg(2 * n - 1, n);
-    for (int k = 0; k + 1 < n; ++k)
-        seg(n + k, n + k + 1);
-    seg(n - 1, 0);
-    for (int k = 0; k < n; ++k)
-        seg(k, n + k);
+    for (int i = 0; i < n; ++i) {
+        if (!pressed[static_cast<std::size_t>(i)])
+            continue;
+        const int p = vertexOf(i), q = vertexOf(i + 1);
+        seg(p, q);
+        seg(n + p, n + q);
+        seg(p, n + p);
+        seg(q, n + q);
+    }
     std::vector<int32_t> shafts, heads;
     for (int i = 0; i < n; ++i) {
+        if (!pressed[static_cast<std::size_t>(i)])
+            continue;
         const geometry::Point& from = outline[static_cast<std::size_t>(i)];
         const geometry::Point& to = outline[static_cast<std::size_t>((i + 1) % n)];
         const P2 e = withLength(sub(from, to), r);
