@@ -91,17 +91,11 @@ void PartialSafetyFactors::applyOverrides() {
 }
 
 void PartialSafetyFactors::addBuiltInSets(BaseContainer<PartialSafetyFactors>& sets) {
-    std::vector<PartialSafetyFactors*> made{
-        new PartialSafetyFactors(QString::fromLatin1(unityName), 1.0, 1.0, 1.0)};
-    for (const char* command :
-         {newEntryText, deleteEntryText, exportEntryText, importEntryText, manageEntryText})
-        made.push_back(new PartialSafetyFactors(QString::fromLatin1(command), -1.0, -1.0, -1.0));
-    // Added as any set is, so that the container's owner owns them as it does the sets read from
-    // a file: a new project is saved in the form it is read back in.
-    for (PartialSafetyFactors* set : made) {
-        set->setReadOnly(true);
-        sets.add(set);
-    }
+    auto* unity = new PartialSafetyFactors(QString::fromLatin1(unityName), 1.0, 1.0, 1.0);
+    unity->setReadOnly(true);
+    // Added as any set is, so that the container's owner owns it as it does the sets read from a
+    // file: a new project is saved in the form it is read back in.
+    sets.add(unity);
     builtInCount = static_cast<int>(sets.count());
 }
 
@@ -115,6 +109,33 @@ void PartialSafetyFactors::removeBuiltInSets(BaseContainer<PartialSafetyFactors>
     // Nothing refers to the dropped entries any more.
     for (std::size_t i = 0; i < dropped; ++i)
         delete all[i];
+}
+
+bool PartialSafetyFactors::isCommandText(const QString& name) {
+    for (const char* command :
+         {newEntryText, deleteEntryText, exportEntryText, importEntryText, manageEntryText})
+        if (name == QLatin1String(command))
+            return true;
+    return false;
+}
+
+std::vector<int> PartialSafetyFactors::dropCommandEntries(BaseContainer<PartialSafetyFactors>& sets) {
+    const std::vector<PartialSafetyFactors*> all = sets.elements();
+    std::vector<int> positions;
+    std::vector<PartialSafetyFactors*> dropped;
+    sets.clear();
+    for (PartialSafetyFactors* set : all) {
+        if (set && isCommandText(set->factorSetName())) {
+            positions.push_back(-1);
+            dropped.push_back(set);
+            continue;
+        }
+        positions.push_back(static_cast<int>(sets.count()));
+        sets.BaseContainer<PartialSafetyFactors>::add(set);
+    }
+    for (PartialSafetyFactors* set : dropped)
+        delete set;
+    return positions;
 }
 
 } // namespace eng

@@ -6,6 +6,7 @@
 
 #include <QString>
 #include <map>
+#include <vector>
 
 namespace eng {
 
@@ -36,10 +37,18 @@ public:
     /// The number of entries the last addBuiltInSets left in its container.
     static int builtInCount;
 
-    /// Appends the read-only "Unity" set and the five command entries (factors -1.0).
+    /// Appends the read-only "Unity" set. The selector's command texts are menu entries, never
+    /// sets: they are not made into sets, so no project file holds them.
     static void addBuiltInSets(BaseContainer<PartialSafetyFactors>& sets);
     /// Drops the first builtInCount entries (deleting them), keeping the rest in order.
     static void removeBuiltInSets(BaseContainer<PartialSafetyFactors>& sets);
+    /// True for a selector command text ("<New...>", "<Delete...>", "{Export...}", "{Import...}",
+    /// "{Manage...}").
+    static bool isCommandText(const QString& name);
+    /// Deletes the entries named by a selector command, which files of earlier versions hold as
+    /// sets, keeping the rest in order. Answers, for each earlier position, the position after
+    /// the drop, or -1 for a dropped entry.
+    static std::vector<int> dropCommandEntries(BaseContainer<PartialSafetyFactors>& sets);
 
     bool isReadOnly() const { return readOnly_; }
     void setReadOnly(const bool& readOnly) { readOnly_ = readOnly; }

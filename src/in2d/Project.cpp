@@ -1,6 +1,7 @@
 #include "in2d/Project.h"
 
 #include "dlo/Zone.h"
+#include "eng/PartialSafetyFactors.h"
 #include "eng/Solution.h"
 #include "eng/Zone.h"
 #include "in2d/DesignFactors.h"
@@ -532,6 +533,22 @@ void Project::fixUpAfterRead() {
         // A set the scenario names but the project's list lacks joins the list; no null entry.
         if (set && designFactorsNumber(set->name()) < 0 && !designFactorsContainer().contains(set))
             designFactorsContainer().add(set);
+    }
+    dropNoneFactorSet();
+}
+
+void Project::dropNoneFactorSet() {
+    // The scenario manager's "<None>" means no set; earlier versions wrote it among the sets, with
+    // factors of -1. No scenario can use it.
+    for (eng::DesignFactors* set : designFactorsContainer().elements()) {
+        if (!set || set->name() != QLatin1String(eng::PartialSafetyFactors::noneText))
+            continue;
+        const std::vector<ult::LoadCase*> cases = loadCases().elements();
+        if (std::any_of(cases.begin(), cases.end(),
+                        [set](ult::LoadCase* c) { return c && c->designFactors() == set; }))
+            continue;
+        designFactorsContainer().remove(set);
+        delete set;
     }
 }
 

@@ -300,6 +300,7 @@ private:
     void checkElementConnectivity(DiagnosticMessages& messages, const std::set<const eng::Zone*>& lateralZero,
                                   const std::set<const eng::Zone*>& allZero) const;
     void fixUpAfterRead();
+    void dropNoneFactorSet();
     void releaseWaterTable();
     void installWaterSettings() const;
     /// Deletes the default water regimes made with the project while the library still holds

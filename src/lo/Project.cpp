@@ -24,6 +24,7 @@
 #include "ult/Solver.h"
 
 #include <QCoreApplication>
+#include <algorithm>
 #include <limits>
 
 namespace lo {
@@ -508,6 +509,19 @@ bool Project::resetScenarioPartialFactors(int index) {
     return false;
 }
 
+void Project::dropFactorSetCommands() {
+    const std::vector<int> positions = eng::PartialSafetyFactors::dropCommandEntries(partialSafetyFactors());
+    if (std::find(positions.begin(), positions.end(), -1) == positions.end())
+        return;
+    // A scenario keeps the set it named; one that named a command entry takes the first set.
+    for (ult::LoadCase* loadCase : loadCases().elements())
+        if (auto* scenario = dynamic_cast<Scenario*>(loadCase)) {
+            const unsigned index = scenario->psfIndex();
+            if (index < positions.size())
+                scenario->setPsfIndex(std::max(positions[index], 0));
+        }
+}
+
 // ---- solve ----
 
 bool Project::useFilterPass() const {
@@ -571,6 +585,7 @@ void Project::updateAll() {
             static_cast<unsigned int>(eng::PartialSafetyFactors::builtInCount))
             eng::PartialSafetyFactors::removeBuiltInSets(partialSafetyFactors());
     }
+    dropFactorSetCommands();
     // The file's snap and grid values are the session's from now on.
     readFromFile_ = true;
     writeSettings();

@@ -173,6 +173,9 @@ public:
     virtual std::vector<int> scenarioPartialFactorIndices() const;
     /// Every scenario on the set at the index goes back to the first set; answers false.
     virtual bool resetScenarioPartialFactors(int index);
+    /// Drops the selector's command entries that a file of an earlier version held as partial
+    /// safety factor sets; each scenario keeps the set it named.
+    void dropFactorSetCommands();
 
     // ---- solve ----
     /// Whether the adaptive loop ends with a filter pass: a target of at most the threshold and

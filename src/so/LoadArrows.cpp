@@ -49,6 +49,9 @@ P2 withLength(const P2& v, double d) {
     const P2 u = unit(v);
     return {u.x * d, u.y * d, u.z * d};
 }
+/// The force a free load (point, line or pressure load) draws, in the plane of the model. Such a
+/// load holds its downward value as its Z force; down in the plane model is -y.
+P2 planeForce(const kfx::BaseLoad& load) { return {load.FX(), load.FY() + load.FZ(), 0.0}; }
 double wrap(double a) {
     while (a <= -M_PI)
         a += 2 * M_PI;
@@ -237,7 +240,9 @@ void ArrowFacet::update() {
     const auto* load = dynamic_cast<const kfx::BaseLoad*>(object_);
     if (!load)
         return;
-    P2 N{load->FX(), load->FY(), -load->FZ()};
+    // The arrows stand against the force: their tips touch the outline.
+    const P2 F = planeForce(*load);
+    P2 N{-F.x, -F.y, -F.z};
     if (!(len(N) > 0.0)) {
         // No direction: nothing to draw.
         arrowCoordinates_->point.setNum(0);
@@ -271,24 +276,49 @@ void ArrowFacet::update() {
     const int n = static_cast<int>(outline.size());
     if (n == 0)
         return;
+    // A view made while its project was still being read measured a model of no size.
+    if (!(arrowSpacing_ > 0.0))
+        arrowSpacing_ = 0.1 * kfx::Shape::characteristicLength();
     std::vector<SbVec3f> vertices(static_cast<std::size_t>(2 * n));
     for (int k = 0; k < n; ++k) {
         const geometry::Point& q = outline[static_cast<std::size_t>(orientation ? k : n - 1 - k)];
         vertices[static_cast<std::size_t>(k)] = vec(q);
         vertices[static_cast<std::size_t>(n + k)] = vec(plus(q, l, N));
     }
+    // The band and the arrows stand on the sides the force presses on from outside: the top of a
+    // loaded solid, the upper side of a line load's segment (all sides when none does).
+    const auto corner = [&](int i) { return outline[static_cast<std::size_t>((i % n + n) % n)]; };
+    const bool outlineAnticlockwise = anticlockwise(outline);
+    std::vector<bool> pressed(static_cast<std::size_t>(n), false);
+    bool anyPressed = false;
+    for (int i = 0; i < n; ++i) {
+        const P2 e = sub(corner(i + 1), corner(i));
+        const P2 outward = outlineAnticlockwise ? P2{e.y, -e.x, 0.0} : P2{-e.y, e.x, 0.0};
+        const bool p = outward.x * F.x + outward.y * F.y < -1e-9 * len(e) * len(F);
+        pressed[static_cast<std::size_t>(i)] = p;
+        anyPressed = anyPressed || p;
+    }
+    if (!anyPressed)
+        pressed.assign(pressed.size(), true);
+    const auto vertexOf = [&](int i) {
+        i = (i % n + n) % n;
+        return orientation ? i : n - 1 - i;
+    };
     std::vector<int32_t> band;
     const auto seg = [&band](int i, int j) { band.insert(band.end(), {i, j, -1}); };
-    for (int k = 0; k + 1 < n; ++k)
-        seg(k, k + 1);
-    seg(2 * n - 1, n);
-    for (int k = 0; k + 1 < n; ++k)
-        seg(n + k, n + k + 1);
-    seg(n - 1, 0);
-    for (int k = 0; k < n; ++k)
-        seg(k, n + k);
+    for (int i = 0; i < n; ++i) {
+        if (!pressed[static_cast<std::size_t>(i)])
+            continue;
+        const int p = vertexOf(i), q = vertexOf(i + 1);
+        seg(p, q);
+        seg(n + p, n + q);
+        seg(p, n + p);
+        seg(q, n + q);
+    }
     std::vector<int32_t> shafts, heads;
     for (int i = 0; i < n; ++i) {
+        if (!pressed[static_cast<std::size_t>(i)])
+            continue;
         const geometry::Point& from = outline[static_cast<std::size_t>(i)];
         const geometry::Point& to = outline[static_cast<std::size_t>((i + 1) % n)];
         const P2 e = withLength(sub(from, to), r);
@@ -455,8 +485,8 @@ void ArrowPoint::update() {
     lastArrowLength() = h + c;
     const kfx::Point* P = load ? load->point() : nullptr;
     const double px = P ? P->x() : 0.0, py = P ? P->y() : 0.0, pz = P ? P->z() : 0.0;
-    double fx = 0, fy = 0, fz = 0, ux = 0, uy = 0, uz = 0;
-    drawnForce(*base, fx, fy, fz);
+    const P2 F = planeForce(*base);
+    double fx = F.x, fy = F.y, fz = F.z, ux = 0, uy = 0, uz = 0;
     turnOnto(rotations_, fx, fy, fz, ux, uy, uz);
     const auto at = [&](SoTranslation* t, double back) {
         t->translation.setValue(static_cast<float>(px - back * ux), static_cast<float>(py - back * uy),

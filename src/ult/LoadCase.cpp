@@ -144,7 +144,9 @@ void LoadCase::deactivate() {
             setSavedView(camera->saveView());
             setView3D(camera->is3D());
         }
-    kfx::Object::deactivate();
+    // Only the view goes: a load case that is not current is still part of the project, and an
+    // inactive object is left out of the project file and of the undo snapshots.
+    hideView();
 }
 
 void LoadCase::reset() {
@@ -177,9 +179,10 @@ int LoadCase::status() {
 QString LoadCase::designFactorsName() const { return factors_ ? factors_->name() : QString(); }
 
 void LoadCase::showLoads() {
+    // A load read from a file has no view yet: showing it makes one.
     for (eng::Load* l : loads_->elements())
         if (l)
-            l->showView();
+            l->setShown(true);
 }
 
 void LoadCase::removeZoneLoads(eng::Zone* zone) {

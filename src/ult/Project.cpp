@@ -143,6 +143,12 @@ QString Project::solveTypeName(int type) {
     }
 }
 
+void Project::updateView() {
+    eng::Project::updateView();
+    if (LoadCase* current = currentLoadCase())
+        current->showLoads();
+}
+
 int Project::loadCaseCount() const { return static_cast<int>(loadCases_->count()); }
 
 LoadCase* Project::loadCase(const unsigned& n) const {

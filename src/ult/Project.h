@@ -134,6 +134,9 @@ public:
 
     /// The solver's state back to Ready, then the base reset.
     void reset() override;
+    /// The base update, then the loads of the current load case are shown (those of a project
+    /// just read from a file have no view before).
+    void updateView() override;
 
     /// The solve driver of this project, made on first use; it goes with the project.
     Solver& solver();

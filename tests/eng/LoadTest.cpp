@@ -15,6 +15,7 @@
 
 #include <QSettings>
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -357,16 +358,25 @@ TEST_F(LoadTest, DesignFactorsAreAlwaysWrittenAndBadTextIsRefused) {
 TEST_F(LoadTest, PartialSafetyFactorSets) {
     BaseContainer<eng::PartialSafetyFactors> sets("psfs");
     eng::PartialSafetyFactors::addBuiltInSets(sets);
-    ASSERT_EQ(sets.count(), 6u);
-    EXPECT_EQ(eng::PartialSafetyFactors::builtInCount, 6);
+    ASSERT_EQ(sets.count(), 1u) << "the selector's commands are no sets";
+    EXPECT_EQ(eng::PartialSafetyFactors::builtInCount, 1);
     EXPECT_EQ(sets.at(0)->factorSetName(), "Unity");
     EXPECT_EQ(sets.at(0)->factor(2, 1), 1.0);
-    EXPECT_EQ(sets.at(5)->factorSetName(), "{Manage...}");
-    for (eng::PartialSafetyFactors* set : sets.elements()) {
-        EXPECT_TRUE(set->isReadOnly());
-        EXPECT_EQ(set->material(), 1.0);
-    }
-    EXPECT_EQ(sets.at(1)->factor(0, 0), -1.0);
+    EXPECT_TRUE(sets.at(0)->isReadOnly());
+    EXPECT_EQ(sets.at(0)->material(), 1.0);
+
+    // Files of earlier versions hold the commands as sets: they are dropped, the others keep order.
+    BaseContainer<eng::PartialSafetyFactors> older("psfs");
+    for (const char* name :
+         {"Unity", "<New...>", "<Delete...>", "{Export...}", "{Import...}", "{Manage...}", "Mine"})
+        older.add(new eng::PartialSafetyFactors(name, 1.0, 1.0, 1.0));
+    EXPECT_EQ(eng::PartialSafetyFactors::dropCommandEntries(older),
+              (std::vector<int>{0, -1, -1, -1, -1, -1, 1}));
+    ASSERT_EQ(older.count(), 2u);
+    EXPECT_EQ(older.at(1)->factorSetName(), "Mine");
+    for (eng::PartialSafetyFactors* set : older.elements())
+        delete set;
+    older.clear();
 
     eng::PartialSafetyFactors code("EC7", 1.35, 1.5, 0.0);
     for (int effect = 0; effect < 3; ++effect) {

@@ -10,12 +10,16 @@
 #include "lo/gui/AddPressureDialog.h"
 #include "ult/LoadCase.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
+#include <memory>
 
 namespace {
 
@@ -138,21 +142,85 @@ TEST_F(AddLoadDialogTest, OkMakesTheLoadInTheCurrentScenarioAsOneUndoStep) {
     EXPECT_EQ(loads(), QStringList{"eng::LineLoad:Line Load:2:0"});
 }
 
-TEST_F(AddLoadDialogTest, UseExistingWithNothingToUseCreatesNothing) {
+// "Use existing" was the start with an empty list: OK then made nothing, and Esc on the list closed
+// the whole dialog. With nothing of its kind to use the dialog starts on a new load case.
+TEST_F(AddLoadDialogTest, WithNothingOfItsKindToUseTheDialogStartsOnANewLoadCase) {
+    loadCase(2, "Line Load");
     lo::AddLoadDialog dialog(1, nullptr, geometry::Point(1, 1, 0));
     dialog.show();
     EXPECT_EQ(dialog.existingBox()->count(), 0);
+    EXPECT_FALSE(dialog.existingButton()->isEnabled());
+    EXPECT_TRUE(dialog.newButton()->isChecked());
+    EXPECT_EQ(dialog.nameEdit()->text(), "Point Load");
     ok(dialog);
+    EXPECT_TRUE(messages.boxes.isEmpty());
+    EXPECT_EQ(loads(), QStringList{"eng::PointLoad:Point Load:1:1"});
+
+    // A load case of its kind makes "Use existing" the start again; one gone meanwhile is refused.
+    lo::AddLoadDialog again(1, nullptr, geometry::Point(1, 1, 0));
+    again.show();
+    EXPECT_TRUE(again.existingButton()->isEnabled());
+    EXPECT_TRUE(again.existingButton()->isChecked());
+    eng::LoadInfo* gone = project()->loadInfos().at(1);
+    project()->loadInfos().remove(gone);
+    ok(again);
+    project()->loadInfos().add(gone);
     ASSERT_EQ(messages.boxes.size(), 1);
     EXPECT_TRUE(messages.boxes[0].startsWith(
         "Existing load could not be read - new load was not created. Please contact"));
-    EXPECT_TRUE(loads().isEmpty());
-    EXPECT_TRUE(loadCaseNames().isEmpty());
-    lo::AddLoadDialog cancelled(1);
+    EXPECT_EQ(loads().size(), 1);
+
+    lo::AddLoadDialog cancelled(2);
     cancelled.show();
     cancelled.newButton()->setChecked(true);
     cancelled.buttonBox()->button(QDialogButtonBox::Cancel)->click();
-    EXPECT_TRUE(loadCaseNames().isEmpty());
+    EXPECT_EQ(loadCaseNames(), (QStringList{"2:Line Load", "1:Point Load"}));
+}
+
+// The proposed name and magnitude were kept when the user clicked into them and typed, so that
+// "Surcharge" became "Pressure LoadSurcharge" and 10 became 110; the magnitude had no unit.
+TEST_F(AddLoadDialogTest, TypingReplacesTheProposedNameAndMagnitudeWhichShowsItsUnit) {
+    const struct {
+        int kind;
+        const char* unit;
+    } kinds[] = {{1, "kN"}, {2, "kN/m"}, {3, "kN/m\u00b2 (kPa)"}};
+    for (const auto& k : kinds) {
+        SCOPED_TRACE(k.kind);
+        std::unique_ptr<lo::AddLoadDialog> dialog = k.kind == 3 ? std::make_unique<lo::AddPressureDialog>()
+                                                                : std::make_unique<lo::AddLoadDialog>(k.kind);
+        dialog->show();
+        QApplication::setActiveWindow(dialog.get());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(dialog.get()));
+        EXPECT_EQ(dialog->unitLabel()->text(), QString::fromUtf8(k.unit));
+        for (auto [field, typed] : {std::pair{dialog->nameEdit(), QString("Surcharge")},
+                                    std::pair{dialog->magnitudeEdit(), QString("10")}}) {
+            ASSERT_FALSE(field->text().isEmpty()) << "a proposal to replace";
+            QTest::mouseClick(field, Qt::LeftButton, Qt::NoModifier,
+                              QPoint(field->width() - 4, field->height() / 2));
+            QTest::qWait(20);
+            QTest::keyClicks(field, typed);
+            EXPECT_EQ(field->text(), typed);
+        }
+        dialog->clickCancel();
+    }
+}
+
+// The load goes into the current scenario only, and the dialog said nothing of it.
+TEST_F(AddLoadDialogTest, TheDialogNamesTheScenarioThatGetsTheLoad) {
+    lo::AddLoadDialog single(1, nullptr, geometry::Point(1, 1, 0));
+    single.show();
+    EXPECT_EQ(single.scenarioLabel()->text(), "Scenario 1");
+    single.clickCancel();
+
+    project()->setLoadCaseCount(2);
+    project()->loadCase(2)->makeCurrent();
+    lo::AddLoadDialog dialog(1, nullptr, geometry::Point(1, 1, 0));
+    dialog.show();
+    EXPECT_TRUE(dialog.scenarioLabel()->text().startsWith("Scenario 2 only (the current scenario"))
+        << dialog.scenarioLabel()->text().toStdString();
+    ok(dialog);
+    EXPECT_EQ(project()->loadCase(2)->loads().count(), 1u);
+    EXPECT_EQ(project()->loadCase(1)->loads().count(), 0u);
 }
 
 TEST_F(AddLoadDialogTest, PressureNeedsASolidAndMakesOneLoadPerSolid) {

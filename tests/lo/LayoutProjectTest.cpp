@@ -300,24 +300,25 @@ TEST_F(ProjectTest, ScenariosOnPartialFactorSetsAndTheBuiltInSetsOfAFile) {
     project->setLoadCaseCount(3);
     auto scenario = [&](unsigned n) { return dynamic_cast<lo::Scenario*>(project->loadCase(n)); };
     ASSERT_NE(scenario(1), nullptr) << "the project's load cases are scenarios";
-    auto* user = new eng::PartialSafetyFactors();
-    project->addPartialSafetyFactors(user);
+    project->addPartialSafetyFactors(new eng::PartialSafetyFactors());
     const int userIndex = static_cast<int>(project->partialSafetyFactors().count()) - 1;
+    project->addPartialSafetyFactors(new eng::PartialSafetyFactors("Other", 1.0, 1.0, 1.0));
+    const int otherIndex = userIndex + 1;
     scenario(2)->setPsfIndex(userIndex);
-    scenario(3)->setPsfIndex(1);
-    EXPECT_EQ(project->scenarioPartialFactorIndices(), std::vector<int>({0, userIndex, 1}));
+    scenario(3)->setPsfIndex(otherIndex);
+    EXPECT_EQ(project->scenarioPartialFactorIndices(), std::vector<int>({0, userIndex, otherIndex}));
     EXPECT_FALSE(project->resetScenarioPartialFactors(userIndex));
-    EXPECT_EQ(project->scenarioPartialFactorIndices(), std::vector<int>({0, 0, 1}));
+    EXPECT_EQ(project->scenarioPartialFactorIndices(), std::vector<int>({0, 0, otherIndex}));
 
     // The file's sets replace the built-in ones once.
     const unsigned int builtIn = static_cast<unsigned int>(eng::PartialSafetyFactors::builtInCount);
-    ASSERT_EQ(project->partialSafetyFactors().count(), builtIn + 1);
+    ASSERT_EQ(project->partialSafetyFactors().count(), builtIn + 2);
     const QDomDocument document = write(*project);
     auto read = std::make_unique<lo::Project>(4);
     ASSERT_TRUE(kfx::Project::readTree(*read, document.documentElement()));
-    EXPECT_EQ(read->partialSafetyFactors().count(), builtIn + 1);
+    EXPECT_EQ(read->partialSafetyFactors().count(), builtIn + 2);
     read->updateAll();
-    EXPECT_EQ(read->partialSafetyFactors().count(), builtIn + 1) << "a second update removes nothing";
+    EXPECT_EQ(read->partialSafetyFactors().count(), builtIn + 2) << "a second update removes nothing";
 }
 
 TEST_F(ProjectTest, VertexPartnersAcrossInternalBoundaries) {

@@ -75,8 +75,9 @@ TEST_F(ProductScenarioTest, ANewProjectGetsOneShortTermUnityScenarioAndTheBuiltI
     QStringList sets;
     for (int i = 1; i <= project->designFactorsCount(); ++i)
         sets << project->designFactors(static_cast<unsigned>(i))->name();
-    EXPECT_EQ(sets, (QStringList{"<None>", "Unity", "EC7 DA1/1", "EC7 DA1/2", "User"}));
-    auto* da12 = dynamic_cast<in2d::DesignFactors*>(project->designFactors(4));
+    EXPECT_EQ(sets, (QStringList{"Unity", "EC7 DA1/1", "EC7 DA1/2", "User"}))
+        << "the selector's \"<None>\" is no set of the project";
+    auto* da12 = dynamic_cast<in2d::DesignFactors*>(project->designFactors(3));
     ASSERT_NE(da12, nullptr);
     EXPECT_DOUBLE_EQ(da12->unfavourableVariable(), 1.3);
     EXPECT_DOUBLE_EQ(da12->favourableVariable(), 0.0);

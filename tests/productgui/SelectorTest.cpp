@@ -115,7 +115,7 @@ TEST_F(Window, FinishingTheConstructLinesWizardSetsTheDefaultScenarios) {
     wizard->buttonFinish->click();
     *tips = true;
     EXPECT_FALSE(wizard->isVisible());
-    EXPECT_EQ(project->designFactorsCount(), pageSets);
+    EXPECT_EQ(project->designFactorsCount(), pageSets - 1) << "all the page's sets but \"<None>\"";
     ASSERT_EQ(project->loadCaseCount(), 1);
     EXPECT_EQ(project->loadCase(1)->name(), "Scenario 1");
     auto* scenario = dynamic_cast<in2d::Scenario*>(project->loadCase(1));

@@ -25,6 +25,7 @@
 #include "product/gui/ScenarioManager.h"
 #include "product/gui/WaterExplorer.h"
 #include "product/gui/Wizard.h"
+#include "ult/LoadCase.h"
 #include "ult/Solver.h"
 
 #include <QAction>
@@ -327,6 +328,30 @@ TEST_F(Window, ANodePreviewShowsTheNodesWithoutCallingTheProjectSolved) {
     EXPECT_TRUE(shown.contains("Previewing nodes - please wait")) << shown.join('|').toStdString();
     EXPECT_FALSE(shown.contains("Solved. You must click 'Unlock' before editing properties."))
         << shown.join('|').toStdString();
+}
+
+// A node preview locks the project without solving it; Solve (the button or F5) did nothing then,
+// and said nothing, until the user unlocked by hand.
+TEST_F(Window, SolveAfterANodePreviewSolves) {
+    start({example("simpleGravityWall.vireo")});
+    auto* p = dynamic_cast<lo::Project*>(form->project());
+    ASSERT_NE(p, nullptr);
+    p->setRefinement(150);
+    form->previewNodesAction->trigger();
+    ASSERT_TRUE(p->isLocked());
+    ASSERT_TRUE(form->solveAction->isEnabled()) << "the preview leaves Solve offered";
+    QTest::qWait(400); // the button takes Solve again a moment after the preview
+    const auto asked = answerNextModal([](QWidget* modal) { static_cast<QDialog*>(modal)->reject(); });
+    form->solveAction->trigger();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(*asked) << "a preview has no solution to lose: nothing is asked";
+    *asked = true;
+    EXPECT_TRUE(p->isLocked());
+    EXPECT_TRUE(form->isSolved());
+    EXPECT_TRUE(form->reportAction->isEnabled());
+    const auto* current = p->currentLoadCase();
+    ASSERT_NE(current, nullptr);
+    EXPECT_GT(current->solvedValue(), 0.0) << "the scenario was solved";
 }
 
 TEST_F(Window, AFailedSaveKeepsTheModifiedMark) {

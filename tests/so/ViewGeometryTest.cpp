@@ -263,8 +263,8 @@ TEST(SceneGrid, OverlayLinesAndFarExtents) {
     EXPECT_DOUBLE_EQ(so::GridAxis::of(0.5, 2, 1.0, 4).first, 0.0);
 }
 
-// A line load from (0, 0) to (10, 0) in a model 10 long: arrows 1 apart, at x = 1 to 9 on each
-// long side of its thin outline, none at the ends.
+// A line load from (0, 0) to (10, 0) in a model 10 long, pressing down: arrows 1 apart, at x = 1 to
+// 9 on the upper side of its thin outline, none at the ends, their tails above the segment.
 TEST_F(SceneTest, LineLoadArrowsAlongTheLoad) {
     add(new kfx::Point(0, 0, 0));
     add(new kfx::Point(10, 0, 0));
@@ -274,14 +274,17 @@ TEST_F(SceneTest, LineLoadArrowsAlongTheLoad) {
     ASSERT_NE(view, nullptr);
     EXPECT_DOUBLE_EQ(view->arrowSpacing(), 1.0);
     const int shafts = view->shafts()->coordIndex.getNum() / 3;
-    EXPECT_EQ(shafts, 18);
+    EXPECT_EQ(shafts, 9);
     std::vector<double> xs;
     const SoCoordinate3* c = view->arrowCoordinates();
-    for (int a = 0; a < shafts; ++a)
+    for (int a = 0; a < shafts; ++a) {
         xs.push_back(c->point[8 + 5 * a + 3][0]);
+        EXPECT_NEAR(c->point[8 + 5 * a + 3][1], 0.0, 1e-4) << "the tip on the segment";
+        EXPECT_GT(c->point[8 + 5 * a][1], 0.0) << "the tail above it";
+    }
     std::sort(xs.begin(), xs.end());
-    for (int i = 0; i < 18; ++i)
-        EXPECT_NEAR(xs[static_cast<std::size_t>(i)], 1 + i / 2, 1e-4);
+    for (int i = 0; i < 9; ++i)
+        EXPECT_NEAR(xs[static_cast<std::size_t>(i)], 1 + i, 1e-4);
     const std::vector<geometry::Point> d =
         so::divisionPoints(geometry::Point(0, 0, 0), geometry::Point(2, 0, 0), 1.0);
     ASSERT_EQ(d.size(), 1u);

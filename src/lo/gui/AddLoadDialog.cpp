@@ -21,6 +21,8 @@
 #include <QLocale>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalBlocker>
+#include <QTimer>
 #include <algorithm>
 #include <memory>
 
@@ -29,6 +31,21 @@ namespace lo {
 namespace {
 
 constexpr int lengthQuantity = 0;
+
+/// The text the dialog last put into a field: a click into it selects it all.
+constexpr const char* proposalProperty = "proposal";
+
+/// The quantity of a load case's value by the dialog's kind: force, force per length, pressure.
+int valueQuantityOfKind(int kind) {
+    switch (kind) {
+    case AddLoadDialog::PointKind:
+        return 6;
+    case AddLoadDialog::LineKind:
+        return 7;
+    default:
+        return 8;
+    }
+}
 
 lo::Project* currentAnalysisProject() {
     return kfx::Application::exists() ? dynamic_cast<lo::Project*>(kfx::Application::instance()->project())
@@ -85,7 +102,12 @@ AddLoadDialog::AddLoadDialog(int kind, QWidget* parent, const geometry::Point& f
     loadGrid->addWidget(rowLabel(tr("Load name"), load), 2, 0);
     loadGrid->addWidget(name_, 2, 1);
     loadGrid->addWidget(rowLabel(tr("Magnitude"), load), 3, 0);
-    loadGrid->addWidget(magnitude_, 3, 1);
+    auto* magnitudeRow = new QHBoxLayout();
+    magnitudeRow->addWidget(magnitude_);
+    unit_ = new QLabel(load);
+    unit_->setObjectName(QStringLiteral("labelUnit"));
+    magnitudeRow->addWidget(unit_);
+    loadGrid->addLayout(magnitudeRow, 3, 1);
     loadGrid->addWidget(rowLabel(tr("Load type"), load), 4, 0);
     loadGrid->addWidget(loadType_, 4, 1);
     top->addWidget(load, 0, 0, 1, 2);
@@ -127,6 +149,11 @@ AddLoadDialog::AddLoadDialog(int kind, QWidget* parent, const geometry::Point& f
     caseGrid->addWidget(actionType_, 1, 1);
     caseGrid->addWidget(rowLabel(tr("Adequacy"), loadCase), 2, 0);
     caseGrid->addWidget(adequacy_, 2, 1);
+    scenario_ = new QLabel(loadCase);
+    scenario_->setObjectName(QStringLiteral("labelScenario"));
+    scenario_->setWordWrap(true);
+    caseGrid->addWidget(rowLabel(tr("Scenario"), loadCase), 3, 0);
+    caseGrid->addWidget(scenario_, 3, 1);
     top->addWidget(loadCase, 1, 0, 1, 2);
     top->addItem(new QSpacerItem(20, 10, QSizePolicy::Minimum, QSizePolicy::Expanding), 2, 0);
     buttons_ = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, Qt::Horizontal, this);
@@ -140,6 +167,8 @@ AddLoadDialog::AddLoadDialog(int kind, QWidget* parent, const geometry::Point& f
     connect(existing_, &QRadioButton::toggled, this, &AddLoadDialog::changeInputType);
     connect(new_, &QRadioButton::toggled, this, &AddLoadDialog::changeInputType);
     connect(name_, &QLineEdit::editingFinished, this, &AddLoadDialog::validateName);
+    name_->installEventFilter(this);
+    magnitude_->installEventFilter(this);
 
     loadType_->addItems({tr("Permanent"), tr("Variable"), tr("Accidental")});
     const QStringList& directions = kfx::BaseLoad::directionTexts();
@@ -196,12 +225,40 @@ void AddLoadDialog::setVisible(bool visible) {
     existingBox_->clear();
     if (!visible)
         return;
+    unit_->setText(kfx::Units::currentLabel(valueQuantityOfKind(kind_)));
     if (lo::Project* project = currentAnalysisProject()) {
         for (eng::LoadInfo* info : project->loadInfos().elements())
             if (info && info->shape() == kind_)
                 existingBox_->addItem(info->name());
+        // With no load case of its kind there is nothing to use: the dialog starts on a new one.
+        const bool anyExisting = existingBox_->count() > 0;
+        existing_->setEnabled(anyExisting);
+        if (!anyExisting && !new_->isChecked()) {
+            const QSignalBlocker blocker(new_);
+            new_->setChecked(true);
+        }
         changeInputType();
+        // The load goes into the current scenario only (a project without one gets its first).
+        const ult::LoadCase* current = project->currentLoadCase();
+        const QString name = current ? current->name() : ult::LoadCase::defaultName(1, project);
+        scenario_->setText(
+            project->loadCaseCount() > 1
+                ? tr("%1 only (the current scenario; the other scenarios do not get this load)").arg(name)
+                : name);
     }
+}
+
+bool AddLoadDialog::eventFilter(QObject* watched, QEvent* event) {
+    auto* field = qobject_cast<QLineEdit*>(watched);
+    if (!field)
+        return QDialog::eventFilter(watched, event);
+    // After the click that gave the focus has placed the cursor; a click into a field that has
+    // the focus already selects the text as long as it is the dialog's own proposal.
+    const bool proposal = field->text() == field->property(proposalProperty).toString();
+    if (event->type() == QEvent::FocusIn ||
+        (event->type() == QEvent::MouseButtonRelease && proposal && !field->hasSelectedText()))
+        QTimer::singleShot(0, field, [field] { field->selectAll(); });
+    return QDialog::eventFilter(watched, event);
 }
 
 bool AddLoadDialog::isNameUnique(const QString& name) const {
@@ -247,6 +304,12 @@ void AddLoadDialog::changeInputType() {
     magnitude_->setText(QLocale().toString(1.0, 'g', 2));
     loadType_->setCurrentIndex(1);
     name_->setText(freshName(eng::LoadInfo::defaultLoadNameFor(kind_)));
+    for (QLineEdit* field : {name_, magnitude_})
+        field->setProperty(proposalProperty, field->text());
+    if (isVisible()) {
+        name_->setFocus();
+        name_->selectAll();
+    }
 }
 
 void AddLoadDialog::changeExisting(const QString& name) {

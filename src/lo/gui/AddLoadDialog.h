@@ -47,6 +47,10 @@ public:
     QLineEdit* positionText() const { return positionStr_; }
     QPushButton* selectButton() const { return select_; }
     QDialogButtonBox* buttonBox() const { return buttons_; }
+    /// The unit of the magnitude, in the current units.
+    QLabel* unitLabel() const { return unit_; }
+    /// Which scenario gets the load: the current one.
+    QLabel* scenarioLabel() const { return scenario_; }
 
 public slots:
     void setVisible(bool visible) override;
@@ -58,6 +62,9 @@ public slots:
     void validateName();
 
 protected:
+    /// Selects the whole text of the name and magnitude fields when they take the focus, so that
+    /// what the user types replaces the proposed text.
+    bool eventFilter(QObject* watched, QEvent* event) override;
     /// Creates the load of the resolved load case in the current scenario.
     virtual void createLoads();
     /// The chosen existing load case, or a new one made from the fields and added to the project;
@@ -86,6 +93,8 @@ private:
     QLineEdit* positionStr_ = nullptr;
     QPushButton* select_ = nullptr;
     QDialogButtonBox* buttons_ = nullptr;
+    QLabel* unit_ = nullptr;
+    QLabel* scenario_ = nullptr;
 };
 
 } // namespace lo

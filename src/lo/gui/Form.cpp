@@ -517,7 +517,17 @@ void Form::animateAfterSolve() {
 
 void Form::solve() {
     kfx::Project* p = project();
-    if (!p || p->isLocked())
+    if (!p)
+        return;
+    // A node preview locks the project without a solution: there is nothing to lose, so the solve
+    // unlocks it as the Unlock button does and starts. A solved project stays as it is.
+    if (p->isLocked() && !solvedFlag) {
+        if (unlockAction && unlockAction->isChecked())
+            unlockAction->setChecked(false);
+        if (p->isLocked())
+            p->setLocked(false);
+    }
+    if (p->isLocked())
         return;
     if (output_) {
         output_->show();

@@ -280,13 +280,18 @@ bool ScenarioManager::validateInput() {
 }
 
 void ScenarioManager::writeSets(in2d::Project& project) {
-    project.setDesignFactorsCount(static_cast<unsigned>(sets().size()));
-    for (std::size_t i = 0; i < sets().size(); ++i) {
+    // "<None>" is the selector's entry for no set: it is not written as one.
+    std::vector<const ovk::DataSet*> written;
+    for (const auto& set : sets())
+        if (set->name != noneName())
+            written.push_back(set.get());
+    project.setDesignFactorsCount(static_cast<unsigned>(written.size()));
+    for (std::size_t i = 0; i < written.size(); ++i) {
         auto* target =
             dynamic_cast<in2d::DesignFactors*>(project.designFactors(static_cast<unsigned>(i + 1)));
         if (!target)
             continue;
-        const ovk::DataSet& set = *sets()[i];
+        const ovk::DataSet& set = *written[i];
         target->setName(set.name);
         const auto& f = set.factors;
         target->setUnfavourablePermanent(f[0]);
@@ -295,7 +300,7 @@ void ScenarioManager::writeSets(in2d::Project& project) {
         target->setFavourablePermanent(f[3]);
         target->setFavourableVariable(f[4]);
         target->setFavourableAccidental(f[5]);
-        // "<None>" marks its factors -1; a material factor of the project must stay above 0.
+        // A material factor of the project must stay above 0.
         if (f[6] > 0.0)
             target->setPartialFactorCohesion(f[6]);
         if (f[7] > 0.0)
@@ -316,9 +321,12 @@ void ScenarioManager::writeScenarios(in2d::Project& project) {
         if (!scenario)
             continue;
         scenario->setName(productScenarioTr("Scenario %1").arg(column));
-        scenario->setDesignFactors(record.setIndex >= 0
-                                       ? project.designFactors(static_cast<unsigned>(record.setIndex + 1))
-                                       : nullptr);
+        const bool listed = record.setIndex >= 0 && record.setIndex < static_cast<int>(sets().size());
+        const int number =
+            listed ? project.designFactorsNumber(sets()[static_cast<std::size_t>(record.setIndex)]->name)
+                   : -1;
+        scenario->setDesignFactors(number > 0 ? project.designFactors(static_cast<unsigned>(number))
+                                              : nullptr);
         scenario->setIsLongTerm(record.longTerm);
     }
     if (project.loadCaseCount() > 0)
@@ -373,7 +381,7 @@ void ScenarioManager::loadFromProject() {
     for (int i = 1; i <= project->designFactorsCount(); ++i) {
         const auto* set =
             dynamic_cast<const in2d::DesignFactors*>(project->designFactors(static_cast<unsigned>(i)));
-        // "<None>" is the page's own entry, written with the others.
+        // "<None>" is the page's own entry (files of earlier versions hold it among the sets).
         if (!set || set->name() == none)
             continue;
         ovk::DataSet candidate;

@@ -699,4 +699,61 @@ TEST_F(DesignViewers, LoadsArePlacedByPickingAndEnterOrEscapeEndThePickingOfSoli
     EXPECT_TRUE(viewer->isDragEnabled());
 }
 
+// A line load and a pressure load of the current scenario: their arrows stand in the plane, above
+// what they load (they pointed out of the screen, so only a faint segment and a thin outline
+// showed), and they are drawn again when the project is opened from its file (they were not).
+TEST_F(DesignViewers, LoadArrowsStandInThePlaneAndAreDrawnAgainAfterReopening) {
+    QTemporaryDir folder;
+    const QString file = folder.filePath("loaded.vireo");
+    ASSERT_TRUE(QFile::copy(example("simpleGravityWall.vireo"), file));
+    start({file});
+    window()->resize(900, 700);
+    window()->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window()));
+    viewer = form->productViewer();
+    ASSERT_NE(viewer, nullptr);
+    project()->updateBoundingBox();
+    const kfx::BoundingBox box = project()->boundingBox();
+    const auto frame = [&] {
+        form->viewer()->zoomAll();
+        viewer->render();
+        return grab();
+    };
+    const QImage bare = frame();
+
+    // The surface of the soil, x 1 to 2 at the top of the model, carries a line load.
+    const double top = box.maxY();
+    const geometry::Point a(box.minX() + 0.45 * box.width(), top, 0),
+        b(box.minX() + 0.8 * box.width(), top, 0);
+    {
+        lo::AddLoadDialog dialog(lo::AddLoadDialog::LineKind, window(), a, b);
+        dialog.show();
+        dialog.newButton()->setChecked(true);
+        dialog.magnitudeEdit()->setText("50");
+        dialog.clickOk();
+    }
+    // Pixels the load changed above the loaded segment (towards the top of the screen), where
+    // arrows that press down on it stand.
+    const auto aboveSegment = [&](const QImage& before, const QImage& after) {
+        const QPoint pa = at(a.x(), a.y()), pb = at(b.x(), b.y());
+        const double r = gl()->devicePixelRatioF();
+        int changed = 0;
+        for (int x = static_cast<int>((pa.x() + 5) * r); x < static_cast<int>((pb.x() - 5) * r); ++x)
+            for (int y = static_cast<int>((pa.y() - 30) * r); y < static_cast<int>((pa.y() - 6) * r); ++y)
+                if (y >= 0 && x >= 0 && y < after.height() && x < after.width())
+                    changed += before.pixel(x, y) != after.pixel(x, y);
+        return changed;
+    };
+    const QImage loaded = frame();
+    EXPECT_GT(aboveSegment(bare, loaded), 40) << "arrows stand above the loaded segment";
+
+    ASSERT_TRUE(project()->save(file, false));
+    ASSERT_TRUE(form->openProject(file));
+    viewer = form->productViewer();
+    const QImage reopened = frame();
+    const int before = aboveSegment(bare, loaded);
+    EXPECT_NEAR(aboveSegment(bare, reopened), before, 0.2 * before)
+        << "the load is drawn after reopening, as it was before the save";
+}
+
 } // namespace

@@ -158,7 +158,7 @@ TEST_F(Program, AnOverrideThatChangesNothingStopsTheRunAndWritesNothing) {
         {{"nosuchprop=3"},
          "Property override nosuchprop=3: no object in the file has a property \"nosuchprop\"."},
         {{"cu:99999=35"}, "Property override cu:99999=35: no object has the key 99999."},
-        {{"cu:62=35"}, "Property override cu:62=35: vireo::Zone (key 62) has no property \"cu\"."},
+        {{"cu:57=35"}, "Property override cu:57=35: vireo::Zone (key 57) has no property \"cu\"."},
         {{"cu=35"},
          "Property override cu=35: vireo::Project (key 1) has no property \"cu\"; name the object to "
          "change by its key: -p:cu:key=35."},
