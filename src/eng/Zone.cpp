@@ -485,6 +485,16 @@ kfx::String Zone::objectIdText() const {
     return kfx::String(typeName().toQString() + QLatin1Char(' ') + idString().toQString());
 }
 
+QString Zone::shownName() const {
+    if (hasDefaultName() && typeId_.type() && zoneCounter_ > 0)
+        return objectIdText().toQString();
+    return kfx::Part::shownName();
+}
+
+QString Zone::shownClassName() const {
+    return typeId_.type() ? typeName().toQString() : kfx::Part::shownClassName();
+}
+
 void Zone::updateType() {
     typeId_ = kfx::Id(&typeid(*this));
     selectionRank_ = 1;

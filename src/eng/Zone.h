@@ -79,6 +79,10 @@ public:
     kfx::String idString() const;
     /// The type name, a blank and the id text: "Solid S3".
     kfx::String objectIdText() const;
+    /// A zone without a name of its own shows as its Object ID ("Solid S3") once it has a type.
+    QString shownName() const override;
+    /// "Vertex", "Boundary" or "Solid" once the zone has a type.
+    QString shownClassName() const override;
     unsigned int zoneCounter() const { return zoneCounter_; }
     void setZoneCounter(const unsigned int& counter) { zoneCounter_ = counter; }
     /// 1 vertex, 2 boundary, 3 solid, 4 three-dimensional solid while a solve runs; else 0.

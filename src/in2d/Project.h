@@ -95,6 +95,9 @@ public:
     QString waterActiveText() const;
     void setWaterActiveText(const QString& text);
     WaterPressureTable* waterTable() const { return waterTable_; }
+    /// A drawing exchange plot shows the water table, while it is active, as lines through its
+    /// points on the layer "Water table".
+    void writePlotExtras(kfx::FileWriter& writer) const override;
     /// While a file is read only the pointer is kept; otherwise the old table leaves the parts
     /// (not deleted) and the new one joins them.
     void setWaterTable(WaterPressureTable* table);

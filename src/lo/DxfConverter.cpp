@@ -228,7 +228,43 @@ bool DxfConverter::buildFromNetwork(Project& project) {
         openLinesToConstructionLines(project);
         finishConstructionLines(project);
     }
+    reportConversion();
     return true;
+}
+
+void DxfConverter::reportConversion() const {
+    if (!kfx::Application::exists())
+        return;
+    kfx::Application& application = *kfx::Application::instance();
+    const auto outlines = static_cast<int>(loops_.size());
+    const auto open = static_cast<int>(
+        std::count_if(keptLines_.begin(), keptLines_.end(),
+                      [](const geometry::IntersectLine* line) { return !line->isInLoop(); }));
+    if (!loopsAsSolids_) {
+        int outlineLines = 0;
+        for (const auto& loop : loops_)
+            outlineLines += loop->lineCount;
+        application.log(
+            tr("The drawing was imported as %1 construction line(s): %2 from closed outlines, %3 other.")
+                .arg(outlineLines + open)
+                .arg(outlineLines)
+                .arg(open));
+        return;
+    }
+    if (outlines == 0) {
+        // Lines that close no outline make no solid; without a word the user sees only faint lines.
+        application.messageBox(
+            tr("The drawing holds no closed outline, so no solid was made: its %1 line(s) were imported as "
+               "construction lines. Close the outlines in the drawing to import them as solids.")
+                .arg(open),
+            kfx::InformationMessage, kfx::OkButton, kfx::NoButton, kfx::OkButton);
+        return;
+    }
+    application.log(
+        tr("The drawing was imported: %1 closed outline(s) as solids, %2 other line(s) as construction "
+           "lines.")
+            .arg(outlines)
+            .arg(open));
 }
 
 void DxfConverter::clear() {

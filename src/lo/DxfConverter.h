@@ -130,6 +130,9 @@ private:
     void assemblePolygons();
     /// The model objects of the network: checked, then solids or construction lines.
     bool buildFromNetwork(Project& project);
+    /// Tells the user what the drawing became: solids and construction lines in the log, or,
+    /// when it closed no outline to make a solid of, a message.
+    void reportConversion() const;
     kfx::ConstructionLine* constructionLine(const geometry::Point& a, const geometry::Point& b);
     eng::Zone* solidAround(eng::ZoneBuilder& builder, const geometry::Point& p) const;
 

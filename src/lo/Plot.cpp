@@ -105,6 +105,7 @@ void Project::exportPlot(int format, const QString& fileName, bool withMechanism
                     if (auto* zone = dynamic_cast<Zone*>(part);
                         zone && (boundaries ? zone->is1D() : zone->is2D()))
                         zone->writePlot(*writer, withMechanism);
+            writePlotExtras(*writer);
         } catch (const std::exception&) {
             // A drawing that fails half-way is completed as far as it was drawn, then reported.
             writer->finish();

@@ -14,6 +14,7 @@
 #include <vector>
 
 namespace kfx {
+class FileWriter;
 class Node;
 }
 namespace eng {
@@ -210,6 +211,8 @@ public:
     void exportPlot(int format, const QString& fileName, bool withMechanism) override;
     /// The plot with the mechanism while the project is solved.
     void exportPlot(int format, const QString& fileName) override;
+    /// Draws what the plot shows besides the zones, after them; nothing here.
+    virtual void writePlotExtras(kfx::FileWriter& writer) const { (void)writer; }
     /// Converts an imported drawing through a DxfConverter: the options step, then the
     /// conversion. True when the drawing was converted; false when the options were cancelled or
     /// its line network cannot be modelled (nothing changes; islands, when given, tells whether

@@ -80,6 +80,9 @@ int ListModel::rowCount(const QModelIndex& parent) const { return item(parent)->
 int ListModel::columnCount(const QModelIndex&) const { return 2; }
 
 QVariant ListModel::data(const QModelIndex& index, int role) const {
+    // A name or value cut off by a narrow dock reads in full in its tool tip.
+    if (index.isValid() && role == Qt::ToolTipRole && item(index) != root())
+        return index.column() == 0 ? item(index)->displayName() : item(index)->displayText();
     if (!index.isValid() || role != Qt::DisplayRole)
         return {};
     if (index.column() == 0)

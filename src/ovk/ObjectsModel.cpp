@@ -153,12 +153,12 @@ QVariant ObjectsModel::data(const QModelIndex& index, int role) const {
     if (!object)
         return {};
     if (viewerType_ != DetailsView)
-        return object->name();
+        return object->shownName();
     if (index.column() >= static_cast<int>(columns_.size()))
         throw kfx::Exception("Index out of range\n");
     if (object->isA(type_))
         return columns_[static_cast<std::size_t>(index.column())]->value(object).toQVariant();
-    return index.column() == 0 ? QVariant(object->name()) : QVariant();
+    return index.column() == 0 ? QVariant(object->shownName()) : QVariant();
 }
 
 bool ObjectsModel::setData(const QModelIndex& index, const QVariant& value, int role) {

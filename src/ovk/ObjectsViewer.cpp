@@ -13,12 +13,18 @@
 #include <QDrag>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <algorithm>
 
 namespace ovk {
 
 namespace {
 
 QString objectsViewerTr(const char* text) { return QCoreApplication::translate("ovk::ObjectsViewer", text); }
+
+/// The icons' first grid cell, and the room kept between a name and the cell's edges.
+const QSize iconsGridSize(60, 100);
+constexpr int iconsSpacing = 20;
+constexpr int iconsTextMargin = 3;
 
 Form* objectsViewerForm() {
     kfx::Application* application = kfx::Application::instance();
@@ -108,8 +114,8 @@ ObjectsListView::ObjectsListView(int type, QWidget* parent) : QListView(parent),
         const bool icons = type == ObjectsViewer::IconsViewer;
         setViewMode(QListView::IconMode);
         setIconSize(icons ? QSize(50, 50) : QSize(80, 50));
-        setGridSize(icons ? QSize(60, 100) : QSize(80, 100));
-        setSpacing(icons ? 20 : 10);
+        setGridSize(icons ? iconsGridSize : QSize(80, 100));
+        setSpacing(icons ? iconsSpacing : 10);
         setMovement(QListView::Snap);
         setTextElideMode(icons ? Qt::ElideNone : Qt::ElideRight);
         if (icons)
@@ -126,6 +132,45 @@ ObjectsListView::ObjectsListView(int type, QWidget* parent) : QListView(parent),
     }
     setAcceptDrops(false);
     setDropIndicatorShown(false);
+}
+
+void ObjectsListView::setModel(QAbstractItemModel* newModel) {
+    QAbstractItemModel* old = model();
+    QListView::setModel(newModel);
+    // The view has let go of the old model; what is left of it here is the fitting below.
+    if (old && old != newModel)
+        disconnect(old, nullptr, this, nullptr);
+    if (!newModel || newModel == old || type_ != ObjectsViewer::IconsViewer)
+        return;
+    connect(newModel, &QAbstractItemModel::modelReset, this, &ObjectsListView::fitGridToNames);
+    connect(newModel, &QAbstractItemModel::layoutChanged, this, &ObjectsListView::fitGridToNames);
+    connect(newModel, &QAbstractItemModel::rowsInserted, this, &ObjectsListView::fitGridToNames);
+    connect(newModel, &QAbstractItemModel::dataChanged, this, &ObjectsListView::fitGridToNames);
+    fitGridToNames();
+}
+
+void ObjectsListView::fitGridToNames() {
+    if (type_ != ObjectsViewer::IconsViewer || !model())
+        return;
+    const QFontMetrics metrics(font());
+    int width = iconsGridSize.width();
+    for (int r = 0; r < model()->rowCount(); ++r)
+        for (const QString& word :
+             model()->index(r, 0).data().toString().split(QLatin1Char(' '), Qt::SkipEmptyParts))
+            width = std::max(width, metrics.horizontalAdvance(word) + 2 * iconsTextMargin);
+    int height = iconsGridSize.height();
+    for (int r = 0; r < model()->rowCount(); ++r) {
+        const QRect text =
+            metrics.boundingRect(QRect(0, 0, width - 2 * iconsTextMargin, 10000),
+                                 Qt::AlignHCenter | Qt::TextWordWrap, model()->index(r, 0).data().toString());
+        height = std::max(height, iconSize().height() + text.height() + 2 * iconsTextMargin + 4);
+    }
+    // The room between cells gives way first, so that a row keeps as many icons as it can.
+    const int spacing = std::max(2, iconsGridSize.width() + iconsSpacing - width);
+    if (gridSize() != QSize(width, height))
+        setGridSize(QSize(width, height));
+    if (this->spacing() != spacing)
+        setSpacing(spacing);
 }
 
 void ObjectsListView::setObjectsDragEnabled(bool enabled) {

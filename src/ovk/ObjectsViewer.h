@@ -61,10 +61,14 @@ public:
     int viewType() const { return type_; }
     void setObjectsDragEnabled(bool enabled) override;
     void setObjectsDropEnabled(bool enabled) override;
+    void setModel(QAbstractItemModel* model) override;
 
 public slots:
     virtual void updateSelection() {}
     virtual void selectObjects();
+    /// Icons: widens the grid to the widest word of the names and deepens it to the most lines a
+    /// name wraps to, so that no name is cut; never below the grid's first size.
+    void fitGridToNames();
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;

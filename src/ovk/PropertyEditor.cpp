@@ -18,13 +18,20 @@
 #include <QMainWindow>
 #include <QMouseEvent>
 #include <QSplitter>
+#include <QStyle>
 #include <QTextBrowser>
+#include <QTextDocument>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <cmath>
 #include <functional>
 
 namespace ovk {
 
 namespace {
+
+/// The name column's first width; names wider than it widen the column (fitNameColumn).
+constexpr int nameColumnWidth = 135;
 
 QString propertyEditorTr(const char* text) {
     return QCoreApplication::translate("ovk::PropertyEditor", text);
@@ -142,7 +149,13 @@ PropertyEditor::PropertyEditor(QWidget* mainWindow, ListModel* model) : QDockWid
     listView_->setItemDelegate(delegate_);
     listView_->setRootIsDecorated(false);
     listView_->setDropIndicatorShown(true);
-    listView_->header()->resizeSection(0, 135);
+    listView_->header()->resizeSection(0, nameColumnWidth);
+    // A value column of a few characters still reads; the toolkit's minimum is the font's widest
+    // glyph, often a third of the dock.
+    listView_->header()->setMinimumSectionSize(
+        listView_->fontMetrics().horizontalAdvance(QStringLiteral("0.000")));
+    listView_->viewport()->installEventFilter(this);
+    connect(listView_, &QTreeView::expanded, this, [this] { fitNameColumn(); });
     detailsPane_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     detailsPane_->setReadOnly(true);
     detailsPane_->setOpenExternalLinks(true);
@@ -227,7 +240,17 @@ void PropertyEditor::update() {
     if (n > 1 && entries.size() > 1)
         typeChooser_->addItem(propertyEditorTr("All") + QStringLiteral(" (%1)").arg(n));
     for (const kfx::Selection::TableEntry& entry : entries) {
-        const QString name = entry.identity.name().toQString();
+        // The objects' own type word when they share one ("Solid", "Boundaries (3)"), else their
+        // class's: zones of every kind share one class.
+        QString name = entry.identity.name().toQString();
+        if (!entry.objects.empty()) {
+            const kfx::Object* first = entry.objects.front();
+            const QString shown = first->shownClassName();
+            name = std::all_of(entry.objects.begin(), entry.objects.end(),
+                               [&](const kfx::Object* object) { return object->shownClassName() == shown; })
+                       ? shown
+                       : first->kfx::Object::shownClassName();
+        }
         typeChooser_->addItem(entry.count > 1 ? plural(name) + QStringLiteral(" (%1)").arg(entry.count)
                                               : name);
     }
@@ -287,10 +310,9 @@ void PropertyEditor::chooseObjectOfType() {
     kfx::Object* object = (*typeObjects_)[static_cast<std::size_t>(objectIndex_)];
     singleObject_ = {object};
     shownObjects_ = &singleObject_;
-    typeChooser_->setItemText(typeChooser_->currentIndex(), QStringLiteral("%1 (%2/%3)")
-                                                                .arg(object->idName().toQString())
-                                                                .arg(objectIndex_ + 1)
-                                                                .arg(objectCount_));
+    typeChooser_->setItemText(
+        typeChooser_->currentIndex(),
+        QStringLiteral("%1 (%2/%3)").arg(object->shownName()).arg(objectIndex_ + 1).arg(objectCount_));
     rebuildKeepingExpansion();
 }
 
@@ -310,6 +332,52 @@ void PropertyEditor::rebuildKeepingExpansion() {
             }
         }
     }
+    fitNameColumn();
+}
+
+QSize PropertyEditor::sizeHint() const {
+    // Room for a zone's longest name beside a value with its unit.
+    const QFontMetrics metrics = fontMetrics();
+    const int needed = metrics.horizontalAdvance(QStringLiteral("Baseline Nodal Spacing (m)")) +
+                       metrics.horizontalAdvance(QStringLiteral("1 material assigned")) + 48;
+    return {std::max(250, needed), 800};
+}
+
+void PropertyEditor::fitNameColumn() {
+    int widest = 0;
+    for (const QModelIndex& index : model_->columnIndexList(0)) {
+        ListItem* row = model_->item(index);
+        if (!row || row == model_->root() ||
+            (index.parent().isValid() && !listView_->isExpanded(index.parent())))
+            continue;
+        int depth = 0;
+        for (QModelIndex up = index.parent(); up.isValid(); up = up.parent())
+            ++depth;
+        // As the delegate paints the name: rich text moved in by one pixel, a group's open mark
+        // at its right end.
+        QTextDocument document;
+        document.setDefaultFont(listView_->font());
+        document.setHtml(row->displayName());
+        const int needed = static_cast<int>(std::ceil(document.idealWidth())) + 2 +
+                           (row->hasChildren() ? 20 : 1) + depth * listView_->indentation();
+        widest = std::max(widest, needed);
+    }
+    // The values keep room for a short number (a longer value reads in full in its tool tip),
+    // never less than the header allows; the list's width is taken less a scroll bar, whether one
+    // shows or not, so that the fit never brings one.
+    const int values = std::max(listView_->header()->minimumSectionSize(),
+                                listView_->fontMetrics().horizontalAdvance(QStringLiteral("0.0000")) + 8);
+    const int width = listView_->width() - 2 * listView_->frameWidth() -
+                      listView_->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    const int names = std::max(nameColumnWidth, std::min(widest, width - values));
+    listView_->header()->resizeSection(0, names);
+    listView_->header()->resizeSection(1, std::max(values, listView_->viewport()->width() - names));
+}
+
+bool PropertyEditor::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == listView_->viewport() && event->type() == QEvent::Resize)
+        fitNameColumn();
+    return QDockWidget::eventFilter(watched, event);
 }
 
 QModelIndex PropertyEditor::findProperty(const QString& name) {

@@ -63,7 +63,9 @@ public:
     int objectCount() const { return objectCount_; }
     void setDetails(const QString& text);
     void setWidgetsEnabled(bool enabled);
-    QSize sizeHint() const override { return {250, 800}; }
+    /// 250 by 800 in a font of the size those were chosen for; wider in a wider font, so that a
+    /// name and its value both read at the first width.
+    QSize sizeHint() const override;
 
     /// Display names of the rows to expand after the next rebuild.
     QStringList expandedNames;
@@ -97,10 +99,14 @@ public:
     /// each row visited, and moves the mouse pointer onto the value of the row found. Answers the
     /// row's name cell, invalid when there is none.
     QModelIndex findProperty(const QString& name);
+    /// Widens the name column to the widest name shown, leaving the values room; never narrower
+    /// than its first width. Runs after every rebuild and when the list is resized.
+    void fitNameColumn();
 
 protected:
     /// Ctrl+Alt with a key while both mouse buttons are held asks for a property name to find.
     bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void followSelection(bool on);

@@ -74,11 +74,11 @@ QVariant Tree::data(int column) const {
         const kfx::ExplorerAttrib* attribute = model_->column(column);
         if (attribute->columnKind() == kfx::ExplorerAttrib::ReferenceColumn) {
             const kfx::Object* referenced = attribute->referencedObject(object_);
-            return referenced ? QVariant(referenced->name()) : QVariant();
+            return referenced ? QVariant(referenced->shownName()) : QVariant();
         }
         return attribute->value(object_).toQVariant();
     }
-    return column == 0 ? QVariant(object_->name()) : QVariant();
+    return column == 0 ? QVariant(object_->shownName()) : QVariant();
 }
 
 int Tree::columnCount() const {
@@ -386,7 +386,7 @@ bool TreeModel::confirmChange(const QModelIndex& index) const {
     if (!application)
         return true;
     const QString text =
-        columnName(column(index.column())) + QLatin1Char('\n') + node(index)->object()->name();
+        columnName(column(index.column())) + QLatin1Char('\n') + node(index)->object()->shownName();
     return application->messageBox(text, kfx::WarningMessage, kfx::OkButton | kfx::CancelButton) ==
            kfx::OkButton;
 }

@@ -3,28 +3,35 @@
 #include "kfx/core/Compare.h"
 #include "kfx/units/Units.h"
 
-#include <Inventor/SbBox3f.h>
+#include <Inventor/SbViewVolume.h>
 #include <Inventor/SbViewportRegion.h>
-#include <Inventor/actions/SoGetBoundingBoxAction.h>
+#include <Inventor/actions/SoGLRenderAction.h>
+#include <Inventor/elements/SoDrawStyleElement.h>
+#include <Inventor/elements/SoModelMatrixElement.h>
+#include <Inventor/elements/SoViewVolumeElement.h>
+#include <Inventor/elements/SoViewportRegionElement.h>
 #include <Inventor/nodes/SoBaseColor.h>
+#include <Inventor/nodes/SoCallback.h>
 #include <Inventor/nodes/SoComplexity.h>
 #include <Inventor/nodes/SoCoordinate3.h>
 #include <Inventor/nodes/SoDrawStyle.h>
 #include <Inventor/nodes/SoFont.h>
-#include <Inventor/nodes/SoFontStyle.h>
 #include <Inventor/nodes/SoIndexedLineSet.h>
 #include <Inventor/nodes/SoPickStyle.h>
-#include <Inventor/nodes/SoRotation.h>
 #include <Inventor/nodes/SoSeparator.h>
-#include <Inventor/nodes/SoText3.h>
+#include <Inventor/nodes/SoText2.h>
 #include <Inventor/nodes/SoTranslation.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace so {
 
 namespace {
 constexpr float gridZ = 0.0015f;
+/// The labels' text size and their distance from the grid's edge, in screen pixels.
+constexpr float labelPoints = 12.0f;
+constexpr float labelGap = 6.0f;
 constexpr double maxLines = 1e6;
 
 struct Lines {
@@ -44,39 +51,57 @@ struct Lines {
     }
 };
 
-/// Measures texts with one temporary SoText3 in the grid's font.
-class TextMeasure {
-public:
-    explicit TextMeasure(float size) {
-        root_ = new SoSeparator;
-        root_->ref();
-        auto* style = new SoFontStyle;
-        style->size.setValue(size);
-        text_ = new SoText3;
-        root_->addChild(style);
-        root_->addChild(text_);
-    }
-    ~TextMeasure() { root_->unref(); }
-    void measure(const QString& s, double& width, double& height) {
-        text_->string.setValue(s.toUtf8().constData());
-        SoGetBoundingBoxAction action{SbViewportRegion()};
-        action.apply(root_);
-        const SbBox3f box = action.getBoundingBox();
-        if (box.isEmpty()) {
-            width = height = 0.0;
+} // namespace
+
+/// What the labels of one edge share: how far they sit off the grid in screen pixels, the
+/// spacing of their lines (m), whether those lines run across x (labels below the grid) and the
+/// longest label's length in characters.
+struct GridOverlay::LabelRow {
+    SbVec2f pixels;
+    double spacing = 1.0;
+    bool alongX = false;
+    int characters = 1;
+};
+
+/// One label's placement, run as the label is drawn: moves it by its row's pixels whatever the
+/// zoom, and leaves it out when its neighbours stand too close on screen for every label to
+/// read, keeping every k-th line counted from the origin.
+struct GridOverlay::LabelPlacement {
+    const LabelRow* row = nullptr;
+    SoNode* node = nullptr;
+    long long ordinal = 0;
+
+    static void apply(void* data, SoAction* action) {
+        const auto* self = static_cast<const LabelPlacement*>(data);
+        if (!action->isOfType(SoGLRenderAction::getClassTypeId()) || !self->row || !self->node)
+            return;
+        SoState* state = action->getState();
+        const SbViewVolume& volume = SoViewVolumeElement::get(state);
+        const SbVec2s size = SoViewportRegionElement::get(state).getViewportSizePixels();
+        if (size[0] <= 0 || size[1] <= 0)
+            return;
+        // Screen pixels per metre at the labels' plane, from three projected points.
+        SbVec3f origin, alongX, alongY;
+        volume.projectToScreen(SbVec3f(0, 0, gridZ), origin);
+        volume.projectToScreen(SbVec3f(1, 0, gridZ), alongX);
+        volume.projectToScreen(SbVec3f(0, 1, gridZ), alongY);
+        const float perX = (alongX[0] - origin[0]) * size[0];
+        const float perY = (alongY[1] - origin[1]) * size[1];
+        if (!(std::fabs(perX) > 0.0f) || !(std::fabs(perY) > 0.0f) || !std::isfinite(perX) ||
+            !std::isfinite(perY))
+            return;
+        const LabelRow& row = *self->row;
+        const double apart = row.spacing * std::fabs(row.alongX ? perX : perY);
+        const double needed = row.alongX ? 0.62 * labelPoints * row.characters + labelGap : 1.2 * labelPoints;
+        const long long every = apart > 0.0 ? static_cast<long long>(std::ceil(needed / apart)) : 1;
+        if (every > 1 && self->ordinal % every != 0) {
+            SoDrawStyleElement::set(state, self->node, SoDrawStyleElement::INVISIBLE);
             return;
         }
-        float dx = 0, dy = 0, dz = 0;
-        box.getSize(dx, dy, dz);
-        width = dx;
-        height = dy;
+        SoModelMatrixElement::translateBy(state, self->node,
+                                          SbVec3f(row.pixels[0] / perX, row.pixels[1] / perY, 0.0f));
     }
-
-private:
-    SoSeparator* root_ = nullptr;
-    SoText3* text_ = nullptr;
 };
-} // namespace
 
 GridAxis GridAxis::of(double lower, double upper, double spacing, int intervals) {
     GridAxis axis;
@@ -125,9 +150,18 @@ GridOverlay::GridOverlay(const GridSource& grid) : grid_(grid) {
     labelColor_->rgb.setValue(0.6f, 0.6f, 0.6f);
     font_ = new SoFont;
     font_->name.setValue("Microsoft Sans Serif");
-    font_->size.setValue(0.1f);
+    font_->size.setValue(labelPoints);
     complexity_ = new SoComplexity;
     complexity_->value.setValue(2.0f);
+    // Left of the grid: the label's right end a little off the edge, its digits centred on their
+    // line. Below it: centred on its line, the text's top a little under the edge.
+    leftRow_ = std::make_unique<LabelRow>();
+    leftRow_->pixels.setValue(-labelGap, -0.35f * labelPoints);
+    belowRow_ = std::make_unique<LabelRow>();
+    belowRow_->pixels.setValue(0.0f, -labelGap - labelPoints);
+    belowRow_->alongX = true;
+    // The labels move with the camera on every frame: nothing of them may be cached.
+    labelSeparator_->renderCaching.setValue(SoSeparator::OFF);
     labelSeparator_->addChild(labelStyle_);
     labelSeparator_->addChild(labelColor_);
     labelSeparator_->addChild(complexity_);
@@ -154,6 +188,7 @@ void GridOverlay::clearLabels() {
         s->removeAllChildren();
     xLabels_.clear();
     labelHolder_->removeAllChildren();
+    placements_.clear();
 }
 
 void GridOverlay::hide() {
@@ -182,17 +217,46 @@ void GridOverlay::rebuild() {
     const GridAxis ay = GridAxis::of(y0, y1, sy, ny);
     if (ax.usable && ay.usable) {
         const double mx = sx / nx, my = sy / ny;
-        const double cx = std::floor((x1 - x0) / sx) + 1, cy = std::floor((y1 - y0) / sy) + 1;
-        const float fontSize = 0.02f * std::min(static_cast<float>(cx * sx), static_cast<float>(cy * sy));
-        font_->size.setValue(fontSize);
         if (kfx::compare(y1, ">=", 0.0) && kfx::compare(y0, "<=", 0.0))
             axes.add(x0, 0.0, x1, 0.0);
         if (kfx::compare(x1, ">=", 0.0) && kfx::compare(x0, "<=", 0.0))
             axes.add(0.0, y0, 0.0, y1);
-        TextMeasure measure(fontSize);
-        double w0 = 0, h0 = 0;
-        measure.measure(QStringLiteral("0"), w0, h0);
         const auto label = [&](double g) { return kfx::Units::formatQuantity(g, 0, 1.0, 'g', 6); };
+        // A label: upright text of a fixed size on screen at (x, y) on the line of that ordinal,
+        // placed by its row.
+        const auto addLabel = [&](double x, double y, long long ordinal, const QString& text,
+                                  const LabelRow& row, SoText2::Justification justification) {
+            auto* sep = new SoSeparator;
+            auto placement = std::make_unique<LabelPlacement>();
+            placement->row = &row;
+            placement->ordinal = ordinal;
+            auto* place = new SoCallback;
+            place->setCallback(&LabelPlacement::apply, placement.get());
+            placement->node = place;
+            placements_.push_back(std::move(placement));
+            auto* t = new SoTranslation;
+            t->translation.setValue(static_cast<float>(x), static_cast<float>(y), gridZ);
+            auto* words = new SoText2;
+            words->string.setValue(text.toUtf8().constData());
+            words->justification.setValue(justification);
+            sep->addChild(place);
+            sep->addChild(t);
+            sep->addChild(words);
+            labelHolder_->addChild(sep);
+            return sep;
+        };
+        const auto ordinalOf = [](double g, double spacing) { return std::llround(g / spacing); };
+        const auto longest = [&](const GridAxis& a, double lower, double upper, double spacing) {
+            int characters = 1;
+            for (double g = a.first; kfx::compare(g, "<=", upper); g += spacing)
+                if (kfx::compare(g, ">=", lower))
+                    characters = std::max(
+                        characters, static_cast<int>(label(kfx::compare(g, "==", 0.0) ? 0.0 : g).size()));
+            return characters;
+        };
+        leftRow_->spacing = sy;
+        belowRow_->spacing = sx;
+        belowRow_->characters = longest(ax, x0, x1, sx);
 
         // Horizontal lines, labelled on the left.
         const auto minorsY = [&](double p) {
@@ -210,18 +274,7 @@ void GridOverlay::rebuild() {
                     major.add(x0, g, x1, g);
                 else
                     g = 0.0;
-                const QString text = label(g);
-                double w = 0, h = 0;
-                measure.measure(text, w, h);
-                auto* sep = new SoSeparator;
-                auto* t = new SoTranslation;
-                t->translation.setValue(static_cast<float>(x0 - w - w0), static_cast<float>(g - h / 2),
-                                        gridZ);
-                auto* words = new SoText3;
-                words->string.setValue(text.toUtf8().constData());
-                sep->addChild(t);
-                sep->addChild(words);
-                labelHolder_->addChild(sep);
+                addLabel(x0, g, ordinalOf(g, sy), label(g), *leftRow_, SoText2::RIGHT);
             }
             if (any)
                 minorsY(previous);
@@ -231,7 +284,7 @@ void GridOverlay::rebuild() {
         if (any)
             minorsY(previous);
 
-        // Vertical lines, labelled below, reading upwards.
+        // Vertical lines, labelled below.
         const auto minorsX = [&](double p) {
             for (int k = 1; k < nx; ++k) {
                 const double x = p + k * mx;
@@ -246,24 +299,7 @@ void GridOverlay::rebuild() {
                     major.add(f, y0, f, y1);
                 else
                     f = 0.0;
-                const QString text = label(f);
-                double w = 0, h = 0;
-                measure.measure(text, w, h);
-                auto* sep = new SoSeparator;
-                auto* t = new SoTranslation;
-                t->translation.setValue(static_cast<float>(f), static_cast<float>(y0 - w / 2 - w0), gridZ);
-                auto* turn = new SoRotation;
-                turn->rotation.setValue(SbVec3f(0, 0, 1), static_cast<float>(M_PI / 2));
-                auto* centre = new SoTranslation;
-                centre->translation.setValue(static_cast<float>(-w / 2), static_cast<float>(-h / 2), gridZ);
-                auto* words = new SoText3;
-                words->string.setValue(text.toUtf8().constData());
-                sep->addChild(t);
-                sep->addChild(turn);
-                sep->addChild(centre);
-                sep->addChild(words);
-                labelHolder_->addChild(sep);
-                xLabels_.push_back(sep);
+                xLabels_.push_back(addLabel(f, y0, ordinalOf(f, sx), label(f), *belowRow_, SoText2::CENTER));
             }
             if (any)
                 minorsX(previous);

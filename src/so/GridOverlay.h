@@ -2,6 +2,7 @@
 
 #include "geometry/BoundingBox.h"
 
+#include <memory>
 #include <vector>
 
 class SoBaseColor;
@@ -40,8 +41,9 @@ struct GridAxis {
 };
 
 /// The construction grid's drawing: dashed minor lines, solid major lines, heavy axes through
-/// the origin and a coordinate label at every major line, just above the model plane. Never
-/// pickable.
+/// the origin and a coordinate label at every major line, just above the model plane. The labels
+/// are upright text of a fixed size on screen, left of the grid and below it, thinned out when
+/// the lines stand closer on screen than the labels need. Never pickable.
 class GridOverlay {
 public:
     explicit GridOverlay(const GridSource& grid);
@@ -93,6 +95,11 @@ private:
     SoFont* font_ = nullptr;
     SoComplexity* complexity_ = nullptr;
     std::vector<SoSeparator*> xLabels_;
+    struct LabelRow;
+    struct LabelPlacement;
+    std::unique_ptr<LabelRow> leftRow_;
+    std::unique_ptr<LabelRow> belowRow_;
+    std::vector<std::unique_ptr<LabelPlacement>> placements_;
 };
 
 } // namespace so

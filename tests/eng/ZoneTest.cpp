@@ -147,6 +147,12 @@ TEST_F(ZoneTest, ANewSquareNumbersItsZonesAndTakesTheDefaults) {
     EXPECT_EQ(ab->selectionRank(), 3);
     EXPECT_EQ(solid->selectionRank(), 1);
     EXPECT_EQ(ab->firstShape()->name(), "Boundary B1") << "the shape is named after its zone";
+    // Lists show a zone by its Object ID and kind, as long as it has no name of its own.
+    EXPECT_EQ(solid->shownName(), "Solid S1");
+    EXPECT_EQ(closing->shownName(), "Boundary B4");
+    EXPECT_EQ(a->shownClassName(), "Vertex");
+    a->setName("Toe");
+    EXPECT_EQ(a->shownName(), "Toe");
 
     auto* line = dynamic_cast<kfx::StraightLine*>(closing->firstShape());
     ASSERT_TRUE(line);

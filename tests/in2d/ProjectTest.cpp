@@ -29,7 +29,9 @@
 #include "kfx/shapes/PolygonWaterTable.h"
 #include "ult/SolveRun.h"
 
+#include <QFile>
 #include <QSettings>
+#include <QTemporaryDir>
 
 namespace {
 
@@ -561,6 +563,32 @@ TEST_F(ProjectTest, TheAdequacySummaryListsWhatTheAdequacyFactorScales) {
     EXPECT_EQ(messages[1].level, 1);
     EXPECT_EQ(messages[2].text, "1 Solid(s) with zero self weight (" + right->link() +
                                     "). Have correct self weights been set for all Solids?");
+}
+
+// A drawing of the model left the water table out: in the drawing exchange plot it is its own
+// layer of lines through its points while it is active; the zones keep their layers.
+TEST_F(ProjectTest, RegressionThePlotDrawsTheActiveWaterTableOnItsOwnLayer) {
+    twoSquares();
+    waterTable({{-1, 0.5}, {1, 0.6}, {3, 0.5}});
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const auto layers = [&](const char* name) {
+        const QString file = folder.filePath(QString::fromLatin1(name));
+        project->exportPlot(0, file, false);
+        QFile read(file);
+        EXPECT_TRUE(read.open(QIODevice::ReadOnly | QIODevice::Text));
+        const QStringList lines = QString::fromLatin1(read.readAll()).split('\n');
+        QStringList found;
+        for (int i = 0; i + 3 < lines.size(); ++i)
+            if (lines[i] == "0" && lines[i + 1] == "LINE" && lines[i + 2] == "8")
+                found << lines[i + 3];
+        return found;
+    };
+    const QStringList active = layers("active.dxf");
+    EXPECT_EQ(active.count("Water table"), 2) << active.join(", ").toStdString();
+    EXPECT_EQ(active.count("Lines 0"), active.size() - 2) << "the geometry as before";
+    project->setWaterTableActive(false);
+    EXPECT_EQ(layers("inactive.dxf").count("Water table"), 0);
 }
 
 } // namespace

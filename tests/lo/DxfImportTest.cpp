@@ -142,6 +142,26 @@ TEST_P(DxfImportTest, ARectangleBecomesASolidAndAFreeLineAConstructionLine) {
     EXPECT_TRUE(recorder.lines.join("").contains("no options dialog in this run"));
 }
 
+// An open path of lines closes no outline: it became construction lines, and the window said
+// nothing of it. The user is told that no solid was made and why; a drawing that made solids says
+// what it made in the log.
+TEST_P(DxfImportTest, RegressionAnOpenPathSaysThatItMadeNoSolid) {
+    recorder.boxes.clear();
+    ASSERT_TRUE(import(drawing(line(0, 0, 10, 0) + line(10, 0, 10, 5) + line(10, 5, 0, 5))));
+    EXPECT_TRUE(zones(2).empty());
+    EXPECT_EQ(constructionLines().size(), 3u);
+    ASSERT_EQ(recorder.boxes.size(), 1) << recorder.boxes.join("\n").toStdString();
+    EXPECT_TRUE(recorder.boxes[0].contains("holds no closed outline, so no solid was made"));
+    EXPECT_TRUE(recorder.boxes[0].contains("its 3 line(s) were imported as construction lines"));
+
+    freshProject();
+    recorder.boxes.clear();
+    ASSERT_TRUE(import(drawing(rectangle(0, 0, 10, 5) + line(20, 0, 30, 8))));
+    EXPECT_TRUE(recorder.boxes.isEmpty()) << recorder.boxes.join("\n").toStdString();
+    EXPECT_TRUE(
+        recorder.lines.join("").contains("1 closed outline(s) as solids, 1 other line(s) as construction"));
+}
+
 TEST_P(DxfImportTest, LayerKeywordsSetSupportsResolutionsAndFlags) {
     // The rectangle's layer fixes the solid horizontally and sets its x resolution; a point inside
     // it sets the y resolution; a point outside every zone changes nothing.

@@ -148,7 +148,7 @@ TEST_F(PlotTest, TheDrawingExchangeWriterWritesItsEntitiesGroupByGroup) {
     const QString file = path("entities.dxf");
     {
         kfx::DxfFileWriter writer(file);
-        writer.drawLine({0.1, 2.0, 0.0}, {1e-5, 1e20, 0.0}, 0.7, 1.0);
+        writer.drawLine({0.1, 2.0, 0.0}, {1e-5, 1e20, 0.0}, 0.0, 0.0);
         writer.drawBoundary({0, 0, 0}, {3, 0, 0}, {0, -1, 0}, nullptr);
         writer.drawArc({0, 0, 0}, {2, 0, 0}, 0.01, 1.0, 1.0);   // short: a line on the arc's layer
         writer.drawArc({0, 0, 0}, {2, 0, 0}, -0.01, -1.0, 1.0); // short, negative value
@@ -217,6 +217,32 @@ TEST_F(PlotTest, TheDrawingExchangeWriterWritesItsEntitiesGroupByGroup) {
     EXPECT_EQ(circle.at(30), "0");
     EXPECT_EQ(circle.at(40), "0.01");
     EXPECT_EQ(circle.at(62), "<none>");
+}
+
+// Every straight line of a solved plot went on "Lines 0", the sliding slip-lines of the mechanism
+// among the boundaries, so the mechanism could not be told from the geometry. A slip-line that
+// slides takes the layer of the curved ones of its sense; what does not slide stays.
+TEST_F(PlotTest, RegressionStraightSlipLinesThatSlideLeaveTheGeometryLayer) {
+    const QString file = path("mechanism.dxf");
+    {
+        kfx::DxfFileWriter writer(file);
+        writer.drawLine({0, 0, 0}, {1, 0, 0}, 0.7, 1.0);  // slides one way
+        writer.drawLine({0, 0, 0}, {1, 0, 0}, -0.2, 1.0); // the other
+        writer.drawLine({0, 0, 0}, {1, 0, 0}, 0.0, 1.0);  // shown, not sliding
+        writer.drawLine({0, 0, 0}, {1, 0, 0}, 0.0, 0.0);  // a plain member
+        writer.drawBoundary({0, 0, 0}, {1, 0, 0}, {0, -1, 0}, nullptr);
+        writer.finish();
+    }
+    const std::vector<Entity> e = readDxf(file);
+    ASSERT_EQ(e.size(), 5u);
+    const std::pair<const char*, const char*> expected[] = {
+        {"Lines 1", "1"}, {"Lines 5", "5"}, {"Lines 0", "0"}, {"Lines 0", "0"}, {"Lines 0", "0"}};
+    for (std::size_t i = 0; i < e.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(e[i].type, "LINE");
+        EXPECT_EQ(e[i].at(8), expected[i].first);
+        EXPECT_EQ(e[i].at(62), expected[i].second);
+    }
 }
 
 TEST_F(PlotTest, TheProjectExportsBoundariesFirstAndTheMechanismOnRequest) {

@@ -17,15 +17,21 @@
 #include "so/Solids.h"
 #include "so/ViewSettings.h"
 
+#include <Inventor/SoPath.h>
+#include <Inventor/actions/SoSearchAction.h>
 #include <Inventor/nodes/SoCoordinate3.h>
 #include <Inventor/nodes/SoCoordinate4.h>
 #include <Inventor/nodes/SoCube.h>
+#include <Inventor/nodes/SoFont.h>
 #include <Inventor/nodes/SoIndexedFaceSet.h>
 #include <Inventor/nodes/SoIndexedLineSet.h>
 #include <Inventor/nodes/SoMaterial.h>
 #include <Inventor/nodes/SoNurbsCurve.h>
+#include <Inventor/nodes/SoRotation.h>
 #include <Inventor/nodes/SoSeparator.h>
 #include <Inventor/nodes/SoSwitch.h>
+#include <Inventor/nodes/SoText2.h>
+#include <Inventor/nodes/SoText3.h>
 #include <Inventor/nodes/SoTexture2.h>
 #include <Inventor/nodes/SoTranslation.h>
 
@@ -261,6 +267,41 @@ TEST(SceneGrid, OverlayLinesAndFarExtents) {
     EXPECT_FALSE(so::GridAxis::of(0, 1, 0.0, 4).usable);
     EXPECT_FALSE(so::GridAxis::of(0, 1, -1.0, 4).usable);
     EXPECT_DOUBLE_EQ(so::GridAxis::of(0.5, 2, 1.0, 4).first, 0.0);
+}
+
+// The grid's labels were 3D text two hundredths of the grid wide, the ones below it turned on
+// their side: about five pixels high at the framing zoom and unreadable at any other. They are
+// upright screen text now, one size on screen whatever the grid's extents.
+TEST(SceneGrid, RegressionLabelsAreUprightTextOfOneSizeOnScreen) {
+    if (!SoDB::isInitialized())
+        SoDB::init();
+    const auto count = [](SoNode* root, SoType type) {
+        SoSearchAction search;
+        search.setType(type);
+        search.setInterest(SoSearchAction::ALL);
+        search.setSearchingAll(TRUE);
+        search.apply(root);
+        return search.getPaths().getLength();
+    };
+    const auto fontSize = [](SoNode* root) {
+        SoSearchAction search;
+        search.setType(SoFont::getClassTypeId());
+        search.apply(root);
+        return search.getPath() ? static_cast<SoFont*>(search.getPath()->getTail())->size.getValue() : 0.0f;
+    };
+    FixedGrid source;
+    so::GridOverlay overlay(source);
+    overlay.update();
+    EXPECT_EQ(count(overlay.root(), SoText2::getClassTypeId()), 22);
+    EXPECT_EQ(count(overlay.root(), SoText3::getClassTypeId()), 0);
+    EXPECT_EQ(count(overlay.root(), SoRotation::getClassTypeId()), 0) << "no label is turned";
+    const float small = fontSize(overlay.root());
+    EXPECT_GE(small, 10.0f) << "points on screen";
+    source.box = kfx::BoundingBox(-1000, -1000, 0, 1000, 1000, 0);
+    source.spacing = 200.0;
+    overlay.update();
+    EXPECT_EQ(count(overlay.root(), SoText2::getClassTypeId()), 22);
+    EXPECT_EQ(fontSize(overlay.root()), small) << "the size does not follow the extents";
 }
 
 // A line load from (0, 0) to (10, 0) in a model 10 long, pressing down: arrows 1 apart, at x = 1 to

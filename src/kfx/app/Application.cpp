@@ -592,7 +592,7 @@ void Application::startOutputTable(const QStringList& titles) {
         pane.addTableRow(titles);
     }
     if (isExecuteMode())
-        Console::write(consoleRow(titles) + '\n');
+        Console::write(consoleRow(titles, ConsoleRowKind::Titles) + '\n');
 }
 
 void Application::addOutputTableRow(const QStringList& cells) {
@@ -601,7 +601,7 @@ void Application::addOutputTableRow(const QStringList& cells) {
     if (pane.hasOutputPane())
         pane.addTableRow(cells);
     if (isExecuteMode())
-        Console::write(consoleRow(cells));
+        Console::write(consoleRow(cells, ConsoleRowKind::Values));
 }
 
 void Application::setOutputTableCells(const QStringList& cells, int firstColumn) {
@@ -610,7 +610,7 @@ void Application::setOutputTableCells(const QStringList& cells, int firstColumn)
     if (pane.hasOutputPane())
         pane.setTableCells(cells, firstColumn);
     if (isExecuteMode())
-        Console::write(consoleRow(cells));
+        Console::write(consoleRow(cells, ConsoleRowKind::Values));
 }
 
 bool Application::exportOutput(const QString& fileName) {

@@ -114,7 +114,7 @@ QString removeHtml(const QString& text) {
     return result;
 }
 
-QString consoleCell(const QString& cell) {
+QString consoleCell(const QString& cell, ConsoleRowKind kind) {
     bool number = false;
     const double value = cell.trimmed().toDouble(&number);
     if (number && !cell.trimmed().isEmpty())
@@ -125,15 +125,15 @@ QString consoleCell(const QString& cell) {
         text = it.value();
     else if (text.contains(QLatin1String("(filter)")))
         text.replace(QLatin1String(" (filter)"), QLatin1String(" fltr"));
-    if (text.size() > 7)
+    if (kind == ConsoleRowKind::Titles && text.size() > 7)
         text = text.left(6) + '.';
     return text;
 }
 
-QString consoleRow(const QStringList& cells) {
+QString consoleRow(const QStringList& cells, ConsoleRowKind kind) {
     QString row;
     for (const QString& cell : cells)
-        row += consoleCell(cell) + '\t';
+        row += consoleCell(cell, kind) + '\t';
     return row;
 }
 

@@ -26,13 +26,17 @@ public:
 /// a "<" to the first ">" after it removed (a "<" without a ">" after it is kept with what follows).
 QString removeHtml(const QString& text);
 
+/// What an output-table row holds: the column titles, or the values of one row.
+enum class ConsoleRowKind { Titles, Values };
+
 /// One output-table cell as the console shows it. A number is written in fixed notation with 5, 4,
 /// 3, 2 or 1 decimals below 10, 100, 1000, 10000 and 100000 in magnitude, otherwise in scientific
 /// notation with one decimal, trailing zeros and a trailing "." removed; a number is never cut. A
-/// column title is replaced by its short form, " (filter)" becomes " fltr", and a text longer
-/// than 7 characters is cut to its first 6 followed by ".".
-QString consoleCell(const QString& cell);
+/// column title is replaced by its short form, " (filter)" becomes " fltr", and a title longer
+/// than 7 characters is cut to its first 6 followed by ".". A value's text is shown whole: the
+/// names of two partial factor sets ("EC7 DA1/1", "EC7 DA1/2") must not read alike.
+QString consoleCell(const QString& cell, ConsoleRowKind kind);
 /// The cells of a row as the console shows them, each followed by a tab.
-QString consoleRow(const QStringList& cells);
+QString consoleRow(const QStringList& cells, ConsoleRowKind kind);
 
 } // namespace kfx

@@ -290,6 +290,12 @@ void Project::objectLinkActivated(const QString& link) {
     Selection::instance().hasChanged();
 }
 
+QString Project::shownName() const {
+    if (!hasDefaultName())
+        return name();
+    return title_.trimmed().isEmpty() ? projectTr("Project") : title_;
+}
+
 Node* Project::createNode() { return new Node(); }
 
 Part* Project::constructionLinesPart() {

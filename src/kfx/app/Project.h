@@ -239,6 +239,8 @@ public:
     // ---- state ----
 
     const QString& title() const { return title_; }
+    /// A project without a name of its own shows as its title, or as "Project" without one.
+    QString shownName() const override;
     void setTitle(const QString& title) { title_ = title; }
     const QString& comments() const { return comments_; }
     void setComments(const QString& comments) { comments_ = comments; }

@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <deque>
+#include <typeinfo>
 
 namespace kfx {
 
@@ -226,6 +227,71 @@ QString Object::name() const {
     if (name_ == QLatin1String("No_name"))
         name_ = idName().toQString() + " " + QString::number(instanceNumber());
     return name_;
+}
+
+bool Object::hasDefaultName() const {
+    // The name as the class answers it: some classes name their objects through another one.
+    const QString given = name();
+    if (given == QLatin1String("No_name"))
+        return true;
+    const int blank = given.lastIndexOf(QLatin1Char(' '));
+    if (blank <= 0 || blank + 1 == given.size())
+        return false;
+    for (int i = blank + 1; i < given.size(); ++i)
+        if (!given.at(i).isDigit())
+            return false;
+    // The name a file holds may have been made under the alias of another run, or without one.
+    const QString stem = given.left(blank);
+    return stem == idName().toQString() || stem == className().toQString();
+}
+
+QString Object::shownClassName() const {
+    const QString alias = idName().toQString();
+    return alias != className().toQString() ? alias : displayClassName().toQString();
+}
+
+int Object::numberAmongSiblings() const {
+    auto* owner = dynamic_cast<Object*>(const_cast<Parent*>(parent()));
+    if (!owner)
+        return 0;
+    int number = 0;
+    const auto count = [&](const std::vector<Object*>& objects) {
+        for (const Object* object : objects) {
+            const std::type_info* type = object->classId().type();
+            if (!type || !classId().type() || *type != *classId().type())
+                continue;
+            ++number;
+            if (object == this)
+                return true;
+        }
+        return false;
+    };
+    std::vector<Object*> held;
+    if (std::vector<XmlIO*>* lists = owner->containers())
+        for (XmlIO* list : *lists) {
+            if (!list)
+                continue;
+            held.clear();
+            list->heldObjects(held);
+            if (count(held))
+                return number;
+        }
+    if (std::vector<XmlIO*>* loose = owner->childObjects()) {
+        held.clear();
+        for (XmlIO* child : *loose)
+            if (auto* object = dynamic_cast<Object*>(child))
+                held.push_back(object);
+        if (count(held))
+            return number;
+    }
+    return 0;
+}
+
+QString Object::shownName() const {
+    if (!hasDefaultName())
+        return name();
+    const int number = numberAmongSiblings();
+    return number > 0 ? shownClassName() + QLatin1Char(' ') + QString::number(number) : shownClassName();
 }
 
 Variant Object::summaryValue() const { return Variant(QString("")); }

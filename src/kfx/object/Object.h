@@ -245,6 +245,22 @@ public:
     /// The name; "No_name" is replaced on first use by idName, a blank and the next instance
     /// number.
     virtual QString name() const;
+    /// The text by which lists and explorers show the object. A name given to the object shows
+    /// as it is. A default name (the class name and an instance number, drawn in this run or
+    /// read from a file) counts objects across every project the program has held, so it shows
+    /// instead as the class's display name and the object's number among the objects of its
+    /// class beside it: numbers start at 1 in every project. The name itself, and so the file,
+    /// is left as it is.
+    virtual QString shownName() const;
+    /// Whether the name is still a default one ("No_name", or the class name, a blank and a
+    /// number).
+    bool hasDefaultName() const;
+    /// The class's display name: its alias when one is set, else the class name after the
+    /// namespace ("Part", "Zone").
+    virtual QString shownClassName() const;
+    /// The object's number, from 1, among the objects of exactly its class that sit beside it
+    /// in its owner's containers; 0 when it has no owner or is not found there.
+    int numberAmongSiblings() const;
     virtual Variant summaryValue() const;
     virtual String displayClassName() const { return typeText(); }
     virtual void setText(const String& text) { text_ = text; }

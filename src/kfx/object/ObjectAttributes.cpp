@@ -5,7 +5,7 @@
 namespace kfx {
 
 void Object::describeInterfaceAttributes(AttributeSet& lists) {
-    auto* id = new PEAttribute<Object, QString>(&Object::name, &Object::setName, String::ID, "0_0_ID",
+    auto* id = new PEAttribute<Object, QString>(&Object::shownName, &Object::setName, String::ID, "0_0_ID",
                                                 "Identification text for each object.");
     id->setDynamic(true);
     id->filterFunction(&Object::showIdAttribute);
@@ -18,7 +18,7 @@ void Object::describeInterfaceAttributes(AttributeSet& lists) {
     lists.dynamicPE.push_back(key);
 
     auto* explorerId =
-        new ExplorerAttribute<Object, QString>(&Object::name, &Object::setName, String::ID, "0");
+        new ExplorerAttribute<Object, QString>(&Object::shownName, &Object::setName, String::ID, "0");
     explorerId->filterFunction(&Object::showIdAttribute);
     lists.dynamicExplorer.push_back(explorerId);
 }

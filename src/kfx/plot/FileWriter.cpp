@@ -135,13 +135,17 @@ void DxfFileWriter::lineEntity(const geometry::Point& p1, const geometry::Point&
     *stream << "62\n" << colour << "\n";
 }
 
-void DxfFileWriter::drawLine(const geometry::Point& p1, const geometry::Point& p2, double, double) {
-    lineEntity(p1, p2, QStringLiteral("Lines 0"), 0);
+void DxfFileWriter::drawLine(const geometry::Point& p1, const geometry::Point& p2, double value,
+                             double scale) {
+    // A slip-line that slides (a scale and a slip) is part of the mechanism: it goes on the
+    // layer and in the colour of the curved slip-lines of its sense, apart from the geometry.
+    const int colour = scale == 0.0 ? 0 : (value > 0.0 ? 1 : (value < 0.0 ? 5 : 0));
+    lineEntity(p1, p2, QStringLiteral("Lines %1").arg(colour), colour);
 }
 
 void DxfFileWriter::drawBoundary(const geometry::Point& p1, const geometry::Point& p2,
                                  const geometry::Vector&, const BaseSupport*) {
-    drawLine(p1, p2, 0.0, 0.0);
+    lineEntity(p1, p2, QStringLiteral("Lines 0"), 0);
 }
 
 void DxfFileWriter::drawArc(const geometry::Point& p1, const geometry::Point& p2, double angle, double value,

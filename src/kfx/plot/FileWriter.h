@@ -78,7 +78,9 @@ private:
 };
 
 /// The plot as an ASCII drawing exchange file: a header declaring metres, then LINE, ARC and
-/// CIRCLE entities on the layers "Lines <colour>" and "Circles 0".
+/// CIRCLE entities on the layers "Lines <colour>" and "Circles 0": the geometry and whatever
+/// does not slide on "Lines 0", the slip-lines of the mechanism on "Lines 1" (or "Lines 5" for
+/// a negative slip), the nodes on "Circles 0".
 class DxfFileWriter : public FileWriter {
 public:
     explicit DxfFileWriter(const QString& fileName);

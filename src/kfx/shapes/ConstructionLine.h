@@ -39,6 +39,8 @@ public:
     geometry::Vector tangent(const int& end) const override;
 
     virtual String idText() const;
+    /// A construction line without a name of its own shows as its Object ID.
+    QString shownName() const override { return hasDefaultName() ? idText().toQString() : name(); }
     virtual String shortName() const;
     /// Moves both end points onto the border of the model box enlarged by a tenth.
     virtual void extendToModel();

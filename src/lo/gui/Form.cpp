@@ -133,6 +133,15 @@ void Form::createDockWindows() {
     // Materials are given to zones by dragging them onto the model; the central widget takes
     // drops only from a view that lets its objects be dragged.
     physicalDefinitionExplorer_->setObjectsDragEnabled(true);
+    // The right-hand docks start as wide as the property editor asks, so that its names and
+    // values read; once the window has its size, and only when no layout of the user's was
+    // restored.
+    if (auto* properties = qobject_cast<QDockWidget*>(propertyEditor());
+        properties && kfx::Settings::instance() && kfx::Settings::instance()->formState().isEmpty())
+        QTimer::singleShot(0, properties, [window = mainWindow, properties] {
+            if (properties->width() < properties->sizeHint().width())
+                window->resizeDocks({properties}, {properties->sizeHint().width()}, Qt::Horizontal);
+        });
 }
 
 void Form::createZoneExplorers() {

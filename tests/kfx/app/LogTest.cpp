@@ -50,8 +50,22 @@ TEST(ConsoleCells, NumbersTitlesAndLongTexts) {
         {"<a href=\"fullmsg:0\">2.614</a>", "2.614"},
     };
     for (const CellCase& c : cases)
-        EXPECT_EQ(kfx::consoleCell(c.cell), c.shown) << c.cell;
-    EXPECT_EQ(kfx::consoleRow({"Iteration", "3.14159265"}), "It#\t3.14159\t");
+        EXPECT_EQ(kfx::consoleCell(c.cell, kfx::ConsoleRowKind::Titles), c.shown) << c.cell;
+    EXPECT_EQ(kfx::consoleRow({"Iteration", "3.14159265"}, kfx::ConsoleRowKind::Titles), "It#\t3.14159\t");
+}
+
+// The solve's table on the console cut every text to six characters and a point, so the rows of
+// the sets "EC7 DA1/1" and "EC7 DA1/2" both read "EC7 DA.": which answer was whose could not be
+// told. Values are shown whole; only titles are cut.
+TEST(ConsoleCells, RegressionFactorSetNamesInARowAreNotCut) {
+    EXPECT_EQ(kfx::consoleRow({"1", "EC7 DA1/1", "2.61234"}, kfx::ConsoleRowKind::Values),
+              "1\tEC7 DA1/1\t2.61234\t");
+    EXPECT_EQ(kfx::consoleRow({"2", "EC7 DA1/2", "1.9"}, kfx::ConsoleRowKind::Values), "2\tEC7 DA1/2\t1.9\t");
+    EXPECT_EQ(kfx::consoleCell("123456", kfx::ConsoleRowKind::Values), "1.2e+05") << "numbers as before";
+    EXPECT_EQ(
+        kfx::consoleCell("<a href=\"sec:analysisNoSolutionLocked\">locked</a>", kfx::ConsoleRowKind::Values),
+        "locked");
+    EXPECT_EQ(kfx::consoleRow({"Scenario", "Partial factors"}, kfx::ConsoleRowKind::Titles), "Scen.\tP.F.\t");
 }
 
 TEST(ConsoleText, HtmlIsRemovedAndTheRemovalEnds) {

@@ -1,6 +1,7 @@
 #include "ProjectFixture.h"
 
 #include "kfx/app/XmlIOConverter.h"
+#include "kfx/object/InterfaceAttrib.h"
 #include "kfx/part/Part.h"
 #include "kfx/selection/Selection.h"
 #include "kfx/shapes/ConstructionLine.h"
@@ -582,6 +583,66 @@ TEST_F(ProjectFileTest, ASaveWritesWithNothingSelectedAndKeepsTheSelectionAsOneC
     QObject::disconnect(&selection, nullptr, &receiver, nullptr);
     selection.reset();
     delete part;
+}
+
+} // namespace
+
+namespace {
+
+// Default names count objects across every project of the run (and a file keeps the numbers of
+// the run that wrote it): "kfx::Part 63" in the third project opened. Lists show such objects by
+// their class and their number beside them, from 1 in every project; the file keeps its names.
+TEST_F(ProjectFileTest, RegressionExplorerNamesNumberPerProjectAndLeaveTheFileAlone) {
+    const auto addPart = [](kfx::Project& p) {
+        auto* part = new kfx::Part();
+        part->parent(&p);
+        part->activate();
+        return part;
+    };
+    // Earlier projects of the run draw default names first.
+    kfx::Project& first = *project();
+    for (int i = 0; i < 3; ++i)
+        EXPECT_TRUE(addPart(first)->name().startsWith("kfx::Part "));
+
+    app->setProject(new kfx::Project());
+    kfx::Project& p = *project();
+    p.setTitle("Retaining wall");
+    kfx::Part* a = addPart(p);
+    kfx::Part* b = addPart(p);
+    kfx::Part* named = addPart(p);
+    named->setName("Base layer");
+    const QString drawnA = a->name();
+    EXPECT_NE(drawnA, "kfx::Part 1") << "the class counter runs on across projects";
+    EXPECT_EQ(a->shownName(), "Part 1");
+    EXPECT_EQ(b->shownName(), "Part 2");
+    EXPECT_EQ(named->shownName(), "Base layer");
+    EXPECT_EQ(p.shownName(), "Retaining wall");
+    // A class that names its objects through another one (a material entry) is shown by that name.
+    struct NamedElsewhere : kfx::Part {
+        QString name() const override { return QStringLiteral("Clay"); }
+    } elsewhere;
+    EXPECT_EQ(elsewhere.shownName(), "Clay");
+
+    // What the explorers read is the shown name; what the file holds is the name.
+    const kfx::ExplorerAttrib* id = nullptr;
+    for (const kfx::ExplorerAttrib* column : kfx::Object::createAttributeLists().dynamicExplorer)
+        if (column->label().toQString() == "ID")
+            id = column;
+    ASSERT_NE(id, nullptr);
+    EXPECT_EQ(id->value(a).toQString(), "Part 1");
+
+    ASSERT_TRUE(p.save(path("numbered.vireo"), false));
+    const QString text = QString::fromUtf8(readAll(path("numbered.vireo")));
+    EXPECT_TRUE(text.contains("C=\"" + drawnA + "\"")) << text.toStdString();
+    EXPECT_FALSE(text.contains("C=\"Part 1\""));
+
+    // Reopened, the names read from the file still list per project.
+    ASSERT_TRUE(kfx::Project::openAsCurrent(path("numbered.vireo")));
+    ASSERT_EQ(project()->parts.count(), 3u);
+    EXPECT_EQ(project()->parts.at(0)->name(), drawnA);
+    EXPECT_EQ(project()->parts.at(0)->shownName(), "Part 1");
+    EXPECT_EQ(project()->parts.at(1)->shownName(), "Part 2");
+    EXPECT_EQ(project()->parts.at(2)->shownName(), "Base layer");
 }
 
 } // namespace

@@ -712,7 +712,7 @@ TEST(FormWithViewer, WorksOnAnExampleThroughTheFormsCommands) {
     auto* properties = qobject_cast<ovk::PropertyEditor*>(form->propertyEditor());
     ASSERT_NE(properties, nullptr);
     QCoreApplication::processEvents();
-    EXPECT_EQ(properties->chooser()->currentText(), lastZone->className().toQString());
+    EXPECT_EQ(properties->chooser()->currentText(), "Solid") << "the zone's kind, not its class name";
     QStringList rows;
     for (int r = 0; r < properties->model()->rowCount(); ++r)
         rows << properties->model()->item(properties->model()->index(r, 0))->displayName();

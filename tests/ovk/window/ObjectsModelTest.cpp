@@ -15,6 +15,7 @@
 
 #include <QCoreApplication>
 #include <QDataStream>
+#include <QFontMetrics>
 #include <QMimeData>
 #include <QPixmap>
 #include <gtest/gtest.h>
@@ -161,6 +162,38 @@ TEST_F(ObjectsModelTest, APickTheGridNoLongerHoldsEndsTheWalkAndSaysSo) {
         view.setModel(nullptr);
         selection.clear();
     }
+}
+
+// The icons of the materials dock kept a 60-pixel cell whatever the names, so a long word ran
+// over both edges ("Veightles:" for "Weightless") and a long name lost its last line. The cell
+// widens to the longest word and deepens to the most lines a name wraps to.
+TEST_F(ObjectsModelTest, RegressionIconNamesFitTheirCell) {
+    parts[0]->setName("Weightless cohesive soil");
+    parts[1]->setName("Footing Soil-Footing Interface (Rigid)");
+    ovk::ObjectsModel model;
+    model.setContainer(project, {}, kfx::Part::buildId(), ovk::ObjectsViewer::IconsViewer);
+    model.setObject(project);
+    model.fill();
+    ovk::ObjectsListView view(ovk::ObjectsViewer::IconsViewer, nullptr);
+    view.setModel(&model);
+    const QFontMetrics metrics(view.font());
+    const QSize cell = view.gridSize();
+    EXPECT_GT(cell.width(), metrics.horizontalAdvance("Soil-Footing"));
+    EXPECT_GT(cell.width(), metrics.horizontalAdvance("Weightless"));
+    const QRect text =
+        metrics.boundingRect(QRect(0, 0, cell.width() - 6, 10000), Qt::AlignHCenter | Qt::TextWordWrap,
+                             "Footing Soil-Footing Interface (Rigid)");
+    EXPECT_GE(cell.height(), view.iconSize().height() + text.height()) << "every line of the longest name";
+    // Short names keep the first cell.
+    ovk::ObjectsModel few;
+    for (kfx::Part* part : parts)
+        part->setName("Clay");
+    few.setContainer(project, {}, kfx::Part::buildId(), ovk::ObjectsViewer::IconsViewer);
+    few.setObject(project);
+    few.fill();
+    view.setModel(&few);
+    EXPECT_EQ(view.gridSize(), QSize(60, 100));
+    view.setModel(nullptr);
 }
 
 } // namespace

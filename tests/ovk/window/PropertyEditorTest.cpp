@@ -21,6 +21,8 @@
 #include "ovk/PropertyEditor.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QHeaderView>
 #include <QImage>
 #include <QLineEdit>
 #include <QMainWindow>
@@ -95,9 +97,26 @@ public:
     static inline int depthReads = 0;
 };
 
+/// A class whose properties have long names, as a zone's do.
+class Wall : public kfx::Object, public Values {
+    KFX_OBJECT(Wall, kfx::Object)
+public:
+    Wall() = default;
+    explicit Wall(int prototype) : kfx::Object(prototype) {}
+    Wall* create() const override { return new Wall(); }
+};
+
 KFX_DEFINE_OBJECT(Body, kfx::Object)
 KFX_DEFINE_OBJECT(Box, kfx::Object)
 KFX_DEFINE_OBJECT(Pile, kfx::Object)
+KFX_DEFINE_OBJECT(Wall, kfx::Object)
+
+void Wall::describeAttributes(kfx::AttributeSet& lists) {
+    lists.pe.push_back(new kfx::PEAttribute<Wall, double>(
+        &Wall::weight, &Wall::setWeight, "Baseline Nodal Spacing (m)", "0_1_spacing", "Spacing"));
+    lists.pe.push_back(new kfx::PEAttribute<Wall, QString>(
+        &Wall::tag, &Wall::setTag, "Number of contained objects", "0_2_contained", "Contained"));
+}
 
 void Pile::describeAttributes(kfx::AttributeSet& lists) {
     auto* shape = new kfx::PEAttribGroup<Pile>("Shape", "0_5_shape", "The shape");
@@ -125,7 +144,8 @@ protected:
     void SetUp() override {
         static const kfx::ClassRegistration rows[] = {{"petest::Body", &kfx::makePrototype<petest::Body>},
                                                       {"petest::Box", &kfx::makePrototype<petest::Box>},
-                                                      {"petest::Pile", &kfx::makePrototype<petest::Pile>}};
+                                                      {"petest::Pile", &kfx::makePrototype<petest::Pile>},
+                                                      {"petest::Wall", &kfx::makePrototype<petest::Wall>}};
         static bool registered = false;
         kfx::Application::setMessenger(&messages);
         app = std::make_unique<kfx::Application>();
@@ -311,13 +331,47 @@ TEST_F(PropertyEditorTest, OneOfSeveralObjectsOfAClassIsShownAloneAndNamedInTheC
     editor->chooseObjectOfType();
     ASSERT_EQ(editor->shownObjects()->size(), 1u);
     EXPECT_EQ(editor->shownObjects()->front(), a);
-    EXPECT_EQ(editor->chooser()->currentText(), a->idName().toQString() + " (1/2)");
+    EXPECT_EQ(editor->chooser()->currentText(), a->shownName() + " (1/2)");
     EXPECT_EQ(editor->model()->data(rowNamed("Weight", 1), Qt::DisplayRole).toString(), "1");
 
     // Another choice gives the entry its own text back.
     editor->chooser()->setCurrentIndex(0);
     EXPECT_EQ(editor->chooser()->itemText(2), classEntry);
     EXPECT_EQ(editor->shownObjects()->size(), 3u);
+}
+
+// At the dock's first width the name column was 135 pixels whatever the names: "Baseline Nodal
+// Spac", "Number of containe". It is as wide as the widest name shown, leaving the values room,
+// and a name or value still cut reads in full in its tool tip.
+TEST_F(PropertyEditorTest, RegressionLongPropertyNamesAreNotCutAtTheDocksWidth) {
+    window->resize(900, 600);
+    window->addDockWidget(Qt::RightDockWidgetArea, editor);
+    window->show();
+    editor->resize(260, 500);
+    petest::Wall* wall = make<petest::Wall>(0.5);
+    wall->setTag("1 material assigned to the wall");
+    kfx::Selection::instance().select(wall);
+    editor->update();
+    QCoreApplication::processEvents();
+    auto* view = editor->findChild<QTreeView*>();
+    ASSERT_NE(view, nullptr);
+    const QModelIndex spacing = rowNamed("Baseline Nodal Spacing (m)", 0);
+    ASSERT_TRUE(spacing.isValid());
+    const int needed = view->fontMetrics().horizontalAdvance("Baseline Nodal Spacing (m)");
+    EXPECT_GE(view->header()->sectionSize(0), needed) << "the widest name fits";
+    EXPECT_LT(view->header()->sectionSize(0), view->viewport()->width()) << "the values keep room";
+    EXPECT_LE(view->header()->length(), view->viewport()->width())
+        << view->header()->sectionSize(0) << " + " << view->header()->sectionSize(1) << " in "
+        << view->viewport()->width() << ": no scroll bar";
+    EXPECT_EQ(editor->model()->data(spacing, Qt::ToolTipRole).toString(), "Baseline Nodal Spacing (m)");
+    EXPECT_EQ(editor->model()->data(rowNamed("Number of contained objects", 1), Qt::ToolTipRole).toString(),
+              "1 material assigned to the wall");
+    // A short list keeps the column's first width.
+    kfx::Selection::instance().reset();
+    petest::Body* body = make<petest::Body>(1);
+    kfx::Selection::instance().select(body);
+    editor->update();
+    EXPECT_EQ(view->header()->sectionSize(0), 135);
 }
 
 TEST_F(PropertyEditorTest, FindingAPropertyOpensTheGroupsOnTheWayAndAGroupRowShowsItsMark) {

@@ -185,7 +185,8 @@ protected:
 TEST_F(TreeViewTest, TheTreeShowsTheProjectItsPartsAndTheirValues) {
     ASSERT_EQ(model->rowCount(), 1);
     const QModelIndex projectRow = model->index(0, 0);
-    EXPECT_EQ(model->data(projectRow).toString(), project->name());
+    EXPECT_EQ(model->data(projectRow).toString(), project->shownName()) << "the project by its title";
+    EXPECT_EQ(project->shownName(), "New Project");
     ASSERT_EQ(model->rowCount(projectRow), 3);
     EXPECT_EQ(model->data(cell(1, "Weight")).toDouble(), 20.0);
     EXPECT_EQ(model->parent(cell(1, "Weight")), projectRow);
