@@ -208,9 +208,9 @@ QString Application::loadInterfaceTranslation(const QString& language, const QSt
 
 kfx::Project* Application::createProject() { return new Project(); }
 
-kfx::SolveOutcome Application::solveProject(QString* resultText) {
+kfx::SolveOutcome Application::solveProject(QString* resultText, kfx::Feedback* feedback) {
     lastOutcome_ = kfx::SolveOutcome();
-    lastOutcome_ = ult::Application::solveProject(resultText);
+    lastOutcome_ = ult::Application::solveProject(resultText, feedback);
     return lastOutcome_;
 }
 

@@ -34,7 +34,7 @@ public:
     /// A new product project.
     kfx::Project* createProject() override;
     /// Solves the current project and remembers the outcome.
-    kfx::SolveOutcome solveProject(QString* resultText) override;
+    kfx::SolveOutcome solveProject(QString* resultText, kfx::Feedback* feedback = nullptr) override;
     /// Writes the current project's full report as RTF through its report data, without the
     /// options dialog.
     bool writeReport(const QString& fileName) override;

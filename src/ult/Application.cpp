@@ -5,6 +5,7 @@
 #include "ult/Project.h"
 #include "ult/Registration.h"
 #include "ult/Settings.h"
+#include "ult/SolveRun.h"
 #include "ult/Solver.h"
 
 namespace ult {
@@ -14,11 +15,28 @@ void Application::started() {
     kfx::Settings::setLevel(QStringLiteral("ult"));
 }
 
-kfx::SolveOutcome Application::solveProject(QString* resultText) {
+kfx::SolveOutcome Application::solveProject(QString* resultText, kfx::Feedback* feedback) {
     auto* current = dynamic_cast<Project*>(project());
     if (!current)
         throw kfx::Exception("There is no ultimate-limit project to solve.", -1, false);
     Solver* solver = &current->solver();
+    // The run stays with the project (its solution is read after the solve); the feedback given
+    // does not outlive this call, so neither keeps it.
+    struct FeedbackScope {
+        Project& project;
+        kfx::Feedback* given;
+        FeedbackScope(Project& p, kfx::Feedback* f) : project(p), given(f) {
+            if (given)
+                project.solver().setFeedback(given);
+        }
+        ~FeedbackScope() {
+            if (!given)
+                return;
+            project.solver().setFeedback(nullptr);
+            if (SolveRun* run = project.solveRun())
+                run->setFeedback(nullptr);
+        }
+    } scope(*current, feedback);
     solver->start();
     if (resultText)
         *resultText = current->resultText();

@@ -20,7 +20,7 @@ public:
     /// negated answer that the solve stored in the project; the result text receives the
     /// project's result text. A solve in which no load case converged is not solved and answers
     /// nothing. Throws kfx::Exception without an ultimate-limit project.
-    kfx::SolveOutcome solveProject(QString* resultText) override;
+    kfx::SolveOutcome solveProject(QString* resultText, kfx::Feedback* feedback = nullptr) override;
 
 private:
     /// Registers the ultimate-limit classes and selects the "ult" settings level.

@@ -2,6 +2,7 @@
 
 #include "kfx/app/ActionsStack.h"
 #include "kfx/app/Console.h"
+#include "kfx/app/ConsoleFeedback.h"
 #include "kfx/app/Messenger.h"
 #include "kfx/app/Platform.h"
 #include "kfx/app/Project.h"
@@ -423,7 +424,23 @@ double Application::run(QString* resultText) {
         if (!saveProjectFile(saved, true))
             fail(tr("The modified project could not be saved to %1.").arg(saved));
     }
-    const SolveOutcome outcome = solveProject(resultText);
+    // The run's own feedback: its passes to the console, and Ctrl+C stops the solve.
+    ConsoleFeedback console(*this);
+    SolveOutcome outcome;
+    bool interrupted = false;
+    {
+        const InterruptStop interrupt(console);
+        outcome = solveProject(resultText, &console);
+        interrupted = interrupt.interrupted() || console.isCanceled();
+    }
+    if (interrupted) {
+        // A stopped solve has no answer to report, and the user asked for nothing more.
+        log(tr("The solve was stopped by an interrupt: there is no answer, and no report or "
+               "solution line was written."));
+        runExitCode_ = static_cast<int>(ExitCode::Interrupted);
+        answer_ = 0.0;
+        return answer_;
+    }
     answer_ = outcome.answer;
     if (!outcome.solved)
         fail(tr("The project could not be solved."));
@@ -458,7 +475,7 @@ bool Application::saveProjectFile(const QString& fileName, bool compressed) {
     return project_ && project_->save(fileName, compressed);
 }
 
-SolveOutcome Application::solveProject(QString*) {
+SolveOutcome Application::solveProject(QString*, Feedback*) {
     log(tr("Solving is not available in this build."));
     return {};
 }

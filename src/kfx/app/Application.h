@@ -22,6 +22,8 @@ class QTranslator;
 
 namespace kfx {
 
+class Feedback;
+
 class InstanceLock;
 class Messenger;
 class Project;
@@ -235,8 +237,9 @@ public:
     virtual bool openProjectFile(const QString& fileName);
     /// Saves the current project to a file, compressed or not.
     virtual bool saveProjectFile(const QString& fileName, bool compressed);
-    /// Solves the current project synchronously.
-    virtual SolveOutcome solveProject(QString* resultText);
+    /// Solves the current project synchronously, reporting to and stopped by the feedback given
+    /// (not owned), or by the solver's own when there is none.
+    virtual SolveOutcome solveProject(QString* resultText, Feedback* feedback = nullptr);
     /// The solve's value alone (0 when there is nothing to solve).
     double solve(QString* resultText = nullptr) { return solveProject(resultText).answer; }
     /// Writes the current project's report in RTF without asking for options.

@@ -30,6 +30,9 @@ enum class ExitCode : int {
     BadCommandLine = 2,
     /// The crash handler ended a command-line or test run.
     Crashed = 3,
+    /// The run was stopped by an interrupt (Ctrl+C) during its solve: no answer, report or
+    /// solution line. The shells' number for a process ended by SIGINT.
+    Interrupted = 130,
 };
 
 /// The parsed command line of one run. Options are tried from the last argument to the first, so

@@ -14,6 +14,7 @@
 #endif
 
 #include <cmath>
+#include <csignal>
 #include <cstdio>
 #include <limits>
 
@@ -443,6 +444,44 @@ TEST_F(Program, AFailedSolveGivesItsReasonEverywhere) {
     EXPECT_TRUE(outcome.output.contains(reason)) << outcome.output.toStdString();
     EXPECT_TRUE(read("wall.refinement=60.txt").contains(reason)) << "the console's echo";
     EXPECT_TRUE(read("wall.refinement=60.rtf").contains(reason)) << "the report";
+}
+
+// Ctrl+C during a command-line solve stops the solve, not the process: the run says so, writes no
+// answer, report or solution line, and exits with the interrupt's code. (An interrupt once ended
+// the process at once, or, caught nowhere, left a batch script nothing to tell a stop from a crash.)
+TEST_F(Program, AnInterruptStopsTheSolveAndWritesNoAnswer) {
+    ASSERT_TRUE(QFile::copy(QDir(QStringLiteral(VIREO_EXAMPLES)).filePath("anchor.vireo"),
+                            folder.filePath("anchor.vireo")));
+    QProcess program;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove("DISPLAY");
+    environment.insert("HOME", folder.path());
+    environment.insert("XDG_CONFIG_HOME", folder.filePath("config"));
+    environment.insert("XDG_DATA_HOME", folder.filePath("data"));
+    program.setProcessEnvironment(environment);
+    program.setWorkingDirectory(folder.path());
+    program.setProcessChannelMode(QProcess::MergedChannels);
+    program.start(QStringLiteral(VIREO_PROGRAM),
+                  {"-x", "-p:refinement=1000", "-ns", "-sf:_run", "-sl:solution", "anchor.vireo"});
+    ASSERT_TRUE(program.waitForStarted());
+    QByteArray output;
+    // The first pass's row: the solve is under way.
+    while (!output.contains("Scen.") && program.state() == QProcess::Running) {
+        program.waitForReadyRead(1000);
+        output += program.readAll();
+    }
+    ASSERT_EQ(program.state(), QProcess::Running) << output.toStdString();
+    ::kill(static_cast<pid_t>(program.processId()), SIGINT);
+    const bool ended = program.waitForFinished(120000);
+    if (!ended)
+        program.kill();
+    ASSERT_TRUE(ended) << "the solve went on after the interrupt";
+    output += program.readAll();
+    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit) << output.toStdString();
+    EXPECT_EQ(program.exitCode(), 130) << output.toStdString();
+    EXPECT_TRUE(output.contains("The solve was stopped by an interrupt")) << output.toStdString();
+    EXPECT_FALSE(QFile::exists(folder.filePath("solution.csv")));
+    EXPECT_FALSE(QFile::exists(folder.filePath("anchor.refinement=1000_run.rtf")));
 }
 
 } // namespace
