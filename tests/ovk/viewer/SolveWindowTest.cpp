@@ -6,33 +6,44 @@
 
 #include "dlo/Solid.h"
 #include "eng/Zone.h"
+#include "kfx/app/Settings.h"
 #include "kfx/shapes/Point.h"
 #include "kfx/shapes/ShapeView.h"
 #include "lo/Project.h"
 #include "ovk/FormViewer.h"
 #include "ovk/NLSlider.h"
+#include "ovk/Preferences.h"
 #include "product/Project.h"
 #include "product/WizardData.h"
+#include "product/gui/DesignViewer.h"
 #include "product/gui/ProjectSelectorDialog.h"
 #include "product/gui/Wizard.h"
 #include "product/gui/WizardAnalysisTab.h"
 #include "so/Polygon.h"
 #include "ult/LoadCase.h"
+#include "ult/Matrix.h"
+#include "ult/Solver.h"
 
 #include <Inventor/nodes/SoVertexProperty.h>
 #include <QAbstractButton>
 #include <QAction>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileDialog>
+#include <QImageReader>
 #include <QListWidget>
 #include <QMainWindow>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QSettings>
+#include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
+#include <QWindow>
 
 #include <cmath>
 #include <functional>
@@ -360,6 +371,178 @@ TEST_F(SolveWindow, NewAfterPlaySavesAWizardsProjectUnlockingItWithoutACrash) {
     EXPECT_FALSE(slider()->isEnabled());
     if (form->projectSelector())
         form->projectSelector()->reject();
+}
+
+// The exported animation barely moved (the blocks were not redrawn as the slider ran) and left
+// the slider at its end; it moves the blocks, and the view stays as the user left it.
+TEST_F(SolveWindow, AnExportedAnimationMovesTheBlocksAndLeavesTheViewAsItWas) {
+    open("simpleGravityWall.vireo", 150);
+    solveByKey();
+    ASSERT_TRUE(project()->isLocked());
+    slider()->setFocus();
+    for (int i = 0; i < 3; ++i)
+        QTest::keyClick(slider(), Qt::Key_Right);
+    ASSERT_EQ(slider()->value(), 3);
+    const auto before = drawnBlocks();
+
+    const QString movie = folder.filePath("mechanism.gif");
+    answerer.handler = [&](QWidget* modal) {
+        auto* dialog = qobject_cast<QFileDialog*>(modal);
+        if (!dialog)
+            return false;
+        dialog->selectFile(movie);
+        static_cast<QDialog*>(dialog)->accept();
+        return true;
+    };
+    form->animationAction->trigger();
+    QTest::qWait(100);
+    EXPECT_EQ(slider()->value(), 3);
+    EXPECT_LT(largestShift(before, drawnBlocks()), 1e-9) << "the blocks are drawn where they were";
+
+    QImageReader reader(movie);
+    ASSERT_TRUE(reader.canRead()) << reader.errorString().toStdString();
+    std::vector<QImage> frames;
+    for (QImage frame = reader.read(); !frame.isNull(); frame = reader.read())
+        frames.push_back(frame.convertToFormat(QImage::Format_RGB32));
+    ASSERT_EQ(frames.size(), 10u) << "the displaced steps of the slider";
+    int changed = 0;
+    const QImage& first = frames.front();
+    const QImage& last = frames.back();
+    ASSERT_EQ(first.size(), last.size());
+    for (int y = 0; y < first.height(); ++y)
+        for (int x = 0; x < first.width(); ++x)
+            changed += first.pixel(x, y) != last.pixel(x, y);
+    // The blocks move by 3 % of the model's diagonal across the movie: a band along every
+    // moving edge changes, a good part of the picture.
+    RecordProperty("changedPixels", changed);
+    EXPECT_GT(changed, first.width() * first.height() / 50)
+        << changed << " of " << first.width() * first.height();
+}
+
+// A unit system chosen in the preferences was written only when the window closed: after a crash
+// the choice was lost. It is on disk as soon as the dialog is accepted, and a switch left pending
+// by a run that did not close its window takes effect at the next start.
+TEST_F(SolveWindow, AUnitSwitchChosenInThePreferencesIsOnDiskAtOnce) {
+    open("simpleGravityWall.vireo", 150);
+    kfx::Settings* settings = kfx::Settings::instance();
+    ASSERT_NE(settings, nullptr);
+    ASSERT_FALSE(settings->imperialUnits());
+    form->preferencesAction->trigger();
+    auto* preferences = window()->findChild<ovk::Preferences*>();
+    ASSERT_TRUE(preferences && preferences->isVisible());
+    QTest::mouseClick(preferences->radioButtonUseImperialUnits, Qt::LeftButton);
+    QTest::mouseClick(preferences->okButton, Qt::LeftButton);
+    // What another process (the next start) reads from the disk, before any event is processed.
+    const QSettings disk(kfx::Settings::qSettings().fileName(), kfx::Settings::qSettings().format());
+    EXPECT_TRUE(disk.value(kfx::Settings::key(QStringLiteral("isSwitchUnitsOnStartup"))).toBool());
+    EXPECT_FALSE(settings->imperialUnits()) << "this run keeps its units";
+}
+
+TEST_F(SolveWindow, AUnitSwitchLeftPendingByACrashTakesEffectAtTheNextStart) {
+    start({}, [] {
+        kfx::Settings::qSettings().setValue(kfx::Settings::key(QStringLiteral("isImperialUnits")), false);
+        kfx::Settings::qSettings().setValue(kfx::Settings::key(QStringLiteral("isSwitchUnitsOnStartup")),
+                                            true);
+    });
+    kfx::Settings* settings = kfx::Settings::instance();
+    ASSERT_NE(settings, nullptr);
+    EXPECT_TRUE(settings->imperialUnits());
+    EXPECT_FALSE(kfx::Settings::qSettings()
+                     .value(kfx::Settings::key(QStringLiteral("isSwitchUnitsOnStartup")))
+                     .toBool());
+}
+
+/// How a solve was stopped from the window, and what the timing showed.
+struct StopRun {
+    bool stopped = false;     ///< the stop was given inside a linear program of the second pass or later
+    int pass = 0;             ///< the pass in which it was given
+    double latency = 0.0;     ///< seconds from the stop to the end of the solve
+    double longestPass = 0.0; ///< seconds of the longest pass before it
+};
+
+class StopWindow : public SolveWindow {
+protected:
+    /// Starts the solve by its button and gives the stop once the linear program of the second
+    /// pass has run for a while; returns when the solve has ended.
+    StopRun solveAndStop(const std::function<void()>& stop) {
+        StopRun r;
+        QElapsedTimer clock;
+        QElapsedTimer sinceStop;
+        double passStart = 0.0;
+        double lpSince = -1.0;
+        int lastPass = 0;
+        QTimer watch;
+        watch.setInterval(5);
+        QObject::connect(&watch, &QTimer::timeout, [&] {
+            ult::Matrix* m = project() ? project()->matrix() : nullptr;
+            if (!m || r.stopped)
+                return;
+            const double now = clock.elapsed() / 1000.0;
+            if (m->passNumber != lastPass) {
+                if (lastPass > 0)
+                    r.longestPass = std::max(r.longestPass, now - passStart);
+                lastPass = m->passNumber;
+                passStart = now;
+                lpSince = -1.0;
+            }
+            if (!m->isSolving() || m->passNumber < 2) {
+                lpSince = -1.0;
+                return;
+            }
+            if (lpSince < 0.0)
+                lpSince = now;
+            // Well inside the program: a quarter of the longest pass so far, or 0.3 s.
+            if (now - lpSince < std::max(0.3, 0.25 * r.longestPass))
+                return;
+            r.stopped = true;
+            r.pass = m->passNumber;
+            sinceStop.start();
+            stop();
+        });
+        clock.start();
+        watch.start();
+        click(form->solveAction);
+        watch.stop();
+        if (r.stopped)
+            r.latency = sinceStop.elapsed() / 1000.0;
+        return r;
+    }
+    /// A stopped solve leaves no answer, no mechanism and the project editable, and the window
+    /// says that the user stopped it; a stop inside a long pass ends the solve at once, in a
+    /// fraction of the time such a pass takes (the time itself is measured by the window's
+    /// benchmark).
+    void expectStopped(const StopRun& r) {
+        ASSERT_TRUE(r.stopped) << "the solve ended before its second pass ran long enough";
+        RecordProperty("stopLatencySeconds", QString::number(r.latency).toStdString());
+        RecordProperty("longestPassSeconds", QString::number(r.longestPass).toStdString());
+        EXPECT_LT(r.latency, std::max(1.0, 0.5 * r.longestPass))
+            << "the stop came in pass " << r.pass << "; the longest pass before it took " << r.longestPass
+            << " s";
+        EXPECT_FALSE(project()->isLocked());
+        EXPECT_FALSE(form->isSolved());
+        EXPECT_FALSE(project()->solver().hasAnswer());
+        EXPECT_EQ(project()->answer(), 0.0);
+        EXPECT_TRUE(blocks().empty());
+        EXPECT_EQ(static_cast<QMainWindow*>(window())->statusBar()->currentMessage(), "Solver was stopped");
+        EXPECT_TRUE(form->solveAction->isEnabled());
+    }
+};
+
+TEST_F(StopWindow, TheStopButtonEndsALongPassAtOnceAndLeavesNoAnswer) {
+    open("anchor.vireo", 500);
+    QWidget* button = buttonOf(form->solveAction);
+    ASSERT_NE(button, nullptr);
+    expectStopped(solveAndStop([button] { QTest::mouseClick(button, Qt::LeftButton); }));
+}
+
+// Escape did nothing during a solve: the viewer or a pane kept the key, and the solve ran on.
+TEST_F(StopWindow, EscapeEndsALongPassAtOnceWhereverTheFocusIs) {
+    open("anchor.vireo", 500);
+    expectStopped(solveAndStop([this] {
+        // The viewer has the focus, as after a click into the model; it takes Escape for itself.
+        form->productViewer()->getGLWidget()->setFocus();
+        QTest::keyClick(window()->windowHandle(), Qt::Key_Escape);
+    }));
 }
 
 } // namespace
