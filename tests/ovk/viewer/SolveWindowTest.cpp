@@ -6,13 +6,21 @@
 
 #include "dlo/Solid.h"
 #include "eng/Zone.h"
+#include "in2d/Project.h"
 #include "kfx/app/Settings.h"
 #include "kfx/shapes/Point.h"
 #include "kfx/shapes/ShapeView.h"
 #include "lo/Project.h"
 #include "ovk/FormViewer.h"
+#include "ovk/GeometryEditor.h"
+#include "ovk/GeometryEditorTable.h"
 #include "ovk/NLSlider.h"
 #include "ovk/Preferences.h"
+#include "ovk/ListItem.h"
+#include "ovk/ListModel.h"
+#include "ovk/PropertyEditor.h"
+#include "kfx/object/PEAttribute.h"
+#include "kfx/selection/Selection.h"
 #include "product/Project.h"
 #include "product/WizardData.h"
 #include "product/gui/DesignViewer.h"
@@ -29,10 +37,13 @@
 #include <QAction>
 #include <QComboBox>
 #include <QElapsedTimer>
+#include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QImageReader>
 #include <QListWidget>
+#include <QMenu>
 #include <QMainWindow>
 #include <QMessageBox>
 #include <QPushButton>
@@ -54,9 +65,9 @@ using productguitest::example;
 
 /// Answers each modal window as it shows: with the handler when it takes it, else a message box
 /// by its Yes or OK button and any other dialog by rejecting it. Keeps the message texts.
-class Answerer {
+class SolveModalAnswerer {
 public:
-    Answerer() {
+    SolveModalAnswerer() {
         QObject::connect(&timer_, &QTimer::timeout, [this] { answer(); });
         timer_.start(30);
     }
@@ -207,7 +218,7 @@ protected:
     }
 
     QTemporaryDir folder;
-    Answerer answerer;
+    SolveModalAnswerer answerer;
 };
 
 double largestShift(const std::vector<std::vector<geometry::Point>>& a,
@@ -543,6 +554,118 @@ TEST_F(StopWindow, EscapeEndsALongPassAtOnceWhereverTheFocusIs) {
         form->productViewer()->getGLWidget()->setFocus();
         QTest::keyClick(window()->windowHandle(), Qt::Key_Escape);
     }));
+}
+
+} // namespace
+
+namespace {
+
+/// The point of the viewer's widget where the model point (x, y) is drawn.
+QPoint viewerPoint(vireo::DesignViewer* viewer, double x, double y) {
+    SbVec3f screen;
+    viewer->viewVolume().projectToScreen(SbVec3f(static_cast<float>(x), static_cast<float>(y), 0), screen);
+    const SbVec2s size = viewer->getViewportRegion().getViewportSizePixels();
+    const double r = viewer->getGLWidget()->devicePixelRatioF();
+    return QPoint(static_cast<int>(screen[0] * size[0] / r), static_cast<int>((1 - screen[1]) * size[1] / r));
+}
+
+// After a solve with water, the picture, block-forces, animation and drawing exports, the padlock
+// and a double click on the nodal density's value crashed the program (a call through a freed
+// object): the user's way, step by step, ends with the value open for editing.
+TEST_F(SolveWindow, ExportsThenUnlockThenEditingTheNodalDensityDoesNotCrash) {
+    open("constructedSlope.vireo", 150);
+    auto* water = dynamic_cast<in2d::Project*>(form->project());
+    ASSERT_TRUE(water && water->isWaterTableActive());
+    solveByKey();
+    ASSERT_TRUE(project()->isLocked()) << answerer.texts.join('\n').toStdString();
+    vireo::DesignViewer* viewer = form->productViewer();
+    viewer->render();
+    // Imperial units chosen in the preferences, as just before the crash.
+    form->preferencesAction->trigger();
+    auto* preferences = window()->findChild<ovk::Preferences*>();
+    ASSERT_TRUE(preferences && preferences->isVisible());
+    QTest::mouseClick(preferences->radioButtonUseImperialUnits, Qt::LeftButton);
+    QTest::mouseClick(preferences->okButton, Qt::LeftButton);
+    QTest::qWait(100);
+
+    // Every file dialog of the exports gets the next name; the question whether the drawing
+    // carries the mechanism is answered Yes.
+    QStringList names = {"picture.png", "forces.csv", "mechanism.gif", "drawing.dxf"};
+    QStringList dialogs;
+    answerer.handler = [&](QWidget* modal) {
+        auto* dialog = qobject_cast<QFileDialog*>(modal);
+        if (!dialog || names.isEmpty())
+            return false;
+        dialogs << dialog->windowTitle();
+        dialog->selectFile(folder.filePath(names.takeFirst()));
+        static_cast<QDialog*>(dialog)->accept();
+        return true;
+    };
+    form->imageAction->trigger();
+    QTest::qWait(200);
+
+    // A block's forces, from the menu of a right click on the block.
+    project()->updateBoundingBox();
+    const kfx::BoundingBox box = project()->boundingBox();
+    QPoint onBlock;
+    for (int j = 1; j < 25 && onBlock.isNull(); ++j)
+        for (int i = 1; i < 25 && onBlock.isNull(); ++i) {
+            const QPoint p = viewerPoint(viewer, box.minX() + i * box.width() / 25, box.minY() + j * box.height() / 25);
+            if (dynamic_cast<dlo::Solid*>(viewer->pickObject(p)))
+                onBlock = p;
+        }
+    ASSERT_FALSE(onBlock.isNull()) << "the mechanism shows a block";
+    QTimer::singleShot(300, [] {
+        if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+            QAction* exportAction = menu->actions().last();
+            menu->close();
+            exportAction->trigger();
+        }
+    });
+    // Picked, as a click on it picks it, and then its menu.
+    viewer->pickObject(onBlock)->selectionOwner()->select();
+    QTest::qWait(100);
+    QTest::mousePress(viewer->getGLWidget(), Qt::RightButton, Qt::NoModifier, onBlock);
+    QTest::mouseRelease(viewer->getGLWidget(), Qt::RightButton, Qt::NoModifier, onBlock);
+    QTest::qWait(800);
+    auto* coordinates = dynamic_cast<ovk::GeometryEditor*>(form->geometryEditor());
+    ASSERT_NE(coordinates, nullptr);
+    EXPECT_GT(coordinates->tableModel()->rowCount(), 0) << "the selected block's corners are shown";
+    form->animationAction->trigger();
+    QTest::qWait(200);
+    form->dxfExportAction->trigger();
+    QTest::qWait(200);
+    EXPECT_TRUE(names.isEmpty()) << names.join(' ').toStdString();
+    EXPECT_EQ(dialogs.size(), 4) << dialogs.join('|').toStdString() << QDir(folder.path()).entryList().join('|').toStdString();
+    for (const char* file : {"picture.png", "forces.csv", "mechanism.gif", "drawing.dxf"})
+        EXPECT_TRUE(QFileInfo(folder.filePath(file)).size() > 0) << file;
+
+    click(form->unlockAction);
+    QTest::qWait(200);
+    ASSERT_FALSE(project()->isLocked());
+    // The block went with the solution: its corners are no longer offered for editing.
+    EXPECT_EQ(coordinates->tableModel()->rowCount(), 0);
+    EXPECT_FALSE(coordinates->applyButton()->isEnabled());
+
+    // The project's properties, and a double click on the nodal density's value.
+    auto* editor = qobject_cast<ovk::PropertyEditor*>(form->propertyEditor());
+    ASSERT_NE(editor, nullptr);
+    ovk::ListModel* rows = editor->model();
+    QModelIndex density;
+    for (int r = 0; r < rows->rowCount() && !density.isValid(); ++r)
+        if (rows->item(rows->index(r, 0))->displayName() == QLatin1String("Nodal Density"))
+            density = rows->index(r, 1);
+    ASSERT_TRUE(density.isValid()) << "the project's properties are shown";
+    QWidget* cells = editor->listView()->viewport();
+    const QPoint at = editor->listView()->visualRect(density).center();
+    QTest::mouseClick(cells, Qt::LeftButton, Qt::NoModifier, at);
+    QTest::mouseDClick(cells, Qt::LeftButton, Qt::NoModifier, at);
+    QTest::qWait(200);
+    EXPECT_FALSE(project()->isLocked());
+    bool editing = false;
+    for (QComboBox* choice : editor->listView()->viewport()->findChildren<QComboBox*>())
+        editing = editing || choice->isVisible();
+    EXPECT_TRUE(editing) << "the value is open for editing";
 }
 
 } // namespace
