@@ -234,6 +234,11 @@ TEST_F(SolveWindow, TheSliderDrawsTheBlocksAtTheDisplacementItShows) {
     open("simpleGravityWall.vireo", 150);
     solveByKey();
     ASSERT_TRUE(project()->isLocked());
+    // The answer was in the Output pane only; the status bar gives it with the locked state.
+    const QString status = static_cast<QMainWindow*>(window())->statusBar()->currentMessage();
+    EXPECT_EQ(status, QStringLiteral("Adequacy factor on applied load(s) is %1. Solved. You must click 'Unlock' "
+                                     "before editing properties.")
+                          .arg(QString::number(project()->answer(), 'g', 4)));
     ASSERT_TRUE(slider()->isEnabled());
     EXPECT_EQ(slider()->value(), 0) << "a solve ends undisplaced";
     const std::vector<dlo::Solid*> moving = blocks();
