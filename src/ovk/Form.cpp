@@ -313,6 +313,9 @@ Form::Form()
     mainWindow->setWindowIcon(QIcon(formPixmap(FormIcon::Application, 128)));
     QDesktopServices::setUrlHandler(QStringLiteral("sec"), this, "helpLinkActivated");
     new FormFocusKeeper(this, mainWindow);
+    // A switch of units asked for by a run that ended without closing its window (a crash) takes
+    // effect at this start; after a normal close it has been made already.
+    switchUnitsIfRequired();
 }
 
 Form::~Form() {

@@ -153,8 +153,12 @@ void Form::exportAnimation() {
         tr("GIF - Graphics Interchange Format (*.gif);;AVI - Audio Video Interleave (*.avi)"));
     if (name.isEmpty())
         return;
-    if (view->hasNoAnimationFrames())
+    if (view->hasNoAnimationFrames()) {
+        // The recording runs the slider over its range: the view is left as it was.
+        const int position = magnification();
         runCreateAnimation();
+        scaleSlider(position);
+    }
     if (!view->exportAnimationFile(name))
         exchangeMessage(tr("The file %1 could not be written.").arg(name), kfx::CriticalMessage,
                         kfx::OkButton);

@@ -2,6 +2,7 @@
 #include "kfx/app/InteractionModeGuard.h"
 #include "kfx/app/Project.h"
 #include "kfx/app/Settings.h"
+#include "kfx/gui/EventFilter.h"
 #include "kfx/model/LoadCase.h"
 #include "kfx/object/Object.h"
 #include "kfx/selection/Selection.h"
@@ -53,10 +54,18 @@ void Form::runSolve() {
         solved->solver().setFeedback(solveFeedback_.get());
         solving_ = solved;
     }
+    // While the solve runs, Escape stops it as the Stop button does, wherever the keyboard focus
+    // is (the viewer and the panes would otherwise take the key for themselves).
+    kfx::SingleKeyEventFilter escape({Qt::Key_Escape}, [this] {
+        if (solving_)
+            stopSolver();
+    });
+    QCoreApplication::instance()->installEventFilter(&escape);
     guarded("ovk::Form::solve", __LINE__, [] {
         if (kfx::Application::exists())
             kfx::Application::instance()->solveProject(nullptr);
     });
+    QCoreApplication::instance()->removeEventFilter(&escape);
     // The project keeps its solver and its last run; they report to the application again.
     if (solved && project() == solved) {
         solved->solver().setFeedback(nullptr);

@@ -118,6 +118,11 @@ void GeometryEditor::updateSelection() {
         editedObject_ = kfx::Selection::instance().objects().front();
         if (editedObject_)
             loadRecords(editedObject_);
+    } else if (mode_ == EditMode) {
+        // Nothing is selected (the edited object may be gone, as a block of a solution is when the
+        // project is unlocked): no coordinates are shown and none can be applied.
+        records_.clear();
+        apply_->setEnabled(false);
     }
     update();
 }

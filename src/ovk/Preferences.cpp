@@ -482,6 +482,8 @@ void Preferences::applySettings() {
     storePreference(QStringLiteral("showNewProjectDialog"), showNewProjectCheckBox->isChecked());
     applyUpdateCheck();
     applyUnits();
+    // The choices are on disk at once: a run that does not end normally keeps them.
+    kfx::Settings::qSettings().sync();
     applyStyle();
 }
 

@@ -4,6 +4,7 @@
 #include "kfx/app/ReportData.h"
 #include "kfx/app/Settings.h"
 #include "kfx/core/Diagnostic.h"
+#include "ovk/DocumentOpener.h"
 #include "ovk/FileDialog.h"
 #include "ovk/Form.h"
 #include "ovk/FormIcons.h"
@@ -93,6 +94,7 @@ ReportViewWindow::ReportViewWindow(QWidget* parent) : QMainWindow(parent) {
     setWindowFlag(Qt::Window, true);
     setAttribute(Qt::WA_QuitOnClose, false);
     QDir().mkpath(kfx::ReportData::formatPath());
+    opener_ = new DocumentOpener(this);
     text_ = new ReportViewTextEdit(this);
     text_->setReadOnly(true);
     setCentralWidget(text_);
@@ -325,7 +327,15 @@ bool ReportViewWindow::askPrinter(QPrinter& printer) {
 }
 
 void ReportViewWindow::openDocument(const QString& fileName) {
-    QDesktopServices::openUrl(QUrl::fromLocalFile(fileName));
+    // The desktop's application is started and left to itself; it is ended with this window if
+    // it still runs then. Where no opener can be started, Qt's own way is tried.
+    if (!opener_->open(fileName))
+        QDesktopServices::openUrl(QUrl::fromLocalFile(fileName));
+}
+
+void ReportViewWindow::setOpenerProgram(const QString& program, const QStringList& arguments) {
+    delete opener_;
+    opener_ = new DocumentOpener(this, program, arguments);
 }
 
 void ReportViewWindow::help() {

@@ -13,6 +13,8 @@ class ReportData;
 
 namespace ovk {
 
+class DocumentOpener;
+
 /// The read-only text of the report window.
 class ReportViewTextEdit : public QTextBrowser {
     Q_OBJECT
@@ -66,6 +68,9 @@ public:
     kfx::ReportData* reportData() const { return data_; }
     /// The PDF written when printing a report that was never saved.
     static QString defaultPdfPath();
+    /// The program that opens a saved file (its name comes last); by default the desktop's.
+    void setOpenerProgram(const QString& program, const QStringList& arguments = QStringList());
+    DocumentOpener* documentOpener() const { return opener_; }
 
 public slots:
     bool save();
@@ -86,6 +91,7 @@ private:
     void reportFailure(const QString& fileName);
 
     ReportViewTextEdit* text_ = nullptr;
+    DocumentOpener* opener_ = nullptr;
     QString currentFile_;
     kfx::ReportData* data_ = nullptr;
     bool pdfUpToDate_ = false;

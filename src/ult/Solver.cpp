@@ -45,6 +45,13 @@ constexpr int stallLimit = 4;
 
 kfx::Application* application() { return kfx::Application::instance(); }
 
+/// A log line as plain text: a line break becomes a blank and the tags go.
+QString plainText(QString text) {
+    text.replace(QStringLiteral("<br>"), QStringLiteral(" "));
+    static const QRegularExpression tags(QStringLiteral("<[^>]*>"));
+    return text.remove(tags).simplified();
+}
+
 } // namespace
 
 bool Solver::executeMode() {
@@ -219,6 +226,7 @@ void Solver::run() {
     newSolution();
     hasAnswer_ = false;
     failureReason_.clear();
+    answerText_.clear();
     const bool fos = factorStrength();
     wantsFilter_ = !fos && p->wantsFilterPass();
     setState(Ready);
@@ -251,6 +259,10 @@ void Solver::run() {
             return;
         }
     }
+    if (stopRequested()) {
+        finish();
+        return;
+    }
     SolveView::instance().captureNodesImage();
     setFinalSolve(false);
     maxIterations_ = settings->maxIterations();
@@ -258,6 +270,10 @@ void Solver::run() {
     {
         PhaseScope phase(PhaseTimes::Build);
         p->createConnections();
+    }
+    if (stopRequested()) {
+        finish();
+        return;
     }
     if (LoadCase* first = p->loadCase(1))
         first->makeCurrent();
@@ -322,6 +338,8 @@ int Solver::solveLoadCase(int i) {
             setFinalSolve(true);
         const eng::SearchStep r = record ? record->searchStep() : eng::SearchStep();
         addResultRow(quiet_, i, name, setName, lastValue_, r.factor, status, r.status, r.message);
+        if (status == mpl::Stopped && stopRequested())
+            return status;
         p->updateSolution();
         setFinalSolve(false);
         if (evolving && evolvingIteration_ <= N) {
@@ -426,6 +444,19 @@ int Solver::runPasses(int i, LoadCase& lc) {
         record->setStatus(status);
         record->setStrengthFactor(p->factorOnStrength());
         lastValue_ = value;
+        // A stop ends the pass at once, here or between the steps of the search below: nothing of
+        // a stopped program is searched, added or read.
+        const auto stoppedNow = [&] {
+            if (!run.isStopRequested())
+                return false;
+            status = mpl::Stopped;
+            if (problem)
+                problem->setStatus(status);
+            record->setStatus(status);
+            return true;
+        };
+        if (stoppedNow())
+            break;
         const double F = p->factorOnStrength();
         const bool ok = status == mpl::Optimal || (status == mpl::SlowProgress && slow <= acceptedRepeats);
 
@@ -451,21 +482,27 @@ int Solver::runPasses(int i, LoadCase& lc) {
             double T = std::max(thresholdFall * P, thresholdFloor);
             run.setThreshold(T);
             processEvents();
+            if (stoppedNow())
+                break;
             scan(search, [&] { p->updateViolationList(*record); });
             r = record->searchStep();
             status = record->status();
             addSolveCells(quiet_, value, r.factor, status, r.status, r.message, false);
+            if (stoppedNow())
+                break;
             if (violators.empty() && T > thresholdFloor) {
                 T = std::max(thresholdFall * p->maxViolation(), thresholdFloor);
                 run.setThreshold(T);
                 scan(search, [&] { p->updateViolationList(*record); });
             }
-            while (static_cast<int>(violators.size()) < n && T > thresholdFloor) {
+            while (static_cast<int>(violators.size()) < n && T > thresholdFloor && !run.isStopRequested()) {
                 violators.clear();
                 T = std::max(thresholdFall * T, thresholdFloor);
                 run.setThreshold(T);
                 scan(search, [&] { p->updateViolationList(*record); });
             }
+            if (stoppedNow())
+                break;
             P = T;
             go = !violators.empty();
             if (status != mpl::Optimal)
@@ -553,12 +590,25 @@ void Solver::finish() {
     keepSolution_ = false;
     setFinalSolve(true);
     setState(Finished);
-    p->setLocked(true);
-    if (isStopped()) {
+    // Stopped by the Stop button or by Escape: no answer is kept and the project stays editable.
+    if (isStopped() || stopRequested()) {
+        failureReason_ = tr("The solve was stopped by the user.");
+        p->setAnswer(0.0);
+        p->setActiveLoadCaseNumber(-1);
+        // No scenario keeps a result, also one that converged before the stop.
+        for (int k = 1; k <= p->loadCaseCount(); ++k)
+            if (LoadCase* lc = p->loadCase(static_cast<unsigned>(k))) {
+                lc->setSolvedValue(0.0);
+                lc->setSolvedStatus(mpl::Stopped);
+                lc->setNoResultText(statusText(0.0, mpl::Stopped, false, false));
+            }
         log(tr("\n Solver was terminated."));
+        log(tr("Solving was terminated by the user"));
         SolveView::instance().beep();
         p->setLocked(false);
+        SolveView::instance().showStatusMessage(tr("Solver was stopped"), 5000);
     } else {
+        p->setLocked(true);
         const QString finished = QStringLiteral("Finished solving.");
         SolveView::instance().showStatusMessage(finished, 3);
         if (kfx::Application* app = application())
@@ -640,7 +690,10 @@ void Solver::summary() {
         p->setAnswer(best);
         const QString name = p->activeLoadCase()->name();
         const eng::SearchStep r = critical->searchStep();
-        log(summaryText(count, true, anyFailed, best, critical->status(), r.status, r.message, name));
+        const QString line =
+            summaryText(count, true, anyFailed, best, critical->status(), r.status, r.message, name);
+        log(line);
+        answerText_ = plainText(line);
         if (!reasons.isEmpty())
             log(tr("Scenarios without a result: %1").arg(reasons.join(QStringLiteral(" "))));
         if (count > 1) {

@@ -71,6 +71,9 @@ public:
     bool adaptiveProblemRefinement() const { return adaptiveProblemRefinement_; }
     /// Why the last run has no answer, in plain words; empty after a run that answered.
     QString failureReason() const { return failureReason_; }
+    /// The last run's answer as its summary line says it, as plain text (no links); empty when
+    /// the run gave none.
+    QString answerText() const { return answerText_; }
 
     // ---- Output ----
     virtual void writeHeader(bool quiet);
@@ -157,6 +160,7 @@ private:
     bool keepSolution_ = false;
     QString resultText_;
     QString failureReason_;
+    QString answerText_;
     bool running_ = false;
     bool hasAnswer_ = false;
     bool quiet_ = true;

@@ -8,6 +8,7 @@
 #include "kfx/app/RecoveryFile.h"
 #include "kfx/app/Settings.h"
 #include "kfx/core/Diagnostic.h"
+#include "kfx/core/Feedback.h"
 #include "kfx/selection/Selection.h"
 #include "kfx/units/Units.h"
 #include "lo/DxfConverter.h"
@@ -575,6 +576,19 @@ void Form::solve() {
         enableDrawing(true);
     }
     enableReport(solvedFlag);
+    showSolveOutcome();
+}
+
+void Form::showSolveOutcome() {
+    // The solve's own status texts went when its busy state ended: the window says how it ended.
+    ult::Solver* solver = ult::Solver::instance();
+    if (solvedFlag && project() && project()->isLocked()) {
+        const QString answer = solver ? solver->answerText() : QString();
+        const QString solvedText = tr("Solved. You must click 'Unlock' before editing properties.");
+        showStatusMessage(answer.isEmpty() ? solvedText : answer + QStringLiteral(". ") + solvedText, 0);
+    } else if ((solver && solver->isStopped()) || solveFeedback().isCanceled()) {
+        showStatusMessage(tr("Solver was stopped"), 5000);
+    }
 }
 
 void Form::previewNodesAct() {

@@ -186,6 +186,8 @@ protected:
     virtual PhysicalDefinitionExplorer* createPhysicalDefinitionExplorer() { return nullptr; }
     /// Runs the automatic animation when the settings ask for it for this project.
     void animateAfterSolve();
+    /// After a solve: the solved state and the answer in the status bar, or that it was stopped.
+    void showSolveOutcome();
     /// Whether saving may go on: a solved project is unlocked first when the user agrees.
     bool confirmUnlockBeforeSave();
 

@@ -26,6 +26,8 @@ constexpr int barrierSeed = 1234567;
 
 /// Thrown from inside CLP's barrier to leave it before its own check ends the process.
 struct Unwind {};
+/// Thrown from inside CLP's barrier when a stop is asked between its own iteration checks.
+struct Stop {};
 
 /// The barrier with its iterates in view (CLP keeps them protected).
 class WatchedInterior : public ClpInterior {
@@ -59,7 +61,16 @@ private:
 /// process) leaves the barrier.
 class GuardedCholesky : public ClpCholeskyBase {
 public:
+    // A large program's factorisations take most of each iteration: a stop is heard before each
+    // of them and before the first one's analysis, as well as at CLP's own check per iteration.
+    int symbolic() override {
+        if (model_ && stopAsked(*model_))
+            throw Stop{};
+        return ClpCholeskyBase::symbolic();
+    }
     int factorize(const CoinWorkDouble* diagonal, int* rowsDropped) override {
+        if (model_ && stopAsked(*model_))
+            throw Stop{};
         const int dropped = ClpCholeskyBase::factorize(diagonal, rowsDropped);
         if (status_ != 0)
             throw Unwind{};
@@ -125,6 +136,11 @@ static_assert(barrierIterateLimit < lastPrimalLimit && lastPrimalLimit < clpAbor
 
 } // namespace
 
+bool stopAsked(const ClpModel& model) {
+    ClpEventHandler* handler = model.eventHandler();
+    return handler && handler->event(ClpEventHandler::endOfIteration) == 5;
+}
+
 BarrierEnd runBarrier(ClpSimplex& model, int maximumIterations) {
     if (model.getNumRows() == 0 || model.getNumCols() == 0)
         return BarrierEnd::Unfinished;
@@ -145,13 +161,18 @@ BarrierEnd runBarrier(ClpSimplex& model, int maximumIterations) {
     else if (barrier.numberRows() + barrier.numberColumns() > 10000)
         barrier.setMaximumBarrierIterations(1000);
     bool unwound = false;
+    bool stopped = false;
     try {
         barrier.primalDual();
     } catch (const Unwind&) {
         unwound = true;
+    } catch (const Stop&) {
+        stopped = true;
     }
     const int status = barrier.status();
     barrier.returnModel(model);
+    if (stopped)
+        return BarrierEnd::Stopped;
     if (unwound || watchdog.diverged())
         return BarrierEnd::Diverged;
     if (status == 5)
@@ -200,7 +221,8 @@ int crossOver(ClpSimplex& model) {
     model.setObjectiveScale(1e-3);
     model.primal(2);
     model.setObjectiveScale(objectiveScale);
-    model.primal(1);
+    if (model.status() != 5)
+        model.primal(1);
     model.setPerturbation(perturbation);
     return model.status();
 }

@@ -14,6 +14,10 @@ enum class BarrierEnd {
     Stopped     ///< the model's event handler asked it to stop
 };
 
+/// Whether the model's event handler asks the solve to stop (it answers 5 then). Polled between
+/// the long steps that CLP does not watch itself.
+bool stopAsked(const ClpModel& model);
+
 /// Largest magnitude an iterate of a watched barrier may reach before the run is stopped. CLP
 /// ends the whole process (abort) as soon as a primal value or a dual passes 1e40, which happens
 /// on infeasible and unbounded programs and on some degenerate optimal ones.

@@ -581,6 +581,16 @@ SolveOutcome finishInteriorPoint(ClpSimplex& model, SolveOutcome out, const Solv
     std::optional<InteriorPoint> quickPoint;
     if (mendInteriorPoint(model, out, &quickPoint))
         return out;
+    const auto stopped = [&] {
+        if (!stopAsked(model))
+            return false;
+        model.setProblemStatus(5);
+        out.status = ClpStatus::StoppedByEvent;
+        out.verified = false;
+        return true;
+    };
+    if (stopped())
+        return out;
     if (model.getNumRows() >= options.barrierAgainRows) {
         out.recovered = true;
         BarrierEnd end;
@@ -595,6 +605,8 @@ SolveOutcome finishInteriorPoint(ClpSimplex& model, SolveOutcome out, const Solv
             return out;
         }
         if (end == BarrierEnd::Converged && mendInteriorPoint(model, out, nullptr))
+            return out;
+        if (stopped())
             return out;
     }
     out.basic = true;

@@ -1,5 +1,6 @@
 #include "mpl/clp/Polish.h"
 
+#include "mpl/clp/Barrier.h"
 #include "mpl/clp/CheckedSolve.h"
 
 #include <algorithm>
@@ -232,6 +233,9 @@ bool polishPrimal(ClpSimplex& model, PrimalMend mend) {
     // their activity) and the values back into theirs: the two sets meet, so the rows' lack
     // shrinks round by round.
     for (int round = 0; round < polishRounds; ++round) {
+        // A stop leaves the values as they were: nothing was mended.
+        if (stopAsked(model))
+            return false;
         std::fill(activity.begin(), activity.end(), 0.0);
         std::fill(activityScale.begin(), activityScale.end(), 0.0);
         for (int j = 0; j < nCols; ++j)
@@ -451,6 +455,8 @@ bool polishDual(ClpSimplex& model) {
     bool mended = false;
     bool withinCheck = false;
     for (int round = 0; round < dualPolishRounds && !mended; ++round) {
+        if (stopAsked(model))
+            return false;
         // The least-norm change of the duals that zeroes the taken columns' reduced costs.
         for (int j = 0; j < nCols; ++j)
             target[j] = take[j] ? d[j] : 0.0;

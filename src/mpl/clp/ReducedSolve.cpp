@@ -268,6 +268,12 @@ SolveOutcome solveReducedChecked(ClpSimplex& model, const SolveOptions& options)
         return solveChecked(model, options);
     ReducedProgram reduced;
     buildReduced(model, e, reduced);
+    if (stopAsked(model)) {
+        model.setProblemStatus(5);
+        SolveOutcome out;
+        out.status = ClpStatus::StoppedByEvent;
+        return out;
+    }
     // The reduced program is solved unscaled: its coefficients are the model's own, and scaled
     // optima of these programs nearly always failed the check and needed the unscaled clean-up
     // (a Medium footing: 10 s of simplex scaled against 3 s unscaled).

@@ -595,6 +595,8 @@ Response Task::optimize() {
     try {
         const bool warmBasis = lastOptimal || d.basisOfLastPoint();
         d.flush();
+        if (d.progress && d.progress())
+            return Response::Interrupted;
         ClpSimplex& m = *d.model;
         m.setPrimalTolerance(1e-8);
         m.setDualTolerance(1e-8);

@@ -6,33 +6,55 @@
 
 #include "dlo/Solid.h"
 #include "eng/Zone.h"
+#include "in2d/Project.h"
+#include "kfx/app/Settings.h"
 #include "kfx/shapes/Point.h"
 #include "kfx/shapes/ShapeView.h"
 #include "lo/Project.h"
 #include "ovk/FormViewer.h"
+#include "ovk/GeometryEditor.h"
+#include "ovk/GeometryEditorTable.h"
 #include "ovk/NLSlider.h"
+#include "ovk/Preferences.h"
+#include "ovk/ListItem.h"
+#include "ovk/ListModel.h"
+#include "ovk/PropertyEditor.h"
+#include "kfx/object/PEAttribute.h"
+#include "kfx/selection/Selection.h"
 #include "product/Project.h"
 #include "product/WizardData.h"
+#include "product/gui/DesignViewer.h"
 #include "product/gui/ProjectSelectorDialog.h"
 #include "product/gui/Wizard.h"
 #include "product/gui/WizardAnalysisTab.h"
 #include "so/Polygon.h"
 #include "ult/LoadCase.h"
+#include "ult/Matrix.h"
+#include "ult/Solver.h"
 
 #include <Inventor/nodes/SoVertexProperty.h>
 #include <QAbstractButton>
 #include <QAction>
 #include <QComboBox>
+#include <QElapsedTimer>
+#include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QImageReader>
 #include <QListWidget>
+#include <QMenu>
 #include <QMainWindow>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QSettings>
+#include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
+#include <QWindow>
 
 #include <cmath>
 #include <functional>
@@ -43,9 +65,9 @@ using productguitest::example;
 
 /// Answers each modal window as it shows: with the handler when it takes it, else a message box
 /// by its Yes or OK button and any other dialog by rejecting it. Keeps the message texts.
-class Answerer {
+class SolveModalAnswerer {
 public:
-    Answerer() {
+    SolveModalAnswerer() {
         QObject::connect(&timer_, &QTimer::timeout, [this] { answer(); });
         timer_.start(30);
     }
@@ -196,7 +218,7 @@ protected:
     }
 
     QTemporaryDir folder;
-    Answerer answerer;
+    SolveModalAnswerer answerer;
 };
 
 double largestShift(const std::vector<std::vector<geometry::Point>>& a,
@@ -212,6 +234,11 @@ TEST_F(SolveWindow, TheSliderDrawsTheBlocksAtTheDisplacementItShows) {
     open("simpleGravityWall.vireo", 150);
     solveByKey();
     ASSERT_TRUE(project()->isLocked());
+    // The answer was in the Output pane only; the status bar gives it with the locked state.
+    const QString status = static_cast<QMainWindow*>(window())->statusBar()->currentMessage();
+    EXPECT_EQ(status, QStringLiteral("Adequacy factor on applied load(s) is %1. Solved. You must click 'Unlock' "
+                                     "before editing properties.")
+                          .arg(QString::number(project()->answer(), 'g', 4)));
     ASSERT_TRUE(slider()->isEnabled());
     EXPECT_EQ(slider()->value(), 0) << "a solve ends undisplaced";
     const std::vector<dlo::Solid*> moving = blocks();
@@ -360,6 +387,290 @@ TEST_F(SolveWindow, NewAfterPlaySavesAWizardsProjectUnlockingItWithoutACrash) {
     EXPECT_FALSE(slider()->isEnabled());
     if (form->projectSelector())
         form->projectSelector()->reject();
+}
+
+// The exported animation barely moved (the blocks were not redrawn as the slider ran) and left
+// the slider at its end; it moves the blocks, and the view stays as the user left it.
+TEST_F(SolveWindow, AnExportedAnimationMovesTheBlocksAndLeavesTheViewAsItWas) {
+    open("simpleGravityWall.vireo", 150);
+    solveByKey();
+    ASSERT_TRUE(project()->isLocked());
+    slider()->setFocus();
+    for (int i = 0; i < 3; ++i)
+        QTest::keyClick(slider(), Qt::Key_Right);
+    ASSERT_EQ(slider()->value(), 3);
+    const auto before = drawnBlocks();
+
+    const QString movie = folder.filePath("mechanism.gif");
+    answerer.handler = [&](QWidget* modal) {
+        auto* dialog = qobject_cast<QFileDialog*>(modal);
+        if (!dialog)
+            return false;
+        dialog->selectFile(movie);
+        static_cast<QDialog*>(dialog)->accept();
+        return true;
+    };
+    form->animationAction->trigger();
+    QTest::qWait(100);
+    EXPECT_EQ(slider()->value(), 3);
+    EXPECT_LT(largestShift(before, drawnBlocks()), 1e-9) << "the blocks are drawn where they were";
+
+    QImageReader reader(movie);
+    ASSERT_TRUE(reader.canRead()) << reader.errorString().toStdString();
+    std::vector<QImage> frames;
+    for (QImage frame = reader.read(); !frame.isNull(); frame = reader.read())
+        frames.push_back(frame.convertToFormat(QImage::Format_RGB32));
+    ASSERT_EQ(frames.size(), 10u) << "the displaced steps of the slider";
+    int changed = 0;
+    const QImage& first = frames.front();
+    const QImage& last = frames.back();
+    ASSERT_EQ(first.size(), last.size());
+    for (int y = 0; y < first.height(); ++y)
+        for (int x = 0; x < first.width(); ++x)
+            changed += first.pixel(x, y) != last.pixel(x, y);
+    // The blocks move by 3 % of the model's diagonal across the movie: a band along every
+    // moving edge changes, a good part of the picture.
+    RecordProperty("changedPixels", changed);
+    EXPECT_GT(changed, first.width() * first.height() / 50)
+        << changed << " of " << first.width() * first.height();
+}
+
+// A unit system chosen in the preferences was written only when the window closed: after a crash
+// the choice was lost. It is on disk as soon as the dialog is accepted, and a switch left pending
+// by a run that did not close its window takes effect at the next start.
+TEST_F(SolveWindow, AUnitSwitchChosenInThePreferencesIsOnDiskAtOnce) {
+    open("simpleGravityWall.vireo", 150);
+    kfx::Settings* settings = kfx::Settings::instance();
+    ASSERT_NE(settings, nullptr);
+    ASSERT_FALSE(settings->imperialUnits());
+    form->preferencesAction->trigger();
+    auto* preferences = window()->findChild<ovk::Preferences*>();
+    ASSERT_TRUE(preferences && preferences->isVisible());
+    QTest::mouseClick(preferences->radioButtonUseImperialUnits, Qt::LeftButton);
+    QTest::mouseClick(preferences->okButton, Qt::LeftButton);
+    // What another process (the next start) reads from the disk, before any event is processed.
+    const QSettings disk(kfx::Settings::qSettings().fileName(), kfx::Settings::qSettings().format());
+    EXPECT_TRUE(disk.value(kfx::Settings::key(QStringLiteral("isSwitchUnitsOnStartup"))).toBool());
+    EXPECT_FALSE(settings->imperialUnits()) << "this run keeps its units";
+}
+
+TEST_F(SolveWindow, AUnitSwitchLeftPendingByACrashTakesEffectAtTheNextStart) {
+    start({}, [] {
+        kfx::Settings::qSettings().setValue(kfx::Settings::key(QStringLiteral("isImperialUnits")), false);
+        kfx::Settings::qSettings().setValue(kfx::Settings::key(QStringLiteral("isSwitchUnitsOnStartup")),
+                                            true);
+    });
+    kfx::Settings* settings = kfx::Settings::instance();
+    ASSERT_NE(settings, nullptr);
+    EXPECT_TRUE(settings->imperialUnits());
+    EXPECT_FALSE(kfx::Settings::qSettings()
+                     .value(kfx::Settings::key(QStringLiteral("isSwitchUnitsOnStartup")))
+                     .toBool());
+}
+
+/// How a solve was stopped from the window, and what the timing showed.
+struct StopRun {
+    bool stopped = false;     ///< the stop was given inside a linear program of the second pass or later
+    int pass = 0;             ///< the pass in which it was given
+    double latency = 0.0;     ///< seconds from the stop to the end of the solve
+    double longestPass = 0.0; ///< seconds of the longest pass before it
+};
+
+class StopWindow : public SolveWindow {
+protected:
+    /// Starts the solve by its button and gives the stop once the linear program of the second
+    /// pass has run for a while; returns when the solve has ended.
+    StopRun solveAndStop(const std::function<void()>& stop) {
+        StopRun r;
+        QElapsedTimer clock;
+        QElapsedTimer sinceStop;
+        double passStart = 0.0;
+        double lpSince = -1.0;
+        int lastPass = 0;
+        QTimer watch;
+        watch.setInterval(5);
+        QObject::connect(&watch, &QTimer::timeout, [&] {
+            ult::Matrix* m = project() ? project()->matrix() : nullptr;
+            if (!m || r.stopped)
+                return;
+            const double now = clock.elapsed() / 1000.0;
+            if (m->passNumber != lastPass) {
+                if (lastPass > 0)
+                    r.longestPass = std::max(r.longestPass, now - passStart);
+                lastPass = m->passNumber;
+                passStart = now;
+                lpSince = -1.0;
+            }
+            if (!m->isSolving() || m->passNumber < 2) {
+                lpSince = -1.0;
+                return;
+            }
+            if (lpSince < 0.0)
+                lpSince = now;
+            // Well inside the program: a quarter of the longest pass so far, or 0.3 s.
+            if (now - lpSince < std::max(0.3, 0.25 * r.longestPass))
+                return;
+            r.stopped = true;
+            r.pass = m->passNumber;
+            sinceStop.start();
+            stop();
+        });
+        clock.start();
+        watch.start();
+        click(form->solveAction);
+        watch.stop();
+        if (r.stopped)
+            r.latency = sinceStop.elapsed() / 1000.0;
+        return r;
+    }
+    /// A stopped solve leaves no answer, no mechanism and the project editable, and the window
+    /// says that the user stopped it; a stop inside a long pass ends the solve at once, in a
+    /// fraction of the time such a pass takes (the time itself is measured by the window's
+    /// benchmark).
+    void expectStopped(const StopRun& r) {
+        ASSERT_TRUE(r.stopped) << "the solve ended before its second pass ran long enough";
+        RecordProperty("stopLatencySeconds", QString::number(r.latency).toStdString());
+        RecordProperty("longestPassSeconds", QString::number(r.longestPass).toStdString());
+        EXPECT_LT(r.latency, std::max(1.0, 0.5 * r.longestPass))
+            << "the stop came in pass " << r.pass << "; the longest pass before it took " << r.longestPass
+            << " s";
+        EXPECT_FALSE(project()->isLocked());
+        EXPECT_FALSE(form->isSolved());
+        EXPECT_FALSE(project()->solver().hasAnswer());
+        EXPECT_EQ(project()->answer(), 0.0);
+        EXPECT_TRUE(blocks().empty());
+        EXPECT_EQ(static_cast<QMainWindow*>(window())->statusBar()->currentMessage(), "Solver was stopped");
+        EXPECT_TRUE(form->solveAction->isEnabled());
+    }
+};
+
+TEST_F(StopWindow, TheStopButtonEndsALongPassAtOnceAndLeavesNoAnswer) {
+    open("anchor.vireo", 500);
+    QWidget* button = buttonOf(form->solveAction);
+    ASSERT_NE(button, nullptr);
+    expectStopped(solveAndStop([button] { QTest::mouseClick(button, Qt::LeftButton); }));
+}
+
+// Escape did nothing during a solve: the viewer or a pane kept the key, and the solve ran on.
+TEST_F(StopWindow, EscapeEndsALongPassAtOnceWhereverTheFocusIs) {
+    open("anchor.vireo", 500);
+    expectStopped(solveAndStop([this] {
+        // The viewer has the focus, as after a click into the model; it takes Escape for itself.
+        form->productViewer()->getGLWidget()->setFocus();
+        QTest::keyClick(window()->windowHandle(), Qt::Key_Escape);
+    }));
+}
+
+} // namespace
+
+namespace {
+
+/// The point of the viewer's widget where the model point (x, y) is drawn.
+QPoint viewerPoint(vireo::DesignViewer* viewer, double x, double y) {
+    SbVec3f screen;
+    viewer->viewVolume().projectToScreen(SbVec3f(static_cast<float>(x), static_cast<float>(y), 0), screen);
+    const SbVec2s size = viewer->getViewportRegion().getViewportSizePixels();
+    const double r = viewer->getGLWidget()->devicePixelRatioF();
+    return QPoint(static_cast<int>(screen[0] * size[0] / r), static_cast<int>((1 - screen[1]) * size[1] / r));
+}
+
+// After a solve with water, the picture, block-forces, animation and drawing exports, the padlock
+// and a double click on the nodal density's value crashed the program (a call through a freed
+// object): the user's way, step by step, ends with the value open for editing.
+TEST_F(SolveWindow, ExportsThenUnlockThenEditingTheNodalDensityDoesNotCrash) {
+    open("constructedSlope.vireo", 150);
+    auto* water = dynamic_cast<in2d::Project*>(form->project());
+    ASSERT_TRUE(water && water->isWaterTableActive());
+    solveByKey();
+    ASSERT_TRUE(project()->isLocked()) << answerer.texts.join('\n').toStdString();
+    vireo::DesignViewer* viewer = form->productViewer();
+    viewer->render();
+    // Imperial units chosen in the preferences, as just before the crash.
+    form->preferencesAction->trigger();
+    auto* preferences = window()->findChild<ovk::Preferences*>();
+    ASSERT_TRUE(preferences && preferences->isVisible());
+    QTest::mouseClick(preferences->radioButtonUseImperialUnits, Qt::LeftButton);
+    QTest::mouseClick(preferences->okButton, Qt::LeftButton);
+    QTest::qWait(100);
+
+    // Every file dialog of the exports gets the next name; the question whether the drawing
+    // carries the mechanism is answered Yes.
+    QStringList names = {"picture.png", "forces.csv", "mechanism.gif", "drawing.dxf"};
+    QStringList dialogs;
+    answerer.handler = [&](QWidget* modal) {
+        auto* dialog = qobject_cast<QFileDialog*>(modal);
+        if (!dialog || names.isEmpty())
+            return false;
+        dialogs << dialog->windowTitle();
+        dialog->selectFile(folder.filePath(names.takeFirst()));
+        static_cast<QDialog*>(dialog)->accept();
+        return true;
+    };
+    form->imageAction->trigger();
+    QTest::qWait(200);
+
+    // A block's forces, from the menu of a right click on the block.
+    project()->updateBoundingBox();
+    const kfx::BoundingBox box = project()->boundingBox();
+    QPoint onBlock;
+    for (int j = 1; j < 25 && onBlock.isNull(); ++j)
+        for (int i = 1; i < 25 && onBlock.isNull(); ++i) {
+            const QPoint p = viewerPoint(viewer, box.minX() + i * box.width() / 25, box.minY() + j * box.height() / 25);
+            if (dynamic_cast<dlo::Solid*>(viewer->pickObject(p)))
+                onBlock = p;
+        }
+    ASSERT_FALSE(onBlock.isNull()) << "the mechanism shows a block";
+    QTimer::singleShot(300, [] {
+        if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+            QAction* exportAction = menu->actions().last();
+            menu->close();
+            exportAction->trigger();
+        }
+    });
+    // Picked, as a click on it picks it, and then its menu.
+    viewer->pickObject(onBlock)->selectionOwner()->select();
+    QTest::qWait(100);
+    QTest::mousePress(viewer->getGLWidget(), Qt::RightButton, Qt::NoModifier, onBlock);
+    QTest::mouseRelease(viewer->getGLWidget(), Qt::RightButton, Qt::NoModifier, onBlock);
+    QTest::qWait(800);
+    auto* coordinates = dynamic_cast<ovk::GeometryEditor*>(form->geometryEditor());
+    ASSERT_NE(coordinates, nullptr);
+    EXPECT_GT(coordinates->tableModel()->rowCount(), 0) << "the selected block's corners are shown";
+    form->animationAction->trigger();
+    QTest::qWait(200);
+    form->dxfExportAction->trigger();
+    QTest::qWait(200);
+    EXPECT_TRUE(names.isEmpty()) << names.join(' ').toStdString();
+    EXPECT_EQ(dialogs.size(), 4) << dialogs.join('|').toStdString() << QDir(folder.path()).entryList().join('|').toStdString();
+    for (const char* file : {"picture.png", "forces.csv", "mechanism.gif", "drawing.dxf"})
+        EXPECT_TRUE(QFileInfo(folder.filePath(file)).size() > 0) << file;
+
+    click(form->unlockAction);
+    QTest::qWait(200);
+    ASSERT_FALSE(project()->isLocked());
+    // The block went with the solution: its corners are no longer offered for editing.
+    EXPECT_EQ(coordinates->tableModel()->rowCount(), 0);
+    EXPECT_FALSE(coordinates->applyButton()->isEnabled());
+
+    // The project's properties, and a double click on the nodal density's value.
+    auto* editor = qobject_cast<ovk::PropertyEditor*>(form->propertyEditor());
+    ASSERT_NE(editor, nullptr);
+    ovk::ListModel* rows = editor->model();
+    QModelIndex density;
+    for (int r = 0; r < rows->rowCount() && !density.isValid(); ++r)
+        if (rows->item(rows->index(r, 0))->displayName() == QLatin1String("Nodal Density"))
+            density = rows->index(r, 1);
+    ASSERT_TRUE(density.isValid()) << "the project's properties are shown";
+    QWidget* cells = editor->listView()->viewport();
+    const QPoint at = editor->listView()->visualRect(density).center();
+    QTest::mouseClick(cells, Qt::LeftButton, Qt::NoModifier, at);
+    QTest::mouseDClick(cells, Qt::LeftButton, Qt::NoModifier, at);
+    QTest::qWait(200);
+    EXPECT_FALSE(project()->isLocked());
+    bool editing = false;
+    for (QComboBox* choice : editor->listView()->viewport()->findChildren<QComboBox*>())
+        editing = editing || choice->isVisible();
+    EXPECT_TRUE(editing) << "the value is open for editing";
 }
 
 } // namespace

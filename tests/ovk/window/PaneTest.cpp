@@ -44,6 +44,8 @@
 #include <QTextTable>
 #include <QTreeWidget>
 
+#include <memory>
+
 namespace {
 
 using ovktest::FormTest;
@@ -366,6 +368,53 @@ TEST_F(ReportWindowTest, TheSavedRtfReadsInLibreOffice) {
           QStringLiteral("Face"), QStringLiteral("Length"), QStringLiteral("AB"), QStringLiteral("2.5")})
         EXPECT_TRUE(words.contains(expected)) << expected.toStdString() << " in " << words.toStdString();
     window.showReport(report.get());
+}
+
+/// Whether the process runs (a zombie, ended and waiting for its parent to reap it, does not).
+bool paneProcessRuns(qint64 pid) {
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray text = stat.readAll();
+    const int close = static_cast<int>(text.lastIndexOf(')'));
+    return close > 0 && text.size() > close + 2 && text.at(close + 2) != 'Z';
+}
+
+// Saving an RTF report started the desktop's viewer and left it to run: where the handler was a
+// headless office suite, it ran on with no window long after. The viewer starts without holding
+// up the save, only for the files that are opened, and what of it still runs ends with the window.
+TEST_F(ReportWindowTest, AViewerStartedForASavedReportEndsWithTheWindow) {
+    const QDir here(out.path());
+    // A viewer that never ends by itself and runs a helper of its own, as an office suite does.
+    const QString pids = here.filePath(QStringLiteral("viewer.pids"));
+    const QString script = here.filePath(QStringLiteral("viewer.sh"));
+    {
+        QFile file(script);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QStringLiteral("sleep 600 &\necho $$ $! > '%1.part'\nmv '%1.part' '%1'\nwait\n")
+                       .arg(pids)
+                       .toUtf8());
+    }
+    auto viewer = std::make_unique<ovk::ReportViewWindow>();
+    viewer->setOpenerProgram(QStringLiteral("/bin/sh"), {script});
+    viewer->showReport(report.get());
+
+    ASSERT_TRUE(viewer->saveFile(here.filePath(QStringLiteral("page.html"))));
+    QTest::qWait(300);
+    EXPECT_FALSE(QFile::exists(pids)) << "a web page is not opened";
+
+    ASSERT_TRUE(viewer->saveFile(here.filePath(QStringLiteral("report.rtf"))));
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(pids), 10000);
+    QFile file(pids);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QStringList started = QString::fromLatin1(file.readAll()).simplified().split(' ');
+    ASSERT_EQ(started.size(), 2);
+    for (const QString& pid : started)
+        EXPECT_TRUE(paneProcessRuns(pid.toLongLong())) << "the viewer runs while the window is open";
+
+    viewer.reset();
+    for (const QString& pid : started)
+        EXPECT_FALSE(paneProcessRuns(pid.toLongLong())) << "process " << pid.toStdString() << " outlived the window";
 }
 
 TEST_F(ReportWindowTest, FindMovesFromMatchToMatch) {

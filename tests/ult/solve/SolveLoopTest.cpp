@@ -62,14 +62,15 @@ TEST_F(SolveTest, EqualFactorsMakeTheLowerNumberedLoadCaseCritical) {
 }
 
 // The first pass of this LP brings in the best candidate and the second converges. A stop during
-// the first pass ends load case 1; a stop after its last pass lets load case 2 solve one pass.
+// a pass ends it at once, also the last pass of load case 1; a stop during load case 2 leaves load
+// case 1 as it converged.
 TEST_F(SolveTest, AStopEndsTheLoadCaseAndSkipsTheRestAndUnlocks) {
     struct Case {
         int stopAtRecords;
         int firstStatus;
         bool secondSolved;
     };
-    const Case cases[] = {{1, mpl::Stopped, false}, {2, mpl::Optimal, true}};
+    const Case cases[] = {{1, mpl::Stopped, false}, {2, mpl::Stopped, false}, {3, mpl::Optimal, true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.stopAtRecords);
         project->setLoadCaseCount(2);
