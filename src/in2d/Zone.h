@@ -291,6 +291,8 @@ public:
     /// Partial factors by the load case's design factors and the zone's loading type.
     double loadPartialFactor(const eng::AttachedLoad& load, ult::LoadCase& loadCase) override;
     double selfWeightPartialFactor(ult::LoadCase& loadCase) override;
+    /// The factor of the load's category and action type in the load case's design factors.
+    double pressurePartialFactor(const eng::Load& load, ult::LoadCase& loadCase) override;
 
     // ---- water ----
     /// Installs the zone's pore-water-pressure field for the solve (null: none); the field held
