@@ -166,6 +166,11 @@ public:
     void assignEntry(eng::PhysicalDefinition* definition, int listKind, bool add) override;
     /// The explorer's "Water Regime" column: the first regime's name, "-" without one.
     kfx::String waterRegimeColumnText() const;
+    /// The Solids table's choices: "-" (no water regime), then the project's regimes by name.
+    QStringList waterRegimeChoices() const;
+    /// Gives the solid the regime of that name in place of the one it had; "-" takes its regime
+    /// away; a name the project does not hold changes nothing.
+    void setWaterRegimeColumnText(const kfx::String& text);
     /// The "Loads" list and "Loading Type" stand in the "Loading" group (boundaries), "Loading
     /// Type" and "Adequacy" in the "Self Weight Loading" group (solids); "Support Type" shows for
     /// external boundaries, its explorer column for boundaries.
