@@ -1,6 +1,7 @@
 // The plane project's pre-solve check: each finding is one message of level 0 (information),
 // 1 (warning) or 2 (error), in a fixed order after those of the layers below.
 
+#include "eng/Load.h"
 #include "eng/PhysicalDefinition.h"
 #include "eng/Zone.h"
 #include "in2d/DesignFactors.h"
@@ -23,6 +24,8 @@
 #include "kfx/shapes/Point.h"
 #include "kfx/units/Units.h"
 #include "ult/DiagnosticMessages.h"
+#include "ult/LoadCase.h"
+#include "ult/ZoneBoundLoad.h"
 
 #include <QCoreApplication>
 #include <algorithm>
@@ -354,6 +357,12 @@ void Project::checkBeforeSolve(DiagnosticMessages& messages) {
             if (applied)
                 noneApplied = false;
         }
+        // A pressure load that the adequacy factor scales is such a load.
+        for (ult::LoadCase* loadCase : loadCases().elements())
+            for (eng::Load* load : loadCase->loads().elements()) {
+                if (ult::isPressureLoad(load) && load->adequacy() && load->FZ() != 0.0)
+                    noneApplied = false;
+            }
         if (noneApplied)
             add(messages,
                 projectChecksTr(

@@ -161,4 +161,6 @@ double WaterObject::waterDatum() const {
     return project ? project->waterDatum() : installedWaterDatum();
 }
 
+bool WaterObject::isOfReadOnlyEntry() const { return entry_ && entry_->isReadOnly(); }
+
 } // namespace in2d

@@ -84,6 +84,8 @@ public:
 
     WaterPhysicalDefinition* waterPhysicalDefinition() const { return entry_; }
     void setWaterPhysicalDefinition(WaterPhysicalDefinition* entry) { entry_ = entry; }
+    /// Whether the entry that holds the regime is read-only: then so are the regime's values.
+    bool isOfReadOnlyEntry() const;
     /// The type text of the CSV Type column: the class's label, or its class name without one.
     virtual QString csvTypeText() const;
 

@@ -30,6 +30,7 @@ void WaterObjectConstantPotential::describeAttributes(kfx::AttributeSet& lists) 
         "the "
         "Project level Property Editor.",
         lengthUnit);
+    potential->readOnlyFunction(&WaterObject::isOfReadOnlyEntry);
     potential->setDynamic(true);
     lists.dynamicPE.push_back(potential);
     auto* factor = new kfx::PEAttribute<WaterObjectConstantPotential, double>(
@@ -39,6 +40,7 @@ void WaterObjectConstantPotential::describeAttributes(kfx::AttributeSet& lists) 
         "different "
         "fluids or simply model for example vertical flow of water.",
         noUnit);
+    factor->readOnlyFunction(&WaterObject::isOfReadOnlyEntry);
     factor->setDynamic(true);
     lists.dynamicPE.push_back(factor);
 }

@@ -27,6 +27,7 @@ void WaterObjectConstantPressure::describeAttributes(kfx::AttributeSet& lists) {
         "used "
         "to model e.g. dry soil (pressure = 0.0) or a fixed soil suction (-ve pressure).",
         pressureUnit);
+    pressure->readOnlyFunction(&WaterObject::isOfReadOnlyEntry);
     pressure->setDynamic(true);
     lists.dynamicPE.push_back(pressure);
 }

@@ -66,6 +66,7 @@ void WaterObjectUnsaturated::describeAttributes(kfx::AttributeSet& lists) {
     for (const Row& r : rows) {
         auto* row = new kfx::PEAttribute<U, double>(r.get, r.set, r.display, r.key, r.tooltip, r.unit);
         row->setDynamic(true);
+        row->readOnlyFunction(&WaterObject::isOfReadOnlyEntry);
         lists.dynamicPE.push_back(row);
     }
 }

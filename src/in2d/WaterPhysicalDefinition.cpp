@@ -41,6 +41,12 @@ void WaterPhysicalDefinition::describeAttributes(kfx::AttributeSet& lists) {
         waterPhysicalDefinitionTr("The underlying type of the water regime used."));
     type->setDynamic(true);
     lists.dynamicPE.push_back(type);
+    // The regime's own rows (its pressure, potential or grid) in place of a row for the regime,
+    // so that what the new-regime dialog set is seen and edited here.
+    auto* regimeRows = kfx::PEAttributePointerReadOnly<WaterPhysicalDefinition, WaterObject>::make(
+        &WaterPhysicalDefinition::waterObject, "water Object", kfx::String(), "water Object...");
+    regimeRows->setLink(false);
+    lists.pe.push_back(regimeRows);
 }
 
 WaterPhysicalDefinition::WaterPhysicalDefinition() = default;

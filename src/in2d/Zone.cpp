@@ -657,6 +657,10 @@ double Zone::loadPartialFactor(const eng::AttachedLoad& load, ult::LoadCase& loa
     return eng::DesignFactors::loadFactor(loadCase.designFactors(), loadingDirection(), load.loadCategory());
 }
 
+double Zone::pressurePartialFactor(const eng::Load& load, ult::LoadCase& loadCase) {
+    return eng::DesignFactors::loadFactor(loadCase.designFactors(), load.direction(), load.loadCategory());
+}
+
 double Zone::selfWeightPartialFactor(ult::LoadCase& loadCase) {
     return eng::DesignFactors::selfWeightFactor(loadCase.designFactors(), loadingDirection());
 }

@@ -166,6 +166,11 @@ public:
     void assignEntry(eng::PhysicalDefinition* definition, int listKind, bool add) override;
     /// The explorer's "Water Regime" column: the first regime's name, "-" without one.
     kfx::String waterRegimeColumnText() const;
+    /// The Solids table's choices: "-" (no water regime), then the project's regimes by name.
+    QStringList waterRegimeChoices() const;
+    /// Gives the solid the regime of that name in place of the one it had; "-" takes its regime
+    /// away; a name the project does not hold changes nothing.
+    void setWaterRegimeColumnText(const kfx::String& text);
     /// The "Loads" list and "Loading Type" stand in the "Loading" group (boundaries), "Loading
     /// Type" and "Adequacy" in the "Self Weight Loading" group (solids); "Support Type" shows for
     /// external boundaries, its explorer column for boundaries.
@@ -291,6 +296,8 @@ public:
     /// Partial factors by the load case's design factors and the zone's loading type.
     double loadPartialFactor(const eng::AttachedLoad& load, ult::LoadCase& loadCase) override;
     double selfWeightPartialFactor(ult::LoadCase& loadCase) override;
+    /// The factor of the load's category and action type in the load case's design factors.
+    double pressurePartialFactor(const eng::Load& load, ult::LoadCase& loadCase) override;
 
     // ---- water ----
     /// Installs the zone's pore-water-pressure field for the solve (null: none); the field held

@@ -3,6 +3,7 @@
 // at its midpoint, which the engineered element reads.
 
 #include "eng/Load.h"
+#include "eng/Project.h"
 #include "eng/PhysicalDefinition.h"
 #include "in2d/PhysicalDefinition.h"
 #include "in2d/WaterPhysicalDefinition.h"
@@ -16,6 +17,7 @@
 #include "kfx/shapes/Line.h"
 #include "kfx/shapes/Point.h"
 #include "kfx/shapes/StraightLine.h"
+#include "ult/Project.h"
 
 #include <QCoreApplication>
 #include <algorithm>
@@ -46,15 +48,17 @@ eng::PhysicalDefinition* at(const std::vector<eng::PhysicalDefinition*>& list, i
     return list[static_cast<std::size_t>(index)];
 }
 
-/// A read-only explorer column shown for solids only.
-class SolidColumn : public kfx::ExplorerAttributeReadOnly<Zone, kfx::String> {
+/// The solid's water regime, chosen among the project's regimes ("-" for none).
+class WaterRegimeColumn : public kfx::ExplorerAttribute<Zone, kfx::String> {
 public:
-    using ExplorerAttributeReadOnly::ExplorerAttributeReadOnly;
-    SolidColumn* clone() const override { return new SolidColumn(*this); }
-    bool isAvailable(const kfx::Base* object) const override {
+    using ExplorerAttribute::ExplorerAttribute;
+    WaterRegimeColumn* clone() const override { return new WaterRegimeColumn(*this); }
+    int columnKind() const override { return EnumerationColumn; }
+    QStringList enumItems(const kfx::Base* object) const override {
         const auto* zone = dynamic_cast<const Zone*>(object);
-        return zone && zone->is2D();
+        return zone ? zone->waterRegimeChoices() : QStringList();
     }
+    std::vector<kfx::Variant> enumValues() const override { return {}; }
 };
 
 } // namespace
@@ -161,7 +165,10 @@ void Zone::describeAttributes(kfx::AttributeSet& lists) {
     adequacy->filterFunction(&Zone::is2D);
 
     // Explorer: the first water regime of a solid.
-    lists.dynamicExplorer.push_back(new SolidColumn(&Zone::waterRegimeColumnText, "Water Regime", "3"));
+    auto* waterColumn = new WaterRegimeColumn(&Zone::waterRegimeColumnText, &Zone::setWaterRegimeColumnText,
+                                              "Water Regime", "3");
+    waterColumn->filterFunction(&Zone::is2D);
+    lists.dynamicExplorer.push_back(waterColumn);
 }
 
 // ---- editing actions ----
@@ -233,6 +240,35 @@ void Zone::assignEntry(eng::PhysicalDefinition* definition, int listKind, bool a
 kfx::String Zone::waterRegimeColumnText() const {
     const WaterPhysicalDefinition* regime = firstWaterPhysicalDefinition();
     return regime ? kfx::String(regime->name()) : kfx::String(QStringLiteral("-"));
+}
+
+QStringList Zone::waterRegimeChoices() const {
+    QStringList names{QStringLiteral("-")};
+    if (const auto* project = dynamic_cast<const eng::Project*>(solvedProject())) {
+        auto& list = const_cast<eng::Project*>(project)->defaultPhysicalDefinitions();
+        for (unsigned int i = 0; i < list.count(); ++i)
+            if (const auto* regime = dynamic_cast<const WaterPhysicalDefinition*>(list.at(i)))
+                names << regime->name();
+    }
+    return names;
+}
+
+void Zone::setWaterRegimeColumnText(const kfx::String& text) {
+    if (!is2D())
+        return;
+    const QString name = text.toQString();
+    const auto* project = dynamic_cast<const eng::Project*>(solvedProject());
+    WaterPhysicalDefinition* chosen = project ? WaterPhysicalDefinition::findByName(*project, name) : nullptr;
+    if (!chosen && name != QLatin1String("-"))
+        return;
+    if (chosen && firstWaterPhysicalDefinition() == chosen && numberOfWaterPhysicalDefinitions() == 1)
+        return;
+    // A solid holds one water regime: the chosen one replaces what it had.
+    for (eng::PhysicalDefinition* old : listedEntries(0, true))
+        assignEntry(old, 0, false);
+    if (chosen)
+        assignEntry(chosen, 0, true);
+    updateColor();
 }
 
 // ---- support types ----

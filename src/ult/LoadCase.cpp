@@ -188,8 +188,7 @@ void LoadCase::showLoads() {
 void LoadCase::removeZoneLoads(eng::Zone* zone) {
     const std::vector<eng::Load*> held = loads_->elements();
     for (eng::Load* l : held) {
-        const auto* bound = dynamic_cast<const ZoneBoundLoad*>(l);
-        if (bound && bound->affectedZone() == zone) {
+        if (boundZone(l) == zone) {
             loads_->remove(l);
             delete l;
         }

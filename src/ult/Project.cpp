@@ -251,11 +251,10 @@ void Project::copyZoneLoads(eng::Zone* copy, eng::Zone* source) {
     for (LoadCase* loadCase : loadCases_->elements()) {
         const std::vector<eng::Load*> loads = loadCase->loads().elements();
         for (eng::Load* load : loads) {
-            const auto* bound = dynamic_cast<const ZoneBoundLoad*>(load);
-            if (!bound || bound->affectedZone() != source)
+            if (!load || boundZone(load) != source)
                 continue;
             // A load without a definition has nothing to be copied from.
-            eng::Load* made = bound->copyFor(copy);
+            eng::Load* made = copyBoundLoadFor(*load, copy);
             if (!made)
                 continue;
             made->setDirection(load->direction());
@@ -269,8 +268,7 @@ void Project::copyZoneLoads(eng::Zone* copy, eng::Zone* source) {
 bool Project::updateZonePressureLoads(eng::Zone* zone) {
     for (LoadCase* loadCase : loadCases_->elements())
         for (eng::Load* load : loadCase->loads().elements())
-            if (const auto* bound = dynamic_cast<const ZoneBoundLoad*>(load);
-                bound && bound->isPressureLoad() && bound->affectedZone() == zone)
+            if (isPressureLoad(load) && boundZone(load) == zone)
                 load->update();
     return false;
 }

@@ -236,6 +236,10 @@ public:
     virtual void showUnexpectedProblemWarning();
     /// The names of the point and line loads that no zone polygon covers, in load-case order.
     virtual QStringList loadsOutsideZones() const;
+    /// The loads of the load cases that the linear program takes no term from, as "name (load
+    /// case)" in load-case order: point and line loads, and pressure loads on a solid that has no
+    /// free boundary facing up.
+    QStringList loadsNotAnalysed() const;
     /// The text of a geometry exception as a pre-solve message: without "Error: ", the code field
     /// (when there is one) and the support sentence.
     static QString geometryMessage(const kfx::Exception& exception);

@@ -14,6 +14,7 @@
 #include "ult/Project.h"
 #include "ult/SolveView.h"
 #include "ult/Zone.h"
+#include "ult/ZoneBoundLoad.h"
 
 #include <QCoreApplication>
 #include <QRegularExpression>
@@ -104,6 +105,15 @@ void Project::checkBeforeSolve(DiagnosticMessages& messages) {
     if (allZonesTrueConst(&eng::Zone::hasNoSupport))
         messages.add(tr("No support has been applied."), DiagnosticMessages::Error);
 
+    // A load the linear program takes no term from would leave a factor that ignores it.
+    const QStringList unanalysed = loadsNotAnalysed();
+    if (!unanalysed.isEmpty())
+        messages.add(tr("<p>The analysis does not take in point or line loads, nor a pressure load on a "
+                        "solid with no free boundary facing up: %1.</p><p>Give the loaded boundaries their "
+                        "loading instead (Boundaries table or Property Editor), or delete these loads.</p>")
+                         .arg(unanalysed.join(QStringLiteral(", "))),
+                     DiagnosticMessages::Error);
+
     QStringList coarse;
     for (eng::Zone* zone : topZones(*this))
         if (zone->is1D() && zone->isCoarserThanAdjacentSolid())
@@ -180,6 +190,28 @@ void Project::showUnexpectedProblemWarning() {
         QStringLiteral("</a> for detailed analysis.");
     if (kfx::Application* app = kfx::Application::instance())
         app->messageBox(text, 0, kfx::OkButton, kfx::NoButton);
+}
+
+QStringList Project::loadsNotAnalysed() const {
+    // A pressure load is taken in where it presses on a free boundary of its solid.
+    const auto pressesSomewhere = [this](const eng::Zone* solid, double q) {
+        for (eng::Zone* zone : topZones(*this)) {
+            const auto* boundary = dynamic_cast<const Zone*>(zone);
+            double shear = 0.0, normal = 0.0;
+            if (boundary && solid && boundary->pressureComponents(*solid, q, shear, normal))
+                return true;
+        }
+        return false;
+    };
+    QStringList names;
+    for (LoadCase* loadCase : loadCases_->elements())
+        for (eng::Load* load : loadCase->loads().elements()) {
+            const bool pressure = isPressureLoad(load);
+            if (dynamic_cast<eng::FreeLoad*>(load) || (pressure && !pressesSomewhere(boundZone(load), -load->FZ())))
+                names << QStringLiteral("%1 (%2)").arg(load->name().toHtmlEscaped(),
+                                                       loadCase->name().toHtmlEscaped());
+        }
+    return names;
 }
 
 QStringList Project::loadsOutsideZones() const {

@@ -4,7 +4,9 @@
 #include "kfx/app/Application.h"
 #include "kfx/app/Project.h"
 #include "kfx/core/Exception.h"
+#include "kfx/shapes/Point.h"
 #include "kfx/shapes/Shape.h"
+#include "kfx/shapes/StraightLine.h"
 #include "mpl/Coefficient.h"
 #include "ult/CalculationPoint.h"
 #include "ult/LoadCase.h"
@@ -12,6 +14,7 @@
 #include "ult/Settings.h"
 #include "ult/SolveRun.h"
 #include "ult/YieldPoint.h"
+#include "ult/ZoneBoundLoad.h"
 
 namespace ult {
 
@@ -113,6 +116,17 @@ void Zone::prepareSolve(eng::SolveRun& run) {
                 const bool scaled = allAdequacy || load->type() == kfx::BaseLoad::Live;
                 (scaled ? adequacyLoad : fixedLoad)->add(factored);
             }
+            // The pressure loads of this load case on a solid this zone bounds from above.
+            for (eng::Load* load : loadCase->loads().elements()) {
+                eng::Zone* solid = withLoads && isPressureLoad(load) ? boundZone(load) : nullptr;
+                double shear = 0.0, normal = 0.0;
+                if (!solid || !pressureComponents(*solid, -load->FZ(), shear, normal))
+                    continue;
+                kfx::BaseLoad factored(shear, normal, 0.0, 0.0, 0.0, 0.0, load->type());
+                factored.scale(pressurePartialFactor(*load, *loadCase));
+                const bool scaled = allAdequacy || load->type() == kfx::BaseLoad::Live;
+                (scaled ? adequacyLoad : fixedLoad)->add(factored);
+            }
             const double selfWeight = selfWeightPartialFactor(*loadCase);
             selfWeightFactors_.push_back(selfWeight);
             mpl::Problem* problem = loadCase->problem();
@@ -125,6 +139,34 @@ void Zone::prepareSolve(eng::SolveRun& run) {
         }
     }
     solidAboveSign_ = isSolidAbove() ? 1.0 : -1.0;
+}
+
+double Zone::pressurePartialFactor(const eng::Load&, LoadCase&) { return 1.0; }
+
+bool Zone::pressureComponents(const eng::Zone& solid, double q, double& shear, double& normal) const {
+    if (!is1D() || !solid.is2D() || !isFreeBoundary() || !isAdjacentBody(&solid))
+        return false;
+    for (kfx::Shape* shape : shapes()) {
+        const auto* line = dynamic_cast<const kfx::StraightLine*>(shape);
+        kfx::Point* first = nullptr;
+        kfx::Point* last = nullptr;
+        bool clockwise = false;
+        if (!line)
+            continue;
+        line->orientedPoints(first, last, clockwise);
+        if (!first || !last || first->distance(*last) <= 0.0)
+            continue;
+        // A boundary's loads hold a shear along the boundary (the outward normal turned by -pi/2)
+        // and a normal stress into the solid: a downward pressure q has q times the components of
+        // the solid's outward normal.
+        const geometry::Vector outward = kfx::StraightLine::normal(first, last, clockwise);
+        if (outward.y() <= 1e-9)
+            return false;
+        shear = q * outward.x();
+        normal = q * outward.y();
+        return true;
+    }
+    return false;
 }
 
 void Zone::clearSolution() {

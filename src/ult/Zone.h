@@ -9,6 +9,7 @@
 
 namespace eng {
 class AttachedLoad;
+class Load;
 class PhysicalDefinition;
 } // namespace eng
 namespace kfx {
@@ -90,6 +91,13 @@ public:
     virtual double loadPartialFactor(const eng::AttachedLoad& load, LoadCase& loadCase);
     /// The partial factor of the zone's self weight in a load case; 1.0 here.
     virtual double selfWeightPartialFactor(LoadCase& loadCase);
+    /// The partial factor of a pressure load in a load case; 1.0 here.
+    virtual double pressurePartialFactor(const eng::Load& load, LoadCase& loadCase);
+    /// The load components (shear, normal; kN/m², as the boundary's own loads hold them) that a
+    /// downward pressure q on the solid puts on this zone: set, with true, when this zone is a free
+    /// external boundary of the solid that faces up, so that the pressure presses on it; false
+    /// and nothing set otherwise (a side, an underside, a supported or an inner boundary).
+    bool pressureComponents(const eng::Zone& solid, double q, double& shear, double& normal) const;
     /// True while the project is locked in factor-strength mode with all loads taken as adequacy
     /// loads (except while the file is written); the stored flag otherwise.
     bool adequacy() const override;

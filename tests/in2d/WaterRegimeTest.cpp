@@ -17,6 +17,12 @@
 #include "kfx/core/Color.h"
 #include "kfx/core/Exception.h"
 #include "kfx/model/GridValues.h"
+#include "kfx/object/AttributeLists.h"
+#include "kfx/object/InterfaceAttrib.h"
+#include "kfx/object/Variant.h"
+
+#include <tuple>
+#include <utility>
 
 namespace {
 
@@ -403,3 +409,62 @@ TEST_F(WaterRegimeTest, EntriesWithTheirRegimesRoundTripThroughTheProjectFile) {
 }
 
 } // namespace
+
+namespace {
+
+/// The rows the property editor shows for a water regime entry: the entry's own rows, and in place
+/// of the row that points to the regime, the regime's rows.
+std::vector<std::pair<kfx::PEAttrib*, kfx::Object*>> shownRows(WaterPhysicalDefinition& entry) {
+    std::vector<std::pair<kfx::PEAttrib*, kfx::Object*>> rows;
+    kfx::PEAttributes own;
+    entry.peAttributesFor(own);
+    for (kfx::PEAttrib* row : own) {
+        if (row->groupType() != kfx::PEAttrib::ObjectPointer || row->isLink()) {
+            rows.emplace_back(row, &entry);
+            continue;
+        }
+        auto* target = dynamic_cast<kfx::Object*>(static_cast<kfx::Base*>(row->value(&entry).toPointer()));
+        if (!target)
+            continue;
+        kfx::PEAttributes inner;
+        target->peAttributesFor(inner);
+        for (kfx::PEAttrib* innerRow : inner)
+            rows.emplace_back(innerRow, target);
+    }
+    return rows;
+}
+
+} // namespace
+
+// After the new-regime dialog the regime's value was shown nowhere: the entry's rows held its id,
+// type and colour only. Its value is a row of the entry, editable unless the entry is read-only.
+TEST_F(WaterRegimeTest, TheEntryShowsItsRegimesValueEditableUnlessTheEntryIsReadOnly) {
+    WaterPhysicalDefinition::createDefaultWaterRegimes(*project);
+    auto& wet = add<in2d::WaterObjectConstantPressure>("Wet", kfx::Color(10, 20, 30, 255));
+    wet.setConstantPressure(20.0);
+    const struct {
+        const char* name;
+        double shown;
+        bool readOnly;
+    } cases[] = {{"Wet", 20.0, false}, {"Zero Pore Pressure", 0.0, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        WaterPhysicalDefinition* entry = WaterPhysicalDefinition::findByName(*project, c.name);
+        ASSERT_NE(entry, nullptr);
+        kfx::PEAttrib* pressure = nullptr;
+        kfx::Object* holder = nullptr;
+        for (auto [row, object] : shownRows(*entry))
+            if (row->displayName().toQString() == "Constant Pore Pressure")
+                std::tie(pressure, holder) = std::pair{row, object};
+        ASSERT_NE(pressure, nullptr);
+        EXPECT_DOUBLE_EQ(pressure->value(holder).toDouble(), c.shown);
+        EXPECT_EQ(pressure->isReadOnly() || pressure->isReadOnlyFor(holder), c.readOnly);
+    }
+    WaterPhysicalDefinition* entry = WaterPhysicalDefinition::findByName(*project, "Wet");
+    for (auto [row, object] : shownRows(*entry)) {
+        if (row->displayName().toQString() == "Constant Pore Pressure") {
+            ASSERT_TRUE(row->setValue(object, kfx::Variant(35.0), false));
+        }
+    }
+    EXPECT_DOUBLE_EQ(wet.constantPressure(), 35.0);
+}

@@ -173,15 +173,17 @@ TEST_F(GeometryTest, ZonesFromSeveralSourcesAreListedWithTheirNamesAsPlainText) 
     target->clearPhysicalDefinitions();
     target->addPhysicalDefinition(definition);
     a->addPhysicalDefinition(definition);
-    // A pressure and the self weight act on the target in a scenario; a pressure on another zone
-    // is not its loading.
+    // A pressure and the self weight act on the target in a scenario; a pressure on a zone that is
+    // not one of its sources is not its loading.
     project->setLoadCaseCount(1);
     ult::LoadCase* scenario = project->loadCase(1);
     ASSERT_NE(scenario, nullptr);
     std::unique_ptr<eng::LoadInfo> surcharge(eng::LoadInfo::newLoadInfo(3, "Surcharge"));
     std::unique_ptr<eng::LoadInfo> other(eng::LoadInfo::newLoadInfo(3, "Elsewhere"));
     scenario->loads().add(new eng::PressureLoad(surcharge.get(), target));
-    scenario->loads().add(new eng::PressureLoad(other.get(), a));
+    lo::Zone* elsewhere = boundary(1, 1, 0, 1);
+    ASSERT_NE(elsewhere, nullptr);
+    scenario->loads().add(new eng::PressureLoad(other.get(), elsewhere));
     scenario->loads().add(new eng::SelfWeightLoad(nullptr, target));
 
     manager->copySettings(target, a);

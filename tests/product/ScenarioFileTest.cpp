@@ -2,9 +2,15 @@
 // file keeps: each case is saved, opened again and compared.
 
 #include "SavedModel.h"
+#include "eng/FreeLoad.h"
+#include "eng/LoadInfo.h"
 #include "eng/PartialSafetyFactors.h"
+#include "eng/PressureLoad.h"
 #include "in2d/DesignFactors.h"
 #include "in2d/Scenario.h"
+#include "in2d/WaterObjectConstantPressure.h"
+#include "in2d/WaterPhysicalDefinition.h"
+#include "kfx/core/Color.h"
 #include "product/Project.h"
 #include "product/Registration.h"
 
@@ -150,6 +156,133 @@ TEST(ScenarioFile, MenuEntriesAreNeitherWrittenNorKeptAsFactorSets) {
     EXPECT_EQ(again->designFactors()->unfavourableVariable(), 1.0);
     EXPECT_EQ(read.designFactorsCount(), 1);
     EXPECT_EQ(entriesIn(savedText(read)), QStringList()) << "saved again";
+}
+
+/// The loads of a scenario as "class:name:downward value".
+QStringList loadsOf(ult::LoadCase& scenario) {
+    QStringList out;
+    for (eng::Load* load : scenario.loads().elements())
+        out << QStringLiteral("%1:%2:%3").arg(load->className().toQString(), load->name()).arg(-load->FZ());
+    return out;
+}
+
+// A pressure and a line load added to the current scenario stay there through save and reopen.
+// The pressure load acts in its own scenario only; the line load, which the solve takes no term
+// from, stops the solve instead of leaving a factor that ignores it.
+TEST(ScenarioFile, PointLineAndPressureLoadsStayInTheirScenarioAndActOrStopTheSolve) {
+    vireo::registerProductClasses();
+    planemodel::Session session(new vireo::Project());
+    planemodel::Footing footing;
+    footing.phiDegrees = 25.0;
+    const planemodel::FootingModel model = planemodel::buildFooting(*session.project, footing);
+    twoScenarios(*session.project);
+    ASSERT_TRUE(planemodel::solve(*session.project, 60).answered) << session.messenger.transcript();
+    const std::vector<ScenarioState> before = scenariosOf(*session.project);
+    session.project->setLocked(false);
+    session.project->loadCase(2)->makeCurrent();
+    ult::LoadCase* current = session.project->currentLoadCase();
+    ASSERT_EQ(current, session.project->loadCase(2));
+
+    eng::LoadInfo* pressure = eng::LoadInfo::newLoadInfo(3, "Surcharge");
+    pressure->setValue(10.0);
+    session.project->loadInfos().add(pressure);
+    auto* surcharge = new eng::PressureLoad(pressure, model.solid);
+    surcharge->setDirection(kfx::BaseLoad::Unfavourable);
+    current->loads().add(surcharge);
+    eng::LoadInfo* line = eng::LoadInfo::newLoadInfo(2, "Strip");
+    line->setValue(50.0);
+    session.project->loadInfos().add(line);
+    current->loads().add(new eng::LineLoad(line, geometry::Point(1, 0, 0), geometry::Point(2, 0, 0)));
+    const QStringList added{"eng::PressureLoad:Surcharge:10", "eng::LineLoad:Strip:50"};
+    ASSERT_EQ(loadsOf(*current), added);
+
+    ASSERT_TRUE(planemodel::saveAndReopen(session));
+    ASSERT_EQ(session.project->loadCaseCount(), 2);
+    EXPECT_EQ(loadsOf(*session.project->loadCase(2)), added);
+    EXPECT_EQ(loadsOf(*session.project->loadCase(1)), QStringList());
+
+    session.messenger.boxes.clear();
+    session.messenger.lines.clear();
+    EXPECT_FALSE(planemodel::solve(*session.project, 60).answered) << session.messenger.transcript();
+    const QString said = QString::fromStdString(session.messenger.transcript()) +
+                         session.messenger.boxes.join(QStringLiteral("\n"));
+    EXPECT_TRUE(said.contains("does not take in point or line loads")) << said.toStdString();
+    EXPECT_TRUE(said.contains(": Strip (Scenario 2).")) << said.toStdString();
+
+    // Without the line load the model solves; the permanent 10 kPa on the whole surface holds the
+    // frictional soil down beside the footing: the second scenario's factor rises, the first
+    // keeps its own.
+    ult::LoadCase* second = session.project->loadCase(2);
+    for (eng::Load* load : second->loads().elements())
+        if (dynamic_cast<eng::LineLoad*>(load)) {
+            second->loads().remove(load);
+            delete load;
+        }
+    ASSERT_TRUE(planemodel::solve(*session.project, 60).answered) << session.messenger.transcript();
+    const std::vector<ScenarioState> after = scenariosOf(*session.project);
+    ASSERT_EQ(after.size(), 2u);
+    EXPECT_NEAR(after[0].factor, before[0].factor, 1e-6 * before[0].factor);
+    EXPECT_GT(after[1].factor, before[1].factor * 1.5);
+}
+
+/// The project's only solid.
+in2d::Zone* onlySolid(in2d::Project& project) {
+    in2d::Zone* found = nullptr;
+    for (kfx::Part* part : project.parts.elements())
+        if (auto* zone = dynamic_cast<in2d::Zone*>(part); zone && zone->is2D())
+            found = zone;
+    return found;
+}
+
+// A water regime chosen for a solid in the Solids table is the solid's regime, is kept in the file
+// and acts: a suction of 10 kPa in a frictional soil raises the footing's factor, and "-" gives
+// the dry factor back. The table's cell offered no regimes and changed nothing.
+TEST(ScenarioFile, AWaterRegimeChosenForASolidIsKeptAndActs) {
+    vireo::registerProductClasses();
+    planemodel::Session session(new vireo::Project());
+    planemodel::Footing footing;
+    footing.phiDegrees = 25.0;
+    footing.unitWeight = 18.0;
+    footing.drainage = in2d::MaterialMohrCoulomb::AlwaysDrained;
+    planemodel::buildFooting(*session.project, footing);
+    session.project->setWaterTableActive(true);
+    const planemodel::SolveResult dry = planemodel::solve(*session.project, 60);
+    ASSERT_TRUE(dry.answered) << session.messenger.transcript();
+    session.project->setLocked(false);
+
+    auto regime = std::make_unique<in2d::WaterObjectConstantPressure>();
+    regime->setName(QStringLiteral("Wet"));
+    regime->setConstantPressure(-10.0);
+    auto* entry = new in2d::WaterPhysicalDefinition(std::move(regime));
+    entry->setColor(std::make_unique<kfx::Color>(100, 150, 250, 255));
+    session.project->addDefaultPhysicalDefinition(entry);
+    in2d::Zone* solid = onlySolid(*session.project);
+    ASSERT_NE(solid, nullptr);
+    EXPECT_TRUE(solid->waterRegimeChoices().contains("Wet")) << solid->waterRegimeChoices().join(", ").toStdString();
+    EXPECT_EQ(solid->waterRegimeChoices().value(0), "-");
+    solid->setWaterRegimeColumnText(kfx::String(QStringLiteral("Wet")));
+    ASSERT_EQ(solid->waterRegimeColumnText().toQString(), "Wet");
+    ASSERT_EQ(solid->numberOfWaterPhysicalDefinitions(), 1);
+
+    ASSERT_TRUE(planemodel::saveAndReopen(session));
+    session.project->setWaterTableActive(true);
+    solid = onlySolid(*session.project);
+    ASSERT_NE(solid, nullptr);
+    EXPECT_EQ(solid->waterRegimeColumnText().toQString(), "Wet");
+    const auto* held = dynamic_cast<const in2d::WaterObjectConstantPressure*>(
+        solid->firstWaterPhysicalDefinition() ? solid->firstWaterPhysicalDefinition()->waterObject() : nullptr);
+    ASSERT_NE(held, nullptr);
+    EXPECT_DOUBLE_EQ(held->constantPressure(), -10.0);
+    const planemodel::SolveResult wet = planemodel::solve(*session.project, 60);
+    ASSERT_TRUE(wet.answered) << session.messenger.transcript();
+    EXPECT_GT(wet.factor, 1.1 * dry.factor);
+    session.project->setLocked(false);
+
+    solid->setWaterRegimeColumnText(kfx::String(QStringLiteral("-")));
+    EXPECT_EQ(solid->waterRegimeColumnText().toQString(), "-");
+    const planemodel::SolveResult again = planemodel::solve(*session.project, 60);
+    ASSERT_TRUE(again.answered) << session.messenger.transcript();
+    EXPECT_NEAR(again.factor, dry.factor, 1e-6 * dry.factor);
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "UltFixture.h"
 
+#include "eng/LoadInfo.h"
+#include "eng/PressureLoad.h"
 #include "kfx/core/Exception.h"
 #include "mpl/Coefficient.h"
 #include "ult/Zone.h"
@@ -158,23 +160,6 @@ TEST_F(UltTest, ZoneAdequacyFollowsTheLockedFactorStrengthSolve) {
     EXPECT_FALSE(zone.adequacy());
 }
 
-/// A load acting on one zone as a whole, as the load layer's pressure loads do.
-class ZonePressure : public eng::Load, public ult::ZoneBoundLoad {
-public:
-    ZonePressure(eng::Zone* zone, bool hasDefinition) : zone_(zone), hasDefinition_(hasDefinition) {}
-    eng::Zone* affectedZone() const override { return zone_; }
-    bool isPressureLoad() const override { return true; }
-    eng::Load* copyFor(eng::Zone* zone) const override {
-        return hasDefinition_ ? new ZonePressure(zone, true) : nullptr;
-    }
-    kfx::String locationString() const override { return kfx::String(); }
-    kfx::String valueString() const override { return kfx::String(); }
-
-private:
-    eng::Zone* zone_;
-    bool hasDefinition_;
-};
-
 // Copying a zone gives the copy the source's zone-bound loads once per pair, keeping favourability
 // and adequacy; a load without a definition is not copied; removing a zone's loads keeps the rest.
 TEST_F(UltTest, ZoneBoundLoadsAreCopiedOnceAndRemovedWithTheirZone) {
@@ -183,29 +168,37 @@ TEST_F(UltTest, ZoneBoundLoadsAreCopiedOnceAndRemovedWithTheirZone) {
     ult::Zone source;
     ult::Zone other;
     auto copy = std::make_unique<ult::Zone>();
-    auto* pressure = new ZonePressure(&source, true);
+    eng::LoadInfo* info = eng::LoadInfo::newLoadInfo(3, "Surcharge");
+    info->setValue(12.5);
+    project->loadInfos().add(info);
+    auto* pressure = new eng::PressureLoad(info, &source);
     pressure->setDirection(kfx::BaseLoad::Unfavourable);
     pressure->setAdequacy(true);
     loadCase->loads().add(pressure);
-    loadCase->loads().add(new ZonePressure(&source, false));
-    loadCase->loads().add(new ZonePressure(&other, true));
+    loadCase->loads().add(new eng::PressureLoad(nullptr, &source));
+    loadCase->loads().add(new eng::PressureLoad(info, &other));
     loadCase->loads().add(new eng::AttachedLoad());
 
     project->copyZoneLoads(copy.get(), &source);
     project->copyZoneLoads(copy.get(), &source);
     ASSERT_EQ(loadCase->loads().count(), 5u);
-    auto* copied = dynamic_cast<ZonePressure*>(loadCase->loads().at(4));
+    auto* copied = dynamic_cast<eng::PressureLoad*>(loadCase->loads().at(4));
     ASSERT_NE(copied, nullptr);
     EXPECT_EQ(copied->affectedZone(), copy.get());
     EXPECT_EQ(copied->direction(), kfx::BaseLoad::Unfavourable);
     EXPECT_TRUE(copied->adequacy());
+    EXPECT_EQ(copied->FZ(), -12.5);
 
     copy.reset(); // its destructor drops its loads from every scenario
     EXPECT_EQ(loadCase->loads().count(), 4u);
     loadCase->removeZoneLoads(&source);
     ASSERT_EQ(loadCase->loads().count(), 2u);
-    EXPECT_EQ(dynamic_cast<ZonePressure*>(loadCase->loads().at(0))->affectedZone(), &other);
+    EXPECT_EQ(dynamic_cast<eng::PressureLoad*>(loadCase->loads().at(0))->affectedZone(), &other);
     EXPECT_NE(dynamic_cast<eng::AttachedLoad*>(loadCase->loads().at(1)), nullptr);
+    for (eng::Load* load : loadCase->loads().elements()) {
+        loadCase->loads().remove(load);
+        delete load;
+    }
 }
 
 } // namespace

@@ -133,6 +133,9 @@ bool MainWidget::assignToZoneOf(kfx::Object* target,
     zone->updateColor();
     if (kfx::Selection::exists())
         kfx::Selection::instance().clear();
+    // The Solids and Boundaries tables show what the zone now holds.
+    if (ovk::Form* form = ovk::Form::current())
+        form->updateMainExplorers();
     return true;
 }
 
