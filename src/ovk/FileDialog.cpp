@@ -6,6 +6,9 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileDialog>
+#include <QFontMetrics>
+#include <QGuiApplication>
+#include <QScreen>
 
 namespace ovk {
 
@@ -57,10 +60,26 @@ void FileDialog::remember(const QString& chosen) {
         settings->setHomePath(directory_);
 }
 
+QString FileDialog::ask(QWidget* parent, const QString& caption, const QString& directory,
+                        const QString& filter, bool forSaving, QString* chosenFilter) {
+    QFileDialog dialog(parent, caption, directory, filter);
+    dialog.setAcceptMode(forSaving ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dialog.setFileMode(forSaving ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    // About 110 characters across: a name of 40, then size, type and date in full.
+    const QFontMetrics metrics(dialog.font());
+    QSize size(110 * metrics.averageCharWidth(), 34 * metrics.height());
+    if (const QScreen* screen = parent ? parent->screen() : QGuiApplication::primaryScreen())
+        size = size.boundedTo(screen->availableGeometry().size() * 9 / 10);
+    dialog.resize(size.expandedTo(dialog.minimumSizeHint()));
+    const bool accepted = dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty();
+    if (chosenFilter)
+        *chosenFilter = accepted ? dialog.selectedNameFilter() : QString();
+    return accepted ? dialog.selectedFiles().constFirst() : QString();
+}
+
 QString FileDialog::getOpenFileName() {
     QString filterChosen;
-    const QString chosen =
-        QFileDialog::getOpenFileName(parentWidget(), caption_, directory_, filter_, &filterChosen);
+    const QString chosen = ask(parentWidget(), caption_, directory_, filter_, false, &filterChosen);
     selectedFilter_ = filterChosen;
     selectedSuffix_ = suffixOfFilter(filterChosen);
     remember(chosen);
@@ -73,8 +92,7 @@ QString FileDialog::getSaveFileName(const QString& defaultName, bool useDefaultN
     if (useDefaultName)
         directory_ = defaultName;
     QString filterChosen;
-    QString chosen =
-        QFileDialog::getSaveFileName(parentWidget(), caption_, directory_, filter_, &filterChosen);
+    QString chosen = ask(parentWidget(), caption_, directory_, filter_, true, &filterChosen);
     selectedFilter_ = filterChosen;
     selectedSuffix_ = suffixOfFilter(filterChosen);
     remember(chosen);

@@ -37,6 +37,11 @@ public:
     /// The extension of a filter entry, lower case without the dot ("(*.rtf)" gives "rtf");
     /// empty for "(*.*)".
     static QString suffixOfFilter(const QString& entry);
+    /// Asks for a file in a dialog large enough to show each file's name, size, type and date
+    /// (the toolkit's own size cuts the last two); chosenFilter receives the filter chosen. Empty
+    /// when cancelled.
+    static QString ask(QWidget* parent, const QString& caption, const QString& directory,
+                       const QString& filter, bool forSaving, QString* chosenFilter);
 
 private:
     QWidget* parentWidget() const;

@@ -7,11 +7,14 @@
 
 #include "kfx/app/RecentFiles.h"
 #include "kfx/core/Diagnostic.h"
+#include "ovk/BaseViewerP.h"
+#include "ovk/Calculator.h"
 #include "ovk/FileDialog.h"
 #include "ovk/MainWidget.h"
 #include "ovk/NLSlider.h"
 #include "ovk/Preferences.h"
 #include "ovk/ScenarioTabs.h"
+#include "ovk/TestInformation.h"
 #include "ovk/TreeView.h"
 
 #include <QAction>
@@ -601,6 +604,64 @@ TEST_F(FormTest, ThePreferencesCommandShowsOneKeptDialogWithTheStoredSettings) {
     EXPECT_EQ(form->mainWindow->findChildren<ovk::Preferences*>(), made);
     EXPECT_TRUE(made[0]->isVisible());
     EXPECT_TRUE(made[0]->tipCheckBox->isChecked());
+}
+
+// The calculator and the test information were built but reached from nowhere: the calculator
+// action was hidden and did nothing, the test key sequence did nothing. The action shows the
+// program's own calculator; the form opens one test-information dialog at a time for the key
+// sequence, over the main window, and an Escape after its point pick shows it again.
+TEST_F(FormTest, RegressionTheCalculatorAndTheTestInformationAreReached) {
+    EXPECT_TRUE(form->calculatorAction->isVisible());
+    ASSERT_NE(form->calculator(), nullptr);
+    form->calculatorAction->trigger();
+    EXPECT_TRUE(form->calculator()->isVisible());
+    form->calculator()->hide();
+
+    form->showTestInformation();
+    ovk::TestInformation* first = ovk::TestInformation::current();
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->parentWidget(), form->mainWindow);
+    EXPECT_TRUE(first->isVisible());
+    EXPECT_EQ(first->windowModality(), Qt::WindowModal);
+    form->showTestInformation();
+    ovk::TestInformation* second = ovk::TestInformation::current();
+    EXPECT_NE(second, nullptr);
+    EXPECT_EQ(form->mainWindow->findChildren<ovk::TestInformation*>().size(), 1) << "the first one is gone";
+    second->pickPoint();
+    EXPECT_FALSE(second->isVisible());
+    // The warning of a point without temperature closes itself.
+    QTimer::singleShot(0, [] {
+        if (QWidget* box = QApplication::activeModalWidget())
+            box->close();
+    });
+    form->showTestInformationAgain();
+    EXPECT_TRUE(second->isVisible());
+    second->cancelButton->click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(ovk::TestInformation::current(), nullptr);
+}
+
+// An image exported as "name" with the PNG filter was written as "name", with no extension.
+TEST(ImageExport, RegressionTheFileTakesTheSuffixOfItsFormat) {
+    const struct {
+        const char* typed;
+        const char* filter;
+        const char* file;
+        const char* format;
+    } cases[] = {
+        {"/tmp/view", "png", "/tmp/view.png", "png"},
+        {"/tmp/view", "jpg", "/tmp/view.jpg", "jpg"},
+        {"/tmp/view.PNG", "jpg", "/tmp/view.PNG", "png"},
+        {"/tmp/view.jpeg", "png", "/tmp/view.jpeg", "jpg"},
+        {"/tmp/view.tif", "png", "/tmp/view.tif", "tiff"},
+        {"/tmp/v1.5", "eps", "/tmp/v1.5.eps", "eps"},
+        {"/tmp/view", "", "/tmp/view.png", "png"},
+    };
+    for (const auto& c : cases) {
+        const auto [file, format] = ovk::BaseViewerP::imageFileAndFormat(c.typed, c.filter);
+        EXPECT_EQ(file, c.file) << c.typed;
+        EXPECT_EQ(format, c.format) << c.typed;
+    }
 }
 
 } // namespace
