@@ -8,7 +8,9 @@
 #include <QFileDialog>
 #include <QFontMetrics>
 #include <QGuiApplication>
+#include <QHeaderView>
 #include <QScreen>
+#include <QTreeView>
 
 namespace ovk {
 
@@ -60,6 +62,19 @@ void FileDialog::remember(const QString& chosen) {
         settings->setHomePath(directory_);
 }
 
+void FileDialog::fitDetailColumns(QFileDialog& dialog) {
+    // The toolkit gives each column of the detail list a fixed first width, which cuts a size of
+    // "131.2 KiB" and a date with its time; the name takes the room the others leave.
+    auto* list = dialog.findChild<QTreeView*>(QStringLiteral("treeView"));
+    if (!list)
+        return;
+    QHeaderView* header = list->header();
+    header->setStretchLastSection(false);
+    header->setSectionResizeMode(0, QHeaderView::Stretch);
+    for (int column = 1; column < header->count(); ++column)
+        header->setSectionResizeMode(column, QHeaderView::ResizeToContents);
+}
+
 QString FileDialog::ask(QWidget* parent, const QString& caption, const QString& directory,
                         const QString& filter, bool forSaving, QString* chosenFilter) {
     QFileDialog dialog(parent, caption, directory, filter);
@@ -71,6 +86,7 @@ QString FileDialog::ask(QWidget* parent, const QString& caption, const QString& 
     if (const QScreen* screen = parent ? parent->screen() : QGuiApplication::primaryScreen())
         size = size.boundedTo(screen->availableGeometry().size() * 9 / 10);
     dialog.resize(size.expandedTo(dialog.minimumSizeHint()));
+    fitDetailColumns(dialog);
     const bool accepted = dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty();
     if (chosenFilter)
         *chosenFilter = accepted ? dialog.selectedNameFilter() : QString();

@@ -2,6 +2,7 @@
 
 #include <QString>
 
+class QFileDialog;
 class QWidget;
 
 namespace ovk {
@@ -42,6 +43,9 @@ public:
     /// when cancelled.
     static QString ask(QWidget* parent, const QString& caption, const QString& directory,
                        const QString& filter, bool forSaving, QString* chosenFilter);
+    /// Lets the size, type and date columns of the dialog's detail list take the width of what
+    /// they show, the name column the rest.
+    static void fitDetailColumns(QFileDialog& dialog);
 
 private:
     QWidget* parentWidget() const;

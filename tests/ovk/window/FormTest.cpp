@@ -23,6 +23,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -37,6 +38,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
+#include <QTreeView>
 
 namespace {
 
@@ -641,6 +643,40 @@ TEST_F(FormTest, RegressionTheCalculatorAndTheTestInformationAreReached) {
     EXPECT_EQ(ovk::TestInformation::current(), nullptr);
 }
 
+// The file dialogs cut the size and date columns of their detail list ("131...KiB",
+// "16 Dec ...6:54:32"): each column now takes the width of what it shows.
+TEST(FileDialogColumns, RegressionSizeTypeAndDateShowWhole) {
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    QFile file(folder.filePath("a rather long project name.vireo"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray(134153, 'x'));
+    file.close();
+    QStringList cut;
+    bool looked = false;
+    const auto done = ovktest::answerNextModal([&](QWidget* modal) {
+        auto* dialog = qobject_cast<QFileDialog*>(modal);
+        ASSERT_NE(dialog, nullptr);
+        auto* list = dialog->findChild<QTreeView*>(QStringLiteral("treeView"));
+        ASSERT_NE(list, nullptr);
+        const QModelIndex root = list->rootIndex();
+        looked = QTest::qWaitFor([&] { return list->model()->rowCount(root) > 0; }, 5000);
+        QCoreApplication::processEvents();
+        for (int column = 1; column < list->header()->count(); ++column) {
+            const QString shown = list->model()->index(0, column, root).data().toString();
+            if (list->header()->sectionSize(column) < list->fontMetrics().horizontalAdvance(shown) + 6)
+                cut << shown;
+        }
+        dialog->reject();
+    });
+    QWidget parent;
+    EXPECT_TRUE(
+        ovk::FileDialog::ask(&parent, "Open", folder.path(), "Projects (*.vireo)", false, nullptr).isEmpty());
+    EXPECT_TRUE(*done);
+    EXPECT_TRUE(looked);
+    EXPECT_TRUE(cut.isEmpty()) << cut.join(", ").toStdString();
+}
+
 // An image exported as "name" with the PNG filter was written as "name", with no extension.
 TEST(ImageExport, RegressionTheFileTakesTheSuffixOfItsFormat) {
     const struct {
@@ -649,12 +685,9 @@ TEST(ImageExport, RegressionTheFileTakesTheSuffixOfItsFormat) {
         const char* file;
         const char* format;
     } cases[] = {
-        {"/tmp/view", "png", "/tmp/view.png", "png"},
-        {"/tmp/view", "jpg", "/tmp/view.jpg", "jpg"},
-        {"/tmp/view.PNG", "jpg", "/tmp/view.PNG", "png"},
-        {"/tmp/view.jpeg", "png", "/tmp/view.jpeg", "jpg"},
-        {"/tmp/view.tif", "png", "/tmp/view.tif", "tiff"},
-        {"/tmp/v1.5", "eps", "/tmp/v1.5.eps", "eps"},
+        {"/tmp/view", "png", "/tmp/view.png", "png"},      {"/tmp/view", "jpg", "/tmp/view.jpg", "jpg"},
+        {"/tmp/view.PNG", "jpg", "/tmp/view.PNG", "png"},  {"/tmp/view.jpeg", "png", "/tmp/view.jpeg", "jpg"},
+        {"/tmp/view.tif", "png", "/tmp/view.tif", "tiff"}, {"/tmp/v1.5", "eps", "/tmp/v1.5.eps", "eps"},
         {"/tmp/view", "", "/tmp/view.png", "png"},
     };
     for (const auto& c : cases) {
