@@ -577,18 +577,15 @@ void Form::previewNodesAct() {
             guarded("lo::Form::previewNodesAct", __LINE__, [solver] { solver->build(); });
     }
     // What the preview shows is counted where the user looks: the status bar, and the output.
+    // The connections between the nodes are made only when a solve starts, so none are counted.
     int nodes = 0;
-    int potential = 0;
     if (kfx::Project* p = project())
         for (kfx::Part* part : p->parts.elements())
-            if (auto* zone = dynamic_cast<eng::Zone*>(part)) {
+            if (auto* zone = dynamic_cast<eng::Zone*>(part))
                 nodes += zone->numberOfNodes();
-                potential += zone->numberOfPotentialConnections();
-            }
     if (nodes == 0)
         return;
-    const QString text =
-        tr("Preview: %1 nodes and %2 potential inter-node connections.").arg(nodes).arg(potential);
+    const QString text = tr("Preview: %1 nodes.").arg(nodes);
     if (kfx::Application* application = kfx::Application::instance())
         application->log(text);
     if (mainWindow)
