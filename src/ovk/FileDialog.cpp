@@ -80,6 +80,13 @@ QString FileDialog::ask(QWidget* parent, const QString& caption, const QString& 
     QFileDialog dialog(parent, caption, directory, filter);
     dialog.setAcceptMode(forSaving ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog.setFileMode(forSaving ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    if (forSaving) {
+        // A name typed without a suffix takes that of the chosen type before the dialog asks
+        // whether to replace a file of that name.
+        dialog.setDefaultSuffix(suffixOfFilter(dialog.selectedNameFilter()));
+        QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog,
+                         [&dialog](const QString& entry) { dialog.setDefaultSuffix(suffixOfFilter(entry)); });
+    }
     // About 110 characters across: a name of 40, then size, type and date in full.
     const QFontMetrics metrics(dialog.font());
     QSize size(110 * metrics.averageCharWidth(), 34 * metrics.height());

@@ -677,6 +677,36 @@ TEST(FileDialogColumns, RegressionSizeTypeAndDateShowWhole) {
     EXPECT_TRUE(cut.isEmpty()) << cut.join(", ").toStdString();
 }
 
+// A name typed without a suffix was taken as typed, so the dialog did not ask before another
+// file of the chosen type was replaced. It now takes the suffix of the type chosen last.
+TEST(FileDialogSuffix, RegressionATypedNameTakesTheSuffixOfTheChosenType) {
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const char* filters = "Portable Network Graphics (*.png);;Joint Photographic Experts Group (*.jpg)";
+    const struct {
+        const char* filter;
+        const char* file;
+    } cases[] = {{"", "plot.png"}, {"Joint Photographic Experts Group (*.jpg)", "plot.jpg"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        const auto done = ovktest::answerNextModal([&](QWidget* modal) {
+            auto* dialog = qobject_cast<QFileDialog*>(modal);
+            ASSERT_NE(dialog, nullptr);
+            if (*c.filter) {
+                dialog->selectNameFilter(c.filter);
+                emit dialog->filterSelected(c.filter);
+            }
+            dialog->selectFile("plot");
+            static_cast<QDialog*>(dialog)->accept();
+        });
+        QWidget parent;
+        QString chosen;
+        EXPECT_EQ(ovk::FileDialog::ask(&parent, "Save", folder.path(), filters, true, &chosen),
+                  folder.filePath(c.file));
+        EXPECT_TRUE(*done);
+    }
+}
+
 // An image exported as "name" with the PNG filter was written as "name", with no extension.
 TEST(ImageExport, RegressionTheFileTakesTheSuffixOfItsFormat) {
     const struct {
