@@ -16,6 +16,7 @@
 #endif
 #ifdef VIREO_WITH_WINDOW
 #include "kfx/app/Settings.h"
+#include "kfx/gui/EventFilter.h"
 #include "ovk/TestInformation.h"
 #include "product/gui/Form.h"
 
@@ -75,6 +76,15 @@ int runWindow(int& argc, char** argv) {
         return code;
     }
     std::unique_ptr<vireo::Form> form = vireo::openWindow(application);
+    // The test key sequence opens the current project's regression-test information; Escape
+    // after its point pick shows that dialog again.
+    const std::unique_ptr<kfx::EventFilter> testKey = kfx::testInformationKeyFilter();
+    toolkit.installEventFilter(testKey.get());
+    kfx::SingleKeyEventFilter pickedKey({Qt::Key_Escape}, [&form] {
+        if (form)
+            form->showTestInformationAgain();
+    });
+    toolkit.installEventFilter(&pickedKey);
     const int code = form ? application.exec() : static_cast<int>(kfx::ExitCode::RunFailed);
     // The window closed normally: the next start offers no rescued work. The form goes before
     // the application, which then no longer knows it and cannot note this itself.

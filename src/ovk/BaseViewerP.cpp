@@ -2,8 +2,10 @@
 #include "ovk/ViewerIcons.h"
 
 #include "geometry/BoundingBox.h"
+#include "kfx/app/Application.h"
 #include "ovk/BaseSelection.h"
 #include "ovk/BaseViewer.h"
+#include "ovk/FileDialog.h"
 #include "so/Polygon.h"
 #include "so/ViewSettings.h"
 
@@ -16,7 +18,9 @@
 #include <QAction>
 #include <QActionGroup>
 #include <QApplication>
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QMenu>
 #include <QTimer>
 
@@ -302,16 +306,33 @@ void BaseViewerP::exportToVi() {
 
 void BaseViewerP::exportImageToFile() {
     QString filter;
-    const QString name = QFileDialog::getSaveFileName(
+    const QString name = FileDialog::ask(
         viewer_->host().mainWindow(), tr("Save the scene graph to file"), viewer_->host().defaultFilename(),
         tr("Portable Network Graphics (*.png);;Joint Photographic Experts Group (*.jpg);;Tagged Image File "
            "Format "
            "(*.tiff);;Encapsulated Post Script (*.eps);;PostScript (*.ps)"),
-        &filter);
+        true, &filter);
     if (name.isEmpty())
         return;
-    const QString format = filter.section(QLatin1String("(*."), 1).section(QLatin1Char(')'), 0, 0);
-    viewer_->exportImage(name, format.isEmpty() ? QStringLiteral("png") : format, 0, 0, true, true);
+    const QString chosen = filter.section(QLatin1String("(*."), 1).section(QLatin1Char(')'), 0, 0);
+    const auto [file, format] = imageFileAndFormat(name, chosen);
+    if (viewer_->exportImage(file, format, 0, 0, true, true))
+        if (kfx::Application* application = kfx::Application::instance())
+            application->log(tr("Saved image %1").arg(QDir::toNativeSeparators(file)));
+}
+
+std::pair<QString, QString> BaseViewerP::imageFileAndFormat(const QString& name, const QString& chosen) {
+    // A name that ends in a format offered is written in that format; any other gets the
+    // suffix of the chosen one.
+    static const std::pair<const char*, const char*> offered[] = {
+        {"png", "png"},  {"jpg", "jpg"}, {"jpeg", "jpg"}, {"tiff", "tiff"},
+        {"tif", "tiff"}, {"eps", "eps"}, {"ps", "ps"}};
+    const QString typed = QFileInfo(name).suffix().toLower();
+    for (const auto& [suffix, format] : offered)
+        if (typed == QLatin1String(suffix))
+            return {name, QString::fromLatin1(format)};
+    const QString format = chosen.isEmpty() ? QStringLiteral("png") : chosen.toLower();
+    return {name + QLatin1Char('.') + format, format};
 }
 
 void BaseViewerP::setStillStyle(int drawStyle, int passes, QAction* action) {

@@ -6,6 +6,11 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileDialog>
+#include <QFontMetrics>
+#include <QGuiApplication>
+#include <QHeaderView>
+#include <QScreen>
+#include <QTreeView>
 
 namespace ovk {
 
@@ -57,10 +62,47 @@ void FileDialog::remember(const QString& chosen) {
         settings->setHomePath(directory_);
 }
 
+void FileDialog::fitDetailColumns(QFileDialog& dialog) {
+    // The toolkit gives each column of the detail list a fixed first width, which cuts a size of
+    // "131.2 KiB" and a date with its time; the name takes the room the others leave.
+    auto* list = dialog.findChild<QTreeView*>(QStringLiteral("treeView"));
+    if (!list)
+        return;
+    QHeaderView* header = list->header();
+    header->setStretchLastSection(false);
+    header->setSectionResizeMode(0, QHeaderView::Stretch);
+    for (int column = 1; column < header->count(); ++column)
+        header->setSectionResizeMode(column, QHeaderView::ResizeToContents);
+}
+
+QString FileDialog::ask(QWidget* parent, const QString& caption, const QString& directory,
+                        const QString& filter, bool forSaving, QString* chosenFilter) {
+    QFileDialog dialog(parent, caption, directory, filter);
+    dialog.setAcceptMode(forSaving ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dialog.setFileMode(forSaving ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    if (forSaving) {
+        // A name typed without a suffix takes that of the chosen type before the dialog asks
+        // whether to replace a file of that name.
+        dialog.setDefaultSuffix(suffixOfFilter(dialog.selectedNameFilter()));
+        QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog,
+                         [&dialog](const QString& entry) { dialog.setDefaultSuffix(suffixOfFilter(entry)); });
+    }
+    // About 110 characters across: a name of 40, then size, type and date in full.
+    const QFontMetrics metrics(dialog.font());
+    QSize size(110 * metrics.averageCharWidth(), 34 * metrics.height());
+    if (const QScreen* screen = parent ? parent->screen() : QGuiApplication::primaryScreen())
+        size = size.boundedTo(screen->availableGeometry().size() * 9 / 10);
+    dialog.resize(size.expandedTo(dialog.minimumSizeHint()));
+    fitDetailColumns(dialog);
+    const bool accepted = dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty();
+    if (chosenFilter)
+        *chosenFilter = accepted ? dialog.selectedNameFilter() : QString();
+    return accepted ? dialog.selectedFiles().constFirst() : QString();
+}
+
 QString FileDialog::getOpenFileName() {
     QString filterChosen;
-    const QString chosen =
-        QFileDialog::getOpenFileName(parentWidget(), caption_, directory_, filter_, &filterChosen);
+    const QString chosen = ask(parentWidget(), caption_, directory_, filter_, false, &filterChosen);
     selectedFilter_ = filterChosen;
     selectedSuffix_ = suffixOfFilter(filterChosen);
     remember(chosen);
@@ -73,8 +115,7 @@ QString FileDialog::getSaveFileName(const QString& defaultName, bool useDefaultN
     if (useDefaultName)
         directory_ = defaultName;
     QString filterChosen;
-    QString chosen =
-        QFileDialog::getSaveFileName(parentWidget(), caption_, directory_, filter_, &filterChosen);
+    QString chosen = ask(parentWidget(), caption_, directory_, filter_, true, &filterChosen);
     selectedFilter_ = filterChosen;
     selectedSuffix_ = suffixOfFilter(filterChosen);
     remember(chosen);

@@ -2,6 +2,7 @@
 
 #include <QString>
 
+class QFileDialog;
 class QWidget;
 
 namespace ovk {
@@ -37,6 +38,14 @@ public:
     /// The extension of a filter entry, lower case without the dot ("(*.rtf)" gives "rtf");
     /// empty for "(*.*)".
     static QString suffixOfFilter(const QString& entry);
+    /// Asks for a file in a dialog large enough to show each file's name, size, type and date
+    /// (the toolkit's own size cuts the last two); chosenFilter receives the filter chosen. Empty
+    /// when cancelled.
+    static QString ask(QWidget* parent, const QString& caption, const QString& directory,
+                       const QString& filter, bool forSaving, QString* chosenFilter);
+    /// Lets the size, type and date columns of the dialog's detail list take the width of what
+    /// they show, the name column the rest.
+    static void fitDetailColumns(QFileDialog& dialog);
 
 private:
     QWidget* parentWidget() const;

@@ -34,6 +34,7 @@ class Project;
 namespace ovk {
 
 class Preferences;
+class TestInformation;
 class BaseDesignViewer;
 class Calculator;
 class ConstructLinesWizard;
@@ -228,6 +229,11 @@ public:
     virtual void setCurrentLoadCase(int number);
     void updateViewerView() override;
     void callEsc() override;
+    /// The application's test key sequence: the current project's regression-test information,
+    /// over the main window and blocking it alone; one opened this way before is closed first.
+    void showTestInformation() override;
+    /// Escape after the dialog's point pick: the dialog shows again with the point.
+    void showTestInformationAgain() override;
     bool canSave() override;
 
     // ---- files ----
@@ -435,6 +441,7 @@ protected:
     ModelViewer* extraModelViewer_ = nullptr;
     Calculator* calculator_ = nullptr;
     QPointer<Preferences> preferences_;
+    QPointer<TestInformation> testInformation_;
     Output* output_ = nullptr;
     std::unique_ptr<ConstructLinesWizard> constructLinesWizard_;
     std::unique_ptr<FileDialog> openDialog_;

@@ -95,8 +95,9 @@ void Form::createActions() {
     paintAction->setIcon(formIcon(FormIcon::Paint));
     ieAction = formAction(this, &Form::IERun);
     firefoxAction = formAction(this, &Form::mozillaRun);
-    // The accessories of another platform have no counterpart here.
-    for (QAction* tool : {notepadAction, calculatorAction, paintAction, ieAction, firefoxAction})
+    // The accessories of another platform have no counterpart here; the calculator is the
+    // program's own.
+    for (QAction* tool : {notepadAction, paintAction, ieAction, firefoxAction})
         tool->setVisible(false);
     playAnimationAction = formAction(this, &Form::runCreateAnimation);
     playAnimationAction->setIcon(QIcon(formPixmap(FormIcon::Animation, 32)));

@@ -1,7 +1,9 @@
 #include "kfx/app/Settings.h"
 #include "lic/AutoUpdate.h"
+#include "ovk/Calculator.h"
 #include "ovk/Form.h"
 #include "ovk/FormViewer.h"
+#include "ovk/TestInformation.h"
 
 #include <QAction>
 #include <QApplication>
@@ -106,10 +108,36 @@ void Form::helpLinkActivated(const QUrl& url) { showHelpTopic(url.toString()); }
 
 // The accessories of another platform have no counterpart here; their actions are hidden.
 void Form::notepadRun() {}
-void Form::calcRun() {}
+
+// The program's own calculator, for no field: its result is for the user to read or copy.
+void Form::calcRun() {
+    if (!calculator_)
+        return;
+    calculator_->setTargetName(QString());
+    calculator_->show();
+    calculator_->raise();
+    calculator_->activateWindow();
+}
 void Form::paintRun() {}
 void Form::IERun() {}
 void Form::mozillaRun() {}
+
+void Form::showTestInformation() {
+    // A dialog that another window runs modally stays its own; the key opens none over it.
+    if (QApplication::activeModalWidget())
+        return;
+    delete testInformation_;
+    auto* dialog = new TestInformation(mainWindow);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setWindowModality(Qt::WindowModal);
+    testInformation_ = dialog;
+    dialog->show();
+}
+
+void Form::showTestInformationAgain() {
+    if (TestInformation* dialog = TestInformation::current())
+        dialog->pointPicked();
+}
 
 void Form::about() {
     const QString name = kfx::Application::displayName();

@@ -17,6 +17,7 @@
 #include <QLocale>
 #include <QPainter>
 #include <QPixmap>
+#include <QPointer>
 #include <QPolygonF>
 #include <QTextDocument>
 #include <QToolButton>
@@ -180,6 +181,20 @@ QWidget* ListDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&
             auto* combo = new QComboBox(parent);
             combo->setFocusPolicy(Qt::NoFocus);
             combo->setEnabled(!row->attribute()->isReadOnly());
+            // A choice is stored as soon as the user makes it, so that the rows that follow
+            // from it (a nodal density's target number) show it while the cell is still open.
+            // The commit waits until the list has closed: storing may rebuild the rows.
+            auto* self = const_cast<ListDelegate*>(this);
+            connect(combo, qOverload<int>(&QComboBox::activated), self,
+                    [self, chosen = QPointer<QComboBox>(combo)] {
+                        QMetaObject::invokeMethod(
+                            self,
+                            [self, chosen] {
+                                if (chosen)
+                                    emit self->commitData(chosen);
+                            },
+                            Qt::QueuedConnection);
+                    });
             editor = combo;
         }
         break;
@@ -302,8 +317,11 @@ void ListDelegate::setModelData(QWidget* editor, QAbstractItemModel*, const QMod
         case ChoiceCell:
             if (auto* combo = qobject_cast<QComboBox*>(editor);
                 combo && combo->currentIndex() >= 0 && combo->currentText() != filledText_ &&
-                !(row->isMixed() && combo->currentIndex() == combo->count() - 1))
+                !(row->isMixed() && combo->currentIndex() == combo->count() - 1)) {
                 row->setValue(choiceValue(row->attribute(), combo->currentText()));
+                // Stored once: the commit when the cell is left writes nothing more.
+                filledText_ = combo->currentText();
+            }
             break;
         case TextCell:
         case LongTextCell:

@@ -203,10 +203,7 @@ ScenarioManager::ScenarioManager(QWidget* parent) : WizardTabs(parent) {
     ui_.setupUi(this);
     tabBar = ui_.tabWidget->tabBar();
     factorsItem_ = ui_.treeWidget->topLevelItem(0);
-    // The three texts the form cannot hold as they read.
-    factorsItem_->child(2)->setText(0, scenarioManagerTr("Material*"));
-    factorsItem_->child(2)->child(1)->setText(0, QStringLiteral("tan") + QChar(0x00F8) + QLatin1Char('\''));
-    factorsItem_->child(2)->child(2)->setText(0, QStringLiteral("c_u"));
+    showMaterialFactorLabels();
     ui_.treeWidget->expandAll();
     ui_.treeWidget->setItemsExpandable(false);
 
@@ -238,7 +235,20 @@ QTreeWidgetItem* ScenarioManager::factorItem(int factor) const {
     return factorsItem_->child(factor / factorsPerGroup)->child(factor % factorsPerGroup);
 }
 
-void ScenarioManager::retranslateUi() { ui_.retranslateUi(this); }
+void ScenarioManager::retranslateUi() {
+    ui_.retranslateUi(this);
+    if (factorsItem_)
+        showMaterialFactorLabels();
+}
+
+// The three texts the form cannot hold as they read: the material factors in the symbols an
+// engineer writes, tan φ′ and cᵤ.
+void ScenarioManager::showMaterialFactorLabels() {
+    QTreeWidgetItem* materials = factorsItem_->child(2);
+    materials->setText(0, scenarioManagerTr("Material*"));
+    materials->child(1)->setText(0, QStringLiteral("tan \u03C6\u2032"));
+    materials->child(2)->setText(0, QStringLiteral("c\u1D64"));
+}
 
 void ScenarioManager::showEvent(QShowEvent* event) {
     ui_.treeWidget->clearSelection();

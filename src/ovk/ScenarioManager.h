@@ -173,6 +173,8 @@ protected:
     /// Returns a column's selector to a row without any column reacting.
     void restoreSelector(int column, int row);
     void connectSelectorsToUpdate(bool on);
+    /// The material group and its tan φ′ and cᵤ rows, which the form's texts cannot spell.
+    void showMaterialFactorLabels();
 
     ScenarioManagerUi ui_;
     std::vector<std::unique_ptr<DataSet>> sets_;

@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -242,6 +243,13 @@ void TestInformation::save() {
 }
 
 void TestInformation::cancel() { reject(); }
+
+void TestInformation::pointPicked() {
+    if (isVisible())
+        return;
+    show();
+    QMessageBox::warning(this, windowTitle(), tr("Did not read temperature for the picked point!"));
+}
 
 void TestInformation::pickPoint() {
     if (kfx::Application::exists())

@@ -31,6 +31,10 @@ public:
     /// Whether the point checks can be read: each line exactly "x: a y: b Temperature: c
     /// Tolerance: d" with single blanks (an empty line cannot).
     virtual bool checkTemperatureTests();
+    /// Escape after a point pick: shows the dialog again. A point check needs the temperature at
+    /// the point, which no view of this program reads, so the user is told that none was read.
+    /// Nothing happens while the dialog is shown.
+    void pointPicked();
 
     QComboBox* frequent = nullptr;
     QComboBox* mode = nullptr;

@@ -48,6 +48,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStackedWidget>
+#include <QRegularExpression>
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
@@ -328,6 +329,11 @@ TEST_F(Window, ANodePreviewShowsTheNodesWithoutCallingTheProjectSolved) {
     EXPECT_TRUE(shown.contains("Previewing nodes - please wait")) << shown.join('|').toStdString();
     EXPECT_FALSE(shown.contains("Solved. You must click 'Unlock' before editing properties."))
         << shown.join('|').toStdString();
+    // The count of the nodes shown stays in the status bar (it was shown nowhere).
+    const QString count = static_cast<QMainWindow*>(window())->statusBar()->currentMessage();
+    const QRegularExpressionMatch nodes = QRegularExpression("^Preview: (\\d+) nodes\\.$").match(count);
+    ASSERT_TRUE(nodes.hasMatch()) << count.toStdString();
+    EXPECT_GT(nodes.captured(1).toInt(), 0);
 }
 
 // A node preview locks the project without solving it; Solve (the button or F5) did nothing then,

@@ -77,15 +77,19 @@ void openTestInformation() {
 }
 } // namespace
 
+std::unique_ptr<EventFilter> testInformationKeyFilter() {
+    return std::make_unique<MultiKeyEventFilter>(
+        Qt::ShiftModifier, std::vector<int>{Qt::Key_Insert, Qt::Key_T, Qt::Key_E, Qt::Key_S, Qt::Key_T},
+        openTestInformation);
+}
+
 std::vector<std::unique_ptr<EventFilter>> installApplicationKeyFilters(QObject* application) {
     std::vector<std::unique_ptr<EventFilter>> filters;
     filters.push_back(std::make_unique<MultiKeyEventFilter>(
         Qt::ShiftModifier,
         std::vector<int>{Qt::Key_Delete, Qt::Key_C, Qt::Key_R, Qt::Key_A, Qt::Key_S, Qt::Key_H},
         [] { KFXApplication::callCrash(); }));
-    filters.push_back(std::make_unique<MultiKeyEventFilter>(
-        Qt::ShiftModifier, std::vector<int>{Qt::Key_Insert, Qt::Key_T, Qt::Key_E, Qt::Key_S, Qt::Key_T},
-        openTestInformation));
+    filters.push_back(testInformationKeyFilter());
     filters.push_back(
         std::make_unique<SingleKeyEventFilter>(std::vector<int>{Qt::Key_Return, Qt::Key_Enter}, [] {
             if (MainForm* f = form())

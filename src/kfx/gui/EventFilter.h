@@ -55,6 +55,10 @@ private:
     std::vector<int> keys_;
 };
 
+/// Shift+Insert T E S T: the regression-test information of the current project (a message when
+/// there is none), through the main form.
+std::unique_ptr<EventFilter> testInformationKeyFilter();
+
 /// Installs the application's key filters on the toolkit application object, most recently
 /// installed consulted first: Shift+Delete C R A S H (the crash test), Shift+Insert T E S T (the
 /// test information of the current project), Return or Enter and Escape (to the main form). The

@@ -404,6 +404,7 @@ void Form::createMenus() {
     exportMenu->insertAction(dxfExportAction, exportMaterialsAction);
     importMenu->insertAction(dxfImportAction, importMaterialsAction);
     toolsMenu->addAction(projectDetailsAction);
+    toolsMenu->addAction(calculatorAction);
     toolsMenu->addSeparator();
     toolsMenu->addAction(preferencesAction);
     drawMenu->addSeparator();
@@ -592,10 +593,27 @@ void Form::showSolveOutcome() {
 }
 
 void Form::previewNodesAct() {
-    kfx::InteractionModeGuard guard(kfx::InteractionModeGuard::preview, tr("Previewing nodes - please wait"));
-    ult::Solver* solver = ult::Solver::instance();
-    if (solver && !(solver->state() & (eng::Solver::Built | eng::Solver::Finished)))
-        guarded("lo::Form::previewNodesAct", __LINE__, [solver] { solver->build(); });
+    {
+        kfx::InteractionModeGuard guard(kfx::InteractionModeGuard::preview,
+                                        tr("Previewing nodes - please wait"));
+        ult::Solver* solver = ult::Solver::instance();
+        if (solver && !(solver->state() & (eng::Solver::Built | eng::Solver::Finished)))
+            guarded("lo::Form::previewNodesAct", __LINE__, [solver] { solver->build(); });
+    }
+    // What the preview shows is counted where the user looks: the status bar, and the output.
+    // The connections between the nodes are made only when a solve starts, so none are counted.
+    int nodes = 0;
+    if (kfx::Project* p = project())
+        for (kfx::Part* part : p->parts.elements())
+            if (auto* zone = dynamic_cast<eng::Zone*>(part))
+                nodes += zone->numberOfNodes();
+    if (nodes == 0)
+        return;
+    const QString text = tr("Preview: %1 nodes.").arg(nodes);
+    if (kfx::Application* application = kfx::Application::instance())
+        application->log(text);
+    if (mainWindow)
+        mainWindow->statusBar()->showMessage(text);
 }
 
 bool Form::editReportOptions(kfx::ReportOptionsData& options) {

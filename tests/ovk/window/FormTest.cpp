@@ -7,11 +7,14 @@
 
 #include "kfx/app/RecentFiles.h"
 #include "kfx/core/Diagnostic.h"
+#include "ovk/BaseViewerP.h"
+#include "ovk/Calculator.h"
 #include "ovk/FileDialog.h"
 #include "ovk/MainWidget.h"
 #include "ovk/NLSlider.h"
 #include "ovk/Preferences.h"
 #include "ovk/ScenarioTabs.h"
+#include "ovk/TestInformation.h"
 #include "ovk/TreeView.h"
 
 #include <QAction>
@@ -20,6 +23,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -34,6 +38,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
+#include <QTreeView>
 
 namespace {
 
@@ -601,6 +606,125 @@ TEST_F(FormTest, ThePreferencesCommandShowsOneKeptDialogWithTheStoredSettings) {
     EXPECT_EQ(form->mainWindow->findChildren<ovk::Preferences*>(), made);
     EXPECT_TRUE(made[0]->isVisible());
     EXPECT_TRUE(made[0]->tipCheckBox->isChecked());
+}
+
+// The calculator and the test information were built but reached from nowhere: the calculator
+// action was hidden and did nothing, the test key sequence did nothing. The action shows the
+// program's own calculator; the form opens one test-information dialog at a time for the key
+// sequence, over the main window, and an Escape after its point pick shows it again.
+TEST_F(FormTest, RegressionTheCalculatorAndTheTestInformationAreReached) {
+    EXPECT_TRUE(form->calculatorAction->isVisible());
+    ASSERT_NE(form->calculator(), nullptr);
+    form->calculatorAction->trigger();
+    EXPECT_TRUE(form->calculator()->isVisible());
+    form->calculator()->hide();
+
+    form->showTestInformation();
+    ovk::TestInformation* first = ovk::TestInformation::current();
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->parentWidget(), form->mainWindow);
+    EXPECT_TRUE(first->isVisible());
+    EXPECT_EQ(first->windowModality(), Qt::WindowModal);
+    form->showTestInformation();
+    ovk::TestInformation* second = ovk::TestInformation::current();
+    EXPECT_NE(second, nullptr);
+    EXPECT_EQ(form->mainWindow->findChildren<ovk::TestInformation*>().size(), 1) << "the first one is gone";
+    second->pickPoint();
+    EXPECT_FALSE(second->isVisible());
+    // The warning of a point without temperature closes itself.
+    QTimer::singleShot(0, [] {
+        if (QWidget* box = QApplication::activeModalWidget())
+            box->close();
+    });
+    form->showTestInformationAgain();
+    EXPECT_TRUE(second->isVisible());
+    second->cancelButton->click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(ovk::TestInformation::current(), nullptr);
+}
+
+// The file dialogs cut the size and date columns of their detail list ("131...KiB",
+// "16 Dec ...6:54:32"): each column now takes the width of what it shows.
+TEST(FileDialogColumns, RegressionSizeTypeAndDateShowWhole) {
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    QFile file(folder.filePath("a rather long project name.vireo"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray(134153, 'x'));
+    file.close();
+    QStringList cut;
+    bool looked = false;
+    const auto done = ovktest::answerNextModal([&](QWidget* modal) {
+        auto* dialog = qobject_cast<QFileDialog*>(modal);
+        ASSERT_NE(dialog, nullptr);
+        auto* list = dialog->findChild<QTreeView*>(QStringLiteral("treeView"));
+        ASSERT_NE(list, nullptr);
+        const QModelIndex root = list->rootIndex();
+        looked = QTest::qWaitFor([&] { return list->model()->rowCount(root) > 0; }, 5000);
+        QCoreApplication::processEvents();
+        for (int column = 1; column < list->header()->count(); ++column) {
+            const QString shown = list->model()->index(0, column, root).data().toString();
+            if (list->header()->sectionSize(column) < list->fontMetrics().horizontalAdvance(shown) + 6)
+                cut << shown;
+        }
+        dialog->reject();
+    });
+    QWidget parent;
+    EXPECT_TRUE(
+        ovk::FileDialog::ask(&parent, "Open", folder.path(), "Projects (*.vireo)", false, nullptr).isEmpty());
+    EXPECT_TRUE(*done);
+    EXPECT_TRUE(looked);
+    EXPECT_TRUE(cut.isEmpty()) << cut.join(", ").toStdString();
+}
+
+// A name typed without a suffix was taken as typed, so the dialog did not ask before another
+// file of the chosen type was replaced. It now takes the suffix of the type chosen last.
+TEST(FileDialogSuffix, RegressionATypedNameTakesTheSuffixOfTheChosenType) {
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const char* filters = "Portable Network Graphics (*.png);;Joint Photographic Experts Group (*.jpg)";
+    const struct {
+        const char* filter;
+        const char* file;
+    } cases[] = {{"", "plot.png"}, {"Joint Photographic Experts Group (*.jpg)", "plot.jpg"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        const auto done = ovktest::answerNextModal([&](QWidget* modal) {
+            auto* dialog = qobject_cast<QFileDialog*>(modal);
+            ASSERT_NE(dialog, nullptr);
+            if (*c.filter) {
+                dialog->selectNameFilter(c.filter);
+                emit dialog->filterSelected(c.filter);
+            }
+            dialog->selectFile("plot");
+            static_cast<QDialog*>(dialog)->accept();
+        });
+        QWidget parent;
+        QString chosen;
+        EXPECT_EQ(ovk::FileDialog::ask(&parent, "Save", folder.path(), filters, true, &chosen),
+                  folder.filePath(c.file));
+        EXPECT_TRUE(*done);
+    }
+}
+
+// An image exported as "name" with the PNG filter was written as "name", with no extension.
+TEST(ImageExport, RegressionTheFileTakesTheSuffixOfItsFormat) {
+    const struct {
+        const char* typed;
+        const char* filter;
+        const char* file;
+        const char* format;
+    } cases[] = {
+        {"/tmp/view", "png", "/tmp/view.png", "png"},      {"/tmp/view", "jpg", "/tmp/view.jpg", "jpg"},
+        {"/tmp/view.PNG", "jpg", "/tmp/view.PNG", "png"},  {"/tmp/view.jpeg", "png", "/tmp/view.jpeg", "jpg"},
+        {"/tmp/view.tif", "png", "/tmp/view.tif", "tiff"}, {"/tmp/v1.5", "eps", "/tmp/v1.5.eps", "eps"},
+        {"/tmp/view", "", "/tmp/view.png", "png"},
+    };
+    for (const auto& c : cases) {
+        const auto [file, format] = ovk::BaseViewerP::imageFileAndFormat(c.typed, c.filter);
+        EXPECT_EQ(file, c.file) << c.typed;
+        EXPECT_EQ(format, c.format) << c.typed;
+    }
 }
 
 } // namespace

@@ -485,6 +485,35 @@ TEST_F(PropertyEditorTest, CellEditorsStoreTheTypedNumberAndAChoiceOnlyOnCommit)
     EXPECT_EQ(b->kind(), 0);
 }
 
+// A choice made in a cell was stored only when the cell lost the focus, so the rows that follow
+// from it (a nodal density's target number) showed the old values meanwhile. The choice is stored
+// once, as one step, when made; leaving the cell afterwards stores nothing more.
+TEST_F(PropertyEditorTest, RegressionAChoiceIsStoredWhenMadeNotWhenTheCellIsLeft) {
+    petest::Body* a = make<petest::Body>(1);
+    window->setCentralWidget(new QWidget());
+    window->show();
+    kfx::Selection::instance().select(a);
+    editor->update();
+    const QModelIndex kind = rowNamed("Kind", 1);
+    ASSERT_TRUE(kind.isValid());
+    editor->listView()->setCurrentIndex(kind);
+    editor->listView()->edit(kind);
+    auto* combo = qobject_cast<QComboBox*>(editor->delegate()->currentEditor());
+    ASSERT_NE(combo, nullptr);
+    ASSERT_EQ(combo->currentText(), "Soft");
+    // As the list does when the user picks an item.
+    combo->setCurrentIndex(combo->findText("Hard"));
+    emit combo->activated(combo->currentIndex());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(a->kind(), 1);
+    EXPECT_EQ(stack().undoCount(), 1);
+    editor->delegate()->commitCurrentEditor();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(stack().undoCount(), 1) << "leaving the cell stores the choice again";
+    stack().undo();
+    EXPECT_EQ(a->kind(), 0);
+}
+
 TEST(ListDelegateColours, AColourTextFillsWithItsPartsAndAlphaDefaultsToOpaque) {
     EXPECT_EQ(ovk::ListDelegate::colourOfText("0, 255, 0, 255"), QColor(0, 255, 0, 255));
     EXPECT_EQ(ovk::ListDelegate::colourOfText("10,20,30"), QColor(10, 20, 30, 255));

@@ -102,6 +102,21 @@ TEST_F(ScenarioManagerTest, TheSelectorListsTheBuiltInSetsThenTheCommands) {
     EXPECT_FALSE(withoutUser.selectorModel()->stringList().contains("User"));
 }
 
+// The material factors read "tan" followed by a Latin o with stroke, and "c_u" raw, where an
+// engineer reads tan φ′ and cᵤ; a new translation of the page put the form's spellings back.
+TEST_F(ScenarioManagerTest, RegressionTheMaterialFactorsReadInTheirSymbols) {
+    for (const bool retranslated : {false, true}) {
+        SCOPED_TRACE(retranslated ? "after a new translation" : "as built");
+        if (retranslated)
+            page.retranslateUi();
+        const QTreeWidgetItem* materials = page.form().treeWidget->topLevelItem(0)->child(2);
+        EXPECT_EQ(materials->text(0), "Material*");
+        EXPECT_EQ(materials->child(0)->text(0), "c'");
+        EXPECT_EQ(materials->child(1)->text(0), QString::fromUtf8("tan \u03C6\u2032"));
+        EXPECT_EQ(materials->child(2)->text(0), QString::fromUtf8("c\u1D64"));
+    }
+}
+
 TEST_F(ScenarioManagerTest, AFactorOfAnEditableSetIsStoredClampedToItsRange) {
     choose(1, "User");
     const struct {
