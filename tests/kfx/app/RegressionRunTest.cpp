@@ -16,7 +16,7 @@ namespace {
 class Solving : public kfx::Application {
 public:
     Solving(const QStringList& arguments, double answer) : kfx::Application(arguments), answer_(answer) {}
-    kfx::SolveOutcome solveProject(QString* text) override {
+    kfx::SolveOutcome solveProject(QString* text, kfx::Feedback*) override {
         ++solves;
         if (text)
             *text = solverText;

@@ -70,7 +70,7 @@ public:
         EXPECT_TRUE(compressed);
         return canSave;
     }
-    kfx::SolveOutcome solveProject(QString*) override {
+    kfx::SolveOutcome solveProject(QString*, kfx::Feedback*) override {
         if (throwInSolve)
             throw std::runtime_error("broken");
         log("Adequacy factor " + QString::number(answer, 'f', 3));
