@@ -300,6 +300,17 @@ private:
     bool seismicAdequacy(bool stored) const;
     void loadingTypeSummary(DiagnosticMessages& messages) const;
     void checkElementMaterials(DiagnosticMessages& messages) const;
+    // The plane checks before a solve, run in order by checkBeforeSolve.
+    void checkGeometry(DiagnosticMessages& messages);
+    void checkAdequacy(DiagnosticMessages& messages);
+    void checkMaterialsAndWaterTable(DiagnosticMessages& messages);
+    void checkWaterRegimes(DiagnosticMessages& messages);
+    void checkInterfacesAndRotations(DiagnosticMessages& messages);
+    void checkFactorStrengthRemarks(DiagnosticMessages& messages);
+    void checkLinearStrengthAtTop(DiagnosticMessages& messages);
+    void checkElementInterfaceConflict(DiagnosticMessages& messages);
+    void checkRuCoefficient(DiagnosticMessages& messages);
+    void checkNonUnitFactors(DiagnosticMessages& messages);
     void checkElementConnectivity(DiagnosticMessages& messages, const std::set<const eng::Zone*>& lateralZero,
                                   const std::set<const eng::Zone*>& allZero) const;
     void fixUpAfterRead();

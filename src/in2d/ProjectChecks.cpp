@@ -338,16 +338,15 @@ void Project::nodeWaterPressureMessages(DiagnosticMessages& messages) const {
 
 // ---- the check ----
 
-void Project::checkBeforeSolve(DiagnosticMessages& messages) {
-    // The layers below end their checks with the adequacy summary (addSolveSummary).
-    Super::checkBeforeSolve(messages);
-    const std::vector<eng::Zone*> all = zones();
-
-    // 1: geometry.
-    if (all.size() < 2)
+// Something to solve: a solid and a boundary at least.
+void Project::checkGeometry(DiagnosticMessages& messages) {
+    if (zones().size() < 2)
         add(messages, projectChecksTr("No geometry objects have been defined."), 2);
+}
 
-    // 2, 3: adequacy.
+// An adequacy factor applied to some load or weight, and none to seismic accelerations in a
+// factor-on-strength solve.
+void Project::checkAdequacy(DiagnosticMessages& messages) {
     const bool systemAdequacy = solveType() != FactorLoads && useSystemAdequacyForFOS();
     if (!systemAdequacy) {
         bool noneApplied = true;
@@ -381,8 +380,10 @@ void Project::checkBeforeSolve(DiagnosticMessages& messages) {
                 "This should be set to the actual anticipated seismic accelerations in Factor Strength(s) "
                 "mode."),
             1);
+}
 
-    // 4, 5, 6: zero-strength and void materials, vertical water-table faces.
+// Zero-strength and void materials, and a water table with vertical faces.
+void Project::checkMaterialsAndWaterTable(DiagnosticMessages& messages) {
     QStringList zeroStrength;
     if (zeroStrengthZoneNames(zeroStrength))
         add(messages,
@@ -415,8 +416,11 @@ void Project::checkBeforeSolve(DiagnosticMessages& messages) {
                 QStringLiteral(" To learn more about using the Water Table, click <a "
                                "href=\"sec:theoryWaterPressures\">here</a>."),
             1);
+}
 
-    // 7, 8, 9: water regimes.
+// Water regimes: pressures that disagree across a boundary (kept for the view) and grids of
+// regimes or materials that do not cover their solids.
+void Project::checkWaterRegimes(DiagnosticMessages& messages) {
     mismatchedBoundaries_.clear();
     if (const std::vector<eng::Zone*> mismatched = mismatchedWaterPressureBoundaries(); !mismatched.empty()) {
         add(messages,
@@ -452,8 +456,10 @@ void Project::checkBeforeSolve(DiagnosticMessages& messages) {
                     ". This will lead to unpredictable results. To learn more about using the Materials, "
                     "click <a href=\"sec:materiaSpatialMohrCoulomb\">here</a>."),
             1);
+}
 
-    // 10, 11: interfaces, rotations.
+// Interfaces between strong and weak materials with no material of their own; rotations off.
+void Project::checkInterfacesAndRotations(DiagnosticMessages& messages) {
     if (const QStringList interfaces = unassignedInterfaceNames(); !interfaces.isEmpty())
         add(messages,
             projectChecksTr("The following interface(s): ") + interfaces.join(QStringLiteral(", ")) +
@@ -470,11 +476,10 @@ void Project::checkBeforeSolve(DiagnosticMessages& messages) {
                 "not be "
                 "identified. Is this intentional?"),
             0);
+}
 
-    // 12 to 14: engineered-element and cutoff materials in use.
-    checkElementMaterials(messages);
-
-    // 15: factor-on-strength remarks.
+// What a factor-on-strength solve leaves unfactored, and the artificial cohesion it adds.
+void Project::checkFactorStrengthRemarks(DiagnosticMessages& messages) {
     if (solveType() == FactorStrengths) {
         bool elements = false;
         bool cutoffs = false;
@@ -514,11 +519,10 @@ void Project::checkBeforeSolve(DiagnosticMessages& messages) {
                 0);
         }
     }
+}
 
-    // 16: loading types.
-    loadingTypeSummary(messages);
-
-    // 17: linear undrained strength reaching zero at a solid's top.
+// A strength rising linearly with depth that is zero or negative at a solid's top.
+void Project::checkLinearStrengthAtTop(DiagnosticMessages& messages) {
     QStringList negative;
     for (Zone* zone : planeZones()) {
         if (!zone->is2D())
@@ -551,8 +555,10 @@ void Project::checkBeforeSolve(DiagnosticMessages& messages) {
                 QStringLiteral(
                     "Click <a href=\"sec:materiaLinearNegative\">here</a> for further information"),
             1);
+}
 
-    // 18: engineered element with different interfaces on a free boundary.
+// An engineered element on a free boundary with a different interface on each side.
+void Project::checkElementInterfaceConflict(DiagnosticMessages& messages) {
     if (hasEngineeredElementInterfaceConflict())
         add(messages,
             QStringLiteral(
@@ -560,8 +566,10 @@ void Project::checkBeforeSolve(DiagnosticMessages& messages) {
                 "properties applied to each side. In the current version of the software all interface "
                 "materials will be applied to the side in contact with the Solid geometry object."),
             1);
+}
 
-    // 19: ru coefficient.
+// A water table whose pore pressures come from an r<sub>u</sub> coefficient.
+void Project::checkRuCoefficient(DiagnosticMessages& messages) {
     if (waterTableActive_ && waterTable_ && waterTable_->hasPolygon() && useRuCoefficient_)
         add(messages,
             QStringLiteral(
@@ -571,8 +579,10 @@ void Project::checkBeforeSolve(DiagnosticMessages& messages) {
                 "further information.</p>")
                 .arg(QString::number(ruAverageUnitWeight_, 'g', 2), QString::number(ru_, 'g', 2)),
             0);
+}
 
-    // 20: non-unit partial factors, once.
+// Non-unit load factors in some scenario: a reminder of what is factored (said once).
+void Project::checkNonUnitFactors(DiagnosticMessages& messages) {
     for (const Scenario* s : scenarios()) {
         const eng::DesignFactors* set = s->designFactors();
         const auto* plane = dynamic_cast<const DesignFactors*>(set);
@@ -593,10 +603,31 @@ void Project::checkBeforeSolve(DiagnosticMessages& messages) {
             break;
         }
     }
+}
 
-    // 21, 22.
-    drainageSummary(messages);
-    checkDerivedMaterials(messages);
+void Project::checkBeforeSolve(DiagnosticMessages& messages) {
+    // The layers below end their checks with the adequacy summary (addSolveSummary).
+    Super::checkBeforeSolve(messages);
+    // The plane checks, in the order their messages are listed.
+    using Check = void (*)(Project&, DiagnosticMessages&);
+    static constexpr Check checks[] = {
+        [](Project& p, DiagnosticMessages& m) { p.checkGeometry(m); },
+        [](Project& p, DiagnosticMessages& m) { p.checkAdequacy(m); },
+        [](Project& p, DiagnosticMessages& m) { p.checkMaterialsAndWaterTable(m); },
+        [](Project& p, DiagnosticMessages& m) { p.checkWaterRegimes(m); },
+        [](Project& p, DiagnosticMessages& m) { p.checkInterfacesAndRotations(m); },
+        [](Project& p, DiagnosticMessages& m) { p.checkElementMaterials(m); },
+        [](Project& p, DiagnosticMessages& m) { p.checkFactorStrengthRemarks(m); },
+        [](Project& p, DiagnosticMessages& m) { p.loadingTypeSummary(m); },
+        [](Project& p, DiagnosticMessages& m) { p.checkLinearStrengthAtTop(m); },
+        [](Project& p, DiagnosticMessages& m) { p.checkElementInterfaceConflict(m); },
+        [](Project& p, DiagnosticMessages& m) { p.checkRuCoefficient(m); },
+        [](Project& p, DiagnosticMessages& m) { p.checkNonUnitFactors(m); },
+        [](Project& p, DiagnosticMessages& m) { p.drainageSummary(m); },
+        [](Project& p, DiagnosticMessages& m) { p.checkDerivedMaterials(m); },
+    };
+    for (const Check check : checks)
+        check(*this, messages);
 }
 
 void Project::loadingTypeSummary(DiagnosticMessages& messages) const {
