@@ -792,6 +792,10 @@ void BaseViewer::captureInitialFrame() {
 }
 
 void BaseViewer::captureInitialFrameWithNodes() {
+    // Each capture is an offscreen render of the whole model; a frame no movie will hold is not
+    // taken (the window's solve took half as long again as the command line's for them).
+    if (settings().integer(QStringLiteral("displayNodesInAnimation"), 0) == 0)
+        return;
     const bool shown = host_->nodesShown();
     host_->toggleNodesVisibility(true);
     initialFrameWithNodes_ = renderFrameImage();
@@ -799,12 +803,15 @@ void BaseViewer::captureInitialFrameWithNodes() {
 }
 
 void BaseViewer::captureInterimFrames() {
+    // Two renders per pass, only for a movie that includes the interim solutions.
+    if (!settings().flag(QStringLiteral("includeInterimSolutionsInAnimation"), false))
+        return;
+    // The movie shows the frames with nodes or those without, as its settings say.
+    const bool withNodes = settings().integer(QStringLiteral("displayNodesInAnimation"), 0) != 0;
     modelRoot()->addChild(overlayScene_);
     const bool shown = host_->nodesShown();
-    host_->toggleNodesVisibility(true);
-    interimFramesWithNodes_.append(renderFrameImage(), currentLoadCase());
-    host_->toggleNodesVisibility(false);
-    interimFrames_.append(renderFrameImage(), currentLoadCase());
+    host_->toggleNodesVisibility(withNodes);
+    (withNodes ? interimFramesWithNodes_ : interimFrames_).append(renderFrameImage(), currentLoadCase());
     host_->toggleNodesVisibility(shown);
     removeFromModelRoot(overlayScene_);
 }

@@ -674,3 +674,44 @@ TEST_F(SolveWindow, ExportsThenUnlockThenEditingTheNodalDensityDoesNotCrash) {
 }
 
 } // namespace
+
+namespace {
+
+// Every pass of a solve rendered two pictures of the whole model for the movie, also when the
+// movie would not show them; they are taken for a movie that includes the interim solutions, and
+// such a movie still holds them.
+TEST_F(SolveWindow, TheMovieHoldsTheInterimSolutionsOnlyWhenAskedFor) {
+    for (const bool interim : {false, true}) {
+        SCOPED_TRACE(interim);
+        // A copy of its own for each case: the folder keeps the first.
+        open(interim ? "simpleGravityWall.vireo" : "anchor.vireo", 150);
+        kfx::Settings::instance()->runValues[QStringLiteral("includeInterimSolutionsInAnimation")] = interim;
+        solveByKey();
+        ASSERT_TRUE(project()->isLocked());
+        const QString movie = folder.filePath(interim ? "with.gif" : "without.gif");
+        answerer.handler = [&](QWidget* modal) {
+            auto* dialog = qobject_cast<QFileDialog*>(modal);
+            if (!dialog)
+                return false;
+            dialog->selectFile(movie);
+            static_cast<QDialog*>(dialog)->accept();
+            return true;
+        };
+        form->animationAction->trigger();
+        QTest::qWait(100);
+        answerer.handler = nullptr;
+        QImageReader reader(movie);
+        ASSERT_TRUE(reader.canRead()) << reader.errorString().toStdString();
+        int frames = 0;
+        for (QImage frame = reader.read(); !frame.isNull(); frame = reader.read())
+            ++frames;
+        if (interim)
+            EXPECT_GT(frames, 11) << "the displaced steps and a frame per pass";
+        else
+            EXPECT_EQ(frames, 10) << "the displaced steps";
+        form.reset();
+        app.reset();
+    }
+}
+
+} // namespace

@@ -1,0 +1,156 @@
+// The same project solved from the window (the Solve button, until the answer is shown) and by
+// the command line (the program run as vireo -x -ns -nr -nl, from its start to its end), at the
+// given target numbers of nodes.
+// The window needs a display: run under xvfb-run. Figures: the window's time over the command
+// line's is the counter "ratio" of the window benchmark.
+
+#include "kfx/app/ActionsStack.h"
+#include "kfx/app/Settings.h"
+#include "kfx/selection/Selection.h"
+#include "lo/Project.h"
+#include "ovk/FormViewer.h"
+#include "product/Application.h"
+#include "product/gui/Form.h"
+#include "ult/Project.h"
+#include "ult/Settings.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QMainWindow>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <benchmark/benchmark.h>
+
+#include <map>
+#include <memory>
+
+namespace {
+
+/// The toolkit application the window needs, made once for the process.
+QApplication& toolkit() {
+    static int argc = 1;
+    static char name[] = "vireo";
+    static char* argv[] = {name, nullptr};
+    static QApplication app(argc, argv);
+    return app;
+}
+
+/// A fresh copy of the example, so that no run sees what an earlier one left.
+QString exampleCopy(const QTemporaryDir& folder, const char* name) {
+    const QString copy = QDir(folder.path()).filePath(QString::fromLatin1(name));
+    QFile::remove(copy);
+    QFile::copy(QStringLiteral(VIREO_EXAMPLES "/") + QString::fromLatin1(name), copy);
+    QFile::setPermissions(copy, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    return copy;
+}
+
+/// Process-wide state back to a start, as a new program has it.
+void freshStart() {
+    kfx::Settings::resetStore();
+    kfx::Settings::qSettings().clear();
+    ult::Settings::resetLayerSettings();
+    ult::Project::resetProcessState();
+    kfx::ActionsStack::resetProcessState();
+    vireo::Application::prepare();
+}
+
+/// Seconds of the last command-line run per number of nodes, for the window's ratio.
+std::map<int64_t, double>& commandLineSeconds() {
+    static std::map<int64_t, double> seconds;
+    return seconds;
+}
+
+void BM_CommandLineSolve(benchmark::State& state) {
+    toolkit();
+    QTemporaryDir folder;
+    for (auto _ : state) {
+        const QString file = exampleCopy(folder, "anchor.vireo");
+        QProcess program;
+        program.setWorkingDirectory(folder.path());
+        program.setProcessChannelMode(QProcess::MergedChannels);
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        environment.insert(QStringLiteral("HOME"), folder.path());
+        environment.insert(QStringLiteral("XDG_CONFIG_HOME"), folder.path());
+        program.setProcessEnvironment(environment);
+        QElapsedTimer clock;
+        clock.start();
+        program.start(QStringLiteral(VIREO_PROGRAM),
+                      {QStringLiteral("-x"), QStringLiteral("-ns"), QStringLiteral("-nr"), QStringLiteral("-nl"),
+                       QStringLiteral("-p:refinement=%1").arg(state.range(0)), file});
+        program.closeWriteChannel();
+        program.waitForFinished(-1);
+        const double seconds = clock.nsecsElapsed() * 1e-9;
+        if (!program.readAll().contains("Adequacy factor")) {
+            state.SkipWithError("the command line gave no answer");
+            break;
+        }
+        state.SetIterationTime(seconds);
+        commandLineSeconds()[state.range(0)] = seconds;
+    }
+}
+
+void BM_WindowSolve(benchmark::State& state) {
+    toolkit();
+    QTemporaryDir folder;
+    for (auto _ : state) {
+        const QString file = exampleCopy(folder, "anchor.vireo");
+        freshStart();
+        auto app = std::make_unique<vireo::Application>(QStringList{QStringLiteral("vireo"), file});
+        std::unique_ptr<vireo::Form> form = vireo::openWindow(*app);
+        form->mainWindow->resize(1100, 800);
+        form->mainWindow->show();
+        QCoreApplication::processEvents();
+        auto* project = dynamic_cast<lo::Project*>(form->project());
+        if (!project) {
+            state.SkipWithError("the example did not open");
+            break;
+        }
+        project->setRefinement(static_cast<unsigned>(state.range(0)));
+        form->modified(false);
+        form->viewer()->zoomAll();
+        QCoreApplication::processEvents();
+        // The diagnostics shown before a solve are answered at once, as a user's OK.
+        QTimer answer;
+        QObject::connect(&answer, &QTimer::timeout, [] {
+            if (auto* modal = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
+                modal->accept();
+        });
+        answer.start(5);
+        // The answer shows when the solve run ends; the animation that follows is not counted.
+        QElapsedTimer clock;
+        double answered = -1.0;
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            auto* solved = dynamic_cast<ult::Project*>(form->project());
+            if (answered < 0.0 && solved && solved->answer() != 0.0)
+                answered = clock.nsecsElapsed() * 1e-9;
+        });
+        poll.start(1);
+        clock.start();
+        form->solveAction->trigger();
+        if (answered < 0.0)
+            answered = clock.nsecsElapsed() * 1e-9;
+        state.SetIterationTime(answered);
+        const auto line = commandLineSeconds().find(state.range(0));
+        if (line != commandLineSeconds().end())
+            state.counters["ratio"] = answered / line->second;
+        form.reset();
+        if (kfx::Selection::exists())
+            kfx::Selection::instance().reset();
+        app.reset();
+        kfx::Settings::qSettings().clear();
+    }
+}
+
+// Medium and Fine: about 500 and 1,000 nodes.
+BENCHMARK(BM_CommandLineSolve)->Arg(500)->Arg(1000)->UseManualTime()->Unit(benchmark::kSecond)->Iterations(3);
+BENCHMARK(BM_WindowSolve)->Arg(500)->Arg(1000)->UseManualTime()->Unit(benchmark::kSecond)->Iterations(3);
+
+} // namespace
