@@ -85,6 +85,9 @@ TestInformation::TestInformation(QWidget* parent, kfx::TestInformation* record)
     answerTol = numberField(100.0);
     answerForm->addRow(tr("Accepted value"), answerAccepted);
     answerForm->addRow(tr("Tolerance \u00b1%"), answerTol);
+    // Low, but never so low that the two fields are squeezed to a few pixels: with a larger
+    // font their rows need more than 75.
+    answerGroup->setMaximumHeight(std::max(75, answerGroup->minimumSizeHint().height()));
     answers->addWidget(answerGroup);
     auto* commentGroup = new QGroupBox(tr("Comments:"), this);
     commentGroup->setMaximumHeight(75);

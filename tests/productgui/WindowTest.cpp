@@ -4,6 +4,7 @@
 #include "WindowFixture.h"
 
 #include "common/TestSupport.h"
+#include "dlo/gui/MechanismViews.h"
 #include "eng/Zone.h"
 #include "in2d/DesignFactors.h"
 #include "in2d/Scenario.h"
@@ -12,6 +13,7 @@
 #include "lo/Project.h"
 #include "lo/gui/BoundaryExplorer.h"
 #include "lo/gui/PhysicalDefinitionExplorer.h"
+#include "ovk/BaseDesignViewer.h"
 #include "ovk/NLSlider.h"
 #include "ovk/ObjectsModel.h"
 #include "ovk/ObjectsViewer.h"
@@ -25,6 +27,7 @@
 #include "product/gui/ScenarioManager.h"
 #include "product/gui/WaterExplorer.h"
 #include "product/gui/Wizard.h"
+#include "so/ColouredGrid.h"
 #include "ult/LoadCase.h"
 #include "ult/Solver.h"
 
@@ -41,14 +44,15 @@
 #include <QItemSelectionModel>
 #include <QListWidget>
 #include <QMainWindow>
+#include <QMenu>
 #include <QMessageBox>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QStackedWidget>
 #include <QRegularExpression>
+#include <QStackedWidget>
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
@@ -261,6 +265,30 @@ TEST_F(Window, TheAnimationAfterASolveFollowsItsSettings) {
         EXPECT_EQ(lo::Form::animatesAfterSolve(c.nodes), c.animates)
             << c.animate << " " << c.threshold << " " << c.nodes;
     }
+}
+
+// The viewer's "Plot contour" entries asked for a plot that nothing drew. After a solve the first
+// colours the model by its nodes' values; the menu offers the three only once a problem is solved.
+TEST_F(Window, RegressionAContourAskedForFromTheViewersMenuIsDrawn) {
+    start({example("simpleGravityWall.vireo")});
+    auto* p = dynamic_cast<lo::Project*>(form->project());
+    ASSERT_NE(p, nullptr);
+    p->setRefinement(150);
+    ASSERT_NE(form->designViewer(), nullptr);
+    QAction* contour = form->designViewer()->findChild<QAction*>(QStringLiteral("Plot contour 1"));
+    ASSERT_NE(contour, nullptr);
+    auto* menu = qobject_cast<QMenu*>(contour->associatedWidgets().value(0));
+    ASSERT_NE(menu, nullptr);
+    emit menu->aboutToShow();
+    EXPECT_FALSE(contour->isEnabled()) << "nothing to plot before a solve";
+    form->solve();
+    ASSERT_TRUE(p->isLocked());
+    emit menu->aboutToShow();
+    EXPECT_TRUE(contour->isEnabled());
+    contour->trigger();
+    auto* drawn = dynamic_cast<dlo::SceneGroups*>(dlo::ContourDisplay::instance());
+    ASSERT_NE(drawn, nullptr);
+    ASSERT_EQ(drawn->grids().size(), 1u);
 }
 
 TEST_F(Window, SolvingShowsTheMechanismAndALockedProjectIgnoresSolve) {

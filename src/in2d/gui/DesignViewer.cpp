@@ -1,7 +1,11 @@
 #include "in2d/gui/DesignViewer.h"
 
+#include "dlo/Project.h"
 #include "dlo/Solid.h"
+#include "dlo/gui/MechanismViews.h"
 #include "in2d/GeometryManager.h"
+#include "kfx/app/Application.h"
+#include "so/ColouredGrid.h"
 
 #include <Inventor/actions/SoGLRenderAction.h>
 
@@ -13,6 +17,20 @@ DesignViewer::DesignViewer(QWidget* parent, ovk::ViewerHost* host) : lo::DesignV
     setContinueLines(false);
     setSplitSolids(true);
     setTransparencyType(SoGLRenderAction::SORTED_OBJECT_BLEND);
+    connect(this, &ovk::BaseDesignViewer::contourPlotRequested, this, &DesignViewer::plotContour);
+}
+
+void DesignViewer::plotContour(int component) {
+    kfx::Application* application = kfx::Application::instance();
+    auto* project = application ? dynamic_cast<dlo::Project*>(application->project()) : nullptr;
+    if (!project)
+        return;
+    if (!contours_ || dlo::ContourDisplay::instance() != contours_.get() || contoursProject_ != project) {
+        contours_ = std::make_unique<dlo::SceneGroups>(project);
+        contoursProject_ = project;
+        dlo::ContourDisplay::setInstance(contours_.get());
+    }
+    project->plotContour(component);
 }
 
 DesignViewer::~DesignViewer() = default;

@@ -2,6 +2,12 @@
 
 #include "lo/gui/DesignViewer.h"
 
+#include <memory>
+
+namespace dlo {
+class SceneGroups;
+}
+
 namespace in2d {
 
 /// The design viewer of the plane model: the analysis viewer with the plane geometry manager, no
@@ -16,6 +22,14 @@ public:
     /// For every selected solid of the mechanism: its diagrams removed and the diagram its
     /// material shows after a click drawn again.
     void redrawSelectedDiagrams() override;
+
+private:
+    /// A contour plot asked for from the viewer's menu, drawn over the current project's solids.
+    void plotContour(int component);
+
+    /// Where the contour plots draw: the scene of the project they were last asked for.
+    std::unique_ptr<dlo::SceneGroups> contours_;
+    const void* contoursProject_ = nullptr;
 };
 
 } // namespace in2d

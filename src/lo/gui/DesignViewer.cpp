@@ -12,6 +12,7 @@
 #include "lo/Zone.h"
 #include "lo/gui/AddPressureDialog.h"
 #include "lo/gui/Form.h"
+#include "ovk/BaseViewerP.h"
 #include "ovk/Viewer.h"
 #include "so/Annotation.h"
 #include "so/Line.h"
@@ -20,12 +21,14 @@
 #include "so/Project.h"
 #include "so/ViewSettings.h"
 #include "ult/CalculationPoint.h"
+#include "ult/Solver.h"
 
 #include <Inventor/Qt/SoQtGLWidget.h>
 #include <QAction>
 #include <QCursor>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QScreen>
 #include <QToolTip>
 
@@ -69,11 +72,31 @@ DesignViewer::DesignViewer(QWidget* parent, ovk::ViewerHost* host, bool createGe
     : ovk::BaseDesignViewer(parent, host, false) {
     if (createGeometryManager)
         GeometryManager::instance();
-    // The contour plots head the viewer's menu.
+    // The contour plots head the viewer's menu. They colour the model by values of a solved
+    // problem, so they are offered only once the problem is solved, and their tips, shown in the
+    // menu, say what each colours (as the Exit entry's says that it only closes the menu).
     static const char* const contours[] = {"Plot contour 1", "Plot contour 2", "Plot contour 3"};
+    static const char* const tips[] = {
+        "Colour the model by the dual value of each node's equilibrium in x (after a solve).",
+        "Colour the model by the dual value of each node's equilibrium in y (after a solve).",
+        "Colour the model by the dual value of each node's third equilibrium row (after a solve)."};
+    QList<QAction*> shown;
     for (int i = 2; i >= 0; --i)
-        if (QAction* contour = findChild<QAction*>(QLatin1String(contours[i])))
+        if (QAction* contour = findChild<QAction*>(QLatin1String(contours[i]))) {
+            contour->setToolTip(tr(tips[i]));
+            contour->setStatusTip(tr(tips[i]));
             insertContextMenuAction(contour, 0);
+            shown << contour;
+        }
+    if (QMenu* menu = privatePart() ? privatePart()->contextMenu() : nullptr) {
+        menu->setToolTipsVisible(true);
+        connect(menu, &QMenu::aboutToShow, this, [shown] {
+            const ult::Solver* solver = ult::Solver::instance();
+            const bool solved = solver && (solver->state() & eng::Solver::Finished);
+            for (QAction* contour : shown)
+                contour->setEnabled(solved);
+        });
+    }
 }
 
 DesignViewer::~DesignViewer() = default;

@@ -7,6 +7,7 @@
 #include "ovk/TestInformation.h"
 #include "ult/Application.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLineEdit>
@@ -90,6 +91,24 @@ TEST_F(TestInformationDialog, ShowsTheRecordsChoicesAndStoresThemUnchanged) {
     EXPECT_FALSE(number && std::isfinite(shown)) << dialog.discrepancy->text().toStdString();
     dialog.cancelButton->click();
     EXPECT_EQ(record.frequent(), 3);
+}
+
+// The answer group was at most 75 pixels high whatever the font, so its two fields were squeezed
+// to a few pixels and their numbers could not be read.
+TEST_F(TestInformationDialog, RegressionTheAnswerFieldsAreNotSqueezed) {
+    const QFont before = QApplication::font();
+    for (const int points : {9, 12, 16}) {
+        SCOPED_TRACE(points);
+        QFont font = before;
+        font.setPointSize(points);
+        QApplication::setFont(font);
+        ovk::TestInformation dialog(nullptr, &record);
+        dialog.show();
+        QCoreApplication::processEvents();
+        for (QLineEdit* field : {dialog.answerAccepted, dialog.answerTol})
+            EXPECT_GE(field->height(), field->minimumSizeHint().height());
+    }
+    QApplication::setFont(before);
 }
 
 } // namespace
