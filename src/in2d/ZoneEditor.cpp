@@ -3,8 +3,8 @@
 // at its midpoint, which the engineered element reads.
 
 #include "eng/Load.h"
-#include "eng/Project.h"
 #include "eng/PhysicalDefinition.h"
+#include "eng/Project.h"
 #include "in2d/PhysicalDefinition.h"
 #include "in2d/WaterPhysicalDefinition.h"
 #include "in2d/Zone.h"

@@ -207,7 +207,8 @@ QStringList Project::loadsNotAnalysed() const {
     for (LoadCase* loadCase : loadCases_->elements())
         for (eng::Load* load : loadCase->loads().elements()) {
             const bool pressure = isPressureLoad(load);
-            if (dynamic_cast<eng::FreeLoad*>(load) || (pressure && !pressesSomewhere(boundZone(load), -load->FZ())))
+            if (dynamic_cast<eng::FreeLoad*>(load) ||
+                (pressure && !pressesSomewhere(boundZone(load), -load->FZ())))
                 names << QStringLiteral("%1 (%2)").arg(load->name().toHtmlEscaped(),
                                                        loadCase->name().toHtmlEscaped());
         }

@@ -434,8 +434,6 @@ std::vector<std::pair<kfx::PEAttrib*, kfx::Object*>> shownRows(WaterPhysicalDefi
     return rows;
 }
 
-} // namespace
-
 // After the new-regime dialog the regime's value was shown nowhere: the entry's rows held its id,
 // type and colour only. Its value is a row of the entry, editable unless the entry is read-only.
 TEST_F(WaterRegimeTest, TheEntryShowsItsRegimesValueEditableUnlessTheEntryIsReadOnly) {
@@ -468,3 +466,5 @@ TEST_F(WaterRegimeTest, TheEntryShowsItsRegimesValueEditableUnlessTheEntryIsRead
     }
     EXPECT_DOUBLE_EQ(wet.constantPressure(), 35.0);
 }
+
+} // namespace

@@ -258,7 +258,8 @@ TEST(ScenarioFile, AWaterRegimeChosenForASolidIsKeptAndActs) {
     session.project->addDefaultPhysicalDefinition(entry);
     in2d::Zone* solid = onlySolid(*session.project);
     ASSERT_NE(solid, nullptr);
-    EXPECT_TRUE(solid->waterRegimeChoices().contains("Wet")) << solid->waterRegimeChoices().join(", ").toStdString();
+    EXPECT_TRUE(solid->waterRegimeChoices().contains("Wet"))
+        << solid->waterRegimeChoices().join(", ").toStdString();
     EXPECT_EQ(solid->waterRegimeChoices().value(0), "-");
     solid->setWaterRegimeColumnText(kfx::String(QStringLiteral("Wet")));
     ASSERT_EQ(solid->waterRegimeColumnText().toQString(), "Wet");
@@ -270,7 +271,8 @@ TEST(ScenarioFile, AWaterRegimeChosenForASolidIsKeptAndActs) {
     ASSERT_NE(solid, nullptr);
     EXPECT_EQ(solid->waterRegimeColumnText().toQString(), "Wet");
     const auto* held = dynamic_cast<const in2d::WaterObjectConstantPressure*>(
-        solid->firstWaterPhysicalDefinition() ? solid->firstWaterPhysicalDefinition()->waterObject() : nullptr);
+        solid->firstWaterPhysicalDefinition() ? solid->firstWaterPhysicalDefinition()->waterObject()
+                                              : nullptr);
     ASSERT_NE(held, nullptr);
     EXPECT_DOUBLE_EQ(held->constantPressure(), -10.0);
     const planemodel::SolveResult wet = planemodel::solve(*session.project, 60);

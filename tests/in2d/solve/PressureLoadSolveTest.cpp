@@ -46,7 +46,8 @@ struct Case {
 // and once to the block as a pressure load: the factors agree. The pressure load alone was left
 // out of the solve, which then had nothing to scale.
 TEST(PressureLoadSolve, APressureLoadOnASolidActsAsTheSameSurchargeOnItsTop) {
-    const Case cases[] = {{"flat top", 0.0}, {"top rising away from the centre", 0.25}, {"top falling", -0.25}};
+    const Case cases[] = {
+        {"flat top", 0.0}, {"top rising away from the centre", 0.25}, {"top falling", -0.25}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const double t = std::atan(c.rise);
