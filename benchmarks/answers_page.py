@@ -134,6 +134,8 @@ def main():
     parser.add_argument("--densities", default="0,1,2")
     parser.add_argument("--threads", type=int, default=8)
     args = parser.parse_args()
+    # The examples are solved in a folder of their own: the build is named from where we stand.
+    args.build = os.path.abspath(args.build)
     densities = [int(d) for d in args.densities.split(",")]
 
     rows, failed = benchmark_rows(args.build, densities, args.threads)
