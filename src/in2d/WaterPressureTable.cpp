@@ -23,6 +23,16 @@ constexpr double depthOffset = 0.02;
 /// The size of the model the table belongs to (the open project's for a table no project holds
 /// yet); 1 for an empty model.
 double characteristicLengthOf(const WaterPressureTable& table) {
+    // The zones' extent, not the project's: the project's box holds the table's own polygon,
+    // whose bottom lies this length below the zones, and each refresh moved it a little lower.
+    if (const Project* holder = Project::holding(&table)) {
+        const kfx::BoundingBox box = holder->zonesBoundingBox();
+        if (!box.isEmpty()) {
+            const double length = std::hypot(box.width(), box.height());
+            if (length > 0.0)
+                return length;
+        }
+    }
     const kfx::Project* project = Project::holding(&table);
     if (!project && kfx::Application::exists())
         project = kfx::Application::instance()->project();
@@ -490,6 +500,23 @@ void WaterPressureTable::activeStateChanged(bool) {
     for (kfx::Point* p : userPoints_)
         p->setColor(userPointColor(), 1);
     updateView();
+}
+
+bool WaterPressureTable::takeEditedPoints(const std::vector<kfx::Point*>& moved) {
+    for (const kfx::Point* p : moved)
+        if (!isUserPoint(p))
+            return false;
+    // The water line runs through the user points in order along x, in one direction.
+    int direction = 0;
+    for (std::size_t i = 1; i < userPoints_.size(); ++i) {
+        const double dx = userPoints_[i]->x() - userPoints_[i - 1]->x();
+        const int step = dx > 0.0 ? 1 : (dx < 0.0 ? -1 : 0);
+        if (step == 0 || (direction != 0 && step != direction))
+            return false;
+        direction = step;
+    }
+    refreshDisplay();
+    return true;
 }
 
 void WaterPressureTable::refreshDisplay() {

@@ -66,6 +66,10 @@ public:
     void addTopLevelLine(kfx::Line* l);
     /// Takes p out of the working list (and l out of the water lines); the caller has merged it.
     void removeUserPoint(kfx::Point* p, kfx::Line* l);
+    /// Typed coordinates of user points are taken while the points keep their order along x;
+    /// the corners follow. Any other point of the table is placed by the table itself.
+    bool takesEditedPoints() const override { return true; }
+    bool takeEditedPoints(const std::vector<kfx::Point*>& moved) override;
     void setEditing(bool editing) { isEditing_ = editing; }
     bool isEditing() const { return isEditing_; }
     void setTableSelected(bool selected) { isSelected_ = selected; }

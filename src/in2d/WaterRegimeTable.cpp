@@ -98,6 +98,14 @@ WaterRegimeTable::Result WaterRegimeTable::importText(const QString& text, eng::
             continue;
         }
         const QString typeText = fields.at(typeColumn);
+        // An "Unsaturated" row names no fields this reader takes (this program writes its own
+        // unsaturated rows under their class): it is skipped, and the rest is read.
+        if (typeText.trimmed().compare(waterRegimeTableTr("Unsaturated"), Qt::CaseInsensitive) == 0 ||
+            typeText.trimmed().compare(QLatin1String("Unsaturated"), Qt::CaseInsensitive) == 0) {
+            result.skipped << where + waterRegimeTableTr("the Unsaturated regime \"%1\" was skipped.")
+                                          .arg(fields.front());
+            continue;
+        }
         const QString className = WaterPhysicalDefinition::regimeClassFromTypeText(typeText);
         std::unique_ptr<kfx::Object> made(className.isEmpty() ? nullptr
                                                               : kfx::Prototype::instance().create(className));

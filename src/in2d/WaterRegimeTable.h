@@ -23,6 +23,9 @@ public:
         int added = 0;
         /// One text per refused line; when there is any, nothing was imported.
         QStringList problems;
+        /// One text per line skipped while the rest was read: "Unsaturated" rows of files
+        /// written elsewhere, which this reader does not take.
+        QStringList skipped;
     };
     /// Reads a file's text into new regime entries and grids of the project. Every row is read
     /// before anything stays: a malformed row, an unknown kind, a value out of range or a grid

@@ -179,9 +179,8 @@ public:
     bool showsAdequacyEntry() const override { return false; }
     bool showsSupportTypeEntry() const override { return is1D() && isExternalBoundary(); }
     bool showsSupportTypeColumn() const override { return is1D(); }
-    /// The support types offered: every type for solids and vertices; for a boundary Simple,
-    /// Customized, Free (Evolving), Partially Fixed and Knife-Edge, and on an internal boundary
-    /// Symmetry and Fixed as well. In the order of the type table.
+    /// The support types offered: every type for solids and vertices; Free, Symmetry and Fixed
+    /// for an external boundary, Free for one between two solids. In the order of the type table.
     QStringList supportTypeNames() const;
     /// The types of the table that supportTypeNames leaves out.
     QStringList excludedSupportTypes() const override;

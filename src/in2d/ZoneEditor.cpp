@@ -278,14 +278,15 @@ QStringList Zone::supportTypeNames() const {
     const std::vector<kfx::CodeTable::Entry>& table = kfx::BaseSupport::typeTable().entries();
     if (!is1D())
         return all;
+    // A boundary is fixed, free or a line of symmetry: the types its support help describes, the
+    // shipped examples use and the solve reads on a boundary. Between two solids it is free.
     const bool internal = isInternalBoundary();
     QStringList offered;
     for (std::size_t i = 0; i < table.size() && i < static_cast<std::size_t>(all.size()); ++i) {
         const int code = table[i].first;
-        const bool always = code == 3 || code == 5 || code == 6 || code == 7 || code == 8;
-        const bool onInternal = code == 1 || code == 4;
+        const bool onExternal = code == FreeSupport || code == SymmetrySupport || code == FixedSupport;
         const QString& text = all[static_cast<int>(i)];
-        if ((always || (internal && onInternal)) && !offered.contains(text))
+        if ((internal ? code == FreeSupport : onExternal) && !offered.contains(text))
             offered << text;
     }
     return offered;

@@ -135,6 +135,10 @@ public:
     void collectMovedPoints();
     void moveMovedPoints(double dx, double dy);
     void restoreDraggedPoints();
+    /// The position on a line the dragged vertex lay on before the drag (the line through its
+    /// old position and the line's other end) when the pointer is within the snap distance of
+    /// one: a vertex dragged along its own straight edge stays on it.
+    bool snapToOwnLine(double wx, double wy, double& sx, double& sy) const;
     void pushMoveAction();
     /// Deletes the selected shapes, validated; one undo step, or none when refused.
     void deleteSelection();
@@ -250,6 +254,8 @@ private:
     std::vector<std::unique_ptr<IntersectionPoint>> intersectionPoints_;
     std::vector<kfx::Line*> drawnLines_;
     std::set<kfx::Point*> movedPoints_;
+    /// The straight lines at a single dragged vertex as they lay when the drag started.
+    std::vector<std::pair<geometry::Point, geometry::Point>> ownLines_;
     kfx::Shape* dragTarget_ = nullptr;
     SnapCandidate* currentSnap_ = nullptr;
     std::vector<std::unique_ptr<SnapCandidate>> snapCandidates_;

@@ -537,6 +537,12 @@ void BaseViewer::forceRedraw() {
         if (kfx::Application* app = kfx::Application::instance())
             app->handleCrash("ovk::BaseViewer::forceRedraw", 1752);
     }
+    // Drawn outside a paint, the frame never reached the screen, and the redraw the scene's
+    // change had asked for was taken by it: after a drag the supports and loads shown again
+    // stayed away until something else repainted. The view is painted again.
+    scheduleRedraw();
+    if (QWidget* gl = getGLWidget())
+        gl->update();
 }
 
 void BaseViewer::actualRedraw() {

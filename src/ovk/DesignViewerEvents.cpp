@@ -687,6 +687,39 @@ void BaseDesignViewer::startDrag(QMouseEvent* event) {
     if (auto* p = dynamic_cast<kfx::Point*>(dragTarget_))
         lastPosition_ = dragStart_ = anchorPosition_ = orthoPosition_ =
             geometry::Point(p->x(), p->y(), p->z());
+    ownLines_.clear();
+    auto* vertex = dynamic_cast<kfx::Point*>(dragTarget_);
+    if (vertex && movedPoints_.size() == 1 && movedPoints_.count(vertex) && vertex->observers())
+        for (kfx::Shape* shape : vertex->observers()->elements())
+            if (auto* line = dynamic_cast<kfx::StraightLine*>(shape); line && line->firstPoint() && line->lastPoint()) {
+                const kfx::Point* other = line->firstPoint() == vertex ? line->lastPoint() : line->firstPoint();
+                ownLines_.emplace_back(geometry::Point(vertex->x(), vertex->y(), 0.0),
+                                       geometry::Point(other->x(), other->y(), 0.0));
+            }
+}
+
+bool BaseDesignViewer::snapToOwnLine(double wx, double wy, double& sx, double& sy) const {
+    const double tol = viewScale() * snapSensitivity_;
+    double best = tol;
+    bool found = false;
+    for (const auto& [a, b] : ownLines_) {
+        const double ux = b.x() - a.x(), uy = b.y() - a.y();
+        const double length2 = ux * ux + uy * uy;
+        if (length2 <= 0.0)
+            continue;
+        const double t = ((wx - a.x()) * ux + (wy - a.y()) * uy) / length2;
+        // Along an axis the other coordinate is the line's own, not a sum that rounds.
+        const double px = ux == 0.0 ? a.x() : a.x() + t * ux;
+        const double py = uy == 0.0 ? a.y() : a.y() + t * uy;
+        const double d = std::hypot(wx - px, wy - py);
+        if (d <= best) {
+            best = d;
+            sx = px;
+            sy = py;
+            found = true;
+        }
+    }
+    return found;
 }
 
 void BaseDesignViewer::collectMovedPoints() {
@@ -735,12 +768,19 @@ void BaseDesignViewer::dragStep(int x, int y, double wx, double wy, double wz) {
         hideSnapMarker();
         if (auto* dragged = dynamic_cast<kfx::Point*>(dragTarget_)) {
             snap(x, y, rawX, rawY, rawZ, snapTypes_ & (2 | 4 | 16 | 32), dragged);
+            double sx = 0, sy = 0;
             if (currentSnap_ && currentSnap_->point) {
                 showSnapMarker(*currentSnap_);
                 dx = currentSnap_->point->x() - dragged->x();
                 dy = currentSnap_->point->y() - dragged->y();
                 orthoPosition_ = lastPosition_ = geometry::Point(
                     currentSnap_->point->x(), currentSnap_->point->y(), currentSnap_->point->z());
+                set = true;
+            } else if (!orthoEnabled_ && (snapTypes_ & 4) && snapToOwnLine(rawX, rawY, sx, sy)) {
+                // Along its own edge: a flat crest stays flat.
+                dx = sx - dragged->x();
+                dy = sy - dragged->y();
+                orthoPosition_ = lastPosition_ = geometry::Point(sx, sy, dragged->z());
                 set = true;
             }
         }

@@ -224,6 +224,10 @@ public:
         form_.connectedSelectionExplorers();
     }
     void clearSelectionInExplorers() override { form_.clearSelectionInExplorers(); }
+    void applyPendingGeometryEdits() override {
+        if (auto* coordinates = dynamic_cast<GeometryEditor*>(form_.geometryEditor_))
+            coordinates->askToApplyChanges();
+    }
     void showConstructionLines(bool shown) override { form_.enableShowConstLn(shown); }
     QString defaultFilename() override { return form_.defaultFilename(); }
     void updateMainExplorers() override { form_.updateMainExplorers(); }

@@ -241,6 +241,9 @@ public:
     /// home folder.
     virtual QString defaultFilename();
     virtual bool closeProject() { return false; }
+    /// Whether the open project may give way to another (the save question answered); it stays
+    /// open until the other has opened. False here: a plain form keeps its project.
+    virtual bool mayReplaceProject() { return false; }
     /// The preferences dialog of this form, parented to the main window; an analysis form makes
     /// its own with further tabs.
     virtual Preferences* createPreferences();
@@ -373,6 +376,9 @@ public slots:
     virtual void undo();
     virtual void redo();
     virtual void updateUndoActions();
+    /// An edit was recorded, undone or redone: the project and the window are marked modified
+    /// and the geometry editor shows the coordinates as they are now.
+    virtual void markEdited();
     virtual void updateUndoTips();
     virtual void deleteSelected();
     virtual void hideSelected();

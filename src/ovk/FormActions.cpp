@@ -137,6 +137,9 @@ void Form::createActions() {
         connect(&stack, &kfx::ActionsStack::redoFinished, this, &Form::updateUndoActions);
         connect(&stack, &kfx::ActionsStack::undoFinished, this, &Form::refresh);
         connect(&stack, &kfx::ActionsStack::redoFinished, this, &Form::refresh);
+        connect(&stack, &kfx::ActionsStack::pushed, this, &Form::markEdited);
+        connect(&stack, &kfx::ActionsStack::undoFinished, this, &Form::markEdited);
+        connect(&stack, &kfx::ActionsStack::redoFinished, this, &Form::markEdited);
     }
     connect(&kfx::Selection::instance(), &kfx::Selection::changed, this, &Form::updateAfterSelectionChanged);
     if (ScenarioTabs* tabs = viewer() ? scenarioTabs() : nullptr) {

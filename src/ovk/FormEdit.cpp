@@ -45,6 +45,17 @@ void Form::updateUndoActions() {
     updateUndoTips();
 }
 
+void Form::markEdited() {
+    // An undo snapshot written or read back is no edit of the user's.
+    if (kfx::ActionsStack::isSnapshotting())
+        return;
+    if (kfx::Project* p = project())
+        p->setModified(true);
+    modified(true);
+    if (geometryEditor_)
+        geometryEditor_->refresh();
+}
+
 void Form::updateUndoTips() {
     if (!undoAction)
         return;

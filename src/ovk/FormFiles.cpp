@@ -14,19 +14,15 @@
 namespace ovk {
 
 void Form::openProject() {
-    if (!closeProject())
+    // The open project stays until another has opened: a cancelled choice, or a file that does
+    // not open, leaves it as it was.
+    if (!mayReplaceProject())
         return;
     cancelDrawing();
     const QString name = openDialog_ ? openDialog_->getOpenFileName() : QString();
-    if (name.isEmpty()) {
-        // No project: the commands of a form without one.
-        enableEditActions(false);
-        enableDrawingTools(false);
-        enableSolveActions(false);
-        enableSolutionActions(false);
-    } else {
-        openProject(name);
-    }
+    if (name.isEmpty())
+        return;
+    openProject(name);
     updateMainExplorers();
 }
 
@@ -64,7 +60,7 @@ void Form::openRecentFile() {
 }
 
 void Form::openRecentFileByName(const QString& fileName) {
-    if (!closeProject())
+    if (!mayReplaceProject())
         return;
     if (QFile::exists(fileName)) {
         openProject(fileName);
@@ -82,9 +78,6 @@ void Form::openRecentFileByName(const QString& fileName) {
     if (answer == kfx::YesButton) {
         kfx::RecentFiles().removeFile(fileName);
         updateRecentFiles();
-        enableEditActions(false);
-        enableDrawingTools(false);
-        enableSolveActions(false);
     }
 }
 

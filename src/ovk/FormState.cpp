@@ -9,6 +9,7 @@
 #include "kfx/shapes/Solid.h"
 #include "ovk/Form.h"
 #include "ovk/FormViewer.h"
+#include "ovk/GeometryEditor.h"
 #include "ovk/ModelViewer.h"
 #include "ovk/NLSlider.h"
 #include "ovk/Preferences.h"
@@ -329,9 +330,14 @@ void Form::setFacetsSelectable(bool b) { setTypeSelectable(kfx::Facet::buildId()
 void Form::setSolidsSelectable(bool b) { setTypeSelectable(kfx::Solid::buildId(), b); }
 
 void Form::updateMainExplorers() {
-    for (ModelViewer* explorer : {primaryExplorer_, secondaryExplorer_, geometryEditor_})
+    for (ModelViewer* explorer : {primaryExplorer_, secondaryExplorer_})
         if (explorer)
             explorer->update();
+    // The geometry editor reads its rows from the model again: what it showed may have moved.
+    if (auto* coordinates = dynamic_cast<GeometryEditor*>(geometryEditor_))
+        coordinates->reload();
+    else if (geometryEditor_)
+        geometryEditor_->update();
 }
 
 void Form::updateAfterSelectionChanged() {

@@ -68,6 +68,8 @@ public slots:
     void exitApplication() override;
     /// Closes the current project after the save question and starts an empty one.
     bool closeProject() override;
+    /// The save question.
+    bool mayReplaceProject() override { return maybeSave(); }
     void newProject() override;
     /// Writes the report of the current project and shows it in the report window.
     void reportView() override;

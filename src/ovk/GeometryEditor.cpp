@@ -111,19 +111,24 @@ void GeometryEditor::loadRecords(kfx::Object* object) {
 }
 
 void GeometryEditor::updateSelection() {
-    if (keepEdited_)
+    // While an edit is applied its undo snapshot announces the selection again: the rows being
+    // applied stay. A shape being drawn stays the edited object.
+    if (keepEdited_ || applying_)
         return;
-    editedObject_ = nullptr;
-    if (kfx::Selection::exists() && !kfx::Selection::instance().isEmpty()) {
-        editedObject_ = kfx::Selection::instance().objects().front();
-        if (editedObject_)
-            loadRecords(editedObject_);
-    } else if (mode_ == EditMode) {
-        // Nothing is selected (the edited object may be gone, as a block of a solution is when the
-        // project is unlocked): no coordinates are shown and none can be applied.
-        records_.clear();
-        apply_->setEnabled(false);
-    }
+    kfx::Object* first = nullptr;
+    if (kfx::Selection::exists() && !kfx::Selection::instance().isEmpty())
+        first = kfx::Selection::instance().objects().front();
+    // Typed rows of the object still selected wait for Apply; anything else shows the model as
+    // it is now. Nothing selected leaves nothing to apply to.
+    if (first && first == editedObject_ && apply_->isEnabled())
+        return;
+    editedObject_ = first;
+    records_.clear();
+    if (editedObject_)
+        loadRecords(editedObject_);
+    else if (model_)
+        model_->clearRows();
+    apply_->setEnabled(false);
     update();
 }
 
@@ -192,6 +197,10 @@ void GeometryEditor::hideEditor() {
 void GeometryEditor::applyData() {
     kfx::Application* application = kfx::Application::instance();
     kfx::Project* project = application ? application->project() : nullptr;
+    const auto tell = [application](const QString& text) {
+        if (application)
+            application->messageBox(text, kfx::WarningMessage, kfx::OkButton);
+    };
     if (project && project->isLocked()) {
         bool unlocked = false;
         project->askToUnlock(unlocked);
@@ -203,16 +212,25 @@ void GeometryEditor::applyData() {
     apply_->setEnabled(false);
     if (!editedObject_) {
         geometryDiagnostic("You must select an object to apply data to.", __LINE__);
+        tell(tr("You must select an object to apply data to."));
         return;
     }
     if (records_.empty()) {
         geometryDiagnostic("There is no data.", __LINE__);
+        tell(tr("There is no data."));
         return;
     }
+    struct ApplyingScope {
+        explicit ApplyingScope(bool& flag) : flag_(flag) { flag_ = true; }
+        ~ApplyingScope() { flag_ = false; }
+        bool& flag_;
+    };
     kfx::Shape* shape = shapeOf(editedObject_);
     if (!shape) {
         geometryDiagnostic("cannot apply data for this object", __LINE__);
+        tell(tr("The coordinates of this object cannot be edited."));
     } else if (mode_ == EntryMode) {
+        const ApplyingScope scope(applying_);
         if (inputKind_ == twoCornerRectangle && records_.size() >= 2) {
             const double x0 = records_[0]->newX, y0 = records_[0]->newY;
             const double x1 = records_[1]->newX, y1 = records_[1]->newY;
@@ -226,13 +244,16 @@ void GeometryEditor::applyData() {
         if (Form* form = geometryEditorForm())
             form->viewer()->cancelDrawing();
     } else if (mode_ == EditMode) {
-        applyEdits(shape);
+        const ApplyingScope scope(applying_);
+        if (!applyEdits(shape))
+            tell(tr("The coordinates were not applied: the shape would become invalid (edges crossing, "
+                    "solids overlapping or a water line doubling back)."));
     }
     if (Form* form = geometryEditorForm())
         form->refresh();
 }
 
-void GeometryEditor::applyEdits(kfx::Shape* shape) {
+bool GeometryEditor::applyEdits(kfx::Shape* shape) {
     std::unique_ptr<kfx::DefaultAction> action;
     kfx::DefaultAction::start(action, kfx::String(tr("Edit Coordinates")));
     std::vector<kfx::Point*> moved;
@@ -245,11 +266,16 @@ void GeometryEditor::applyEdits(kfx::Shape* shape) {
     }
     if (dynamic_cast<kfx::ConstructionLine*>(shape)) {
         kfx::DefaultAction::cancel(action);
-        return;
+        return true;
     }
+    // Points that a part keeps for itself (a water table's) are its to check and place; the
+    // others belong to the model's geometry.
+    kfx::Part* owner = moved.empty() ? nullptr : ownerOf(moved.front());
     bool unchanged = false;
-    const bool accepted =
-        moved.empty() || kfx::GeometryManager::instance().checkMovedPoints(moved, unchanged);
+    const bool accepted = moved.empty() ||
+                          (owner && owner->takesEditedPoints() ? owner->takeEditedPoints(moved)
+                                                               : kfx::GeometryManager::instance().checkMovedPoints(
+                                                                     moved, unchanged));
     Form* form = geometryEditorForm();
     if (accepted && !moved.empty()) {
         kfx::DefaultAction::end(action);
@@ -266,6 +292,14 @@ void GeometryEditor::applyEdits(kfx::Shape* shape) {
         if (!accepted)
             form->viewer()->cancelDrawing();
     }
+    return accepted;
+}
+
+kfx::Part* GeometryEditor::ownerOf(kfx::Point* point) {
+    for (kfx::Parent* up = point ? point->parent() : nullptr; up; up = up->parent())
+        if (auto* part = dynamic_cast<kfx::Part*>(up))
+            return part;
+    return nullptr;
 }
 
 } // namespace ovk

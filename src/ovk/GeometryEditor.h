@@ -9,6 +9,8 @@ class QPushButton;
 
 namespace kfx {
 class Object;
+class Part;
+class Point;
 class Shape;
 } // namespace kfx
 
@@ -67,7 +69,11 @@ public slots:
 
 private:
     void loadRecords(kfx::Object* object);
-    void applyEdits(kfx::Shape* shape);
+    /// Moves the points to their rows as one undo step; false when the move was refused and the
+    /// points went back.
+    bool applyEdits(kfx::Shape* shape);
+    /// The part that holds a point, or null.
+    static kfx::Part* ownerOf(kfx::Point* point);
 
     GeometryEditorTableView* view_ = nullptr;
     GeometryEditorTableModel* model_ = nullptr;
@@ -81,6 +87,8 @@ private:
     int inputKind_ = 0;
     /// Set while a drawn shape is the edited object, which the selection does not replace.
     bool keepEdited_ = false;
+    /// Set while an edit is applied.
+    bool applying_ = false;
 };
 
 } // namespace ovk

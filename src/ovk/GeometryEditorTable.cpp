@@ -16,6 +16,7 @@
 #include <QLocale>
 #include <QMenu>
 #include <QRegularExpression>
+#include <QTimer>
 #include <cmath>
 
 namespace ovk {
@@ -254,8 +255,16 @@ void GeometryEditorTableDelegate::setModelData(QWidget* editor, QAbstractItemMod
     if (!line)
         return;
     double value = 0.0;
-    if (!coordinateOf(line->text(), value))
+    if (!coordinateOf(line->text(), value)) {
+        // Said once the cell has closed: a message box while the cell commits would commit it again.
+        const QString text = GeometryEditor::tr("\"%1\" is not a coordinate: the cell keeps its value.")
+                                 .arg(line->text().trimmed());
+        QTimer::singleShot(0, [text] {
+            if (kfx::Application* application = kfx::Application::instance())
+                application->messageBox(text, kfx::WarningMessage, kfx::OkButton);
+        });
         return;
+    }
     // The typed number, not a rounded text of it.
     if (model->setData(index, value, Qt::EditRole))
         emit valueChanged();

@@ -1,5 +1,6 @@
 #include "ovk/ListDelegate.h"
 
+#include "kfx/app/Application.h"
 #include "kfx/object/InterfaceAttrib.h"
 #include "kfx/object/Object.h"
 #include "kfx/object/ObjectFunction.h"
@@ -20,6 +21,7 @@
 #include <QPointer>
 #include <QPolygonF>
 #include <QTextDocument>
+#include <QTimer>
 #include <QToolButton>
 #include <QTreeView>
 #include <cmath>
@@ -66,6 +68,15 @@ bool typedNumber(const NumericEditor* editor, double& value) {
             return false;
     }
     return std::isfinite(value);
+}
+
+/// Says why a typed value was not taken, once the editor has closed (a message box while the
+/// value is committed would commit it again).
+void tellRefused(const QString& text) {
+    QTimer::singleShot(0, [text] {
+        if (kfx::Application* application = kfx::Application::instance())
+            application->messageBox(text, kfx::WarningMessage, kfx::OkButton);
+    });
 }
 
 /// The value stored for a choice: the value listed with its text, or the text itself.
@@ -310,8 +321,13 @@ void ListDelegate::setModelData(QWidget* editor, QAbstractItemModel*, const QMod
             if (auto* numeric = qobject_cast<NumericEditor*>(editor);
                 numeric && numeric->text() != filledText_) {
                 double value = 0.0;
-                if (typedNumber(numeric, value))
-                    row->setValue(kfx::Variant(value));
+                const QString name = row->displayName();
+                if (!typedNumber(numeric, value))
+                    tellRefused(listDelegateTr("\"%1\" is not a number: %2 keeps its value.")
+                                    .arg(numeric->text().trimmed(), name));
+                else if (row->setValue(kfx::Variant(value)) && !row->holds(kfx::Variant(value)))
+                    tellRefused(listDelegateTr("%1 cannot be %2: the value was refused and %1 is %3.")
+                                    .arg(name, numeric->text().trimmed(), row->displayText()));
             }
             break;
         case ChoiceCell:

@@ -342,6 +342,15 @@ bool ListItem::setValue(const kfx::Variant& value) {
     return wrote;
 }
 
+bool ListItem::holds(const kfx::Variant& value) const {
+    if (!attribute_)
+        return false;
+    const QVariant wanted = value.toQVariant();
+    return std::all_of(objects_.begin(), objects_.end(), [this, &wanted](const kfx::Object* o) {
+        return !o || attribute_->value(o).toQVariant() == wanted;
+    });
+}
+
 void ListItem::setValue(kfx::Object* object, const kfx::Variant& oldValue, const kfx::Variant& newValue) {
     attribute_->setValue(object, newValue, true);
     const kfx::Variant stored = attribute_->value(object);

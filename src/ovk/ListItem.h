@@ -71,6 +71,8 @@ public:
     bool setValue(const kfx::Variant& value);
     /// Writes one object and records the change for undo.
     void setValue(kfx::Object* object, const kfx::Variant& oldValue, const kfx::Variant& newValue);
+    /// Whether every object holds the value (an object may refuse a value it was given).
+    bool holds(const kfx::Variant& value) const;
 
     ListModel* model() const { return model_; }
 

@@ -360,6 +360,14 @@ bool TreeModel::write(const QModelIndex& index, const QVariant& value, QString* 
         return false;
     }
     const kfx::Variant after = attribute->value(object);
+    // A column whose object kept its value took nothing (a column that only lists, as a
+    // boundary's loads): the value typed is refused, not dropped without a word.
+    if (after == before && after != kfx::Variant(treeTypedValue(attribute, value))) {
+        if (why)
+            *why = treeModelTr("The value \"%1\" was refused for \"%2\".")
+                       .arg(value.toString(), attribute->label().toQString());
+        return false;
+    }
     if (after != before)
         new kfx::AttribAction(object, attribute, before, after);
     return true;

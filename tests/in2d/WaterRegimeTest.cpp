@@ -386,6 +386,23 @@ TEST_F(WaterRegimeTest, FileValuesOutOfRangeAreRefusedAndNothingIsImported) {
     }
 }
 
+// A file with an "Unsaturated" row imported nothing ("unknown water regime type"): the row is
+// skipped and named, and the other rows are read.
+TEST_F(WaterRegimeTest, AnUnsaturatedRowIsSkippedAndNamedAndTheRestIsRead) {
+    const QString text = "1.0\nName,Type,Color\nClay,Aquiclude,7_7_7\n"
+                         "Name,Type,Color,Water Table Height,Capillary Rise Height\n"
+                         "Upper,Unsaturated,1_2_3,10,2\n"
+                         "Name,Type,Color,Pressure\nWet,Constant Pressure,0_0_255,20\n";
+    const WaterRegimeTable::Result result = WaterRegimeTable::importText(text, *project);
+    EXPECT_TRUE(result.problems.isEmpty()) << result.problems.join("\n").toStdString();
+    EXPECT_EQ(result.added, 2);
+    EXPECT_EQ(result.skipped, QStringList{"Line 5: the Unsaturated regime \"Upper\" was skipped."});
+    const auto back = entries();
+    ASSERT_EQ(back.size(), 2u);
+    EXPECT_EQ(back[0]->name(), "Clay");
+    EXPECT_EQ(back[1]->name(), "Wet");
+}
+
 TEST_F(WaterRegimeTest, EntriesWithTheirRegimesRoundTripThroughTheProjectFile) {
     auto& slope = add<in2d::WaterObjectUnsaturated>("Slope", kfx::Color(0, 128, 255, 255));
     slope.setWaterTableHeight(10);

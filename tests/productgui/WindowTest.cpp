@@ -40,8 +40,10 @@
 #include <QDir>
 #include <QDrag>
 #include <QFile>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QItemSelectionModel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMainWindow>
 #include <QMenu>
@@ -608,6 +610,17 @@ TEST_F(Window, RescuedWorkOpensInPlaceOfTheNamedFileOnlyWhenAccepted) {
             EXPECT_FALSE(QFileInfo::exists(form->fileName())) << "a fresh name, never the rescued copy";
             EXPECT_TRUE(form->isModified()) << "closing asks before the rescued work is dropped";
             EXPECT_FALSE(kfx::RecentFiles().files().join('\n').contains("recover_"));
+            // The first save asks where the rescued work goes (it was written under its made-up
+            // name into whatever folder a file dialog last showed).
+            bool where = false;
+            const auto chosen = answerNextModal([&where](QWidget* modal) {
+                where = qobject_cast<QFileDialog*>(modal) != nullptr;
+                static_cast<QDialog*>(modal)->reject();
+            });
+            form->saveProject();
+            EXPECT_TRUE(*chosen && where) << "Save asks for a name";
+            EXPECT_FALSE(QFileInfo::exists(form->fileName()));
+            EXPECT_TRUE(form->isModified());
         } else {
             EXPECT_EQ(zonesOf(form->project()), namedZones);
             EXPECT_EQ(QFileInfo(form->fileName()).fileName(), "wall.vireo");
@@ -615,6 +628,94 @@ TEST_F(Window, RescuedWorkOpensInPlaceOfTheNamedFileOnlyWhenAccepted) {
         }
         TearDown();
     }
+}
+
+// File > Open closed the project before a file was chosen: Cancel, or a file that did not open,
+// left an empty unnamed project (the property editor on one project, the explorer on another).
+// The open project stays until another has opened; a file holding properties this version does
+// not know opens with a warning that says so.
+TEST_F(Window, FileOpenKeepsTheProjectUntilAnotherHasOpened) {
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString wall = folder.filePath("wall.vireo");
+    ASSERT_TRUE(QFile::copy(example("simpleGravityWall.vireo"), wall));
+    const QString damaged = folder.filePath("damaged.vireo");
+    const QString newer = folder.filePath("newer.vireo");
+    {
+        QFile bad(damaged);
+        ASSERT_TRUE(bad.open(QIODevice::WriteOnly));
+        bad.write("<vireo><kfx_Project");
+        QFile source(example("simpleGravityWall.vireo"));
+        ASSERT_TRUE(source.open(QIODevice::ReadOnly));
+        QString text = QString::fromUtf8(source.readAll());
+        ASSERT_TRUE(text.contains("<kfx_Point x=\"0.5\" y=\"1\""));
+        text.replace("<kfx_Point x=\"0.5\" y=\"1\"", "<kfx_Point x=\"0.5\" y=\"1\" roughness=\"3\"");
+        QFile written(newer);
+        ASSERT_TRUE(written.open(QIODevice::WriteOnly));
+        written.write(text.toUtf8());
+    }
+    start({wall});
+    kfx::Project* open = form->project();
+    const int zones = zonesOf(open);
+    ASSERT_GT(zones, 0);
+
+    // Answers the file dialog with a name (none cancels it) and every message box with No or its
+    // default, keeping their texts.
+    QStringList boxes;
+    QString chosen;
+    QTimer answering;
+    QObject::connect(&answering, &QTimer::timeout, [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal || !modal->isVisible())
+            return;
+        if (auto* dialog = qobject_cast<QFileDialog*>(modal)) {
+            if (chosen.isEmpty()) {
+                dialog->reject();
+            } else {
+                if (auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+                    name->setText(chosen);
+                static_cast<QDialog*>(dialog)->accept();
+            }
+        } else if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+            boxes << box->text();
+            if (QAbstractButton* no = box->button(QMessageBox::No))
+                no->click();
+            else
+                box->accept();
+        }
+    });
+    answering.start(20);
+
+    for (const QString& file : {QString(), damaged}) {
+        SCOPED_TRACE(file.isEmpty() ? "cancelled" : "damaged");
+        chosen = file;
+        boxes.clear();
+        static_cast<ovk::Form*>(form.get())->openProject();
+        EXPECT_EQ(form->project(), open) << "the open project stays";
+        EXPECT_EQ(zonesOf(form->project()), zones);
+        EXPECT_EQ(QFileInfo(form->fileName()).fileName(), "wall.vireo");
+        EXPECT_TRUE(window()->windowTitle().startsWith("wall.vireo")) << window()->windowTitle().toStdString();
+        EXPECT_EQ(boxes.isEmpty(), file.isEmpty()) << boxes.join('|').toStdString();
+    }
+
+    chosen = newer;
+    boxes.clear();
+    static_cast<ovk::Form*>(form.get())->openProject();
+    EXPECT_NE(form->project(), open);
+    EXPECT_EQ(QFileInfo(form->fileName()).fileName(), "newer.vireo");
+    ASSERT_EQ(boxes.size(), 1);
+    EXPECT_TRUE(boxes.front().startsWith("The file being opened contains some properties which could not be "
+                                         "recognized."))
+        << boxes.front().toStdString();
+
+    // A modified project is asked about once when another replaces it (answered No, it was
+    // asked twice).
+    form->project()->setModified(true);
+    boxes.clear();
+    chosen.clear();
+    EXPECT_TRUE(form->closeProject());
+    answering.stop();
+    EXPECT_EQ(boxes, QStringList{"Do you want to save the current file?"});
 }
 
 // Materials and water regimes are given to zones by dragging their icons onto the model: the

@@ -120,11 +120,13 @@ void ActionsStack::push(Action* action) {
     dropRedoTail();
     if (openGroup_) {
         openGroup_->add(owned.release());
+        emit pushed();
         return;
     }
     actions_.push_back(std::move(owned));
     ++currentIndex_;
     emit changed();
+    emit pushed();
 }
 
 void ActionsStack::openGroup(const String& text) {

@@ -90,6 +90,9 @@ public slots:
 
 signals:
     void changed();
+    /// An action was taken into the history (on its own or into the open group): the model was
+    /// edited.
+    void pushed();
     void undoFinished();
     void redoFinished();
 

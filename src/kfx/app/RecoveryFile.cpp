@@ -11,6 +11,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QLocale>
 #include <cstdio>
 #include <limits>
 
@@ -38,6 +39,8 @@ void RecoveryFile::destroy() { delete theRecoveryFile; }
 
 RecoveryFile::RecoveryFile() {
     timer_.setSingleShot(false);
+    // Kept to the minute the settings give: a coarse timer drifts by seconds either way.
+    timer_.setTimerType(Qt::PreciseTimer);
     connect(&timer_, &QTimer::timeout, this, &RecoveryFile::doAutoSave);
     updateTimer();
 }
@@ -67,6 +70,10 @@ void RecoveryFile::updateTimer() {
     } else {
         interval = minutes * 60 * 1000;
     }
+    // Every edit asks for the timer: a running one keeps its time, or work done at a steady pace
+    // was never auto-saved.
+    if (timer_.isActive() && timer_.interval() == interval)
+        return;
     timer_.start(interval);
 }
 
@@ -125,8 +132,16 @@ bool RecoveryFile::autoSave() {
         line("The auto save crashed!");
         return false;
     }
-    if (!ok)
+    if (!ok) {
         line("The auto save failed: the recovery file could not be written.");
+        application->log(QCoreApplication::translate("kfx::RecoveryFile",
+                                                     "The auto-save failed: %1 could not be written.")
+                             .arg(QDir::toNativeSeparators(path)));
+    } else {
+        application->log(QCoreApplication::translate("kfx::RecoveryFile", "Auto-saved the project to %1 at %2")
+                             .arg(QDir::toNativeSeparators(path),
+                                  QLocale::c().toString(QDateTime::currentDateTime(), QStringLiteral("HH:mm:ss"))));
+    }
     return ok;
 }
 

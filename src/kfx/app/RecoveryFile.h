@@ -20,12 +20,15 @@ public:
     /// Deletes the object (the application's end, tests).
     static void destroy();
 
-    /// (Re)starts the timer from the settings enableAutoSave and minutesToAutoSave, or stops it.
-    /// Intervals are kept between one minute and the longest the timer accepts.
+    /// Starts the timer from the settings enableAutoSave and minutesToAutoSave, or stops it; a
+    /// running timer of that interval keeps its time. Intervals are kept between one minute and
+    /// the longest the timer accepts.
     void updateTimer();
     bool isTimerActive() const { return timer_.isActive(); }
     /// The timer's interval in milliseconds.
     int timerInterval() const { return timer_.interval(); }
+    /// Milliseconds until the next auto-save; -1 when the timer is off.
+    int remainingTime() const { return timer_.remainingTime(); }
 
     /// "recovery.bak".
     static QString fileName();
@@ -42,7 +45,7 @@ public:
     static QString latestRecoveredFile();
 
     /// The auto-save: writes the current project unless there is none, it is locked (solved) or
-    /// the main window cannot save now. True when the file was written.
+    /// the main window cannot save now, and says so in the log. True when the file was written.
     bool autoSave();
 
 public slots:

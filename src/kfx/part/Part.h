@@ -16,6 +16,7 @@ class QTextStream;
 namespace kfx {
 
 class ObjectView;
+class Point;
 class Region;
 
 /// A model object that owns geometry: named containers of sub-parts, points, lines, facets,
@@ -113,6 +114,15 @@ public:
     /// The region over which the part places its nodes: null for a plain part; zones answer
     /// theirs.
     virtual Region* region() const { return nullptr; }
+    /// Whether the part places its own points when their coordinates are typed (a water table),
+    /// rather than the model's geometry checks.
+    virtual bool takesEditedPoints() const { return false; }
+    /// Takes points of the part moved to typed coordinates; false refuses the move, and the
+    /// caller puts them back.
+    virtual bool takeEditedPoints(const std::vector<Point*>& moved) {
+        (void)moved;
+        return false;
+    }
 
     // Load cases
     /// The object of the load case with that index; null when the part has none. An index past

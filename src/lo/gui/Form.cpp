@@ -9,6 +9,7 @@
 #include "kfx/app/Settings.h"
 #include "kfx/core/Diagnostic.h"
 #include "kfx/core/Feedback.h"
+#include "kfx/object/XmlIO.h"
 #include "kfx/selection/Selection.h"
 #include "kfx/units/Units.h"
 #include "lo/DxfConverter.h"
@@ -767,6 +768,9 @@ void Form::refreshForProject(bool newFileName) {
         setFileName(defaultFileName());
         modified(false);
         solvedFlag = false;
+        // A new project starts from the starting snap and grid; one read from a file keeps its own.
+        if (lo::Project* p = loProject())
+            p->resetSnapAndGridSettings();
     }
     updateMainExplorers();
     if (showLoadsAction) {
@@ -843,10 +847,11 @@ void Form::newProject(bool newFileName) {
 bool Form::closeProject() {
     if (!project())
         return true;
-    if (!maybeSave())
+    // The save question is the framework's, asked once: answered No here it was asked again.
+    if (!ovk::FullForm::closeProject())
         return false;
     kfx::Project::askBeforeUnlocking() = true;
-    return ovk::FullForm::closeProject();
+    return true;
 }
 
 bool Form::confirmUnlockBeforeSave() {
@@ -927,6 +932,15 @@ bool Form::saveProjectFile(const QString& name, bool compress) {
     return written;
 }
 
+bool Form::openRecoveryFile() {
+    if (!ovk::FullForm::openRecoveryFile())
+        return false;
+    // The rescued copy lies in the program's own folder under a made-up name: the user chooses
+    // where the work goes.
+    saveAsNext_ = true;
+    return true;
+}
+
 bool Form::openProject(const QString& fileName) {
     if (fileName.isEmpty() || !kfx::Application::exists())
         return false;
@@ -934,6 +948,7 @@ bool Form::openProject(const QString& fileName) {
     showStatusMessage(tr("Opening file - please wait..."), 0);
     QApplication::setOverrideCursor(Qt::WaitCursor);
     QCoreApplication::processEvents();
+    kfx::XmlIO::clearUnrecognizedProperties();
     const bool opened = ovk::FullForm::openProject(fileName);
     QApplication::restoreOverrideCursor();
     showStatusMessage(QString(), 0);
@@ -948,6 +963,16 @@ bool Form::openProject(const QString& fileName) {
     // The project is as its file holds it: closing it right away asks nothing.
     if (kfx::Project* opened = project())
         opened->setModified(false);
+    if (lo::Project* p = loProject())
+        p->resetSnapAndGridSettings();
+    if (!kfx::XmlIO::unrecognizedPropertiesText().isEmpty())
+        kfx::Application::instance()->messageBox(
+            tr("The file being opened contains some properties which could not be recognized. This is "
+               "probably because the file was created using a different version of %1. Check the output "
+               "window for further details.")
+                    .arg(kfx::Application::displayName()) +
+                QLatin1Char('\n'),
+            kfx::WarningMessage, kfx::OkButton);
     resetViewToggles();
     if (saveDialog_ && openDialog_)
         saveDialog_->setDirectory(openDialog_->directory());

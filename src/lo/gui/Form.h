@@ -137,6 +137,8 @@ public slots:
     void saveProject() override;
     void saveAsProject() override;
     bool openProject(const QString& fileName) override;
+    /// The rescued work of a run that ended abnormally; its first save asks where to go.
+    bool openRecoveryFile() override;
     void toggleDiagramsVisibility(bool on);
     void toggleNodesVisibility(bool on);
     void toggleConnectionsVisibility(bool on);

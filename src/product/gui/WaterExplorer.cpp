@@ -46,6 +46,8 @@ lo::PhysicalDefinitionExplorer::ReadResult WaterExplorer::readObjects(const QStr
     ReadResult result;
     result.count = read.problems.isEmpty() ? read.added : 0;
     result.problems = read.problems;
+    if (read.problems.isEmpty() && !read.skipped.isEmpty())
+        result.notice = waterExplorerTr("These rows were skipped:\n%1").arg(read.skipped.join(QLatin1Char('\n')));
     return result;
 }
 

@@ -383,15 +383,16 @@ TEST_F(PlaneZoneTest, TheEditorGroupsTheZonesEntriesAndChangesItsLists) {
     bottom->clearPhysicalDefinitions(static_cast<eng::PhysicalDefinition*>(nullptr));
 }
 
-// The support types offered: all for solids; on boundaries never Free, and Symmetry and Fixed
-// only where the boundary lies between two solids. "Support Type" offers only those.
+// The support types offered: all for solids; an outer boundary can be fixed, free or a line of
+// symmetry, as every shipped example's boundaries are (it was offered neither Fixed, Free nor
+// Symmetry, and a model drawn by hand could not be supported); one between two solids is free.
+// "Support Type" offers only those.
 TEST_F(PlaneZoneTest, SupportTypesOfferedByZoneKind) {
     in2d::Zone* left = rectangle(0, 0, 10, 5);
     rectangle(10, 0, 20, 5);
     const QStringList all = kfx::BaseSupport::typeTexts();
-    const QStringList external{"Customized", "Simple", "Free (Evolving)", "Partially Fixed", "Knife-Edge"};
-    const QStringList internal{"Symmetry",        "Fixed",           "Customized", "Simple",
-                               "Free (Evolving)", "Partially Fixed", "Knife-Edge"};
+    const QStringList external{"Free", "Symmetry", "Fixed"};
+    const QStringList internal{"Free"};
     const struct {
         const char* what;
         in2d::Zone* zone;

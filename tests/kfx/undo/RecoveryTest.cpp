@@ -5,6 +5,7 @@
 
 #include <QDateTime>
 #include <QFileInfo>
+#include <QThread>
 #include <limits>
 
 namespace {
@@ -89,6 +90,44 @@ TEST_F(Recovery, TheTimerFollowsTheSettings) {
     }
 }
 
+// No auto-save came while the user worked: every edit started the timer again, so work done at
+// a steady pace (two drawings imported within four minutes) never reached the recovery file,
+// and nothing said when one was written. An edit leaves the running timer its time, and each
+// auto-save is logged.
+TEST_F(Recovery, AnEditLeavesTheAutoSaveItsTimeAndEachAutoSaveIsLogged) {
+    kfx::Settings* settings = kfx::Settings::instance();
+    ASSERT_NE(settings, nullptr);
+    settings->enableAutoSaveValue = kfx::Variant(true);
+    settings->minutesToAutoSaveValue = kfx::Variant(1);
+    kfx::RecoveryFile& recovery = kfx::RecoveryFile::instance();
+    recovery.updateTimer();
+    ASSERT_TRUE(recovery.isTimerActive());
+    QThread::msleep(150);
+    const int left = recovery.remainingTime();
+    EXPECT_LE(left, 60000 - 150);
+    addPart({1, 2});
+    for (int edit = 0; edit < 3; ++edit) {
+        std::unique_ptr<kfx::DefaultAction> step;
+        kfx::DefaultAction::start(step, kfx::String(QStringLiteral("Edit")));
+        kfx::DefaultAction::end(step);
+    }
+    EXPECT_LE(recovery.remainingTime(), left) << "the edits did not start the timer again";
+    // A changed interval does start it again.
+    settings->minutesToAutoSaveValue = kfx::Variant(2);
+    recovery.updateTimer();
+    EXPECT_GT(recovery.remainingTime(), 60000);
+
+    messenger.logs.clear();
+    testing::internal::CaptureStdout();
+    EXPECT_TRUE(recovery.autoSave());
+    (void)testing::internal::GetCapturedStdout();
+    EXPECT_EQ(messenger.logs.filter("Auto-saved the project to " +
+                                    QDir::toNativeSeparators(kfx::RecoveryFile::filePath()))
+                  .size(),
+              1)
+        << messenger.logs.join('|').toStdString();
+}
+
 TEST_F(Recovery, OnlyAnUnlockedProjectThatTheWindowCanSaveIsWritten) {
     addPart({1, 2});
     const QString path = kfx::RecoveryFile::filePath();
@@ -106,7 +145,9 @@ TEST_F(Recovery, OnlyAnUnlockedProjectThatTheWindowCanSaveIsWritten) {
 
     testing::internal::CaptureStdout();
     EXPECT_TRUE(kfx::RecoveryFile::instance().autoSave());
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "Save the current project to auto recovery file\n");
+    const QString said = QString::fromStdString(testing::internal::GetCapturedStdout());
+    EXPECT_TRUE(said.startsWith("Save the current project to auto recovery file\nAuto-saved the project to "))
+        << said.toStdString();
     EXPECT_FALSE(project()->isSaved()) << "an auto-save is not a save of the user's file";
     const QByteArray expected = savedBytes();
     ASSERT_TRUE(kfx::Project::openAsCurrent(path));

@@ -31,8 +31,9 @@ public:
         boxes << text;
         return answer;
     }
-    void log(const QString&) override {}
+    void log(const QString& text) override { logs << text; }
     int answer = 0;
+    QStringList logs;
     /// The button a message box answers; 0 for its default.
     int boxAnswer = 0;
     QStringList boxes;

@@ -35,7 +35,11 @@ namespace petest {
 class Values {
 public:
     double weight() const { return weight_; }
-    void setWeight(double v) { weight_ = v; }
+    /// A weight below zero is refused, as a unit weight is: the old one stays.
+    void setWeight(double v) {
+        if (v >= 0.0)
+            weight_ = v;
+    }
     QString tag() const { return tag_; }
     void setTag(QString v) { tag_ = std::move(v); }
     int kind() const { return kind_; }
@@ -512,6 +516,41 @@ TEST_F(PropertyEditorTest, RegressionAChoiceIsStoredWhenMadeNotWhenTheCellIsLeft
     EXPECT_EQ(stack().undoCount(), 1) << "leaving the cell stores the choice again";
     stack().undo();
     EXPECT_EQ(a->kind(), 0);
+}
+
+// A word or a value the object refuses, typed into a number field, vanished without a word: the
+// user is told why, once the field has closed, and nothing is recorded.
+TEST_F(PropertyEditorTest, ATypedWordOrARefusedNumberIsExplained) {
+    petest::Body* a = make<petest::Body>(3);
+    editor->show();
+    kfx::Selection::instance().select(a);
+    editor->update();
+    ovk::ListDelegate* delegate = editor->delegate();
+    const QModelIndex weight = rowNamed("Weight", 1);
+    ASSERT_TRUE(weight.isValid());
+    QStyleOptionViewItem option;
+    const struct {
+        const char* typed;
+        const char* said;
+    } cases[] = {
+        {"abc", "\"abc\" is not a number: Weight keeps its value."},
+        {"-5", "Weight cannot be -5: the value was refused and Weight is 3."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        messages.boxes.clear();
+        std::unique_ptr<QWidget> field(delegate->createEditor(editor->listView()->viewport(), option, weight));
+        auto* numeric = qobject_cast<ovk::NumericEditor*>(field.get());
+        ASSERT_NE(numeric, nullptr);
+        delegate->setEditorData(numeric, weight);
+        numeric->editor()->setText(QString::fromLatin1(c.typed));
+        delegate->setModelData(numeric, editor->model(), weight);
+        field.reset();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(messages.boxes, QStringList{QString::fromLatin1(c.said)});
+        EXPECT_DOUBLE_EQ(a->weight(), 3.0);
+        EXPECT_EQ(stack().undoCount(), 0);
+    }
 }
 
 TEST(ListDelegateColours, AColourTextFillsWithItsPartsAndAlphaDefaultsToOpaque) {
