@@ -144,8 +144,8 @@ public:
     static std::vector<XmlIO*>::iterator findContainer(std::vector<XmlIO*>* containers, const String& tag);
 
     // Compressed files.
-    /// The largest document a compressed file may expand to (bytes).
-    static constexpr qint64 maximumUncompressedSize = qint64(512) * 1024 * 1024;
+    /// The largest document a compressed file may expand to (bytes): the largest project file.
+    static constexpr qint64 maximumUncompressedSize = qint64(32) * 1024 * 1024;
     /// Expands a compressed model file (a 4-byte big-endian size followed by a zlib stream, as
     /// qCompress writes it). The size the header claims is checked before anything is allocated:
     /// beyond the limit, or beyond what zlib can expand the stream to, the file is refused. False,
