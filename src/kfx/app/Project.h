@@ -170,6 +170,9 @@ public:
     /// makes it current only when the open succeeded; otherwise the project open before stays
     /// current and unchanged. Needs an application.
     static bool openAsCurrent(const QString& fileName);
+    /// Reads a file of at most maxFileSize bytes into bytes, allocating no more than it holds;
+    /// false with the reason in error (when given) for a file that cannot be read or is larger.
+    static bool readFileBytes(const QString& fileName, QByteArray& bytes, QString* error = nullptr);
     /// Reads a project file, plain or compressed, into the document. False with the reason in
     /// error (when given) for a file that cannot be read, is empty, too large, damaged or not XML.
     static bool readFileIntoDocument(const QString& fileName, QDomDocument& document,

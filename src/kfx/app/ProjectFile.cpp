@@ -18,6 +18,7 @@
 #include <QFile>
 #include <QSaveFile>
 #include <QTime>
+#include <QtEndian>
 
 #include <exception>
 
@@ -250,8 +251,14 @@ bool Project::parseProjectBytes(const QByteArray& bytes, QDomDocument& document,
         if (read == XmlRead::OverLimit)
             return fail(why);
     }
-    if (!XmlIO::uncompress(bytes, plain, &why, maxFileSize))
+    bool overLimit = false;
+    if (!XmlIO::uncompress(bytes, plain, &why, maxFileSize, &overLimit)) {
+        if (overLimit)
+            return fail(projectFileTr("it inflates to %1 bytes, more than a project file may be (at most %2)")
+                            .arg(qFromBigEndian<quint32>(bytes.constData()))
+                            .arg(maxFileSize));
         return fail(projectFileTr("it is neither a project file nor a compressed one (%1)").arg(why));
+    }
     const XmlRead read = readXmlWithinLimits(plain, document, limits, &message, &line, &column);
     if (read == XmlRead::OverLimit)
         return fail(message);
@@ -263,26 +270,8 @@ bool Project::parseProjectBytes(const QByteArray& bytes, QDomDocument& document,
     return true;
 }
 
-bool Project::readFileIntoDocument(const QString& fileName, QDomDocument& document, QString* error) {
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly)) {
-        if (error)
-            *error = projectFileTr("it cannot be read (%1)").arg(file.errorString());
-        return false;
-    }
-    if (file.size() > maxFileSize) {
-        if (error)
-            *error = projectFileTr("it is larger than a project file may be (%1 bytes; at most %2)")
-                         .arg(file.size())
-                         .arg(maxFileSize);
-        return false;
-    }
-    // At most one byte more than the limit: a file that grows while it is read is still refused.
-    const QByteArray bytes = file.read(maxFileSize + 1);
-    return parseProjectBytes(bytes, document, error);
-}
-
-bool Project::readXmlFile(const QString& fileName, QDomDocument& document, QString* error) {
+bool Project::readFileBytes(const QString& fileName, QByteArray& bytes, QString* error) {
+    bytes.clear();
     const auto fail = [error](const QString& why) {
         if (error)
             *error = why;
@@ -291,26 +280,65 @@ bool Project::readXmlFile(const QString& fileName, QDomDocument& document, QStri
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly))
         return fail(projectFileTr("it cannot be read (%1)").arg(file.errorString()));
-    if (file.size() > maxFileSize)
+    const auto tooLarge = [&](qint64 size) {
         return fail(projectFileTr("it is larger than a project file may be (%1 bytes; at most %2)")
-                        .arg(file.size())
+                        .arg(size)
                         .arg(maxFileSize));
+    };
+    if (file.size() > maxFileSize)
+        return tooLarge(file.size());
+    // The size the file has, then in pieces whatever lies past it (a file that grows while it is
+    // read, one that tells no size), up to one byte past the limit: no more is allocated than the
+    // file holds (a read of the limit at once would take the limit for every file).
+    bytes.resize(static_cast<int>(file.size()));
+    const qint64 got = file.read(bytes.data(), bytes.size());
+    if (got < 0)
+        return fail(projectFileTr("it cannot be read (%1)").arg(file.errorString()));
+    bytes.resize(static_cast<int>(got));
+    char piece[64 * 1024];
+    while (bytes.size() <= maxFileSize) {
+        const qint64 more = file.read(piece, std::min<qint64>(sizeof piece, maxFileSize + 1 - bytes.size()));
+        if (more < 0)
+            return fail(projectFileTr("it cannot be read (%1)").arg(file.errorString()));
+        if (more == 0)
+            break;
+        bytes.append(piece, static_cast<int>(more));
+    }
+    if (bytes.size() > maxFileSize) {
+        bytes.clear();
+        return tooLarge(maxFileSize + 1);
+    }
+    return true;
+}
+
+bool Project::readFileIntoDocument(const QString& fileName, QDomDocument& document, QString* error) {
+    QByteArray bytes;
+    return readFileBytes(fileName, bytes, error) && parseProjectBytes(bytes, document, error);
+}
+
+bool Project::readXmlFile(const QString& fileName, QDomDocument& document, QString* error) {
+    QByteArray bytes;
+    if (!readFileBytes(fileName, bytes, error))
+        return false;
     QString message;
     int line = 0;
     int column = 0;
-    switch (
-        readXmlWithinLimits(file.read(maxFileSize + 1), document, fileLimits(), &message, &line, &column)) {
+    switch (readXmlWithinLimits(bytes, document, fileLimits(), &message, &line, &column)) {
     case XmlRead::Read:
         return true;
     case XmlRead::OverLimit:
-        return fail(message);
+        if (error)
+            *error = message;
+        return false;
     case XmlRead::Malformed:
         break;
     }
-    return fail(projectFileTr("it is not well-formed XML (%1 at line %2, column %3)")
-                    .arg(message)
-                    .arg(line)
-                    .arg(column));
+    if (error)
+        *error = projectFileTr("it is not well-formed XML (%1 at line %2, column %3)")
+                     .arg(message)
+                     .arg(line)
+                     .arg(column);
+    return false;
 }
 
 QString Project::fileProductName(const QString& fileName) {

@@ -327,7 +327,10 @@ QList<SupportedVersion> XmlIO::supportedVersions() { return versions(); }
 
 namespace kfx {
 
-bool XmlIO::uncompress(const QByteArray& data, QByteArray& document, QString* error, qint64 limit) {
+bool XmlIO::uncompress(const QByteArray& data, QByteArray& document, QString* error, qint64 limit,
+                       bool* overLimit) {
+    if (overLimit)
+        *overLimit = false;
     auto refuse = [&](const QString& why) {
         if (error)
             *error = why;
@@ -346,6 +349,8 @@ bool XmlIO::uncompress(const QByteArray& data, QByteArray& document, QString* er
         return refuse(
             QStringLiteral("The compressed file claims %1 bytes, more than it can hold; it was not read.")
                 .arg(claimed));
+    if (claimed > limit && overLimit)
+        *overLimit = true;
     if (claimed > limit)
         return refuse(QStringLiteral("The compressed file inflates to %1 bytes, more than a project file may "
                                      "be (at most %2); it was not read.")

@@ -466,6 +466,37 @@ TEST_F(ProjectFileTest, RegressionADeeplyNestedFileIsRefusedBeforeItsTreeIsBuilt
     }
 }
 
+// Every open read its file with room for the largest project file (32 MiB) and held it while
+// the project was built. A file takes what it holds; what cannot be read says why.
+TEST_F(ProjectFileTest, RegressionReadingAFileTakesNoMoreMemoryThanItHolds) {
+    const QByteArray plain = savedModel(false);
+    ASSERT_TRUE(writeAll(path("small.vireo"), plain));
+    ASSERT_TRUE(writeAll(path("empty.vireo"), QByteArray()));
+    ASSERT_TRUE(QDir().mkpath(path("folder.vireo")));
+    const struct {
+        const char* name;
+        bool read;
+        QByteArray bytes;
+        const char* says;
+    } cases[] = {
+        {"small.vireo", true, plain, ""},
+        {"empty.vireo", true, QByteArray(), ""},
+        {"missing.vireo", false, QByteArray(), "it cannot be read ("},
+        {"folder.vireo", false, QByteArray(), "it cannot be read ("},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QByteArray bytes;
+        QString why;
+        EXPECT_EQ(kfx::Project::readFileBytes(path(c.name), bytes, &why), c.read) << why.toStdString();
+        EXPECT_EQ(bytes, c.bytes);
+        if (*c.says) {
+            EXPECT_TRUE(why.startsWith(c.says)) << why.toStdString();
+        }
+        EXPECT_LE(bytes.capacity(), plain.size() + 1024);
+    }
+}
+
 // Small files that took gigabytes: a compressed project inflating to 400 MB (3.4 GB and a 400 MB
 // report), one 100 kB entity used 50,000 times (2.2 GB, then std::bad_alloc), 50 MB of small
 // elements (3.4 GB, 80 s). Each limit is refused with its reason before the tree is built; the
@@ -489,7 +520,7 @@ TEST_F(ProjectFileTest, RegressionFilesPastTheLimitsOfAProjectAreRefusedWithTheL
     };
     const LimitCase cases[] = {
         {"inflating past the largest project", qCompress(tooLong, 9),
-         QString("The compressed file inflates to %1 bytes, more than a project file may be (at most %2)")
+         QString("it inflates to %1 bytes, more than a project file may be (at most %2)")
              .arg(tooLong.size())
              .arg(kfx::Project::maxFileSize)},
         {"plain and as long", tooLong,

@@ -496,7 +496,7 @@ TEST_F(Program, RegressionHostileProjectFilesEndWithTheirReason) {
         {"deepInProject.vireo", inSupport(deep + QByteArray("</a>").repeated(30000)),
          "its elements are nested more than 200 deep"},
         {"inflates.vireo", qCompress(inSupport("<!--" + QByteArray(33 * 1024 * 1024, 'x') + "-->"), 9),
-         "The compressed file inflates to"},
+         "could not be opened: it inflates to"},
         {"entity.vireo",
          "<!DOCTYPE Corvane [<!ENTITY a \"" + QByteArray(100000, 'a') + "\">]>" +
              project.mid(project.indexOf("<VIREO_file"))
