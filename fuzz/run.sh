@@ -40,7 +40,9 @@ export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 # With several jobs libFuzzer writes fuzz-<n>.log into the current folder: the build folder.
 cd "$build"
 # Standard output carries the reader's messages about damaged files: closed (mask 1).
+# Inputs up to 64 kB: a project nested past the reader's depth limit (200 elements, about 40
+# bytes a level for parts) fits, and so does a shipped example.
 exec "$build/fuzz/$fuzzer" "$corpus" "$root/$seeds" "$root/$regressions" \
-    -dict="$root/$dict" -max_len=16384 -timeout=20 -rss_limit_mb=2560 -close_fd_mask=1 \
+    -dict="$root/$dict" -max_len=65536 -timeout=20 -rss_limit_mb=2560 -close_fd_mask=1 \
     -artifact_prefix="$artifacts/" -jobs="$jobs" -workers="$jobs" -max_total_time="$seconds" \
     -print_final_stats=1

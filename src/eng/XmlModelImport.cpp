@@ -8,7 +8,6 @@
 
 #include <QCoreApplication>
 #include <QDomDocument>
-#include <QFile>
 #include <cmath>
 #include <exception>
 
@@ -42,9 +41,10 @@ bool Project::importXmlModel(const QString& fileName) {
         return false;
     kfx::Application::messenger().restoreOverrideCursor();
     QDomDocument document;
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly) || !document.setContent(&file)) {
-        importProblems_ << xmlModelImportTr("Cannot read xml file");
+    QString why;
+    if (!readXmlFile(fileName, document, &why)) {
+        importProblems_ << xmlModelImportTr("Cannot read xml file")
+                        << QStringLiteral("%1: %2").arg(fileName, why);
         return false;
     }
     try {

@@ -225,10 +225,11 @@ bool Application::writeReport(const QString& fileName) {
         if (!report->writeReport(kfx::ReportData::Rtf, fileName, false))
             return false;
     } catch (const std::exception& error) {
-        log(tr("The report %1 could not be written: %2").arg(fileName, QString::fromUtf8(error.what())));
+        log(tr("The report %1 could not be written: %2")
+                .arg(fileName.toHtmlEscaped(), QString::fromUtf8(error.what()).toHtmlEscaped()));
         return false;
     }
-    log(tr("The report was written to %1.").arg(fileName));
+    log(tr("The report was written to %1.").arg(fileName.toHtmlEscaped()));
     return true;
 }
 

@@ -18,7 +18,6 @@
 
 #include <QCoreApplication>
 #include <QDomNamedNodeMap>
-#include <QFile>
 #include <cmath>
 #include <exception>
 #include <utility>
@@ -98,10 +97,10 @@ bool XmlModelImport::run(const QString& fileName) {
         return false;
     kfx::Application::messenger().restoreOverrideCursor();
     QDomDocument document;
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly) || !document.setContent(&file)) {
-        messages_ << xmlModelImportTr("Cannot read xml file");
-        failure_ = messages_.back();
+    QString why;
+    if (!kfx::Project::readXmlFile(fileName, document, &why)) {
+        messages_ << xmlModelImportTr("Cannot read xml file") << QStringLiteral("%1: %2").arg(fileName, why);
+        failure_ = messages_.join(QStringLiteral(": "));
         if (kfx::Application::exists())
             kfx::Application::instance()->messageBox(messages_.join(QLatin1Char('\n')), kfx::WarningMessage,
                                                      kfx::OkButton);

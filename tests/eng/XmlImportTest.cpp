@@ -136,8 +136,24 @@ TEST_F(XmlImportTest, AnXmlFileOpenedAsAProjectIsImported) {
 
 TEST_F(XmlImportTest, UnreadableFilesAndShortOutlines) {
     EXPECT_FALSE(project->importXmlModel(QString()));
-    EXPECT_FALSE(project->importXmlModel(file("<file><MATERIALS>")));
-    EXPECT_EQ(project->xmlImportProblems(), QStringList{"Cannot read xml file"});
+    // Each unreadable file says why; 30,000 nested elements ended the program in the XML
+    // reader's recursion before its depth was checked.
+    const struct {
+        QString text;
+        const char* why;
+    } unreadable[] = {
+        {"<file><MATERIALS>", "it is not well-formed XML"},
+        {QString("<file>") + QString("<a>").repeated(30000), "its elements are nested more than 200 deep"},
+        {R"(<!DOCTYPE file [<!ENTITY e "aaaa">]><file>&e;</file>)", "it declares an entity"},
+    };
+    for (const auto& u : unreadable) {
+        const QString path = file(u.text);
+        EXPECT_FALSE(project->importXmlModel(path));
+        ASSERT_EQ(project->xmlImportProblems().size(), 2);
+        EXPECT_EQ(project->xmlImportProblems()[0], "Cannot read xml file");
+        EXPECT_TRUE(project->xmlImportProblems()[1].startsWith(path + ": " + u.why))
+            << project->xmlImportProblems()[1].toStdString();
+    }
     EXPECT_FALSE(project->importXmlModel(dir.filePath("missing.xml")));
     EXPECT_TRUE(recorder.boxes.isEmpty());
 

@@ -181,7 +181,16 @@ TEST_F(XmlImport, FilesThatCannotBeReadAndEmptyNames) {
     file.write("<file><MATERIALS>");
     file.close();
     EXPECT_FALSE(importer->run(path));
-    EXPECT_EQ(importer->messages(), QStringList{"Cannot read xml file"});
+    ASSERT_EQ(importer->messages().size(), 2);
+    EXPECT_EQ(importer->messages()[0], "Cannot read xml file");
+    EXPECT_TRUE(importer->messages()[1].startsWith(path + ": it is not well-formed XML"));
+    // 30,000 nested elements ended the program in the XML reader's recursion.
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write("<file>" + QByteArray("<a>").repeated(30000));
+    file.close();
+    EXPECT_FALSE(importer->run(path));
+    ASSERT_EQ(importer->messages().size(), 2);
+    EXPECT_EQ(importer->messages()[1], path + ": its elements are nested more than 200 deep");
     EXPECT_FALSE(importer->run(folder.filePath("missing.xml")));
     EXPECT_TRUE(entries().empty());
 }

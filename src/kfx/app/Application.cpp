@@ -3,6 +3,7 @@
 #include "kfx/app/ActionsStack.h"
 #include "kfx/app/Console.h"
 #include "kfx/app/ConsoleFeedback.h"
+#include "kfx/app/FileNameCodec.h"
 #include "kfx/app/Messenger.h"
 #include "kfx/app/Platform.h"
 #include "kfx/app/Project.h"
@@ -28,14 +29,18 @@
 #include <QLocale>
 #include <QSaveFile>
 #include <QSettings>
+#include <QTemporaryFile>
 #include <QTextStream>
 #include <QThread>
 #include <QTime>
 #include <QTranslator>
 #include <algorithm>
+#include <cerrno>
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <utility>
 
 namespace kfx {
 
@@ -143,6 +148,7 @@ void Application::initialize(int& argc, char** argv) {
         new KFXApplication(argc, argv);
     }
     pinNumericLocale();
+    installFileNameCodec();
 }
 
 void Application::useSystemLocaleAsDefault() {
@@ -318,12 +324,12 @@ int Application::exec() {
             // A run stopped by its command line has no answer to check.
             if (hasExpectedAnswer_ && runExitCode_ != static_cast<int>(ExitCode::BadCommandLine))
                 checkExpectedAnswer();
-            return runExitCode_;
+            return finishRunLog(runExitCode_);
         }
         if (options_->editAndSelftest())
             return runTestInformationEditor();
         if (options_->selftest())
-            return runRegressionTests();
+            return finishRunLog(runRegressionTests());
         if (!form_) {
             log(tr("The interface is not available in this build; run a project with -x."));
             return static_cast<int>(ExitCode::RunFailed);
@@ -376,6 +382,43 @@ QString Application::solutionLine(const QDateTime& time, double answer, const QS
     return line + '\n';
 }
 
+QString Application::outputProblem(const QString& path, bool appended) {
+    const QFileInfo file(path);
+    if (file.isDir())
+        return tr("it is a folder");
+    const QFileInfo folder(file.absolutePath());
+    if (!folder.isDir())
+        return tr("its folder %1 does not exist").arg(QDir::toNativeSeparators(folder.absoluteFilePath()));
+    if (appended && file.exists()) {
+        QFile existing(path);
+        if (!existing.open(QIODevice::Append))
+            return tr("it cannot be appended to (%1)").arg(existing.errorString());
+        return QString();
+    }
+    // A file made and removed at once says whether this process may write there (permissions,
+    // a read-only disk), as the save itself will find.
+    QTemporaryFile probe(QDir(folder.absoluteFilePath()).filePath(QStringLiteral(".vireo-probe-XXXXXX")));
+    if (!probe.open())
+        return tr("its folder %1 cannot be written to (%2)")
+            .arg(QDir::toNativeSeparators(folder.absoluteFilePath()), probe.errorString());
+    return QString();
+}
+
+int Application::finishRunLog(int exitCode) {
+    if (runLog_.isEmpty())
+        return exitCode;
+    const QString log = std::exchange(runLog_, QString());
+    const QString partial = partialLogName(log);
+    Console::setEchoFile(QString());
+    // rename() replaces the old log in one step; QFile::rename would not replace it.
+    if (std::rename(QFile::encodeName(partial).constData(), QFile::encodeName(log).constData()) == 0)
+        return exitCode;
+    const QString why = QString::fromLocal8Bit(std::strerror(errno));
+    Console::write(tr("The log %1 could not be written: %2. What it holds is in %3.").arg(log, why, partial) +
+                   '\n');
+    return exitCode == static_cast<int>(ExitCode::Success) ? static_cast<int>(ExitCode::RunFailed) : exitCode;
+}
+
 bool Application::appendSolution(const QString& path, const QString& line) {
     const bool existed = QFileInfo::exists(path);
     QFile file(path);
@@ -408,21 +451,61 @@ double Application::run(QString* resultText) {
         runExitCode_ = static_cast<int>(ExitCode::BadCommandLine);
         return answer_;
     }
-    if (o.log()) {
-        const QString echo = base + QStringLiteral(".txt");
-        QFile::remove(echo);
-        Console::setEchoFile(echo);
+    // Every file the run is to write is checked before the solve: one that cannot be written is
+    // refused now, with its reason, not after a long solve.
+    const QString echo = base + QStringLiteral(".txt");
+    const QString saved = base + '.' + QCoreApplication::applicationName();
+    const QString report = base + QStringLiteral(".rtf");
+    const QString solution = solutionFileName(o.solutionFile());
+    QStringList problems;
+    if (o.log())
+        if (const QString why = outputProblem(echo, false); !why.isEmpty())
+            problems
+                << tr("The log %1 cannot be written: %2.").arg(echo.toHtmlEscaped(), why.toHtmlEscaped());
+    // The log is written beside its place and put there when the run ends (finishRunLog): a run
+    // stopped part-way leaves the log of the run before it, whole.
+    if (o.log() && problems.isEmpty()) {
+        // Made at once, so that there is a log to put in place even when nothing is written.
+        QFile partial(partialLogName(echo));
+        if (partial.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+            partial.close();
+            Console::setEchoFile(partialLogName(echo));
+            runLog_ = echo;
+        } else {
+            problems << tr("The log %1 cannot be written: %2.")
+                            .arg(echo.toHtmlEscaped(), partial.errorString().toHtmlEscaped());
+            Console::setEchoFile(QString());
+        }
     } else {
         Console::setEchoFile(QString());
     }
     if (!project_) {
-        fail(tr("The file %1 could not be opened.").arg(o.fileName()));
+        for (const QString& problem : problems)
+            log(problem);
+        fail(tr("The file %1 could not be opened.").arg(o.fileName().toHtmlEscaped()));
+        return answer_;
+    }
+    if (o.save() && o.propertyModified())
+        if (const QString why = outputProblem(saved, false); !why.isEmpty())
+            problems << tr("The modified project cannot be saved to %1: %2.")
+                            .arg(saved.toHtmlEscaped(), why.toHtmlEscaped());
+    if (o.report())
+        if (const QString why = outputProblem(report, false); !why.isEmpty())
+            problems << tr("The report %1 cannot be written: %2.")
+                            .arg(report.toHtmlEscaped(), why.toHtmlEscaped());
+    if (!o.solutionFile().isEmpty())
+        if (const QString why = outputProblem(solution, true); !why.isEmpty())
+            problems << tr("The solution file %1 cannot be written: %2.")
+                            .arg(solution.toHtmlEscaped(), why.toHtmlEscaped());
+    if (!problems.isEmpty()) {
+        for (const QString& problem : problems)
+            log(problem);
+        fail(tr("Nothing was solved, saved or reported."));
         return answer_;
     }
     if (o.save() && o.propertyModified()) {
-        const QString saved = base + '.' + QCoreApplication::applicationName();
         if (!saveProjectFile(saved, true))
-            fail(tr("The modified project could not be saved to %1.").arg(saved));
+            fail(tr("The modified project could not be saved to %1.").arg(saved.toHtmlEscaped()));
     }
     // The run's own feedback: its passes to the console, and Ctrl+C stops the solve.
     ConsoleFeedback console(*this);
@@ -445,17 +528,15 @@ double Application::run(QString* resultText) {
     if (!outcome.solved)
         fail(tr("The project could not be solved."));
     if (o.report()) {
-        const QString report = base + QStringLiteral(".rtf");
         if (!writeReport(report))
-            fail(tr("The report %1 could not be written.").arg(report));
+            fail(tr("The report %1 could not be written.").arg(report.toHtmlEscaped()));
     }
     // A solve without a result writes no answer: an earlier one must not pass for it.
     if (!o.solutionFile().isEmpty() && outcome.solved) {
-        const QString path = solutionFileName(o.solutionFile());
         const QString line = solutionLine(QDateTime::currentDateTime(), answer_, o.fileName(),
                                           o.propertyModified(), o.propertyTexts());
-        if (!appendSolution(path, line))
-            fail(tr("The solution file %1 could not be written.").arg(path));
+        if (!appendSolution(solution, line))
+            fail(tr("The solution file %1 could not be written.").arg(solution.toHtmlEscaped()));
     }
     return answer_;
 }
@@ -481,7 +562,7 @@ SolveOutcome Application::solveProject(QString*, Feedback*) {
 }
 
 bool Application::writeReport(const QString& fileName) {
-    log(tr("Reports are not available in this build (%1).").arg(fileName));
+    log(tr("Reports are not available in this build (%1).").arg(fileName.toHtmlEscaped()));
     return false;
 }
 
@@ -665,6 +746,8 @@ void Application::handleCrash(const char* function, int line) {
     const int buttons = crashes < 3 ? (OkButton | CancelButton) : OkButton;
     const int answer = messageBox(crashText(function, line), CriticalMessage, buttons, OkButton, OkButton);
     if (answer != CancelButton) {
+        // The log of a run that ends here holds the crash: it is put in its place.
+        finishRunLog(0);
         std::fflush(stdout);
         std::fflush(stderr);
         terminate()(static_cast<int>(commandLineOrTestRun() ? ExitCode::Crashed : ExitCode::Success));

@@ -131,7 +131,9 @@ class Application : public ApplicationServices {
 public:
     /// Makes the toolkit application object when none exists yet (with the system locale, without
     /// group separators, as the default locale) and pins the numeric C locale of the process, so
-    /// that printf-style formatting and parsing never see a decimal comma. Later calls only pin.
+    /// that printf-style formatting and parsing never see a decimal comma; file names that are
+    /// not valid UTF-8 are decoded so that they name their files (installFileNameCodec). Later
+    /// calls only pin.
     static void initialize(int& argc, char** argv);
     /// Makes the system locale, without group separators, the default locale (what initialize
     /// does before it makes the toolkit application; a program that makes its own calls it first).
@@ -226,6 +228,17 @@ public:
                                 bool propertyModified, const QStringList& propertyTexts);
     /// Appends a line to the solution file, writing the header first into a new file.
     static bool appendSolution(const QString& path, const QString& line);
+    /// Why a file that a run is to write cannot be written (it is a folder, its folder is missing
+    /// or cannot be written to; a file appended to in place that is read-only); empty when it
+    /// can be. A file written whole replaces the old one by a rename, so only its folder counts.
+    static QString outputProblem(const QString& path, bool appended);
+    /// The name of the file the run's log is written to until the run ends: the log's name with
+    /// ".part" appended.
+    static QString partialLogName(const QString& log) { return log + QStringLiteral(".part"); }
+    /// Ends the log of a command-line or test run: the partial log is renamed over the log, so
+    /// that a run stopped part-way never leaves a partial log in its place. Answers the exit code,
+    /// which becomes RunFailed (when it was 0) if the log could not be put in place.
+    int finishRunLog(int exitCode);
     /// A field of a CSV line: quoted, with quotes doubled, when it holds a comma, quote or line break.
     static QString csvField(const QString& text);
 
@@ -437,6 +450,8 @@ private:
     double answer_ = 0.0;
     bool hasExpectedAnswer_ = false;
     int runExitCode_ = 0;
+    /// The log the current run writes (through its partial log); empty for none.
+    QString runLog_;
     MainForm* form_ = nullptr;
     std::unique_ptr<InstanceLock> instanceLock_;
     bool otherInstance_ = false;

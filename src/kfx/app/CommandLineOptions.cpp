@@ -113,39 +113,69 @@ enum class Handler {
     XmlReport
 };
 
+/// What an option does with a value.
+enum class Value {
+    /// It takes none: "-x:3" is refused.
+    None,
+    /// It needs one: "-sl" and "-sl:" are refused.
+    Needed,
+    /// It may have one (the frequency, which is "all" without one; a property override, which
+    /// checks its own).
+    Optional
+};
+
 struct OptionRow {
     const char* longName;
     const char* shortName;
     bool exits;
     Handler handler;
+    Value value;
+    /// The example a refusal of a missing value gives.
+    const char* example;
 };
 
 // Every option argument is tried against every row, in this order.
 constexpr OptionRow optionTable[] = {
-    {"version", "v", true, Handler::Version},
-    {"help", "h", true, Handler::Help},
-    {"uncomp", "u", true, Handler::Uncompress},
-    {"comp", "c", true, Handler::Compress},
-    {"diagnostic", "diagnostic", true, Handler::Diagnostic},
-    {"preptest", "preptest", true, Handler::PrepTest},
-    {"test", "test", false, Handler::Test},
-    {"execute", "x", false, Handler::Execute},
-    {"property", "p", false, Handler::Property},
-    {"report", "r", false, Handler::Report},
-    {"no_report", "nr", false, Handler::NoReport},
-    {"log", "l", false, Handler::Log},
-    {"no_log", "nl", false, Handler::NoLog},
-    {"save", "s", false, Handler::Save},
-    {"no_save", "ns", false, Handler::NoSave},
-    {"suffix", "sf", false, Handler::Suffix},
-    {"sol_file", "sl", false, Handler::SolutionFile},
-    {"open", "o", false, Handler::Open},
-    {"selftest", "st", false, Handler::Selftest},
-    {"edit", "ed", false, Handler::Edit},
-    {"recursive", "rc", false, Handler::Recursive},
-    {"frequency", "fr", false, Handler::Frequency},
-    {"xml_report", "xr", false, Handler::XmlReport},
+    {"version", "v", true, Handler::Version, Value::None, nullptr},
+    {"help", "h", true, Handler::Help, Value::None, nullptr},
+    {"uncomp", "u", true, Handler::Uncompress, Value::None, nullptr},
+    {"comp", "c", true, Handler::Compress, Value::None, nullptr},
+    {"diagnostic", "diagnostic", true, Handler::Diagnostic, Value::None, nullptr},
+    {"preptest", "preptest", true, Handler::PrepTest, Value::None, nullptr},
+    {"test", "test", false, Handler::Test, Value::None, nullptr},
+    {"execute", "x", false, Handler::Execute, Value::None, nullptr},
+    {"property", "p", false, Handler::Property, Value::Optional, nullptr},
+    {"report", "r", false, Handler::Report, Value::None, nullptr},
+    {"no_report", "nr", false, Handler::NoReport, Value::None, nullptr},
+    {"log", "l", false, Handler::Log, Value::None, nullptr},
+    {"no_log", "nl", false, Handler::NoLog, Value::None, nullptr},
+    {"save", "s", false, Handler::Save, Value::None, nullptr},
+    {"no_save", "ns", false, Handler::NoSave, Value::None, nullptr},
+    {"suffix", "sf", false, Handler::Suffix, Value::Needed, "-sf:_my_suffix"},
+    {"sol_file", "sl", false, Handler::SolutionFile, Value::Needed, "-sl:solution_file.csv"},
+    {"open", "o", false, Handler::Open, Value::Needed, "-o:MyFile.%1"},
+    {"selftest", "st", false, Handler::Selftest, Value::None, nullptr},
+    {"edit", "ed", false, Handler::Edit, Value::None, nullptr},
+    {"recursive", "rc", false, Handler::Recursive, Value::None, nullptr},
+    {"frequency", "fr", false, Handler::Frequency, Value::Optional, nullptr},
+    {"xml_report", "xr", false, Handler::XmlReport, Value::Needed, "-xr:results.xml"},
 };
+
+/// The row whose long or short name the option's name (its text before the first ":", without
+/// the leading dash) is, in any case; null for none.
+const OptionRow* findOption(const QString& text) {
+    const QString name = text.left(text.indexOf(':')).toLower();
+    for (const OptionRow& row : optionTable)
+        if (name == QLatin1String(row.longName) || name == QLatin1String(row.shortName))
+            return &row;
+    return nullptr;
+}
+
+/// "-open" and "-o" without a ":" take the next argument as their value.
+bool isOpenWithoutValue(const QString& argument) {
+    const QString lower = argument.toLower();
+    return lower == QLatin1String("-open") || lower == QLatin1String("-o");
+}
 
 QString applicationName() {
     return QCoreApplication::instance() ? QCoreApplication::applicationName() : QStringLiteral("vireo");
@@ -154,13 +184,13 @@ QString applicationName() {
 bool exists(const QString& path) { return !path.isEmpty() && QFileInfo::exists(path); }
 
 // A bare argument is neither "-..." nor "/..."; on this platform an absolute path that names an
-// existing file or folder is bare too.
+// existing file or folder, or that names no option, is bare too.
 bool isBare(const QString& argument) {
     if (argument.isEmpty())
         return true;
     if (argument.startsWith('-'))
         return false;
-    return !argument.startsWith('/') || exists(argument);
+    return !argument.startsWith('/') || exists(argument) || !findOption(argument.mid(1));
 }
 
 void reportMissing(const QString& name) { Console::write("The file " + name + " does not exist!\n"); }
@@ -172,15 +202,27 @@ CommandLineOptions::CommandLineOptions(Application* application, const QStringLi
     if (!arguments.isEmpty())
         programPath_ = arguments.first();
     forwardPass(arguments);
+    if (!checkOptions(arguments)) {
+        finish(ExitCode::BadCommandLine);
+        return;
+    }
     for (qsizetype i = arguments.size() - 1; i >= 1 && !finished_; --i) {
         const QString& argument = arguments[i];
-        if (isBare(argument))
+        if (i > 1 && isOpenWithoutValue(arguments[i - 1]))
+            continue; // the value of the "-o" before it
+        if (isOpenWithoutValue(argument))
+            option(argument.mid(1) + ':' + arguments.value(i + 1));
+        else if (isBare(argument))
             bareArgument(argument);
         else
             option(argument.mid(1));
     }
     if (finished_)
         return;
+    if (inputConflict_) {
+        finish(ExitCode::BadCommandLine);
+        return;
+    }
     if (execute_ && fileName_.isEmpty()) {
         QString text = QStringLiteral("\nYou need to specify an input file, e.g. call:\n%1 -x MyFile.%1\n");
         Console::write(text.replace(QLatin1String("%1"), applicationName()));
@@ -216,6 +258,54 @@ void CommandLineOptions::forwardPass(const QStringList& arguments) {
     }
 }
 
+bool CommandLineOptions::checkOptions(const QStringList& arguments) const {
+    for (qsizetype i = 1; i < arguments.size(); ++i) {
+        const QString& argument = arguments[i];
+        if (isOpenWithoutValue(argument)) {
+            if (i + 1 >= arguments.size()) {
+                Console::write(
+                    QStringLiteral("The option %1 needs a value, e.g. %1 MyFile.%2 or -o:MyFile.%2\n")
+                        .arg(argument, applicationName()));
+                return false;
+            }
+            ++i;
+            continue;
+        }
+        if (isBare(argument))
+            continue;
+        const QString text = argument.mid(1);
+        const OptionRow* row = findOption(text);
+        if (!row) {
+            Console::write(QStringLiteral("Unknown option %1; %2 -h lists the options.\n")
+                               .arg(argument, applicationName()));
+            return false;
+        }
+        const qsizetype colon = text.indexOf(':');
+        const QString value = colon < 0 ? QString() : text.mid(colon + 1);
+        if (row->value == Value::None && colon >= 0) {
+            Console::write(QStringLiteral("The option %1 takes no value.\n").arg(argument));
+            return false;
+        }
+        if (row->value == Value::Needed && value.isEmpty()) {
+            Console::write(QStringLiteral("The option %1 needs a value, e.g. %2\n")
+                               .arg(argument, QString::fromLatin1(row->example).arg(applicationName())));
+            return false;
+        }
+    }
+    return true;
+}
+
+void CommandLineOptions::setInput(const QString& name) {
+    // Of two inputs only one would run, while the caller expects both.
+    if (!fileName_.isEmpty() && QFileInfo(fileName_) != QFileInfo(name)) {
+        if (!inputConflict_)
+            Console::write(
+                QStringLiteral("Two input files were given, %1 and %2; give one.\n").arg(name, fileName_));
+        inputConflict_ = true;
+    }
+    fileName_ = name;
+}
+
 void CommandLineOptions::bareArgument(const QString& argument) {
     bool number = false;
     const double value = argument.toDouble(&number);
@@ -225,7 +315,7 @@ void CommandLineOptions::bareArgument(const QString& argument) {
         return;
     }
     if (exists(argument)) {
-        fileName_ = argument;
+        setInput(argument);
         return;
     }
     reportMissing(argument);
@@ -332,7 +422,7 @@ void CommandLineOptions::option(const QString& text) {
             break;
         case Handler::Open:
             if (exists(value)) {
-                fileName_ = value;
+                setInput(value);
             } else {
                 reportMissing(value);
                 missingInput_ = true;
@@ -446,18 +536,16 @@ bool CommandLineOptions::runsWithoutWindow(const QStringList& arguments) {
         const QString& argument = arguments[i];
         if (isBare(argument))
             continue;
-        const QString text = argument.mid(1);
-        const QString name = text.left(text.indexOf(':')).toLower();
-        for (const OptionRow& row : optionTable) {
-            if (name != QLatin1String(row.longName) && name != QLatin1String(row.shortName))
-                continue;
-            // The test-information editor is a dialog: it needs the interface.
-            if (row.handler == Handler::Edit)
-                return false;
-            if (row.exits || row.handler == Handler::Test || row.handler == Handler::Execute ||
-                row.handler == Handler::Selftest)
-                withoutWindow = true;
-        }
+        const OptionRow* row = findOption(argument.mid(1));
+        // An unknown option is refused on the console, with or without a display.
+        if (!row)
+            return true;
+        // The test-information editor is a dialog: it needs the interface.
+        if (row->handler == Handler::Edit)
+            return false;
+        if (row->exits || row->handler == Handler::Test || row->handler == Handler::Execute ||
+            row->handler == Handler::Selftest)
+            withoutWindow = true;
     }
     return withoutWindow;
 }

@@ -94,6 +94,11 @@ public:
 
 private:
     void forwardPass(const QStringList& arguments);
+    /// Every option is known, has a value when it needs one and none when it takes none; the
+    /// first that is not is refused on the console.
+    bool checkOptions(const QStringList& arguments) const;
+    /// Takes a file or folder as the input; a second, different one is refused.
+    void setInput(const QString& name);
     void bareArgument(const QString& argument);
     void option(const QString& text);
     bool propertyOverride(const QString& value);
@@ -118,6 +123,7 @@ private:
     QString solutionFile_;
     QString suffix_;
     bool missingInput_ = false;
+    bool inputConflict_ = false;
     std::optional<int> finished_;
 };
 

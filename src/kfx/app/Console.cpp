@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QHash>
+#include <QSet>
 #include <QTextStream>
 #include <cmath>
 #include <cstdio>
@@ -97,6 +98,34 @@ void Console::holdEcho() {
         heldEcho() = QStringLiteral("");
 }
 
+namespace {
+/// Whether the text from `open` (a "<") to `close` (the ">" after it) is a tag of the markup the
+/// program's messages use: a known element name, perhaps closing, followed by attributes or the
+/// end. Anything else between "<" and ">" (a file name such as "a<1>.vireo") is text.
+bool isMarkupTag(const QString& text, int open, int close) {
+    static const QSet<QString> names{
+        QStringLiteral("a"),      QStringLiteral("b"),      QStringLiteral("i"),     QStringLiteral("u"),
+        QStringLiteral("s"),      QStringLiteral("br"),     QStringLiteral("p"),     QStringLiteral("font"),
+        QStringLiteral("html"),   QStringLiteral("body"),   QStringLiteral("head"),  QStringLiteral("pre"),
+        QStringLiteral("span"),   QStringLiteral("div"),    QStringLiteral("table"), QStringLiteral("tr"),
+        QStringLiteral("td"),     QStringLiteral("th"),     QStringLiteral("sub"),   QStringLiteral("sup"),
+        QStringLiteral("hr"),     QStringLiteral("h1"),     QStringLiteral("h2"),    QStringLiteral("h3"),
+        QStringLiteral("h4"),     QStringLiteral("ul"),     QStringLiteral("ol"),    QStringLiteral("li"),
+        QStringLiteral("em"),     QStringLiteral("strong"), QStringLiteral("small"), QStringLiteral("big"),
+        QStringLiteral("center"), QStringLiteral("nobr"),   QStringLiteral("tt"),    QStringLiteral("code"),
+        QStringLiteral("img"),    QStringLiteral("qt")};
+    int i = open + 1;
+    if (i < close && text[i] == QLatin1Char('/'))
+        ++i;
+    const int start = i;
+    while (i < close && text[i].isLetterOrNumber())
+        ++i;
+    if (!names.contains(text.mid(start, i - start).toLower()))
+        return false;
+    return i == close || text[i].isSpace() || text[i] == QLatin1Char('/');
+}
+} // namespace
+
 QString removeHtml(const QString& text) {
     QString result = text;
     result.replace(QLatin1String("<br>"), QLatin1String("\n"));
@@ -108,8 +137,20 @@ QString removeHtml(const QString& text) {
         const int close = result.indexOf('>', open + 1);
         if (close < 0)
             break;
-        result.remove(open, close - open + 1);
-        from = open;
+        if (isMarkupTag(result, open, close)) {
+            result.remove(open, close - open + 1);
+            from = open;
+        } else {
+            from = open + 1;
+        }
+    }
+    // The characters that a message escapes to show them in the window.
+    static const std::pair<const char*, const char*> entities[] = {
+        {"&lt;", "<"}, {"&gt;", ">"}, {"&quot;", "\""}, {"&#39;", "'"}, {"&apos;", "'"}, {"&nbsp;", " "}};
+    if (result.contains(QLatin1Char('&'))) {
+        for (const auto& [entity, character] : entities)
+            result.replace(QLatin1String(entity), QLatin1String(character));
+        result.replace(QLatin1String("&amp;"), QLatin1String("&"));
     }
     return result;
 }

@@ -22,8 +22,10 @@ public:
     static void holdEcho();
 };
 
-/// The text of a log line as the console shows it: every "<br>" a line break, then every tag from
-/// a "<" to the first ">" after it removed (a "<" without a ">" after it is kept with what follows).
+/// The text of a log line as the console shows it: every "<br>" a line break, then every tag of
+/// the messages' markup (a known element name from a "<" to the first ">" after it) removed, and
+/// the escaped characters (&lt; &gt; &amp; &quot; &#39; &nbsp;) shown as themselves. Other text
+/// between "<" and ">", as in a file name, stays.
 QString removeHtml(const QString& text);
 
 /// What an output-table row holds: the column titles, or the values of one row.

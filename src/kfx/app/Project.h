@@ -4,6 +4,7 @@
 #include "kfx/model/SpatialValues.h"
 #include "kfx/object/Object.h"
 #include "kfx/object/ObjectLink.h"
+#include "kfx/object/XmlLimits.h"
 #include "kfx/part/Part.h"
 #include "kfx/part/ProjectRoot.h"
 
@@ -146,10 +147,19 @@ public:
     void writeOptions(QDomDocument& document, QDomElement& options);
     /// Reads the camera and version history from an "options" element.
     bool readOptions(const QDomElement& options);
+    // Limits of a project file, near the largest project the program writes (about 0.3 MB, 3,600
+    // elements, 9,500 attributes, 19 deep) with a wide margin. A file past one is refused with
+    // the limit it broke before any tree is built.
     /// The largest project file, plain or uncompressed, that is read (bytes).
-    static constexpr qint64 maxFileSize = 512LL * 1024 * 1024;
+    static constexpr qint64 maxFileSize = XmlIO::maximumUncompressedSize;
     /// The deepest element nesting a project file may have.
     static constexpr int maxNesting = 200;
+    /// The most elements a project file may hold.
+    static constexpr qint64 maxElements = 250000;
+    /// The most attributes a project file may hold.
+    static constexpr qint64 maxAttributes = 1000000;
+    /// The limits above, for reading a project file or a model file.
+    static XmlLimits fileLimits() { return {maxFileSize, maxNesting, maxElements, maxAttributes}; }
 
     // ---- open ----
 
@@ -162,15 +172,21 @@ public:
     /// makes it current only when the open succeeded; otherwise the project open before stays
     /// current and unchanged. Needs an application.
     static bool openAsCurrent(const QString& fileName);
+    /// Reads a file of at most maxFileSize bytes into bytes, allocating no more than it holds;
+    /// false with the reason in error (when given) for a file that cannot be read or is larger.
+    static bool readFileBytes(const QString& fileName, QByteArray& bytes, QString* error = nullptr);
     /// Reads a project file, plain or compressed, into the document. False with the reason in
     /// error (when given) for a file that cannot be read, is empty, too large, damaged or not XML.
     static bool readFileIntoDocument(const QString& fileName, QDomDocument& document,
                                      QString* error = nullptr);
-    /// Parses bytes as a project document. Bytes that start as XML are a plain document, and a
-    /// fault is reported as an XML error with its line and column; other bytes are tried as XML
-    /// in another encoding, then in the compressed form (read with XmlIO::uncompress, up to
-    /// maxFileSize).
+    /// Parses bytes as a project document within fileLimits(). Bytes that start as XML are a
+    /// plain document, and a fault is reported as an XML error with its line and column; other
+    /// bytes are tried as XML in another encoding, then in the compressed form (read with
+    /// XmlIO::uncompress, up to maxFileSize). A broken limit is reported as such.
     static bool parseProjectBytes(const QByteArray& bytes, QDomDocument& document, QString* error = nullptr);
+    /// Reads a plain XML file (a model to import) into the document within fileLimits(); false
+    /// with the reason in error (when given) otherwise.
+    static bool readXmlFile(const QString& fileName, QDomDocument& document, QString* error = nullptr);
     /// Whether the root's tag belongs to a file this build reads (converting older ones).
     virtual bool checkFileVersion(const QDomElement& root, const QString& fileName);
     /// The decision for older and placeholder tags; true here, layers select a conversion.
@@ -184,6 +200,8 @@ public:
     void ensureConstructionLinesPart();
     /// The reason the last open of this project failed; empty after a success.
     QString openError() const { return openError_; }
+    /// Why the last save of this project failed (the system's reason); empty after a success.
+    QString saveError() const { return saveError_; }
 
     // ---- save ----
 
@@ -195,7 +213,8 @@ public:
     QDomDocument buildDocument();
     /// Writes the document atomically: the file is replaced only once all of it was written, so
     /// a failed save keeps the old file. Compressed: UTF-8 text through qCompress.
-    static bool writeDocument(const QDomDocument& document, const QString& fileName, bool compress);
+    static bool writeDocument(const QDomDocument& document, const QString& fileName, bool compress,
+                              QString* error = nullptr);
     /// Writes the bytes to a temporary file and renames it over the file only when every byte
     /// was written; false (the old file kept) otherwise, with the reason in `error` when given.
     static bool writeFileAtomically(const QString& fileName, const QByteArray& bytes,
@@ -433,6 +452,7 @@ private:
     QStringList versionHistory_;
     std::vector<Object*> chosenObjects_;
     QString openError_;
+    QString saveError_;
     bool destroying_ = false;
 
 public:

@@ -18,6 +18,7 @@
 #include <QFile>
 #include <QSaveFile>
 #include <QTime>
+#include <QtEndian>
 
 #include <exception>
 
@@ -43,32 +44,6 @@ std::pair<long long, QString> versionComponent(const QString& text) {
         ++i;
     const long long number = i == 0 ? -1 : text.left(i).toLongLong();
     return {number, text.mid(i)};
-}
-
-/// The deepest element nesting below the node, walked without recursion; stops counting once
-/// the limit is passed.
-int nestingDepth(const QDomNode& top, int limit) {
-    int depth = 0;
-    int deepest = 0;
-    QDomNode node = top.firstChild();
-    while (!node.isNull()) {
-        if (node.isElement() && node.hasChildNodes()) {
-            node = node.firstChild();
-            deepest = std::max(deepest, ++depth);
-            if (deepest > limit)
-                return deepest;
-            continue;
-        }
-        while (!node.isNull() && node.nextSibling().isNull()) {
-            node = node.parentNode();
-            --depth;
-            if (depth < 0 || node == top)
-                return deepest;
-        }
-        if (!node.isNull())
-            node = node.nextSibling();
-    }
-    return deepest;
 }
 
 enum class XmlStart { No, AtOnce, AfterSpace };
@@ -236,6 +211,11 @@ bool Project::parseProjectBytes(const QByteArray& bytes, QDomDocument& document,
     };
     if (bytes.isEmpty())
         return fail(projectFileTr("it is empty"));
+    if (bytes.size() > maxFileSize)
+        return fail(projectFileTr("it is larger than a project file may be (%1 bytes; at most %2)")
+                        .arg(bytes.size())
+                        .arg(maxFileSize));
+    const XmlLimits limits = fileLimits();
     QString message;
     int line = 0;
     int column = 0;
@@ -245,23 +225,44 @@ bool Project::parseProjectBytes(const QByteArray& bytes, QDomDocument& document,
     if (start != XmlStart::No) {
         // A file that starts as XML is a plain project: what is wrong with it is its XML. (A
         // compressed file starts with its size, whose first byte is never "<".)
-        if (document.setContent(bytes, false, &message, &line, &column))
+        const XmlRead read = readXmlWithinLimits(bytes, document, limits, &message, &line, &column);
+        if (read == XmlRead::Read)
             return true;
+        if (read == XmlRead::OverLimit)
+            return fail(message);
         // Only after white space could the size of a very large compressed file look like XML.
-        if (start == XmlStart::AfterSpace && XmlIO::uncompress(bytes, plain, nullptr, maxFileSize) &&
-            document.setContent(plain, false))
-            return true;
+        if (start == XmlStart::AfterSpace && XmlIO::uncompress(bytes, plain, nullptr, maxFileSize)) {
+            const XmlRead inflated = readXmlWithinLimits(plain, document, limits, &why);
+            if (inflated == XmlRead::Read)
+                return true;
+            if (inflated == XmlRead::OverLimit)
+                return fail(why);
+        }
         return fail(projectFileTr("it is not well-formed XML (%1 at line %2, column %3)")
                         .arg(message)
                         .arg(line)
                         .arg(column));
     }
     // Other encodings of XML, then the compressed form.
-    if (document.setContent(bytes, false))
-        return true;
-    if (!XmlIO::uncompress(bytes, plain, &why, maxFileSize))
+    if (startsAsXml(decodeXmlText(bytes))) {
+        const XmlRead read = readXmlWithinLimits(bytes, document, limits, &why);
+        if (read == XmlRead::Read)
+            return true;
+        if (read == XmlRead::OverLimit)
+            return fail(why);
+    }
+    bool overLimit = false;
+    if (!XmlIO::uncompress(bytes, plain, &why, maxFileSize, &overLimit)) {
+        if (overLimit)
+            return fail(projectFileTr("it inflates to %1 bytes, more than a project file may be (at most %2)")
+                            .arg(qFromBigEndian<quint32>(bytes.constData()))
+                            .arg(maxFileSize));
         return fail(projectFileTr("it is neither a project file nor a compressed one (%1)").arg(why));
-    if (!document.setContent(plain, false, &message, &line, &column))
+    }
+    const XmlRead read = readXmlWithinLimits(plain, document, limits, &message, &line, &column);
+    if (read == XmlRead::OverLimit)
+        return fail(message);
+    if (read == XmlRead::Malformed)
         return fail(projectFileTr("its compressed text is not well-formed (%1 at line %2, column %3)")
                         .arg(message)
                         .arg(line)
@@ -269,20 +270,75 @@ bool Project::parseProjectBytes(const QByteArray& bytes, QDomDocument& document,
     return true;
 }
 
-bool Project::readFileIntoDocument(const QString& fileName, QDomDocument& document, QString* error) {
+bool Project::readFileBytes(const QString& fileName, QByteArray& bytes, QString* error) {
+    bytes.clear();
+    const auto fail = [error](const QString& why) {
+        if (error)
+            *error = why;
+        return false;
+    };
     QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly)) {
-        if (error)
-            *error = projectFileTr("it cannot be read (%1)").arg(file.errorString());
-        return false;
+    if (!file.open(QIODevice::ReadOnly))
+        return fail(projectFileTr("it cannot be read (%1)").arg(file.errorString()));
+    const auto tooLarge = [&](qint64 size) {
+        return fail(projectFileTr("it is larger than a project file may be (%1 bytes; at most %2)")
+                        .arg(size)
+                        .arg(maxFileSize));
+    };
+    if (file.size() > maxFileSize)
+        return tooLarge(file.size());
+    // The size the file has, then in pieces whatever lies past it (a file that grows while it is
+    // read, one that tells no size), up to one byte past the limit: no more is allocated than the
+    // file holds (a read of the limit at once would take the limit for every file).
+    bytes.resize(static_cast<int>(file.size()));
+    const qint64 got = file.read(bytes.data(), bytes.size());
+    if (got < 0)
+        return fail(projectFileTr("it cannot be read (%1)").arg(file.errorString()));
+    bytes.resize(static_cast<int>(got));
+    char piece[64 * 1024];
+    while (bytes.size() <= maxFileSize) {
+        const qint64 more = file.read(piece, std::min<qint64>(sizeof piece, maxFileSize + 1 - bytes.size()));
+        if (more < 0)
+            return fail(projectFileTr("it cannot be read (%1)").arg(file.errorString()));
+        if (more == 0)
+            break;
+        bytes.append(piece, static_cast<int>(more));
     }
-    if (file.size() > maxFileSize) {
-        if (error)
-            *error = projectFileTr("it is larger than any project file (%1 bytes)").arg(file.size());
-        return false;
+    if (bytes.size() > maxFileSize) {
+        bytes.clear();
+        return tooLarge(maxFileSize + 1);
     }
-    const QByteArray bytes = file.readAll();
-    return parseProjectBytes(bytes, document, error);
+    return true;
+}
+
+bool Project::readFileIntoDocument(const QString& fileName, QDomDocument& document, QString* error) {
+    QByteArray bytes;
+    return readFileBytes(fileName, bytes, error) && parseProjectBytes(bytes, document, error);
+}
+
+bool Project::readXmlFile(const QString& fileName, QDomDocument& document, QString* error) {
+    QByteArray bytes;
+    if (!readFileBytes(fileName, bytes, error))
+        return false;
+    QString message;
+    int line = 0;
+    int column = 0;
+    switch (readXmlWithinLimits(bytes, document, fileLimits(), &message, &line, &column)) {
+    case XmlRead::Read:
+        return true;
+    case XmlRead::OverLimit:
+        if (error)
+            *error = message;
+        return false;
+    case XmlRead::Malformed:
+        break;
+    }
+    if (error)
+        *error = projectFileTr("it is not well-formed XML (%1 at line %2, column %3)")
+                     .arg(message)
+                     .arg(line)
+                     .arg(column);
+    return false;
 }
 
 QString Project::fileProductName(const QString& fileName) {
@@ -357,8 +413,9 @@ bool Project::checkFileVersion(const QDomElement& root, const QString& fileName)
 bool Project::refuse(const QString& fileName, const QString& reason) {
     openError_ = reason;
     if (Application::exists())
-        Application::instance()->messageBox(
-            projectFileTr("The file %1 could not be opened: %2.").arg(fileName, reason), 0, 1024);
+        Application::instance()->messageBox(projectFileTr("The file %1 could not be opened: %2.")
+                                                .arg(fileName.toHtmlEscaped(), reason.toHtmlEscaped()),
+                                            0, 1024);
     return false;
 }
 
@@ -463,14 +520,12 @@ bool Project::openDocument(const QString& fileName) {
     QDomElement root = document_->documentElement();
     if (root.isNull())
         return refuse(fileName, projectFileTr("it holds no elements"));
-    if (nestingDepth(root, maxNesting) > maxNesting)
-        return refuse(fileName, projectFileTr("its elements are nested more than %1 deep").arg(maxNesting));
     const bool ok = checkFileVersion(root, fileName);
     if (conversionPending_) {
         if (!converter_ || !converter_->convertDocument(*document_, fileName)) {
             if (Application::exists())
-                Application::instance()->messageBox(projectFileTr("Failed to convert file %1").arg(fileName),
-                                                    0, 1024);
+                Application::instance()->messageBox(
+                    projectFileTr("Failed to convert file %1").arg(fileName.toHtmlEscaped()), 0, 1024);
             openError_ = projectFileTr("failed to convert");
             return false;
         }
@@ -489,7 +544,8 @@ bool Project::openDocument(const QString& fileName) {
     document_.reset();
     if (!isSnapshotting())
         log("\n " + projectFileTr("Opened file %1 at %2 on %3")
-                        .arg(fileName, QTime::currentTime().toString(), QDate::currentDate().toString()));
+                        .arg(fileName.toHtmlEscaped(), QTime::currentTime().toString(),
+                             QDate::currentDate().toString()));
     const QList<QStringList> unknown = XmlIO::unrecognizedProperties();
     if (!unknown.isEmpty() && Application::exists()) {
         Application& app = *Application::instance();
@@ -547,6 +603,7 @@ QDomDocument Project::buildDocument() {
 }
 
 bool Project::saveDocument(const QString& fileName, bool compress) {
+    saveError_.clear();
     if (locked_) {
         locked_ = false;
         reset();
@@ -571,17 +628,18 @@ bool Project::saveDocument(const QString& fileName, bool compress) {
         }
     } selectionScope;
     const QDomDocument document = buildDocument();
-    const bool ok = writeDocument(document, fileName, compress);
+    const bool ok = writeDocument(document, fileName, compress, &saveError_);
     if (ok)
         showProgressText(projectFileTr("Finished saving"));
     return ok;
 }
 
-bool Project::writeDocument(const QDomDocument& document, const QString& fileName, bool compress) {
+bool Project::writeDocument(const QDomDocument& document, const QString& fileName, bool compress,
+                            QString* error) {
     QByteArray bytes = document.toByteArray(1);
     if (compress)
         bytes = qCompress(bytes);
-    return writeFileAtomically(fileName, bytes);
+    return writeFileAtomically(fileName, bytes, error);
 }
 
 bool Project::writeFileAtomically(const QString& fileName, const QByteArray& bytes, QString* error) {
@@ -604,19 +662,24 @@ bool Project::save(const QString& fileName, bool compress) {
     try {
         ok = saveDocument(fileName, compress);
     } catch (const std::exception& e) {
-        log(projectFileTr("File %1 could not be saved.").arg(fileName) + ' ' + QString::fromUtf8(e.what()));
+        log(projectFileTr("File %1 could not be saved.").arg(fileName.toHtmlEscaped()) + ' ' +
+            QString::fromUtf8(e.what()).toHtmlEscaped());
         return false;
     } catch (...) {
-        log(projectFileTr("File %1 could not be saved.").arg(fileName));
+        log(projectFileTr("File %1 could not be saved.").arg(fileName.toHtmlEscaped()));
         return false;
     }
     if (isSnapshotting())
         return ok;
     if (ok)
         log("\n " + projectFileTr("Saved file %1 at %2 on %3")
-                        .arg(fileName, QTime::currentTime().toString(), QDate::currentDate().toString()));
+                        .arg(fileName.toHtmlEscaped(), QTime::currentTime().toString(),
+                             QDate::currentDate().toString()));
+    else if (saveError_.isEmpty())
+        log(projectFileTr("File %1 could not be saved.").arg(fileName.toHtmlEscaped()));
     else
-        log(projectFileTr("File %1 could not be saved.").arg(fileName));
+        log(projectFileTr("File %1 could not be saved.").arg(fileName.toHtmlEscaped()) + ' ' +
+            projectFileTr("Reason: %1.").arg(saveError_.toHtmlEscaped()));
     return ok;
 }
 

@@ -193,6 +193,12 @@ void Object::overrideAttributes(Object& object, const QString& className) {
             QString why = failures.size() > reported ? failures.last().section('\n', 0, 0) : QString();
             if (const int at = why.indexOf(QLatin1String("Error: ")); at >= 0)
                 why = why.mid(at + 7);
+            // The override names the object and the property already.
+            if (const QString prefix = attribute.describe(&object) + QStringLiteral(": "); why.startsWith(prefix))
+                why = why.mid(prefix.size());
+            // The fault's own sentence ends the override's, which adds its full stop.
+            while (why.endsWith(QLatin1Char('.')))
+                why.chop(1);
             refuse(QStringLiteral("%1 refused the value \"%2\" of %3%4")
                        .arg(target, entry->value, name, why.isEmpty() ? QString() : ": " + why));
             return;

@@ -27,8 +27,14 @@ Variant XmlAttrib::getDefaultVal() const {
 
 QString XmlAttrib::describe(const Base* object) const {
     QString text = QString("Attribute \"%1\"").arg(xmlName_.toQString());
-    if (object)
-        text += QString(" of %1 (key %2)").arg(object->className().toQString()).arg(object->key());
+    if (object) {
+        // While a file is read, the key the file gives the object: the one its reader can find
+        // and the command line names.
+        const int fileKey = SearchKey::instance().oldKey(object->key());
+        text += QString(" of %1 (key %2)")
+                    .arg(object->className().toQString())
+                    .arg(fileKey >= 0 ? fileKey : object->key());
+    }
     return text;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "kfx/core/Diagnostic.h"
+#include "kfx/core/Exception.h"
 #include "kfx/core/String.h"
 #include "kfx/object/Base.h"
 #include "kfx/object/Id.h"
@@ -143,9 +144,11 @@ public:
     /// "Ignore All" during this read.
     static void askAboutMissingObject(const String& attributeName, int fileKey);
 
+    /// "Attribute "name" of class (key n)": how a failure names the attribute of the object.
+    QString describe(const Base* object) const;
+
 protected:
     void setHasDefault(bool has) { hasDefault_ = has; }
-    QString describe(const Base* object) const;
 
 private:
     bool saved_ = true;
@@ -217,6 +220,10 @@ template <class C, class T> struct AttributeAccess {
         try {
             setFunction(*target, convert::fromVariant<T>(value));
             return true;
+        } catch (const Exception& e) {
+            // A setter refuses a value it cannot take (out of range, say): the value's fault, not
+            // the program's, so its reason alone is reported.
+            XmlAttrib::reportFailure(describe(what) + ": " + QString::fromUtf8(e.message()));
         } catch (const std::exception& e) {
             XmlAttrib::reportFailure(describe(what) + ": " + QString::fromUtf8(e.what()));
         } catch (...) {

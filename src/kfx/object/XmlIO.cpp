@@ -327,7 +327,10 @@ QList<SupportedVersion> XmlIO::supportedVersions() { return versions(); }
 
 namespace kfx {
 
-bool XmlIO::uncompress(const QByteArray& data, QByteArray& document, QString* error, qint64 limit) {
+bool XmlIO::uncompress(const QByteArray& data, QByteArray& document, QString* error, qint64 limit,
+                       bool* overLimit) {
+    if (overLimit)
+        *overLimit = false;
     auto refuse = [&](const QString& why) {
         if (error)
             *error = why;
@@ -342,10 +345,17 @@ bool XmlIO::uncompress(const QByteArray& data, QByteArray& document, QString* er
     // Deflate expands at most about 1032 to 1: a larger claim is a damaged or hostile header, and
     // is refused before anything is allocated.
     const qint64 possible = (qint64(data.size()) - 4) * 1032 + 64;
-    if (claimed > limit || claimed > possible)
+    if (claimed > possible)
         return refuse(
             QStringLiteral("The compressed file claims %1 bytes, more than it can hold; it was not read.")
                 .arg(claimed));
+    if (claimed > limit && overLimit)
+        *overLimit = true;
+    if (claimed > limit)
+        return refuse(QStringLiteral("The compressed file inflates to %1 bytes, more than a project file may "
+                                     "be (at most %2); it was not read.")
+                          .arg(claimed)
+                          .arg(limit));
     if (claimed == 0)
         return refuse(QStringLiteral("The compressed file is empty."));
     document.resize(static_cast<int>(claimed));

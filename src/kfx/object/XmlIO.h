@@ -144,14 +144,15 @@ public:
     static std::vector<XmlIO*>::iterator findContainer(std::vector<XmlIO*>* containers, const String& tag);
 
     // Compressed files.
-    /// The largest document a compressed file may expand to (bytes).
-    static constexpr qint64 maximumUncompressedSize = qint64(512) * 1024 * 1024;
+    /// The largest document a compressed file may expand to (bytes): the largest project file.
+    static constexpr qint64 maximumUncompressedSize = qint64(32) * 1024 * 1024;
     /// Expands a compressed model file (a 4-byte big-endian size followed by a zlib stream, as
     /// qCompress writes it). The size the header claims is checked before anything is allocated:
     /// beyond the limit, or beyond what zlib can expand the stream to, the file is refused. False,
-    /// with the reason in error, when the data is no such file.
+    /// with the reason in error, when the data is no such file; overLimit (when given) tells a
+    /// well-formed claim past the limit apart.
     static bool uncompress(const QByteArray& data, QByteArray& document, QString* error = nullptr,
-                           qint64 limit = maximumUncompressedSize);
+                           qint64 limit = maximumUncompressedSize, bool* overLimit = nullptr);
 
     /// One save of an object tree. An object that several others may write with themselves (a
     /// point that no container holds) is written by the first that claims it; without a session

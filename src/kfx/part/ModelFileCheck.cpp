@@ -149,16 +149,9 @@ void clear(Project& project) {
         delete p;
 }
 
+/// As an open reads a file: plain or compressed, within the limits of a project file.
 bool readDocument(const QByteArray& bytes, QDomDocument& document) {
-    int start = 0;
-    while (start < bytes.size() && QChar::isSpace(static_cast<unsigned char>(bytes[start])))
-        ++start;
-    QByteArray text;
-    if (start < bytes.size() && bytes[start] == '<')
-        text = bytes;
-    else if (!XmlIO::uncompress(bytes, text))
-        return false;
-    return document.setContent(text);
+    return Project::parseProjectBytes(bytes, document);
 }
 
 } // namespace

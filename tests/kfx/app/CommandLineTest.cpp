@@ -71,7 +71,8 @@ TEST_F(CommandLine, LongAndShortFormsAndTheLeftmostOfTwoContradictingFlagsWins) 
         {{"-nl", "-l", "-ns", "-s"}, false, true, false, false, ""},
         {{"-X", "/x", "-o:f.vireo"}, true, true, true, true, "f.vireo"},
         {{"-open:f.vireo", "-report"}, false, true, true, true, "f.vireo"},
-        {{"-unknown", "-o", "f.vireo"}, false, true, true, true, "f.vireo"},
+        {{"-o", "f.vireo", "-nl"}, false, true, false, true, "f.vireo"},
+        {{"-x", "-open", "f.vireo"}, true, true, true, true, "f.vireo"},
     };
     for (const FlagCase& c : cases) {
         const kfx::CommandLineOptions o = parse(c.arguments);
@@ -155,6 +156,48 @@ TEST_F(CommandLine, AMissingInputEndsAnExecuteRunWithAnError) {
 
     // Without execute mode a missing file is only reported.
     EXPECT_FALSE(parse({"missing.vireo"}).finished().has_value());
+}
+
+// Unknown options ("-zzz", "-frobnicate:3") were ignored, and "-sl", "-sl:", "-sf" and "-sf:"
+// gave no solution file, no suffix and no message: the run ended with 0 without doing what was
+// asked. Each is refused before anything runs, with exit code 2.
+TEST_F(CommandLine, RegressionOptionsThatWouldDoNothingAreRefused) {
+    const struct {
+        QStringList arguments;
+        const char* says;
+    } cases[] = {
+        {{"-zzz", "-x", "f.vireo"}, "Unknown option -zzz; vireo-test -h lists the options.\n"},
+        {{"-x", "-frobnicate:3", "f.vireo"},
+         "Unknown option -frobnicate:3; vireo-test -h lists the options.\n"},
+        {{"-x", "-12.5", "f.vireo"}, "Unknown option -12.5; vireo-test -h lists the options.\n"},
+        {{"-x", "-sl", "f.vireo"}, "The option -sl needs a value, e.g. -sl:solution_file.csv\n"},
+        {{"-x", "-sl:", "f.vireo"}, "The option -sl: needs a value, e.g. -sl:solution_file.csv\n"},
+        {{"-x", "-sf", "f.vireo"}, "The option -sf needs a value, e.g. -sf:_my_suffix\n"},
+        {{"-x", "-suffix:", "f.vireo"}, "The option -suffix: needs a value, e.g. -sf:_my_suffix\n"},
+        {{"-selftest", "-xr", "f.vireo"}, "The option -xr needs a value, e.g. -xr:results.xml\n"},
+        {{"-x", "-o:"}, "The option -o: needs a value, e.g. -o:MyFile.vireo-test\n"},
+        {{"-x", "-o"}, "The option -o needs a value, e.g. -o MyFile.vireo-test or -o:MyFile.vireo-test\n"},
+        {{"-x:3", "f.vireo"}, "The option -x:3 takes no value.\n"},
+        {{"-x", "-nr:yes", "f.vireo"}, "The option -nr:yes takes no value.\n"},
+        {{"-x", "f.vireo", "runs"}, "Two input files were given, f.vireo and runs; give one.\n"},
+        {{"-x", "-o:runs", "f.vireo"}, "Two input files were given, runs and f.vireo; give one.\n"},
+    };
+    writeFile("fCompressed.vireo", "untouched");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.arguments.join(' ').toStdString());
+        QFile::remove(folder.filePath("console.txt"));
+        const kfx::CommandLineOptions o = parse(c.arguments);
+        EXPECT_EQ(o.finished(), static_cast<int>(kfx::ExitCode::BadCommandLine));
+        EXPECT_EQ(console(), c.says);
+    }
+    // Refused before an option that works at once: nothing is compressed.
+    EXPECT_EQ(parse({"-c", "f.vireo", "-zzz"}).finished(), static_cast<int>(kfx::ExitCode::BadCommandLine));
+    EXPECT_EQ(readAll("fCompressed.vireo"), "untouched");
+    // An unknown option is refused on the console, not by a window that would ignore it.
+    EXPECT_TRUE(kfx::CommandLineOptions::runsWithoutWindow({"vireo", "-zzz", "f.vireo"}));
+    EXPECT_FALSE(kfx::CommandLineOptions::runsWithoutWindow({"vireo", "f.vireo"}));
+    // The same file named twice is one input.
+    EXPECT_FALSE(parse({"-x", "-o:f.vireo", "f.vireo"}).finished().has_value());
 }
 
 TEST_F(CommandLine, ExitingOptionsStopAtTheRightmost) {

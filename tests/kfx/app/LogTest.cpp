@@ -72,7 +72,27 @@ TEST(ConsoleText, HtmlIsRemovedAndTheRemovalEnds) {
     EXPECT_EQ(kfx::removeHtml("<html><body><br>Solved</br></body></html>"), "\nSolved");
     EXPECT_EQ(kfx::removeHtml("a<b>c</b>d"), "acd");
     EXPECT_EQ(kfx::removeHtml("x < 3 and y"), "x < 3 and y");
-    EXPECT_EQ(kfx::removeHtml("<<>"), "");
+    EXPECT_EQ(kfx::removeHtml("<a href=\"sec:x\">locked</a> &amp; <b >held</b><BR/>"), "locked & held");
+}
+
+// The console removed everything between "<" and ">", so a run on "run<1>.vireo" reported
+// "run.vireo", a file it never used. Only the messages' own markup goes; an escaped name shows
+// as it is.
+TEST(ConsoleText, RegressionTextBetweenAngleBracketsThatIsNoMarkupStays) {
+    const struct {
+        QString text;
+        const char* shown;
+    } cases[] = {
+        {"Opened file run<1>.vireo", "Opened file run<1>.vireo"},
+        {"The report <folder>/wall_x.rtf could not be written.",
+         "The report <folder>/wall_x.rtf could not be written."},
+        {"<<>", "<<>"},
+        {"x <y> z >", "x <y> z >"},
+        {"Opened file " + QString("a<b>&amp;\"c\".vireo").toHtmlEscaped() + " at 10:00",
+         "Opened file a<b>&amp;\"c\".vireo at 10:00"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(kfx::removeHtml(c.text), c.shown) << c.text.toStdString();
 }
 
 class LogRecorder : public kfx::Messenger {

@@ -14,8 +14,10 @@
 #include <QTemporaryDir>
 #include <clocale>
 #include <cstdio>
+#include <functional>
 #include <gtest/gtest.h>
 #include <stdexcept>
+#include <unistd.h>
 
 namespace {
 
@@ -71,6 +73,9 @@ public:
         return canSave;
     }
     kfx::SolveOutcome solveProject(QString*, kfx::Feedback*) override {
+        ++solves;
+        if (duringSolve)
+            duringSolve();
         if (throwInSolve)
             throw std::runtime_error("broken");
         log("Adequacy factor " + QString::number(answer, 'f', 3));
@@ -83,6 +88,8 @@ public:
         return file.open(QIODevice::WriteOnly) && file.write("{\\rtf1}") > 0;
     }
     bool canOpen = true, canSave = true, canSolve = true, throwInSolve = false;
+    int solves = 0;
+    std::function<void()> duringSolve;
     double answer = 1.2345678;
     QStringList opened, saved;
 };
@@ -171,6 +178,91 @@ TEST_F(Run, EveryFailedStepGivesANonZeroExit) {
     kfx::Application base(QStringList{"vireo", "-x", "-nl", "f.vireo"});
     EXPECT_EQ(base.exec(), static_cast<int>(kfx::ExitCode::RunFailed));
     EXPECT_TRUE(base.outputText().contains("The file f.vireo could not be opened"));
+}
+
+// A killed run left a partial log: the old log was deleted first, then rebuilt line by line. The
+// log is now written beside its place and renamed over it when the run ends; until then the old
+// log stays whole.
+TEST_F(Run, RegressionAStoppedRunLeavesTheOldLogWhole) {
+    QFile old("f.txt");
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write("the log of the run before\n");
+    old.close();
+    FakeApplication& app = start({"-x", "-nr", "f.vireo"});
+    bool checked = false;
+    app.duringSolve = [&] {
+        // What a run killed now leaves.
+        EXPECT_EQ(runTestReadAll("f.txt"), "the log of the run before\n");
+        EXPECT_TRUE(QFile::exists("f.txt.part"));
+        checked = true;
+    };
+    EXPECT_EQ(app.exec(), 0);
+    EXPECT_TRUE(checked);
+    EXPECT_TRUE(runTestReadAll("f.txt").contains("Adequacy factor 1.235\n"));
+    EXPECT_FALSE(runTestReadAll("f.txt").contains("the log of the run before"));
+    EXPECT_FALSE(QFile::exists("f.txt.part"));
+}
+
+// A log whose name was a folder went unnoticed with exit code 0, and so would a report or a
+// solution file that cannot be written until after a long solve. Each is refused before the
+// solve, with its reason and exit code 1.
+TEST_F(Run, RegressionOutputsThatCannotBeWrittenAreRefusedBeforeTheSolve) {
+    for (const char* folder : {"f_log.txt", "f_rep.rtf", "sol.csv"})
+        ASSERT_TRUE(QDir().mkdir(folder));
+    const struct {
+        QStringList arguments;
+        const char* says;
+    } cases[] = {
+        {{"-x", "-sf:_log", "f.vireo"}, "The log f_log.txt cannot be written: it is a folder."},
+        {{"-x", "-sf:_rep", "f.vireo"}, "The report f_rep.rtf cannot be written: it is a folder."},
+        {{"-x", "-nr", "-sl:sol", "f.vireo"}, "The solution file sol.csv cannot be written: it is a folder."},
+        {{"-x", "-nr", "-sl:no/such/folder/res", "f.vireo"},
+         "The solution file no/such/folder/res.csv cannot be written: its folder"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.arguments.join(' ').toStdString());
+        FakeApplication& app = start(c.arguments);
+        EXPECT_EQ(app.exec(), static_cast<int>(kfx::ExitCode::RunFailed));
+        EXPECT_TRUE(app.outputText().contains(c.says)) << app.outputText().toStdString();
+        EXPECT_EQ(app.solves, 0);
+        application.reset();
+    }
+    EXPECT_FALSE(QFile::exists("f_log.txt.part"));
+    // The log itself, when it can be written, holds why the run was refused.
+    EXPECT_TRUE(
+        runTestReadAll("f_rep.txt").contains("The report f_rep.rtf cannot be written: it is a folder."));
+}
+
+// A run in a folder that cannot be written to saved nothing and gave no reason, and its missing
+// log was not mentioned. Every output that cannot be written is named with its reason.
+TEST_F(Run, RegressionARunInAReadOnlyFolderSaysWhyForEachOutput) {
+    ASSERT_TRUE(QDir().mkdir("locked"));
+    QFile input("locked/f.vireo");
+    ASSERT_TRUE(input.open(QIODevice::WriteOnly));
+    input.close();
+    // The group too: the run keeps the group of root.
+    const auto all = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner |
+                     QFileDevice::ReadGroup | QFileDevice::ExeGroup | QFileDevice::ReadOther |
+                     QFileDevice::ExeOther;
+    ASSERT_TRUE(QFile::setPermissions(folder.path(), all));
+    ASSERT_TRUE(QFile::setPermissions("locked", all & ~QFileDevice::WriteOwner));
+    FakeApplication& app = start({"-x", "-p:cu:44=35", "locked/f.vireo"});
+    int code = 0;
+    // Root may write anywhere: the run is made as the user "nobody".
+    const bool root = geteuid() == 0;
+    ASSERT_TRUE(!root || seteuid(65534) == 0);
+    code = app.exec();
+    ASSERT_TRUE(!root || seteuid(0) == 0);
+    QFile::setPermissions("locked", all);
+    EXPECT_EQ(code, static_cast<int>(kfx::ExitCode::RunFailed));
+    const QString output = app.outputText();
+    for (const char* says : {"The log locked/f.cu_key44=35.txt cannot be written: its folder ",
+                             "The modified project cannot be saved to locked/f.cu_key44=35.",
+                             "The report locked/f.cu_key44=35.rtf cannot be written: its folder ",
+                             "cannot be written to (", "Nothing was solved, saved or reported."})
+        EXPECT_TRUE(output.contains(says)) << says << "\n" << output.toStdString();
+    EXPECT_EQ(app.solves, 0);
+    EXPECT_TRUE(app.saved.isEmpty());
 }
 
 // A solve without a result had its answer written to the solution file as if it were one.

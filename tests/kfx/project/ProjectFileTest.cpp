@@ -360,8 +360,10 @@ TEST_F(ProjectFileTest, ASaveIntoAReadOnlyFolderKeepsTheOldFile) {
     EXPECT_FALSE(saved);
     EXPECT_FALSE(kfx::Project::isSavingFile());
     EXPECT_EQ(readAll(file), "the old file");
-    EXPECT_TRUE(app->outputText().contains(QString("File %1 could not be saved.").arg(file)))
+    // With the system's reason: the save gave none.
+    EXPECT_TRUE(app->outputText().contains(QString("File %1 could not be saved. Reason: ").arg(file)))
         << app->outputText().toStdString();
+    EXPECT_FALSE(project()->saveError().isEmpty());
     QFile::setPermissions(path("locked"),
                           QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 }
@@ -435,6 +437,118 @@ TEST_F(ProjectFileTest, DamagedAndHostileFilesAreRefusedAndTheOpenProjectStays) 
         expectRefused(path("bad.vireo"), name.c_str());
     }
     expectRefused(path("missing.vireo"), "missing file");
+}
+
+// 90 kB of "<a>" nested 30,000 deep, alone or inside a project, ended the program with SIGSEGV
+// in the XML reader's recursion; the 200-level check ran only after the whole tree was built. The
+// depth is now found in the text, before any tree exists, plain or compressed.
+TEST_F(ProjectFileTest, RegressionADeeplyNestedFileIsRefusedBeforeItsTreeIsBuilt) {
+    const QByteArray plain = savedModel(false);
+    project()->setTitle("The open project");
+    const QByteArray deep = QByteArray("<a>").repeated(30000);
+    QByteArray inside = plain;
+    const int at = inside.indexOf("<support>") + int(qstrlen("<support>"));
+    ASSERT_GT(at, int(qstrlen("<support>")));
+    inside.insert(at, deep + QByteArray("</a>").repeated(30000));
+    const std::pair<const char*, QByteArray> files[] = {
+        {"nested alone", deep},
+        {"nested inside a project", inside},
+        {"nested inside a compressed project", qCompress(inside)},
+        {"one level past the limit", QByteArray("<a>").repeated(kfx::Project::maxNesting + 1) +
+                                         QByteArray("</a>").repeated(kfx::Project::maxNesting + 1)},
+    };
+    for (const auto& [name, bytes] : files) {
+        ASSERT_TRUE(writeAll(path("deep.vireo"), bytes));
+        expectRefused(path("deep.vireo"), name);
+        ASSERT_EQ(messenger.boxes.size(), 1);
+        EXPECT_TRUE(
+            messenger.boxes[0].endsWith("could not be opened: its elements are nested more than 200 deep."))
+            << messenger.boxes[0].toStdString();
+    }
+}
+
+// Every open read its file with room for the largest project file (32 MiB) and held it while
+// the project was built. A file takes what it holds; what cannot be read says why.
+TEST_F(ProjectFileTest, RegressionReadingAFileTakesNoMoreMemoryThanItHolds) {
+    const QByteArray plain = savedModel(false);
+    ASSERT_TRUE(writeAll(path("small.vireo"), plain));
+    ASSERT_TRUE(writeAll(path("empty.vireo"), QByteArray()));
+    ASSERT_TRUE(QDir().mkpath(path("folder.vireo")));
+    const struct {
+        const char* name;
+        bool read;
+        QByteArray bytes;
+        const char* says;
+    } cases[] = {
+        {"small.vireo", true, plain, ""},
+        {"empty.vireo", true, QByteArray(), ""},
+        {"missing.vireo", false, QByteArray(), "it cannot be read ("},
+        {"folder.vireo", false, QByteArray(), "it cannot be read ("},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QByteArray bytes;
+        QString why;
+        EXPECT_EQ(kfx::Project::readFileBytes(path(c.name), bytes, &why), c.read) << why.toStdString();
+        EXPECT_EQ(bytes, c.bytes);
+        if (*c.says) {
+            EXPECT_TRUE(why.startsWith(c.says)) << why.toStdString();
+        }
+        EXPECT_LE(bytes.capacity(), plain.size() + 1024);
+    }
+}
+
+// Small files that took gigabytes: a compressed project inflating to 400 MB (3.4 GB and a 400 MB
+// report), one 100 kB entity used 50,000 times (2.2 GB, then std::bad_alloc), 50 MB of small
+// elements (3.4 GB, 80 s). Each limit is refused with its reason before the tree is built; the
+// cases here pass each limit by a little.
+TEST_F(ProjectFileTest, RegressionFilesPastTheLimitsOfAProjectAreRefusedWithTheLimit) {
+    const QByteArray plain = savedModel(false);
+    const auto inSupport = [&](const QByteArray& added) {
+        QByteArray text = plain;
+        text.insert(text.indexOf("<support>") + int(qstrlen("<support>")), added);
+        return text;
+    };
+    QDomDocument model;
+    ASSERT_TRUE(model.setContent(plain));
+    const int elementsInModel = model.elementsByTagName("*").count();
+    const QByteArray tooLong =
+        inSupport("<!--" + QByteArray(int(kfx::Project::maxFileSize) - plain.size(), 'x') + "-->");
+    struct LimitCase {
+        const char* name;
+        QByteArray bytes;
+        QString says;
+    };
+    const LimitCase cases[] = {
+        {"inflating past the largest project", qCompress(tooLong, 9),
+         QString("it inflates to %1 bytes, more than a project file may be (at most %2)")
+             .arg(tooLong.size())
+             .arg(kfx::Project::maxFileSize)},
+        {"plain and as long", tooLong,
+         QString("it is larger than a project file may be (%1 bytes; at most %2)")
+             .arg(tooLong.size())
+             .arg(kfx::Project::maxFileSize)},
+        {"an entity used many times",
+         "<!DOCTYPE Corvane [<!ENTITY a \"" + QByteArray(1000, 'a') + "\">]>" +
+             plain.mid(plain.indexOf("<VIREO_file"))
+                 .replace("<support>", "<support>" + QByteArray("&a;").repeated(1000)),
+         "it declares an entity, which no project file does; entities are not read"},
+        {"one element too many",
+         inSupport(QByteArray("<j/>").repeated(int(kfx::Project::maxElements) - elementsInModel + 1)),
+         QString("it holds more than %1 elements").arg(kfx::Project::maxElements)},
+        {"one attribute too many",
+         inSupport(QByteArray("<j a=\"\" b=\"\" c=\"\" d=\"\" e=\"\" f=\"\" g=\"\" h=\"\" i=\"\" j=\"\"/>")
+                       .repeated(int(kfx::Project::maxAttributes / 10) + 1)),
+         QString("it holds more than %1 attributes").arg(kfx::Project::maxAttributes)},
+    };
+    for (const LimitCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        QDomDocument document;
+        QString why;
+        EXPECT_FALSE(kfx::Project::parseProjectBytes(c.bytes, document, &why));
+        EXPECT_TRUE(why.contains(c.says)) << why.toStdString();
+        EXPECT_TRUE(document.documentElement().isNull());
+    }
 }
 
 TEST_F(ProjectFileTest, RegressionADamagedPlainFileReportsItsXmlError) {

@@ -249,6 +249,23 @@ TEST_F(ModelFileRegressionTest, TheOwnershipCheckFindsAnObjectHeldTwiceOrByAnoth
     two->pointsContainer()->remove(p);
 }
 
+// The check read its input with the XML reader straight, so the fuzz target could not reach the
+// limits of an open: 30,000 nested elements ended it in the reader's recursion. It reads as an open
+// does; "nested-near-the-depth-limit.xml" (197 deep) opens, one level past the limit does not.
+TEST_F(ModelFileRegressionTest, RegressionTheCheckReadsWithinTheLimitsOfAnOpen) {
+    EXPECT_FALSE(run(QByteArray("<a>").repeated(30000)).opened);
+    const QByteArray nearLimit =
+        contents(vireo::test::dataPath("fuzz-regressions/nested-near-the-depth-limit.xml"));
+    EXPECT_TRUE(run(nearLimit).opened);
+    // Two parts more inside the innermost: its last object lies 201 deep.
+    QByteArray past = nearLimit;
+    ASSERT_EQ(past.count("<parts_container></parts_container>"), 1);
+    past.replace("<parts_container></parts_container>",
+                 "<parts_container><kfx_Part><kfx_Object/><parts_container><kfx_Part><kfx_Object/></kfx_Part>"
+                 "</parts_container></kfx_Part></parts_container>");
+    EXPECT_FALSE(run(past).opened);
+}
+
 TEST_F(ModelFileRegressionTest, EveryRecordedFileRoundTripsWithOneOwnerPerObject) {
     const QDir folder(vireo::test::dataPath("fuzz-regressions"));
     const QStringList files = folder.entryList(QDir::Files, QDir::Name);

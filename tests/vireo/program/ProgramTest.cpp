@@ -1,4 +1,5 @@
 #include "common/TestSupport.h"
+#include "kfx/app/FileNameCodec.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -7,6 +8,7 @@
 #include <QProcessEnvironment>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QTextCodec>
 #include <gtest/gtest.h>
 
 #ifdef VIREO_PROGRAM_HAS_VIEW
@@ -17,6 +19,7 @@
 #include <csignal>
 #include <cstdio>
 #include <limits>
+#include <unistd.h>
 
 namespace {
 
@@ -109,6 +112,16 @@ TEST_F(Program, EveryFailureOfTheCommandLineExitsNonZero) {
          2,
          "is changed by another -p option for the same object; give each property once."},
         {{"-c", "missing.vireo"}, 1, "could not be read"},
+        // Options that would do nothing, and a log that cannot be written: each said to end with 0.
+        {{"-zzz", "-frobnicate:3", "-x", "f.vireo"},
+         2,
+         "Unknown option -zzz; vireo -h lists the options."},
+        {{"-x", "-frobnicate:3", "f.vireo"}, 2, "Unknown option -frobnicate:3; vireo -h lists the options."},
+        {{"-x", "-sl", "f.vireo"}, 2, "The option -sl needs a value, e.g. -sl:solution_file.csv"},
+        {{"-x", "-sl:", "f.vireo"}, 2, "The option -sl: needs a value"},
+        {{"-x", "-sf", "f.vireo"}, 2, "The option -sf needs a value, e.g. -sf:_my_suffix"},
+        {{"-x", "-sf:", "f.vireo"}, 2, "The option -sf: needs a value"},
+        {{"-x", "-sf:_x", "f.vireo"}, 1, "The log f_x.txt cannot be written: it is a folder."},
         // The input is no project file: the run cannot open it.
         {{"-x", "-nr", "f.vireo"}, 1, "The file f.vireo could not be opened"},
         // A test whose case reaches no results file.
@@ -122,6 +135,7 @@ TEST_F(Program, EveryFailureOfTheCommandLineExitsNonZero) {
         {{"f.vireo"}, 1, "The interface is not available"},
 #endif
     };
+    ASSERT_TRUE(QDir(folder.path()).mkdir("f_x.txt"));
     for (const ExitCase& c : cases) {
         SCOPED_TRACE(c.arguments.join(' ').toStdString());
         const Outcome outcome = run(c.arguments);
@@ -201,6 +215,23 @@ TEST_F(Program, AnOverrideThatChangesNothingStopsTheRunAndWritesNothing) {
     const QStringList lines = read("study.csv").split('\n', Qt::SkipEmptyParts);
     ASSERT_EQ(lines.size(), 2);
     EXPECT_TRUE(lines[1].endsWith(",simpleGravityWall.vireo, refinement=8")) << lines[1].toStdString();
+}
+
+// An override the material's setter refuses named the key the object got while being read ("key
+// 212") and asked the user to "contact Corvane support" for a value out of range.
+TEST_F(Program, RegressionAValueTheSetterRefusesIsReportedWithTheFileKeyAlone) {
+    ASSERT_TRUE(QFile::copy(QDir(QStringLiteral(VIREO_EXAMPLES)).filePath("anchor.vireo"),
+                            folder.filePath("anchor.vireo")));
+    const Outcome outcome = run({"-x", "-p:drainedPhi:730=95", "anchor.vireo"});
+    EXPECT_EQ(outcome.exitCode, 2);
+    EXPECT_TRUE(outcome.output.contains(
+        "Property override drainedPhi:730=95: in2d::MaterialMohrCoulomb (key 730) refused the value \"95\" "
+        "of "
+        "drainedPhi: The angle of shearing resistance must lie between 0 and 90 degrees (0 included, 90 "
+        "excluded).\n"))
+        << outcome.output.toStdString();
+    EXPECT_FALSE(outcome.output.contains("key 212")) << outcome.output.toStdString();
+    EXPECT_FALSE(outcome.output.contains("support")) << outcome.output.toStdString();
 }
 
 TEST_F(Program, ADecimalCommaLocaleChangesNoOutput) {
@@ -482,6 +513,68 @@ TEST_F(Program, AnInterruptStopsTheSolveAndWritesNoAnswer) {
     EXPECT_TRUE(output.contains("The solve was stopped by an interrupt")) << output.toStdString();
     EXPECT_FALSE(QFile::exists(folder.filePath("solution.csv")));
     EXPECT_FALSE(QFile::exists(folder.filePath("anchor.refinement=1000_run.rtf")));
+
+// Small hostile project files ended the program with SIGSEGV (30,000 nested elements) or took
+// gigabytes (a compressed file inflating to 400 MB, an entity used 50,000 times). Each now ends
+// with its reason and exit code 1, and leaves nothing behind.
+TEST_F(Program, RegressionHostileProjectFilesEndWithTheirReason) {
+    QFile shipped(QDir(QStringLiteral(VIREO_EXAMPLES)).filePath("anchor.vireo"));
+    ASSERT_TRUE(shipped.open(QIODevice::ReadOnly));
+    const QByteArray project = shipped.readAll();
+    const auto inSupport = [&](const QByteArray& added) {
+        return QByteArray(project).replace("<support>", "<support>" + added);
+    };
+    const QByteArray deep = QByteArray("<a>").repeated(30000);
+    const struct {
+        const char* name;
+        QByteArray bytes;
+        const char* says;
+    } cases[] = {
+        {"deep.vireo", deep, "its elements are nested more than 200 deep"},
+        {"deepInProject.vireo", inSupport(deep + QByteArray("</a>").repeated(30000)),
+         "its elements are nested more than 200 deep"},
+        {"inflates.vireo", qCompress(inSupport("<!--" + QByteArray(33 * 1024 * 1024, 'x') + "-->"), 9),
+         "could not be opened: it inflates to"},
+        {"entity.vireo",
+         "<!DOCTYPE Corvane [<!ENTITY a \"" + QByteArray(100000, 'a') + "\">]>" +
+             project.mid(project.indexOf("<VIREO_file"))
+                 .replace("comments=\"", "comments=\"" + QByteArray("&a;").repeated(50000)),
+         "it declares an entity, which no project file does"},
+        {"junk.vireo", inSupport(QByteArray("<junk a=\"1\"/>\n").repeated(260000)),
+         "it holds more than 250000 elements"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile file(folder.filePath(c.name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(c.bytes);
+        file.close();
+        const Outcome outcome = run({"-x", "-ns", c.name});
+        EXPECT_EQ(outcome.exitCode, 1) << outcome.output.toStdString();
+        EXPECT_TRUE(outcome.output.contains(QString("The file %1 could not be opened: ").arg(c.name)))
+            << outcome.output.toStdString();
+        EXPECT_TRUE(outcome.output.contains(c.says)) << outcome.output.toStdString();
+        EXPECT_FALSE(QFile::exists(folder.filePath(QString(c.name).replace(".vireo", ".rtf"))));
+    }
+}
+
+// A file whose name held the byte 0xFF "did not exist", and the console dropped what stood between
+// "<" and ">" in a name, so the run named a file it never used. The file is found, its outputs lie
+// beside it under the same bytes, and the console names it as it is.
+TEST_F(Program, RegressionAFileNameIsUsedAndShownAsItIs) {
+    QTextCodec* before = QTextCodec::codecForLocale();
+    kfx::installFileNameCodec(); // so that this process hands the child the name's own bytes
+    const QByteArray raw = "wall<1>\xff";
+    const QString name = QFile::decodeName(raw);
+    ASSERT_TRUE(QFile::copy(QDir(QStringLiteral(VIREO_EXAMPLES)).filePath("simpleGravityWall.vireo"),
+                            folder.filePath(name + ".vireo")));
+    const Outcome outcome = run({"-x", "-ns", "-nr", "-p:refinement=30", name + ".vireo"}, "C.UTF-8");
+    QTextCodec::setCodecForLocale(before);
+    EXPECT_EQ(outcome.exitCode, 0) << outcome.output.toStdString();
+    EXPECT_FALSE(outcome.output.contains("does not exist")) << outcome.output.toStdString();
+    EXPECT_TRUE(outcome.output.contains("Opened file wall<1>")) << outcome.output.toStdString();
+    const QByteArray log = QFile::encodeName(folder.path()) + "/" + raw + ".refinement=30.txt";
+    EXPECT_EQ(::access(log.constData(), F_OK), 0) << "the log beside the input, under its bytes";
 }
 
 } // namespace
