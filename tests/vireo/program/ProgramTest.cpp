@@ -513,6 +513,7 @@ TEST_F(Program, AnInterruptStopsTheSolveAndWritesNoAnswer) {
     EXPECT_TRUE(output.contains("The solve was stopped by an interrupt")) << output.toStdString();
     EXPECT_FALSE(QFile::exists(folder.filePath("solution.csv")));
     EXPECT_FALSE(QFile::exists(folder.filePath("anchor.refinement=1000_run.rtf")));
+}
 
 // Small hostile project files ended the program with SIGSEGV (30,000 nested elements) or took
 // gigabytes (a compressed file inflating to 400 MB, an entity used 50,000 times). Each now ends
