@@ -222,10 +222,10 @@ TEST_F(Program, AnOverrideThatChangesNothingStopsTheRunAndWritesNothing) {
 TEST_F(Program, RegressionAValueTheSetterRefusesIsReportedWithTheFileKeyAlone) {
     ASSERT_TRUE(QFile::copy(QDir(QStringLiteral(VIREO_EXAMPLES)).filePath("anchor.vireo"),
                             folder.filePath("anchor.vireo")));
-    const Outcome outcome = run({"-x", "-p:drainedPhi:730=95", "anchor.vireo"});
+    const Outcome outcome = run({"-x", "-p:drainedPhi:715=95", "anchor.vireo"});
     EXPECT_EQ(outcome.exitCode, 2);
     EXPECT_TRUE(outcome.output.contains(
-        "Property override drainedPhi:730=95: in2d::MaterialMohrCoulomb (key 730) refused the value \"95\" "
+        "Property override drainedPhi:715=95: in2d::MaterialMohrCoulomb (key 715) refused the value \"95\" "
         "of "
         "drainedPhi: The angle of shearing resistance must lie between 0 and 90 degrees (0 included, 90 "
         "excluded).\n"))
