@@ -745,7 +745,9 @@ TEST_F(DesignViewers, LoadArrowsStandInThePlaneAndAreDrawnAgainAfterReopening) {
         return changed;
     };
     const QImage loaded = frame();
-    EXPECT_GT(aboveSegment(bare, loaded), 40) << "arrows stand above the loaded segment";
+    // Arrows pointing out of the screen changed nothing in that band; standing ones change tens of
+    // pixels, fewer the more the framing takes in beside the model (the grid's labels).
+    EXPECT_GT(aboveSegment(bare, loaded), 20) << "arrows stand above the loaded segment";
 
     ASSERT_TRUE(project()->save(file, false));
     ASSERT_TRUE(form->openProject(file));

@@ -51,9 +51,9 @@ namespace {
 
 /// Answers every modal window as it shows (with the handler, or No, or its default) and keeps
 /// the texts of the message boxes.
-class Answerer {
+class EditAnswerer {
 public:
-    Answerer() {
+    EditAnswerer() {
         QObject::connect(&timer_, &QTimer::timeout, [this] { answer(); });
         timer_.start(20);
     }
@@ -186,7 +186,7 @@ protected:
 // the old coordinates.
 TEST_F(EditPath, ADraggedBoundaryIsMarkedShownWithItsSupportsAndLoadsAndSaved) {
     open("constructedSlope.vireo");
-    Answerer answers;
+    EditAnswerer answers;
     const int loadsBefore = redPixels(shown());
     ASSERT_GT(loadsBefore, 50) << "the load arrows are drawn";
     ASSERT_FALSE(window()->isWindowModified());
@@ -238,7 +238,7 @@ TEST_F(EditPath, ADraggedBoundaryIsMarkedShownWithItsSupportsAndLoadsAndSaved) {
 // the model before applying them. A value that cannot be applied now says why.
 TEST_F(EditPath, ACoordinateTypedIntoTheGeometryEditorMovesTheModelAndARefusedOneSaysWhy) {
     open("constructedSlope.vireo");
-    Answerer answers;
+    EditAnswerer answers;
     QTest::mouseClick(gl(), Qt::LeftButton, Qt::NoModifier, at(22, 8));
     ASSERT_EQ(coordinates()->tableModel()->rowCount(), 2);
     EXPECT_EQ(cellText(0, 0), "22");
@@ -292,7 +292,7 @@ TEST_F(EditPath, ACoordinateTypedIntoTheGeometryEditorMovesTheModelAndARefusedOn
 // table's own polygon.
 TEST_F(EditPath, AWaterTablePointTypedInTheGeometryEditorMovesAndTheBottomStaysPut) {
     open("simpleGravityWall.vireo");
-    Answerer answers;
+    EditAnswerer answers;
     auto* p = dynamic_cast<vireo::Project*>(form->project());
     ASSERT_NE(p, nullptr);
     // A water table by three clicks and a double click: 0.7 high on the left, 0.6 on the right.
