@@ -698,6 +698,9 @@ TEST_F(SolveWindow, TheMovieHoldsTheInterimSolutionsOnlyWhenAskedFor) {
             return true;
         };
         form->animationAction->trigger();
+        // The movie is written once its dialog is answered, which takes longer on a busy machine.
+        for (int waited = 0; waited < 30000 && !QFileInfo::exists(movie); waited += 50)
+            QTest::qWait(50);
         QTest::qWait(100);
         answerer.handler = nullptr;
         QImageReader reader(movie);
