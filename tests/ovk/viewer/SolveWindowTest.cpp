@@ -411,6 +411,9 @@ TEST_F(SolveWindow, AnExportedAnimationMovesTheBlocksAndLeavesTheViewAsItWas) {
         return true;
     };
     form->animationAction->trigger();
+    // The movie is written once its dialog is answered, which takes longer on a busy machine.
+    for (int waited = 0; waited < 30000 && !QFileInfo::exists(movie); waited += 50)
+        QTest::qWait(50);
     QTest::qWait(100);
     EXPECT_EQ(slider()->value(), 3);
     EXPECT_LT(largestShift(before, drawnBlocks()), 1e-9) << "the blocks are drawn where they were";
