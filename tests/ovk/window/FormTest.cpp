@@ -679,8 +679,8 @@ TEST(FileDialogColumns, RegressionSizeTypeAndDateShowWhole) {
 
 // A name typed without a suffix was taken as typed, so the dialog did not ask before another
 // file of the chosen type was replaced. It now takes the suffix of the type chosen last.
-// Off for now: in the Release build run by CTest the second dialog is left unanswered (it passes
-// alone and in the sanitizer build); the answering of the dialog is to be made reliable first.
+// Off for now: where test programs run side by side, the second dialog can be left unanswered;
+// the dialogs' shared state between test processes is to be isolated first.
 TEST(FileDialogSuffix, DISABLED_RegressionATypedNameTakesTheSuffixOfTheChosenType) {
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
@@ -699,6 +699,8 @@ TEST(FileDialogSuffix, DISABLED_RegressionATypedNameTakesTheSuffixOfTheChosenTyp
                 emit dialog->filterSelected(c.filter);
             }
             dialog->selectFile("plot");
+            // As a user's typing does, the name reaches the dialog's own list before OK.
+            QCoreApplication::processEvents();
             static_cast<QDialog*>(dialog)->accept();
         });
         QWidget parent;
