@@ -39,6 +39,16 @@ protected:
     }
     Outcome run(const QStringList& arguments, const QString& locale = "C", int waitMs = 120000) {
         QProcess program;
+        prepare(program, locale);
+        program.start(QStringLiteral(VIREO_PROGRAM), arguments);
+        EXPECT_TRUE(program.waitForFinished(waitMs));
+        Outcome outcome;
+        outcome.exitCode = program.exitStatus() == QProcess::NormalExit ? program.exitCode() : -1;
+        outcome.output = QString::fromUtf8(program.readAll());
+        return outcome;
+    }
+    // The program's process: no display, the throw-away home, the locale given, this folder.
+    void prepare(QProcess& program, const QString& locale = "C") {
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.remove("DISPLAY");
         environment.remove("WAYLAND_DISPLAY");
@@ -53,12 +63,6 @@ protected:
         program.setProcessEnvironment(environment);
         program.setWorkingDirectory(folder.path());
         program.setProcessChannelMode(QProcess::MergedChannels);
-        program.start(QStringLiteral(VIREO_PROGRAM), arguments);
-        EXPECT_TRUE(program.waitForFinished(waitMs));
-        Outcome outcome;
-        outcome.exitCode = program.exitStatus() == QProcess::NormalExit ? program.exitCode() : -1;
-        outcome.output = QString::fromUtf8(program.readAll());
-        return outcome;
     }
     QString read(const QString& name) const {
         QFile file(folder.filePath(name));
@@ -484,14 +488,7 @@ TEST_F(Program, AnInterruptStopsTheSolveAndWritesNoAnswer) {
     ASSERT_TRUE(QFile::copy(QDir(QStringLiteral(VIREO_EXAMPLES)).filePath("anchor.vireo"),
                             folder.filePath("anchor.vireo")));
     QProcess program;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.remove("DISPLAY");
-    environment.insert("HOME", folder.path());
-    environment.insert("XDG_CONFIG_HOME", folder.filePath("config"));
-    environment.insert("XDG_DATA_HOME", folder.filePath("data"));
-    program.setProcessEnvironment(environment);
-    program.setWorkingDirectory(folder.path());
-    program.setProcessChannelMode(QProcess::MergedChannels);
+    prepare(program);
     program.start(QStringLiteral(VIREO_PROGRAM),
                   {"-x", "-p:refinement=1000", "-ns", "-sf:_run", "-sl:solution", "anchor.vireo"});
     ASSERT_TRUE(program.waitForStarted());
