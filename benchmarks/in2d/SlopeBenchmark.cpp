@@ -12,14 +12,15 @@
 //   against the exact 3.772.
 //
 // Counters: nodes, members, passes, search_steps (factor-on-strength steps; 0 for a factor on
-// load), factor, exact (the value the error is measured against), error_pct, lp_s, wall_s and peak resident MB (the process's high-water mark:
-// run one benchmark per process, --benchmark_filter, for the figure of that one). Each pass's
-// progress line goes to the standard error; a solve without an answer gives its reason.
+// load), factor, exact (the value the error is measured against), error_pct, lp_s, wall_s and peak resident
+// MB (the process's high-water mark: run one benchmark per process, --benchmark_filter, for the figure of
+// that one). Each pass's progress line goes to the standard error; a solve without an answer gives its
+// reason.
 
 #include "in2d/solve/SlopeModels.h"
 #include "ult/FOSFinder.h"
 #include "ult/PhaseTimes.h"
-#include "ult/SolveView.h"
+#include "ult/SolveFeedback.h"
 #include "ult/Solver.h"
 
 #include "SolveBenchmarkMain.h"
@@ -35,12 +36,8 @@ namespace {
 const char* const slopeDensities[] = {"Coarse", "Medium", "Fine", "Very Fine"};
 
 /// Prints each pass's progress line as the solve goes, so a long run shows where it is.
-class ProgressToStandardError : public ult::SolveView {
+class ProgressToStandardError : public ult::SolveFeedback {
 public:
-    ProgressToStandardError() { ult::SolveView::setInstance(this); }
-    ~ProgressToStandardError() override { ult::SolveView::setInstance(nullptr); }
-    ProgressToStandardError(const ProgressToStandardError&) = delete;
-    ProgressToStandardError& operator=(const ProgressToStandardError&) = delete;
     void showProgress(const QString& line) override {
         std::fprintf(stderr, "%s\n", line.toLocal8Bit().constData());
     }
@@ -56,12 +53,13 @@ void solveAndCount(benchmark::State& state, Build buildModel, Solve solveModel, 
     double wall = 0.0;
     int steps = 0;
     QString reason;
-    const ProgressToStandardError progress;
+    ProgressToStandardError progress;
     for (auto _ : state) {
         planemodel::Session session;
         buildModel(*session.project);
         times = ult::PhaseTimes();
         const ult::PhaseTimes::Recording recording(times);
+        session.project->solver().setFeedback(&progress);
         const auto start = std::chrono::steady_clock::now();
         r = solveModel(*session.project);
         wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();

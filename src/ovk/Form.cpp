@@ -30,7 +30,6 @@
 #include "ovk/Viewer.h"
 #include "ovk/ViewerHost.h"
 #include "ult/DiagnosticMessages.h"
-#include "ult/SolveView.h"
 
 #include <QAction>
 #include <QApplication>
@@ -54,7 +53,7 @@ namespace ovk {
 // ---------------------------------------------------------------------------------------------
 // The model's seams, served by the form while it lives.
 
-class Form::Seams : public kfx::Messenger, public kfx::ProjectInterface, public ult::SolveView {
+class Form::Seams : public kfx::Messenger, public kfx::ProjectInterface {
 public:
     explicit Seams(Form& form) : form_(form) {}
 
@@ -132,25 +131,6 @@ public:
             form_.setUnlockedState();
     }
     void beforeSave() override { form_.scaleSlider(0); }
-
-    // ult::SolveView
-    void showStatusMessage(const QString& text, int milliseconds) override {
-        form_.showStatusMessage(text, milliseconds);
-    }
-    void showLoadCaseNumber(int number) override { form_.setCurrentLoadCase(number); }
-    void markLoadCaseTab(int number) override { form_.markSolvedTab(number); }
-    void updateViews() override { form_.update(); }
-    void storeCamera() override { form_.viewer()->storeCamera(); }
-    void beep() override { QApplication::beep(); }
-    bool showDiagnosticDialog(const DiagnosticMessages& messages, bool withCancel) override {
-        DiagnosticDialog dialog(form_.mainWindow);
-        dialog.updateCounts(messages);
-        if (withCancel)
-            dialog.addCancelButton();
-        const CursorLift lift;
-        return dialog.exec() == QDialog::Accepted;
-    }
-    void processEvents() override { QCoreApplication::processEvents(); }
 
 private:
     /// A box shows the normal cursor while it is open, whatever operation set the wait cursor.
@@ -302,7 +282,7 @@ private:
 
 Form::Form()
     : QObject(nullptr), BaseForm(), seams_(std::make_unique<Seams>(*this)),
-      host_(std::make_unique<Host>(*this)), solveFeedback_(std::make_unique<SolveFeedback>()) {
+      host_(std::make_unique<Host>(*this)), solveFeedback_(std::make_unique<SolveFeedback>(*this)) {
     solvedFlag = false;
     kfx::Application::setMessenger(seams_.get());
     QWidget* window = mainWindow;
@@ -326,7 +306,7 @@ Form::~Form() {
     switchUnitsIfRequired();
     QDesktopServices::unsetUrlHandler(QStringLiteral("sec"));
     if (mainViewer_)
-        mainViewer_->setFormInterfaces(nullptr, nullptr);
+        mainViewer_->setFormInterfaces(nullptr);
     // The stand-in owns its widget; the design viewer leaves its widget behind in the window.
     QPointer<QWidget> view = mainViewer_ ? mainViewer_->widget() : nullptr;
     if (view && dynamic_cast<StandInViewer*>(mainViewer_))
@@ -544,7 +524,7 @@ void Form::initViewer(int* mode, void* argument) {
         if (layout->indexOf(created->widget()) < 0)
             layout->addWidget(created->widget());
         mainWidget_->setMinimumWidth(100);
-        created->setFormInterfaces(seams_.get(), seams_.get());
+        created->setFormInterfaces(seams_.get());
     } else if (m == 1) {
         kfx::diagnostic("The multi viewer option does not work", "ovk::Form::initViewer", __LINE__, "Form");
     }

@@ -14,7 +14,6 @@
 #include "ovk/SolveFeedback.h"
 #include "ult/LoadCase.h"
 #include "ult/Project.h"
-#include "ult/SolveRun.h"
 #include "ult/Solver.h"
 
 #include <QAction>
@@ -49,11 +48,8 @@ void Form::runSolve() {
     // The solve reports to, and stops on, the window's feedback: a stop from the window reaches this
     // solve alone, and its rows reach the output pane whatever else solves in the process.
     auto* solved = dynamic_cast<ult::Project*>(project());
-    if (solved) {
-        solveFeedback_->resetCanceled();
-        solved->solver().setFeedback(solveFeedback_.get());
-        solving_ = solved;
-    }
+    solveFeedback_->resetCanceled();
+    solving_ = solved;
     // While the solve runs, Escape stops it as the Stop button does, wherever the keyboard focus
     // is (the viewer and the panes would otherwise take the key for themselves).
     kfx::SingleKeyEventFilter escape({Qt::Key_Escape}, [this] {
@@ -61,17 +57,11 @@ void Form::runSolve() {
             stopSolver();
     });
     QCoreApplication::instance()->installEventFilter(&escape);
-    guarded("ovk::Form::solve", __LINE__, [] {
+    guarded("ovk::Form::solve", __LINE__, [this] {
         if (kfx::Application::exists())
-            kfx::Application::instance()->solveProject(nullptr);
+            kfx::Application::instance()->solveProject(nullptr, solveFeedback_.get());
     });
     QCoreApplication::instance()->removeEventFilter(&escape);
-    // The project keeps its solver and its last run; they report to the application again.
-    if (solved && project() == solved) {
-        solved->solver().setFeedback(nullptr);
-        if (ult::SolveRun* run = solved->solveRun())
-            run->setFeedback(nullptr);
-    }
     solving_ = nullptr;
 }
 

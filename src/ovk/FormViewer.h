@@ -13,10 +13,6 @@ class Project;
 class ProjectInterface;
 } // namespace kfx
 
-namespace ult {
-class SolveView;
-}
-
 namespace ovk {
 
 /// What the main form asks of its viewer: the widget it places in the central widget, the actions
@@ -29,9 +25,8 @@ public:
 
     /// The widget shown in the central widget; owned by the viewer.
     virtual QWidget* widget() = 0;
-    /// Installs the form's parts of the model's seams (the project's interface and the solve's
-    /// view); null removes them.
-    virtual void setFormInterfaces(kfx::ProjectInterface* project, ult::SolveView* solve) = 0;
+    /// Installs the form's part of the model's seams (the project's interface); null removes it.
+    virtual void setFormInterfaces(kfx::ProjectInterface* project) = 0;
 
     virtual void resetUi() {}
     /// The viewer's actions by their texts: "Click", "Lasso", "Rectangle", "Select", "Zoom", "Pan",
@@ -65,6 +60,10 @@ public:
     virtual void repaintViewer() {}
     virtual void storeCamera() {}
     virtual void restoreCamera() {}
+    /// The snapshots a solve takes: the model with its nodes before it, the solved state after a
+    /// pass.
+    virtual void captureNodesImage() {}
+    virtual void captureSolvedImages() {}
     virtual void fitSelection() {}
     virtual void deselectAll() {}
     /// Reads an Open Inventor scene in place of the one read before; false when unreadable.

@@ -3,7 +3,6 @@
 #include "kfx/app/Application.h"
 #include "kfx/app/Project.h"
 #include "ovk/Form.h"
-#include "ult/SolveView.h"
 
 #include <QAction>
 #include <QContextMenuEvent>
@@ -70,7 +69,10 @@ void Output::dispatchLink(const QUrl& url) {
 // ---------------------------------------------------------------------------------------------
 // Output
 
-QStringList& Output::fullMessages() { return ult::SolveView::fullMessages(); }
+QStringList& Output::fullMessages() {
+    static QStringList messages;
+    return messages;
+}
 
 Output::Output(QMainWindow* mainWindow) : QDockWidget(tr("Output"), mainWindow) {
     setObjectName(QStringLiteral("Output"));

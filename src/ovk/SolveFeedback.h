@@ -1,17 +1,45 @@
 #pragma once
 
-#include "ult/ApplicationFeedback.h"
+#include "ult/SolveFeedback.h"
 
 namespace ovk {
+
+class Form;
 
 /// The feedback of a solve the window starts: a stop from the window (the Stop button, Esc) stops
 /// this solve alone, never another solve of the process; its log lines go to the application's log
 /// (the output pane and the log file), its progress table to the output pane, its errors to
-/// message boxes, and keepAlive processes the window's pending events.
-class SolveFeedback : public ult::ApplicationFeedback {
+/// message boxes; it shows the solve in the form (status bar, load-case selector, scenario tabs,
+/// viewer snapshots, the checks' dialog) and keepAlive processes the window's pending events.
+class SolveFeedback : public ult::SolveFeedback {
 public:
-    bool isCanceled() const override { return kfx::Feedback::isCanceled(); }
+    /// The feedback of the form's solves (the form outlives it).
+    explicit SolveFeedback(Form& form) : form_(form) {}
+
     void pushInfo(const QString& text) override;
+    void reportError(const QString& text, bool fatalError = false) override;
+    void startTable(const QStringList& titles) override;
+    void addTableRow(const QStringList& cells) override;
+    void setTableCells(const QStringList& cells, int firstColumn) override;
+    void keepAlive() override;
+
+    void showStatusMessage(const QString& text, int milliseconds) override;
+    void showLoadCaseNumber(int number) override;
+    void markLoadCaseTab(int number) override;
+    void updateViews() override;
+    void storeCamera() override;
+    void captureNodesImage() override;
+    void captureSolvedImages() override;
+    void beep() override;
+    void restoreOverrideCursor() override;
+    /// Shows the dialog over the main window, unless no one is there to answer it (a silent or
+    /// checking run, a self-test): then the messages are accepted.
+    bool showDiagnosticDialog(const DiagnosticMessages& messages, bool withCancel) override;
+    /// The output pane's "fullmsg:" list.
+    int addFullMessage(const QString& text) override;
+
+private:
+    Form& form_;
 };
 
 } // namespace ovk

@@ -1,7 +1,6 @@
 #include "ovk/StandInViewer.h"
 
 #include "kfx/app/Project.h"
-#include "ult/SolveView.h"
 
 #include <QAction>
 #include <QFile>
@@ -63,7 +62,7 @@ StandInViewer::StandInViewer() : frame_(std::make_unique<QFrame>()) {
 }
 
 StandInViewer::~StandInViewer() {
-    setFormInterfaces(nullptr, nullptr);
+    setFormInterfaces(nullptr);
     // The menu and tool bar belong to the window once it placed them.
     if (drawMenu_ && !drawMenu_->parent())
         delete drawMenu_;
@@ -92,14 +91,11 @@ QToolBar* StandInViewer::drawToolBar() {
 
 QWidget* StandInViewer::widget() { return frame_.get(); }
 
-void StandInViewer::setFormInterfaces(kfx::ProjectInterface* project, ult::SolveView* solve) {
-    // The stand-in has no seams of its own: the form's parts serve the model directly.
+void StandInViewer::setFormInterfaces(kfx::ProjectInterface* project) {
+    // The stand-in has no seams of its own: the form's part serves the model directly.
     if (project || installedProject_)
         kfx::Project::setInterface(project);
-    if (solve || installedSolve_)
-        ult::SolveView::setInstance(solve);
     installedProject_ = project;
-    installedSolve_ = solve;
 }
 
 QAction* StandInViewer::action(const QString& text) { return actions_.value(text, nullptr); }

@@ -23,7 +23,7 @@ public:
     ~StandInViewer() override;
 
     QWidget* widget() override;
-    void setFormInterfaces(kfx::ProjectInterface* project, ult::SolveView* solve) override;
+    void setFormInterfaces(kfx::ProjectInterface* project) override;
     QAction* action(const QString& text) override;
     QAction* view3DAction() override { return action(QStringLiteral("View 3D")); }
     QAction* saveImageAction() override { return action(QStringLiteral("Save Image")); }
@@ -68,7 +68,6 @@ private:
     QPointer<QMenu> drawMenu_;
     QPointer<QToolBar> drawToolBar_;
     kfx::ProjectInterface* installedProject_ = nullptr;
-    ult::SolveView* installedSolve_ = nullptr;
 };
 
 } // namespace ovk

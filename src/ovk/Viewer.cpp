@@ -68,7 +68,6 @@ bool Viewer::canOpen() {
 
 /// What the model's seams ask of the viewer; the rest goes to the form's parts.
 class Viewer::Seams : public kfx::ProjectInterface,
-                      public ult::SolveView,
                       public kfx::ViewerCamera,
                       public kfx::ViewerSelection,
                       public kfx::GeometryManager::View {
@@ -76,7 +75,6 @@ public:
     explicit Seams(Viewer& owner) : viewer(owner) {}
     Viewer& viewer;
     kfx::ProjectInterface* formProject = nullptr;
-    ult::SolveView* formSolve = nullptr;
 
     // kfx::ProjectInterface
     QStringList exportView() override { return viewer.viewFields(); }
@@ -146,42 +144,6 @@ public:
             formProject->beforeSave();
     }
 
-    // ult::SolveView
-    void showStatusMessage(const QString& text, int ms) override {
-        formSolve ? formSolve->showStatusMessage(text, ms) : ult::SolveView::showStatusMessage(text, ms);
-    }
-    void showLoadCaseNumber(int n) override {
-        if (formSolve)
-            formSolve->showLoadCaseNumber(n);
-    }
-    void markLoadCaseTab(int n) override {
-        if (formSolve)
-            formSolve->markLoadCaseTab(n);
-    }
-    void updateViews() override {
-        viewer.updateView();
-        if (formSolve)
-            formSolve->updateViews();
-    }
-    void storeCamera() override { viewer.storeCamera(); }
-    void captureNodesImage() override { viewer.captureInitialFrameWithNodes(); }
-    void captureSolvedImages() override { viewer.captureInterimFrames(); }
-    void beep() override {
-        if (formSolve)
-            formSolve->beep();
-    }
-    void restoreOverrideCursor() override {
-        if (formSolve)
-            formSolve->restoreOverrideCursor();
-    }
-    bool showDiagnosticDialog(const DiagnosticMessages& messages, bool withCancel) override {
-        return formSolve ? formSolve->showDiagnosticDialog(messages, withCancel)
-                         : ult::SolveView::showDiagnosticDialog(messages, withCancel);
-    }
-    void processEvents() override {
-        formSolve ? formSolve->processEvents() : ult::SolveView::processEvents();
-    }
-
     // kfx::ViewerCamera
     QString saveView() const override { return viewer.saveView(); }
     void importView(const QString& text) override { viewer.importView(text); }
@@ -223,7 +185,6 @@ Viewer::Viewer(BaseDesignViewer* viewer) : QWidget(nullptr), designViewer(viewer
     }
     seams_ = std::make_unique<Seams>(*this);
     kfx::Project::setInterface(seams_.get());
-    ult::SolveView::setInstance(seams_.get());
     kfx::ViewerCamera::setInstance(seams_.get());
     kfx::ViewFactory::setViewerSelection(seams_.get());
     kfx::GeometryManager::setView(seams_.get());
@@ -232,8 +193,6 @@ Viewer::Viewer(BaseDesignViewer* viewer) : QWidget(nullptr), designViewer(viewer
 Viewer::~Viewer() {
     if (&kfx::Project::interface() == seams_.get())
         kfx::Project::setInterface(nullptr);
-    if (&ult::SolveView::instance() == seams_.get())
-        ult::SolveView::setInstance(nullptr);
     if (kfx::ViewerCamera::instance() == seams_.get())
         kfx::ViewerCamera::setInstance(nullptr);
     if (kfx::ViewFactory::viewerSelection() == seams_.get())
@@ -251,10 +210,7 @@ Viewer::~Viewer() {
     delete designViewer;
 }
 
-void Viewer::setFormInterfaces(kfx::ProjectInterface* project, ult::SolveView* solve) {
-    seams_->formProject = project;
-    seams_->formSolve = solve;
-}
+void Viewer::setFormInterfaces(kfx::ProjectInterface* project) { seams_->formProject = project; }
 
 void Viewer::showProject(kfx::Project* project) {
     if (shownProject_) {

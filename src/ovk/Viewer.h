@@ -4,7 +4,6 @@
 #include "kfx/geometry_management/GeometryManager.h"
 #include "kfx/object/ObjectView.h"
 #include "ovk/FormViewer.h"
-#include "ult/SolveView.h"
 
 #include <QImage>
 #include <QPointF>
@@ -40,9 +39,9 @@ void initialiseViewer(QWidget* mainWindow);
 /// The widget through which the rest of the system reaches the design viewer: views, camera and
 /// view text, selection, overlay texts, images and animation frames. It owns the design viewer,
 /// and while it lives it serves the model's seams: the project's viewer interface, the load
-/// cases' camera, the viewer selection, the solve's captures and the geometry manager's styling.
-/// What those seams ask of the window (status bar, progress, solved state) goes to the form's own
-/// implementations when the form gives them (setFormInterfaces).
+/// cases' camera, the viewer selection and the geometry manager's styling. What those seams ask
+/// of the window (progress, solved state) goes to the form's own implementation when the form
+/// gives it (setFormInterfaces).
 ///
 /// It is the main form's viewer: what the form asks of it (FormViewer) goes to the design viewer.
 ///
@@ -63,7 +62,7 @@ public:
     static bool canOpen();
 
     /// The form's parts of the seams the facade installs; null: headless behaviour.
-    void setFormInterfaces(kfx::ProjectInterface* project, ult::SolveView* solve) override;
+    void setFormInterfaces(kfx::ProjectInterface* project) override;
     /// Shows the project's scene in the viewer (its scene root in the model root), in place of the
     /// project shown before.
     void showProject(kfx::Project* project) override;
@@ -197,6 +196,8 @@ public:
     void captureInitialFrame();
     void captureInitialFrameWithNodes();
     void captureInterimFrames();
+    void captureNodesImage() override { captureInitialFrameWithNodes(); }
+    void captureSolvedImages() override { captureInterimFrames(); }
 
 public slots:
     void perspectiveCamera();

@@ -1,10 +1,12 @@
 #include "ult/Application.h"
 
 #include "eng/Solver.h"
+#include "kfx/app/ConsoleFeedback.h"
 #include "kfx/core/Exception.h"
 #include "ult/Project.h"
 #include "ult/Registration.h"
 #include "ult/Settings.h"
+#include "ult/SolveFeedback.h"
 #include "ult/SolveRun.h"
 #include "ult/Solver.h"
 
@@ -20,23 +22,28 @@ kfx::SolveOutcome Application::solveProject(QString* resultText, kfx::Feedback* 
     if (!current)
         throw kfx::Exception("There is no ultimate-limit project to solve.", -1, false);
     Solver* solver = &current->solver();
-    // The run stays with the project (its solution is read after the solve); the feedback given
-    // does not outlive this call, so neither keeps it.
+    // The solve reports through a feedback of its own kind: the one given when it is one (the
+    // window's), else a relay to the one given, else to this application's log and console.
+    kfx::ConsoleFeedback console(*this);
+    kfx::Feedback& target = feedback ? *feedback : console;
+    auto* given = dynamic_cast<SolveFeedback*>(&target);
+    RelayFeedback relay(target);
+    // The run stays with the project (its solution is read after the solve); the feedback does
+    // not outlive this call, so neither keeps it: the solver gets back the one it had before.
     struct FeedbackScope {
         Project& project;
-        kfx::Feedback* given;
-        FeedbackScope(Project& p, kfx::Feedback* f) : project(p), given(f) {
-            if (given)
-                project.solver().setFeedback(given);
+        SolveFeedback* before;
+        FeedbackScope(Project& p, SolveFeedback& f) : project(p), before(p.solver().givenFeedback()) {
+            project.solver().setFeedback(&f);
         }
         ~FeedbackScope() {
-            if (!given)
-                return;
-            project.solver().setFeedback(nullptr);
+            project.solver().setFeedback(before);
             if (SolveRun* run = project.solveRun())
-                run->setFeedback(nullptr);
+                run->setFeedback(before);
         }
-    } scope(*current, feedback);
+    } scope(*current, given ? *given : relay);
+    // The solver's optional log files are named after the project file.
+    solver->setLogFileBase(currentFileName());
     solver->start();
     if (resultText)
         *resultText = current->resultText();

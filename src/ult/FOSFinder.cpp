@@ -1,7 +1,7 @@
 #include "ult/FOSFinder.h"
 
-#include "kfx/app/Application.h"
 #include "kfx/core/Exception.h"
+#include "kfx/core/Feedback.h"
 
 #include <QCoreApplication>
 #include <algorithm>
@@ -18,9 +18,9 @@ constexpr double perturbationFractions[] = {0.05, 0.1, 0.2, 0.4, 0.8, 0.5, 0.3};
 
 QString number(double value, int digits = 6) { return QString::number(value, 'g', digits); }
 
-void inform(const QString& text) {
-    if (kfx::Application* app = kfx::Application::instance())
-        app->messageBox(text, 3, kfx::OkButton);
+void inform(kfx::Feedback* feedback, const QString& text) {
+    if (feedback)
+        feedback->reportError(text);
 }
 
 } // namespace
@@ -28,19 +28,20 @@ void inform(const QString& text) {
 QString FOSFinder::tr(const char* text) { return QCoreApplication::translate("FOSFinder", text); }
 
 void FOSFinder::initialise(double targetLoadFactor, double tolerance, bool frictionOnly, double growth,
-                           bool useSystemAdequacyForFOS) {
+                           bool useSystemAdequacyForFOS, kfx::Feedback* feedback) {
     useSystemAdequacyForFOS_ = useSystemAdequacyForFOS;
     target_ = targetLoadFactor;
     if (!(targetLoadFactor >= 0.0)) {
         target_ = 1.0;
-        inform(tr("<p>Negative target load factor specified.</p><p>A value of 1.0 will be used for this "
+        inform(feedback,
+               tr("<p>Negative target load factor specified.</p><p>A value of 1.0 will be used for this "
                   "solve.</p>"));
     }
     tolerance_ = tolerance;
     if (!(tolerance > 0.0 && tolerance < 1.0)) {
         tolerance_ = 0.01;
-        inform(tr("<p>Solution tolerance for Factor on Strength analysis set outside the range "
-                  "0-100%.</p><p>A value of 1.0 will be used for this solve.</p>"));
+        inform(feedback, tr("<p>Solution tolerance for Factor on Strength analysis set outside the range "
+                            "0-100%.</p><p>A value of 1.0 will be used for this solve.</p>"));
     }
     frictionOnly_ = frictionOnly;
     growth_ = growth;

@@ -4,6 +4,10 @@
 
 #include <QString>
 
+namespace kfx {
+class Feedback;
+}
+
 /// The factor-on-strength search: turns the outcomes of solves at trial factors on strength F
 /// into a one-dimensional root search for the F at which the load factor meets the target. It
 /// keeps a low and a high bracket, proposes the next F by secant or inverse-quadratic
@@ -37,9 +41,10 @@ public:
 
     /// Sets the target load factor (a negative one becomes 1.0), the relative tolerance (outside
     /// (0, 1) it becomes 0.01), whether the problem is friction only, the growth of one-sided
-    /// steps and the project's automatic-adequacy flag; both replacements are told the user.
+    /// steps and the project's automatic-adequacy flag; both replacements are told the user
+    /// through the feedback given (a solve run's), when there is one.
     void initialise(double targetLoadFactor, double tolerance, bool frictionOnly, double growth,
-                    bool useSystemAdequacyForFOS);
+                    bool useSystemAdequacyForFOS, kfx::Feedback* feedback = nullptr);
 
     /// One step: the factor just solved, the solve's load factor and its outcome.
     StepResult step(double factor, double loadFactor, int outcome);

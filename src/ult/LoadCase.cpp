@@ -3,10 +3,10 @@
 #include "eng/DesignFactors.h"
 #include "eng/Load.h"
 #include "eng/Zone.h"
-#include "kfx/app/Application.h"
 #include "kfx/object/ObjectView.h"
 #include "kfx/object/XmlAttrib.h"
 #include "kfx/part/Part.h"
+#include "kfx/part/ProjectRoot.h"
 #include "kfx/shapes/Shape.h"
 #include "mpl/Problem.h"
 #include "ult/Matrix.h"
@@ -24,10 +24,7 @@ namespace {
 const QString caseTag = QStringLiteral("ult_LoadCase");
 const QString caseClass = QStringLiteral("ult::LoadCase");
 
-Project* currentProject() {
-    kfx::Application* app = kfx::Application::instance();
-    return app ? dynamic_cast<Project*>(app->project()) : nullptr;
-}
+Project* currentProject() { return dynamic_cast<Project*>(kfx::ProjectRoot::current()); }
 
 /// The project that holds the load case, else the application's.
 Project* owningProject(const LoadCase& loadCase) {

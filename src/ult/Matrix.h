@@ -1,7 +1,7 @@
 #pragma once
 
+#include "kfx/core/Feedback.h"
 #include "mpl/Matrix.h"
-#include "ult/ApplicationFeedback.h"
 
 #include <memory>
 #include <utility>
@@ -14,7 +14,7 @@ namespace ult {
 /// one work equation per problem: (load work added by the layers above) - lambda = 0, with lambda
 /// in the objective, so that the optimum of a problem is its adequacy factor. Owned by the solve
 /// run of one project (SolveRun); a reset or its end ends every row and column it held. Its solves
-/// report to the application (ApplicationFeedback).
+/// report to the run's feedback; until it has one, to a feedback that drops everything.
 class Matrix : public mpl::Matrix {
 public:
     /// A program of the load-factor formulation given (2 or 4 add entries per problem).
@@ -94,7 +94,7 @@ private:
     /// The column's value when it alone meets the normalisation row.
     double noMechanismFull_ = 0.0;
     std::shared_ptr<Matrix* const> token_;
-    ApplicationFeedback feedback_;
+    kfx::Feedback feedback_;
 };
 
 } // namespace ult

@@ -4,9 +4,9 @@
 #include "eng/Load.h"
 #include "eng/Solver.h"
 #include "eng/Zone.h"
-#include "kfx/app/Application.h"
 #include "kfx/core/Diagnostic.h"
 #include "kfx/object/XmlAttrib.h"
+#include "kfx/part/ProjectRoot.h"
 #include "kfx/shapes/Shape.h"
 #include "ult/FOSFinder.h"
 #include "ult/LoadCase.h"
@@ -204,7 +204,7 @@ void Project::setCurrentLoadCase(LoadCase* loadCase) {
 void Project::setCurrentLoadCaseIndex(int index) {
     currentLoadCaseIndex_ = std::max(0, index);
     // The views show the load case of the open project only.
-    if (const kfx::Application* app = kfx::Application::instance(); app && app->project() == this)
+    if (kfx::ProjectRoot::current() == this)
         kfx::setCurrentLoadCaseIndex(currentLoadCaseIndex_);
 }
 

@@ -9,7 +9,7 @@
 #include "ult/Project.h"
 #include "ult/ProjectSignals.h"
 #include "ult/Settings.h"
-#include "ult/SolveView.h"
+#include "ult/SolveFeedback.h"
 #include "ult/Solver.h"
 #include "ult/Zone.h"
 
@@ -27,20 +27,6 @@ constexpr double unknownValue = -1e30;
 constexpr double lockedValue = 1e30;
 /// A yield point counts as exceeded above this ratio.
 constexpr double yieldThreshold = 1.00001;
-
-void showStatus(const QString& text, int milliseconds) {
-    SolveView::instance().showStatusMessage(text, milliseconds);
-}
-
-void logLine(const QString& text) {
-    if (kfx::Application* app = kfx::Application::instance())
-        app->log(text);
-}
-
-void writeLogFile(const QString& text) {
-    if (kfx::Application* app = kfx::Application::instance())
-        app->writeLogFile(text);
-}
 } // namespace
 
 ProjectSignals::ProjectSignals(Project& project) : project_(project) {
@@ -66,8 +52,14 @@ void ProjectSignals::outputEndOfLoadCase() { project_.outputEndOfLoadCase(); }
 void ProjectSignals::outputIterationLimitWarning() { project_.outputIterationLimitWarning(); }
 
 double Project::solveLoadCases(int mode, int* bestLoadCase) {
-    kfx::Application::setStopRequested(false);
     Solver* solver = &this->solver();
+    // The batch reports through, and stops on, its solver's feedback; a stop asked before it
+    // began is not its own.
+    SolveFeedback& feedback = solver->feedback();
+    feedback.resetCanceled();
+    const auto showStatus = [&feedback](const QString& text, int milliseconds) {
+        feedback.showStatusMessage(text, milliseconds);
+    };
     double best = 1e30;
     emit signals_->output_results_header();
     Settings* s = settings();
@@ -81,10 +73,10 @@ double Project::solveLoadCases(int mode, int* bestLoadCase) {
 
     // A stop leaves no answer behind: the solution log keeps none and the result is NaN.
     const auto stopped = [&] {
-        kfx::Application::setStopRequested(false);
-        logLine(QCoreApplication::translate("ult::Project", "Solving was terminated by the user"));
-        SolveView::instance().restoreOverrideCursor();
-        SolveView::instance().processEvents();
+        feedback.resetCanceled();
+        feedback.pushInfo(QCoreApplication::translate("ult::Project", "Solving was terminated by the user"));
+        feedback.restoreOverrideCursor();
+        feedback.keepAlive();
         showStatus(QCoreApplication::translate("ult::Project", "Solver was stopped"), 5000);
         return std::numeric_limits<double>::quiet_NaN();
     };
@@ -111,7 +103,7 @@ double Project::solveLoadCases(int mode, int* bestLoadCase) {
                     addYieldPointConstraints();
                 const double r = matrix->solve(nullptr);
                 status = matrix->status();
-                if (kfx::Application::isStopRequested())
+                if (feedback.isCanceled())
                     return stopped();
                 again = false;
                 if (status == mpl::Unbounded) {
@@ -147,7 +139,7 @@ double Project::solveLoadCases(int mode, int* bestLoadCase) {
             emit signals_->output_end_load_case();
         } else {
             const double r = matrix->solve(nullptr);
-            if (kfx::Application::isStopRequested())
+            if (feedback.isCanceled())
                 return stopped();
             checkYieldPoints();
             value = r;
@@ -178,7 +170,7 @@ void Project::solve() {
     const double value = solve_LP(0, nullptr);
     if (std::isnan(value))
         return;
-    showStatus(QStringLiteral("The answer is : ") + QString::number(value), 3000);
+    solver().feedback().showStatusMessage(QStringLiteral("The answer is : ") + QString::number(value), 3000);
 }
 
 bool Project::checkYieldPoints() {
@@ -229,23 +221,16 @@ void Project::outputResultsHeaderP() {
         date += tr(" [using %1 (CLP) solver]").arg(kfx::Application::displayName());
     const QString line = QStringLiteral(" ") + title +
                          tr(" run at %1 on %2:").arg(QTime::currentTime().toString(Qt::TextDate), date);
-    logLine(QStringLiteral("\n") + line + QStringLiteral("\n"));
+    SolveFeedback& feedback = solver().feedback();
+    feedback.pushInfo(QStringLiteral("\n") + line + QStringLiteral("\n"));
     const bool full = settings()->displayIterationInformation();
-    const QString header =
-        full ? QStringLiteral("Loadcase    Iteration   Load Case Name   Vehicle Positions (mm)   "
-                              "Effective Width (mm)     Solution         Yield violation (%) \n")
-             : QStringLiteral("Loadcase    Solution\n");
-    writeLogFile(QStringLiteral("\n") + header + QString(63, QLatin1Char('=')));
-    kfx::Application* app = kfx::Application::instance();
-    if (!app)
-        return;
     if (full)
-        app->startOutputTable({tr("# "), tr("Load Case        "), tr("Vehicle(s)"), tr("Position (mm)"),
-                               tr("Effective Width (mm)"), tr("Iteration   "), name,
-                               tr("Yield violation (%)   ")});
+        feedback.startTable({tr("# "), tr("Load Case        "), tr("Vehicle(s)"), tr("Position (mm)"),
+                             tr("Effective Width (mm)"), tr("Iteration   "), name,
+                             tr("Yield violation (%)   ")});
     else
-        app->startOutputTable({tr("# "), tr("Load Case Name "), tr("Vehicle(s)"), tr("Position(s) (mm)"),
-                               tr("Effective Width (mm)"), name});
+        feedback.startTable({tr("# "), tr("Load Case Name "), tr("Vehicle(s)"), tr("Position(s) (mm)"),
+                             tr("Effective Width (mm)"), name});
 }
 
 void Project::outputResultsP(int loadCaseCounter, int iterationCount, double result, double violation) {
@@ -264,19 +249,14 @@ void Project::outputResultsP(int loadCaseCounter, int iterationCount, double res
         width = QString::number(lc->effectiveWidth(), 'g', 6);
     }
     const bool full = settings()->displayIterationInformation();
-    if (full)
-        writeLogFile(N + T + I + name + W + positions + T + width + T + T + S + W + V + W);
+    SolveFeedback& feedback = solver().feedback();
+    if (!full)
+        feedback.addTableRow({N, name, vehicles, positions, width, S});
+    else if (iterationCount == 0)
+        feedback.addTableRow({N, name, vehicles, positions, width, I, S, V});
     else
-        writeLogFile(N + T + name + W + positions + T + width + T + S + W);
-    if (kfx::Application* app = kfx::Application::instance()) {
-        if (!full)
-            app->addOutputTableRow({N, name, vehicles, positions, width, S});
-        else if (iterationCount == 0)
-            app->addOutputTableRow({N, name, vehicles, positions, width, I, S, V});
-        else
-            app->addOutputTableRow({" ", " ", " ", " ", " ", I, S, V});
-    }
-    SolveView::instance().processEvents();
+        feedback.addTableRow({" ", " ", " ", " ", " ", I, S, V});
+    feedback.keepAlive();
 }
 
 void Project::outputIterationLimitWarning() {
@@ -284,9 +264,7 @@ void Project::outputIterationLimitWarning() {
         tr("Warning: a converged solution was not found (%1 iterations). All results should be "
            "treated with caution.")
             .arg(settings()->maxNumIterations());
-    writeLogFile(text);
-    if (kfx::Application* app = kfx::Application::instance())
-        app->startOutputTable({text});
+    solver().feedback().startTable({text});
 }
 
 void Project::update_display(double deformation) {
@@ -294,7 +272,6 @@ void Project::update_display(double deformation) {
     for (kfx::Part* part : parts.elements())
         if (auto* zone = dynamic_cast<Zone*>(part))
             zone->updateDeformedDisplay(&deformation);
-    SolveView::instance().processEvents();
 }
 
 void Project::viewDeformation(const double& scale) {

@@ -6,13 +6,15 @@
 #include "kfx/app/Application.h"
 #include "kfx/core/Exception.h"
 #include "kfx/geometry_management/GeometryManager.h"
+#include "kfx/part/ProjectRoot.h"
 #include "kfx/shapes/Point.h"
 #include "kfx/shapes/Polygon.h"
 #include "kfx/shapes/StraightLine.h"
 #include "ult/DiagnosticMessages.h"
 #include "ult/LoadCase.h"
 #include "ult/Project.h"
-#include "ult/SolveView.h"
+#include "ult/SolveFeedback.h"
+#include "ult/SolveRun.h"
 #include "ult/Zone.h"
 #include "ult/ZoneBoundLoad.h"
 
@@ -80,8 +82,9 @@ QString Project::geometryMessage(const kfx::Exception& exception) {
 }
 
 void Project::validateGeometry() {
-    const kfx::Application* app = kfx::Application::instance();
-    if (app && app->project() == this) {
+    // The open project's geometry is checked by the installed manager, which reports what it
+    // finds; any other project's by a manager of its own that reports nothing.
+    if (kfx::ProjectRoot::current() == this) {
         kfx::GeometryManager::instance().validate();
         return;
     }
@@ -179,7 +182,11 @@ void Project::checkBeforeSolve(DiagnosticMessages& messages) {
 }
 
 void Project::showUnexpectedProblemWarning() {
-    SolveView::instance().restoreOverrideCursor();
+    // Asked while the connections are made: the run exists and its feedback shows the text.
+    if (!run_)
+        return;
+    SolveFeedback& feedback = run_->feedback();
+    feedback.restoreOverrideCursor();
     const QString text =
         tr("An unexpected problem has been encountered. ") +
         tr("Solve will continue but the solution obtained should be treated with caution.") +
@@ -188,8 +195,7 @@ void Project::showUnexpectedProblemWarning() {
             .arg(supportMailbox,
                  QStringLiteral("%1 file producing a warning").arg(kfx::Application::displayName())) +
         QStringLiteral("</a> for detailed analysis.");
-    if (kfx::Application* app = kfx::Application::instance())
-        app->messageBox(text, 0, kfx::OkButton, kfx::NoButton);
+    feedback.reportError(text);
 }
 
 QStringList Project::loadsNotAnalysed() const {

@@ -2,7 +2,6 @@
 
 #include "eng/Iteration.h"
 #include "eng/Zone.h"
-#include "kfx/app/Application.h"
 #include "kfx/core/Diagnostic.h"
 #include "kfx/core/Exception.h"
 #include "kfx/shapes/Shape.h"
@@ -12,8 +11,8 @@
 #include "ult/Matrix.h"
 #include "ult/Project.h"
 #include "ult/Settings.h"
+#include "ult/SolveFeedback.h"
 #include "ult/SolveRun.h"
-#include "ult/SolveView.h"
 #include "ult/Violator.h"
 #include "ult/Zone.h"
 
@@ -48,9 +47,6 @@ void Project::resetMatrix() {
     run_.reset();
     run_ = makeSolveRun(Settings::optimizerBrand());
     run_->setProject(this);
-    // The solver's optional log files are named after the project file.
-    if (const kfx::Application* app = kfx::Application::instance())
-        run_->matrix().logFileBase = app->currentFileName().toStdString();
 }
 
 std::unique_ptr<SolveRun> Project::makeSolveRun(int brand) const {
@@ -68,7 +64,7 @@ bool Project::buildProblem() {
     if (!allZonesTrue(&eng::Zone::fill))
         return false;
     forAllZones(&eng::Zone::completeFill);
-    SolveView::instance().processEvents();
+    run_->feedback().keepAlive();
     return true;
 }
 
@@ -192,7 +188,7 @@ void Project::createFosFinder() {
     SolveRun::FactorSearch& search = run_->factorSearch();
     search.finder = std::make_unique<FOSFinder>();
     search.finder->initialise(targetLoadFactor(), factorStrengthTolerance() * 0.01, isFrictionOnly(), 1.25,
-                              useSystemAdequacyForFOS());
+                              useSystemAdequacyForFOS(), &run_->feedback());
     search.hasStepped = false;
     search.lastStep.reset();
 }
@@ -205,10 +201,12 @@ void Project::updateSolution() {
 }
 
 void Project::captureViewImages(bool beforeSolve) {
+    if (!run_)
+        return;
     if (beforeSolve)
-        SolveView::instance().captureNodesImage();
+        run_->feedback().captureNodesImage();
     else
-        SolveView::instance().captureSolvedImages();
+        run_->feedback().captureSolvedImages();
 }
 
 int Project::currentLoadCaseNumber() const { return currentLoadCaseIndex_ + 1; }

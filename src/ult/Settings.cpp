@@ -1,6 +1,6 @@
 #include "ult/Settings.h"
 
-#include "kfx/app/Application.h"
+#include "kfx/part/ProjectRoot.h"
 #include "mpl/Matrix.h"
 #include "ult/Project.h"
 
@@ -100,10 +100,7 @@ void Settings::resetLayerSettings() {
 int Settings::optimizerBrand() { return mpl::BrandMosek; }
 
 void Settings::updateDisplay() {
-    kfx::Application* app = kfx::Application::instance();
-    if (!app || !app->hasProject())
-        return;
-    if (auto* project = dynamic_cast<Project*>(app->project()))
+    if (auto* project = dynamic_cast<Project*>(kfx::ProjectRoot::current()))
         project->update_display();
 }
 

@@ -14,7 +14,7 @@ SolveRun::SolveRun(int brand, int formulation) : matrix_(std::make_unique<Matrix
 SolveRun::FactorSearch::FactorSearch() = default;
 SolveRun::FactorSearch::~FactorSearch() = default;
 
-void SolveRun::setFeedback(kfx::Feedback* feedback) {
+void SolveRun::setFeedback(SolveFeedback* feedback) {
     given_ = feedback;
     matrix_->setFeedback(&this->feedback());
 }

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "eng/SolveRun.h"
-#include "ult/ApplicationFeedback.h"
 #include "ult/Matrix.h"
+#include "ult/SolveFeedback.h"
 #include "ult/Violator.h"
 
 #include <memory>
@@ -61,12 +61,12 @@ public:
     FactorSearch& factorSearch() { return factorSearch_; }
     const FactorSearch& factorSearch() const { return factorSearch_; }
 
-    /// Progress, stop and messages of the run, its program's included: the feedback the solve
-    /// entry gave (setFeedback), else the run's own, which reports to the application and stops
-    /// on its stop request.
-    kfx::Feedback& feedback() const { return given_ ? *given_ : own_; }
+    /// Progress, stop, messages and what the interface shows of the run, its program's included:
+    /// the feedback the solve entry gave (setFeedback), else the run's own, which shows nothing
+    /// and stops only when cancelled.
+    SolveFeedback& feedback() const { return given_ ? *given_ : own_; }
     /// Gives the run the caller's feedback (not owned; it outlives the run); null for its own.
-    void setFeedback(kfx::Feedback* feedback);
+    void setFeedback(SolveFeedback* feedback);
     /// Whether a stop was asked of the run.
     bool isStopRequested() const { return feedback().isCanceled(); }
 
@@ -76,8 +76,8 @@ public:
 
 private:
     // Before the program, which reports through it until it goes.
-    mutable ApplicationFeedback own_;
-    kfx::Feedback* given_ = nullptr;
+    mutable SolveFeedback own_;
+    SolveFeedback* given_ = nullptr;
     Project* project_ = nullptr;
     std::unique_ptr<Matrix> matrix_;
     std::vector<std::unique_ptr<Violator>> violators_;

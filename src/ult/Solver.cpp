@@ -2,7 +2,6 @@
 
 #include "eng/Solution.h"
 #include "eng/Zone.h"
-#include "kfx/app/Application.h"
 #include "kfx/app/Console.h"
 #include "kfx/core/Exception.h"
 #include "kfx/selection/Selection.h"
@@ -15,8 +14,8 @@
 #include "ult/PhaseTimes.h"
 #include "ult/Project.h"
 #include "ult/Settings.h"
+#include "ult/SolveFeedback.h"
 #include "ult/SolveRun.h"
-#include "ult/SolveView.h"
 #include "ult/Violator.h"
 
 #include <QCoreApplication>
@@ -43,8 +42,6 @@ constexpr int lastTuningStage = 3;
 /// passes.
 constexpr int stallLimit = 4;
 
-kfx::Application* application() { return kfx::Application::instance(); }
-
 /// A log line as plain text: a line break becomes a blank and the tags go.
 QString plainText(QString text) {
     text.replace(QStringLiteral("<br>"), QStringLiteral(" "));
@@ -54,27 +51,12 @@ QString plainText(QString text) {
 
 } // namespace
 
-bool Solver::executeMode() {
-    kfx::Application* app = application();
-    return app && app->isExecuteMode();
-}
-
-namespace {
-bool unattended() {
-    kfx::Application* app = application();
-    return kfx::Application::silentMode() || (app && (app->isTestRun() || app->isSilentOrChecking()));
-}
-
-} // namespace
-
-void Solver::writeToConsole(const QString& text) {
-    if (!executeMode())
-        return;
+void Solver::writeToConsole(const QString& text) const {
     QString plain = text;
     plain.replace(QStringLiteral("<br>"), QStringLiteral("\n"));
     static const QRegularExpression tags(QStringLiteral("<[^>]*>"));
     plain.remove(tags);
-    kfx::Console::write(plain);
+    feedback().pushProgressText(plain);
 }
 
 namespace {
@@ -99,51 +81,36 @@ struct NewSolution {
     NewSolution& operator=(const NewSolution&) = delete;
     SearchState& state_;
 };
-
-void processEvents() { SolveView::instance().processEvents(); }
 } // namespace
-
-Solver* Solver::instance() {
-    kfx::Application* app = application();
-    auto* project = app ? dynamic_cast<Project*>(app->project()) : nullptr;
-    return project ? &project->solver() : nullptr;
-}
 
 void Solver::release(std::unique_ptr<Solver> solver) {
     if (solver && solver->running_)
         solver.release()->destroyRequested_ = true;
 }
 
-Solver::Solver(Project& project) : project_(project) {}
+Solver::Solver(Project& project) : project_(project), own_(std::make_unique<SolveFeedback>()) {}
 
 eng::Project* Solver::solvedProject() const { return &project_; }
 
-void Solver::log(const QString& text) const {
-    if (feedback_)
-        feedback_->pushInfo(text);
-    else if (kfx::Application* app = application())
-        app->log(text);
+Solver::RunSettings Solver::RunSettings::read(Settings& settings) {
+    RunSettings read;
+    read.maxIterations = settings.maxIterations();
+    read.memberAddRatio = settings.memberAddRatio();
+    read.displayIterationInformation = settings.displayIterationInformation();
+    read.onSolveWarningDisplayLevel = settings.onSolveWarningDisplayLevel();
+    return read;
 }
 
-void Solver::startOutputTable(const QStringList& titles) const {
-    if (feedback_)
-        feedback_->startTable(titles);
-    else if (kfx::Application* app = application())
-        app->startOutputTable(titles);
-}
+SolveFeedback& Solver::feedback() const { return feedback_ ? *feedback_ : *own_; }
 
-void Solver::addOutputTableRow(const QStringList& cells) const {
-    if (feedback_)
-        feedback_->addTableRow(cells);
-    else if (kfx::Application* app = application())
-        app->addOutputTableRow(cells);
-}
+void Solver::log(const QString& text) const { feedback().pushInfo(text); }
+
+void Solver::startOutputTable(const QStringList& titles) const { feedback().startTable(titles); }
+
+void Solver::addOutputTableRow(const QStringList& cells) const { feedback().addTableRow(cells); }
 
 void Solver::setOutputTableCells(const QStringList& cells, int firstColumn) const {
-    if (feedback_)
-        feedback_->setTableCells(cells, firstColumn);
-    else if (kfx::Application* app = application())
-        app->setOutputTableCells(cells, firstColumn);
+    feedback().setTableCells(cells, firstColumn);
 }
 
 Solver::~Solver() = default;
@@ -152,13 +119,14 @@ bool Solver::factorStrength() const { return project_.solveType() == Project::Fa
 
 void Solver::newRun() {
     project_.resetMatrix();
-    project_.solveRun()->setFeedback(feedback_);
+    project_.solveRun()->setFeedback(&feedback());
+    project_.solveRun()->matrix().logFileBase = logFileBase_.toStdString();
 }
 
 bool Solver::stopRequested() const {
     if (const SolveRun* run = project_.solveRun())
         return run->isStopRequested();
-    return kfx::Application::isStopRequested();
+    return feedback().isCanceled();
 }
 
 bool Solver::useConnectivityList() const {
@@ -185,7 +153,6 @@ bool Solver::build() {
     Project* p = project();
     p->setLocked(true);
     newRun();
-    kfx::Application::setStopRequested(false);
     for (LoadCase* lc : p->loadCases().elements())
         lc->attachProblem(*p->matrix());
     if (!p->buildProblem()) {
@@ -223,6 +190,11 @@ void Solver::buildFailed() {
 
 void Solver::run() {
     Project* p = project();
+    // A stop asked of the solver's own feedback ended an earlier run; whoever gives a feedback
+    // clears its stop request before the run it starts.
+    if (!feedback_)
+        own_->resetCanceled();
+    settings_ = RunSettings::read(*Settings::instance());
     newSolution();
     hasAnswer_ = false;
     failureReason_.clear();
@@ -240,13 +212,11 @@ void Solver::run() {
         return;
     }
 
-    kfx::Application::setStopRequested(false);
-    SolveView::instance().storeCamera();
-    processEvents();
-    p->captureViewImages(true);
+    feedback().storeCamera();
+    feedback().keepAlive();
+    feedback().captureNodesImage();
     emit started();
 
-    Settings* settings = Settings::instance();
     adaptiveProblemRefinement_ = true;
     const unsigned int N = p->evolvingIterationNo();
     (void)N;
@@ -263,10 +233,8 @@ void Solver::run() {
         finish();
         return;
     }
-    SolveView::instance().captureNodesImage();
+    feedback().captureNodesImage();
     setFinalSolve(false);
-    maxIterations_ = settings->maxIterations();
-    memberAddRatio_ = settings->memberAddRatio();
     {
         PhaseScope phase(PhaseTimes::Build);
         p->createConnections();
@@ -278,7 +246,7 @@ void Solver::run() {
     if (LoadCase* first = p->loadCase(1))
         first->makeCurrent();
     p->scaleProblem(0);
-    quiet_ = !settings->displayIterationInformation();
+    quiet_ = !settings_.displayIterationInformation;
     writeHeader(quiet_);
 
     for (int i = 1; i <= p->loadCaseCount(); ++i)
@@ -289,12 +257,12 @@ void Solver::run() {
 
 int Solver::solveLoadCase(int i) {
     Project* p = project();
-    processEvents();
+    feedback().keepAlive();
     LoadCase* lc = p->loadCase(static_cast<unsigned>(i));
     if (!lc)
         return 0;
     lc->makeCurrent();
-    SolveView::instance().showLoadCaseNumber(i);
+    feedback().showLoadCaseNumber(i);
     const bool evolving = p->isEvolving();
     const unsigned int N = p->evolvingIterationNo();
     const bool fos = factorStrength();
@@ -352,240 +320,372 @@ int Solver::solveLoadCase(int i) {
     }
 }
 
+/// The state of one load case's passes.
+struct Solver::Passes {
+    Passes(int number, LoadCase& of, SolveRun& solveRun, bool strengthMode)
+        : loadCaseNumber(number), loadCase(of), run(solveRun), strength(strengthMode), name(of.name()),
+          factorsName(of.designFactorsName()), rescaleLimit(strengthMode ? 0 : ult::rescaleLimit) {}
+
+    const int loadCaseNumber;
+    LoadCase& loadCase;
+    SolveRun& run;
+    /// Factor-on-strength mode: the factor search steps between the passes.
+    const bool strength;
+    const QString name;
+    const QString factorsName;
+    /// Rescale-and-retry attempts allowed of a failed solve (none in factor-on-strength mode).
+    const int rescaleLimit;
+    /// The most violators added as members per pass.
+    int membersPerPass = 1;
+
+    /// The pass being solved, from 1; a repeated solve keeps its number.
+    int pass = 1;
+    /// The threshold the last pass ended with (the largest violation after the first solve).
+    double lastThreshold = 1e99;
+    /// Whether the passes go on: the last pass added members, or a filter pass or a tuned solve is due.
+    bool goOn = true;
+    /// Whether the pass is solved again without adding members (a retry).
+    bool repeat = false;
+    /// The next pass is a filter pass.
+    bool filterNext = false;
+    /// The pass being solved is a filter pass.
+    bool filterPass = false;
+
+    // What the solve of the pass gave.
+    int status = 0;
+    double value = 0.0;
+    /// The factor on strength the pass was solved at.
+    double factorOnStrength = 0.0;
+    eng::SearchStep step;
+    mpl::Problem* problem = nullptr;
+    eng::Iteration* record = nullptr;
+    QString passText;
+    int variablesBefore = 0;
+    int constraintsBefore = 0;
+
+    // Retries and escalation.
+    /// Slow-progress results in a row, and results with an unknown status and a large gap in a row.
+    int slowRepeats = 0;
+    int largeGapRepeats = 0;
+    int failures = 0;
+    int failuresInARow = 0;
+    int tuningStage = 0;
+    PassStall stall{stallLimit};
+
+    QElapsedTimer passTimer;
+};
+
 int Solver::runPasses(int i, LoadCase& lc) {
-    Project* p = project();
-    if (!p->solveRun())
+    if (!project()->solveRun())
         newRun();
-    SolveRun& run = *p->solveRun();
-    Matrix* matrix = &run.matrix();
-    SearchState& search = run.search();
-    auto& violators = run.violators();
-    const bool fos = factorStrength();
-    double P = 1e99;
+    Passes passes(i, lc, *project()->solveRun(), factorStrength());
+    startPasses(passes);
+    const NewSolution fresh(passes.run.search());
+    for (;;) {
+        if (!beginPass(passes))
+            break;
+        solvePass(passes);
+        if (stopPass(passes))
+            break;
+        passes.factorOnStrength = project()->factorOnStrength();
+        passes.repeat = false;
+        const bool accepted = passes.status == mpl::Optimal ||
+                              (passes.status == mpl::SlowProgress && passes.slowRepeats <= acceptedRepeats);
+        if (!passes.strength && !accepted)
+            retryFailedSolve(passes);
+        else if (passes.status == mpl::UnknownLargeGap && passes.largeGapRepeats <= acceptedRepeats)
+            passes.repeat = true;
+        else if (!searchAndAdd(passes))
+            break;
+        lastPass_ = passes.pass;
+        lastVariables_ = passes.variablesBefore;
+        lastConstraints_ = passes.constraintsBefore;
+        if (!passes.repeat && !passes.goOn)
+            break;
+        if (passLimitReached(passes))
+            break;
+    }
+    passes.run.violators().clear();
+    return passes.status;
+}
+
+void Solver::startPasses(Passes& passes) {
+    Project* p = project();
     p->setMaxViolation(0.0);
-    int j = 1;
     // At least one member per pass: with fewer connections than the ratio's reciprocal the
     // violators would never be added and the passes would spin to the limit.
-    const int n = std::max(1, static_cast<int>(p->numberOfConnections() * memberAddRatio_));
-    bool go = true;
-    bool filter = false;
-    QElapsedTimer watch;
-    watch.start();
-    int slow = 0, scaling = 0, failures = 0, consecutiveFailures = 0, tuningStage = 0;
+    passes.membersPerPass =
+        std::max(1, static_cast<int>(p->numberOfConnections() * settings_.memberAddRatio));
+    passes.passTimer.start();
     scalingRetries_ = 0;
-    if (fos) {
-        if (i > 1) {
+    if (passes.strength) {
+        if (passes.loadCaseNumber > 1) {
             p->setStrengthFactor(1.0);
             p->forAllZones(&eng::Zone::applyStrengthFactor);
         }
         p->createFosFinder();
         p->allowNoMechanism();
     }
-    const int R = fos ? 0 : rescaleLimit;
-    int status = 0;
-    double value = 0.0;
-    eng::SearchStep r;
-    const QString name = lc.name();
-    const QString setName = lc.designFactorsName();
-    QString passText;
-    int V0 = 0, C0 = 0;
-    violators.clear();
-    const NewSolution fresh(search);
-    PassStall stall(stallLimit);
+    passes.run.violators().clear();
+}
 
-    for (;;) {
-        search.sameSolution = false;
-        V0 = matrix->numVariables();
-        C0 = matrix->numConstraints();
-        const bool filterPass = filter;
-        if (filterPass) {
-            search.filterChanged = false;
-            p->forAllZones(&eng::Zone::applyFilter);
-            if (!search.filterChanged && p->maxViolation() <= thresholdFloor)
-                break;
-        }
-        passText = QLocale().toString(j);
-        if (filterPass)
-            passText += tr(" (filter)");
-        beginPassRow(quiet_, i, name, setName, passText, V0, C0);
-
-        matrix->passNumber = j;
-        {
-            PhaseScope phase(PhaseTimes::Lp);
-            if (PhaseTimes* times = PhaseTimes::active())
-                ++times->passes;
-            search.sameSolution = false;
-            value = p->solveMatrix();
-        }
-        mpl::Problem* problem = lc.problem();
-        status = matrix->status(problem);
-        // An optimum on the "no mechanism" column is the lock of this layout at the factor tried,
-        // as an infeasible program would be: never an adequacy factor.
-        if (status == mpl::Optimal && matrix->restsOnNoMechanism(problem))
-            status = mpl::Infeasible;
-        else if (status == mpl::Optimal && value < smallestValue)
-            status = mpl::Unbounded;
-        else if (status == mpl::Optimal && value > largestValue)
-            status = mpl::Infeasible;
-        if (problem)
-            problem->setStatus(status);
-        if (status == mpl::SlowProgress) {
-            ++slow;
-            scaling = 0;
-        } else if (status == mpl::UnknownLargeGap) {
-            ++scaling;
-            slow = 0;
-        } else {
-            slow = 0;
-            scaling = 0;
-        }
-        eng::Iteration* record = solution()->addIteration(i);
-        record->setUpperBound(value);
-        record->setStatus(status);
-        record->setStrengthFactor(p->factorOnStrength());
-        lastValue_ = value;
-        // A stop ends the pass at once, here or between the steps of the search below: nothing of
-        // a stopped program is searched, added or read.
-        const auto stoppedNow = [&] {
-            if (!run.isStopRequested())
-                return false;
-            status = mpl::Stopped;
-            if (problem)
-                problem->setStatus(status);
-            record->setStatus(status);
-            return true;
-        };
-        if (stoppedNow())
-            break;
-        const double F = p->factorOnStrength();
-        const bool ok = status == mpl::Optimal || (status == mpl::SlowProgress && slow <= acceptedRepeats);
-
-        bool repeat = false;
-        if (!fos && !ok) {
-            ++failures;
-            ++consecutiveFailures;
-            if (consecutiveFailures <= R && p->scaleProblem(failures)) {
-                addSolveCells(quiet_, value, F, 128, 0, QString(), false);
-                repeat = true;
-            } else if (status == mpl::UnknownLargeGap && scaling <= acceptedRepeats) {
-                repeat = true;
-            } else {
-                addSolveCells(quiet_, value, F, status, 0, QString(), status == mpl::UnknownLargeGap);
-                go = false;
-            }
-        } else if (status == mpl::UnknownLargeGap && scaling <= acceptedRepeats) {
-            repeat = true;
-        } else {
-            consecutiveFailures = 0;
-            if (j == 1)
-                P = scan(search, [&] { return p->findMaxViolation(*record); });
-            double T = std::max(thresholdFall * P, thresholdFloor);
-            run.setThreshold(T);
-            processEvents();
-            if (stoppedNow())
-                break;
-            scan(search, [&] { p->updateViolationList(*record); });
-            r = record->searchStep();
-            status = record->status();
-            addSolveCells(quiet_, value, r.factor, status, r.status, r.message, false);
-            if (stoppedNow())
-                break;
-            if (violators.empty() && T > thresholdFloor) {
-                T = std::max(thresholdFall * p->maxViolation(), thresholdFloor);
-                run.setThreshold(T);
-                scan(search, [&] { p->updateViolationList(*record); });
-            }
-            while (static_cast<int>(violators.size()) < n && T > thresholdFloor && !run.isStopRequested()) {
-                violators.clear();
-                T = std::max(thresholdFall * T, thresholdFloor);
-                run.setThreshold(T);
-                scan(search, [&] { p->updateViolationList(*record); });
-            }
-            if (stoppedNow())
-                break;
-            P = T;
-            go = !violators.empty();
-            if (status != mpl::Optimal)
-                stall.reset();
-            else if (stall.settled(value, F) && go) {
-                violators.clear();
-                log(tr("\n The adequacy factor has not changed for %1 passes: no further members are added.")
-                        .arg(stallLimit));
-                // A search step whose optimum settled is as finished as one with nothing violated:
-                // the search takes its step from it and goes on to its next factor.
-                if (fos) {
-                    p->stepFactorSearch(*record);
-                    r = record->searchStep();
-                    status = record->status();
-                }
-                go = !violators.empty();
-            }
-            if (!go && !filterPass && (status == mpl::SlowProgress || status == mpl::UnknownLargeGap) &&
-                tuningStage < lastTuningStage) {
-                matrix->tuneSolver(++tuningStage);
-                go = true;
-            } else if (!go && status == mpl::SlowProgress && R > 0) {
-                slow = acceptedRepeats + 1;
-                repeat = true;
-            } else if (filterPass) {
-                go = go && p->filterPassAddsMembers();
-            }
-            if (!repeat) {
-                processEvents();
-                if (go) {
-                    PhaseScope phase(PhaseTimes::Add);
-                    run.sortViolators();
-                    const int count = std::min(n, static_cast<int>(violators.size()));
-                    for (int k = 0; k < count; ++k)
-                        violators[static_cast<std::size_t>(k)]->add();
-                }
-                violators.clear();
-                const int variablesAdded = matrix->numVariables() - V0;
-                const int constraintsAdded = matrix->numConstraints() - C0;
-                const double seconds = watch.restart() / 1000.0;
-                const double violationPercent = (p->previousMaxViolation() - 1.0) * 100.0;
-                if (quiet_)
-                    SolveView::instance().showStatusMessage(
-                        passStatusText(i, j, value, status, r.factor, r.status), 0);
-                if (!(filterPass && !p->filterPassAddsMembers()))
-                    addPassStatistics(quiet_, violationPercent, variablesAdded, constraintsAdded, seconds);
-                SolveView::instance().showProgress(
-                    progressText(i, j, value, status, F, p->numberOfConnections(), seconds));
-                ++j;
-                if (status == mpl::Optimal)
-                    p->updateSolution();
-                processEvents();
-                processEvents();
-                if (!go && !filterPass && wantsFilter_) {
-                    go = true;
-                    filter = true;
-                }
-            }
-        }
-        lastPass_ = j;
-        lastVariables_ = V0;
-        lastConstraints_ = C0;
-        if (!repeat && !go)
-            break;
-        if (static_cast<double>(j) > maxIterations_ || run.isStopRequested()) {
-            status = mpl::Stopped;
-            if (problem)
-                problem->setStatus(status);
-            record->setStatus(status);
-            if (!quiet_) {
-                beginPassRow(false, i, name, setName, passText, V0, C0);
-                addSolveCells(false, 0.0, F, mpl::Stopped, r.status, r.message, false);
-            }
-            break;
-        }
+bool Solver::beginPass(Passes& passes) {
+    Project* p = project();
+    SearchState& search = passes.run.search();
+    Matrix& matrix = passes.run.matrix();
+    search.sameSolution = false;
+    passes.variablesBefore = matrix.numVariables();
+    passes.constraintsBefore = matrix.numConstraints();
+    passes.filterPass = passes.filterNext;
+    if (passes.filterPass) {
+        search.filterChanged = false;
+        p->forAllZones(&eng::Zone::applyFilter);
+        // A filter that changed nothing leaves nothing to solve again.
+        if (!search.filterChanged && p->maxViolation() <= thresholdFloor)
+            return false;
     }
+    passes.passText = QLocale().toString(passes.pass);
+    if (passes.filterPass)
+        passes.passText += tr(" (filter)");
+    beginPassRow(quiet_, passes.loadCaseNumber, passes.name, passes.factorsName, passes.passText,
+                 passes.variablesBefore, passes.constraintsBefore);
+    return true;
+}
+
+void Solver::solvePass(Passes& passes) {
+    Project* p = project();
+    SearchState& search = passes.run.search();
+    passes.run.matrix().passNumber = passes.pass;
+    {
+        PhaseScope phase(PhaseTimes::Lp);
+        if (PhaseTimes* times = PhaseTimes::active())
+            ++times->passes;
+        search.sameSolution = false;
+        passes.value = p->solveMatrix();
+    }
+    readStatus(passes);
+    passes.record = solution()->addIteration(passes.loadCaseNumber);
+    passes.record->setUpperBound(passes.value);
+    passes.record->setStatus(passes.status);
+    passes.record->setStrengthFactor(p->factorOnStrength());
+    lastValue_ = passes.value;
+}
+
+void Solver::readStatus(Passes& passes) {
+    mpl::Problem* problem = passes.loadCase.problem();
+    passes.problem = problem;
+    int status = passes.run.matrix().status(problem);
+    // An optimum on the "no mechanism" column is the lock of this layout at the factor tried,
+    // as an infeasible program would be: never an adequacy factor.
+    if (status == mpl::Optimal && passes.run.matrix().restsOnNoMechanism(problem))
+        status = mpl::Infeasible;
+    else if (status == mpl::Optimal && passes.value < smallestValue)
+        status = mpl::Unbounded;
+    else if (status == mpl::Optimal && passes.value > largestValue)
+        status = mpl::Infeasible;
+    if (problem)
+        problem->setStatus(status);
+    passes.status = status;
+    if (status == mpl::SlowProgress) {
+        ++passes.slowRepeats;
+        passes.largeGapRepeats = 0;
+    } else if (status == mpl::UnknownLargeGap) {
+        ++passes.largeGapRepeats;
+        passes.slowRepeats = 0;
+    } else {
+        passes.slowRepeats = 0;
+        passes.largeGapRepeats = 0;
+    }
+}
+
+bool Solver::stopPass(Passes& passes) {
+    // A stop ends the pass at once, after the solve or between the steps of the search: nothing
+    // of a stopped program is searched, added or read.
+    if (!passes.run.isStopRequested())
+        return false;
+    markStopped(passes);
+    return true;
+}
+
+void Solver::markStopped(Passes& passes) {
+    passes.status = mpl::Stopped;
+    if (passes.problem)
+        passes.problem->setStatus(passes.status);
+    passes.record->setStatus(passes.status);
+}
+
+void Solver::retryFailedSolve(Passes& passes) {
+    Project* p = project();
+    ++passes.failures;
+    ++passes.failuresInARow;
+    if (passes.failuresInARow <= passes.rescaleLimit && p->scaleProblem(passes.failures)) {
+        addSolveCells(quiet_, passes.value, passes.factorOnStrength, 128, 0, QString(), false);
+        passes.repeat = true;
+    } else if (passes.status == mpl::UnknownLargeGap && passes.largeGapRepeats <= acceptedRepeats) {
+        passes.repeat = true;
+    } else {
+        addSolveCells(quiet_, passes.value, passes.factorOnStrength, passes.status, 0, QString(),
+                      passes.status == mpl::UnknownLargeGap);
+        passes.goOn = false;
+    }
+}
+
+bool Solver::searchAndAdd(Passes& passes) {
+    passes.failuresInARow = 0;
+    if (!searchViolators(passes))
+        return false;
+    detectStall(passes);
+    escalateTuning(passes);
+    if (!passes.repeat)
+        endPass(passes);
+    return true;
+}
+
+bool Solver::searchViolators(Passes& passes) {
+    Project* p = project();
+    SearchState& search = passes.run.search();
+    eng::Iteration& record = *passes.record;
+    if (passes.pass == 1)
+        passes.lastThreshold = scan(search, [&] { return p->findMaxViolation(record); });
+    double threshold = std::max(thresholdFall * passes.lastThreshold, thresholdFloor);
+    passes.run.setThreshold(threshold);
+    feedback().keepAlive();
+    if (stopPass(passes))
+        return false;
+    scan(search, [&] { p->updateViolationList(record); });
+    passes.step = record.searchStep();
+    passes.status = record.status();
+    addSolveCells(quiet_, passes.value, passes.step.factor, passes.status, passes.step.status,
+                  passes.step.message, false);
+    if (stopPass(passes))
+        return false;
+    threshold = lowerThreshold(passes, threshold);
+    if (stopPass(passes))
+        return false;
+    passes.lastThreshold = threshold;
+    passes.goOn = !passes.run.violators().empty();
+    return true;
+}
+
+double Solver::lowerThreshold(Passes& passes, double threshold) {
+    Project* p = project();
+    SearchState& search = passes.run.search();
+    auto& violators = passes.run.violators();
+    eng::Iteration& record = *passes.record;
+    // Nothing above the threshold: it falls to just below the largest violation found.
+    if (violators.empty() && threshold > thresholdFloor) {
+        threshold = std::max(thresholdFall * p->maxViolation(), thresholdFloor);
+        passes.run.setThreshold(threshold);
+        scan(search, [&] { p->updateViolationList(record); });
+    }
+    // Then on until a pass's worth of violators is found, or the floor.
+    while (static_cast<int>(violators.size()) < passes.membersPerPass && threshold > thresholdFloor &&
+           !passes.run.isStopRequested()) {
+        violators.clear();
+        threshold = std::max(thresholdFall * threshold, thresholdFloor);
+        passes.run.setThreshold(threshold);
+        scan(search, [&] { p->updateViolationList(record); });
+    }
+    return threshold;
+}
+
+void Solver::detectStall(Passes& passes) {
+    auto& violators = passes.run.violators();
+    if (passes.status != mpl::Optimal) {
+        passes.stall.reset();
+        return;
+    }
+    if (!passes.stall.settled(passes.value, passes.factorOnStrength) || !passes.goOn)
+        return;
     violators.clear();
-    return status;
+    log(tr("\n The adequacy factor has not changed for %1 passes: no further members are added.")
+            .arg(stallLimit));
+    // A search step whose optimum settled is as finished as one with nothing violated: the search
+    // takes its step from it and goes on to its next factor.
+    if (passes.strength) {
+        project()->stepFactorSearch(*passes.record);
+        passes.step = passes.record->searchStep();
+        passes.status = passes.record->status();
+    }
+    passes.goOn = !violators.empty();
+}
+
+void Solver::escalateTuning(Passes& passes) {
+    const bool unsettled = passes.status == mpl::SlowProgress || passes.status == mpl::UnknownLargeGap;
+    if (!passes.goOn && !passes.filterPass && unsettled && passes.tuningStage < lastTuningStage) {
+        // Nothing to add to a program the solver could not settle: it is solved again, tuned
+        // harder.
+        passes.run.matrix().tuneSolver(++passes.tuningStage);
+        passes.goOn = true;
+    } else if (!passes.goOn && passes.status == mpl::SlowProgress && passes.rescaleLimit > 0) {
+        // Slow progress at the last stage: the next solve of the same program must converge.
+        passes.slowRepeats = acceptedRepeats + 1;
+        passes.repeat = true;
+    } else if (passes.filterPass) {
+        passes.goOn = passes.goOn && project()->filterPassAddsMembers();
+    }
+}
+
+void Solver::endPass(Passes& passes) {
+    Project* p = project();
+    feedback().keepAlive();
+    if (passes.goOn)
+        addMembers(passes);
+    passes.run.violators().clear();
+    writePassOutput(passes);
+    ++passes.pass;
+    if (passes.status == mpl::Optimal)
+        p->updateSolution();
+    feedback().keepAlive();
+    feedback().keepAlive();
+    if (!passes.goOn && !passes.filterPass && wantsFilter_) {
+        passes.goOn = true;
+        passes.filterNext = true;
+    }
+}
+
+void Solver::addMembers(Passes& passes) {
+    PhaseScope phase(PhaseTimes::Add);
+    auto& violators = passes.run.violators();
+    passes.run.sortViolators();
+    const int count = std::min(passes.membersPerPass, static_cast<int>(violators.size()));
+    for (int k = 0; k < count; ++k)
+        violators[static_cast<std::size_t>(k)]->add();
+}
+
+void Solver::writePassOutput(Passes& passes) {
+    Project* p = project();
+    const Matrix& matrix = passes.run.matrix();
+    const int variablesAdded = matrix.numVariables() - passes.variablesBefore;
+    const int constraintsAdded = matrix.numConstraints() - passes.constraintsBefore;
+    const double seconds = passes.passTimer.restart() / 1000.0;
+    const double violationPercent = (p->previousMaxViolation() - 1.0) * 100.0;
+    if (quiet_)
+        feedback().showStatusMessage(passStatusText(passes.loadCaseNumber, passes.pass, passes.value,
+                                                    passes.status, passes.step.factor, passes.step.status),
+                                     0);
+    if (!(passes.filterPass && !p->filterPassAddsMembers()))
+        addPassStatistics(quiet_, violationPercent, variablesAdded, constraintsAdded, seconds);
+    feedback().showProgress(progressText(passes.loadCaseNumber, passes.pass, passes.value, passes.status,
+                                         passes.factorOnStrength, p->numberOfConnections(), seconds));
+}
+
+bool Solver::passLimitReached(Passes& passes) {
+    if (static_cast<double>(passes.pass) <= settings_.maxIterations && !passes.run.isStopRequested())
+        return false;
+    markStopped(passes);
+    if (!quiet_) {
+        beginPassRow(false, passes.loadCaseNumber, passes.name, passes.factorsName, passes.passText,
+                     passes.variablesBefore, passes.constraintsBefore);
+        addSolveCells(false, 0.0, passes.factorOnStrength, mpl::Stopped, passes.step.status,
+                      passes.step.message, false);
+    }
+    return true;
 }
 
 void Solver::finish() {
     Project* p = project();
-    if (quiet_ && executeMode())
+    if (quiet_)
         writeToConsole(QStringLiteral("\n"));
     keepSolution_ = false;
     setFinalSolve(true);
@@ -604,21 +704,17 @@ void Solver::finish() {
             }
         log(tr("\n Solver was terminated."));
         log(tr("Solving was terminated by the user"));
-        SolveView::instance().beep();
+        feedback().beep();
         p->setLocked(false);
-        SolveView::instance().showStatusMessage(tr("Solver was stopped"), 5000);
+        feedback().showStatusMessage(tr("Solver was stopped"), 5000);
     } else {
         p->setLocked(true);
-        const QString finished = QStringLiteral("Finished solving.");
-        SolveView::instance().showStatusMessage(finished, 3);
-        if (kfx::Application* app = application())
-            app->writeLogFile(finished);
+        feedback().showStatusMessage(QStringLiteral("Finished solving."), 3);
         summary();
         showResults();
     }
-    if (executeMode())
-        writeToConsole(QStringLiteral("\nPress enter to continue...\n"));
-    SolveView::instance().updateViews();
+    writeToConsole(QStringLiteral("\nPress enter to continue...\n"));
+    feedback().updateViews();
 }
 
 void Solver::summary() {
@@ -698,8 +794,8 @@ void Solver::summary() {
             log(tr("Scenarios without a result: %1").arg(reasons.join(QStringLiteral(" "))));
         if (count > 1) {
             p->activeLoadCase()->makeCurrent();
-            SolveView::instance().showLoadCaseNumber(critical->number());
-            SolveView::instance().markLoadCaseTab(critical->number());
+            feedback().showLoadCaseNumber(critical->number());
+            feedback().markLoadCaseTab(critical->number());
         }
     }
     if (!anyStatus1)
@@ -741,20 +837,17 @@ bool Solver::runPreSolveCheck() {
                              .arg(errors)
                              .arg(texts.join(QStringLiteral(" ")));
     }
-    if (unattended() || executeMode()) {
-        if (errors > 0) {
-            writeToConsole(
-                QStringLiteral("\nThis file could not be solved, because of %1 error(s).\n").arg(errors));
-            return false;
-        }
-        return true;
-    }
-    const int level = Settings::instance()->onSolveWarningDisplayLevel();
+    if (errors > 0)
+        writeToConsole(
+            QStringLiteral("\nThis file could not be solved, because of %1 error(s).\n").arg(errors));
+    // Whether the dialog is shown at all (it is not when no one is there to answer it) is the
+    // feedback's to decide.
+    const int level = settings_.onSolveWarningDisplayLevel;
     const bool show = errors > 0 || level == 0 || (level == 1 && warnings > 0);
     if (!show)
         return true;
-    SolveView::instance().restoreOverrideCursor();
-    const bool accepted = SolveView::instance().showDiagnosticDialog(messages, errors == 0);
+    feedback().restoreOverrideCursor();
+    const bool accepted = feedback().showDiagnosticDialog(messages, errors == 0);
     return errors == 0 && accepted;
 }
 

@@ -9,10 +9,6 @@
 
 class DiagnosticMessages;
 
-namespace kfx {
-class Feedback;
-}
-
 namespace eng {
 class Iteration;
 struct SearchStep;
@@ -22,6 +18,8 @@ namespace ult {
 
 class LoadCase;
 class Project;
+class Settings;
+class SolveFeedback;
 
 /// The solve driver of the ultimate-limit layer, one per project (Project::solver). One run solves
 /// its project on the calling thread: the pre-solve check, the build of the LP, then for every load
@@ -33,10 +31,6 @@ class Solver : public eng::Solver {
 public:
     /// The solver of the project (which outlives it); the project makes it (Project::solver).
     explicit Solver(Project& project);
-    /// The solver of the application's current ultimate-limit project, made with it; null without
-    /// one. For the interface, which shows and starts the solve of the project it shows: the solve
-    /// itself never needs it.
-    static Solver* instance();
     /// Deletes the solver unless it is running (then it goes when the run ends).
     static void release(std::unique_ptr<Solver> solver);
     eng::Project* solvedProject() const override;
@@ -48,8 +42,16 @@ public:
     void start() override;
     bool isRunning() const { return running_; }
     /// The feedback the runs of this solver report through and stop on (not owned; it outlives
-    /// the solver's runs); null for each run's own, which reports to the application.
-    void setFeedback(kfx::Feedback* feedback) { feedback_ = feedback; }
+    /// the solver's runs); null for the solver's own, which shows nothing and stops only when
+    /// cancelled.
+    void setFeedback(SolveFeedback* feedback) { feedback_ = feedback; }
+    /// The feedback a caller gave the solver; null when it has none.
+    SolveFeedback* givenFeedback() const { return feedback_; }
+    /// The feedback of the solver's runs: the one given, else its own.
+    SolveFeedback& feedback() const;
+    /// The name the solver's optional log files are made from (the project file's), for the
+    /// runs to come.
+    void setLogFileBase(const QString& base) { logFileBase_ = base; }
 
     /// Builds the LP: state Built, the project locked, a new matrix, every load case's problem,
     /// the zones filled. False (state BuildFailed) when a zone could not be filled.
@@ -116,13 +118,29 @@ public:
     int answerPrecision() const;
     unsigned int scalingRetries() const { return scalingRetries_; }
 
+    /// The solve options a run reads once, when it starts; changing the settings during the run
+    /// changes nothing of it.
+    struct RunSettings {
+        /// The pass limit.
+        double maxIterations = 150.0;
+        /// The share of the connections added as members per pass at most.
+        double memberAddRatio = 0.2;
+        /// A row per pass in the output table (false: a row per load case).
+        bool displayIterationInformation = false;
+        /// 0: the checks' dialog always, 1: with warnings or errors, 2: with errors only.
+        int onSolveWarningDisplayLevel = 1;
+        static RunSettings read(Settings& settings);
+    };
+    /// The options of the last run started.
+    const RunSettings& runSettings() const { return settings_; }
+
     /// Plausibility bounds of a solved value: below the first it is unstable, above the second locked.
     static constexpr double smallestValue = 1e-6;
     static constexpr double largestValue = 1e9;
 
-    /// Writes to the console in execute mode: "<br>" becomes a line break, other tags go.
-    static void writeToConsole(const QString& text);
-    static bool executeMode();
+    /// Progress text for a console (the feedback's progress text): "<br>" becomes a line break,
+    /// other tags go.
+    void writeToConsole(const QString& text) const;
 
 protected:
     void run() override;
@@ -132,6 +150,40 @@ private:
     int solveLoadCase(int i);
     /// The passes of one iteration of a load case; answers the last status.
     int runPasses(int i, LoadCase& loadCase);
+    // The steps of runPasses, on the state of the load case's passes.
+    struct Passes;
+    /// The factor search's start in factor-on-strength mode, the members per pass.
+    void startPasses(Passes& passes);
+    /// The pass's counts and its table row; a filter pass applies the filter first. False when
+    /// the filter left nothing to solve again.
+    bool beginPass(Passes& passes);
+    /// Solves the program and records the pass.
+    void solvePass(Passes& passes);
+    /// The solve status as the passes read it (an optimum out of bounds, or resting on the "no
+    /// mechanism" column, is none) and the counts of slow or undecided results in a row.
+    void readStatus(Passes& passes);
+    /// True, with the pass marked stopped, when a stop was asked.
+    bool stopPass(Passes& passes);
+    void markStopped(Passes& passes);
+    /// A failed solve in factor-on-load mode: rescaled and solved again, or given up.
+    void retryFailedSolve(Passes& passes);
+    /// The violation search of a solved pass, then the stall, the tuning and the pass's end; false
+    /// when a stop ended it.
+    bool searchAndAdd(Passes& passes);
+    /// Finds the violators above the pass's threshold; false when a stop ended it.
+    bool searchViolators(Passes& passes);
+    /// Lowers the threshold until a pass's worth of violators is found (or the floor); answers it.
+    double lowerThreshold(Passes& passes, double threshold);
+    /// Ends the additions once the optimum has not moved for stallLimit passes.
+    void detectStall(Passes& passes);
+    /// A program the solver could not settle is tuned harder and solved again.
+    void escalateTuning(Passes& passes);
+    /// Adds the members, writes the pass's output and moves on to the next pass (or the filter).
+    void endPass(Passes& passes);
+    void addMembers(Passes& passes);
+    void writePassOutput(Passes& passes);
+    /// True, with the pass marked stopped, at the pass limit or when a stop was asked.
+    bool passLimitReached(Passes& passes);
     void finish();
     void summary();
     /// After a solve that ended solved: every load case's result display (a failure is logged).
@@ -140,10 +192,9 @@ private:
     void buildFailed();
     Project* project() const { return &project_; }
     bool factorStrength() const;
-    /// A line for the log: to the feedback the caller gave, else to the application's log.
+    /// A line for the log, to the feedback.
     void log(const QString& text) const;
-    /// The progress table of the solve (the header, a row per pass, the results): to the feedback
-    /// the caller gave, else to the application's output table.
+    /// The progress table of the solve (the header, a row per pass, the results), to the feedback.
     void startOutputTable(const QStringList& titles) const;
     void addOutputTableRow(const QStringList& cells) const;
     void setOutputTableCells(const QStringList& cells, int firstColumn) const;
@@ -153,7 +204,9 @@ private:
     bool stopRequested() const;
 
     Project& project_;
-    kfx::Feedback* feedback_ = nullptr;
+    SolveFeedback* feedback_ = nullptr;
+    std::unique_ptr<SolveFeedback> own_;
+    QString logFileBase_;
 
     unsigned int evolvingIteration_ = 0;
     unsigned int scalingRetries_ = 0;
@@ -166,8 +219,7 @@ private:
     bool quiet_ = true;
     bool adaptiveProblemRefinement_ = false;
     bool wantsFilter_ = false;
-    double maxIterations_ = 150.0;
-    double memberAddRatio_ = 0.2;
+    RunSettings settings_;
     bool destroyRequested_ = false;
     // The pass state the end of a load case reads.
     int lastPass_ = 1;

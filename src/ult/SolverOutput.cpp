@@ -2,13 +2,12 @@
 // text, the summary lines and the texts of the pre-solve check.
 
 #include "eng/Zone.h"
-#include "kfx/app/Application.h"
 #include "mpl/Problem.h"
 #include "ult/DiagnosticMessages.h"
 #include "ult/FOSFinder.h"
 #include "ult/Project.h"
 #include "ult/Settings.h"
-#include "ult/SolveView.h"
+#include "ult/SolveFeedback.h"
 #include "ult/Solver.h"
 
 #include <QCoreApplication>
@@ -75,7 +74,7 @@ void Solver::beginPassRow(bool quiet, int loadCase, const QString& name, const Q
     if (!quiet)
         addOutputTableRow({QLocale().toString(loadCase), partialFactorSetName, passText,
                            QLocale().toString(variables), QLocale().toString(constraints)});
-    SolveView::instance().processEvents();
+    feedback().keepAlive();
 }
 
 void Solver::addSolveCells(bool quiet, double value, double factorOnStrength, int status, int searchStatus,
@@ -100,8 +99,7 @@ void Solver::addPassStatistics(bool quiet, double violationPercent, int variable
     setOutputTableCells({QString::number(violationPercent, 'g', 6), QLocale().toString(variablesAdded),
                          QLocale().toString(constraintsAdded), QString::number(seconds, 'g', 6)},
                         column);
-    if (executeMode())
-        writeToConsole(QStringLiteral("\n"));
+    writeToConsole(QStringLiteral("\n"));
 }
 
 void Solver::addResultRow(bool quiet, int loadCase, const QString& name, const QString& partialFactorSetName,
@@ -156,9 +154,8 @@ QString Solver::statusText(double value, int status, bool useLink, bool withExpl
             if (Project* p = project()) {
                 const QString explanation = p->solutionExplanation();
                 if (!explanation.isEmpty()) {
-                    QStringList& full = SolveView::fullMessages();
-                    linked = anchor(QStringLiteral("fullmsg:%1").arg(full.size()), plain);
-                    full << explanation;
+                    const int entry = feedback().addFullMessage(explanation);
+                    linked = anchor(QStringLiteral("fullmsg:%1").arg(entry), plain);
                 }
             }
         return useLink ? linked : plain;
@@ -298,7 +295,7 @@ QString Solver::failureReasonText(int status, int searchStatus, bool strength, b
         return stopRequested ? tr("the solve was stopped before it converged.")
                              : tr("the solve reached its limit of %1 passes before the mechanism converged; "
                                   "a coarser nodal density or a higher pass limit may give an answer.")
-                                   .arg(maxIterations_);
+                                   .arg(settings_.maxIterations);
     if (strength)
         switch (searchStatus) {
         case FOSFinder::LockedAtAnyFactor:

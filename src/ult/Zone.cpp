@@ -1,9 +1,9 @@
 #include "ult/Zone.h"
 
 #include "eng/Load.h"
-#include "kfx/app/Application.h"
 #include "kfx/app/Project.h"
 #include "kfx/core/Exception.h"
+#include "kfx/part/ProjectRoot.h"
 #include "kfx/shapes/Point.h"
 #include "kfx/shapes/Shape.h"
 #include "kfx/shapes/StraightLine.h"
@@ -22,10 +22,7 @@ namespace {
 const QString zoneTag = QStringLiteral("ult_Zone");
 const QString zoneClass = QStringLiteral("ult::Zone");
 
-Project* zoneCurrentProject() {
-    kfx::Application* app = kfx::Application::instance();
-    return app ? dynamic_cast<Project*>(app->project()) : nullptr;
-}
+Project* zoneCurrentProject() { return dynamic_cast<Project*>(kfx::ProjectRoot::current()); }
 } // namespace
 
 Project* Zone::solvedProject() const {

@@ -16,22 +16,21 @@ namespace {
 constexpr int slopeSearchNodes = 250;
 
 /// Keeps the progress lines a solve shows.
-class SearchProgress : public ult::SolveView {
+class SearchProgress : public ult::SolveFeedback {
 public:
-    SearchProgress() { ult::SolveView::setInstance(this); }
-    ~SearchProgress() override { ult::SolveView::setInstance(nullptr); }
-    SearchProgress(const SearchProgress&) = delete;
-    SearchProgress& operator=(const SearchProgress&) = delete;
     void showProgress(const QString& line) override { lines << line; }
     QStringList lines;
 };
 
 /// Builds, saves and opens the slope again, sets the artificial cohesion (kPa) and solves.
 planemodel::SolveResult solveSavedSlope(planemodel::Session& session, const slopemodels::Slope& slope,
-                                        double artificialCohesion = 0.1) {
+                                        double artificialCohesion = 0.1,
+                                        ult::SolveFeedback* feedback = nullptr) {
     if (!slopemodels::build(*session.project, slope) || !planemodel::saveAndReopen(session))
         return {};
     session.project->setArtificialCohesion(&artificialCohesion);
+    if (feedback)
+        session.project->solver().setFeedback(feedback);
     return planemodel::solve(*session.project, slopeSearchNodes);
 }
 
@@ -52,10 +51,11 @@ TEST(SlopeSearch, TheSandSlopeFindsTheInfiniteSlopeFactor) {
     vireo::registerProductClasses();
     for (const Case& c : {Case{0.0, 1.62}, Case{0.1, 1.70}}) {
         SCOPED_TRACE(c.artificialCohesion);
-        planemodel::Session session(new vireo::Project());
+        // Before the session: the project's solver keeps it to its end.
         SearchProgress progress;
+        planemodel::Session session(new vireo::Project());
         const slopemodels::Slope slope = slopemodels::sandSlope();
-        const planemodel::SolveResult r = solveSavedSlope(session, slope, c.artificialCohesion);
+        const planemodel::SolveResult r = solveSavedSlope(session, slope, c.artificialCohesion, &progress);
         ASSERT_TRUE(r.answered) << session.messenger.transcript();
         const double exact = slopemodels::infiniteSlopeFactor(slope);
         EXPECT_NEAR(exact, 1.586, 1e-3);

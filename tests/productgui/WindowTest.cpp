@@ -311,14 +311,14 @@ TEST_F(Window, SolvingShowsTheMechanismAndALockedProjectIgnoresSolve) {
     EXPECT_FALSE(form->projectDetailsAction == nullptr);
 
     // Solve again on the locked project: nothing is asked and nothing runs.
-    const int state = ult::Solver::instance()->state();
+    const int state = p->solver().state();
     const auto asked = answerNextModal([](QWidget* modal) { static_cast<QDialog*>(modal)->reject(); });
     form->solve();
     QCoreApplication::processEvents();
     EXPECT_FALSE(*asked);
     *asked = true; // no later window is answered by it
     EXPECT_TRUE(p->isLocked());
-    EXPECT_EQ(ult::Solver::instance()->state(), state);
+    EXPECT_EQ(p->solver().state(), state);
 
     // No report was opened in the shown window: its Unlock asks nothing about saving one.
     window()->show();
@@ -696,7 +696,8 @@ TEST_F(Window, FileOpenKeepsTheProjectUntilAnotherHasOpened) {
         EXPECT_EQ(form->project(), open) << "the open project stays";
         EXPECT_EQ(zonesOf(form->project()), zones);
         EXPECT_EQ(QFileInfo(form->fileName()).fileName(), "wall.vireo");
-        EXPECT_TRUE(window()->windowTitle().startsWith("wall.vireo")) << window()->windowTitle().toStdString();
+        EXPECT_TRUE(window()->windowTitle().startsWith("wall.vireo"))
+            << window()->windowTitle().toStdString();
         EXPECT_EQ(boxes.isEmpty(), file.isEmpty()) << boxes.join('|').toStdString();
     }
 

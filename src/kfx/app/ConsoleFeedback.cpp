@@ -1,10 +1,16 @@
 #include "kfx/app/ConsoleFeedback.h"
 
 #include "kfx/app/Application.h"
+#include "kfx/app/Console.h"
 
 #include <atomic>
 
 namespace kfx {
+
+void ConsoleFeedback::pushProgressText(const QString& text) {
+    if (application_.isExecuteMode())
+        Console::write(text);
+}
 
 void ConsoleFeedback::pushInfo(const QString& text) { application_.log(text); }
 

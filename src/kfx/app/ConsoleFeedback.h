@@ -9,13 +9,14 @@ namespace kfx {
 class Application;
 
 /// The feedback of a solve run from the command line: its lines and its table of passes go to the
-/// application's log and console, its errors are log lines (no one is there to answer a box), and
-/// only its own stop request stops it (an interrupt, see InterruptStop). It processes no
-/// interface events.
+/// application's log and console, its progress text to the console in execute mode, its errors
+/// are log lines (no one is there to answer a box), and only its own stop request stops it (an
+/// interrupt, see InterruptStop). It processes no interface events.
 class ConsoleFeedback : public Feedback {
 public:
     explicit ConsoleFeedback(Application& application) : application_(application) {}
 
+    void pushProgressText(const QString& text) override;
     void pushInfo(const QString& text) override;
     void reportError(const QString& text, bool fatalError = false) override;
     void startTable(const QStringList& titles) override;

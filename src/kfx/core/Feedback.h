@@ -31,6 +31,9 @@ public:
     void setProgress(double percent);
     double progress() const { return progress_.load(); }
 
+    /// Running progress text, line ends included (a line per pass ended): the command line prints
+    /// it as it stands; an interface may show it or leave it.
+    virtual void pushProgressText(const QString& text) { (void)text; }
     /// A line for the log (no trailing line end needed).
     virtual void pushInfo(const QString& text) { (void)text; }
     /// A failure the user should see; a fatal one ended the operation.

@@ -21,6 +21,7 @@
 #include "so/Project.h"
 #include "so/ViewSettings.h"
 #include "ult/CalculationPoint.h"
+#include "ult/Project.h"
 #include "ult/Solver.h"
 
 #include <Inventor/Qt/SoQtGLWidget.h>
@@ -91,7 +92,10 @@ DesignViewer::DesignViewer(QWidget* parent, ovk::ViewerHost* host, bool createGe
     if (QMenu* menu = privatePart() ? privatePart()->contextMenu() : nullptr) {
         menu->setToolTipsVisible(true);
         connect(menu, &QMenu::aboutToShow, this, [shown] {
-            const ult::Solver* solver = ult::Solver::instance();
+            auto* open = kfx::Application::exists()
+                             ? dynamic_cast<ult::Project*>(kfx::Application::instance()->project())
+                             : nullptr;
+            const ult::Solver* solver = open ? &open->solver() : nullptr;
             const bool solved = solver && (solver->state() & eng::Solver::Finished);
             for (QAction* contour : shown)
                 contour->setEnabled(solved);

@@ -40,6 +40,7 @@
 #include "ovk/Viewer.h"
 #include "so/Project.h"
 #include "ult/LoadCase.h"
+#include "ult/Project.h"
 #include "ult/Settings.h"
 #include "ult/Solver.h"
 
@@ -59,6 +60,14 @@
 #include <QToolBar>
 
 #include <cmath>
+
+namespace {
+/// The solver of the form's project when it is an ultimate-limit one.
+ult::Solver* solverOf(kfx::Project* project) {
+    auto* solved = dynamic_cast<ult::Project*>(project);
+    return solved ? &solved->solver() : nullptr;
+}
+} // namespace
 
 namespace lo {
 
@@ -464,7 +473,7 @@ void Form::setSolvedState() {
         showNodesAction->setEnabled(true);
         showNodesAction->setChecked(true);
     }
-    const ult::Solver* solver = ult::Solver::instance();
+    const ult::Solver* solver = solverOf(project());
     const int state = solver ? solver->state() : eng::Solver::Ready;
     const bool built = state == eng::Solver::Built;
     if (built && unlockAction)
@@ -552,7 +561,7 @@ void Form::solve() {
         kfx::InteractionModeGuard guard(kfx::InteractionModeGuard::solve, tr("Solving - please wait..."));
         QCoreApplication::processEvents();
         runSolve();
-        ult::Solver* solver = ult::Solver::instance();
+        ult::Solver* solver = solverOf(project());
         solvedNow = solver && project() && project()->isLocked() &&
                     !(solver->state() & eng::Solver::CheckErrors) &&
                     (solver->state() & eng::Solver::Failed) == 0;
@@ -583,7 +592,7 @@ void Form::solve() {
 
 void Form::showSolveOutcome() {
     // The solve's own status texts went when its busy state ended: the window says how it ended.
-    ult::Solver* solver = ult::Solver::instance();
+    ult::Solver* solver = solverOf(project());
     if (solvedFlag && project() && project()->isLocked()) {
         const QString answer = solver ? solver->answerText() : QString();
         const QString solvedText = tr("Solved. You must click 'Unlock' before editing properties.");
@@ -597,7 +606,7 @@ void Form::previewNodesAct() {
     {
         kfx::InteractionModeGuard guard(kfx::InteractionModeGuard::preview,
                                         tr("Previewing nodes - please wait"));
-        ult::Solver* solver = ult::Solver::instance();
+        ult::Solver* solver = solverOf(project());
         if (solver && !(solver->state() & (eng::Solver::Built | eng::Solver::Finished)))
             guarded("lo::Form::previewNodesAct", __LINE__, [solver] { solver->build(); });
     }

@@ -152,7 +152,7 @@ TEST(ElementSolve, TheElementShowsItsDiagramsFollowsTheMechanismAndGoesWithTheSo
     slip->viewDeformation(0.0);
     EXPECT_EQ(geometry::Point(*line->firstPoint()), element->startPoint());
 
-    ult::Solver::instance()->clearSolution();
+    project.solver().clearSolution();
     EXPECT_EQ(slip->zoneSoilNail(), nullptr);
     EXPECT_EQ(loadCase->solveDiagrams().count(), 0u);
     EXPECT_EQ(loadCase->clickDiagrams().count(), 0u);

@@ -312,7 +312,7 @@ TEST(FootingSolve, TheCandidatesDoNotDependOnTheCornerTheOutlineStartsAt) {
         builder.support(4, -2, 4, 0, eng::Zone::FixedSupport);
         builder.pressure(0, 0, 1, 0, 1.0, true);
         project.setTargetNumberOfNodes(100);
-        ult::Solver* solver = ult::Solver::instance();
+        ult::Solver* solver = &project.solver();
         ASSERT_TRUE(solver->runPreSolveCheck() && solver->build()) << session.messenger.transcript();
         project.createConnections();
         int entries = 0;

@@ -17,6 +17,7 @@
 #include "in2d/PhysicalDefinition.h"
 #include "in2d/Project.h"
 #include "in2d/Zone.h"
+#include "kfx/app/ConsoleFeedback.h"
 #include "kfx/app/Messenger.h"
 #include "kfx/app/Settings.h"
 #include "kfx/core/Color.h"
@@ -27,13 +28,15 @@
 #include "ult/Matrix.h"
 #include "ult/Project.h"
 #include "ult/Settings.h"
-#include "ult/SolveView.h"
+#include "ult/SolveFeedback.h"
+#include "ult/SolveRun.h"
 #include "ult/Solver.h"
 #include "ult/Violator.h"
 
 #include <QStringList>
 #include <cmath>
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -292,7 +295,21 @@ inline SolveResult solve(in2d::Project& project, int targetNodes) {
 
 inline SolveResult solve(in2d::Project& project) {
     ult::Solver* solver = &project.solver();
+    // Without a feedback of the caller's the solve reports to the application's log, as a solve
+    // the application starts does.
+    std::optional<kfx::ConsoleFeedback> console;
+    std::optional<ult::RelayFeedback> relay;
+    if (!solver->givenFeedback() && kfx::Application::exists()) {
+        console.emplace(*kfx::Application::instance());
+        relay.emplace(*console);
+        solver->setFeedback(&*relay);
+    }
     solver->start();
+    if (relay) {
+        solver->setFeedback(nullptr);
+        if (ult::SolveRun* run = project.solveRun())
+            run->setFeedback(nullptr);
+    }
     SolveResult r;
     r.answered = solver->hasAnswer();
     r.factor = project.answer();

@@ -28,7 +28,7 @@ TEST(SolveFailure, TheLogAndTheSolverGiveAPlainReason) {
         ult::Settings::instance()->setMaxIterations(c.passLimit);
         const planemodel::SolveResult r = planemodel::solve(*project, 250);
         EXPECT_FALSE(r.answered);
-        const QString reason = ult::Solver::instance()->failureReason();
+        const QString reason = project->solver().failureReason();
         EXPECT_TRUE(reason.contains(QLatin1String(c.reason))) << reason.toStdString();
         EXPECT_FALSE(reason.contains(QLatin1Char('<'))) << "no markup: " << reason.toStdString();
         const QStringList reasonLines = session.messenger.lines.filter(QStringLiteral("Reason: "));
@@ -40,7 +40,7 @@ TEST(SolveFailure, TheLogAndTheSolverGiveAPlainReason) {
 // Every status a load case can end on has its own plain sentence; an answered one has none.
 TEST(SolveFailure, EachFailedStatusHasItsOwnSentence) {
     planemodel::Session session;
-    ult::Solver* solver = ult::Solver::instance();
+    ult::Solver* solver = &session.project->solver();
     struct Case {
         int status;
         int search;

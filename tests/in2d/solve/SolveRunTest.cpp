@@ -1,6 +1,7 @@
 // Solves of different projects in one process: each solve owns what it builds, so that nothing one
 // solve leaves behind changes the answer of the next.
 
+#include "ult/SolveRun.h"
 #include "PlaneModel.h"
 #include "SlopeModels.h"
 #include "in2d/GeometryManager.h"
@@ -10,7 +11,7 @@
 #include "kfx/shapes/Point.h"
 #include "kfx/shapes/Polygon.h"
 #include "ult/DiagnosticMessages.h"
-#include "ult/SolveRun.h"
+#include "ult/SolveFeedback.h"
 
 #include <gtest/gtest.h>
 
@@ -99,7 +100,7 @@ private:
 
 /// Keeps the lines and the progress table a solve reports to it; a hook runs where the solve keeps
 /// its caller alive (between the steps of its linear programs).
-class LineFeedback : public kfx::Feedback {
+class LineFeedback : public ult::SolveFeedback {
 public:
     void pushInfo(const QString& text) override {
         const std::lock_guard<std::mutex> lock(mutex_);

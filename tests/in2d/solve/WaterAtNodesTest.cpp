@@ -69,7 +69,7 @@ TEST(WaterAtNodes, TheBuildNamesABoundaryWhosePressuresDifferAtItsNodesOnce) {
         project.setWaterTableActive(true);
         project.setNodalDensity(QStringLiteral("Coarse"));
 
-        ult::Solver* solver = ult::Solver::instance();
+        ult::Solver* solver = &project.solver();
         if (c.checkFirst) {
             ASSERT_TRUE(solver->runPreSolveCheck()) << session.messenger.transcript();
         }

@@ -81,7 +81,7 @@ TEST_F(BatchSolveTest, AStopLeavesNoAnswer) {
         // After the first result row.
         if (!asked && recorder.rows.size() >= 2) {
             asked = true;
-            kfx::Application::setStopRequested(true);
+            view.cancel();
         }
     };
     const double before = solver->solution()->result();
@@ -90,7 +90,7 @@ TEST_F(BatchSolveTest, AStopLeavesNoAnswer) {
     EXPECT_TRUE(std::isnan(value));
     EXPECT_EQ(solver->solution()->result(), before);
     EXPECT_TRUE(recorder.logged("Solving was terminated by the user"));
-    EXPECT_FALSE(kfx::Application::isStopRequested());
+    EXPECT_FALSE(view.isCanceled()) << "the batch took the stop as its own";
 }
 
 TEST_F(BatchSolveTest, TheSlotsAreReachedByName) {

@@ -1,6 +1,7 @@
 #include "ult/FOSFinder.h"
 
 #include "kfx/app/Application.h"
+#include "kfx/core/Feedback.h"
 #include "ult/UltFixture.h"
 
 #include <gtest/gtest.h>
@@ -224,6 +225,13 @@ TEST(FOSFinderTest, AResultThatContradictsTheBracketsIsMarkedFailedAndPerturbed)
 
 class FOSFinderSettingsTest : public UltTest {};
 
+/// Keeps what a search tells the user.
+class ToldFeedback : public kfx::Feedback {
+public:
+    void reportError(const QString& text, bool) override { texts << text; }
+    QStringList texts;
+};
+
 TEST_F(FOSFinderSettingsTest, InvalidTargetAndToleranceAreReplacedAndTold) {
     struct Case {
         double target;
@@ -237,23 +245,22 @@ TEST_F(FOSFinderSettingsTest, InvalidTargetAndToleranceAreReplacedAndTold) {
                           {1.5, 1.0, 1.5, 0.01, 1},
                           {2.0, 0.05, 2.0, 0.05, 0}};
     for (const Case& c : cases) {
-        messenger.boxes.clear();
+        ToldFeedback told;
         FOSFinder f;
-        f.initialise(c.target, c.tolerance, false, 1.25, true);
+        f.initialise(c.target, c.tolerance, false, 1.25, true, &told);
         EXPECT_EQ(f.target(), c.expectedTarget);
         EXPECT_EQ(f.tolerance(), c.expectedTolerance);
-        EXPECT_EQ(messenger.boxes.size(), c.boxes);
+        EXPECT_EQ(told.texts.size(), c.boxes);
     }
-    messenger.boxes.clear();
+    ToldFeedback told;
     FOSFinder f;
-    f.initialise(-1.0, 2.0, false, 1.25, true);
-    ASSERT_EQ(messenger.boxes.size(), 2);
+    f.initialise(-1.0, 2.0, false, 1.25, true, &told);
+    ASSERT_EQ(told.texts.size(), 2);
     EXPECT_EQ(
-        messenger.boxes[0],
+        told.texts[0],
         "<p>Negative target load factor specified.</p><p>A value of 1.0 will be used for this solve.</p>");
-    EXPECT_EQ(messenger.boxes[1],
-              "<p>Solution tolerance for Factor on Strength analysis set outside the range "
-              "0-100%.</p><p>A value of 1.0 will be used for this solve.</p>");
+    EXPECT_EQ(told.texts[1], "<p>Solution tolerance for Factor on Strength analysis set outside the range "
+                             "0-100%.</p><p>A value of 1.0 will be used for this solve.</p>");
 }
 
 TEST(FOSFinderTest, SecantAndInverseQuadraticSteps) {

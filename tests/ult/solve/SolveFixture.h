@@ -7,8 +7,8 @@
 #include "eng/Solution.h"
 #include "mpl/Constraint.h"
 #include "mpl/Problem.h"
+#include "ult/SolveFeedback.h"
 #include "ult/SolveRun.h"
-#include "ult/SolveView.h"
 #include "ult/Solver.h"
 #include "ult/Violator.h"
 #include "ult/Zone.h"
@@ -41,10 +41,21 @@ public:
     QList<QStringList> rows;
 };
 
-/// A view whose event processing runs a test's hook.
-class HookView : public ult::SolveView {
+/// A solve's feedback whose keepAlive runs a test's hook; its lines and table go to the recorder
+/// given, as the application's would.
+class HookView : public ult::SolveFeedback {
 public:
-    void processEvents() override {
+    explicit HookView(RecordingMessenger& recorder) : recorder_(recorder) {}
+    void pushInfo(const QString& text) override { recorder_.log(text); }
+    void startTable(const QStringList& titles) override {
+        recorder_.startTable(static_cast<int>(titles.size()));
+        recorder_.addTableRow(titles);
+    }
+    void addTableRow(const QStringList& cells) override { recorder_.addTableRow(cells); }
+    void setTableCells(const QStringList& cells, int firstColumn) override {
+        recorder_.setTableCells(cells, firstColumn);
+    }
+    void keepAlive() override {
         ++calls;
         if (hook)
             hook(calls);
@@ -59,6 +70,9 @@ public:
     int dialogs = 0;
     int beeps = 0;
     bool accept = true;
+
+private:
+    RecordingMessenger& recorder_;
 };
 
 /// A candidate mechanism of the hand-made LP: its dissipation c (divided by the factor on
@@ -243,15 +257,16 @@ protected:
         ulttest::UltTest::SetUp();
         kfx::Application::setMessenger(&recorder);
         kfx::Application::setSilentMode(true);
-        ult::SolveView::setInstance(&view);
-        ult::SolveView::fullMessages().clear();
         zone = new LpZone();
         zone->candidates = standardCandidates();
         project->parts.add(zone);
-        solver = ult::Solver::instance();
+        solver = &project->solver();
+        solver->setFeedback(&view);
     }
     void TearDown() override {
-        ult::SolveView::setInstance(nullptr);
+        solver->setFeedback(nullptr);
+        if (ult::SolveRun* run = project->solveRun())
+            run->setFeedback(nullptr);
         kfx::Application::setSilentMode(false);
         ulttest::UltTest::TearDown();
     }
@@ -260,7 +275,7 @@ protected:
     double answer() const { return project->answer(); }
 
     RecordingMessenger recorder;
-    HookView view;
+    HookView view{recorder};
     LpZone* zone = nullptr;
     ult::Solver* solver = nullptr;
 };

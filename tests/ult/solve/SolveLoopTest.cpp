@@ -42,6 +42,67 @@ TEST_F(SolveTest, TheAnswerKeepsItsSignFromTheLoopToTheSolutionFile) {
               "03:04:05 02/01,1.50000,f.vireo,\n");
 }
 
+// A solve reads its options once, when it starts: a pass limit changed while it is being built
+// (the first events it processes) is the next solve's.
+TEST_F(SolveTest, ARunKeepsTheOptionsItStartedWith) {
+    ult::Settings::instance()->setMaxIterations(150.0);
+    view.hook = [](int calls) {
+        if (calls == 1)
+            ult::Settings::instance()->setMaxIterations(1.0);
+    };
+    solve();
+    view.hook = nullptr;
+    EXPECT_TRUE(solver->hasAnswer()) << "the pass limit of 1 reached this run";
+    EXPECT_NEAR(answer(), 1.5, 1e-7);
+    EXPECT_EQ(solver->runSettings().maxIterations, 150.0);
+    solve();
+    EXPECT_FALSE(solver->hasAnswer());
+    EXPECT_EQ(solver->runSettings().maxIterations, 1.0);
+}
+
+/// Keeps what a plain feedback (the command line's kind) is given, and stops when asked to.
+class PlainFeedback : public kfx::Feedback {
+public:
+    void pushInfo(const QString& text) override { lines << text; }
+    void startTable(const QStringList& titles) override { rows = {titles}; }
+    void addTableRow(const QStringList& cells) override { rows << cells; }
+    void keepAlive() override {
+        if (stopAt > 0 && ++calls == stopAt)
+            cancel();
+    }
+    QStringList lines;
+    QList<QStringList> rows;
+    int stopAt = 0;
+    int calls = 0;
+};
+
+// The application's solve reports to, and stops on, the feedback its caller gives, whatever kind
+// it is; the solver's own feedback is its again afterwards, and nothing reached the application.
+TEST_F(SolveTest, TheApplicationSolveRunsOnTheFeedbackGiven) {
+    struct Case {
+        const char* name;
+        int stopAt;
+        bool solved;
+    };
+    for (const Case& c : {Case{"to its end", 0, true}, Case{"stopped", 3, false}}) {
+        SCOPED_TRACE(c.name);
+        recorder.lines.clear();
+        recorder.rows.clear();
+        PlainFeedback given;
+        given.stopAt = c.stopAt;
+        QString text;
+        const kfx::SolveOutcome outcome = app->solveProject(&text, &given);
+        EXPECT_EQ(outcome.solved, c.solved);
+        EXPECT_EQ(given.lines.join('\n').contains("Adequacy factor on applied load(s) is 1.5"), c.solved);
+        ASSERT_FALSE(given.rows.isEmpty());
+        EXPECT_EQ(given.rows.first().value(0), "Scenario");
+        EXPECT_TRUE(recorder.lines.isEmpty() && recorder.rows.isEmpty());
+        EXPECT_EQ(solver->givenFeedback(), &view);
+        ASSERT_NE(project->solveRun(), nullptr);
+        EXPECT_EQ(&project->solveRun()->feedback(), &view);
+    }
+}
+
 TEST_F(SolveTest, TheCriticalLoadCaseIsTheOneWithTheSmallestFactor) {
     project->setLoadCaseCount(3);
     // Load case 2 carries twice the load, load case 3 as much as load case 1.
@@ -75,12 +136,14 @@ TEST_F(SolveTest, AStopEndsTheLoadCaseAndSkipsTheRestAndUnlocks) {
         SCOPED_TRACE(c.stopAtRecords);
         project->setLoadCaseCount(2);
         bool stopped = false;
+        // The caller clears its feedback's stop before each solve, as the window does.
+        view.resetCanceled();
         view.beeps = 0;
         view.hook = [&](int) {
             if (!stopped && solver->solution() &&
                 solver->solution()->numberOfIterations() >= c.stopAtRecords) {
                 stopped = true;
-                kfx::Application::setStopRequested(true);
+                view.cancel();
                 solver->stop();
             }
         };
@@ -261,7 +324,7 @@ TEST_F(SolveTest, AResultRowWithoutAFactorSaysWhyInsteadOfANumber) {
         zone->candidates = solvetest::standardCandidates();
         zone->initial = 5;
         ult::Settings::instance()->setMaxIterations(150.0);
-        kfx::Application::setStopRequested(false);
+        view.resetCanceled();
         view.hook = nullptr;
         if (c.ending == Ending::PassLimit) {
             ult::Settings::instance()->setMaxIterations(1.0);
@@ -272,14 +335,14 @@ TEST_F(SolveTest, AResultRowWithoutAFactorSaysWhyInsteadOfANumber) {
         } else {
             view.hook = [&](int) {
                 if (solver->solution() && solver->solution()->numberOfIterations() >= 1) {
-                    kfx::Application::setStopRequested(true);
+                    view.cancel();
                     solver->stop();
                 }
             };
         }
         solve();
         view.hook = nullptr;
-        kfx::Application::setStopRequested(false);
+        view.resetCanceled();
         EXPECT_FALSE(solver->hasAnswer());
         ASSERT_EQ(recorder.rows.size(), 2) << "the header and the load case's row";
         const QString linked =
