@@ -156,7 +156,8 @@ private:
     /// Reads one child element of the container element (tag) into a new object appended to the
     /// container; one of an unknown class or of a class that is no T is skipped and reported.
     void readChild(const QString& tag, const QDomElement& childElement) {
-        const QString className = QString(childElement.tagName()).replace(QLatin1Char('_'), QStringLiteral("::"));
+        const QString className =
+            QString(childElement.tagName()).replace(QLatin1Char('_'), QStringLiteral("::"));
         kfx::Object* object = kfx::Prototype::instance().create(className);
         if (!object) {
             kfx::detail::reportSkippedElement(tag, childElement.tagName(),
@@ -168,10 +169,10 @@ private:
         if (!item) {
             // Keeping it would leave a null entry that every later walk and save trips on.
             delete object;
-            kfx::detail::reportSkippedElement(tag, childElement.tagName(),
-                                              QStringLiteral("not a %1, element skipped")
-                                                  .arg(kfx::detail::elementClassName(typeid(T))),
-                                              "BaseContainer::readXml");
+            kfx::detail::reportSkippedElement(
+                tag, childElement.tagName(),
+                QStringLiteral("not a %1, element skipped").arg(kfx::detail::elementClassName(typeid(T))),
+                "BaseContainer::readXml");
             return;
         }
         static_cast<kfx::Parent*>(item)->readXml(childElement, true);
