@@ -458,8 +458,14 @@ bool Project::readProjectTree(const QDomElement& root, QDomElement& projectEleme
     setGeometryUpdatesEnabled(false);
     Object::armZeroKeyWarning(true);
     showProgressText(projectFileTr("Reading elements"));
-    if (!readXml(root, true))
-        return false;
+    {
+        // The elements of each object held in a container are let go once it has read them: the
+        // tree shrinks while the objects grow. What is read after this pass (the options, the
+        // test information) lies outside every container.
+        XmlIO::ReleasingRead releasing(root.ownerDocument());
+        if (!readXml(root, true))
+            return false;
+    }
     showProgressText(projectFileTr("Reading attributes"));
     if (!applyXml())
         return false;

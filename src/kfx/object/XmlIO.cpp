@@ -6,8 +6,10 @@
 #include "kfx/object/XmlAttrib.h"
 
 #include <QCoreApplication>
+#include <QDomDocument>
 #include <QDomNode>
 #include <algorithm>
+#include <memory>
 #include <set>
 #include <utility>
 #include <vector>
@@ -399,6 +401,32 @@ XmlIO::WriteSession::~WriteSession() {
 
 bool XmlIO::WriteSession::claim(const void* object) {
     return writeSessionDepth == 0 || claimedInSession().insert(object).second;
+}
+
+namespace {
+/// The document of the running releasing read; null outside one.
+std::unique_ptr<QDomDocument> releasedDocument;
+} // namespace
+
+XmlIO::ReleasingRead::ReleasingRead(const QDomDocument& document) {
+    if (releasedDocument)
+        return;
+    releasedDocument = std::make_unique<QDomDocument>(document);
+    owner_ = true;
+}
+
+XmlIO::ReleasingRead::~ReleasingRead() {
+    if (!owner_)
+        return;
+    releasedDocument.reset();
+}
+
+void XmlIO::ReleasingRead::release(QDomNode& child) {
+    if (!releasedDocument || child.isNull() || child.ownerDocument() != *releasedDocument)
+        return;
+    QDomNode parent = child.parentNode();
+    if (!parent.isNull())
+        parent.removeChild(child);
 }
 
 } // namespace kfx

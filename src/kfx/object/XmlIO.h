@@ -167,6 +167,25 @@ public:
         static bool claim(const void* object);
     };
 
+    /// One read of a document that nothing reads again (a project file being opened). While it
+    /// lives, a container lets go of each child element of that document as soon as the child's
+    /// object has read it, so the document's tree shrinks while the objects grow instead of being
+    /// held whole beside them. Elements of any other document are left as they are. Sessions do
+    /// not nest: an inner one leaves the outer one's document in place.
+    class ReleasingRead {
+    public:
+        explicit ReleasingRead(const QDomDocument& document);
+        ~ReleasingRead();
+        ReleasingRead(const ReleasingRead&) = delete;
+        ReleasingRead& operator=(const ReleasingRead&) = delete;
+        /// Takes the read child out of its parent when it belongs to the running session's
+        /// document; the element and what it holds are freed once the last handle to it goes.
+        static void release(QDomNode& child);
+
+    private:
+        bool owner_ = false;
+    };
+
     // Supported versions.
     static void addSupportedVersion(const SupportedVersion& version);
     static void clearSupportedVersions();

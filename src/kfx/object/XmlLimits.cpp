@@ -1,9 +1,14 @@
 #include "kfx/object/XmlLimits.h"
 
+#include <QBuffer>
 #include <QByteArray>
 #include <QCoreApplication>
 #include <QDomDocument>
+#include <QSet>
 #include <QTextCodec>
+#include <QXmlSimpleReader>
+
+#include <vector>
 
 namespace kfx {
 
@@ -223,6 +228,115 @@ QString brokenXmlLimit(const QString& text, const XmlLimits& limits) {
     return Scan(text, limits).run();
 }
 
+namespace {
+
+QT_WARNING_PUSH
+QT_WARNING_DISABLE_DEPRECATED
+
+/// Builds the tree the toolkit's document reader builds, from the same XML reader set up the same
+/// way, but with one string for each tag and attribute name and each short attribute value however
+/// often it occurs: the reader's own tree keeps a copy for every element and attribute, about a
+/// quarter of its size.
+class TreeBuilder : public QXmlDefaultHandler {
+public:
+    explicit TreeBuilder(QDomDocument& document) : document_(document) {}
+
+    bool startDocument() override {
+        document_ = QDomDocument(QDomDocumentType());
+        open_.assign(1, document_);
+        return true;
+    }
+    bool startDTD(const QString& name, const QString& publicId, const QString& systemId) override {
+        // What came before the type (the XML declaration, comments) moves into the document
+        // that has it.
+        QDomDocument typed(QDomImplementation().createDocumentType(name, publicId, systemId));
+        for (QDomNode node = document_.firstChild(); !node.isNull(); node = node.nextSibling())
+            if (!node.isDocumentType())
+                typed.appendChild(typed.importNode(node, true));
+        document_ = typed;
+        open_.assign(1, document_);
+        return true;
+    }
+    bool startElement(const QString&, const QString&, const QString& name,
+                      const QXmlAttributes& attributes) override {
+        QDomElement element = document_.createElement(shared(name));
+        for (int i = 0; i < attributes.count(); ++i) {
+            const QString value = attributes.value(i);
+            element.setAttribute(shared(attributes.qName(i)), value.size() <= 16 ? shared(value) : value);
+        }
+        open_.back().appendChild(element);
+        open_.push_back(element);
+        return true;
+    }
+    bool endElement(const QString&, const QString&, const QString&) override {
+        if (open_.size() <= 1)
+            return false;
+        open_.pop_back();
+        return true;
+    }
+    bool characters(const QString& text) override {
+        // Text belongs inside the root element, as the toolkit's reader requires.
+        if (open_.size() <= 1)
+            return false;
+        open_.back().appendChild(cdata_ ? QDomNode(document_.createCDATASection(text))
+                                        : QDomNode(document_.createTextNode(text)));
+        return true;
+    }
+    bool processingInstruction(const QString& target, const QString& data) override {
+        open_.back().appendChild(document_.createProcessingInstruction(target, data));
+        return true;
+    }
+    bool comment(const QString& text) override {
+        open_.back().appendChild(document_.createComment(text));
+        return true;
+    }
+    bool startCDATA() override {
+        cdata_ = true;
+        return true;
+    }
+    bool endCDATA() override {
+        cdata_ = false;
+        return true;
+    }
+    bool fatalError(const QXmlParseException&) override { return false; }
+
+private:
+    QString shared(const QString& text) {
+        const auto found = strings_.constFind(text);
+        if (found != strings_.constEnd())
+            return *found;
+        strings_.insert(text);
+        return text;
+    }
+
+    QDomDocument& document_;
+    std::vector<QDomNode> open_;
+    QSet<QString> strings_;
+    bool cdata_ = false;
+};
+
+/// The document of the bytes, built by TreeBuilder; false (the document then undefined) when the
+/// reader stops on a fault.
+bool buildTree(const QByteArray& bytes, QDomDocument& document) {
+    QByteArray data = bytes;
+    QBuffer buffer(&data);
+    QXmlInputSource source(&buffer);
+    QXmlSimpleReader reader;
+    reader.setFeature(QStringLiteral("http://xml.org/sax/features/namespaces"), false);
+    reader.setFeature(QStringLiteral("http://xml.org/sax/features/namespace-prefixes"), true);
+    reader.setFeature(QStringLiteral("http://trolltech.com/xml/features/report-whitespace-only-CharData"),
+                      false);
+    TreeBuilder builder(document);
+    reader.setContentHandler(&builder);
+    reader.setErrorHandler(&builder);
+    reader.setLexicalHandler(&builder);
+    return reader.parse(&source, false);
+}
+
+QT_WARNING_POP
+
+} // namespace
+
 XmlRead readXmlWithinLimits(const QByteArray& bytes, QDomDocument& document, const XmlLimits& limits,
                             QString* why, int* line, int* column) {
     document.clear();
@@ -234,9 +348,13 @@ XmlRead readXmlWithinLimits(const QByteArray& bytes, QDomDocument& document, con
             *why = broken;
         return XmlRead::OverLimit;
     }
+    if (buildTree(bytes, document))
+        return XmlRead::Read;
+    // A fault is told as the toolkit's reader tells it, from a read that stops where it is.
     QString message;
     int l = 0;
     int c = 0;
+    document.clear();
     if (document.setContent(bytes, false, &message, &l, &c))
         return XmlRead::Read;
     if (why)

@@ -99,32 +99,12 @@ public:
             const QDomElement element = kfx::XmlIO::findElement(tag, parentElement);
             if (element.isNull())
                 return false;
-            for (QDomNode node = element.firstChild(); !node.isNull(); node = node.nextSibling()) {
-                if (!node.isElement())
-                    continue;
-                const QDomElement childElement = node.toElement();
-                const QString className =
-                    childElement.tagName().replace(QLatin1Char('_'), QStringLiteral("::"));
-                kfx::Object* object = kfx::Prototype::instance().create(className);
-                if (!object) {
-                    kfx::detail::reportSkippedElement(tag, childElement.tagName(),
-                                                      QStringLiteral("unknown class, element skipped"),
-                                                      "BaseContainer::readXml");
-                    continue;
-                }
-                T* item = dynamic_cast<T*>(object);
-                if (!item) {
-                    // Keeping it would leave a null entry that every later walk and save trips on.
-                    delete object;
-                    kfx::detail::reportSkippedElement(tag, childElement.tagName(),
-                                                      QStringLiteral("not a %1, element skipped")
-                                                          .arg(kfx::detail::elementClassName(typeid(T))),
-                                                      "BaseContainer::readXml");
-                    continue;
-                }
-                static_cast<kfx::Parent*>(item)->readXml(childElement, true);
-                this->append(item);
-                adoptRead(item);
+            QDomNode next;
+            for (QDomNode node = element.firstChild(); !node.isNull(); node = next) {
+                next = node.nextSibling();
+                if (node.isElement())
+                    readChild(tag, node.toElement());
+                kfx::XmlIO::ReleasingRead::release(node);
             }
             return true;
         } else {
@@ -173,6 +153,33 @@ protected:
     virtual void adoptRead(T* element) { (void)element; }
 
 private:
+    /// Reads one child element of the container element (tag) into a new object appended to the
+    /// container; one of an unknown class or of a class that is no T is skipped and reported.
+    void readChild(const QString& tag, const QDomElement& childElement) {
+        const QString className =
+            QString(childElement.tagName()).replace(QLatin1Char('_'), QStringLiteral("::"));
+        kfx::Object* object = kfx::Prototype::instance().create(className);
+        if (!object) {
+            kfx::detail::reportSkippedElement(tag, childElement.tagName(),
+                                              QStringLiteral("unknown class, element skipped"),
+                                              "BaseContainer::readXml");
+            return;
+        }
+        T* item = dynamic_cast<T*>(object);
+        if (!item) {
+            // Keeping it would leave a null entry that every later walk and save trips on.
+            delete object;
+            kfx::detail::reportSkippedElement(
+                tag, childElement.tagName(),
+                QStringLiteral("not a %1, element skipped").arg(kfx::detail::elementClassName(typeid(T))),
+                "BaseContainer::readXml");
+            return;
+        }
+        static_cast<kfx::Parent*>(item)->readXml(childElement, true);
+        this->append(item);
+        adoptRead(item);
+    }
+
     /// Calls f on every non-null element, reading the count afresh so that elements appended
     /// meanwhile are reached.
     template <class F> void forEach(F f) {

@@ -152,4 +152,59 @@ TEST(XmlLimits, AMalformedTextGivesTheReadersMessageWithItsPlace) {
     EXPECT_GT(column, 0);
 }
 
+// The tree is built with one string per name and per short value, however often each occurs; it
+// must be the tree the toolkit's own reader builds of the same bytes, and a fault must be told as
+// that reader tells it.
+TEST(XmlLimits, TheTreeReadIsTheReadersTreeWithItsNamesShared) {
+    const XmlLimits roomy{1 << 20, 50, 1000, 1000};
+    const char* const texts[] = {
+        "<!DOCTYPE Corvane>\n<r><a k=\"1\" v=\"0\"/><a k=\"2\" v=\"0\"/></r>",
+        "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n<!-- before -->\n<!DOCTYPE r PUBLIC \"p\" \"s\">"
+        "<r v=\"\xe9\">\xe9</r>",
+        "<a><!-- c --><b>text &amp; &#x41; &lt;more&gt;</b><![CDATA[raw <x>]]><?pi data?></a>",
+        "<r>\n  <a/>\n  tail text\n</r>\n<!-- after -->\n<?pi x?>",
+        "\xEF\xBB\xBF<r a=\"a long value that is kept as it is\" b=\"\"/>",
+    };
+    for (const char* text : texts) {
+        SCOPED_TRACE(text);
+        const QByteArray bytes(text);
+        QDomDocument expected;
+        ASSERT_TRUE(expected.setContent(bytes, false));
+        QDomDocument document;
+        ASSERT_EQ(kfx::readXmlWithinLimits(bytes, document, roomy), kfx::XmlRead::Read);
+        EXPECT_EQ(document.toString(1), expected.toString(1));
+    }
+    const QByteArray utf16 =
+        QTextCodec::codecForName("UTF-16")->fromUnicode(QStringLiteral("<r a=\"\u00e9\">\u4e2d</r>"));
+    QDomDocument expected;
+    ASSERT_TRUE(expected.setContent(utf16, false));
+    QDomDocument document;
+    ASSERT_EQ(kfx::readXmlWithinLimits(utf16, document, roomy), kfx::XmlRead::Read);
+    EXPECT_EQ(document.toString(1), expected.toString(1));
+
+    ASSERT_EQ(kfx::readXmlWithinLimits(QByteArray(texts[0]), document, roomy), kfx::XmlRead::Read);
+    QDomElement first = document.documentElement().firstChildElement();
+    QDomElement second = first.nextSiblingElement();
+    EXPECT_EQ(first.tagName().constData(), second.tagName().constData());
+    EXPECT_EQ(first.attributeNode("v").name().constData(), second.attributeNode("v").name().constData());
+    EXPECT_EQ(first.attribute("v").constData(), second.attribute("v").constData());
+
+    for (const char* bad : {"<a>\n<b></a>", "<r/><r/>", "junk<r/>", "<r>\n<a b=1/></r>"}) {
+        SCOPED_TRACE(bad);
+        QString expectedWhy;
+        int expectedLine = 0;
+        int expectedColumn = 0;
+        ASSERT_FALSE(
+            QDomDocument().setContent(QByteArray(bad), false, &expectedWhy, &expectedLine, &expectedColumn));
+        QString why;
+        int line = 0;
+        int column = 0;
+        EXPECT_EQ(kfx::readXmlWithinLimits(QByteArray(bad), document, roomy, &why, &line, &column),
+                  kfx::XmlRead::Malformed);
+        EXPECT_EQ(why, expectedWhy);
+        EXPECT_EQ(line, expectedLine);
+        EXPECT_EQ(column, expectedColumn);
+    }
+}
+
 } // namespace

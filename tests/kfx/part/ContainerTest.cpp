@@ -356,4 +356,51 @@ TEST_F(ContainerXml, ReadsByClassNameAndSkipsWhatItCannotHold) {
     EXPECT_EQ(store.count(), 0u);
 }
 
+// While a project file is opened, the tree of each object read from a container is let go at once:
+// held whole beside the objects it took more memory than everything else. Only the elements of the
+// document being opened go; another document read meanwhile keeps its tree.
+TEST_F(ContainerXml, AReleasingReadLetsGoOfTheReadElementsOfItsOwnDocumentOnly) {
+    const QString text =
+        QStringLiteral("<owner><items_container>"
+                       "<containertest_Item/>"
+                       "<!-- a comment -->"
+                       "<nowhere_Unknown/>"
+                       "<containertest_Special><kfx_Object C=\"named\"/></containertest_Special>"
+                       "</items_container><kept/></owner>");
+    QDomDocument opened;
+    QDomDocument other;
+    ASSERT_TRUE(opened.setContent(text));
+    ASSERT_TRUE(other.setContent(text));
+    const auto children = [](const QDomDocument& d) {
+        return d.documentElement().firstChildElement("items_container").childNodes().count();
+    };
+    BaseContainer<Item> store("items");
+    {
+        kfx::XmlIO::ReleasingRead session(opened);
+        ASSERT_TRUE(store.readXml(opened.documentElement(), false));
+        EXPECT_EQ(store.count(), 2u);
+        EXPECT_EQ(children(opened), 0) << "every child goes, the skipped ones and the comment too";
+        EXPECT_FALSE(opened.documentElement().firstChildElement("kept").isNull());
+
+        ASSERT_TRUE(store.readXml(other.documentElement(), false));
+        EXPECT_EQ(store.count(), 4u);
+        EXPECT_EQ(children(other), 4);
+        {
+            // A session begun inside another leaves the outer one's document in place.
+            kfx::XmlIO::ReleasingRead inner(other);
+            ASSERT_TRUE(store.readXml(other.documentElement(), false));
+            EXPECT_EQ(children(other), 4);
+        }
+    }
+    // After the session the same read keeps the tree, and reads it the same.
+    ASSERT_TRUE(store.readXml(other.documentElement(), false));
+    EXPECT_EQ(children(other), 4);
+    ASSERT_EQ(store.count(), 8u);
+    for (unsigned i = 0; i < store.count(); i += 2) {
+        EXPECT_TRUE(store.at(i)->isType(Item::buildId()));
+        EXPECT_TRUE(store.at(i + 1)->isType(Special::buildId()));
+    }
+    store.deleteAll();
+}
+
 } // namespace

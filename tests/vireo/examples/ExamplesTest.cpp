@@ -16,9 +16,12 @@
 #include "product/Project.h"
 
 #include <QDir>
+#include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -255,6 +258,88 @@ TEST_F(Examples, TheShippedFilesOpenAsProductProjectsWithTheirModels) {
         for (const QString& name : vireo::PhysicalDefinition::defaultMaterialNames())
             EXPECT_NE(project->productDefinition(name), nullptr) << name.toStdString();
     }
+}
+
+/// The file with `count` more loads on its first solid zone, each of no force, named by its number
+/// and keyed past the file's keys: a large project of real objects that solves as the file does.
+QByteArray withGeneratedLoads(const QByteArray& file, int count) {
+    const QString text = QString::fromUtf8(file);
+    const QRegularExpression solid(
+        QStringLiteral(R"re(<kfx_Object k="(\d+)" P="\d+" C="vireo::Zone[^"]*"/>)re"
+                       R"re(\s*<facets_container>\s*<kfx_Polygon[^>]*>\s*<kfx_Facet k="(\d+)")re"));
+    const QRegularExpressionMatch zone = solid.match(text);
+    if (!zone.hasMatch())
+        return {};
+    int key = 0;
+    const QRegularExpression keys(QStringLiteral(R"re( k="(\d+)")re"));
+    for (auto it = keys.globalMatch(text); it.hasNext();)
+        key = std::max(key, it.next().captured(1).toInt());
+    QString loads;
+    for (int i = 0; i < count; ++i)
+        loads +=
+            QStringLiteral("<eng_AttachedLoad affectedZone=\"%1\"><eng_Load loadCategory=\"Permanent Load\">"
+                           "<kfx_BaseLoad type=\"1\" useLocalCoordSys=\"true\" MX=\"0\" adequacy=\"false\" "
+                           "MY=\"0\" MZ=\"0\" FX=\"0\" FY=\"0\" FZ=\"0\" direction=\"2\" loadedObject=\"%2\">"
+                           "<kfx_Object k=\"%3\" P=\"%1\" C=\"Generated load %4\"/></kfx_BaseLoad></eng_Load>"
+                           "</eng_AttachedLoad>\n")
+                .arg(zone.captured(1), zone.captured(2))
+                .arg(key + 1 + i)
+                .arg(i);
+    const QString opening = QStringLiteral("<Loads_container>");
+    const int at = text.indexOf(opening, zone.capturedEnd());
+    return at < 0 ? QByteArray()
+                  : (text.left(at + opening.size()) + loads + text.mid(at + opening.size())).toUtf8();
+}
+
+// Opening lets go of each object's part of the file's tree as soon as the object has read it; a
+// project of many objects must still come back whole, each object read once and in file order.
+TEST_F(Examples, AProjectOfThousandsOfLoadsOpensWhole) {
+    const QString example = QDir(QStringLiteral(VIREO_EXAMPLES)).filePath(QStringLiteral("anchor.vireo"));
+    QFile source(example);
+    ASSERT_TRUE(source.open(QIODevice::ReadOnly));
+    const int count = 6000;
+    const QByteArray large = withGeneratedLoads(source.readAll(), count);
+    ASSERT_GT(large.size(), 1024 * 1024);
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("large.vireo"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.write(large) == large.size());
+    file.close();
+
+    const auto loadNames = [this] {
+        QStringList names;
+        for (kfx::Part* part : project->parts.elements())
+            if (auto* zone = dynamic_cast<eng::Zone*>(part); zone && zone->loads())
+                for (eng::AttachedLoad* load : zone->loads()->elements())
+                    names << (load ? load->name() : QStringLiteral("(none)"));
+        return names;
+    };
+    ASSERT_TRUE(app->openProjectFile(example));
+    project = dynamic_cast<vireo::Project*>(app->project());
+    ASSERT_TRUE(project);
+    const Census plain = census();
+    const QStringList plainLoads = loadNames();
+
+    ASSERT_TRUE(app->openProjectFile(path));
+    project = dynamic_cast<vireo::Project*>(app->project());
+    ASSERT_TRUE(project);
+    const Census read = census();
+    EXPECT_EQ(read.solids, plain.solids);
+    EXPECT_EQ(read.vertices, plain.vertices);
+    EXPECT_EQ(read.boundaries, plain.boundaries);
+    EXPECT_EQ(read.adequacyLoads, plain.adequacyLoads);
+    const QStringList names = loadNames();
+    ASSERT_EQ(names.size(), plainLoads.size() + count);
+    const QStringList generated = names.filter(QStringLiteral("Generated load "));
+    ASSERT_EQ(generated.size(), count);
+    for (int i = 0; i < count; i += 997)
+        EXPECT_EQ(generated[i], QStringLiteral("Generated load %1").arg(i));
+    EXPECT_EQ(generated.last(), QStringLiteral("Generated load %1").arg(count - 1));
+    QStringList own;
+    for (const QString& name : names)
+        if (!name.startsWith(QLatin1String("Generated load ")))
+            own << name;
+    EXPECT_EQ(own, plainLoads) << "the file's own loads are read as they were";
 }
 
 // The library of a project made while another is open took the open one as parent, and saving
