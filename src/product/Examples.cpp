@@ -133,8 +133,10 @@ void buildConstructedSlopeExample(Project& project) {
     FootingBuilder::addEntry(project, interfaceEntry(*strong));
 
     eng::ZoneBuilder builder(&project);
+    // Boundaries at half the solids' spacing (m), as the check before a solve recommends: at the
+    // solids' own spacing every boundary is flagged and the window's solve stops for it.
     geometry::Vector boundaryResolution(1.0, 0.0, 0.0);
-    boundaryResolution.setLength(1.0);
+    boundaryResolution.setLength(0.5);
     builder.default1DProperties()->setResolution(boundaryResolution);
     builder.default2DProperties()->setResolution(geometry::Vector(1.0, 1.0, 0.0));
 

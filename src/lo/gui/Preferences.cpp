@@ -193,6 +193,8 @@ void Preferences::applySettings() {
     settings->setOnSolveWarningDisplayLevel(comboBoxWarningLevel->currentIndex());
     settings->writeOnSolveWarningDisplayLevel();
     animationTab_->applySettings();
+    // Written after the base's choices went to disk: these too are there before anything else runs.
+    kfx::Settings::qSettings().sync();
     kfx::Application* application = kfx::Application::exists() ? kfx::Application::instance() : nullptr;
     if (auto* form = application ? dynamic_cast<lo::Form*>(application->currentForm()) : nullptr)
         form->restoreGridAndConstructionLines();
@@ -212,8 +214,9 @@ void Preferences::toggleAnimate() {
 
 unsigned Preferences::connectionColour() {
     bool ok = false;
-    const unsigned packed =
-        kfx::Settings::qSettings().value(kfx::Settings::key(QStringLiteral("connectionColor")), 0x0000FFFFu).toUInt(&ok);
+    const unsigned packed = kfx::Settings::qSettings()
+                                .value(kfx::Settings::key(QStringLiteral("connectionColor")), 0x0000FFFFu)
+                                .toUInt(&ok);
     return ok ? packed : 0x0000FFFFu;
 }
 

@@ -7,6 +7,8 @@
 
 #include "productgui/WindowFixture.h"
 
+#include "common/FileDialogAnswer.h"
+
 #include "dlo/Solid.h"
 #include "in2d/WaterPressureTable.h"
 #include "kfx/app/ReportData.h"
@@ -254,8 +256,7 @@ TEST_F(RealPath, FromTheSelectorThroughWaterASolveTheForcesAndTheReportToASaveTh
         auto* dialog = qobject_cast<QFileDialog*>(modal);
         if (!dialog)
             return false;
-        dialog->selectFile(forces);
-        static_cast<QDialog*>(dialog)->accept();
+        vireo::test::typeNameAndAccept(dialog, forces);
         return true;
     };
     QTest::mousePress(gl(), Qt::RightButton, Qt::NoModifier, onBlock);

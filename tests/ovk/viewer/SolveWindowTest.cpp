@@ -4,29 +4,34 @@
 
 #include "productgui/WindowFixture.h"
 
+#include "common/FileDialogAnswer.h"
+
 #include "dlo/Solid.h"
+#include "dlo/gui/MechanismViews.h"
 #include "eng/Zone.h"
 #include "in2d/Project.h"
 #include "kfx/app/Settings.h"
+#include "kfx/object/PEAttribute.h"
+#include "kfx/selection/Selection.h"
 #include "kfx/shapes/Point.h"
 #include "kfx/shapes/ShapeView.h"
 #include "lo/Project.h"
+#include "lo/gui/Preferences.h"
 #include "ovk/FormViewer.h"
 #include "ovk/GeometryEditor.h"
 #include "ovk/GeometryEditorTable.h"
-#include "ovk/NLSlider.h"
-#include "ovk/Preferences.h"
 #include "ovk/ListItem.h"
 #include "ovk/ListModel.h"
+#include "ovk/NLSlider.h"
+#include "ovk/Preferences.h"
 #include "ovk/PropertyEditor.h"
-#include "kfx/object/PEAttribute.h"
-#include "kfx/selection/Selection.h"
 #include "product/Project.h"
 #include "product/WizardData.h"
 #include "product/gui/DesignViewer.h"
 #include "product/gui/ProjectSelectorDialog.h"
 #include "product/gui/Wizard.h"
 #include "product/gui/WizardAnalysisTab.h"
+#include "so/ColouredGrid.h"
 #include "so/Polygon.h"
 #include "ult/LoadCase.h"
 #include "ult/Matrix.h"
@@ -36,15 +41,15 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QComboBox>
-#include <QElapsedTimer>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QImageReader>
 #include <QListWidget>
-#include <QMenu>
 #include <QMainWindow>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
@@ -236,9 +241,10 @@ TEST_F(SolveWindow, TheSliderDrawsTheBlocksAtTheDisplacementItShows) {
     ASSERT_TRUE(project()->isLocked());
     // The answer was in the Output pane only; the status bar gives it with the locked state.
     const QString status = static_cast<QMainWindow*>(window())->statusBar()->currentMessage();
-    EXPECT_EQ(status, QStringLiteral("Adequacy factor on applied load(s) is %1. Solved. You must click 'Unlock' "
-                                     "before editing properties.")
-                          .arg(QString::number(project()->answer(), 'g', 4)));
+    EXPECT_EQ(status,
+              QStringLiteral("Adequacy factor on applied load(s) is %1. Solved. You must click 'Unlock' "
+                             "before editing properties.")
+                  .arg(QString::number(project()->answer(), 'g', 4)));
     ASSERT_TRUE(slider()->isEnabled());
     EXPECT_EQ(slider()->value(), 0) << "a solve ends undisplaced";
     const std::vector<dlo::Solid*> moving = blocks();
@@ -300,6 +306,27 @@ TEST_F(SolveWindow, TheSliderDrawsTheBlocksAtTheDisplacementItShows) {
     EXPECT_LT(largestShift(atEnd, drawnBlocks()), 1e-9) << "dragged to the end: drawn as at the end";
 }
 
+// The viewer's "Plot contour" entries asked for a plot that nothing drew. After a solve the first
+// colours the model by its nodes' values; the menu offers the three only once a problem is solved.
+TEST_F(SolveWindow, RegressionAContourAskedForFromTheViewersMenuIsDrawn) {
+    open("simpleGravityWall.vireo", 150);
+    ASSERT_NE(form->designViewer(), nullptr);
+    QAction* contour = form->designViewer()->findChild<QAction*>(QStringLiteral("Plot contour 1"));
+    ASSERT_NE(contour, nullptr);
+    auto* menu = qobject_cast<QMenu*>(contour->associatedWidgets().value(0));
+    ASSERT_NE(menu, nullptr);
+    emit menu->aboutToShow();
+    EXPECT_FALSE(contour->isEnabled()) << "nothing to plot before a solve";
+    solveByKey();
+    ASSERT_TRUE(project()->isLocked()) << answerer.texts.join('\n').toStdString();
+    emit menu->aboutToShow();
+    EXPECT_TRUE(contour->isEnabled());
+    contour->trigger();
+    auto* drawn = dynamic_cast<dlo::SceneGroups*>(dlo::ContourDisplay::instance());
+    ASSERT_NE(drawn, nullptr);
+    ASSERT_EQ(drawn->grids().size(), 1u);
+}
+
 // Unlocking cleared the solution and then put the slider back to 0, which drew the blocks from
 // the cleared solution: a crash whenever the slider stood away from 0, as Play leaves it.
 TEST_F(SolveWindow, UnlockingByThePadlockAfterPlayDoesNotCrash) {
@@ -326,8 +353,7 @@ TEST_F(SolveWindow, SaveAsAfterPlayUnlocksWithoutACrash) {
         auto* dialog = qobject_cast<QFileDialog*>(modal);
         if (!dialog)
             return false;
-        dialog->selectFile(saved);
-        static_cast<QDialog*>(dialog)->accept();
+        vireo::test::typeNameAndAccept(dialog, saved);
         return true;
     };
     form->saveAsAction->trigger();
@@ -369,8 +395,7 @@ TEST_F(SolveWindow, NewAfterPlaySavesAWizardsProjectUnlockingItWithoutACrash) {
     const QString saved = folder.filePath("footing.vireo");
     answerer.handler = [&](QWidget* modal) {
         if (auto* dialog = qobject_cast<QFileDialog*>(modal)) {
-            dialog->selectFile(saved);
-            static_cast<QDialog*>(dialog)->accept();
+            vireo::test::typeNameAndAccept(dialog, saved);
             return true;
         }
         return mine(modal);
@@ -406,8 +431,7 @@ TEST_F(SolveWindow, AnExportedAnimationMovesTheBlocksAndLeavesTheViewAsItWas) {
         auto* dialog = qobject_cast<QFileDialog*>(modal);
         if (!dialog)
             return false;
-        dialog->selectFile(movie);
-        static_cast<QDialog*>(dialog)->accept();
+        vireo::test::typeNameAndAccept(dialog, movie);
         return true;
     };
     form->animationAction->trigger();
@@ -450,10 +474,15 @@ TEST_F(SolveWindow, AUnitSwitchChosenInThePreferencesIsOnDiskAtOnce) {
     auto* preferences = window()->findChild<ovk::Preferences*>();
     ASSERT_TRUE(preferences && preferences->isVisible());
     QTest::mouseClick(preferences->radioButtonUseImperialUnits, Qt::LeftButton);
+    // The analysis tab's choices were written after the others had gone to disk.
+    auto* analysis = window()->findChild<lo::Preferences*>();
+    ASSERT_NE(analysis, nullptr);
+    analysis->comboBoxWarningLevel->setCurrentIndex(2);
     QTest::mouseClick(preferences->okButton, Qt::LeftButton);
     // What another process (the next start) reads from the disk, before any event is processed.
     const QSettings disk(kfx::Settings::qSettings().fileName(), kfx::Settings::qSettings().format());
     EXPECT_TRUE(disk.value(kfx::Settings::key(QStringLiteral("isSwitchUnitsOnStartup"))).toBool());
+    EXPECT_EQ(disk.value(kfx::Settings::key(QStringLiteral("onSolveWarningDisplayLevel"))).toInt(), 2);
     EXPECT_FALSE(settings->imperialUnits()) << "this run keeps its units";
 }
 
@@ -605,8 +634,7 @@ TEST_F(SolveWindow, ExportsThenUnlockThenEditingTheNodalDensityDoesNotCrash) {
         if (!dialog || names.isEmpty())
             return false;
         dialogs << dialog->windowTitle();
-        dialog->selectFile(folder.filePath(names.takeFirst()));
-        static_cast<QDialog*>(dialog)->accept();
+        vireo::test::typeNameAndAccept(dialog, folder.filePath(names.takeFirst()));
         return true;
     };
     form->imageAction->trigger();
@@ -618,7 +646,8 @@ TEST_F(SolveWindow, ExportsThenUnlockThenEditingTheNodalDensityDoesNotCrash) {
     QPoint onBlock;
     for (int j = 1; j < 25 && onBlock.isNull(); ++j)
         for (int i = 1; i < 25 && onBlock.isNull(); ++i) {
-            const QPoint p = viewerPoint(viewer, box.minX() + i * box.width() / 25, box.minY() + j * box.height() / 25);
+            const QPoint p =
+                viewerPoint(viewer, box.minX() + i * box.width() / 25, box.minY() + j * box.height() / 25);
             if (dynamic_cast<dlo::Solid*>(viewer->pickObject(p)))
                 onBlock = p;
         }
@@ -644,7 +673,8 @@ TEST_F(SolveWindow, ExportsThenUnlockThenEditingTheNodalDensityDoesNotCrash) {
     form->dxfExportAction->trigger();
     QTest::qWait(200);
     EXPECT_TRUE(names.isEmpty()) << names.join(' ').toStdString();
-    EXPECT_EQ(dialogs.size(), 4) << dialogs.join('|').toStdString() << QDir(folder.path()).entryList().join('|').toStdString();
+    EXPECT_EQ(dialogs.size(), 4) << dialogs.join('|').toStdString()
+                                 << QDir(folder.path()).entryList().join('|').toStdString();
     for (const char* file : {"picture.png", "forces.csv", "mechanism.gif", "drawing.dxf"})
         EXPECT_TRUE(QFileInfo(folder.filePath(file)).size() > 0) << file;
 
@@ -696,8 +726,7 @@ TEST_F(SolveWindow, TheMovieHoldsTheInterimSolutionsOnlyWhenAskedFor) {
             auto* dialog = qobject_cast<QFileDialog*>(modal);
             if (!dialog)
                 return false;
-            dialog->selectFile(movie);
-            static_cast<QDialog*>(dialog)->accept();
+            vireo::test::typeNameAndAccept(dialog, movie);
             return true;
         };
         form->animationAction->trigger();

@@ -3,6 +3,8 @@
 
 #include "FormFixture.h"
 
+#include "common/FileDialogAnswer.h"
+
 #include "ovk/ReportViewWindow.h"
 
 #include "kfx/app/RecentFiles.h"
@@ -59,8 +61,7 @@ std::shared_ptr<bool> chooseFile(const QString& path, const QString& filter = QS
         ASSERT_NE(dialog, nullptr);
         if (!filter.isEmpty())
             dialog->selectNameFilter(filter);
-        dialog->selectFile(path);
-        static_cast<QDialog*>(dialog)->accept();
+        EXPECT_TRUE(vireo::test::typeNameAndAccept(dialog, path)) << path.toStdString();
     });
 }
 
@@ -679,9 +680,7 @@ TEST(FileDialogColumns, RegressionSizeTypeAndDateShowWhole) {
 
 // A name typed without a suffix was taken as typed, so the dialog did not ask before another
 // file of the chosen type was replaced. It now takes the suffix of the type chosen last.
-// Off for now: where test programs run side by side, the second dialog can be left unanswered;
-// the dialogs' shared state between test processes is to be isolated first.
-TEST(FileDialogSuffix, DISABLED_RegressionATypedNameTakesTheSuffixOfTheChosenType) {
+TEST(FileDialogSuffix, RegressionATypedNameTakesTheSuffixOfTheChosenType) {
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
     const char* filters = "Portable Network Graphics (*.png);;Joint Photographic Experts Group (*.jpg)";
@@ -698,10 +697,7 @@ TEST(FileDialogSuffix, DISABLED_RegressionATypedNameTakesTheSuffixOfTheChosenTyp
                 dialog->selectNameFilter(c.filter);
                 emit dialog->filterSelected(c.filter);
             }
-            dialog->selectFile("plot");
-            // As a user's typing does, the name reaches the dialog's own list before OK.
-            QCoreApplication::processEvents();
-            static_cast<QDialog*>(dialog)->accept();
+            EXPECT_TRUE(vireo::test::typeNameAndAccept(dialog, "plot"));
         });
         QWidget parent;
         QString chosen;

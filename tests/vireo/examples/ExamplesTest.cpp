@@ -14,6 +14,7 @@
 #include "product/Application.h"
 #include "product/PhysicalDefinition.h"
 #include "product/Project.h"
+#include "ult/DiagnosticMessages.h"
 
 #include <QDir>
 #include <QFile>
@@ -180,6 +181,31 @@ TEST_F(Examples, EachExampleBuildsItsModel) {
         EXPECT_NEAR(c.adequacyLoads[0].second, e.loadValue, 1e-9);
         EXPECT_GE(c.lowest, 0.0) << "nothing below the base of the model";
         EXPECT_TRUE(quiet.boxes.isEmpty()) << quiet.boxes.join('\n').toStdString();
+    }
+}
+
+// The constructed slope gave its boundaries the nodal spacing of its solids, twice what the check
+// before a solve recommends: every one of its 23 boundaries was flagged, and a solve from the
+// window stopped for the diagnostics. No shipped example stops a solve with a warning or an
+// error, at any nodal density a user picks from the list.
+TEST_F(Examples, NoShippedExampleStopsASolveForItsChecks) {
+    for (const vireo::ExampleProject& example : vireo::exampleProjects()) {
+        for (const unsigned nodes : {250u, 500u, 1000u, 2000u}) {
+            SCOPED_TRACE(QStringLiteral("%1 at %2 nodes").arg(example.fileName).arg(nodes).toStdString());
+            fresh();
+            ASSERT_TRUE(
+                app->openProjectFile(QDir(QStringLiteral(VIREO_EXAMPLES)).filePath(example.fileName)));
+            project = dynamic_cast<vireo::Project*>(app->project());
+            ASSERT_TRUE(project);
+            project->setRefinement(nodes);
+            DiagnosticMessages messages;
+            project->checkBeforeSolve(messages);
+            QStringList found;
+            for (const int level : {DiagnosticMessages::Warning, DiagnosticMessages::Error})
+                for (const QString& text : messages.texts(level))
+                    found << text;
+            EXPECT_TRUE(found.isEmpty()) << found.join('\n').toStdString();
+        }
     }
 }
 

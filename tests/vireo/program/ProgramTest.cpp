@@ -337,7 +337,7 @@ TEST_F(Program, EachShippedExampleSolvesToItsKnownFactor) {
         // The solution line has five decimals.
         {"simpleGravityWall", 8, 1, 3.00000, 2.0, 3.0 + 1e-5},
         {"simpleGravityWall", 60, 2, 2.61381, 2.0, 2.0 * std::sqrt(2.0)},
-        {"constructedSlope", 60, 1, 298.62165, 0.0, none},
+        {"constructedSlope", 60, 1, 284.64960, 0.0, none},
         {"anchor", 60, 1, 13.06846, 6.0, 17.8},
         {"doubleAnchor", 60, 1, 16.35411, 0.0, none},
         {"trenchedPipe", 60, 1, 0.54328, 0.0, none},
