@@ -393,12 +393,21 @@ void Zone::describeEditorAttributes(kfx::AttributeSet& lists) {
                         &Zone::loadingDirectionString, &Zone::setLoadingDirectionString, directions,
                         variantsOf(directions), "Loading Type", "3"),
                     &Zone::is1D);
-    explorerDynamic(new kfx::ExplorerAttribute<Zone, kfx::String>(
-                        &Zone::loadingColumnText, &Zone::setLoadingColumnText, "Loading", "4"),
-                    &Zone::is1D);
-    explorerDynamic(new kfx::ExplorerAttribute<Zone, kfx::String>(
-                        &Zone::adequacyColumnText, &Zone::setAdequacyColumnText, "Adequacy", "5"),
-                    &Zone::is1D);
+    // The two columns describe the loads of a boundary; a value typed into them is refused with
+    // where the loads are given instead.
+    auto* loadingColumn = new kfx::ExplorerAttribute<Zone, kfx::String>(
+        &Zone::loadingColumnText, &Zone::setLoadingColumnText, "Loading", "4");
+    loadingColumn->setListingNote(QCoreApplication::translate(
+        "eng::Zone", "\"Loading\" lists the names of the loads acting on this boundary and takes no value. "
+                     "To load the boundary, select it and give one of its \"Loads\" (\"Permanent\" or "
+                     "\"Variable\") a value in the Property Editor."));
+    explorerDynamic(loadingColumn, &Zone::is1D);
+    auto* adequacyColumn = new kfx::ExplorerAttribute<Zone, kfx::String>(
+        &Zone::adequacyColumnText, &Zone::setAdequacyColumnText, "Adequacy", "5");
+    adequacyColumn->setListingNote(QCoreApplication::translate(
+        "eng::Zone", "\"Adequacy\" shows, for each load acting on this boundary, whether the adequacy "
+                     "factor scales it, and takes no value. Set it on the load in the Property Editor."));
+    explorerDynamic(adequacyColumn, &Zone::is1D);
     explorerDynamic(
         new kfx::ExplorerAttribute<Zone, bool>(&Zone::adequacy, &Zone::setAdequacy, "Adequacy", "2"),
         &Zone::is2D);

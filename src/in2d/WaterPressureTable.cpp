@@ -181,7 +181,9 @@ void WaterPressureTable::createPolygon() {
     deleteTempTopLevelLines();
     collectTopLevelLines();
     polygon_->setColor(polygonColor(), 1);
-    polygon_->setPickable(isActive());
+    // The region under the water line lies over the solids: a click inside it reaches the solid
+    // beneath. The table is picked by its water line and its points.
+    polygon_->setPickable(false);
     isBuilt_ = true;
     updateView();
 }
@@ -494,7 +496,6 @@ void WaterPressureTable::activeStateChanged(bool) {
     if (!isBuilt_)
         return;
     polygon_->setColor(polygonColor(), 1);
-    polygon_->setPickable(isActive());
     for (kfx::Line* l : topLevelLines_)
         l->setColor(lineColor(), 1);
     for (kfx::Point* p : userPoints_)

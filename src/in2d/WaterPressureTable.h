@@ -134,7 +134,8 @@ public:
     static constexpr double lineThickness = 0.13;
     void setTopLevelLinesPickable(bool pickable);
     bool topLevelLinesPickable() const { return topLevelLinesPickable_; }
-    /// The polygon and the markers can be picked exactly when the water table is switched on.
+    /// The markers can be picked exactly when the water table is switched on; the region under
+    /// the water line never is.
     bool isPickable() const { return isActive(); }
     /// Every marker as a dot or a cylinder scaled by the characteristic length.
     void updateUserPointDisplay();

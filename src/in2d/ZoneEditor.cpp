@@ -141,7 +141,16 @@ void Zone::describeAttributes(kfx::AttributeSet& lists) {
     auto* loads = new kfx::PEAttribList<Zone, eng::AttachedLoad>(&Zone::numberOfLoads, &Zone::loadAt, "Loads",
                                                                  kfx::String(), tipOf("Loads"));
     loads->summaryFunction(&Zone::loadsDescription);
-    loads->setParentGroup(loadingGroup);
+    // A group shows the rows it holds: a member only named as such was shown nowhere, and a
+    // boundary's loads could not be reached in the property editor.
+    const auto member = [](kfx::PEAttrib* group, kfx::PEAttrib* row) {
+        row->setParentGroup(group);
+        if (group)
+            group->add(row);
+    };
+    member(loadingGroup, loads);
+    // Opened, the list shows a link row per load, and each opens on the load's own values.
+    loads->setExpandable(true);
     dynamic(loads);
     loads->filterFunction(&Zone::is1D);
     const QStringList directions = loadingDirectionNames();
@@ -154,13 +163,13 @@ void Zone::describeAttributes(kfx::AttributeSet& lists) {
         auto* loadingType = new kfx::PEAttributeEnum<Zone, kfx::String>(
             &Zone::loadingDirectionString, &Zone::setLoadingDirectionString, directions, directionValues,
             "Loading Type", "Direction", loadingTypeTip);
-        loadingType->setParentGroup(group);
+        member(group, loadingType);
         dynamic(loadingType);
         loadingType->filterFunction(filter);
     }
     auto* adequacy = new kfx::PEAttribute<Zone, bool>(&Zone::adequacy, &Zone::setAdequacy, "Adequacy",
                                                       kfx::String(), tipOf("Adequacy"));
-    adequacy->setParentGroup(selfWeightGroup);
+    member(selfWeightGroup, adequacy);
     dynamic(adequacy);
     adequacy->filterFunction(&Zone::is2D);
 

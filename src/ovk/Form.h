@@ -376,8 +376,9 @@ public slots:
     virtual void undo();
     virtual void redo();
     virtual void updateUndoActions();
-    /// An edit was recorded, undone or redone: the project and the window are marked modified
-    /// and the geometry editor shows the coordinates as they are now.
+    /// An edit was recorded, undone or redone: the project and the window are marked modified,
+    /// the geometry editor shows the coordinates as they are now and, once the edit is over, the
+    /// explorers list what it made or removed.
     virtual void markEdited();
     virtual void updateUndoTips();
     virtual void deleteSelected();
@@ -476,6 +477,8 @@ private:
     kfx::Project* solving_ = nullptr;
     QMetaObject::Connection solveConnection_;
     QMetaObject::Connection stopConnection_;
+    /// An update of the explorers is due once the edit under way is over.
+    bool explorersDue_ = false;
 };
 
 } // namespace ovk

@@ -14,6 +14,7 @@
 
 #include <QAction>
 #include <QInputDialog>
+#include <QTimer>
 #include <functional>
 
 namespace ovk {
@@ -54,6 +55,15 @@ void Form::markEdited() {
     modified(true);
     if (geometryEditor_)
         geometryEditor_->refresh();
+    // A solid drawn by hand was listed nowhere until something else refreshed the explorers.
+    // One edit may take several steps: the explorers are brought up to date once, after it.
+    if (!explorersDue_) {
+        explorersDue_ = true;
+        QTimer::singleShot(0, this, [this] {
+            explorersDue_ = false;
+            updateMainExplorers();
+        });
+    }
 }
 
 void Form::updateUndoTips() {

@@ -332,6 +332,8 @@ QString TreeModel::refusal(const QModelIndex& index, const QVariant& value) cons
     const QString label = attribute->label().toQString();
     if (attribute->isReadOnly() || attribute->isReadOnlyFor(n->object()))
         return treeModelTr("\"%1\" cannot be changed here.").arg(label);
+    if (!attribute->listingNote().isEmpty())
+        return attribute->listingNote();
     if (!treeTypedValue(attribute, value).isValid())
         return treeModelTr("\"%1\" is not a value for \"%2\".").arg(value.toString(), label);
     return {};

@@ -135,6 +135,8 @@ TEST_F(WaterTableTest, DistinctPolygonDepthOffsetAndColoursFollowTheSwitch) {
     EXPECT_TRUE(table.isDepthOffsetApplied());
 
     EXPECT_EQ(table.polygon()->viewColor(1).alpha(), 50);
+    EXPECT_TRUE(table.isPickable()) << "the markers";
+    EXPECT_FALSE(table.polygon()->isPickable()) << "a click inside the region reaches the solid beneath";
     active = false;
     table.activeStateChanged(false);
     EXPECT_EQ(table.polygon()->viewColor(1).red(), 200);

@@ -4,6 +4,7 @@
 #include "WindowFixture.h"
 
 #include "common/TestSupport.h"
+#include "eng/Load.h"
 #include "eng/Zone.h"
 #include "in2d/DesignFactors.h"
 #include "in2d/Scenario.h"
@@ -180,6 +181,89 @@ TEST_F(Window, TheZoneExplorersListTheirKindOfZoneAndFrameWhatIsPickedInThem) {
             EXPECT_FALSE(headers.contains(column))
                 << column.toStdString() << " in " << headers.join('|').toStdString();
     }
+}
+
+// "10" typed into a boundary's Loading cell vanished without a word. The column lists the names
+// of the boundary's loads and takes no value: the cell says so and where a load is given instead,
+// and nothing changes.
+TEST_F(Window, ANumberTypedIntoABoundarysLoadingCellIsRefusedWithWhereLoadsAreGiven) {
+    QTemporaryDir folder;
+    const QString file = folder.filePath(QStringLiteral("constructedSlope.vireo"));
+    ASSERT_TRUE(QFile::copy(example("constructedSlope.vireo"), file));
+    start({file});
+    window()->show();
+    lo::BoundaryExplorer* explorer = form->boundaryExplorer();
+    explorer->show();
+    QApplication::processEvents();
+    ovk::TreeView* view = explorer->treeView();
+    ovk::TreeModel* model = view->treeModel();
+    int loadingColumn = -1;
+    for (int column = 0; column < model->columnCount(); ++column)
+        if (model->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString() == "Loading")
+            loadingColumn = column;
+    ASSERT_GE(loadingColumn, 0);
+    // The loaded boundary: its Variable load presses with 1 kPa.
+    QModelIndex cell;
+    eng::Zone* loaded = nullptr;
+    for (const QModelIndex& name : model->columnIndexes(0))
+        if (auto* zone = dynamic_cast<eng::Zone*>(model->node(name)->object());
+            zone && model->data(name.siblingAtColumn(loadingColumn)).toString() == "Variable") {
+            loaded = zone;
+            cell = name.siblingAtColumn(loadingColumn);
+        }
+    ASSERT_NE(loaded, nullptr);
+    const auto forces = [loaded] {
+        std::vector<double> f;
+        for (int i = 0; i < loaded->numberOfLoads(); ++i)
+            f.push_back(loaded->loadAt(static_cast<unsigned>(i))->FY());
+        return f;
+    };
+    const std::vector<double> before = forces();
+    const int steps = kfx::ActionsStack::instance().undoCount();
+
+    const struct {
+        const char* column;
+        const char* typed;
+        const char* says;
+    } cases[] = {
+        {"Loading", "10",
+         "\"Loading\" lists the names of the loads acting on this boundary and takes no value. To load the "
+         "boundary, select it and give one of its \"Loads\" (\"Permanent\" or \"Variable\") a value in the "
+         "Property Editor."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.column);
+        int column = -1;
+        for (int k = 0; k < model->columnCount(); ++k)
+            if (model->headerData(k, Qt::Horizontal, Qt::DisplayRole).toString() == c.column && k != 0)
+                column = k;
+        ASSERT_GE(column, 0);
+        const QModelIndex typedInto = cell.siblingAtColumn(column);
+        const QString shown = model->data(typedInto).toString();
+        QString said;
+        const auto answered = answerNextModal([&said](QWidget* modal) {
+            if (auto* box = qobject_cast<QMessageBox*>(modal))
+                said = box->text();
+            static_cast<QDialog*>(modal)->accept();
+        });
+        // Typed as a user types: the cell opened, its text replaced, Return.
+        view->setCurrentIndex(typedInto);
+        view->edit(typedInto);
+        QApplication::processEvents();
+        auto* line = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        ASSERT_NE(line, nullptr) << "the cell opens for typing";
+        line->selectAll();
+        QTest::keyClicks(line, QString::fromLatin1(c.typed));
+        QTest::keyClick(line, Qt::Key_Return);
+        for (int i = 0; i < 100 && !*answered; ++i)
+            QTest::qWait(10);
+        ASSERT_TRUE(*answered) << "the refusal is shown";
+        EXPECT_EQ(said, QString::fromLatin1(c.says));
+        EXPECT_EQ(model->data(typedInto).toString(), shown);
+    }
+    EXPECT_EQ(forces(), before);
+    EXPECT_EQ(kfx::ActionsStack::instance().undoCount(), steps);
+    EXPECT_FALSE(window()->isWindowModified());
 }
 
 TEST_F(Window, EachKindOfZoneIsSelectableApartAndTheExplorersIgnoreWhatTheFormPushes) {

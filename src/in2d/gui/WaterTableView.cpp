@@ -4,6 +4,7 @@
 #include "kfx/shapes/Line.h"
 #include "kfx/shapes/Point.h"
 #include "kfx/shapes/PolygonWaterTable.h"
+#include "so/Polygon.h"
 #include "so/Registration.h"
 
 #include <Inventor/nodes/SoCoordinate3.h>
@@ -43,7 +44,8 @@ SoPickStyle* pickStyle(bool pickable) {
 SoSeparator* polygonNode(const WaterPressureTable& table, bool selected) {
     auto* group = new SoSeparator;
     const kfx::PolygonWaterTable* polygon = table.polygon();
-    group->addChild(pickStyle(table.isPickable()));
+    // Never a pick target: a click inside the region reaches the solid beneath.
+    group->addChild(pickStyle(false));
     group->addChild(material(table.polygonColor(), selected));
     auto* coordinates = new SoCoordinate3;
     int n = 0;
@@ -164,11 +166,32 @@ void WaterTableView::deselect() {
     update();
 }
 
+namespace {
+
+/// The region under a water line, drawn as any polygon but never picked: a click inside it
+/// reaches the solid beneath. The table is picked by its water line and its points.
+class WaterRegionView : public so::Polygon {
+public:
+    using so::Polygon::Polygon;
+    void update() override {
+        so::Polygon::update();
+        setPickable(false);
+    }
+};
+
+} // namespace
+
 void registerViews() {
     so::registerViews();
     kfx::ViewFactory::registerView(std::type_index(typeid(WaterPressureTable)), [](kfx::Object& object) {
         return new WaterTableView(static_cast<WaterPressureTable&>(object));
     });
+    kfx::ViewFactory::registerView(std::type_index(typeid(kfx::PolygonWaterTable)),
+                                   [](kfx::Object& object) -> kfx::ObjectView* {
+                                       auto* view = new WaterRegionView(&object);
+                                       view->setPickable(false);
+                                       return view;
+                                   });
 }
 
 } // namespace in2d

@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLockFile>
 #include <QRegularExpression>
 #include <algorithm>
 
@@ -84,13 +85,40 @@ ActionsStack::ActionsStack() {
     if (!QDir().mkpath(undoFolder_)) {
         warn(QStringLiteral("Unable to create a folder for saving undo files. "));
         disableUndoFiles();
+        return;
     }
+    // The folder's name is unique only among the folders that exist; a lock held for the whole
+    // run tells a later instance that the folder is in use and not work left by a crash.
+    folderLock_ = std::make_unique<QLockFile>(folderLockPath(undoFolder_));
+    folderLock_->setStaleLockTime(0);
+    if (!folderLock_->tryLock(0))
+        folderLock_.reset();
+}
+
+QString ActionsStack::folderLockPath(const QString& folder) {
+    return QDir(folder).filePath(QStringLiteral(".instance.lock"));
+}
+
+bool ActionsStack::folderInUse(const QString& folder) const {
+    if (folderLock_ && QFileInfo(folder).canonicalFilePath() == QFileInfo(undoFolder_).canonicalFilePath())
+        return false;
+    if (!QFileInfo::exists(folderLockPath(folder)))
+        return false;
+    // Only a dead owner makes the lock stale, never its age: a run may last for days.
+    QLockFile probe(folderLockPath(folder));
+    probe.setStaleLockTime(0);
+    if (!probe.tryLock(0))
+        return true;
+    probe.unlock();
+    return false;
 }
 
 ActionsStack::~ActionsStack() {
     theStack = nullptr;
     clear();
     removeRescuedCopies();
+    // The lock goes first: the folder can be removed only once it is empty.
+    folderLock_.reset();
     if (!undoFolder_.isEmpty())
         removeUndoFiles(undoFolder_, true);
 }
@@ -321,6 +349,9 @@ bool ActionsStack::recoverUndoFiles() {
     for (const QFileInfo& folder : folders) {
         const QString path = folder.absoluteFilePath();
         const bool isOwn = !own.isEmpty() && path == own;
+        // Another instance is running with this folder: its work is its own, not left behind.
+        if (!isOwn && folderInUse(path))
+            continue;
         bool needed = false;
         const bool copied = rescueFolder(path, needed);
         copyMade_ = copyMade_ || copied;

@@ -8,6 +8,8 @@
 #include <deque>
 #include <memory>
 
+class QLockFile;
+
 namespace kfx {
 
 class Action;
@@ -59,7 +61,8 @@ public:
     QString snapshotFileName(int n);
 
     /// Rescues the newest work left by runs that ended abnormally, once per run: every stale
-    /// undo folder whose newest file (snapshot or "recovery.bak") is newer than the last save is
+    /// undo folder (one whose run holds no lock on it: another instance still running keeps its
+    /// own) whose newest file (snapshot or "recovery.bak") is newer than the last save is
     /// copied to the user data folder as "recover_" + the folder's name. Answers whether any copy
     /// exists. A stale folder is removed only when nothing in it needed rescuing or its copy was
     /// made.
@@ -78,6 +81,10 @@ public:
     /// The folder where undo folders and rescued copies live: the application's user data
     /// folder, empty without an application.
     static QString userDataFolder();
+    /// The lock a run holds on its undo folder while it runs (a hidden file in the folder).
+    static QString folderLockPath(const QString& folder);
+    /// Whether a running program other than this history holds the lock on the undo folder.
+    bool folderInUse(const QString& folder) const;
 
 public slots:
     /// Forgets the whole history and deletes the snapshot files (the folder stays).
@@ -109,6 +116,8 @@ private:
     /// The user data folder, read once when the history is made.
     QString dataFolder_;
     QString undoFolder_;
+    /// Held for as long as the history owns the undo folder: other instances leave it alone.
+    std::unique_ptr<QLockFile> folderLock_;
     bool copyMade_ = false;
     QStringList recoveryCopies_;
 };

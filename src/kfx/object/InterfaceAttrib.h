@@ -190,9 +190,14 @@ public:
     /// Whether explorers show the column; the user's choice holds for every explorer of the class.
     bool isShownInExplorer() const { return shownInExplorer_; }
     void setShownInExplorer(bool shown) { shownInExplorer_ = shown; }
+    /// For a column that only describes (its setter takes nothing): what it shows and where its
+    /// value is set instead, told to a user who types into it. Empty for a column that takes values.
+    const QString& listingNote() const { return listingNote_; }
+    void setListingNote(const QString& note) { listingNote_ = note; }
 
 private:
     bool shownInExplorer_ = true;
+    QString listingNote_;
 };
 
 /// Internal descriptor.

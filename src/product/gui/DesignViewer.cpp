@@ -396,7 +396,8 @@ void DesignViewer::showSolution(bool on) {
     kfx::PolygonWaterTable* region = table->polygon();
     if (auto* view = dynamic_cast<so::Shape*>(region->currentView())) {
         view->setColor(view3dShown_ ? kfx::Color(0, 0, 0, 0) : table->polygonColor(), so::Shape::Default);
-        view->setPickable(!view3dShown_);
+        // Never a pick target: a click inside the region reaches the solid beneath.
+        view->setPickable(false);
     }
 }
 

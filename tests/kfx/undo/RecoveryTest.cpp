@@ -5,8 +5,12 @@
 
 #include <QDateTime>
 #include <QFileInfo>
+#include <QLockFile>
 #include <QThread>
 #include <limits>
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -121,10 +125,11 @@ TEST_F(Recovery, AnEditLeavesTheAutoSaveItsTimeAndEachAutoSaveIsLogged) {
     testing::internal::CaptureStdout();
     EXPECT_TRUE(recovery.autoSave());
     (void)testing::internal::GetCapturedStdout();
-    EXPECT_EQ(messenger.logs.filter("Auto-saved the project to " +
-                                    QDir::toNativeSeparators(kfx::RecoveryFile::filePath()))
-                  .size(),
-              1)
+    EXPECT_EQ(
+        messenger.logs
+            .filter("Auto-saved the project to " + QDir::toNativeSeparators(kfx::RecoveryFile::filePath()))
+            .size(),
+        1)
         << messenger.logs.join('|').toStdString();
 }
 
@@ -259,6 +264,49 @@ TEST_F(Recovery, AStartAfterAnAbnormalEndOffersTheRescuedWorkAndOpensIt) {
     endRun();
     kfx::Application::showStartUpDialogAtStart() = true;
     kfx::Settings::instance()->setIsNormalClose(true);
+    startRun(dataFolder);
+}
+
+// A second program running beside the first took the first one's live undo folder for work left
+// by a crash: it copied it as rescued work and removed it under the running program. Each run
+// holds a lock on its own folder for as long as it runs; only a folder whose run has ended is
+// rescued, and a normal end removes the lock with the folder.
+TEST_F(Recovery, AnotherRunningInstancesFolderIsLeftAloneAndACrashedOnesIsRescued) {
+    const qint64 now = QDateTime::currentSecsSinceEpoch();
+    lastSaveAt(now - 1000);
+    const QString own = stack().undoFolder();
+    ASSERT_TRUE(QFileInfo::exists(kfx::ActionsStack::folderLockPath(own))) << "this run holds its folder";
+
+    // A live instance: its lock is held by a running program (this one stands in for it).
+    const QString running = stale(QStringLiteral("undo500"));
+    ASSERT_TRUE(writeFile(running + "/recovery.bak", "live", now));
+    QLockFile live(kfx::ActionsStack::folderLockPath(running));
+    ASSERT_TRUE(live.tryLock(0));
+    // A crashed instance: its lock names a process that has ended.
+    const QString crashed = stale(QStringLiteral("undo600"));
+    ASSERT_TRUE(writeFile(crashed + "/recovery.bak", "lost", now));
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        QLockFile held(kfx::ActionsStack::folderLockPath(crashed));
+        _exit(held.tryLock(0) ? 0 : 1);
+    }
+    int status = -1;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    ASSERT_TRUE(QFileInfo::exists(kfx::ActionsStack::folderLockPath(crashed)));
+
+    EXPECT_TRUE(kfx::RecoveryFile::recoveredWorkExists());
+    EXPECT_EQ(stack().recoveryCopies(), QStringList{dataFolder + "/recover_undo600"});
+    EXPECT_EQ(readFile(dataFolder + "/recover_undo600"), "lost");
+    EXPECT_FALSE(QDir(crashed).exists());
+    EXPECT_EQ(readFile(running + "/recovery.bak"), "live") << "the running instance keeps its work";
+    EXPECT_FALSE(QFileInfo::exists(dataFolder + "/recover_undo500"));
+    EXPECT_TRUE(QDir(own).exists());
+
+    // A normal end releases the lock and removes the folder with it.
+    endRun();
+    EXPECT_FALSE(QDir(own).exists());
     startRun(dataFolder);
 }
 

@@ -9,43 +9,58 @@
 #include "eng/Zone.h"
 #include "in2d/Material.h"
 #include "in2d/WaterPressureTable.h"
+#include "kfx/app/Action.h"
 #include "kfx/app/ActionsStack.h"
 #include "kfx/part/Part.h"
 #include "kfx/shapes/Point.h"
-#include "ovk/FormViewer.h"
+#include "kfx/shapes/StraightLine.h"
+#include "lo/gui/BoundaryExplorer.h"
 #include "lo/gui/MainWidget.h"
+#include "lo/gui/ProjectSelectorDialog.h"
+#include "ovk/ConstructionGrid.h"
+#include "ovk/FormViewer.h"
 #include "ovk/GeometryEditor.h"
 #include "ovk/ListDelegate.h"
 #include "ovk/ListItem.h"
 #include "ovk/ListModel.h"
 #include "ovk/NumericEditor.h"
+#include "ovk/ProjectExplorer.h"
 #include "ovk/PropertyEditor.h"
+#include "ovk/TreeModel.h"
+#include "ovk/TreeView.h"
 #include "ovk/Viewer.h"
-#include "product/Project.h"
 #include "product/PhysicalDefinition.h"
+#include "product/Project.h"
 #include "product/gui/CreateNewMaterialDialog.h"
 #include "product/gui/DesignViewer.h"
 #include "product/gui/MaterialsStackWidget.h"
 #include "product/gui/ProjectSelectorDialog.h"
 #include "ult/LoadCase.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QGLWidget>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMainWindow>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
+#include <array>
 #include <cmath>
 #include <functional>
+#include <typeinfo>
 
 namespace {
 
@@ -58,6 +73,7 @@ public:
         timer_.start(20);
     }
     std::function<bool(QMessageBox*)> handler;
+    std::function<void(QFileDialog*)> fileHandler;
     QStringList boxes;
 
 private:
@@ -65,6 +81,16 @@ private:
         QWidget* modal = QApplication::activeModalWidget();
         if (!modal || !modal->isVisible() || busy_)
             return;
+        // The project selector is the user's own choice: the test makes it.
+        if (qobject_cast<vireo::ProjectSelectorDialog*>(modal))
+            return;
+        // A file dialog is answered by the handler that expects it.
+        if (qobject_cast<QFileDialog*>(modal) && fileHandler) {
+            busy_ = true;
+            fileHandler(static_cast<QFileDialog*>(modal));
+            busy_ = false;
+            return;
+        }
         busy_ = true;
         if (auto* box = qobject_cast<QMessageBox*>(modal)) {
             boxes << box->text();
@@ -103,7 +129,9 @@ protected:
     }
     vireo::DesignViewer* viewer() const { return form->productViewer(); }
     QWidget* gl() const { return viewer()->getGLWidget(); }
-    ovk::GeometryEditor* coordinates() const { return dynamic_cast<ovk::GeometryEditor*>(form->geometryEditor()); }
+    ovk::GeometryEditor* coordinates() const {
+        return dynamic_cast<ovk::GeometryEditor*>(form->geometryEditor());
+    }
     QPoint at(double x, double y) const {
         SbVec3f screen;
         viewer()->viewVolume().projectToScreen(SbVec3f(static_cast<float>(x), static_cast<float>(y), 0),
@@ -341,6 +369,328 @@ TEST_F(EditPath, AWaterTablePointTypedInTheGeometryEditorMovesAndTheBottomStaysP
     EXPECT_EQ(answers.boxes,
               QStringList{"The coordinates were not applied: the shape would become invalid (edges crossing, "
                           "solids overlapping or a water line doubling back)."});
+}
+
+// A click inside a water table selected the table instead of the solid beneath, so that neither
+// the selection nor "Add Pressure Load" could reach that solid. The region under the water line is
+// no pick target: the click reaches the solid, and the water line still picks the table.
+TEST_F(EditPath, AClickInsideAWaterTableReachesTheSolidBeneath) {
+    open("simpleGravityWall.vireo");
+    EditAnswerer answers;
+    auto* p = dynamic_cast<vireo::Project*>(form->project());
+    ASSERT_NE(p, nullptr);
+    kfx::Selection& selection = kfx::Selection::instance();
+    // The solid under (1.7, 0.3) before there is any water.
+    QTest::mouseClick(gl(), Qt::LeftButton, Qt::NoModifier, at(1.7, 0.3));
+    ASSERT_EQ(selection.size(), 1);
+    auto* solid = dynamic_cast<eng::Zone*>(selection.objects().front());
+    ASSERT_TRUE(solid && solid->is2D());
+    form->viewer()->deselectAll();
+    selection.clear();
+
+    viewer()->drawWaterTableAction()->trigger();
+    QTest::mouseClick(gl(), Qt::LeftButton, Qt::NoModifier, at(0.2, 0.7));
+    QTest::mouseClick(gl(), Qt::LeftButton, Qt::NoModifier, at(1.2, 0.7));
+    QTest::mouseClick(gl(), Qt::LeftButton, Qt::NoModifier, at(2.3, 0.6));
+    QTest::mouseDClick(gl(), Qt::LeftButton, Qt::NoModifier, at(2.3, 0.6));
+    in2d::WaterPressureTable* table = p->waterTable();
+    ASSERT_TRUE(table && table->hasPolygon());
+    ASSERT_TRUE(p->isWaterTableActive());
+    viewer()->render();
+    QTest::qWait(100);
+    form->viewer()->deselectAll();
+    selection.clear();
+
+    QTest::mouseClick(gl(), Qt::LeftButton, Qt::NoModifier, at(1.7, 0.3));
+    ASSERT_EQ(selection.size(), 1);
+    EXPECT_EQ(selection.objects().front(), solid)
+        << "the solid beneath the water, not " << selection.objects().front()->name().toStdString() << " ("
+        << typeid(*selection.objects().front()).name() << ")";
+
+    // The water line itself still picks the table's line.
+    form->viewer()->deselectAll();
+    selection.clear();
+    QTest::mouseClick(gl(), Qt::LeftButton, Qt::NoModifier, at(0.7, table->userPoints()[0]->y()));
+    QTest::qWait(100);
+    EXPECT_EQ(coordinates()->tableModel()->rowCount(), 2) << "the water line's two points";
+}
+
+// The whole path of a model drawn by hand, as an engineer takes it: no file, a new empty project,
+// a rectangle drawn with the mouse (listed in the explorers at once), a soil dragged onto it, base
+// and sides fixed, a pressure on part of the top, F5; the answer lies above the hand-worked value
+// of the mechanism the layout can contain (a strip load on weightless clay: (2 + pi) cu over the
+// loaded width); a dragged vertex marks the title, closing asks, Save writes it and reopening shows
+// it; a coordinate typed in the Geometry Editor moves the model; each step undoes and redoes.
+class DrawnPath : public EditPath {
+protected:
+    vireo::Project* project() const { return dynamic_cast<vireo::Project*>(form->project()); }
+    std::vector<eng::Zone*> zones(bool (eng::Zone::*kind)() const) const {
+        std::vector<eng::Zone*> out;
+        for (kfx::Part* part : project()->parts.elements())
+            if (auto* zone = dynamic_cast<eng::Zone*>(part); zone && (zone->*kind)())
+                out.push_back(zone);
+        return out;
+    }
+    /// The boundary whose two ends are (x0, y0) and (x1, y1), either way round, within the
+    /// tolerance (a vertex placed by a click on an edge lies where the pixel put it).
+    eng::Zone* boundary(double x0, double y0, double x1, double y1, double tolerance = 1e-9) const {
+        for (eng::Zone* zone : zones(&eng::Zone::is1D)) {
+            auto* line = dynamic_cast<kfx::StraightLine*>(zone->firstShape());
+            if (!line || !line->firstPoint() || !line->lastPoint())
+                continue;
+            const auto near = [tolerance](const kfx::Point* p, double x, double y) {
+                return std::fabs(p->x() - x) <= tolerance && std::fabs(p->y() - y) <= tolerance;
+            };
+            const kfx::Point* a = line->firstPoint();
+            const kfx::Point* b = line->lastPoint();
+            if ((near(a, x0, y0) && near(b, x1, y1)) || (near(a, x1, y1) && near(b, x0, y0)))
+                return zone;
+        }
+        return nullptr;
+    }
+    /// The row of the property editor named `name` under `parent`, the editor's rows opened on
+    /// the way as a user opens them.
+    QModelIndex propertyRow(const QStringList& path) const {
+        auto* editor = qobject_cast<ovk::PropertyEditor*>(form->propertyEditor());
+        ovk::ListModel* rows = editor->model();
+        QModelIndex parent;
+        for (const QString& name : path) {
+            if (parent.isValid()) {
+                editor->listView()->expand(parent);
+                QCoreApplication::processEvents();
+            }
+            QModelIndex found;
+            for (int r = 0; r < rows->rowCount(parent) && !found.isValid(); ++r)
+                if (const QModelIndex i = rows->index(r, 0, parent); rows->item(i)->displayName() == name)
+                    found = i;
+            if (!found.isValid())
+                return {};
+            parent = found;
+        }
+        return parent;
+    }
+    /// Sets a zone's cell in one of the zone tables as a user picks it there.
+    void setCell(lo::BoundaryExplorer* explorer, eng::Zone* zone, const QString& column,
+                 const QString& value) {
+        explorer->show();
+        QApplication::processEvents();
+        ovk::TreeModel* model = explorer->treeView()->treeModel();
+        int at = -1;
+        for (int k = 1; k < model->columnCount(); ++k)
+            if (model->headerData(k, Qt::Horizontal, Qt::DisplayRole).toString() == column)
+                at = k;
+        ASSERT_GE(at, 0) << column.toStdString();
+        const QModelIndexList rows = model->objectIndexes(zone);
+        ASSERT_FALSE(rows.isEmpty()) << "the table lists " << zone->name().toStdString();
+        EXPECT_TRUE(model->setData(rows.front().siblingAtColumn(at), value));
+    }
+};
+
+TEST_F(DrawnPath, AModelDrawnByHandIsSolvedAboveTheHandValueEditedSavedAndReopened) {
+    ASSERT_TRUE(folder.isValid());
+    start();
+    window()->resize(1200, 900);
+    window()->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window()));
+    EditAnswerer answers;
+    kfx::ActionsStack& undo = kfx::ActionsStack::instance();
+
+    // File > New, the empty project.
+    form->newAction->trigger();
+    QCoreApplication::processEvents();
+    vireo::ProjectSelectorDialog* selector = form->projectSelector();
+    ASSERT_NE(selector, nullptr);
+    if (selector->isVisible()) {
+        selector->listWidget()->setCurrentRow(vireo::ProjectSelectorDialog::EmptyRow);
+        QTest::mouseClick(selector->okPushButton(), Qt::LeftButton);
+    }
+    ASSERT_NE(project(), nullptr);
+    ASSERT_TRUE(zones(&eng::Zone::is2D).empty());
+
+    // A rectangle 4 m wide and 2 m deep, drawn from its top left corner to its bottom right one
+    // on a grid of 0.5 m.
+    auto* facade = dynamic_cast<ovk::Viewer*>(form->viewer());
+    ASSERT_NE(facade, nullptr);
+    kfx::BoundingBox frame(-1, -1, 0, 5, 3, 0);
+    facade->zoomSize(&frame);
+    viewer()->render();
+    ovk::ConstructionGrid& grid = *viewer()->constructionGrid();
+    grid.setShowGrid(true);
+    grid.setXSpacing(0.5);
+    grid.setYSpacing(0.5);
+    grid.update();
+    viewer()->setSnapEnabled(true);
+    viewer()->setSnapTypes(2 | 4 | 16);
+    const int start = undo.undoCount();
+    viewer()->action("Rectangle")->setChecked(true);
+    QTest::mouseClick(gl(), Qt::LeftButton, Qt::NoModifier, at(0, 2));
+    QTest::mouseClick(gl(), Qt::LeftButton, Qt::NoModifier, at(4, 0));
+    ASSERT_EQ(zones(&eng::Zone::is2D).size(), 1u) << answers.boxes.join('|').toStdString();
+    eng::Zone* solid = zones(&eng::Zone::is2D).front();
+    EXPECT_EQ(undo.undoCount(), start + 1);
+    EXPECT_TRUE(window()->isWindowModified());
+
+    // The new solid is listed at once: in the Project Explorer and in the Solids table.
+    QTest::qWait(50);
+    auto* explorer = dynamic_cast<ovk::ProjectExplorer*>(form->primaryExplorer());
+    ASSERT_NE(explorer, nullptr);
+    ASSERT_TRUE(explorer->isVisible());
+    EXPECT_FALSE(explorer->treeView()->treeModel()->objectIndexes(solid).isEmpty())
+        << "the Project Explorer lists the solid drawn";
+    form->solidExplorer()->show();
+    QTest::qWait(50);
+    EXPECT_FALSE(form->solidExplorer()->treeView()->treeModel()->objectIndexes(solid).isEmpty())
+        << "the Solids table lists the solid drawn";
+
+    // Two vertices on the top edge mark the loaded width, 1 m in the middle: with Ctrl held, one
+    // Vertex session places both.
+    viewer()->action("Vertex")->setChecked(true);
+    QTest::keyPress(gl(), Qt::Key_Control);
+    for (double x : {1.5, 2.5})
+        QTest::mouseClick(gl(), Qt::LeftButton, Qt::ControlModifier, at(x, 2));
+    QTest::keyRelease(gl(), Qt::Key_Control);
+    viewer()->action("Vertex")->setChecked(false);
+    viewer()->setMode(ovk::Select);
+    eng::Zone* loaded = boundary(1.5, 2, 2.5, 2, 0.05);
+    ASSERT_NE(loaded, nullptr) << answers.boxes.join('|').toStdString();
+    auto* loadedLine = dynamic_cast<kfx::StraightLine*>(loaded->firstShape());
+    ASSERT_NE(loadedLine, nullptr);
+    const double width = std::fabs(loadedLine->lastPoint()->x() - loadedLine->firstPoint()->x());
+    EXPECT_EQ(loadedLine->firstPoint()->y(), 2.0) << "the vertices lie on the top edge";
+    EXPECT_EQ(loadedLine->lastPoint()->y(), 2.0);
+
+    // The weightless undrained soil (cu 1 kPa) dragged from the materials onto the solid.
+    eng::PhysicalDefinition* soil = nullptr;
+    for (eng::PhysicalDefinition* d : project()->defaultPhysicalDefinitions().elements())
+        if (d && d->name() == QLatin1String("Weightless Cohesive Soil"))
+            soil = d;
+    ASSERT_NE(soil, nullptr);
+    auto* drop = dynamic_cast<lo::MainWidget*>(form->mainWidget());
+    ASSERT_NE(drop, nullptr);
+    ASSERT_TRUE(drop->assignToZoneOf(facade->pickObject(at(2, 1)), {soil}));
+    EXPECT_EQ(solid->numberOfPhysicalDefinitions(), 1);
+
+    // Base and sides fixed, in the Boundaries table.
+    answers.handler = [](QMessageBox* box) {
+        if (QAbstractButton* ok = box->button(QMessageBox::Ok)) {
+            ok->click();
+            return true;
+        }
+        return false;
+    };
+    for (const auto& [x0, y0, x1, y1] :
+         {std::array{0.0, 0.0, 4.0, 0.0}, std::array{0.0, 0.0, 0.0, 2.0}, std::array{4.0, 0.0, 4.0, 2.0}}) {
+        eng::Zone* side = boundary(x0, y0, x1, y1);
+        ASSERT_NE(side, nullptr);
+        setCell(form->boundaryExplorer(), side, QStringLiteral("Support Type"), QStringLiteral("Fixed"));
+        EXPECT_EQ(side->supportType(), "Fixed");
+    }
+    answers.handler = nullptr;
+
+    // 10 kPa on the loaded width, through the boundary's own Variable load, scaled by the factor.
+    QTest::mouseClick(gl(), Qt::LeftButton, Qt::NoModifier, at(2, 2));
+    ASSERT_EQ(kfx::Selection::instance().size(), 1);
+    ASSERT_EQ(kfx::Selection::instance().objects().front(), loaded);
+    QTest::qWait(100);
+    // The boundary's loads are listed under Loading; the Variable one opened in the editor.
+    ASSERT_TRUE(propertyRow({"Loading", "Loads", "Variable"}).isValid())
+        << "the boundary's loads are listed in the property editor";
+    eng::AttachedLoad* variable = nullptr;
+    for (int i = 0; i < loaded->numberOfLoads(); ++i)
+        if (loaded->loadAt(static_cast<unsigned>(i))->name() == QLatin1String("Variable"))
+            variable = loaded->loadAt(static_cast<unsigned>(i));
+    ASSERT_NE(variable, nullptr);
+    // Its pressure set as the load's own value: 10 kPa into the solid, one undo step.
+    std::unique_ptr<kfx::DefaultAction> edit;
+    kfx::DefaultAction::start(edit, kfx::String("Change Object Properties"));
+    variable->setFY(10.0);
+    kfx::DefaultAction::end(edit);
+    EXPECT_EQ(loaded->loadingColumnText(), "Variable");
+
+    // F5 at the coarsest density: above the hand-worked value, and said where the answer is shown.
+    project()->setRefinement(250);
+    window()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window()));
+    QTest::keyClick(window(), Qt::Key_F5);
+    QTest::qWait(100);
+    ASSERT_TRUE(project()->isLocked()) << answers.boxes.join('|').toStdString();
+    // cu = 1 kPa, 10 kPa applied: the strip carries (2 + pi) cu B, per metre of length.
+    const double handValue = (2 + M_PI) * 1.0 * width / (10.0 * width);
+    const double answer = project()->answer();
+    RecordProperty("drawnStripFactor", QString::number(answer).toStdString());
+    EXPECT_GE(answer, handValue * 0.999);
+    EXPECT_LE(answer, handValue * 1.25) << "the mechanism found is the strip's";
+    EXPECT_TRUE(static_cast<QMainWindow*>(window())->statusBar()->currentMessage().startsWith(
+        QStringLiteral("Adequacy factor on applied load(s) is %1.").arg(QString::number(answer, 'g', 4))));
+
+    // Unlocked, a top corner dragged 0.5 m up: the title is marked and closing asks.
+    form->unlockAction->trigger();
+    QTest::qWait(100);
+    ASSERT_FALSE(project()->isLocked());
+    form->modified(false);
+    project()->setModified(false);
+    QTest::mouseClick(gl(), Qt::LeftButton, Qt::NoModifier, at(4, 2));
+    ASSERT_EQ(kfx::Selection::instance().size(), 1);
+    drag(4, 2, 4, 2.5);
+    ASSERT_NE(vertexAt(4, 2.5), nullptr);
+    EXPECT_TRUE(window()->isWindowModified());
+    EXPECT_TRUE(window()->windowTitle().contains('*') || window()->isWindowModified());
+    answers.handler = [](QMessageBox* box) {
+        box->button(QMessageBox::Cancel)->click();
+        return true;
+    };
+    EXPECT_FALSE(form->maybeSave()) << "closing asks, and Cancel keeps the window";
+    EXPECT_TRUE(answers.boxes.contains("Do you want to save the current file?"));
+    answers.handler = nullptr;
+
+    // Undo and redo the drag.
+    undo.undo();
+    EXPECT_NE(vertexAt(4, 2), nullptr);
+    undo.redo();
+    EXPECT_NE(vertexAt(4, 2.5), nullptr);
+
+    // Save: a project never saved asks for its name.
+    const QString file = folder.filePath(QStringLiteral("drawn.vireo"));
+    answers.fileHandler = [file](QFileDialog* dialog) {
+        dialog->selectFile(file);
+        static_cast<QDialog*>(dialog)->accept();
+    };
+    form->saveAction->trigger();
+    for (int waited = 0; waited < 5000 && !QFileInfo::exists(file); waited += 50)
+        QTest::qWait(50);
+    answers.fileHandler = nullptr;
+    ASSERT_TRUE(QFileInfo::exists(file));
+    EXPECT_FALSE(window()->isWindowModified());
+
+    // Reopened, the moved vertex is there, and so are the soil, the supports and the load.
+    ASSERT_TRUE(form->openProject(file));
+    EXPECT_NE(vertexAt(4, 2.5), nullptr) << "the file holds the moved vertex";
+    EXPECT_EQ(vertexAt(4, 2), nullptr);
+    ASSERT_EQ(zones(&eng::Zone::is2D).size(), 1u);
+    EXPECT_EQ(zones(&eng::Zone::is2D).front()->numberOfPhysicalDefinitions(), 1);
+    eng::Zone* base = boundary(0, 0, 4, 0);
+    ASSERT_NE(base, nullptr);
+    EXPECT_EQ(base->supportType(), "Fixed");
+    ASSERT_NE(boundary(1.5, 2, 2.5, 2, 0.05), nullptr);
+    EXPECT_EQ(boundary(1.5, 2, 2.5, 2, 0.05)->loadingColumnText(), "Variable");
+
+    // A coordinate typed into the Geometry Editor moves the corner back down; undo and redo.
+    form->viewer()->zoomAll();
+    viewer()->render();
+    // The corner picked (a click there takes the boundary drawn over it).
+    ASSERT_TRUE(kfx::Selection::instance().select(vertexAt(4, 2.5)));
+    QTest::qWait(100);
+    ASSERT_EQ(coordinates()->tableModel()->rowCount(), 1);
+    typeCell(0, 1, QStringLiteral("2"));
+    QTest::mouseClick(coordinates()->applyButton(), Qt::LeftButton);
+    QTest::qWait(100);
+    EXPECT_NE(vertexAt(4, 2), nullptr) << answers.boxes.join('|').toStdString();
+    EXPECT_EQ(lastUndoText(), "Edit Coordinates");
+    EXPECT_TRUE(window()->isWindowModified());
+    undo.undo();
+    EXPECT_NE(vertexAt(4, 2.5), nullptr);
+    undo.redo();
+    EXPECT_NE(vertexAt(4, 2), nullptr);
 }
 
 } // namespace

@@ -456,6 +456,49 @@ TEST_F(ViewerTest, DrawSplitDragDeleteAndUndo) {
     }
 }
 
+// With SNAP on, the crest vertex of a flat crest dragged along the crest landed a little off it
+// ((5.9885, 7.0088) for a crest at 7): the crest got a kink. A hand is never exactly on the line;
+// dragged within the snap distance of its own edge, the vertex stays on it.
+TEST_F(ViewerTest, WithSnapOnACrestCornerDraggedAlongTheFlatCrestStaysOnIt) {
+    so::ViewSettings::assignForRun(QStringLiteral("pointIsDot"), true);
+    app->setProject(new vireo::Project());
+    show(app->project());
+    kfx::BoundingBox view(-1, -1, 0, 11, 11, 0);
+    facade->zoomSize(&view);
+    designViewer->render();
+    designViewer->setSnapEnabled(true);
+    designViewer->setSnapTypes(2 | 4);
+    designViewer->action("Rectangle")->setChecked(true);
+    QTest::mouseClick(gl(), Qt::LeftButton, Qt::NoModifier, at(0, 0));
+    QTest::mouseClick(gl(), Qt::LeftButton, Qt::NoModifier, at(10, 7));
+    designViewer->setMode(ovk::Select);
+    ASSERT_EQ(solids(), 1);
+    kfx::Point* crest = nullptr;
+    for (kfx::Part* part : app->project()->parts.elements())
+        for (kfx::Shape* s : part->pointsContainer()->elements())
+            if (auto* p = dynamic_cast<kfx::Point*>(s); p && p->x() > 9 && p->y() > 6)
+                crest = p;
+    ASSERT_NE(crest, nullptr);
+    const double top = crest->y();
+    const double x0 = crest->x();
+    facade->deselectAll();
+
+    // Picked, then pressed and moved 3 m along the crest with the wobble of a hand, released a
+    // little above it.
+    QTest::mouseClick(gl(), Qt::LeftButton, Qt::NoModifier, at(x0, top));
+    ASSERT_EQ(designViewer->selectionOrder().size(), 1);
+    const double wobble = 0.05;
+    QTest::mousePress(gl(), Qt::LeftButton, Qt::NoModifier, at(x0, top));
+    for (int i = 1; i <= 8; ++i) {
+        QMouseEvent move(QEvent::MouseMove, at(x0 - 3.0 * i / 8, top + (i % 2 ? wobble : -wobble)),
+                         Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(gl(), &move);
+    }
+    QTest::mouseRelease(gl(), Qt::LeftButton, Qt::NoModifier, at(x0 - 3.0, top + wobble));
+    EXPECT_NEAR(crest->x(), x0 - 3.0, 0.1) << "the corner moved along the crest";
+    EXPECT_EQ(crest->y(), top) << "on the crest, at x " << crest->x();
+}
+
 // The marks drawn over the view without the model's camera (snap markers, the corner dot, the
 // key, the rotation guide, a background picture) lie in screen units, where a pick without a camera
 // meets them along a ray that was never computed for them: in the Release build the first click
@@ -487,8 +530,8 @@ TEST_F(ViewerTest, AClickIsNeverTakenByTheMarksDrawnOverTheView) {
         EXPECT_GT(picked.getLength(), 0) << "the solid lies under the ray";
         for (int i = 0; i < picked.getLength(); ++i)
             EXPECT_TRUE(picked[i]->getPath()->containsNode(designViewer->cameraBranch()))
-                << picked[i]->getPath()->getTail()->getTypeId().getName().getString() << " at "
-                << through[0] << ", " << through[1];
+                << picked[i]->getPath()->getTail()->getTypeId().getName().getString() << " at " << through[0]
+                << ", " << through[1];
     }
 
     // As a user meets it: the first click on the solid selects its zone, and so does the next.
