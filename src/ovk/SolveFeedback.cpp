@@ -76,6 +76,7 @@ bool SolveFeedback::showDiagnosticDialog(const DiagnosticMessages& messages, boo
     const kfx::Application* app = kfx::Application::instance();
     if (kfx::Application::silentMode() || (app && (app->isTestRun() || app->isSilentOrChecking())))
         return true;
+    QApplication::restoreOverrideCursor();
     DiagnosticDialog dialog(form_.mainWindow);
     dialog.updateCounts(messages);
     if (withCancel)

@@ -37,8 +37,9 @@ public:
     virtual void captureSolvedImages() {}
     virtual void beep() {}
     virtual void restoreOverrideCursor() {}
-    /// Shows the messages of the checks before the solve, with an extra Cancel button when asked;
-    /// answers whether they were accepted. Nothing is shown here: accepted.
+    /// Shows the messages of the checks before the solve, with an extra Cancel button when asked
+    /// (the cursor the solve set is lifted first); answers whether they were accepted. Nothing is
+    /// shown here: accepted.
     virtual bool showDiagnosticDialog(const DiagnosticMessages& messages, bool withCancel);
     /// Keeps a long explanation that a "fullmsg:N" link of the output shows; answers its N.
     virtual int addFullMessage(const QString& text);

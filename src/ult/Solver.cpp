@@ -846,7 +846,6 @@ bool Solver::runPreSolveCheck() {
     const bool show = errors > 0 || level == 0 || (level == 1 && warnings > 0);
     if (!show)
         return true;
-    feedback().restoreOverrideCursor();
     const bool accepted = feedback().showDiagnosticDialog(messages, errors == 0);
     return errors == 0 && accepted;
 }
