@@ -542,14 +542,13 @@ TEST_F(DrawnPath, AModelDrawnByHandIsSolvedAboveTheHandValueEditedSavedAndReopen
     EXPECT_FALSE(form->solidExplorer()->treeView()->treeModel()->objectIndexes(solid).isEmpty())
         << "the Solids table lists the solid drawn";
 
-    // Two vertices on the top edge mark the loaded width, 1 m in the middle: with Ctrl held, one
-    // Vertex session places both.
-    viewer()->action("Vertex")->setChecked(true);
-    QTest::keyPress(gl(), Qt::Key_Control);
-    for (double x : {1.5, 2.5})
-        QTest::mouseClick(gl(), Qt::LeftButton, Qt::ControlModifier, at(x, 2));
-    QTest::keyRelease(gl(), Qt::Key_Control);
-    viewer()->action("Vertex")->setChecked(false);
+    // Two vertices on the top edge mark the loaded width, 1 m in the middle: the Vertex button
+    // clicked for each (it stayed down after the first, so the second click put it up).
+    for (double x : {1.5, 2.5}) {
+        viewer()->action("Vertex")->trigger();
+        ASSERT_TRUE(viewer()->action("Vertex")->isChecked());
+        QTest::mouseClick(gl(), Qt::LeftButton, Qt::NoModifier, at(x, 2));
+    }
     viewer()->setMode(ovk::Select);
     eng::Zone* loaded = boundary(1.5, 2, 2.5, 2, 0.05);
     ASSERT_NE(loaded, nullptr) << answers.boxes.join('|').toStdString();
