@@ -530,13 +530,17 @@ void BaseViewer::showScene(SoSeparator* root) {
     setSceneGraph(root);
 }
 
-void BaseViewer::forceRedraw() {
+void BaseViewer::drawFrame() {
     try {
         SoQtExaminerViewer::actualRedraw();
     } catch (...) {
         if (kfx::Application* app = kfx::Application::instance())
             app->handleCrash("ovk::BaseViewer::forceRedraw", 1752);
     }
+}
+
+void BaseViewer::forceRedraw() {
+    drawFrame();
     // Drawn outside a paint, the frame never reached the screen, and the redraw the scene's
     // change had asked for was taken by it: after a drag the supports and loads shown again
     // stayed away until something else repainted. The view is painted again.
@@ -553,7 +557,9 @@ void BaseViewer::actualRedraw() {
         pixelSize(w, h);
         root->setPixelSize(w);
     }
-    forceRedraw();
+    // The paint the viewer asked for: drawn, and nothing more asked (asking for another frame
+    // here drew frame after frame for as long as the program ran, and the mouse waited).
+    drawFrame();
     if (!secondFrameAsked_) {
         // The first frame of a GL context can go to a drawing surface still of the size the view
         // had when the context was made, before the window was laid out (a corner drawn, the rest

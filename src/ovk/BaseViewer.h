@@ -139,6 +139,8 @@ public:
 
     /// Redraws, catching every exception (reported to the crash handler).
     void forceRedraw();
+    /// Draws one frame now, asking for none after it.
+    void drawFrame();
     void setRedrawEnabled(bool enabled) { redrawEnabled_ = enabled; }
     bool redrawEnabled() const { return redrawEnabled_; }
     void saveCamera();

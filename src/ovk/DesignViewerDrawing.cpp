@@ -334,10 +334,16 @@ void BaseDesignViewer::mouseLeftPressedDrawPoint(int x, int y, double wx, double
     placingVertex() = false;
     if (point)
         forceRedraw();
-    if (ctrlHeld)
+    if (ctrlHeld) {
         kfx::DefaultAction::start(pendingAction_, tr("Draw Another Point"));
-    else
+    } else {
         setMode(Select);
+        // The button shows the mode: left down, the next click on it toggled it off and the
+        // next vertex could not be placed.
+        // Put up as a click does, so the vertex drawing ends as well.
+        if (vertexAction_ && vertexAction_->isChecked())
+            vertexAction_->setChecked(false);
+    }
 }
 
 kfx::StraightLine* BaseDesignViewer::mouseLeftPressedDrawStraightLine(int x, int y, double wx, double wy,

@@ -164,6 +164,11 @@ std::vector<kfx::Object*> ListItem::targets(const kfx::PEAttrib* attribute,
         if (auto* target = dynamic_cast<kfx::Object*>(base))
             found.push_back(target);
     }
+    // A link row of a list stands for its element (the rows hold the element, not the list's
+    // owner): it opens on the element's own values, as a boundary's load opens on its pressure.
+    if (found.empty() && attribute->isLink())
+        if (kfx::Object* element = attribute->pointer())
+            found.push_back(element);
     return found;
 }
 

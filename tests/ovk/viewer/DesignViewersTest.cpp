@@ -458,8 +458,9 @@ TEST_F(DesignViewers, TheSolidDisplayMenuOpensOnlyOverTheBlocksOfASolvedProject)
     viewer->render();
     QCoreApplication::processEvents();
 
-    // Solved, the 3D view is granted: the water's region is hidden and cannot be picked, and the
-    // water table's markers stand as high as the blocks; back in the plane view they are small.
+    // Solved, the 3D view is granted: the water's region is hidden (and, as always, cannot be
+    // picked), and the water table's markers stand as high as the blocks; back in the plane view
+    // they are small.
     auto* region = dynamic_cast<so::Shape*>(table->polygon()->currentView());
     ASSERT_NE(region, nullptr);
     const double h = project()->characteristicLength() * 0.125;
@@ -468,7 +469,8 @@ TEST_F(DesignViewers, TheSolidDisplayMenuOpensOnlyOverTheBlocksOfASolvedProject)
         viewer->showSolution(on);
         EXPECT_EQ(viewer->is3dViewShown(), on);
         EXPECT_EQ(region->color(so::Shape::Default).alpha() == 0, on);
-        EXPECT_EQ(region->pickStyleNode()->style.getValue() == SoPickStyle::UNPICKABLE, on);
+        // Never a pick target, in either view: a click inside it reaches the solid beneath.
+        EXPECT_EQ(region->pickStyleNode()->style.getValue(), SoPickStyle::UNPICKABLE);
         auto* marker = dynamic_cast<so::Point*>(table->userPoints().front()->currentView());
         ASSERT_NE(marker, nullptr);
         if (on) {

@@ -542,14 +542,13 @@ TEST_F(DrawnPath, AModelDrawnByHandIsSolvedAboveTheHandValueEditedSavedAndReopen
     EXPECT_FALSE(form->solidExplorer()->treeView()->treeModel()->objectIndexes(solid).isEmpty())
         << "the Solids table lists the solid drawn";
 
-    // Two vertices on the top edge mark the loaded width, 1 m in the middle: with Ctrl held, one
-    // Vertex session places both.
-    viewer()->action("Vertex")->setChecked(true);
-    QTest::keyPress(gl(), Qt::Key_Control);
-    for (double x : {1.5, 2.5})
-        QTest::mouseClick(gl(), Qt::LeftButton, Qt::ControlModifier, at(x, 2));
-    QTest::keyRelease(gl(), Qt::Key_Control);
-    viewer()->action("Vertex")->setChecked(false);
+    // Two vertices on the top edge mark the loaded width, 1 m in the middle: the Vertex button
+    // clicked for each (it stayed down after the first, so the second click put it up).
+    for (double x : {1.5, 2.5}) {
+        viewer()->action("Vertex")->trigger();
+        ASSERT_TRUE(viewer()->action("Vertex")->isChecked());
+        QTest::mouseClick(gl(), Qt::LeftButton, Qt::NoModifier, at(x, 2));
+    }
     viewer()->setMode(ovk::Select);
     eng::Zone* loaded = boundary(1.5, 2, 2.5, 2, 0.05);
     ASSERT_NE(loaded, nullptr) << answers.boxes.join('|').toStdString();
@@ -592,19 +591,33 @@ TEST_F(DrawnPath, AModelDrawnByHandIsSolvedAboveTheHandValueEditedSavedAndReopen
     ASSERT_EQ(kfx::Selection::instance().size(), 1);
     ASSERT_EQ(kfx::Selection::instance().objects().front(), loaded);
     QTest::qWait(100);
-    // The boundary's loads are listed under Loading; the Variable one opened in the editor.
-    ASSERT_TRUE(propertyRow({"Loading", "Loads", "Variable"}).isValid())
-        << "the boundary's loads are listed in the property editor";
+    // The boundary's Variable load opened under Loading in the property editor, its pressure
+    // typed there.
+    const QModelIndex pressure = propertyRow({"Loading", "Loads", "Variable", "Fy"});
+    ASSERT_TRUE(pressure.isValid()) << "the boundary's load opens on its values in the property editor";
+    {
+        auto* editor = qobject_cast<ovk::PropertyEditor*>(form->propertyEditor());
+        const QModelIndex cell = pressure.siblingAtColumn(1);
+        editor->listView()->scrollTo(cell);
+        editor->listView()->setCurrentIndex(cell);
+        editor->listView()->edit(cell);
+        QTest::qWait(50);
+        QLineEdit* line = nullptr;
+        for (QLineEdit* open : editor->listView()->viewport()->findChildren<QLineEdit*>())
+            if (open->isVisible())
+                line = open;
+        ASSERT_NE(line, nullptr) << "the pressure opens for typing";
+        line->selectAll();
+        QTest::keyClicks(line, QStringLiteral("10"));
+        QTest::keyClick(line, Qt::Key_Return);
+        QTest::qWait(100);
+    }
     eng::AttachedLoad* variable = nullptr;
     for (int i = 0; i < loaded->numberOfLoads(); ++i)
         if (loaded->loadAt(static_cast<unsigned>(i))->name() == QLatin1String("Variable"))
             variable = loaded->loadAt(static_cast<unsigned>(i));
     ASSERT_NE(variable, nullptr);
-    // Its pressure set as the load's own value: 10 kPa into the solid, one undo step.
-    std::unique_ptr<kfx::DefaultAction> edit;
-    kfx::DefaultAction::start(edit, kfx::String("Change Object Properties"));
-    variable->setFY(10.0);
-    kfx::DefaultAction::end(edit);
+    EXPECT_EQ(variable->FY(), 10.0) << answers.boxes.join('|').toStdString();
     EXPECT_EQ(loaded->loadingColumnText(), "Variable");
 
     // F5 at the coarsest density: above the hand-worked value, and said where the answer is shown.
