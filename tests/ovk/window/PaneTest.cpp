@@ -413,8 +413,12 @@ TEST_F(ReportWindowTest, AViewerStartedForASavedReportEndsWithTheWindow) {
         EXPECT_TRUE(paneProcessRuns(pid.toLongLong())) << "the viewer runs while the window is open";
 
     viewer.reset();
-    for (const QString& pid : started)
-        EXPECT_FALSE(paneProcessRuns(pid.toLongLong())) << "process " << pid.toStdString() << " outlived the window";
+    // The window's end signals the viewer's whole group; each process dies when the system gets
+    // to it, which on a busy machine is a moment after the signal was sent.
+    for (const QString& pid : started) {
+        const bool ended = QTest::qWaitFor([&pid] { return !paneProcessRuns(pid.toLongLong()); }, 5000);
+        EXPECT_TRUE(ended) << "process " << pid.toStdString() << " outlived the window";
+    }
 }
 
 TEST_F(ReportWindowTest, FindMovesFromMatchToMatch) {
