@@ -28,9 +28,10 @@ enum class FillOrdering {
 /// nodes (32,477 rows, 104,178 and 120,990 columns) nested dissection held the factor to 1.73
 /// and 2.23 million entries against 2.33 and 3.02 million, and the barrier took 9 and 16-19
 /// processor seconds against 15 and 24-28, in as many iterations and to the same objective
-/// within 2e-9. At 13,670 rows (the anchor at 4,000 nodes) it saved about 15 %; at 7,129 rows
-/// (a Very Fine footing) the two cost the same, and CLP's own factorisation of the many small
-/// blocks nested dissection leaves is slower per entry than of its dense trailing block.
+/// within 2e-9. On the whole solve of the anchor at 4,000 nodes (13,670 rows) the barriers took
+/// 161 processor seconds against 179, to the same factor; at 7,129 rows (a Very Fine footing)
+/// the two cost the same, since CLP factorises the many small blocks nested dissection leaves
+/// more slowly per entry than the dense trailing block minimum local fill leaves.
 constexpr int nestedDissectionRows = 10000;
 
 /// Whether the model's event handler asks the solve to stop (it answers 5 then). Polled between
