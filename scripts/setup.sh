@@ -10,7 +10,7 @@ packages=(
   qt5-assistant
   qt5-image-formats-plugins
   libcoin-dev libsoqt520-dev
-  coinor-libclp-dev coinor-libcoinutils-dev
+  coinor-libclp-dev coinor-libcoinutils-dev libmetis-dev
   libqhull-dev zlib1g-dev libgif-dev
   libgl1-mesa-dri libegl-mesa0 libegl-dev
   libgtest-dev libgmock-dev libbenchmark-dev

@@ -7,6 +7,8 @@
 #include <CoinHelperFunctions.hpp>
 #include <CoinMessageHandler.hpp>
 
+#include <metis.h>
+
 #include <algorithm>
 #include <cmath>
 #include <utility>
@@ -57,10 +59,41 @@ private:
     }
 };
 
+/// Seed of METIS's random choices in the nested dissection: the same program is ordered the same
+/// way on every run.
+constexpr int orderingSeed = 20240611;
+
 /// CLP's Cholesky factorisation, except that a failed factorisation (after which CLP would end the
-/// process) leaves the barrier.
+/// process) leaves the barrier, and that the rows can be ordered by nested dissection.
 class GuardedCholesky : public ClpCholeskyBase {
 public:
+    explicit GuardedCholesky(bool nestedDissection) : nestedDissection_(nestedDissection) {}
+
+    // CLP's own order() forms the pattern of A A' (preOrder) and orders it by minimum local fill;
+    // the same pattern goes to METIS instead. What symbolic() needs afterwards is what CLP's
+    // ordering leaves: the permutation both ways, sizeFactor_ as the pattern's size, the dropped
+    // rows cleared and the pattern itself released.
+    int order(ClpInterior* model) override {
+        if (!nestedDissection_ || doKKT_ || model->numberRows() <= 6)
+            return ClpCholeskyBase::order(model);
+        model_ = model;
+        if (preOrder(false, true, false) != 0)
+            return -1;
+        numberRowsDropped_ = 0;
+        std::fill(rowsDropped_, rowsDropped_ + numberRows_, 0);
+        const bool ordered = orderByNestedDissection();
+        delete[] choleskyRow_;
+        choleskyRow_ = nullptr;
+        delete[] choleskyStart_;
+        choleskyStart_ = nullptr;
+        if (ordered)
+            return 0;
+        // METIS gave no ordering: CLP's own, from the start.
+        delete[] rowsDropped_;
+        rowsDropped_ = nullptr;
+        return ClpCholeskyBase::order(model);
+    }
+
     // A large program's factorisations take most of each iteration: a stop is heard before each
     // of them and before the first one's analysis, as well as at CLP's own check per iteration.
     int symbolic() override {
@@ -77,6 +110,50 @@ public:
         return dropped;
     }
     ClpCholeskyBase* clone() const override { return new GuardedCholesky(*this); }
+
+private:
+    /// Orders the pattern preOrder left (the upper triangle of A A' by rows, each row's diagonal
+    /// first) by METIS's nested dissection into permute_ (new position to row) and
+    /// permuteInverse_. False when METIS fails.
+    bool orderByNestedDissection() {
+        const int n = numberRows_;
+        std::vector<idx_t> start(n + 1, 0);
+        for (int i = 0; i < n; ++i)
+            for (CoinBigIndex k = choleskyStart_[i] + 1; k < choleskyStart_[i + 1]; ++k) {
+                ++start[i + 1];
+                ++start[choleskyRow_[k] + 1];
+            }
+        for (int i = 0; i < n; ++i)
+            start[i + 1] += start[i];
+        std::vector<idx_t> adjacent(std::max<idx_t>(start[n], 1));
+        std::vector<idx_t> next(start.begin(), start.end() - 1);
+        for (int i = 0; i < n; ++i)
+            for (CoinBigIndex k = choleskyStart_[i] + 1; k < choleskyStart_[i + 1]; ++k) {
+                const int j = choleskyRow_[k];
+                adjacent[next[i]++] = j;
+                adjacent[next[j]++] = i;
+            }
+        idx_t options[METIS_NOPTIONS];
+        METIS_SetDefaultOptions(options);
+        options[METIS_OPTION_NUMBERING] = 0;
+        options[METIS_OPTION_SEED] = orderingSeed;
+        idx_t vertices = n;
+        std::vector<idx_t> perm(n);
+        std::vector<idx_t> iperm(n);
+        if (METIS_NodeND(&vertices, start.data(), adjacent.data(), nullptr, options, perm.data(),
+                         iperm.data()) != METIS_OK)
+            return false;
+        delete[] permute_;
+        delete[] permuteInverse_;
+        permute_ = new int[n];
+        permuteInverse_ = new int[n];
+        // METIS: row i of the ordered matrix is row perm[i] of the original, as permute_ is.
+        std::copy(perm.begin(), perm.end(), permute_);
+        std::copy(iperm.begin(), iperm.end(), permuteInverse_);
+        return true;
+    }
+
+    bool nestedDissection_;
 };
 
 /// Receives the barrier's messages (and prints none) to look at its iterates: at the head of each
@@ -141,7 +218,7 @@ bool stopAsked(const ClpModel& model) {
     return handler && handler->event(ClpEventHandler::endOfIteration) == 5;
 }
 
-BarrierEnd runBarrier(ClpSimplex& model, int maximumIterations) {
+BarrierEnd runBarrier(ClpSimplex& model, int maximumIterations, FillOrdering ordering) {
     if (model.getNumRows() == 0 || model.getNumCols() == 0)
         return BarrierEnd::Unfinished;
     // The barrier's starting point has a random part: the same program starts the same way.
@@ -154,7 +231,10 @@ BarrierEnd runBarrier(ClpSimplex& model, int maximumIterations) {
     // that copy belongs to no simplex model.
     if (ClpEventHandler* handler = barrier.eventHandler())
         handler->setSimplex(nullptr);
-    barrier.setCholesky(new GuardedCholesky());
+    const bool nestedDissection =
+        ordering == FillOrdering::NestedDissection ||
+        (ordering == FillOrdering::Automatic && model.getNumRows() >= nestedDissectionRows);
+    barrier.setCholesky(new GuardedCholesky(nestedDissection));
     barrier.scaling(0);
     if (maximumIterations > 0)
         barrier.setMaximumBarrierIterations(maximumIterations);

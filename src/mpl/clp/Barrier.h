@@ -14,6 +14,26 @@ enum class BarrierEnd {
     Stopped     ///< the model's event handler asked it to stop
 };
 
+/// How the rows of the barrier's normal equations (A D A') are ordered before their Cholesky
+/// factorisation, which takes most of a large program's barrier time.
+enum class FillOrdering {
+    Automatic,        ///< nested dissection from nestedDissectionRows rows on, else minimum local fill
+    MinimumLocalFill, ///< CLP's own ordering (approximate minimum local fill)
+    NestedDissection  ///< METIS's multilevel nested dissection, with a fixed seed (deterministic)
+};
+
+/// Programs with at least this many rows get the nested-dissection ordering under Automatic.
+/// The long slip-lines of a layout tie far nodes together, and on large programs minimum local
+/// fill leaves a much larger factor: on the second and third passes of the anchor at 10,000
+/// nodes (32,477 rows, 104,178 and 120,990 columns) nested dissection held the factor to 1.73
+/// and 2.23 million entries against 2.33 and 3.02 million, and the barrier took 9 and 16-19
+/// processor seconds against 15 and 24-28, in as many iterations and to the same objective
+/// within 2e-9. On the whole solve of the anchor at 4,000 nodes (13,670 rows) the barriers took
+/// 161 processor seconds against 179, to the same factor; at 7,129 rows (a Very Fine footing)
+/// the two cost the same, since CLP factorises the many small blocks nested dissection leaves
+/// more slowly per entry than the dense trailing block minimum local fill leaves.
+constexpr int nestedDissectionRows = 10000;
+
 /// Whether the model's event handler asks the solve to stop (it answers 5 then). Polled between
 /// the long steps that CLP does not watch itself.
 bool stopAsked(const ClpModel& model);
@@ -31,8 +51,11 @@ constexpr double barrierIterateLimit = 1e30;
 /// within one step is unwound by an exception before CLP looks (CLP then leaks the work arrays of
 /// that run), and a factorisation that fails stops it. Any end but Converged says nothing about
 /// the program. maximumIterations (when above 0) ends the run Unfinished after that many
-/// iterations; otherwise a large program gets 1,000 and a small one CLP's own limit.
-BarrierEnd runBarrier(ClpSimplex& model, int maximumIterations = 0);
+/// iterations; otherwise a large program gets 1,000 and a small one CLP's own limit. ordering
+/// orders the normal equations; every ordering reaches the same optimum within the barrier's
+/// tolerances, by a different path.
+BarrierEnd runBarrier(ClpSimplex& model, int maximumIterations = 0,
+                      FillOrdering ordering = FillOrdering::Automatic);
 
 /// From the model's interior point to a basis: the columns well inside their bounds enter the
 /// basis (the most interior first, at most one per row), those at a bound are put on it, and the

@@ -1,4 +1,5 @@
 #include "mpl/clp/CheckedSolve.h"
+#include "mpl/clp/Barrier.h"
 #include "mpl/clp/Polish.h"
 
 #include <gtest/gtest.h>
@@ -734,6 +735,74 @@ TEST(CheckedSolve, APointNoMendProvesGetsTheBarrierAgainOnProgramsAtTheRowLimit)
         EXPECT_FALSE(out.barrierGaveUp);
         expectFreeColumnOptimum(model, out);
     }
+}
+
+/// Equilibrium of the nodes of a side x side grid, as a layout's nodes are held: each node row
+/// balances the flows of the edges at it (a pair of columns per edge, one each way, costing its
+/// length) against its load; a unit load enters at one corner and leaves at the far one, and the
+/// diagonals tie nodes a step apart.
+void loadGridFlow(ClpSimplex& model, int side) {
+    const int nodes = side * side;
+    std::vector<CoinBigIndex> starts{0};
+    std::vector<int> rows;
+    std::vector<double> values;
+    std::vector<double> cost;
+    const auto edge = [&](int a, int b, double length) {
+        for (const double sign : {1.0, -1.0}) {
+            rows.insert(rows.end(), {a, b});
+            values.insert(values.end(), {-sign, sign});
+            starts.push_back(static_cast<CoinBigIndex>(rows.size()));
+            cost.push_back(length);
+        }
+    };
+    for (int i = 0; i < side; ++i)
+        for (int j = 0; j < side; ++j) {
+            const int n = i * side + j;
+            if (j + 1 < side)
+                edge(n, n + 1, 1.0);
+            if (i + 1 < side)
+                edge(n, n + side, 1.0);
+            if (i + 1 < side && j + 1 < side)
+                edge(n, n + side + 1, std::sqrt(2.0) * (1.0 + 0.01 * ((i * 7 + j * 3) % 5)));
+        }
+    const int columns = static_cast<int>(cost.size());
+    std::vector<double> load(nodes, 0.0);
+    load[0] = -1.0;
+    load[nodes - 1] = 1.0;
+    const std::vector<double> lower(columns, 0.0);
+    const std::vector<double> upper(columns, 0.75);
+    model.loadProblem(columns, nodes, starts.data(), rows.data(), values.data(), lower.data(), upper.data(),
+                      cost.data(), load.data(), load.data());
+    model.messageHandler()->setLogLevel(0);
+}
+
+// The barrier's normal equations ordered by nested dissection or by CLP's minimum local fill: each
+// ordering reaches the same checked optimum (a unit of flow capped at 0.75 an edge across a grid
+// needs a second path), and nested dissection orders the same program the same way on every run,
+// to the last bit of the point.
+TEST(CheckedSolve, EveryOrderingOfTheNormalEquationsReachesTheSameCheckedOptimum) {
+    const auto solve = [](FillOrdering ordering, std::vector<double>* values) {
+        ClpSimplex model;
+        loadGridFlow(model, 30);
+        EXPECT_EQ(runBarrier(model, 0, ordering), BarrierEnd::Converged);
+        if (values)
+            values->assign(model.getColSolution(), model.getColSolution() + model.getNumCols());
+        SolveOutcome start;
+        start.status = ClpStatus::Optimal;
+        const SolveOutcome out = finishInteriorPoint(model, start);
+        EXPECT_TRUE(out.optimal()) << out.check.reason;
+        return out.check.primalObjective;
+    };
+    std::vector<double> first;
+    std::vector<double> second;
+    const double dissected = solve(FillOrdering::NestedDissection, &first);
+    const double localFill = solve(FillOrdering::MinimumLocalFill, nullptr);
+    EXPECT_NEAR(dissected, localFill, 1e-7 * std::fabs(localFill));
+    // Two paths of 58 steps, 0.75 and 0.25 of the flow, unless a diagonal shortens them.
+    EXPECT_GT(localFill, 0.0);
+    EXPECT_LE(localFill, 58.0 + 1e-7);
+    EXPECT_EQ(solve(FillOrdering::NestedDissection, &second), dissected);
+    EXPECT_TRUE(first == second);
 }
 
 } // namespace
