@@ -77,11 +77,6 @@ Project::Project(int formulation) : lo::Project(formulation) { Settings::layerSe
 
 Project::~Project() = default;
 
-Project* Project::current() {
-    kfx::Application* app = kfx::Application::instance();
-    return app ? dynamic_cast<Project*>(app->project()) : nullptr;
-}
-
 bool Project::connectToMarkedSolid(Zone* zone) { return zone && dlo::connectToMarkedSolid(*this, *zone); }
 
 void Project::buildSolidChains() { dlo::buildSolidChains(*this, vertexZoneMap()); }
@@ -103,8 +98,8 @@ void Project::createConnections() {
                 tied = false;
     }
     if (!tied)
-        if (kfx::Application* app = kfx::Application::instance())
-            app->messageBox(QCoreApplication::translate("dlo::Project",
+        if (kfx::ApplicationServices* own = services())
+            own->messageBox(QCoreApplication::translate("dlo::Project",
                                                         "One or more disconnected solids identified - "
                                                         "unexpected results may be encountered."),
                             0, kfx::OkButton, kfx::NoButton, kfx::OkButton);

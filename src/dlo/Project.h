@@ -26,9 +26,6 @@ public:
     /// "dlo_Project" around the element of the layout-optimisation project; nothing of its own.
     ENG_XML_LEVEL
 
-    /// The current application's project as a discontinuity project; null otherwise.
-    static Project* current();
-
     // ---- operations of the layer ----
     /// Ties an untied solid to a tied one through a boundary they share.
     virtual bool connectToMarkedSolid(Zone* zone);

@@ -6,11 +6,11 @@
 #include "dlo/Zone.h"
 #include "eng/PhysicalDefinition.h"
 #include "geometry/StraightLine.h"
-#include "kfx/app/Application.h"
 #include "kfx/app/Settings.h"
 #include "kfx/core/Color.h"
 #include "kfx/core/Compare.h"
 #include "kfx/core/Diagnostic.h"
+#include "kfx/object/ApplicationServices.h"
 #include "kfx/shapes/Point.h"
 #include "kfx/shapes/PointPosition.h"
 #include "kfx/shapes/Quadrilateral.h"
@@ -44,11 +44,6 @@ bool isBalanced(double sum, double size) { return std::fabs(sum) <= balanceToler
 /// The clockwise angle (degrees) of the segment from d to e.
 double clockwiseAngle(const geometry::Point& d, const geometry::Point& e) {
     return -std::atan2(e.y() - d.y(), e.x() - d.x()) * radiansToDegrees;
-}
-
-ult::Project* currentProject() {
-    kfx::Application* app = kfx::Application::instance();
-    return app ? dynamic_cast<ult::Project*>(app->project()) : nullptr;
 }
 
 /// The parameter of q along the moved edge from its old end b0 towards its old start a0.
@@ -242,6 +237,12 @@ QString Solid::faceName(int index) {
     return QStringLiteral("%1%2").arg(letter).arg(index / 26 + 1);
 }
 
+kfx::ProjectContext* Solid::owningProject() const {
+    if (kfx::ProjectContext* own = kfx::Polygon::owningProject())
+        return own;
+    return zone_ ? zone_->owningProject() : nullptr;
+}
+
 FaceStress Solid::faceStresses(int i, int j, bool magnitudes) const {
     FaceStress fs;
     const kfx::Point* vi = point(i);
@@ -310,8 +311,8 @@ FaceStress Solid::faceStresses(int i, int j, bool magnitudes) const {
             taken = true;
         } else if (!kfx::compare(theta, "==", fs.angle) || !kfx::compare(seg.sinAngle, "==", fs.sinAngle) ||
                    !kfx::compare(seg.cosAngle, "==", fs.cosAngle)) {
-            if (kfx::Application* app = kfx::Application::instance())
-                app->messageBox(
+            if (kfx::ApplicationServices* services = this->services())
+                services->messageBox(
                     QObject::tr("Warning: mismatch of solid edge angles detected when determining "
                                 "stresses on solids. Corresponding output may be corrupt. Please "
                                 "contact") +
@@ -475,7 +476,9 @@ void Solid::getReportData(SolidReportData& out) const {
     if (zone_) {
         const double gamma = zone_->unitWeight();
         const double area = signedArea();
-        ult::Project* project = currentProject();
+        // The solid's own project: a report of a project solved beside the one the window shows
+        // gives this project's load case and accelerations.
+        const Project* project = owningProjectAs<Project>();
         ult::LoadCase* lc = project ? project->currentLoadCase() : nullptr;
         const int index = project ? project->currentLoadCaseIndex() : kfx::currentLoadCaseIndex();
         double f = 1.0;
@@ -483,9 +486,9 @@ void Solid::getReportData(SolidReportData& out) const {
             f = zone_->selfWeightFactor(static_cast<std::size_t>(index));
         const double lambda = lc ? lc->adequacyFactor() : 0.0;
         W = zeroSmall(-gamma * area * f);
-        if (const Project* own = Project::current()) {
-            Q = own->seismicHorizAccel() * W * (own->seismicHorizAccelAdequacy() ? lambda : 1.0);
-            R = own->seismicVertAccel() * W * (own->seismicVertAccelAdequacy() ? lambda : 1.0);
+        if (project) {
+            Q = project->seismicHorizAccel() * W * (project->seismicHorizAccelAdequacy() ? lambda : 1.0);
+            R = project->seismicVertAccel() * W * (project->seismicVertAccelAdequacy() ? lambda : 1.0);
         }
         if (zone_->adequacy())
             W *= lambda;
@@ -579,7 +582,7 @@ void Solid::showDiagrams(bool onClick) {
     if (type == 0)
         return;
     const double scale = diagramScale(onClick);
-    ult::Project* project = currentProject();
+    const auto* project = owningProjectAs<ult::Project>();
     ult::LoadCase* loadCase = project ? project->currentLoadCase() : nullptr;
     Container<kfx::Shape>* list =
         loadCase ? (onClick ? &loadCase->clickDiagrams() : &loadCase->solveDiagrams()) : nullptr;
@@ -664,7 +667,7 @@ void Solid::removeDiagrams() {
 
 void Solid::selectView() {
     kfx::Polygon::selectView();
-    if (const Project* project = Project::current(); project && project->isLocked())
+    if (const Project* project = owningProjectAs<Project>(); project && project->isLocked())
         showDiagrams(true);
 }
 

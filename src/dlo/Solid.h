@@ -97,6 +97,9 @@ public:
     // ---- state of the mechanism ----
     Zone* zone() const { return zone_; }
     void setZone(Zone* zone) { zone_ = zone; }
+    /// The project of its own parents, else its zone's: a solid is rebuilt by every solve and may
+    /// sit in no container of the project.
+    kfx::ProjectContext* owningProject() const override;
     const kfx::Transformation& displacement() const { return displacement_; }
     void setDisplacement(const kfx::Transformation& t) { displacement_ = t; }
     bool isFixed() const { return fixed_; }

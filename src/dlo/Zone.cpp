@@ -347,7 +347,7 @@ bool& Zone::declinedDuringSelection() {
 
 void Zone::selectView() {
     lo::Zone::selectView();
-    Project* project = Project::current();
+    Project* project = owningProjectAs<Project>();
     if (!project || !project->isLocked())
         return;
     ult::LoadCase* loadCase = project->currentLoadCase();
@@ -356,9 +356,9 @@ void Zone::selectView() {
     if (project->refinement() > ult::Settings::layerSettings().animateAfterSolveThreshold()) {
         if (declinedDuringSelection())
             return;
-        kfx::Application* app = kfx::Application::instance();
+        kfx::ApplicationServices* own = services();
         const int answer =
-            app ? app->messageBox(QCoreApplication::translate(
+            own ? own->messageBox(QCoreApplication::translate(
                                       "dlo::Zone", "Calculations to allow the identification of solids "
                                                    "and the display of diagrams may take some time. Do "
                                                    "you wish to proceed?"),

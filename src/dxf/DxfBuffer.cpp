@@ -3,7 +3,6 @@
 #include "geometry/IntersectLine.h"
 #include "geometry/IntersectShape.h"
 #include "geometry/Point.h"
-#include "kfx/app/Application.h"
 #include "kfx/app/Project.h"
 #include "kfx/core/Exception.h"
 #include "kfx/object/ObjectView.h"
@@ -526,12 +525,12 @@ void DxfBuffer::AddPolyline(PolylineRecord record) {
 
 void DxfBuffer::createConstructionLines() {
     // The lines belong to the project's construction lines: without a project there is none.
-    if (!kfx::Application::exists() || !kfx::Application::instance()->project())
+    if (!project_)
         return;
     for (const LineRecord& r : imported->constructionLines) {
         if (r.x1 == r.x2 && r.y1 == r.y2 && r.z1 == r.z2)
             continue;
-        auto* line = new kfx::ConstructionLine(geometry::Point(r.x1, r.y1, r.z1),
+        auto* line = new kfx::ConstructionLine(project_, geometry::Point(r.x1, r.y1, r.z1),
                                                geometry::Point(r.x2, r.y2, r.z2), true);
         if (kfx::ObjectView* view = line->view())
             view->show();
@@ -547,6 +546,7 @@ namespace {
 /// The project's DXF import reads through a DxfBuffer.
 class Reader : public kfx::DxfReader {
 public:
+    void setProject(kfx::Project* project) override { buffer_.setProject(project); }
     bool importFile(const QString& fileName) override { return buffer_.ImportFile(fileName); }
     QString message() const override { return buffer_.message(); }
     std::shared_ptr<ImportedShapes> takeImported() override { return buffer_.importedShapes(); }

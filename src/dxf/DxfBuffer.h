@@ -14,6 +14,7 @@
 
 namespace kfx {
 class Circle;
+class ProjectRoot;
 class ConstructionLine;
 class CurveLine;
 class Cylinder;
@@ -121,14 +122,17 @@ private:
 /// Reads one ASCII DXF drawing: the whole file into memory, then a single forward pass over its
 /// (group code, value) pairs. Points and segments go into an ImportedShapes, the strings of TEXT
 /// entities into importedTexts(), and after a successful read the construction lines of the
-/// drawing ("XLINE") into the current project. Nothing reaches the project from a file that could
-/// not be read through.
+/// drawing ("XLINE") into the project it reads for (setProject). Nothing reaches the project from
+/// a file that could not be read through.
 class DxfBuffer : public DxfGeneral {
 public:
     DxfBuffer();
     ~DxfBuffer() override;
     DxfBuffer(const DxfBuffer&) = delete;
     DxfBuffer& operator=(const DxfBuffer&) = delete;
+
+    /// The project the drawing is read for; its construction lines go into it. None by default.
+    void setProject(kfx::ProjectRoot* project) { project_ = project; }
 
     /// Code of the exception for a broken unit declaration.
     static constexpr int invalidUnits = 4001;
@@ -192,8 +196,9 @@ private:
     void Read3dFace(FaceRecord& r);
     void ReadTextEntity();
     void SkipEntity();
-    /// The construction lines read, made in the current project.
+    /// The construction lines read, made in the project read for (none without one).
     void createConstructionLines();
+    kfx::ProjectRoot* project_ = nullptr;
 
     QByteArray data;
     std::int64_t size = 0;

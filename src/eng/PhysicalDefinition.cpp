@@ -5,6 +5,7 @@
 #include "kfx/core/Diagnostic.h"
 #include "kfx/object/ObjectFunction.h"
 #include "kfx/object/PEAttribute.h"
+#include "kfx/object/ProjectContext.h"
 #include "kfx/object/ProvisionalParent.h"
 #include "kfx/object/XmlAttrib.h"
 
@@ -159,7 +160,8 @@ bool PhysicalDefinition::changeColor(const kfx::Color& chosen) {
     if (!color_ || *color_ == chosen)
         return false;
     *color_ = chosen;
-    kfx::Project::markModified();
+    if (kfx::ProjectContext* project = owningProject())
+        project->markModified();
     return true;
 }
 

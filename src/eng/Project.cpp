@@ -264,10 +264,9 @@ bool Project::removeDefaultPhysicalDefinition(PhysicalDefinition* definition) {
         return !used;
     });
     if (used) {
-        if (kfx::Application::exists())
-            kfx::Application::instance()->messageBox(
-                tr("Cannot delete this as it is being used in the project."), kfx::InformationMessage,
-                kfx::OkButton);
+        if (kfx::ApplicationServices* own = services())
+            own->messageBox(tr("Cannot delete this as it is being used in the project."),
+                            kfx::InformationMessage, kfx::OkButton);
         return false;
     }
     defaultPhysicalDefinitions_->remove(definition);

@@ -51,24 +51,23 @@ bool Project::importXmlModel(const QString& fileName) {
         importDocument(document);
     } catch (const std::exception& e) {
         importProblems_ << QString::fromUtf8(e.what());
-        if (kfx::Application::exists())
-            kfx::Application::instance()->messageBox(
+        if (kfx::ApplicationServices* own = services())
+            own->messageBox(
                 xmlModelImportTr("%1 was unable to open the XML file.").arg(kfx::Application::displayName()),
                 kfx::WarningMessage, kfx::OkButton);
         return false;
     } catch (...) {
-        if (kfx::Application::exists())
-            kfx::Application::instance()->messageBox(
+        if (kfx::ApplicationServices* own = services())
+            own->messageBox(
                 xmlModelImportTr("%1 was unable to open the XML file.").arg(kfx::Application::displayName()),
                 kfx::WarningMessage, kfx::OkButton);
         return false;
     }
     if (importProblems_.isEmpty())
         return true;
-    if (kfx::Application::exists())
+    if (kfx::ApplicationServices* own = services())
         for (const QString& problem : importProblems_)
-            kfx::Application::instance()->log(
-                xmlModelImportTr("XML import of %1: %2").arg(fileName, problem));
+            own->log(xmlModelImportTr("XML import of %1: %2").arg(fileName, problem));
     return false;
 }
 

@@ -41,18 +41,8 @@ const QString zoneTag = QStringLiteral("eng_Zone");
 const char* const zoneSource = "Zone";
 constexpr double pi = 3.14159265358979323846;
 
-Project* engineeringProject() {
-    if (!kfx::Application::exists())
-        return nullptr;
-    return dynamic_cast<Project*>(kfx::Application::instance()->project());
-}
-
-/// The project whose parts hold the zone; the open project for a zone no project holds yet.
-Project* engineeringProjectOf(const Zone& zone) {
-    if (auto* owner = dynamic_cast<Project*>(const_cast<Zone&>(zone).parent()))
-        return owner;
-    return engineeringProject();
-}
+/// The project whose parts hold the zone; null for a zone no project holds yet.
+Project* engineeringProjectOf(const Zone& zone) { return zone.owningProjectAs<Project>(); }
 
 bool samePoint(const geometry::Point& a, const geometry::Point& b) { return a == b; }
 
@@ -951,11 +941,8 @@ Zone* Zone::zoneAbove(const kfx::StraightLine& line, bool& vertical) const {
     return nullptr;
 }
 
-Zone* Zone::vertexZoneAt(const geometry::Point& point) {
-    if (!kfx::Application::exists() || !kfx::Application::instance()->project())
-        return nullptr;
-    kfx::Project* project = kfx::Application::instance()->project();
-    for (kfx::Part* part : project->parts.elements()) {
+Zone* Zone::vertexZoneAt(const kfx::Project& project, const geometry::Point& point) {
+    for (kfx::Part* part : project.parts.elements()) {
         auto* zone = dynamic_cast<Zone*>(part);
         auto* first = zone ? dynamic_cast<kfx::Point*>(zone->firstShape()) : nullptr;
         if (first && samePoint(*first, point))

@@ -17,6 +17,7 @@ class Shape;
 }
 namespace kfx {
 class BaseSupport;
+class Project;
 class Line;
 class Region;
 class StraightLine;
@@ -167,8 +168,8 @@ public:
     virtual Zone* solidAbove() const;
     /// The adjacent solid above the line; vertical says whether the line is not vertical.
     Zone* zoneAbove(const kfx::StraightLine& line, bool& vertical) const;
-    /// The first top-level zone of the current project standing on the point.
-    static Zone* vertexZoneAt(const geometry::Point& point);
+    /// The first top-level zone of the project standing on the point.
+    static Zone* vertexZoneAt(const kfx::Project& project, const geometry::Point& point);
     /// The unit normal of this boundary, oriented by its first adjacent solid; zero otherwise.
     geometry::Vector boundaryNormal() const;
     bool isCoarserThanAdjacentSolid() const;

@@ -52,13 +52,7 @@ int ZoneBuilder::instanceNumber() const {
     return ++counter;
 }
 
-Project* ZoneBuilder::project() const {
-    if (project_)
-        return project_;
-    if (!kfx::Application::exists())
-        return nullptr;
-    return dynamic_cast<Project*>(kfx::Application::instance()->project());
-}
+Project* ZoneBuilder::project() const { return project_; }
 
 Zone* ZoneBuilder::createZone(kfx::Shape* shape) {
     Project* owner = project();

@@ -33,7 +33,7 @@ class ZoneProperties;
 class ZoneBuilder : public kfx::Object {
     KFX_OBJECT(ZoneBuilder, kfx::Object)
 public:
-    /// A builder adding to the project (the current engineering project when null).
+    /// A builder adding to the project; without one it builds nothing (createZone throws).
     explicit ZoneBuilder(Project* project = nullptr);
     /// The prototype constructor: no lists, no default properties.
     explicit ZoneBuilder(int prototype);

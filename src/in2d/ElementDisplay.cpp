@@ -25,9 +25,9 @@ constexpr double diagramThickness = 0.5;
 
 const char* notLinear() { return "The geometry shape of the engineered element is not linear."; }
 
-ult::LoadCase* currentLoadCase() {
-    kfx::Application* app = kfx::Application::instance();
-    auto* project = app ? dynamic_cast<ult::Project*>(app->project()) : nullptr;
+/// The current load case of the project that holds the element.
+ult::LoadCase* currentLoadCase(const kfx::Object& element) {
+    auto* project = element.owningProjectAs<ult::Project>();
     return project ? project->currentLoadCase() : nullptr;
 }
 
@@ -86,11 +86,10 @@ ElementDisplay::~ElementDisplay() {
     line_.reset();
 }
 
-Container<kfx::Shape>* ElementDisplay::listOf(const Drawn& drawn) {
+Container<kfx::Shape>* ElementDisplay::listOf(const Drawn& drawn) const {
     if (!drawn.polygon || drawn.loadCase < 0)
         return nullptr;
-    kfx::Application* app = kfx::Application::instance();
-    auto* project = app ? dynamic_cast<ult::Project*>(app->project()) : nullptr;
+    auto* project = element_.owningProjectAs<ult::Project>();
     if (!project || drawn.loadCase >= project->loadCaseCount())
         return nullptr;
     ult::LoadCase* loadCase = project->loadCase(static_cast<unsigned>(drawn.loadCase + 1));
@@ -99,7 +98,7 @@ Container<kfx::Shape>* ElementDisplay::listOf(const Drawn& drawn) {
     return drawn.onClick ? &loadCase->clickDiagrams() : &loadCase->solveDiagrams();
 }
 
-bool ElementDisplay::isListed(const Drawn& drawn) {
+bool ElementDisplay::isListed(const Drawn& drawn) const {
     Container<kfx::Shape>* list = listOf(drawn);
     return list && list->contains(drawn.polygon);
 }
@@ -124,7 +123,8 @@ void ElementDisplay::createElementLine() {
         throw kfx::Exception(notLinear(), notLinearCode);
     line_ = std::make_unique<ElementLine>(site->startPoint(), site->endPoint(), element_);
     line_->showView();
-    lineWidth_ = settingNumber(QStringLiteral("lineWidth"), 2.0) * kfx::Shape::characteristicLength() * 0.3;
+    const double length = kfx::Shape::characteristicLength(element_.owningProjectAs<kfx::ProjectRoot>());
+    lineWidth_ = settingNumber(QStringLiteral("lineWidth"), 2.0) * length * 0.3;
     for (kfx::Color* colour : site_.lineColours())
         if (colour)
             line_->addColor(colour, -1, 0);
@@ -159,7 +159,7 @@ kfx::Polygon* ElementDisplay::diagram(int index) const {
 void ElementDisplay::updateHandleDiagram(bool onClick) {
     createElementLine();
     const int type = site_.diagramType(onClick);
-    ult::LoadCase* loadCase = currentLoadCase();
+    ult::LoadCase* loadCase = currentLoadCase(element_);
     const int index = kfx::currentLoadCaseIndex();
     if (index >= 0 && static_cast<std::size_t>(index) < drawn_.size())
         release(drawn_[static_cast<std::size_t>(index)]);
@@ -172,7 +172,8 @@ void ElementDisplay::updateHandleDiagram(bool onClick) {
     // show one.
     if (!loadCase || index < 0)
         return;
-    const double scale = ZoneSoilNail::diagramScale(type, kfx::Shape::characteristicLength());
+    const double scale = ZoneSoilNail::diagramScale(
+        type, kfx::Shape::characteristicLength(element_.owningProjectAs<kfx::ProjectRoot>()));
     bool flipped = false;
     const std::vector<geometry::Point> points = element_.diagramPoints(type, scale, index, &flipped);
 
@@ -223,7 +224,7 @@ void ElementDisplay::setDiagramColour(kfx::Polygon& polygon, bool onClick) {
 void ElementDisplay::showDeformation(double scale) {
     if (!line_)
         return;
-    ult::LoadCase* loadCase = currentLoadCase();
+    ult::LoadCase* loadCase = currentLoadCase(element_);
     const double f = -((loadCase ? loadCase->displacementScale() : 0.0) * scale);
     const auto [start, end] = element_.deformedEnds(f);
     line_->firstPoint()->setXYZ(start.x(), start.y(), start.z());
@@ -254,14 +255,15 @@ void ElementDisplay::selectElements(const std::vector<ElementDisplay*>& sameMate
         display->updateHandleDiagram(true);
         misleading = misleading || !display->site_.failureBetweenVertices();
     }
-    if (misleading)
-        if (kfx::Application* app = kfx::Application::instance())
-            app->messageBox(QCoreApplication::translate(
-                                "in2d::ZoneSoilNail",
-                                "Subdivide at nodes has been set as 'False' for this material. This means "
-                                "that the chosen post-solve diagram will be misleading (unless sufficient "
-                                "intermediate Vertices have been manually added)."),
-                            0);
+    kfx::ApplicationServices* services =
+        sameMaterial.empty() || !sameMaterial.front() ? nullptr : sameMaterial.front()->element_.services();
+    if (misleading && services)
+        services->messageBox(QCoreApplication::translate(
+                                 "in2d::ZoneSoilNail",
+                                 "Subdivide at nodes has been set as 'False' for this material. This means "
+                                 "that the chosen post-solve diagram will be misleading (unless sufficient "
+                                 "intermediate Vertices have been manually added)."),
+                             0);
 }
 
 void ElementDisplay::deselectElements(const std::vector<ElementDisplay*>& sameMaterial) {

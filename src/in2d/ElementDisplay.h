@@ -90,10 +90,10 @@ private:
         bool onClick = false;
         std::unique_ptr<Container<kfx::PointPosition>> positions;
     };
-    /// The display list a diagram was entered in, looked up again in the current project (the
+    /// The display list a diagram was entered in, looked up again in the element's project (the
     /// load case may have gone since); null when there is none.
-    static Container<kfx::Shape>* listOf(const Drawn& drawn);
-    static bool isListed(const Drawn& drawn);
+    Container<kfx::Shape>* listOf(const Drawn& drawn) const;
+    bool isListed(const Drawn& drawn) const;
     void release(Drawn& drawn);
     void pushLineStyle();
 

@@ -204,13 +204,11 @@ int Material::importCsvRow(const QStringList& fields, const QStringList& headerF
 }
 
 int Material::adoptCsvRow(const QString& rowName, const kfx::Color& colour) {
-    auto* project = kfx::Application::exists()
-                        ? dynamic_cast<eng::Project*>(kfx::Application::instance()->project())
-                        : nullptr;
+    auto* project = owningProjectAs<eng::Project>();
     if (!project)
         throw kfx::Exception("There is no project to import materials into.");
     QString free = rowName;
-    while (lo::PhysicalDefinition* found = lo::PhysicalDefinition::findByName(free)) {
+    while (lo::PhysicalDefinition* found = lo::PhysicalDefinition::findByName(*project, free)) {
         const auto* entry = dynamic_cast<const PhysicalDefinition*>(found);
         const Material* existing = entry ? entry->material() : nullptr;
         const kfx::Color* existingColour = entry ? entry->color() : nullptr;

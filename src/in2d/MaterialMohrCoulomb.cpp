@@ -271,10 +271,9 @@ void MaterialMohrCoulomb::setDrainageBehaviourText(const QString& text) {
     if (code < 0)
         return;
     if (isDerived()) {
-        if (!kfx::Project::isReading() && kfx::Application::exists())
-            kfx::Application::instance()->messageBox(
-                tr("The drainage behaviour of a derived material cannot be reset. "),
-                kfx::InformationMessage);
+        if (kfx::ApplicationServices* services = this->services(); !kfx::Project::isReading() && services)
+            services->messageBox(tr("The drainage behaviour of a derived material cannot be reset. "),
+                                 kfx::InformationMessage);
         return;
     }
     drainage_ = code;
@@ -326,7 +325,7 @@ void MaterialMohrCoulomb::changeStrengthGrid() {
     if (!accepted || !fresh || accepted != fresh.get())
         return;
     // A new grid belongs to the project, which writes it with the project's grids.
-    kfx::Project* project = kfx::Application::exists() ? kfx::Application::instance()->project() : nullptr;
+    auto* project = owningProjectAs<kfx::Project>();
     if (!project)
         return;
     project->spatialValues.add(fresh.get());
@@ -407,9 +406,7 @@ void MaterialMohrCoulomb::copyValues(const ult::Material& other) {
     tanPhiMultiplier_ = source->tanPhiMultiplier_;
     drainage_ = source->drainageBehaviour();
     if (const auto* grid = dynamic_cast<const kfx::GridValues*>(source->spatialValues_)) {
-        kfx::Project* project =
-            kfx::Application::exists() ? kfx::Application::instance()->project() : nullptr;
-        if (project) {
+        if (auto* project = owningProjectAs<kfx::Project>()) {
             auto copy = std::make_unique<kfx::GridValues>(*grid);
             project->spatialValues.add(copy.get());
             setSpatialValues(copy.release());
@@ -539,17 +536,18 @@ int MaterialMohrCoulomb::importDerivedCsvRow(const QStringList& fields, const QS
     const kfx::Color colour = colourText ? csv::toColor(*colourText) : kfx::Color(0, 0, 0, 255);
     const double cohesion = row.number("Cohesion Multiplier", 1.0);
     const double tanPhi = row.number("Tan Phi Multiplier", 1.0);
-    if (lo::PhysicalDefinition::findByName(rowName))
+    const auto* into = owningProjectAs<eng::Project>();
+    if (!into)
+        throw kfx::Exception("There is no project to import materials into.");
+    if (lo::PhysicalDefinition::findByName(*into, rowName))
         return 0;
-    auto* parent = dynamic_cast<PhysicalDefinition*>(lo::PhysicalDefinition::findByName(parentName));
+    auto* parent = dynamic_cast<PhysicalDefinition*>(lo::PhysicalDefinition::findByName(*into, parentName));
     if (!parent)
         throw kfx::Exception(QString("The parent material \"%1\" is not in the project.")
                                  .arg(parentName)
                                  .toUtf8()
                                  .constData());
-    auto* project = kfx::Application::exists()
-                        ? dynamic_cast<eng::Project*>(kfx::Application::instance()->project())
-                        : nullptr;
+    auto* project = owningProjectAs<eng::Project>();
     if (!project)
         throw kfx::Exception("There is no project to import materials into.");
     setCohesionMultiplier(cohesion);

@@ -11,6 +11,7 @@
 #include "kfx/model/GridValues.h"
 #include "kfx/object/List.h"
 #include "kfx/object/Prototype.h"
+#include "kfx/object/ProvisionalParent.h"
 
 #include <QCoreApplication>
 #include <cmath>
@@ -78,7 +79,8 @@ double Row::number(const char* column, double fallback) const {
 
 namespace csv {
 
-QString exportTable(const QString& versionText, const std::function<QStringList()>& rows) {
+QString exportTable(eng::Project& project, const QString& versionText,
+                    const std::function<QStringList()>& rows) {
     QStringList lines;
     lines << versionText +
                  QStringLiteral(
@@ -86,7 +88,7 @@ QString exportTable(const QString& versionText, const std::function<QStringList(
                      "at the end of the file. ** ");
     kfx::KeyReorder::instance().reset();
     lines << rows();
-    lines << kfx::GridValues::exportCsv(&kfx::KeyReorder::instance());
+    lines << kfx::GridValues::exportCsv(project, &kfx::KeyReorder::instance());
     return lines.join(QLatin1Char('\n')) + QLatin1Char('\n');
 }
 
@@ -112,7 +114,7 @@ void removeEntriesAfter(eng::Project& project, unsigned int count) {
 } // namespace csv
 
 QString MaterialTable::exportText(eng::Project& project, const QString& versionText) {
-    return csv::exportTable(versionText, [&project] {
+    return csv::exportTable(project, versionText, [&project] {
         QStringList lines;
         const Material* previous = nullptr;
         auto& list = project.defaultPhysicalDefinitions();
@@ -182,6 +184,9 @@ MaterialTable::Result MaterialTable::importText(const QString& text, eng::Projec
             result.problems << where + materialTableTr("unknown material type \"%1\".").arg(typeText);
             continue;
         }
+        // The row is read for the project imported into: its names, grids and parents are that
+        // project's, until the entry made of it takes the material in.
+        kfx::setProvisionalParent(*material, &project);
         try {
             const int outcome = material->importCsvRow(fields, header);
             if (outcome != 0) {
@@ -197,7 +202,7 @@ MaterialTable::Result MaterialTable::importText(const QString& text, eng::Projec
     }
     if (result.problems.isEmpty() && !gridSection.empty()) {
         try {
-            kfx::GridValues::importCsv(gridSection);
+            kfx::GridValues::importCsv(project, gridSection);
         } catch (const kfx::Exception& e) {
             result.problems << QString::fromUtf8(e.message());
         }

@@ -49,7 +49,8 @@ private:
 };
 /// The text of an exported table: the version line with the note on units and grids, the lines
 /// that rows writes (the grids they name numbered from 1 as they are met), then those grids.
-QString exportTable(const QString& versionText, const std::function<QStringList()>& rows);
+QString exportTable(eng::Project& project, const QString& versionText,
+                    const std::function<QStringList()>& rows);
 /// The records of a table's text; false, with the reader's message added to problems, when the
 /// text is malformed.
 bool readRecords(const QString& text, std::vector<QStringList>& rows, QStringList& problems);

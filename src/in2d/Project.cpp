@@ -363,7 +363,7 @@ Project::Project() {
     // registration out of the link, and the regimes of every file it opens would be skipped.
     registerWaterClasses();
     kfx::Project::currentFileTag() = fileVersionTag();
-    context_ = std::make_shared<ProjectContext>(*this);
+    context_ = std::make_shared<in2d::ProjectContext>(*this);
     // The plane model's geometry edits and water-table split need the plane manager; the design
     // viewer asks for it first in the interface, and a headless project makes sure of it here.
     if (!GeometryManager::instance())

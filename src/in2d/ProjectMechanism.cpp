@@ -27,12 +27,11 @@ namespace {
 
 QString text(const char* source) { return QCoreApplication::translate("in2d::Project", source); }
 
-bool askYes(const char* question) {
-    if (!kfx::Application::exists())
+bool askYes(kfx::ApplicationServices* services, const char* question) {
+    if (!services)
         return false;
-    return kfx::Application::instance()->messageBox(text(question), kfx::QuestionMessage,
-                                                    kfx::YesButton | kfx::NoButtonAnswer, kfx::NoButtonAnswer,
-                                                    kfx::NoButtonAnswer) == kfx::YesButton;
+    return services->messageBox(text(question), kfx::QuestionMessage, kfx::YesButton | kfx::NoButtonAnswer,
+                                kfx::NoButtonAnswer, kfx::NoButtonAnswer) == kfx::YesButton;
 }
 
 /// Whether the straight line of a boundary holds both points.
@@ -50,7 +49,7 @@ bool Project::updateLoadCases() {
 
 int Project::convertMechanismToSolids() {
     if (!isLocked()) {
-        if (!askYes("Project not solved, do you want to solve it?"))
+        if (!askYes(services(), "Project not solved, do you want to solve it?"))
             return 0;
         solver().start();
         if (!isLocked())
@@ -63,7 +62,7 @@ int Project::convertMechanismToSolids() {
         loadCase = nullptr;
     }
     if (!loadCase || loadCase->status() != 2) {
-        if (!askYes("Solids are not created, do you want to create them?"))
+        if (!askYes(services(), "Solids are not created, do you want to create them?"))
             return 0;
         // Drawing the mechanism at 9 per cent of its movement builds its solids.
         update_display(9.0);

@@ -389,8 +389,8 @@ void Project::postSolveNotes() {
     text += projectSetupTr("WORK DONE: within material %1, by external loads %2.")
                 .arg(QString::number(material, 'g', 6), QString::number(external, 'g', 6));
     // The log wraps the text in its own "<html><body><br>" ... "</br></body></html>".
-    if (kfx::Application* app = kfx::Application::instance())
-        app->log(text);
+    if (kfx::ApplicationServices* own = services())
+        own->log(text);
     setCurrentLoadCase(remembered);
 }
 

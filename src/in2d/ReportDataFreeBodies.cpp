@@ -4,6 +4,7 @@
 #include "in2d/Scenario.h"
 #include "kfx/app/Application.h"
 #include "kfx/core/Compare.h"
+#include "kfx/object/ApplicationServices.h"
 #include "kfx/report/ReportGenerator.h"
 #include "kfx/report/ReportPictures.h"
 #include "kfx/report/ReportTable.h"
@@ -75,10 +76,10 @@ void ReportData::writeFreeBodyDiagrams() {
             formatFolder() + QStringLiteral("Solid") + locale.toString(number) + QStringLiteral(".png");
         const kfx::ReportPictures::Result picture = pictures().saveFreeBody(*solid, file);
         if (picture == kfx::ReportPictures::Result::Failed) {
-            if (kfx::Application* application = kfx::Application::instance())
-                application->messageBox(tr("The image for Block") + locale.toString(number) +
-                                            tr(" could not be created."),
-                                        kfx::WarningMessage, kfx::OkButton);
+            if (kfx::ApplicationServices* services = project().services())
+                services->messageBox(tr("The image for Block") + locale.toString(number) +
+                                         tr(" could not be created."),
+                                     kfx::WarningMessage, kfx::OkButton);
             return;
         }
         if (picture == kfx::ReportPictures::Result::Saved) {

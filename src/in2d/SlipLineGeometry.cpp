@@ -65,9 +65,9 @@ void SlipLine::limitPsiByBoundaries() const {
     limits.limitPsiByBoundaries(segments);
     maxPsiLeft_ = limits.maxPsiLeft;
     maxPsiRight_ = limits.maxPsiRight;
-    // The lines go to the solve the zone is prepared for, else to the application's log.
+    // The lines go to the solve the zone is prepared for, else to the log of its project.
     const ult::SolveRun* run = z->run();
-    kfx::Application* app = run || !kfx::Application::exists() ? nullptr : kfx::Application::instance();
+    kfx::ApplicationServices* app = run ? nullptr : z->services();
     for (const QString& line : limits.log) {
         if (run)
             run->feedback().pushInfo(line);

@@ -124,9 +124,7 @@ bool WaterObject::sameCsvValues(const WaterObject& existing) const {
 }
 
 int WaterObject::adoptCsvRow(const QString& rowName, const kfx::Color& colour) {
-    eng::Project* project = kfx::Application::exists()
-                                ? dynamic_cast<eng::Project*>(kfx::Application::instance()->project())
-                                : nullptr;
+    auto* project = owningProjectAs<eng::Project>();
     if (!project)
         throw kfx::Exception("There is no project to import water regimes into.");
     QString free = rowName;

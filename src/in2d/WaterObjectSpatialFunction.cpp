@@ -85,8 +85,7 @@ void WaterObjectSpatialFunction::editGrid() {
     if (!accepted)
         return;
     if (fresh && accepted == fresh.get()) {
-        kfx::Project* project =
-            kfx::Application::exists() ? kfx::Application::instance()->project() : nullptr;
+        auto* project = owningProjectAs<kfx::Project>();
         if (!project)
             return;
         project->spatialValues.add(fresh.get());
@@ -118,8 +117,7 @@ void WaterObjectSpatialFunction::copyFrom(const WaterObject& other) {
     if (!grid)
         return;
     auto copy = std::make_unique<kfx::GridValues>(*grid);
-    kfx::Project* project = kfx::Application::exists() ? kfx::Application::instance()->project() : nullptr;
-    if (project)
+    if (auto* project = owningProjectAs<kfx::Project>())
         project->spatialValues.add(copy.get());
     setSpatialValuesObject(copy.release());
     spatialValues_->update();

@@ -88,9 +88,9 @@ bool WaterPhysicalDefinition::isNameFree(const eng::Project& project, const QStr
     return findByName(project, name) == nullptr;
 }
 
-void WaterPhysicalDefinition::showNameInUseMessage() {
-    if (kfx::Application::exists())
-        kfx::Application::instance()->messageBox(
+void WaterPhysicalDefinition::showNameInUseMessage(kfx::ApplicationServices* services) {
+    if (services)
+        services->messageBox(
             waterPhysicalDefinitionTr("The chosen water regime name is already being used - please amend."),
             kfx::WarningMessage);
 }
@@ -101,7 +101,7 @@ void WaterPhysicalDefinition::setName(const QString& name) {
     if (!kfx::Project::isReading()) {
         const eng::Project* project = holdingProject();
         if (project && !isNameFree(*project, name)) {
-            showNameInUseMessage();
+            showNameInUseMessage(services());
             return;
         }
     }

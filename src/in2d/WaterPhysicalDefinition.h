@@ -1,7 +1,7 @@
 #pragma once
 
-#include "lo/PhysicalDefinition.h"
 #include "in2d/WaterObject.h"
+#include "lo/PhysicalDefinition.h"
 
 #include <memory>
 
@@ -41,7 +41,7 @@ public:
     /// comparison): then "The chosen water regime name is already being used - please amend." is
     /// shown and nothing changes. While a file is read the name is taken as it is.
     void setName(const QString& name) override;
-    static void showNameInUseMessage();
+    static void showNameInUseMessage(kfx::ApplicationServices* services);
 
     /// "Constant Pressure", "Constant Potential", "Interpolated Grid (Bilinear Interpolation)",
     /// "Aquiclude", "Unsaturated", or "Dry" for the base kind or no regime.

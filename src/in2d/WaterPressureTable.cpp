@@ -20,8 +20,7 @@ const char* const waterPressureTableTag = "in2d_WaterPressureTable";
 const char* const waterPressureTableQualifiedName = "in2d::WaterPressureTable";
 constexpr double depthOffset = 0.02;
 
-/// The size of the model the table belongs to (the open project's for a table no project holds
-/// yet); 1 for an empty model.
+/// The size of the model the table belongs to; 1 for an empty model or a table no project holds.
 double characteristicLengthOf(const WaterPressureTable& table) {
     // The zones' extent, not the project's: the project's box holds the table's own polygon,
     // whose bottom lies this length below the zones, and each refresh moved it a little lower.
@@ -34,8 +33,8 @@ double characteristicLengthOf(const WaterPressureTable& table) {
         }
     }
     const kfx::Project* project = Project::holding(&table);
-    if (!project && kfx::Application::exists())
-        project = kfx::Application::instance()->project();
+    if (!project)
+        project = table.owningProjectAs<kfx::Project>();
     const double length = project ? project->characteristicLength() : 0.0;
     return length > 0.0 ? length : 1.0;
 }

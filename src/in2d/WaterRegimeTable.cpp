@@ -8,6 +8,7 @@
 #include "kfx/model/GridValues.h"
 #include "kfx/object/List.h"
 #include "kfx/object/Prototype.h"
+#include "kfx/object/ProvisionalParent.h"
 
 #include <QCoreApplication>
 #include <memory>
@@ -37,7 +38,7 @@ kfx::GridValues* gridNumbered(const std::vector<kfx::GridValues*>& grids, int nu
 } // namespace
 
 QString WaterRegimeTable::exportText(eng::Project& project, const QString& versionText) {
-    return csv::exportTable(versionText, [&project] {
+    return csv::exportTable(project, versionText, [&project] {
         QStringList lines;
         const WaterObject* previous = nullptr;
         auto& list = project.defaultPhysicalDefinitions();
@@ -69,7 +70,8 @@ WaterRegimeTable::Result WaterRegimeTable::importText(const QString& text, eng::
     const unsigned int gridsBefore = project.spatialValues.count();
     if (gridStart < rows.size()) {
         try {
-            kfx::GridValues::importCsv(std::vector<QStringList>(rows.begin() + gridStart, rows.end()));
+            kfx::GridValues::importCsv(project,
+                                       std::vector<QStringList>(rows.begin() + gridStart, rows.end()));
         } catch (const kfx::Exception& e) {
             result.problems << QString::fromUtf8(e.message());
             return result;
@@ -130,6 +132,9 @@ WaterRegimeTable::Result WaterRegimeTable::importText(const QString& text, eng::
                 gridRegime->setImportedGrid(grid);
             }
         }
+        // The row is read for the project imported into, until the entry made of it takes the
+        // regime in.
+        kfx::setProvisionalParent(*regime, &project);
         try {
             const int outcome = regime->importCsvRow(fields, header);
             if (outcome != 0) {

@@ -141,6 +141,8 @@ bool ZoneElementSite::failureBetweenVertices() const {
 
 const SolveContext& ZoneElementSite::solveContext() const { return zone_.solveContext(); }
 
+kfx::ProjectContext* ZoneElementSite::project() const { return zone_.owningProject(); }
+
 std::vector<ZoneSoilNail*> ZoneElementSite::sameMaterialElements() const {
     const MaterialSoilNail* material = soilNailMaterial();
     std::vector<ZoneSoilNail*> out;

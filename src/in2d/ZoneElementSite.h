@@ -33,6 +33,8 @@ public:
     std::pair<double, double> jointDisplacement(bool atEnd) const override;
     ElementDisplaySite* displaySite() const override { return const_cast<ZoneElementSite*>(this); }
     const SolveContext& solveContext() const override;
+    /// The zone's project.
+    kfx::ProjectContext* project() const override;
 
     // The display's side.
     /// The zone's diagram choice of its engineered-element material.

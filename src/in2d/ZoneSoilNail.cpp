@@ -153,6 +153,12 @@ int& setUpElements() {
 }
 } // namespace
 
+kfx::ProjectContext* ZoneSoilNail::owningProject() const {
+    if (kfx::ProjectContext* own = kfx::Object::owningProject())
+        return own;
+    return site_ ? site_->project() : nullptr;
+}
+
 ZoneSoilNail::~ZoneSoilNail() {
     if (isSetUp_)
         --setUpElements();

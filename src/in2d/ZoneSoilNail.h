@@ -36,6 +36,8 @@ class MaterialSlipLine;
 class ElementSite {
 public:
     virtual ~ElementSite() = default;
+    /// The project of the zone that carries the element; none here.
+    virtual kfx::ProjectContext* project() const { return nullptr; }
     /// The boundary's straight line, start to end.
     virtual geometry::Point startPoint() const = 0;
     virtual geometry::Point endPoint() const = 0;
@@ -84,6 +86,9 @@ public:
     /// The prototype constructor.
     explicit ZoneSoilNail(int prototype);
     ~ZoneSoilNail() override;
+    /// The project of its own parents, else its site's: an element made by a solve sits in no
+    /// container of the project.
+    kfx::ProjectContext* owningProject() const override;
     ZoneSoilNail* create() const override { return new ZoneSoilNail(nullptr); }
 
     /// "in2d_ZoneSoilNail" with no attribute of its own.

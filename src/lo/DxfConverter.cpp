@@ -138,14 +138,14 @@ bool DxfConverter::selectImportOptions(dxf::ImportedShapes& drawing) {
     if (optionsDialog() && !isTestOrBatchRun()) {
         if (!optionsDialog()(drawing, box, layers, options_))
             return false;
-    } else if (kfx::Application::exists()) {
+    } else if (services_) {
         QString text = tr("DXF import: no options dialog in this run, the proposed options are used "
                           "(all layers, closed loops as solids");
         if (options_.editGeometry)
             text += tr(", the drawing moved by (%1, %2)")
                         .arg(options_.translateX, 0, 'g', 9)
                         .arg(options_.translateY, 0, 'g', 9);
-        kfx::Application::instance()->log(text + QStringLiteral(")."));
+        services_->log(text + QStringLiteral(")."));
     }
 
     if (options_.editGeometry)
@@ -180,8 +180,8 @@ bool DxfConverter::frameworkMethod(dxf::ImportedShapes& drawing, Project& projec
     collectShapes(drawing);
 
     geometry::IntersectNetwork network;
-    if (!network.run(keptLines_) && kfx::Application::exists())
-        kfx::Application::instance()->messageBox(network.errorText(), 0);
+    if (!network.run(keptLines_) && services_)
+        services_->messageBox(network.errorText(), 0);
     for (auto& piece : network.releaseCreatedLines())
         pieces_.push_back(std::move(piece));
     networkPoints_ = network.releaseNodes();
@@ -200,15 +200,15 @@ bool DxfConverter::buildFromNetwork(Project& project) {
     islands_ = loopsAsSolids_ && hasIslands();
     if (islands_) {
         // The window shows how to join them; a run without one says it in the log.
-        if (kfx::Application::exists())
-            kfx::Application::instance()->log(
+        if (services_)
+            services_->log(
                 tr("The drawing was not imported: it holds closed outlines inside others that no line "
                    "joins to the rest of the drawing (isolated islands)."));
         return false;
     }
     if (networkIsFaulty()) {
-        if (kfx::Application::exists())
-            kfx::Application::instance()->messageBox(
+        if (services_)
+            services_->messageBox(
                 tr("The drawing was not imported: lines that bound no closed loop meet the lines of a "
                    "loop (a loose line from a loop, or a line joining two loops), and such a network "
                    "cannot be modelled. Remove those lines or close them into loops, and import again."),
@@ -233,9 +233,9 @@ bool DxfConverter::buildFromNetwork(Project& project) {
 }
 
 void DxfConverter::reportConversion() const {
-    if (!kfx::Application::exists())
+    if (!services_)
         return;
-    kfx::Application& application = *kfx::Application::instance();
+    kfx::ApplicationServices& application = *services_;
     const auto outlines = static_cast<int>(loops_.size());
     const auto open = static_cast<int>(
         std::count_if(keptLines_.begin(), keptLines_.end(),
@@ -398,8 +398,9 @@ void DxfConverter::loopsToSolids(eng::ZoneBuilder& builder, Project& project) {
     builder.updateViews();
 }
 
-kfx::ConstructionLine* DxfConverter::constructionLine(const geometry::Point& a, const geometry::Point& b) {
-    auto* line = new kfx::ConstructionLine(a, b, false);
+kfx::ConstructionLine* DxfConverter::constructionLine(Project& project, const geometry::Point& a,
+                                                      const geometry::Point& b) {
+    auto* line = new kfx::ConstructionLine(&project, a, b, false);
     made_.push_back(line);
     line->updateView();
     return line;
@@ -414,7 +415,7 @@ void DxfConverter::openLinesToConstructionLines(Project& project) {
     bool any = false;
     for (geometry::IntersectLine* line : keptLines_)
         if (!line->isInLoop()) {
-            constructionLine(*line->firstPoint(), *line->secondPoint());
+            constructionLine(project, *line->firstPoint(), *line->secondPoint());
             any = true;
         }
     if (any)
@@ -428,7 +429,7 @@ void DxfConverter::loopsToConstructionLines(Project& project) {
                 return *networkPoints_.at(
                     static_cast<std::size_t>(loop->nodeNumbers[static_cast<std::size_t>(j)]));
             };
-            constructionLine(at(i), at((i + 1) % loop->lineCount));
+            constructionLine(project, at(i), at((i + 1) % loop->lineCount));
         }
     project.interface().showConstructionLines(true);
 }
@@ -479,6 +480,7 @@ bool Project::convertDxfEntities(dxf::ImportedShapes* entities, bool* islands) {
     if (!entities)
         return true;
     const std::unique_ptr<DxfConverter> converter = DxfConverter::make();
+    converter->reportTo(services());
     // Cancelled by the user: declined, so that what the reader made is taken back.
     if (!converter->selectImportOptions(*entities))
         return false;

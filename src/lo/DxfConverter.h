@@ -26,6 +26,7 @@ class PointShape;
 } // namespace geometry
 
 namespace kfx {
+class ApplicationServices;
 class ConstructionLine;
 } // namespace kfx
 
@@ -76,6 +77,9 @@ public:
     /// (logged as such). Moves and scales the shapes when asked and drops from the working list
     /// the shapes of layers not chosen. False when the user cancelled.
     virtual bool selectImportOptions(dxf::ImportedShapes& drawing);
+    /// Where the conversion's log lines and messages go: the services of the project imported
+    /// into (none by default: nothing is reported).
+    void reportTo(kfx::ApplicationServices* services) { services_ = services; }
     /// Converts; false when the drawing's lines form a network that cannot be modelled (a loop
     /// joined to the rest by a single line, loose lines out of a loop, isolated islands). Throws when
     /// building fails; the objects made so far are then taken away again. The closed loops are found by the
@@ -133,7 +137,8 @@ private:
     /// Tells the user what the drawing became: solids and construction lines in the log, or,
     /// when it closed no outline to make a solid of, a message.
     void reportConversion() const;
-    kfx::ConstructionLine* constructionLine(const geometry::Point& a, const geometry::Point& b);
+    kfx::ConstructionLine* constructionLine(Project& project, const geometry::Point& a,
+                                            const geometry::Point& b);
     eng::Zone* solidAround(eng::ZoneBuilder& builder, const geometry::Point& p) const;
 
     std::vector<geometry::IntersectLine*> keptLines_;
@@ -144,6 +149,7 @@ private:
     std::vector<kfx::ConstructionLine*> made_;
     bool loopsAsSolids_ = true;
     bool islands_ = false;
+    kfx::ApplicationServices* services_ = nullptr;
     DxfImportOptions options_;
 };
 

@@ -33,20 +33,21 @@ constexpr double onSegment = 2e-3;
 
 QString polygonMethodTr(const char* text) { return QCoreApplication::translate("lo::DxfConverter", text); }
 
-void log(const QString& text) {
-    if (kfx::Application::exists())
-        kfx::Application::instance()->log(text);
+void log(kfx::ApplicationServices* services, const QString& text) {
+    if (services)
+        services->log(text);
 }
 
 polygon::Point at(const geometry::Point& p) { return {p.x(), p.y()}; }
 
 /// The input segments in a temporary file, one "x1,y1<tab>x2,y2" line each. A file that cannot
 /// be written is only logged.
-void dumpInput(const std::vector<polygon::Line>& lines) {
+void dumpInput(kfx::ApplicationServices* services, const std::vector<polygon::Line>& lines) {
     QTemporaryFile file(QDir(QDir::tempPath()).filePath(QStringLiteral("vireo-polygon-input-XXXXXX.txt")));
     file.setAutoRemove(false);
     if (!file.open()) {
-        log(polygonMethodTr("DXF import: the polygon input could not be written to a temporary file."));
+        log(services,
+            polygonMethodTr("DXF import: the polygon input could not be written to a temporary file."));
         return;
     }
     QTextStream out(&file);
@@ -56,12 +57,13 @@ void dumpInput(const std::vector<polygon::Line>& lines) {
         out << n(l.p1.x) << ',' << n(l.p1.y) << '\t' << n(l.p2.x) << ',' << n(l.p2.y) << '\n';
     out.flush();
     if (out.status() != QTextStream::Ok || !file.flush()) {
-        log(polygonMethodTr("DXF import: the polygon input could not be written to a temporary file."));
+        log(services,
+            polygonMethodTr("DXF import: the polygon input could not be written to a temporary file."));
         file.remove();
         return;
     }
-    log(polygonMethodTr("DXF import: the polygon input was written to %1.")
-            .arg(QDir::toNativeSeparators(file.fileName())));
+    log(services, polygonMethodTr("DXF import: the polygon input was written to %1.")
+                      .arg(QDir::toNativeSeparators(file.fileName())));
 }
 
 /// A crossing on a drawn segment, by its distance from the segment's first end.
@@ -82,7 +84,7 @@ void DxfConverter::assemblePolygons() {
             input.emplace_back(at(*line->firstPoint()), at(*line->secondPoint()));
         }
     if (polygonInputDumpRequested())
-        dumpInput(input);
+        dumpInput(services_, input);
 
     const std::vector<polygon::Node> crossings = polygon::crossingNodes(polygon::endpointNodes(input));
     const std::vector<polygon::Corners> polygons = polygon::Graph::build(crossings).closedPolygons();

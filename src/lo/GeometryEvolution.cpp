@@ -405,21 +405,20 @@ void BoundaryRepair::fixBoundaryOverlaps() {
                             if (r.end == dropped)
                                 r.end = a.start;
                         }
-                    if (!merged && kfx::Application::exists())
-                        kfx::Application::instance()->log(QStringLiteral("Could not merge two points"));
+                    if (kfx::ApplicationServices* services = project_.services(); !merged && services)
+                        services->log(QStringLiteral("Could not merge two points"));
                     if (manager && !keepRemoved_)
                         manager->deleteRemovedObjects();
                 }
             }
     } catch (const kfx::Exception& e) {
-        if (kfx::Application::exists())
-            kfx::Application::instance()->messageBox(
-                QStringLiteral("Could not fix boundaries overlap after evolving due to %1")
-                    .arg(QString::fromUtf8(e.what())),
-                kfx::CriticalMessage);
+        if (kfx::ApplicationServices* services = project_.services())
+            services->messageBox(QStringLiteral("Could not fix boundaries overlap after evolving due to %1")
+                                     .arg(QString::fromUtf8(e.what())),
+                                 kfx::CriticalMessage);
     } catch (...) {
-        if (kfx::Application::exists())
-            kfx::Application::instance()->messageBox(
+        if (kfx::ApplicationServices* services = project_.services())
+            services->messageBox(
                 QStringLiteral("Could not fix boundaries overlap after evolving due to complex geometry!"),
                 kfx::CriticalMessage);
     }
@@ -504,8 +503,8 @@ void Project::evolveGeometry(unsigned int iteration) {
     evolution.apply();
     const double after = evolvingArea();
     const double total = after + feedIn + feedOut;
-    if (kfx::Application::exists()) {
-        kfx::Application::instance()->log(
+    if (kfx::ApplicationServices* services = this->services()) {
+        services->log(
             QStringLiteral(
                 "At iteration %1: Original area = %2, new area = %3 (%4, feed in: %5, feed out: %6): "
                 "Change in area = %7% ")
@@ -516,10 +515,9 @@ void Project::evolveGeometry(unsigned int iteration) {
                 .arg(feedIn)
                 .arg(feedOut)
                 .arg((total - before) / before * 100.0, 0, 'g', 3));
-        kfx::Application::instance()->log(
-            QStringLiteral("In all previous %1 iteration(s), total change in area = %2%")
-                .arg(iteration)
-                .arg((total - referenceArea_) / referenceArea_ * 100.0, 0, 'g', 3));
+        services->log(QStringLiteral("In all previous %1 iteration(s), total change in area = %2%")
+                          .arg(iteration)
+                          .arg((total - referenceArea_) / referenceArea_ * 100.0, 0, 'g', 3));
     }
     referenceArea_ = referenceArea_ - feedIn - feedOut;
 }

@@ -8,6 +8,7 @@
 #include "kfx/app/Application.h"
 #include "kfx/model/Region.h"
 #include "kfx/object/List.h"
+#include "kfx/part/ProjectRoot.h"
 #include "kfx/selection/Selection.h"
 #include "kfx/shapes/Facet.h"
 #include "kfx/shapes/Line.h"
@@ -566,10 +567,11 @@ void GeometryManager::reportMultipleSourceObjects() {
         return;
     }
     // The box's text is rich text: the names are shown as they are, never read as markup.
-    if (kfx::Application::exists())
-        kfx::Application::instance()->messageBox(text + QStringLiteral("<pre>") + plain.toHtmlEscaped() +
-                                                     QStringLiteral("</pre>"),
-                                                 kfx::InformationMessage);
+    kfx::ProjectRoot* edited = project();
+    if (kfx::ApplicationServices* services = edited ? edited->services() : nullptr)
+        services->messageBox(text + QStringLiteral("<pre>") + plain.toHtmlEscaped() +
+                                 QStringLiteral("</pre>"),
+                             kfx::InformationMessage);
 }
 
 } // namespace lo

@@ -32,6 +32,12 @@ bool Material::isReadOnly() const { return owner_ && owner_->isReadOnly(); }
 
 kfx::Object* Material::keyOwner() { return owner_; }
 
+kfx::ProjectContext* Material::owningProject() const {
+    if (kfx::ProjectContext* own = ult::Material::owningProject())
+        return own;
+    return owner_ ? owner_->owningProject() : nullptr;
+}
+
 const QStringList& Material::csvColumnNames() {
     static const QStringList names{QStringLiteral("Name"), QStringLiteral("Type")};
     return names;

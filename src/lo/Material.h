@@ -33,6 +33,8 @@ public:
     bool isReadOnly() const;
     /// The key and selection of a material are its definition's (null without one).
     kfx::Object* keyOwner() override;
+    /// The project of its own parents, else its definition's.
+    kfx::ProjectContext* owningProject() const override;
     kfx::Object* selectionOwner() override { return keyOwner(); }
     bool showKeyAttribute() const override { return false; }
 

@@ -18,11 +18,6 @@ namespace {
 const char* const physicalDefinitionTag = "lo_PhysicalDefinition";
 const char* const physicalDefinitionQualifiedName = "lo::PhysicalDefinition";
 
-eng::Project* currentProject() {
-    if (!kfx::Application::exists())
-        return nullptr;
-    return dynamic_cast<eng::Project*>(kfx::Application::instance()->project());
-}
 } // namespace
 
 KFX_DEFINE_OBJECT(PhysicalDefinition, eng::PhysicalDefinition)
@@ -84,11 +79,6 @@ std::unique_ptr<Material> PhysicalDefinition::releaseMaterial() { return setMate
 
 QString PhysicalDefinition::name() const { return material_ ? material_->name() : QString(); }
 
-PhysicalDefinition* PhysicalDefinition::findByName(const QString& name) {
-    const eng::Project* project = currentProject();
-    return project ? findByName(*project, name) : nullptr;
-}
-
 PhysicalDefinition* PhysicalDefinition::findByName(const eng::Project& project, const QString& name) {
     auto& list = const_cast<eng::Project&>(project).defaultPhysicalDefinitions();
     for (unsigned int i = 0; i < list.count(); ++i) {
@@ -99,16 +89,16 @@ PhysicalDefinition* PhysicalDefinition::findByName(const eng::Project& project, 
     return nullptr;
 }
 
-void PhysicalDefinition::showNameInUseMessage() {
-    if (kfx::Application::exists())
-        kfx::Application::instance()->messageBox(
-            tr("The chosen material name is already being used - please amend."), kfx::WarningMessage);
+void PhysicalDefinition::showNameInUseMessage(kfx::ApplicationServices* services) {
+    if (services)
+        services->messageBox(tr("The chosen material name is already being used - please amend."),
+                             kfx::WarningMessage);
 }
 
 void PhysicalDefinition::setName(const QString& name) {
     const eng::Project* project = holdingProject();
     if (!kfx::Project::isReading() && project && findByName(*project, name)) {
-        showNameInUseMessage();
+        showNameInUseMessage(services());
         return;
     }
     if (material_)

@@ -55,10 +55,9 @@ public:
     /// The first definition of the project's list whose material is named exactly name; null when
     /// none is.
     static PhysicalDefinition* findByName(const eng::Project& project, const QString& name);
-    /// The same in the application's open project (the import commands); null without one.
-    static PhysicalDefinition* findByName(const QString& name);
-    /// The warning of a name in use, as a warning box with OK (the log without dialogs).
-    static void showNameInUseMessage();
+    /// The warning of a name in use, as a warning box with OK (the log without dialogs), through
+    /// the services given; nothing without any.
+    static void showNameInUseMessage(kfx::ApplicationServices* services);
     static QString tr(const char* text);
 
     // ---- read-only mark ----

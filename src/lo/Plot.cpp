@@ -90,10 +90,10 @@ void Project::exportPlot(int format, const QString& fileName, bool withMechanism
     try {
         switch (format) {
         case 1:
-            writer = std::make_unique<kfx::AsymptoteFileWriter>(fileName);
+            writer = std::make_unique<kfx::AsymptoteFileWriter>(fileName, this);
             break;
         case 2:
-            writer = std::make_unique<kfx::EpsFileWriter>(fileName);
+            writer = std::make_unique<kfx::EpsFileWriter>(fileName, this);
             break;
         default:
             writer = std::make_unique<kfx::DxfFileWriter>(fileName);

@@ -530,8 +530,8 @@ bool Project::useFilterPass() const {
 
 bool Project::buildProblem() {
     updateNodalScaling();
-    if (scalingFellShort_ && kfx::Application::exists())
-        kfx::Application::instance()->log(
+    if (kfx::ApplicationServices* own = services(); scalingFellShort_ && own)
+        own->log(
             QCoreApplication::translate(
                 "lo::Project",
                 "Warning: the target number of nodes (%1) is below the number of nodes the model needs at "

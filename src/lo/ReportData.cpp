@@ -148,7 +148,8 @@ QString ReportData::zoneIdOf(const kfx::Shape* shape) const {
         return found->second->idString().toQString();
     // A vertex shared by position rather than by object.
     if (const auto* point = dynamic_cast<const kfx::Point*>(shape))
-        if (eng::Zone* zone = eng::Zone::vertexZoneAt(geometry::Point(point->x(), point->y(), point->z())))
+        if (eng::Zone* zone =
+                eng::Zone::vertexZoneAt(project_, geometry::Point(point->x(), point->y(), point->z())))
             return zone->idString().toQString();
     return QString();
 }

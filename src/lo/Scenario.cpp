@@ -44,10 +44,8 @@ int Scenario::instanceNumber() const {
 }
 
 eng::PartialSafetyFactors* Scenario::partialSafetyFactors() const {
-    // The set of the project that holds the scenario; the open project's for one no project holds.
-    auto* project = dynamic_cast<eng::Project*>(const_cast<Scenario*>(this)->parent());
-    if (!project && kfx::Application::exists())
-        project = dynamic_cast<eng::Project*>(kfx::Application::instance()->project());
+    // The set of the project that holds the scenario.
+    auto* project = owningProjectAs<eng::Project>();
     if (!project)
         throw kfx::Exception("Index out of range\n");
     return project->partialSafetyFactorsAt(psfIndex_);

@@ -844,8 +844,8 @@ Connection* Zone::connectNodes(Node* a, Node* b, bool skipLP) {
                 QStringLiteral("Zero length member was added, this could cause numerical error, "
                                "please send the file to support@corvane.example and restart the "
                                "application.");
-            if (kfx::Application* app = kfx::Application::instance())
-                app->messageBox(text, 1);
+            if (kfx::ApplicationServices* own = services())
+                own->messageBox(text, 1);
         }
         return nullptr;
     }

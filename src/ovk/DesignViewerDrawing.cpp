@@ -469,7 +469,7 @@ void BaseDesignViewer::createHVConstructionLine(double wx, double wy, double wz)
     const double y0 = box.isValid() ? box.minY() : wy - 1, y1 = box.isValid() ? box.maxY() : wy + 1;
     const geometry::Point a = horizontal ? geometry::Point(x0, wy, wz) : geometry::Point(wx, y0, wz);
     const geometry::Point b = horizontal ? geometry::Point(x1, wy, wz) : geometry::Point(wx, y1, wz);
-    auto* line = new kfx::ConstructionLine(a, b, true);
+    auto* line = new kfx::ConstructionLine(p, a, b, true);
     line->view();
     addRubberLine(0, 0, 0, true, constructionLineKind_);
     kfx::DefaultAction::end(pendingAction_);
@@ -490,7 +490,7 @@ void BaseDesignViewer::mouseLeftPressedDrawCustomConstructionLine(double wx, dou
         addRubberLine(wx, wy, wz, true, 2);
         return;
     }
-    auto* line = new kfx::ConstructionLine(*drawnPoints_[0], *drawnPoints_[1], true);
+    auto* line = new kfx::ConstructionLine(project(), *drawnPoints_[0], *drawnPoints_[1], true);
     line->view();
     removeSnapHelpers();
     for (kfx::Point* p : drawnPoints_)
@@ -510,7 +510,7 @@ void BaseDesignViewer::getAngle() {
     const double radians = M_PI * degrees / 180.0;
     kfx::Point* first = drawnPoints_[0];
     const geometry::Point second(first->x() + std::cos(radians), first->y() + std::sin(radians), first->z());
-    auto* line = new kfx::ConstructionLine(*first, second, true);
+    auto* line = new kfx::ConstructionLine(project(), *first, second, true);
     line->view();
     removeSnapHelpers();
     for (kfx::Point* p : drawnPoints_)

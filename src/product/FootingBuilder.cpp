@@ -183,10 +183,9 @@ void FootingBuilder::buildInterfaceMaterials(eng::Project& project,
             }
         }
         if (!dynamic_cast<in2d::MaterialMohrCoulomb*>(source->material())) {
-            if (kfx::Application::exists())
-                kfx::Application::instance()->log(
-                    QStringLiteral("%1 is not a Mohr-Coulomb material: no interface is made for it")
-                        .arg(source->name()));
+            if (kfx::ApplicationServices* services = project.services())
+                services->log(QStringLiteral("%1 is not a Mohr-Coulomb material: no interface is made for it")
+                                  .arg(source->name()));
             continue;
         }
         auto entry = std::make_unique<PhysicalDefinition>(*source);

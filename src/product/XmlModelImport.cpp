@@ -101,9 +101,8 @@ bool XmlModelImport::run(const QString& fileName) {
     if (!kfx::Project::readXmlFile(fileName, document, &why)) {
         messages_ << xmlModelImportTr("Cannot read xml file") << QStringLiteral("%1: %2").arg(fileName, why);
         failure_ = messages_.join(QStringLiteral(": "));
-        if (kfx::Application::exists())
-            kfx::Application::instance()->messageBox(messages_.join(QLatin1Char('\n')), kfx::WarningMessage,
-                                                     kfx::OkButton);
+        if (kfx::ApplicationServices* services = project_.services())
+            services->messageBox(messages_.join(QLatin1Char('\n')), kfx::WarningMessage, kfx::OkButton);
         return false;
     }
     return runDocument(document);
@@ -140,15 +139,14 @@ bool XmlModelImport::runDocument(const QDomDocument& document) {
         ok = false;
     }
     materials_.clear();
-    if (kfx::Application::exists()) {
+    if (kfx::ApplicationServices* services = project_.services()) {
         if (!ok)
-            kfx::Application::instance()->messageBox(
+            services->messageBox(
                 xmlModelImportTr("%1 was unable to open the XML file.").arg(kfx::Application::displayName()) +
                     QLatin1Char('\n') + failure_,
                 kfx::WarningMessage, kfx::OkButton);
         else if (!messages_.isEmpty())
-            kfx::Application::instance()->messageBox(messages_.join(QLatin1Char('\n')), kfx::WarningMessage,
-                                                     kfx::OkButton);
+            services->messageBox(messages_.join(QLatin1Char('\n')), kfx::WarningMessage, kfx::OkButton);
     }
     return ok;
 }

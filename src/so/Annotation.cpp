@@ -68,7 +68,7 @@ void turnOnto(SoRotationXYZ* const (&rotations)[3], double fx, double fy, double
 
 ArrowSizes ArrowSizes::current(const ViewSettings& settings) {
     ArrowSizes a;
-    const double L = kfx::Shape::characteristicLength();
+    const double L = so::Project::shownCharacteristicLength();
     a.s = settings.number(QStringLiteral("arrowScale"), 1.0) * L * 0.175;
     a.head = settings.number(QStringLiteral("arrowConeHeight"), 2.5) * a.s;
     a.radius = settings.number(QStringLiteral("arrowConeRadius"), 1.5) * a.s;

@@ -88,7 +88,7 @@ bool startHatch(bool hasEnds, const geometry::Point& g1, const geometry::Point& 
     frame.D = frame.P2 - frame.P1;
     frame.ell = std::sqrt(frame.D.x * frame.D.x + frame.D.y * frame.D.y + frame.D.z * frame.D.z);
     frame.m = {normal.x(), normal.y(), normal.z()};
-    frame.L = kfx::Shape::characteristicLength();
+    frame.L = so::Project::shownCharacteristicLength();
     frame.w = hatchWidth;
     return true;
 }

@@ -146,7 +146,7 @@ ArrowFacet::ArrowFacet(kfx::Object* load) : Shape(load) {
     if (kfx::Application* app = kfx::Application::instance())
         if (kfx::Project* project = app->project())
             project->updateBoundingBox();
-    arrowSpacing_ = 0.1 * kfx::Shape::characteristicLength();
+    arrowSpacing_ = 0.1 * so::Project::shownCharacteristicLength();
     Shape::setColor(kfx::Color(172, 75, 92, 255), Default);
     Shape::setColor(kfx::Color(255, 0, 255, 255), Select);
     update();
@@ -255,7 +255,7 @@ void ArrowFacet::update() {
     const ArrowSizes a = ArrowSizes::current(settings());
     const double l = a.shaft + a.head, h = a.head, r = a.radius;
     const Project* root = sceneRoot();
-    const double m = root ? root->pixelSize() : kfx::Shape::characteristicLength() / 400;
+    const double m = root ? root->pixelSize() : so::Project::shownCharacteristicLength() / 400;
     std::vector<geometry::Point> outline;
     bool orientation = false;
     if (lineLoad_) {
@@ -278,7 +278,7 @@ void ArrowFacet::update() {
         return;
     // A view made while its project was still being read measured a model of no size.
     if (!(arrowSpacing_ > 0.0))
-        arrowSpacing_ = 0.1 * kfx::Shape::characteristicLength();
+        arrowSpacing_ = 0.1 * so::Project::shownCharacteristicLength();
     std::vector<SbVec3f> vertices(static_cast<std::size_t>(2 * n));
     for (int k = 0; k < n; ++k) {
         const geometry::Point& q = outline[static_cast<std::size_t>(orientation ? k : n - 1 - k)];

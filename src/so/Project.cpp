@@ -1,5 +1,6 @@
 #include "so/Project.h"
 
+#include "kfx/app/Application.h"
 #include "kfx/app/Project.h"
 #include "kfx/core/Diagnostic.h"
 #include "kfx/model/LoadCase.h"
@@ -76,6 +77,11 @@ Project::~Project() {
         g->unref();
 }
 
+double Project::shownCharacteristicLength() {
+    kfx::Application* application = kfx::Application::instance();
+    return kfx::Shape::characteristicLength(application ? application->project() : nullptr);
+}
+
 Project* Project::of(const kfx::Object* object) {
     const kfx::Parent* at = object;
     while (at) {
@@ -87,7 +93,7 @@ Project* Project::of(const kfx::Object* object) {
 }
 
 double Project::pixelSize() const {
-    return pixelSize_ > 0.0 ? pixelSize_ : kfx::Shape::characteristicLength() / 400.0;
+    return pixelSize_ > 0.0 ? pixelSize_ : kfx::Shape::characteristicLength(project()) / 400.0;
 }
 
 kfx::Project* Project::project() const { return dynamic_cast<kfx::Project*>(object_); }

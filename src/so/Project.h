@@ -25,6 +25,9 @@ public:
     /// The scene root of the project an object belongs to (the object itself, or the project its
     /// chain of parents ends in): the project's view, when it has one.
     static Project* of(const kfx::Object* object);
+    /// The characteristic length of the model the window shows (1 without one): the scale of
+    /// arrows, hatching and markers.
+    static double shownCharacteristicLength();
 
     /// Redraws the view of every shape of the project.
     void update() override;

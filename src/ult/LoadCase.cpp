@@ -27,7 +27,7 @@ const QString caseClass = QStringLiteral("ult::LoadCase");
 Project* currentProject() { return dynamic_cast<Project*>(kfx::ProjectRoot::current()); }
 
 /// The project that holds the load case, else the application's.
-Project* owningProject(const LoadCase& loadCase) {
+Project* projectOf(const LoadCase& loadCase) {
     if (auto* owner = dynamic_cast<Project*>(const_cast<LoadCase&>(loadCase).parent()))
         return owner;
     return currentProject();
@@ -115,17 +115,17 @@ void LoadCase::makeCurrent() {
     kfx::Object::activate();
     // A problem of a replaced program is gone: only the project's program's problems are made
     // current.
-    if (Matrix* matrix = owningProject(*this) ? owningProject(*this)->matrix() : nullptr;
+    if (Matrix* matrix = projectOf(*this) ? projectOf(*this)->matrix() : nullptr;
         problem_ && matrix &&
         std::find(matrix->problems().begin(), matrix->problems().end(), problem_) != matrix->problems().end())
         matrix->setCurrentProblem(problem_);
-    if (Project* project = owningProject(*this)) {
+    if (Project* project = projectOf(*this)) {
         if (LoadCase* current = project->currentLoadCase(); current && current != this)
             current->deactivate();
         project->setCurrentLoadCase(this);
     }
     // The camera shows the open project; a load case of another project leaves it alone.
-    if (perCaseView() && owningProject(*this) == currentProject())
+    if (perCaseView() && projectOf(*this) == currentProject())
         if (kfx::ViewerCamera* camera = kfx::ViewerCamera::instance()) {
             if (!savedView().isEmpty())
                 camera->importView(savedView());
@@ -154,12 +154,12 @@ void LoadCase::reset() {
 }
 
 int LoadCase::status() {
-    Matrix* matrix = owningProject(*this) ? owningProject(*this)->matrix() : nullptr;
+    Matrix* matrix = projectOf(*this) ? projectOf(*this)->matrix() : nullptr;
     if (!matrix || matrix->status() != mpl::Optimal)
         return 1;
     setDeformationScale(0.0);
     largestDisplacement_ = 0.0;
-    Project* project = owningProject(*this);
+    Project* project = projectOf(*this);
     if (project)
         for (kfx::Part* part : project->parts.elements())
             if (auto* zone = dynamic_cast<Zone*>(part))

@@ -97,7 +97,7 @@ protected:
     /// The solid zone of a rectangle from (0, 0) to (w, h), with its boundaries and vertices.
     TestZone* rectangle(double w, double h) {
         if (!builder)
-            builder = std::make_unique<eng::ZoneBuilder>();
+            builder = std::make_unique<eng::ZoneBuilder>(project);
         geometry::Polygon polygon;
         for (auto [x, y] : std::vector<std::pair<double, double>>{{0, 0}, {w, 0}, {w, h}, {0, h}})
             polygon.addPoint(geometry::Point(x, y, 0));

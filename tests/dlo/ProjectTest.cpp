@@ -30,7 +30,7 @@ protected:
     /// A square solid with its corner at (x, y), side s.
     void square(double x, double y, double s) {
         if (!builder)
-            builder = std::make_unique<eng::ZoneBuilder>();
+            builder = std::make_unique<eng::ZoneBuilder>(project);
         geometry::Polygon polygon;
         for (auto [px, py] :
              std::vector<std::pair<double, double>>{{x, y}, {x + s, y}, {x + s, y + s}, {x, y + s}})

@@ -31,7 +31,7 @@ protected:
     }
     /// One unit square; answers its solid zone.
     eng::Zone* square() {
-        eng::ZoneBuilder builder;
+        eng::ZoneBuilder builder(project);
         geometry::Polygon outline;
         for (auto [x, y] : {std::pair{0.0, 0.0}, {1.0, 0.0}, {1.0, 1.0}, {0.0, 1.0}})
             outline.addPoint(geometry::Point(x, y, 0));

@@ -62,7 +62,7 @@ protected:
     PlainRun run;
     void SetUp() override {
         engtest::EngTest::SetUp();
-        builder = std::make_unique<eng::ZoneBuilder>();
+        builder = std::make_unique<eng::ZoneBuilder>(project);
     }
     void TearDown() override {
         builder.reset();
@@ -108,7 +108,7 @@ TEST_F(ZoneTest, TwoSquaresSharingAnEdgeMakeOneConnectedModel) {
     for (bool reversed : {false, true}) {
         SCOPED_TRACE(reversed ? "second square fed clockwise" : "both counter-clockwise");
         project->deleteParts();
-        builder = std::make_unique<eng::ZoneBuilder>();
+        builder = std::make_unique<eng::ZoneBuilder>(project);
         Outline second{{1, 0}, {2, 0}, {2, 1}, {1, 1}};
         if (reversed)
             std::reverse(second.begin(), second.end());
@@ -375,7 +375,7 @@ protected:
         weighted = new WeightedProject();
         app->setProject(weighted);
         project = weighted;
-        builder = std::make_unique<eng::ZoneBuilder>();
+        builder = std::make_unique<eng::ZoneBuilder>(project);
     }
     WeightedProject* weighted = nullptr;
 };
@@ -472,7 +472,7 @@ TEST_F(ZoneTest, EdgeOrientationOfBoundaries) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(QString("%1,%2 to %3,%4").arg(c.x1).arg(c.y1).arg(c.x2).arg(c.y2).toStdString());
-        builder = std::make_unique<eng::ZoneBuilder>();
+        builder = std::make_unique<eng::ZoneBuilder>(project);
         const geometry::StraightLine line(geometry::Point(c.x1, c.y1, 0), geometry::Point(c.x2, c.y2, 0));
         eng::Zone* zone = builder->createLineZones(line);
         ASSERT_TRUE(zone);

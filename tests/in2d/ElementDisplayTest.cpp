@@ -68,6 +68,7 @@ protected:
         boundary.b = geometry::Point(10, 0, 0);
         boundary.context = &solve;
         element = std::make_unique<ZoneSoilNail>(&boundary);
+        element->parent(plane); // the element of the project: its diagrams go to its load case
         for (auto*& row : rows)
             row = solve.lp().addConstraint('E', 0.0);
         element->setStartRows(rows[0], rows[1], nullptr);
@@ -100,7 +101,7 @@ TEST_F(ElementDisplayTest, DiagramsOfTheCurrentLoadCaseReplaceEachOther) {
     ASSERT_NE(line, nullptr);
     EXPECT_EQ(line->firstPoint()->x(), 0.0);
     EXPECT_EQ(line->lastPoint()->x(), 10.0);
-    EXPECT_NEAR(display.lineWidth(), 2.0 * kfx::Shape::characteristicLength() * 0.3, 1e-12);
+    EXPECT_NEAR(display.lineWidth(), 2.0 * kfx::Shape::characteristicLength(plane) * 0.3, 1e-12);
     EXPECT_EQ(line->viewColor(2), kfx::Color(250, 50, 250, 255));
     EXPECT_EQ(line->numColors(0), 1);
     EXPECT_EQ(site.shown, ZoneSoilNail::AxialDiagram);
@@ -115,7 +116,7 @@ TEST_F(ElementDisplayTest, DiagramsOfTheCurrentLoadCaseReplaceEachOther) {
     EXPECT_TRUE(click->text().toQString().startsWith("Axial Force: 10 to -5 (kN/m)\n"))
         << click->text().toQString().toStdString();
     const double scale =
-        ZoneSoilNail::diagramScale(ZoneSoilNail::AxialDiagram, kfx::Shape::characteristicLength());
+        ZoneSoilNail::diagramScale(ZoneSoilNail::AxialDiagram, kfx::Shape::characteristicLength(plane));
     double highest = -1e30;
     for (int i = 0; i < click->numPoints(); ++i)
         highest = std::max(highest, click->point(i)->y());

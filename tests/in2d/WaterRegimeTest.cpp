@@ -19,6 +19,7 @@
 #include "kfx/model/GridValues.h"
 #include "kfx/object/AttributeLists.h"
 #include "kfx/object/InterfaceAttrib.h"
+#include "kfx/object/ProvisionalParent.h"
 #include "kfx/object/Variant.h"
 
 #include <tuple>
@@ -343,6 +344,7 @@ TEST_F(WaterRegimeTest, RowsDifferingInAValueOrColourAreAddedUnderAModifiedName)
     };
     for (const Case& c : cases) {
         auto regime = std::make_unique<in2d::WaterObjectConstantPressure>();
+        kfx::setProvisionalParent(*regime, project); // read for the project, as the table reads it
         const int added = regime->importCsvRow(c.row, header);
         EXPECT_EQ(added, c.added) << c.row.join(",").toStdString();
         if (added)

@@ -7,6 +7,7 @@
 #include "in2d/gui/Form.h"
 #include "kfx/app/Settings.h"
 #include "so/Annotation.h"
+#include "so/Project.h"
 #include "so/ViewSettings.h"
 
 #include <QSettings>
@@ -36,7 +37,7 @@ TEST_F(DrawingSizesTest, ArrowsAreASmallFractionOfTheModelWhateverItsSize) {
         // Each model is added beside the ones before, so the diagonal is recomputed.
         rectangle(x0, 0, x0 + m.width, m.height);
         x0 += m.width;
-        const double L = kfx::Shape::characteristicLength();
+        const double L = so::Project::shownCharacteristicLength();
         const so::ArrowSizes a = so::ArrowSizes::current(so::ViewSettings());
         EXPECT_NEAR((a.head + a.shaft) / L, 0.035, 1e-9);
         EXPECT_NEAR(a.radius / L, 0.0105, 1e-9);

@@ -32,8 +32,9 @@ protected:
         kfx::ActionsStack::resetProcessState();
         kfx::Application::setMessenger(&messages);
         app = std::make_unique<SnapshotFolderApplication>(folder.path());
-        app->setProject(new in2d::Project());
-        builder = std::make_unique<eng::ZoneBuilder>();
+        auto* project = new in2d::Project();
+        app->setProject(project);
+        builder = std::make_unique<eng::ZoneBuilder>(project);
         lo::Zone::resetProcessState();
     }
     void TearDown() override {

@@ -89,7 +89,7 @@ protected:
         run = std::make_unique<ult::SolveRun>(mpl::BrandClp);
         matrix = &run->matrix();
         matrix->setCurrentProblem(matrix->addProblem());
-        builder = std::make_unique<eng::ZoneBuilder>();
+        builder = std::make_unique<eng::ZoneBuilder>(project);
     }
     void TearDown() override {
         builder.reset();

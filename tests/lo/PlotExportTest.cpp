@@ -306,7 +306,7 @@ TEST_F(PlotTest, PostScriptAndAsymptoteDrawOnlyWhatMoves) {
     solid({{0, 0}, {20, 0}, {20, 10}, {0, 10}});
     const QString eps = path("moves.eps");
     {
-        kfx::EpsFileWriter writer(eps);
+        kfx::EpsFileWriter writer(eps, project);
         EXPECT_EQ(writer.scale(), 50.0);
         writer.drawLine({0, 0, 0}, {1, 0, 0}, 0.0, 1.0);     // no slip
         writer.drawLine({0, 0, 0}, {1, 0, 0}, 0.5, 0.0);     // a plain connection
@@ -321,7 +321,7 @@ TEST_F(PlotTest, PostScriptAndAsymptoteDrawOnlyWhatMoves) {
 
     const QString asy = path("moves.asy");
     {
-        kfx::AsymptoteFileWriter writer(asy);
+        kfx::AsymptoteFileWriter writer(asy, project);
         writer.drawLine({0, 0, 0}, {3, 4, 0}, -0.5, 1.0);
         writer.drawArc({0, 0, 0}, {1, 0, 0}, 0.01, 1.0, 1.0);
         writer.drawArc({0, 0, 0}, {1, 0, 0}, 0.5, 0.0, 1.0);
@@ -453,10 +453,10 @@ TEST_F(PlotTest, EveryPlotFileIsWrittenWholeOrNotAtAll) {
         writer.drawLine({0, 0, 0}, {1, 1, 0}, 0.0, 0.0);
     }
     EXPECT_EQ(bytesOf(dropped), before);
-    { kfx::EpsFileWriter writer(path("never.eps")); }
+    { kfx::EpsFileWriter writer(path("never.eps"), project); }
     EXPECT_FALSE(QFile::exists(path("never.eps")));
     try {
-        kfx::EpsFileWriter writer(path("missing/plot.eps"));
+        kfx::EpsFileWriter writer(path("missing/plot.eps"), project);
         ADD_FAILURE() << "no exception";
     } catch (const kfx::Exception& e) {
         EXPECT_EQ(e.code(), kfx::FileWriter::openFailure);

@@ -122,7 +122,8 @@ TEST_F(SceneTest, ShapeViewsHangUnderTheirPartsView) {
 // cleanly when its root went first.
 TEST_F(SceneTest, TwoProjectsViewsHangUnderTheirOwnRoots) {
     auto* pointA = add(new kfx::Point(1, 2, 0));
-    auto* lineA = new kfx::ConstructionLine(geometry::Point(0, 0, 0), geometry::Point(1, 0, 0), false);
+    auto* lineA =
+        new kfx::ConstructionLine(project, geometry::Point(0, 0, 0), geometry::Point(1, 0, 0), false);
     auto other = std::make_unique<kfx::Project>();
     kfx::Project* mine = app->exchangeProject(other.get());
     auto* otherPart = new kfx::Part();
@@ -130,7 +131,8 @@ TEST_F(SceneTest, TwoProjectsViewsHangUnderTheirOwnRoots) {
     otherPart->activate();
     auto* pointB = new kfx::Point(3, 4, 0);
     otherPart->addShape(pointB);
-    auto* lineB = new kfx::ConstructionLine(geometry::Point(0, 1, 0), geometry::Point(1, 1, 0), false);
+    auto* lineB =
+        new kfx::ConstructionLine(other.get(), geometry::Point(0, 1, 0), geometry::Point(1, 1, 0), false);
     app->exchangeProject(mine);
 
     project->view();

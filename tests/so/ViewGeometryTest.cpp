@@ -150,7 +150,7 @@ TEST_F(SceneTest, BoundaryHatchesAlongTheLine) {
     auto* a = add(new kfx::Point(0, 0, 0));
     auto* b = add(new kfx::Point(5, 0, 0));
     auto* line = add(new kfx::StraightLine(a, b));
-    ASSERT_NEAR(kfx::Shape::characteristicLength(), 10.0, 1e-9);
+    ASSERT_NEAR(kfx::Shape::characteristicLength(project), 10.0, 1e-9);
     auto* view = dynamic_cast<so::Line*>(line->view());
     ASSERT_NE(view, nullptr);
     kfx::BaseSupport support;

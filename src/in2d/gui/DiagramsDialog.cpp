@@ -127,7 +127,8 @@ void DiagramsDialog::ok() {
         material_.setDiagramAfterSolve(afterSolve);
         material_.setDiagramAfterClick(afterClick);
         // A project closed now must ask to save the new choice.
-        kfx::Project::markModified();
+        if (kfx::ProjectContext* project = material_.owningProject())
+            project->markModified();
     }
     if (ovk::Form* form = ovk::Form::current(); form && form->viewer())
         form->viewer()->updateView();

@@ -12,6 +12,7 @@
 #include "kfx/core/Diagnostic.h"
 #include "kfx/core/Exception.h"
 #include "kfx/core/String.h"
+#include "kfx/geometry_management/GeometryManager.h"
 #include "kfx/model/ModelClasses.h"
 #include "kfx/object/Object.h"
 #include "kfx/object/ObjectView.h"
@@ -227,6 +228,12 @@ Application::~Application() {
     }
     delete project_;
     project_ = nullptr;
+    GeometryManager::bindShownProject(nullptr);
+    // Projects kept by others outlive the application: they no longer reach its services.
+    for (Project* open : openProjects_)
+        if (open->services() == this)
+            open->setServices(nullptr);
+    openProjects_.clear();
     ActionsStack::destroy();
     if (form_)
         if (Settings* settings = Settings::instance())
@@ -859,6 +866,9 @@ bool Application::offerRecovery() {
 Project* Application::exchangeProject(Project* project) {
     Project* old = project_;
     project_ = project;
+    if (project)
+        takeIn(*project);
+    GeometryManager::bindShownProject(project);
     showCurrentLoadCaseOf(project);
     return old;
 }
@@ -872,6 +882,9 @@ void Application::setProject(Project* project) {
         return;
     Project* old = project_;
     project_ = project;
+    if (project)
+        takeIn(*project);
+    GeometryManager::bindShownProject(project);
     showCurrentLoadCaseOf(project);
     // A project that replaces another starts a new history; reopening an undo snapshot does not.
     if (old && !Project::isSnapshotting() && ActionsStack::exists())
@@ -903,14 +916,25 @@ QStringList Application::checkClassRegistrations(const QStringList& required) {
 Application* Application::instance() { return dynamic_cast<Application*>(current()); }
 bool Application::exists() { return instance() != nullptr; }
 
-Object* Application::projectObject() const { return project_; }
-
-void Application::markProjectModified() {
-    if (project_)
-        project_->setModified(true);
+void Application::releaseProject() {
+    project_ = nullptr;
+    GeometryManager::bindShownProject(nullptr);
 }
 
-bool Application::projectUpdatesViews() const { return project_ && project_->isUpdateViewerEnabled(); }
+void Application::takeIn(Project& project) {
+    project.setServices(this);
+    if (std::find(openProjects_.begin(), openProjects_.end(), &project) == openProjects_.end())
+        openProjects_.push_back(&project);
+}
+
+void Application::letGo(Project& project) {
+    openProjects_.erase(std::remove(openProjects_.begin(), openProjects_.end(), &project),
+                        openProjects_.end());
+    if (project.services() == this)
+        project.setServices(nullptr);
+    if (project_ == &project)
+        releaseProject();
+}
 
 QString Application::displayName() { return displayNameText(); }
 void Application::setDisplayName(const QString& name) { displayNameText() = name; }

@@ -14,6 +14,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <vector>
 
 class QFile;
 class QSettings;
@@ -310,12 +311,6 @@ public:
     int twoButtonBox(const QString& text, const QString& first, const QString& second) override;
     /// displayName().
     QString productName() const override { return displayName(); }
-    /// project().
-    Object* projectObject() const override;
-    /// Marks project() modified, when there is one.
-    void markProjectModified() override;
-    /// Whether there is a project and its viewer updates are on.
-    bool projectUpdatesViews() const override;
     virtual void showWarning(const QString& text);
     virtual void startTimer(const QString& text);
     virtual void stopTimer();
@@ -406,13 +401,21 @@ public:
     static void setMessenger(Messenger* messenger);
     static Messenger& messenger();
 
-    /// The open project, null when none. The application owns it.
+    /// The project the window shows (the current one), null when none. The application owns it.
     Project* project() const { return project_; }
+    /// Takes in a project: its objects reach this application's services through it. Every
+    /// project made while the application exists is taken in; one made before is taken in when
+    /// it becomes current.
+    void takeIn(Project& project);
+    /// The project is going: it leaves the open projects and no longer reaches the services.
+    void letGo(Project& project);
+    /// Every project taken in and not yet gone, the current one among them, in the order taken in.
+    const std::vector<Project*>& openProjects() const { return openProjects_; }
     bool hasProject() const { return project_ != nullptr; }
     /// Replaces the open project (deleting the previous one) and takes ownership.
     void setProject(Project* project);
-    /// Gives up the project without deleting it (its destructor calls this).
-    void releaseProject() { project_ = nullptr; }
+    /// Gives up the project without deleting it (its destructor calls this); it stays open.
+    void releaseProject();
     /// Makes the project current without deleting the one before, which is answered and stays
     /// the caller's. Opening reads into a fresh project this way and keeps the old one on failure.
     Project* exchangeProject(Project* project);
@@ -458,6 +461,7 @@ private:
     bool recoveredAtStart_ = false;
     QString currentFile_;
     Project* project_ = nullptr;
+    std::vector<Project*> openProjects_;
 };
 
 } // namespace kfx

@@ -81,6 +81,8 @@ Project::Project() : testInformation_(std::make_unique<TestInformation>(this)) {
     // it, or of a failed open.
     if (!isSnapshotting())
         Application::messenger().clearOutput();
+    if (Application* application = Application::instance())
+        application->takeIn(*this);
 }
 
 Project::~Project() {
@@ -117,6 +119,8 @@ Project::~Project() {
             forgetProvisionalParent(*object);
             object->clearParent();
         }
+    if (Application* application = Application::instance())
+        application->letGo(*this);
 }
 
 void Project::print(QTextStream& stream) const {
@@ -178,10 +182,8 @@ void Project::enableUpdateViewer() {
 }
 
 void Project::markModified() {
-    if (reading || !Application::exists())
-        return;
-    if (Project* project = Application::instance()->project())
-        project->setModified(true);
+    if (!reading)
+        setModified(true);
 }
 
 bool& Project::askBeforeUnlocking() {

@@ -23,6 +23,7 @@ struct ImportedShapes;
 namespace kfx {
 
 class Node;
+class Project;
 class ReportData;
 class TestInformation;
 class XmlIOConverter;
@@ -75,6 +76,9 @@ public:
 class DxfReader {
 public:
     virtual ~DxfReader() = default;
+    /// The project the drawing is read for: the drawing's construction lines go into it. Set
+    /// before importFile; none by default.
+    virtual void setProject(Project* project) { (void)project; }
     /// Reads the file; false on failure (message() says why).
     virtual bool importFile(const QString& fileName) = 0;
     /// The import report: counts of identified and ignored entities, or the error.
@@ -86,10 +90,12 @@ public:
 /// Writes the project as a DXF drawing (the DXF layer registers one); throws when it cannot.
 using DxfWriter = std::function<bool(const QString& fileName, class Project& project)>;
 
-/// The open project: the root of a model. It owns its top-level parts and the part of the
-/// construction lines, keeps the title, comments and tags, the saved and locked (solved) state and
-/// the model's bounding box, and opens and saves project files. Every analysis layer derives its
-/// project from it. The application owns the current project.
+/// A project: the root of a model. It owns its top-level parts and the part of the construction
+/// lines, keeps the title, comments and tags, the saved and locked (solved) state and the model's
+/// bounding box, and opens and saves project files. Every analysis layer derives its project from
+/// it. The objects it holds reach it as their owning project. An application that exists when the
+/// project is made takes it in (its services reach the project's objects); the application owns
+/// the project the window shows.
 class Project : public Object, public ProjectRoot, public SpatialValuesOwner {
     KFX_OBJECT(Project, Object)
 
@@ -274,8 +280,12 @@ public:
         return saved_;
     }
     bool isModified() const { return !saved_; }
-    /// Marks the current project modified, unless a project file is being read.
-    static void markModified();
+    /// Marks this project modified, unless a project file is being read.
+    void markModified() override;
+    /// Whether the project redraws the views of its objects (its viewer updates are on).
+    bool updatesViews() const override { return viewerUpdates_; }
+    /// The services of the application that holds the project (as an object's and as a project's).
+    ApplicationServices* services() const { return ProjectContext::services(); }
 
     bool isLocked() const { return locked_; }
     /// Locks (solved) or unlocks; the interface shows the solved or unsolved state.

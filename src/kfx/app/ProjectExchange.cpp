@@ -116,6 +116,7 @@ bool Project::readDxf(const QString& fileName, std::shared_ptr<dxf::ImportedShap
         projectExchangeWarn(projectExchangeTr("DXF files cannot be imported: no DXF reader is available."));
         return false;
     }
+    reader->setProject(this);
     if (!reader->importFile(fileName)) {
         QString why = reader->message();
         if (why.trimmed().isEmpty()) {

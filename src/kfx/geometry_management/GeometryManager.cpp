@@ -80,10 +80,15 @@ std::unique_ptr<GeometryManager> GeometryManager::install(std::unique_ptr<Geomet
 
 void GeometryManager::setView(View* view) { installedView() = view; }
 
+ProjectRoot*& GeometryManager::shownProject() {
+    static ProjectRoot* shown = nullptr;
+    return shown;
+}
+
 ProjectRoot* GeometryManager::project() const {
     if (project_)
         return project_;
-    return ProjectRoot::current();
+    return shownProject();
 }
 
 GeometryManager::View& GeometryManager::view() {
@@ -94,8 +99,9 @@ GeometryManager::View& GeometryManager::view() {
 void GeometryManager::report(const QString& text) const {
     if (!reporting_)
         return;
-    if (ApplicationServices* services = ApplicationServices::current())
-        services->log(text);
+    if (ProjectRoot* edited = project())
+        if (ApplicationServices* services = edited->services())
+            services->log(text);
 }
 
 void GeometryManager::retire(Object* object) {

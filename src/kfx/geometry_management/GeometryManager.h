@@ -66,13 +66,17 @@ public:
     static void setView(View* view);
     static View& view();
 
-    /// The project whose geometry the manager edits and collects: the one set, else the
-    /// application's open project (the installed manager's case). A solve that edits the geometry
-    /// of its own project makes a manager of its own for it, so that another project solved beside
-    /// it, or open in the window, is never touched.
+    /// The project whose geometry the manager edits and collects: the one set, else the project
+    /// the window shows (bindShownProject). A solve that edits the
+    /// geometry of its own project makes a manager of its own for it, so that another project
+    /// solved beside it, or open in the window, is never touched.
     ProjectRoot* project() const;
-    /// Sets the project edited (not owned; it outlives the manager); null for the open project.
+    /// Sets the project edited (not owned; it outlives the manager); null for the shown project.
     void setProject(ProjectRoot* project) { project_ = project; }
+    /// The project the window shows, which a manager without a project of its own edits (the
+    /// installed one); the application sets it
+    /// whenever it shows another project (null: none).
+    static void bindShownProject(ProjectRoot* project) { shownProject() = project; }
 
     // ---- point and line operations ----
 
@@ -225,6 +229,7 @@ private:
     std::vector<int> removedKeys_;
     std::multimap<Line*, Line*> splitHistory_;
     bool reporting_ = true;
+    static ProjectRoot*& shownProject();
     ProjectRoot* project_ = nullptr;
     /// Shapes may be handed to the installed manager from the threads of two solves at once.
     std::recursive_mutex orphansMutex_;

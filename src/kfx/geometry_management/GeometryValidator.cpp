@@ -23,8 +23,9 @@ QString geometryValidatorTr(const char* text) {
     return QCoreApplication::translate("kfx::GeometryValidator", text);
 }
 
-void log(const QString& text) {
-    if (ApplicationServices* services = ApplicationServices::current())
+/// Logs a finding about an object through the services of its project.
+void log(const Object& about, const QString& text) {
+    if (ApplicationServices* services = about.services())
         services->log(text);
 }
 
@@ -175,8 +176,8 @@ bool GeometryValidator::checkZeroAreaSolids(GeometryManager& manager) {
 bool GeometryValidator::checkInsideOut(Facet* facet) {
     if (!facet || facet->isInsideOutAllowed() || facet->isValid())
         return true;
-    log(geometryValidatorTr("Illegal attempt to turn %1 inside out.")
-            .arg(objectLink(*facet, QStringLiteral("Solid"))));
+    log(*facet, geometryValidatorTr("Illegal attempt to turn %1 inside out.")
+                    .arg(objectLink(*facet, QStringLiteral("Solid"))));
     return false;
 }
 
@@ -212,11 +213,12 @@ bool GeometryValidator::checkOverlaps(GeometryManager& manager) {
             const QString b = objectLink(*second, QStringLiteral("Solid"));
             if ((common.size() == n || common.size() == m) &&
                 compare(std::fabs(first->signedArea()), "==", std::fabs(second->signedArea()))) {
-                log(geometryValidatorTr("%1 and %2 coincide. Please delete one before solving.").arg(a, b));
+                log(*first,
+                    geometryValidatorTr("%1 and %2 coincide. Please delete one before solving.").arg(a, b));
                 return false;
             }
             if (first->overlaps(*second)) {
-                log(geometryValidatorTr("%1 and %2 overlap.").arg(a, b));
+                log(*first, geometryValidatorTr("%1 and %2 overlap.").arg(a, b));
                 return false;
             }
         }

@@ -3,6 +3,7 @@
 #include "kfx/core/Diagnostic.h"
 #include "kfx/object/PEAttribute.h"
 #include "kfx/object/XmlAttrib.h"
+#include "kfx/part/Part.h"
 #include "kfx/shapes/Line.h"
 #include "kfx/shapes/Point.h"
 #include "kfx/shapes/Shape.h"
@@ -40,6 +41,12 @@ void BaseRegion::describeAttributes(AttributeSet& lists) {
 }
 
 BaseRegion::BaseRegion(Part* owner) : owner_(owner) {}
+
+ProjectContext* BaseRegion::owningProject() const {
+    if (ProjectContext* own = Object::owningProject())
+        return own;
+    return owner_ ? owner_->owningProject() : nullptr;
+}
 
 BaseRegion::BaseRegion(int prototype) : Object(prototype), resolution_(0.0, 0.0, 0.0) {}
 

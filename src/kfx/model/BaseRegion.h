@@ -38,6 +38,8 @@ public:
     KFX_LEVEL_XML_OPERATIONS
 
     Part* owner() const { return owner_; }
+    /// The project of its own parents, else its owner's.
+    ProjectContext* owningProject() const override;
 
     /// Appends an entry; no duplicate check.
     void addShape(Shape* shape, bool included);

@@ -26,8 +26,11 @@ const QString gridClass = QStringLiteral("kfx::GridValues");
 /// The most nodes a grid may have: far beyond any table a user edits, small enough to allocate.
 constexpr long long maxNodes = 10'000'000;
 
-/// The open project's fields of values, null without an open project.
-Container<SpatialValues>* gridValuesCurrentProject() { return SpatialValuesOwner::openProjectFields(); }
+/// The fields of values of the project that holds the object, null when it sits in none.
+Container<SpatialValues>* fieldsOfProject(const Object& object) {
+    auto* owner = object.owningProjectAs<SpatialValuesOwner>();
+    return owner ? &owner->ownedSpatialValues() : nullptr;
+}
 
 QString gridValuesNumber(double v) { return QString::number(v, 'g', 6); }
 } // namespace
@@ -131,7 +134,7 @@ GridValues::~GridValues() {
     if (auto* project = dynamic_cast<SpatialValuesOwner*>(parent()))
         while (project->ownedSpatialValues().remove(this)) {
         }
-    if (Container<SpatialValues>* fields = gridValuesCurrentProject())
+    if (Container<SpatialValues>* fields = fieldsOfProject(*this))
         while (fields->remove(this)) {
         }
     clearValues();
@@ -231,11 +234,11 @@ void GridValues::remove() {
             names.append(user->gridUserName());
         const QString text =
             QString("The grid %1 is used by %2 and was not removed.").arg(name(), names.join(", "));
-        if (ApplicationServices* services = ApplicationServices::current())
-            services->messageBox(text, 0);
+        if (ApplicationServices* own = services())
+            own->messageBox(text, 0);
         return;
     }
-    if (Container<SpatialValues>* fields = gridValuesCurrentProject())
+    if (Container<SpatialValues>* fields = fieldsOfProject(*this))
         fields->remove(this);
     delete this;
 }
@@ -276,12 +279,9 @@ QStringList GridValues::csvLines(KeyReorder* renumbering) const {
     return lines;
 }
 
-QStringList GridValues::exportCsv(KeyReorder* renumbering) {
+QStringList GridValues::exportCsv(SpatialValuesOwner& project, KeyReorder* renumbering) {
     QStringList lines;
-    Container<SpatialValues>* fields = gridValuesCurrentProject();
-    if (!fields)
-        return lines;
-    for (SpatialValues* s : fields->elements())
+    for (SpatialValues* s : project.ownedSpatialValues().elements())
         if (const auto* grid = dynamic_cast<const GridValues*>(s))
             lines.append(grid->csvLines(renumbering));
     return lines;
@@ -382,10 +382,8 @@ GridBlock readBlock(const std::vector<QStringList>& rows, std::size_t& line) {
 
 } // namespace
 
-int GridValues::importCsv(const std::vector<QStringList>& rows) {
-    Container<SpatialValues>* fields = gridValuesCurrentProject();
-    if (!fields)
-        throw Exception("The grids cannot be imported without an open project.");
+int GridValues::importCsv(SpatialValuesOwner& project, const std::vector<QStringList>& rows) {
+    Container<SpatialValues>* fields = &project.ownedSpatialValues();
 
     // Everything is checked before the first grid is made: a bad block imports nothing.
     std::vector<GridBlock> blocks;

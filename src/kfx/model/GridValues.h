@@ -121,18 +121,18 @@ public:
     /// |m| / 5 with m the smaller of dx and dy taken with their signs (dy on a tie).
     double functionResolution() const;
 
-    /// The CSV lines of every grid of the current project, in container order (no line ends).
-    static QStringList exportCsv(KeyReorder* renumbering);
+    /// The CSV lines of every grid of the project, in container order (no line ends).
+    static QStringList exportCsv(SpatialValuesOwner& project, KeyReorder* renumbering);
     /// The CSV lines of this grid, values placed by their row and column; numbers in the C locale.
     /// None when the renumbering does not hold the grid's key.
     QStringList csvLines(KeyReorder* renumbering) const;
     /// Reads the grid blocks of a CSV section (each line split into its cells) into new grids
-    /// and adds them to the current project's "spatialValues". The whole section is checked
-    /// first: a malformed block throws kfx::Exception naming its line, and nothing is added.
-    /// Answers the number of grids read.
-    static int importCsv(const std::vector<QStringList>& rows);
+    /// and adds them to the project's "spatialValues". The whole section is checked first: a
+    /// malformed block throws kfx::Exception naming its line, and nothing is added. Answers the
+    /// number of grids read.
+    static int importCsv(SpatialValuesOwner& project, const std::vector<QStringList>& rows);
 
-    /// Leaves the current project's "spatialValues" and is destroyed; refused (and reported)
+    /// Leaves its project's "spatialValues" and is destroyed; refused (and reported)
     /// while a material or water regime uses the grid.
     void remove() override;
     /// Hides the view after refreshing it.

@@ -129,7 +129,9 @@ double Region::numPotentialPointsAt(double multiplier) {
 }
 
 Object* Region::keyOwner() {
-    ProjectRoot* project = ProjectRoot::current();
+    // A region sits in no container of its own: the part that has it is found among the top-level
+    // parts of the project its own parent belongs to.
+    ProjectRoot* project = owningProjectAs<ProjectRoot>();
     if (!project)
         return nullptr;
     for (Part* part : project->topLevelParts().elements())

@@ -1,7 +1,6 @@
 #include "kfx/model/SpatialValues.h"
 
 #include "kfx/geometry_management/SpatialFunction.h"
-#include "kfx/object/ApplicationServices.h"
 #include "kfx/object/XmlAttrib.h"
 
 namespace kfx {
@@ -26,12 +25,6 @@ void SpatialValues::describeAttributes(AttributeSet& lists) {
 SpatialValues::SpatialValues() = default;
 SpatialValues::SpatialValues(int prototype) : Object(prototype) {}
 SpatialValues::~SpatialValues() { levelContainers_.clear(); }
-
-Container<SpatialValues>* SpatialValuesOwner::openProjectFields() {
-    ApplicationServices* services = ApplicationServices::current();
-    auto* owner = services ? dynamic_cast<SpatialValuesOwner*>(services->projectObject()) : nullptr;
-    return owner ? &owner->ownedSpatialValues() : nullptr;
-}
 
 std::unique_ptr<SpatialFunction> SpatialValues::createSpatialFunction() const { return nullptr; }
 

@@ -48,9 +48,6 @@ private:
 /// implements it.
 class SpatialValuesOwner {
 public:
-    /// The open project's container, null without an application or an open project.
-    static Container<SpatialValues>* openProjectFields();
-
     virtual Container<SpatialValues>& ownedSpatialValues() = 0;
 
 protected:

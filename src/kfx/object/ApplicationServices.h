@@ -6,11 +6,11 @@ namespace kfx {
 
 class Object;
 
-/// What model code asks of the application it runs in: the log, message boxes and the state of the
-/// open project that objects consult. The application object implements it; while one exists,
-/// current() answers that very object (Application::instance() answers the same one), so the
-/// object framework and the layers above it reach the application without naming it. Without an
-/// application (library tests) current() is null: nothing is logged or shown and no project is open.
+/// What model code asks of the application it runs in: the log and message boxes. The application
+/// object implements it. A model object reaches it through its own project (Object::services()).
+/// current() answers the application object while one exists, for the few reports made with no
+/// object at hand (a file's keys checked while it is read); without an application (library
+/// tests) it is null and nothing is logged or shown.
 class ApplicationServices {
 public:
     ApplicationServices(const ApplicationServices&) = delete;
@@ -30,12 +30,6 @@ public:
     virtual int twoButtonBox(const QString& text, const QString& first, const QString& second) = 0;
     /// The program's name as message titles show it.
     virtual QString productName() const = 0;
-    /// The open project, null when none.
-    virtual Object* projectObject() const = 0;
-    /// Marks the open project modified; nothing without one.
-    virtual void markProjectModified() = 0;
-    /// Whether the open project redraws the views of its objects; false without one.
-    virtual bool projectUpdatesViews() const = 0;
 
     /// Message boxes become log lines (command line, tests). Process-wide, with or without an
     /// application.

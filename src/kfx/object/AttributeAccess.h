@@ -1,6 +1,5 @@
 #pragma once
 
-#include "kfx/object/ApplicationServices.h"
 #include "kfx/object/Base.h"
 #include "kfx/object/ReadingState.h"
 #include "kfx/object/Variant.h"
@@ -27,6 +26,9 @@ template <class T> constexpr int valueTypeCode() {
         return 0;
 }
 
+/// Marks the project that holds the object modified; nothing for an object in no project.
+void markOwningProjectModified(Base* object);
+
 /// Sets a value edited in the interface through access, marks the project modified and, with
 /// notify, has the descriptor update the object. A setter that is missing or fails (reported)
 /// changes nothing else.
@@ -35,10 +37,9 @@ bool applyEdit(D& descriptor, const AttributeAccess<C, T>& access, Base* object,
                const QString& what, bool notify) {
     if (!access.write(object, value, what, false))
         return false;
-    // The open project is modified, unless a project file is being read.
+    // The object's own project is modified, unless a project file is being read.
     if (!ReadingState::isReading())
-        if (ApplicationServices* services = ApplicationServices::current())
-            services->markProjectModified();
+        markOwningProjectModified(object);
     if (notify)
         descriptor.notify(object);
     return true;

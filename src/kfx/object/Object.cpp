@@ -3,8 +3,10 @@
 #include "kfx/app/Settings.h"
 #include "kfx/core/Diagnostic.h"
 #include "kfx/object/ApplicationServices.h"
+#include "kfx/object/AttributeAccess.h"
 #include "kfx/object/List.h"
 #include "kfx/object/ObjectView.h"
+#include "kfx/object/ProjectContext.h"
 #include "kfx/object/ProvisionalParent.h"
 #include "kfx/object/ReadingState.h"
 #include "kfx/object/VariantsList.h"
@@ -250,6 +252,27 @@ QString Object::shownClassName() const {
     return alias != className().toQString() ? alias : displayClassName().toQString();
 }
 
+ProjectContext* Object::owningProject() const {
+    // A chain of parents is a tree's depth; the bound only guards against a loop in a damaged one.
+    constexpr int deepest = 100000;
+    int depth = 0;
+    for (const Parent* up = this; up && depth < deepest; up = up->parent(), ++depth)
+        if (auto* project = dynamic_cast<const ProjectContext*>(up))
+            return const_cast<ProjectContext*>(project);
+    return nullptr;
+}
+
+ApplicationServices* Object::services() const {
+    const ProjectContext* project = owningProject();
+    return project ? project->services() : nullptr;
+}
+
+void markOwningProjectModified(Base* object) {
+    if (auto* owned = dynamic_cast<Object*>(object))
+        if (ProjectContext* project = owned->owningProject())
+            project->markModified();
+}
+
 int Object::numberAmongSiblings() const {
     auto* owner = dynamic_cast<Object*>(const_cast<Parent*>(parent()));
     if (!owner)
@@ -373,8 +396,10 @@ bool Object::postViewUpdate() {
 void Object::updateView() {
     if (ReadingState::isReading() || ReadingState::isPostReadRunning())
         return;
-    ApplicationServices* services = ApplicationServices::current();
-    if (services && services->projectUpdatesViews() && view_) {
+    // A project holds back its objects' views while its viewer updates are off; a view of an
+    // object in no project follows its object.
+    const ProjectContext* project = owningProject();
+    if (view_ && (!project || project->updatesViews())) {
         view_->update();
         view_->refreshVisibility();
     }

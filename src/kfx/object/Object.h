@@ -14,7 +14,9 @@
 
 namespace kfx {
 
+class ApplicationServices;
 class ObjectView;
+class ProjectContext;
 class Shape;
 class VariantsList;
 class Variant;
@@ -285,6 +287,17 @@ public:
     virtual bool isKindOf(const Id& id) const;
     virtual int instanceNumber() const { return nextInstanceNumber(); }
     static int nextInstanceNumber();
+
+    // The project
+    /// The project that holds the object: the object itself when it is one, else the first project
+    /// up its chain of parents (a container that takes an object in makes its owner the parent).
+    /// Null while the object sits in no project (loose, or being read before it is taken in).
+    virtual ProjectContext* owningProject() const;
+    /// owningProject() as the given project class; null when there is none or it is of another class.
+    template <class P> P* owningProjectAs() const { return dynamic_cast<P*>(owningProject()); }
+    /// The services of the application that holds the object's project (messages, the log); null
+    /// when the object sits in no project or no application holds it.
+    ApplicationServices* services() const;
 
     // Lists of the model above
     virtual std::vector<Shape*> shapes() const { return {}; }

@@ -1,7 +1,6 @@
 #include "kfx/part/Part.h"
 
 #include "kfx/core/Diagnostic.h"
-#include "kfx/object/ApplicationServices.h"
 #include "kfx/object/List.h"
 #include "kfx/object/ObjectView.h"
 #include "kfx/object/PEAttribute.h"
@@ -23,8 +22,6 @@ namespace {
 
 const QString partClass = QStringLiteral("kfx::Part");
 const QString partTag = QStringLiteral("kfx_Part");
-
-ProjectRoot* partCurrentProject() { return ProjectRoot::current(); }
 
 /// Takes an object that is about to be deleted out of the selection and its highlight.
 void dropSelection(Object* object) {
@@ -97,7 +94,7 @@ Part::~Part() {
     released_.clear();
     // Nothing may keep reaching a destroyed part: the project's list of parts and the parent's
     // container let go of it.
-    if (ProjectRoot* project = partCurrentProject())
+    if (ProjectRoot* project = owningProjectAs<ProjectRoot>())
         while (project->topLevelParts().remove(this)) {
         }
     if (Part* owner = parentPart()) {
@@ -161,7 +158,7 @@ Part* Part::parentPart() const {
 // ---- tree ----
 
 void Part::remove() {
-    if (ProjectRoot* project = partCurrentProject())
+    if (ProjectRoot* project = owningProjectAs<ProjectRoot>())
         project->topLevelParts().remove(this);
     // Leave the parent as well, or it would go on holding (and later delete) a dead part. The
     // parent may remove itself when this was its last child.
@@ -346,11 +343,9 @@ void Part::computeBoundingBox() {
         for (Shape* s : c->elements())
             if (s)
                 boundingBox_->addBox(s->boundingBox());
-    // Ancestors only grow: they are not recomputed here.
-    ApplicationServices* services = ApplicationServices::current();
-    const Object* project = services ? services->projectObject() : nullptr;
+    // Ancestors only grow: they are not recomputed here. The walk ends at the project.
     for (Parent* up = parent(); up; up = up->parent()) {
-        if (project && up == static_cast<const Parent*>(project))
+        if (dynamic_cast<ProjectRoot*>(up))
             break;
         if (auto* ancestor = dynamic_cast<Part*>(up); ancestor && ancestor->boundingBox_)
             ancestor->boundingBox_->addBox(*boundingBox_);

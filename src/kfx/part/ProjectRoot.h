@@ -1,6 +1,7 @@
 #pragma once
 
 #include "geometry/BoundingBox.h"
+#include "kfx/object/ProjectContext.h"
 #include "kfx/part/Container.h"
 
 namespace kfx {
@@ -10,12 +11,9 @@ class Shape;
 
 /// The project as the parts, shapes and geometry management see it: the root that holds the
 /// top-level parts and the part of the construction lines, with the model's box. The project
-/// implements it.
-class ProjectRoot {
+/// implements it; an object finds its own through Object::owningProjectAs<ProjectRoot>().
+class ProjectRoot : public ProjectContext {
 public:
-    /// The open project (the application's), null without an application or an open project.
-    static ProjectRoot* current();
-
     /// The top-level parts, owned by the project.
     virtual Container<Part>& topLevelParts() = 0;
     /// The part that holds the construction lines, made when there is none.

@@ -72,13 +72,10 @@ void FileWriter::finish() {
     file->commit(writeText, writeFailure);
 }
 
-void FileWriter::modelExtents(double& xmin, double& xmax, double& ymin, double& ymax) {
+void FileWriter::modelExtents(Project& project, double& xmin, double& xmax, double& ymin, double& ymax) {
     xmin = xmax = ymin = ymax = 0.0;
-    Project* project = Application::exists() ? Application::instance()->project() : nullptr;
-    if (!project)
-        return;
-    project->updateBoundingBox();
-    const BoundingBox& box = project->boundingBox();
+    project.updateBoundingBox();
+    const BoundingBox& box = project.boundingBox();
     if (box.isEmpty())
         return;
     xmin = box.minX();
@@ -184,10 +181,11 @@ void DxfFileWriter::drawLayerLine(const geometry::Point& p1, const geometry::Poi
 
 // ---- EPS ----
 
-EpsFileWriter::EpsFileWriter(const QString& fileName) : FileWriter(fileName) {
+EpsFileWriter::EpsFileWriter(const QString& fileName, Project* project) : FileWriter(fileName) {
     open(fileName, "Could not open EPS file for writing. Please select a different location.");
     double xmin = 0.0, xmax = 0.0, ymin = 0.0, ymax = 0.0;
-    modelExtents(xmin, xmax, ymin, ymax);
+    if (project)
+        modelExtents(*project, xmin, xmax, ymin, ymax);
     const double width = xmax - xmin;
     const double height = ymax - ymin;
     const double extent = height <= width ? width : height;
@@ -254,11 +252,12 @@ void EpsFileWriter::drawPoint(const geometry::Point& point, double) {
 
 // ---- Asymptote ----
 
-AsymptoteFileWriter::AsymptoteFileWriter(const QString& fileName) : FileWriter(fileName) {
+AsymptoteFileWriter::AsymptoteFileWriter(const QString& fileName, Project* project) : FileWriter(fileName) {
     open(fileName, "Could not open ASY file for writing. Please select a different location.");
     std::ostream& s = *stream;
     double xmin = 0.0, xmax = 0.0, ymin = 0.0, ymax = 0.0;
-    modelExtents(xmin, xmax, ymin, ymax);
+    if (project)
+        modelExtents(*project, xmin, xmax, ymin, ymax);
     const double extent = std::max(std::fabs(xmax - xmin), std::fabs(ymax - ymin));
     s << "//Asymptote plot file. See https://asymptote.sourceforge.io \n";
     s << "//Creator: " << creatorText().toLocal8Bit().constData() << "\n";

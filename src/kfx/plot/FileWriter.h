@@ -9,6 +9,8 @@
 
 namespace kfx {
 
+class Project;
+
 class AtomicFileStream;
 class BaseSupport;
 
@@ -46,9 +48,9 @@ public:
     /// A node of the ground structure.
     virtual void drawPoint(const geometry::Point& point, double size);
 
-    /// The x and y limits of the current project's bounding box; all 0 without a project or for
+    /// The x and y limits of the project's bounding box; all 0 for
     /// an empty box.
-    static void modelExtents(double& xmin, double& xmax, double& ymin, double& ymax);
+    static void modelExtents(Project& project, double& xmin, double& xmax, double& ymin, double& ymax);
     /// The circle through p1 and p2 that subtends the angle, with the start and end angles of the
     /// arc taken counter-clockwise; a radius of 1e30 for a zero angle. Always true.
     static bool arcGeometry(geometry::Point& centre, double& startAngle, double& endAngle, double& radius,
@@ -102,11 +104,12 @@ private:
     void lineEntity(const geometry::Point& p1, const geometry::Point& p2, const QString& layer, int colour);
 };
 
-/// The plot as a one-page Encapsulated PostScript file: the model scaled so that its larger extent
-/// measures 1000 points; moving slip-lines as strokes and nodes as dots; boundaries not drawn.
+/// The plot as a one-page Encapsulated PostScript file: the project's model scaled so that its
+/// larger extent measures 1000 points (at its own size without a project); moving slip-lines as
+/// strokes and nodes as dots; boundaries not drawn.
 class EpsFileWriter : public FileWriter {
 public:
-    explicit EpsFileWriter(const QString& fileName);
+    EpsFileWriter(const QString& fileName, Project* project);
 
     void drawLine(const geometry::Point& p1, const geometry::Point& p2, double value, double scale) override;
     void drawArc(const geometry::Point& p1, const geometry::Point& p2, double angle, double value,
@@ -126,7 +129,8 @@ private:
 /// styles the lines by their relative slip and statistics of what was drawn.
 class AsymptoteFileWriter : public FileWriter {
 public:
-    explicit AsymptoteFileWriter(const QString& fileName);
+    /// The extent written is the project's model's (none without a project).
+    AsymptoteFileWriter(const QString& fileName, Project* project);
 
     void drawLine(const geometry::Point& p1, const geometry::Point& p2, double value, double scale) override;
     void drawBoundary(const geometry::Point& p1, const geometry::Point& p2, const geometry::Vector& normal,

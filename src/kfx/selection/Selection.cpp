@@ -1,9 +1,9 @@
 #include "kfx/selection/Selection.h"
 
 #include "kfx/core/Diagnostic.h"
-#include "kfx/object/ApplicationServices.h"
 #include "kfx/object/Object.h"
 #include "kfx/object/ObjectView.h"
+#include "kfx/object/ProjectContext.h"
 
 #include <algorithm>
 #include <cmath>
@@ -198,11 +198,9 @@ const std::vector<Object*>* Selection::selectedOfType(const Id& identity) const 
 }
 
 bool Selection::isProjectSelected() const {
-    ApplicationServices* services = ApplicationServices::current();
-    if (size() != 1 || selected_.empty() || !services)
+    if (size() != 1 || selected_.empty() || !selected_.front())
         return false;
-    const Object* project = services->projectObject();
-    return project && selected_.front() == project;
+    return dynamic_cast<const ProjectContext*>(selected_.front()) != nullptr;
 }
 
 // ---- level and filter ----

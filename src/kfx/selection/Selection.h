@@ -74,7 +74,7 @@ public:
     /// Id::any: the whole selection. Otherwise the objects of the first table entry of the same
     /// class and identity name; null when there is none.
     const std::vector<Object*>* selectedOfType(const Id& identity) const;
-    /// Exactly one object is selected and it is the current project.
+    /// Exactly one object is selected and it is a project.
     bool isProjectSelected() const;
 
     int level() const { return level_; }

@@ -39,8 +39,8 @@ void ConstructionLine::describeAttributes(AttributeSet& lists) {
 
 int ConstructionLine::lineCounter() { return counter; }
 
-ConstructionLine::ConstructionLine(const geometry::Point& first, const geometry::Point& second,
-                                   const bool& infinitView)
+ConstructionLine::ConstructionLine(ProjectRoot* project, const geometry::Point& first,
+                                   const geometry::Point& second, const bool& infinitView)
     : infinitView_(infinitView), counted_(true) {
     number_ = static_cast<unsigned int>(++counter);
     auto* a = new Point(first.x(), first.y(), first.z());
@@ -49,9 +49,9 @@ ConstructionLine::ConstructionLine(const geometry::Point& first, const geometry:
     ownPoint(b);
     geometry::Line::setFirstPoint(static_cast<geometry::Point*>(a));
     geometry::Line::setSecondPoint(static_cast<geometry::Point*>(b));
-    extendToModel();
+    extendToModel(project);
     addObserver();
-    if (ProjectRoot* project = ProjectRoot::current())
+    if (project)
         constructionLinesPart(*project)->addShape(this);
     setColor(Color(200, 200, 200, 255), 1);
 }
@@ -84,13 +84,13 @@ BoundingBox ConstructionLine::modelBox(ProjectRoot& project) {
     return box;
 }
 
-void ConstructionLine::extendToModel() {
+void ConstructionLine::extendToModel(ProjectRoot* project) {
     Point* p1 = firstPoint();
     Point* p2 = lastPoint();
     if (!p1 || !p2)
         return;
     BoundingBox box;
-    if (ProjectRoot* project = ProjectRoot::current())
+    if (project)
         box = modelBox(*project);
     double mx = 0.1 * box.width();
     double my = 0.1 * box.height();

@@ -13,9 +13,11 @@ class ProjectRoot;
 class ConstructionLine : public Line {
     KFX_OBJECT(ConstructionLine, Line)
 public:
-    /// The line through copies of the points, moved onto the enlarged model box, numbered from
-    /// the counter and added to the project's construction-line part.
-    ConstructionLine(const geometry::Point& first, const geometry::Point& second, const bool& infinitView);
+    /// The line through copies of the points, moved onto the enlarged box of the project's model,
+    /// numbered from the counter and added to the project's construction-line part. Without a
+    /// project it spans a box of 20 m around the origin and sits in no part.
+    ConstructionLine(ProjectRoot* project, const geometry::Point& first, const geometry::Point& second,
+                     const bool& infinitView);
     /// For file reading: no points, number 0.
     ConstructionLine();
     explicit ConstructionLine(int prototype);
@@ -43,7 +45,7 @@ public:
     QString shownName() const override { return hasDefaultName() ? idText().toQString() : name(); }
     virtual String shortName() const;
     /// Moves both end points onto the border of the model box enlarged by a tenth.
-    virtual void extendToModel();
+    virtual void extendToModel(ProjectRoot* project);
     bool isInfinitView() const { return infinitView_; }
     unsigned int number() const { return number_; }
 

@@ -26,7 +26,7 @@ void selectionBoundingBox(const Selection& selection, BoundingBox& box) {
                     Settings* settings = Settings::instance();
                     const double pointSize = settings ? settings->pointSize() : 2.0;
                     double diagonal = 0.0;
-                    if (ProjectRoot* project = ProjectRoot::current()) {
+                    if (ProjectRoot* project = shape->owningProjectAs<ProjectRoot>()) {
                         const BoundingBox& model = project->boundingBox();
                         diagonal = std::sqrt(model.width() * model.width() + model.height() * model.height());
                     }

@@ -630,9 +630,9 @@ void Shape::createAllInternalPoints(NodeList&, const geometry::Vector&) {
                shapeSource);
 }
 
-double Shape::characteristicLength() {
+double Shape::characteristicLength(ProjectRoot* project) {
     BoundingBox box;
-    if (ProjectRoot* project = ProjectRoot::current())
+    if (project)
         box = ConstructionLine::modelBox(*project);
     if (box.isEmpty())
         return 1.0;
@@ -642,7 +642,7 @@ double Shape::characteristicLength() {
 void Shape::showInternalMarkers(LoadView* loadView, const Color& colour, const geometry::Vector& offset) {
     if (!loadView)
         return; // no view layer: nothing to draw
-    const double spacingLength = 0.1 * characteristicLength();
+    const double spacingLength = 0.1 * characteristicLength(owningProjectAs<ProjectRoot>());
     geometry::Vector spacing(1, 1, 1);
     if (is1D())
         spacing = geometry::Vector(1, 0, 0);

@@ -33,6 +33,7 @@ class Line;
 class Node;
 class Point;
 class PointPosition;
+class ProjectRoot;
 class Shape;
 class Transformation;
 
@@ -275,8 +276,9 @@ public:
     /// Places markers of the load view at the shape's internal points, spaced a tenth of the
     /// model's characteristic length, each with the colour as its default colour and moved by
     /// the offset. Facets get none; without a load view nothing is made.
-    /// The diagonal of the model's box (construction lines left out), 1 for an empty model.
-    static double characteristicLength();
+    /// The diagonal of the box of the project's model (construction lines left out), 1 for an
+    /// empty model or without a project.
+    static double characteristicLength(ProjectRoot* project);
     void showInternalMarkers(LoadView* loadView, const Color& colour, const geometry::Vector& offset);
     /// Deletes the marker views.
     void deleteInternalPoints();

@@ -405,7 +405,7 @@ void CreateNewMaterialDialog::ok() {
         return;
     const QString name = lineEditSiolName->text();
     if (!project->isNewPhysicalDefinitionName(name)) {
-        lo::PhysicalDefinition::showNameInUseMessage();
+        lo::PhysicalDefinition::showNameInUseMessage(kfx::Application::instance());
         return;
     }
     bool unlocked = false;

@@ -211,7 +211,7 @@ void CreateNewWaterRegimeDialog::ok() {
     const QString name = lineEditWaterName->text();
     const int kind = typeComboBox->currentIndex();
     if (!in2d::WaterPhysicalDefinition::isNameFree(*project, name)) {
-        in2d::WaterPhysicalDefinition::showNameInUseMessage();
+        in2d::WaterPhysicalDefinition::showNameInUseMessage(kfx::Application::instance());
         return;
     }
     if (kind == InterpolatedGrid && !grid_) {

@@ -364,7 +364,8 @@ void ScenarioManager::applyToProject() {
         kfx::DefaultAction::end(undo);
         recordUndoFlag = false;
     }
-    kfx::Project::markModified();
+    if (kfx::Application* app = kfx::Application::instance(); app && app->project())
+        app->project()->markModified();
 }
 
 void ScenarioManager::loadFromProject() {

@@ -55,7 +55,7 @@ protected:
         context.problem = matrix->addProblem();
         matrix->setCurrentProblem(context.problem);
         context.work = matrix->addConstraint('E', 1.0);
-        builder = std::make_unique<eng::ZoneBuilder>();
+        builder = std::make_unique<eng::ZoneBuilder>(project);
         lower = solid({{0, 0}, {4, 0}, {4, 2}, {0, 2}});
         upper = solid({{0, 2}, {4, 2}, {4, 4}, {0, 4}});
         line = planetest::boundaryBetween(*builder, 0, 2, 4, 2);

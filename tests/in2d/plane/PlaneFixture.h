@@ -119,7 +119,7 @@ protected:
         app = std::make_unique<eng::Application>();
         project = new PlaneProject();
         app->setProject(project);
-        builder = std::make_unique<eng::ZoneBuilder>();
+        builder = std::make_unique<eng::ZoneBuilder>(project);
         run = std::make_unique<in2d::SolveRun>(mpl::BrandClp, in2d::SolveContext::borrowed(context));
     }
     void TearDown() override {

@@ -45,7 +45,7 @@ protected:
         app->setProject(project);
         matrix = &run().matrix();
         matrix->setCurrentProblem(matrix->addProblem());
-        builder = std::make_unique<eng::ZoneBuilder>();
+        builder = std::make_unique<eng::ZoneBuilder>(project);
         solid = planetest::drawSolid(*builder, {{0, 0}, {10, 0}, {10, 5}, {0, 5}});
         side = planetest::boundaryBetween(*builder, 0, 0, 0, 5);
         ASSERT_TRUE(solid && side);

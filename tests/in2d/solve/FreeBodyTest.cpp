@@ -106,3 +106,64 @@ TEST(FreeBody, UnlockingASolvedProjectTakesItsBlocksAway) {
     ASSERT_TRUE(again.answered) << session.messenger.transcript();
     EXPECT_DOUBLE_EQ(again.factor, r.factor);
 }
+
+// A project solved beside the one the window shows reports its blocks as it does when it is the
+// one shown: their seismic forces come from its own accelerations and load case. They used to be
+// taken from the project the window showed, so the report of the project beside gave no seismic
+// force and sums that did not add up.
+TEST(FreeBody, AProjectSolvedBesideTheOpenOneReportsItsOwnSeismicForces) {
+    for (bool adequacy : {false, true}) {
+        SCOPED_TRACE(adequacy ? "the factor scales the accelerations" : "fixed accelerations");
+        planemodel::Session session;
+        planemodel::buildFooting(*session.project, planemodel::Footing{});
+        auto* beside = new in2d::Project();
+        planemodel::Footing heavy;
+        heavy.phiDegrees = 30.0;
+        heavy.unitWeight = 18.0;
+        heavy.drainage = in2d::MaterialMohrCoulomb::AlwaysDrained;
+        planemodel::buildFooting(*beside, heavy);
+        beside->setSeismicHorizAccel(0.1);
+        beside->setSeismicHorizAccelAdequacy(adequacy);
+        const planemodel::SolveResult r = planemodel::solve(*beside, 60);
+        ASSERT_TRUE(r.answered) << session.messenger.transcript();
+        ASSERT_EQ(session.app->project(), session.project) << "the window still shows the first project";
+        ult::LoadCase* lc = beside->loadCase(1);
+        ASSERT_TRUE(lc && lc->solids());
+        lc->status();
+        std::vector<const dlo::Solid*> blocks;
+        std::vector<QStringList> besideReports;
+        for (kfx::Shape* shape : lc->solids()->elements())
+            if (const auto* solid = dynamic_cast<const dlo::Solid*>(shape); solid && isMovingBlock(*solid)) {
+                dlo::SolidReportData report;
+                solid->getReportData(report);
+                blocks.push_back(solid);
+                besideReports.push_back(QStringList{report.selfWeight, report.seismicHorizontal,
+                                                    report.seismicVertical, report.horizontalSum,
+                                                    report.verticalSum} +
+                                        report.horizontalTerms + report.verticalTerms);
+            }
+        ASSERT_FALSE(blocks.empty());
+        int seismic = 0;
+        for (const QStringList& report : besideReports)
+            if (report[1] != QStringLiteral("0") && report[1] != QStringLiteral("unavailable"))
+                ++seismic;
+        if (!adequacy) {
+            EXPECT_GT(seismic, 0) << "the blocks of the project beside carry its seismic forces";
+        }
+
+        // The same blocks reported with their project shown.
+        kfx::Project* first = session.app->exchangeProject(beside);
+        for (std::size_t i = 0; i < blocks.size(); ++i) {
+            dlo::SolidReportData report;
+            blocks[i]->getReportData(report);
+            const QStringList shown =
+                QStringList{report.selfWeight, report.seismicHorizontal, report.seismicVertical,
+                            report.horizontalSum, report.verticalSum} +
+                report.horizontalTerms + report.verticalTerms;
+            EXPECT_EQ(besideReports[i].join(' ').toStdString(), shown.join(' ').toStdString())
+                << "block " << i + 1;
+        }
+        session.app->exchangeProject(first);
+        delete beside;
+    }
+}

@@ -4,9 +4,11 @@
 #include "kfx/app/Project.h"
 #include "kfx/app/Settings.h"
 #include "kfx/core/Diagnostic.h"
+#include "kfx/object/ApplicationServices.h"
 #include "kfx/object/List.h"
 #include "kfx/object/Prototype.h"
 #include "kfx/object/Registration.h"
+#include "kfx/part/Part.h"
 
 #include <QDir>
 #include <QFile>
@@ -82,16 +84,48 @@ TEST(Application, StartUpRegistersTheCoreAndReportsMissingClasses) {
     application->setProject(new kfx::Project());
     application->project()->setSaved(true); // a new project is unsaved: start from a saved one
     kfx::Project::setReading(true);
-    kfx::Project::markModified();
+    application->project()->markModified();
     EXPECT_FALSE(application->project()->isModified());
     kfx::Project::setReading(false);
-    kfx::Project::markModified();
+    application->project()->markModified();
     EXPECT_TRUE(application->project()->isModified());
 
     application.reset();
     EXPECT_FALSE(kfx::Application::exists());
     kfx::Application::setMessenger(nullptr);
     kfx::Application::setDisplayName(QString());
+    kfx::List::instance().clear();
+}
+
+// The application keeps every project it holds; a project's objects reach the application's log
+// through their own project, and a project that outlives the application reaches it no more.
+TEST(Application, ProjectsReachTheApplicationThatHoldsThem) {
+    Recorder recorder;
+    kfx::Application::setMessenger(&recorder);
+    auto application = std::make_unique<kfx::Application>();
+    auto* shown = new kfx::Project();
+    application->setProject(shown);
+    auto beside = std::make_unique<kfx::Project>();
+    EXPECT_EQ(application->openProjects(), (std::vector<kfx::Project*>{shown, beside.get()}));
+    EXPECT_EQ(application->project(), shown) << "a project made beside is not shown";
+
+    {
+        kfx::Part part;
+        part.parent(beside.get());
+        EXPECT_EQ(part.owningProject(), static_cast<kfx::ProjectContext*>(beside.get()));
+        ASSERT_EQ(part.services(), application.get());
+        part.services()->log("from beside");
+        EXPECT_TRUE(application->outputText().contains("from beside"));
+        kfx::Part loose;
+        EXPECT_EQ(loose.owningProject(), nullptr);
+        EXPECT_EQ(loose.services(), nullptr);
+
+        application.reset();
+        EXPECT_EQ(beside->services(), nullptr);
+        EXPECT_EQ(part.services(), nullptr);
+    }
+    beside.reset();
+    kfx::Application::setMessenger(nullptr);
     kfx::List::instance().clear();
 }
 

@@ -129,11 +129,12 @@ TEST_F(SolidEditsTest, ALineDrawnAcrossASolidSplitsIt) {
 
     // A construction line splits as the line through its points; one that misses does not.
     auto* construction =
-        new kfx::ConstructionLine(geometry::Point(-1, 0.5, 0), geometry::Point(3, 0.5, 0), false);
+        new kfx::ConstructionLine(project, geometry::Point(-1, 0.5, 0), geometry::Point(3, 0.5, 0), false);
     kfx::Facet* left = facets().front();
     EXPECT_TRUE(manager().splitFacet(left, construction));
     EXPECT_EQ(outlines().size(), 3u);
-    auto* away = new kfx::ConstructionLine(geometry::Point(-1, 10, 0), geometry::Point(3, 10, 0), false);
+    auto* away =
+        new kfx::ConstructionLine(project, geometry::Point(-1, 10, 0), geometry::Point(3, 10, 0), false);
     EXPECT_FALSE(manager().splitFacet(facets().back(), away));
 
     // Deleting a construction line takes it out of the project's construction part.

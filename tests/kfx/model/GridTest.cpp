@@ -48,7 +48,7 @@ protected:
     /// Imports the reference section, checks its values and interpolation, and exports it again
     /// under its function key.
     void roundTripReferenceSection() {
-        ASSERT_EQ(GridValues::importCsv(cells(referenceSection)), 1);
+        ASSERT_EQ(GridValues::importCsv(*project, cells(referenceSection)), 1);
         ASSERT_EQ(grids().size(), 1u);
         GridValues& grid = *grids().front();
         EXPECT_EQ(grid.functionKey(), 1);
@@ -77,7 +77,7 @@ protected:
 
         kfx::KeyReorder renumbering;
         EXPECT_EQ(renumbering.newKey(grid.key()), 1);
-        EXPECT_EQ(GridValues::exportCsv(&renumbering), referenceSection);
+        EXPECT_EQ(GridValues::exportCsv(*project, &renumbering), referenceSection);
     }
 };
 
@@ -141,7 +141,7 @@ TEST_F(GridTest, ExportSkipsGridsTheRenumberingLacksAndRepeatsTheHeader) {
     kfx::KeyReorder renumbering;
     renumbering.newKey(first->key());
     renumbering.newKey(second->key());
-    const QStringList lines = GridValues::exportCsv(&renumbering);
+    const QStringList lines = GridValues::exportCsv(*project, &renumbering);
     ASSERT_EQ(lines.size(), 10);
     EXPECT_EQ(lines[0], lines[5]);
     EXPECT_TRUE(lines[6].startsWith("2,Bilinear Grid,"));
@@ -162,7 +162,7 @@ TEST_F(GridTest, ImportReadsEveryBlockAndToleratesSpreadsheetPadding) {
         "Row 1,-1e-07,5",
         "Row 2,6,7",
     };
-    ASSERT_EQ(GridValues::importCsv(cells(section)), 2);
+    ASSERT_EQ(GridValues::importCsv(*project, cells(section)), 2);
     ASSERT_EQ(grids().size(), 2u);
     EXPECT_EQ(grids()[0]->functionKey(), 4);
     EXPECT_EQ(grids()[0]->xOrigin(), 1.5);
@@ -209,7 +209,7 @@ TEST_F(GridTest, MalformedSectionsAreReportedAndImportNothing) {
         for (const QString& l : c.lines)
             lines.append(l);
         try {
-            GridValues::importCsv(cells(lines));
+            GridValues::importCsv(*project, cells(lines));
             ADD_FAILURE() << c.what << ": no error";
         } catch (const kfx::Exception& e) {
             // Line numbers in the messages count the four lines of the good block.

@@ -86,6 +86,7 @@ protected:
 
 TEST_F(Attributes, EditorDescriptorsReadAndWriteThroughTheirOwner) {
     Gauge gauge;
+    gauge.parent(application->project());
     gauge.setLength(2.5);
     gauge.setCount(3);
 
@@ -126,6 +127,7 @@ TEST_F(Attributes, EditorDescriptorsReadAndWriteThroughTheirOwner) {
 
 TEST_F(Attributes, GetterAndSetterFailuresAreReportedNotHidden) {
     Gauge gauge;
+    gauge.parent(application->project());
     kfx::PEAttrib* fragile = editor("Fragile");
     gauge.failGetter = true;
     EXPECT_EQ(fragile->value(&gauge).toDouble(), 0.0);
@@ -139,6 +141,35 @@ TEST_F(Attributes, GetterAndSetterFailuresAreReportedNotHidden) {
     EXPECT_TRUE(kfx::XmlAttrib::failures()[1].contains("setter failed"));
     EXPECT_FALSE(modified()) << "a failed change is not an unsaved change";
     EXPECT_EQ(gauge.updates, 0);
+}
+
+// An edit marks the project that holds the object, not the one the window shows: an edit of an
+// object of a project open beside it used to mark the shown project modified and leave its own
+// looking saved, so that closing it lost the edit without a question.
+TEST_F(Attributes, AnEditMarksItsOwnProjectModified) {
+    kfx::Project beside;
+    beside.setSaved(true);
+    kfx::PEAttrib* depth = editor(QString("Depth " + kfx::Units::currentLabel(0)).toUtf8().constData());
+    ASSERT_NE(depth, nullptr);
+
+    Gauge held;
+    held.parent(&beside);
+    ASSERT_TRUE(depth->setValue(&held, Variant(4.0), true));
+    EXPECT_TRUE(beside.isModified());
+    EXPECT_FALSE(modified()) << "the shown project was not edited";
+
+    // An object in no project marks none.
+    beside.setSaved(true);
+    Gauge loose;
+    ASSERT_TRUE(depth->setValue(&loose, Variant(3.0), true));
+    EXPECT_FALSE(beside.isModified());
+    EXPECT_FALSE(modified());
+
+    // Nor does an edit made while a file is read.
+    kfx::Project::setReading(true);
+    EXPECT_TRUE(depth->setValue(&held, Variant(5.0), true));
+    kfx::Project::setReading(false);
+    EXPECT_FALSE(beside.isModified());
 }
 
 TEST_F(Attributes, SubAttributesAndFilters) {

@@ -126,6 +126,7 @@ TEST_F(Updates, ObjectDeletedWhileQueuedIsNeverReached) {
 
 TEST_F(Updates, ReadingAndViewerSwitchGateTheRedraw) {
     Thing a;
+    a.parent(application->project()); // the switch is its own project's
     viewOf(a);
     kfx::Project::setReading(true);
     a.update();

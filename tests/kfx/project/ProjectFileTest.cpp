@@ -66,7 +66,7 @@ protected:
         poly->appendLine(new kfx::CurveLine(c, new kfx::Point(5, 4, 0), m));
         part->addShape(new kfx::CurveLine(e, new kfx::Point(-2, -2, 0), a));
         auto* construction =
-            new kfx::ConstructionLine(geometry::Point(0, 1, 0), geometry::Point(1, 1, 0), true);
+            new kfx::ConstructionLine(project(), geometry::Point(0, 1, 0), geometry::Point(1, 1, 0), true);
         construction->setDefaultColorText("9, 9, 9, 255");
     }
 

@@ -244,6 +244,8 @@ TEST_F(SelectionTest, TheBoxHoldsTheSelectedShapesWithPointsWidened) {
     app->project()->boundingBox() = kfx::BoundingBox(0, 0, 0, 3, 4, 0);
     kfx::Point p(geometry::Point(1, 2, 0));
     kfx::Point q(geometry::Point(20, -1, 0));
+    p.parent(app->project()); // the points of the project: the margin is its model's
+    q.parent(app->project());
     ASSERT_EQ(p.select(), 0);
     ASSERT_EQ(q.select(), 0);
     kfx::selectionBoundingBox(selection(), box);

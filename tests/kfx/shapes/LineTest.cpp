@@ -313,7 +313,8 @@ protected:
 };
 
 TEST_F(ConstructionTest, LinesSpanTheEnlargedModelBox) {
-    auto* empty = new kfx::ConstructionLine(geometry::Point(0, 0, 0), geometry::Point(1, 1, 0), false);
+    auto* empty =
+        new kfx::ConstructionLine(project, geometry::Point(0, 0, 0), geometry::Point(1, 1, 0), false);
     EXPECT_DOUBLE_EQ(empty->firstX(), -11);
     EXPECT_DOUBLE_EQ(empty->firstY(), -11);
     EXPECT_DOUBLE_EQ(empty->lastX(), 11);
@@ -329,7 +330,7 @@ TEST_F(ConstructionTest, LinesSpanTheEnlargedModelBox) {
         {{20, 3, 0}, {21, 3, 0}, {-1, 3, 0}, {22, 3, 0}},
     };
     for (const Case& c : cases) {
-        auto* line = new kfx::ConstructionLine(c.a, c.b, true);
+        auto* line = new kfx::ConstructionLine(project, c.a, c.b, true);
         EXPECT_DOUBLE_EQ(line->firstX(), c.first.x());
         EXPECT_DOUBLE_EQ(line->firstY(), c.first.y());
         EXPECT_DOUBLE_EQ(line->lastX(), c.last.x());
@@ -342,12 +343,12 @@ TEST_F(ConstructionTest, LinesSpanTheEnlargedModelBox) {
 
 TEST_F(ConstructionTest, NumbersComeFromTheCounterAndAreKeptInFiles) {
     const int base = kfx::ConstructionLine::lineCounter();
-    auto* l1 = new kfx::ConstructionLine(geometry::Point(0, 0, 0), geometry::Point(1, 0, 0), true);
-    auto* l2 = new kfx::ConstructionLine(geometry::Point(0, 0, 0), geometry::Point(1, 0, 0), true);
-    auto* l3 = new kfx::ConstructionLine(geometry::Point(0, 0, 0), geometry::Point(0, 1, 0), false);
+    auto* l1 = new kfx::ConstructionLine(project, geometry::Point(0, 0, 0), geometry::Point(1, 0, 0), true);
+    auto* l2 = new kfx::ConstructionLine(project, geometry::Point(0, 0, 0), geometry::Point(1, 0, 0), true);
+    auto* l3 = new kfx::ConstructionLine(project, geometry::Point(0, 0, 0), geometry::Point(0, 1, 0), false);
     EXPECT_EQ(l3->number(), static_cast<unsigned>(base + 3));
     l2->remove();
-    auto* l4 = new kfx::ConstructionLine(geometry::Point(0, 0, 0), geometry::Point(1, 0, 0), true);
+    auto* l4 = new kfx::ConstructionLine(project, geometry::Point(0, 0, 0), geometry::Point(1, 0, 0), true);
     EXPECT_EQ(l4->number(), static_cast<unsigned>(base + 3));
     EXPECT_EQ(l3->idText().toQString(), QString("Construction Line CL%1").arg(base + 3));
     // The part holds the lines only; each line owns its two points.

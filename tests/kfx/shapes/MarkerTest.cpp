@@ -75,7 +75,7 @@ protected:
 
 TEST_F(MarkerTest, MarkersSitAtTheInternalPointsMovedByTheOffset) {
     kfx::StraightLine* line = modelLine();
-    EXPECT_DOUBLE_EQ(kfx::Shape::characteristicLength(), 10.0);
+    EXPECT_DOUBLE_EQ(kfx::Shape::characteristicLength(project), 10.0);
     FakeLoadView load;
     line->showInternalMarkers(&load, kfx::Color(1, 2, 3, 4), geometry::Vector(0, 0.5, 0));
     // The interior at the spacing, then the two ends.
@@ -122,7 +122,8 @@ TEST_F(MarkerTest, ASegmentTakesEachMarkerOncePerLoadCase) {
 }
 
 TEST_F(MarkerTest, APickedConstructionLineJoinsTheViewersPickedObjects) {
-    auto* line = new kfx::ConstructionLine(geometry::Point(0, 0, 0), geometry::Point(1, 1, 0), false);
+    auto* line =
+        new kfx::ConstructionLine(project, geometry::Point(0, 0, 0), geometry::Point(1, 1, 0), false);
     line->selectView(); // no viewer: the model goes on
     FakeViewer viewer;
     kfx::ViewFactory::setViewerSelection(&viewer);

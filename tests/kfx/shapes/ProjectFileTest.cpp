@@ -70,7 +70,7 @@ protected:
         auto* curve = new kfx::CurveLine(e, new kfx::Point(-2, -2, 0), a);
         part->addShape(curve);
         auto* construction =
-            new kfx::ConstructionLine(geometry::Point(0, 1, 0), geometry::Point(1, 1, 0), true);
+            new kfx::ConstructionLine(project, geometry::Point(0, 1, 0), geometry::Point(1, 1, 0), true);
         construction->setDefaultColorText("9, 9, 9, 255");
     }
 
