@@ -6,6 +6,7 @@
 #include "kfx/object/ObjectView.h"
 #include "kfx/object/XmlAttrib.h"
 #include "kfx/part/Part.h"
+#include "kfx/geometry_management/GeometryManager.h"
 #include "kfx/part/ProjectRoot.h"
 #include "kfx/shapes/Shape.h"
 #include "mpl/Problem.h"
@@ -24,7 +25,7 @@ namespace {
 const QString caseTag = QStringLiteral("ult_LoadCase");
 const QString caseClass = QStringLiteral("ult::LoadCase");
 
-Project* currentProject() { return dynamic_cast<Project*>(kfx::ProjectRoot::current()); }
+Project* currentProject() { return dynamic_cast<Project*>(kfx::GeometryManager::boundShownProject()); }
 
 /// The project that holds the load case, else the application's.
 Project* projectOf(const LoadCase& loadCase) {

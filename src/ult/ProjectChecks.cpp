@@ -84,7 +84,7 @@ QString Project::geometryMessage(const kfx::Exception& exception) {
 void Project::validateGeometry() {
     // The open project's geometry is checked by the installed manager, which reports what it
     // finds; any other project's by a manager of its own that reports nothing.
-    if (kfx::ProjectRoot::current() == this) {
+    if (kfx::GeometryManager::boundShownProject() == this) {
         kfx::GeometryManager::instance().validate();
         return;
     }

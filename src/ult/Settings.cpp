@@ -1,5 +1,6 @@
 #include "ult/Settings.h"
 
+#include "kfx/geometry_management/GeometryManager.h"
 #include "kfx/part/ProjectRoot.h"
 #include "mpl/Matrix.h"
 #include "ult/Project.h"
@@ -100,7 +101,7 @@ void Settings::resetLayerSettings() {
 int Settings::optimizerBrand() { return mpl::BrandMosek; }
 
 void Settings::updateDisplay() {
-    if (auto* project = dynamic_cast<Project*>(kfx::ProjectRoot::current()))
+    if (auto* project = dynamic_cast<Project*>(kfx::GeometryManager::boundShownProject()))
         project->update_display();
 }
 

@@ -3,6 +3,7 @@
 #include "eng/Load.h"
 #include "kfx/app/Project.h"
 #include "kfx/core/Exception.h"
+#include "kfx/geometry_management/GeometryManager.h"
 #include "kfx/part/ProjectRoot.h"
 #include "kfx/shapes/Point.h"
 #include "kfx/shapes/Shape.h"
@@ -22,7 +23,7 @@ namespace {
 const QString zoneTag = QStringLiteral("ult_Zone");
 const QString zoneClass = QStringLiteral("ult::Zone");
 
-Project* zoneCurrentProject() { return dynamic_cast<Project*>(kfx::ProjectRoot::current()); }
+Project* zoneCurrentProject() { return dynamic_cast<Project*>(kfx::GeometryManager::boundShownProject()); }
 } // namespace
 
 Project* Zone::solvedProject() const {
