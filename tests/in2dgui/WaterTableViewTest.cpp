@@ -60,7 +60,9 @@ TEST_F(WaterTableViewTest, ColoursMarkersAndPickStatesFollowTheTable) {
     const auto materials = nodes<SoMaterial>(view);
     ASSERT_FALSE(materials.empty());
     EXPECT_NEAR(materials[0]->transparency[0], 1.0 - 50.0 / 255, 1e-6);
-    EXPECT_EQ(nodes<SoPickStyle>(view)[0]->style.getValue(), SoPickStyle::SHAPE);
+    // The region under the water line is never a pick target: a click inside it reaches the
+    // solid beneath.
+    EXPECT_EQ(nodes<SoPickStyle>(view)[0]->style.getValue(), SoPickStyle::UNPICKABLE);
     // Water lines are not picked outside the edit mode.
     EXPECT_EQ(nodes<SoPickStyle>(view)[1]->style.getValue(), SoPickStyle::UNPICKABLE);
 

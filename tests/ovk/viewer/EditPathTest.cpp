@@ -161,6 +161,14 @@ protected:
                     return p;
         return nullptr;
     }
+    /// A water table drawn by three clicks and a double click: 0.7 high on the left, 0.6 on the right.
+    void drawWaterTable() {
+        viewer()->drawWaterTableAction()->trigger();
+        QTest::mouseClick(gl(), Qt::LeftButton, Qt::NoModifier, at(0.2, 0.7));
+        QTest::mouseClick(gl(), Qt::LeftButton, Qt::NoModifier, at(1.2, 0.7));
+        QTest::mouseClick(gl(), Qt::LeftButton, Qt::NoModifier, at(2.3, 0.6));
+        QTest::mouseDClick(gl(), Qt::LeftButton, Qt::NoModifier, at(2.3, 0.6));
+    }
     /// What the view shows once the events are processed, without drawing it for the test.
     QImage shown() {
         QTest::qWait(300);
@@ -323,12 +331,7 @@ TEST_F(EditPath, AWaterTablePointTypedInTheGeometryEditorMovesAndTheBottomStaysP
     EditAnswerer answers;
     auto* p = dynamic_cast<vireo::Project*>(form->project());
     ASSERT_NE(p, nullptr);
-    // A water table by three clicks and a double click: 0.7 high on the left, 0.6 on the right.
-    viewer()->drawWaterTableAction()->trigger();
-    QTest::mouseClick(gl(), Qt::LeftButton, Qt::NoModifier, at(0.2, 0.7));
-    QTest::mouseClick(gl(), Qt::LeftButton, Qt::NoModifier, at(1.2, 0.7));
-    QTest::mouseClick(gl(), Qt::LeftButton, Qt::NoModifier, at(2.3, 0.6));
-    QTest::mouseDClick(gl(), Qt::LeftButton, Qt::NoModifier, at(2.3, 0.6));
+    drawWaterTable();
     in2d::WaterPressureTable* table = p->waterTable();
     ASSERT_TRUE(table && table->hasPolygon());
     ASSERT_EQ(table->userPointCount(), 3);
@@ -388,11 +391,7 @@ TEST_F(EditPath, AClickInsideAWaterTableReachesTheSolidBeneath) {
     form->viewer()->deselectAll();
     selection.clear();
 
-    viewer()->drawWaterTableAction()->trigger();
-    QTest::mouseClick(gl(), Qt::LeftButton, Qt::NoModifier, at(0.2, 0.7));
-    QTest::mouseClick(gl(), Qt::LeftButton, Qt::NoModifier, at(1.2, 0.7));
-    QTest::mouseClick(gl(), Qt::LeftButton, Qt::NoModifier, at(2.3, 0.6));
-    QTest::mouseDClick(gl(), Qt::LeftButton, Qt::NoModifier, at(2.3, 0.6));
+    drawWaterTable();
     in2d::WaterPressureTable* table = p->waterTable();
     ASSERT_TRUE(table && table->hasPolygon());
     ASSERT_TRUE(p->isWaterTableActive());

@@ -169,6 +169,15 @@ protected:
             }
         return attached;
     }
+    /// A new empty project shown from (-1, -1) to (11, 11), vertices drawn as dots.
+    void showEmptyProject() {
+        so::ViewSettings::assignForRun(QStringLiteral("pointIsDot"), true);
+        app->setProject(new vireo::Project());
+        show(app->project());
+        kfx::BoundingBox view(-1, -1, 0, 11, 11, 0);
+        facade->zoomSize(&view);
+        designViewer->render();
+    }
     int solids() const {
         int n = 0;
         app->project()->forEachShape(&kfx::Shape::update);
@@ -358,12 +367,7 @@ TEST_F(ViewerTest, TwoViewersEachShowTheirOwnProject) {
 // corner dragged onto a grid node, a solid deleted; each one undo step, each undone. A corner
 // dragged into the neighbouring solid goes back and leaves no undo step.
 TEST_F(ViewerTest, DrawSplitDragDeleteAndUndo) {
-    so::ViewSettings::assignForRun(QStringLiteral("pointIsDot"), true);
-    app->setProject(new vireo::Project());
-    show(app->project());
-    kfx::BoundingBox view(-1, -1, 0, 11, 11, 0);
-    facade->zoomSize(&view);
-    designViewer->render();
+    showEmptyProject();
     ovk::ConstructionGrid& grid = *designViewer->constructionGrid();
     grid.setShowGrid(true);
     grid.setXSpacing(1.0);
@@ -460,12 +464,7 @@ TEST_F(ViewerTest, DrawSplitDragDeleteAndUndo) {
 // ((5.9885, 7.0088) for a crest at 7): the crest got a kink. A hand is never exactly on the line;
 // dragged within the snap distance of its own edge, the vertex stays on it.
 TEST_F(ViewerTest, WithSnapOnACrestCornerDraggedAlongTheFlatCrestStaysOnIt) {
-    so::ViewSettings::assignForRun(QStringLiteral("pointIsDot"), true);
-    app->setProject(new vireo::Project());
-    show(app->project());
-    kfx::BoundingBox view(-1, -1, 0, 11, 11, 0);
-    facade->zoomSize(&view);
-    designViewer->render();
+    showEmptyProject();
     designViewer->setSnapEnabled(true);
     designViewer->setSnapTypes(2 | 4);
     designViewer->action("Rectangle")->setChecked(true);
