@@ -152,6 +152,9 @@ bool Solver::build() {
     setState(Built);
     Project* p = project();
     p->setLocked(true);
+    // The fill places nodes by each zone's neighbours: a build that does not follow a solve's checks
+    // (a node preview) must not find them as an edit or a file read left them.
+    p->updateAdjacentBodies();
     newRun();
     for (LoadCase* lc : p->loadCases().elements())
         lc->attachProblem(*p->matrix());

@@ -425,7 +425,8 @@ TEST_F(Window, ANodePreviewShowsTheNodesWithoutCallingTheProjectSolved) {
 }
 
 // A node preview locks the project without solving it; Solve (the button or F5) did nothing then,
-// and said nothing, until the user unlocked by hand.
+// and said nothing, until the user unlocked by hand. The preview of a file just opened showed 65
+// nodes where the solve used 151: the zones' neighbours were not brought up to date for it.
 TEST_F(Window, SolveAfterANodePreviewSolves) {
     start({example("simpleGravityWall.vireo")});
     auto* p = dynamic_cast<lo::Project*>(form->project());
@@ -433,6 +434,7 @@ TEST_F(Window, SolveAfterANodePreviewSolves) {
     p->setRefinement(150);
     form->previewNodesAction->trigger();
     ASSERT_TRUE(p->isLocked());
+    const QString preview = static_cast<QMainWindow*>(window())->statusBar()->currentMessage();
     ASSERT_TRUE(form->solveAction->isEnabled()) << "the preview leaves Solve offered";
     QTest::qWait(400); // the button takes Solve again a moment after the preview
     const auto asked = answerNextModal([](QWidget* modal) { static_cast<QDialog*>(modal)->reject(); });
@@ -446,6 +448,12 @@ TEST_F(Window, SolveAfterANodePreviewSolves) {
     const auto* current = p->currentLoadCase();
     ASSERT_NE(current, nullptr);
     EXPECT_GT(current->solvedValue(), 0.0) << "the scenario was solved";
+    int solvedNodes = 0;
+    for (kfx::Part* part : p->parts.elements())
+        if (auto* zone = dynamic_cast<eng::Zone*>(part))
+            solvedNodes += zone->numberOfNodes();
+    EXPECT_EQ(preview, QString("Preview: %1 nodes.").arg(solvedNodes))
+        << "the preview shows the nodes the solve then used";
 }
 
 TEST_F(Window, AFailedSaveKeepsTheModifiedMark) {
