@@ -3,6 +3,7 @@
 #include "kfx/app/CommandLineOptions.h"
 #include "kfx/app/Console.h"
 #include "kfx/app/ReportData.h"
+#include "kfx/core/Allocator.h"
 #include "kfx/report/writers/ReportWriters.h"
 #include "product/Application.h"
 
@@ -139,6 +140,7 @@ std::unique_ptr<GuiApplication> makeToolkit(int& argc, char** argv) {
 } // namespace
 
 int main(int argc, char** argv) {
+    kfx::tuneAllocator();
 #ifdef VIREO_WITH_WINDOW
     {
         QStringList arguments;
