@@ -1,8 +1,8 @@
 #pragma once
 
 // What the solve benchmarks share: the process's peak resident memory, and a main that sets up
-// the process as the test executables do (and its allocator as the program does) (the C locale, a throw-away
-// settings store, a core application object) before it runs the benchmarks.
+// the process as the test executables do (the C locale, a throw-away settings store, a core
+// application object), its allocator as the program does, before it runs the benchmarks.
 
 #include "kfx/core/Allocator.h"
 

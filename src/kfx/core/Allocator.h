@@ -8,8 +8,8 @@ namespace kfx {
 /// the system when it is freed, so the next pass faults the same pages in anew; on a virtual
 /// machine that fault costs more than filling the page. Blocks up to 32 MB are then served from
 /// the heap, and up to 128 MB of freed memory at its top is kept for reuse (the peak resident
-/// memory stays what it was). Call it first thing in main, before any thread starts; it does
-/// nothing where the C library is not glibc.
+/// memory of a solve stays within a few MB of what it was). Call it first thing in main, before any thread
+/// starts; it does nothing where the C library is not glibc.
 void tuneAllocator();
 
 } // namespace kfx
