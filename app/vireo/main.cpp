@@ -3,6 +3,7 @@
 #include "kfx/app/CommandLineOptions.h"
 #include "kfx/app/Console.h"
 #include "kfx/app/ReportData.h"
+#include "kfx/core/Allocator.h"
 #include "kfx/report/writers/ReportWriters.h"
 #include "product/Application.h"
 
@@ -139,6 +140,7 @@ std::unique_ptr<GuiApplication> makeToolkit(int& argc, char** argv) {
 } // namespace
 
 int main(int argc, char** argv) {
+    kfx::tuneAllocator();
 #ifdef VIREO_WITH_WINDOW
     {
         QStringList arguments;
@@ -169,8 +171,8 @@ int main(int argc, char** argv) {
     vireo::Application application(arguments);
 #ifdef VIREO_WITH_VIEW
     // No window: the image generator alone, so that saved files get a real preview. The scene
-    // views are made only for each picture.
-    ovk::installProjectPictures(&in2d::registerViews);
+    // views are made only for each picture, and the graphics libraries loaded for the first.
+    ovk::installProjectPictures(&in2d::registerViews, ovk::PicturesReady::ForTheFirstPicture);
     kfx::Application::setSceneViewsEnabled(false);
 #endif
     const int code = application.exec();

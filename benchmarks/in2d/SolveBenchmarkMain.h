@@ -2,7 +2,9 @@
 
 // What the solve benchmarks share: the process's peak resident memory, and a main that sets up
 // the process as the test executables do (the C locale, a throw-away settings store, a core
-// application object) before it runs the benchmarks.
+// application object), its allocator as the program does, before it runs the benchmarks.
+
+#include "kfx/core/Allocator.h"
 
 #include <QCoreApplication>
 #include <QSettings>
@@ -30,6 +32,8 @@ inline double peakResidentMB() {
 }
 
 inline int run(int argc, char** argv) {
+    // As the program does, so that a benchmark's process times compare with it.
+    kfx::tuneAllocator();
     std::setlocale(LC_ALL, "C");
     qputenv("LC_ALL", "C");
     QTemporaryDir settingsDir;

@@ -361,6 +361,7 @@ Zone::Options Project::zoneOptions() const {
     options.filterLinks = filterLinks_;
     options.adaptiveConnectionAdding = adaptiveConnectionAdding_;
     options.searchThreads = searchThreads_;
+    options.candidatesPerThread = candidatesPerSearchThread_;
     return options;
 }
 

@@ -16,7 +16,7 @@
 namespace kfx {
 class FileWriter;
 class Node;
-}
+} // namespace kfx
 namespace eng {
 class CalculationPoint;
 class ZoneBuilder;
@@ -105,6 +105,12 @@ public:
     /// Threads of the violation search of the project's solves; 0 takes the runtime's default team.
     int searchThreads() const { return searchThreads_; }
     void setSearchThreads(int threads) { searchThreads_ = std::max(0, threads); }
+    /// The fewest candidates each thread of the search gets (Zone::Options::candidatesPerThread);
+    /// at least 1.
+    int candidatesPerSearchThread() const { return candidatesPerSearchThread_; }
+    void setCandidatesPerSearchThread(int candidates) {
+        candidatesPerSearchThread_ = std::max(1, candidates);
+    }
     /// The ground-structure options the zones take when they are prepared for a solve.
     Zone::Options zoneOptions() const;
     // The process-wide switches and the shown values as the property editor reaches them.
@@ -256,6 +262,7 @@ private:
     bool adaptiveConnectionAdding_ = true;
     bool filterLinks_ = true;
     int searchThreads_ = 0;
+    int candidatesPerSearchThread_ = Zone::Options().candidatesPerThread;
     double factorStrengthTolerance_ = 1.0;
     bool useSystemAdequacyForFOS_ = true;
     bool builtInSetsReplaced_ = false;

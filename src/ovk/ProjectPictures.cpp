@@ -90,6 +90,7 @@ QByteArray ProjectPictures::previewPng(int width, int height, bool render) {
     kfx::Project* project = kfx::Application::instance()->project();
     if (!project)
         return {};
+    prepare();
     const QImage picture = projectPicture(*project, width, height);
     if (picture.isNull())
         return {};
@@ -100,11 +101,25 @@ QByteArray ProjectPictures::previewPng(int width, int height, bool render) {
     return bytes;
 }
 
-void installProjectPictures(void (*registerViews)()) {
+void ProjectPictures::prepare() {
+    if (prepared_)
+        return;
+    prepared_ = true;
     initialiseCoin();
-    if (registerViews)
-        registerViews();
-    static ProjectPictures pictures;
+    if (registerViews_)
+        registerViews_();
+}
+
+void ProjectPictures::reset(void (*registerViews)()) {
+    registerViews_ = registerViews;
+    prepared_ = false;
+}
+
+void installProjectPictures(void (*registerViews)(), PicturesReady when) {
+    static ProjectPictures pictures(registerViews);
+    pictures.reset(registerViews);
+    if (when == PicturesReady::AtOnce)
+        pictures.prepare();
     kfx::Project::setInterface(&pictures);
 }
 

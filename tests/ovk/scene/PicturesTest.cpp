@@ -180,6 +180,20 @@ TEST_F(ExamplePictures, ExampleRenderedOffScreenMatchesTheStoredPicture) {
     EXPECT_GT(inkPixels(preview), 4000);
 }
 
+// A run that readies its pictures for the first one (the command line) still saves a real
+// preview: Coin and the scene views are set up when that picture is made.
+TEST_F(ExamplePictures, PicturesReadiedForTheFirstOneStillGiveAPreview) {
+    kfx::ViewFactory::clear();
+    so::resetViews();
+    ovk::installProjectPictures(&in2d::registerViews, ovk::PicturesReady::ForTheFirstPicture);
+    kfx::Project* project = open(QStringLiteral("simpleGravityWall.vireo"));
+    ASSERT_NE(project, nullptr);
+    const QImage preview = QImage::fromData(kfx::Project::interface().previewPng(800, 800, true), "PNG");
+    ASSERT_FALSE(preview.isNull());
+    EXPECT_GT(inkPixels(preview), 4000);
+    EXPECT_FALSE(project->hasView()) << "the picture's views are gone again";
+}
+
 // The facade made without a design viewer (no OpenGL): it serves the model's seams while it lives,
 // shows a project's scene root in the model root, and answers every viewer question empty.
 TEST_F(ExamplePictures, TheFacadeWithoutAViewerIsAStandIn) {
