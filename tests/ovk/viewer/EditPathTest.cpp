@@ -288,8 +288,17 @@ TEST_F(EditPath, ACornerClickedSelectsItsVertexWhoseDragMovesItAloneAndIsShownAt
     auto* properties = qobject_cast<ovk::PropertyEditor*>(form->propertyEditor());
     ASSERT_NE(properties, nullptr);
     EXPECT_EQ(properties->chooser()->currentText(), "Vertex");
+    QTest::qWait(200);
 
-    drag(22, 10, 21, 10.5);
+    // Dragged by hand: the window paints between the moves.
+    QTest::mousePress(gl(), Qt::LeftButton, Qt::NoModifier, at(22, 10));
+    for (int i = 1; i <= 8; ++i) {
+        QMouseEvent move(QEvent::MouseMove, at(22 - i / 8.0, 10 + 0.5 * i / 8.0), Qt::NoButton,
+                         Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(gl(), &move);
+        QTest::qWait(30);
+    }
+    QTest::mouseRelease(gl(), Qt::LeftButton, Qt::NoModifier, at(21, 10.5));
     EXPECT_EQ(vertexAt(22, 10), nullptr);
     EXPECT_NEAR(corner->x(), 21.0, 0.1);
     EXPECT_NEAR(corner->y(), 10.5, 0.1);
