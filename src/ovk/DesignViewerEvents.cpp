@@ -712,7 +712,8 @@ void BaseDesignViewer::keyPressEvent(QKeyEvent* event) {
             positionChosen_ = false;
             cancel();
         } else {
-            if (mode() == Select && dragTarget_ && !hoverEnabled_)
+            // Only while the button that started the drag is held.
+            if (mode() == Select && dragTarget_ && mouseDown_ && !hoverEnabled_)
                 cancelDrag();
             BaseViewer::processEvent(event);
         }
