@@ -139,7 +139,12 @@ public:
     /// old position and the line's other end) when the pointer is within the snap distance of
     /// one: a vertex dragged along its own straight edge stays on it.
     bool snapToOwnLine(double wx, double wy, double& sx, double& sy) const;
-    void pushMoveAction();
+    /// Records the drag as one "Move" step; false when the points ended where they started.
+    bool pushMoveAction();
+    /// The model vertex drawn within a few pixels of a device position (the nearest), or null.
+    /// A vertex is drawn about a pixel wide: the lines and faces through it would take every
+    /// pick of the ray.
+    kfx::Point* vertexNear(int x, int y);
     /// Deletes the selected shapes, validated; one undo step, or none when refused.
     void deleteSelection();
     void setDragEnabled(const bool& on) { dragEnabled_ = on; }
@@ -220,6 +225,11 @@ protected:
     virtual void dragStarted() {}
     virtual void dragFinished() {}
     void finishDrag();
+    /// Esc during a drag: the points go back to where the drag found them and nothing is
+    /// recorded.
+    void cancelDrag();
+    /// A plain click near a vertex selects the vertex in place of what the selection node picked.
+    void selectInsteadOfPick(kfx::Point* vertex);
     /// Forgets the snap point the last search found (a subclass that refuses it).
     void dropSnap() { currentSnap_ = nullptr; }
 
@@ -278,6 +288,8 @@ private:
     bool dragSelectedOnly_ = true;
     bool orthoEnabled_ = false;
     bool dragMoved_ = false;
+    /// The pending "Move" bracket was started by the drag under way.
+    bool moveStarted_ = false;
     bool continueLines_ = true;
     bool splitSolids_ = false;
     SnapMarker* markers_[5] = {};

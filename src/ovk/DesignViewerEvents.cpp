@@ -406,6 +406,12 @@ void BaseDesignViewer::highlightUnderCursor(int x, int y, double wx, double wy, 
     if (!project())
         return;
     dragTarget_ = nullptr;
+    // A vertex under the pointer wins over the lines and faces drawn through it.
+    if (!project()->isLocked())
+        if (kfx::Point* vertex = vertexNear(x, y)) {
+            dragTarget_ = vertex;
+            return;
+        }
     std::vector<kfx::Point*> points;
     std::vector<kfx::Line*> lines, construction;
     std::vector<kfx::Facet*> facets;
@@ -431,6 +437,43 @@ void BaseDesignViewer::highlightUnderCursor(int x, int y, double wx, double wy, 
     }
     if (!rest.empty())
         dragTarget_ = rest.front();
+}
+
+kfx::Point* BaseDesignViewer::vertexNear(int x, int y) {
+    // Device pixels within which a click on a vertex is taken as meant for it.
+    constexpr double reach = 6.0;
+    std::vector<kfx::Point*> points;
+    std::vector<kfx::Line*> lines, construction;
+    std::vector<kfx::Facet*> facets;
+    classifyPicked(pickAt(x, y, 10.0f, true), points, lines, construction, facets, nullptr);
+    for (kfx::Line* l : lines)
+        for (kfx::Point* p : {l->firstPoint(), l->lastPoint()})
+            if (p && !contains(points, p))
+                points.push_back(p);
+    for (kfx::Facet* f : facets)
+        for (int i = 0; i < f->numPoints(); ++i)
+            if (kfx::Point* p = f->point(i); p && !contains(points, p))
+                points.push_back(p);
+    const SbVec2s size = getGLSize();
+    const double w = std::max<short>(1, size[0]), h = std::max<short>(1, size[1]);
+    const SbViewVolume volume = viewVolume();
+    kfx::Point* best = nullptr;
+    double nearest = reach;
+    for (kfx::Point* p : points) {
+        // A corner of a line or face that is drawn, though the vertex itself may not be.
+        if (!p->hasView())
+            continue;
+        SbVec3f screen;
+        volume.projectToScreen(
+            SbVec3f(static_cast<float>(p->x()), static_cast<float>(p->y()), static_cast<float>(p->z())),
+            screen);
+        const double d = std::hypot(screen[0] * w - x, (1.0 - screen[1]) * h - y);
+        if (d <= nearest) {
+            nearest = d;
+            best = p;
+        }
+    }
+    return best;
 }
 
 void BaseDesignViewer::updateHover(int x, int y, double wx, double wy, double wz) {
@@ -523,8 +566,10 @@ void BaseDesignViewer::mouseMoveEvent(QMouseEvent* event) {
             BaseViewer::processEvent(event);
             return;
         }
-        if (!pendingAction_)
+        if (!pendingAction_) {
             kfx::DefaultAction::start(pendingAction_, tr("Move"));
+            moveStarted_ = pendingAction_ != nullptr;
+        }
         BaseViewer::processEvent(event);
         if (lassoType() == 0 && dragEnabled_)
             dragStep(x, y, wx, wy, wz);
@@ -623,11 +668,41 @@ void BaseDesignViewer::mouseReleaseEvent(QMouseEvent* event) {
         BaseViewer::processEvent(event);
         return;
     }
-    if (!dragMoved_)
+    const bool click = !dragMoved_;
+    const bool leftInSelect = event->button() == Qt::LeftButton && mode() == Select;
+    // A vertex drawn under the click is what the click means, though the ray meets the lines
+    // and faces through it first.
+    kfx::Point* vertex = nullptr;
+    if (click && leftInSelect && lassoType() == 0 && !ctrlHeld && project() && !project()->isLocked()) {
+        const QPoint d = devicePosition(event->pos());
+        vertex = vertexNear(d.x(), d.y());
+    }
+    if (click)
         BaseViewer::processEvent(event);
     dragMoved_ = false;
-    if (event->button() == Qt::LeftButton && mode() == Select && lassoType() == 0 && dragTarget_)
+    if (vertex && !vertex->isSelected())
+        selectInsteadOfPick(vertex);
+    if (leftInSelect && lassoType() == 0 && dragTarget_) {
         finishDrag();
+    } else if (leftInSelect && moveStarted_) {
+        // Nothing was dragged (the press found nothing it may move): the bracket is closed.
+        kfx::DefaultAction::cancel(pendingAction_);
+        moveStarted_ = false;
+    }
+}
+
+void BaseDesignViewer::selectInsteadOfPick(kfx::Point* vertex) {
+    auto* view = dynamic_cast<so::Base*>(vertex->view());
+    if (!view)
+        return;
+    deselectAll();
+    kfx::Selection::instance().clear();
+    // Through the view, as a pick selects: a vertex that is not drawn has no path in the scene.
+    if (view->selectObject() == 0)
+        addToSelectionOrder(vertex);
+    selectViewNode(view);
+    kfx::Selection::instance().hasChanged();
+    selectionFinished();
 }
 
 void BaseDesignViewer::keyPressEvent(QKeyEvent* event) {
@@ -637,6 +712,9 @@ void BaseDesignViewer::keyPressEvent(QKeyEvent* event) {
             positionChosen_ = false;
             cancel();
         } else {
+            // Only while the button that started the drag is held.
+            if (mode() == Select && dragTarget_ && mouseDown_ && !hoverEnabled_)
+                cancelDrag();
             BaseViewer::processEvent(event);
         }
         break;
@@ -691,8 +769,10 @@ void BaseDesignViewer::startDrag(QMouseEvent* event) {
     auto* vertex = dynamic_cast<kfx::Point*>(dragTarget_);
     if (vertex && movedPoints_.size() == 1 && movedPoints_.count(vertex) && vertex->observers())
         for (kfx::Shape* shape : vertex->observers()->elements())
-            if (auto* line = dynamic_cast<kfx::StraightLine*>(shape); line && line->firstPoint() && line->lastPoint()) {
-                const kfx::Point* other = line->firstPoint() == vertex ? line->lastPoint() : line->firstPoint();
+            if (auto* line = dynamic_cast<kfx::StraightLine*>(shape);
+                line && line->firstPoint() && line->lastPoint()) {
+                const kfx::Point* other =
+                    line->firstPoint() == vertex ? line->lastPoint() : line->firstPoint();
                 ownLines_.emplace_back(geometry::Point(vertex->x(), vertex->y(), 0.0),
                                        geometry::Point(other->x(), other->y(), 0.0));
             }
@@ -804,7 +884,7 @@ void BaseDesignViewer::restoreDraggedPoints() {
     moveMovedPoints(dragStart_.x() - reference.x(), dragStart_.y() - reference.y());
 }
 
-void BaseDesignViewer::pushMoveAction() {
+bool BaseDesignViewer::pushMoveAction() {
     geometry::Point reference = lastPosition_;
     auto* point = dynamic_cast<kfx::Point*>(dragTarget_);
     if (point && movedPoints_.size() == 1)
@@ -812,25 +892,34 @@ void BaseDesignViewer::pushMoveAction() {
     const double tx = reference.x() - dragStart_.x(), ty = reference.y() - dragStart_.y(),
                  tz = reference.z() - dragStart_.z();
     if (kfx::compare(tx, "==", 0.0) && kfx::compare(ty, "==", 0.0) && kfx::compare(tz, "==", 0.0))
-        return;
+        return false;
     std::vector<kfx::Shape*> shapes(movedPoints_.begin(), movedPoints_.end());
     new kfx::MoveAction(shapes, kfx::Transformation(tx, ty, tz, 0, 0, 0));
+    return true;
 }
 
 void BaseDesignViewer::finishDrag() {
     kfx::GeometryManager& manager = geometryManager();
     kfx::GeometryValidator validator;
     bool changed = false;
+    moveStarted_ = false;
     if (!validator.checkSolids(manager) || !manager.checkOverlapping(false, changed)) {
+        // The points are back where they were: nothing is left pending.
         restoreDraggedPoints();
         dragFinished();
         dragTarget_ = nullptr;
+        kfx::DefaultAction::cancel(pendingAction_);
+        forceRedraw();
         return;
     }
     auto* point = dynamic_cast<kfx::Point*>(dragTarget_);
     if (point && point->observers() && point->observers()->count() > 0 &&
-        dynamic_cast<kfx::ConstructionLine*>(point->observers()->at(0)))
+        dynamic_cast<kfx::ConstructionLine*>(point->observers()->at(0))) {
+        // A construction line's end is no model edit: nothing is recorded.
+        kfx::DefaultAction::cancel(pendingAction_);
+        dragTarget_ = nullptr;
         return;
+    }
     bool topology = false;
     if (point && snapEnabled_ && currentSnap_) {
         if (currentSnap_->kind == 2 && currentSnap_->point && currentSnap_->point != point) {
@@ -847,12 +936,29 @@ void BaseDesignViewer::finishDrag() {
     dragFinished();
     updateView();
     if (!topology && !resolved) {
-        kfx::DefaultAction::cancel(pendingAction_);
-        pushMoveAction();
+        // The move is its own undo step: the snapshot taken for it is not needed.
+        if (pushMoveAction())
+            kfx::DefaultAction::endRecorded(pendingAction_);
+        else
+            kfx::DefaultAction::cancel(pendingAction_);
     } else {
         kfx::DefaultAction::end(pendingAction_);
     }
     dragTarget_ = nullptr;
+    forceRedraw();
+}
+
+void BaseDesignViewer::cancelDrag() {
+    restoreDraggedPoints();
+    hideSnapMarker();
+    currentSnap_ = nullptr;
+    dragFinished();
+    dragTarget_ = nullptr;
+    dragMoved_ = false;
+    if (moveStarted_)
+        kfx::DefaultAction::cancel(pendingAction_);
+    moveStarted_ = false;
+    updateView();
     forceRedraw();
 }
 

@@ -55,6 +55,9 @@ void Form::markEdited() {
     modified(true);
     if (geometryEditor_)
         geometryEditor_->refresh();
+    // The rows read the model when painted; a drag moved points under them without a repaint.
+    if (auto* properties = dynamic_cast<ModelViewer*>(propertyEditor_))
+        properties->refresh();
     // A solid drawn by hand was listed nowhere until something else refreshed the explorers.
     // One edit may take several steps: the explorers are brought up to date once, after it.
     if (!explorersDue_) {

@@ -226,6 +226,11 @@ void DefaultAction::end(std::unique_ptr<DefaultAction>& slot) {
     slot.reset();
 }
 
+void DefaultAction::endRecorded(std::unique_ptr<DefaultAction>& slot) {
+    trace("Ending a DefaultAction");
+    slot.reset();
+}
+
 void DefaultAction::cancel(std::unique_ptr<DefaultAction>& slot) {
     trace("Cancelling a DefaultAction");
     slot.reset();

@@ -120,6 +120,9 @@ public:
     static void start(std::unique_ptr<DefaultAction>& slot, const String& text);
     /// The edit is complete: the pending action is finished (not on a locked project).
     static void end(std::unique_ptr<DefaultAction>& slot);
+    /// The edit is complete and an undo step of its own recorded it (a move): the pending
+    /// snapshot is dropped unpushed, and the bracket is traced as ended, not cancelled.
+    static void endRecorded(std::unique_ptr<DefaultAction>& slot);
     /// The edit was abandoned without change.
     static void cancel(std::unique_ptr<DefaultAction>& slot);
     /// The edit was abandoned: the model goes back to the before-snapshot.

@@ -52,6 +52,7 @@
 #include <QMainWindow>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
@@ -59,6 +60,7 @@
 
 #include <array>
 #include <cmath>
+#include <cstdio>
 #include <functional>
 #include <typeinfo>
 
@@ -267,6 +269,131 @@ TEST_F(EditPath, ADraggedBoundaryIsMarkedShownWithItsSupportsAndLoadsAndSaved) {
     ASSERT_TRUE(form->openProject(file));
     EXPECT_NE(vertexAt(movedX, 10), nullptr) << "the file holds the moved vertex";
     EXPECT_EQ(vertexAt(22, 10), nullptr);
+}
+
+// A click exactly on a corner of the slope selected the boundary drawn through it (the vertex is
+// drawn a pixel wide, or not at all), so the drag from there moved the whole boundary; and after a
+// vertex was dragged the property editor kept showing its old coordinates on screen until
+// something else repainted it.
+TEST_F(EditPath, ACornerClickedSelectsItsVertexWhoseDragMovesItAloneAndIsShownAtOnce) {
+    open("constructedSlope.vireo");
+    EditAnswerer answers;
+    kfx::Point* corner = vertexAt(22, 10);
+    ASSERT_NE(corner, nullptr);
+    QTest::mouseClick(gl(), Qt::LeftButton, Qt::NoModifier, at(22, 10));
+    ASSERT_EQ(kfx::Selection::instance().size(), 1);
+    auto* picked = dynamic_cast<eng::Zone*>(kfx::Selection::instance().objects().front());
+    ASSERT_NE(picked, nullptr);
+    EXPECT_EQ(picked->firstShape(), corner) << "the vertex, not " << picked->name().toStdString();
+    auto* properties = qobject_cast<ovk::PropertyEditor*>(form->propertyEditor());
+    ASSERT_NE(properties, nullptr);
+    EXPECT_EQ(properties->chooser()->currentText(), "Vertex");
+    QTest::qWait(200);
+
+    // Dragged by hand: the window paints between the moves.
+    QTest::mousePress(gl(), Qt::LeftButton, Qt::NoModifier, at(22, 10));
+    for (int i = 1; i <= 8; ++i) {
+        QMouseEvent move(QEvent::MouseMove, at(22 - i / 8.0, 10 + 0.5 * i / 8.0), Qt::NoButton,
+                         Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(gl(), &move);
+        QTest::qWait(30);
+    }
+    QTest::mouseRelease(gl(), Qt::LeftButton, Qt::NoModifier, at(21, 10.5));
+    EXPECT_EQ(vertexAt(22, 10), nullptr);
+    EXPECT_NEAR(corner->x(), 21.0, 0.1);
+    EXPECT_NEAR(corner->y(), 10.5, 0.1);
+    EXPECT_NE(vertexAt(22, 5), nullptr) << "the boundary's other end stays";
+    EXPECT_NE(vertexAt(22, 12.5), nullptr) << "the other boundary's end stays";
+    EXPECT_EQ(lastUndoText(), "Move");
+
+    // What the screen shows of the property editor is what the editor paints now, with the
+    // vertex where it is.
+    QWidget* rows = properties->listView()->viewport();
+    QTest::qWait(200);
+    const QRect area(rows->mapTo(window(), QPoint(0, 0)), rows->size());
+    const QImage onScreen =
+        window()
+            ->screen()
+            ->grabWindow(window()->winId(), area.x(), area.y(), area.width(), area.height())
+            .toImage()
+            .convertToFormat(QImage::Format_RGB32);
+    const QImage painted = rows->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(onScreen.size(), painted.size());
+    EXPECT_TRUE(onScreen == painted) << "the property editor on screen shows the moved vertex";
+}
+
+/// What the edit brackets write to standard output while `step` runs.
+static QString bracketTrace(const std::function<void()>& step) {
+    testing::internal::CaptureStdout();
+    step();
+    std::fflush(stdout);
+    return QString::fromStdString(testing::internal::GetCapturedStdout());
+}
+
+// A press on a boundary not selected and quick moves moved nothing, as it should (only what is
+// selected is dragged), but left the drag's "Move" step pending, to be cancelled by the next
+// drag: the log of a drag that was kept then read "Starting ... Move" and "Cancelling". A kept
+// drag now reads as ended; one that moved nothing, or that Esc called off, as cancelled.
+TEST_F(EditPath, ADragIsLoggedAsEndedWhenKeptAndAsCancelledWhenNothingMoves) {
+    open("constructedSlope.vireo");
+    EditAnswerer answers;
+    kfx::ActionsStack& undo = kfx::ActionsStack::instance();
+    const int steps = undo.undoCount();
+
+    // Not selected: nothing moves, nothing is recorded, and the step started is closed.
+    QString trace = bracketTrace([&] { drag(22, 8, 20.5, 8); });
+    EXPECT_NE(vertexAt(22, 10), nullptr);
+    EXPECT_NE(vertexAt(22, 5), nullptr);
+    EXPECT_EQ(undo.undoCount(), steps);
+    EXPECT_FALSE(window()->isWindowModified());
+    EXPECT_TRUE(trace.contains("Starting DefaultAction Move\nCancelling a DefaultAction\n"))
+        << trace.toStdString();
+
+    // Selected first, then dragged: kept, one "Move" step, logged as ended.
+    QTest::mouseClick(gl(), Qt::LeftButton, Qt::NoModifier, at(22, 8));
+    ASSERT_EQ(kfx::Selection::instance().size(), 1);
+    trace = bracketTrace([&] { drag(22, 8, 20.5, 8); });
+    EXPECT_EQ(vertexAt(22, 10), nullptr) << "the boundary moved";
+    EXPECT_EQ(undo.undoCount(), steps + 1);
+    EXPECT_EQ(lastUndoText(), "Move");
+    EXPECT_EQ(trace, "Starting DefaultAction Move\nEnding a DefaultAction\n");
+    const kfx::Point* top = nullptr;
+    for (double x = 19.5; x < 21.5 && !top; x += 0.001)
+        top = vertexAt(x, 10, 0.0006);
+    ASSERT_NE(top, nullptr);
+    const double movedX = top->x();
+
+    // Dragged away and back to where it started: nothing to record, logged as cancelled.
+    trace = bracketTrace([&] {
+        QTest::mousePress(gl(), Qt::LeftButton, Qt::NoModifier, at(movedX, 8));
+        for (const double x : {movedX - 1, movedX - 0.5, movedX}) {
+            QMouseEvent move(QEvent::MouseMove, at(x, 8), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(gl(), &move);
+        }
+        QTest::mouseRelease(gl(), Qt::LeftButton, Qt::NoModifier, at(movedX, 8));
+        QTest::qWait(100);
+    });
+    EXPECT_EQ(undo.undoCount(), steps + 1);
+    EXPECT_NEAR(top->x(), movedX, 1e-9);
+    EXPECT_TRUE(trace.endsWith("Cancelling a DefaultAction\n")) << trace.toStdString();
+
+    // Esc during a drag: the boundary goes back, nothing is recorded, logged as cancelled.
+    trace = bracketTrace([&] {
+        QTest::mousePress(gl(), Qt::LeftButton, Qt::NoModifier, at(movedX, 8));
+        for (int i = 1; i <= 4; ++i) {
+            QMouseEvent move(QEvent::MouseMove, at(movedX - 0.5 * i, 8), Qt::NoButton, Qt::LeftButton,
+                             Qt::NoModifier);
+            QApplication::sendEvent(gl(), &move);
+        }
+        ASSERT_LT(top->x(), movedX - 1) << "the drag is under way";
+        QTest::keyClick(gl(), Qt::Key_Escape);
+        QTest::mouseRelease(gl(), Qt::LeftButton, Qt::NoModifier, at(movedX - 2, 8));
+        QTest::qWait(100);
+    });
+    EXPECT_NEAR(top->x(), movedX, 1e-9) << "Esc puts the boundary back";
+    EXPECT_EQ(undo.undoCount(), steps + 1);
+    EXPECT_TRUE(trace.contains("Cancelling a DefaultAction\n")) << trace.toStdString();
+    EXPECT_FALSE(trace.contains("Ending")) << trace.toStdString();
 }
 
 // Every coordinate typed into the Geometry Editor was dropped without a word: the undo snapshot

@@ -234,21 +234,35 @@ TEST_F(SolveTest, ASearchStepWhoseOptimumSettledLetsTheSearchGoOn) {
     EXPECT_TRUE(recorder.logged("has not changed for 4 passes"));
 }
 
+// A negative optimum (-104.04: the loads the factor leaves alone do more work in the mechanism
+// than it dissipates, so the model fails before any factored load is added) is the LP's answer,
+// but no adequacy factor: it is reported unstable, and nothing keeps or shows the number.
 TEST_F(SolveTest, SolvedValuesOutsideThePlausibleRangeBecomeUnstableOrLocked) {
     struct Case {
         double cost;
         int status;
     };
-    const Case cases[] = {
-        {0.9e-6, mpl::Unbounded}, {2e-6, mpl::Optimal}, {5e8, mpl::Optimal}, {1.1e9, mpl::Infeasible}};
+    const Case cases[] = {{-104.04, mpl::Unbounded}, {0.0, mpl::Unbounded}, {0.9e-6, mpl::Unbounded},
+                          {2e-6, mpl::Optimal},      {5e8, mpl::Optimal},   {1.1e9, mpl::Infeasible}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.cost);
         zone->candidates = {{c.cost, 1.0}};
         zone->initial = 1;
+        recorder.lines.clear();
         solve();
         ASSERT_NE(solver->solution()->iteration(1), nullptr);
         EXPECT_EQ(solver->solution()->iteration(1)->status(), c.status);
         EXPECT_EQ(solver->hasAnswer(), c.status == mpl::Optimal);
+        if (c.status == mpl::Optimal)
+            continue;
+        EXPECT_EQ(answer(), 0.0);
+        EXPECT_EQ(project->loadCase(1)->solvedValue(), 0.0);
+        EXPECT_EQ(project->loadCase(1)->solvedStatus(), c.status);
+        EXPECT_TRUE(recorder.logged("Adequacy factor on applied load(s) could not be computed"));
+        // Neither the log nor a row of the output table shows the number.
+        EXPECT_FALSE(recorder.logged("-104"));
+        for (const QStringList& row : recorder.rows)
+            EXPECT_FALSE(row.join('|').contains("-104")) << row.join('|').toStdString();
     }
 }
 
