@@ -178,6 +178,17 @@ struct Task::Impl {
     /// With the basis carried, the interior point the last optimisation ended on is crossed over
     /// to a basis of its own program, before this optimisation's changes reach the model; true
     /// when that gives an optimal basis to start from.
+    ///
+    /// Without it a large program's later optimisations go by the barrier from scratch, even
+    /// those that append only a few columns: on the anchor at 4,000 nodes (61,400 rows, 144,000
+    /// columns; passes 10 to 14 appended 2,736, 216, 63, 39 and 9 columns) each took 14 to 21 s.
+    /// Starting pass 10 from its last point was slower every way tried: the crossover of that
+    /// point alone took 102 s and the warm primal simplex after it 41 s, and the duals of the
+    /// vertex reached judged the pass's most members (3,558) violated where the barrier's judged
+    /// 72, so the pass after it appended as many as the early ones; a barrier on a working
+    /// program of the columns the point uses (a third of them, the free ones included) took in
+    /// the columns its duals priced out in rounds of 18 to 41 s each, and on only the columns
+    /// away from 0 its factorisation turned dense.
     bool basisOfLastPoint() {
         const bool point = std::exchange(lastInteriorPoint, false);
         return carryBasis && warmStart && point && detail::crossOverToBasis(*model);
