@@ -39,6 +39,7 @@
 #include "ult/Matrix.h"
 #include "ult/Solver.h"
 
+#include <Inventor/nodes/SoCoordinate3.h>
 #include <Inventor/nodes/SoDrawStyle.h>
 #include <Inventor/nodes/SoVertexProperty.h>
 #include <QAbstractButton>
@@ -754,19 +755,20 @@ TEST_F(SolveWindow, TheMovieHoldsTheInterimSolutionsOnlyWhenAskedFor) {
     }
 }
 
-/// How one shape of a zone is drawn: shown or hidden, its draw style and, for a line or a point,
-/// its display mode or marker kind.
+/// How one shape of a zone is drawn: shown or hidden, its draw style when shown and, for a line or a point,
+/// its display mode or marker kind; for a line, where its support symbol starts (mm).
 struct ShapeLook {
     QString shape;
     bool shown = false;
     int style = -1;
     int mode = -1;
+    int hatchX = 0, hatchY = 0;
     bool operator==(const ShapeLook&) const = default;
 };
 
 std::ostream& operator<<(std::ostream& out, const ShapeLook& look) {
     return out << look.shape.toStdString() << (look.shown ? " shown" : " hidden") << " style " << look.style
-               << " mode " << look.mode;
+               << " mode " << look.mode << " hatch at " << look.hatchX << "," << look.hatchY;
 }
 
 /// The look of every zone shape that has a view, in part order.
@@ -778,11 +780,18 @@ std::vector<ShapeLook> zoneLook(kfx::Project& project) {
                 auto* view = shape ? dynamic_cast<so::Shape*>(shape->currentView()) : nullptr;
                 if (!view)
                     continue;
-                ShapeLook look{shape->name(), shape->isShown(),
-                               static_cast<int>(view->drawStyleNode()->style.getValue())};
-                if (auto* line = dynamic_cast<so::Line*>(view))
+                // A hidden view is out of the scene: its draw style is not seen.
+                ShapeLook look{shape->name(), shape->isShown()};
+                if (look.shown)
+                    look.style = static_cast<int>(view->drawStyleNode()->style.getValue());
+                if (auto* line = dynamic_cast<so::Line*>(view)) {
                     look.mode = line->displayMode();
-                else if (auto* point = dynamic_cast<so::Point*>(view))
+                    if (line->supportCoordinates()->point.getNum() > 0) {
+                        const SbVec3f start = line->supportCoordinates()->point[0];
+                        look.hatchX = static_cast<int>(std::lround(start[0] * 1000));
+                        look.hatchY = static_cast<int>(std::lround(start[1] * 1000));
+                    }
+                } else if (auto* point = dynamic_cast<so::Point*>(view))
                     look.mode = point->markerKind();
                 out.push_back(look);
             }
