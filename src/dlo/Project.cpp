@@ -185,7 +185,57 @@ void Project::reset() {
     // The model is edited undeformed again: the zones a deformed solution hid are shown.
     for (Zone* z : discontinuityZones(*this))
         z->showForDeformation(0.0);
+    hideKeptShapes();
     setZonesPickable(true);
+}
+
+void Project::showSolved() {
+    if (!hiddenShapesKept_)
+        keepHiddenShapes();
+    lo::Project::showSolved();
+}
+
+namespace {
+
+/// Every shape of the zone that its display operations reach: its region's and its own.
+template <class F> void eachZoneShape(const Zone& zone, F visit) {
+    for (kfx::Shape* shape : zone.shapes())
+        if (shape)
+            visit(*shape);
+    if (ContainerOfContainers<kfx::Shape>* own = zone.shapeContainers())
+        for (IteratorOfIterators<kfx::Shape> it(own); !it.atEnd(); ++it)
+            if (kfx::Shape* shape = *it)
+                visit(*shape);
+}
+
+} // namespace
+
+void Project::keepHiddenShapes() {
+    // A model keeps some shapes hidden while it is edited (the boundaries and vertices of a read
+    // file that carries no shown flag for them). The solution's display shows or hides every zone
+    // as a whole; this is what the reset puts back.
+    hiddenBeforeSolve_.clear();
+    for (Zone* z : discontinuityZones(*this))
+        eachZoneShape(*z, [this](kfx::Shape& shape) {
+            if (shape.currentView() && !shape.isShown())
+                hiddenBeforeSolve_.emplace(&shape, shape.key());
+        });
+    hiddenShapesKept_ = true;
+}
+
+void Project::hideKeptShapes() {
+    if (!hiddenShapesKept_)
+        return;
+    const auto wasHidden = [this](const kfx::Shape& shape) {
+        return hiddenBeforeSolve_.count({&shape, shape.key()}) > 0;
+    };
+    for (Zone* z : discontinuityZones(*this))
+        eachZoneShape(*z, [&wasHidden](kfx::Shape& shape) {
+            if (shape.isShown() && wasHidden(shape))
+                shape.hideView();
+        });
+    hiddenBeforeSolve_.clear();
+    hiddenShapesKept_ = false;
 }
 
 ColouredGrid Project::plotContour(int component) {

@@ -5,6 +5,8 @@
 #include "lo/Project.h"
 
 #include <map>
+#include <set>
+#include <utility>
 
 namespace dlo {
 
@@ -71,8 +73,12 @@ public:
     void viewDeformation(const double& scale) override;
     /// The scale the zones draw the mechanism at.
     double viewScale() const { return viewScale_; }
-    /// The layout-optimisation reset, then zones pickable again.
+    /// The layout-optimisation reset, then zones pickable again and every zone's shapes shown or
+    /// hidden as they were before the solution was first shown.
     void reset() override;
+    /// Keeps which zone shapes are hidden, the first time the project is shown solved (a solve,
+    /// a node preview), before the solution's display changes them.
+    void showSolved() override;
     /// Empties the scene groups and draws a coloured grid of the solved nodal values of the
     /// component (1 horizontal, 2 vertical, 3 out of plane) over the solids in group 0. Answers
     /// the grid drawn.
@@ -92,9 +98,15 @@ public:
 
 private:
     void setZonesPickable(bool pickable);
+    void keepHiddenShapes();
+    void hideKeptShapes();
 
     std::map<QString, QString> levelValues_;
     double viewScale_ = 0.0;
+    /// The zone shapes whose views were hidden when the solution was first shown, with their keys.
+    /// The pointers are only compared, never followed: a shape may be gone by the reset.
+    std::set<std::pair<const kfx::Shape*, int>> hiddenBeforeSolve_;
+    bool hiddenShapesKept_ = false;
 };
 
 } // namespace dlo

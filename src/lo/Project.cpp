@@ -77,7 +77,6 @@ void Project::applyOverrides() {
     kfx::level::forEach(levelContainers_, [](kfx::XmlIO& c) { c.applyOverrides(); });
 }
 KFX_DEFINE_LEVEL_APPLY(Project)
-KFX_DEFINE_LEVEL_POST_READ(Project)
 
 bool Project::treeQueryAll() {
     Super::treeQueryAll();
@@ -579,7 +578,6 @@ void Project::updateView() {
 void Project::updateAll() {
     Super::updateAll();
     kfx::level::forEach(levelContainers_, [](kfx::XmlIO& c) { c.updateAll(); });
-    updateAdjacentBodies();
     if (!builtInSetsReplaced_) {
         builtInSetsReplaced_ = true;
         if (partialSafetyFactors().count() >
@@ -590,6 +588,15 @@ void Project::updateAll() {
     // The file's snap and grid values are the session's from now on.
     readFromFile_ = true;
     writeSettings();
+}
+
+void Project::postReadAll() {
+    Super::postReadAll();
+    kfx::level::forEach(levelContainers_, [](kfx::XmlIO& c) { c.postReadAll(); });
+    // The zones know their regions only from their own post-read step on: before it, no solid
+    // finds its vertices and boundaries, and a boundary read from a file would draw its support
+    // as if it bordered no solid until the first solve rebuilt the lists.
+    updateAdjacentBodies();
 }
 
 void Project::cleanUp() {

@@ -238,9 +238,9 @@ public:
     virtual void evolveGeometry(unsigned int iteration);
 
     // ---- file hooks ----
-    // updateAll, after a file was read, rebuilds the adjacency, and once in the project's life
-    // drops the built-in sets when the file brought its own; then makes the file's snap and grid
-    // values the session's.
+    // updateAll, after a file was read, once in the project's life drops the built-in sets when
+    // the file brought its own, then makes the file's snap and grid values the session's;
+    // postReadAll rebuilds the zones' adjacency once their regions are known.
     /// The clean-up before the project goes: removes and deletes every physical definition of
     /// the project's list.
     void cleanUp();

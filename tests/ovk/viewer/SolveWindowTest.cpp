@@ -32,11 +32,16 @@
 #include "product/gui/Wizard.h"
 #include "product/gui/WizardAnalysisTab.h"
 #include "so/ColouredGrid.h"
+#include "so/Line.h"
+#include "so/Point.h"
 #include "so/Polygon.h"
 #include "ult/LoadCase.h"
 #include "ult/Matrix.h"
+#include "ult/Settings.h"
 #include "ult/Solver.h"
 
+#include <Inventor/nodes/SoCoordinate3.h>
+#include <Inventor/nodes/SoDrawStyle.h>
 #include <Inventor/nodes/SoVertexProperty.h>
 #include <QAbstractButton>
 #include <QAction>
@@ -61,8 +66,10 @@
 #include <QToolBar>
 #include <QWindow>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
+#include <ostream>
 
 namespace {
 
@@ -746,6 +753,117 @@ TEST_F(SolveWindow, TheMovieHoldsTheInterimSolutionsOnlyWhenAskedFor) {
             EXPECT_EQ(frames, 10) << "the displaced steps";
         form.reset();
         app.reset();
+    }
+}
+
+/// How one shape of a zone is drawn: shown or hidden, its draw style when shown and, for a line or a point,
+/// its display mode or marker kind; for a line, where its support symbol starts (mm).
+struct ShapeLook {
+    QString shape;
+    bool shown = false;
+    int style = -1;
+    int mode = -1;
+    int hatchX = 0, hatchY = 0;
+    bool operator==(const ShapeLook&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const ShapeLook& look) {
+    return out << look.shape.toStdString() << (look.shown ? " shown" : " hidden") << " style " << look.style
+               << " mode " << look.mode << " hatch at " << look.hatchX << "," << look.hatchY;
+}
+
+/// The look of every zone shape that has a view, in part order.
+std::vector<ShapeLook> zoneLook(kfx::Project& project) {
+    std::vector<ShapeLook> out;
+    for (kfx::Part* part : project.parts.elements())
+        if (auto* zone = dynamic_cast<eng::Zone*>(part))
+            for (kfx::Shape* shape : zone->shapes()) {
+                auto* view = shape ? dynamic_cast<so::Shape*>(shape->currentView()) : nullptr;
+                if (!view)
+                    continue;
+                // A hidden view is out of the scene: its draw style is not seen.
+                ShapeLook look{shape->name(), shape->isShown()};
+                if (look.shown)
+                    look.style = static_cast<int>(view->drawStyleNode()->style.getValue());
+                if (auto* line = dynamic_cast<so::Line*>(view)) {
+                    look.mode = line->displayMode();
+                    if (line->supportCoordinates()->point.getNum() > 0) {
+                        const SbVec3f start = line->supportCoordinates()->point[0];
+                        look.hatchX = static_cast<int>(std::lround(start[0] * 1000));
+                        look.hatchY = static_cast<int>(std::lround(start[1] * 1000));
+                    }
+                } else if (auto* point = dynamic_cast<so::Point*>(view))
+                    look.mode = point->markerKind();
+                out.push_back(look);
+            }
+    return out;
+}
+
+// The solve showed every boundary and vertex, and the unlock left them shown: a file that keeps
+// them hidden was drawn with thick outlines and vertex dots after Unlock until it was reopened,
+// and a save after the solve wrote them as shown. Unlocking, however it is done, gives back the
+// look the model had before the solve, whatever the user had shown of it.
+TEST_F(SolveWindow, AfterUnlockingTheModelLooksAsItDidBeforeTheSolve) {
+    enum class Unlock { Padlock, Save };
+    const struct {
+        const char* name;
+        bool boundariesShownFirst;
+        Unlock by;
+    } cases[] = {
+        {"as opened, by the padlock", false, Unlock::Padlock},
+        {"boundaries shown by the user, by the padlock", true, Unlock::Padlock},
+        {"as opened, by a save", false, Unlock::Save},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString file = folder.filePath("anchor.vireo");
+        QFile::remove(file);
+        open("anchor.vireo", 150);
+        // The look is compared without the animation that would follow the solve.
+        ult::Settings::instance()->setAnimateAfterSolve(false);
+        if (c.boundariesShownFirst) {
+            form->showBoundariesAction->trigger();
+            form->showBoundariesAction->trigger();
+            ASSERT_TRUE(form->showBoundariesAction->isChecked());
+        }
+        const std::vector<ShapeLook> before = zoneLook(*form->project());
+        ASSERT_FALSE(before.empty());
+        const auto shownLines = [](const std::vector<ShapeLook>& looks) {
+            return std::count_if(looks.begin(), looks.end(), [](const ShapeLook& l) {
+                return l.shown && l.shape.startsWith("Boundary");
+            });
+        };
+        EXPECT_EQ(shownLines(before) > 0, c.boundariesShownFirst) << "the file keeps its boundaries hidden";
+
+        solveByKey();
+        ASSERT_TRUE(project()->isLocked()) << answerer.texts.join('\n').toStdString();
+        if (c.by == Unlock::Padlock) {
+            click(form->unlockAction);
+        } else {
+            // "The project must be unlocked before it can be saved": OK.
+            window()->activateWindow();
+            QTest::keyClick(window(), Qt::Key_S, Qt::ControlModifier);
+        }
+        QTest::qWait(100);
+        ASSERT_FALSE(project()->isLocked());
+        form->viewer()->zoomAll();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(zoneLook(*form->project()), before);
+
+        if (c.by == Unlock::Save) {
+            QFile saved(file);
+            ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+            // Project files are written compressed; a shown object carries S="true".
+            const QStringList lines = QString::fromUtf8(qUncompress(saved.readAll())).split('\n');
+            int outlines = 0;
+            for (const QString& line : lines)
+                if (line.contains("C=\"Boundary ") || line.contains("C=\"Vertex ")) {
+                    ++outlines;
+                    EXPECT_FALSE(line.contains("S=\"true\"")) << line.toStdString();
+                }
+            EXPECT_EQ(outlines, 15) << "the file holds the model's vertices and boundaries";
+        }
+        TearDown();
     }
 }
 
