@@ -42,7 +42,7 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const QByteArray bytes(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
-    const kfx::ModelFileCheck check = kfx::ModelFileCheck::run(bytes);
+    const kfx::ModelFileCheck check = kfx::ModelFileCheck::run(*application, bytes);
     if (!check.faults.isEmpty()) {
         std::fprintf(stderr, "Model file fault:\n%s\n", qPrintable(check.faults.join("\n")));
         if (check.faults.join("\n").contains("differs")) {

@@ -33,7 +33,7 @@ int main(int argc, char** argv) {
         const QStringList& names = vireo::projectKindNames();
         for (int kind = 0; kind < names.size(); ++kind) {
             const QString path = folder.filePath(names[kind] + QStringLiteral(".vireo"));
-            if (!vireo::saveWizardModel(kind, path)) {
+            if (!vireo::saveWizardModel(application, kind, path)) {
                 std::fprintf(stderr, "%s could not be written.\n", qPrintable(path));
                 return 1;
             }
@@ -43,7 +43,7 @@ int main(int argc, char** argv) {
     }
     for (const vireo::ExampleProject& example : vireo::exampleProjects()) {
         const QString path = folder.filePath(QString::fromLatin1(example.fileName));
-        if (!vireo::saveExampleProject(example, path)) {
+        if (!vireo::saveExampleProject(application, example, path)) {
             std::fprintf(stderr, "%s could not be written.\n", qPrintable(path));
             return 1;
         }

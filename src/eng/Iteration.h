@@ -33,7 +33,6 @@ public:
     Iteration() = default;
     ~Iteration() override = default;
 
-    void updateOutput() override {}
     virtual int number() const { return number_; }
     virtual double totalVolume() const { return totalVolume_; }
     /// The value of the pass's solve, as the solve loop stored it.

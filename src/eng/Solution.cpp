@@ -1,6 +1,6 @@
 #include "eng/Solution.h"
 
-#include "eng/Services.h"
+#include "kfx/core/Feedback.h"
 
 #include <QCoreApplication>
 #include <QLocale>
@@ -69,14 +69,14 @@ QString Solution::answerText() const {
     return QCoreApplication::translate("eng::Solution", "The answer = ") + real(current_->upperBound());
 }
 
-void Solution::updateOutput() {
+void Solution::updateOutput(kfx::Feedback& output) {
     if (!current_)
         return;
     current_->stop();
     if (numberOfIterations() == 1)
-        services::log(header());
-    services::log(currentRow());
-    services::showStatusMessage(answerText(), statusMessageTime);
+        output.pushInfo(header());
+    output.pushInfo(currentRow());
+    output.showStatusMessage(answerText(), statusMessageTime);
 }
 
 } // namespace eng

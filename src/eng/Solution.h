@@ -8,6 +8,10 @@
 #include <memory>
 #include <vector>
 
+namespace kfx {
+class Feedback;
+}
+
 namespace eng {
 
 /// The log of one solve: a stage timed from the start of the run, with one record per pass of
@@ -38,10 +42,9 @@ public:
     /// The status-bar text of the current record: "The answer = " and its value.
     QString answerText() const;
 
-public slots:
-    /// Stops the current record and writes its row to the log (after the header for the first
-    /// record) and its answer to the status bar. Without a record nothing is written.
-    void updateOutput() override;
+    /// Stops the current record and writes its row to the output's log (after the header for the
+    /// first record) and its answer to its status bar. Without a record nothing is written.
+    void updateOutput(kfx::Feedback& output);
 
 private:
     std::vector<std::unique_ptr<Iteration>> iterations_;

@@ -3,6 +3,7 @@
 #include "eng/Project.h"
 #include "eng/Services.h"
 #include "kfx/app/Application.h"
+#include "kfx/object/ApplicationServices.h"
 
 #include <exception>
 #include <optional>
@@ -10,11 +11,6 @@
 namespace eng {
 
 namespace {
-Project* openProject() {
-    kfx::Application* app = kfx::Application::exists() ? kfx::Application::instance() : nullptr;
-    return app ? dynamic_cast<Project*>(app->project()) : nullptr;
-}
-
 /// Lets the load cases share one deformation scale for its lifetime.
 class SharedDeformationScale {
 public:
@@ -28,37 +24,33 @@ private:
 };
 } // namespace
 
-Solver* currentSolver() {
-    const Project* project = openProject();
-    return project ? project->solverIfMade() : nullptr;
-}
-
 Solver::Solver() : solution_(std::make_unique<Solution>()) { kfx::Application::setStopRequested(false); }
 
 Solver::~Solver() { wait(); }
 
 void Solver::start() {
-    // The shared scale is the views' setting: only a solve of the open project changes it.
+    // A failure is told through the services of the application that holds the project solved.
     Project* solved = solvedProject();
+    kfx::ApplicationServices* told = solved ? solved->services() : nullptr;
+    // The shared scale is the views' setting: only a solve of the project the window shows, or
+    // of none, changes it.
     std::optional<SharedDeformationScale> shared;
-    if (!solved || solved == openProject())
+    if (!solved || (told && told->isShown(*solved)))
         shared.emplace();
     stopped_ = false;
     try {
         run();
     } catch (const std::exception& e) {
         state_ = Failed;
-        services::reportException(e);
+        if (told)
+            told->reportException(e);
     } catch (...) {
         state_ = Failed;
-        services::reportCrash("eng::Solver::start", __LINE__);
+        if (told)
+            told->handleCrash("eng::Solver::start", __LINE__);
     }
-    if (state_ == Failed) {
-        if (solved)
-            solved->setLocked(false);
-        else
-            services::unlockCurrentProject();
-    }
+    if (state_ == Failed && solved)
+        solved->setLocked(false);
 }
 
 Solution* Solver::newSolution() {

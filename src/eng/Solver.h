@@ -9,7 +9,7 @@ namespace eng {
 
 class Project;
 
-/// Runs one solve of the current project on the calling thread and keeps its record: the state
+/// Runs one solve of its project on the calling thread and keeps its record: the state
 /// word, the stop and final-solve flags and the solve log. The analysis layer supplies the solve
 /// loop as run(). A QThread only by inheritance: the thread is never started.
 class Solver : public QThread {
@@ -30,7 +30,8 @@ public:
     ~Solver() override;
 
     /// Runs the solve (run()) with the load cases sharing one deformation scale. Anything run()
-    /// throws leaves state Failed, is reported and the project is unlocked; start returns normally.
+    /// throws leaves state Failed, is reported through the solved project's services and the
+    /// project is unlocked; start returns normally.
     virtual void start();
     /// Called by the build step after the matrix was reset and before the problem is built.
     virtual void prepareBuild() {}
@@ -46,7 +47,8 @@ public:
     /// Replaces the solution (and its records) by a new one, which it answers.
     Solution* newSolution();
     Solution* solution() const { return solution_.get(); }
-    /// The project the solver solves; null for a solver of no project (the open one is meant).
+    /// The project the solver solves; null for a solver of no project, whose failures no one is
+    /// told of.
     virtual Project* solvedProject() const { return nullptr; }
 
 signals:
@@ -63,8 +65,5 @@ private:
     bool finalSolve_ = false;
     bool stopped_ = false;
 };
-
-/// The solver of the application's open project, null when it has none.
-Solver* currentSolver();
 
 } // namespace eng

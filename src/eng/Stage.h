@@ -12,9 +12,6 @@ public:
     Stage();
     virtual ~Stage() = default;
 
-    /// Writes the stage's line to the log.
-    virtual void updateOutput() = 0;
-
     /// Restarts the timer and records the start time again.
     void restart();
     /// Records the end time; answers the elapsed milliseconds.

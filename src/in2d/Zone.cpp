@@ -29,6 +29,7 @@
 #include "kfx/core/Exception.h"
 #include "kfx/geometry_management/SpatialFunction.h"
 #include "kfx/model/SpatialValues.h"
+#include "kfx/object/ApplicationServices.h"
 #include "kfx/shapes/Line.h"
 #include "kfx/shapes/Point.h"
 #include "kfx/shapes/Polygon.h"
@@ -574,12 +575,15 @@ std::function<int(const Zone&)>& Zone::unitWeightQuestion() {
 }
 
 int Zone::chooseUnitWeightCalculation(const Zone& zone) {
-    kfx::Application* app = kfx::Application::instance();
+    // No one is asked in a self-test, a check of an expected answer or a command-line solve.
+    kfx::ApplicationServices* app = zone.services();
     if (app && (app->isTestRun() || app->hasExpectedAnswer()))
         return Settings::UseMaximum;
     if (app && app->isExecuteMode()) {
-        app->logBracketed(QCoreApplication::translate("in2d::Zone", "Maximum weight has been used for %1")
-                              .arg(zone.objectIdText().toQString()));
+        app->log(QStringLiteral("[[ ") +
+                 QCoreApplication::translate("in2d::Zone", "Maximum weight has been used for %1")
+                     .arg(zone.objectIdText().toQString()) +
+                 QStringLiteral(" ]]\n"));
         return Settings::UseMaximum;
     }
     Settings& settings = Settings::layerSettings();

@@ -36,7 +36,8 @@ bool isChecksum(const QString& text) {
 Settings* settings() { return Settings::instance(); }
 } // namespace
 
-AutoUpdate::AutoUpdate(NetworkAccess& network) : network_(network) {
+AutoUpdate::AutoUpdate(NetworkAccess& network, ApplicationServices* services)
+    : network_(network), services_(services) {
     connect(&network_, &NetworkAccess::finished, this, &AutoUpdate::requestFinished);
 }
 
@@ -55,8 +56,8 @@ QString AutoUpdate::plainFileName(const QUrl& url) {
     return plain.match(name).hasMatch() ? name : QString();
 }
 
-QString AutoUpdate::updatesFolder() {
-    const QString base = Application::exists() ? Application::instance()->userDataPath() : QString();
+QString AutoUpdate::updatesFolder() const {
+    const QString base = services_ ? services_->userDataPath() : QString();
     return base.isEmpty() ? QString() : QDir(base).filePath(QStringLiteral("updates"));
 }
 
@@ -247,8 +248,8 @@ void AutoUpdate::downloadFinished(QNetworkReply* reply) {
 
 bool AutoUpdate::runInstaller() {
     // Programs are never started from here: the user installs the verified file.
-    if (Application::exists())
-        Application::instance()->messageBox(
+    if (services_)
+        services_->messageBox(
             tr("A newer version (%1) has been downloaded and verified: %2. Close the program and install it "
                "from that file.")
                 .arg(latestVersion_, QDir::toNativeSeparators(installerPath_)),

@@ -8,6 +8,7 @@ class QNetworkReply;
 
 namespace kfx {
 
+class ApplicationServices;
 class NetworkAccess;
 
 /// Finds out whether a newer build of the product was published and keeps its installer once it
@@ -20,8 +21,10 @@ class AutoUpdate : public QObject {
     Q_OBJECT
 
 public:
-    /// Listens to the finished replies of the shared network access (not owned).
-    explicit AutoUpdate(NetworkAccess& network);
+    /// Listens to the finished replies of the shared network access (not owned); keeps the
+    /// download in the user data folder of the services given and tells the user through them
+    /// (not owned; null: nothing is kept or told).
+    AutoUpdate(NetworkAccess& network, ApplicationServices* services);
     ~AutoUpdate() override;
 
     void setUrl(const QString& url) { url_ = url; }
@@ -50,7 +53,7 @@ public:
     /// name (letters, digits, ".", "-", "_", not starting with "."); empty otherwise.
     static QString plainFileName(const QUrl& url);
     /// The folder that holds the installers.
-    static QString updatesFolder();
+    QString updatesFolder() const;
 
 signals:
     void downloadingStatus(bool done, const QString& text);
@@ -70,6 +73,7 @@ private:
     bool verified(const QByteArray& bytes) const;
 
     NetworkAccess& network_;
+    ApplicationServices* services_ = nullptr;
     QNetworkReply* checkReply_ = nullptr;
     QNetworkReply* downloadReply_ = nullptr;
     bool finished_ = false;

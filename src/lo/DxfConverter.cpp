@@ -33,10 +33,9 @@ DxfImportOptionsDialog& optionsDialog() {
     return dialog;
 }
 
-bool isTestOrBatchRun() {
-    if (!kfx::Application::exists())
-        return true;
-    return kfx::Application::instance()->isTestOrBatchRun();
+/// No one is asked without services to ask through, nor in a self-test or a batch run.
+bool isTestOrBatchRun(const kfx::ApplicationServices* services) {
+    return !services || services->isTestOrBatchRun();
 }
 
 /// A distinct end position of the split segments, for the network check.
@@ -135,7 +134,7 @@ bool DxfConverter::selectImportOptions(dxf::ImportedShapes& drawing) {
             layers.append(shape->layer());
     }
     options_ = DxfImportOptions::proposed(box, layers);
-    if (optionsDialog() && !isTestOrBatchRun()) {
+    if (optionsDialog() && !isTestOrBatchRun(services_)) {
         if (!optionsDialog()(drawing, box, layers, options_))
             return false;
     } else if (services_) {
@@ -166,7 +165,7 @@ bool DxfConverter::polygonInputDumpRequested() {
 
 bool DxfConverter::convert(dxf::ImportedShapes& drawing, Project& project) {
     // Command-line and test runs keep to the line network.
-    const bool polygons = newMethodRequested() && !isTestOrBatchRun();
+    const bool polygons = newMethodRequested() && !isTestOrBatchRun(services_);
     try {
         return polygons ? polygonMethod(drawing, project) : frameworkMethod(drawing, project);
     } catch (...) {

@@ -1,7 +1,7 @@
 // Drawing the layout-optimisation model into a plot file: boundaries with their supports, and
 // with the mechanism the members and nodes of every zone.
-#include "kfx/app/Application.h"
 #include "kfx/model/Region.h"
+#include "kfx/object/ApplicationServices.h"
 #include "kfx/plot/FileWriter.h"
 #include "kfx/shapes/Point.h"
 #include "kfx/shapes/Polygon.h"
@@ -115,8 +115,8 @@ void Project::exportPlot(int format, const QString& fileName, bool withMechanism
     } catch (const std::exception& e) {
         // An unfinished writer leaves no file, and any older one as it was.
         writer.reset();
-        if (kfx::Application::exists())
-            kfx::Application::instance()->reportException(e);
+        if (kfx::ApplicationServices* app = services())
+            app->reportException(e);
     }
 }
 

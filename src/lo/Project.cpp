@@ -339,9 +339,9 @@ void Project::setNodalDensity(const QString& name) {
 }
 
 void Project::explorersRefresh() {
-    kfx::Application* application = kfx::Application::instance();
-    if (kfx::MainForm* form = application ? application->currentForm() : nullptr)
-        form->updateMainExplorers();
+    // The explorers show the project the window shows.
+    if (kfx::ApplicationServices* app = services(); app && app->isShown(*this))
+        app->updateExplorers();
 }
 
 bool Project::isCentralizeGridInSolids() { return kfx::concaveHandler::gridCentreFactor == centredGrid; }
@@ -669,8 +669,7 @@ void Project::validateGeometry() {
 }
 
 GeometryManager* Project::geometryManager() {
-    const kfx::Application* app = kfx::Application::instance();
-    if (app && app->project() == this)
+    if (const kfx::ApplicationServices* app = services(); app && app->isShown(*this))
         return GeometryManager::instance();
     if (!ownGeometryManager_) {
         ownGeometryManager_ = std::make_unique<GeometryManager>();

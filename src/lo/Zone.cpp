@@ -1,11 +1,11 @@
 #include "lo/Zone.h"
 
-#include "kfx/app/Application.h"
 #include "kfx/core/Compare.h"
 #include "kfx/core/Diagnostic.h"
 #include "kfx/core/Exception.h"
 #include "kfx/model/BaseSupport.h"
 #include "kfx/model/Region.h"
+#include "kfx/object/ApplicationServices.h"
 #include "kfx/object/Registration.h"
 #include "kfx/object/XmlAttrib.h"
 #include "kfx/shapes/ConcaveHandler.h"
@@ -785,7 +785,7 @@ void Zone::createConnectionsFromPotentialConnectionList() {
         } catch (const kfx::Exception&) {
             throw;
         } catch (const std::exception& error) {
-            if (kfx::Application* app = kfx::Application::instance())
+            if (kfx::ApplicationServices* app = services())
                 app->reportException(error);
             throw kfx::Exception("Solver terminated due to error!");
         }

@@ -426,7 +426,7 @@ void Form::createDockWindows() {
         settings->setIsFirstRun(false);
     }
     network_ = std::make_unique<kfx::NetworkAccess>();
-    autoUpdate_ = new kfx::AutoUpdate(*network_);
+    autoUpdate_ = new kfx::AutoUpdate(*network_, kfx::Application::instance());
     autoUpdate_->setParent(this);
     connect(autoUpdate_, &kfx::AutoUpdate::finishCheck, this, qOverload<bool>(&Form::checkUpdate));
     connect(autoUpdate_, &kfx::AutoUpdate::downloadingStatus, this, &Form::startUpdate);

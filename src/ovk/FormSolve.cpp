@@ -1,4 +1,6 @@
+#include "eng/Project.h"
 #include "eng/Solver.h"
+#include "kfx/app/Application.h"
 #include "kfx/app/InteractionModeGuard.h"
 #include "kfx/app/Project.h"
 #include "kfx/app/Settings.h"
@@ -79,8 +81,9 @@ void Form::stopSolver() {
     const bool asked = ask;
     ask = false;
     requestStop();
-    if (eng::Solver* solver = eng::currentSolver())
-        solver->stop();
+    if (auto* project = dynamic_cast<eng::Project*>(kfx::Application::instance()->project()))
+        if (eng::Solver* solver = project->solverIfMade())
+            solver->stop();
     ask = asked;
 }
 

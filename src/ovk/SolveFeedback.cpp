@@ -15,6 +15,11 @@ void SolveFeedback::pushInfo(const QString& text) {
         app->log(text);
 }
 
+void SolveFeedback::writeLogLine(const QString& text) {
+    if (kfx::Application* app = kfx::Application::instance())
+        app->writeLogFile(text);
+}
+
 void SolveFeedback::reportError(const QString& text, bool fatalError) {
     if (kfx::Application* app = kfx::Application::instance())
         app->messageBox(text, fatalError ? kfx::CriticalMessage : kfx::WarningMessage, kfx::OkButton);

@@ -17,6 +17,7 @@ public:
     explicit SolveFeedback(Form& form) : form_(form) {}
 
     void pushInfo(const QString& text) override;
+    void writeLogLine(const QString& text) override;
     void reportError(const QString& text, bool fatalError = false) override;
     void startTable(const QStringList& titles) override;
     void addTableRow(const QStringList& cells) override;

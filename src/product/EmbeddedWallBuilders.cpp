@@ -233,7 +233,8 @@ void FootingBuilder::buildSheetPileWallGeometry(Project& project, double ha, dou
     bool separateTip = true;
     if (dw > ha - tolerance) {
         if (dw > ha)
-            warn("Warning: Entered value of wall depth exceeds thickness of layer A. Value of wall depth has "
+            warn(project,
+                 "Warning: Entered value of wall depth exceeds thickness of layer A. Value of wall depth has "
                  "been "
                  "adjusted to equal thickness of layer A.");
         dw = ha;
@@ -241,7 +242,7 @@ void FootingBuilder::buildSheetPileWallGeometry(Project& project, double ha, dou
     }
     bool embedded = true;
     if (dw < tolerance) {
-        warn("Warning: Entered value of wall depth has been rounded to 0.0.");
+        warn(project, "Warning: Entered value of wall depth has been rounded to 0.0.");
         dw = 0;
         separateTip = false;
         embedded = false;

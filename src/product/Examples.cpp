@@ -373,12 +373,10 @@ const std::vector<ExampleProject>& exampleProjects() {
     return examples;
 }
 
-bool saveExampleProject(const ExampleProject& example, const QString& fileName) {
-    kfx::Application* application = kfx::Application::instance();
-    if (!application)
-        return false;
+bool saveExampleProject(kfx::Application& application, const ExampleProject& example,
+                        const QString& fileName) {
     auto* project = new Project();
-    application->setProject(project);
+    application.setProject(project);
     example.build(*project);
     return project->save(fileName, false);
 }
@@ -398,17 +396,14 @@ const QStringList& projectKindNames() {
     return names;
 }
 
-bool saveWizardModel(int kind, const QString& fileName) {
-    kfx::Application* application = kfx::Application::instance();
-    if (!application)
-        return false;
+bool saveWizardModel(kfx::Application& application, int kind, const QString& fileName) {
     auto* project = new Project();
-    application->setProject(project);
+    application.setProject(project);
     try {
         WizardInput input(kind);
         input.build(*project);
     } catch (const std::exception& failure) {
-        application->log(QString::fromUtf8(failure.what()));
+        application.log(QString::fromUtf8(failure.what()));
         return false;
     }
     project->setTargetNumberOfNodes(500);

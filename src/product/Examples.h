@@ -4,6 +4,10 @@
 #include <QStringList>
 #include <vector>
 
+namespace kfx {
+class Application;
+}
+
 namespace eng {
 class Zone;
 }
@@ -62,9 +66,10 @@ struct ExampleProject {
 };
 /// The five shipped examples, in the order the project selector lists them.
 const std::vector<ExampleProject>& exampleProjects();
-/// Builds the example into a new product project, made the application's current project, and
+/// Builds the example into a new product project, made the application's open project, and
 /// saves it uncompressed through the project's normal save. False when it could not be saved.
-bool saveExampleProject(const ExampleProject& example, const QString& fileName);
+bool saveExampleProject(kfx::Application& application, const ExampleProject& example,
+                        const QString& fileName);
 
 /// The file name stem of each project kind's model ("verticallyLoadedFooting" ... "sheetPileWall"),
 /// in the order of the kinds.
@@ -73,6 +78,6 @@ const QStringList& projectKindNames();
 /// project, made the application's current project, with the wizard's analysis settings (500
 /// nodes; factor strengths for the slope, loads otherwise), and saves it uncompressed. False when
 /// it could not be built or saved.
-bool saveWizardModel(int kind, const QString& fileName);
+bool saveWizardModel(kfx::Application& application, int kind, const QString& fileName);
 
 } // namespace vireo

@@ -76,7 +76,8 @@ void FootingBuilder::buildFooting(Project& project, int kind, std::vector<Wizard
     requireLayers(layers, thirdLayer ? 3 : 2);
 
     if (bc >= b) {
-        warn("Warning: Entered value of column width exceeds or equals footing width. Value of column width "
+        warn(project,
+             "Warning: Entered value of column width exceeds or equals footing width. Value of column width "
              "has "
              "been adjusted to half of the footing width.");
         bc = b / 2;

@@ -117,7 +117,7 @@ void GabionWallBuilder::buildInternalInterfaceMaterials(Project& project, const 
     cutoff = FootingBuilder::addEntry(project, std::move(cutoffEntry));
 }
 
-void GabionWallBuilder::fitGabionsToEmbankment(Gabion& layers, double tw, double te) {
+void GabionWallBuilder::fitGabionsToEmbankment(const Project& project, Gabion& layers, double tw, double te) {
     if (layers.empty())
         return;
     const double c = std::cos(tw), s = std::sin(tw);
@@ -134,6 +134,7 @@ void GabionWallBuilder::fitGabionsToEmbankment(Gabion& layers, double tw, double
             layer.offset -= (xBack - (xLimit - 0.01)) / c;
             if (!warned)
                 warn(
+                    project,
                     "Warning: Entered value of gabion width causes conflict with embankment. Value of gabion "
                     "width has been adjusted.");
             warned = true;
@@ -222,19 +223,21 @@ void GabionWallBuilder::buildGeometry(Project& project, double te, double ts, do
     ModelBuild build(project, {});
     ModelZones zones(project);
     const bool noEmbedment = hf == 0;
-    fitGabionsToEmbankment(layers, tw, te);
+    fitGabionsToEmbankment(project, layers, tw, te);
     const double c = std::cos(tw), s = std::sin(tw);
     const double w0 = layers.front().width, h0 = layers.front().height;
     if (hf > h0 * c) {
         hf = h0 * c;
-        warn("Warning: Entered value of wall depth exceeds vertical height of first gabion layer. Value of "
+        warn(project,
+             "Warning: Entered value of wall depth exceeds vertical height of first gabion layer. Value of "
              "wall "
              "depth has been adjusted to equal vertical height of first gabion layer.");
     }
     const double minimum = (ha < 0.1 ? 2.0 : 1.0) * degree;
     if (minimum > std::numbers::pi / 2 - te - tw) {
         te = std::numbers::pi / 2 - tw - minimum;
-        warn("Warning: Entered value of embankment slope angle is too large. Value of embankment slope angle "
+        warn(project,
+             "Warning: Entered value of embankment slope angle is too large. Value of embankment slope angle "
              "has "
              "been adjusted.");
     }

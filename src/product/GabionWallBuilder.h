@@ -46,8 +46,8 @@ public:
                               PhysicalDefinition* frictionContact, PhysicalDefinition* cutoffContact,
                               PhysicalDefinition* interfaceB, bool optimizeNodalLayout);
     /// Sets back every gabion above the first whose back would reach beyond the embankment
-    /// line, to 0.01 in front of it; warns once.
-    static void fitGabionsToEmbankment(Gabion& layers, double tw, double te);
+    /// line, to 0.01 in front of it; warns once, through the project built.
+    static void fitGabionsToEmbankment(const Project& project, Gabion& layers, double tw, double te);
     static std::vector<GabionBlock> createGabionBlocks(const Gabion& layers, double tw, double hf, double ha);
     /// The two weightless materials of the contacts between units: Mohr-Coulomb without
     /// cohesion at the record's inter-block friction angle, and a cutoff without tension

@@ -6,8 +6,8 @@
 #include "geometry/Polygon.h"
 #include "in2d/Material.h"
 #include "in2d/WaterPressureTable.h"
-#include "kfx/app/Application.h"
 #include "kfx/core/Exception.h"
+#include "kfx/object/ApplicationServices.h"
 #include "lo/Zone.h"
 #include "product/FootingBuilder.h"
 #include "product/PhysicalDefinition.h"
@@ -129,9 +129,9 @@ geometry::Point at(double x, double y) { return geometry::Point(x, y, 0.0); }
 
 void refuseDimension(const char* text) { throw kfx::Exception(text, FootingBuilder::InvalidDimension); }
 
-void warn(const char* text) {
-    if (kfx::Application::exists())
-        kfx::Application::instance()->showWarning(QString::fromUtf8(text));
+void warn(const Project& project, const char* text) {
+    if (kfx::ApplicationServices* services = project.services())
+        services->showWarning(QString::fromUtf8(text));
 }
 
 } // namespace vireo

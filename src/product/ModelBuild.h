@@ -107,7 +107,8 @@ geometry::Point at(double x, double y);
 /// Refuses the parameters of a model that cannot be built (code FootingBuilder::InvalidDimension).
 [[noreturn]] void refuseDimension(const char* text);
 
-/// Shows a warning to the user (a dialog in the window, a line of the log on the command line).
-void warn(const char* text);
+/// Shows a warning to the user through the services of the project built (a dialog in the
+/// window, a line of the log on the command line).
+void warn(const Project& project, const char* text);
 
 } // namespace vireo

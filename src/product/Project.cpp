@@ -84,11 +84,6 @@ Project::Project() {
     setFilterPassAddsMembers(false);
 }
 
-Project* Project::instance() {
-    return kfx::Application::exists() ? dynamic_cast<Project*>(kfx::Application::instance()->project())
-                                      : nullptr;
-}
-
 void Project::dropStartingLibrary() {
     for (eng::PhysicalDefinition* entry : startingLibrary_) {
         bool used = false;

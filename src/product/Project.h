@@ -31,8 +31,6 @@ public:
     ~Project() override;
     /// A new product project: opening a file while one is open reads into one of these.
     Project* create() const override { return new Project(); }
-    /// The application's current project when it is a product project, else null.
-    static Project* instance();
 
     /// "vireo_Project" with "tags" (always written), holding the plane project's element.
     KFX_LEVEL_XML_OPERATIONS

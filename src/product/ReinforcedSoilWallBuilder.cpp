@@ -107,20 +107,22 @@ void ReinforcedSoilWallBuilder::buildGeometry(Project& project, double hb, doubl
     }
     if (so > hw / 2) {
         so = hw / 2;
-        warn("Warning: Value entered for the reinforcement offset (s<span style=\" font-size:large; "
+        warn(project,
+             "Warning: Value entered for the reinforcement offset (s<span style=\" font-size:large; "
              "vertical-align:sub;\">o</span>) is greater than half the height of the facing panels. Value "
              "has been "
              "adjusted to provide a valid geometry.");
     }
     if (C + wRt < wRb) {
         C = wRb - wRt + delta;
-        warn("Warning: Value entered for width C (w<span style=\" font-size:large; "
-             "vertical-align:sub;\">c</span>) "
-             "is too small. Value has been adjusted to provide a valid geometry.");
+        warn(project, "Warning: Value entered for width C (w<span style=\" font-size:large; "
+                      "vertical-align:sub;\">c</span>) "
+                      "is too small. Value has been adjusted to provide a valid geometry.");
     }
     if (hw / 2 - so >= hb) {
         hb = hw / 2 - so + 0.01;
-        warn("Warning: Value entered for thickness of layer B (h<span style=\" font-size:large; "
+        warn(project,
+             "Warning: Value entered for thickness of layer B (h<span style=\" font-size:large; "
              "vertical-align:sub;\">b</span>) is smaller than the required value. Value been adjusted to "
              "provide a "
              "valid geometry.");

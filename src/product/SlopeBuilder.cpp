@@ -59,7 +59,8 @@ void FootingBuilder::buildSlopeModel(Project& project, double hs, double dt, dou
     double xA = wt + wwt;
     double xB = wt + ws + wwc;
     if (xA > xB) {
-        warn("The specified x-coordinates of the water table do not increase monotonically. Water table "
+        warn(project,
+             "The specified x-coordinates of the water table do not increase monotonically. Water table "
              "coordinates have been adjusted.");
         xA = xB = (xA + xB) * 0.5;
     }

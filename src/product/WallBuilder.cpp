@@ -69,7 +69,8 @@ void FootingBuilder::buildWall(Project& project, int kind, std::vector<WizardMat
 
     const double limit = stem ? hw + hbw : hw;
     if (hbl > limit) {
-        warn("Warning: Entered value of layer B thickness exceeds height of wall. Value of layer B thickness "
+        warn(project,
+             "Warning: Entered value of layer B thickness exceeds height of wall. Value of layer B thickness "
              "has "
              "been adjusted to equal height of wall.");
         hbl = limit;
@@ -109,6 +110,7 @@ void FootingBuilder::buildGravityWallModel(Project& project, double a, double hb
         F = 0;
         if (xt + bw3 >= xr) {
             warn(
+                project,
                 "Warning: Entered value of slope angle is less than angle of wall inner face. Value of slope "
                 "angle has been adjusted");
             xr = xt + 1.1 * bw3;
@@ -195,11 +197,13 @@ void FootingBuilder::buildStemWallModel(Project& project, double a, double hbl, 
     if (!(wB > 0))
         refuseDimension("The width of layer B in front of a stem wall must be greater than zero.");
     if (hw == 0) {
-        warn("Warning: Entered value of wall height cannot be zero. Value of wall height has been adjusted");
+        warn(project,
+             "Warning: Entered value of wall height cannot be zero. Value of wall height has been adjusted");
         hw = 5;
     }
     if (hbw == 0) {
         warn(
+            project,
             "Warning: Entered value wall heel height cannot be zero. Value of heel height has been adjusted");
         hbw = 0.2 * hw;
     }
@@ -213,7 +217,8 @@ void FootingBuilder::buildStemWallModel(Project& project, double a, double hbl, 
         D = 0;
         xr = xs - H / a;
         if (xs + bw3 >= xr) {
-            warn("Warning: Entered value of slope angle provides insufficient soil to cover back of wall. "
+            warn(project,
+                 "Warning: Entered value of slope angle provides insufficient soil to cover back of wall. "
                  "Value "
                  "of slope angle has been adjusted");
             xr = xs + 1.1 * bw3 * H / hw;

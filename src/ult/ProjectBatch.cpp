@@ -224,6 +224,11 @@ void Project::outputResultsHeaderP() {
     SolveFeedback& feedback = solver().feedback();
     feedback.pushInfo(QStringLiteral("\n") + line + QStringLiteral("\n"));
     const bool full = settings()->displayIterationInformation();
+    const QString header =
+        full ? QStringLiteral("Loadcase    Iteration   Load Case Name   Vehicle Positions (mm)   "
+                              "Effective Width (mm)     Solution         Yield violation (%) \n")
+             : QStringLiteral("Loadcase    Solution\n");
+    feedback.writeLogLine(QStringLiteral("\n") + header + QString(63, QLatin1Char('=')));
     if (full)
         feedback.startTable({tr("# "), tr("Load Case        "), tr("Vehicle(s)"), tr("Position (mm)"),
                              tr("Effective Width (mm)"), tr("Iteration   "), name,
@@ -250,6 +255,10 @@ void Project::outputResultsP(int loadCaseCounter, int iterationCount, double res
     }
     const bool full = settings()->displayIterationInformation();
     SolveFeedback& feedback = solver().feedback();
+    if (full)
+        feedback.writeLogLine(N + T + I + name + W + positions + T + width + T + T + S + W + V + W);
+    else
+        feedback.writeLogLine(N + T + name + W + positions + T + width + T + S + W);
     if (!full)
         feedback.addTableRow({N, name, vehicles, positions, width, S});
     else if (iterationCount == 0)
@@ -264,7 +273,9 @@ void Project::outputIterationLimitWarning() {
         tr("Warning: a converged solution was not found (%1 iterations). All results should be "
            "treated with caution.")
             .arg(settings()->maxNumIterations());
-    solver().feedback().startTable({text});
+    SolveFeedback& feedback = solver().feedback();
+    feedback.writeLogLine(text);
+    feedback.startTable({text});
 }
 
 void Project::update_display(double deformation) {

@@ -6,6 +6,7 @@
 #include "kfx/app/Application.h"
 #include "kfx/core/Exception.h"
 #include "kfx/geometry_management/GeometryManager.h"
+#include "kfx/object/ApplicationServices.h"
 #include "kfx/part/ProjectRoot.h"
 #include "kfx/shapes/Point.h"
 #include "kfx/shapes/Polygon.h"
@@ -84,7 +85,7 @@ QString Project::geometryMessage(const kfx::Exception& exception) {
 void Project::validateGeometry() {
     // The open project's geometry is checked by the installed manager, which reports what it
     // finds; any other project's by a manager of its own that reports nothing.
-    if (kfx::GeometryManager::boundShownProject() == this) {
+    if (const kfx::ApplicationServices* app = services(); app && app->isShown(*this)) {
         kfx::GeometryManager::instance().validate();
         return;
     }

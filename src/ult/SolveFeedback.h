@@ -10,17 +10,12 @@ class DiagnosticMessages;
 namespace ult {
 
 /// The feedback of one solve of this layer: progress, stop and messages (kfx::Feedback), and what
-/// the interface shows while the solve runs: the status bar, the load-case selector and scenario
+/// the interface shows while the solve runs: the load-case selector and scenario
 /// tabs, the design viewer's camera and snapshots, the beep, the cursor and the diagnostic dialog.
 /// Whoever starts a solve gives it one (the window its own, the command line a relay to its
 /// console); this base shows nothing, never stops unless cancelled and accepts every dialog.
 class SolveFeedback : public kfx::Feedback {
 public:
-    /// Shows the text in the status bar for the time in milliseconds (0: until replaced).
-    virtual void showStatusMessage(const QString& text, int milliseconds) {
-        (void)text;
-        (void)milliseconds;
-    }
     /// One line of a running solve's progress (a pass ended): the progress text, line end added.
     virtual void showProgress(const QString& line) { pushProgressText(line + QLatin1Char('\n')); }
     /// Sets the load-case selector to the number without signalling a change.
@@ -62,6 +57,7 @@ public:
     bool isCanceled() const override { return SolveFeedback::isCanceled() || target_.isCanceled(); }
     void pushProgressText(const QString& text) override { target_.pushProgressText(text); }
     void pushInfo(const QString& text) override { target_.pushInfo(text); }
+    void writeLogLine(const QString& text) override { target_.writeLogLine(text); }
     void reportError(const QString& text, bool fatalError = false) override {
         target_.reportError(text, fatalError);
     }

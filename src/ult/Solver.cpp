@@ -712,7 +712,9 @@ void Solver::finish() {
         feedback().showStatusMessage(tr("Solver was stopped"), 5000);
     } else {
         p->setLocked(true);
-        feedback().showStatusMessage(QStringLiteral("Finished solving."), 3);
+        const QString finished = QStringLiteral("Finished solving.");
+        feedback().showStatusMessage(finished, 3);
+        feedback().writeLogLine(finished);
         summary();
         showResults();
     }

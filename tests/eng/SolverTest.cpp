@@ -1,7 +1,9 @@
 #include "EngFixture.h"
 
+#include "eng/Project.h"
 #include "eng/Services.h"
 #include "eng/Solver.h"
+#include "kfx/core/Feedback.h"
 #include "kfx/core/String.h"
 
 #include <stdexcept>
@@ -13,6 +15,8 @@ class ScriptedSolver : public eng::Solver {
 public:
     std::vector<double> values;
     int failure = 0; // 1 a standard exception, 2 anything else
+    eng::Project* project = nullptr;
+    eng::Project* solvedProject() const override { return project; }
 
 protected:
     void run() override {
@@ -53,6 +57,7 @@ TEST_F(SolverTest, StatesOfARun) {
         SCOPED_TRACE(c.failure);
         recorder.boxes.clear();
         ScriptedSolver solver;
+        solver.project = project;
         EXPECT_EQ(solver.state(), eng::Solver::Ready);
         EXPECT_FALSE(solver.isFinalSolve());
         solver.values = {3.5, 3.25};
@@ -72,7 +77,7 @@ TEST_F(SolverTest, StatesOfARun) {
             EXPECT_EQ(recorder.boxes[0], "The problem could not be solved.");
         }
     }
-    EXPECT_EQ(eng::currentSolver(), nullptr) << "the open project made no solver";
+    EXPECT_EQ(project->solverIfMade(), nullptr) << "the project made no solver of its own";
     EXPECT_NE(terminated, 0) << "a failure of no standard type reaches the crash handler";
     kfx::Application::terminate() = end;
 }
@@ -103,25 +108,30 @@ TEST_F(SolverTest, IterationLookup) {
 }
 
 TEST_F(SolverTest, IterationTable) {
-    QStringList status;
-    eng::services::statusSink() = [&](const QString& text, int ms) {
-        status << text;
-        EXPECT_EQ(ms, 3000);
-    };
+    struct Output : kfx::Feedback {
+        void pushInfo(const QString& text) override { lines << text; }
+        void showStatusMessage(const QString& text, int ms) override {
+            status << text;
+            EXPECT_EQ(ms, 3000);
+        }
+        QStringList lines;
+        QStringList status;
+    } output;
+    const QStringList& lines = output.lines;
+    const QStringList& status = output.status;
     ScriptedSolver solver;
     eng::Solution* solution = solver.newSolution();
     EXPECT_EQ(solver.solution(), solution);
 
-    solution->updateOutput();
-    EXPECT_TRUE(recorder.lines.isEmpty()) << "nothing is written before the first pass";
+    solution->updateOutput(output);
+    EXPECT_TRUE(lines.isEmpty()) << "nothing is written before the first pass";
     EXPECT_TRUE(status.isEmpty());
 
     solution->addIteration(7)->setUpperBound(-1.23456789);
-    solution->updateOutput();
-    ASSERT_EQ(recorder.lines.size(), 2);
-    EXPECT_EQ(recorder.lines[0],
-              "Iter\tUpper\tTotal Vol\tAdd Connect\tCons\tVar\tBeta\tTime:\tSort/Solve/Display");
-    const QStringList cells = recorder.lines[1].split('\t');
+    solution->updateOutput(output);
+    ASSERT_EQ(lines.size(), 2);
+    EXPECT_EQ(lines[0], "Iter\tUpper\tTotal Vol\tAdd Connect\tCons\tVar\tBeta\tTime:\tSort/Solve/Display");
+    const QStringList cells = lines[1].split('\t');
     ASSERT_EQ(cells.size(), 9);
     EXPECT_EQ(cells[0], "1") << "the number of passes, not the pass's own number";
     EXPECT_EQ(cells[1], "-1.235") << "four digits, and the value's sign as the solve loop stored it";
@@ -132,9 +142,9 @@ TEST_F(SolverTest, IterationTable) {
     EXPECT_FALSE(solution->currentIteration()->endTime().isNull());
 
     solution->addIteration(8)->setUpperBound(2.5);
-    solution->updateOutput();
-    ASSERT_EQ(recorder.lines.size(), 3) << "the header is written once";
-    EXPECT_TRUE(recorder.lines[2].startsWith("2\t2.5\t"));
+    solution->updateOutput(output);
+    ASSERT_EQ(lines.size(), 3) << "the header is written once";
+    EXPECT_TRUE(lines[2].startsWith("2\t2.5\t"));
 
     // The shared number formatting is left as it was.
     EXPECT_EQ(kfx::String(1.23456789).toQString(), "1.23457");
@@ -143,7 +153,6 @@ TEST_F(SolverTest, IterationTable) {
     EXPECT_EQ(solution->result(), -4.5);
     solver.newSolution();
     EXPECT_EQ(solver.solution()->numberOfIterations(), 0);
-    eng::services::statusSink() = nullptr;
 }
 
 } // namespace

@@ -96,7 +96,7 @@ protected:
         kfx::Application::setDisplayName(QStringLiteral("Corvane:VIREO"));
         app = std::make_unique<DataFolderApplication>(folder.path());
         kfx::Application::setMessenger(&recorder);
-        update = std::make_unique<kfx::AutoUpdate>(network);
+        update = std::make_unique<kfx::AutoUpdate>(network, app.get());
         update->setUrl(QStringLiteral("https://updates.example/vireo/win64/latestVersions.html"));
         QObject::connect(update.get(), &kfx::AutoUpdate::finishCheck,
                          [this](bool found) { checks << found; });
@@ -185,7 +185,7 @@ TEST_F(Update, AnAddressWithoutTlsIsRefusedBeforeAnythingIsSent) {
     QTcpServer server;
     ASSERT_TRUE(server.listen(QHostAddress::LocalHost));
     kfx::NetworkAccess realNetwork;
-    kfx::AutoUpdate plain(realNetwork);
+    kfx::AutoUpdate plain(realNetwork, app.get());
     QStringList seen;
     QObject::connect(&plain, &kfx::AutoUpdate::downloadingStatus,
                      [&seen](bool, const QString& text) { seen << text; });

@@ -877,6 +877,15 @@ void Application::showCurrentLoadCaseOf(const Project* project) {
     setCurrentLoadCaseIndex(project ? project->currentLoadCaseIndex() : 0);
 }
 
+bool Application::isShown(const ProjectContext& project) const {
+    return project_ && static_cast<const ProjectContext*>(project_) == &project;
+}
+
+void Application::updateExplorers() {
+    if (form_)
+        form_->updateMainExplorers();
+}
+
 void Application::setProject(Project* project) {
     if (project == project_)
         return;

@@ -196,13 +196,13 @@ public:
     const CommandLineOptions& options() const { return *options_; }
     /// The exit code when the command line asked the program to end at once.
     std::optional<int> finishedByCommandLine() const { return options_->finished(); }
-    bool isExecuteMode() const { return options_->execute(); }
-    bool isTestRun() const { return options_->selftest(); }
+    bool isExecuteMode() const override { return options_->execute(); }
+    bool isTestRun() const override { return options_->selftest(); }
     /// A self-test, a command-line (batch) run or a silent one: no dialogs are shown.
-    bool isTestOrBatchRun() const { return commandLineOrTestRun(); }
+    bool isTestOrBatchRun() const override { return commandLineOrTestRun(); }
     /// In silent mode, or checking an expected answer: no dialogs.
     bool isSilentOrChecking() const { return silentMode() || hasExpectedAnswer_; }
-    bool hasExpectedAnswer() const { return hasExpectedAnswer_; }
+    bool hasExpectedAnswer() const override { return hasExpectedAnswer_; }
     double expectedAnswer() const { return expectedAnswer_; }
     void setExpectedAnswer(double value);
 
@@ -311,7 +311,7 @@ public:
     int twoButtonBox(const QString& text, const QString& first, const QString& second) override;
     /// displayName().
     QString productName() const override { return displayName(); }
-    virtual void showWarning(const QString& text);
+    void showWarning(const QString& text) override;
     virtual void startTimer(const QString& text);
     virtual void stopTimer();
     virtual void startOutputTable(const QStringList& titles);
@@ -333,10 +333,10 @@ public:
 
     // Crash handling.
     /// Shows the exception's text in a critical box.
-    virtual void reportException(const std::exception& exception);
+    void reportException(const std::exception& exception) override;
     /// The crash dialog: OK ends the process at once (non-zero in command-line and test runs);
     /// Cancel, offered for the first three crashes, returns and the caller carries on.
-    virtual void handleCrash(const char* function, int line);
+    void handleCrash(const char* function, int line) override;
     /// The text of the crash dialog.
     static QString crashText(const char* function, int line);
     /// Crashes the user chose to survive.
@@ -352,7 +352,7 @@ public:
     /// The per-user application-data folder (never the file-system root).
     static QString appDataFolder();
     /// appDataFolder/Corvane/<layer name in upper case>, created when missing.
-    virtual QString userDataPath() const;
+    QString userDataPath() const override;
     /// The lock file that tells a running instance from a crashed one (the organisation's per-user one).
     virtual QString instanceLockPath() const;
     /// The local path of a file link.
@@ -403,6 +403,8 @@ public:
 
     /// The project the window shows (the current one), null when none. The application owns it.
     Project* project() const { return project_; }
+    bool isShown(const ProjectContext& project) const override;
+    void updateExplorers() override;
     /// Takes in a project: its objects reach this application's services through it. Every
     /// project made while the application exists is taken in; one made before is taken in when
     /// it becomes current.

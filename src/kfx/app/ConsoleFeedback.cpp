@@ -14,6 +14,8 @@ void ConsoleFeedback::pushProgressText(const QString& text) {
 
 void ConsoleFeedback::pushInfo(const QString& text) { application_.log(text); }
 
+void ConsoleFeedback::writeLogLine(const QString& text) { application_.writeLogFile(text); }
+
 void ConsoleFeedback::reportError(const QString& text, bool) { application_.log(text); }
 
 void ConsoleFeedback::startTable(const QStringList& titles) { application_.startOutputTable(titles); }

@@ -18,6 +18,7 @@ public:
 
     void pushProgressText(const QString& text) override;
     void pushInfo(const QString& text) override;
+    void writeLogLine(const QString& text) override;
     void reportError(const QString& text, bool fatalError = false) override;
     void startTable(const QStringList& titles) override;
     void addTableRow(const QStringList& cells) override;

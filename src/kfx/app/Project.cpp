@@ -584,6 +584,9 @@ bool checkOwnership(Object& root) {
 
 bool Project::readTree(Object& root, const QDomElement& element) {
     ReadingScope scope;
+    ApplicationServices* services = root.services();
+    const ReadMessages messages(services ? services
+                                         : (Application::exists() ? Application::instance() : nullptr));
     try {
         root.readXml(element, true);
         root.applyXml();

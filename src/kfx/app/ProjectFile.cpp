@@ -454,6 +454,7 @@ void Project::ensureConstructionLinesPart() {
 
 bool Project::readProjectTree(const QDomElement& root, QDomElement& projectElement) {
     OpenScope scope;
+    const ReadMessages messages(services());
     setReading(true);
     setGeometryUpdatesEnabled(false);
     Object::armZeroKeyWarning(true);
@@ -528,6 +529,9 @@ bool Project::openDocument(const QString& fileName) {
         return refuse(fileName, projectFileTr("it holds no elements"));
     const bool ok = checkFileVersion(root, fileName);
     if (conversionPending_) {
+        // The conversion is the first step of the read: what it cannot place is logged as the
+        // read's messages are.
+        const ReadMessages messages(services());
         if (!converter_ || !converter_->convertDocument(*document_, fileName)) {
             if (Application::exists())
                 Application::instance()->messageBox(

@@ -36,6 +36,15 @@ public:
     virtual void pushProgressText(const QString& text) { (void)text; }
     /// A line for the log (no trailing line end needed).
     virtual void pushInfo(const QString& text) { (void)text; }
+    /// Shows the text in the status bar for the time in milliseconds (0: until replaced); nothing
+    /// where there is none.
+    virtual void showStatusMessage(const QString& text, int milliseconds) {
+        (void)text;
+        (void)milliseconds;
+    }
+    /// A line for the log file alone: the plain-text form of what the table shows in the output
+    /// pane and on the console, and lines the status bar alone would show.
+    virtual void writeLogLine(const QString& text) { (void)text; }
     /// A failure the user should see; a fatal one ended the operation.
     virtual void reportError(const QString& text, bool fatalError = false) {
         (void)fatalError;

@@ -2,15 +2,19 @@
 
 #include <QString>
 
+#include <exception>
+
 namespace kfx {
 
 class Object;
+class ProjectContext;
 
 /// What model code asks of the application it runs in: the log and message boxes. The application
-/// object implements it. A model object reaches it through its own project (Object::services()).
-/// current() answers the application object while one exists, for the few reports made with no
-/// object at hand (a file's keys checked while it is read); without an application (library
-/// tests) it is null and nothing is logged or shown.
+/// object implements it. A model object reaches it through its own project (Object::services()),
+/// a file being read through its reader (ReadMessages), a solve through its project. current()
+/// answers the application object while one exists, for the two process-wide records that have no
+/// object, project or read at hand (the key list's corruption, a value's failure outside a read);
+/// without an application (library tests) there is none and nothing is logged or shown.
 class ApplicationServices {
 public:
     ApplicationServices(const ApplicationServices&) = delete;
@@ -30,6 +34,30 @@ public:
     virtual int twoButtonBox(const QString& text, const QString& first, const QString& second) = 0;
     /// The program's name as message titles show it.
     virtual QString productName() const = 0;
+    /// Shows the text of an exception that ended an operation, as a critical box.
+    virtual void reportException(const std::exception& exception) = 0;
+    /// A failure that is no standard exception: the user is told the program may be unstable and
+    /// chooses to end it (the process ends) or to go on (the call returns).
+    virtual void handleCrash(const char* function, int line) = 0;
+    /// A warning box with an OK button (a log line where no box may be shown).
+    virtual void showWarning(const QString& text) = 0;
+    /// The per-user application-data folder of this program.
+    virtual QString userDataPath() const = 0;
+
+    /// Whether the window shows the project (it is the application's open one).
+    virtual bool isShown(const ProjectContext& project) const = 0;
+    /// Refreshes the window's project explorers; nothing without a window.
+    virtual void updateExplorers() = 0;
+
+    // How the program runs; fixed for the process once the application is made.
+    /// The command line solves a project and ends: boxes become bracketed log lines.
+    virtual bool isExecuteMode() const = 0;
+    /// A self-test of the program.
+    virtual bool isTestRun() const = 0;
+    /// The command line checks an expected answer.
+    virtual bool hasExpectedAnswer() const = 0;
+    /// A self-test, a command-line (batch) run or a silent one: no dialogs are shown.
+    virtual bool isTestOrBatchRun() const = 0;
 
     /// Message boxes become log lines (command line, tests). Process-wide, with or without an
     /// application.

@@ -37,7 +37,10 @@ int List::add(Object* object) {
 }
 
 void List::reportCorruption() {
-    ApplicationServices* services = ApplicationServices::current();
+    // The list is process-wide: a fault found outside a read is the application's to show.
+    ApplicationServices* services = SearchKey::instance().messages();
+    if (!services)
+        services = ApplicationServices::current();
     if (!services)
         return;
     const QString subject = listTr("%1 file with corrupted keys").arg(services->productName());
@@ -126,7 +129,7 @@ void List::renumber() {
         baseToObject_.emplace(static_cast<const Base*>(object), object);
     const QStringList moved = duplicates_;
     lock.unlock();
-    ApplicationServices* services = ApplicationServices::current();
+    ApplicationServices* services = SearchKey::instance().messages();
     if (!moved.isEmpty() && services)
         services->log(
             listTr(

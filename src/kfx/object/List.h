@@ -5,9 +5,11 @@
 #include <map>
 #include <mutex>
 #include <unordered_map>
+#include <utility>
 
 namespace kfx {
 
+class ApplicationServices;
 class Base;
 class Object;
 
@@ -87,13 +89,33 @@ public:
     /// Number of current keys recorded for each file key seen more than once.
     int duplicateCount() const { return duplicateCount_; }
     void clear();
+    /// Where the messages of the file being read go: the services of whoever reads it (see
+    /// ReadMessages); null outside a read, and then nothing is logged or asked.
+    ApplicationServices* messages() const { return messages_; }
 
 private:
+    friend class ReadMessages;
+    ApplicationServices* messages_ = nullptr;
     std::map<int, int> oldToNew_;
     std::map<int, int> newToOld_;
     int maxOldKey_ = 0;
     bool ignoreMissing_ = false;
     int duplicateCount_ = 0;
+};
+
+/// While it lives, the messages of the file being read (values that could not be read, a missing
+/// object, keys given twice) go to the services given: those of the project read into, or of the
+/// application that reads. The one before is back when it goes.
+class ReadMessages {
+public:
+    explicit ReadMessages(ApplicationServices* services)
+        : previous_(std::exchange(SearchKey::instance().messages_, services)) {}
+    ~ReadMessages() { SearchKey::instance().messages_ = previous_; }
+    ReadMessages(const ReadMessages&) = delete;
+    ReadMessages& operator=(const ReadMessages&) = delete;
+
+private:
+    ApplicationServices* previous_;
 };
 
 /// Numbers keys 1, 2, 3 ... in the order an export asks for them.

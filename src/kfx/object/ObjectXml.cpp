@@ -83,7 +83,7 @@ void Object::recordFileKey(int fileKey) {
     }
     if (fileKey == 0 && zeroKeyWarningArmed) {
         zeroKeyWarningArmed = false;
-        if (ApplicationServices* services = ApplicationServices::current())
+        if (ApplicationServices* services = SearchKey::instance().messages())
             services->messageBox(
                 QCoreApplication::translate("QObject",
                                             "Reading corrupted file with zero keys! \nThis can lead to "
@@ -194,7 +194,8 @@ void Object::overrideAttributes(Object& object, const QString& className) {
             if (const int at = why.indexOf(QLatin1String("Error: ")); at >= 0)
                 why = why.mid(at + 7);
             // The override names the object and the property already.
-            if (const QString prefix = attribute.describe(&object) + QStringLiteral(": "); why.startsWith(prefix))
+            if (const QString prefix = attribute.describe(&object) + QStringLiteral(": ");
+                why.startsWith(prefix))
                 why = why.mid(prefix.size());
             // The fault's own sentence ends the override's, which adds its full stop.
             while (why.endsWith(QLatin1Char('.')))

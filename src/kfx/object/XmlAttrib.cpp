@@ -40,7 +40,12 @@ QString XmlAttrib::describe(const Base* object) const {
 
 void XmlAttrib::reportFailure(const QString& text) {
     failureList() << text;
-    if (ApplicationServices* services = ApplicationServices::current())
+    // Outside a read (a property edited, an object written) the failure is the application's to
+    // log: the record is process-wide and knows no object.
+    ApplicationServices* services = SearchKey::instance().messages();
+    if (!services)
+        services = ApplicationServices::current();
+    if (services)
         services->log(text);
 }
 
@@ -49,7 +54,7 @@ void XmlAttrib::clearFailures() { failureList().clear(); }
 
 void XmlAttrib::askAboutMissingObject(const String& attributeName, int fileKey) {
     SearchKey& keys = SearchKey::instance();
-    ApplicationServices* services = ApplicationServices::current();
+    ApplicationServices* services = keys.messages();
     if (keys.ignoreMissing() || !services)
         return;
     const QString text =

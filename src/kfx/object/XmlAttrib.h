@@ -134,8 +134,9 @@ public:
     void setQuantityId(int quantityId) { quantityId_ = quantityId; }
 
     /// Reports a descriptor failure (a getter, setter or default function that threw, a malformed
-    /// value or a reference to a missing object): logged, and kept for the open or save that
-    /// asks for failures().
+    /// value or a reference to a missing object): logged through the running read's messages
+    /// (ReadMessages), outside a read the application's, and kept for the open or save that asks
+    /// for failures().
     static void reportFailure(const QString& text);
     /// The failures reported since the last clear, in order.
     static QStringList failures();

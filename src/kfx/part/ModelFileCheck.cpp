@@ -26,10 +26,10 @@ QString describe(const Object* o) {
     return QStringLiteral("%1 (key %2)").arg(o->className().toQString()).arg(o->key());
 }
 
-/// A fresh project, the open one from now on; the previous one is deleted.
-Project& freshProject() {
+/// A fresh project, the application's open one from now on; the previous one is deleted.
+Project& freshProject(Application& application) {
     auto* project = new Project();
-    Application::instance()->setProject(project);
+    application.setProject(project);
     return *project;
 }
 
@@ -191,18 +191,18 @@ QString ModelFileCheck::canonicalKeys(const QString& text) {
     return out;
 }
 
-ModelFileCheck ModelFileCheck::run(const QByteArray& bytes) {
+ModelFileCheck ModelFileCheck::run(Application& application, const QByteArray& bytes) {
     ModelFileCheck result;
     XmlAttrib::clearFailures();
     XmlIO::clearUnrecognizedProperties();
     QDomDocument document;
     if (!readDocument(bytes, document)) {
-        freshProject();
+        freshProject(application);
         return result;
     }
     result.opened = true;
 
-    Project* project = &freshProject();
+    Project* project = &freshProject(application);
     open(*project, document, result.faults);
     walk(*project);
     Shape::translateAll(allShapes(*project), 1.5, -2.0, 0.25);
@@ -214,17 +214,17 @@ ModelFileCheck ModelFileCheck::run(const QByteArray& bytes) {
     QDomDocument saved;
     if (!saved.setContent(result.firstSave)) {
         result.faults << QStringLiteral("the first save is no XML document");
-        freshProject();
+        freshProject(application);
         return result;
     }
-    project = &freshProject();
+    project = &freshProject(application);
     QStringList again;
     open(*project, saved, again);
     for (const QString& fault : again)
         result.faults << QStringLiteral("reopened: ") + fault;
     result.secondSave = save(*project);
     clear(*project);
-    freshProject();
+    freshProject(application);
     if (canonicalKeys(result.firstSave) != canonicalKeys(result.secondSave))
         result.faults << QStringLiteral("the second save differs from the first");
     XmlAttrib::clearFailures();

@@ -6,16 +6,19 @@
 
 namespace kfx {
 
+class Application;
+
 /// What opening a model file does, taken further to shake out faults of the reader and writer:
 /// the bytes are read as a plain or compressed file of parts into a fresh project, the model is
 /// checked for one owner per object, walked, moved and saved; then every line is deleted as a
 /// user would and the rest redrawn; the saved text is opened again, checked, saved a second time
-/// and the two saves compared. Needs an application object; leaves it with a fresh, empty project.
+/// and the two saves compared, in projects the application given holds in turn; it is left with a
+/// fresh, empty project.
 class ModelFileCheck {
 public:
     /// The whole check on one file. Damaged input is fine: it is reported by the reader and ends
     /// nowhere here. What is returned in faults is a fault of the program.
-    static ModelFileCheck run(const QByteArray& bytes);
+    static ModelFileCheck run(Application& application, const QByteArray& bytes);
 
     /// Whether the bytes held an XML document that was read.
     bool opened = false;

@@ -744,7 +744,7 @@ Polygon::VertexList::iterator Polygon::findStartVertex(VertexList& L, int d) {
 }
 
 Polygon::VertexList::iterator Polygon::walkVertexList(VertexList& L, VertexList& O, VertexList::iterator p,
-                                                      const Vertex* T) {
+                                                      const Vertex* T, ApplicationServices* messages) {
     if (p == L.end() || L.empty())
         return L.end();
     const std::size_t size = L.size();
@@ -755,9 +755,9 @@ Polygon::VertexList::iterator Polygon::walkVertexList(VertexList& L, VertexList&
             return;
         O.push_back(v);
     };
-    const auto fail = [&L](const char* message) {
-        if (ApplicationServices* services = ApplicationServices::current())
-            services->log(tr(message));
+    const auto fail = [&L, messages](const char* message) {
+        if (messages)
+            messages->log(tr(message));
         return L.end();
     };
     const auto pos = [&L](std::size_t i) { return L.begin() + static_cast<long>(i); };
@@ -811,7 +811,8 @@ Polygon::VertexList::iterator Polygon::walkVertexList(VertexList& L, VertexList&
     }
 }
 
-bool Polygon::traceBoundary(VertexList::iterator s, VertexList& A, VertexList& B, VertexList& O) {
+bool Polygon::traceBoundary(VertexList::iterator s, VertexList& A, VertexList& B, VertexList& O,
+                            ApplicationServices* messages) {
     if (s == A.end())
         return false;
     const Vertex* T = *s;
@@ -821,7 +822,7 @@ bool Polygon::traceBoundary(VertexList::iterator s, VertexList& A, VertexList& B
     std::size_t k = 0;
     const std::size_t limit = A.size() + B.size() + 1;
     while (k < limit) {
-        const VertexList::iterator c = walkVertexList(*current, O, position, T);
+        const VertexList::iterator c = walkVertexList(*current, O, position, T, messages);
         if (c == current->end())
             return false;
         if (c != position && *c == T)
@@ -920,7 +921,7 @@ bool Polygon::overlaps(const Facet& other) const {
         int kept = 0;
         for (auto s = findStartVertex(LA, EN); s != LA.end(); s = findStartVertex(LA, EN)) {
             VertexList outline;
-            if (!traceBoundary(s, LA, LB, outline)) {
+            if (!traceBoundary(s, LA, LB, outline, services())) {
                 failed = true;
                 break;
             }
@@ -978,10 +979,12 @@ bool Polygon::decomposeOverlap(Polygon& other, std::vector<Polygon*>& C, std::ve
             insertIntoBoundary(manager, other, c.point);
     }
     if (found) {
-        const auto family = [](VertexList& first, VertexList& second, int d, std::vector<Polygon*>& out) {
+        ApplicationServices* messages = services();
+        const auto family = [messages](VertexList& first, VertexList& second, int d,
+                                       std::vector<Polygon*>& out) {
             for (auto s = findStartVertex(first, d); s != first.end(); s = findStartVertex(first, d)) {
                 VertexList outline;
-                if (!traceBoundary(s, first, second, outline))
+                if (!traceBoundary(s, first, second, outline, messages))
                     return false;
                 if (Polygon* p = polygonFromVertices(outline))
                     out.push_back(p);
@@ -1192,7 +1195,7 @@ bool Polygon::splitByLine(const StraightLine& L, std::vector<Polygon*>& R) const
         const auto family = [&]() {
             for (auto s = findStartVertex(LP, EN); s != LP.end(); s = findStartVertex(LP, EN)) {
                 VertexList outline;
-                if (!traceBoundary(s, LP, LL, outline))
+                if (!traceBoundary(s, LP, LL, outline, services()))
                     return false;
                 if (Polygon* p = polygonFromVertices(outline))
                     R.push_back(p);

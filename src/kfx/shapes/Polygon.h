@@ -127,9 +127,12 @@ public:
 
     // ---- tracing ----
     static VertexList::iterator findStartVertex(VertexList& list, int direction);
+    /// Walks the list from p until the start vertex or a crossing; a walk that cannot go on answers
+    /// list.end() and logs why through the messages given (none: nothing is logged).
     static VertexList::iterator walkVertexList(VertexList& list, VertexList& outline, VertexList::iterator p,
-                                               const Vertex* start);
-    static bool traceBoundary(VertexList::iterator start, VertexList& a, VertexList& b, VertexList& outline);
+                                               const Vertex* start, ApplicationServices* messages = nullptr);
+    static bool traceBoundary(VertexList::iterator start, VertexList& a, VertexList& b, VertexList& outline,
+                              ApplicationServices* messages = nullptr);
     /// A new polygon over the outline's points; null (and nothing left behind) for fewer than
     /// three vertices, a repeated position or no area.
     static Polygon* polygonFromVertices(const VertexList& outline);

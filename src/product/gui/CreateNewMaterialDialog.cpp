@@ -13,6 +13,7 @@
 #include "product/Project.h"
 #include "product/gui/DialogParts.h"
 #include "product/gui/MaterialsStackWidget.h"
+#include "product/gui/ShownProject.h"
 
 #include <QColorDialog>
 #include <QComboBox>
@@ -196,7 +197,7 @@ void CreateNewMaterialDialog::setInitialValues() {
     s->editor("lineEditFrictionAngleBackfill")->clear();
     s->editor("lineEditSaturatedUnitWeight")->setValue(20, 2);
 
-    vireo::Project* project = vireo::Project::instance();
+    vireo::Project* project = vireo::shownProject();
     QString name;
     for (int n = 1;; ++n) {
         name = newMaterialTr("New Material %1").arg(n);
@@ -323,7 +324,7 @@ std::unique_ptr<PhysicalDefinition> CreateNewMaterialDialog::buildEntry(const QS
     };
 
     if (type == DerivedMohrCoulomb) {
-        vireo::Project* project = vireo::Project::instance();
+        vireo::Project* project = vireo::shownProject();
         auto* parent = project ? dynamic_cast<vireo::PhysicalDefinition*>(
                                      project->physicalDefinition(s->parentComboBox->currentText()))
                                : nullptr;
@@ -400,7 +401,7 @@ std::unique_ptr<PhysicalDefinition> CreateNewMaterialDialog::buildEntry(const QS
 }
 
 void CreateNewMaterialDialog::ok() {
-    vireo::Project* project = vireo::Project::instance();
+    vireo::Project* project = vireo::shownProject();
     if (!project)
         return;
     const QString name = lineEditSiolName->text();

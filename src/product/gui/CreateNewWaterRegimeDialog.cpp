@@ -15,6 +15,7 @@
 #include "product/Project.h"
 #include "product/gui/DialogParts.h"
 #include "product/gui/Form.h"
+#include "product/gui/ShownProject.h"
 
 #include <QColorDialog>
 #include <QComboBox>
@@ -68,7 +69,7 @@ CreateNewWaterRegimeDialog::CreateNewWaterRegimeDialog(QWidget* parent)
           Initial{"lineEditAFactor", 0.01}})
         fields_.editor(initial.editor)->setValue(initial.value, 2);
 
-    vireo::Project* project = vireo::Project::instance();
+    vireo::Project* project = vireo::shownProject();
     QString name;
     for (int n = 1;; ++n) {
         name = newRegimeTr("New Water Regime %1").arg(n);
@@ -205,7 +206,7 @@ void CreateNewWaterRegimeDialog::editGrid() {
 }
 
 void CreateNewWaterRegimeDialog::ok() {
-    vireo::Project* project = vireo::Project::instance();
+    vireo::Project* project = vireo::shownProject();
     if (!project)
         return;
     const QString name = lineEditWaterName->text();

@@ -17,6 +17,7 @@
 #include "lo/Scenario.h"
 #include "product/Project.h"
 #include "product/gui/Form.h"
+#include "product/gui/ShownProject.h"
 #include "product/gui/SolidDisplayMenu.h"
 #include "so/Line.h"
 #include "so/Point.h"
@@ -63,7 +64,7 @@ QIcon waterTableIcon() {
     return QIcon(picture);
 }
 
-vireo::Project* viewerProject() { return vireo::Project::instance(); }
+vireo::Project* viewerProject() { return vireo::shownProject(); }
 
 /// The offset of water-table points from the drawing plane, so that the water is drawn over (or
 /// under) the solids.

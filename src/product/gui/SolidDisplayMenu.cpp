@@ -18,6 +18,7 @@
 #include "product/Project.h"
 
 #include "kfx/app/Project.h"
+#include "product/gui/ShownProject.h"
 #include <QAction>
 #include <QActionGroup>
 #include <QCoreApplication>
@@ -104,7 +105,7 @@ QString SolidDisplayMenu::elementExportText() {
 
 bool SolidDisplayMenu::prepare(kfx::Object* picked, kfx::Object* owner) {
     contextZone = nullptr;
-    vireo::Project* project = vireo::Project::instance();
+    vireo::Project* project = vireo::shownProject();
     if (!project || !project->isLocked())
         return false;
     auto* block = dynamic_cast<dlo::Solid*>(picked);
@@ -238,7 +239,7 @@ QString SolidDisplayMenu::engineeredElementForcesText(in2d::Project& project) {
 }
 
 QString SolidDisplayMenu::forcesText() const {
-    vireo::Project* project = vireo::Project::instance();
+    vireo::Project* project = vireo::shownProject();
     if (!project || !project->isLocked())
         return QString();
     const QString caption = exportForcesAction->text();

@@ -1,5 +1,6 @@
 #include "kfx/app/Application.h"
 #include "kfx/app/Console.h"
+#include "kfx/app/ConsoleFeedback.h"
 #include "kfx/app/Messenger.h"
 #include "kfx/app/Settings.h"
 #include "kfx/object/List.h"
@@ -172,6 +173,20 @@ TEST_F(Log, LinesReachTheLogFileTheOutputTextAndThePane) {
     ASSERT_TRUE(application->exportOutput("exported.txt"));
     EXPECT_EQ(logTestReadAll("exported.txt"), application->outputText());
     EXPECT_FALSE(application->exportOutput(folder.filePath("no/such/folder/x.txt")));
+}
+
+// A run's plain-text table lines go to the log file alone: the pane and the console show the
+// table itself.
+TEST_F(Log, TheCommandLineFeedbackWritesLogFileLinesToTheFileAlone) {
+    kfx::Settings::instance()->setHomePath(folder.path());
+    LogRecorder pane;
+    kfx::Application::setMessenger(&pane);
+    start({"-x", "f.vireo"});
+    kfx::ConsoleFeedback feedback(*application);
+    feedback.writeLogLine("1    Scenario 1    2.5");
+    EXPECT_EQ(logTestReadAll(application->logFilePath()), "1    Scenario 1    2.5\n");
+    EXPECT_TRUE(pane.lines.isEmpty());
+    EXPECT_FALSE(console().contains("Scenario 1"));
 }
 
 TEST_F(Log, AnEmptyHomePathKeepsTheLogInThePerUserFolder) {

@@ -9,10 +9,12 @@ using vtest::Thing;
 
 class Keys : public vtest::ObjectTest {
 protected:
-    // Reads every element of the text as a Thing, applies them and renumbers, as an open does.
+    // Reads every element of the text as a Thing, applies them and renumbers, as an open does,
+    // with the read's messages going to the application.
     std::vector<std::unique_ptr<Thing>> read(const QString& xml) {
         QDomDocument document;
         EXPECT_TRUE(document.setContent(xml));
+        const kfx::ReadMessages messages(application.get());
         std::vector<std::unique_ptr<Thing>> things;
         kfx::Object::armZeroKeyWarning();
         for (QDomElement e = document.documentElement().firstChildElement(); !e.isNull();

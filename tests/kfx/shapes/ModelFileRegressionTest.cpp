@@ -27,7 +27,7 @@ protected:
     /// The whole check; it leaves the application a fresh project, which the fixture then uses.
     kfx::ModelFileCheck run(const QByteArray& bytes) {
         deleteParts();
-        kfx::ModelFileCheck result = kfx::ModelFileCheck::run(bytes);
+        kfx::ModelFileCheck result = kfx::ModelFileCheck::run(*app, bytes);
         project = app->project();
         return result;
     }

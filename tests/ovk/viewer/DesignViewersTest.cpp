@@ -32,6 +32,7 @@
 #include "product/Project.h"
 #include "product/WizardData.h"
 #include "product/gui/DesignViewer.h"
+#include "product/gui/ShownProject.h"
 #include "product/gui/SolidDisplayMenu.h"
 #include "product/gui/Wizard.h"
 #include "so/Base.h"
@@ -80,7 +81,7 @@ protected:
         viewer->render();
         QCoreApplication::processEvents();
     }
-    vireo::Project* project() const { return vireo::Project::instance(); }
+    vireo::Project* project() const { return vireo::shownProject(); }
     QWidget* gl() const { return viewer->getGLWidget(); }
     /// The widget position of a model point (m).
     QPoint at(double x, double y) const {
@@ -381,7 +382,7 @@ TEST_F(DesignViewers, AWaterTableDrawnIsOneUndoStepAndACancelledOneLeavesNone) {
     // Undone twice, the project is as it was opened.
     form->undo();
     form->undo();
-    in2d::WaterPressureTable* restored = vireo::Project::instance()->waterTable();
+    in2d::WaterPressureTable* restored = vireo::shownProject()->waterTable();
     EXPECT_TRUE(!restored || !restored->hasPolygon());
     EXPECT_FALSE(viewer->isWaterTableDrawn()) << "nothing to clear in the project undone";
 

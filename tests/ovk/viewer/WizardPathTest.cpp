@@ -18,6 +18,7 @@
 #include "product/gui/DesignViewer.h"
 #include "product/gui/GeometryPages.h"
 #include "product/gui/ProjectSelectorDialog.h"
+#include "product/gui/ShownProject.h"
 #include "product/gui/Wizard.h"
 #include "product/gui/WizardAnalysisTab.h"
 
@@ -127,7 +128,7 @@ std::ostream& operator<<(std::ostream& out, const ModelCount& c) {
 
 class WizardPath : public productguitest::Window {
 protected:
-    vireo::Project* project() const { return vireo::Project::instance(); }
+    vireo::Project* project() const { return vireo::shownProject(); }
 
     ModelCount count() const {
         ModelCount c;

@@ -45,6 +45,20 @@ TEST_F(BatchSolveTest, ThePlainModeGivesTheSmallestFactorAndItsLoadCase) {
     EXPECT_EQ(recorder.rows[2][1], "Scenario 2");
 }
 
+// The batch's table reached the output pane and the console only: the log file lost its header
+// and a line per load case when the solve began to report through its feedback.
+TEST_F(BatchSolveTest, TheHeaderAndEachRowReachTheLogFile) {
+    build();
+    const double value = project->solveLoadCases(0, nullptr);
+    const QStringList& lines = view.logFileLines;
+    ASSERT_EQ(lines.size(), 3) << lines.join('|').toStdString();
+    EXPECT_TRUE(lines[0].startsWith("\nLoadcase    Solution\n===")) << lines[0].toStdString();
+    EXPECT_TRUE(lines[1].startsWith("1") && lines[1].contains("Scenario 1")) << lines[1].toStdString();
+    EXPECT_TRUE(lines[2].startsWith("2") && lines[2].contains("Scenario 2")) << lines[2].toStdString();
+    EXPECT_TRUE(lines[1].contains(project->statusText(value)) ||
+                lines[2].contains(project->statusText(value)));
+}
+
 // Results were paired with load cases by position in the matrix's problems: once the first load
 // case was deleted, the first problem's result went to the load case that took its place.
 TEST_F(BatchSolveTest, EachLoadCaseIsSolvedOnItsOwnProblem) {

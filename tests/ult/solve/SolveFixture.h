@@ -47,6 +47,7 @@ class HookView : public ult::SolveFeedback {
 public:
     explicit HookView(RecordingMessenger& recorder) : recorder_(recorder) {}
     void pushInfo(const QString& text) override { recorder_.log(text); }
+    void writeLogLine(const QString& text) override { logFileLines << text; }
     void startTable(const QStringList& titles) override {
         recorder_.startTable(static_cast<int>(titles.size()));
         recorder_.addTableRow(titles);
@@ -66,6 +67,8 @@ public:
     }
     void beep() override { ++beeps; }
     std::function<void(int)> hook;
+    /// The lines meant for the log file alone.
+    QStringList logFileLines;
     int calls = 0;
     int dialogs = 0;
     int beeps = 0;

@@ -103,6 +103,16 @@ TEST_F(SolveTest, TheApplicationSolveRunsOnTheFeedbackGiven) {
     }
 }
 
+// "Finished solving." showed in the status bar alone once the solve reported through its
+// feedback; the log file, the command line's included, had it before.
+TEST_F(SolveTest, FinishedSolvingReachesTheLogFile) {
+    solve();
+    EXPECT_TRUE(view.logFileLines.contains("Finished solving.")) << view.logFileLines.join('|').toStdString();
+    QString text;
+    ASSERT_TRUE(app->solveProject(&text, nullptr).solved);
+    EXPECT_TRUE(app->outputText().contains("\nFinished solving.\n")) << app->outputText().toStdString();
+}
+
 TEST_F(SolveTest, TheCriticalLoadCaseIsTheOneWithTheSmallestFactor) {
     project->setLoadCaseCount(3);
     // Load case 2 carries twice the load, load case 3 as much as load case 1.
