@@ -3,7 +3,6 @@
 #include "eng/Load.h"
 #include "eng/PartialSafetyFactors.h"
 #include "eng/ZoneBuilder.h"
-#include "kfx/app/Application.h"
 #include "kfx/geometry_management/concaveHandler.h"
 #include "kfx/model/BaseRegion.h"
 #include "kfx/model/BaseSupport.h"
@@ -212,23 +211,12 @@ QString Project::scaleFactorTooltip() {
            QString::fromLatin1(targetDrivesNote) + QStringLiteral("</i>");
 }
 
-namespace {
-/// Regions make their nodes through the current layout-optimisation project, so that each
-/// analysis layer makes its own kind.
-class ProjectNodeFactory : public NodeFactory {
-public:
-    kfx::Node* createNode(bool flag, bool secondFlag) override {
-        if (Project* project = Project::current())
-            return project->createNode(static_cast<eng::CalculationPoint*>(nullptr));
-        return NodeFactory::createNode(flag, secondFlag);
-    }
-};
-} // namespace
+kfx::Node* Project::OwnNodeFactory::createNode(bool, bool) {
+    return project_.createNode(static_cast<eng::CalculationPoint*>(nullptr));
+}
 
 Project::Project(int formulation) : ult::Project(formulation) {
     registerLayoutClasses();
-    static ProjectNodeFactory nodeFactory;
-    kfx::NodeFactory::setCurrent(&nodeFactory);
     setRefinement(nodalDensityTable()[1].target);
     setCentralizeGridInSolids(true);
     readSettings();
@@ -245,12 +233,6 @@ Project::~Project() {
 int Project::instanceNumber() const {
     static int counter = 0;
     return ++counter;
-}
-
-Project* Project::current() {
-    if (!kfx::Application::exists())
-        return nullptr;
-    return dynamic_cast<Project*>(kfx::Application::instance()->project());
 }
 
 // ---- ground-structure settings ----

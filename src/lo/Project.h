@@ -1,6 +1,7 @@
 #pragma once
 
 #include "kfx/model/ClassLevel.h"
+#include "lo/Node.h"
 #include "lo/Settings.h"
 #include "lo/Zone.h"
 #include "ult/Project.h"
@@ -57,9 +58,6 @@ public:
     KFX_LEVEL_XML_OPERATIONS
     std::vector<kfx::XmlIO*>* containers() override { return &levelContainers_; }
     int instanceNumber() const override;
-
-    /// The current application's project as a layout-optimisation project; null otherwise.
-    static Project* current();
 
     // ---- ground-structure settings ----
     /// The nodal density table in choice order: Coarse 250, Medium 500, Fine 1000, Very Fine 2000,
@@ -155,6 +153,8 @@ public:
     /// A new node on the point (which must be an ultimate-limit calculation point).
     kfx::Node* createNode() override;
     virtual Node* createNode(eng::CalculationPoint* point);
+    /// Fills the project's regions with this project's own kind of node (createNode).
+    kfx::NodeFactory& nodeFactory() override { return nodeFactory_; }
     eng::Zone* newZone() override;
     ult::LoadCase* createLoadCase() override;
     /// A new definition of the project's kind owning the material.
@@ -246,7 +246,20 @@ public:
     void cleanUp();
 
 private:
+    /// Makes nodes through the project it is bound to, so that each analysis layer's project makes
+    /// its own kind.
+    class OwnNodeFactory : public NodeFactory {
+    public:
+        explicit OwnNodeFactory(Project& project) : project_(project) {}
+        kfx::Node* createNode(bool flag, bool secondFlag) override;
+
+    private:
+        Project& project_;
+    };
+
     void describeSnapGrid(kfx::AttributeSet& lists);
+
+    OwnNodeFactory nodeFactory_{*this};
 
     std::unique_ptr<GeometryManager> ownGeometryManager_;
 

@@ -3,6 +3,8 @@
 #include "in2d/Project.h"
 #include "ProjectFixture.h"
 #include "common/XmlTrees.h"
+#include "dlo/Node.h"
+#include "dlo/Project.h"
 #include "eng/Zone.h"
 #include "eng/ZoneBuilder.h"
 #include "geometry/Polygon.h"
@@ -11,6 +13,7 @@
 #include "in2d/MaterialCutoff.h"
 #include "in2d/MaterialMohrCoulomb.h"
 #include "in2d/MaterialVoid.h"
+#include "in2d/Node.h"
 #include "in2d/PhysicalDefinition.h"
 #include "in2d/PoreWaterPressure.h"
 #include "in2d/PoreWaterPressureLinear.h"
@@ -22,6 +25,7 @@
 #include "in2d/WaterPressureTable.h"
 #include "in2d/WaterRegistration.h"
 #include "in2d/Zone.h"
+#include "kfx/model/Region.h"
 #include "kfx/object/PEAttribute.h"
 #include "kfx/part/Part.h"
 #include "kfx/shapes/Point.h"
@@ -190,6 +194,44 @@ TEST_F(ProjectTest, AProjectBesideTheOpenOneNamesByWhatItHolds) {
 
     beside.setLoadCaseCount(2);
     EXPECT_EQ(beside.loadCaseNames(), QStringList({"Scenario 1", "Scenario 2"}));
+}
+
+// Each project fills its zones with its own analysis layer's nodes, whichever project the
+// application shows: a layout-optimisation project beside the open plane project makes nodes of
+// its layer, not plane nodes with pore-water records.
+TEST_F(ProjectTest, EachProjectFillsItsZonesWithItsOwnKindOfNode) {
+    const Outline rectangle{{0, 0}, {2, 0}, {2, 1}, {0, 1}};
+    solid(rectangle);
+    eng::Zone* shown = boundary(0, 0, 2, 0);
+    dlo::Project beside;
+    eng::ZoneBuilder besideBuilder(&beside);
+    geometry::Polygon polygon;
+    for (auto [x, y] : rectangle)
+        polygon.addPoint(geometry::Point(x, y, 0));
+    besideBuilder.createSolidZones(polygon);
+    eng::Zone* besideZone =
+        besideBuilder.zoneContainingLine(geometry::Point(0, 0, 0), geometry::Point(2, 0, 0));
+    ASSERT_TRUE(shown && besideZone);
+    ASSERT_NE(besideZone->owningProject(), shown->owningProject());
+
+    struct Case {
+        const char* name;
+        eng::Zone* zone;
+        bool planeNodes;
+    };
+    for (const Case& c :
+         {Case{"shown plane project", shown, true}, Case{"project beside it", besideZone, false}}) {
+        SCOPED_TRACE(c.name);
+        kfx::Region* region = c.zone->region();
+        ASSERT_NE(region, nullptr);
+        region->setResolution(geometry::Vector(0.5, 0.5, 0.5));
+        ASSERT_TRUE(region->fillPoints(false));
+        ASSERT_FALSE(region->points().nodes().empty());
+        for (kfx::Node* node : region->points().nodes()) {
+            EXPECT_NE(dynamic_cast<dlo::Node*>(node), nullptr);
+            EXPECT_EQ(dynamic_cast<in2d::Node*>(node) != nullptr, c.planeNodes);
+        }
+    }
 }
 
 TEST_F(ProjectTest, AfterReadingTheZoneCountersCoverTheZonesAndScenariosTakeTheirDefaultNames) {

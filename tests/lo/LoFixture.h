@@ -75,6 +75,11 @@ public:
         parts.add(zone);
         return zone;
     }
+    /// Test zones take only ground-structure nodes.
+    kfx::NodeFactory& nodeFactory() override { return nodes_; }
+
+private:
+    lo::NodeFactory nodes_;
 };
 
 /// An engineering application with a project whose zones are test ground-structure zones, and

@@ -255,8 +255,6 @@ TEST_F(LoTest, LPVariableExportAndZoneDumpFormats) {
 }
 
 TEST_F(LoTest, FillingCopiesVertexAndBoundaryNodesIntoTheirNeighbours) {
-    lo::NodeFactory factory;
-    kfx::NodeFactory::setCurrent(&factory);
     TestZone* solid = rectangle(2, 1);
     define(*solid);
     TestZone* bottom = boundary(0, 0, 2, 0);
@@ -294,7 +292,6 @@ TEST_F(LoTest, FillingCopiesVertexAndBoundaryNodesIntoTheirNeighbours) {
     solid->prepareSolve(*run);
     EXPECT_TRUE(solid->fill());
     EXPECT_TRUE(solid->nodes().empty());
-    kfx::NodeFactory::setCurrent(nullptr);
 }
 
 TEST_F(LoTest, ZoneFilesKeepTheThreeLimitsAndNoGroundStructure) {

@@ -48,6 +48,17 @@ void Region::reset() {
     clearPoints();
 }
 
+namespace {
+/// The node factory of the project that holds the shape, or of the region's project for a shape
+/// not (yet) held by one; null, for plain nodes, outside any project.
+NodeFactory* nodeFactoryFor(const Object* shape, const Object& region) {
+    ProjectRoot* project = shape ? shape->owningProjectAs<ProjectRoot>() : nullptr;
+    if (!project)
+        project = region.owningProjectAs<ProjectRoot>();
+    return project ? &project->nodeFactory() : nullptr;
+}
+} // namespace
+
 bool Region::fillPoints(bool flag) {
     clearPoints();
     for (const ShapeEntry& e : shapeEntries()) {
@@ -55,6 +66,7 @@ bool Region::fillPoints(bool flag) {
             continue;
         if (!isUsable(e))
             return false;
+        points_->setFactory(nodeFactoryFor(e.shape, *this));
         e.shape->createInternalPoints(*points_, spacing(), flag);
     }
     setFilled(true);
@@ -70,6 +82,7 @@ bool Region::fillFromConcaveHandler() {
     ConcaveHandler* handler = facet ? facet->getConcaveHandler() : nullptr;
     if (!handler)
         return false;
+    points_->setFactory(nodeFactoryFor(facet, *this));
     handler->createInternalNodes(*points_, s.x(), s.y(), false);
     setFilled(true);
     return true;

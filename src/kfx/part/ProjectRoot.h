@@ -3,6 +3,7 @@
 #include "geometry/BoundingBox.h"
 #include "kfx/object/ProjectContext.h"
 #include "kfx/part/Container.h"
+#include "kfx/shapes/NodeFactory.h"
 
 namespace kfx {
 
@@ -25,12 +26,18 @@ public:
     virtual BoundingBox& boundingBox() = 0;
     /// Whether the geometry manager keeps quiet about lines it could not split.
     virtual bool suppressesSplitMessages() const = 0;
+    /// The factory of the nodes the project's regions are filled with; plain nodes unless the
+    /// project's analysis layer makes its own.
+    virtual NodeFactory& nodeFactory() { return plainNodes_; }
 
 protected:
     ProjectRoot() = default;
     ProjectRoot(const ProjectRoot&) = default;
     ProjectRoot& operator=(const ProjectRoot&) = default;
     ~ProjectRoot() = default;
+
+private:
+    NodeFactory plainNodes_;
 };
 
 } // namespace kfx

@@ -4,10 +4,6 @@
 
 namespace kfx {
 
-namespace {
-NodeFactory* registered = nullptr;
-} // namespace
-
 Node* NodeFactory::createNode(bool, bool) { return new Node(); }
 
 void NodeFactory::setName(Node&, const QString&) {}
@@ -19,12 +15,5 @@ void NodeFactory::setLoads(Node& node, const std::vector<LoadResultant>& loads) 
         segments.push_back(load.values());
     node.setSegments(std::move(segments));
 }
-
-NodeFactory& NodeFactory::current() {
-    static NodeFactory plain;
-    return registered ? *registered : plain;
-}
-
-void NodeFactory::setCurrent(NodeFactory* factory) { registered = factory; }
 
 } // namespace kfx

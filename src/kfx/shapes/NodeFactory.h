@@ -26,8 +26,8 @@ private:
     std::array<double, 6> values_ = {0.0, 0.0, 0.0, 0.0, 0.0, 0.0};
 };
 
-/// How the shapes get the nodes they place inside themselves: the analysis layer that owns the
-/// project registers a factory of its own nodes. Without one, plain nodes are made.
+/// How the shapes get the nodes they place inside themselves: a project offers the factory of its
+/// analysis layer's nodes (ProjectRoot::nodeFactory). This class itself makes plain nodes.
 class NodeFactory {
 public:
     virtual ~NodeFactory() = default;
@@ -37,11 +37,6 @@ public:
     virtual void setName(Node& node, const QString& name);
     /// Gives the node its load records; a plain node keeps their values as its segments.
     virtual void setLoads(Node& node, const std::vector<LoadResultant>& loads);
-
-    /// The registered factory, or the plain one.
-    static NodeFactory& current();
-    /// Registers a factory (not owned); null goes back to the plain one.
-    static void setCurrent(NodeFactory* factory);
 };
 
 } // namespace kfx

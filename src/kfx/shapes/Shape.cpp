@@ -99,7 +99,8 @@ Node* NodeList::addNode(double x, double y, double z, bool flag) {
 
 Node* NodeList::addNode(double x, double y, double z, bool flag, const QString& name, double value0,
                         double value1, double value2, const std::vector<LoadResultant>& loads) {
-    NodeFactory& factory = NodeFactory::current();
+    NodeFactory plain;
+    NodeFactory& factory = factory_ ? *factory_ : plain;
     Node* node = factory.createNode(flag, false);
     if (!node)
         throw Exception("The node factory made no node");

@@ -67,15 +67,20 @@ public:
 /// Nodes made inside shapes. An owning list deletes its nodes when cleared or destroyed.
 class NodeList {
 public:
-    explicit NodeList(bool owning = true) : owning_(owning) {}
+    /// Nodes come from the factory given (not owned; it must outlive the list's filling), or are
+    /// plain nodes when it is null.
+    explicit NodeList(bool owning = true, NodeFactory* factory = nullptr)
+        : owning_(owning), factory_(factory) {}
     NodeList(const NodeList&) = delete;
     NodeList& operator=(const NodeList&) = delete;
     ~NodeList() { clear(); }
 
     /// The name a node gets when none is given.
     static QString defaultNodeName() { return QStringLiteral("No_name"); }
-    /// A new node from the registered node factory at (x, y, z), with the default name, zero
-    /// values and no load records, appended.
+    /// The factory the list's nodes come from (not owned); null makes plain nodes.
+    void setFactory(NodeFactory* factory) { factory_ = factory; }
+    /// A new node from the list's factory at (x, y, z), with the default name, zero values and no
+    /// load records, appended.
     Node* addNode(double x, double y, double z, bool flag);
     Node* addNode(const geometry::Point& at, bool flag) { return addNode(at.x(), at.y(), at.z(), flag); }
     /// As above with a name, three values and load records. A first value that disagrees with
@@ -89,6 +94,7 @@ public:
 
 private:
     bool owning_;
+    NodeFactory* factory_ = nullptr;
     std::vector<Node*> nodes_;
 };
 

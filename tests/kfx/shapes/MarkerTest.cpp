@@ -150,11 +150,10 @@ public:
     void setName(kfx::Node& node, const QString& name) override { static_cast<NamedNode&>(node).name = name; }
 };
 
-TEST_F(MarkerTest, NodesComeFromTheRegisteredFactory) {
+TEST_F(MarkerTest, NodesComeFromTheListsFactory) {
     RecordingNodeFactory factory;
-    kfx::NodeFactory::setCurrent(&factory);
     {
-        kfx::NodeList nodes(true);
+        kfx::NodeList nodes(true, &factory);
         kfx::Node* plain = nodes.addNode(geometry::Point(1, 2, 3), true);
         auto* named = dynamic_cast<NamedNode*>(plain);
         ASSERT_NE(named, nullptr);
@@ -179,7 +178,6 @@ TEST_F(MarkerTest, NodesComeFromTheRegisteredFactory) {
         EXPECT_DOUBLE_EQ(odd->x(), 4.0);
         EXPECT_EQ(nodes.size(), 3u);
     }
-    kfx::NodeFactory::setCurrent(nullptr);
     kfx::NodeList nodes(true);
     EXPECT_EQ(dynamic_cast<NamedNode*>(nodes.addNode(0, 0, 0, false)), nullptr);
 }
