@@ -399,17 +399,21 @@ TEST_F(ProjectFileTest, DamagedAndHostileFilesAreRefusedAndTheOpenProjectStays) 
         files.emplace_back("compressed truncated at " + std::to_string(at),
                            compressed.left(int(compressed.size() * at)));
     }
-    // Bit flips in the compressed form: in the length, and all through the stream. The last byte
-    // of the deflate data may end in padding bits that carry nothing, so a flip there leaves the
-    // file whole; the checksum behind it is flipped on its own.
-    const int padded = compressed.size() - 5;
+    // Bit flips in the compressed form: in the length, and all through the stream. Deflate has
+    // spare encodings: a flip in the padding of the last byte, or in a copy's distance that then
+    // points at the same text, inflates to the very same file, which is whole and opens. Those
+    // flips are left out (zlib itself is the judge); the checksum is flipped on its own.
+    const QByteArray text = qUncompress(compressed);
+    ASSERT_FALSE(text.isEmpty());
     std::vector<int> positions;
-    for (int i = 0; i < padded; i += std::max(1, int(compressed.size() / 23)))
+    for (int i = 0; i < compressed.size() - 4; i += std::max(1, int(compressed.size() / 23)))
         positions.push_back(i);
     positions.push_back(compressed.size() - 1);
     for (const int i : positions) {
         QByteArray flipped = compressed;
         flipped[i] = char(flipped[i] ^ (1 << (i % 8)));
+        if (i >= 4 && qUncompress(flipped) == text)
+            continue;
         files.emplace_back("compressed with a bit flipped at " + std::to_string(i), flipped);
     }
     QByteArray bomb = compressed;
