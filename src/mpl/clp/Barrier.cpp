@@ -1,8 +1,11 @@
 #include "mpl/clp/Barrier.h"
 
+#include "mpl/clp/SupernodalLdl.h"
+
 #include <ClpCholeskyBase.hpp>
 #include <ClpEventHandler.hpp>
 #include <ClpInterior.hpp>
+#include <ClpMatrixBase.hpp>
 #include <ClpMessage.hpp>
 #include <CoinHelperFunctions.hpp>
 #include <CoinMessageHandler.hpp>
@@ -10,7 +13,10 @@
 #include <metis.h>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
+#include <cstdint>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -64,17 +70,24 @@ private:
 constexpr int orderingSeed = 20240611;
 
 /// CLP's Cholesky factorisation, except that a failed factorisation (after which CLP would end the
-/// process) leaves the barrier, and that the rows can be ordered by nested dissection.
+/// process) leaves the barrier, that the rows can be ordered by nested dissection, and that large
+/// programs can be factorised by the supernodal factorisation on several threads.
 class GuardedCholesky : public ClpCholeskyBase {
 public:
-    explicit GuardedCholesky(bool nestedDissection) : nestedDissection_(nestedDissection) {}
+    GuardedCholesky(bool nestedDissection, const BarrierFactorisation& factorisation)
+        : nestedDissection_(nestedDissection), factorisation_(factorisation) {}
+
+    using ClpCholeskyBase::solve;
 
     // CLP's own order() forms the pattern of A A' (preOrder) and orders it by minimum local fill;
     // the same pattern goes to METIS instead. What symbolic() needs afterwards is what CLP's
     // ordering leaves: the permutation both ways, sizeFactor_ as the pattern's size, the dropped
-    // rows cleared and the pattern itself released.
+    // rows cleared and the pattern itself released. The supernodal factorisation keeps the
+    // pattern for its own analysis.
     int order(ClpInterior* model) override {
-        if (!nestedDissection_ || doKKT_ || model->numberRows() <= 6)
+        supernodal_ = !doKKT_ && model->numberRows() > 6 &&
+                      model->numberRows() >= factorisation_.supernodalRows;
+        if (!(nestedDissection_ || supernodal_) || doKKT_ || model->numberRows() <= 6)
             return ClpCholeskyBase::order(model);
         model_ = model;
         if (preOrder(false, true, false) != 0)
@@ -82,6 +95,8 @@ public:
         numberRowsDropped_ = 0;
         std::fill(rowsDropped_, rowsDropped_ + numberRows_, 0);
         const bool ordered = orderByNestedDissection();
+        if (ordered && supernodal_)
+            keepPattern();
         delete[] choleskyRow_;
         choleskyRow_ = nullptr;
         delete[] choleskyStart_;
@@ -89,6 +104,7 @@ public:
         if (ordered)
             return 0;
         // METIS gave no ordering: CLP's own, from the start.
+        supernodal_ = false;
         delete[] rowsDropped_;
         rowsDropped_ = nullptr;
         return ClpCholeskyBase::order(model);
@@ -99,16 +115,37 @@ public:
     int symbolic() override {
         if (model_ && stopAsked(*model_))
             throw Stop{};
-        return ClpCholeskyBase::symbolic();
+        if (!supernodal_)
+            return ClpCholeskyBase::symbolic();
+        ldl_.analyse(numberRows_, patternStart_, patternRow_, std::vector<int>(permute_, permute_ + numberRows_));
+        offDiagonal_.assign(patternRow_.size(), 0.0);
+        diagonalTerms_.assign(numberRows_, 0.0);
+        leftOut_.assign(numberRows_, 0);
+        sizeFactor_ = static_cast<int>(std::min<std::int64_t>(ldl_.factorEntries(), INT_MAX));
+        return 0;
     }
+
     int factorize(const CoinWorkDouble* diagonal, int* rowsDropped) override {
         if (model_ && stopAsked(*model_))
             throw Stop{};
+        if (supernodal_)
+            return factorizeSupernodal(diagonal, rowsDropped);
         const int dropped = ClpCholeskyBase::factorize(diagonal, rowsDropped);
         if (status_ != 0)
             throw Unwind{};
         return dropped;
     }
+
+    void solve(CoinWorkDouble* region) override {
+        if (!supernodal_) {
+            ClpCholeskyBase::solve(region);
+            return;
+        }
+        solveRegion_.assign(region, region + numberRows_);
+        ldl_.solve(solveRegion_.data());
+        std::copy(solveRegion_.begin(), solveRegion_.end(), region);
+    }
+
     ClpCholeskyBase* clone() const override { return new GuardedCholesky(*this); }
 
 private:
@@ -153,7 +190,140 @@ private:
         return true;
     }
 
+    /// Keeps the pattern preOrder left without the diagonal: for each row, the rows after it
+    /// that share a column with it.
+    void keepPattern() {
+        patternStart_.assign(numberRows_ + 1, 0);
+        patternRow_.clear();
+        for (int i = 0; i < numberRows_; ++i) {
+            patternRow_.insert(patternRow_.end(), choleskyRow_ + choleskyStart_[i] + 1,
+                               choleskyRow_ + choleskyStart_[i + 1]);
+            patternStart_[i + 1] = static_cast<std::int64_t>(patternRow_.size());
+        }
+    }
+
+    /// The supernodal factorisation, with CLP's handling of the equations around it: A D A' is
+    /// formed with the slacks' diagonal, the barrier's delta squared and its perturbation on the
+    /// diagonal; a row of no terms gets a unit diagonal; a row whose diagonal is tiny against the
+    /// largest term is counted as dropped (and still factorised, as CLP's own does); a pivot below
+    /// CLP's drop value is left out. The rows left out are listed in rowsDropped and the answer is
+    /// what CLP's own factorisation answers.
+    int factorizeSupernodal(const CoinWorkDouble* diagonal, int* rowsDropped) {
+        const ClpMatrixBase* matrix = model_->clpMatrix();
+        const CoinBigIndex* columnStart = matrix->getVectorStarts();
+        const int* columnLength = matrix->getVectorLengths();
+        const int* row = matrix->getIndices();
+        const double* element = matrix->getElements();
+        const CoinBigIndex* rowStart = rowCopy_->getVectorStarts();
+        const int* rowLength = rowCopy_->getVectorLengths();
+        const int* column = rowCopy_->getIndices();
+        const double* elementByRow = rowCopy_->getElements();
+        const CoinWorkDouble* diagonalSlack = diagonal + matrix->getNumCols();
+        CoinWorkDouble perturbation = model_->diagonalPerturbation() * model_->diagonalNorm();
+        if (perturbation > 1.0)
+            perturbation = 1.0;
+        CoinWorkDouble delta2 = model_->delta();
+        delta2 *= delta2;
+        const int n = numberRows_;
+        work_.assign(n, 0.0);
+        double largest = 1e-20;
+        for (int i = 0; i < n; ++i) {
+            if (!rowLength[i])
+                rowsDropped_[i] = 1;
+            const std::int64_t begin = patternStart_[i];
+            const std::int64_t end = patternStart_[i + 1];
+            if (rowsDropped_[i]) {
+                diagonalTerms_[i] = 1.0;
+                std::fill(offDiagonal_.begin() + begin, offDiagonal_.begin() + end, 0.0);
+                continue;
+            }
+            CoinWorkDouble* work = work_.data();
+            work[i] = diagonalSlack[i] + delta2;
+            for (CoinBigIndex k = rowStart[i]; k < rowStart[i] + rowLength[i]; ++k) {
+                const int j = column[k];
+                const CoinWorkDouble multiplier = diagonal[j] * elementByRow[k];
+                for (CoinBigIndex e = columnStart[j]; e < columnStart[j] + columnLength[j]; ++e) {
+                    const int r = row[e];
+                    if (r >= i && !rowsDropped_[r])
+                        work[r] += element[e] * multiplier;
+                }
+            }
+            diagonalTerms_[i] = work[i];
+            largest = std::max(largest, std::fabs(diagonalTerms_[i]));
+            work[i] = 0.0;
+            for (std::int64_t e = begin; e < end; ++e) {
+                const int r = patternRow_[e];
+                offDiagonal_[e] = work[r];
+                largest = std::max(largest, std::fabs(offDiagonal_[e]));
+                work[r] = 0.0;
+            }
+        }
+        // CLP's thresholds: a diagonal at or below largest * 1e-20 is counted as dropped, and a
+        // pivot below the drop value is left out.
+        largest *= 1e-20;
+        const double dropValue = std::max(1e-20, std::min(largest, CHOL_SMALL_VALUE));
+        int newDropped = 0;
+        for (int i = 0; i < n; ++i) {
+            rowsDropped[i] = rowsDropped_[i];
+            if (rowsDropped_[i])
+                continue;
+            if (!(diagonalTerms_[i] > largest)) {
+                rowsDropped[i] = 2;
+                ++newDropped;
+            }
+            diagonalTerms_[i] += perturbation;
+        }
+        const int threads = factorisation_.threads > 0
+                                ? factorisation_.threads
+                                : static_cast<int>(std::max(1U, std::thread::hardware_concurrency()));
+        const SupernodalLdl::Pivots pivots =
+            ldl_.factorize(diagonalTerms_.data(), offDiagonal_.data(), dropValue, leftOut_.data(), threads);
+        for (int i = 0; i < n; ++i)
+            if (leftOut_[i])
+                rowsDropped[i] = 2;
+        newDropped += pivots.dropped;
+        choleskyCondition_ = pivots.dropped == n ? 0.0 : pivots.largest / pivots.smallest;
+        // As CLP's own: while the barrier is young (always, under our iteration limits) each
+        // factorisation starts afresh, the rows left out this time listed and none kept out.
+        if (model_->numberIterations() < 2000) {
+            if (newDropped || numberRowsDropped_) {
+                newDropped = 0;
+                for (int i = 0; i < n; ++i) {
+                    const int dropped = rowsDropped[i];
+                    rowsDropped_[i] = 0;
+                    if (dropped == 2)
+                        rowsDropped[newDropped++] = i;
+                }
+                numberRowsDropped_ = newDropped;
+                newDropped = -(2 + newDropped);
+            }
+        } else if (newDropped) {
+            newDropped = 0;
+            for (int i = 0; i < n; ++i) {
+                const int dropped = rowsDropped[i];
+                rowsDropped_[i] = static_cast<char>(dropped);
+                if (dropped == 2) {
+                    rowsDropped[newDropped++] = i;
+                    rowsDropped_[i] = 1;
+                }
+            }
+            numberRowsDropped_ += newDropped;
+        }
+        status_ = 0;
+        return newDropped;
+    }
+
     bool nestedDissection_;
+    BarrierFactorisation factorisation_;
+    bool supernodal_ = false;
+    SupernodalLdl ldl_;
+    std::vector<std::int64_t> patternStart_;
+    std::vector<int> patternRow_;
+    std::vector<double> offDiagonal_;
+    std::vector<double> diagonalTerms_;
+    std::vector<char> leftOut_;
+    std::vector<CoinWorkDouble> work_;
+    std::vector<double> solveRegion_;
 };
 
 /// Receives the barrier's messages (and prints none) to look at its iterates: at the head of each
@@ -218,7 +388,8 @@ bool stopAsked(const ClpModel& model) {
     return handler && handler->event(ClpEventHandler::endOfIteration) == 5;
 }
 
-BarrierEnd runBarrier(ClpSimplex& model, int maximumIterations, FillOrdering ordering) {
+BarrierEnd runBarrier(ClpSimplex& model, int maximumIterations, FillOrdering ordering,
+                      const BarrierFactorisation& factorisation) {
     if (model.getNumRows() == 0 || model.getNumCols() == 0)
         return BarrierEnd::Unfinished;
     // The barrier's starting point has a random part: the same program starts the same way.
@@ -234,7 +405,7 @@ BarrierEnd runBarrier(ClpSimplex& model, int maximumIterations, FillOrdering ord
     const bool nestedDissection =
         ordering == FillOrdering::NestedDissection ||
         (ordering == FillOrdering::Automatic && model.getNumRows() >= nestedDissectionRows);
-    barrier.setCholesky(new GuardedCholesky(nestedDissection));
+    barrier.setCholesky(new GuardedCholesky(nestedDissection, factorisation));
     barrier.scaling(0);
     if (maximumIterations > 0)
         barrier.setMaximumBarrierIterations(maximumIterations);

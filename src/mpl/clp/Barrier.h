@@ -34,6 +34,19 @@ enum class FillOrdering {
 /// more slowly per entry than the dense trailing block minimum local fill leaves.
 constexpr int nestedDissectionRows = 10000;
 
+/// Programs with at least this many rows factorise their normal equations by the supernodal
+/// factorisation on several threads (always in the nested-dissection order) instead of CLP's own.
+constexpr int parallelFactorisationRows = 10000;
+
+/// Which Cholesky factorisation of the normal equations a barrier run uses.
+struct BarrierFactorisation {
+    /// Programs with at least this many rows get the supernodal factorisation on several threads;
+    /// it gives the same bits for any number of threads.
+    int supernodalRows = parallelFactorisationRows;
+    /// Threads of the supernodal factorisation; 0 takes one for each core of the machine.
+    int threads = 0;
+};
+
 /// Whether the model's event handler asks the solve to stop (it answers 5 then). Polled between
 /// the long steps that CLP does not watch itself.
 bool stopAsked(const ClpModel& model);
@@ -52,10 +65,13 @@ constexpr double barrierIterateLimit = 1e30;
 /// that run), and a factorisation that fails stops it. Any end but Converged says nothing about
 /// the program. maximumIterations (when above 0) ends the run Unfinished after that many
 /// iterations; otherwise a large program gets 1,000 and a small one CLP's own limit. ordering
-/// orders the normal equations; every ordering reaches the same optimum within the barrier's
-/// tolerances, by a different path.
+/// orders the normal equations and factorisation chooses how they are factorised; every choice
+/// reaches the same optimum within the barrier's tolerances, by a different path. Both
+/// factorisations leave out a pivot too small to use as they meet it (its row's part of each
+/// direction is zero).
 BarrierEnd runBarrier(ClpSimplex& model, int maximumIterations = 0,
-                      FillOrdering ordering = FillOrdering::Automatic);
+                      FillOrdering ordering = FillOrdering::Automatic,
+                      const BarrierFactorisation& factorisation = {});
 
 /// From the model's interior point to a basis: the columns well inside their bounds enter the
 /// basis (the most interior first, at most one per row), those at a bound are put on it, and the

@@ -805,5 +805,43 @@ TEST(CheckedSolve, EveryOrderingOfTheNormalEquationsReachesTheSameCheckedOptimum
     EXPECT_TRUE(first == second);
 }
 
+// The supernodal factorisation of the normal equations on several threads in place of CLP's own,
+// forced on a program far below the size that takes it by itself: the node rows of the grid sum to
+// zero, so the equations are singular and a pivot must be left out as CLP's own leaves it out, and
+// a row of no terms (a free row) is left out from the start. It reaches the same checked optimum as
+// CLP's own, and the same point to the last bit on 1, 2 and 8 threads.
+TEST(CheckedSolve, TheSupernodalFactorisationReachesTheSameCheckedOptimumOnAnyThreads) {
+    for (const bool emptyRow : {false, true}) {
+        SCOPED_TRACE(emptyRow ? "grid and a row of no terms" : "grid");
+        const auto solve = [&](const BarrierFactorisation& factorisation, std::vector<double>* point) {
+            SCOPED_TRACE(factorisation.threads);
+            ClpSimplex model;
+            loadGridFlow(model, 24);
+            if (emptyRow)
+                model.addRow(0, nullptr, nullptr, 0.0, 0.0);
+            EXPECT_EQ(runBarrier(model, 0, FillOrdering::NestedDissection, factorisation), BarrierEnd::Converged);
+            if (point) {
+                point->assign(model.getColSolution(), model.getColSolution() + model.getNumCols());
+                point->insert(point->end(), model.getRowPrice(), model.getRowPrice() + model.getNumRows());
+            }
+            SolveOutcome start;
+            start.status = ClpStatus::Optimal;
+            const SolveOutcome out = finishInteriorPoint(model, start);
+            EXPECT_TRUE(out.optimal()) << out.check.reason;
+            return out.check.primalObjective;
+        };
+        const double own = solve({1 << 30, 1}, nullptr);
+        std::vector<double> one;
+        const double supernodal = solve({1, 1}, &one);
+        EXPECT_GT(own, 0.0);
+        EXPECT_NEAR(supernodal, own, 1e-7 * own);
+        for (const int threads : {2, 8}) {
+            std::vector<double> point;
+            EXPECT_EQ(solve({1, threads}, &point), supernodal);
+            EXPECT_TRUE(point == one);
+        }
+    }
+}
+
 } // namespace
 } // namespace mpl::detail

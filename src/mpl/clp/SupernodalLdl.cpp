@@ -1,0 +1,634 @@
+#include "mpl/clp/SupernodalLdl.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <condition_variable>
+#include <functional>
+#include <mutex>
+#include <queue>
+#include <thread>
+#include <utility>
+
+namespace mpl::detail {
+
+namespace {
+
+/// Columns of a supernode that one thread takes at a time (gathering updates, or updating from a
+/// panel). The pieces are cut the same way for any number of threads, so every entry is computed
+/// by the same instructions in the same order whichever thread computes it.
+constexpr int pieceColumns = 16;
+/// Columns of a supernode factorised together before they update the rest of it.
+constexpr int panelColumns = 32;
+/// Below about this many flops a step of a shared supernode runs on the calling thread alone.
+constexpr double sharedStepFlops = 2e5;
+/// A subtree whose work is above this share of the whole (divided by the threads) is split.
+constexpr double subtreeShare = 0.25;
+
+/// The strictly upper and lower patterns of the matrix in one ordering, by columns.
+struct Patterns {
+    std::vector<std::int64_t> upperStart, lowerStart;
+    std::vector<int> upperRow, lowerRow;
+};
+
+Patterns patterns(int n, const std::vector<std::int64_t>& patternStart, const std::vector<int>& patternRow,
+                  const std::vector<int>& newOf) {
+    Patterns p;
+    p.upperStart.assign(n + 1, 0);
+    p.lowerStart.assign(n + 1, 0);
+    for (int i = 0; i < n; ++i)
+        for (std::int64_t k = patternStart[i]; k < patternStart[i + 1]; ++k) {
+            const int a = newOf[i];
+            const int b = newOf[patternRow[k]];
+            ++p.upperStart[std::max(a, b) + 1];
+            ++p.lowerStart[std::min(a, b) + 1];
+        }
+    for (int i = 0; i < n; ++i) {
+        p.upperStart[i + 1] += p.upperStart[i];
+        p.lowerStart[i + 1] += p.lowerStart[i];
+    }
+    p.upperRow.resize(p.upperStart[n]);
+    p.lowerRow.resize(p.lowerStart[n]);
+    std::vector<std::int64_t> upperNext(p.upperStart.begin(), p.upperStart.end() - 1);
+    std::vector<std::int64_t> lowerNext(p.lowerStart.begin(), p.lowerStart.end() - 1);
+    for (int i = 0; i < n; ++i)
+        for (std::int64_t k = patternStart[i]; k < patternStart[i + 1]; ++k) {
+            const int a = newOf[i];
+            const int b = newOf[patternRow[k]];
+            p.upperRow[upperNext[std::max(a, b)]++] = std::min(a, b);
+            p.lowerRow[lowerNext[std::min(a, b)]++] = std::max(a, b);
+        }
+    return p;
+}
+
+/// The elimination tree from the strictly upper pattern by columns (-1 at a root).
+std::vector<int> eliminationTree(int n, const Patterns& p) {
+    std::vector<int> parent(n, -1);
+    std::vector<int> ancestor(n, -1);
+    for (int k = 0; k < n; ++k)
+        for (std::int64_t e = p.upperStart[k]; e < p.upperStart[k + 1]; ++e) {
+            int i = p.upperRow[e];
+            while (i != -1 && i < k) {
+                const int next = ancestor[i];
+                ancestor[i] = k;
+                if (next == -1)
+                    parent[i] = k;
+                i = next;
+            }
+        }
+    return parent;
+}
+
+/// The columns in a postorder of the tree (children in ascending order, roots likewise).
+std::vector<int> postorder(const std::vector<int>& parent) {
+    const int n = static_cast<int>(parent.size());
+    std::vector<int> head(n, -1);
+    std::vector<int> next(n, -1);
+    // Children listed in ascending order: pushed in descending order onto the front.
+    for (int j = n - 1; j >= 0; --j)
+        if (parent[j] >= 0) {
+            next[j] = head[parent[j]];
+            head[parent[j]] = j;
+        }
+    std::vector<int> order;
+    order.reserve(n);
+    std::vector<int> stack;
+    for (int root = 0; root < n; ++root) {
+        if (parent[root] >= 0)
+            continue;
+        stack.push_back(root);
+        while (!stack.empty()) {
+            const int top = stack.back();
+            if (head[top] >= 0) {
+                const int child = head[top];
+                head[top] = next[child];
+                stack.push_back(child);
+            } else {
+                stack.pop_back();
+                order.push_back(top);
+            }
+        }
+    }
+    return order;
+}
+
+} // namespace
+
+/// Threads that take numbered pieces of work until none is left; the calling thread takes part.
+class SupernodalLdl::Team {
+public:
+    explicit Team(int threads) : threads_(std::max(1, threads)) {
+        for (int t = 1; t < threads_; ++t)
+            workers_.emplace_back([this, t] { loop(t); });
+    }
+    Team(const Team&) = delete;
+    Team& operator=(const Team&) = delete;
+    ~Team() {
+        {
+            const std::lock_guard lock(mutex_);
+            quit_ = true;
+            ++generation_;
+        }
+        start_.notify_all();
+        for (std::thread& worker : workers_)
+            worker.join();
+    }
+
+    int size() const { return threads_; }
+
+    /// Runs job(piece, thread) for every piece in [0, count) and returns when all are done.
+    void run(int count, const std::function<void(int, int)>& job) {
+        if (count <= 0)
+            return;
+        if (threads_ == 1 || count == 1) {
+            for (int i = 0; i < count; ++i)
+                job(i, 0);
+            return;
+        }
+        {
+            const std::lock_guard lock(mutex_);
+            job_ = &job;
+            count_ = count;
+            next_.store(0);
+            busy_ = threads_ - 1;
+            ++generation_;
+        }
+        start_.notify_all();
+        work(0);
+        std::unique_lock lock(mutex_);
+        done_.wait(lock, [this] { return busy_ == 0; });
+        job_ = nullptr;
+    }
+
+private:
+    void work(int thread) {
+        for (;;) {
+            const int i = next_.fetch_add(1);
+            if (i >= count_)
+                return;
+            (*job_)(i, thread);
+        }
+    }
+    void loop(int thread) {
+        std::uint64_t seen = 0;
+        for (;;) {
+            {
+                std::unique_lock lock(mutex_);
+                start_.wait(lock, [&] { return generation_ != seen; });
+                seen = generation_;
+                if (quit_)
+                    return;
+            }
+            work(thread);
+            const std::lock_guard lock(mutex_);
+            if (--busy_ == 0)
+                done_.notify_one();
+        }
+    }
+
+    const int threads_;
+    std::vector<std::thread> workers_;
+    std::mutex mutex_;
+    std::condition_variable start_;
+    std::condition_variable done_;
+    std::uint64_t generation_ = 0;
+    bool quit_ = false;
+    const std::function<void(int, int)>* job_ = nullptr;
+    int count_ = 0;
+    std::atomic<int> next_{0};
+    int busy_ = 0;
+};
+
+void SupernodalLdl::analyse(int n, const std::vector<std::int64_t>& patternStart,
+                            const std::vector<int>& patternRow, const std::vector<int>& order) {
+    n_ = n;
+    // The given order, then postordered along its elimination tree: the columns of a supernode
+    // become neighbours and every subtree a run of columns.
+    std::vector<int> given(n);
+    for (int k = 0; k < n; ++k)
+        given[order[k]] = k;
+    const std::vector<int> post = postorder(eliminationTree(n, patterns(n, patternStart, patternRow, given)));
+    oldOf_.resize(n);
+    newOf_.resize(n);
+    for (int k = 0; k < n; ++k) {
+        oldOf_[k] = order[post[k]];
+        newOf_[oldOf_[k]] = k;
+    }
+    const Patterns p = patterns(n, patternStart, patternRow, newOf_);
+    const std::vector<int> parent = eliminationTree(n, p);
+
+    // The structure of each column of L below its diagonal: its own terms and its children's.
+    std::vector<std::vector<int>> below(n);
+    std::vector<int> mark(n, -1);
+    std::vector<int> childHead(n, -1);
+    std::vector<int> childNext(n, -1);
+    for (int j = n - 1; j >= 0; --j)
+        if (parent[j] >= 0) {
+            childNext[j] = childHead[parent[j]];
+            childHead[parent[j]] = j;
+        }
+    for (int j = 0; j < n; ++j) {
+        std::vector<int>& rows = below[j];
+        mark[j] = j;
+        for (std::int64_t e = p.lowerStart[j]; e < p.lowerStart[j + 1]; ++e)
+            if (mark[p.lowerRow[e]] != j) {
+                mark[p.lowerRow[e]] = j;
+                rows.push_back(p.lowerRow[e]);
+            }
+        for (int child = childHead[j]; child >= 0; child = childNext[child])
+            for (const int r : below[child])
+                if (mark[r] != j) {
+                    mark[r] = j;
+                    rows.push_back(r);
+                }
+    }
+    // Supernodes: a column joins the one before when it is that column's parent and has the same
+    // structure below it.
+    superStart_.assign(1, 0);
+    for (int j = 1; j < n; ++j)
+        if (!(parent[j - 1] == j && below[j - 1].size() == below[j].size() + 1))
+            superStart_.push_back(j);
+    superStart_.push_back(n);
+    const int count = supernodes();
+    superOf_.resize(n);
+    for (int s = 0; s < count; ++s)
+        for (int j = superStart_[s]; j < superStart_[s + 1]; ++j)
+            superOf_[j] = s;
+    superParent_.assign(count, -1);
+    rowStart_.assign(count + 1, 0);
+    blockStart_.assign(count + 1, 0);
+    rowIndex_.clear();
+    work_.assign(count, 0.0);
+    for (int s = 0; s < count; ++s) {
+        const int f = superStart_[s];
+        const int columns = superStart_[s + 1] - f;
+        std::vector<int>& rows = below[f];
+        std::sort(rows.begin(), rows.end());
+        rowIndex_.push_back(f);
+        rowIndex_.insert(rowIndex_.end(), rows.begin(), rows.end());
+        rowStart_[s + 1] = static_cast<std::int64_t>(rowIndex_.size());
+        const int height = static_cast<int>(rows.size()) + 1;
+        blockStart_[s + 1] = blockStart_[s] + static_cast<std::int64_t>(height) * columns;
+        const int last = superStart_[s + 1] - 1;
+        if (parent[last] >= 0)
+            superParent_[s] = superOf_[parent[last]];
+        for (int c = 0; c < columns; ++c)
+            work_[s] += static_cast<double>(height - c) * (height - c);
+    }
+    below = {};
+    // Subtree work, for sharing the subtrees out.
+    for (int s = 0; s < count; ++s)
+        if (superParent_[s] >= 0)
+            work_[superParent_[s]] += work_[s];
+
+    // Which supernodes update which: each supernode's rows below its own columns fall into runs
+    // belonging to the supernodes above it.
+    updateStart_.assign(count + 1, 0);
+    for (int pass = 0; pass < 2; ++pass) {
+        std::vector<std::int64_t> next;
+        if (pass == 1) {
+            for (int s = 0; s < count; ++s)
+                updateStart_[s + 1] += updateStart_[s];
+            updateSource_.resize(updateStart_[count]);
+            updateFirst_.resize(updateStart_[count]);
+            next.assign(updateStart_.begin(), updateStart_.end() - 1);
+        }
+        for (int d = 0; d < count; ++d) {
+            const int columns = superStart_[d + 1] - superStart_[d];
+            int target = -1;
+            for (std::int64_t k = rowStart_[d] + columns; k < rowStart_[d + 1]; ++k) {
+                const int t = superOf_[rowIndex_[k]];
+                if (t == target)
+                    continue;
+                target = t;
+                if (pass == 0) {
+                    ++updateStart_[t + 1];
+                } else {
+                    updateSource_[next[t]] = d;
+                    updateFirst_[next[t]++] = k;
+                }
+            }
+        }
+    }
+
+    // Where each term of the matrix goes in the factor.
+    entryPosition_.resize(patternRow.size());
+    diagonalPosition_.resize(n);
+    assemblyStart_.assign(n + 1, 0);
+    const auto place = [&](int lo, int hi) {
+        const int s = superOf_[lo];
+        const int f = superStart_[s];
+        const std::int64_t height = rowStart_[s + 1] - rowStart_[s];
+        const int* rows = rowIndex_.data() + rowStart_[s];
+        const std::int64_t local = std::lower_bound(rows, rows + height, hi) - rows;
+        return blockStart_[s] + (lo - f) * height + local;
+    };
+    for (int i = 0; i < n; ++i) {
+        diagonalPosition_[i] = place(newOf_[i], newOf_[i]);
+        for (std::int64_t k = patternStart[i]; k < patternStart[i + 1]; ++k) {
+            const int a = newOf_[i];
+            const int b = newOf_[patternRow[k]];
+            entryPosition_[k] = place(std::min(a, b), std::max(a, b));
+            ++assemblyStart_[std::min(a, b) + 1];
+        }
+    }
+    for (int j = 0; j < n; ++j)
+        assemblyStart_[j + 1] += assemblyStart_[j];
+    assemblyEntry_.resize(assemblyStart_[n]);
+    std::vector<std::int64_t> next(assemblyStart_.begin(), assemblyStart_.end() - 1);
+    for (int i = 0; i < n; ++i)
+        for (std::int64_t k = patternStart[i]; k < patternStart[i + 1]; ++k)
+            assemblyEntry_[next[std::min(newOf_[i], newOf_[patternRow[k]])]++] = k;
+
+    values_.assign(blockStart_[count], 0.0);
+    values_.shrink_to_fit();
+    pivot_.assign(n, 0.0);
+    inversePivot_.assign(n, 0.0);
+}
+
+SupernodalLdl::Pivots SupernodalLdl::factorize(const double* diagonal, const double* offDiagonal,
+                                                double dropValue, char* dropped, int threads) {
+    diagonalIn_ = diagonal;
+    offDiagonalIn_ = offDiagonal;
+    dropValue_ = dropValue;
+    const int count = supernodes();
+    threads = std::max(1, threads);
+
+    if (threads == 1) {
+        std::vector<int> map(n_);
+        std::vector<double> work(n_);
+        for (int s = 0; s < count; ++s)
+            factorSupernode(s, nullptr, map, work);
+    } else {
+        // Whole subtrees go to the threads as they come free, the largest first; a subtree is split
+        // while it holds more than its share of the work, and the supernodes split off are
+        // factorised afterwards, each shared by all threads.
+        std::vector<int> first(count);
+        for (int s = 0; s < count; ++s)
+            first[s] = s;
+        for (int s = 0; s < count; ++s)
+            if (superParent_[s] >= 0)
+                first[superParent_[s]] = std::min(first[superParent_[s]], first[s]);
+        std::vector<std::vector<int>> children(count);
+        double total = 0.0;
+        std::priority_queue<std::pair<double, int>> open;
+        for (int s = 0; s < count; ++s) {
+            if (superParent_[s] >= 0) {
+                children[superParent_[s]].push_back(s);
+            } else {
+                total += work_[s];
+                open.emplace(work_[s], s);
+            }
+        }
+        const double limit = total * subtreeShare / threads;
+        std::vector<char> shared(count, 0);
+        while (!open.empty() && open.top().first > limit) {
+            const int s = open.top().second;
+            open.pop();
+            shared[s] = 1;
+            for (const int child : children[s])
+                open.emplace(work_[child], child);
+        }
+        std::vector<int> roots;
+        while (!open.empty()) {
+            roots.push_back(open.top().second);
+            open.pop();
+        }
+        Team team(threads);
+        std::vector<std::vector<int>> maps(threads, std::vector<int>(n_));
+        std::vector<std::vector<double>> works(threads, std::vector<double>(n_));
+        team.run(static_cast<int>(roots.size()), [&](int piece, int thread) {
+            const int root = roots[piece];
+            for (int s = first[root]; s <= root; ++s)
+                factorSupernode(s, nullptr, maps[thread], works[thread]);
+        });
+        for (int s = 0; s < count; ++s)
+            if (shared[s])
+                factorSupernode(s, &team, maps[0], works[0]);
+    }
+
+    Pivots pivots;
+    pivots.smallest = HUGE_VAL;
+    for (int k = 0; k < n_; ++k) {
+        const double d = pivot_[k];
+        dropped[oldOf_[k]] = d == 0.0 ? 1 : 0;
+        if (d == 0.0) {
+            ++pivots.dropped;
+        } else {
+            pivots.largest = std::max(pivots.largest, d);
+            pivots.smallest = std::min(pivots.smallest, d);
+        }
+    }
+    return pivots;
+}
+
+void SupernodalLdl::factorSupernode(int s, Team* team, std::vector<int>& map, std::vector<double>& work) {
+    const int f = superStart_[s];
+    const int columns = superStart_[s + 1] - f;
+    const int height = static_cast<int>(rowStart_[s + 1] - rowStart_[s]);
+    const int* rows = rowIndex_.data() + rowStart_[s];
+    for (int i = 0; i < height; ++i)
+        map[rows[i]] = i;
+    const int pieces = (columns + pieceColumns - 1) / pieceColumns;
+    // Shared supernodes hand their pieces to the team when a step is worth it; the pieces and what
+    // each computes are the same either way.
+    const auto forPieces = [&](int pieceCount, double flops, const std::function<void(int, int)>& job) {
+        if (team && flops > sharedStepFlops)
+            team->run(pieceCount, job);
+        else
+            for (int i = 0; i < pieceCount; ++i)
+                job(i, 0);
+    };
+    double gatherFlops = 0.0;
+    if (team)
+        for (std::int64_t u = updateStart_[s]; u < updateStart_[s + 1]; ++u) {
+            const int d = updateSource_[u];
+            gatherFlops += static_cast<double>(superStart_[d + 1] - superStart_[d]) *
+                           static_cast<double>(rowStart_[d + 1] - updateFirst_[u]) * columns;
+        }
+    std::vector<std::vector<double>> teamWork;
+    if (team && gatherFlops > sharedStepFlops)
+        teamWork.assign(team->size(), std::vector<double>(height));
+    forPieces(pieces, gatherFlops, [&](int piece, int thread) {
+        const int c0 = piece * pieceColumns;
+        const int c1 = std::min(columns, c0 + pieceColumns);
+        gatherColumns(s, c0, c1, map, teamWork.empty() ? work : teamWork[thread]);
+    });
+    for (int p0 = 0; p0 < columns; p0 += panelColumns) {
+        const int p1 = std::min(columns, p0 + panelColumns);
+        factorPanel(s, p0, p1);
+        const int rest = columns - p1;
+        if (rest <= 0)
+            break;
+        const int restPieces = (rest + pieceColumns - 1) / pieceColumns;
+        const double flops = static_cast<double>(p1 - p0) * rest * (height - p1);
+        forPieces(restPieces, flops, [&](int piece, int) {
+            const int c0 = p1 + piece * pieceColumns;
+            const int c1 = std::min(columns, c0 + pieceColumns);
+            updatePanel(s, p0, p1, c0, c1);
+        });
+    }
+}
+
+void SupernodalLdl::gatherColumns(int s, int c0, int c1, const std::vector<int>& map, std::vector<double>& work) {
+    const int f = superStart_[s];
+    const int height = static_cast<int>(rowStart_[s + 1] - rowStart_[s]);
+    double* block = values_.data() + blockStart_[s];
+    std::fill(block + static_cast<std::int64_t>(c0) * height, block + static_cast<std::int64_t>(c1) * height, 0.0);
+    for (int c = c0; c < c1; ++c) {
+        const int column = f + c;
+        block[static_cast<std::int64_t>(c) * height + c] = diagonalIn_[oldOf_[column]];
+        for (std::int64_t e = assemblyStart_[column]; e < assemblyStart_[column + 1]; ++e) {
+            const std::int64_t k = assemblyEntry_[e];
+            values_[entryPosition_[k]] = offDiagonalIn_[k];
+        }
+    }
+    if (work.size() < static_cast<std::size_t>(height))
+        work.resize(height);
+    for (std::int64_t u = updateStart_[s]; u < updateStart_[s + 1]; ++u) {
+        const int d = updateSource_[u];
+        const int fd = superStart_[d];
+        const int sourceColumns = superStart_[d + 1] - fd;
+        const int sourceHeight = static_cast<int>(rowStart_[d + 1] - rowStart_[d]);
+        const int* sourceRows = rowIndex_.data() + rowStart_[d];
+        const double* source = values_.data() + blockStart_[d];
+        int a0 = static_cast<int>(updateFirst_[u] - rowStart_[d]);
+        while (a0 < sourceHeight && sourceRows[a0] < f + c0)
+            ++a0;
+        int a1 = a0;
+        while (a1 < sourceHeight && sourceRows[a1] < f + c1)
+            ++a1;
+        for (int a = a0; a < a1; ++a) {
+            // Column sourceRows[a] of this supernode less L(rows, d) D(d) L(row a, d)'.
+            const int length = sourceHeight - a;
+            double* w = work.data();
+            std::fill(w, w + length, 0.0);
+            for (int k = 0; k < sourceColumns; ++k) {
+                const double* l = source + static_cast<std::int64_t>(k) * sourceHeight;
+                const double t = pivot_[fd + k] * l[a];
+                if (t == 0.0)
+                    continue;
+                for (int b = 0; b < length; ++b)
+                    w[b] += l[a + b] * t;
+            }
+            double* target = block + static_cast<std::int64_t>(sourceRows[a] - f) * height;
+            for (int b = 0; b < length; ++b)
+                target[map[sourceRows[a + b]]] -= w[b];
+        }
+    }
+}
+
+void SupernodalLdl::factorPanel(int s, int p0, int p1) {
+    const int f = superStart_[s];
+    const int height = static_cast<int>(rowStart_[s + 1] - rowStart_[s]);
+    double* block = values_.data() + blockStart_[s];
+    for (int j = p0; j < p1; ++j) {
+        double* column = block + static_cast<std::int64_t>(j) * height;
+        for (int k = p0; k < j; ++k) {
+            const double* l = block + static_cast<std::int64_t>(k) * height;
+            const double t = pivot_[f + k] * l[j];
+            if (t == 0.0)
+                continue;
+            for (int i = j; i < height; ++i)
+                column[i] -= l[i] * t;
+        }
+        // CLP's rule: a pivot below the drop value (or not a number) is left out.
+        const double d = column[j];
+        if (d >= dropValue_) {
+            const double inverse = 1.0 / d;
+            pivot_[f + j] = d;
+            inversePivot_[f + j] = inverse;
+            for (int i = j + 1; i < height; ++i)
+                column[i] *= inverse;
+        } else {
+            pivot_[f + j] = 0.0;
+            inversePivot_[f + j] = 0.0;
+            std::fill(column + j + 1, column + height, 0.0);
+        }
+    }
+}
+
+void SupernodalLdl::updatePanel(int s, int p0, int p1, int c0, int c1) {
+    const int f = superStart_[s];
+    const int height = static_cast<int>(rowStart_[s + 1] - rowStart_[s]);
+    double* block = values_.data() + blockStart_[s];
+    int j = c0;
+    // Four columns at a time (each L column read once for them); the groups start at c0, which
+    // does not depend on the threads.
+    for (; j + 4 <= c1; j += 4) {
+        double* x0 = block + static_cast<std::int64_t>(j) * height;
+        double* x1 = x0 + height;
+        double* x2 = x1 + height;
+        double* x3 = x2 + height;
+        for (int k = p0; k < p1; ++k) {
+            const double* l = block + static_cast<std::int64_t>(k) * height;
+            const double d = pivot_[f + k];
+            const double t0 = d * l[j];
+            const double t1 = d * l[j + 1];
+            const double t2 = d * l[j + 2];
+            const double t3 = d * l[j + 3];
+            if (t0 == 0.0 && t1 == 0.0 && t2 == 0.0 && t3 == 0.0)
+                continue;
+            for (int i = j; i < height; ++i) {
+                const double li = l[i];
+                x0[i] -= li * t0;
+                x1[i] -= li * t1;
+                x2[i] -= li * t2;
+                x3[i] -= li * t3;
+            }
+        }
+    }
+    for (; j < c1; ++j) {
+        double* x = block + static_cast<std::int64_t>(j) * height;
+        for (int k = p0; k < p1; ++k) {
+            const double* l = block + static_cast<std::int64_t>(k) * height;
+            const double t = pivot_[f + k] * l[j];
+            if (t == 0.0)
+                continue;
+            for (int i = j; i < height; ++i)
+                x[i] -= l[i] * t;
+        }
+    }
+}
+
+void SupernodalLdl::solve(double* region) const {
+    std::vector<double> y(n_);
+    for (int k = 0; k < n_; ++k)
+        y[k] = region[oldOf_[k]];
+    const int count = supernodes();
+    for (int s = 0; s < count; ++s) {
+        const int f = superStart_[s];
+        const int columns = superStart_[s + 1] - f;
+        const int height = static_cast<int>(rowStart_[s + 1] - rowStart_[s]);
+        const int* rows = rowIndex_.data() + rowStart_[s];
+        const double* block = values_.data() + blockStart_[s];
+        for (int j = 0; j < columns; ++j) {
+            const double x = y[f + j];
+            if (x == 0.0)
+                continue;
+            const double* l = block + static_cast<std::int64_t>(j) * height;
+            for (int i = j + 1; i < height; ++i)
+                y[rows[i]] -= l[i] * x;
+        }
+    }
+    for (int k = 0; k < n_; ++k)
+        y[k] *= inversePivot_[k];
+    for (int s = count - 1; s >= 0; --s) {
+        const int f = superStart_[s];
+        const int columns = superStart_[s + 1] - f;
+        const int height = static_cast<int>(rowStart_[s + 1] - rowStart_[s]);
+        const int* rows = rowIndex_.data() + rowStart_[s];
+        const double* block = values_.data() + blockStart_[s];
+        for (int j = columns - 1; j >= 0; --j) {
+            const double* l = block + static_cast<std::int64_t>(j) * height;
+            double v = y[f + j];
+            for (int i = j + 1; i < height; ++i)
+                v -= l[i] * y[rows[i]];
+            y[f + j] = v;
+        }
+    }
+    for (int k = 0; k < n_; ++k)
+        region[oldOf_[k]] = y[k];
+}
+
+} // namespace mpl::detail
