@@ -11,6 +11,7 @@
 #include <CoinMessageHandler.hpp>
 
 #include <metis.h>
+#include <sched.h>
 
 #include <algorithm>
 #include <climits>
@@ -65,6 +66,15 @@ private:
     }
 };
 
+/// The cores this process may run on (its affinity, as taskset or a container sets it).
+int coresAvailable() {
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (sched_getaffinity(0, sizeof(set), &set) == 0)
+        return std::max(1, CPU_COUNT(&set));
+    return static_cast<int>(std::max(1U, std::thread::hardware_concurrency()));
+}
+
 /// Seed of METIS's random choices in the nested dissection: the same program is ordered the same
 /// way on every run.
 constexpr int orderingSeed = 20240611;
@@ -85,8 +95,8 @@ public:
     // rows cleared and the pattern itself released. The supernodal factorisation keeps the
     // pattern for its own analysis.
     int order(ClpInterior* model) override {
-        supernodal_ = !doKKT_ && model->numberRows() > 6 &&
-                      model->numberRows() >= factorisation_.supernodalRows;
+        supernodal_ =
+            !doKKT_ && model->numberRows() > 6 && model->numberRows() >= factorisation_.supernodalRows;
         if (!(nestedDissection_ || supernodal_) || doKKT_ || model->numberRows() <= 6)
             return ClpCholeskyBase::order(model);
         model_ = model;
@@ -117,7 +127,8 @@ public:
             throw Stop{};
         if (!supernodal_)
             return ClpCholeskyBase::symbolic();
-        ldl_.analyse(numberRows_, patternStart_, patternRow_, std::vector<int>(permute_, permute_ + numberRows_));
+        ldl_.analyse(numberRows_, patternStart_, patternRow_,
+                     std::vector<int>(permute_, permute_ + numberRows_));
         offDiagonal_.assign(patternRow_.size(), 0.0);
         diagonalTerms_.assign(numberRows_, 0.0);
         leftOut_.assign(numberRows_, 0);
@@ -273,9 +284,7 @@ private:
             }
             diagonalTerms_[i] += perturbation;
         }
-        const int threads = factorisation_.threads > 0
-                                ? factorisation_.threads
-                                : static_cast<int>(std::max(1U, std::thread::hardware_concurrency()));
+        const int threads = factorisation_.threads > 0 ? factorisation_.threads : coresAvailable();
         const SupernodalLdl::Pivots pivots =
             ldl_.factorize(diagonalTerms_.data(), offDiagonal_.data(), dropValue, leftOut_.data(), threads);
         for (int i = 0; i < n; ++i)

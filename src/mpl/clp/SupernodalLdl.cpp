@@ -6,7 +6,6 @@
 #include <condition_variable>
 #include <functional>
 #include <mutex>
-#include <queue>
 #include <thread>
 #include <utility>
 
@@ -21,9 +20,10 @@ constexpr int pieceColumns = 16;
 /// Columns of a supernode factorised together before they update the rest of it.
 constexpr int panelColumns = 32;
 /// Below about this many flops a step of a shared supernode runs on the calling thread alone.
-constexpr double sharedStepFlops = 2e5;
-/// A subtree whose work is above this share of the whole (divided by the threads) is split.
-constexpr double subtreeShare = 0.25;
+constexpr double sharedStepFlops = 1e6;
+/// A supernode whose own work (a flop estimate) is above this is shared among the threads, and so
+/// is every supernode above it.
+constexpr double sharedSupernodeFlops = 4e6;
 
 /// The strictly upper and lower patterns of the matrix in one ordering, by columns.
 struct Patterns {
@@ -79,42 +79,11 @@ std::vector<int> eliminationTree(int n, const Patterns& p) {
     return parent;
 }
 
-/// The columns in a postorder of the tree (children in ascending order, roots likewise).
-std::vector<int> postorder(const std::vector<int>& parent) {
-    const int n = static_cast<int>(parent.size());
-    std::vector<int> head(n, -1);
-    std::vector<int> next(n, -1);
-    // Children listed in ascending order: pushed in descending order onto the front.
-    for (int j = n - 1; j >= 0; --j)
-        if (parent[j] >= 0) {
-            next[j] = head[parent[j]];
-            head[parent[j]] = j;
-        }
-    std::vector<int> order;
-    order.reserve(n);
-    std::vector<int> stack;
-    for (int root = 0; root < n; ++root) {
-        if (parent[root] >= 0)
-            continue;
-        stack.push_back(root);
-        while (!stack.empty()) {
-            const int top = stack.back();
-            if (head[top] >= 0) {
-                const int child = head[top];
-                head[top] = next[child];
-                stack.push_back(child);
-            } else {
-                stack.pop_back();
-                order.push_back(top);
-            }
-        }
-    }
-    return order;
-}
-
 } // namespace
 
 /// Threads that take numbered pieces of work until none is left; the calling thread takes part.
+/// A run ends when its pieces are done: a thread that wakes late (on a busy machine) finds none
+/// left and is not waited for.
 class SupernodalLdl::Team {
 public:
     explicit Team(int threads) : threads_(std::max(1, threads)) {
@@ -127,7 +96,6 @@ public:
         {
             const std::lock_guard lock(mutex_);
             quit_ = true;
-            ++generation_;
         }
         start_.notify_all();
         for (std::thread& worker : workers_)
@@ -145,44 +113,57 @@ public:
                 job(i, 0);
             return;
         }
+        Run run{&job, count};
         {
             const std::lock_guard lock(mutex_);
-            job_ = &job;
-            count_ = count;
-            next_.store(0);
-            busy_ = threads_ - 1;
+            current_ = &run;
             ++generation_;
         }
         start_.notify_all();
-        work(0);
+        work(run, 0);
         std::unique_lock lock(mutex_);
-        done_.wait(lock, [this] { return busy_ == 0; });
-        job_ = nullptr;
+        done_.wait(lock, [&] { return run.done.load() == count && run.users == 0; });
+        current_ = nullptr;
     }
 
 private:
-    void work(int thread) {
+    struct Run {
+        const std::function<void(int, int)>* job;
+        int count;
+        std::atomic<int> next{0};
+        std::atomic<int> done{0};
+        int users = 0; ///< threads holding the run (under the mutex)
+    };
+
+    void work(Run& run, int thread) {
         for (;;) {
-            const int i = next_.fetch_add(1);
-            if (i >= count_)
+            const int i = run.next.fetch_add(1);
+            if (i >= run.count)
                 return;
-            (*job_)(i, thread);
+            (*run.job)(i, thread);
+            if (run.done.fetch_add(1) + 1 == run.count) {
+                const std::lock_guard lock(mutex_);
+                done_.notify_all();
+            }
         }
     }
     void loop(int thread) {
         std::uint64_t seen = 0;
         for (;;) {
+            Run* run = nullptr;
             {
                 std::unique_lock lock(mutex_);
-                start_.wait(lock, [&] { return generation_ != seen; });
-                seen = generation_;
+                start_.wait(lock, [&] { return quit_ || (current_ && generation_ != seen); });
                 if (quit_)
                     return;
+                seen = generation_;
+                run = current_;
+                ++run->users;
             }
-            work(thread);
+            work(*run, thread);
             const std::lock_guard lock(mutex_);
-            if (--busy_ == 0)
-                done_.notify_one();
+            if (--run->users == 0 && run->done.load() == run->count)
+                done_.notify_all();
         }
     }
 
@@ -193,27 +174,18 @@ private:
     std::condition_variable done_;
     std::uint64_t generation_ = 0;
     bool quit_ = false;
-    const std::function<void(int, int)>* job_ = nullptr;
-    int count_ = 0;
-    std::atomic<int> next_{0};
-    int busy_ = 0;
+    Run* current_ = nullptr;
 };
 
 void SupernodalLdl::analyse(int n, const std::vector<std::int64_t>& patternStart,
                             const std::vector<int>& patternRow, const std::vector<int>& order) {
     n_ = n;
-    // The given order, then postordered along its elimination tree: the columns of a supernode
-    // become neighbours and every subtree a run of columns.
-    std::vector<int> given(n);
-    for (int k = 0; k < n; ++k)
-        given[order[k]] = k;
-    const std::vector<int> post = postorder(eliminationTree(n, patterns(n, patternStart, patternRow, given)));
-    oldOf_.resize(n);
+    // The columns are eliminated in the given order as they stand (the order CLP's own
+    // factorisation would eliminate them in, so that the same pivots meet the drop value).
+    oldOf_ = order;
     newOf_.resize(n);
-    for (int k = 0; k < n; ++k) {
-        oldOf_[k] = order[post[k]];
+    for (int k = 0; k < n; ++k)
         newOf_[oldOf_[k]] = k;
-    }
     const Patterns p = patterns(n, patternStart, patternRow, newOf_);
     const std::vector<int> parent = eliminationTree(n, p);
 
@@ -276,10 +248,15 @@ void SupernodalLdl::analyse(int n, const std::vector<std::int64_t>& patternStart
             work_[s] += static_cast<double>(height - c) * (height - c);
     }
     below = {};
-    // Subtree work, for sharing the subtrees out.
+    // The supernodes large enough to share among the threads, and every one above them: the
+    // separators at the top of the tree, where most of the dense work is.
+    shared_.assign(count, 0);
     for (int s = 0; s < count; ++s)
-        if (superParent_[s] >= 0)
-            work_[superParent_[s]] += work_[s];
+        if (work_[s] > sharedSupernodeFlops)
+            shared_[s] = 1;
+    for (int s = 0; s < count; ++s)
+        if (shared_[s] && superParent_[s] >= 0)
+            shared_[superParent_[s]] = 1;
 
     // Which supernodes update which: each supernode's rows below its own columns fall into runs
     // belonging to the supernodes above it.
@@ -347,7 +324,7 @@ void SupernodalLdl::analyse(int n, const std::vector<std::int64_t>& patternStart
 }
 
 SupernodalLdl::Pivots SupernodalLdl::factorize(const double* diagonal, const double* offDiagonal,
-                                                double dropValue, char* dropped, int threads) {
+                                               double dropValue, char* dropped, int threads) {
     diagonalIn_ = diagonal;
     offDiagonalIn_ = offDiagonal;
     dropValue_ = dropValue;
@@ -360,50 +337,51 @@ SupernodalLdl::Pivots SupernodalLdl::factorize(const double* diagonal, const dou
         for (int s = 0; s < count; ++s)
             factorSupernode(s, nullptr, map, work);
     } else {
-        // Whole subtrees go to the threads as they come free, the largest first; a subtree is split
-        // while it holds more than its share of the work, and the supernodes split off are
-        // factorised afterwards, each shared by all threads.
-        std::vector<int> first(count);
-        for (int s = 0; s < count; ++s)
-            first[s] = s;
-        for (int s = 0; s < count; ++s)
-            if (superParent_[s] >= 0)
-                first[superParent_[s]] = std::min(first[superParent_[s]], first[s]);
-        std::vector<std::vector<int>> children(count);
-        double total = 0.0;
-        std::priority_queue<std::pair<double, int>> open;
+        // The supernodes below the shared ones go to the threads as they become ready (when the
+        // supernodes below them are done); then the shared ones follow in order, each cut into
+        // pieces for all the threads. Which thread factorises what changes no result.
+        std::vector<int> waiting(count, 0);
+        std::vector<int> ready;
+        int private_ = 0;
         for (int s = 0; s < count; ++s) {
-            if (superParent_[s] >= 0) {
-                children[superParent_[s]].push_back(s);
-            } else {
-                total += work_[s];
-                open.emplace(work_[s], s);
-            }
+            if (shared_[s])
+                continue;
+            ++private_;
+            if (superParent_[s] >= 0 && !shared_[superParent_[s]])
+                ++waiting[superParent_[s]];
         }
-        const double limit = total * subtreeShare / threads;
-        std::vector<char> shared(count, 0);
-        while (!open.empty() && open.top().first > limit) {
-            const int s = open.top().second;
-            open.pop();
-            shared[s] = 1;
-            for (const int child : children[s])
-                open.emplace(work_[child], child);
-        }
-        std::vector<int> roots;
-        while (!open.empty()) {
-            roots.push_back(open.top().second);
-            open.pop();
-        }
+        for (int s = 0; s < count; ++s)
+            if (!shared_[s] && waiting[s] == 0)
+                ready.push_back(s);
         Team team(threads);
         std::vector<std::vector<int>> maps(threads, std::vector<int>(n_));
         std::vector<std::vector<double>> works(threads, std::vector<double>(n_));
-        team.run(static_cast<int>(roots.size()), [&](int piece, int thread) {
-            const int root = roots[piece];
-            for (int s = first[root]; s <= root; ++s)
+        std::mutex mutex;
+        std::condition_variable more;
+        int finished = 0;
+        team.run(threads, [&](int, int thread) {
+            std::unique_lock lock(mutex);
+            for (;;) {
+                more.wait(lock, [&] { return !ready.empty() || finished == private_; });
+                if (ready.empty())
+                    return;
+                const int s = ready.back();
+                ready.pop_back();
+                lock.unlock();
                 factorSupernode(s, nullptr, maps[thread], works[thread]);
+                lock.lock();
+                ++finished;
+                const int parent = superParent_[s];
+                if (parent >= 0 && !shared_[parent] && --waiting[parent] == 0) {
+                    ready.push_back(parent);
+                    more.notify_one();
+                }
+                if (finished == private_)
+                    more.notify_all();
+            }
         });
         for (int s = 0; s < count; ++s)
-            if (shared[s])
+            if (shared_[s])
                 factorSupernode(s, &team, maps[0], works[0]);
     }
 
@@ -470,11 +448,13 @@ void SupernodalLdl::factorSupernode(int s, Team* team, std::vector<int>& map, st
     }
 }
 
-void SupernodalLdl::gatherColumns(int s, int c0, int c1, const std::vector<int>& map, std::vector<double>& work) {
+void SupernodalLdl::gatherColumns(int s, int c0, int c1, const std::vector<int>& map,
+                                  std::vector<double>& work) {
     const int f = superStart_[s];
     const int height = static_cast<int>(rowStart_[s + 1] - rowStart_[s]);
     double* block = values_.data() + blockStart_[s];
-    std::fill(block + static_cast<std::int64_t>(c0) * height, block + static_cast<std::int64_t>(c1) * height, 0.0);
+    std::fill(block + static_cast<std::int64_t>(c0) * height, block + static_cast<std::int64_t>(c1) * height,
+              0.0);
     for (int c = c0; c < c1; ++c) {
         const int column = f + c;
         block[static_cast<std::int64_t>(c) * height + c] = diagonalIn_[oldOf_[column]];
@@ -492,12 +472,11 @@ void SupernodalLdl::gatherColumns(int s, int c0, int c1, const std::vector<int>&
         const int sourceHeight = static_cast<int>(rowStart_[d + 1] - rowStart_[d]);
         const int* sourceRows = rowIndex_.data() + rowStart_[d];
         const double* source = values_.data() + blockStart_[d];
-        int a0 = static_cast<int>(updateFirst_[u] - rowStart_[d]);
-        while (a0 < sourceHeight && sourceRows[a0] < f + c0)
-            ++a0;
-        int a1 = a0;
-        while (a1 < sourceHeight && sourceRows[a1] < f + c1)
-            ++a1;
+        const int first = static_cast<int>(updateFirst_[u] - rowStart_[d]);
+        const int a0 = static_cast<int>(
+            std::lower_bound(sourceRows + first, sourceRows + sourceHeight, f + c0) - sourceRows);
+        const int a1 = static_cast<int>(std::lower_bound(sourceRows + a0, sourceRows + sourceHeight, f + c1) -
+                                        sourceRows);
         for (int a = a0; a < a1; ++a) {
             // Column sourceRows[a] of this supernode less L(rows, d) D(d) L(row a, d)'.
             const int length = sourceHeight - a;

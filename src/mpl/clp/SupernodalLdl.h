@@ -14,9 +14,9 @@ namespace mpl::detail {
 /// along the elimination tree. A supernode gathers the updates of the supernodes below it in
 /// ascending order, each entry summed in a fixed order, and its dense block is factorised in
 /// panels of a fixed width; the work is cut into pieces of a fixed number of columns, and the
-/// threads only choose which piece they take. Whole subtrees run side by side on the threads; the
-/// supernodes above them (the separators of a nested dissection, where most of the work is) share
-/// the threads column piece by column piece.
+/// threads only choose which piece they take. The supernodes of the lower tree go to the threads
+/// as they become ready; the large ones at the top (the separators of a nested dissection) and
+/// those above them share the threads column piece by column piece.
 ///
 /// A pivot below the drop value is left out as it is met: its column of L becomes zero and its
 /// inverse pivot zero, so the solve leaves that row's part of every solution at zero.
@@ -24,16 +24,15 @@ class SupernodalLdl {
 public:
     /// What a factorisation found of the pivots.
     struct Pivots {
-        int dropped = 0;        ///< pivots left out
-        double largest = 0.0;   ///< largest pivot kept
-        double smallest = 0.0;  ///< smallest pivot kept (HUGE_VAL when none)
+        int dropped = 0;       ///< pivots left out
+        double largest = 0.0;  ///< largest pivot kept
+        double smallest = 0.0; ///< smallest pivot kept (HUGE_VAL when none)
     };
 
     /// Analyses the structure of the matrix in the order `order` (new position to row of the
     /// caller's numbering). The pattern gives, for each row i of the caller's numbering, the rows
     /// j > i with a term at (i, j) (no duplicates, any order); factorize() takes its values in the
-    /// same order. The elimination tree is postordered within the given order, which changes the
-    /// rounding of the factor but not its fill.
+    /// same order.
     void analyse(int n, const std::vector<std::int64_t>& patternStart, const std::vector<int>& patternRow,
                  const std::vector<int>& order);
 
@@ -59,24 +58,26 @@ private:
     void factorPanel(int s, int p0, int p1);
 
     int n_ = 0;
-    std::vector<int> newOf_;        ///< caller's row to position in the factor
-    std::vector<int> oldOf_;        ///< position in the factor to caller's row
-    std::vector<int> superStart_;   ///< first column of each supernode, and n at the end
-    std::vector<int> superOf_;      ///< column to its supernode
-    std::vector<int> superParent_;  ///< supernode's parent, -1 at a root
+    std::vector<int> newOf_;               ///< caller's row to position in the factor
+    std::vector<int> oldOf_;               ///< position in the factor to caller's row
+    std::vector<int> superStart_;          ///< first column of each supernode, and n at the end
+    std::vector<int> superOf_;             ///< column to its supernode
+    std::vector<int> superParent_;         ///< supernode's parent, -1 at a root
     std::vector<std::int64_t> rowStart_;   ///< each supernode's rows in rowIndex_
     std::vector<int> rowIndex_;            ///< rows of each supernode, its own columns first
     std::vector<std::int64_t> blockStart_; ///< each supernode's block (rows by columns, column-major)
     std::vector<double> values_;
     std::vector<std::int64_t> updateStart_; ///< each supernode's list of supernodes updating it
     std::vector<int> updateSource_;         ///< ascending within a list
-    std::vector<std::int64_t> updateFirst_; ///< first row (index in rowIndex_) of the source at or after the target
+    std::vector<std::int64_t>
+        updateFirst_; ///< first row (index in rowIndex_) of the source at or after the target
     std::vector<std::int64_t> entryPosition_;    ///< each off-diagonal term's place in values_
     std::vector<std::int64_t> diagonalPosition_; ///< each caller's row's diagonal place in values_
     std::vector<std::int64_t> assemblyStart_;    ///< per supernode, its terms in assemblyEntry_
     std::vector<std::int64_t> assemblyEntry_;    ///< off-diagonal term indices, grouped by supernode
-    std::vector<double> work_;      ///< subtree work of each supernode (flop estimate)
-    std::vector<double> pivot_;     ///< d of each column (0 when left out)
+    std::vector<double> work_;                   ///< work of each supernode (flop estimate of its updates)
+    std::vector<char> shared_;                   ///< supernodes factorised by all threads together
+    std::vector<double> pivot_;                  ///< d of each column (0 when left out)
     std::vector<double> inversePivot_;
     const double* diagonalIn_ = nullptr;
     const double* offDiagonalIn_ = nullptr;

@@ -819,7 +819,8 @@ TEST(CheckedSolve, TheSupernodalFactorisationReachesTheSameCheckedOptimumOnAnyTh
             loadGridFlow(model, 24);
             if (emptyRow)
                 model.addRow(0, nullptr, nullptr, 0.0, 0.0);
-            EXPECT_EQ(runBarrier(model, 0, FillOrdering::NestedDissection, factorisation), BarrierEnd::Converged);
+            EXPECT_EQ(runBarrier(model, 0, FillOrdering::NestedDissection, factorisation),
+                      BarrierEnd::Converged);
             if (point) {
                 point->assign(model.getColSolution(), model.getColSolution() + model.getNumCols());
                 point->insert(point->end(), model.getRowPrice(), model.getRowPrice() + model.getNumRows());

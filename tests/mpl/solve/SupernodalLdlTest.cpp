@@ -89,7 +89,7 @@ TEST(SupernodalLdl, SolvesTheEquationsLeavingOutTheSmallPivotsWithTheSameBitsOnA
     };
     for (const Case& c : {Case{"singular", 0.0, 1}, Case{"regular", 0.25, 0}}) {
         SCOPED_TRACE(c.name);
-        const Symmetric m = blockLaplacian(8, 14, 160, c.shift);
+        const Symmetric m = blockLaplacian(8, 14, 280, c.shift);
         std::vector<int> order(m.n);
         for (int i = 0; i < m.n; ++i)
             order[i] = i;
