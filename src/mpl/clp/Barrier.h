@@ -36,6 +36,12 @@ constexpr int nestedDissectionRows = 10000;
 
 /// Programs with at least this many rows factorise their normal equations by the supernodal
 /// factorisation on several threads (always in the nested-dissection order) instead of CLP's own.
+/// On the anchor at 10,000 nodes (32,477 rows, 8 cores shared with other work) a barrier of the
+/// last passes (about 285,000 columns, a factor of 8.5-9 million entries) took 28-37 s against
+/// CLP's 77-114 s, and the whole solve 9 min 10 s against 21 min 8 s, to the same objective within
+/// 1e-9. On the first pass (a factor of 1.6 million entries) a factorisation took 35 ms on 8
+/// threads, 55 ms on one and 67 ms by CLP's own: below this size the factor is too small for the
+/// threads to pay. It eliminates the rows in the same order as CLP's own would.
 constexpr int parallelFactorisationRows = 10000;
 
 /// Which Cholesky factorisation of the normal equations a barrier run uses.
@@ -43,7 +49,7 @@ struct BarrierFactorisation {
     /// Programs with at least this many rows get the supernodal factorisation on several threads;
     /// it gives the same bits for any number of threads.
     int supernodalRows = parallelFactorisationRows;
-    /// Threads of the supernodal factorisation; 0 takes one for each core of the machine.
+    /// Threads of the supernodal factorisation; 0 takes one for each core the process may run on.
     int threads = 0;
 };
 
