@@ -1,7 +1,6 @@
 #include "eng/PhysicalDefinition.h"
 
 #include "eng/Project.h"
-#include "kfx/app/Application.h"
 #include "kfx/core/Diagnostic.h"
 #include "kfx/object/ObjectFunction.h"
 #include "kfx/object/PEAttribute.h"
@@ -57,18 +56,17 @@ void PhysicalDefinition::describeAttributes(kfx::AttributeSet& lists) {
         &PhysicalDefinition::colorString, &PhysicalDefinition::setColorString, "color", tag));
 }
 
-PhysicalDefinition::PhysicalDefinition() {
-    // The project open now holds the definition until a list takes it in: a definition made for
-    // another project (one being built or read) belongs to that project's list, not this one.
-    if (kfx::Application::exists())
-        if (auto* project = dynamic_cast<Project*>(kfx::Application::instance()->project()))
-            kfx::setProvisionalParent(*this, project);
-}
+PhysicalDefinition::PhysicalDefinition() = default;
 
 PhysicalDefinition::PhysicalDefinition(int prototype) : kfx::Object(prototype) {}
 
 Project* PhysicalDefinition::holdingProject() const {
     return dynamic_cast<Project*>(const_cast<PhysicalDefinition*>(this)->parent());
+}
+
+PhysicalDefinition* PhysicalDefinition::setProvisionalProject(Project* project) {
+    kfx::setProvisionalParent(*this, project);
+    return this;
 }
 
 PhysicalDefinition::~PhysicalDefinition() = default;
@@ -100,6 +98,7 @@ void PhysicalDefinition::applyOverrides() {
 
 PhysicalDefinition* PhysicalDefinition::clone() const {
     auto* copy = new PhysicalDefinition();
+    copy->setProvisionalProject(holdingProject());
     copy->copyFrom(*this);
     return copy;
 }

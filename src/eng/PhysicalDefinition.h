@@ -22,8 +22,8 @@ class Zone;
 class PhysicalDefinition : public kfx::Object {
     KFX_OBJECT(PhysicalDefinition, kfx::Object)
 public:
-    /// A new definition: a key, the current engineering project as its parent (when there is
-    /// one), no colour, no master, used.
+    /// A new definition: a key, no parent, no colour, no master, used. Whoever makes one for a
+    /// project gives it that project (setProvisionalProject) or puts it into the project's list.
     PhysicalDefinition();
     /// The prototype constructor.
     explicit PhysicalDefinition(int prototype);
@@ -37,6 +37,11 @@ public:
     /// The project whose list holds the definition, or that it was made for (its parent); null
     /// when it has none.
     Project* holdingProject() const;
+    /// Makes the definition the project's until a list takes it in: its name is checked against,
+    /// and its material finds grids and functions in, that project; the list that takes it in
+    /// becomes its owner. Nothing when project is null or the definition has a parent already.
+    /// Answers the definition.
+    PhysicalDefinition* setProvisionalProject(Project* project);
 
     /// A new definition of this class with this one's values (not its name); the caller owns it.
     virtual PhysicalDefinition* clone() const;

@@ -37,7 +37,8 @@ void applyWellFormed(kfx::Object& object, const kfx::XmlAttributes& own,
                                "was kept")
                     .arg(attribute->name().toQString(), object.className().toQString())
                     .arg(object.key())
-                    .arg(it->second));
+                    .arg(it->second),
+                &object);
             continue;
         }
         attribute->setXmlValue(&object, kfx::Variant(it->second), false);

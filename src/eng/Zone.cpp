@@ -551,7 +551,8 @@ void Zone::setRegionFromFile(kfx::Region* region) {
         return;
     kfx::XmlAttrib::reportFailure(
         QStringLiteral("%1: the region key names another object's region; the zone keeps its own")
-            .arg(objectIdText().toQString()));
+            .arg(objectIdText().toQString()),
+        this);
 }
 
 std::vector<kfx::Shape*> Zone::shapes() const {

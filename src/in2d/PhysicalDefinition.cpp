@@ -104,6 +104,8 @@ PhysicalDefinition::PhysicalDefinition(std::unique_ptr<Material> material)
 }
 
 PhysicalDefinition::PhysicalDefinition(const PhysicalDefinition& source) : lo::PhysicalDefinition() {
+    // Derived for the project of the definition it derives from.
+    setProvisionalProject(source.holdingProject());
     if (Material* sourceMaterial = source.material())
         if (ult::Material* copy = sourceMaterial->clone()) {
             if (auto* typed = dynamic_cast<Material*>(copy))

@@ -18,8 +18,8 @@ public:
     PhysicalDefinition();
     /// Adopts the material.
     explicit PhysicalDefinition(std::unique_ptr<Material> material);
-    /// A derived entry: a clone of the source's material, with the source as parent entry. Name,
-    /// colour and flags are those of a new entry.
+    /// A derived entry: a clone of the source's material, with the source as parent entry, made
+    /// for the source's project. Name, colour and flags are those of a new entry.
     explicit PhysicalDefinition(const PhysicalDefinition& source);
     /// The prototype constructor.
     explicit PhysicalDefinition(int prototype);

@@ -132,6 +132,7 @@ void WaterPhysicalDefinition::copySettingsFrom(const WaterPhysicalDefinition& ot
 
 WaterPhysicalDefinition* WaterPhysicalDefinition::clone() const {
     auto* copy = new WaterPhysicalDefinition(regime_ ? regime_->clone() : nullptr);
+    copy->setProvisionalProject(holdingProject());
     copy->copySettingsFrom(*this);
     const QString source = name();
     const eng::Project* project = holdingProject();

@@ -111,6 +111,8 @@ PhysicalDefinition* PhysicalDefinition::clone() const {
     if (!copy)
         return nullptr;
     made.release();
+    // The copy is made for this definition's project, where its free name is found.
+    copy->setProvisionalProject(holdingProject());
     if (material_) {
         std::unique_ptr<ult::Material> materialCopy(material_->clone());
         if (auto* typed = dynamic_cast<Material*>(materialCopy.get())) {

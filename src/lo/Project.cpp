@@ -410,7 +410,9 @@ ult::LoadCase* Project::createLoadCase() {
 }
 
 PhysicalDefinition* Project::createPhysicalDefinition(std::unique_ptr<Material> material) {
-    return new PhysicalDefinition(std::move(material));
+    auto* made = new PhysicalDefinition(std::move(material));
+    made->setProvisionalProject(this);
+    return made;
 }
 
 std::unique_ptr<eng::ZoneBuilder> Project::createZoneBuilder() {

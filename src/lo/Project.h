@@ -157,7 +157,8 @@ public:
     kfx::NodeFactory& nodeFactory() override { return nodeFactory_; }
     eng::Zone* newZone() override;
     ult::LoadCase* createLoadCase() override;
-    /// A new definition of the project's kind owning the material.
+    /// A new definition of the project's kind owning the material, made for this project (the
+    /// caller adds it to a list).
     virtual PhysicalDefinition* createPhysicalDefinition(std::unique_ptr<Material> material);
     std::unique_ptr<eng::ZoneBuilder> createZoneBuilder() override;
     virtual bool acceptFile(const QString&) { return true; }

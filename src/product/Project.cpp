@@ -111,7 +111,9 @@ eng::Zone* Project::newZone() {
 
 std::unique_ptr<PhysicalDefinition>
 Project::createPhysicalDefinition(std::unique_ptr<in2d::Material> material) {
-    return std::make_unique<PhysicalDefinition>(std::move(material));
+    auto made = std::make_unique<PhysicalDefinition>(std::move(material));
+    made->setProvisionalProject(this);
+    return made;
 }
 
 PhysicalDefinition* Project::productDefinition(const QString& name) const {

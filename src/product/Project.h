@@ -38,7 +38,8 @@ public:
 
     /// A product zone appended to the project's parts.
     eng::Zone* newZone() override;
-    /// A new entry around the material; the caller owns it until it adds it to a container.
+    /// A new entry around the material, made for this project; the caller owns it until it adds
+    /// it to a container.
     std::unique_ptr<PhysicalDefinition> createPhysicalDefinition(std::unique_ptr<in2d::Material> material);
     /// The entry of that name when it is a product entry, else null.
     PhysicalDefinition* productDefinition(const QString& name) const;

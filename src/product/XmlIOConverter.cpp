@@ -1,7 +1,6 @@
 #include "product/XmlIOConverter.h"
 
 #include "kfx/object/ApplicationServices.h"
-#include "kfx/object/List.h"
 #include "kfx/object/XmlIO.h"
 #include "product/FileTags.h"
 
@@ -127,8 +126,8 @@ void XmlIOConverter::keep(const QDomElement& element, const QString& attribute, 
                                     "The attribute %1 of %2 has no %3 to move to; it was kept where it was")
             .arg(attribute, element.tagName(), target);
     problems_ << text;
-    if (kfx::ApplicationServices* messages = kfx::SearchKey::instance().messages())
-        messages->log(text);
+    if (kfx::ApplicationServices* services = messages())
+        services->log(text);
 }
 
 void XmlIOConverter::moveDown(QDomElement& root, const QString& tag, const QString& partTag,

@@ -3,10 +3,10 @@
 #include "eng/DesignFactors.h"
 #include "eng/Load.h"
 #include "eng/Zone.h"
+#include "kfx/object/ApplicationServices.h"
 #include "kfx/object/ObjectView.h"
 #include "kfx/object/XmlAttrib.h"
 #include "kfx/part/Part.h"
-#include "kfx/geometry_management/GeometryManager.h"
 #include "kfx/part/ProjectRoot.h"
 #include "kfx/shapes/Shape.h"
 #include "mpl/Problem.h"
@@ -25,13 +25,14 @@ namespace {
 const QString caseTag = QStringLiteral("ult_LoadCase");
 const QString caseClass = QStringLiteral("ult::LoadCase");
 
-Project* currentProject() { return dynamic_cast<Project*>(kfx::GeometryManager::boundShownProject()); }
+/// The project that holds the load case; null for a case in no project (made and not yet added):
+/// such a case has no program, no zones and no project to make it current in.
+Project* projectOf(const LoadCase& loadCase) { return loadCase.owningProjectAs<Project>(); }
 
-/// The project that holds the load case, else the application's.
-Project* projectOf(const LoadCase& loadCase) {
-    if (auto* owner = dynamic_cast<Project*>(const_cast<LoadCase&>(loadCase).parent()))
-        return owner;
-    return currentProject();
+/// Whether the window shows the project, whose view the camera is.
+bool windowShows(const Project& project) {
+    const kfx::ApplicationServices* services = project.services();
+    return services && services->isShown(project);
 }
 
 /// Removes every shape from the container; each shape's remove operation deletes it.
@@ -126,7 +127,7 @@ void LoadCase::makeCurrent() {
         project->setCurrentLoadCase(this);
     }
     // The camera shows the open project; a load case of another project leaves it alone.
-    if (perCaseView() && projectOf(*this) == currentProject())
+    if (Project* project = projectOf(*this); perCaseView() && project && windowShows(*project))
         if (kfx::ViewerCamera* camera = kfx::ViewerCamera::instance()) {
             if (!savedView().isEmpty())
                 camera->importView(savedView());
@@ -200,14 +201,13 @@ void LoadCase::setSolveDiagramsVisible(const bool& visible) {
         solveDiagramsPart_->hideView();
 }
 
-void LoadCase::resetDisplacementScales() {
-    if (Project* project = currentProject())
-        for (LoadCase* l : project->loadCases().elements())
-            l->displacementScale_ = 0.0;
+void LoadCase::resetDisplacementScales(Project& project) {
+    for (LoadCase* l : project.loadCases().elements())
+        l->displacementScale_ = 0.0;
 }
 
 void LoadCase::updateZones() {
-    if (Project* project = currentProject())
+    if (Project* project = projectOf(*this))
         for (kfx::Part* part : project->parts.elements())
             if (auto* zone = dynamic_cast<Zone*>(part))
                 zone->updateForLoadCases();

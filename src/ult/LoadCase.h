@@ -104,8 +104,8 @@ public:
         if (d > largestDisplacement_)
             largestDisplacement_ = d;
     }
-    /// Sets the display factor of every load case of the current project to 0.
-    static void resetDisplacementScales();
+    /// Sets the display factor of every load case of the project to 0.
+    static void resetDisplacementScales(Project& project);
     /// "Scenario N"; N = 0 means the count of the project's load cases plus 1 (1 without one).
     static QString defaultName(int number, const Project* project = nullptr);
     void setDefaultName(int number) { setName(defaultName(number)); }
@@ -114,7 +114,7 @@ public:
     virtual void setConnectionsVisible(bool visible) { (void)visible; }
     /// Told whether the deformation scale is exactly 0; nothing at this layer.
     virtual void showUndeformed(bool) {}
-    /// Runs the post-solve hook of every ultimate-limit zone of the current project.
+    /// Runs the post-solve hook of every ultimate-limit zone of the project that holds the case.
     virtual void updateZones();
     virtual QString vehiclePositionsText() const { return QString(); }
     virtual QString vehiclesText() const { return QString(); }

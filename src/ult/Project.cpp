@@ -6,7 +6,6 @@
 #include "eng/Zone.h"
 #include "kfx/core/Diagnostic.h"
 #include "kfx/object/XmlAttrib.h"
-#include "kfx/geometry_management/GeometryManager.h"
 #include "kfx/part/ProjectRoot.h"
 #include "kfx/shapes/Shape.h"
 #include "ult/FOSFinder.h"
@@ -205,7 +204,7 @@ void Project::setCurrentLoadCase(LoadCase* loadCase) {
 void Project::setCurrentLoadCaseIndex(int index) {
     currentLoadCaseIndex_ = std::max(0, index);
     // The views show the load case of the open project only.
-    if (kfx::GeometryManager::boundShownProject() == this)
+    if (services() && services()->isShown(*this))
         kfx::setCurrentLoadCaseIndex(currentLoadCaseIndex_);
 }
 

@@ -1,6 +1,5 @@
 #include "ult/Settings.h"
 
-#include "kfx/geometry_management/GeometryManager.h"
 #include "kfx/part/ProjectRoot.h"
 #include "mpl/Matrix.h"
 #include "ult/Project.h"
@@ -100,8 +99,8 @@ void Settings::resetLayerSettings() {
 
 int Settings::optimizerBrand() { return mpl::BrandMosek; }
 
-void Settings::updateDisplay() {
-    if (auto* project = dynamic_cast<Project*>(kfx::GeometryManager::boundShownProject()))
+void Settings::updateDisplay(Project* project) {
+    if (project)
         project->update_display();
 }
 

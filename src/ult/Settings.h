@@ -18,6 +18,8 @@ public:                                                                         
 
 namespace ult {
 
+class Project;
+
 /// The solve options of the ultimate-limit layer, under "/defaultOptions/" in the settings store.
 /// Each value is read from the store at most once per process.
 class Settings : public eng::Settings {
@@ -55,8 +57,10 @@ public:
     /// An adequacy value as the solve texts show it: general format, "solveAnswerPrecision"
     /// significant digits, C locale (1.235, 1.235E+05).
     QString answerText(double value);
-    /// Asks the current project, when there is one, to redraw its deformed display.
-    static void updateDisplay();
+    /// Asks the project, when there is one, to redraw its deformed display with the settings as
+    /// they are now. The settings are the process's, not a project's: whoever changed them names
+    /// the project to redraw.
+    static void updateDisplay(Project* project);
 };
 
 } // namespace ult

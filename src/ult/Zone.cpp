@@ -3,7 +3,6 @@
 #include "eng/Load.h"
 #include "kfx/app/Project.h"
 #include "kfx/core/Exception.h"
-#include "kfx/geometry_management/GeometryManager.h"
 #include "kfx/part/ProjectRoot.h"
 #include "kfx/shapes/Point.h"
 #include "kfx/shapes/Shape.h"
@@ -22,18 +21,14 @@ namespace ult {
 namespace {
 const QString zoneTag = QStringLiteral("ult_Zone");
 const QString zoneClass = QStringLiteral("ult::Zone");
-
-Project* zoneCurrentProject() { return dynamic_cast<Project*>(kfx::GeometryManager::boundShownProject()); }
 } // namespace
 
 Project* Zone::solvedProject() const {
     const SolveRun* solve = run();
     if (solve && solve->project())
         return solve->project();
-    // A zone of the project's parts has the project as its parent.
-    if (auto* owner = dynamic_cast<Project*>(const_cast<Zone*>(this)->parent()))
-        return owner;
-    return zoneCurrentProject();
+    // The project whose parts hold the zone, directly or through a part or zone it is nested in.
+    return owningProjectAs<Project>();
 }
 
 KFX_DEFINE_OBJECT(Zone, eng::Zone)
@@ -53,9 +48,9 @@ Zone::Zone(eng::PhysicalDefinition* definition) : eng::Zone(definition) {
 Zone::Zone(int prototype) : eng::Zone(prototype) {}
 
 Zone::~Zone() {
-    // The loads on the zone are held by its own project's load cases.
-    auto* owner = dynamic_cast<Project*>(parent());
-    if (Project* project = owner ? owner : parent() ? nullptr : zoneCurrentProject())
+    // The loads on the zone are held by its own project's load cases; a zone in no project has
+    // none on it.
+    if (Project* project = owningProjectAs<Project>())
         for (LoadCase* loadCase : project->loadCases().elements())
             loadCase->removeZoneLoads(this);
     if (materials_) {

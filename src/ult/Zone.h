@@ -62,7 +62,8 @@ public:
     void prepareSolve(eng::SolveRun& run) override;
     /// The run the zone was last prepared for, and its program; null before.
     SolveRun* run() const;
-    /// The project of that run; before any, the project that holds the zone, else the application's.
+    /// The project of that run; before any, the project that holds the zone; null for a zone in no
+    /// project.
     Project* solvedProject() const;
     Matrix* program() const;
     /// Releases what prepareSolve made.

@@ -86,7 +86,7 @@ TEST_F(ObjectsTest, ConnectionRoundTripAndPotentialConnectionsDeleteThroughTheir
 
 TEST_F(ObjectsTest, DefinitionXml) {
     eng::PhysicalDefinition definition;
-    EXPECT_EQ(definition.parent(), project);
+    EXPECT_EQ(definition.parent(), nullptr) << "the open project is not made its owner";
     const int before = kfx::diagnosticCount();
     const QDomDocument document = write(definition);
     EXPECT_GT(kfx::diagnosticCount(), before) << "\"NULL color\" is a diagnostic";

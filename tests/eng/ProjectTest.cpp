@@ -320,14 +320,17 @@ TEST_F(ProjectTest, XmlRoundTripKeepsCountersListsAndReferences) {
     EXPECT_TRUE(kfx::XmlIO::unrecognizedProperties().empty());
 }
 
-// A definition takes the open project as parent when it is made. One made for another project
-// (being built while this one is open) kept the open one, and saving that other project after the
-// open one was closed followed the link into the deleted project.
+// A definition made for a project has that project as parent until a list takes it in; the open
+// project is never asked. One made while a project was open used to take the open one, kept it
+// when it was made for another project (being built while this one is open), and saving that
+// other project after the open one was closed followed the link into the deleted project.
 TEST_F(ProjectTest, ADefinitionBelongsToTheProjectWhoseListTakesItNotTheOneOpenWhenItWasMade) {
     auto* other = new eng::Project();
     auto* taken = new eng::PhysicalDefinition();
-    auto* loose = new eng::PhysicalDefinition();
-    EXPECT_EQ(taken->parent(), project) << "the open project until a list takes it in";
+    EXPECT_EQ(taken->parent(), nullptr) << "made for no project, not taken by the open one";
+    taken->setProvisionalProject(project);
+    auto* loose = (new eng::PhysicalDefinition())->setProvisionalProject(project);
+    EXPECT_EQ(taken->parent(), project) << "the project it was made for until a list takes it in";
     other->addDefaultPhysicalDefinition(taken);
     EXPECT_EQ(taken->parent(), other);
     EXPECT_FALSE(taken->parent(project)) << "an owner is set once";

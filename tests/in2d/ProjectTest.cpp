@@ -36,6 +36,7 @@
 #include <QFile>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <functional>
 
 namespace {
 
@@ -194,6 +195,48 @@ TEST_F(ProjectTest, AProjectBesideTheOpenOneNamesByWhatItHolds) {
 
     beside.setLoadCaseCount(2);
     EXPECT_EQ(beside.loadCaseNames(), QStringList({"Scenario 1", "Scenario 2"}));
+}
+
+// A definition made for the project beside the open one (derived from one of its entries, a
+// duplicate of one, or made by the project) belongs to that project from the start: its name is
+// checked against that project's entries, not the open one's, and the list it joins is that
+// project's. They used to take the open project as their own until a list took them in.
+TEST_F(ProjectTest, ADefinitionMadeForAProjectBesideTheOpenOneIsThatProjects) {
+    for (const char* name : {"Clay", "Silt", "Loam"})
+        entry(name, std::make_unique<in2d::MaterialMohrCoulomb>(10.0, 0.0));
+    in2d::Project beside;
+    auto* sand = new in2d::PhysicalDefinition(std::make_unique<in2d::MaterialMohrCoulomb>(0.0, 30.0));
+    beside.addDefaultPhysicalDefinition(sand);
+    sand->setName("Sand");
+
+    struct Case {
+        const char* name;
+        std::function<lo::PhysicalDefinition*()> make;
+        QString openName; // a name the open project uses and the project beside does not
+    };
+    const Case cases[] = {
+        {"derived from an entry", [&] { return new in2d::PhysicalDefinition(*sand); }, "Clay"},
+        {"duplicate of an entry", [&] { return sand->duplicate(); }, "Silt"},
+        {"made by the project",
+         [&] {
+             return beside.createPhysicalDefinition(std::make_unique<in2d::MaterialMohrCoulomb>(1.0, 0.0));
+         },
+         "Loam"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        lo::PhysicalDefinition* made = c.make();
+        ASSERT_NE(made, nullptr);
+        EXPECT_EQ(made->holdingProject(), &beside);
+        made->setName(c.openName);
+        EXPECT_EQ(made->name(), c.openName) << "the open project's name is free beside it";
+        made->setName("Sand");
+        EXPECT_EQ(made->name(), c.openName) << "a name of the project beside is refused";
+        beside.addDefaultPhysicalDefinition(made);
+        EXPECT_TRUE(beside.defaultPhysicalDefinitions().contains(made));
+        EXPECT_FALSE(project->defaultPhysicalDefinitions().contains(made));
+        EXPECT_EQ(made->holdingProject(), &beside);
+    }
 }
 
 // Each project fills its zones with its own analysis layer's nodes, whichever project the

@@ -66,11 +66,12 @@ TEST(FileTags, ConversionFlagsFollowTheVersionOfTheFile) {
 }
 
 /// Runs the converter with the flags over an old document given as text; answers the result.
-QDomDocument convert(XmlIOConverter& converter, int flags, const QString& text) {
+QDomDocument convert(XmlIOConverter& converter, int flags, const QString& text,
+                     kfx::ApplicationServices* messages = nullptr) {
     converter.addFlags(flags);
     QDomDocument document;
     EXPECT_TRUE(document.setContent(text));
-    EXPECT_TRUE(converter.convertDocument(document, QString()));
+    EXPECT_TRUE(converter.convertDocument(document, QString(), messages));
     return document;
 }
 
@@ -124,12 +125,20 @@ TEST_F(ProductTest, AMovedAttributeWhoseTargetIsMissingIsKeptAndReported) {
     XmlIOConverter converter;
     // No dlo_Project part to wrap, so the project has no in2d_Project to take its name; no
     // attached load holds the load, so its affected zone has nowhere to go.
-    const QDomDocument converted = convert(converter, ConvertPlaneModel | ConvertVersion3_1a, R"(
+    const QString text = R"(
         <VIREO_file_V_3_1_a>
           <vireo_Project Name="Embankment B" comments="checked 1998"><kfx_Object k="1"/>
             <eng_Load affectedZone="12"/>
           </vireo_Project>
-        </VIREO_file_V_3_1_a>)");
+        </VIREO_file_V_3_1_a>)";
+    const QDomDocument converted =
+        convert(converter, ConvertPlaneModel | ConvertVersion3_1a, text, app.get());
+    EXPECT_TRUE(recorder.lines.join(" ").contains("affectedZone")) << "logged through the services given";
+    const qsizetype logged = recorder.lines.size();
+    XmlIOConverter untold;
+    convert(untold, ConvertPlaneModel | ConvertVersion3_1a, text);
+    EXPECT_EQ(untold.problems().size(), 3);
+    EXPECT_EQ(recorder.lines.size(), logged) << "without services the problems are only kept";
     const QDomElement project = converted.documentElement().firstChildElement("vireo_Project");
     EXPECT_EQ(project.attribute("Name"), "Embankment B");
     EXPECT_EQ(project.attribute("comments"), "checked 1998");

@@ -1,8 +1,10 @@
 #include "UltFixture.h"
 
 #include "kfx/core/Diagnostic.h"
+#include "kfx/shapes/Shape.h"
 #include "mpl/Matrix.h"
 #include "mpl/Problem.h"
+#include "ult/Zone.h"
 
 namespace {
 
@@ -224,6 +226,41 @@ TEST_F(UltTest, ANewProjectResetsTheLayerStateAndSolvesWithTheInteriorPointBrand
     EXPECT_EQ(ult::Settings::instance()->defaultOptimizerBrand(), 5);
     fresh->resetMatrix();
     EXPECT_EQ(fresh->matrix()->brand(), mpl::BrandMosek);
+}
+
+/// Counts the runs of its post-solve hook.
+class CountingZone : public ult::Zone {
+public:
+    int updates = 0;
+    void updateForLoadCases() override { ++updates; }
+};
+
+// After a solve each load case updates the zones of its own project, and only the project the
+// window shows moves the views' current load case: a project solved beside the open one used to
+// run the hook on the open project's zones and leave its own zones as they were.
+TEST_F(UltTest, LoadCasesOfAProjectBesideTheShownOneUpdateTheirOwnZones) {
+    auto* shownZone = new CountingZone();
+    project->parts.add(shownZone);
+    project->setLoadCaseCount(2);
+    project->setCurrentLoadCaseIndex(1);
+    ASSERT_EQ(kfx::currentLoadCaseIndex(), 1);
+
+    ult::Project beside;
+    auto* besideZone = new CountingZone();
+    beside.parts.add(besideZone);
+    beside.setLoadCaseCount(3);
+    ASSERT_EQ(besideZone->solvedProject(), &beside);
+    beside.updateLoadCases();
+    EXPECT_EQ(besideZone->updates, 3) << "once for each of its load cases";
+    EXPECT_EQ(shownZone->updates, 0);
+    EXPECT_EQ(kfx::currentLoadCaseIndex(), 1) << "the views show the open project's case";
+    beside.setCurrentLoadCaseIndex(2);
+    EXPECT_EQ(beside.currentLoadCase(), beside.loadCase(3));
+    EXPECT_EQ(kfx::currentLoadCaseIndex(), 1);
+
+    project->updateLoadCases();
+    EXPECT_EQ(shownZone->updates, 2);
+    EXPECT_EQ(besideZone->updates, 3);
 }
 
 } // namespace

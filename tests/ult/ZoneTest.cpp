@@ -148,6 +148,7 @@ TEST_F(UltTest, ZoneRefusesAScenarioAddedAfterPreparation) {
 // the adequacy factor; the stored flag is what the file receives and what an unlocked project sees.
 TEST_F(UltTest, ZoneAdequacyFollowsTheLockedFactorStrengthSolve) {
     ult::Zone zone;
+    zone.parent(project);
     zone.setAdequacy(false);
     project->setSolveType(1);
     EXPECT_FALSE(zone.adequacy());
@@ -168,6 +169,7 @@ TEST_F(UltTest, ZoneBoundLoadsAreCopiedOnceAndRemovedWithTheirZone) {
     ult::Zone source;
     ult::Zone other;
     auto copy = std::make_unique<ult::Zone>();
+    copy->parent(project); // the load cases of its own project hold its loads
     eng::LoadInfo* info = eng::LoadInfo::newLoadInfo(3, "Surcharge");
     info->setValue(12.5);
     project->loadInfos().add(info);

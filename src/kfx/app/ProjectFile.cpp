@@ -529,10 +529,9 @@ bool Project::openDocument(const QString& fileName) {
         return refuse(fileName, projectFileTr("it holds no elements"));
     const bool ok = checkFileVersion(root, fileName);
     if (conversionPending_) {
-        // The conversion is the first step of the read: what it cannot place is logged as the
-        // read's messages are.
-        const ReadMessages messages(services());
-        if (!converter_ || !converter_->convertDocument(*document_, fileName)) {
+        // The conversion is the first step of the read: what it cannot place is logged through
+        // the services of the project read into, as the read's messages are.
+        if (!converter_ || !converter_->convertDocument(*document_, fileName, services())) {
             if (Application::exists())
                 Application::instance()->messageBox(
                     projectFileTr("Failed to convert file %1").arg(fileName.toHtmlEscaped()), 0, 1024);

@@ -7,6 +7,7 @@
 
 #include <QCoreApplication>
 #include <QDomNamedNodeMap>
+#include <utility>
 #include <vector>
 
 namespace kfx {
@@ -80,7 +81,13 @@ bool XmlIOConverter::finishConversion(QDomElement&) { return true; }
 void XmlIOConverter::moveNodes(QDomDocument&, QDomElement&) {}
 bool XmlIOConverter::renameNodes(QDomElement&) { return true; }
 
-bool XmlIOConverter::convertDocument(QDomDocument& document, const QString& fileName) {
+bool XmlIOConverter::convertDocument(QDomDocument& document, const QString& fileName,
+                                     ApplicationServices* messages) {
+    struct Told {
+        ApplicationServices*& held;
+        ApplicationServices* previous;
+        ~Told() { held = previous; }
+    } told{messages_, std::exchange(messages_, messages)};
     const QDomElement oldRoot = document.documentElement();
     QDomDocument converted(Project::documentName());
     QDomElement newRoot = converted.createElement(Project::currentFileTag());

@@ -6,6 +6,8 @@
 
 namespace kfx {
 
+class ApplicationServices;
+
 /// Brings the document of an older project file to the structure of this version before the
 /// objects read it: builds a new document under the current file tag, copies the old tree into it
 /// element by element through hooks, lets a product's subclass move, rename and rewrite nodes,
@@ -36,8 +38,13 @@ public:
     virtual bool renameNodes(QDomElement& root);
 
     /// Converts the document of the named file. False (after a "Conversion failed." message) when
-    /// the check refused the result; the document then keeps only the in-place moves.
-    bool convertDocument(QDomDocument& document, const QString& fileName);
+    /// the check refused the result; the document then keeps only the in-place moves. What the
+    /// hooks cannot place is logged through the services given (those of the project the file is
+    /// read into); without any it is only kept by the hooks.
+    bool convertDocument(QDomDocument& document, const QString& fileName,
+                         ApplicationServices* messages = nullptr);
+    /// The services of the conversion running now; null outside one, or when it was given none.
+    ApplicationServices* messages() const { return messages_; }
 
     /// Tags of container elements whose content the copy lifts out, and of elements left out.
     QStringList unwrapTags;
@@ -76,6 +83,7 @@ private:
     void copyElements(QDomDocument& document, const QDomElement& old, QDomElement& newParent);
     QDomElement copyOne(QDomDocument& document, const QDomElement& child, const QDomElement& oldParent);
     int writeToFile_;
+    ApplicationServices* messages_ = nullptr;
 };
 
 } // namespace kfx

@@ -12,9 +12,8 @@ class ProjectContext;
 /// What model code asks of the application it runs in: the log and message boxes. The application
 /// object implements it. A model object reaches it through its own project (Object::services()),
 /// a file being read through its reader (ReadMessages), a solve through its project. current()
-/// answers the application object while one exists, for the two process-wide records that have no
-/// object, project or read at hand (the key list's corruption, a value's failure outside a read);
-/// without an application (library tests) there is none and nothing is logged or shown.
+/// answers the application object while one exists, for the application layer alone; without an
+/// application (library tests) there is none and nothing is logged or shown.
 class ApplicationServices {
 public:
     ApplicationServices(const ApplicationServices&) = delete;

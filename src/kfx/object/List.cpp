@@ -32,15 +32,16 @@ int List::add(Object* object) {
     }
     // The message box runs the event loop, which may make objects of its own.
     if (corrupted)
-        reportCorruption();
+        reportCorruption(object);
     return given;
 }
 
-void List::reportCorruption() {
-    // The list is process-wide: a fault found outside a read is the application's to show.
+void List::reportCorruption(const Object* object) {
+    // Shown to whoever reads the file being read, else through the project of the object given a
+    // second key; an object in no project has nobody to tell.
     ApplicationServices* services = SearchKey::instance().messages();
-    if (!services)
-        services = ApplicationServices::current();
+    if (!services && object)
+        services = object->services();
     if (!services)
         return;
     const QString subject = listTr("%1 file with corrupted keys").arg(services->productName());

@@ -21,7 +21,9 @@ public:
     virtual ~List() = default;
     static List& instance();
 
-    /// Registers the object under the next key and answers that key.
+    /// Registers the object under the next key and answers that key. An object registered twice
+    /// corrupts the list: the first time, the user is told through the read in progress or the
+    /// object's own project.
     int add(Object* object);
     /// The object's key, 0 when it is not registered.
     int key(const Object* object) const;
@@ -59,7 +61,7 @@ public:
     }
 
 private:
-    void reportCorruption();
+    void reportCorruption(const Object* object);
 
     mutable std::mutex mutex_;
     bool reported_ = false;

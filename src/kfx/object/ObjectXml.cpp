@@ -78,7 +78,8 @@ void Object::recordFileKey(int fileKey) {
     if (fileKey < 0 || fileKey > largestFileKey) {
         XmlAttrib::reportFailure(QString("Attribute \"k\" of %1: key %2 is out of range, a new key was given")
                                      .arg(className().toQString())
-                                     .arg(fileKey));
+                                     .arg(fileKey),
+                                 this);
         return;
     }
     if (fileKey == 0 && zeroKeyWarningArmed) {
@@ -102,7 +103,8 @@ void Object::recordFileKey(int fileKey) {
                         "file; the object gets a new key")
                     .arg(fileKey)
                     .arg(className().toQString())
-                    .arg(first ? first->className().toQString() : QString("another object")));
+                    .arg(first ? first->className().toQString() : QString("another object")),
+                this);
         }
     }
     SearchKey::instance().add(fileKey, current);
@@ -232,7 +234,8 @@ bool Object::readXml(const QDomElement& element, bool reportUnknown) {
         else
             XmlAttrib::reportFailure(
                 QString("Attribute \"k\" of %1: malformed key \"%2\", a new key was given")
-                    .arg(className().toQString(), keyText));
+                    .arg(className().toQString(), keyText),
+                this);
     }
     return Parent::readXml(element, false);
 }

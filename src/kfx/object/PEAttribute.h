@@ -184,7 +184,7 @@ public:
             return referenced ? Variant(static_cast<const void*>(static_cast<const Base*>(referenced)))
                               : Variant(0);
         } catch (...) {
-            XmlAttrib::reportFailure(this->what(object) + ": the reference could not be read");
+            XmlAttrib::reportFailure(this->what(object) + ": the reference could not be read", object);
             return Variant(0);
         }
     }

@@ -2,6 +2,7 @@
 
 #include "kfx/core/Diagnostic.h"
 #include "kfx/object/ApplicationServices.h"
+#include "kfx/object/Object.h"
 
 #include <QCoreApplication>
 
@@ -38,13 +39,14 @@ QString XmlAttrib::describe(const Base* object) const {
     return text;
 }
 
-void XmlAttrib::reportFailure(const QString& text) {
+void XmlAttrib::reportFailure(const QString& text, const Base* about) {
     failureList() << text;
-    // Outside a read (a property edited, an object written) the failure is the application's to
-    // log: the record is process-wide and knows no object.
+    // Outside a read (a property edited, an object written) the object's own project tells its
+    // application.
     ApplicationServices* services = SearchKey::instance().messages();
     if (!services)
-        services = ApplicationServices::current();
+        if (const auto* object = dynamic_cast<const Object*>(about))
+            services = object->services();
     if (services)
         services->log(text);
 }

@@ -134,10 +134,11 @@ public:
     void setQuantityId(int quantityId) { quantityId_ = quantityId; }
 
     /// Reports a descriptor failure (a getter, setter or default function that threw, a malformed
-    /// value or a reference to a missing object): logged through the running read's messages
-    /// (ReadMessages), outside a read the application's, and kept for the open or save that asks
-    /// for failures().
-    static void reportFailure(const QString& text);
+    /// value or a reference to a missing object) of the object about: logged through the running
+    /// read's messages (ReadMessages), outside a read through the services of the object's own
+    /// project, and kept for the open or save that asks for failures(). Outside a read, a failure
+    /// of an object in no project (or of none) is only kept.
+    static void reportFailure(const QString& text, const Base* about = nullptr);
     /// The failures reported since the last clear, in order.
     static QStringList failures();
     static void clearFailures();
@@ -204,9 +205,9 @@ template <class C, class T> struct AttributeAccess {
                 *ok = true;
             return v;
         } catch (const std::exception& e) {
-            XmlAttrib::reportFailure(describe(what) + ": " + QString::fromUtf8(e.what()));
+            XmlAttrib::reportFailure(describe(what) + ": " + QString::fromUtf8(e.what()), object);
         } catch (...) {
-            XmlAttrib::reportFailure(describe(what) + ": the value could not be read");
+            XmlAttrib::reportFailure(describe(what) + ": the value could not be read", object);
         }
         return Variant(0);
     }
@@ -224,11 +225,11 @@ template <class C, class T> struct AttributeAccess {
         } catch (const Exception& e) {
             // A setter refuses a value it cannot take (out of range, say): the value's fault, not
             // the program's, so its reason alone is reported.
-            XmlAttrib::reportFailure(describe(what) + ": " + QString::fromUtf8(e.message()));
+            XmlAttrib::reportFailure(describe(what) + ": " + QString::fromUtf8(e.message()), object);
         } catch (const std::exception& e) {
-            XmlAttrib::reportFailure(describe(what) + ": " + QString::fromUtf8(e.what()));
+            XmlAttrib::reportFailure(describe(what) + ": " + QString::fromUtf8(e.what()), object);
         } catch (...) {
-            XmlAttrib::reportFailure(describe(what) + ": the value could not be set");
+            XmlAttrib::reportFailure(describe(what) + ": the value could not be set", object);
         }
         return false;
     }
@@ -282,7 +283,8 @@ public:
     bool setXmlValue(Base* object, const Variant& value, bool notify) override {
         if (value.type() == Variant::Text && !isWellFormed(value.toQString())) {
             XmlAttrib::reportFailure(this->describe(object) + ": malformed value \"" + value.toQString() +
-                                     "\", the default was used");
+                                         "\", the default was used",
+                                     object);
             this->setToDefault(object, notify);
             return false;
         }
@@ -304,7 +306,8 @@ public:
             try {
                 default_ = defaultFunction_(*source);
             } catch (...) {
-                XmlAttrib::reportFailure(this->describe(object) + ": the default could not be computed");
+                XmlAttrib::reportFailure(this->describe(object) + ": the default could not be computed",
+                                         object);
                 return Variant(0);
             }
         }
@@ -383,7 +386,8 @@ public:
             return false;
         if (value.type() == Variant::Text && !isWellFormed(value.toQString())) {
             XmlAttrib::reportFailure(this->describe(object) + ": malformed key \"" + value.toQString() +
-                                     "\", the reference was left empty");
+                                         "\", the reference was left empty",
+                                     object);
             set(target, nullptr, object);
             return false;
         }
@@ -440,7 +444,7 @@ protected:
                 *ok = true;
             return target;
         } catch (...) {
-            XmlAttrib::reportFailure(this->describe(object) + ": the reference could not be read");
+            XmlAttrib::reportFailure(this->describe(object) + ": the reference could not be read", object);
             return nullptr;
         }
     }
@@ -464,9 +468,10 @@ protected:
 
     virtual void missing(int fileKey, const Base* owner, bool wrongClass) {
         XmlAttrib::reportFailure(this->describe(owner) +
-                                 (wrongClass ? QString(": the object with key %1 is of the wrong class")
-                                             : QString(": refers to key %1, which names no object"))
-                                     .arg(fileKey));
+                                     (wrongClass ? QString(": the object with key %1 is of the wrong class")
+                                                 : QString(": refers to key %1, which names no object"))
+                                         .arg(fileKey),
+                                 owner);
     }
 
     bool set(C* target, T* referenced, const Base* object) {
@@ -474,7 +479,7 @@ protected:
             setter_(*target, referenced);
             return true;
         } catch (...) {
-            XmlAttrib::reportFailure(this->describe(object) + ": the reference could not be set");
+            XmlAttrib::reportFailure(this->describe(object) + ": the reference could not be set", object);
             return false;
         }
     }
@@ -550,7 +555,7 @@ public:
                 parts << QString::number(key);
             }
         } catch (...) {
-            XmlAttrib::reportFailure(this->describe(object) + ": the list could not be read");
+            XmlAttrib::reportFailure(this->describe(object) + ": the list could not be read", object);
             return Variant(QString());
         }
         this->setSaved(anyExists || (keepEmpty_ && !parts.isEmpty()));
@@ -602,7 +607,8 @@ public:
             bool ok = false;
             const int fileKey = parts[i].trimmed().toInt(&ok);
             if (!ok) {
-                XmlAttrib::reportFailure(this->describe(object) + ": malformed key \"" + parts[i] + "\"");
+                XmlAttrib::reportFailure(this->describe(object) + ": malformed key \"" + parts[i] + "\"",
+                                         object);
                 all = false;
                 continue;
             }
@@ -610,8 +616,8 @@ public:
             try {
                 setAt_(*target, referenced, i);
             } catch (...) {
-                XmlAttrib::reportFailure(this->describe(object) +
-                                         QString(": element %1 could not be set").arg(i));
+                XmlAttrib::reportFailure(
+                    this->describe(object) + QString(": element %1 could not be set").arg(i), object);
                 all = false;
             }
         }

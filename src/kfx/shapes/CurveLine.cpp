@@ -342,7 +342,8 @@ bool CurveLine::applyXml() {
                     XmlAttrib::reportFailure(
                         QString("Attribute \"iP\" of kfx::CurveLine (key %1): key \"%2\" names no point")
                             .arg(key())
-                            .arg(text));
+                            .arg(text),
+                        this);
             }
         } else {
             for (Point* p : points_->elements())

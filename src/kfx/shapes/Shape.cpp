@@ -305,7 +305,8 @@ void Shape::readChildren(const QDomElement& element, bool keepOwned) {
         Object* object = Prototype::instance().create(className);
         if (!object) {
             XmlAttrib::reportFailure(QString("%1: element %2 of an unknown class was skipped")
-                                         .arg(this->className().toQString(), child.tagName()));
+                                         .arg(this->className().toQString(), child.tagName()),
+                                     this);
             continue;
         }
         object->readXml(child, true);

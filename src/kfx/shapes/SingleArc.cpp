@@ -526,7 +526,8 @@ void SingleArc::updateAll() {
         QString("%1 (key %2): its points define no arc (an end or the middle point is "
                 "missing, or they lie in a row); it was kept without its centre and plane")
             .arg(className().toQString())
-            .arg(key()));
+            .arg(key()),
+        this);
     dropDefinition();
 }
 

@@ -396,6 +396,7 @@ std::unique_ptr<PhysicalDefinition> CreateNewMaterialDialog::buildEntry(const QS
     material->setUnitWeight(dry);
     material->setSaturatedUnitWeight(saturated);
     auto entry = std::make_unique<PhysicalDefinition>(std::move(material));
+    entry->setProvisionalProject(vireo::shownProject());
     entry->setColor(color());
     return entry;
 }

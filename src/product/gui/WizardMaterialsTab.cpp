@@ -66,6 +66,7 @@ std::unique_ptr<PhysicalDefinition> copyOfEntry(const PhysicalDefinition& entry)
     if (entry.material())
         material->setName(entry.material()->name());
     auto copy = std::make_unique<PhysicalDefinition>(std::move(material));
+    copy->setProvisionalProject(entry.holdingProject());
     if (const kfx::Color* colour = entry.color())
         copy->setColor(std::make_unique<kfx::Color>(*colour));
     return copy;

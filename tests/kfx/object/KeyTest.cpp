@@ -1,5 +1,7 @@
 #include "ObjectFixtures.h"
 
+#include "kfx/app/Project.h"
+
 #include <QDomDocument>
 #include <set>
 
@@ -47,14 +49,17 @@ TEST_F(Keys, ListBasics) {
 
 TEST_F(Keys, DoubleRegistrationWarnsOnceAndLeavesNoStaleKey) {
     kfx::List& list = kfx::List::instance();
+    kfx::Project project; // the warning goes through the project that holds the object
     auto* a = new Thing();
+    a->parent(&project);
+    const int first = a->key();
     list.add(a);
     list.add(a);
     EXPECT_EQ(messenger.boxes.size(), 1);
     EXPECT_TRUE(messenger.boxes.front().contains("Object keys used in this file have become corrupted."));
     EXPECT_FALSE(list.isConsistent());
     delete a;
-    for (int key = 1; key <= 3; ++key)
+    for (int key = first; key <= first + 2; ++key)
         EXPECT_EQ(list.object(key), nullptr) << key;
     EXPECT_TRUE(list.isConsistent());
 }

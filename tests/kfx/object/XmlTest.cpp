@@ -127,7 +127,9 @@ TEST_F(Xml, AttributesAreWrittenOnlyWhenTheirTextDiffersFromTheDefault) {
 }
 
 TEST_F(Xml, FailingGetterIsReportedAndNothingStandsInForIt) {
+    Project project; // the failure is logged through the project that holds the object
     Thing thing;
+    thing.parent(&project);
     thing.failGetter = true;
     const QDomElement e = element(write(thing));
     EXPECT_FALSE(e.hasAttribute("fragile")) << "a value that was not read must not be written";
