@@ -77,8 +77,6 @@ public:
     /// installed one); the application sets it
     /// whenever it shows another project (null: none).
     static void bindShownProject(ProjectRoot* project) { shownProject() = project; }
-    /// The project the window shows (null: none, as on the command line).
-    static ProjectRoot* boundShownProject() { return shownProject(); }
 
     // ---- point and line operations ----
 
