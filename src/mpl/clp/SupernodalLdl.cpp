@@ -14,9 +14,9 @@ namespace mpl::detail {
 namespace {
 
 /// Columns of a supernode that one thread takes at a time (gathering updates, or updating from a
-/// panel). The pieces are cut the same way for any number of threads, so every entry is computed
+/// panel). The slices are cut the same way for any number of threads, so every entry is computed
 /// by the same instructions in the same order whichever thread computes it.
-constexpr int pieceColumns = 16;
+constexpr int sliceColumns = 16;
 /// Columns of a supernode factorised together before they update the rest of it.
 constexpr int panelColumns = 32;
 /// Below about this many flops a step of a shared supernode runs on the calling thread alone.
@@ -81,8 +81,8 @@ std::vector<int> eliminationTree(int n, const Patterns& p) {
 
 } // namespace
 
-/// Threads that take numbered pieces of work until none is left; the calling thread takes part.
-/// A run ends when its pieces are done: a thread that wakes late (on a busy machine) finds none
+/// Threads that take numbered slices of work until none is left; the calling thread takes part.
+/// A run ends when its slices are done: a thread that wakes late (on a busy machine) finds none
 /// left and is not waited for.
 class SupernodalLdl::Team {
 public:
@@ -104,7 +104,7 @@ public:
 
     int size() const { return threads_; }
 
-    /// Runs job(piece, thread) for every piece in [0, count) and returns when all are done.
+    /// Runs job(slice, thread) for every slice in [0, count) and returns when all are done.
     void run(int count, const std::function<void(int, int)>& job) {
         if (count <= 0)
             return;
@@ -339,7 +339,7 @@ SupernodalLdl::Pivots SupernodalLdl::factorize(const double* diagonal, const dou
     } else {
         // The supernodes below the shared ones go to the threads as they become ready (when the
         // supernodes below them are done); then the shared ones follow in order, each cut into
-        // pieces for all the threads. Which thread factorises what changes no result.
+        // slices for all the threads. Which thread factorises what changes no result.
         std::vector<int> waiting(count, 0);
         std::vector<int> ready;
         int private_ = 0;
@@ -407,14 +407,14 @@ void SupernodalLdl::factorSupernode(int s, Team* team, std::vector<int>& map, st
     const int* rows = rowIndex_.data() + rowStart_[s];
     for (int i = 0; i < height; ++i)
         map[rows[i]] = i;
-    const int pieces = (columns + pieceColumns - 1) / pieceColumns;
-    // Shared supernodes hand their pieces to the team when a step is worth it; the pieces and what
+    const int slices = (columns + sliceColumns - 1) / sliceColumns;
+    // Shared supernodes hand their slices to the team when a step is worth it; the slices and what
     // each computes are the same either way.
-    const auto forPieces = [&](int pieceCount, double flops, const std::function<void(int, int)>& job) {
+    const auto forSlices = [&](int sliceCount, double flops, const std::function<void(int, int)>& job) {
         if (team && flops > sharedStepFlops)
-            team->run(pieceCount, job);
+            team->run(sliceCount, job);
         else
-            for (int i = 0; i < pieceCount; ++i)
+            for (int i = 0; i < sliceCount; ++i)
                 job(i, 0);
     };
     double gatherFlops = 0.0;
@@ -427,9 +427,9 @@ void SupernodalLdl::factorSupernode(int s, Team* team, std::vector<int>& map, st
     std::vector<std::vector<double>> teamWork;
     if (team && gatherFlops > sharedStepFlops)
         teamWork.assign(team->size(), std::vector<double>(height));
-    forPieces(pieces, gatherFlops, [&](int piece, int thread) {
-        const int c0 = piece * pieceColumns;
-        const int c1 = std::min(columns, c0 + pieceColumns);
+    forSlices(slices, gatherFlops, [&](int slice, int thread) {
+        const int c0 = slice * sliceColumns;
+        const int c1 = std::min(columns, c0 + sliceColumns);
         gatherColumns(s, c0, c1, map, teamWork.empty() ? work : teamWork[thread]);
     });
     for (int p0 = 0; p0 < columns; p0 += panelColumns) {
@@ -438,11 +438,11 @@ void SupernodalLdl::factorSupernode(int s, Team* team, std::vector<int>& map, st
         const int rest = columns - p1;
         if (rest <= 0)
             break;
-        const int restPieces = (rest + pieceColumns - 1) / pieceColumns;
+        const int restSlices = (rest + sliceColumns - 1) / sliceColumns;
         const double flops = static_cast<double>(p1 - p0) * rest * (height - p1);
-        forPieces(restPieces, flops, [&](int piece, int) {
-            const int c0 = p1 + piece * pieceColumns;
-            const int c1 = std::min(columns, c0 + pieceColumns);
+        forSlices(restSlices, flops, [&](int slice, int) {
+            const int c0 = p1 + slice * sliceColumns;
+            const int c1 = std::min(columns, c0 + sliceColumns);
             updatePanel(s, p0, p1, c0, c1);
         });
     }

@@ -13,10 +13,10 @@ namespace mpl::detail {
 /// The columns are grouped into supernodes (runs of columns with the same structure below them)
 /// along the elimination tree. A supernode gathers the updates of the supernodes below it in
 /// ascending order, each entry summed in a fixed order, and its dense block is factorised in
-/// panels of a fixed width; the work is cut into pieces of a fixed number of columns, and the
-/// threads only choose which piece they take. The supernodes of the lower tree go to the threads
+/// panels of a fixed width; the work is cut into slices of a fixed number of columns, and the
+/// threads only choose which slice they take. The supernodes of the lower tree go to the threads
 /// as they become ready; the large ones at the top (the separators of a nested dissection) and
-/// those above them share the threads column piece by column piece.
+/// those above them share the threads column slice by column slice.
 ///
 /// A pivot below the drop value is left out as it is met: its column of L becomes zero and its
 /// inverse pivot zero, so the solve leaves that row's part of every solution at zero.
