@@ -5,8 +5,8 @@
 // violation search (the LP runs on one thread).
 //
 // Counters: nodes, candidates, members, passes, scans, factor, exact (2 + pi), error (per cent of
-// it), and the seconds of the build (zones filled, candidates and first members), the LP solves, the violation
-// scans and the members added, each as wall time (*_s) and as the solving thread's processor time
+// it), and the seconds of the build (zones filled, candidates and first members), the LP solves, the
+// violation scans and the members added, each as wall time (*_s) and as the solving thread's processor time
 // (*_cpu_s, the figure to compare on a loaded machine); the LP solves whose first optimum failed
 // the solution check and needed the clean-up solve (cleanups); bytes the candidate list holds per
 // candidate; peak resident MB.
@@ -52,9 +52,10 @@ void reportSolve(benchmark::State& state, const planemodel::SolveResult& r, cons
     state.counters["add_cpu_s"] = times.cpuSeconds[ult::PhaseTimes::Add];
 }
 
-void PrandtlSolve(benchmark::State& state) {
-    const QString density = QString::fromLatin1(densities[state.range(0)]);
-    const int threads = static_cast<int>(state.range(1));
+/// The whole solve of the footing by solveAt (a density or a number of nodes), with the counters
+/// of reportSolve and the checks every solve of it must pass; fine: the checks of Fine too.
+template <typename SolveAt>
+void solveFooting(benchmark::State& state, int threads, bool fine, SolveAt solveAt) {
     planemodel::SolveResult r;
     ult::PhaseTimes times;
     double wall = 0.0;
@@ -77,7 +78,7 @@ void PrandtlSolve(benchmark::State& state) {
                                  times.seconds[2], times.seconds[3]);
                 }
             });
-        r = planemodel::solve(*session.project, density);
+        r = solveAt(*session.project);
         done = true;
         if (watcher.joinable())
             watcher.join();
@@ -97,7 +98,7 @@ void PrandtlSolve(benchmark::State& state) {
         state.SkipWithError("no answer");
     else if (r.factor < twoPlusPi - 1e-4)
         state.SkipWithError("below 2 + pi: not an upper bound");
-    else if (state.range(0) == 2 && (r.status != mpl::Optimal || r.factor > 5.20))
+    else if (fine && (r.status != mpl::Optimal || r.factor > 5.20))
         state.SkipWithError("Fine: not an optimum at or below 5.20");
     reportSolve(state, r, times);
     state.counters["scans"] = times.scans;
@@ -113,11 +114,27 @@ void PrandtlSolve(benchmark::State& state) {
     state.counters["peak_MB"] = solvebenchmark::peakResidentMB();
 }
 
+void PrandtlSolve(benchmark::State& state) {
+    const QString density = QString::fromLatin1(densities[state.range(0)]);
+    solveFooting(state, static_cast<int>(state.range(1)), state.range(0) == 2,
+                 [&](in2d::Project& project) { return planemodel::solve(project, density); });
+}
+
 BENCHMARK(PrandtlSolve)
     ->ArgsProduct({{0, 1, 2, 3}, {1, 8}})
     ->Iterations(1)
     ->UseManualTime()
     ->Unit(benchmark::kSecond);
+
+// The same footing at a number of nodes (argument 0) far past Very Fine, with 8 search threads: the
+// large layouts' figure to set beside the reference program at the same size. It takes many
+// minutes; run it by name (--benchmark_filter=PrandtlAtNodes).
+void PrandtlAtNodes(benchmark::State& state) {
+    const int nodes = static_cast<int>(state.range(0));
+    solveFooting(state, 8, false, [&](in2d::Project& project) { return planemodel::solve(project, nodes); });
+}
+
+BENCHMARK(PrandtlAtNodes)->Arg(10000)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 
 // A strip footing on a frictional, heavy soil (c = 1, phi = 30 degrees, gamma = 18) at a target of
 // 501 nodes (no filter pass), solved adaptively (argument 1) or with every candidate in the LP from
