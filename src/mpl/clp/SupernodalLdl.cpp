@@ -502,15 +502,9 @@ void SupernodalLdl::factorPanel(int s, int p0, int p1) {
     const int height = static_cast<int>(rowStart_[s + 1] - rowStart_[s]);
     double* block = values_.data() + blockStart_[s];
     for (int j = p0; j < p1; ++j) {
+        // Column j less the panel's columns before it, as updatePanel subtracts them.
+        updatePanel(s, p0, j, j, j + 1);
         double* column = block + static_cast<std::int64_t>(j) * height;
-        for (int k = p0; k < j; ++k) {
-            const double* l = block + static_cast<std::int64_t>(k) * height;
-            const double t = pivot_[f + k] * l[j];
-            if (t == 0.0)
-                continue;
-            for (int i = j; i < height; ++i)
-                column[i] -= l[i] * t;
-        }
         // CLP's rule: a pivot below the drop value (or not a number) is left out.
         const double d = column[j];
         if (d >= dropValue_) {
