@@ -454,6 +454,10 @@ kfx::Point* BaseDesignViewer::vertexNear(int x, int y) {
         for (int i = 0; i < f->numPoints(); ++i)
             if (kfx::Point* p = f->point(i); p && !contains(points, p))
                 points.push_back(p);
+    // The ray meets a line drawn as a thin tube only on its own pixels, and a face with no
+    // material is not drawn at all: a click beside the corner of a solid just drawn picks nothing.
+    // So every vertex of the model is measured too.
+    geometryManager().collectPoints(points);
     const SbVec2s size = getGLSize();
     const double w = std::max<short>(1, size[0]), h = std::max<short>(1, size[1]);
     const SbViewVolume volume = viewVolume();

@@ -549,6 +549,23 @@ TEST_F(EditPath, AClickInsideAWaterTableReachesTheSolidBeneath) {
 // it; a coordinate typed in the Geometry Editor moves the model; each step undoes and redoes.
 class DrawnPath : public EditPath {
 protected:
+    /// The window with no file, then File > New and the empty project, as a user starts.
+    void startEmpty() {
+        ASSERT_TRUE(folder.isValid());
+        start();
+        window()->resize(1200, 900);
+        window()->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window()));
+        form->newAction->trigger();
+        QCoreApplication::processEvents();
+        vireo::ProjectSelectorDialog* selector = form->projectSelector();
+        ASSERT_NE(selector, nullptr);
+        if (selector->isVisible()) {
+            selector->listWidget()->setCurrentRow(vireo::ProjectSelectorDialog::EmptyRow);
+            QTest::mouseClick(selector->okPushButton(), Qt::LeftButton);
+        }
+        ASSERT_NE(project(), nullptr);
+    }
     vireo::Project* project() const { return dynamic_cast<vireo::Project*>(form->project()); }
     std::vector<eng::Zone*> zones(bool (eng::Zone::*kind)() const) const {
         std::vector<eng::Zone*> out;
@@ -612,25 +629,53 @@ protected:
     }
 };
 
-TEST_F(DrawnPath, AModelDrawnByHandIsSolvedAboveTheHandValueEditedSavedAndReopened) {
-    ASSERT_TRUE(folder.isValid());
-    start();
-    window()->resize(1200, 900);
-    window()->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(window()));
+// A click a few pixels beside the corner of a rectangle just drawn (on the boundary through it,
+// outside, or inside the solid, which has no material yet) selected a boundary or nothing: the
+// lines are drawn as thin tubes that a ray meets only on their own pixels, and a face with no
+// material is not drawn. Such a click is meant for the vertex as much as one exactly on it.
+TEST_F(DrawnPath, AClickWithinAFewPixelsOfACornerOfADrawnRectangleSelectsItsVertex) {
     EditAnswerer answers;
-    kfx::ActionsStack& undo = kfx::ActionsStack::instance();
-
-    // File > New, the empty project.
-    form->newAction->trigger();
-    QCoreApplication::processEvents();
-    vireo::ProjectSelectorDialog* selector = form->projectSelector();
-    ASSERT_NE(selector, nullptr);
-    if (selector->isVisible()) {
-        selector->listWidget()->setCurrentRow(vireo::ProjectSelectorDialog::EmptyRow);
-        QTest::mouseClick(selector->okPushButton(), Qt::LeftButton);
+    startEmpty();
+    auto* facade = dynamic_cast<ovk::Viewer*>(form->viewer());
+    ASSERT_NE(facade, nullptr);
+    kfx::BoundingBox frame(-2, -2, 0, 6, 4, 0);
+    facade->zoomSize(&frame);
+    viewer()->render();
+    viewer()->action("Rectangle")->setChecked(true);
+    QTest::mouseClick(gl(), Qt::LeftButton, Qt::NoModifier, at(0, 2));
+    QTest::mouseClick(gl(), Qt::LeftButton, Qt::NoModifier, at(3, 0));
+    ASSERT_EQ(zones(&eng::Zone::is2D).size(), 1u);
+    viewer()->setMode(ovk::Select);
+    QTest::qWait(50);
+    kfx::Point* corner = nullptr;
+    for (eng::Zone* line : zones(&eng::Zone::is1D))
+        if (auto* l = dynamic_cast<kfx::StraightLine*>(line->firstShape()))
+            for (kfx::Point* p : {l->firstPoint(), l->lastPoint()})
+                if (p && std::fabs(p->x() - 3) < 0.05 && std::fabs(p->y() - 2) < 0.05)
+                    corner = p;
+    ASSERT_NE(corner, nullptr);
+    const QPoint exact = at(corner->x(), corner->y());
+    const std::array<QPoint, 9> offsets{QPoint(0, 0),  QPoint(1, 0),  QPoint(0, -1),
+                                        QPoint(2, 1),  QPoint(-3, 0), QPoint(-3, 3),
+                                        QPoint(3, -3), QPoint(-4, 2), QPoint(0, 5)};
+    for (const QPoint& offset : offsets) {
+        QTest::mouseClick(gl(), Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+        QTest::qWait(30);
+        QTest::mouseClick(gl(), Qt::LeftButton, Qt::NoModifier, exact + offset);
+        QTest::qWait(30);
+        const auto& selected = kfx::Selection::instance().objects();
+        ASSERT_EQ(selected.size(), 1u) << "offset " << offset.x() << "," << offset.y();
+        auto* zone = dynamic_cast<eng::Zone*>(selected.front());
+        ASSERT_NE(zone, nullptr);
+        EXPECT_EQ(zone->firstShape(), corner)
+            << "offset " << offset.x() << "," << offset.y() << " selected " << zone->name().toStdString();
     }
-    ASSERT_NE(project(), nullptr);
+}
+
+TEST_F(DrawnPath, AModelDrawnByHandIsSolvedAboveTheHandValueEditedSavedAndReopened) {
+    EditAnswerer answers;
+    startEmpty();
+    kfx::ActionsStack& undo = kfx::ActionsStack::instance();
     ASSERT_TRUE(zones(&eng::Zone::is2D).empty());
 
     // A rectangle 4 m wide and 2 m deep, drawn from its top left corner to its bottom right one
