@@ -27,6 +27,7 @@
 #include <QMenu>
 #include <QPainter>
 #include <QToolBar>
+#include <algorithm>
 #include <optional>
 
 namespace ovk {
@@ -267,6 +268,12 @@ void BaseDesignViewer::removeSnapHelpers() {
 
 void BaseDesignViewer::cancel() {
     const int kind = drawKind_;
+    const bool placing = kind == PointPosition || kind == LinePosition;
+    // A placement's action is its command's, unchecked below where its owner hears it (leaving
+    // the Draw mode unchecks the last drawing action quietly).
+    QAction* placement = placing ? lastDrawAction_ : nullptr;
+    if (placing)
+        lastDrawAction_ = nullptr;
     cancelDrawing();
     setMode(Select);
     if (kind == Line) {
@@ -276,22 +283,28 @@ void BaseDesignViewer::cancel() {
             if (l)
                 l->remove();
     }
-    if (kind == PointPosition || kind == LinePosition) {
+    if (placing) {
         // The placement is over, placed or not: the command's action is given back unchecked, which
         // tells its owner to go on (positionChosen says whether a position was placed).
         drawKind_ = 0;
         awaitingFirstLineEnd_ = true;
         clearActionsSeparator();
-        QAction* kept = lastDrawAction_;
-        lastDrawAction_ = nullptr;
-        if (kept && kept->isChecked())
-            kept->setChecked(false);
+        if (placement && placement->isChecked())
+            placement->setChecked(false);
     }
 }
 
 void BaseDesignViewer::cancelDrawing() {
     kfx::DefaultAction::cancel(pendingAction_);
     clearActionsSeparator();
+    // The corners of the shape being drawn go with it: the first is not yet held by a line, and
+    // removed on its own here it left the shape pointing at a deleted point.
+    if (drawnPolygon_)
+        for (kfx::Point* p : drawnPolygon_->points()) {
+            drawnPoints_.erase(std::remove(drawnPoints_.begin(), drawnPoints_.end(), p), drawnPoints_.end());
+            if (p == drawnPoint_)
+                drawnPoint_ = nullptr;
+        }
     removeDrawnPoints();
     if (drawnPolygon_) {
         if (host().geometryEditorShows(drawnPolygon_))

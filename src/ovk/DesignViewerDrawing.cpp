@@ -93,11 +93,11 @@ void BaseDesignViewer::startDrawing(QAction* action, int kind, const char* undoT
     if (undoText)
         kfx::DefaultAction::start(pendingAction_, tr(undoText));
     lastDrawAction_ = action;
-    if (!drawAction_->isChecked()) {
-        const QSignalBlocker block(drawAction_);
+    // Checked through its group, which unchecks Select: with the group left out, Select stayed
+    // checked beside Draw, so the return to Select at the end of a shape changed nothing, the
+    // shape's button stayed down and the next press on it drew nothing.
+    if (!drawAction_->isChecked())
         drawAction_->setChecked(true);
-        emit drawModeActivated();
-    }
     setMode(Draw);
     currentMode_ = Draw;
     drawKind_ = kind;

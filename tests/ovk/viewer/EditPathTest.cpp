@@ -672,6 +672,59 @@ TEST_F(DrawnPath, AClickWithinAFewPixelsOfACornerOfADrawnRectangleSelectsItsVert
     }
 }
 
+// After a rectangle was drawn, or Esc called one off, the view went back to selecting but the
+// Rectangle button stayed down beside Select, and pressing it again drew nothing: a second solid
+// could not be drawn without first choosing another tool.
+TEST_F(DrawnPath, TheRectangleButtonComesUpAfterEachShapeAndDrawsTheNextOne) {
+    EditAnswerer answers;
+    startEmpty();
+    auto* facade = dynamic_cast<ovk::Viewer*>(form->viewer());
+    ASSERT_NE(facade, nullptr);
+    kfx::BoundingBox frame(-2, -2, 0, 6, 4, 0);
+    facade->zoomSize(&frame);
+    viewer()->render();
+    QAction* rectangle = viewer()->action("Rectangle");
+    QAction* select = viewer()->selectAction;
+    ASSERT_NE(rectangle, nullptr);
+    ASSERT_NE(select, nullptr);
+    const auto draw = [&](QPointF from, QPointF to) {
+        rectangle->trigger();
+        EXPECT_TRUE(rectangle->isChecked());
+        EXPECT_FALSE(select->isChecked()) << "one mode at a time";
+        QTest::mouseClick(gl(), Qt::LeftButton, Qt::NoModifier, at(from.x(), from.y()));
+        QTest::mouseClick(gl(), Qt::LeftButton, Qt::NoModifier, at(to.x(), to.y()));
+    };
+    draw({0, 2}, {2, 0});
+    ASSERT_EQ(zones(&eng::Zone::is2D).size(), 1u);
+    EXPECT_FALSE(rectangle->isChecked()) << "the button comes up when the shape is drawn";
+    EXPECT_TRUE(select->isChecked());
+
+    draw({3, 2}, {4, 0});
+    EXPECT_EQ(zones(&eng::Zone::is2D).size(), 2u) << "a second press draws a second rectangle";
+
+    // Called off after its first corner: nothing is added and the button comes up.
+    rectangle->trigger();
+    QTest::mouseClick(gl(), Qt::LeftButton, Qt::NoModifier, at(-1, 3.5));
+    QTest::keyClick(gl(), Qt::Key_Escape);
+    EXPECT_FALSE(rectangle->isChecked());
+    EXPECT_TRUE(select->isChecked());
+    EXPECT_EQ(zones(&eng::Zone::is2D).size(), 2u);
+    draw({-1.5, 3.5}, {-0.5, 2.5});
+    EXPECT_EQ(zones(&eng::Zone::is2D).size(), 3u);
+
+    // A polygon called off after its first corner likewise (this deleted the corner the polygon
+    // still held, and the program fell over).
+    QAction* polygon = viewer()->action("Polygon");
+    ASSERT_NE(polygon, nullptr);
+    polygon->trigger();
+    ASSERT_TRUE(polygon->isChecked());
+    QTest::mouseClick(gl(), Qt::LeftButton, Qt::NoModifier, at(4.5, 3.5));
+    QTest::keyClick(gl(), Qt::Key_Escape);
+    EXPECT_FALSE(polygon->isChecked());
+    EXPECT_EQ(zones(&eng::Zone::is2D).size(), 3u);
+    EXPECT_EQ(vertexAt(4.5, 3.5, 0.05), nullptr) << "the corner went with the polygon";
+}
+
 TEST_F(DrawnPath, AModelDrawnByHandIsSolvedAboveTheHandValueEditedSavedAndReopened) {
     EditAnswerer answers;
     startEmpty();
