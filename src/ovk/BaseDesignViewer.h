@@ -240,6 +240,8 @@ private:
     /// polygon, snap helpers) without leaving the drawing mode.
     void cancelDrawing();
     void removeDrawnPoints();
+    /// Ends the vertex tool's hold on its point: deleted when it was never placed.
+    void dropDrawnPoint();
     void removeSnapHelpers();
     void addRubberLine(double x, double y, double z, bool infinite, int kind);
     void addRubberRectangle(double x, double y, double z);

@@ -81,6 +81,7 @@ void BaseDesignViewer::drawMode(bool on) {
             const QSignalBlocker block(lastDrawAction_);
             lastDrawAction_->setChecked(false);
         }
+        dropDrawnPoint();
         hideSnapMarker();
         emit drawModeDeactivated();
         host().showStatusMessage(QString(), 0);
@@ -110,10 +111,15 @@ void BaseDesignViewer::drawPointMode(bool on) {
         drawnPoint_ = new kfx::Point(0.0, 0.0, 0.0);
     } else {
         host().editSelection();
-        if (drawnPoint_ && !drawnPoint_->parent() && !drawnPoint_->isObserved())
-            delete drawnPoint_;
-        drawnPoint_ = nullptr;
+        dropDrawnPoint();
     }
+}
+
+void BaseDesignViewer::dropDrawnPoint() {
+    // Placed, the point belongs to the model; not placed, to the tool.
+    if (drawnPoint_ && !drawnPoint_->parent() && !drawnPoint_->isObserved())
+        delete drawnPoint_;
+    drawnPoint_ = nullptr;
 }
 
 void BaseDesignViewer::drawLineMode(bool on) {
@@ -337,12 +343,11 @@ void BaseDesignViewer::mouseLeftPressedDrawPoint(int x, int y, double wx, double
     if (ctrlHeld) {
         kfx::DefaultAction::start(pendingAction_, tr("Draw Another Point"));
     } else {
-        setMode(Select);
-        // The button shows the mode: left down, the next click on it toggled it off and the
-        // next vertex could not be placed.
-        // Put up as a click does, so the vertex drawing ends as well.
+        // Put up as a click does, so the vertex drawing ends as well (the selection shown in the
+        // editors), before the view goes back to selecting.
         if (vertexAction_ && vertexAction_->isChecked())
             vertexAction_->setChecked(false);
+        setMode(Select);
     }
 }
 
