@@ -254,6 +254,8 @@ private:
     int drawKind_ = 0;
     kfx::Polygon* drawnPolygon_ = nullptr;
     kfx::Point* drawnPoint_ = nullptr;
+    /// The left button went down in the Draw mode.
+    bool pressDrew_ = false;
     std::unique_ptr<ConstructionGrid> constructionGrid_;
     SoSwitch* gridSwitch_ = nullptr;
     geometry::Point lastPosition_{0, 0, 0};

@@ -29,6 +29,7 @@
 #include <QWidget>
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace ovk {
 
@@ -533,6 +534,7 @@ void BaseDesignViewer::processEvent(QEvent* event) {
 
 void BaseDesignViewer::mousePressEvent(QMouseEvent* event) {
     widgetPressPosition_ = event->pos();
+    pressDrew_ = event->button() == Qt::LeftButton && mode() == Draw;
     if (event->button() == Qt::LeftButton) {
         if (mode() == Select) {
             BaseViewer::processEvent(event);
@@ -676,8 +678,12 @@ void BaseDesignViewer::mouseReleaseEvent(QMouseEvent* event) {
     const bool leftInSelect = event->button() == Qt::LeftButton && mode() == Select;
     // A vertex drawn under the click is what the click means, though the ray meets the lines
     // and faces through it first.
+    // The release of the click that ended a shape (the view is back to selecting by then) is
+    // not a click on the corner it placed.
+    const bool drew = std::exchange(pressDrew_, false);
     kfx::Point* vertex = nullptr;
-    if (click && leftInSelect && lassoType() == 0 && !ctrlHeld && project() && !project()->isLocked()) {
+    if (click && leftInSelect && !drew && lassoType() == 0 && !ctrlHeld && project() &&
+        !project()->isLocked()) {
         const QPoint d = devicePosition(event->pos());
         vertex = vertexNear(d.x(), d.y());
     }

@@ -698,6 +698,7 @@ TEST_F(DrawnPath, TheRectangleButtonComesUpAfterEachShapeAndDrawsTheNextOne) {
     ASSERT_EQ(zones(&eng::Zone::is2D).size(), 1u);
     EXPECT_FALSE(rectangle->isChecked()) << "the button comes up when the shape is drawn";
     EXPECT_TRUE(select->isChecked());
+    EXPECT_EQ(kfx::Selection::instance().size(), 0) << "the click that ended it selects no corner";
 
     draw({3, 2}, {4, 0});
     EXPECT_EQ(zones(&eng::Zone::is2D).size(), 2u) << "a second press draws a second rectangle";
