@@ -566,6 +566,14 @@ protected:
         }
         ASSERT_NE(project(), nullptr);
     }
+    /// The view framed on the world box from (x0, y0) to (x1, y1).
+    void frame(double x0, double y0, double x1, double y1) {
+        auto* facade = dynamic_cast<ovk::Viewer*>(form->viewer());
+        ASSERT_NE(facade, nullptr);
+        kfx::BoundingBox box(x0, y0, 0, x1, y1, 0);
+        facade->zoomSize(&box);
+        viewer()->render();
+    }
     vireo::Project* project() const { return dynamic_cast<vireo::Project*>(form->project()); }
     std::vector<eng::Zone*> zones(bool (eng::Zone::*kind)() const) const {
         std::vector<eng::Zone*> out;
@@ -636,11 +644,7 @@ protected:
 TEST_F(DrawnPath, AClickWithinAFewPixelsOfACornerOfADrawnRectangleSelectsItsVertex) {
     EditAnswerer answers;
     startEmpty();
-    auto* facade = dynamic_cast<ovk::Viewer*>(form->viewer());
-    ASSERT_NE(facade, nullptr);
-    kfx::BoundingBox frame(-2, -2, 0, 6, 4, 0);
-    facade->zoomSize(&frame);
-    viewer()->render();
+    frame(-2, -2, 6, 4);
     viewer()->action("Rectangle")->setChecked(true);
     QTest::mouseClick(gl(), Qt::LeftButton, Qt::NoModifier, at(0, 2));
     QTest::mouseClick(gl(), Qt::LeftButton, Qt::NoModifier, at(3, 0));
@@ -678,11 +682,7 @@ TEST_F(DrawnPath, AClickWithinAFewPixelsOfACornerOfADrawnRectangleSelectsItsVert
 TEST_F(DrawnPath, TheRectangleButtonComesUpAfterEachShapeAndDrawsTheNextOne) {
     EditAnswerer answers;
     startEmpty();
-    auto* facade = dynamic_cast<ovk::Viewer*>(form->viewer());
-    ASSERT_NE(facade, nullptr);
-    kfx::BoundingBox frame(-2, -2, 0, 6, 4, 0);
-    facade->zoomSize(&frame);
-    viewer()->render();
+    frame(-2, -2, 6, 4);
     QAction* rectangle = viewer()->action("Rectangle");
     QAction* select = viewer()->selectAction;
     ASSERT_NE(rectangle, nullptr);
@@ -734,11 +734,8 @@ TEST_F(DrawnPath, AModelDrawnByHandIsSolvedAboveTheHandValueEditedSavedAndReopen
 
     // A rectangle 4 m wide and 2 m deep, drawn from its top left corner to its bottom right one
     // on a grid of 0.5 m.
+    frame(-1, -1, 5, 3);
     auto* facade = dynamic_cast<ovk::Viewer*>(form->viewer());
-    ASSERT_NE(facade, nullptr);
-    kfx::BoundingBox frame(-1, -1, 0, 5, 3, 0);
-    facade->zoomSize(&frame);
-    viewer()->render();
     ovk::ConstructionGrid& grid = *viewer()->constructionGrid();
     grid.setShowGrid(true);
     grid.setXSpacing(0.5);
