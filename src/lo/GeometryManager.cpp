@@ -328,6 +328,15 @@ void GeometryManager::concaveFacetSplit(kfx::Object* ignored, kfx::Facet* facet,
 }
 
 void GeometryManager::facetSplit(kfx::Facet* facet, kfx::Shape* splitter, std::vector<kfx::Facet*> pieces) {
+    // The split solid's zone took the pieces: each piece gets a zone of its own, which then takes
+    // the solid's settings (left in the solid's zone, the pieces were no solids of their own, and
+    // clearing their zone's settings to copy them cleared the solid's).
+    if (eng::Zone* solid = zoneOf(facet))
+        for (kfx::Facet* piece : pieces)
+            if (piece && zoneOf(piece) == solid && solid->firstShape() != piece) {
+                solid->removeChild(piece);
+                piece->clearParent();
+            }
     kfx::GeometryManager::facetSplit(facet, splitter, pieces);
     if (eng::Zone* solid = zoneOf(facet)) {
         for (kfx::Facet* piece : pieces)

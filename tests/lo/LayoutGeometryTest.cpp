@@ -159,6 +159,58 @@ TEST_F(GeometryTest, ASplitBoundaryPieceTakesTheSettingsOfItsBoundary) {
     EXPECT_DOUBLE_EQ(manager->boundarySpacing(geometry::Vector(0.4, 0.4, 0)), 0.4 * 0.5);
 }
 
+// A line across a solid split it into two pieces that both stayed in the solid's own zone: the
+// pieces were no solids of their own (the property editor showed a bare polygon, the Solids table
+// lost the solid), the report named the same solid twice, and the settings copied to the pieces
+// were first cleared from that very zone, so its material was lost.
+TEST_F(GeometryTest, ASolidSplitByALineGivesTwoSolidsWithItsSettings) {
+    kfx::Polygon* square = solid({{0, 0}, {2, 0}, {2, 2}, {0, 2}});
+    lo::Zone* original = zoneOf(square);
+    ASSERT_NE(original, nullptr);
+    original->region()->setResolution(geometry::Vector(0.5, 0.5, 0));
+    auto material = std::make_unique<lo::Material>();
+    material->setName(QStringLiteral("Clay"));
+    auto* clay = project->createPhysicalDefinition(std::move(material));
+    project->addDefaultPhysicalDefinition(clay);
+    original->clearPhysicalDefinitions();
+    original->addPhysicalDefinition(clay);
+
+    auto* cut =
+        new kfx::StraightLine(manager->findOrCreatePoint(1, 0, 0), manager->findOrCreatePoint(1, 2, 0));
+    manager->addLine(cut);
+    recorder.lines.clear();
+    ASSERT_TRUE(manager->splitFacet(square, cut));
+    manager->deleteRemovedObjects();
+
+    std::vector<kfx::Facet*> facets;
+    manager->collectFacets(facets, true);
+    ASSERT_EQ(facets.size(), 2u);
+    std::vector<lo::Zone*> solids;
+    for (kfx::Facet* piece : facets) {
+        lo::Zone* zone = zoneOf(piece);
+        ASSERT_NE(zone, nullptr);
+        EXPECT_EQ(zone->firstShape(), piece) << "each piece is a solid of its own";
+        EXPECT_EQ(zone->numberOfPhysicalDefinitions(), 1);
+        EXPECT_EQ(zone->physicalDefinitionAt(0), clay) << "the piece keeps the solid's material";
+        EXPECT_EQ(zone->region()->resX(), 0.5);
+        solids.push_back(zone);
+    }
+    EXPECT_NE(solids[0], solids[1]);
+    int twoD = 0;
+    for (kfx::Part* part : project->parts.elements())
+        if (auto* zone = dynamic_cast<lo::Zone*>(part); zone && zone->is2D())
+            ++twoD;
+    EXPECT_EQ(twoD, 2) << "the split solid's own zone goes with it";
+    const QString report = recorder.lines.join('\n');
+    EXPECT_TRUE(report.contains("Solid has been split into " + solids[0]->linkWithName() + " and " +
+                                solids[1]->linkWithName()) ||
+                report.contains("Solid has been split into " + solids[1]->linkWithName() + " and " +
+                                solids[0]->linkWithName()))
+        << report.toStdString();
+    lo::GeometryValidator validator;
+    EXPECT_TRUE(validator.checkZones(*manager));
+}
+
 TEST_F(GeometryTest, ZonesFromSeveralSourcesAreListedWithTheirNamesAsPlainText) {
     solid({{0, 0}, {1, 0}, {1, 1}, {0, 1}});
     lo::Zone* a = boundary(0, 0, 1, 0);
