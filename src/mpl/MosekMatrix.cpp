@@ -306,6 +306,20 @@ void MosekMatrix::openLogs() {
     task_->setLogFile(debugOutput ? std::string("MOSEK.txt") : textName.toLatin1().toStdString());
 }
 
+void MosekMatrix::writePassProgram() {
+    // Decided once per back end, as the logs are: CV_SOLVER_MPS names the files' prefix, and each
+    // solve writes <prefix>.<solve number>.mps, the program as the optimiser gets it (to replay one
+    // pass of a long solve on its own).
+    if (!passProgramsDecided_) {
+        passProgramsDecided_ = true;
+        passProgramPrefix_ = qEnvironmentVariable("CV_SOLVER_MPS").trimmed().toStdString();
+    }
+    if (passProgramPrefix_.empty())
+        return;
+    ++passPrograms_;
+    task_->writeProblem(passProgramPrefix_ + "." + std::to_string(passPrograms_) + ".mps");
+}
+
 void MosekMatrix::writeCsvLine(int status, int solutionStatus, double p, double d, double g, double g2,
                                double scale, double rowViolation, double columnViolation, double rowDual,
                                double columnDual) {
@@ -349,6 +363,7 @@ SolveResult MosekMatrix::solve(kfx::Feedback& feedback) {
         task_->writeProblem("LP_mosek.mps");
         task_->writeProblem("LP_mosek.lp");
     }
+    writePassProgram();
     chooseAlgorithm();
     Response response = Response::Ok;
     if (!optimizeWatched(feedback, response)) {

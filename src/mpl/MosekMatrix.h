@@ -90,6 +90,8 @@ private:
     void readValuesAndDuals(Problem* problem, task::Response& response);
     void logScaleCorrection(const Problem* problem, double primal);
     void openLogs();
+    /// With CV_SOLVER_MPS set, writes the program of this solve as an MPS file named after it.
+    void writePassProgram();
     void writeCsvLine(int status, int solutionStatus, double p, double d, double g, double g2, double scale,
                       double rowViolation, double columnViolation, double rowDual, double columnDual);
 
@@ -100,6 +102,9 @@ private:
     bool logging_ = false;
     std::string csvFileName_;
     int logCount_ = 0;
+    bool passProgramsDecided_ = false;
+    std::string passProgramPrefix_;
+    int passPrograms_ = 0;
 };
 
 } // namespace mpl
