@@ -6,12 +6,15 @@
 #include "mpl/support/LogRecorder.h"
 #include "mpl/support/RandomLp.h"
 
+#include <CoinMpsIO.hpp>
+
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <stdexcept>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -128,6 +131,35 @@ TEST_F(MosekBrandTest, LogFilesAreNamedAfterTheProjectFile) {
     EXPECT_TRUE(lines[4].startsWith("1, 1, MSK_SOL_STA_OPTIMAL, 5, 5, ")) << lines[4].toStdString();
     EXPECT_TRUE(lines[5].startsWith("2, 1, ")) << lines[5].toStdString();
     EXPECT_TRUE(QFile::exists(dir.filePath("slope.vireo.MOSEK.txt")));
+}
+
+// Each solve writes the program it solves, numbered in order: the second file holds the column
+// appended between the two solves.
+TEST_F(MosekBrandTest, EachSolveWritesItsProgramWhenAsked) {
+    QTemporaryDir dir;
+    const std::string prefix = dir.filePath("pass").toStdString();
+    qputenv("CV_SOLVER_MPS", QByteArray::fromStdString(prefix));
+    EXPECT_NEAR(solveQuietly(), 5.0, 1e-9);
+    Variable* y = m.addVariable(0, inf);
+    m.addCoefficient(y, m.objectiveRow(), 0.5);
+    m.addCoefficient(y, row, 1.0);
+    EXPECT_NEAR(solveQuietly(), 2.5, 1e-9);
+    qunsetenv("CV_SOLVER_MPS");
+    for (const auto& [n, columns, objective] : {std::tuple{1, 1, 5.0}, std::tuple{2, 2, 2.5}}) {
+        SCOPED_TRACE(n);
+        CoinMpsIO reader;
+        reader.messageHandler()->setLogLevel(0);
+        ASSERT_EQ(reader.readMps((prefix + "." + std::to_string(n) + ".mps").c_str(), ""), 0);
+        EXPECT_EQ(reader.getNumRows(), 1);
+        ASSERT_EQ(reader.getNumCols(), columns);
+        ClpSimplex model;
+        model.messageHandler()->setLogLevel(0);
+        model.loadProblem(*reader.getMatrixByCol(), reader.getColLower(), reader.getColUpper(),
+                          reader.getObjCoefficients(), reader.getRowLower(), reader.getRowUpper());
+        model.dual();
+        EXPECT_NEAR(model.objectiveValue(), objective, 1e-9);
+    }
+    EXPECT_FALSE(QFile::exists(QString::fromStdString(prefix + ".3.mps")));
 }
 
 // Solution statuses without a verified optimum are classified by the relative duality gap.
