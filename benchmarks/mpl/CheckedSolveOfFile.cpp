@@ -134,6 +134,7 @@ void report(const char* what, const ClpSimplex& m) {
         const double sense = m.optimizationDirection();
         std::vector<double> act(m.getNumRows(), 0.0);
         double columns = 0.0, rows = 0.0;
+        double byDistance[4] = {0.0, 0.0, 0.0, 0.0};
         for (int j = 0; j < m.getNumCols(); ++j) {
             double dj = m.getObjCoefficients()[j];
             for (CoinBigIndex k = a.begin(j); k < a.end(j); ++k) {
@@ -141,10 +142,15 @@ void report(const char* what, const ClpSimplex& m) {
                 act[a.index[k]] += a.value[k] * x[j];
             }
             const double p = sense * dj;
+            double part = 0.0;
             if (p > 0 && finiteBound(m.getColLower()[j]))
-                columns += p * (x[j] - m.getColLower()[j]);
+                part = p * (x[j] - m.getColLower()[j]);
             else if (p < 0 && finiteBound(m.getColUpper()[j]))
-                columns += p * (x[j] - m.getColUpper()[j]);
+                part = p * (x[j] - m.getColUpper()[j]);
+            columns += part;
+            const double distance = std::fabs(part / p);
+            const int bin = distance < 1e-9 ? 0 : distance < 1e-8 ? 1 : distance < 1e-6 ? 2 : 3;
+            byDistance[bin] += part;
         }
         for (int i = 0; i < m.getNumRows(); ++i) {
             const double p = sense * y[i];
@@ -153,7 +159,9 @@ void report(const char* what, const ClpSimplex& m) {
             else if (p < 0 && finiteBound(m.getRowUpper()[i]))
                 rows += p * (act[i] - m.getRowUpper()[i]);
         }
-        std::printf("  gap split: columns %.3g, rows %.3g\n", columns, rows);
+        std::printf("  gap split: columns %.3g (those within 1e-9 of their bound %.3g, 1e-8 %.3g, 1e-6 %.3g, "
+                    "further %.3g), rows %.3g\n",
+                    columns, byDistance[0], byDistance[1], byDistance[2], byDistance[3], rows);
     }
     if (check.ok)
         return;
