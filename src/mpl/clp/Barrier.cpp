@@ -440,7 +440,7 @@ BarrierEnd runBarrier(ClpSimplex& model, int maximumIterations, FillOrdering ord
     return status == 0 ? BarrierEnd::Converged : BarrierEnd::Unfinished;
 }
 
-int crossOver(ClpSimplex& model) {
+int crossOver(ClpSimplex& model, BasisCompletion completion) {
     const int nRows = model.getNumRows();
     const int nCols = model.getNumCols();
     model.createStatus();
@@ -470,6 +470,18 @@ int crossOver(ClpSimplex& model) {
         }
     }
     std::stable_sort(inside.begin(), inside.end());
+    if (completion == BasisCompletion::PricedColumns && static_cast<int>(inside.size()) < nRows) {
+        // CLP's factorisation puts a slack back for each column that leaves the basis singular.
+        std::vector<std::pair<double, int>> priced;
+        for (int j = 0; j < nCols; ++j) {
+            const ClpSimplex::Status status = model.getColumnStatus(j);
+            if (status == ClpSimplex::atLowerBound || status == ClpSimplex::atUpperBound)
+                priced.emplace_back(std::fabs(dj[j]), j);
+        }
+        std::stable_sort(priced.begin(), priced.end());
+        for (const auto& [price, j] : priced)
+            inside.emplace_back(0.0, j);
+    }
     const int basic = std::min(nRows, static_cast<int>(inside.size()));
     for (int k = 0; k < basic; ++k)
         model.setColumnStatus(inside[k].second, ClpSimplex::basic);

@@ -79,9 +79,22 @@ BarrierEnd runBarrier(ClpSimplex& model, int maximumIterations = 0,
                       FillOrdering ordering = FillOrdering::Automatic,
                       const BarrierFactorisation& factorisation = {});
 
+/// How crossOver fills the basis beyond the columns well inside their bounds.
+enum class BasisCompletion {
+    Slacks, ///< the rows' slacks
+    /// The columns on a bound, those with the smallest reduced cost first. A degenerate optimum of
+    /// a layout has far fewer columns inside their bounds than rows (8,900 of 32,600 rows on the
+    /// fifth pass of a footing at 10,000 nodes), and with the equality rows' slacks in the basis
+    /// its duals are nothing like the point's: the primal simplex then took more than 420 s to
+    /// put them right, against 207 s from the columns the point prices nearest to zero, to an
+    /// optimum as good.
+    PricedColumns
+};
+
 /// From the model's interior point to a basis: the columns well inside their bounds enter the
-/// basis (the most interior first, at most one per row), those at a bound are put on it, and the
-/// primal simplex finishes from there with a values pass. Returns CLP's status of the model.
-int crossOver(ClpSimplex& model);
+/// basis (the most interior first, at most one per row), those at a bound are put on it, the
+/// basis is completed as asked, and the primal simplex finishes from there with a values pass.
+/// Returns CLP's status of the model.
+int crossOver(ClpSimplex& model, BasisCompletion completion = BasisCompletion::Slacks);
 
 } // namespace mpl::detail

@@ -614,8 +614,11 @@ SolveOutcome finishInteriorPoint(ClpSimplex& model, SolveOutcome out, const Solv
     out.barrierGaveUp = model.getNumRows() < options.crossoverKeepsBarrierRows;
     // The crossover starts where the quick mend left the first point's values: from the thorough
     // mend's point it took minutes where it takes seconds from there.
+    // A large program completes the crossover's basis with the columns its point prices nearest
+    // to zero (Barrier.h); smaller ones, whose crossovers take seconds, keep the slacks.
     quickPoint->restore(model);
-    crossOver(model);
+    crossOver(model, model.getNumRows() >= options.barrierAgainRows ? BasisCompletion::PricedColumns
+                                                                    : BasisCompletion::Slacks);
     out.status = statusOf(model);
     if (out.status == ClpStatus::Optimal && confirm(model, out))
         return out;

@@ -805,6 +805,26 @@ TEST(CheckedSolve, EveryOrderingOfTheNormalEquationsReachesTheSameCheckedOptimum
     EXPECT_TRUE(first == second);
 }
 
+// The crossover from the barrier's point of the grid flow (900 node rows, far fewer columns inside
+// their bounds at the optimum): completing the basis with the node rows' slacks or with the
+// columns priced nearest to zero, it reaches a basis of the same checked optimum.
+TEST(CheckedSolve, TheCrossoverReachesTheSameCheckedOptimumWhicheverWayItCompletesTheBasis) {
+    double objective[2] = {0.0, 0.0};
+    for (const BasisCompletion completion : {BasisCompletion::Slacks, BasisCompletion::PricedColumns}) {
+        const int k = completion == BasisCompletion::Slacks ? 0 : 1;
+        SCOPED_TRACE(k);
+        ClpSimplex model;
+        loadGridFlow(model, 30);
+        ASSERT_EQ(runBarrier(model, 0), BarrierEnd::Converged);
+        EXPECT_EQ(crossOver(model, completion), 0);
+        const SolutionCheck check = checkSolution(model);
+        EXPECT_TRUE(check.ok) << check.reason;
+        objective[k] = check.primalObjective;
+    }
+    EXPECT_GT(objective[0], 0.0);
+    EXPECT_NEAR(objective[1], objective[0], 1e-9 * objective[0]);
+}
+
 // The supernodal factorisation of the normal equations on several threads in place of CLP's own,
 // forced on a program far below the size that takes it by itself: the node rows of the grid sum to
 // zero, so the equations are singular and a pivot must be left out as CLP's own leaves it out, and
