@@ -8,7 +8,11 @@ bash scripts/setup.sh
 build=${VIREO_BUILD_DIR:-build/release}
 export CCACHE_DIR=${CCACHE_DIR:-$HOME/.cache/vireo-ccache}
 
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVIREO_BUILD_TESTS=OFF -DVIREO_BUILD_BENCHMARKS=ON
+# The libraries compile in batches, as in the test job's Release build (the same objects, from the
+# compiler cache when that ran first).
+export CCACHE_NOHASHDIR=1
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVIREO_UNITY_BUILD=ON -DVIREO_BUILD_TESTS=OFF \
+      -DVIREO_BUILD_BENCHMARKS=ON
 cmake --build "$build" -j "${VIREO_JOBS:-$(nproc)}"
 
 # The run works on a copy in a folder of its own: the outputs are written beside the project.

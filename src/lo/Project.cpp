@@ -7,6 +7,7 @@
 #include "kfx/model/BaseRegion.h"
 #include "kfx/model/BaseSupport.h"
 #include "kfx/model/Region.h"
+#include "kfx/object/ApplicationServices.h"
 #include "kfx/object/PEAttribute.h"
 #include "kfx/object/XmlAttrib.h"
 #include "kfx/selection/Selection.h"

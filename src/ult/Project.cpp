@@ -5,6 +5,7 @@
 #include "eng/Solver.h"
 #include "eng/Zone.h"
 #include "kfx/core/Diagnostic.h"
+#include "kfx/object/ApplicationServices.h"
 #include "kfx/object/XmlAttrib.h"
 #include "kfx/part/ProjectRoot.h"
 #include "kfx/shapes/Shape.h"

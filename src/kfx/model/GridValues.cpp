@@ -5,6 +5,7 @@
 #include "kfx/object/ApplicationServices.h"
 #include "kfx/object/List.h"
 #include "kfx/object/PEAttribute.h"
+#include "kfx/object/ProjectContext.h"
 #include "kfx/object/ReadingState.h"
 #include "kfx/object/XmlAttrib.h"
 #include "kfx/part/Container.h"
