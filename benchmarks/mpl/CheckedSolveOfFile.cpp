@@ -287,6 +287,21 @@ void steps(const ClpSimplex& whole) {
     bool dual = false;
     std::printf("dual mend %.1f s\n", seconds([&] { dual = polishDual(r); }));
     report(dual ? "dual mend" : "dual mend (not within the check)", r);
+    // The exact mend from the barrier's point, first with the columns within 1e-9 of the bound
+    // their prices point to put on it, then without.
+    for (const double settle : {1e-9, 0.0}) {
+        if (checkSolution(r).ok)
+            break;
+        restore();
+        bool changed = false;
+        std::printf("exact primal mend, columns within %g settled, %.1f s\n", settle,
+                    seconds([&] { changed = projectPrimal(r, settle); }));
+        report(changed ? "exact mend" : "exact mend (no change)", r);
+        if (changed && !checkSolution(r).ok) {
+            std::printf("dual mend %.1f s\n", seconds([&] { dual = polishDual(r); }));
+            report(dual ? "exact mend, dual mend" : "exact mend, dual mend (not within the check)", r);
+        }
+    }
     if (checkSolution(r).ok) {
         restoreSolution(model, e, reduced);
         report("restored on the whole program", model);

@@ -66,15 +66,6 @@ private:
     }
 };
 
-/// The cores this process may run on (its affinity, as taskset or a container sets it).
-int coresAvailable() {
-    cpu_set_t set;
-    CPU_ZERO(&set);
-    if (sched_getaffinity(0, sizeof(set), &set) == 0)
-        return std::max(1, CPU_COUNT(&set));
-    return static_cast<int>(std::max(1U, std::thread::hardware_concurrency()));
-}
-
 /// Seed of METIS's random choices in the nested dissection: the same program is ordered the same
 /// way on every run.
 constexpr int orderingSeed = 20240611;
@@ -391,6 +382,47 @@ private:
 static_assert(barrierIterateLimit < lastPrimalLimit && lastPrimalLimit < clpAbortLimit);
 
 } // namespace
+
+int coresAvailable() {
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (sched_getaffinity(0, sizeof(set), &set) == 0)
+        return std::max(1, CPU_COUNT(&set));
+    return static_cast<int>(std::max(1U, std::thread::hardware_concurrency()));
+}
+
+std::vector<int> nestedDissectionOrder(int n, const std::vector<std::int64_t>& patternStart,
+                                       const std::vector<int>& patternRow) {
+    if (n <= 0)
+        return {};
+    std::vector<idx_t> start(static_cast<std::size_t>(n) + 1, 0);
+    for (int i = 0; i < n; ++i)
+        for (std::int64_t k = patternStart[i]; k < patternStart[i + 1]; ++k) {
+            ++start[i + 1];
+            ++start[patternRow[k] + 1];
+        }
+    for (int i = 0; i < n; ++i)
+        start[i + 1] += start[i];
+    std::vector<idx_t> adjacent(std::max<idx_t>(start[n], 1));
+    std::vector<idx_t> next(start.begin(), start.end() - 1);
+    for (int i = 0; i < n; ++i)
+        for (std::int64_t k = patternStart[i]; k < patternStart[i + 1]; ++k) {
+            const int j = patternRow[k];
+            adjacent[next[i]++] = j;
+            adjacent[next[j]++] = i;
+        }
+    idx_t options[METIS_NOPTIONS];
+    METIS_SetDefaultOptions(options);
+    options[METIS_OPTION_NUMBERING] = 0;
+    options[METIS_OPTION_SEED] = orderingSeed;
+    idx_t vertices = n;
+    std::vector<idx_t> perm(n);
+    std::vector<idx_t> iperm(n);
+    if (METIS_NodeND(&vertices, start.data(), adjacent.data(), nullptr, options, perm.data(), iperm.data()) !=
+        METIS_OK)
+        return {};
+    return std::vector<int>(perm.begin(), perm.end());
+}
 
 bool stopAsked(const ClpModel& model) {
     ClpEventHandler* handler = model.eventHandler();

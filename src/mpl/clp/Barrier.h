@@ -4,6 +4,9 @@
 
 #include <ClpSimplex.hpp>
 
+#include <cstdint>
+#include <vector>
+
 namespace mpl::detail {
 
 /// How a run of the interior point method ended.
@@ -56,6 +59,15 @@ struct BarrierFactorisation {
 /// Whether the model's event handler asks the solve to stop (it answers 5 then). Polled between
 /// the long steps that CLP does not watch itself.
 bool stopAsked(const ClpModel& model);
+
+/// The cores this process may run on (its affinity, as taskset or a container sets it).
+int coresAvailable();
+
+/// METIS's nested-dissection order, with the barrier's fixed seed, of a symmetric pattern of n
+/// rows given as SupernodalLdl::analyse takes it (for each row i, the rows j > i it has a term
+/// with): new position to row. Empty when METIS fails.
+std::vector<int> nestedDissectionOrder(int n, const std::vector<std::int64_t>& patternStart,
+                                       const std::vector<int>& patternRow);
 
 /// Largest magnitude an iterate of a watched barrier may reach before the run is stopped. CLP
 /// ends the whole process (abort) as soon as a primal value or a dual passes 1e40, which happens

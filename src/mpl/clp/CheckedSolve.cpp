@@ -24,6 +24,9 @@ namespace {
 constexpr double primalTolerance = 1e-9;
 constexpr double dualTolerance = checkDualTolerance;
 constexpr double gapTolerance = 1e-7;
+/// An interior point's column this near the bound its price points to is put on it by the exact
+/// mend: as near as the check lets a row be out.
+constexpr double settleDistance = primalTolerance;
 
 void fail(SolutionCheck& check, const std::string& why) {
     if (check.reason.empty())
@@ -567,8 +570,21 @@ bool mendInteriorPoint(ClpSimplex& model, SolveOutcome& out, std::optional<Inter
     if (quickPoint)
         quickPoint->emplace(model);
     barrierPoint.restore(model);
-    if (feasible || (polishPrimal(model, PrimalMend::Thorough) && checkSolution(model).primalFeasible))
-        return polishDual(model) && confirm(model, out);
+    if ((feasible || (polishPrimal(model, PrimalMend::Thorough) && checkSolution(model).primalFeasible)) &&
+        polishDual(model) && confirm(model, out))
+        return true;
+    // Rows of tiny terms that the conjugate gradients cannot reach, and the complementarity of the
+    // many columns the barrier leaves a hair's breadth from their bounds: the exact mend from the
+    // barrier's point, first with those columns put on the bounds their prices point to, then
+    // with every column where it is (when the rows need some of them).
+    for (const double settle : {settleDistance, 0.0}) {
+        barrierPoint.restore(model);
+        if (stopAsked(model))
+            return false;
+        if (projectPrimal(model, settle) &&
+            (confirm(model, out) || (polishDual(model) && confirm(model, out))))
+            return true;
+    }
     return false;
 }
 

@@ -2,9 +2,12 @@
 
 #include "mpl/clp/Barrier.h"
 #include "mpl/clp/CheckedSolve.h"
+#include "mpl/clp/SupernodalLdl.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <optional>
 #include <vector>
 
 namespace mpl::detail {
@@ -497,6 +500,316 @@ bool polishDual(ClpSimplex& model) {
         return false;
     std::copy(y.begin(), y.end(), model.dualRowSolution());
     std::copy(d.begin(), d.end(), model.dualColumnSolution());
+    return true;
+}
+
+} // namespace mpl::detail
+
+namespace mpl::detail {
+
+namespace {
+
+/// A pivot of the scaled normal equations (unit diagonal) below this is left out: its row is a
+/// combination of others, or its columns hardly move.
+constexpr double projectionDropValue = 1e-12;
+/// Added to the unit diagonal of the scaled normal equations, so that a direction the columns
+/// can hardly move in does not take a huge multiplier for a lack not quite in their span (which
+/// would move the columns by far more than the lack); the refinements recover the rest.
+constexpr double projectionRegularisation = 1e-11;
+/// Steps of iterative refinement after each projection's first solve.
+constexpr int projectionRefinements = 4;
+/// Rounds of the exact mend at most: a round whose change would take columns past their bounds
+/// puts them on the bounds, and the next round takes up what that leaves.
+constexpr int projectionRounds = 12;
+/// Rounds in a row without a better point after which the exact mend ends.
+constexpr int projectionIdleRounds = 2;
+/// The exact mend ends when no row is out by more than this, relative to its terms.
+constexpr double projectionTarget = 1e-14;
+/// A column's weight in the exact mend is at most this many times the largest lack of a row.
+constexpr double projectionCapFactor = 1e3;
+
+/// The least change dx of the columns, in the metric of their weights (the sum of (dx_j / w_j)^2),
+/// that changes the rows' activities by lack: dx = W^2 A' u with (A W^2 A') u = lack. The normal
+/// equations are scaled to a unit diagonal, so that a row whose columns all have tiny weights
+/// counts as much as the others, and factorised by SupernodalLdl in a nested-dissection order,
+/// the pattern (that of the columns that may move at all) analysed once.
+class Projection {
+public:
+    Projection(const Columns& a, int rows, const std::vector<char>& movable) : rows_(rows) {
+        const int cols = static_cast<int>(movable.size());
+        rowStart_.assign(static_cast<std::size_t>(rows) + 1, 0);
+        for (int j = 0; j < cols; ++j)
+            if (movable[j])
+                for (CoinBigIndex k = a.begin(j); k < a.end(j); ++k)
+                    ++rowStart_[static_cast<std::size_t>(a.index[k]) + 1];
+        for (int i = 0; i < rows; ++i)
+            rowStart_[i + 1] += rowStart_[i];
+        rowColumn_.resize(rowStart_[rows]);
+        rowValue_.resize(rowStart_[rows]);
+        std::vector<std::size_t> next(rowStart_.begin(), rowStart_.end() - 1);
+        for (int j = 0; j < cols; ++j)
+            if (movable[j])
+                for (CoinBigIndex k = a.begin(j); k < a.end(j); ++k) {
+                    const std::size_t at = next[static_cast<std::size_t>(a.index[k])]++;
+                    rowColumn_[at] = j;
+                    rowValue_[at] = a.value[k];
+                }
+        // For each row, the rows after it that share a movable column with it.
+        std::vector<int> mark(static_cast<std::size_t>(rows), -1);
+        patternStart_.assign(static_cast<std::size_t>(rows) + 1, 0);
+        std::vector<int> found;
+        for (int i = 0; i < rows; ++i) {
+            found.clear();
+            for (std::size_t k = rowStart_[i]; k < rowStart_[i + 1]; ++k) {
+                const int j = rowColumn_[k];
+                for (CoinBigIndex e = a.begin(j); e < a.end(j); ++e) {
+                    const int r = a.index[e];
+                    if (r > i && mark[r] != i) {
+                        mark[r] = i;
+                        found.push_back(r);
+                    }
+                }
+            }
+            std::sort(found.begin(), found.end());
+            patternRow_.insert(patternRow_.end(), found.begin(), found.end());
+            patternStart_[i + 1] = static_cast<std::int64_t>(patternRow_.size());
+        }
+        std::vector<int> order = nestedDissectionOrder(rows, patternStart_, patternRow_);
+        if (order.empty()) {
+            order.resize(static_cast<std::size_t>(rows));
+            for (int i = 0; i < rows; ++i)
+                order[i] = i;
+        }
+        ldl_.analyse(rows, patternStart_, patternRow_, order);
+    }
+
+    /// The change dx of the columns for these weights (zero on the columns not movable) and lack;
+    /// false when the factorisation gives nothing usable or the change is not finite.
+    bool step(const Columns& a, const std::vector<double>& weight, const std::vector<double>& lack,
+              std::vector<double>& dx) {
+        const int rows = rows_;
+        std::vector<double> scale(static_cast<std::size_t>(rows), 0.0);
+        for (int i = 0; i < rows; ++i) {
+            double diagonal = 0.0;
+            for (std::size_t k = rowStart_[i]; k < rowStart_[i + 1]; ++k) {
+                const double w = weight[static_cast<std::size_t>(rowColumn_[k])];
+                diagonal += rowValue_[k] * rowValue_[k] * w * w;
+            }
+            if (diagonal > 0.0 && std::isfinite(diagonal))
+                scale[i] = 1.0 / std::sqrt(diagonal);
+        }
+        // The off-diagonal terms row by row, gathered in a dense work row.
+        std::vector<double> offDiagonal(patternRow_.size(), 0.0);
+        std::vector<double> work(static_cast<std::size_t>(rows), 0.0);
+        for (int i = 0; i < rows; ++i) {
+            if (scale[i] == 0.0)
+                continue;
+            for (std::size_t k = rowStart_[i]; k < rowStart_[i + 1]; ++k) {
+                const int j = rowColumn_[k];
+                const double m =
+                    weight[static_cast<std::size_t>(j)] * weight[static_cast<std::size_t>(j)] * rowValue_[k];
+                if (m == 0.0)
+                    continue;
+                for (CoinBigIndex e = a.begin(j); e < a.end(j); ++e)
+                    if (a.index[e] > i)
+                        work[static_cast<std::size_t>(a.index[e])] += a.value[e] * m;
+            }
+            for (std::int64_t p = patternStart_[i]; p < patternStart_[i + 1]; ++p) {
+                const int r = patternRow_[p];
+                offDiagonal[p] = work[r] * scale[i] * scale[r];
+                work[r] = 0.0;
+            }
+        }
+        const std::vector<double> diagonal(static_cast<std::size_t>(rows), 1.0 + projectionRegularisation);
+        std::vector<char> dropped(static_cast<std::size_t>(rows), 0);
+        const SupernodalLdl::Pivots pivots = ldl_.factorize(
+            diagonal.data(), offDiagonal.data(), projectionDropValue, dropped.data(), coresAvailable());
+        if (!(pivots.largest > 0.0))
+            return false;
+        // The first solve, then refinements on what its change left of the lack.
+        std::fill(dx.begin(), dx.end(), 0.0);
+        std::vector<double> left = lack;
+        std::vector<double> region(static_cast<std::size_t>(rows));
+        for (int pass = 0; pass <= projectionRefinements; ++pass) {
+            for (int i = 0; i < rows; ++i)
+                region[i] = scale[i] * left[i];
+            ldl_.solve(region.data());
+            for (int i = 0; i < rows; ++i) {
+                const double u = region[i] * scale[i];
+                for (std::size_t k = rowStart_[i]; k < rowStart_[i + 1]; ++k) {
+                    const auto j = static_cast<std::size_t>(rowColumn_[k]);
+                    dx[j] += weight[j] * weight[j] * rowValue_[k] * u;
+                }
+            }
+            if (pass == projectionRefinements)
+                break;
+            for (int i = 0; i < rows; ++i) {
+                double moved = 0.0;
+                for (std::size_t k = rowStart_[i]; k < rowStart_[i + 1]; ++k)
+                    moved += rowValue_[k] * dx[static_cast<std::size_t>(rowColumn_[k])];
+                left[i] = lack[i] - moved;
+            }
+        }
+        for (const double v : dx)
+            if (!std::isfinite(v))
+                return false;
+        return true;
+    }
+
+private:
+    int rows_;
+    std::vector<std::size_t> rowStart_;
+    std::vector<int> rowColumn_;
+    std::vector<double> rowValue_;
+    std::vector<std::int64_t> patternStart_;
+    std::vector<int> patternRow_;
+    SupernodalLdl ldl_;
+};
+
+} // namespace
+
+bool projectPrimal(ClpSimplex& model, double settle) {
+    const int nRows = model.getNumRows();
+    const int nCols = model.getNumCols();
+    if (nRows == 0 || nCols == 0 || !model.matrix())
+        return false;
+    const double* x = model.getColSolution();
+    const double* cl = model.getColLower();
+    const double* cu = model.getColUpper();
+    const double* rl = model.getRowLower();
+    const double* ru = model.getRowUpper();
+    const Columns a(model);
+    std::vector<double> value(x, x + nCols);
+    clampToBounds(value, cl, cu);
+    std::vector<char> movable(nCols);
+    for (int j = 0; j < nCols; ++j)
+        movable[j] = cl[j] != cu[j];
+    if (settle > 0.0) {
+        // The columns next to the bound their price points to go onto it.
+        std::vector<double> d(nCols);
+        const std::vector<double> y(model.dualRowSolution(), model.dualRowSolution() + nRows);
+        reducedCosts(model, a, y, d);
+        const double sense = model.optimizationDirection();
+        for (int j = 0; j < nCols; ++j) {
+            if (!movable[j])
+                continue;
+            const double price = sense * d[j];
+            if (price > 0.0 && finiteBound(cl[j]) && value[j] - cl[j] <= settle) {
+                value[j] = cl[j];
+                movable[j] = 0;
+            } else if (price < 0.0 && finiteBound(cu[j]) && cu[j] - value[j] <= settle) {
+                value[j] = cu[j];
+                movable[j] = 0;
+            }
+        }
+    }
+    std::vector<double> activity(nRows);
+    std::vector<double> activityScale(nRows);
+    std::vector<double> lack(nRows);
+    // The rows' lack, and the largest relative to the magnitude of each row's terms and bound (as
+    // the check measures it).
+    const auto measure = [&] {
+        std::fill(activity.begin(), activity.end(), 0.0);
+        std::fill(activityScale.begin(), activityScale.end(), 0.0);
+        for (int j = 0; j < nCols; ++j)
+            for (CoinBigIndex k = a.begin(j); k < a.end(j); ++k) {
+                activity[a.index[k]] += a.value[k] * value[j];
+                activityScale[a.index[k]] =
+                    std::max(activityScale[a.index[k]], std::fabs(a.value[k] * value[j]));
+            }
+        double worst = 0.0;
+        for (int i = 0; i < nRows; ++i) {
+            lack[i] = 0.0;
+            double bound = 0.0;
+            if (finiteBound(rl[i]) && activity[i] < rl[i])
+                bound = rl[i];
+            else if ((finiteBound(ru[i]) && activity[i] > ru[i]) || rl[i] == ru[i])
+                bound = ru[i];
+            else
+                continue;
+            lack[i] = bound - activity[i];
+            worst = std::max(worst, std::fabs(lack[i]) / (1.0 + activityScale[i] + std::fabs(bound)));
+        }
+        return worst;
+    };
+    double worst = measure();
+    std::vector<double> best = value;
+    double bestWorst = worst;
+    std::optional<Projection> projection;
+    std::vector<double> weight(nCols, 0.0);
+    std::vector<double> dx(nCols);
+    int idle = 0;
+    double lastWorst = worst;
+    for (int round = 0; round < projectionRounds && bestWorst > projectionTarget; ++round) {
+        if (stopAsked(model))
+            return false;
+        if (!projection)
+            projection.emplace(a, nRows, movable);
+        // Each column's weight is its distance to its nearest bound, capped at a multiple of the
+        // largest lack: the few columns far from their bounds would otherwise dominate the rows
+        // they share with columns a hair's breadth from theirs, and the normal equations lose
+        // the directions only the latter can mend (on a Very Fine footing, pairs of rows off by
+        // 1.6e-9 in opposite senses stayed so, whatever the refinement).
+        double largestLack = 0.0;
+        for (const double l : lack)
+            largestLack = std::max(largestLack, std::fabs(l));
+        const double cap = projectionCapFactor * largestLack;
+        for (int j = 0; j < nCols; ++j) {
+            if (!movable[j]) {
+                weight[j] = 0.0;
+                continue;
+            }
+            double r = cap;
+            if (finiteBound(cl[j]))
+                r = std::min(r, value[j] - cl[j]);
+            if (finiteBound(cu[j]))
+                r = std::min(r, cu[j] - value[j]);
+            weight[j] = std::max(r, 0.0);
+        }
+        if (!projection->step(a, weight, lack, dx))
+            break;
+        // A column the change would take past a bound stays on it from now on; the next round
+        // makes up for it.
+        for (int j = 0; j < nCols; ++j) {
+            if (!movable[j] || dx[j] == 0.0)
+                continue;
+            const double v = value[j] + dx[j];
+            if (finiteBound(cl[j]) && v <= cl[j]) {
+                value[j] = cl[j];
+                movable[j] = 0;
+            } else if (finiteBound(cu[j]) && v >= cu[j]) {
+                value[j] = cu[j];
+                movable[j] = 0;
+            } else {
+                value[j] = v;
+            }
+        }
+        bool finite = true;
+        for (const double v : value)
+            finite = finite && std::isfinite(v);
+        if (!finite)
+            break;
+        worst = measure();
+        // A round that clamps many columns can leave the rows further out than the start; the
+        // rounds go on while each shrinks the lack of the last.
+        if (worst < bestWorst) {
+            best = value;
+            bestWorst = worst;
+        }
+        if (worst < 0.9 * lastWorst)
+            idle = 0;
+        else if (++idle >= projectionIdleRounds)
+            break;
+        lastWorst = worst;
+    }
+    if (std::equal(best.begin(), best.end(), x))
+        return false;
+    std::copy(best.begin(), best.end(), model.primalColumnSolution());
+    double* rowActivity = model.primalRowSolution();
+    std::fill(rowActivity, rowActivity + nRows, 0.0);
+    for (int j = 0; j < nCols; ++j)
+        for (CoinBigIndex k = a.begin(j); k < a.end(j); ++k)
+            rowActivity[a.index[k]] += a.value[k] * best[j];
     return true;
 }
 

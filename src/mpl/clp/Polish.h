@@ -34,4 +34,17 @@ bool polishPrimal(ClpSimplex& model, PrimalMend mend = PrimalMend::Quick);
 /// whether the point stands.
 bool polishDual(ClpSimplex& model);
 
+/// Mends the rows of an interior point exactly where polishPrimal cannot: rows whose every term is
+/// tiny (all their columns a hair's breadth from a bound), whose lack the conjugate gradients
+/// leave as it is. Each column within settle of the bound its price (c - A'y) points to is first
+/// put on that bound, which clears the complementarity a barrier leaves in the many columns it
+/// takes towards a bound without reaching it. Then the least change of the other columns (in the
+/// metric of their distances to their bounds, each capped at a multiple of the largest lack) that
+/// puts every row on its bound or within its bounds is found by factorising the normal equations
+/// (scaled to a unit diagonal, lightly regularised, refined), over a few rounds in which a column
+/// the change would take past a bound stays on it. The best point stands, with its row
+/// activities recomputed; the duals stay. True when the point was changed; the check decides
+/// afterwards whether it stands.
+bool projectPrimal(ClpSimplex& model, double settle = 0.0);
+
 } // namespace mpl::detail

@@ -651,6 +651,95 @@ TEST(Polish, AColumnTheDualMendCannotReachIsLeftToTheCheck) {
     EXPECT_NEAR(model.getReducedCost()[2], -5e-7, 1e-15);
 }
 
+// min a + 1000 b  s.t.  a + b = 1,  s - t = 0,  a, b, s, t >= 0: optimum a = 1, b = 0 (s = t, at no
+// cost), value 1, with row duals 1 and 0. The point is a barrier's that fails the check twice over:
+// b a hair's breadth (4e-10) from its bound, priced 999, opens a gap of 4e-7 (the check allows
+// 2e-7), and the row of tiny terms s - t is out by 5e-9 (the check allows 1e-9). Neither the
+// conjugate-gradient mends nor the dual mend touch b's complementarity; the exact mend puts b on
+// its bound and meets both rows, and the point passes the check without a basis, at the simplex's
+// objective. From b = 0.1, far from its bound, nothing but the crossover reaches the optimum.
+void loadNearlyFinishedPoint(ClpSimplex& model, double b) {
+    const CoinBigIndex starts[] = {0, 1, 2, 3, 4};
+    const int rows[] = {0, 0, 1, 1};
+    const double values[] = {1.0, 1.0, 1.0, -1.0};
+    const double lower[] = {0.0, 0.0, 0.0, 0.0};
+    const double upper[] = {COIN_DBL_MAX, COIN_DBL_MAX, COIN_DBL_MAX, COIN_DBL_MAX};
+    const double cost[] = {1.0, 1000.0, 0.0, 0.0};
+    const double rowBound[] = {1.0, 0.0};
+    model.loadProblem(4, 2, starts, rows, values, lower, upper, cost, rowBound, rowBound);
+    model.messageHandler()->setLogLevel(0);
+    double* x = model.primalColumnSolution();
+    x[0] = 1.0 - b;
+    x[1] = b;
+    x[2] = 2e-10;
+    x[3] = 2e-10 + 5e-9;
+    model.dualRowSolution()[0] = 1.0;
+    model.dualRowSolution()[1] = 0.0;
+}
+
+TEST(CheckedSolve, TheExactMendFinishesABarrierPointOnlyNearItsOptimum) {
+    ClpSimplex simplex;
+    loadNearlyFinishedPoint(simplex, 0.0);
+    simplex.dual(0);
+    ASSERT_EQ(statusOf(simplex), ClpStatus::Optimal);
+    struct Case {
+        const char* name;
+        double b;
+        bool basic;
+    };
+    const Case cases[] = {{"b next to its bound", 4e-10, false}, {"b far from its bound", 0.1, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ClpSimplex model;
+        loadNearlyFinishedPoint(model, c.b);
+        const SolutionCheck before = checkSolution(model);
+        ASSERT_FALSE(before.ok);
+        EXPECT_GT(before.rowViolation, 4e-9);
+        SolveOutcome start;
+        start.status = ClpStatus::Optimal;
+        const SolveOutcome out = finishInteriorPoint(model, start);
+        ASSERT_TRUE(out.optimal()) << out.check.reason;
+        EXPECT_EQ(out.basic, c.basic);
+        EXPECT_NEAR(out.check.primalObjective, simplex.objectiveValue(), 1e-12);
+        EXPECT_LE(out.check.rowViolation, 1e-15);
+        EXPECT_EQ(model.getColSolution()[1], 0.0);
+        EXPECT_NEAR(model.getRowPrice()[0], 1.0, 1e-12);
+    }
+}
+
+// Two rows that share a column far from its bounds (a = 1) and differ only in columns a hair's
+// breadth from theirs (s and t near 1e-10), out by 2e-9 in opposite senses: a + s - t = 1 and
+// a - s + t = 1. Weighted by their distances to their bounds, the columns give normal equations
+// whose only direction that mends the rows is 1e-17 of the other; with the weights capped near
+// the lack, the exact mend meets both rows to rounding, moving only s and t (a stays where it is)
+// and keeping every column within its bounds.
+TEST(Polish, TheExactMendMeetsRowsThatDifferOnlyInColumnsNextToTheirBounds) {
+    const CoinBigIndex starts[] = {0, 2, 4, 6};
+    const int rows[] = {0, 1, 0, 1, 0, 1};
+    const double values[] = {1.0, 1.0, 1.0, -1.0, -1.0, 1.0};
+    const double lower[] = {0.0, 0.0, 0.0};
+    const double upper[] = {COIN_DBL_MAX, COIN_DBL_MAX, COIN_DBL_MAX};
+    const double cost[] = {1.0, 1.0, 1.0};
+    const double rowBound[] = {1.0, 1.0};
+    ClpSimplex model;
+    model.messageHandler()->setLogLevel(0);
+    model.loadProblem(3, 2, starts, rows, values, lower, upper, cost, rowBound, rowBound);
+    double* x = model.primalColumnSolution();
+    x[0] = 1.0;
+    x[1] = 1e-10 + 2e-9;
+    x[2] = 1e-10;
+    ASSERT_GT(checkSolution(model).rowViolation, 1e-9);
+    ASSERT_TRUE(projectPrimal(model));
+    EXPECT_NEAR(x[0], 1.0, 1e-15);
+    EXPECT_GE(x[1], 0.0);
+    EXPECT_GE(x[2], 0.0);
+    const SolutionCheck check = checkSolution(model);
+    EXPECT_LE(check.rowViolation, 1e-15);
+    EXPECT_NEAR(x[1], x[2], 1e-15);
+    EXPECT_NEAR(model.primalRowSolution()[0], 1.0, 1e-15);
+    EXPECT_NEAR(model.primalRowSolution()[1], 1.0, 1e-15);
+}
+
 // The free-column program's feasible point away from its optimum (y = z = 1, value 2) with duals
 // 2.5 that price y the wrong way, as CLP's barrier leaves a point on which it fixed a column too
 // early: no mend proves it.
