@@ -684,6 +684,10 @@ bool projectPrimal(ClpSimplex& model, double settle) {
     std::vector<char> movable(nCols);
     for (int j = 0; j < nCols; ++j)
         movable[j] = cl[j] != cu[j];
+    // A column put on its bound may still leave it by as much as it was off it (its reach) when
+    // the rows need it, as on a 10,000-node footing, whose rows the columns left free could not
+    // meet on their own.
+    std::vector<double> reach(nCols, 0.0);
     if (settle > 0.0) {
         // The columns next to the bound their price points to go onto it.
         std::vector<double> d(nCols);
@@ -695,11 +699,13 @@ bool projectPrimal(ClpSimplex& model, double settle) {
                 continue;
             const double price = sense * d[j];
             if (price > 0.0 && finiteBound(cl[j]) && value[j] - cl[j] <= settle) {
+                reach[j] = value[j] - cl[j];
                 value[j] = cl[j];
-                movable[j] = 0;
+                movable[j] = reach[j] > 0.0;
             } else if (price < 0.0 && finiteBound(cu[j]) && cu[j] - value[j] <= settle) {
+                reach[j] = cu[j] - value[j];
                 value[j] = cu[j];
-                movable[j] = 0;
+                movable[j] = reach[j] > 0.0;
             }
         }
     }
@@ -764,7 +770,7 @@ bool projectPrimal(ClpSimplex& model, double settle) {
                 r = std::min(r, value[j] - cl[j]);
             if (finiteBound(cu[j]))
                 r = std::min(r, cu[j] - value[j]);
-            weight[j] = std::max(r, 0.0);
+            weight[j] = std::max(r, reach[j]);
         }
         if (!projection->step(a, weight, lack, dx))
             break;

@@ -38,8 +38,9 @@ bool polishDual(ClpSimplex& model);
 /// tiny (all their columns a hair's breadth from a bound), whose lack the conjugate gradients
 /// leave as it is. Each column within settle of the bound its price (c - A'y) points to is first
 /// put on that bound, which clears the complementarity a barrier leaves in the many columns it
-/// takes towards a bound without reaching it. Then the least change of the other columns (in the
-/// metric of their distances to their bounds, each capped at a multiple of the largest lack) that
+/// takes towards a bound without reaching it; it may leave the bound again by as much as it was
+/// off it, when the rows need it. Then the least change of the columns (in the metric of their
+/// distances to their bounds, or of that reach, each capped at a multiple of the largest lack) that
 /// puts every row on its bound or within its bounds is found by factorising the normal equations
 /// (scaled to a unit diagonal, lightly regularised, refined), over a few rounds in which a column
 /// the change would take past a bound stays on it. The best point stands, with its row

@@ -702,7 +702,7 @@ TEST(CheckedSolve, TheExactMendFinishesABarrierPointOnlyNearItsOptimum) {
         EXPECT_EQ(out.basic, c.basic);
         EXPECT_NEAR(out.check.primalObjective, simplex.objectiveValue(), 1e-12);
         EXPECT_LE(out.check.rowViolation, 1e-15);
-        EXPECT_EQ(model.getColSolution()[1], 0.0);
+        EXPECT_NEAR(model.getColSolution()[1], 0.0, 1e-15);
         EXPECT_NEAR(model.getRowPrice()[0], 1.0, 1e-12);
     }
 }
@@ -738,6 +738,32 @@ TEST(Polish, TheExactMendMeetsRowsThatDifferOnlyInColumnsNextToTheirBounds) {
     EXPECT_NEAR(x[1], x[2], 1e-15);
     EXPECT_NEAR(model.primalRowSolution()[0], 1.0, 1e-15);
     EXPECT_NEAR(model.primalRowSolution()[1], 1.0, 1e-15);
+}
+
+// a + b = 1 with a in [0, 1 - 5e-10] on its upper bound and b = 8e-10, priced 1 (cost 1, row dual 0):
+// b is within 1e-9 of the bound its price points to and goes onto it, but a cannot move and the
+// row needs b at 5e-10 (1 - a to the last bit); b leaves its bound again, by no more than it was off it, and
+// the row is met.
+TEST(Polish, AColumnPutOnItsBoundLeavesItAgainWhenTheRowsNeedIt) {
+    const CoinBigIndex starts[] = {0, 1, 2};
+    const int rows[] = {0, 0};
+    const double values[] = {1.0, 1.0};
+    const double lower[] = {0.0, 0.0};
+    const double upper[] = {1.0 - 5e-10, COIN_DBL_MAX};
+    const double cost[] = {0.0, 1.0};
+    const double rowBound[] = {1.0};
+    ClpSimplex model;
+    model.messageHandler()->setLogLevel(0);
+    model.loadProblem(2, 1, starts, rows, values, lower, upper, cost, rowBound, rowBound);
+    double* x = model.primalColumnSolution();
+    x[0] = upper[0];
+    x[1] = 8e-10;
+    model.dualRowSolution()[0] = 0.0;
+    ASSERT_TRUE(projectPrimal(model, 1e-9));
+    EXPECT_EQ(x[0], upper[0]);
+    EXPECT_NEAR(x[1], 1.0 - upper[0], 1e-22);
+    EXPECT_NEAR(model.primalRowSolution()[0], 1.0, 2e-16);
+    EXPECT_TRUE(checkSolution(model).primalFeasible);
 }
 
 // The free-column program's feasible point away from its optimum (y = z = 1, value 2) with duals
