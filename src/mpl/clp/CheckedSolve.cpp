@@ -558,8 +558,8 @@ namespace {
 /// Whether the barrier's point the model holds passes the check as it is or mended: a point a
 /// little outside its rows or bounds is mended first, then thoroughly from the barrier's point
 /// with its duals where they price a few columns the wrong way (CLP's barrier stops watching the
-/// columns it fixed). quickPoint, when given, receives the point the quick mend left whenever the
-/// answer is false.
+/// columns it fixed), and last exactly (projectPrimal). quickPoint, when given, receives the point
+/// the quick mend left whenever the answer is false.
 bool mendInteriorPoint(ClpSimplex& model, SolveOutcome& out, std::optional<InteriorPoint>* quickPoint) {
     if (confirm(model, out))
         return true;
