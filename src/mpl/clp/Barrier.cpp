@@ -95,9 +95,12 @@ public:
             return -1;
         numberRowsDropped_ = 0;
         std::fill(rowsDropped_, rowsDropped_ + numberRows_, 0);
+        keepPattern();
         const bool ordered = orderByNestedDissection();
-        if (ordered && supernodal_)
-            keepPattern();
+        if (!(ordered && supernodal_)) {
+            std::vector<std::int64_t>().swap(patternStart_);
+            std::vector<int>().swap(patternRow_);
+        }
         delete[] choleskyRow_;
         choleskyRow_ = nullptr;
         delete[] choleskyStart_;
@@ -151,44 +154,22 @@ public:
     ClpCholeskyBase* clone() const override { return new GuardedCholesky(*this); }
 
 private:
-    /// Orders the pattern preOrder left (the upper triangle of A A' by rows, each row's diagonal
-    /// first) by METIS's nested dissection into permute_ (new position to row) and
-    /// permuteInverse_. False when METIS fails.
+    /// Orders the pattern keepPattern kept (the upper triangle of A A' by rows) by METIS's nested
+    /// dissection into permute_ (new position to row) and permuteInverse_. False when METIS fails.
     bool orderByNestedDissection() {
         const int n = numberRows_;
-        std::vector<idx_t> start(n + 1, 0);
-        for (int i = 0; i < n; ++i)
-            for (CoinBigIndex k = choleskyStart_[i] + 1; k < choleskyStart_[i + 1]; ++k) {
-                ++start[i + 1];
-                ++start[choleskyRow_[k] + 1];
-            }
-        for (int i = 0; i < n; ++i)
-            start[i + 1] += start[i];
-        std::vector<idx_t> adjacent(std::max<idx_t>(start[n], 1));
-        std::vector<idx_t> next(start.begin(), start.end() - 1);
-        for (int i = 0; i < n; ++i)
-            for (CoinBigIndex k = choleskyStart_[i] + 1; k < choleskyStart_[i + 1]; ++k) {
-                const int j = choleskyRow_[k];
-                adjacent[next[i]++] = j;
-                adjacent[next[j]++] = i;
-            }
-        idx_t options[METIS_NOPTIONS];
-        METIS_SetDefaultOptions(options);
-        options[METIS_OPTION_NUMBERING] = 0;
-        options[METIS_OPTION_SEED] = orderingSeed;
-        idx_t vertices = n;
-        std::vector<idx_t> perm(n);
-        std::vector<idx_t> iperm(n);
-        if (METIS_NodeND(&vertices, start.data(), adjacent.data(), nullptr, options, perm.data(),
-                         iperm.data()) != METIS_OK)
+        const std::vector<int> perm = nestedDissectionOrder(n, patternStart_, patternRow_);
+        if (perm.empty())
             return false;
         delete[] permute_;
         delete[] permuteInverse_;
         permute_ = new int[n];
         permuteInverse_ = new int[n];
-        // METIS: row i of the ordered matrix is row perm[i] of the original, as permute_ is.
-        std::copy(perm.begin(), perm.end(), permute_);
-        std::copy(iperm.begin(), iperm.end(), permuteInverse_);
+        // Row i of the ordered matrix is row perm[i] of the original, as permute_ is.
+        for (int i = 0; i < n; ++i) {
+            permute_[i] = perm[i];
+            permuteInverse_[perm[i]] = i;
+        }
         return true;
     }
 
