@@ -555,12 +555,30 @@ SolveOutcome cleanUp(ClpSimplex& model, SolveOutcome out) {
 
 namespace {
 
+/// Whether the exact mend (projectPrimal) takes the interior point `from` through the check, its
+/// duals mended as needed: rows of tiny terms that the conjugate gradients cannot reach, and the
+/// complementarity of the many columns the barrier leaves a hair's breadth from their bounds. It is
+/// tried first with those columns put on the bounds their prices point to, then with every column
+/// where it is (when the rows need some of them).
+bool mendExactly(ClpSimplex& model, SolveOutcome& out, const InteriorPoint& from) {
+    for (const double settle : {settleDistance, 0.0}) {
+        from.restore(model);
+        if (stopAsked(model))
+            return false;
+        if (projectPrimal(model, settle) &&
+            (confirm(model, out) || (polishDual(model) && confirm(model, out))))
+            return true;
+    }
+    return false;
+}
+
 /// Whether the barrier's point the model holds passes the check as it is or mended: a point a
 /// little outside its rows or bounds is mended first, then thoroughly from the barrier's point
 /// with its duals where they price a few columns the wrong way (CLP's barrier stops watching the
-/// columns it fixed), and last exactly (projectPrimal). quickPoint, when given, receives the point
-/// the quick mend left whenever the answer is false.
-bool mendInteriorPoint(ClpSimplex& model, SolveOutcome& out, std::optional<InteriorPoint>* quickPoint) {
+/// columns it fixed), and last, when exact, by the exact mend. quickPoint, when given, receives
+/// the point the quick mend left whenever the answer is false.
+bool mendInteriorPoint(ClpSimplex& model, SolveOutcome& out, std::optional<InteriorPoint>* quickPoint,
+                       bool exact) {
     if (confirm(model, out))
         return true;
     const InteriorPoint barrierPoint(model);
@@ -573,19 +591,7 @@ bool mendInteriorPoint(ClpSimplex& model, SolveOutcome& out, std::optional<Inter
     if ((feasible || (polishPrimal(model, PrimalMend::Thorough) && checkSolution(model).primalFeasible)) &&
         polishDual(model) && confirm(model, out))
         return true;
-    // Rows of tiny terms that the conjugate gradients cannot reach, and the complementarity of the
-    // many columns the barrier leaves a hair's breadth from their bounds: the exact mend from the
-    // barrier's point, first with those columns put on the bounds their prices point to, then
-    // with every column where it is (when the rows need some of them).
-    for (const double settle : {settleDistance, 0.0}) {
-        barrierPoint.restore(model);
-        if (stopAsked(model))
-            return false;
-        if (projectPrimal(model, settle) &&
-            (confirm(model, out) || (polishDual(model) && confirm(model, out))))
-            return true;
-    }
-    return false;
+    return exact && mendExactly(model, out, barrierPoint);
 }
 
 } // namespace
@@ -595,7 +601,14 @@ SolveOutcome finishInteriorPoint(ClpSimplex& model, SolveOutcome out, const Solv
     // The crossover is the last resort: on these programs it can take many times the barrier's
     // own time.
     std::optional<InteriorPoint> quickPoint;
-    if (mendInteriorPoint(model, out, &quickPoint))
+    // A large program gets the barrier again before the exact mend: the barrier's own point, where
+    // it passes, keeps the duals of the tighter solve, from which the later passes of an adaptive
+    // solve choose their members.
+    const bool again = model.getNumRows() >= options.barrierAgainRows;
+    std::optional<InteriorPoint> firstPoint;
+    if (again)
+        firstPoint.emplace(model);
+    if (mendInteriorPoint(model, out, &quickPoint, !again))
         return out;
     const auto stopped = [&] {
         if (!stopAsked(model))
@@ -607,7 +620,7 @@ SolveOutcome finishInteriorPoint(ClpSimplex& model, SolveOutcome out, const Solv
     };
     if (stopped())
         return out;
-    if (model.getNumRows() >= options.barrierAgainRows) {
+    if (again) {
         out.recovered = true;
         BarrierEnd end;
         {
@@ -620,7 +633,11 @@ SolveOutcome finishInteriorPoint(ClpSimplex& model, SolveOutcome out, const Solv
             out.verified = false;
             return out;
         }
-        if (end == BarrierEnd::Converged && mendInteriorPoint(model, out, nullptr))
+        if (end == BarrierEnd::Converged && mendInteriorPoint(model, out, nullptr, true))
+            return out;
+        if (stopped())
+            return out;
+        if (mendExactly(model, out, *firstPoint))
             return out;
         if (stopped())
             return out;
