@@ -180,6 +180,18 @@ void weightedLeastSquares(const Weighted& b, const std::vector<double>& r, int s
 
 namespace {
 
+/// The rows' activities for the column values, and the largest magnitude of a term in each row.
+void rowActivities(const Columns& a, const std::vector<double>& value, std::vector<double>& activity,
+                   std::vector<double>& activityScale) {
+    std::fill(activity.begin(), activity.end(), 0.0);
+    std::fill(activityScale.begin(), activityScale.end(), 0.0);
+    for (std::size_t j = 0; j < value.size(); ++j)
+        for (CoinBigIndex k = a.begin(static_cast<int>(j)); k < a.end(static_cast<int>(j)); ++k) {
+            activity[a.index[k]] += a.value[k] * value[j];
+            activityScale[a.index[k]] = std::max(activityScale[a.index[k]], std::fabs(a.value[k] * value[j]));
+        }
+}
+
 /// Moves every value into its bounds.
 void clampToBounds(std::vector<double>& value, const double* lower, const double* upper) {
     for (std::size_t j = 0; j < value.size(); ++j) {
@@ -239,14 +251,7 @@ bool polishPrimal(ClpSimplex& model, PrimalMend mend) {
         // A stop leaves the values as they were: nothing was mended.
         if (stopAsked(model))
             return false;
-        std::fill(activity.begin(), activity.end(), 0.0);
-        std::fill(activityScale.begin(), activityScale.end(), 0.0);
-        for (int j = 0; j < nCols; ++j)
-            for (CoinBigIndex k = a.begin(j); k < a.end(j); ++k) {
-                activity[a.index[k]] += a.value[k] * value[j];
-                activityScale[a.index[k]] =
-                    std::max(activityScale[a.index[k]], std::fabs(a.value[k] * value[j]));
-            }
+        rowActivities(a, value, activity, activityScale);
         // A thorough mend measures the lack of each row as the check does: against the
         // magnitude of the row's terms; a quick one as it stands.
         double worst = 0.0;
@@ -715,14 +720,7 @@ bool projectPrimal(ClpSimplex& model, double settle) {
     // The rows' lack, and the largest relative to the magnitude of each row's terms and bound (as
     // the check measures it).
     const auto measure = [&] {
-        std::fill(activity.begin(), activity.end(), 0.0);
-        std::fill(activityScale.begin(), activityScale.end(), 0.0);
-        for (int j = 0; j < nCols; ++j)
-            for (CoinBigIndex k = a.begin(j); k < a.end(j); ++k) {
-                activity[a.index[k]] += a.value[k] * value[j];
-                activityScale[a.index[k]] =
-                    std::max(activityScale[a.index[k]], std::fabs(a.value[k] * value[j]));
-            }
+        rowActivities(a, value, activity, activityScale);
         double worst = 0.0;
         for (int i = 0; i < nRows; ++i) {
             lack[i] = 0.0;
