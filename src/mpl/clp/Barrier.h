@@ -20,7 +20,9 @@ enum class BarrierEnd {
 /// How the rows of the barrier's normal equations (A D A') are ordered before their Cholesky
 /// factorisation, which takes most of a large program's barrier time.
 enum class FillOrdering {
-    Automatic,        ///< nested dissection from nestedDissectionRows rows on, else minimum local fill
+    /// nested dissection from nestedDissectionRows rows on, else minimum local fill (the supernodal
+    /// factorisation orders by nested dissection whatever is asked)
+    Automatic,
     MinimumLocalFill, ///< CLP's own ordering (approximate minimum local fill)
     NestedDissection  ///< METIS's multilevel nested dissection, with a fixed seed (deterministic)
 };
@@ -42,10 +44,12 @@ constexpr int nestedDissectionRows = 10000;
 /// On the anchor at 10,000 nodes (32,477 rows, 8 cores shared with other work) a barrier of the
 /// last passes (about 285,000 columns, a factor of 8.5-9 million entries) took 28-37 s against
 /// CLP's 77-114 s, and the whole solve 9 min 10 s against 21 min 8 s, to the same objective within
-/// 1e-9. On the first pass (a factor of 1.6 million entries) a factorisation took 35 ms on 8
-/// threads, 55 ms on one and 67 ms by CLP's own: below this size the factor is too small for the
-/// threads to pay. It eliminates the rows in the same order as CLP's own would.
-constexpr int parallelFactorisationRows = 10000;
+/// 1e-9. From a few thousand rows the nested-dissection factor pays even on one core: the Very
+/// Fine footing (7,129 rows) took 8.9-9.6 s against 15.3-15.4 s on 4 cores and 12.3 s against
+/// 16.6 s on one, and the anchor at 2,500 nodes (about 8,000 rows) 36 s against 80 s, to the same
+/// objectives within 5e-11. Below 3,000 rows the minimum-fill factor of CLP's own is the quicker:
+/// the first barrier of a Medium footing (1,981 rows) took 0.28-0.36 s against 0.26 s.
+constexpr int parallelFactorisationRows = 3000;
 
 /// Which Cholesky factorisation of the normal equations a barrier run uses.
 struct BarrierFactorisation {
