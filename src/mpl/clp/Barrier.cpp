@@ -411,7 +411,7 @@ bool stopAsked(const ClpModel& model) {
 }
 
 BarrierEnd runBarrier(ClpSimplex& model, int maximumIterations, FillOrdering ordering,
-                      const BarrierFactorisation& factorisation) {
+                      const BarrierFactorisation& factorisation, double regularisation) {
     if (model.getNumRows() == 0 || model.getNumCols() == 0)
         return BarrierEnd::Unfinished;
     // The barrier's starting point has a random part: the same program starts the same way.
@@ -429,6 +429,10 @@ BarrierEnd runBarrier(ClpSimplex& model, int maximumIterations, FillOrdering ord
         (ordering == FillOrdering::Automatic && model.getNumRows() >= nestedDissectionRows);
     barrier.setCholesky(new GuardedCholesky(nestedDissection, factorisation));
     barrier.scaling(0);
+    if (regularisation > 0.0) {
+        barrier.setGamma(regularisation);
+        barrier.setDelta(regularisation);
+    }
     if (maximumIterations > 0)
         barrier.setMaximumBarrierIterations(maximumIterations);
     else if (barrier.numberRows() + barrier.numberColumns() > 10000)

@@ -51,6 +51,13 @@ constexpr int nestedDissectionRows = 10000;
 /// the first barrier of a Medium footing (1,981 rows) took 0.28-0.36 s against 0.26 s.
 constexpr int parallelFactorisationRows = 3000;
 
+/// The regularisation of a barrier run again on a program with free columns after the plain run
+/// ended short. On the first pass of the constructed slope at 2,500 nodes (11,408 rows, 4,231
+/// free columns), where the plain run stopped after 1,000 iterations 8% short, 1e-4 converged in
+/// 39 iterations to within 2e-6 of the optimum (which the mends and the crossover then reach);
+/// 1e-5 and 1e-6 stalled after 50 and 260.
+constexpr double freeColumnRegularisation = 1e-4;
+
 /// Which Cholesky factorisation of the normal equations a barrier run uses.
 struct BarrierFactorisation {
     /// Programs with at least this many rows get the supernodal factorisation on several threads;
@@ -91,9 +98,12 @@ constexpr double barrierIterateLimit = 1e30;
 /// reaches the same optimum within the barrier's tolerances, by a different path. Both
 /// factorisations leave out a pivot too small to use as they meet it (its row's part of each
 /// direction is zero).
+/// regularisation (when above 0) is the primal and dual regularisation of CLP's barrier (its
+/// gamma and delta): the normal equations stay positive definite where free columns leave them
+/// nearly singular, at the price of a point slightly off the program's optimum.
 BarrierEnd runBarrier(ClpSimplex& model, int maximumIterations = 0,
                       FillOrdering ordering = FillOrdering::Automatic,
-                      const BarrierFactorisation& factorisation = {});
+                      const BarrierFactorisation& factorisation = {}, double regularisation = 0.0);
 
 /// How crossOver fills the basis beyond the columns well inside their bounds.
 enum class BasisCompletion {

@@ -255,6 +255,32 @@ private:
     std::vector<double> reduced_;
 };
 
+/// Whether a column of the model has neither bound.
+bool hasFreeColumns(const ClpSimplex& model) {
+    const double* lower = model.getColLower();
+    const double* upper = model.getColUpper();
+    for (int j = 0; j < model.getNumCols(); ++j)
+        if (lower[j] <= -infiniteBound && upper[j] >= infiniteBound)
+            return true;
+    return false;
+}
+
+/// The barrier; on a program with free columns, when it ends short, once more with its normal
+/// equations regularised (Barrier.h). regularised tells which run the model's point is from.
+/// The free columns of a layout's program can leave the equations so near to singular that the
+/// plain barrier never ends: on the first pass of the constructed slope at 2,000 nodes (9,302
+/// rows, 3,694 free columns) it stopped after 1,000 iterations with a gap of 8%, where the
+/// regularised run converged in 39 iterations; the dual simplex that followed from scratch took
+/// two minutes. A program the plain barrier solves is solved as before.
+BarrierEnd runBarrierRegularisedIfShort(ClpSimplex& model, int maximumIterations, bool& regularised) {
+    regularised = false;
+    const BarrierEnd end = runBarrier(model, maximumIterations);
+    if ((end != BarrierEnd::Unfinished && end != BarrierEnd::Diverged) || !hasFreeColumns(model))
+        return end;
+    regularised = true;
+    return runBarrier(model, maximumIterations, FillOrdering::Automatic, {}, freeColumnRegularisation);
+}
+
 /// What one run of an algorithm left in the model.
 struct RunEnd {
     ClpStatus status = ClpStatus::Unsolved;
@@ -262,6 +288,8 @@ struct RunEnd {
     bool interiorPoint = false;
     /// The barrier ended without an optimum and a simplex finished in its place.
     bool barrierGaveUp = false;
+    /// The barrier's point is from its regularised run.
+    bool regularised = false;
 };
 
 /// The barrier, then the crossover when asked. A barrier without an optimum says nothing about
@@ -270,7 +298,8 @@ struct RunEnd {
 /// bounds, is still feasible); without one, the point the model held before the barrier is
 /// crossed over to a basis when it meets the rows and bounds (the last pass's interior point,
 /// extended likewise), else the dual simplex decides from scratch. With a basis to go back to the
-/// barrier gets the options' budget of iterations.
+/// barrier gets the options' budget of iterations (and so does its regularised run on a program
+/// with free columns).
 RunEnd runInterior(ClpSimplex& model, const SolveOptions& options) {
     RunEnd end;
     const SavedBasis saved(model);
@@ -279,7 +308,7 @@ RunEnd runInterior(ClpSimplex& model, const SolveOptions& options) {
     std::optional<InteriorPoint> start;
     if (!saved.kept() && checkSolution(model).primalFeasible)
         start.emplace(model);
-    switch (runBarrier(model, saved.kept() ? options.barrierBudget : 0)) {
+    switch (runBarrierRegularisedIfShort(model, saved.kept() ? options.barrierBudget : 0, end.regularised)) {
     case BarrierEnd::Converged:
         if (options.crossover)
             crossOver(model);
@@ -292,6 +321,7 @@ RunEnd runInterior(ClpSimplex& model, const SolveOptions& options) {
     case BarrierEnd::Diverged:
     case BarrierEnd::Unfinished:
         end.barrierGaveUp = true;
+        end.regularised = false;
         if (saved.kept()) {
             saved.restore(model);
             model.primal(0, 0);
@@ -625,7 +655,8 @@ SolveOutcome finishInteriorPoint(ClpSimplex& model, SolveOutcome out, const Solv
         BarrierEnd end;
         {
             const TightTolerances tight(model);
-            end = runBarrier(model, options.barrierBudget);
+            bool regularised = false;
+            end = runBarrierRegularisedIfShort(model, options.barrierBudget, regularised);
         }
         if (end == BarrierEnd::Stopped) {
             model.setProblemStatus(5);
@@ -644,7 +675,10 @@ SolveOutcome finishInteriorPoint(ClpSimplex& model, SolveOutcome out, const Solv
     }
     out.basic = true;
     out.recovered = true;
-    out.barrierGaveUp = model.getNumRows() < options.crossoverKeepsBarrierRows;
+    // A regularised point is off the optimum by its regularisation, and its crossover (seconds)
+    // says nothing of the barrier's later passes: the constructed slope at 2,000 nodes took 79 s
+    // with them by the barrier, 215 s by the primal simplex from the first crossover's basis.
+    out.barrierGaveUp = !out.regularised && model.getNumRows() < options.crossoverKeepsBarrierRows;
     // The crossover starts where the quick mend left the first point's values: from the thorough
     // mend's point it took minutes where it takes seconds from there.
     // A large program completes the crossover's basis with the columns its point prices nearest
@@ -677,6 +711,7 @@ SolveOutcome solveWhole(ClpSimplex& model, const SolveOptions& options) {
         const RunEnd end = runInterior(model, options);
         out.status = end.status;
         out.barrierGaveUp = end.barrierGaveUp;
+        out.regularised = end.regularised;
         if (end.interiorPoint && out.status == ClpStatus::Optimal)
             return finishInteriorPoint(model, out, options);
     } else if (worthWarmSifting(model, options)) {

@@ -75,7 +75,8 @@ SolutionCheck checkSolution(const ClpSimplex& model);
 /// Interior: CLP's barrier, watched so that it cannot end the process (Barrier.h), then a
 /// crossover to a basis; a barrier that ends without an optimum leaves the program to the primal
 /// simplex from the model's basis, or without one to the crossover from the point the model held
-/// before it when that point meets the rows and bounds, else to the dual simplex from scratch.
+/// before it when that point meets the rows and bounds, else to the dual simplex from scratch. On a
+/// program with free columns a barrier that ends short first runs once more, regularised.
 enum class Algorithm { Dual, Primal, Interior };
 
 struct SolveOptions {
@@ -155,8 +156,12 @@ struct SolveOutcome {
     bool optimal() const { return status == ClpStatus::Optimal && verified; }
     bool recovered = false;
     /// The barrier gave no checked optimum: it ended without one (within its budget), or its point
-    /// failed the check and needed the crossover; a simplex finished.
+    /// failed the check and needed the crossover, unless that point was a regularised one; a
+    /// simplex finished.
     bool barrierGaveUp = false;
+    /// The barrier's point came from its regularised run: on a program with free columns a barrier
+    /// that ends short runs once more regularised (Barrier.h).
+    bool regularised = false;
     SolutionCheck check;
 };
 
@@ -176,7 +181,8 @@ SolveOutcome solveChecked(ClpSimplex& model, const SolveOptions& options);
 /// again with tight tolerances, likewise; then a point with its rows mended exactly (projectPrimal)
 /// and its duals as needed (the second barrier's point, then the first); else the crossover from the
 /// first point and the check, else the clean-up of solveWhole. A crossover marks the barrier as
-/// having given up below the options' crossoverKeepsBarrierRows.
+/// having given up below the options' crossoverKeepsBarrierRows, unless out says its point is a
+/// regularised one.
 SolveOutcome finishInteriorPoint(ClpSimplex& model, SolveOutcome out, const SolveOptions& options = {});
 
 /// solveChecked on the whole program as it stands, never by sifting.

@@ -2,10 +2,12 @@
 #include "mpl/clp/Barrier.h"
 #include "mpl/clp/Polish.h"
 
+#include <CoinPackedMatrix.hpp>
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <random>
 #include <vector>
 
 namespace mpl::detail {
@@ -792,17 +794,20 @@ void expectFreeColumnOptimum(const ClpSimplex& model, const SolveOutcome& out) {
 // A point that only the crossover brings to a checked optimum (the free-column program away from
 // its optimum, as above) counts as the barrier giving up on a program with fewer rows than the
 // limit, and its next pass goes by the primal simplex from the basis left; on a program at the
-// limit the next pass keeps the barrier. Either way the answer is the hand-worked optimum, x = z =
-// 1 with row duals 1 and 1, on a basis.
+// limit the next pass keeps the barrier, and so does one whose point came from a regularised run
+// (off the optimum by its regularisation, not by a barrier that failed). Either way the answer is
+// the hand-worked optimum, x = z = 1 with row duals 1 and 1, on a basis.
 TEST(CheckedSolve, ACrossoverLeavesTheBarrierOnlyOnProgramsBelowTheRowLimit) {
     struct Case {
         const char* name;
         int limit;
+        bool regularised;
         bool gaveUp;
         Algorithm next;
     };
-    const Case cases[] = {{"two rows, limit three", 3, true, Algorithm::Primal},
-                          {"two rows, limit two", 2, false, Algorithm::Interior}};
+    const Case cases[] = {{"two rows, limit three", 3, false, true, Algorithm::Primal},
+                          {"two rows, limit two", 2, false, false, Algorithm::Interior},
+                          {"two rows, limit three, regularised", 3, true, false, Algorithm::Interior}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ClpSimplex model;
@@ -811,6 +816,7 @@ TEST(CheckedSolve, ACrossoverLeavesTheBarrierOnlyOnProgramsBelowTheRowLimit) {
         options.crossoverKeepsBarrierRows = c.limit;
         SolveOutcome start;
         start.status = ClpStatus::Optimal;
+        start.regularised = c.regularised;
         const SolveOutcome out = finishInteriorPoint(model, start, options);
         ASSERT_TRUE(out.optimal()) << out.check.reason;
         EXPECT_TRUE(out.basic);
@@ -889,6 +895,99 @@ void loadGridFlow(ClpSimplex& model, int side) {
     model.loadProblem(columns, nodes, starts.data(), rows.data(), values.data(), lower.data(), upper.data(),
                       cost.data(), load.data(), load.data());
     model.messageHandler()->setLogLevel(0);
+}
+
+// A program built to have an optimum, with free columns and equality rows of which the last three
+// are sums of others (as the node rows of a layout depend on each other): 30 rows and 80 columns,
+// the first 20 free, every fourth of the others capped at 2; each column has three terms in
+// quarters from -2 to 2. The values of a point x0 give the rows' values, and the costs are priced
+// by duals y0, exactly on the free columns and on those x0 leaves inside their bounds (so x0 is
+// optimal and the program bounded). seed picks the program.
+void loadFreeColumnProgram(ClpSimplex& model, unsigned seed) {
+    constexpr int nRows = 30;
+    constexpr int nCols = 80;
+    constexpr int nFree = 20;
+    constexpr int dependent = 3;
+    std::mt19937 random(seed);
+    const auto uniform = [&] { return static_cast<double>(random()) / 2147483648.0 - 1.0; };
+    const auto anyRow = [&] { return static_cast<int>(random() % nRows); };
+    std::vector<std::vector<double>> a(nRows, std::vector<double>(nCols, 0.0));
+    for (int j = 0; j < nCols; ++j)
+        for (int k = 0; k < 3; ++k)
+            a[anyRow()][j] = std::round(uniform() * 8.0) / 4.0;
+    for (int d = 0; d < dependent; ++d) {
+        const int first = anyRow() % (nRows - dependent);
+        const int second = anyRow() % (nRows - dependent);
+        for (int j = 0; j < nCols; ++j)
+            a[nRows - 1 - d][j] = a[first][j] + a[second][j];
+    }
+    std::vector<double> x(nCols), y(nRows), lower(nCols), upper(nCols), cost(nCols), rhs(nRows);
+    for (int j = 0; j < nCols; ++j) {
+        const bool free = j < nFree;
+        lower[j] = free ? -COIN_DBL_MAX : 0.0;
+        upper[j] = free || j % 3 != 0 ? COIN_DBL_MAX : 2.0;
+        x[j] = free ? uniform() : (random() % 2 ? 0.0 : 0.5 + 0.5 * uniform());
+    }
+    for (int i = 0; i < nRows; ++i)
+        y[i] = random() % 3 == 0 ? 0.0 : uniform();
+    for (int j = 0; j < nCols; ++j) {
+        double priced = 0.0;
+        for (int i = 0; i < nRows; ++i)
+            priced += a[i][j] * y[i];
+        cost[j] = j >= nFree && x[j] == 0.0 ? priced + std::fabs(uniform()) : priced;
+    }
+    for (int i = 0; i < nRows; ++i) {
+        rhs[i] = 0.0;
+        for (int j = 0; j < nCols; ++j)
+            rhs[i] += a[i][j] * x[j];
+    }
+    CoinPackedMatrix matrix(true, 0, 0);
+    matrix.setDimensions(nRows, 0);
+    for (int j = 0; j < nCols; ++j) {
+        std::vector<int> rows;
+        std::vector<double> values;
+        for (int i = 0; i < nRows; ++i)
+            if (a[i][j] != 0.0) {
+                rows.push_back(i);
+                values.push_back(a[i][j]);
+            }
+        matrix.appendCol(static_cast<int>(rows.size()), rows.data(), values.data());
+    }
+    model.loadProblem(matrix, lower.data(), upper.data(), cost.data(), rhs.data(), rhs.data());
+    model.messageHandler()->setLogLevel(0);
+}
+
+// Free columns can leave the barrier's normal equations so near to singular that CLP's barrier
+// stalls short of an optimum (as on the first pass of a fine slope); the same run regularised
+// converges. Before, the pass fell to the dual simplex from scratch and the later passes of its
+// problem to the primal simplex. These programs (1 in 100 of their kind stall; none of the same
+// without free columns) now end on the regularised point, mended to the simplex's optimum without
+// a crossover, and the barrier does not count as having given up.
+TEST(CheckedSolve, ABarrierThatStallsOnFreeColumnsRunsAgainRegularised) {
+    for (const unsigned seed : {64u, 234u, 279u}) {
+        SCOPED_TRACE(seed);
+        {
+            ClpSimplex plain;
+            loadFreeColumnProgram(plain, seed);
+            ASSERT_EQ(runBarrier(plain, 0), BarrierEnd::Unfinished);
+        }
+        ClpSimplex simplex;
+        loadFreeColumnProgram(simplex, seed);
+        simplex.dual();
+        ASSERT_TRUE(simplex.isProvenOptimal());
+
+        ClpSimplex model;
+        loadFreeColumnProgram(model, seed);
+        const SolveOptions options =
+            chooseOptions(Choice::Interior, false, false, false, false, SolveOptions::largeProgramRows);
+        const SolveOutcome out = solveChecked(model, options);
+        ASSERT_TRUE(out.optimal()) << out.check.reason;
+        EXPECT_TRUE(out.regularised);
+        EXPECT_FALSE(out.barrierGaveUp);
+        EXPECT_FALSE(out.basic);
+        EXPECT_NEAR(out.check.primalObjective, simplex.objectiveValue(),
+                    1e-7 * std::max(1.0, std::fabs(simplex.objectiveValue())));
+    }
 }
 
 // The barrier's normal equations ordered by nested dissection or by CLP's minimum local fill: each
