@@ -58,6 +58,11 @@ constexpr int parallelFactorisationRows = 3000;
 /// 1e-5 and 1e-6 stalled after 50 and 260.
 constexpr double freeColumnRegularisation = 1e-4;
 
+/// A free column's value past this in a barrier's optimum counts as run off: the values of a
+/// layout's program are displacements and rates of order one to thousands, and those of a run-off
+/// point were 1e16 and more.
+constexpr double freeColumnRunOff = 1e12;
+
 /// Which Cholesky factorisation of the normal equations a barrier run uses.
 struct BarrierFactorisation {
     /// Programs with at least this many rows get the supernodal factorisation on several threads;

@@ -255,27 +255,38 @@ private:
     std::vector<double> reduced_;
 };
 
-/// Whether a column of the model has neither bound.
-bool hasFreeColumns(const ClpSimplex& model) {
+/// The largest magnitude of the model's values of its free columns (those with neither bound);
+/// below zero when it has none.
+double largestFreeValue(const ClpSimplex& model) {
     const double* lower = model.getColLower();
     const double* upper = model.getColUpper();
+    const double* x = model.getColSolution();
+    double largest = -1.0;
     for (int j = 0; j < model.getNumCols(); ++j)
         if (lower[j] <= -infiniteBound && upper[j] >= infiniteBound)
-            return true;
-    return false;
+            largest = std::max(largest, std::isfinite(x[j]) ? std::fabs(x[j]) : HUGE_VAL);
+    return largest;
 }
 
-/// The barrier; on a program with free columns, when it ends short, once more with its normal
-/// equations regularised (Barrier.h). regularised tells which run the model's point is from.
-/// The free columns of a layout's program can leave the equations so near to singular that the
-/// plain barrier never ends: on the first pass of the constructed slope at 2,000 nodes (9,302
-/// rows, 3,694 free columns) it stopped after 1,000 iterations with a gap of 8%, where the
-/// regularised run converged in 39 iterations; the dual simplex that followed from scratch took
-/// two minutes. A program the plain barrier solves is solved as before.
+/// The barrier; on a program with free columns, when it ends short or its point has free columns
+/// run off (beyond freeColumnRunOff), once more with its normal equations regularised
+/// (Barrier.h). regularised tells which run the model's point is from. The free columns of a
+/// layout's program can leave the equations so near to singular that the plain barrier never
+/// ends: on the first pass of the constructed slope at 2,000 nodes (9,302 rows, 3,694 free
+/// columns) it stopped after 1,000 iterations with a gap of 8%, where the regularised run
+/// converged in 39 iterations; the dual simplex that followed from scratch took two minutes. Or
+/// it ends "optimal" with some of them past 1e16: on the first pass of the heavy smooth footing
+/// at 953 nodes (3,597 rows) no mend brought that point through the check, and the pass took
+/// 28.6 s with the crossover from it, 7.3 s with the regularised run. A program the plain barrier
+/// solves is solved as before.
 BarrierEnd runBarrierRegularisedIfShort(ClpSimplex& model, int maximumIterations, bool& regularised) {
     regularised = false;
     const BarrierEnd end = runBarrier(model, maximumIterations);
-    if ((end != BarrierEnd::Unfinished && end != BarrierEnd::Diverged) || !hasFreeColumns(model))
+    const bool shortOfOptimum = end == BarrierEnd::Unfinished || end == BarrierEnd::Diverged;
+    if (!shortOfOptimum && end != BarrierEnd::Converged)
+        return end;
+    const double largestFree = largestFreeValue(model);
+    if (largestFree < 0.0 || !(shortOfOptimum || largestFree > freeColumnRunOff))
         return end;
     regularised = true;
     return runBarrier(model, maximumIterations, FillOrdering::Automatic, {}, freeColumnRegularisation);
@@ -675,10 +686,8 @@ SolveOutcome finishInteriorPoint(ClpSimplex& model, SolveOutcome out, const Solv
     }
     out.basic = true;
     out.recovered = true;
-    // A regularised point is off the optimum by its regularisation, and its crossover (seconds)
-    // says nothing of the barrier's later passes: the constructed slope at 2,000 nodes took 79 s
-    // with them by the barrier, 215 s by the primal simplex from the first crossover's basis.
-    out.barrierGaveUp = !out.regularised && model.getNumRows() < options.crossoverKeepsBarrierRows;
+    out.barrierGaveUp = model.getNumRows() < (out.regularised ? options.regularisedKeepsBarrierRows
+                                                              : options.crossoverKeepsBarrierRows);
     // The crossover starts where the quick mend left the first point's values: from the thorough
     // mend's point it took minutes where it takes seconds from there.
     // A large program completes the crossover's basis with the columns its point prices nearest

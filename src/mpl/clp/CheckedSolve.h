@@ -108,6 +108,14 @@ struct SolveOptions {
     /// passes took 65 s by the barrier against 24 s by the warm primal simplex: neither count
     /// tells the two apart.
     int crossoverKeepsBarrierRows = 15000;
+    /// crossoverKeepsBarrierRows for a point of the regularised barrier (on a program with free
+    /// columns, Barrier.h), which is off the optimum by its regularisation and nearly always
+    /// needs the crossover, in seconds. On the constructed slope at 2,000 nodes (9,302 rows) the
+    /// later passes took 4 to 20 s each by the barrier and 35 to 77 s by the primal simplex from
+    /// the first crossover's basis (the whole solve 67 s against 215 s); on the heavy smooth
+    /// footing at 481 nodes (about 1,800 rows) the barrier's passes took 3 s each and the primal
+    /// simplex's 0.05 to 1 s.
+    int regularisedKeepsBarrierRows = 5000;
     /// Interior point only: on a program with at least this many rows, a converged barrier whose
     /// point fails the check even when mended gets the barrier once more, with the tolerances of
     /// the clean-up (1e-9), and that point's mends, before the crossover. CLP's barrier stops when
@@ -156,7 +164,8 @@ struct SolveOutcome {
     bool optimal() const { return status == ClpStatus::Optimal && verified; }
     bool recovered = false;
     /// The barrier gave no checked optimum: it ended without one (within its budget), or its point
-    /// failed the check and needed the crossover, unless that point was a regularised one; a
+    /// failed the check and needed the crossover (on a smaller program than the options'
+    /// crossoverKeepsBarrierRows, or regularisedKeepsBarrierRows for a regularised point); a
     /// simplex finished.
     bool barrierGaveUp = false;
     /// The barrier's point came from its regularised run: on a program with free columns a barrier
@@ -181,8 +190,8 @@ SolveOutcome solveChecked(ClpSimplex& model, const SolveOptions& options);
 /// again with tight tolerances, likewise; then a point with its rows mended exactly (projectPrimal)
 /// and its duals as needed (the second barrier's point, then the first); else the crossover from the
 /// first point and the check, else the clean-up of solveWhole. A crossover marks the barrier as
-/// having given up below the options' crossoverKeepsBarrierRows, unless out says its point is a
-/// regularised one.
+/// having given up below the options' crossoverKeepsBarrierRows (regularisedKeepsBarrierRows when
+/// out says its point is a regularised one).
 SolveOutcome finishInteriorPoint(ClpSimplex& model, SolveOutcome out, const SolveOptions& options = {});
 
 /// solveChecked on the whole program as it stands, never by sifting.

@@ -794,26 +794,29 @@ void expectFreeColumnOptimum(const ClpSimplex& model, const SolveOutcome& out) {
 // A point that only the crossover brings to a checked optimum (the free-column program away from
 // its optimum, as above) counts as the barrier giving up on a program with fewer rows than the
 // limit, and its next pass goes by the primal simplex from the basis left; on a program at the
-// limit the next pass keeps the barrier, and so does one whose point came from a regularised run
-// (off the optimum by its regularisation, not by a barrier that failed). Either way the answer is
-// the hand-worked optimum, x = z = 1 with row duals 1 and 1, on a basis.
+// limit the next pass keeps the barrier; a point of the regularised barrier has a limit of its
+// own. Either way the answer is the hand-worked optimum, x = z = 1 with row duals 1 and 1, on a
+// basis.
 TEST(CheckedSolve, ACrossoverLeavesTheBarrierOnlyOnProgramsBelowTheRowLimit) {
     struct Case {
         const char* name;
         int limit;
+        int regularisedLimit;
         bool regularised;
         bool gaveUp;
         Algorithm next;
     };
-    const Case cases[] = {{"two rows, limit three", 3, false, true, Algorithm::Primal},
-                          {"two rows, limit two", 2, false, false, Algorithm::Interior},
-                          {"two rows, limit three, regularised", 3, true, false, Algorithm::Interior}};
+    const Case cases[] = {{"two rows, limit three", 3, 2, false, true, Algorithm::Primal},
+                          {"two rows, limit two", 2, 3, false, false, Algorithm::Interior},
+                          {"regularised, two rows, limit three", 2, 3, true, true, Algorithm::Primal},
+                          {"regularised, two rows, limit two", 3, 2, true, false, Algorithm::Interior}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ClpSimplex model;
         loadPointNoMendProves(model);
         SolveOptions options;
         options.crossoverKeepsBarrierRows = c.limit;
+        options.regularisedKeepsBarrierRows = c.regularisedLimit;
         SolveOutcome start;
         start.status = ClpStatus::Optimal;
         start.regularised = c.regularised;
