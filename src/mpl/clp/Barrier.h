@@ -52,7 +52,7 @@ constexpr int nestedDissectionRows = 10000;
 constexpr int parallelFactorisationRows = 3000;
 
 /// The regularisation of a barrier run again on a program with free columns after the plain run
-/// ended short. On the first pass of the constructed slope at 2,500 nodes (11,408 rows, 4,231
+/// ended short or with free columns run off (freeColumnRunOff). On the first pass of the constructed slope at 2,500 nodes (11,408 rows, 4,231
 /// free columns), where the plain run stopped after 1,000 iterations 8% short, 1e-4 converged in
 /// 39 iterations to within 2e-6 of the optimum (which the mends and the crossover then reach);
 /// 1e-5 and 1e-6 stalled after 50 and 260.

@@ -258,29 +258,28 @@ private:
 /// The largest magnitude of the model's values of its free columns (those with neither bound);
 /// below zero when it has none.
 double largestFreeValue(const ClpSimplex& model) {
-    const double* lower = model.getColLower();
-    const double* upper = model.getColUpper();
     const double* x = model.getColSolution();
     double largest = -1.0;
     for (int j = 0; j < model.getNumCols(); ++j)
-        if (lower[j] <= -infiniteBound && upper[j] >= infiniteBound)
+        if (isFree(model, j))
             largest = std::max(largest, std::isfinite(x[j]) ? std::fabs(x[j]) : HUGE_VAL);
     return largest;
 }
 
 /// The barrier; on a program with free columns, when it ends short or its point has free columns
 /// run off (beyond freeColumnRunOff), once more with its normal equations regularised
-/// (Barrier.h). regularised tells which run the model's point is from. The free columns of a
-/// layout's program can leave the equations so near to singular that the plain barrier never
-/// ends: on the first pass of the constructed slope at 2,000 nodes (9,302 rows, 3,694 free
+/// (Barrier.h). regularised (when given) tells which run the model's point is from. The free
+/// columns of a layout's program can leave the equations so near to singular that the plain
+/// barrier never ends: on the first pass of the constructed slope at 2,000 nodes (9,302 rows, 3,694 free
 /// columns) it stopped after 1,000 iterations with a gap of 8%, where the regularised run
 /// converged in 39 iterations; the dual simplex that followed from scratch took two minutes. Or
 /// it ends "optimal" with some of them past 1e16: on the first pass of the heavy smooth footing
 /// at 953 nodes (3,597 rows) no mend brought that point through the check, and the pass took
 /// 28.6 s with the crossover from it, 7.3 s with the regularised run. A program the plain barrier
 /// solves is solved as before.
-BarrierEnd runBarrierRegularisedIfShort(ClpSimplex& model, int maximumIterations, bool& regularised) {
-    regularised = false;
+BarrierEnd runBarrierOrRegularised(ClpSimplex& model, int maximumIterations, bool* regularised = nullptr) {
+    if (regularised)
+        *regularised = false;
     const BarrierEnd end = runBarrier(model, maximumIterations);
     const bool shortOfOptimum = end == BarrierEnd::Unfinished || end == BarrierEnd::Diverged;
     if (!shortOfOptimum && end != BarrierEnd::Converged)
@@ -288,7 +287,8 @@ BarrierEnd runBarrierRegularisedIfShort(ClpSimplex& model, int maximumIterations
     const double largestFree = largestFreeValue(model);
     if (largestFree < 0.0 || !(shortOfOptimum || largestFree > freeColumnRunOff))
         return end;
-    regularised = true;
+    if (regularised)
+        *regularised = true;
     return runBarrier(model, maximumIterations, FillOrdering::Automatic, {}, freeColumnRegularisation);
 }
 
@@ -319,7 +319,7 @@ RunEnd runInterior(ClpSimplex& model, const SolveOptions& options) {
     std::optional<InteriorPoint> start;
     if (!saved.kept() && checkSolution(model).primalFeasible)
         start.emplace(model);
-    switch (runBarrierRegularisedIfShort(model, saved.kept() ? options.barrierBudget : 0, end.regularised)) {
+    switch (runBarrierOrRegularised(model, saved.kept() ? options.barrierBudget : 0, &end.regularised)) {
     case BarrierEnd::Converged:
         if (options.crossover)
             crossOver(model);
@@ -666,8 +666,7 @@ SolveOutcome finishInteriorPoint(ClpSimplex& model, SolveOutcome out, const Solv
         BarrierEnd end;
         {
             const TightTolerances tight(model);
-            bool regularised = false;
-            end = runBarrierRegularisedIfShort(model, options.barrierBudget, regularised);
+            end = runBarrierOrRegularised(model, options.barrierBudget);
         }
         if (end == BarrierEnd::Stopped) {
             model.setProblemStatus(5);

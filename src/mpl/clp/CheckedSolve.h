@@ -76,7 +76,8 @@ SolutionCheck checkSolution(const ClpSimplex& model);
 /// crossover to a basis; a barrier that ends without an optimum leaves the program to the primal
 /// simplex from the model's basis, or without one to the crossover from the point the model held
 /// before it when that point meets the rows and bounds, else to the dual simplex from scratch. On a
-/// program with free columns a barrier that ends short first runs once more, regularised.
+/// program with free columns a barrier that ends short, or with free columns run off, first runs
+/// once more, regularised.
 enum class Algorithm { Dual, Primal, Interior };
 
 struct SolveOptions {
@@ -169,7 +170,7 @@ struct SolveOutcome {
     /// simplex finished.
     bool barrierGaveUp = false;
     /// The barrier's point came from its regularised run: on a program with free columns a barrier
-    /// that ends short runs once more regularised (Barrier.h).
+    /// that ends short, or with free columns run off, runs once more regularised (Barrier.h).
     bool regularised = false;
     SolutionCheck check;
 };
