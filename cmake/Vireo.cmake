@@ -117,7 +117,11 @@ function(vireo_test)
   add_executable(${A_NAME} ${sources})
   target_link_libraries(${A_NAME} PRIVATE vireo_test_main ${A_LINKS} GTest::gtest GTest::gmock)
   vireo_apply_flags(${A_NAME})
-  set(env "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp:print_suppressions=0"
+  # intercept_tls_get_addr=0: the sanitizer runtime of g++ 12 takes some dynamic thread-local
+  # blocks (those that happen to start 16 bytes into a page) for an old glibc's layout and reads a
+  # range from the two words before them; the leak check at exit then dies scanning it ("Tracer
+  # caught signal 11") after a test has passed. Leaks are still found without those blocks.
+  set(env "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp:print_suppressions=0:intercept_tls_get_addr=0"
           "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1"
           "VIREO_TEST_DATA=${PROJECT_SOURCE_DIR}/tests/data")
   if(A_LABEL STREQUAL "widgets")

@@ -36,8 +36,10 @@ cmake --build "$nogui" -j "$jobs" --target vireo in2d_solve_tests
   program=$(cd "$nogui/app/vireo" && pwd)/vireo
   suppressions=$(pwd)/tests/lsan.supp
   cd "$run"
-  # The toolkit's offscreen screen objects live until exit, as in the tests (same suppressions).
-  env -u DISPLAY QT_QPA_PLATFORM=offscreen LSAN_OPTIONS="suppressions=$suppressions:print_suppressions=0" \
+  # The toolkit's offscreen screen objects live until exit, as in the tests (same suppressions and
+  # options, cmake/Vireo.cmake).
+  env -u DISPLAY QT_QPA_PLATFORM=offscreen \
+    LSAN_OPTIONS="suppressions=$suppressions:print_suppressions=0:intercept_tls_get_addr=0" \
     "$program" -x -p:refinement=60 -ns -nr -nl anchor.vireo
 )
 (cd "$nogui" && ctest --output-on-failure -j "$jobs" -R '^FootingSolve\.TheFirstPassOfTheUndrainedFootingIsAnUpperBound$' --no-tests=error)
