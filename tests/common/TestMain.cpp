@@ -10,7 +10,10 @@
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
+#include <string>
+#include <system_error>
 
 namespace vireo::test {
 QString dataPath(const QString& relative) {
@@ -37,6 +40,14 @@ int main(int argc, char** argv) {
     // that shared it would see each other's lock and take each other's undo folders for the work
     // of a crashed run. Tests neither read nor change the user's preferences.
     QTemporaryDir home;
+    // The settings store is a static object, written again when it is destroyed after main
+    // returns: remove the home once more after that, or every run leaves one behind.
+    static std::string homeToRemove;
+    homeToRemove = home.path().toStdString();
+    std::atexit([] {
+        std::error_code ignored;
+        std::filesystem::remove_all(homeToRemove, ignored);
+    });
     const QString settingsDir = home.path() + QStringLiteral("/config");
     qputenv("HOME", home.path().toUtf8());
     qputenv("XDG_CONFIG_HOME", settingsDir.toUtf8());
