@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <memory>
 
 namespace mpl::detail {
 
@@ -44,7 +46,7 @@ private:
 
 } // namespace
 
-Elimination findElimination(const ClpSimplex& model) {
+Elimination findElimination(const ClpSimplex& model, bool chained) {
     const int nRows = model.getNumRows();
     const int nCols = model.getNumCols();
     Elimination e;
@@ -54,42 +56,130 @@ Elimination findElimination(const ClpSimplex& model) {
     if (!model.matrix() || nRows == 0 || nCols == 0)
         return e;
     const Columns a(model);
+    // Per row: how many free columns it holds that no row has defined yet, and the exclusive or
+    // of their indices (the column itself when one is left).
     std::vector<int> freeCount(nRows, 0);
-    std::vector<int> freeColumn(nRows, -1);
-    std::vector<double> freeValue(nRows, 0.0);
+    std::vector<int> freeColumns(nRows, 0);
     std::vector<double> largest(nRows, 0.0);
+    std::vector<char> free(nCols, 0);
     for (int j = 0; j < nCols; ++j) {
-        const bool free = isFree(model, j);
+        free[j] = isFree(model, j);
         for (CoinBigIndex k = a.begin(j); k < a.end(j); ++k) {
             const int i = a.index[k];
             const double v = a.value[k];
             if (v == 0.0)
                 continue;
             largest[i] = std::max(largest[i], std::fabs(v));
-            if (free) {
+            if (free[j]) {
                 // A column met twice in one row (never in a well-formed matrix) counts twice and
                 // keeps the row out.
                 ++freeCount[i];
-                freeColumn[i] = j;
-                freeValue[i] = v;
+                freeColumns[i] ^= j;
             }
         }
     }
     const double* rl = model.getRowLower();
     const double* ru = model.getRowUpper();
-    for (int i = 0; i < nRows; ++i) {
-        if (rl[i] != 0.0 || ru[i] != 0.0 || freeCount[i] != 1)
-            continue;
-        const int j = freeColumn[i];
-        if (e.definingRow[j] >= 0 || std::fabs(freeValue[i]) < 1e-3 * largest[i])
+    std::vector<int> queue;
+    for (int i = 0; i < nRows; ++i)
+        if (freeCount[i] == 1 && rl[i] == 0.0 && ru[i] == 0.0)
+            queue.push_back(i);
+    for (std::size_t next = 0; next < queue.size(); ++next) {
+        const int i = queue[next];
+        if (freeCount[i] != 1)
+            continue; // its column went with an earlier row
+        const int j = freeColumns[i];
+        double pivot = 0.0;
+        for (CoinBigIndex k = a.begin(j); k < a.end(j); ++k)
+            if (a.index[k] == i)
+                pivot += a.value[k];
+        if (std::fabs(pivot) < 1e-3 * largest[i])
             continue;
         e.definingRow[j] = i;
         e.definedColumn[i] = j;
-        e.pivot[i] = freeValue[i];
+        e.pivot[i] = pivot;
+        e.order.push_back(i);
         ++e.count;
+        for (CoinBigIndex k = a.begin(j); k < a.end(j); ++k) {
+            const int q = a.index[k];
+            if (a.value[k] == 0.0)
+                continue;
+            --freeCount[q];
+            freeColumns[q] ^= j;
+            if (chained && q != i && freeCount[q] == 1 && rl[q] == 0.0 && ru[q] == 0.0)
+                queue.push_back(q);
+        }
     }
     return e;
 }
+
+namespace {
+
+/// The terms that a column's coefficients in defining rows pass on: each such row's sum, taken
+/// in the order the rows were found, moves onto the column it defines and from there onto that
+/// column's other rows (kept ones, or defining rows found later).
+class Substitution {
+public:
+    Substitution(const ClpSimplex& model, const Elimination& e) : e_(e), a_(model), c_(model.getObjCoefficients()) {
+        const int nRows = model.getNumRows();
+        rank_.assign(nRows, -1);
+        for (std::size_t r = 0; r < e.order.size(); ++r)
+            rank_[e.order[r]] = static_cast<int>(r);
+        sum_.assign(nRows, 0.0);
+        size_.assign(nRows, 0.0);
+    }
+    /// Adds a term in defining row i.
+    void add(int i, double term) {
+        if (size_[i] == 0.0) {
+            pending_.push_back(rank_[i]);
+            std::push_heap(pending_.begin(), pending_.end(), std::greater<>());
+        }
+        sum_[i] += term;
+        size_[i] = std::max(size_[i], std::fabs(term));
+    }
+    /// Passes every pending sum on; keep(row, term) takes the terms in rows that stay. Returns
+    /// the cost passed on.
+    template <class Keep>
+    double passOn(Keep&& keep) {
+        double cost = 0.0;
+        while (!pending_.empty()) {
+            std::pop_heap(pending_.begin(), pending_.end(), std::greater<>());
+            const int i = e_.order[pending_.back()];
+            pending_.pop_back();
+            const double total = sum_[i];
+            const double size = size_[i];
+            sum_[i] = 0.0;
+            size_[i] = 0.0;
+            if (std::fabs(total) <= 1e-13 * size)
+                continue;
+            // Row i defines v = −Σ a_ij x_j / pivot: v's coefficients move onto the column.
+            const int v = e_.definedColumn[i];
+            const double share = -total / e_.pivot[i];
+            cost += share * c_[v];
+            for (CoinBigIndex q = a_.begin(v); q < a_.end(v); ++q) {
+                const int row = a_.index[q];
+                if (row == i || a_.value[q] == 0.0)
+                    continue;
+                if (e_.definedColumn[row] >= 0)
+                    add(row, share * a_.value[q]);
+                else
+                    keep(row, share * a_.value[q]);
+            }
+        }
+        return cost;
+    }
+
+private:
+    const Elimination& e_;
+    const Columns a_;
+    const double* c_;
+    std::vector<int> rank_;
+    std::vector<double> sum_;
+    std::vector<double> size_;
+    std::vector<int> pending_; ///< ranks of the rows with a sum, smallest on top
+};
+
+} // namespace
 
 void buildReduced(const ClpSimplex& model, const Elimination& e, ReducedProgram& reduced) {
     const int nRows = model.getNumRows();
@@ -116,26 +206,21 @@ void buildReduced(const ClpSimplex& model, const Elimination& e, ReducedProgram&
     std::vector<double> value;
     std::vector<double> lower(cols), upper(cols), objective(cols);
     Accumulator column(rows);
+    Substitution substitution(model, e);
+    const auto keep = [&](int i, double term) { column.add(reducedRow[i], term); };
     for (int jr = 0; jr < cols; ++jr) {
         const int j = reduced.column[jr];
-        double cost = c[j];
         for (CoinBigIndex k = a.begin(j); k < a.end(j); ++k) {
             const int i = a.index[k];
             const double aij = a.value[k];
             if (aij == 0.0)
                 continue;
-            if (reducedRow[i] >= 0) {
-                column.add(reducedRow[i], aij);
-                continue;
-            }
-            // Row i defines v = −Σ a_ij x_j / pivot: v's coefficients move onto this column.
-            const int v = e.definedColumn[i];
-            const double share = -aij / e.pivot[i];
-            cost += share * c[v];
-            for (CoinBigIndex q = a.begin(v); q < a.end(v); ++q)
-                if (a.index[q] != i && a.value[q] != 0.0)
-                    column.add(reducedRow[a.index[q]], share * a.value[q]);
+            if (reducedRow[i] >= 0)
+                keep(i, aij);
+            else
+                substitution.add(i, aij);
         }
+        const double cost = c[j] + substitution.passOn(keep);
         column.flush(index, value);
         starts.push_back(static_cast<CoinBigIndex>(index.size()));
         lower[jr] = model.getColLower()[j];
@@ -197,28 +282,35 @@ void restoreSolution(ClpSimplex& model, const Elimination& e, const ReducedProgr
             if (e.definedColumn[a.index[k]] >= 0)
                 rowSum[a.index[k]] += a.value[k] * x[j];
     }
-    for (int i = 0; i < nRows; ++i)
-        if (const int v = e.definedColumn[i]; v >= 0) {
-            x[v] = -rowSum[i] / e.pivot[i];
-            model.setColumnStatus(v, ClpSimplex::basic);
-            model.setRowStatus(i, ClpSimplex::atLowerBound);
-        }
+    // In the order the rows were found: a defined column's value enters the sums of the later
+    // rows that hold it.
+    for (const int i : e.order) {
+        const int v = e.definedColumn[i];
+        x[v] = -rowSum[i] / e.pivot[i];
+        model.setColumnStatus(v, ClpSimplex::basic);
+        model.setRowStatus(i, ClpSimplex::atLowerBound);
+        for (CoinBigIndex k = a.begin(v); k < a.end(v); ++k)
+            if (a.index[k] != i && e.definedColumn[a.index[k]] >= 0)
+                rowSum[a.index[k]] += a.value[k] * x[v];
+    }
 
     // Duals: those of the rows that stay; an eliminated row's from the zero reduced cost of the
-    // free column it defined, whose other rows all stay.
+    // free column it defined, whose other rows stay or were found later (so, in reverse order,
+    // have their duals already).
     for (std::size_t ir = 0; ir < reduced.row.size(); ++ir) {
         const int i = reduced.row[ir];
         y[i] = r.getRowPrice()[ir];
         model.setRowStatus(i, r.getRowStatus(static_cast<int>(ir)));
     }
-    for (int i = 0; i < nRows; ++i)
-        if (const int v = e.definedColumn[i]; v >= 0) {
-            double rest = c[v];
-            for (CoinBigIndex k = a.begin(v); k < a.end(v); ++k)
-                if (a.index[k] != i)
-                    rest -= a.value[k] * y[a.index[k]];
-            y[i] = rest / e.pivot[i];
-        }
+    for (auto found = e.order.rbegin(); found != e.order.rend(); ++found) {
+        const int i = *found;
+        const int v = e.definedColumn[i];
+        double rest = c[v];
+        for (CoinBigIndex k = a.begin(v); k < a.end(v); ++k)
+            if (a.index[k] != i)
+                rest -= a.value[k] * y[a.index[k]];
+        y[i] = rest / e.pivot[i];
+    }
 
     // Reduced costs and row activities from the model's own data.
     std::fill(activity, activity + nRows, 0.0);
@@ -261,13 +353,47 @@ bool crossOverToBasis(ClpSimplex& model) {
     return statusOf(model) == ClpStatus::Optimal;
 }
 
+namespace {
+
+/// The terms of the normal equations A D A' that a barrier factorises, before fill: a column of
+/// n elements gives n² of them. Chaining can leave fewer rows and elements but longer columns:
+/// on the constructed slope at 250 nodes, 1,283 rows of 29,471 elements against 1,586 of 30,024
+/// gave 996,000 such terms against 220,000, and the first pass took 1.9 s against 0.3 s.
+double normalTerms(const ClpSimplex& program) {
+    const int* lengths = program.matrix()->getVectorLengths();
+    double terms = 0.0;
+    for (int j = 0; j < program.getNumCols(); ++j)
+        terms += static_cast<double>(lengths[j]) * lengths[j];
+    return terms;
+}
+
+} // namespace
+
+ChosenElimination chooseElimination(const ClpSimplex& model, bool chainable) {
+    ChosenElimination plain{findElimination(model), std::make_unique<ReducedProgram>()};
+    if (plain.elimination.count == 0)
+        return plain;
+    buildReduced(model, plain.elimination, *plain.reduced);
+    if (!chainable || plain.reduced->model.getNumRows() >= SolveOptions::largeProgramRows)
+        return plain;
+    ChosenElimination chained{findElimination(model, true), std::make_unique<ReducedProgram>()};
+    if (chained.elimination.count == plain.elimination.count)
+        return plain;
+    buildReduced(model, chained.elimination, *chained.reduced);
+    return normalTerms(chained.reduced->model) < normalTerms(plain.reduced->model) ? std::move(chained)
+                                                                                   : std::move(plain);
+}
+
 SolveOutcome solveReducedChecked(ClpSimplex& model, const SolveOptions& options) {
-    const Elimination e = findElimination(model);
-    if (e.count == 0 || !model.primalColumnSolution() || !model.dualRowSolution() ||
-        !model.dualColumnSolution() || !model.primalRowSolution())
+    if (!model.primalColumnSolution() || !model.dualRowSolution() || !model.dualColumnSolution() ||
+        !model.primalRowSolution())
         return solveChecked(model, options);
-    ReducedProgram reduced;
-    buildReduced(model, e, reduced);
+    const bool pointOnly = options.algorithm == Algorithm::Interior && !options.crossover;
+    const ChosenElimination chosen = chooseElimination(model, !pointOnly);
+    if (chosen.elimination.count == 0)
+        return solveChecked(model, options);
+    const Elimination& e = chosen.elimination;
+    ReducedProgram& reduced = *chosen.reduced;
     if (stopAsked(model)) {
         model.setProblemStatus(5);
         SolveOutcome out;

@@ -4,6 +4,7 @@
 
 #include "mpl/clp/CheckedSolve.h"
 
+#include <memory>
 #include <vector>
 
 namespace mpl::detail {
@@ -14,6 +15,11 @@ namespace mpl::detail {
 /// go, and the column's coefficients in the other rows move onto the columns of its row. A
 /// limit-analysis program is mostly such rows (each slip-line's jumps are sums of its plastic
 /// multipliers), and what is left is several times smaller.
+///
+/// Chained, a row that holds several free columns defines the last of them once the others have
+/// been left out by rows of their own. A defined column's coefficients then move onto the columns
+/// of its row, and from any column of that row that an earlier row defined on to that row's
+/// columns in turn.
 struct Elimination {
     /// Per column: the row that defines it, or -1 when the column stays.
     std::vector<int> definingRow;
@@ -21,12 +27,16 @@ struct Elimination {
     std::vector<int> definedColumn;
     /// Per row: the defined column's coefficient in it (0 for rows that stay).
     std::vector<double> pivot;
+    /// The defining rows in the order they were found: a row holds no column defined by a later
+    /// one, and a defined column has no coefficient in an earlier row.
+    std::vector<int> order;
     int count = 0;
 };
 
-/// Finds the columns that can be left out. A pivot below 1e-3 of the row's largest coefficient
-/// is not used.
-Elimination findElimination(const ClpSimplex& model);
+/// Finds the columns that can be left out, chained or each by a row that holds no other free
+/// column. A pivot below 1e-3 of the largest coefficient of its row as the model has it is not
+/// used.
+Elimination findElimination(const ClpSimplex& model, bool chained = false);
 
 /// The program without the eliminated columns and their rows, with the columns that stay in the
 /// order they have in the model, and the rows likewise.
@@ -53,6 +63,23 @@ void restoreSolution(ClpSimplex& model, const Elimination& elimination, const Re
 /// model then holds the basis of an optimum to the solver's own tolerances: a start for the
 /// model's next solve, once its changes are in, which checks its own answer.
 bool crossOverToBasis(ClpSimplex& model);
+
+/// The elimination a solve of the model runs on. The chained one when chainable, the plain one
+/// leaves fewer than SolveOptions::largeProgramRows rows and the chained one's program has normal
+/// equations of fewer terms (normalTerms in the source); else the plain one. On a Coarse Prandtl
+/// footing the plain elimination keeps 1,078 of 2,506 rows and the chained one 650, and the first
+/// pass solves in half the time; the whole solve of the anchor at 500 nodes took 2.0 s instead of
+/// 3.6 s, that of the simple gravity wall 0.8 s instead of 1.5 s. Not chainable are the solves whose
+/// barrier point is taken as it stands (no crossover): the point comes back through the chains
+/// with the barrier's residuals carried along them, and on the anchor at 1,000 nodes one pass's
+/// restored point failed the check on the whole program; its barrier passes were also slower on
+/// the chained program (0.55 s against 0.45 s a pass, 2,841 rows against 3,794). Larger programs
+/// keep the plain one, with which they were measured and tuned.
+struct ChosenElimination {
+    Elimination elimination;
+    std::unique_ptr<ReducedProgram> reduced; ///< built when the elimination leaves anything out
+};
+ChosenElimination chooseElimination(const ClpSimplex& model, bool chainable = true);
 
 /// solveChecked on the reduced program when the model has eliminable columns, with the answer
 /// put back into the model and checked there again on the whole program. Whatever does not end

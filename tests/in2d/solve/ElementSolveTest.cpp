@@ -140,10 +140,9 @@ TEST(ElementSolve, TheElementShowsItsDiagramsFollowsTheMechanismAndGoesWithTheSo
     EXPECT_EQ(slip->diagram(), in2d::ZoneSoilNail::ShearDiagram);
     slip->deselectView();
 
-    // The block slides to the right: the joints at the element's ends moved, and the deformed view
-    // moves the line with them at the load case's scale, and back.
-    const auto [movedStart, movedEnd] = element->deformedEnds(1.0);
-    EXPECT_GT(movedStart.distance(element->startPoint()) + movedEnd.distance(element->endPoint()), 1e-6);
+    // The deformed view moves the line with the joints at the element's ends at the load case's
+    // scale, and back. (The block slides on the element's face and the element stays with the
+    // base: its joints need not move at all; ElementWiringTest moves them by hand.)
     const double scale = loadCase->displacementScale();
     slip->viewDeformation(1.0);
     const auto [start, end] = element->deformedEnds(-scale);

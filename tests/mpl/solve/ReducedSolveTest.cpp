@@ -70,6 +70,68 @@ TEST(ReducedSolve, TheDefinedColumnsGoAndTheirValuesAndDualsComeBack) {
     EXPECT_NEAR(model.objectiveValue(), 2.0, 1e-12);
 }
 
+/// The miniature with the normalisation moved one step on: u free with v − u = 0 and u = 1 in
+/// place of v = 1, the row that holds both first. Columns p1, p2, v, w, u; rows:
+///   0   v − u           = 0   holds two free columns; once v has gone, defines u
+///   1  −w + 2 p1 + 3 p2 = 0   defines w
+///   2  −v + p1 − p2     = 0   defines v
+///   3   u               = 1
+/// min w: p1 = 1, p2 = 0, v = u = 1, w = 2. By hand, the duals: w's zero reduced cost gives
+/// y1 = −1, u's −y0 + y3 = 0, v's y0 − y2 = 0, p1's (basic) 2 y1 + y2 = 0, so y0 = y2 = y3 = 2;
+/// p2's reduced cost is −(3 y1 − y2) = 5.
+void loadChain(ClpSimplex& model) {
+    const CoinBigIndex starts[] = {0, 2, 4, 6, 7, 9};
+    const int rows[] = {1, 2, 1, 2, 0, 2, 1, 0, 3};
+    const double values[] = {2.0, 1.0, 3.0, -1.0, 1.0, -1.0, -1.0, -1.0, 1.0};
+    const double colLower[] = {0.0, 0.0, -inf, -inf, -inf};
+    const double colUpper[] = {inf, inf, inf, inf, inf};
+    const double cost[] = {0.0, 0.0, 0.0, 1.0, 0.0};
+    const double rowLower[] = {0.0, 0.0, 0.0, 1.0};
+    const double rowUpper[] = {0.0, 0.0, 0.0, 1.0};
+    model.loadProblem(5, 4, starts, rows, values, colLower, colUpper, cost, rowLower, rowUpper);
+    model.messageHandler()->setLogLevel(0);
+}
+
+TEST(ReducedSolve, ChainedARowLeftWithOneFreeColumnDefinesItAndEverythingComesBack) {
+    ClpSimplex model;
+    loadChain(model);
+    EXPECT_EQ(findElimination(model).count, 2);
+    const Elimination chained = findElimination(model, true);
+    EXPECT_EQ(chained.count, 3);
+    EXPECT_EQ(chained.definingRow, (std::vector<int>{-1, -1, 2, 1, 0}));
+    // Each value and dual comes back from its row in this order (values) or the reverse (duals),
+    // not in the rows' own.
+    EXPECT_EQ(chained.order, (std::vector<int>{1, 2, 0}));
+
+    // What is left: p1 − p2 = 1, min 2 p1 + 3 p2, fewer elements than the plain elimination's
+    // p1 − p2 − u = 0, u = 1.
+    const ChosenElimination chosen = chooseElimination(model);
+    EXPECT_EQ(chosen.elimination.count, 3);
+    ASSERT_EQ(chosen.reduced->model.getNumRows(), 1);
+    ASSERT_EQ(chosen.reduced->model.getNumCols(), 2);
+    EXPECT_DOUBLE_EQ(chosen.reduced->model.getObjCoefficients()[0], 2.0);
+    EXPECT_DOUBLE_EQ(chosen.reduced->model.getObjCoefficients()[1], 3.0);
+
+    const SolveOutcome out = solveReducedChecked(model, SolveOptions{});
+    ASSERT_EQ(out.status, ClpStatus::Optimal);
+    EXPECT_TRUE(out.verified);
+    EXPECT_FALSE(out.recovered);
+    const double x[] = {1.0, 0.0, 1.0, 2.0, 1.0};
+    const double d[] = {0.0, 5.0, 0.0, 0.0, 0.0};
+    const double y[] = {2.0, -1.0, 2.0, 2.0};
+    for (int j = 0; j < 5; ++j) {
+        EXPECT_NEAR(model.getColSolution()[j], x[j], 1e-12) << "column " << j;
+        EXPECT_NEAR(model.getReducedCost()[j], d[j], 1e-12) << "column " << j;
+    }
+    for (int i = 0; i < 4; ++i)
+        EXPECT_NEAR(model.getRowPrice()[i], y[i], 1e-12) << "row " << i;
+    // The restored basis is an optimal basis of the whole program.
+    model.primal(0, 0);
+    EXPECT_EQ(model.status(), 0);
+    EXPECT_EQ(model.numberIterations(), 0);
+    EXPECT_NEAR(model.objectiveValue(), 2.0, 1e-12);
+}
+
 // Rows that define nothing: each case changes the miniature so that row 0 may not be used.
 TEST(ReducedSolve, OnlyAnEqualityRowWithOneFreeColumnAndAFairPivotDefinesIt) {
     struct Case {
