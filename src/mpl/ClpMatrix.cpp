@@ -181,6 +181,8 @@ struct ClpMatrix::Impl {
     bool carry = false;
     /// The barrier gave up on a program of lastProblem: its later passes go by the simplex.
     bool barrierGaveUp = false;
+    /// The elimination the first solve of lastProblem chose, kept for its later solves.
+    detail::SolveOptions::Reduction reduction = detail::SolveOptions::Reduction::Choose;
     int recoveries = 0;
 };
 
@@ -372,8 +374,11 @@ detail::SolveOptions ClpMatrix::Impl::options(const Changes& changes, const Prob
     default:
         break;
     }
-    return detail::chooseOptions(choice, warm, changes.columnsAdded, changes.rowsAdded, false,
-                                 model->getNumRows(), (barrierGaveUp && problem == lastProblem) || carry);
+    detail::SolveOptions options =
+        detail::chooseOptions(choice, warm, changes.columnsAdded, changes.rowsAdded, false, model->getNumRows(),
+                              (barrierGaveUp && problem == lastProblem) || carry);
+    options.reduction = problem == lastProblem ? reduction : detail::SolveOptions::Reduction::Choose;
+    return options;
 }
 
 SolveResult ClpMatrix::Impl::readBack(const detail::SolveOutcome& outcome, Problem* problem,
@@ -493,10 +498,13 @@ SolveResult ClpMatrix::solve(kfx::Feedback& feedback) {
             return {CallStatus::Refused, 0.0};
         }
         const FeedbackScope scope(d_->eventHandler(), feedback);
-        const detail::SolveOutcome outcome =
-            detail::solveReducedChecked(*d_->model, d_->options(changes, problem));
+        const detail::SolveOptions options = d_->options(changes, problem);
+        const detail::SolveOutcome outcome = detail::solveReducedChecked(*d_->model, options);
         if (outcome.recovered)
             ++d_->recoveries;
+        if (options.reduction == detail::SolveOptions::Reduction::Choose)
+            d_->reduction = outcome.chained ? detail::SolveOptions::Reduction::Chained
+                                            : detail::SolveOptions::Reduction::Plain;
         d_->barrierGaveUp = (d_->barrierGaveUp && problem == d_->lastProblem) || outcome.barrierGaveUp;
         return d_->readBack(outcome, problem, feedback);
     } catch (const CoinError& e) {

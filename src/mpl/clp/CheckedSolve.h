@@ -134,6 +134,11 @@ struct SolveOptions {
     /// barrier: a Medium footing (4,530 rows growing to 6,588) spent 1.5 s in passes 2 to 9 by
     /// the barrier, one of whose points needed a crossover, and 0.6 s by the warm primal simplex.
     static constexpr int smallStartKeepsSimplexRows = 7500;
+    /// How solveReducedChecked leaves out the columns its program defines (ReducedSolve.h): its
+    /// choice on the first solve of a problem, and that choice again on the later ones, whose
+    /// bases come back on the same kind of program.
+    enum class Reduction { Choose, Plain, Chained };
+    Reduction reduction = Reduction::Choose;
 };
 
 /// The optimiser a caller asks for.
@@ -172,6 +177,8 @@ struct SolveOutcome {
     /// The barrier's point came from its regularised run: on a program with free columns a barrier
     /// that ends short, or with free columns run off, runs once more regularised (Barrier.h).
     bool regularised = false;
+    /// The program was reduced by the chained elimination (ReducedSolve.h).
+    bool chained = false;
     SolutionCheck check;
 };
 

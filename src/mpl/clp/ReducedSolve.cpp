@@ -50,6 +50,7 @@ Elimination findElimination(const ClpSimplex& model, bool chained) {
     const int nRows = model.getNumRows();
     const int nCols = model.getNumCols();
     Elimination e;
+    e.chained = chained;
     e.definingRow.assign(nCols, -1);
     e.definedColumn.assign(nRows, -1);
     e.pivot.assign(nRows, 0.0);
@@ -369,12 +370,20 @@ double normalTerms(const ClpSimplex& program) {
 
 } // namespace
 
-ChosenElimination chooseElimination(const ClpSimplex& model, bool chainable) {
+ChosenElimination chooseElimination(const ClpSimplex& model, bool chainable, SolveOptions::Reduction reduction) {
+    using Reduction = SolveOptions::Reduction;
+    if (chainable && reduction == Reduction::Chained) {
+        ChosenElimination chained{findElimination(model, true), std::make_unique<ReducedProgram>()};
+        if (chained.elimination.count > 0)
+            buildReduced(model, chained.elimination, *chained.reduced);
+        return chained;
+    }
     ChosenElimination plain{findElimination(model), std::make_unique<ReducedProgram>()};
     if (plain.elimination.count == 0)
         return plain;
     buildReduced(model, plain.elimination, *plain.reduced);
-    if (!chainable || plain.reduced->model.getNumRows() >= SolveOptions::largeProgramRows)
+    if (!chainable || reduction == Reduction::Plain ||
+        plain.reduced->model.getNumRows() >= SolveOptions::largeProgramRows)
         return plain;
     ChosenElimination chained{findElimination(model, true), std::make_unique<ReducedProgram>()};
     if (chained.elimination.count == plain.elimination.count)
@@ -389,7 +398,7 @@ SolveOutcome solveReducedChecked(ClpSimplex& model, const SolveOptions& options)
         !model.primalRowSolution())
         return solveChecked(model, options);
     const bool pointOnly = options.algorithm == Algorithm::Interior && !options.crossover;
-    const ChosenElimination chosen = chooseElimination(model, !pointOnly);
+    const ChosenElimination chosen = chooseElimination(model, !pointOnly, options.reduction);
     if (chosen.elimination.count == 0)
         return solveChecked(model, options);
     const Elimination& e = chosen.elimination;
@@ -406,6 +415,7 @@ SolveOutcome solveReducedChecked(ClpSimplex& model, const SolveOptions& options)
     SolveOptions inner = options;
     inner.scaling = false;
     SolveOutcome out = solveChecked(reduced.model, inner);
+    out.chained = e.chained;
     if (out.status == ClpStatus::StoppedByEvent) {
         model.setProblemStatus(5);
         return out;
@@ -421,6 +431,7 @@ SolveOutcome solveReducedChecked(ClpSimplex& model, const SolveOptions& options)
         if (!out.basic) {
             SolveOutcome finished = finishInteriorPoint(model, out, options);
             finished.barrierGaveUp = out.barrierGaveUp;
+            finished.chained = e.chained;
             return finished;
         }
         // The restored basis is an optimum up to rounding: polish it on the whole program.
@@ -432,6 +443,7 @@ SolveOutcome solveReducedChecked(ClpSimplex& model, const SolveOptions& options)
     SolveOutcome full = solveChecked(model, whole);
     full.recovered = true;
     full.barrierGaveUp = full.barrierGaveUp || out.barrierGaveUp;
+    full.chained = e.chained;
     return full;
 }
 

@@ -31,6 +31,7 @@ struct Elimination {
     /// one, and a defined column has no coefficient in an earlier row.
     std::vector<int> order;
     int count = 0;
+    bool chained = false; ///< found chained
 };
 
 /// Finds the columns that can be left out, chained or each by a row that holds no other free
@@ -64,22 +65,28 @@ void restoreSolution(ClpSimplex& model, const Elimination& elimination, const Re
 /// model's next solve, once its changes are in, which checks its own answer.
 bool crossOverToBasis(ClpSimplex& model);
 
-/// The elimination a solve of the model runs on. The chained one when chainable, the plain one
-/// leaves fewer than SolveOptions::largeProgramRows rows and the chained one's program has normal
-/// equations of fewer terms (normalTerms in the source); else the plain one. On a Coarse Prandtl
-/// footing the plain elimination keeps 1,078 of 2,506 rows and the chained one 650, and the first
-/// pass solves in half the time; the whole solve of the anchor at 500 nodes took 2.0 s instead of
-/// 3.6 s, that of the simple gravity wall 0.8 s instead of 1.5 s. Not chainable are the solves whose
-/// barrier point is taken as it stands (no crossover): the point comes back through the chains
-/// with the barrier's residuals carried along them, and on the anchor at 1,000 nodes one pass's
-/// restored point failed the check on the whole program; its barrier passes were also slower on
-/// the chained program (0.55 s against 0.45 s a pass, 2,841 rows against 3,794). Larger programs
-/// keep the plain one, with which they were measured and tuned.
+/// The elimination a solve of the model runs on. Asked to choose: the chained one when chainable,
+/// the plain one leaves fewer than SolveOptions::largeProgramRows rows and the chained one's
+/// program has normal equations of fewer terms (normalTerms in the source); else the plain one.
+/// On a Coarse Prandtl footing the plain elimination keeps 1,078 of 2,506 rows and the chained
+/// one 650, and the first pass solves in half the time; the whole solve of the anchor at 500
+/// nodes took 2.0 s instead of 3.6 s, that of the simple gravity wall 0.8 s instead of 1.5 s.
+/// Not chainable are the solves whose barrier point is taken as it stands (no crossover): the
+/// point comes back through the chains with the barrier's residuals carried along them, and on
+/// the anchor at 1,000 nodes one pass's restored point failed the check on the whole program; its
+/// barrier passes were also slower on the chained program (0.55 s against 0.45 s a pass, 2,841
+/// rows against 3,794). Larger programs keep the plain one, with which they were measured and
+/// tuned. Told the kind (the first solve's choice, on the later solves of a problem), the
+/// chained one when chainable and asked for, else the plain one: a basis restored from one kind
+/// of program starts the other badly (columns the chained program leaves out were nonbasic in the
+/// plain one's), and the heavy smooth footing at 481 nodes, its first pass plain by the barrier
+/// and its later ones chained, took 6 s instead of 2.7 s.
 struct ChosenElimination {
     Elimination elimination;
     std::unique_ptr<ReducedProgram> reduced; ///< built when the elimination leaves anything out
 };
-ChosenElimination chooseElimination(const ClpSimplex& model, bool chainable = true);
+ChosenElimination chooseElimination(const ClpSimplex& model, bool chainable = true,
+                                    SolveOptions::Reduction reduction = SolveOptions::Reduction::Choose);
 
 /// solveChecked on the reduced program when the model has eliminable columns, with the answer
 /// put back into the model and checked there again on the whole program. Whatever does not end

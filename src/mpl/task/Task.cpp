@@ -135,6 +135,8 @@ struct Task::Impl {
     bool barrierGaveUp = false;
     /// The first optimisation of this model was of a small program (chooseOptions).
     bool smallStart = false;
+    /// The elimination the first optimisation of this problem chose, kept for the later ones.
+    detail::SolveOptions::Reduction reduction = detail::SolveOptions::Reduction::Choose;
     /// Whether an optimisation has run on this model.
     bool optimised = false;
 
@@ -172,6 +174,7 @@ struct Task::Impl {
         lastInteriorPoint = false;
         barrierGaveUp = false;
         smallStart = false;
+        reduction = detail::SolveOptions::Reduction::Choose;
         optimised = false;
     }
 
@@ -617,9 +620,10 @@ Response Task::optimize() {
                                                      detail::Choice::Interior, detail::Choice::Automatic};
         if (!std::exchange(d.optimised, true))
             d.smallStart = d.rows < detail::SolveOptions::largeProgramRows;
-        const detail::SolveOptions options =
+        detail::SolveOptions options =
             detail::chooseOptions(choices[d.algorithm], d.warmStart && warmBasis, d.columnsAdded, d.rowsAdded,
                                   d.scaling != 0, d.rows, d.barrierGaveUp || d.carryBasis, d.smallStart);
+        options.reduction = d.reduction;
         // Rows and columns appended since the last optimisation (also by a problem file written
         // in between) have now been taken into account.
         d.rowsAdded = false;
@@ -634,6 +638,9 @@ Response Task::optimize() {
         if (outcome.recovered)
             ++d.recoveries;
         d.barrierGaveUp = d.barrierGaveUp || outcome.barrierGaveUp;
+        if (d.presolve && d.reduction == detail::SolveOptions::Reduction::Choose)
+            d.reduction = outcome.chained ? detail::SolveOptions::Reduction::Chained
+                                          : detail::SolveOptions::Reduction::Plain;
         if (outcome.status == ClpStatus::StoppedByEvent)
             return Response::Interrupted;
         if (outcome.status == ClpStatus::Errors)

@@ -112,10 +112,17 @@ TEST(ReducedSolve, ChainedARowLeftWithOneFreeColumnDefinesItAndEverythingComesBa
     EXPECT_DOUBLE_EQ(chosen.reduced->model.getObjCoefficients()[0], 2.0);
     EXPECT_DOUBLE_EQ(chosen.reduced->model.getObjCoefficients()[1], 3.0);
 
+    // A problem's later solves keep its first solve's kind; a barrier point taken as it stands
+    // always comes back through the plain one.
+    EXPECT_FALSE(chooseElimination(model, true, SolveOptions::Reduction::Plain).elimination.chained);
+    EXPECT_TRUE(chooseElimination(model, true, SolveOptions::Reduction::Chained).elimination.chained);
+    EXPECT_FALSE(chooseElimination(model, false, SolveOptions::Reduction::Chained).elimination.chained);
+
     const SolveOutcome out = solveReducedChecked(model, SolveOptions{});
     ASSERT_EQ(out.status, ClpStatus::Optimal);
     EXPECT_TRUE(out.verified);
     EXPECT_FALSE(out.recovered);
+    EXPECT_TRUE(out.chained);
     const double x[] = {1.0, 0.0, 1.0, 2.0, 1.0};
     const double d[] = {0.0, 5.0, 0.0, 0.0, 0.0};
     const double y[] = {2.0, -1.0, 2.0, 2.0};
