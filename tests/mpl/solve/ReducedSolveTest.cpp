@@ -31,6 +31,23 @@ void loadSlipLine(ClpSimplex& model) {
     model.messageHandler()->setLogLevel(0);
 }
 
+/// The model holds the values x, reduced costs d and row duals y worked by hand, and a basis of
+/// the whole program that is optimal as it stands: the primal simplex starts and ends there, at
+/// the objective 2 of both miniatures.
+void expectRestored(ClpSimplex& model, const std::vector<double>& x, const std::vector<double>& d,
+                    const std::vector<double>& y) {
+    for (std::size_t j = 0; j < x.size(); ++j) {
+        EXPECT_NEAR(model.getColSolution()[j], x[j], 1e-12) << "column " << j;
+        EXPECT_NEAR(model.getReducedCost()[j], d[j], 1e-12) << "column " << j;
+    }
+    for (std::size_t i = 0; i < y.size(); ++i)
+        EXPECT_NEAR(model.getRowPrice()[i], y[i], 1e-12) << "row " << i;
+    model.primal(0, 0);
+    EXPECT_EQ(model.status(), 0);
+    EXPECT_EQ(model.numberIterations(), 0);
+    EXPECT_NEAR(model.objectiveValue(), 2.0, 1e-12);
+}
+
 TEST(ReducedSolve, TheDefinedColumnsGoAndTheirValuesAndDualsComeBack) {
     ClpSimplex model;
     loadSlipLine(model);
@@ -52,22 +69,7 @@ TEST(ReducedSolve, TheDefinedColumnsGoAndTheirValuesAndDualsComeBack) {
     EXPECT_TRUE(out.verified);
     EXPECT_FALSE(out.recovered);
     EXPECT_NEAR(model.objectiveValue(), 2.0, 1e-12);
-    const double x[] = {1.0, 0.0, 1.0, 2.0};
-    const double y[] = {2.0, -1.0, 2.0};
-    const double d[] = {0.0, 5.0, 0.0, 0.0};
-    for (int j = 0; j < 4; ++j) {
-        EXPECT_NEAR(model.getColSolution()[j], x[j], 1e-12) << "column " << j;
-        EXPECT_NEAR(model.getReducedCost()[j], d[j], 1e-12) << "column " << j;
-    }
-    for (int i = 0; i < 3; ++i)
-        EXPECT_NEAR(model.getRowPrice()[i], y[i], 1e-12) << "row " << i;
-
-    // The restored basis is an optimal basis of the whole program: the primal simplex starts
-    // and ends there.
-    model.primal(0, 0);
-    EXPECT_EQ(model.status(), 0);
-    EXPECT_EQ(model.numberIterations(), 0);
-    EXPECT_NEAR(model.objectiveValue(), 2.0, 1e-12);
+    expectRestored(model, {1.0, 0.0, 1.0, 2.0}, {0.0, 5.0, 0.0, 0.0}, {2.0, -1.0, 2.0});
 }
 
 /// The miniature with the normalisation moved one step on: u free with v − u = 0 and u = 1 in
@@ -123,20 +125,7 @@ TEST(ReducedSolve, ChainedARowLeftWithOneFreeColumnDefinesItAndEverythingComesBa
     EXPECT_TRUE(out.verified);
     EXPECT_FALSE(out.recovered);
     EXPECT_TRUE(out.chained);
-    const double x[] = {1.0, 0.0, 1.0, 2.0, 1.0};
-    const double d[] = {0.0, 5.0, 0.0, 0.0, 0.0};
-    const double y[] = {2.0, -1.0, 2.0, 2.0};
-    for (int j = 0; j < 5; ++j) {
-        EXPECT_NEAR(model.getColSolution()[j], x[j], 1e-12) << "column " << j;
-        EXPECT_NEAR(model.getReducedCost()[j], d[j], 1e-12) << "column " << j;
-    }
-    for (int i = 0; i < 4; ++i)
-        EXPECT_NEAR(model.getRowPrice()[i], y[i], 1e-12) << "row " << i;
-    // The restored basis is an optimal basis of the whole program.
-    model.primal(0, 0);
-    EXPECT_EQ(model.status(), 0);
-    EXPECT_EQ(model.numberIterations(), 0);
-    EXPECT_NEAR(model.objectiveValue(), 2.0, 1e-12);
+    expectRestored(model, {1.0, 0.0, 1.0, 2.0, 1.0}, {0.0, 5.0, 0.0, 0.0, 0.0}, {2.0, -1.0, 2.0, 2.0});
 }
 
 // Rows that define nothing: each case changes the miniature so that row 0 may not be used.
