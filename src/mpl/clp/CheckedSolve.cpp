@@ -277,10 +277,35 @@ double largestFreeValue(const ClpSimplex& model) {
 /// at 953 nodes (3,597 rows) no mend brought that point through the check, and the pass took
 /// 28.6 s with the crossover from it, 7.3 s with the regularised run. A program the plain barrier
 /// solves is solved as before.
-BarrierEnd runBarrierOrRegularised(ClpSimplex& model, int maximumIterations, bool* regularised = nullptr) {
+bool mendInteriorPoint(ClpSimplex& model, SolveOutcome& out, std::optional<InteriorPoint>* quickPoint, bool exact);
+
+/// Whether the point of a barrier that stopped short of its own optimum, with its objectives
+/// within 1e-6 of each other, passes the check as it is or mended (the exact mend too): it is
+/// then an optimum all the same, and the model says so. On the last pass of the Prandtl footing
+/// at 10,000 nodes (32,641 reduced rows) CLP's barrier stopped after 35 iterations with its
+/// objectives 5e-8 apart and 10 rows of terms near 1e-8 outside by up to 7e-9; the exact mend
+/// brought that point through the check in 8 s, where the primal simplex from the last basis took
+/// 13 minutes. Points further off are left alone: the mends cost more than they save there (the
+/// heavy smooth footing at 231 nodes took 3.0 s instead of 1.2 s).
+bool unfinishedPointStands(ClpSimplex& model) {
+    const SolutionCheck point = checkSolution(model);
+    if (!(std::fabs(point.primalObjective - point.dualObjective) <=
+          1e-6 * (1.0 + std::fabs(point.primalObjective))))
+        return false;
+    SolveOutcome probe;
+    if (!mendInteriorPoint(model, probe, nullptr, true))
+        return false;
+    model.setProblemStatus(0);
+    return true;
+}
+
+BarrierEnd runBarrierOrRegularised(ClpSimplex& model, int maximumIterations, bool* regularised = nullptr,
+                                   bool takeMendedPoint = false) {
     if (regularised)
         *regularised = false;
     const BarrierEnd end = runBarrier(model, maximumIterations);
+    if (end == BarrierEnd::Unfinished && takeMendedPoint && unfinishedPointStands(model))
+        return BarrierEnd::Converged;
     const bool shortOfOptimum = end == BarrierEnd::Unfinished || end == BarrierEnd::Diverged;
     if (!shortOfOptimum && end != BarrierEnd::Converged)
         return end;
@@ -319,7 +344,7 @@ RunEnd runInterior(ClpSimplex& model, const SolveOptions& options) {
     std::optional<InteriorPoint> start;
     if (!saved.kept() && checkSolution(model).primalFeasible)
         start.emplace(model);
-    switch (runBarrierOrRegularised(model, saved.kept() ? options.barrierBudget : 0, &end.regularised)) {
+    switch (runBarrierOrRegularised(model, saved.kept() ? options.barrierBudget : 0, &end.regularised, true)) {
     case BarrierEnd::Converged:
         if (options.crossover)
             crossOver(model);

@@ -993,6 +993,44 @@ TEST(CheckedSolve, ABarrierThatStallsOnFreeColumnsRunsAgainRegularised) {
     }
 }
 
+// A barrier that runs out of iterations with its objectives already within 1e-6 of each other
+// leaves a point that the mends bring through the check: it is taken as it is. Before, the pass
+// went on by the primal simplex from the last basis, which on the last pass of a footing at 10,000
+// nodes took 13 minutes. The budget is the first at which the barrier stops that near.
+TEST(CheckedSolve, ABarrierStoppedNearItsOptimumLeavesAPointThatIsTakenWhenMended) {
+    const auto load = [](ClpSimplex& m) { loadGridFlow(m, 12); };
+    int budget = 0;
+    for (int k = 1; k < 60 && budget == 0; ++k) {
+        ClpSimplex probe;
+        load(probe);
+        if (runBarrier(probe, k) != BarrierEnd::Unfinished)
+            break;
+        const SolutionCheck point = checkSolution(probe);
+        if (std::fabs(point.primalObjective - point.dualObjective) <= 1e-6 * (1.0 + std::fabs(point.primalObjective)))
+            budget = k;
+    }
+    ASSERT_GT(budget, 0) << "the barrier converged before it came within 1e-6";
+
+    ClpSimplex simplex;
+    load(simplex);
+    simplex.dual();
+    ASSERT_TRUE(simplex.isProvenOptimal());
+
+    ClpSimplex model;
+    load(model);
+    model.dual(); // a basis to go back to: the barrier then gets the budget
+    SolveOptions options;
+    options.algorithm = Algorithm::Interior;
+    options.crossover = false;
+    options.barrierBudget = budget;
+    const SolveOutcome out = solveChecked(model, options);
+    ASSERT_TRUE(out.optimal()) << out.check.reason;
+    EXPECT_FALSE(out.basic) << "the barrier's point, not the simplex's basis";
+    EXPECT_FALSE(out.barrierGaveUp);
+    EXPECT_NEAR(out.check.primalObjective, simplex.objectiveValue(),
+                1e-7 * std::max(1.0, std::fabs(simplex.objectiveValue())));
+}
+
 // The barrier's normal equations ordered by nested dissection or by CLP's minimum local fill: each
 // ordering reaches the same checked optimum (a unit of flow capped at 0.75 an edge across a grid
 // needs a second path), and nested dissection orders the same program the same way on every run,
