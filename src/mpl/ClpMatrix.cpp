@@ -503,8 +503,7 @@ SolveResult ClpMatrix::solve(kfx::Feedback& feedback) {
         if (outcome.recovered)
             ++d_->recoveries;
         if (options.reduction == detail::SolveOptions::Reduction::Choose)
-            d_->reduction = outcome.chained ? detail::SolveOptions::Reduction::Chained
-                                            : detail::SolveOptions::Reduction::Plain;
+            d_->reduction = outcome.reduction();
         d_->barrierGaveUp = (d_->barrierGaveUp && problem == d_->lastProblem) || outcome.barrierGaveUp;
         return d_->readBack(outcome, problem, feedback);
     } catch (const CoinError& e) {

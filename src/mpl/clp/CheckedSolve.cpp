@@ -266,17 +266,7 @@ double largestFreeValue(const ClpSimplex& model) {
     return largest;
 }
 
-/// The barrier; on a program with free columns, when it ends short or its point has free columns
-/// run off (beyond freeColumnRunOff), once more with its normal equations regularised
-/// (Barrier.h). regularised (when given) tells which run the model's point is from. The free
-/// columns of a layout's program can leave the equations so near to singular that the plain
-/// barrier never ends: on the first pass of the constructed slope at 2,000 nodes (9,302 rows, 3,694 free
-/// columns) it stopped after 1,000 iterations with a gap of 8%, where the regularised run
-/// converged in 39 iterations; the dual simplex that followed from scratch took two minutes. Or
-/// it ends "optimal" with some of them past 1e16: on the first pass of the heavy smooth footing
-/// at 953 nodes (3,597 rows) no mend brought that point through the check, and the pass took
-/// 28.6 s with the crossover from it, 7.3 s with the regularised run. A program the plain barrier
-/// solves is solved as before.
+// With the other mends of a barrier's point, further down.
 bool mendInteriorPoint(ClpSimplex& model, SolveOutcome& out, std::optional<InteriorPoint>* quickPoint, bool exact);
 
 /// Whether the point of a barrier that stopped short of its own optimum, with its objectives
@@ -299,6 +289,18 @@ bool unfinishedPointStands(ClpSimplex& model) {
     return true;
 }
 
+/// The barrier; on a program with free columns, when it ends short or its point has free columns
+/// run off (beyond freeColumnRunOff), once more with its normal equations regularised
+/// (Barrier.h). regularised (when given) tells which run the model's point is from. The free
+/// columns of a layout's program can leave the equations so near to singular that the plain
+/// barrier never ends: on the first pass of the constructed slope at 2,000 nodes (9,302 rows, 3,694 free
+/// columns) it stopped after 1,000 iterations with a gap of 8%, where the regularised run
+/// converged in 39 iterations; the dual simplex that followed from scratch took two minutes. Or
+/// it ends "optimal" with some of them past 1e16: on the first pass of the heavy smooth footing
+/// at 953 nodes (3,597 rows) no mend brought that point through the check, and the pass took
+/// 28.6 s with the crossover from it, 7.3 s with the regularised run. A program the plain barrier
+/// solves is solved as before. With takeMendedPoint, a plain run that ends unfinished near its
+/// optimum ends there when its point stands (unfinishedPointStands).
 BarrierEnd runBarrierOrRegularised(ClpSimplex& model, int maximumIterations, bool* regularised = nullptr,
                                    bool takeMendedPoint = false) {
     if (regularised)

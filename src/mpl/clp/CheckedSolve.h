@@ -180,6 +180,10 @@ struct SolveOutcome {
     /// The program was reduced by the chained elimination (ReducedSolve.h).
     bool chained = false;
     SolutionCheck check;
+    /// The reduction the later solves of the problem keep (SolveOptions::reduction).
+    SolveOptions::Reduction reduction() const {
+        return chained ? SolveOptions::Reduction::Chained : SolveOptions::Reduction::Plain;
+    }
 };
 
 /// Solves and never passes on an unchecked optimum: a solution that fails the check gets a

@@ -639,8 +639,7 @@ Response Task::optimize() {
             ++d.recoveries;
         d.barrierGaveUp = d.barrierGaveUp || outcome.barrierGaveUp;
         if (d.presolve && d.reduction == detail::SolveOptions::Reduction::Choose)
-            d.reduction = outcome.chained ? detail::SolveOptions::Reduction::Chained
-                                          : detail::SolveOptions::Reduction::Plain;
+            d.reduction = outcome.reduction();
         if (outcome.status == ClpStatus::StoppedByEvent)
             return Response::Interrupted;
         if (outcome.status == ClpStatus::Errors)
