@@ -2,6 +2,7 @@
 // displacement slider and Play Animation, unlocking after them by the padlock, by Save As and by
 // New, Stop and Esc during a solve, and the animation export.
 
+#include "common/SolveWait.h"
 #include "productgui/WindowFixture.h"
 
 #include "common/FileDialogAnswer.h"
@@ -157,7 +158,7 @@ protected:
         window()->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(window()));
         QTest::keyClick(window(), Qt::Key_F5);
-        QTest::qWait(100);
+        ASSERT_TRUE(vireotest::waitForSolve(*form));
     }
 
     /// The moving blocks of the current scenario.
