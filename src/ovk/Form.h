@@ -506,6 +506,7 @@ private:
     /// What escaped the running solve (an exception's text); empty when nothing did.
     QString solveFailure_;
     std::vector<QPointer<QWidget>> frozenPanes_;
+    std::vector<QPointer<QAction>> frozenActions_;
     QMetaObject::Connection solveConnection_;
     QMetaObject::Connection stopConnection_;
     /// An update of the explorers is due once the edit under way is over.

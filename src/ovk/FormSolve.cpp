@@ -30,6 +30,9 @@
 #include <QThread>
 #include <QTimer>
 
+#include <algorithm>
+#include <vector>
+
 namespace ovk {
 
 void Form::solve() {
@@ -93,6 +96,8 @@ void Form::endSolve() {
         QCoreApplication::instance()->removeEventFilter(solveEscape_.get());
         solveEscape_.reset();
     }
+    // The commands come back first: the solved state the model shows decides which stay on.
+    freezeModelPanes(false);
     kfx::Project* p = project();
     const bool same = p && p == solving_;
     guarded("ovk::Form::endSolve", __LINE__, [this, p, same] {
@@ -110,7 +115,6 @@ void Form::endSolve() {
         kfx::Project::interface().showSolvedState(p->isLocked());
     });
     solving_ = nullptr;
-    freezeModelPanes(false);
     solveReturned();
     solveBusy_.reset();
     solveEnded();
@@ -140,25 +144,42 @@ void Form::finishRunningSolve() {
 }
 
 void Form::freezeModelPanes(bool frozen) {
-    // The explorers, the tables and the property editor take no input while a solve changes the
-    // model, and are not refreshed from it until it is back (see updateExplorers).
-    if (frozen) {
+    // While a solve changes the model nothing else may read or change it: the explorers, the
+    // tables and the property editor take no input (and are not refreshed from the model, see
+    // updateExplorers), and every command is off but Stop and the camera's.
+    if (!frozen) {
+        for (const QPointer<QWidget>& pane : frozenPanes_)
+            if (pane)
+                pane->setEnabled(true);
+        for (const QPointer<QAction>& action : frozenActions_)
+            if (action)
+                action->setEnabled(true);
         frozenPanes_.clear();
-        if (!mainWindow)
-            return;
-        for (QDockWidget* dock : mainWindow->findChildren<QDockWidget*>()) {
-            QWidget* pane = dock->widget();
-            if (!pane || dock == output_ || pane->testAttribute(Qt::WA_Disabled))
-                continue;
-            pane->setEnabled(false);
-            frozenPanes_.emplace_back(pane);
-        }
+        frozenActions_.clear();
         return;
     }
-    for (const QPointer<QWidget>& pane : frozenPanes_)
-        if (pane)
-            pane->setEnabled(true);
     frozenPanes_.clear();
+    frozenActions_.clear();
+    if (!mainWindow)
+        return;
+    for (QDockWidget* dock : mainWindow->findChildren<QDockWidget*>()) {
+        QWidget* pane = dock->widget();
+        if (!pane || dock == output_ || pane->testAttribute(Qt::WA_Disabled))
+            continue;
+        pane->setEnabled(false);
+        frozenPanes_.emplace_back(pane);
+    }
+    std::vector<QAction*> kept = {solveAction};
+    if (FormViewer* view = viewer())
+        for (const char* camera : {"Zoom All", "Zoom In", "Zoom Out", "Zoom", "Pan"})
+            kept.push_back(view->action(QString::fromLatin1(camera)));
+    for (QAction* action : mainWindow->findChildren<QAction*>()) {
+        if (!action->isEnabled() || action->isSeparator() || action->menu() ||
+            std::find(kept.begin(), kept.end(), action) != kept.end())
+            continue;
+        action->setEnabled(false);
+        frozenActions_.emplace_back(action);
+    }
 }
 
 void Form::requestStop() {
