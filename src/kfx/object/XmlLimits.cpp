@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QDomDocument>
 #include <QSet>
+#include <QStringList>
 #include <QTextCodec>
 #include <QXmlSimpleReader>
 
@@ -59,6 +60,7 @@ int digitValue(QChar c, bool hex) {
     return -1;
 }
 
+/// Whether XML allows the character in a document.
 bool allowedInXml(char32_t c) {
     return c == 0x9 || c == 0xA || c == 0xD || (c >= 0x20 && c <= 0xD7FF) || (c >= 0xE000 && c <= 0xFFFD) ||
            (c >= 0x10000 && c <= 0x10FFFF);
@@ -338,11 +340,9 @@ std::pair<int, int> firstNonUtf8(const QByteArray& bytes) {
         } else {
             return {i, 1};
         }
-        for (int k = 1; k < length; ++k) {
-            const uchar next = i + k < n ? b[i + k] : 0;
-            if (i + k >= n || next < (k == 1 ? low : 0x80) || next > (k == 1 ? high : 0xBF))
+        for (int k = 1; k < length; ++k)
+            if (i + k >= n || b[i + k] < (k == 1 ? low : 0x80) || b[i + k] > (k == 1 ? high : 0xBF))
                 return {i, std::min(k + 1, n - i)};
-        }
         i += length;
     }
     return {-1, 0};
