@@ -721,7 +721,6 @@ void Solver::finish() {
         if (kfx::isViewThread())
             showResults();
     }
-    writeToConsole(QStringLiteral("\nPress enter to continue...\n"));
     feedback().updateViews();
 }
 
