@@ -18,6 +18,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QMainWindow>
 #include <QProcess>
@@ -82,8 +83,8 @@ void BM_CommandLineSolve(benchmark::State& state) {
         QElapsedTimer clock;
         clock.start();
         program.start(QStringLiteral(VIREO_PROGRAM),
-                      {QStringLiteral("-x"), QStringLiteral("-ns"), QStringLiteral("-nr"), QStringLiteral("-nl"),
-                       QStringLiteral("-p:refinement=%1").arg(state.range(0)), file});
+                      {QStringLiteral("-x"), QStringLiteral("-ns"), QStringLiteral("-nr"),
+                       QStringLiteral("-nl"), QStringLiteral("-p:refinement=%1").arg(state.range(0)), file});
         program.closeWriteChannel();
         program.waitForFinished(-1);
         const double seconds = clock.nsecsElapsed() * 1e-9;
@@ -123,20 +124,23 @@ void BM_WindowSolve(benchmark::State& state) {
                 modal->accept();
         });
         answer.start(5);
-        // The answer shows when the solve run ends; the animation that follows is not counted.
+        // The answer is shown when the window has the solve back; the animation that may follow
+        // is not counted (it is off here).
+        if (ult::Settings* settings = ult::Settings::instance())
+            settings->setAnimateAfterSolve(false);
+        QEventLoop ended;
+        QObject::connect(form.get(), &ovk::Form::solveFinished, &ended, &QEventLoop::quit);
         QElapsedTimer clock;
-        double answered = -1.0;
-        QTimer poll;
-        QObject::connect(&poll, &QTimer::timeout, [&] {
-            auto* solved = dynamic_cast<ult::Project*>(form->project());
-            if (answered < 0.0 && solved && solved->answer() != 0.0)
-                answered = clock.nsecsElapsed() * 1e-9;
-        });
-        poll.start(1);
         clock.start();
         form->solveAction->trigger();
-        if (answered < 0.0)
-            answered = clock.nsecsElapsed() * 1e-9;
+        if (form->isRunningSolve())
+            ended.exec();
+        const double answered = clock.nsecsElapsed() * 1e-9;
+        auto* solved = dynamic_cast<ult::Project*>(form->project());
+        if (!solved || solved->answer() == 0.0) {
+            state.SkipWithError("the window gave no answer");
+            break;
+        }
         state.SetIterationTime(answered);
         const auto line = commandLineSeconds().find(state.range(0));
         if (line != commandLineSeconds().end())
@@ -149,8 +153,20 @@ void BM_WindowSolve(benchmark::State& state) {
     }
 }
 
-// Medium and Fine: about 500 and 1,000 nodes.
-BENCHMARK(BM_CommandLineSolve)->Arg(500)->Arg(1000)->UseManualTime()->Unit(benchmark::kSecond)->Iterations(3);
-BENCHMARK(BM_WindowSolve)->Arg(500)->Arg(1000)->UseManualTime()->Unit(benchmark::kSecond)->Iterations(3);
+// Medium, Fine and Very Fine: about 500, 1,000 and 2,000 nodes.
+BENCHMARK(BM_CommandLineSolve)
+    ->Arg(500)
+    ->Arg(1000)
+    ->Arg(2000)
+    ->UseManualTime()
+    ->Unit(benchmark::kSecond)
+    ->Iterations(3);
+BENCHMARK(BM_WindowSolve)
+    ->Arg(500)
+    ->Arg(1000)
+    ->Arg(2000)
+    ->UseManualTime()
+    ->Unit(benchmark::kSecond)
+    ->Iterations(3);
 
 } // namespace

@@ -217,7 +217,7 @@ void Project::keepHiddenShapes() {
     hiddenBeforeSolve_.clear();
     for (Zone* z : discontinuityZones(*this))
         eachZoneShape(*z, [this](kfx::Shape& shape) {
-            if (shape.currentView() && !shape.isShown())
+            if (shape.hasView() && !shape.isShown())
                 hiddenBeforeSolve_.emplace(&shape, shape.key());
         });
     hiddenShapesKept_ = true;

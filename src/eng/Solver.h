@@ -3,6 +3,7 @@
 #include "eng/Solution.h"
 
 #include <QThread>
+#include <atomic>
 #include <memory>
 
 namespace eng {
@@ -36,8 +37,8 @@ public:
     /// Called by the build step after the matrix was reset and before the problem is built.
     virtual void prepareBuild() {}
     /// Asks the running solve to stop; read by the solve loop when it ends.
-    virtual void stop() { stopped_ = true; }
-    bool isStopped() const { return stopped_; }
+    virtual void stop() { stopped_.store(true); }
+    bool isStopped() const { return stopped_.load(); }
 
     void setState(const int& state) { state_ = state; }
     int state() const { return state_; }
@@ -63,7 +64,7 @@ private:
     int state_ = Ready;
     std::unique_ptr<Solution> solution_;
     bool finalSolve_ = false;
-    bool stopped_ = false;
+    std::atomic<bool> stopped_{false};
 };
 
 } // namespace eng

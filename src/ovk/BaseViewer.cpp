@@ -803,10 +803,18 @@ void BaseViewer::captureInitialFrame() {
     initialFrame_ = renderFrameImage();
 }
 
+bool BaseViewer::takesInitialFrameWithNodes() const {
+    return settings().integer(QStringLiteral("displayNodesInAnimation"), 0) != 0;
+}
+
+bool BaseViewer::takesInterimFrames() const {
+    return settings().flag(QStringLiteral("includeInterimSolutionsInAnimation"), false);
+}
+
 void BaseViewer::captureInitialFrameWithNodes() {
     // Each capture is an offscreen render of the whole model; a frame no movie will hold is not
     // taken (the window's solve took half as long again as the command line's for them).
-    if (settings().integer(QStringLiteral("displayNodesInAnimation"), 0) == 0)
+    if (!takesInitialFrameWithNodes())
         return;
     const bool shown = host_->nodesShown();
     host_->toggleNodesVisibility(true);
@@ -816,7 +824,7 @@ void BaseViewer::captureInitialFrameWithNodes() {
 
 void BaseViewer::captureInterimFrames() {
     // Two renders per pass, only for a movie that includes the interim solutions.
-    if (!settings().flag(QStringLiteral("includeInterimSolutionsInAnimation"), false))
+    if (!takesInterimFrames())
         return;
     // The movie shows the frames with nodes or those without, as its settings say.
     const bool withNodes = settings().integer(QStringLiteral("displayNodesInAnimation"), 0) != 0;

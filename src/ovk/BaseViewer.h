@@ -230,6 +230,9 @@ public:
     void captureInitialFrame();
     void captureInitialFrameWithNodes();
     void captureInterimFrames();
+    /// Whether the captures above take a frame (the animation's settings ask for it).
+    bool takesInitialFrameWithNodes() const;
+    bool takesInterimFrames() const;
     void appendSolutionFrame();
     bool hasNoAnimationFrames() const;
     void setRecordingAnimation(bool on) { recordingAnimation = on; }

@@ -513,6 +513,18 @@ void BaseDesignViewer::setHoverEnabled(const bool& on) {
 void BaseDesignViewer::processEvent(QEvent* event) {
     if (!project())
         return;
+    // While a solve changes the model the view is only looked at: the wheel zooms, the keys that
+    // move the camera move it, and nothing is picked.
+    if (host().modelBusy()) {
+        static const int cameraKeys[] = {Qt::Key_Asterisk, Qt::Key_Plus, Qt::Key_Minus, Qt::Key_Home,
+                                         Qt::Key_Left,     Qt::Key_Up,   Qt::Key_Right, Qt::Key_Down};
+        const auto* key = event->type() == QEvent::KeyPress ? static_cast<QKeyEvent*>(event) : nullptr;
+        if (event->type() == QEvent::Wheel ||
+            (key && key->modifiers() == Qt::NoModifier &&
+             std::find(std::begin(cameraKeys), std::end(cameraKeys), key->key()) != std::end(cameraKeys)))
+            BaseViewer::processEvent(event);
+        return;
+    }
     switch (event->type()) {
     case QEvent::MouseButtonPress:
         mousePressEvent(static_cast<QMouseEvent*>(event));

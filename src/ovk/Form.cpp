@@ -7,6 +7,7 @@
 #include "ovk/ProjectExplorer.h"
 #include "ovk/PropertyEditor.h"
 
+#include "kfx/app/InteractionModeGuard.h"
 #include "kfx/app/Messenger.h"
 #include "kfx/app/Project.h"
 #include "kfx/app/Settings.h"
@@ -44,6 +45,7 @@
 #include <QStandardPaths>
 #include <QStyle>
 #include <QSystemTrayIcon>
+#include <QThread>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QWindow>
@@ -177,6 +179,7 @@ public:
     }
     void showCursorPosition(double x, double y) override { form_.showCoordinates(x, y); }
     void hideSelected() override { form_.hideSelected(); }
+    bool modelBusy() override { return form_.isRunningSolve(); }
     bool deleteSelected() override {
         // The Delete key does what the Delete command does, and nothing while the command is off
         // (a solved, locked project).
@@ -303,6 +306,7 @@ Form::Form()
 }
 
 Form::~Form() {
+    finishRunningSolve();
     switchUnitsIfRequired();
     QDesktopServices::unsetUrlHandler(QStringLiteral("sec"));
     if (mainViewer_)

@@ -14,12 +14,15 @@ class QAction;
 class QProgressBar;
 class QProgressDialog;
 class QSystemTrayIcon;
+class QThread;
 class QTimer;
+class QWidget;
 
 namespace kfx {
 class AutoUpdate;
 class Feedback;
 class GridValues;
+class InteractionModeGuard;
 class ReportOptionsData;
 class Settings;
 class NetworkAccess;
@@ -258,8 +261,19 @@ public:
     virtual void closeReportWindow(bool save) { (void)save; }
     /// Runs before each import; false stops it.
     virtual bool prepareImport() { return true; }
-    /// The solve of the current project; through the application's solve here.
+    /// The solve of the current project, on the solve's worker thread: the application's solve
+    /// here. The model is headless there (see kfx/object/ViewThread.h).
     virtual void runSolve();
+    /// Starts the solve of the current project on a worker thread and returns at once: the window
+    /// stays responsive, shows the solve's progress and its busy state (the text given in the
+    /// status bar) and lets nothing change or read the model until the solve is back, when
+    /// endSolve runs on the window's thread. Nothing while a solve runs.
+    void startSolve(const QString& statusText);
+    /// Within the busy state, after the views were brought up to the solved model: the form's
+    /// solved state; derived forms add theirs.
+    virtual void solveReturned();
+    /// After the busy state ended: the solved or unsolved state of the actions and the report.
+    virtual void solveEnded();
     /// Lets the user choose what a report holds before it is written; false cancels the report.
     /// Everything is written here.
     virtual bool editReportOptions(kfx::ReportOptionsData& options) {
@@ -345,6 +359,9 @@ public slots:
     const kfx::Feedback& solveFeedback() const;
     /// Whether a solve the window started is running.
     bool isRunningSolve() const { return solving_ != nullptr; }
+    /// Stops a running solve and waits until it is back (the window is closing): its questions
+    /// to the window are answered meanwhile.
+    void finishRunningSolve();
     virtual void solved(bool flag);
     void setSolving(bool solving);
     void lockForm(bool locked);
@@ -418,6 +435,8 @@ public slots:
 signals:
     /// The window's state groups were switched (tests and derived forms follow it).
     void stateChanged();
+    /// A solve the window started has ended and its outcome is shown.
+    void solveFinished();
 
 protected:
     /// The facade over the design viewer that make creates in the central widget with the form's
@@ -473,8 +492,21 @@ private:
     std::unique_ptr<Seams> seams_;
     std::unique_ptr<Host> host_;
     std::unique_ptr<SolveFeedback> solveFeedback_;
+    /// Brings the window back from a solve: the views up to the solved model, the states.
+    void endSolve();
+    /// The panes that show the model (explorers, property editor) frozen or live again.
+    void freezeModelPanes(bool frozen);
+
     /// The project whose solve the window runs; null between solves.
     kfx::Project* solving_ = nullptr;
+    /// The running solve's thread, its busy state and its Esc key.
+    std::unique_ptr<QThread> solveThread_;
+    std::unique_ptr<kfx::InteractionModeGuard> solveBusy_;
+    std::unique_ptr<QObject> solveEscape_;
+    /// What escaped the running solve (an exception's text); empty when nothing did.
+    QString solveFailure_;
+    std::vector<QPointer<QWidget>> frozenPanes_;
+    std::vector<QPointer<QAction>> frozenActions_;
     QMetaObject::Connection solveConnection_;
     QMetaObject::Connection stopConnection_;
     /// An update of the explorers is due once the edit under way is over.

@@ -12,6 +12,7 @@
 #include "ovk/FormIcons.h"
 #include "ovk/FormViewer.h"
 #include "ovk/NLSlider.h"
+#include "ovk/Output.h"
 #include "ovk/ScenarioTabs.h"
 #include "ovk/SolveFeedback.h"
 #include "ult/LoadCase.h"
@@ -21,50 +22,164 @@
 #include <QAction>
 #include <QApplication>
 #include <QDir>
+#include <QDockWidget>
+#include <QEventLoop>
 #include <QFileInfo>
 #include <QProgressBar>
 #include <QSignalBlocker>
+#include <QThread>
 #include <QTimer>
+
+#include <algorithm>
+#include <vector>
 
 namespace ovk {
 
 void Form::solve() {
     kfx::Project* p = project();
-    if (!p)
+    if (!p || isRunningSolve())
         return;
     bool unlocked = false;
     if (p->askToUnlock(unlocked))
         return;
-    {
-        kfx::InteractionModeGuard guard(kfx::InteractionModeGuard::solve, tr("Solving..."));
-        runSolve();
-        // Only a solve that ended with its solution shown is the solved state; a failed or
-        // stopped solve leaves the project unlocked and the form editable.
-        solvedFlag = project() && project()->isLocked();
+    startSolve(tr("Solving..."));
+}
+
+void Form::startSolve(const QString& statusText) {
+    kfx::Project* p = project();
+    if (!p || isRunningSolve())
+        return;
+    // The busy state first: it takes the selection away while the model is still the window's.
+    solveBusy_ = std::make_unique<kfx::InteractionModeGuard>(kfx::InteractionModeGuard::solve, statusText);
+    solveFeedback_->resetCanceled();
+    solveFailure_.clear();
+    solving_ = p;
+    // The solve's log files are named after the file the window shows.
+    if (kfx::Application::exists())
+        kfx::Application::instance()->setCurrentFileName(fileName());
+    freezeModelPanes(true);
+    // While the solve runs, Escape stops it as the Stop button does, wherever the keyboard focus
+    // is (the viewer and the panes would otherwise take the key for themselves).
+    auto escape =
+        std::make_unique<kfx::SingleKeyEventFilter>(std::initializer_list<int>{Qt::Key_Escape}, [this] {
+            if (solving_)
+                stopSolver();
+        });
+    QCoreApplication::instance()->installEventFilter(escape.get());
+    solveEscape_ = std::move(escape);
+    // The worker owns nothing of the window: what it tells the window arrives by queued calls (the
+    // feedback, the application's messenger), and it ends with endSolve on this thread.
+    solveThread_.reset(QThread::create([this] {
+        try {
+            runSolve();
+        } catch (const std::exception& error) {
+            solveFailure_ = QString::fromUtf8(error.what());
+        } catch (...) {
+            solveFailure_ = tr("The solve ended with an unknown error.");
+        }
+    }));
+    connect(solveThread_.get(), &QThread::finished, this, &Form::endSolve, Qt::QueuedConnection);
+    solveThread_->start();
+}
+
+void Form::runSolve() {
+    if (kfx::Application::exists())
+        kfx::Application::instance()->solveProject(nullptr, solveFeedback_.get());
+}
+
+void Form::endSolve() {
+    if (!solveThread_)
+        return;
+    solveThread_->wait();
+    solveThread_.reset();
+    if (solveEscape_) {
+        QCoreApplication::instance()->removeEventFilter(solveEscape_.get());
+        solveEscape_.reset();
     }
+    // The commands come back first: the solved state the model shows decides which stay on.
+    freezeModelPanes(false);
+    kfx::Project* p = project();
+    const bool same = p && p == solving_;
+    guarded("ovk::Form::endSolve", __LINE__, [this, p, same] {
+        if (!solveFailure_.isEmpty() && kfx::Application::exists())
+            kfx::Application::instance()->messageBox(solveFailure_, kfx::CriticalMessage, kfx::OkButton);
+        if (!same)
+            return;
+        // What the solve did to the model reaches the views now, on their own thread.
+        auto* solvedProject = dynamic_cast<eng::Project*>(p);
+        auto* solver = solvedProject ? dynamic_cast<ult::Solver*>(solvedProject->solverIfMade()) : nullptr;
+        if (solver)
+            solver->present();
+        else
+            p->realiseViews();
+        kfx::Project::interface().showSolvedState(p->isLocked());
+    });
+    solving_ = nullptr;
+    solveReturned();
+    solveBusy_.reset();
+    solveEnded();
+    updateMainExplorers();
+    if (mainViewer_)
+        mainViewer_->updateView();
+    emit solveFinished();
+}
+
+void Form::solveReturned() { solvedFlag = project() && project()->isLocked(); }
+
+void Form::solveEnded() {
     solved(true);
     enableReport(solvedFlag);
 }
 
-void Form::runSolve() {
-    // The solve reports to, and stops on, the window's feedback: a stop from the window reaches this
-    // solve alone, and its rows reach the output pane whatever else solves in the process.
-    auto* solved = dynamic_cast<ult::Project*>(project());
-    solveFeedback_->resetCanceled();
-    solving_ = solved;
-    // While the solve runs, Escape stops it as the Stop button does, wherever the keyboard focus
-    // is (the viewer and the panes would otherwise take the key for themselves).
-    kfx::SingleKeyEventFilter escape({Qt::Key_Escape}, [this] {
-        if (solving_)
-            stopSolver();
-    });
-    QCoreApplication::instance()->installEventFilter(&escape);
-    guarded("ovk::Form::solve", __LINE__, [this] {
-        if (kfx::Application::exists())
-            kfx::Application::instance()->solveProject(nullptr, solveFeedback_.get());
-    });
-    QCoreApplication::instance()->removeEventFilter(&escape);
-    solving_ = nullptr;
+void Form::finishRunningSolve() {
+    if (!solveThread_)
+        return;
+    requestStop();
+    // The solve may be waiting for an answer of the window (a question, a snapshot): those are
+    // served while the stop takes effect.
+    QEventLoop loop;
+    connect(this, &Form::solveFinished, &loop, &QEventLoop::quit);
+    if (solveThread_)
+        loop.exec();
+}
+
+void Form::freezeModelPanes(bool frozen) {
+    // While a solve changes the model nothing else may read or change it: the explorers, the
+    // tables and the property editor take no input (and are not refreshed from the model, see
+    // updateExplorers), and every command is off but Stop and the camera's.
+    if (!frozen) {
+        for (const QPointer<QWidget>& pane : frozenPanes_)
+            if (pane)
+                pane->setEnabled(true);
+        for (const QPointer<QAction>& action : frozenActions_)
+            if (action)
+                action->setEnabled(true);
+        frozenPanes_.clear();
+        frozenActions_.clear();
+        return;
+    }
+    frozenPanes_.clear();
+    frozenActions_.clear();
+    if (!mainWindow)
+        return;
+    for (QDockWidget* dock : mainWindow->findChildren<QDockWidget*>()) {
+        QWidget* pane = dock->widget();
+        if (!pane || dock == output_ || pane->testAttribute(Qt::WA_Disabled))
+            continue;
+        pane->setEnabled(false);
+        frozenPanes_.emplace_back(pane);
+    }
+    std::vector<QAction*> kept = {solveAction};
+    if (FormViewer* view = viewer())
+        for (const char* camera : {"Zoom All", "Zoom In", "Zoom Out", "Zoom", "Pan"})
+            kept.push_back(view->action(QString::fromLatin1(camera)));
+    for (QAction* action : mainWindow->findChildren<QAction*>()) {
+        if (!action->isEnabled() || action->isSeparator() || action->menu() ||
+            std::find(kept.begin(), kept.end(), action) != kept.end())
+            continue;
+        action->setEnabled(false);
+        frozenActions_.emplace_back(action);
+    }
 }
 
 void Form::requestStop() {
@@ -77,14 +192,12 @@ void Form::requestStop() {
 const kfx::Feedback& Form::solveFeedback() const { return *solveFeedback_; }
 
 void Form::stopSolver() {
-    bool& ask = kfx::Project::askBeforeUnlocking();
-    const bool asked = ask;
-    ask = false;
     requestStop();
-    if (auto* project = dynamic_cast<eng::Project*>(kfx::Application::instance()->project()))
+    if (!solving_)
+        return;
+    if (auto* project = dynamic_cast<eng::Project*>(solving_))
         if (eng::Solver* solver = project->solverIfMade())
             solver->stop();
-    ask = asked;
 }
 
 void Form::solved(bool flag) {

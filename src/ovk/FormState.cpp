@@ -376,7 +376,7 @@ void Form::updateViewerView() { viewer()->updateView(); }
 
 void Form::callEsc() { requestStop(); }
 
-bool Form::canSave() { return !(mainViewer_ && mainViewer_->isDrawing()); }
+bool Form::canSave() { return !isRunningSolve() && !(mainViewer_ && mainViewer_->isDrawing()); }
 
 void Form::updateRecentFiles() {
     if (recentFileActions.isEmpty())

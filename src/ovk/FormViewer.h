@@ -64,6 +64,9 @@ public:
     /// pass.
     virtual void captureNodesImage() {}
     virtual void captureSolvedImages() {}
+    /// Whether those snapshots are taken at all (the animation's settings ask for them).
+    virtual bool takesNodesImage() const { return false; }
+    virtual bool takesSolvedImages() const { return false; }
     virtual void fitSelection() {}
     virtual void deselectAll() {}
     /// Reads an Open Inventor scene in place of the one read before; false when unreadable.

@@ -313,6 +313,8 @@ bool FullForm::saveProjectFile(const QString& fileName, bool compress) {
 }
 
 bool FullForm::maybeSave() {
+    // A window that closes stops its solve first; the project is then as the stop left it.
+    finishRunningSolve();
     kfx::Application* application = kfx::Application::instance();
     if (!application || application->isTestOrBatchRun() || application->isExecuteMode())
         return true;

@@ -1,6 +1,8 @@
 #include "ovk/SolveFeedback.h"
 
 #include "kfx/app/Application.h"
+#include "kfx/app/Project.h"
+#include "kfx/object/ViewThread.h"
 #include "ovk/DiagnosticDialog.h"
 #include "ovk/Form.h"
 #include "ovk/FormViewer.h"
@@ -42,42 +44,76 @@ void SolveFeedback::setTableCells(const QStringList& cells, int firstColumn) {
         app->setOutputTableCells(cells, firstColumn);
 }
 
-void SolveFeedback::keepAlive() { QCoreApplication::processEvents(); }
-
-void SolveFeedback::showStatusMessage(const QString& text, int milliseconds) {
-    form_.showStatusMessage(text, milliseconds);
+void SolveFeedback::keepAlive() {
+    // The window's solve runs on a thread of its own: the window's events are the window's.
 }
 
-void SolveFeedback::showLoadCaseNumber(int number) { form_.setCurrentLoadCase(number); }
+void SolveFeedback::showStatusMessage(const QString& text, int milliseconds) {
+    kfx::runOnViewThread([this, text, milliseconds] { form_.showStatusMessage(text, milliseconds); });
+}
 
-void SolveFeedback::markLoadCaseTab(int number) { form_.markSolvedTab(number); }
+void SolveFeedback::showLoadCaseNumber(int number) {
+    kfx::runOnViewThread([this, number] { form_.setCurrentLoadCase(number); });
+}
+
+void SolveFeedback::markLoadCaseTab(int number) {
+    kfx::runOnViewThread([this, number] { form_.markSolvedTab(number); });
+}
 
 void SolveFeedback::updateViews() {
+    // Off the window's thread the views wait for the solve to come back (the window updates them).
+    if (!kfx::isViewThread())
+        return;
     if (FormViewer* viewer = form_.viewer())
         viewer->updateView();
     form_.update();
 }
 
 void SolveFeedback::storeCamera() {
-    if (FormViewer* viewer = form_.viewer())
-        viewer->storeCamera();
+    kfx::runOnViewThread([this] {
+        if (FormViewer* viewer = form_.viewer())
+            viewer->storeCamera();
+    });
 }
 
 void SolveFeedback::captureNodesImage() {
-    if (FormViewer* viewer = form_.viewer())
+    // A snapshot draws the model: the solve waits while the views catch up with it and are drawn.
+    kfx::runOnViewThreadAndWait([this] {
+        FormViewer* viewer = form_.viewer();
+        if (!viewer || !viewer->takesNodesImage())
+            return;
+        if (kfx::Project* project = form_.project())
+            project->realiseViews();
         viewer->captureNodesImage();
+    });
 }
 
 void SolveFeedback::captureSolvedImages() {
-    if (FormViewer* viewer = form_.viewer())
+    kfx::runOnViewThreadAndWait([this] {
+        FormViewer* viewer = form_.viewer();
+        if (!viewer || !viewer->takesSolvedImages())
+            return;
+        if (kfx::Project* project = form_.project())
+            project->realiseViews();
         viewer->captureSolvedImages();
+    });
 }
 
-void SolveFeedback::beep() { QApplication::beep(); }
+void SolveFeedback::beep() {
+    kfx::runOnViewThread([] { QApplication::beep(); });
+}
 
-void SolveFeedback::restoreOverrideCursor() { QApplication::restoreOverrideCursor(); }
+void SolveFeedback::restoreOverrideCursor() {
+    kfx::runOnViewThread([] { QApplication::restoreOverrideCursor(); });
+}
 
 bool SolveFeedback::showDiagnosticDialog(const DiagnosticMessages& messages, bool withCancel) {
+    bool accepted = true;
+    kfx::runOnViewThreadAndWait([&] { accepted = showDiagnosticDialogHere(messages, withCancel); });
+    return accepted;
+}
+
+bool SolveFeedback::showDiagnosticDialogHere(const DiagnosticMessages& messages, bool withCancel) {
     const kfx::Application* app = kfx::Application::instance();
     if (kfx::Application::silentMode() || (app && (app->isTestRun() || app->isSilentOrChecking())))
         return true;
@@ -97,9 +133,13 @@ bool SolveFeedback::showDiagnosticDialog(const DiagnosticMessages& messages, boo
 }
 
 int SolveFeedback::addFullMessage(const QString& text) {
-    QStringList& messages = Output::fullMessages();
-    messages << text;
-    return static_cast<int>(messages.size()) - 1;
+    int number = 0;
+    kfx::runOnViewThreadAndWait([&] {
+        QStringList& messages = Output::fullMessages();
+        messages << text;
+        number = static_cast<int>(messages.size()) - 1;
+    });
+    return number;
 }
 
 } // namespace ovk

@@ -10,7 +10,9 @@ class Form;
 /// this solve alone, never another solve of the process; its log lines go to the application's log
 /// (the output pane and the log file), its progress table to the output pane, its errors to
 /// message boxes; it shows the solve in the form (status bar, load-case selector, scenario tabs,
-/// viewer snapshots, the checks' dialog) and keepAlive processes the window's pending events.
+/// viewer snapshots, the checks' dialog). The solve runs on a worker thread: what it shows reaches
+/// the window's thread by queued calls, and the snapshots and the dialog make the solve wait for
+/// the window's answer.
 class SolveFeedback : public ult::SolveFeedback {
 public:
     /// The feedback of the form's solves (the form outlives it).
@@ -40,6 +42,8 @@ public:
     int addFullMessage(const QString& text) override;
 
 private:
+    bool showDiagnosticDialogHere(const DiagnosticMessages& messages, bool withCancel);
+
     Form& form_;
 };
 

@@ -649,6 +649,9 @@ void Viewer::captureInitialFrameWithNodes() {
     if (designViewer)
         designViewer->captureInitialFrameWithNodes();
 }
+bool Viewer::takesNodesImage() const { return designViewer && designViewer->takesInitialFrameWithNodes(); }
+bool Viewer::takesSolvedImages() const { return designViewer && designViewer->takesInterimFrames(); }
+
 void Viewer::captureInterimFrames() {
     if (designViewer)
         designViewer->captureInterimFrames();

@@ -198,6 +198,8 @@ public:
     void captureInterimFrames();
     void captureNodesImage() override { captureInitialFrameWithNodes(); }
     void captureSolvedImages() override { captureInterimFrames(); }
+    bool takesNodesImage() const override;
+    bool takesSolvedImages() const override;
 
 public slots:
     void perspectiveCamera();

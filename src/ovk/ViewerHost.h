@@ -32,6 +32,9 @@ public:
     /// The model coordinates under the pointer (m).
     virtual void showCursorPosition(double x, double y) { (void)x, (void)y; }
     virtual void hideSelected() {}
+    /// Whether the model is busy elsewhere (a solve runs on it): the viewer then only moves its
+    /// camera and picks, selects, edits and snaps nothing.
+    virtual bool modelBusy() { return false; }
     /// The Delete command; false when the form has none (the viewer then deletes itself).
     virtual bool deleteSelected() { return false; }
     /// Makes the TRACK, DRAG, ORTHO and SNAP toggles visible.

@@ -4,6 +4,7 @@
 #include "eng/Zone.h"
 #include "kfx/app/Console.h"
 #include "kfx/core/Exception.h"
+#include "kfx/object/ViewThread.h"
 #include "kfx/selection/Selection.h"
 #include "mpl/Problem.h"
 #include "ult/DiagnosticMessages.h"
@@ -716,7 +717,9 @@ void Solver::finish() {
         feedback().showStatusMessage(finished, 3);
         feedback().writeLogLine(finished);
         summary();
-        showResults();
+        // A run on a worker thread leaves the results to present(), on the views' thread.
+        if (kfx::isViewThread())
+            showResults();
     }
     feedback().updateViews();
 }
@@ -804,6 +807,22 @@ void Solver::summary() {
     }
     if (!anyStatus1)
         p->setLocked(false);
+}
+
+void Solver::present() {
+    Project* p = project();
+    if (!p || !kfx::isViewThread() || running_)
+        return;
+    p->realiseViews();
+    if (hasAnswer_ && p->isLocked()) {
+        try {
+            p->activeLoadCase()->makeCurrent();
+        } catch (const kfx::Exception&) {
+            // No critical load case: nothing to make current.
+        }
+        showResults();
+    }
+    feedback().updateViews();
 }
 
 void Solver::showResults() {

@@ -41,6 +41,10 @@ public:
     /// solve processes is refused with a log line.
     void start() override;
     bool isRunning() const { return running_; }
+    /// After a run on a thread other than the views' (the window's solve on its worker), on the
+    /// views' thread: the views brought up to the solved model, the critical load case made
+    /// current and the results shown, as a run on the views' thread shows them itself.
+    void present();
     /// The feedback the runs of this solver report through and stop on (not owned; it outlives
     /// the solver's runs); null for the solver's own, which shows nothing and stops only when
     /// cancelled.

@@ -2,6 +2,7 @@
 // solve and its states, saving, and the solve-type box.
 
 #include "WindowFixture.h"
+#include "common/SolveWait.h"
 
 #include "common/TestSupport.h"
 #include "eng/Load.h"
@@ -357,6 +358,7 @@ TEST_F(Window, SolvingShowsTheMechanismAndALockedProjectIgnoresSolve) {
     ASSERT_NE(p, nullptr);
     p->setRefinement(150);
     form->solve();
+    ASSERT_TRUE(vireotest::waitForSolve(*form));
     ASSERT_TRUE(p->isLocked()) << "the solve ended with its solution shown";
     EXPECT_TRUE(form->isSolved());
     EXPECT_TRUE(form->showConnectionsAction->isEnabled() && form->showConnectionsAction->isChecked());
@@ -370,6 +372,7 @@ TEST_F(Window, SolvingShowsTheMechanismAndALockedProjectIgnoresSolve) {
     const int state = p->solver().state();
     const auto asked = answerNextModal([](QWidget* modal) { static_cast<QDialog*>(modal)->reject(); });
     form->solve();
+    ASSERT_TRUE(vireotest::waitForSolve(*form));
     QCoreApplication::processEvents();
     EXPECT_FALSE(*asked);
     *asked = true; // no later window is answered by it
@@ -439,6 +442,7 @@ TEST_F(Window, SolveAfterANodePreviewSolves) {
     QTest::qWait(400); // the button takes Solve again a moment after the preview
     const auto asked = answerNextModal([](QWidget* modal) { static_cast<QDialog*>(modal)->reject(); });
     form->solveAction->trigger();
+    ASSERT_TRUE(vireotest::waitForSolve(*form));
     QCoreApplication::processEvents();
     EXPECT_FALSE(*asked) << "a preview has no solution to lose: nothing is asked";
     *asked = true;

@@ -18,6 +18,7 @@
 #include "kfx/object/ObjectView.h"
 #include "kfx/object/Prototype.h"
 #include "kfx/object/Registration.h"
+#include "kfx/object/ViewThread.h"
 #include "kfx/object/XmlIO.h"
 #include "kfx/part/Part.h"
 #include "kfx/shapes/Shape.h"
@@ -689,6 +690,11 @@ std::unique_lock<std::recursive_mutex> Application::lockOutput() {
 void Application::log(const QString& text) {
     if (text.isEmpty())
         return;
+    // A solve on a worker thread logs in the order of its lines, where the window shows them.
+    if (!isViewThread()) {
+        runOnViewThread([this, text] { log(text); });
+        return;
+    }
     const auto lock = lockOutput();
     writeLogFile(text);
     messenger().log("<html><body><br>" + text + "</br></body></html>");
@@ -708,6 +714,10 @@ QString Application::logFilePath() const {
 }
 
 void Application::writeLogFile(const QString& text) {
+    if (!isViewThread()) {
+        runOnViewThread([this, text] { writeLogFile(text); });
+        return;
+    }
     if (loggingEnabled() && !logFileTried_) {
         logFileTried_ = true;
         logFile_ = std::make_unique<QFile>(logFilePath());
@@ -733,6 +743,12 @@ void Application::writeLogFile(const QString& text) {
 
 int Application::messageBox(const QString& text, int kind, int buttons, int defaultButton,
                             int resultWithoutBox) {
+    if (!isViewThread()) {
+        int answer = resultWithoutBox;
+        runOnViewThreadAndWait(
+            [&] { answer = messageBox(text, kind, buttons, defaultButton, resultWithoutBox); });
+        return answer;
+    }
     if (silentMode()) {
         log(text);
         return resultWithoutBox;
@@ -751,6 +767,13 @@ int Application::messageBox(const QString& text, int kind, int buttons, int defa
 int Application::messageBoxWithButtons(const QString& text, int kind, const QString& first,
                                        const QString& second, const QString& third, int defaultButton,
                                        int escapeButton) {
+    if (!isViewThread()) {
+        int answer = 0;
+        runOnViewThreadAndWait([&] {
+            answer = messageBoxWithButtons(text, kind, first, second, third, defaultButton, escapeButton);
+        });
+        return answer;
+    }
     if (silentMode()) {
         log(text);
         return 0;
@@ -788,6 +811,10 @@ void Application::startTimer(const QString& text) {
 void Application::stopTimer() { log("-finished in " + QString::number(stepTimer_.elapsed()) + " ms"); }
 
 void Application::startOutputTable(const QStringList& titles) {
+    if (!isViewThread()) {
+        runOnViewThread([this, titles] { startOutputTable(titles); });
+        return;
+    }
     const auto lock = lockOutput();
     Messenger& pane = messenger();
     if (pane.hasOutputPane()) {
@@ -799,6 +826,10 @@ void Application::startOutputTable(const QStringList& titles) {
 }
 
 void Application::addOutputTableRow(const QStringList& cells) {
+    if (!isViewThread()) {
+        runOnViewThread([this, cells] { addOutputTableRow(cells); });
+        return;
+    }
     const auto lock = lockOutput();
     Messenger& pane = messenger();
     if (pane.hasOutputPane())
@@ -808,6 +839,10 @@ void Application::addOutputTableRow(const QStringList& cells) {
 }
 
 void Application::setOutputTableCells(const QStringList& cells, int firstColumn) {
+    if (!isViewThread()) {
+        runOnViewThread([this, cells, firstColumn] { setOutputTableCells(cells, firstColumn); });
+        return;
+    }
     const auto lock = lockOutput();
     Messenger& pane = messenger();
     if (pane.hasOutputPane())
@@ -847,6 +882,10 @@ QString Application::crashText(const char* function, int line) {
 }
 
 void Application::handleCrash(const char* function, int line) {
+    if (!isViewThread()) {
+        runOnViewThreadAndWait([&] { handleCrash(function, line); });
+        return;
+    }
     messenger().restoreOverrideCursor();
     const int buttons = crashes < 3 ? (OkButton | CancelButton) : OkButton;
     const int answer = messageBox(crashText(function, line), CriticalMessage, buttons, OkButton, OkButton);
@@ -979,8 +1018,11 @@ bool Application::isShown(const ProjectContext& project) const {
     return project_ && static_cast<const ProjectContext*>(project_) == &project;
 }
 
+MainForm* Application::currentForm() const { return isViewThread() ? form_ : nullptr; }
+
 void Application::updateExplorers() {
-    if (form_)
+    // A solve on a worker thread leaves the explorers alone: the window updates them after it.
+    if (form_ && isViewThread())
         form_->updateMainExplorers();
 }
 
@@ -1063,7 +1105,77 @@ void Application::setStopRequested(bool stop) { stopRequested.store(stop); }
 bool Application::silentMode() { return ApplicationServices::silentMode(); }
 void Application::setSilentMode(bool s) { ApplicationServices::setSilentMode(s); }
 
+namespace {
+/// What a worker thread (a solve the window runs) tells the messenger reaches the application's
+/// messenger on the views' thread: lines and table rows in their order, boxes answered there.
+class ViewThreadRelay : public Messenger {
+public:
+    int messageBox(const QString& title, const QString& text, int kind, int buttons,
+                   int defaultButton) override {
+        int answer = 0;
+        runOnViewThreadAndWait(
+            [&] { answer = Application::messenger().messageBox(title, text, kind, buttons, defaultButton); });
+        return answer;
+    }
+    int twoButtonBox(const QString& title, const QString& text, const QString& first,
+                     const QString& second) override {
+        int answer = 0;
+        runOnViewThreadAndWait(
+            [&] { answer = Application::messenger().twoButtonBox(title, text, first, second); });
+        return answer;
+    }
+    int messageBoxWithButtons(const QString& title, const QString& text, int kind, const QStringList& buttons,
+                              int defaultButton, int escapeButton) override {
+        int answer = 0;
+        runOnViewThreadAndWait([&] {
+            answer = Application::messenger().messageBoxWithButtons(title, text, kind, buttons, defaultButton,
+                                                                    escapeButton);
+        });
+        return answer;
+    }
+    void log(const QString& line) override {
+        runOnViewThread([line] { Application::messenger().log(line); });
+    }
+    bool hasOutputPane() const override {
+        bool has = false;
+        runOnViewThreadAndWait([&] { has = Application::messenger().hasOutputPane(); });
+        return has;
+    }
+    void startTable(int columns) override {
+        runOnViewThread([columns] { Application::messenger().startTable(columns); });
+    }
+    void addTableRow(const QStringList& cells) override {
+        runOnViewThread([cells] { Application::messenger().addTableRow(cells); });
+    }
+    void setTableCells(const QStringList& cells, int firstColumn) override {
+        runOnViewThread([cells, firstColumn] { Application::messenger().setTableCells(cells, firstColumn); });
+    }
+    void clearOutput() override {
+        runOnViewThread([] { Application::messenger().clearOutput(); });
+    }
+    bool editReportOptions(ReportOptionsData& options) override {
+        bool accepted = true;
+        runOnViewThreadAndWait([&] { accepted = Application::messenger().editReportOptions(options); });
+        return accepted;
+    }
+    void setWaitCursor() override {
+        runOnViewThread([] { Application::messenger().setWaitCursor(); });
+    }
+    void restoreOverrideCursor() override {
+        runOnViewThread([] { Application::messenger().restoreOverrideCursor(); });
+    }
+};
+
+Messenger& viewThreadRelay() {
+    static ViewThreadRelay relay;
+    return relay;
+}
+} // namespace
+
 void Application::setMessenger(Messenger* m) { installedMessenger = m; }
-Messenger& Application::messenger() { return installedMessenger ? *installedMessenger : defaultMessenger(); }
+Messenger& Application::messenger() {
+    Messenger& installed = installedMessenger ? *installedMessenger : defaultMessenger();
+    return isViewThread() ? installed : viewThreadRelay();
+}
 
 } // namespace kfx

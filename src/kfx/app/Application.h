@@ -311,7 +311,8 @@ public:
     /// Installs the main form once: counts the start, notes the first run, checks for another
     /// instance and marks the run as not yet closed normally. False when a form is installed.
     bool form(MainForm* form);
-    MainForm* currentForm() const { return form_; }
+    /// The main window; null without one, and off the views' thread (see ViewThread.h).
+    MainForm* currentForm() const;
     /// The form is going: it is no longer the application's form.
     void releaseForm(MainForm* form) {
         if (form_ == form)

@@ -13,6 +13,7 @@
 #include "kfx/object/Prototype.h"
 #include "kfx/object/ProvisionalParent.h"
 #include "kfx/object/ReadingState.h"
+#include "kfx/object/ViewThread.h"
 #include "kfx/object/XmlAttrib.h"
 #include "kfx/object/XmlIO.h"
 #include "kfx/part/Ownership.h"
@@ -22,6 +23,7 @@
 #include <QCoreApplication>
 #include <QDomDocument>
 #include <QTextStream>
+#include <algorithm>
 #include <cmath>
 #include <exception>
 #include <unordered_set>
@@ -203,6 +205,29 @@ void Project::reset() {
     interface().showSolvedState(false);
     if (onReset)
         onReset();
+}
+
+void Project::realiseViews() {
+    if (!isViewThread())
+        return;
+    struct Placed {
+        Object* object;
+        int depth;
+    };
+    std::vector<Placed> mine;
+    for (Object* object : List::instance().objects()) {
+        if (object == this || object->owningProject() != this)
+            continue;
+        int depth = 0;
+        for (const Parent* up = object->parent(); up && up != this; up = up->parent())
+            ++depth;
+        mine.push_back({object, depth});
+    }
+    // A view hangs under its parent's view: parents first, and in key order among equals.
+    std::stable_sort(mine.begin(), mine.end(),
+                     [](const Placed& a, const Placed& b) { return a.depth < b.depth; });
+    for (const Placed& placed : mine)
+        placed.object->realiseView();
 }
 
 void Project::showSolved() {
@@ -418,7 +443,8 @@ void Project::showProgressText(const QString& text) const {
 
 void Project::setInterface(ProjectInterface* view) { installedInterface = view; }
 ProjectInterface& Project::interface() {
-    return installedInterface ? *installedInterface : headlessInterface();
+    // Off the views' thread (a solve the window runs on a worker) the project is headless.
+    return installedInterface && isViewThread() ? *installedInterface : headlessInterface();
 }
 
 // ---- XML level ----

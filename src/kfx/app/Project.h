@@ -298,6 +298,10 @@ public:
     /// The unsolved state; layers first clear their solution.
     virtual void reset();
     virtual void showSolved();
+    /// Brings the views of the project's objects up to the model after work done off the views'
+    /// thread (a solve the window ran on a worker): each object's view updated, or made as it
+    /// would have been when the object was placed, parents first. Only on the views' thread.
+    void realiseViews();
     /// Called on the solved and unsolved state changes.
     std::function<void()> onSolved;
     std::function<void()> onReset;

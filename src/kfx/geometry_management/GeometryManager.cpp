@@ -7,6 +7,7 @@
 #include "kfx/geometry_management/concaveHandler.h"
 #include "kfx/object/ApplicationServices.h"
 #include "kfx/object/List.h"
+#include "kfx/object/ViewThread.h"
 #include "kfx/part/Part.h"
 #include "kfx/part/ProjectRoot.h"
 #include "kfx/selection/Selection.h"
@@ -93,7 +94,7 @@ ProjectRoot* GeometryManager::project() const {
 
 GeometryManager::View& GeometryManager::view() {
     static View headless;
-    return installedView() ? *installedView() : headless;
+    return installedView() && isViewThread() ? *installedView() : headless;
 }
 
 void GeometryManager::report(const QString& text) const {

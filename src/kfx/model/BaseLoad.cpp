@@ -252,8 +252,8 @@ void BaseLoad::activate() {
     update();
 }
 
-void BaseLoad::parentChanged(Parent* newParent) {
-    Object::parentChanged(newParent);
+void BaseLoad::placeView(Parent* parent) {
+    Object::placeView(parent);
     if (ObjectView* v = currentView())
         v->show();
 }

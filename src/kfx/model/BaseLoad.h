@@ -87,7 +87,7 @@ public:
     void update() override;
     void activate() override;
     void deactivate() override;
-    void parentChanged(Parent* newParent) override;
+    void placeView(Parent* parent) override;
     bool showIdAttribute() const override { return false; }
     int instanceNumber() const override;
     std::vector<XmlIO*>* containers() override { return &levelContainers_; }

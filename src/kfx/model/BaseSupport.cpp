@@ -169,8 +169,8 @@ void BaseSupport::activate() {
     update();
 }
 
-void BaseSupport::parentChanged(Parent* newParent) {
-    Object::parentChanged(newParent);
+void BaseSupport::placeView(Parent* parent) {
+    Object::placeView(parent);
     if (ObjectView* v = currentView())
         v->show();
 }

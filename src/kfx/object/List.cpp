@@ -67,6 +67,15 @@ Object* List::object(int key) const {
     return it == keyToObject_.end() ? nullptr : it->second;
 }
 
+std::vector<Object*> List::objects() const {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    std::vector<Object*> all;
+    all.reserve(keyToObject_.size());
+    for (const auto& [key, object] : keyToObject_)
+        all.push_back(object);
+    return all;
+}
+
 void List::remove(const Object* object) {
     const std::lock_guard<std::mutex> lock(mutex_);
     const auto it = objectToKey_.find(object);

@@ -6,6 +6,7 @@
 #include <mutex>
 #include <unordered_map>
 #include <utility>
+#include <vector>
 
 namespace kfx {
 
@@ -29,6 +30,8 @@ public:
     int key(const Object* object) const;
     /// The object of a key, null when none.
     Object* object(int key) const;
+    /// Every registered object, in the order of their keys.
+    std::vector<Object*> objects() const;
     /// Unregisters the object; nothing when it is not registered.
     void remove(const Object* object);
     /// Forgets every object and restarts the keys at 1.

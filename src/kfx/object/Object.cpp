@@ -10,6 +10,7 @@
 #include "kfx/object/ProvisionalParent.h"
 #include "kfx/object/ReadingState.h"
 #include "kfx/object/VariantsList.h"
+#include "kfx/object/ViewThread.h"
 #include "kfx/selection/Selection.h"
 
 #include <QCoreApplication>
@@ -178,7 +179,7 @@ Object::~Object() {
         flushingViewUpdate = nullptr;
     if (Selection::exists())
         Selection::instance().forget(this);
-    view_.reset();
+    releaseView();
     forgetProvisionalParent(*this);
     List::instance().remove(this);
 }
@@ -194,9 +195,9 @@ void Object::setKeyRegistrationSuspended(bool suspended) { keyRegistrationSuspen
 int Object::key() const { return List::instance().key(this); }
 
 void Object::remove() {
-    if (view_) {
+    if (ObjectView* live = liveView()) {
         if (auto* owner = dynamic_cast<Object*>(parent()); owner && owner->currentView())
-            view_->detach();
+            live->detach();
         if (isSelected())
             deselect();
     }
@@ -208,7 +209,18 @@ void Object::print(QTextStream& stream) const {
     stream << className().toQString() << '\n';
 }
 
-void Object::parentChanged(Parent* newParent) {
+void Object::parentChanged(Parent* newParent) { placeView(newParent); }
+
+void Object::realiseView() {
+    if (!isViewThread())
+        return;
+    if (view_)
+        updateView();
+    else
+        placeView(parent());
+}
+
+void Object::placeView(Parent* newParent) {
     const bool viewAll = Settings::instance() ? Settings::instance()->viewAll() : true;
     if (viewAll) {
         if (ObjectView* v = view())
@@ -216,10 +228,10 @@ void Object::parentChanged(Parent* newParent) {
     } else if (needsView()) {
         view();
     }
-    if (view_ && newParent) {
+    if (ObjectView* live = liveView(); live && newParent) {
         if (auto* owner = dynamic_cast<Object*>(newParent))
             if (ObjectView* ownerView = owner->view())
-                ownerView->addChild(view_.get());
+                ownerView->addChild(live);
     }
 }
 
@@ -399,9 +411,10 @@ void Object::updateView() {
     // A project holds back its objects' views while its viewer updates are off; a view of an
     // object in no project follows its object.
     const ProjectContext* project = owningProject();
-    if (view_ && (!project || project->updatesViews())) {
-        view_->update();
-        view_->refreshVisibility();
+    ObjectView* live = liveView();
+    if (live && (!project || project->updatesViews())) {
+        live->update();
+        live->refreshVisibility();
     }
 }
 
@@ -445,19 +458,36 @@ int Object::queuedViewUpdates() { return static_cast<int>(viewUpdateQueue().size
 
 // ---- views ----
 
+ObjectView* Object::liveView() const { return isViewThread() ? view_.get() : nullptr; }
+
+ObjectView* Object::currentView() const { return liveView(); }
+
+void Object::releaseView() {
+    if (!view_)
+        return;
+    if (isViewThread()) {
+        view_.reset();
+        return;
+    }
+    // A view is a piece of the window's scene: it goes where the scene is drawn.
+    runOnViewThread([view = std::shared_ptr<ObjectView>(view_.release())]() mutable { view.reset(); });
+}
+
 ObjectView* Object::view() {
+    if (!isViewThread())
+        return nullptr;
     if (!view_)
         createView();
     return view_.get();
 }
 
 void Object::createView() {
-    if (!ViewFactory::viewsEnabled())
+    if (!ViewFactory::viewsEnabled() || !isViewThread())
         return;
     view_.reset(ViewFactory::create(*this));
 }
 
-void Object::deleteView() { view_.reset(); }
+void Object::deleteView() { releaseView(); }
 
 bool Object::isShown() const { return view_ ? view_->isShown() : false; }
 
@@ -465,24 +495,25 @@ void Object::setShown(bool shown) {
     if (shown) {
         if (ObjectView* v = view())
             v->show();
-    } else if (view_) {
-        view_->hide();
+    } else if (ObjectView* live = liveView()) {
+        live->hide();
     }
     if (!ReadingState::isReading())
         update();
 }
 
 void Object::showView() {
-    if (view_)
-        view_->show();
+    if (ObjectView* live = liveView())
+        live->show();
 }
 
 void Object::hideView() {
-    if (!view_)
+    ObjectView* live = liveView();
+    if (!live)
         return;
     if (isSelected())
         deselect();
-    view_->hide();
+    live->hide();
 }
 
 void Object::showAttachedView() {
@@ -491,11 +522,12 @@ void Object::showAttachedView() {
 }
 
 void Object::hideAttachedView() {
-    if (!view_)
+    ObjectView* live = liveView();
+    if (!live)
         return;
     if (isSelected())
         deselect();
-    view_->hideAttached();
+    live->hideAttached();
 }
 
 void Object::lockViewShown() {
@@ -504,8 +536,8 @@ void Object::lockViewShown() {
 }
 
 void Object::lockViewHidden() {
-    if (view_)
-        view_->lockHidden();
+    if (ObjectView* live = liveView())
+        live->lockHidden();
 }
 
 void Object::selectView() {
@@ -519,13 +551,13 @@ void Object::deselectView() {
 }
 
 void Object::selectInViewer() {
-    if (view_ && ViewFactory::viewerSelection())
-        ViewFactory::viewerSelection()->add(*view_);
+    if (ObjectView* live = liveView(); live && ViewFactory::viewerSelection())
+        ViewFactory::viewerSelection()->add(*live);
 }
 
 void Object::deselectInViewer() {
-    if (view_ && ViewFactory::viewerSelection())
-        ViewFactory::viewerSelection()->remove(*view_);
+    if (ObjectView* live = liveView(); live && ViewFactory::viewerSelection())
+        ViewFactory::viewerSelection()->remove(*live);
 }
 
 bool Object::isSelected() const { return view_ ? view_->isSelected() : false; }

@@ -198,6 +198,12 @@ public:
     void remove() override;
     void print(QTextStream& stream) const override;
     void parentChanged(Parent* newParent) override;
+    /// The view half of a move into a parent: the view the window's settings give a placed object
+    /// (made and shown, or made only when the object needs one), hung under the parent's view.
+    virtual void placeView(Parent* parent);
+    /// Brings the object's view up to its model: an existing view is updated, an object without one
+    /// gets the view it would have got when it was placed. Only on the views' thread.
+    void realiseView();
     Object* create() const override { return nullptr; }
 
     // XML (object level; see ObjectXml.cpp)
@@ -334,10 +340,11 @@ public:
     static int queuedViewUpdates();
 
     // Views
-    /// The view, created through createView when there is none (null without a view layer).
+    /// The view, created through createView when there is none (null without a view layer, and
+    /// off the views' thread: see ViewThread.h).
     virtual ObjectView* view();
-    /// The view if one exists; creates nothing.
-    ObjectView* currentView() const { return view_.get(); }
+    /// The view if one exists; creates nothing. Null off the views' thread.
+    ObjectView* currentView() const;
     bool hasView() const { return view_ != nullptr; }
     /// Asks the view factory for a view when scene views are on.
     virtual void createView();
@@ -373,6 +380,11 @@ private:
     bool mayQueueUpdate_ = true;
     bool mayQueueViewUpdate_ = true;
     bool writeEnabled_ = true;
+    /// The view where the calling thread may use it: null off the views' thread.
+    ObjectView* liveView() const;
+    /// Lets the view go on the views' thread (now when called there).
+    void releaseView();
+
     std::unique_ptr<ObjectView> view_;
     bool active_ = true;
     String text_;

@@ -2,6 +2,7 @@
 
 #include "kfx/object/Id.h"
 #include "kfx/object/Object.h"
+#include "kfx/object/ViewThread.h"
 
 #include <map>
 
@@ -25,7 +26,7 @@ void ViewFactory::registerView(std::type_index type, Maker maker) {
 }
 
 ObjectView* ViewFactory::create(Object& object) {
-    if (makers().empty())
+    if (makers().empty() || !isViewThread())
         return nullptr;
     // The object's own class first, then its bases as the class-base table records them. The
     // class name builds the class's entry (and its bases') when no object of it asked before, as
@@ -47,13 +48,13 @@ bool ViewFactory::viewsEnabled() { return viewsOn; }
 void ViewFactory::setViewsEnabled(bool enabled) { viewsOn = enabled; }
 
 void ViewFactory::setViewerSelection(ViewerSelection* selection) { theViewerSelection = selection; }
-ViewerSelection* ViewFactory::viewerSelection() { return theViewerSelection; }
+ViewerSelection* ViewFactory::viewerSelection() { return isViewThread() ? theViewerSelection : nullptr; }
 
 namespace {
 ViewerCamera* registeredCamera = nullptr;
 }
 
-ViewerCamera* ViewerCamera::instance() { return registeredCamera; }
+ViewerCamera* ViewerCamera::instance() { return isViewThread() ? registeredCamera : nullptr; }
 void ViewerCamera::setInstance(ViewerCamera* camera) { registeredCamera = camera; }
 
 } // namespace kfx

@@ -538,7 +538,7 @@ void Form::animateAfterSolve() {
 
 void Form::solve() {
     kfx::Project* p = project();
-    if (!p)
+    if (!p || isRunningSolve())
         return;
     // A node preview locks the project without a solution: there is nothing to lose, so the solve
     // unlocks it as the Unlock button does and starts. A solved project stays as it is.
@@ -555,28 +555,28 @@ void Form::solve() {
         output_->raise();
     }
     viewer()->zoomAll();
-    QCoreApplication::processEvents();
-    bool solvedNow = false;
-    {
-        kfx::InteractionModeGuard guard(kfx::InteractionModeGuard::solve, tr("Solving - please wait..."));
-        QCoreApplication::processEvents();
-        runSolve();
-        ult::Solver* solver = solverOf(project());
-        solvedNow = solver && project() && project()->isLocked() &&
-                    !(solver->state() & eng::Solver::CheckErrors) &&
-                    (solver->state() & eng::Solver::Failed) == 0;
-        if (solvedNow) {
-            // The solve run itself writes the post-solve output and updates the load cases.
-            auto* engineering = dynamic_cast<eng::Project*>(project());
-            if (!(engineering && engineering->isEvolving()))
-                solvedFlag = true;
-            if (!solver->isStopped()) {
-                animateAfterSolve();
-                if (showNodesAction)
-                    showNodesAction->setChecked(false);
-            }
-        }
+    startSolve(tr("Solving - please wait..."));
+}
+
+void Form::solveReturned() {
+    ult::Solver* solver = solverOf(project());
+    const bool solvedNow = solver && project() && project()->isLocked() &&
+                           !(solver->state() & eng::Solver::CheckErrors) &&
+                           (solver->state() & eng::Solver::Failed) == 0;
+    if (!solvedNow)
+        return;
+    // The solve run itself wrote the post-solve output and updated the load cases.
+    auto* engineering = dynamic_cast<eng::Project*>(project());
+    if (!(engineering && engineering->isEvolving()))
+        solvedFlag = true;
+    if (!solver->isStopped()) {
+        animateAfterSolve();
+        if (showNodesAction)
+            showNodesAction->setChecked(false);
     }
+}
+
+void Form::solveEnded() {
     solved(true);
     if (solvedFlag) {
         enableSolveActions(false);

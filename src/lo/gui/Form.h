@@ -131,6 +131,8 @@ public slots:
     void previewNodesAct() override;
     void viewDiagnosticAct() override;
     void solve() override;
+    void solveReturned() override;
+    void solveEnded() override;
     void newProject(bool newFileName);
     void newProject() override { newProject(true); }
     bool closeProject() override;

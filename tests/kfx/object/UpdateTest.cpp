@@ -7,9 +7,12 @@
 
 #include "kfx/object/VariantsList.h"
 
+#include <QCoreApplication>
 #include <QDomDocument>
 #include <QRegularExpression>
+#include <QThread>
 #include <functional>
+#include <memory>
 #include <typeindex>
 
 namespace {
@@ -18,6 +21,10 @@ using vtest::Thing;
 
 struct FakeView : kfx::ObjectView {
     explicit FakeView(Thing& owner) : owner(&owner) {}
+    ~FakeView() override {
+        if (goneOn)
+            *goneOn = QThread::currentThread();
+    }
     void update() override {
         ++updates;
         if (onUpdate)
@@ -37,6 +44,8 @@ struct FakeView : kfx::ObjectView {
     bool selected = false;
     std::vector<kfx::ObjectView*> children;
     std::function<void()> onUpdate;
+    /// Where the thread that destroyed the view is kept.
+    QThread** goneOn = nullptr;
 };
 
 /// A class that makes its view in its constructor, before anything asked for its class entry.
@@ -143,6 +152,50 @@ TEST_F(Updates, ReadingAndViewerSwitchGateTheRedraw) {
     application->project()->enableUpdateViewer();
     a.update();
     EXPECT_EQ(viewOf(a)->updates, 2);
+}
+
+// The window's solve changes the model on a worker thread while the window draws the views: there
+// the model is headless. No view is made, changed or found off the views' thread, a view whose
+// object goes there is let go on the views' thread, and the views catch up with the model when
+// the window asks (realiseViews), each as it would have been when its object was placed.
+TEST_F(Updates, OffTheViewsThreadTheModelIsHeadlessAndItsViewsCatchUpAfter) {
+    kfx::Project* project = application->project();
+    Thing owner;
+    owner.parent(project);
+    ASSERT_TRUE(viewOf(owner)->shown);
+    const int updatesBefore = viewOf(owner)->updates;
+    auto* doomed = new Thing();
+    doomed->parent(&owner);
+    QThread* doomedViewGoneOn = nullptr;
+    viewOf(*doomed)->goneOn = &doomedViewGoneOn;
+
+    Thing* made = nullptr;
+    bool sawNoView = false;
+    std::unique_ptr<QThread> worker(QThread::create([&] {
+        made = new Thing();
+        made->parent(&owner);
+        sawNoView =
+            made->view() == nullptr && made->currentView() == nullptr && owner.currentView() == nullptr;
+        owner.update();
+        owner.setShown(false);
+        delete doomed;
+    }));
+    worker->start();
+    worker->wait();
+    EXPECT_TRUE(sawNoView);
+    EXPECT_FALSE(made->hasView());
+    EXPECT_EQ(viewOf(owner)->updates, updatesBefore) << "the worker left the views alone";
+    EXPECT_TRUE(viewOf(owner)->shown);
+    EXPECT_EQ(doomedViewGoneOn, nullptr) << "the view goes on the views' thread";
+    QCoreApplication::processEvents();
+    EXPECT_EQ(doomedViewGoneOn, QThread::currentThread());
+
+    project->realiseViews();
+    ASSERT_TRUE(made->hasView());
+    EXPECT_TRUE(static_cast<FakeView*>(made->currentView())->shown);
+    EXPECT_EQ(viewOf(owner)->children.back(), made->currentView()) << "hung under its parent's view";
+    EXPECT_EQ(viewOf(owner)->updates, updatesBefore + 1) << "an existing view is brought up to its object";
+    delete made;
 }
 
 TEST_F(Updates, ViewsComeFromTheSeamAndModelGoesOnWithout) {

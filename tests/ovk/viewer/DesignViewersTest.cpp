@@ -2,6 +2,7 @@
 // how a rebuild styles the zones, dragging, the hover text, drawing the water table, the solid
 // menu after a solve, and loads placed by picking.
 
+#include "common/SolveWait.h"
 #include "productgui/WindowFixture.h"
 
 #include "common/DialogTestSupport.h"
@@ -455,6 +456,7 @@ TEST_F(DesignViewers, TheSolidDisplayMenuOpensOnlyOverTheBlocksOfASolvedProject)
     auto* p = dynamic_cast<lo::Project*>(form->project());
     p->setRefinement(150);
     form->solve();
+    ASSERT_TRUE(vireotest::waitForSolve(*form));
     ASSERT_TRUE(p->isLocked());
     viewer->render();
     QCoreApplication::processEvents();

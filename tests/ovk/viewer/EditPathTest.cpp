@@ -3,6 +3,7 @@
 // each an undo step that marks the window modified, is saved and reads back; the view shows its
 // supports and loads again after a drag; what cannot be done is said.
 
+#include "common/SolveWait.h"
 #include "productgui/WindowFixture.h"
 
 #include "eng/Load.h"
@@ -847,7 +848,7 @@ TEST_F(DrawnPath, AModelDrawnByHandIsSolvedAboveTheHandValueEditedSavedAndReopen
     window()->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(window()));
     QTest::keyClick(window(), Qt::Key_F5);
-    QTest::qWait(100);
+    ASSERT_TRUE(vireotest::waitForSolve(*form));
     ASSERT_TRUE(project()->isLocked()) << answers.boxes.join('|').toStdString();
     // cu = 1 kPa, 10 kPa applied: the strip carries (2 + pi) cu B, per metre of length.
     const double handValue = (2 + M_PI) * 1.0 * width / (10.0 * width);

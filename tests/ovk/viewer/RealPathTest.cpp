@@ -5,6 +5,7 @@
 // that cannot be written, which is reported and keeps the mark. Pictures of each stage go to the
 // folder named in VIREO_TEST_PICTURES.
 
+#include "common/SolveWait.h"
 #include "productgui/WindowFixture.h"
 
 #include "common/FileDialogAnswer.h"
@@ -223,7 +224,7 @@ TEST_F(RealPath, FromTheSelectorThroughWaterASolveTheForcesAndTheReportToASaveTh
     window()->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(window()));
     QTest::keyClick(window(), Qt::Key_F5);
-    QTest::qWait(500);
+    ASSERT_TRUE(vireotest::waitForSolve(*form));
     ASSERT_TRUE(p->isLocked()) << answerer.boxes.join('\n').toStdString();
     EXPECT_TRUE(form->isSolved());
     viewer()->render();

@@ -2,6 +2,7 @@
 // displacement slider and Play Animation, unlocking after them by the padlock, by Save As and by
 // New, Stop and Esc during a solve, and the animation export.
 
+#include "common/SolveWait.h"
 #include "productgui/WindowFixture.h"
 
 #include "common/FileDialogAnswer.h"
@@ -58,6 +59,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QSettings>
 #include <QStatusBar>
 #include <QTemporaryDir>
@@ -157,7 +159,7 @@ protected:
         window()->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(window()));
         QTest::keyClick(window(), Qt::Key_F5);
-        QTest::qWait(100);
+        ASSERT_TRUE(vireotest::waitForSolve(*form));
     }
 
     /// The moving blocks of the current scenario.
@@ -209,7 +211,7 @@ protected:
     /// Solves and plays the animation by their buttons: the slider is left away from 0.
     void solveAndPlay() {
         click(form->solveAction);
-        QTest::qWait(100);
+        ASSERT_TRUE(vireotest::waitForSolve(*form));
         ASSERT_TRUE(project()->isLocked()) << answerer.texts.join('\n').toStdString();
         ASSERT_FALSE(blocks().empty());
         click(form->playAnimationAction);
@@ -509,55 +511,59 @@ TEST_F(SolveWindow, AUnitSwitchLeftPendingByACrashTakesEffectAtTheNextStart) {
 
 /// How a solve was stopped from the window, and what the timing showed.
 struct StopRun {
-    bool stopped = false;     ///< the stop was given inside a linear program of the second pass or later
+    bool stopped = false;     ///< the stop was given inside the pass named
     int pass = 0;             ///< the pass in which it was given
     double latency = 0.0;     ///< seconds from the stop to the end of the solve
     double longestPass = 0.0; ///< seconds of the longest pass before it
+    double longestGap = 0.0;  ///< the longest wait of the window's event loop during the solve (s)
 };
 
 class StopWindow : public SolveWindow {
 protected:
-    /// Starts the solve by its button and gives the stop once the linear program of the second
-    /// pass has run for a while; returns when the solve has ended.
-    StopRun solveAndStop(const std::function<void()>& stop) {
+    /// Starts the solve by its button and gives the stop inside the pass given (the window shows the
+    /// passes that ended in its status bar), a while after the pass began: a quarter of the longest
+    /// pass so far, or 0.3 s; returns when the solve has ended.
+    StopRun solveAndStop(const std::function<void()>& stop, int stopPass = 2) {
         StopRun r;
         QElapsedTimer clock;
         QElapsedTimer sinceStop;
         double passStart = 0.0;
-        double lpSince = -1.0;
-        int lastPass = 0;
-        QTimer watch;
-        watch.setInterval(5);
-        QObject::connect(&watch, &QTimer::timeout, [&] {
-            ult::Matrix* m = project() ? project()->matrix() : nullptr;
-            if (!m || r.stopped)
-                return;
-            const double now = clock.elapsed() / 1000.0;
-            if (m->passNumber != lastPass) {
-                if (lastPass > 0)
-                    r.longestPass = std::max(r.longestPass, now - passStart);
-                lastPass = m->passNumber;
+        int ended = 0;
+        auto* bar = static_cast<QMainWindow*>(window())->statusBar();
+        static const QRegularExpression passText(QStringLiteral("iteration: (\\d+)"));
+        const QMetaObject::Connection passes =
+            QObject::connect(bar, &QStatusBar::messageChanged, [&](const QString& text) {
+                const QRegularExpressionMatch m = passText.match(text);
+                if (!m.hasMatch() || m.captured(1).toInt() <= ended)
+                    return;
+                const double now = clock.elapsed() / 1000.0;
+                r.longestPass = std::max(r.longestPass, now - passStart);
+                ended = m.captured(1).toInt();
                 passStart = now;
-                lpSince = -1.0;
-            }
-            if (!m->isSolving() || m->passNumber < 2) {
-                lpSince = -1.0;
+            });
+        // The window's event loop runs all the while: the ticks show how long it ever waited.
+        double lastTick = 0.0;
+        QTimer watch;
+        watch.setInterval(20);
+        QObject::connect(&watch, &QTimer::timeout, [&] {
+            const double now = clock.elapsed() / 1000.0;
+            r.longestGap = std::max(r.longestGap, now - lastTick);
+            lastTick = now;
+            if (r.stopped || ended + 1 < stopPass || !form->isRunningSolve())
                 return;
-            }
-            if (lpSince < 0.0)
-                lpSince = now;
-            // Well inside the program: a quarter of the longest pass so far, or 0.3 s.
-            if (now - lpSince < std::max(0.3, 0.25 * r.longestPass))
+            if (now - passStart < std::max(0.3, 0.25 * r.longestPass))
                 return;
             r.stopped = true;
-            r.pass = m->passNumber;
+            r.pass = ended + 1;
             sinceStop.start();
             stop();
         });
         clock.start();
         watch.start();
         click(form->solveAction);
+        EXPECT_TRUE(vireotest::waitForSolve(*form));
         watch.stop();
+        QObject::disconnect(passes);
         if (r.stopped)
             r.latency = sinceStop.elapsed() / 1000.0;
         return r;
@@ -567,9 +573,12 @@ protected:
     /// fraction of the time such a pass takes (the time itself is measured by the window's
     /// benchmark).
     void expectStopped(const StopRun& r) {
-        ASSERT_TRUE(r.stopped) << "the solve ended before its second pass ran long enough";
+        ASSERT_TRUE(r.stopped) << "the solve ended before the pass ran long enough";
         RecordProperty("stopLatencySeconds", QString::number(r.latency).toStdString());
         RecordProperty("longestPassSeconds", QString::number(r.longestPass).toStdString());
+        RecordProperty("longestEventLoopGapSeconds", QString::number(r.longestGap).toStdString());
+        // The solve runs off the window's thread: the window answers at every moment of it.
+        EXPECT_LT(r.longestGap, 1.0);
         EXPECT_LT(r.latency, std::max(1.0, 0.5 * r.longestPass))
             << "the stop came in pass " << r.pass << "; the longest pass before it took " << r.longestPass
             << " s";
@@ -583,8 +592,15 @@ protected:
     }
 };
 
-TEST_F(StopWindow, TheStopButtonEndsALongPassAtOnceAndLeavesNoAnswer) {
+// Stop was read only between passes, and the window's events only inside the linear program:
+// a stop inside a long pass of a fine layout went unheard for minutes.
+// (Very Fine in the Release build; the sanitizers' build takes Medium, as it keeps slow solves out.)
+TEST_F(StopWindow, TheStopButtonEndsAVeryFinePassAtOnceAndLeavesNoAnswer) {
+#ifdef __SANITIZE_ADDRESS__
     open("anchor.vireo", 500);
+#else
+    open("anchor.vireo", 2000);
+#endif
     QWidget* button = buttonOf(form->solveAction);
     ASSERT_NE(button, nullptr);
     expectStopped(solveAndStop([button] { QTest::mouseClick(button, Qt::LeftButton); }));

@@ -3,6 +3,7 @@
 // through with Next, Finish; the model in the viewer matches its builder's model of the same
 // values, a slope made so solves, and the selector offers a kind's earlier values.
 
+#include "common/SolveWait.h"
 #include "productgui/WindowFixture.h"
 
 #include "eng/Zone.h"
@@ -304,6 +305,7 @@ TEST_F(WizardPath, EachKindIsMadeFromTheSelectorThroughItsPagesAndMatchesItsBuil
             window()->activateWindow();
             ASSERT_TRUE(QTest::qWaitForWindowActive(window()));
             QTest::keyClick(window(), Qt::Key_F5);
+            ASSERT_TRUE(vireotest::waitForSolve(*form));
             auto* p = dynamic_cast<lo::Project*>(form->project());
             ASSERT_NE(p, nullptr);
             ASSERT_TRUE(p->isLocked()) << "F5 solved and showed the mechanism";

@@ -14,6 +14,7 @@
 #include "ult/Project.h"
 #include "ult/Settings.h"
 
+#include <atomic>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -25,12 +26,18 @@ class TestForm : public ovk::FullForm {
 public:
     void runSolve() override {
         ++solves;
+        if (realSolve) {
+            ovk::FullForm::runSolve();
+            return;
+        }
         if (kfx::Project* p = project(); p && succeed)
             p->setLocked(true);
     }
     ovk::StandInViewer* standIn() { return static_cast<ovk::StandInViewer*>(viewer()); }
-    int solves = 0;
+    std::atomic<int> solves{0};
     bool succeed = true;
+    /// The application's solve in place of the lock alone.
+    bool realSolve = false;
 };
 
 /// An ultimate-limit application with the full form installed and an ultimate-limit project of

@@ -3,6 +3,8 @@
 
 #include "FormFixture.h"
 
+#include "common/SolveWait.h"
+
 #include "common/FileDialogAnswer.h"
 
 #include "ovk/ReportViewWindow.h"
@@ -238,6 +240,7 @@ TEST_F(FormTest, SolveLocksAndUnlockReturnsToEditing) {
     EXPECT_TRUE(tabs->isHidden());
 
     form->solveAction->trigger();
+    ASSERT_TRUE(vireotest::waitForSolve(*form));
     EXPECT_EQ(form->solves, 1);
     EXPECT_TRUE(project->isLocked());
     EXPECT_TRUE(form->isSolved());
@@ -283,6 +286,7 @@ TEST_F(FormTest, SolveLocksAndUnlockReturnsToEditing) {
     // With a report on show, unlocking asks once and closes it (No: nothing saved).
     form->enableSolveButton();
     form->solveAction->trigger();
+    ASSERT_TRUE(vireotest::waitForSolve(*form));
     ASSERT_TRUE(project->isLocked());
     form->reportWindow()->show();
     ASSERT_TRUE(form->isReportWindowVisible());
@@ -299,6 +303,7 @@ TEST_F(FormTest, SolveLocksAndUnlockReturnsToEditing) {
     // A failed solve is no solved state.
     form->succeed = false;
     form->solveAction->trigger();
+    ASSERT_TRUE(vireotest::waitForSolve(*form));
     EXPECT_FALSE(form->isSolved());
     EXPECT_FALSE(form->reportAction->isEnabled());
 }
@@ -322,7 +327,10 @@ TEST_F(FormTest, AStopFromTheWindowStopsOnlyTheWindowsSolve) {
             box->close();
     });
     ticker.start();
-    form->ovk::Form::runSolve();
+    form->realSolve = true;
+    form->solveAction->setEnabled(true);
+    form->solveAction->trigger();
+    ASSERT_TRUE(vireotest::waitForSolve(*form));
     ticker.stop();
     EXPECT_TRUE(sawSolving);
     EXPECT_TRUE(form->solveFeedback().isCanceled());
@@ -339,6 +347,7 @@ TEST_F(FormTest, SolveButtonStopsWhileSolvingAndSolvesOncePerClick) {
     form->enableSolveButton();
     form->enableSolveButton();
     form->solveAction->trigger();
+    ASSERT_TRUE(vireotest::waitForSolve(*form));
     EXPECT_EQ(form->solves, 1) << "one connection, one solve";
     kfx::Project::askBeforeUnlocking() = false;
     project->setLocked(false);
@@ -349,6 +358,7 @@ TEST_F(FormTest, SolveButtonStopsWhileSolvingAndSolvesOncePerClick) {
     EXPECT_FALSE(form->diagnosticsAction->isEnabled());
     kfx::Application::setStopRequested(false);
     form->solveAction->trigger();
+    ASSERT_TRUE(vireotest::waitForSolve(*form));
     EXPECT_EQ(form->solves, 1);
     EXPECT_TRUE(kfx::Application::isStopRequested());
     EXPECT_TRUE(kfx::Project::askBeforeUnlocking()) << "stopping keeps the unlock question's choice";
@@ -356,6 +366,7 @@ TEST_F(FormTest, SolveButtonStopsWhileSolvingAndSolvesOncePerClick) {
 
     form->setSolving(false);
     form->solveAction->trigger();
+    ASSERT_TRUE(vireotest::waitForSolve(*form));
     EXPECT_EQ(form->solves, 1) << "Solve solves again only after 300 ms";
     // The button comes back once the event loop has run its timer, however loaded the machine.
     EXPECT_TRUE(QTest::qWaitFor(
@@ -370,6 +381,7 @@ TEST_F(FormTest, SolveButtonStopsWhileSolvingAndSolvesOncePerClick) {
 TEST_F(FormTest, MagnificationAndAnimation) {
     form->solveAction->setEnabled(true);
     form->solveAction->trigger();
+    ASSERT_TRUE(vireotest::waitForSolve(*form));
     ovk::NLSlider* slider = form->magnificationSlider();
     slider->setValue(3);
     EXPECT_EQ(project->deformationScale(), 9.0);
