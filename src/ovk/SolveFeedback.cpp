@@ -103,3 +103,12 @@ int SolveFeedback::addFullMessage(const QString& text) {
 }
 
 } // namespace ovk
+
+namespace ovk {
+
+// The question shows over the window; the form of the model's layer gives the dialog.
+int SolveFeedback::askUnitWeightCalculation(const QString& solid) {
+    return form_.askUnitWeightCalculation(solid);
+}
+
+} // namespace ovk

@@ -60,6 +60,12 @@ Messenger& defaultMessenger() {
 Messenger* installedMessenger = nullptr;
 
 QString tr(const char* text) { return QCoreApplication::translate("kfx::Application", text); }
+
+/// A rich text with plain details below it: the details are shown as they are, never read as
+/// markup.
+QString withDetails(const QString& text, const QString& plainDetails) {
+    return text + QStringLiteral("<pre>") + plainDetails.toHtmlEscaped() + QStringLiteral("</pre>");
+}
 } // namespace
 
 // The headless messenger: boxes answer their default, lines go nowhere (the application writes
@@ -76,6 +82,11 @@ int Messenger::messageBoxWithButtons(const QString& title, const QString& text, 
 }
 
 void Messenger::log(const QString&) {}
+
+void Messenger::informationWithDetails(const QString& title, const QString& text,
+                                       const QString& plainDetails) {
+    messageBox(title, withDetails(text, plainDetails), InformationMessage, OkButton, NoButton);
+}
 
 bool MainForm::openRecoveryFile() {
     const QString file = RecoveryFile::latestRecoveredFile();
@@ -674,6 +685,14 @@ int Application::messageBoxWithButtons(const QString& text, int kind, const QStr
                                                      escapeButton);
 }
 
+void Application::informationWithDetails(const QString& text, const QString& plainDetails) {
+    if (silentMode() || isExecuteMode() || !installedMessenger) {
+        messageBox(withDetails(text, plainDetails), InformationMessage);
+        return;
+    }
+    installedMessenger->informationWithDetails(displayName() + " ", text, plainDetails);
+}
+
 int Application::twoButtonBox(const QString& text, const QString& first, const QString& second) {
     return messageBoxWithButtons(text, QuestionMessage, first, second, QString(), 0, 1);
 }
@@ -757,7 +776,7 @@ void Application::handleCrash(const char* function, int line) {
         finishRunLog(0);
         std::fflush(stdout);
         std::fflush(stderr);
-        terminate()(static_cast<int>(commandLineOrTestRun() ? ExitCode::Crashed : ExitCode::Success));
+        endProcess(static_cast<int>(commandLineOrTestRun() ? ExitCode::Crashed : ExitCode::Success));
         return;
     }
     ++crashes;
@@ -766,10 +785,7 @@ void Application::handleCrash(const char* function, int line) {
 int Application::crashCount() { return crashes; }
 void Application::resetCrashCount() { crashes = 0; }
 
-std::function<void(int)>& Application::terminate() {
-    static std::function<void(int)> end = [](int code) { std::_Exit(code); };
-    return end;
-}
+void Application::endProcess(int code) { std::_Exit(code); }
 
 bool Application::deliverGuarded(const std::function<bool()>& step, const char* function, int line) {
     try {
@@ -967,5 +983,8 @@ void Application::setSilentMode(bool s) { ApplicationServices::setSilentMode(s);
 
 void Application::setMessenger(Messenger* m) { installedMessenger = m; }
 Messenger& Application::messenger() { return installedMessenger ? *installedMessenger : defaultMessenger(); }
+Messenger& Application::dialogs() { return messenger(); }
+QSize Application::availableScreenSize() const { return messenger().availableScreenSize(); }
+QString Application::currentStyleName() const { return messenger().currentStyleName(); }
 
 } // namespace kfx
