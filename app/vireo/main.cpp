@@ -2,6 +2,7 @@
 #include "kfx/app/Application.h"
 #include "kfx/app/CommandLineOptions.h"
 #include "kfx/app/Console.h"
+#include "kfx/app/Messenger.h"
 #include "kfx/app/ReportData.h"
 #include "kfx/core/Allocator.h"
 #include "kfx/report/writers/ReportWriters.h"
@@ -47,6 +48,15 @@ bool hasDisplay() {
            !qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM");
 }
 
+/// What the editing run of a file's test information asks of the interface: the editor's dialog.
+class TestInformationEditor : public kfx::Messenger {
+public:
+    bool editTestInformation(kfx::TestInformation& record) override {
+        ovk::TestInformation dialog(nullptr, &record);
+        return dialog.exec() == QDialog::Accepted;
+    }
+};
+
 /// The interactive program: the window, with the file named on the command line open in it.
 int runWindow(int& argc, char** argv) {
     if (!hasDisplay()) {
@@ -67,12 +77,12 @@ int runWindow(int& argc, char** argv) {
         kfx::ReportData::setPictures(nullptr);
         return *code;
     }
-    kfx::Application::testInformationEditor() = [](kfx::TestInformation& record) {
-        ovk::TestInformation dialog(nullptr, &record);
-        return dialog.exec() == QDialog::Accepted;
-    };
     if (application.options().editAndSelftest()) {
+        // The editing run opens the test-information dialog and no window.
+        TestInformationEditor editor;
+        kfx::Application::setMessenger(&editor);
         const int code = application.exec();
+        kfx::Application::setMessenger(nullptr);
         kfx::ReportData::setPictures(nullptr);
         return code;
     }

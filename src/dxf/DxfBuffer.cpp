@@ -552,8 +552,6 @@ private:
 
 } // namespace
 
-void registerDxfReader() {
-    kfx::Project::setDxfReaderFactory([] { return std::make_unique<Reader>(); });
-}
+std::unique_ptr<kfx::DxfReader> newReader() { return std::make_unique<Reader>(); }
 
 } // namespace dxf

@@ -14,6 +14,7 @@
 
 namespace kfx {
 class Circle;
+class DxfReader;
 class ProjectRoot;
 class ConstructionLine;
 class CurveLine;
@@ -211,9 +212,9 @@ private:
     std::unique_ptr<ImportedShapes> imported;
 };
 
-/// Registers the reader with the project's DXF import.
-void registerDxfReader();
-/// Registers the writer with the project's DXF export.
-void registerDxfWriter();
+/// A reader for a project's DXF import.
+std::unique_ptr<kfx::DxfReader> newReader();
+/// Writes the project as a DXF drawing; throws when the file cannot be written.
+void writeDrawing(const QString& fileName, kfx::Project& project);
 
 } // namespace dxf

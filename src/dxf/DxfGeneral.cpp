@@ -656,12 +656,9 @@ void DxfGeneral::ExportTriangle(const kfx::Triangle& triangle) {
 
 namespace dxf {
 
-void registerDxfWriter() {
-    kfx::Project::setDxfWriter([](const QString& fileName, kfx::Project& project) {
-        DxfBuffer exporter;
-        exporter.ExportFile(fileName, &project);
-        return true;
-    });
+void writeDrawing(const QString& fileName, kfx::Project& project) {
+    DxfBuffer exporter;
+    exporter.ExportFile(fileName, &project);
 }
 
 } // namespace dxf

@@ -1,7 +1,9 @@
 #include "eng/PhysicalDefinition.h"
 
 #include "eng/Project.h"
+#include "kfx/app/Messenger.h"
 #include "kfx/core/Diagnostic.h"
+#include "kfx/object/ApplicationServices.h"
 #include "kfx/object/ObjectFunction.h"
 #include "kfx/object/PEAttribute.h"
 #include "kfx/object/ProjectContext.h"
@@ -164,15 +166,11 @@ bool PhysicalDefinition::changeColor(const kfx::Color& chosen) {
     return true;
 }
 
-std::function<std::optional<kfx::Color>(const kfx::Color&)>& PhysicalDefinition::colorChooser() {
-    static std::function<std::optional<kfx::Color>(const kfx::Color&)> chooser;
-    return chooser;
-}
-
 void PhysicalDefinition::runChangeColor() {
-    if (!color_ || !colorChooser())
+    kfx::ApplicationServices* app = services();
+    if (!color_ || !app)
         return;
-    const std::optional<kfx::Color> chosen = colorChooser()(*color_);
+    const std::optional<kfx::Color> chosen = app->dialogs().chooseColor(*color_);
     if (chosen && changeColor(*chosen))
         updateView();
 }

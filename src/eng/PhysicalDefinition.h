@@ -89,10 +89,8 @@ public:
     /// shows the new colour. False, with nothing changed, without a colour object or when the
     /// colour is already the chosen one.
     bool changeColor(const kfx::Color& chosen);
-    /// The interface's colour chooser: asked with the current colour, answers the chosen colour
-    /// or nothing when cancelled. Without one, the Change command does nothing.
-    static std::function<std::optional<kfx::Color>(const kfx::Color&)>& colorChooser();
-    /// The Change command of the "Color" row.
+    /// The Change command of the "Color" row: the window's colour dialog, opened on the current
+    /// colour, gives the new one. Without a window nothing is chosen.
     void runChangeColor();
 
     /// A locked definition cannot be edited; the material layers answer their read-only flag.

@@ -10,6 +10,7 @@
 #include "geometry/Polygon.h"
 #include "geometry/StraightLine.h"
 #include "kfx/app/Application.h"
+#include "kfx/app/Messenger.h"
 #include "kfx/app/Project.h"
 #include "kfx/core/Compare.h"
 #include "kfx/core/Diagnostic.h"
@@ -29,7 +30,6 @@
 #include "kfx/shapes/StraightLine.h"
 
 #include <QCoreApplication>
-#include <QThread>
 #include <algorithm>
 #include <cmath>
 
@@ -1842,9 +1842,12 @@ void Zone::updateLoadDisplay() {
                 continue;
             // The load's own update: its zone update would come back here.
             load->Load::update();
+            auto* view = dynamic_cast<kfx::LoadView*>(load->view());
+            if (!view)
+                continue;
             geometry::Vector offset(0.0, 0.0, 0.0);
             if (fixedDrawn) {
-                const double size = ZoneInterface::arrowSize() ? ZoneInterface::arrowSize()() : 1.0;
+                const double size = view->arrowLength();
                 if (auto* line = dynamic_cast<kfx::StraightLine*>(shape)) {
                     kfx::Point* first = nullptr;
                     kfx::Point* last = nullptr;
@@ -1856,8 +1859,7 @@ void Zone::updateLoadDisplay() {
                     offset = resultant * (-size);
                 }
             }
-            if (auto* view = dynamic_cast<kfx::LoadView*>(load->view()))
-                shape->showInternalMarkers(view, red, offset);
+            shape->showInternalMarkers(view, red, offset);
         }
     }
 }
@@ -1928,20 +1930,19 @@ void Zone::editSupportType(const kfx::String& text) {
 void Zone::afterSupportTypeEdit(const kfx::String& text) { afterSupportTypeEdit(text, supportType()); }
 
 void Zone::afterSupportTypeEdit(const kfx::String& text, const kfx::String& current) {
+    kfx::ApplicationServices* app = services();
     if (text.toQString() == QLatin1String("Customized")) {
-        if (ZoneInterface::supportDialog())
-            ZoneInterface::supportDialog()(*this);
+        if (app)
+            app->dialogs().editCustomizedSupports();
         updateSupport();
     }
     if (text.toQString() == current.toQString())
         return;
     if (text.toQString().contains(QStringLiteral(", ")))
         return;
-    if (ZoneInterface::refreshPropertyEditor()) {
-        ZoneInterface::refreshPropertyEditor()();
-        QThread::msleep(100);
-        QCoreApplication::processEvents();
-    }
+    // The rows the editor shows depend on the support type.
+    if (app)
+        app->dialogs().refreshPropertyEditor();
 }
 
 bool Zone::showsMaterialList() const {
@@ -1952,21 +1953,6 @@ bool Zone::showsMaterialList() const {
 bool Zone::showsEdgeMaterialGroup() const {
     int index = -1;
     return is1D() && hasEngineeredElement(index);
-}
-
-std::function<void(Zone&)>& ZoneInterface::supportDialog() {
-    static std::function<void(Zone&)> hook;
-    return hook;
-}
-
-std::function<void()>& ZoneInterface::refreshPropertyEditor() {
-    static std::function<void()> hook;
-    return hook;
-}
-
-std::function<double()>& ZoneInterface::arrowSize() {
-    static std::function<double()> hook;
-    return hook;
 }
 
 // ---- XML and tree hooks ----

@@ -4,8 +4,6 @@
 #include "geometry/Vector.h"
 #include "kfx/shapes/ShapeView.h"
 
-#include <functional>
-
 namespace kfx {
 class BaseSupport;
 }
@@ -39,17 +37,6 @@ public:
     virtual ~SupportSymbolWriter() = default;
     virtual void writeSupportSymbol(const geometry::Point& p, const geometry::Point& q,
                                     const geometry::Vector& normal, const kfx::BaseSupport& support) = 0;
-};
-
-/// The interface services zone edits ask for; the interface layer fills them at start-up. Empty
-/// hooks do nothing, so headless runs go on.
-struct ZoneInterface {
-    /// Opens the modal dialog of a customized support for the zone.
-    static std::function<void(Zone&)>& supportDialog();
-    /// Shows the current object's properties again.
-    static std::function<void()>& refreshPropertyEditor();
-    /// The arrow length (m) the load views last computed from the settings.
-    static std::function<double()>& arrowSize();
 };
 
 } // namespace eng

@@ -3,7 +3,9 @@
 #include "eng/Project.h"
 #include "in2d/MaterialTable.h"
 #include "in2d/PhysicalDefinition.h"
+#include "in2d/PlaneDialogs.h"
 #include "kfx/app/Application.h"
+#include "kfx/app/Messenger.h"
 #include "kfx/core/Color.h"
 #include "kfx/core/Exception.h"
 #include "kfx/object/PEAttribute.h"
@@ -106,14 +108,9 @@ double Material::dryUnitWeight() const { return chainRoot().storedDryUnitWeight(
 
 double Material::saturatedUnitWeight() const { return chainRoot().saturatedUnitWeight_; }
 
-std::function<void(Material&)>& Material::diagramsDialog() {
-    static std::function<void(Material&)> dialog;
-    return dialog;
-}
-
 void Material::showDiagramsDialog() {
-    if (diagramsDialog())
-        diagramsDialog()(*this);
+    if (PlaneDialogs* dialogs = PlaneDialogs::of(services()))
+        dialogs->showDiagramsDialog(*this);
 }
 
 int& Material::classDiagramAfterSolve() {

@@ -60,10 +60,8 @@ public:
 
     // Post-solve display
     bool showsDiagramAfterSolve() const override { return true; }
-    /// Opens the post-solve display dialog through the installed hook; nothing without one.
+    /// Opens the window's post-solve display dialog (PlaneDialogs); nothing without a window.
     void showDiagramsDialog() override;
-    /// The interface's post-solve display dialog, run modally for a material.
-    static std::function<void(Material&)>& diagramsDialog();
     int defaultDiagramAfterSolve() const override { return classDiagramAfterSolve(); }
     int defaultDiagramAfterClick() const override { return classDiagramAfterClick(); }
     static int& classDiagramAfterSolve();

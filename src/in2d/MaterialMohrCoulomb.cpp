@@ -4,11 +4,13 @@
 #include "in2d/MaterialTable.h"
 #include "in2d/PhysicalDefinition.h"
 #include "kfx/app/Application.h"
+#include "kfx/app/Messenger.h"
 #include "kfx/app/Project.h"
 #include "kfx/core/Color.h"
 #include "kfx/core/Exception.h"
 #include "kfx/geometry_management/SpatialFunction.h"
 #include "kfx/model/SpatialValues.h"
+#include "kfx/object/ApplicationServices.h"
 #include "kfx/object/List.h"
 #include "kfx/object/ObjectFunction.h"
 #include "kfx/object/PEAttribute.h"
@@ -308,20 +310,16 @@ QString MaterialMohrCoulomb::strengthGridText() const {
     return spatialValues_ && spatialValues_->isEnabled() ? tr("True (user-defined grid)") : tr("False");
 }
 
-std::function<kfx::GridValues*(kfx::GridValues&, bool)>& MaterialMohrCoulomb::gridDialog() {
-    static std::function<kfx::GridValues*(kfx::GridValues&, bool)> dialog;
-    return dialog;
-}
-
 void MaterialMohrCoulomb::changeStrengthGrid() {
-    if (!gridDialog())
+    kfx::ApplicationServices* app = services();
+    if (!app)
         return;
     auto* own = dynamic_cast<kfx::GridValues*>(spatialValues_);
     std::unique_ptr<kfx::GridValues> fresh;
     if (!own)
         fresh = std::make_unique<kfx::GridValues>(true, 1.0);
     kfx::GridValues& edited = own ? *own : *fresh;
-    kfx::GridValues* accepted = gridDialog()(edited, fresh != nullptr);
+    kfx::GridValues* accepted = app->dialogs().editGrid(edited, kfx::GridKind::Strength, fresh != nullptr);
     if (!accepted || !fresh || accepted != fresh.get())
         return;
     // A new grid belongs to the project, which writes it with the project's grids.

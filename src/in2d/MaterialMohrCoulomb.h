@@ -105,11 +105,9 @@ public:
     QString gridUserName() const override { return name(); }
     /// "True (user-defined grid)" when the material's own grid exists and is enabled, else "False".
     QString strengthGridText() const;
-    /// Opens the grid interpolation dialog on the material's grid, or on a new grid of value 1.0.
+    /// Opens the window's grid dialog on the material's grid, or on a new grid of value 1.0, which
+    /// the project takes in only when the dialog accepts it. Nothing without a window.
     void changeStrengthGrid();
-    /// The interface's grid dialog: (grid to edit, whether it is new) → the accepted grid, or null
-    /// when cancelled. The model takes ownership of a new grid only when accepted.
-    static std::function<kfx::GridValues*(kfx::GridValues& grid, bool isNew)>& gridDialog();
 
     // ---- strengths (derived materials chain through their sources) ----
     double cPrime() const;

@@ -91,8 +91,8 @@ private:
 };
 
 /// The plane projects alive, oldest first. Water objects held by no project read the newest one's
-/// water settings; when it goes, the newest one left installs its own again. Projects are made and
-/// dropped on more than one thread, so the list and the installed settings change under the lock.
+/// water datum and settings; when it goes, the newest one left installs its own settings again. Projects are
+/// made and dropped on more than one thread, so the list and the installed settings change under the lock.
 std::vector<const Project*>& liveProjects() {
     static std::vector<const Project*> live;
     return live;
@@ -412,8 +412,13 @@ void Project::dropDefaultWaterRegimes() {
     defaultWaterRegimes_.clear();
 }
 
+double Project::newestWaterDatum() {
+    const std::lock_guard<std::mutex> lock(liveProjectsMutex());
+    const auto& live = liveProjects();
+    return live.empty() ? 0.0 : live.back()->waterDatum_;
+}
+
 void Project::installWaterSettings() const {
-    WaterObject::waterDatumSource() = [this] { return waterDatum_; };
     WaterPressureTable::Environment& environment = WaterPressureTable::environment();
     environment.isWaterTableActive = [this] { return waterTableActive_; };
     environment.zoneBoundingBox = [this] { return zonesBoundingBox(); };
@@ -432,7 +437,6 @@ Project::~Project() {
         const bool installed = !live.empty() && live.back() == this;
         live.erase(std::remove(live.begin(), live.end(), this), live.end());
         if (installed) {
-            WaterObject::waterDatumSource() = nullptr;
             WaterPressureTable::environment() = WaterPressureTable::Environment();
             if (!live.empty())
                 live.back()->installWaterSettings();

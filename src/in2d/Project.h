@@ -112,6 +112,9 @@ public:
     kfx::BoundingBox zonesBoundingBox() const;
     /// The plane project that holds the object through its chain of parents; null when none does.
     static const Project* holding(const kfx::Parent* object);
+    /// The water datum of the newest plane project alive (what regimes held by no project read);
+    /// 0 when none is.
+    static double newestWaterDatum();
     void setWaterDatum(const double& level) { waterDatum_ = level; }
 
     // Seismic base accelerations (in g) and whether the adequacy factor applies to each.

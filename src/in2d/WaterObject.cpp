@@ -145,12 +145,7 @@ int WaterObject::adoptCsvRow(const QString& rowName, const kfx::Color& colour) {
     return 1;
 }
 
-std::function<double()>& WaterObject::waterDatumSource() {
-    static std::function<double()> source;
-    return source;
-}
-
-double WaterObject::installedWaterDatum() { return waterDatumSource() ? waterDatumSource()() : 0.0; }
+double WaterObject::installedWaterDatum() { return Project::newestWaterDatum(); }
 
 double WaterObject::waterDatum() const {
     const Project* project = Project::holding(entry_);

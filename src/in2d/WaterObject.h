@@ -90,11 +90,9 @@ public:
     virtual QString csvTypeText() const;
 
     /// The water datum (m) that constant-potential regimes add their potential to: that of the
-    /// project holding the regime; for a regime no project holds, the installed one.
+    /// project holding the regime; for a regime no project holds, installedWaterDatum.
     double waterDatum() const;
-    /// The datum of regimes no project holds: the newest plane project installs its getter
-    /// (changed under that project's lock); without one the datum is 0.
-    static std::function<double()>& waterDatumSource();
+    /// The datum of regimes no project holds: the newest plane project's; 0 without one.
     static double installedWaterDatum();
 
 protected:

@@ -3,8 +3,10 @@
 #include "in2d/MaterialTable.h"
 #include "in2d/PoreWaterPressureSpatialFunction.h"
 #include "kfx/app/Application.h"
+#include "kfx/app/Messenger.h"
 #include "kfx/app/Project.h"
 #include "kfx/core/Exception.h"
+#include "kfx/object/ApplicationServices.h"
 #include "kfx/object/List.h"
 #include "kfx/object/ObjectFunction.h"
 #include "kfx/object/PEAttribute.h"
@@ -69,19 +71,16 @@ QString WaterObjectSpatialFunction::functionText() {
                                        "Interpolated grid (bilinear interpolation)");
 }
 
-std::function<kfx::GridValues*(kfx::GridValues&, bool)>& WaterObjectSpatialFunction::gridDialog() {
-    static std::function<kfx::GridValues*(kfx::GridValues&, bool)> dialog;
-    return dialog;
-}
-
 void WaterObjectSpatialFunction::editGrid() {
-    if (!gridDialog())
+    kfx::ApplicationServices* app = services();
+    if (!app)
         return;
     auto* own = dynamic_cast<kfx::GridValues*>(spatialValues_);
     std::unique_ptr<kfx::GridValues> fresh;
     if (!own)
         fresh = std::make_unique<kfx::GridValues>(true, 0.0);
-    kfx::GridValues* accepted = gridDialog()(own ? *own : *fresh, fresh != nullptr);
+    kfx::GridValues* accepted =
+        app->dialogs().editGrid(own ? *own : *fresh, kfx::GridKind::Pressure, fresh != nullptr);
     if (!accepted)
         return;
     if (fresh && accepted == fresh.get()) {

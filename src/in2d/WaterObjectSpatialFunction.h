@@ -36,10 +36,9 @@ public:
     /// "Interpolated grid (bilinear interpolation)", translated.
     static QString functionText();
     QString functionTextValue() const { return functionText(); }
-    /// Opens the grid dialog on the regime's grid, or on a new 2 x 2 grid of zeros.
+    /// Opens the window's grid dialog on the regime's grid, or on a new 2 x 2 grid of zeros,
+    /// which the project takes in only when the dialog accepts it. Nothing without a window.
     void editGrid();
-    /// The interface's grid dialog: (grid to edit, whether it is new) → the accepted grid, or null.
-    static std::function<kfx::GridValues*(kfx::GridValues&, bool)>& gridDialog();
 
     /// A field over a new bilinear function of the grid's values as they are now. Without a grid
     /// throws kfx::Exception (see solveProblem) rather than solving with no water.

@@ -564,16 +564,6 @@ void Zone::addNodeConstraints(ult::CalculationPoint* point) {
         point->createConstraints(*matrix);
 }
 
-std::function<int(const Zone&)>& Zone::unitWeightCalculationType() {
-    static std::function<int(const Zone&)> ask;
-    return ask;
-}
-
-std::function<int(const Zone&)>& Zone::unitWeightQuestion() {
-    static std::function<int(const Zone&)> question;
-    return question;
-}
-
 int Zone::chooseUnitWeightCalculation(const Zone& zone) {
     // No one is asked in a self-test, a check of an expected answer or a command-line solve.
     kfx::ApplicationServices* app = zone.services();
@@ -589,17 +579,16 @@ int Zone::chooseUnitWeightCalculation(const Zone& zone) {
     Settings& settings = Settings::layerSettings();
     int type = settings.unitWeightCalculationType();
     if (type == Settings::AskUser) {
-        const auto& question = unitWeightQuestion();
-        if (!question || kfx::Application::silentMode())
+        // The question belongs to the solve being built: its feedback asks it (the window shows
+        // the dialog). Nobody is asked outside a solve or in a silent run.
+        ult::Project* project = zone.solvedProject();
+        ult::SolveRun* run = project && project->isLocked() ? project->solveRun() : nullptr;
+        if (!run || kfx::Application::silentMode())
             return Settings::UseMaximum;
-        type = question(zone);
+        type = run->feedback().askUnitWeightCalculation(zone.objectIdText().toQString());
         if (type < Settings::UseMaximum || type > Settings::UseMinimum) {
-            // A cancelled question stops the solve being built, through its own feedback.
-            ult::Project* project = zone.solvedProject();
-            if (project && project->isLocked() && project->solveRun())
-                project->solveRun()->feedback().cancel();
-            else
-                kfx::Application::setStopRequested(true);
+            // A declined question stops the solve being built.
+            run->feedback().cancel();
             return Settings::UseMaximum;
         }
         settings.setUnitWeightCalculationType(type);
@@ -635,8 +624,7 @@ double Zone::mixedUnitWeight(bool saturatedMode, bool waterTableActive) const {
     std::sort(weights.begin(), weights.end());
     if (!is2D() || list.size() < 2 || weights.front() == weights.back())
         return materialUnitWeight(*list.front(), saturatedMode, waterTableActive);
-    const auto& ask = unitWeightCalculationType();
-    switch (ask ? ask(*this) : chooseUnitWeightCalculation(*this)) {
+    switch (chooseUnitWeightCalculation(*this)) {
     case 1:
         return weights.back();
     case 2: {

@@ -280,16 +280,12 @@ public:
     }
     bool isBelowWaterTable() const { return belowWaterTable_; }
     void setBelowWaterTable(bool below) { belowWaterTable_ = below; }
-    /// 1 maximum, 2 mean, 3 minimum: how a solid of several materials with differing unit
-    /// weights takes its weight. When set, it decides alone; otherwise chooseUnitWeightCalculation
-    /// does.
-    static std::function<int(const Zone&)>& unitWeightCalculationType();
-    /// The interface's question (1, 2 or 3; 0 when the user declined), asked when the plane setting
-    /// "unitWeightCalculationType" is 0. Without one the maximum is used.
-    static std::function<int(const Zone&)>& unitWeightQuestion();
-    /// The choice for this solid: the maximum in a test run or a checked run, and in execute mode
-    /// (saying so in the output); otherwise the plane setting, asking the question when it is 0
-    /// and keeping the answer in the setting. A declined question stops the solve.
+    /// How a solid of several materials with differing unit weights takes its weight: 1 the
+    /// maximum, 2 the mean, 3 the minimum. The maximum in a test run or a checked run, and in
+    /// execute mode (saying so in the output); otherwise the plane setting. When the setting is 0
+    /// the solve building this solid asks its feedback (the window's question) and the answer
+    /// stays in the setting; with no solve to ask through, the maximum. A declined question stops
+    /// the solve.
     static int chooseUnitWeightCalculation(const Zone& zone);
 
     /// Partial factors by the load case's design factors and the zone's loading type.

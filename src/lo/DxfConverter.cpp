@@ -1,5 +1,6 @@
 #include "lo/DxfConverter.h"
 
+#include "dxf/DxfBuffer.h"
 #include "dxf/ImportedShapes.h"
 #include "eng/Zone.h"
 #include "eng/ZoneBuilder.h"
@@ -13,6 +14,7 @@
 #include "kfx/app/Settings.h"
 #include "kfx/shapes/ConstructionLine.h"
 #include "kfx/shapes/Facet.h"
+#include "lo/LayoutDialogs.h"
 #include "lo/ModelState.h"
 #include "lo/Project.h"
 
@@ -27,11 +29,6 @@ namespace lo {
 namespace {
 
 QString tr(const char* text) { return QCoreApplication::translate("lo::DxfConverter", text); }
-
-DxfImportOptionsDialog& optionsDialog() {
-    static DxfImportOptionsDialog dialog;
-    return dialog;
-}
 
 /// No one is asked without services to ask through, nor in a self-test or a batch run.
 bool isTestOrBatchRun(const kfx::ApplicationServices* services) {
@@ -103,22 +100,6 @@ DxfConverter::DxfConverter() = default;
 
 DxfConverter::~DxfConverter() = default;
 
-std::function<std::unique_ptr<DxfConverter>()>& converterFactory() {
-    static std::function<std::unique_ptr<DxfConverter>()> factory;
-    return factory;
-}
-
-void DxfConverter::setFactory(std::function<std::unique_ptr<DxfConverter>()> factory) {
-    converterFactory() = std::move(factory);
-}
-
-std::unique_ptr<DxfConverter> DxfConverter::make() {
-    std::unique_ptr<DxfConverter> converter = converterFactory() ? converterFactory()() : nullptr;
-    return converter ? std::move(converter) : std::make_unique<DxfConverter>();
-}
-
-void DxfConverter::setOptionsDialog(DxfImportOptionsDialog dialog) { optionsDialog() = std::move(dialog); }
-
 bool DxfConverter::newMethodRequested() {
     return kfx::Settings::qSettings()
                .value(kfx::Settings::key(QStringLiteral("useNewDXFMethod")), 0)
@@ -134,8 +115,9 @@ bool DxfConverter::selectImportOptions(dxf::ImportedShapes& drawing) {
             layers.append(shape->layer());
     }
     options_ = DxfImportOptions::proposed(box, layers);
-    if (optionsDialog() && !isTestOrBatchRun(services_)) {
-        if (!optionsDialog()(drawing, box, layers, options_))
+    LayoutDialogs* dialogs = isTestOrBatchRun(services_) ? nullptr : LayoutDialogs::of(services_);
+    if (dialogs) {
+        if (!dialogs->chooseDxfImportOptions(drawing, box, layers, options_))
             return false;
     } else if (services_) {
         QString text = tr("DXF import: no options dialog in this run, the proposed options are used "
@@ -475,10 +457,18 @@ void DxfConverter::removeConstructionLines() {
 
 namespace lo {
 
+std::unique_ptr<DxfConverter> Project::newDxfConverter() const { return std::make_unique<DxfConverter>(); }
+
+std::unique_ptr<kfx::DxfReader> Project::newDxfReader() const { return dxf::newReader(); }
+
+void Project::writeDxfDrawing(const QString& fileName) { dxf::writeDrawing(fileName, *this); }
+
 bool Project::convertDxfEntities(dxf::ImportedShapes* entities, bool* islands) {
     if (!entities)
         return true;
-    const std::unique_ptr<DxfConverter> converter = DxfConverter::make();
+    std::unique_ptr<DxfConverter> converter = newDxfConverter();
+    if (!converter)
+        converter = std::make_unique<DxfConverter>();
     converter->reportTo(services());
     // Cancelled by the user: declined, so that what the reader made is taken back.
     if (!converter->selectImportOptions(*entities))

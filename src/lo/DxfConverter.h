@@ -56,12 +56,6 @@ struct DxfImportOptions {
     static QString geometryIssue(const kfx::BoundingBox& box);
 };
 
-/// The interactive options step: shows the choices for the drawing and lets the user change
-/// them; false when the user cancelled. Registered by the interface layer.
-using DxfImportOptionsDialog =
-    std::function<bool(const dxf::ImportedShapes& drawing, const kfx::BoundingBox& box,
-                       const QStringList& layers, DxfImportOptions& options)>;
-
 /// Turns the points and segments of an imported drawing into model objects of the project: the
 /// segments are split where they cross and their closed loops become solids (or construction
 /// lines), the other segments construction lines, and the layer names' keywords ("__" separated)
@@ -73,7 +67,7 @@ public:
     DxfConverter(const DxfConverter&) = delete;
     DxfConverter& operator=(const DxfConverter&) = delete;
 
-    /// The options step: the registered dialog in an interactive run, else the proposed options
+    /// The options step: the window's dialog in an interactive run, else the proposed options
     /// (logged as such). Moves and scales the shapes when asked and drops from the working list
     /// the shapes of layers not chosen. False when the user cancelled.
     virtual bool selectImportOptions(dxf::ImportedShapes& drawing);
@@ -114,12 +108,6 @@ public:
     /// The options of the last options step.
     const DxfImportOptions& options() const { return options_; }
 
-    /// The interactive options dialog (null: none, the proposed options are taken).
-    static void setOptionsDialog(DxfImportOptionsDialog dialog);
-    /// The converter the project's DXF import makes (null: a DxfConverter); a layer above may
-    /// supply its own.
-    static void setFactory(std::function<std::unique_ptr<DxfConverter>()> factory);
-    static std::unique_ptr<DxfConverter> make();
     /// Whether "useNewDXFMethod" asks for the polygon method (read from the settings store).
     static bool newMethodRequested();
     /// Whether "dumpDxfPolygonInput" asks the polygon method to write its input segments to a

@@ -534,11 +534,6 @@ void GeometryManager::reactivateZone(eng::Zone* zone) {
 
 // ---- zones made from several sources ----
 
-std::function<void(const QString&, const QString&)>& GeometryManager::multipleSourceReport() {
-    static std::function<void(const QString&, const QString&)> hook;
-    return hook;
-}
-
 void GeometryManager::reportMultipleSourceObjects() {
     copiedFrom_.clear();
     if (multipleSource_.empty())
@@ -571,16 +566,9 @@ void GeometryManager::reportMultipleSourceObjects() {
         details << block;
     }
     const QString plain = details.join(QStringLiteral("\n")).trimmed();
-    if (multipleSourceReport()) {
-        multipleSourceReport()(text, plain);
-        return;
-    }
-    // The box's text is rich text: the names are shown as they are, never read as markup.
     kfx::ProjectRoot* edited = project();
     if (kfx::ApplicationServices* services = edited ? edited->services() : nullptr)
-        services->messageBox(text + QStringLiteral("<pre>") + plain.toHtmlEscaped() +
-                                 QStringLiteral("</pre>"),
-                             kfx::InformationMessage);
+        services->informationWithDetails(text, plain);
 }
 
 } // namespace lo

@@ -73,15 +73,12 @@ public:
     /// The zone copies the settings of the source; a zone that takes settings from two sources
     /// that differ is listed for reportMultipleSourceObjects.
     void copySettings(eng::Zone* zone, const eng::Zone* source);
-    /// When zones took settings from more than one source: the information text (rich) and the
-    /// list of them (plain text), through the report hook; then the list is forgotten.
+    /// When zones took settings from more than one source: an information box with the text
+    /// (rich) and the list of them as its details (plain text, names never read as markup); then
+    /// the list is forgotten.
     void reportMultipleSourceObjects();
     /// The zones listed so far that still exist.
     std::vector<eng::Zone*> multipleSourceZones() const;
-    /// The interface's information box with a detailed text. The detailed text is plain: names in
-    /// it are never read as markup. Without a hook, the model's message box shows both, the
-    /// details escaped.
-    static std::function<void(const QString& text, const QString& plainDetails)>& multipleSourceReport();
 
 private:
     /// Frees a zone lying between solids: support Free and its label refreshed.

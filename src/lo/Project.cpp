@@ -374,11 +374,7 @@ SnapGridValues Project::startingSnapGrid() {
 
 void Project::readSettings() { snapGrid_ = Settings::layerSettings().snapGrid(); }
 
-void Project::writeSettings() {
-    Settings::layerSettings().useSnapGrid(snapGrid_);
-    if (Settings::applySnapGridSettings())
-        Settings::applySnapGridSettings()();
-}
+void Project::writeSettings() { Settings::layerSettings().useSnapGrid(snapGrid_); }
 
 void Project::resetSnapAndGridSettings() {
     if (!readFromFile_)

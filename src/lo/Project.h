@@ -25,6 +25,7 @@ class ZoneBuilder;
 
 namespace lo {
 
+class DxfConverter;
 class GeometryManager;
 class Material;
 class Node;
@@ -142,7 +143,7 @@ public:
     /// Copies the current snap and grid values into the project.
     virtual void readSettings();
     /// Makes the project's values the current ones for this session (the store is not written:
-    /// stored preferences change only when the user changes them) and lets the view apply them.
+    /// stored preferences change only when the user changes them).
     virtual void writeSettings();
     /// The form's reset when it takes up the project: a project read from a file keeps the file's
     /// values; another takes the starting values. Either way they become the session's values.
@@ -226,6 +227,12 @@ public:
     /// the network held isolated islands). A conversion that throws leaves the project as it was
     /// before.
     bool convertDxfEntities(dxf::ImportedShapes* entities, bool* islands = nullptr) override;
+    /// The converter of an imported drawing: a DxfConverter (a layer above may give its own).
+    virtual std::unique_ptr<DxfConverter> newDxfConverter() const;
+    /// The DXF library's reader.
+    std::unique_ptr<kfx::DxfReader> newDxfReader() const override;
+    /// The DXF library's drawing of the model.
+    void writeDxfDrawing(const QString& fileName) override;
 
     // ---- geometry evolution ----
     double referenceArea() const { return referenceArea_; }

@@ -1,5 +1,4 @@
 #include "lo/Registration.h"
-#include "dxf/DxfBuffer.h"
 
 #include "kfx/object/Registration.h"
 #include "lo/Material.h"
@@ -29,8 +28,6 @@ void registerLayoutClasses() {
     done = true;
     ult::registerUltimateLimitClasses();
     kfx::registerClasses(layoutClasses);
-    dxf::registerDxfReader();
-    dxf::registerDxfWriter();
 }
 
 namespace {

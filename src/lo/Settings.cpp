@@ -121,9 +121,4 @@ void Settings::setSnapGrid(const SnapGridValues& v) {
     write("yIntervals", v.yIntervals);
 }
 
-std::function<void()>& Settings::applySnapGridSettings() {
-    static std::function<void()> hook;
-    return hook;
-}
-
 } // namespace lo

@@ -56,8 +56,6 @@ public:
     void setSnapGrid(const SnapGridValues& values);
     /// Makes the values current for the running program; the store is not written.
     void useSnapGrid(const SnapGridValues& values) { snapGrid_ = values; }
-    /// The design view's hook that takes the current snap and grid values; nothing without one.
-    static std::function<void()>& applySnapGridSettings();
 
 private:
     std::optional<bool> showNormal_, showShear_, showMoment_;

@@ -13,6 +13,7 @@
 #include "kfx/shapes/Line.h"
 #include "kfx/shapes/StraightLine.h"
 #include "lo/Connection.h"
+#include "lo/LayoutDialogs.h"
 #include "lo/Node.h"
 #include "lo/PhysicalDefinition.h"
 #include "lo/PotentialConnection.h"
@@ -119,13 +120,8 @@ Zone::~Zone() {
 }
 
 void Zone::showEditMaterialDialog(const kfx::Id& classId, int listKind, bool waterMode) {
-    if (const auto& dialog = editMaterialDialog())
-        dialog(*this, MaterialDialogRequest{&classId, listKind, waterMode});
-}
-
-std::function<void(Zone&, const Zone::MaterialDialogRequest&)>& Zone::editMaterialDialog() {
-    static std::function<void(Zone&, const MaterialDialogRequest&)> dialog;
-    return dialog;
+    if (LayoutDialogs* dialogs = LayoutDialogs::of(services()))
+        dialogs->editZoneEntries(*this, MaterialDialogRequest{&classId, listKind, waterMode});
 }
 
 std::vector<eng::PhysicalDefinition*> Zone::listedEntries(int listKind, bool waterMode) const {

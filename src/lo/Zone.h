@@ -71,11 +71,9 @@ public:
         int listKind = 0;
         bool waterMode = false;
     };
-    /// Opens the material dialog for the zone through the hook the interface installs; without
-    /// one nothing opens.
+    /// Opens the window's material dialog for the zone (LayoutDialogs); without a window nothing
+    /// opens.
     void showEditMaterialDialog(const kfx::Id& classId, int listKind, bool waterMode);
-    /// The interface's material dialog.
-    static std::function<void(Zone&, const MaterialDialogRequest&)>& editMaterialDialog();
     /// The entries a list of the zone holds (0 its own, 1 Edge 1, 2 Edge 2, 3 the engineered
     /// element): water regimes in water mode, materials otherwise; spacers are left out.
     virtual std::vector<eng::PhysicalDefinition*> listedEntries(int listKind, bool waterMode) const;

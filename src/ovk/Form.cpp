@@ -21,6 +21,7 @@
 #include "ovk/FileDialog.h"
 #include "ovk/FormIcons.h"
 #include "ovk/FormViewer.h"
+#include "ovk/GridInterpolationDialog.h"
 #include "ovk/MainWidget.h"
 #include "ovk/ModelViewer.h"
 #include "ovk/NLSlider.h"
@@ -28,12 +29,15 @@
 #include "ovk/ScenarioTabs.h"
 #include "ovk/SolveFeedback.h"
 #include "ovk/StandInViewer.h"
+#include "ovk/SupportDialog.h"
+#include "ovk/TestInformation.h"
 #include "ovk/Viewer.h"
 #include "ovk/ViewerHost.h"
 #include "ult/DiagnosticMessages.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QColorDialog>
 #include <QDesktopServices>
 #include <QDir>
 #include <QMessageBox>
@@ -112,6 +116,56 @@ public:
     void restoreOverrideCursor() override { QApplication::restoreOverrideCursor(); }
     bool editReportOptions(kfx::ReportOptionsData& options) override {
         return form_.editReportOptions(options);
+    }
+    void repaintWindow() override {
+        if (form_.mainWindow)
+            form_.mainWindow->repaint();
+    }
+    void informationWithDetails(const QString& title, const QString& text,
+                                const QString& plainDetails) override {
+        QMessageBox box(QMessageBox::Information, title, text, QMessageBox::Ok, form_.mainWindow);
+        box.setTextFormat(Qt::RichText);
+        box.setDetailedText(plainDetails);
+        const CursorLift lift;
+        box.exec();
+    }
+    std::optional<kfx::Color> chooseColor(const kfx::Color& initial) override {
+        const CursorLift lift;
+        const QColor chosen = QColorDialog::getColor(initial.toQColor(), nullptr, QString());
+        if (!chosen.isValid())
+            return std::nullopt;
+        return kfx::Color::fromQColor(chosen);
+    }
+    kfx::GridValues* editGrid(kfx::GridValues& grid, kfx::GridKind kind, bool isNew) override {
+        const CursorLift lift;
+        return GridInterpolationDialog::edit(form_.mainWindow, grid, kind, isNew);
+    }
+    void editCustomizedSupports() override {
+        const CursorLift lift;
+        SupportDialog dialog(form_.mainWindow);
+        dialog.exec();
+    }
+    void refreshPropertyEditor() override {
+        // Repaints the rows; the editor may be inside its own edit, so it is not rebuilt here.
+        if (auto* editor = dynamic_cast<ModelViewer*>(form_.propertyEditor()))
+            editor->refresh();
+    }
+    bool editTestInformation(kfx::TestInformation& record) override {
+        const CursorLift lift;
+        TestInformation dialog(form_.mainWindow, &record);
+        return dialog.exec() == QDialog::Accepted;
+    }
+    QSize availableScreenSize() const override {
+        QWidget* window = form_.mainWindow;
+        QScreen* screen = window && window->screen() ? window->screen() : QGuiApplication::primaryScreen();
+        return screen ? screen->availableGeometry().size() : QSize(1024, 768);
+    }
+    QString currentStyleName() const override {
+        return QApplication::style() ? QApplication::style()->objectName() : QString();
+    }
+    /// The dialogs of the model's layers are the form's (the analysis forms implement them).
+    kfx::LayerDialogs* windowDialogs() override {
+        return dynamic_cast<kfx::LayerDialogs*>(static_cast<QObject*>(&form_));
     }
 
     // kfx::ProjectInterface
@@ -288,14 +342,6 @@ Form::Form()
       host_(std::make_unique<Host>(*this)), solveFeedback_(std::make_unique<SolveFeedback>(*this)) {
     solvedFlag = false;
     kfx::Application::setMessenger(seams_.get());
-    QWidget* window = mainWindow;
-    kfx::Settings::availableScreenSize() = [window]() {
-        QScreen* screen = window && window->screen() ? window->screen() : QGuiApplication::primaryScreen();
-        return screen ? screen->availableGeometry().size() : QSize(1024, 768);
-    };
-    kfx::Settings::currentStyleName() = []() {
-        return QApplication::style() ? QApplication::style()->objectName() : QString();
-    };
     trayIcon_ = new QSystemTrayIcon(QIcon(formPixmap(FormIcon::Application, 128)), mainWindow);
     mainWindow->setWindowIcon(QIcon(formPixmap(FormIcon::Application, 128)));
     QDesktopServices::setUrlHandler(QStringLiteral("sec"), this, "helpLinkActivated");
@@ -340,8 +386,6 @@ Form::~Form() {
         kfx::Application::setMessenger(nullptr);
     if (kfx::Application::exists())
         kfx::Application::instance()->releaseForm(this);
-    kfx::Settings::availableScreenSize() = nullptr;
-    kfx::Settings::currentStyleName() = nullptr;
 }
 
 Form* Form::current() {

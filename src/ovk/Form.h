@@ -280,6 +280,12 @@ public:
         (void)options;
         return true;
     }
+    /// The unit-weight question of a solve being built (see ult::SolveFeedback): 1 maximum, 2
+    /// mean, 3 minimum, 0 declined. The plane model's form shows its dialog; the maximum here.
+    virtual int askUnitWeightCalculation(const QString& solid) {
+        (void)solid;
+        return 1;
+    }
 
     // ---- help ----
     void openHelp();

@@ -2,6 +2,7 @@
 
 #include "kfx/app/Action.h"
 #include "kfx/app/Application.h"
+#include "kfx/app/Messenger.h"
 #include "kfx/app/Project.h"
 #include "kfx/model/GridValues.h"
 #include "kfx/units/Units.h"
@@ -383,6 +384,18 @@ void GridInterpolationDialog::callButtonBox(QAbstractButton* button) {
     checkBoxEnableAll->setChecked(true);
     const kfx::GridValues defaults(true, 1.0);
     fill(defaults);
+}
+
+kfx::GridValues* GridInterpolationDialog::edit(QWidget* parent, kfx::GridValues& grid, kfx::GridKind kind,
+                                               bool isNew) {
+    // Parented to the main window, which outlives it (an active window may be a dialog going).
+    auto* dialog = new GridInterpolationDialog(
+        parent, &grid, kind == kfx::GridKind::Strength ? StrengthGrid : PressureGrid, isNew);
+    kfx::GridValues* accepted = nullptr;
+    dialog->exec(accepted);
+    // The dialog pushes its undo step as it goes, once the caller has taken a new grid in.
+    dialog->deleteLater();
+    return accepted;
 }
 
 int GridInterpolationDialog::exec(kfx::GridValues*& grid) {

@@ -15,6 +15,7 @@ class QLineEdit;
 namespace kfx {
 class DefaultAction;
 class GridValues;
+enum class GridKind;
 } // namespace kfx
 
 namespace ovk {
@@ -61,6 +62,9 @@ public:
 
     /// The legend title of a pore-pressure grid, with the current pressure unit.
     static QString waterPressureTitle();
+    /// Runs the dialog of that kind on the grid over the parent (the window's grid dialog of
+    /// kfx::Messenger::editGrid): the accepted grid, null when cancelled.
+    static kfx::GridValues* edit(QWidget* parent, kfx::GridValues& grid, kfx::GridKind kind, bool isNew);
 
     kfx::GridValues* grid() const { return grid_; }
     /// The copy shown while the dialog is open.

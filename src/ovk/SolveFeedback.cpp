@@ -143,3 +143,14 @@ int SolveFeedback::addFullMessage(const QString& text) {
 }
 
 } // namespace ovk
+
+namespace ovk {
+
+// The question shows over the window; the form of the model's layer gives the dialog.
+int SolveFeedback::askUnitWeightCalculation(const QString& solid) {
+    int answer = 0;
+    kfx::runOnViewThreadAndWait([&] { answer = form_.askUnitWeightCalculation(solid); });
+    return answer;
+}
+
+} // namespace ovk

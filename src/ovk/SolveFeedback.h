@@ -40,6 +40,8 @@ public:
     bool showDiagnosticDialog(const DiagnosticMessages& messages, bool withCancel) override;
     /// The output pane's "fullmsg:" list.
     int addFullMessage(const QString& text) override;
+    /// The window's unit-weight question (Form::askUnitWeightCalculation).
+    int askUnitWeightCalculation(const QString& solid) override;
 
 private:
     bool showDiagnosticDialogHere(const DiagnosticMessages& messages, bool withCancel);

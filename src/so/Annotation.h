@@ -118,6 +118,8 @@ public:
 
     // The model's request: a copy placed where the load acts.
     kfx::MarkerView* createMarker() override { return static_cast<Arrow*>(clone()); }
+    /// The arrow length the load views last computed from the settings.
+    double arrowLength() const override { return lastArrowLength(); }
 
 private:
     void construct();

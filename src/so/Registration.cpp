@@ -3,9 +3,7 @@
 #include "eng/FreeLoad.h"
 #include "eng/Load.h"
 #include "eng/PressureLoad.h"
-#include "eng/ZoneView.h"
 #include "kfx/app/Project.h"
-#include "kfx/model/BaseLoad.h"
 #include "kfx/model/BaseSupport.h"
 #include "kfx/model/GridValues.h"
 #include "kfx/model/LoadCase.h"
@@ -38,11 +36,18 @@
 
 #include <Inventor/SoDB.h>
 
+#include <memory>
 #include <typeindex>
 
 namespace so {
 
 namespace {
+/// The arrows' range of load magnitudes.
+class ArrowRange : public kfx::LoadRange {
+public:
+    void registerLoad(double fx, double fy, double fz) override { Arrow::registerLoad(fx, fy, fz); }
+};
+
 template <class Model, class View> void registerView() {
     kfx::ViewFactory::registerView(std::type_index(typeid(Model)),
                                    [](kfx::Object& object) -> kfx::ObjectView* { return new View(&object); });
@@ -79,10 +84,7 @@ void registerViews() {
     registerView<eng::PressureLoad, ArrowFacet>();
     registerView<eng::PointLoad, ArrowPoint>();
     registerView<eng::AttachedLoad, Arrow>();
-    kfx::BaseLoad::arrowMagnitudeRegistrar() = [](double fx, double fy, double fz) {
-        Arrow::registerLoad(fx, fy, fz);
-    };
-    eng::ZoneInterface::arrowSize() = [] { return lastArrowLength(); };
+    kfx::ViewFactory::setLoadRange(std::make_unique<ArrowRange>());
 }
 
 void resetViews() {

@@ -3,7 +3,7 @@
 namespace so {
 
 /// Registers the scene view of every model class this layer draws with the view factory, and the
-/// load hooks that feed the arrows' sizes (Coin is initialised when it is not yet). Called once
+/// range of load magnitudes that sizes the arrows (Coin is initialised when it is not yet). Called once
 /// the program has a window or an image generator.
 void registerViews();
 

@@ -39,6 +39,15 @@ public:
     /// Keeps a long explanation that a "fullmsg:N" link of the output shows; answers its N.
     virtual int addFullMessage(const QString& text);
 
+    /// Asks, while the solve is built, how a solid whose materials have differing unit weights
+    /// takes its one unit weight (solid: its identification text): 1 the maximum, 2 the mean, 3
+    /// the minimum, 0 when the user declined (the solve then stops). Nobody is asked here: the
+    /// maximum, as the command line takes it.
+    virtual int askUnitWeightCalculation(const QString& solid) {
+        (void)solid;
+        return 1;
+    }
+
     /// The explanations kept by addFullMessage, in order.
     const QStringList& fullMessages() const { return fullMessages_; }
 

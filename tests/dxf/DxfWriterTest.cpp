@@ -67,14 +67,19 @@ int find(const QStringList& lines, const QStringList& pairs, int from = 0) {
     return -1;
 }
 
+/// A project drawn by the DXF library's writer, as the layers that link it draw theirs.
+class DrawnProject : public kfx::Project {
+public:
+    void writeDxfDrawing(const QString& fileName) override { dxf::writeDrawing(fileName, *this); }
+};
+
 class DxfWriterTest : public ::testing::Test {
 protected:
     void SetUp() override {
         kfx::Application::setMessenger(&messages);
         app = std::make_unique<kfx::Application>();
-        project = new kfx::Project();
+        project = new DrawnProject();
         app->setProject(project);
-        dxf::registerDxfWriter();
         ASSERT_TRUE(folder.isValid());
     }
     /// The project deletes its parts with the shapes they hold; the points the lines share stay

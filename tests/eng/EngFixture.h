@@ -33,9 +33,20 @@ public:
         text.remove(QStringLiteral("<html><body><br>")).remove(QStringLiteral("</br></body></html>"));
         lines << text;
     }
+    // The window's dialogs: counted, the colour dialog answers chosenColour.
+    void editCustomizedSupports() override { ++supportDialogs; }
+    void refreshPropertyEditor() override { ++editorRefreshes; }
+    std::optional<kfx::Color> chooseColor(const kfx::Color& initial) override {
+        offeredColours << initial.toString();
+        return chosenColour;
+    }
     QStringList boxes;
     QList<int> kinds;
     QStringList lines;
+    int supportDialogs = 0;
+    int editorRefreshes = 0;
+    QStringList offeredColours;
+    std::optional<kfx::Color> chosenColour;
 };
 
 /// An engineering application with an engineering project open; no view layer.

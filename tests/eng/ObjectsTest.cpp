@@ -147,6 +147,21 @@ TEST_F(ObjectsTest, CopyCloneAndColours) {
     EXPECT_EQ(a.color(), held) << "changed in place";
     EXPECT_EQ(b.colorString(), "5, 5, 5, 255");
     EXPECT_FALSE(a.changeColor(kfx::Color(9, 9, 9, 255))) << "the same colour changes nothing";
+
+    // The Change command asks the window's colour dialog, opened on the current colour; without
+    // a project (no window to ask) or when cancelled nothing changes.
+    recorder.chosenColour = kfx::Color(1, 2, 3, 255);
+    a.runChangeColor();
+    EXPECT_TRUE(recorder.offeredColours.isEmpty());
+    a.setProvisionalProject(project);
+    recorder.chosenColour.reset();
+    a.runChangeColor();
+    EXPECT_EQ(recorder.offeredColours, QStringList{"9, 9, 9, 255"});
+    EXPECT_EQ(a.colorString(), "9, 9, 9, 255");
+    recorder.chosenColour = kfx::Color(1, 2, 3, 255);
+    a.runChangeColor();
+    EXPECT_EQ(a.color(), held);
+    EXPECT_EQ(a.colorString(), "1, 2, 3, 255");
     EXPECT_EQ(a.iconDestination(), ":icons/destination.png");
     EXPECT_EQ(a.iconSource(), ":icons/sourceMaterial.png");
     EXPECT_EQ(eng::PhysicalDefinition::defaultDefinition3D(), nullptr);

@@ -40,13 +40,29 @@ protected:
     }
 };
 
-class SolverTest : public engtest::EngTest {};
+/// An application whose crash handler records the end it would give the process.
+class EndRecordingApplication : public eng::Application {
+public:
+    void endProcess(int code) override { endedWith = code; }
+    int endedWith = -1;
+};
+
+class SolverTest : public engtest::EngTest {
+protected:
+    void SetUp() override {
+        EngTest::SetUp();
+        app.reset();
+        auto* recording = new EndRecordingApplication();
+        ending = recording;
+        app.reset(recording);
+        project = new eng::Project();
+        app->setProject(project);
+    }
+    EndRecordingApplication* ending = nullptr;
+};
 
 TEST_F(SolverTest, StatesOfARun) {
-    // The crash handler's "close" would end the test process.
-    int terminated = 0;
-    const auto end = kfx::Application::terminate();
-    kfx::Application::terminate() = [&](int code) { terminated = code + 1000; };
+    // The crash handler's "close" would end the test process: the application records it.
     struct Case {
         int failure;
         int state;
@@ -78,8 +94,7 @@ TEST_F(SolverTest, StatesOfARun) {
         }
     }
     EXPECT_EQ(project->solverIfMade(), nullptr) << "the project made no solver of its own";
-    EXPECT_NE(terminated, 0) << "a failure of no standard type reaches the crash handler";
-    kfx::Application::terminate() = end;
+    EXPECT_NE(ending->endedWith, -1) << "a failure of no standard type reaches the crash handler";
 }
 
 TEST_F(SolverTest, StopFlagLastsUntilTheNextStart) {

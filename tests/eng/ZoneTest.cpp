@@ -767,17 +767,14 @@ TEST_F(ZoneTest, EditorAndExplorerOfferWhatSuitsTheZone) {
     side->setSupportType(kfx::String("Fixed"));
     EXPECT_FALSE(editor(side).contains("Loading")) << "a fixed boundary is no free boundary";
 
-    // The editor sets the support type and refreshes the property editor when it changed.
-    int refreshes = 0, dialogs = 0;
-    eng::ZoneInterface::refreshPropertyEditor() = [&] { ++refreshes; };
-    eng::ZoneInterface::supportDialog() = [&](eng::Zone&) { ++dialogs; };
+    // The editor sets the support type and has the window refresh its property editor when it
+    // changed; "Customized" opens the window's support dialog.
+    recorder.supportDialogs = recorder.editorRefreshes = 0;
     side->editSupportType(kfx::String("Customized"));
     side->editSupportType(kfx::String("Customized"));
     side->editSupportType(kfx::String("Fixed"));
-    eng::ZoneInterface::refreshPropertyEditor() = nullptr;
-    eng::ZoneInterface::supportDialog() = nullptr;
-    EXPECT_EQ(dialogs, 2);
-    EXPECT_EQ(refreshes, 2) << "choosing the current type again refreshes nothing";
+    EXPECT_EQ(recorder.supportDialogs, 2);
+    EXPECT_EQ(recorder.editorRefreshes, 2) << "choosing the current type again refreshes nothing";
     EXPECT_EQ(side->supportType().toQString(), "Fixed");
     EXPECT_FALSE(side->isFlowConstReadOnly());
     side->setFlowBoundaryTypeText(kfx::String("Flux"));

@@ -32,8 +32,14 @@ public:
         return buttons;
     }
     void log(const QString& line) override { lines << line; }
+    /// The window's grid dialog accepts the grid it is given, noting how it was asked.
+    kfx::GridValues* editGrid(kfx::GridValues& grid, kfx::GridKind kind, bool isNew) override {
+        gridsAsked.push_back({kind, isNew});
+        return &grid;
+    }
     QStringList boxes;
     QStringList lines;
+    std::vector<std::pair<kfx::GridKind, bool>> gridsAsked;
 };
 
 /// A program of n problems, each with its work equation, and the settings of a solve.

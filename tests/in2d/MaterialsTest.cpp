@@ -235,14 +235,10 @@ TEST_F(MaterialTest, StrengthTextsGridCommandAndOldFileReset) {
     EXPECT_EQ(m.frictionAnglesText(), "0");
 
     EXPECT_EQ(m.strengthGridText(), "False");
-    bool askedNew = false;
-    MaterialMohrCoulomb::gridDialog() = [&](kfx::GridValues& grid, bool isNew) {
-        askedNew = isNew;
-        return &grid;
-    };
     m.changeStrengthGrid();
-    MaterialMohrCoulomb::gridDialog() = nullptr;
-    EXPECT_TRUE(askedNew);
+    ASSERT_EQ(recorder.gridsAsked.size(), 1u) << "the window's grid dialog";
+    EXPECT_EQ(recorder.gridsAsked[0].first, kfx::GridKind::Strength);
+    EXPECT_TRUE(recorder.gridsAsked[0].second) << "on a new grid";
     ASSERT_NE(m.ownSpatialValues(), nullptr);
     EXPECT_EQ(m.strengthGridText(), "True (user-defined grid)");
     EXPECT_EQ(project->spatialValues.count(), 1u) << "the project holds the new grid";

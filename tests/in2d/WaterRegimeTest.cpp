@@ -37,10 +37,6 @@ protected:
         in2d::registerWaterClasses();
         MaterialTest::SetUp();
     }
-    void TearDown() override {
-        WaterObject::waterDatumSource() = nullptr;
-        MaterialTest::TearDown();
-    }
     template <class R> R& add(const QString& name, const kfx::Color& colour) {
         auto regime = std::make_unique<R>();
         R& kept = *regime;
@@ -138,7 +134,9 @@ TEST_F(WaterRegimeTest, UnsaturatedAndConstantPotentialHandValues) {
     for (const auto& [y, p] : heights)
         EXPECT_NEAR(field->porePressureAtPoint({3, y, 0}), p, 5e-4) << "y = " << y;
 
-    WaterObject::waterDatumSource() = [] { return 10.0; };
+    // A regime no project holds reads the datum of the plane project alive.
+    in2d::Project plane;
+    plane.setWaterDatum(10.0);
     in2d::WaterObjectConstantPotential potential;
     potential.setPotential(2.5);
     potential.setGammaWFactor(1.2);

@@ -1,11 +1,10 @@
-// A soil's strength grid edited through the window's grid dialog: a new grid joins the project and
-// the material on OK only.
+// A soil's strength grid edited through the window's grid dialog (as the form shows it for the
+// model): a new grid joins the project and the material on OK only.
 
 #include "in2d/plane/PlaneFixture.h"
 
 #include "in2d/MaterialMohrCoulomb.h"
 #include "in2d/WaterObjectSpatialFunction.h"
-#include "in2d/gui/GridDialogs.h"
 #include "kfx/model/GridValues.h"
 #include "ovk/GridInterpolationDialog.h"
 #include "ovk/TableWidget.h"
@@ -15,18 +14,26 @@
 
 namespace {
 
+/// The window's grid dialog.
+class GridWindow : public planetest::Quiet {
+public:
+    kfx::GridValues* editGrid(kfx::GridValues& grid, kfx::GridKind kind, bool isNew) override {
+        return ovk::GridInterpolationDialog::edit(nullptr, grid, kind, isNew);
+    }
+};
+
 class GridDialogsTest : public planetest::PlaneTest {
 protected:
     void SetUp() override {
         PlaneTest::SetUp();
-        in2d::registerGridDialogs();
+        kfx::Application::setMessenger(&window);
     }
     void TearDown() override {
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        in2d::MaterialMohrCoulomb::gridDialog() = nullptr;
-        in2d::WaterObjectSpatialFunction::gridDialog() = nullptr;
+        kfx::Application::setMessenger(&quiet);
         PlaneTest::TearDown();
     }
+    GridWindow window;
     /// Answers the grid dialog once it shows: the first value becomes 2, then OK or Cancel.
     static void answerGridDialog(bool ok) {
         QTimer::singleShot(0, [ok] {

@@ -104,15 +104,14 @@ TEST_F(PlaneChoiceDialogsTest, TheUnitWeightQuestionStoresOkAndDeclinesAClosedWi
             EXPECT_EQ(b->isChecked(), b->objectName() == c.shown) << c.stored;
     }
 
-    in2d::registerUnitWeightQuestion();
-    in2d::Zone* solid = rectangle(0, 0, 1, 1);
-    const auto ask = [solid](std::function<void(in2d::UnitWeightDlg&)> answer) {
+    // The question as the plane model's form asks it for a solve.
+    const auto ask = [](std::function<void(in2d::UnitWeightDlg&)> answer) {
         QTimer::singleShot(0, [answer] {
             auto* dialog = qobject_cast<in2d::UnitWeightDlg*>(QApplication::activeModalWidget());
             ASSERT_NE(dialog, nullptr);
             answer(*dialog);
         });
-        return in2d::Zone::unitWeightQuestion()(*solid);
+        return in2d::askUnitWeightCalculation(nullptr);
     };
     in2d::Settings::resetLayerSettings();
     store.setValue(key, 0);
@@ -124,7 +123,6 @@ TEST_F(PlaneChoiceDialogsTest, TheUnitWeightQuestionStoresOkAndDeclinesAClosedWi
               }),
               3);
     EXPECT_EQ(store.value(key).toInt(), 3);
-    in2d::Zone::unitWeightQuestion() = nullptr;
 }
 
 TEST_F(PlaneChoiceDialogsTest, TheExportPageStoresItsChoicesAndRefusesAnUnusableWidth) {

@@ -5,6 +5,7 @@
 // ("useNewDXFMethod"): both give the same model.
 #include "LayoutFixture.h"
 
+#include "common/MessengerScope.h"
 #include "dxf/ImportedShapes.h"
 #include "kfx/core/Exception.h"
 #include "kfx/geometry_management/GeometryManager.h"
@@ -16,6 +17,7 @@
 #include "kfx/shapes/Point.h"
 #include "lo/DxfConverter.h"
 #include "lo/GeometryManager.h"
+#include "lo/LayoutDialogs.h"
 #include "lo/Zone.h"
 
 #include <QFile>
@@ -69,13 +71,10 @@ protected:
         ASSERT_NE(lo::GeometryManager::instance(), nullptr);
         ASSERT_TRUE(folder.isValid());
         dxf::resetImportedTexts();
-        lo::DxfConverter::setOptionsDialog(nullptr);
     }
     void TearDown() override {
         // The conversion writes no file of its own into the working folder.
         EXPECT_FALSE(QFile::exists("polygon_input_lines.txt"));
-        lo::DxfConverter::setOptionsDialog(nullptr);
-        lo::DxfConverter::setFactory(nullptr);
         LayoutTest::TearDown();
         kfx::GeometryManager::install(std::move(previous));
     }
@@ -200,28 +199,38 @@ TEST_P(DxfImportTest, RepeatedAndOverlappingLinesAreKeptOnce) {
     EXPECT_TRUE(constructionLines().empty());
 }
 
-TEST_P(DxfImportTest, TheOptionsDialogChoosesConstructionLinesAndLayers) {
-    // Only in an interactive run; here the dialog imports the loops as construction lines and
-    // leaves out the layer "notes".
-    QStringList offered;
-    lo::DxfConverter::setOptionsDialog([&](const dxf::ImportedShapes&, const kfx::BoundingBox& box,
-                                           const QStringList& layers, lo::DxfImportOptions& options) {
+/// The window's DXF options dialog: keeps the layers offered and the box, then imports the loops
+/// as construction lines and leaves out the layer "notes", or is cancelled.
+class OptionsWindow : public engtest::Recorder, public lo::LayoutDialogs {
+public:
+    void editZoneEntries(lo::Zone&, const lo::Zone::MaterialDialogRequest&) override {}
+    bool chooseDxfImportOptions(const dxf::ImportedShapes&, const kfx::BoundingBox& box,
+                                const QStringList& layers, lo::DxfImportOptions& options) override {
         offered = layers;
-        EXPECT_DOUBLE_EQ(box.maxX(), 100.0);
+        widest = box.maxX();
         options.loopsAsSolids = false;
         options.selectedLayers.removeAll("notes");
-        return true;
-    });
+        return !cancel;
+    }
+    QStringList offered;
+    double widest = 0.0;
+    bool cancel = false;
+};
+
+TEST_P(DxfImportTest, TheOptionsDialogChoosesConstructionLinesAndLayers) {
+    // Only in an interactive run with a window.
+    OptionsWindow window;
+    const vireo::test::MessengerScope shown(window);
     ASSERT_TRUE(import(drawing(rectangle(0, 0, 4, 4, "soil") + line(50, 0, 100, 0, "notes"))));
-    EXPECT_EQ(offered, (QStringList{"soil", "notes"}));
+    EXPECT_EQ(window.offered, (QStringList{"soil", "notes"}));
+    EXPECT_DOUBLE_EQ(window.widest, 100.0);
     EXPECT_TRUE(zones(2).empty());
     EXPECT_EQ(constructionLines().size(), 4u);
 
     // Cancelled: declined, so that nothing of the drawing stays, not even its construction lines
     // (made as it was read), and File > Open keeps the project open before.
     freshProject();
-    lo::DxfConverter::setOptionsDialog([](const dxf::ImportedShapes&, const kfx::BoundingBox&,
-                                          const QStringList&, lo::DxfImportOptions&) { return false; });
+    window.cancel = true;
     bool declined = false;
     const QByteArray xline = pairs({{0, "XLINE"}, {10, "0"}, {20, "0"}, {11, "1"}, {21, "1"}});
     EXPECT_FALSE(import(drawing(xline + rectangle(0, 0, 4, 4)), &declined));
@@ -348,14 +357,28 @@ public:
     }
 };
 
+/// A project whose imports convert through the failing converter while asked to.
+class FailingConversions : public lo::Project {
+public:
+    using lo::Project::Project;
+    std::unique_ptr<lo::DxfConverter> newDxfConverter() const override {
+        if (failing)
+            return std::make_unique<FailingConverter>();
+        return lo::Project::newDxfConverter();
+    }
+    bool failing = true;
+};
+
 TEST_P(DxfImportTest, AConversionThatFailsHalfWayLeavesTheProjectAsItWas) {
-    lo::DxfConverter::setFactory([] { return std::make_unique<FailingConverter>(); });
+    auto* failing = new FailingConversions(4);
+    project = failing;
+    app->setProject(project);
     ASSERT_FALSE(import(drawing(rectangle(0, 0, 4, 4) + line(10, 0, 12, 3))));
     EXPECT_TRUE(recorder.boxes.join("").contains("was unable to convert the objects of the DXF file"));
     EXPECT_TRUE(unchanged());
 
     // The same drawing converts in full once the failure is gone.
-    lo::DxfConverter::setFactory(nullptr);
+    failing->failing = false;
     ASSERT_TRUE(import(drawing(rectangle(0, 0, 4, 4) + line(10, 0, 12, 3))));
     EXPECT_EQ(zones(2).size(), 1u);
     EXPECT_EQ(constructionLines().size(), 1u);

@@ -3,6 +3,8 @@
 // by the mechanism's jumps and the boundary repair that cuts off loops of the outline.
 #include "LayoutFixture.h"
 
+#include "common/MessengerScope.h"
+
 #include "eng/LoadInfo.h"
 #include "eng/PressureLoad.h"
 #include "kfx/core/Exception.h"
@@ -243,13 +245,20 @@ TEST_F(GeometryTest, ZonesFromSeveralSourcesAreListedWithTheirNamesAsPlainText) 
     manager->copySettings(target, b);
     ASSERT_EQ(manager->multipleSourceZones().size(), 1u);
 
-    QString text, details;
-    lo::GeometryManager::multipleSourceReport() = [&](const QString& t, const QString& d) {
-        text = t;
-        details = d;
-    };
-    manager->reportMultipleSourceObjects();
-    lo::GeometryManager::multipleSourceReport() = nullptr;
+    // The window's information box, its details plain text.
+    struct Window : engtest::Recorder {
+        void informationWithDetails(const QString&, const QString& t, const QString& d) override {
+            text = t;
+            details = d;
+        }
+        QString text, details;
+    } window;
+    {
+        const vireo::test::MessengerScope shown(window);
+        manager->reportMultipleSourceObjects();
+    }
+    const QString& text = window.text;
+    const QString& details = window.details;
     EXPECT_TRUE(text.startsWith("<p>Objects (e.g. solids or boundaries) have been created"));
     EXPECT_TRUE(details.startsWith("The following have been created:")) << details.toStdString();
     EXPECT_TRUE(details.contains("Object: " + target->idString().toQString()));
@@ -258,7 +267,7 @@ TEST_F(GeometryTest, ZonesFromSeveralSourcesAreListedWithTheirNamesAsPlainText) 
     EXPECT_TRUE(details.contains("<b>Clay</b> & co")) << "the name as it stands, not markup";
     EXPECT_TRUE(manager->multipleSourceZones().empty());
 
-    // Without an interface the box shows the name escaped, so it is never read as markup.
+    // Without a window the box shows the name escaped, so it is never read as markup.
     manager->copySettings(target, a);
     manager->copySettings(target, b);
     recorder.boxes.clear();
@@ -287,9 +296,7 @@ TEST_F(GeometryTest, OverlappingSolidsAreResolvedIntoPiecesThatKeepTheirSourcesS
     lo::Zone* common = dynamic_cast<lo::Zone*>(manager->multipleSourceZones().front());
     ASSERT_NE(common, nullptr);
     EXPECT_NEAR(std::fabs(dynamic_cast<kfx::Facet*>(common->firstShape())->signedArea()), 1.0, 1e-12);
-    manager->multipleSourceReport() = [](const QString&, const QString&) {};
     manager->reportMultipleSourceObjects();
-    manager->multipleSourceReport() = nullptr;
 }
 
 TEST_F(GeometryTest, AnEvolvingBoundaryMovesByTheJumpsAndTheAreaIsLogged) {

@@ -3,6 +3,7 @@
 
 #include "DialogFixture.h"
 
+#include "common/MessengerScope.h"
 #include "in2d/WaterObjectAquiclude.h"
 #include "in2d/WaterObjectConstantPotential.h"
 #include "in2d/WaterObjectConstantPressure.h"
@@ -27,21 +28,21 @@ using RegimeDialog = vireo::CreateNewWaterRegimeDialog;
 
 class NewWaterRegimeDialogTest : public productguitest::ProductDialogTest {
 protected:
-    void TearDown() override {
-        in2d::WaterObjectSpatialFunction::gridDialog() = nullptr;
-        ProductDialogTest::TearDown();
-    }
     static in2d::WaterPhysicalDefinition* regime(const QString& name) {
         return in2d::WaterPhysicalDefinition::findByName(*current(), name);
     }
     static unsigned gridCount() { return current()->spatialValues.count(); }
-    /// A grid dialog that accepts what it is given, after putting a value into it.
-    static void acceptGrids(int* opened) {
-        in2d::WaterObjectSpatialFunction::gridDialog() = [opened](kfx::GridValues& grid, bool) {
-            ++*opened;
-            return &grid;
-        };
+};
+
+/// The boxes recorded, and the window's grid dialog accepting the pressure grid it is given.
+class GridWindow : public productguitest::RecordedBoxes {
+public:
+    kfx::GridValues* editGrid(kfx::GridValues& grid, kfx::GridKind kind, bool) override {
+        EXPECT_EQ(kind, kfx::GridKind::Pressure);
+        ++opened;
+        return &grid;
     }
+    int opened = 0;
 };
 
 TEST_F(NewWaterRegimeDialogTest, TheProposedNameIsTheFirstFreeNumberAndTheFieldsStartAtTheirDefaults) {
@@ -129,15 +130,16 @@ TEST_F(NewWaterRegimeDialogTest, OkBuildsTheKindsRegimeFromItsOwnPageAsOneUndoSt
 }
 
 TEST_F(NewWaterRegimeDialogTest, AGridKindNeedsSetGridAndItsGridJoinsTheProjectOnlyWithTheRegime) {
-    int opened = 0;
-    acceptGrids(&opened);
+    GridWindow window;
+    const vireo::test::MessengerScope shown(window);
+    const int& opened = window.opened;
     const unsigned gridsBefore = gridCount();
     {
         RegimeDialog dialog;
         dialog.typeComboBox->setCurrentIndex(RegimeDialog::InterpolatedGrid);
         dialog.ok();
-        ASSERT_EQ(messages.boxes.size(), 1);
-        EXPECT_EQ(messages.boxes.last(),
+        ASSERT_EQ(window.boxes.size(), 1);
+        EXPECT_EQ(window.boxes.last(),
                   "Grid values have not been set - please set the values using 'Set Grid'.");
         EXPECT_EQ(regime(dialog.lineEditWaterName->text()), nullptr);
 

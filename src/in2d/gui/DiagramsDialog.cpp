@@ -138,11 +138,4 @@ void DiagramsDialog::ok() {
     hide();
 }
 
-void registerDiagramsDialog() {
-    Material::diagramsDialog() = [](Material& material) {
-        DiagramsDialog dialog(material);
-        dialog.exec();
-    };
-}
-
 } // namespace in2d

@@ -36,7 +36,4 @@ private:
     QLabel* labels_[4] = {};
 };
 
-/// Installs the dialog as the plane materials' post-solve display dialog.
-void registerDiagramsDialog();
-
 } // namespace in2d

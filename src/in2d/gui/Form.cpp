@@ -25,13 +25,18 @@ Form::Form() {
     applyDrawingSizes();
     lo::Settings::layerSettings().setShowMoment(false);
     setTitle(kfx::Application::displayName());
-    registerDiagramsDialog();
-    registerUnitWeightQuestion();
 }
 
-Form::~Form() {
-    Material::diagramsDialog() = nullptr;
-    Zone::unitWeightQuestion() = nullptr;
+Form::~Form() = default;
+
+void Form::showDiagramsDialog(Material& material) {
+    DiagramsDialog dialog(material);
+    dialog.exec();
+}
+
+int Form::askUnitWeightCalculation(const QString& solid) {
+    (void)solid;
+    return in2d::askUnitWeightCalculation(mainWindow);
 }
 
 void Form::applyDrawingSizes() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "in2d/PlaneDialogs.h"
 #include "lo/gui/Form.h"
 
 namespace in2d {
@@ -8,11 +9,17 @@ class Project;
 
 /// The main form of the plane model: the analysis form with the hooks the product's form fills
 /// (the preview state, the project selector's choice and the wizard it brings back).
-class Form : public lo::Form {
+class Form : public lo::Form, public PlaneDialogs {
     Q_OBJECT
 public:
     Form();
     ~Form() override;
+
+    // The plane model's dialogs, over this window.
+    /// The post-solve display dialog of the material.
+    void showDiagramsDialog(Material& material) override;
+    /// The unit-weight dialog.
+    int askUnitWeightCalculation(const QString& solid) override;
 
     /// The current project when it is a plane-model project, else null.
     static in2d::Project* planeProject();

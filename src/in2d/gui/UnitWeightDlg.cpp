@@ -1,8 +1,6 @@
 #include "in2d/gui/UnitWeightDlg.h"
 
 #include "in2d/Settings.h"
-#include "in2d/Zone.h"
-#include "ovk/BaseForm.h"
 
 #include <QApplication>
 #include <QGroupBox>
@@ -92,19 +90,17 @@ void UnitWeightDlg::onCancel() {
     close();
 }
 
-void registerUnitWeightQuestion() {
-    Zone::unitWeightQuestion() = [](const Zone&) {
-        // The solve shows a wait cursor; the question needs the plain one meanwhile.
-        const bool waiting = QApplication::overrideCursor() != nullptr;
-        if (waiting)
-            QApplication::restoreOverrideCursor();
-        UnitWeightDlg dialog(ovk::BaseForm::mainWindowWidget());
-        dialog.exec();
-        if (waiting)
-            QApplication::setOverrideCursor(Qt::WaitCursor);
-        return dialog.isAccepted() ? Settings::layerSettings().unitWeightCalculationType()
-                                   : static_cast<int>(Settings::AskUser);
-    };
+int askUnitWeightCalculation(QWidget* parent) {
+    // The solve shows a wait cursor; the question needs the plain one meanwhile.
+    const bool waiting = QApplication::overrideCursor() != nullptr;
+    if (waiting)
+        QApplication::restoreOverrideCursor();
+    UnitWeightDlg dialog(parent);
+    dialog.exec();
+    if (waiting)
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+    return dialog.isAccepted() ? Settings::layerSettings().unitWeightCalculationType()
+                               : static_cast<int>(Settings::AskUser);
 }
 
 } // namespace in2d

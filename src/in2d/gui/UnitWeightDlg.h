@@ -34,8 +34,8 @@ private:
     QRadioButton* min_ = nullptr;
 };
 
-/// Installs the dialog as the zones' unit-weight question: it answers the stored choice after OK,
-/// 0 when the dialog was closed otherwise.
-void registerUnitWeightQuestion();
+/// Asks the unit-weight question over the parent (the wait cursor lifted meanwhile): the stored
+/// choice after OK, 0 when the dialog was closed otherwise.
+int askUnitWeightCalculation(QWidget* parent);
 
 } // namespace in2d

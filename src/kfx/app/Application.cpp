@@ -62,6 +62,12 @@ Messenger& defaultMessenger() {
 Messenger* installedMessenger = nullptr;
 
 QString tr(const char* text) { return QCoreApplication::translate("kfx::Application", text); }
+
+/// A rich text with plain details below it: the details are shown as they are, never read as
+/// markup.
+QString withDetails(const QString& text, const QString& plainDetails) {
+    return text + QStringLiteral("<pre>") + plainDetails.toHtmlEscaped() + QStringLiteral("</pre>");
+}
 } // namespace
 
 // The headless messenger: boxes answer their default, lines go nowhere (the application writes
@@ -78,6 +84,11 @@ int Messenger::messageBoxWithButtons(const QString& title, const QString& text, 
 }
 
 void Messenger::log(const QString&) {}
+
+void Messenger::informationWithDetails(const QString& title, const QString& text,
+                                       const QString& plainDetails) {
+    messageBox(title, withDetails(text, plainDetails), InformationMessage, OkButton, NoButton);
+}
 
 bool MainForm::openRecoveryFile() {
     const QString file = RecoveryFile::latestRecoveredFile();
@@ -795,6 +806,14 @@ int Application::messageBoxWithButtons(const QString& text, int kind, const QStr
                                                      escapeButton);
 }
 
+void Application::informationWithDetails(const QString& text, const QString& plainDetails) {
+    if (silentMode() || isExecuteMode() || !installedMessenger) {
+        messageBox(withDetails(text, plainDetails), InformationMessage);
+        return;
+    }
+    installedMessenger->informationWithDetails(displayName() + " ", text, plainDetails);
+}
+
 int Application::twoButtonBox(const QString& text, const QString& first, const QString& second) {
     return messageBoxWithButtons(text, QuestionMessage, first, second, QString(), 0, 1);
 }
@@ -894,7 +913,7 @@ void Application::handleCrash(const char* function, int line) {
         finishRunLog(0);
         std::fflush(stdout);
         std::fflush(stderr);
-        terminate()(static_cast<int>(commandLineOrTestRun() ? ExitCode::Crashed : ExitCode::Success));
+        endProcess(static_cast<int>(commandLineOrTestRun() ? ExitCode::Crashed : ExitCode::Success));
         return;
     }
     ++crashes;
@@ -903,10 +922,7 @@ void Application::handleCrash(const char* function, int line) {
 int Application::crashCount() { return crashes; }
 void Application::resetCrashCount() { crashes = 0; }
 
-std::function<void(int)>& Application::terminate() {
-    static std::function<void(int)> end = [](int code) { std::_Exit(code); };
-    return end;
-}
+void Application::endProcess(int code) { std::_Exit(code); }
 
 bool Application::deliverGuarded(const std::function<bool()>& step, const char* function, int line) {
     try {
@@ -1164,6 +1180,39 @@ public:
     void restoreOverrideCursor() override {
         runOnViewThread([] { Application::messenger().restoreOverrideCursor(); });
     }
+    void repaintWindow() override {
+        runOnViewThread([] { Application::messenger().repaintWindow(); });
+    }
+    void informationWithDetails(const QString& title, const QString& text, const QString& plainDetails) override {
+        runOnViewThreadAndWait([&] { Application::messenger().informationWithDetails(title, text, plainDetails); });
+    }
+    std::optional<Color> chooseColor(const Color& initial) override {
+        std::optional<Color> chosen;
+        runOnViewThreadAndWait([&] { chosen = Application::messenger().chooseColor(initial); });
+        return chosen;
+    }
+    GridValues* editGrid(GridValues& grid, GridKind kind, bool isNew) override {
+        GridValues* accepted = nullptr;
+        runOnViewThreadAndWait([&] { accepted = Application::messenger().editGrid(grid, kind, isNew); });
+        return accepted;
+    }
+    bool editTestInformation(TestInformation& record) override {
+        bool accepted = true;
+        runOnViewThreadAndWait([&] { accepted = Application::messenger().editTestInformation(record); });
+        return accepted;
+    }
+    QSize availableScreenSize() const override {
+        QSize size;
+        runOnViewThreadAndWait([&] { size = Application::messenger().availableScreenSize(); });
+        return size;
+    }
+    QString currentStyleName() const override {
+        QString name;
+        runOnViewThreadAndWait([&] { name = Application::messenger().currentStyleName(); });
+        return name;
+    }
+    // The property editor and the layers' dialogs are the window's own: a worker neither
+    // refreshes the one nor opens the others (it takes the command line's answers).
 };
 
 Messenger& viewThreadRelay() {
@@ -1177,5 +1226,8 @@ Messenger& Application::messenger() {
     Messenger& installed = installedMessenger ? *installedMessenger : defaultMessenger();
     return isViewThread() ? installed : viewThreadRelay();
 }
+Messenger& Application::dialogs() { return messenger(); }
+QSize Application::availableScreenSize() const { return messenger().availableScreenSize(); }
+QString Application::currentStyleName() const { return messenger().currentStyleName(); }
 
 } // namespace kfx

@@ -303,9 +303,6 @@ public:
     /// The check line: the answer, its difference from the expected one in percent of the answer,
     /// the seconds and PASS when the difference is at most 0.1 %, FAIL otherwise (also for 0).
     static QString expectedAnswerLine(double answer, double expected, double seconds);
-    /// The editor of a file's test information in the test-information mode; the interface sets
-    /// it. Without one the record is written back as read.
-    static std::function<bool(TestInformation&)>& testInformationEditor();
 
     // Main form.
     /// Installs the main form once: counts the start, notes the first run, checks for another
@@ -339,6 +336,14 @@ public:
                                       int defaultButton = 0, int escapeButton = -1);
     /// Two text buttons: 0 for the first, non-zero for the second.
     int twoButtonBox(const QString& text, const QString& first, const QString& second) override;
+    /// An information box with plain details; where no box may be shown, the text and the
+    /// details (escaped) as messageBox gives them.
+    void informationWithDetails(const QString& text, const QString& plainDetails) override;
+    /// The installed messenger (the headless one without a window).
+    Messenger& dialogs() override;
+    /// The window's, through the messenger.
+    QSize availableScreenSize() const override;
+    QString currentStyleName() const override;
     /// displayName().
     QString productName() const override { return displayName(); }
     void showWarning(const QString& text) override;
@@ -375,8 +380,8 @@ public:
     /// Runs a step of the event delivery; an exception reaches the crash handler and the step
     /// answers false.
     static bool deliverGuarded(const std::function<bool()>& step, const char* function, int line);
-    /// How the process ends when the crash handler closes it (std::_Exit unless replaced by tests).
-    static std::function<void(int)>& terminate();
+    /// Ends the process at once with the exit code, when the crash handler closes it.
+    virtual void endProcess(int code);
 
     // Folders and links.
     /// The per-user application-data folder (never the file-system root).

@@ -71,8 +71,8 @@ public:
     virtual void beforeSave() {}
 };
 
-/// Reads a DXF drawing into its points and segments. The DXF layer registers one with
-/// Project::setDxfReaderFactory; without one, DXF files cannot be imported.
+/// Reads a DXF drawing into its points and segments. A project of a layer that links the DXF
+/// library makes one (Project::newDxfReader); without one, DXF files cannot be imported.
 class DxfReader {
 public:
     virtual ~DxfReader() = default;
@@ -86,9 +86,6 @@ public:
     /// The drawing read (its points and segments); the caller takes it over.
     virtual std::shared_ptr<dxf::ImportedShapes> takeImported() = 0;
 };
-
-/// Writes the project as a DXF drawing (the DXF layer registers one); throws when it cannot.
-using DxfWriter = std::function<bool(const QString& fileName, class Project& project)>;
 
 /// A project: the root of a model. It owns its top-level parts and the part of the construction
 /// lines, keeps the title, comments and tags, the saved and locked (solved) state and the model's
@@ -240,8 +237,8 @@ public:
     virtual bool convertDxfEntities(dxf::ImportedShapes* entities, bool* islands = nullptr);
     /// Reads an XML model file; false here, the engineering layers read theirs.
     virtual bool importXmlModel(const QString& fileName);
-    /// Writes the model as a DXF drawing through the DXF layer's writer. A failure is reported
-    /// through the messenger and leaves no file (an older one stays as it was).
+    /// Writes the model as a DXF drawing (writeDxfDrawing). A failure is reported through the
+    /// messenger and leaves no file (an older one stays as it was).
     virtual void exportDxf(const QString& fileName);
     virtual void exportPlot(int format, const QString& fileName);
     /// A drawing (0 DXF, 1 Asymptote, 2 EPS), with the solution's entities when asked; the
@@ -257,9 +254,13 @@ public:
     bool exportGsa(const QString& fileName);
     bool exportScriptCylinder(const QString& fileName);
     bool exportScriptLine(const QString& fileName);
-    /// The DXF layer's reader and writer; null factories leave DXF unavailable.
-    static void setDxfReaderFactory(std::function<std::unique_ptr<DxfReader>()> factory);
-    static void setDxfWriter(DxfWriter writer);
+    /// A new reader of DXF drawings for this project; null here, where DXF files cannot be
+    /// imported (the layers that link the DXF library give theirs).
+    virtual std::unique_ptr<DxfReader> newDxfReader() const { return nullptr; }
+    /// Writes the model as a DXF drawing; throws when the file cannot be written. Here, where no
+    /// DXF writer is available, it says so and writes nothing (the layers that link the DXF
+    /// library write the drawing).
+    virtual void writeDxfDrawing(const QString& fileName);
 
     // ---- state ----
 

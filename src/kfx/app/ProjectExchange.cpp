@@ -24,16 +24,6 @@ namespace {
 
 QString projectExchangeTr(const char* text) { return QCoreApplication::translate("kfx::Project", text); }
 
-std::function<std::unique_ptr<DxfReader>()>& dxfReaderFactory() {
-    static std::function<std::unique_ptr<DxfReader>()> f;
-    return f;
-}
-
-DxfWriter& dxfWriter() {
-    static DxfWriter w;
-    return w;
-}
-
 void projectExchangeWarn(const QString& text) {
     if (Application::exists())
         Application::instance()->messageBox(text, 0, 1024);
@@ -96,12 +86,6 @@ void Project::ConstructionLinesBefore::takeBack() {
     std::erase_if(project_.ownedLoose_, [part](const std::unique_ptr<Object>& o) { return o.get() == part; });
 }
 
-void Project::setDxfReaderFactory(std::function<std::unique_ptr<DxfReader>()> factory) {
-    dxfReaderFactory() = std::move(factory);
-}
-
-void Project::setDxfWriter(DxfWriter writer) { dxfWriter() = std::move(writer); }
-
 bool Project::isDxfFile(const QString& fileName) {
     return fileName.right(3).compare("dxf", Qt::CaseInsensitive) == 0;
 }
@@ -112,7 +96,7 @@ bool Project::isXmlFile(const QString& fileName) {
 
 bool Project::readDxf(const QString& fileName, std::shared_ptr<dxf::ImportedShapes>& entities) {
     entities.reset();
-    std::unique_ptr<DxfReader> reader = dxfReaderFactory() ? dxfReaderFactory()() : nullptr;
+    std::unique_ptr<DxfReader> reader = newDxfReader();
     if (!reader) {
         projectExchangeWarn(projectExchangeTr("DXF files cannot be imported: no DXF reader is available."));
         return false;
@@ -205,14 +189,14 @@ bool Project::importDxf(const QString& fileName, bool* declined, bool* islands) 
     return true;
 }
 
+void Project::writeDxfDrawing(const QString&) {
+    projectExchangeWarn(projectExchangeTr("DXF files cannot be exported: no DXF writer is available."));
+}
+
 void Project::exportDxf(const QString& fileName) {
-    if (!dxfWriter()) {
-        projectExchangeWarn(projectExchangeTr("DXF files cannot be exported: no DXF writer is available."));
-        return;
-    }
     // A file that cannot be written, or a shape that cannot be drawn, leaves no file.
     try {
-        dxfWriter()(fileName, *this);
+        writeDxfDrawing(fileName);
     } catch (const std::exception& e) {
         if (Application::exists())
             Application::instance()->reportException(e);

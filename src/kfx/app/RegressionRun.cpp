@@ -3,6 +3,7 @@
 
 #include "kfx/app/Application.h"
 #include "kfx/app/Console.h"
+#include "kfx/app/Messenger.h"
 #include "kfx/app/Project.h"
 #include "kfx/app/Settings.h"
 #include "kfx/app/TestInformation.h"
@@ -47,11 +48,6 @@ QString withoutExtension(const QString& fileName, QString* ext = nullptr) {
     return fileName.left(dot);
 }
 } // namespace
-
-std::function<bool(TestInformation&)>& Application::testInformationEditor() {
-    static std::function<bool(TestInformation&)> editor;
-    return editor;
-}
 
 int Application::runRegressionTests() {
     const CommandLineOptions& o = *options_;
@@ -162,8 +158,8 @@ int Application::runTestInformationEditor() {
     const QDomElement old = root.firstChildElement(QStringLiteral("TestInformation"));
     if (!old.isNull())
         root.removeChild(old);
-    if (testInformationEditor())
-        testInformationEditor()(record);
+    // The window's editor where there is one; the record stays as read otherwise.
+    messenger().editTestInformation(record);
     QDomNode rootNode = root;
     record.write(document, rootNode);
     return Project::writeDocument(document, fileName, true) ? static_cast<int>(ExitCode::Success)

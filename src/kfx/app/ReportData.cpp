@@ -116,7 +116,9 @@ bool ReportData::writeReport(int format, const QString& fileName, bool showOptio
     if (showOptions && !execOptionsDialog(format, fileName, showOptions))
         return false;
     const WaitCursorScope wait;
-    QCoreApplication::processEvents();
+    // The window is painted once more (the options dialog has just closed) before the writing
+    // holds it up.
+    Application::messenger().repaintWindow();
     format_ = format;
     // The report's pictures are saved in the format folder, also on the way to a first report
     // written without the report command (the command line's).

@@ -170,16 +170,6 @@ void Settings::resetStore() {
 
 QString Settings::key(const QString& name) { return QStringLiteral("/defaultOptions/") + name; }
 
-std::function<QSize()>& Settings::availableScreenSize() {
-    static std::function<QSize()> provider;
-    return provider;
-}
-
-std::function<QString()>& Settings::currentStyleName() {
-    static std::function<QString()> provider;
-    return provider;
-}
-
 quint32 Settings::storedSeconds(const QDateTime& time) {
     const qint64 seconds = time.isValid() ? time.toSecsSinceEpoch() : -1;
     if (seconds < 0 || seconds > std::numeric_limits<quint32>::max())
@@ -194,9 +184,10 @@ QDateTime readTime(const char* name, quint32 fallback) {
     return QDateTime::fromSecsSinceEpoch(ok ? static_cast<qint64>(seconds) : fallback, Qt::UTC);
 }
 
+/// The screen that holds the main window, as the window says (1024 x 768 without one).
 QSize screenSize() {
-    const auto& provider = Settings::availableScreenSize();
-    return provider ? provider() : QSize(1024, 768);
+    const ApplicationServices* app = ApplicationServices::current();
+    return app ? app->availableScreenSize() : QSize(1024, 768);
 }
 } // namespace
 
@@ -226,8 +217,8 @@ QString Settings::style() {
     const QString stored = toText(read("Style", QString()));
     if (!stored.isEmpty())
         return stored;
-    const auto& provider = currentStyleName();
-    return provider ? provider() : QString();
+    const ApplicationServices* app = ApplicationServices::current();
+    return app ? app->currentStyleName() : QString();
 }
 void Settings::setStyle(const QString& name) { write("Style", name); }
 

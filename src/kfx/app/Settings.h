@@ -83,12 +83,6 @@ public:
     static constexpr int windowMargin = 30;
     static constexpr int recentFileLimit = 20;
 
-    /// The available size of the screen that holds the main window; without an interface
-    /// registered a screen of 1024 x 768 is assumed.
-    static std::function<QSize()>& availableScreenSize();
-    /// The name of the application's current widget style; empty without an interface.
-    static std::function<QString()>& currentStyleName();
-
     // Cached keys.
     KFX_SETTING(QString, language, Language)
     KFX_SETTING(QString, homePath, HomePath)

@@ -59,11 +59,6 @@ bool& BaseLoad::defaultUseLocalCoordSys() {
     return value;
 }
 
-std::function<void(double, double, double)>& BaseLoad::arrowMagnitudeRegistrar() {
-    static std::function<void(double, double, double)> registrar;
-    return registrar;
-}
-
 void BaseLoad::describeAttributes(AttributeSet& lists) {
     buildTypeTable();
     buildDirectionTable();
@@ -153,8 +148,9 @@ void BaseLoad::update() {
     if (ReadingState::isReading())
         return;
     Object::update();
-    if (auto& registrar = arrowMagnitudeRegistrar())
-        registrar(FX(), FY(), FZ());
+    // The view layer scales every arrow to the range of the loads' magnitudes.
+    if (LoadRange* range = ViewFactory::loadRange())
+        range->registerLoad(FX(), FY(), FZ());
 }
 
 void BaseLoad::setComponent(int index, const double& value) {

@@ -101,9 +101,6 @@ public:
     static const QStringList& directionTexts();
     /// New loads take useLocalCoordSys from it (false until the product sets it).
     static bool& defaultUseLocalCoordSys();
-    /// The range of the load arrows, kept by the view layer: called with (FX, FY, FZ) on every
-    /// notification. Empty without a view layer.
-    static std::function<void(double, double, double)>& arrowMagnitudeRegistrar();
 
 private:
     void setComponent(int index, const double& value);

@@ -1,15 +1,17 @@
 #pragma once
 
+#include <QSize>
 #include <QString>
 
 #include <exception>
 
 namespace kfx {
 
+class Messenger;
 class Object;
 class ProjectContext;
 
-/// What model code asks of the application it runs in: the log and message boxes. The application
+/// What model code asks of the application it runs in: the log, message boxes and dialogs. The application
 /// object implements it. A model object reaches it through its own project (Object::services()),
 /// a file being read through its reader (ReadMessages), a solve through its project. current()
 /// answers the application object while one exists, for the application layer alone; without an
@@ -31,6 +33,16 @@ public:
                            int resultWithoutBox = 0x00000400) = 0;
     /// A box with two text buttons: 0 for the first, non-zero for the second.
     virtual int twoButtonBox(const QString& text, const QString& first, const QString& second) = 0;
+    /// An information box with a detailed text that is plain (never read as markup); where no box
+    /// may be shown, both are logged.
+    virtual void informationWithDetails(const QString& text, const QString& plainDetails) = 0;
+    /// The dialogs and questions of the window (kfx::Messenger); without a window the headless
+    /// ones, which answer as the command line does.
+    virtual Messenger& dialogs() = 0;
+    /// The available size of the screen that holds the window (1024 x 768 without one) and the
+    /// name of the window's widget style (empty without one).
+    virtual QSize availableScreenSize() const = 0;
+    virtual QString currentStyleName() const = 0;
     /// The program's name as message titles show it.
     virtual QString productName() const = 0;
     /// Shows the text of an exception that ended an operation, as a critical box.

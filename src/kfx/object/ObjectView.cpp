@@ -14,6 +14,10 @@ std::map<std::type_index, ViewFactory::Maker>& makers() {
     return *table;
 }
 ViewerSelection* theViewerSelection = nullptr;
+std::unique_ptr<LoadRange>& installedLoadRange() {
+    static std::unique_ptr<LoadRange> range;
+    return range;
+}
 // Scene views are made only once an application object exists.
 bool viewsOn = false;
 } // namespace
@@ -42,13 +46,19 @@ ObjectView* ViewFactory::create(Object& object) {
     return nullptr;
 }
 
-void ViewFactory::clear() { makers().clear(); }
+void ViewFactory::clear() {
+    makers().clear();
+    installedLoadRange().reset();
+}
 
 bool ViewFactory::viewsEnabled() { return viewsOn; }
 void ViewFactory::setViewsEnabled(bool enabled) { viewsOn = enabled; }
 
 void ViewFactory::setViewerSelection(ViewerSelection* selection) { theViewerSelection = selection; }
 ViewerSelection* ViewFactory::viewerSelection() { return isViewThread() ? theViewerSelection : nullptr; }
+
+void ViewFactory::setLoadRange(std::unique_ptr<LoadRange> range) { installedLoadRange() = std::move(range); }
+LoadRange* ViewFactory::loadRange() { return installedLoadRange().get(); }
 
 namespace {
 ViewerCamera* registeredCamera = nullptr;

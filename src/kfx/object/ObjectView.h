@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <functional>
+#include <memory>
 #include <typeindex>
 
 namespace kfx {
@@ -52,6 +53,15 @@ public:
     virtual void deselectAll() {}
 };
 
+/// What the view layer keeps of the model's loads as a whole: the range of their magnitudes, to
+/// which it scales every load arrow. The view layer installs one with the view registry.
+class LoadRange {
+public:
+    virtual ~LoadRange() = default;
+    /// A load's components (kN), as they are after a change.
+    virtual void registerLoad(double fx, double fy, double fz) = 0;
+};
+
 /// The seam through which model objects get views: the view layer registers one factory per
 /// object type at start-up. Without a factory for a type (or any of its base types) the answer is
 /// "no view" and the model goes on.
@@ -73,6 +83,10 @@ public:
     /// The viewer's scene selection, null without a viewer. Not owned.
     static void setViewerSelection(ViewerSelection* selection);
     static ViewerSelection* viewerSelection();
+
+    /// The view layer's range of load magnitudes (null: none is kept). clear() removes it too.
+    static void setLoadRange(std::unique_ptr<LoadRange> range);
+    static LoadRange* loadRange();
 };
 
 /// The camera of the design viewer as the load cases use it: each case keeps its own view text

@@ -163,17 +163,21 @@ private:
 /// Getter and setters of one property of class C with value type T, as the file, editor, explorer
 /// and internal descriptors use them. Failures are reported, never passed off as values.
 template <class C, class T> struct AttributeAccess {
-    std::function<T(const C&)> get;
-    std::function<void(C&, const T&)> set;
-    std::function<void(C&, const T&)> setSilently;
+    using Getter = std::function<T(const C&)>;
+    using Setter = std::function<void(C&, const T&)>;
 
-    template <class G> static std::function<T(const C&)> getter(G g) {
+    Getter get;
+    Setter set;
+    Setter setSilently;
+
+    /// The getter (or setter) of a member function; empty for nullptr.
+    template <class G> static Getter getter(G g) {
         if constexpr (std::is_null_pointer_v<G>)
             return nullptr;
         else
             return [g](const C& c) -> T { return static_cast<T>((c.*g)()); };
     }
-    template <class S> static std::function<void(C&, const T&)> setter(S s) {
+    template <class S> static Setter setter(S s) {
         if constexpr (std::is_null_pointer_v<S>)
             return nullptr;
         else

@@ -76,6 +76,8 @@ public:
     virtual ~LoadView() = default;
     /// A new marker; the caller owns it. Null when the view makes none.
     virtual MarkerView* createMarker() = 0;
+    /// The length (m) of the load arrows as the views draw them now, from the view settings.
+    virtual double arrowLength() const { return 1.0; }
 };
 
 } // namespace kfx

@@ -173,11 +173,4 @@ void EditMaterialDialog::showFor(Zone& zone, const kfx::Id& classId, int listKin
     dialog.exec();
 }
 
-void registerEditMaterialDialog() {
-    Zone::editMaterialDialog() = [](Zone& zone, const Zone::MaterialDialogRequest& request) {
-        if (request.classId)
-            EditMaterialDialog::showFor(zone, *request.classId, request.listKind);
-    };
-}
-
 } // namespace lo

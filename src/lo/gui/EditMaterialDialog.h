@@ -61,7 +61,4 @@ private:
     QDialogButtonBox* buttons_ = nullptr;
 };
 
-/// Installs the dialog as the zones' material dialog.
-void registerEditMaterialDialog();
-
 } // namespace lo

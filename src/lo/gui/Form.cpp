@@ -81,15 +81,9 @@ bool isSolidZone(const Zone& zone) { return zone.is2D(); }
 Form::Form() {
     ovk::BaseForm::projectExtension() = kfx::Application::projectFileExtension();
     ovk::BaseForm::defaultFileName() = QStringLiteral("Project1.") + kfx::Application::projectFileExtension();
-    // The model's dialogs, shown over this window.
-    registerEditMaterialDialog();
     // The kinds of zone the selection filter offers, all selectable.
     for (const kfx::Selection::TypeFilter& kind : zoneSelectionTypes())
         kfx::Selection::instance().addType(kind);
-    DxfConverter::setOptionsDialog([](const dxf::ImportedShapes& drawing, const kfx::BoundingBox& box,
-                                      const QStringList& layers, DxfImportOptions& options) {
-        return runDxfImportDialog(drawing, box, layers, options, ovk::BaseForm::mainWindowWidget());
-    });
 }
 
 Form::~Form() {
@@ -101,8 +95,16 @@ Form::~Form() {
                 kfx::Selection::instance().removeType(kind);
             }
     delete pressureDialog_.data();
-    Zone::editMaterialDialog() = nullptr;
-    DxfConverter::setOptionsDialog(nullptr);
+}
+
+void Form::editZoneEntries(Zone& zone, const Zone::MaterialDialogRequest& request) {
+    if (request.classId)
+        EditMaterialDialog::showFor(zone, *request.classId, request.listKind);
+}
+
+bool Form::chooseDxfImportOptions(const dxf::ImportedShapes& drawing, const kfx::BoundingBox& box,
+                                  const QStringList& layers, DxfImportOptions& options) {
+    return runDxfImportDialog(drawing, box, layers, options, mainWindow);
 }
 
 void Form::showProblemSize(double width, double height) {
@@ -956,7 +958,9 @@ bool Form::openProject(const QString& fileName) {
     cancelDrawing();
     showStatusMessage(tr("Opening file - please wait..."), 0);
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    QCoreApplication::processEvents();
+    // The status text shows before the file is read.
+    if (mainWindow)
+        mainWindow->repaint();
     kfx::XmlIO::clearUnrecognizedProperties();
     const bool opened = ovk::FullForm::openProject(fileName);
     QApplication::restoreOverrideCursor();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "kfx/selection/Selection.h"
+#include "lo/LayoutDialogs.h"
 #include "ovk/FullForm.h"
 
 #include <QDialog>
@@ -27,11 +28,18 @@ class Project;
 /// toggles, load commands, material and project commands, the solve with its solved and unsolved
 /// states, the automatic animation after a solve, and the project files with the question before
 /// saving a solved project.
-class Form : public ovk::FullForm {
+class Form : public ovk::FullForm, public LayoutDialogs {
     Q_OBJECT
 public:
     Form();
     ~Form() override;
+
+    // The layout model's dialogs, over this window.
+    /// The material dialog of the zone (and the zones selected with it).
+    void editZoneEntries(Zone& zone, const Zone::MaterialDialogRequest& request) override;
+    /// The DXF import's options dialog.
+    bool chooseDxfImportOptions(const dxf::ImportedShapes& drawing, const kfx::BoundingBox& box,
+                                const QStringList& layers, DxfImportOptions& options) override;
 
     void createActions() override;
     void createDockWindows() override;

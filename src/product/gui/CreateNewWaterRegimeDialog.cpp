@@ -8,6 +8,7 @@
 #include "in2d/WaterPhysicalDefinition.h"
 #include "kfx/app/Action.h"
 #include "kfx/app/Application.h"
+#include "kfx/app/Messenger.h"
 #include "kfx/core/Color.h"
 #include "kfx/model/GridValues.h"
 #include "kfx/selection/Selection.h"
@@ -190,15 +191,13 @@ void CreateNewWaterRegimeDialog::showColorsDialog() { chooseColour(this, color_,
 void CreateNewWaterRegimeDialog::editGrid() {
     if (kfx::Selection::exists())
         kfx::Selection::instance().clear();
-    auto& dialog = in2d::WaterObjectSpatialFunction::gridDialog();
-    if (!dialog)
-        return;
     // The grid stays the dialog's until OK: a cancelled dialog leaves the project's grids alone,
     // and undoing the new regime takes its grid away with it.
     const bool fresh = !grid_;
     if (fresh)
         ownGrid_ = std::make_unique<kfx::GridValues>(true, 0.0);
-    kfx::GridValues* accepted = dialog(*(grid_ ? grid_ : ownGrid_.get()), fresh);
+    kfx::GridValues* accepted = kfx::Application::messenger().editGrid(*(grid_ ? grid_ : ownGrid_.get()),
+                                                                       kfx::GridKind::Pressure, fresh);
     if (accepted)
         grid_ = accepted;
     else if (fresh)

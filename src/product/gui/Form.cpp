@@ -4,7 +4,6 @@
 #include "in2d/MaterialVoid.h"
 #include "in2d/PhysicalDefinition.h"
 #include "in2d/WaterPressureTable.h"
-#include "in2d/gui/GridDialogs.h"
 #include "in2d/gui/WaterTableView.h"
 #include "kfx/app/Action.h"
 #include "kfx/app/ActionsStack.h"
@@ -636,7 +635,6 @@ void Form::setUnsolvedState() {
 std::unique_ptr<Form> openWindow(Application& application) {
     // The model's scene views, before any project is shown.
     in2d::registerViews();
-    in2d::registerGridDialogs();
     auto form = std::make_unique<Form>();
     if (!application.form(form.get()))
         return nullptr;

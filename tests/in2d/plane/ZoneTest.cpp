@@ -1,5 +1,6 @@
 #include "PlaneFixture.h"
 
+#include "common/MessengerScope.h"
 #include "eng/Load.h"
 #include "eng/PhysicalDefinitionSpacer.h"
 #include "in2d/MaterialEntries.h"
@@ -11,7 +12,9 @@
 #include "kfx/model/GridValues.h"
 #include "kfx/object/ObjectFunction.h"
 #include "kfx/object/PEAttribute.h"
+#include "lo/LayoutDialogs.h"
 #include "lo/VariableLayout.h"
+#include "ult/SolveFeedback.h"
 
 #include <map>
 #include <tuple>
@@ -148,71 +151,139 @@ TEST_F(PlaneZoneTest, SlipLineKindsOfEachZoneKind) {
     EXPECT_EQ(mask, sand->variableTypes(solid, false));
 }
 
-TEST_F(PlaneZoneTest, UnitWeightOfSeveralMaterials) {
-    in2d::Zone* solid = rectangle(0, 0, 10, 5);
-    solid->addPhysicalDefinition(soil("Light", 18.0));
-    solid->addPhysicalDefinition(soil("Heavy", 20.0));
-    for (auto [type, expected] : std::vector<std::pair<int, double>>{{1, 20.0}, {2, 19.0}, {3, 18.0}}) {
-        in2d::Zone::unitWeightCalculationType() = [type = type](const in2d::Zone&) { return type; };
-        solid->computeUnitWeights();
-        EXPECT_DOUBLE_EQ(solid->unitWeight(), expected);
-    }
-    // Equal weights ask nothing.
-    in2d::Zone* other = rectangle(20, 0, 30, 5);
-    other->addPhysicalDefinition(soil("A", 18.0));
-    other->addPhysicalDefinition(soil("B", 18.0));
-    int asked = 0;
-    in2d::Zone::unitWeightCalculationType() = [&asked](const in2d::Zone&) { return ++asked, 1; };
-    other->computeUnitWeights();
-    EXPECT_EQ(asked, 0);
-    EXPECT_DOUBLE_EQ(other->unitWeight(), 18.0);
-    in2d::Zone::unitWeightCalculationType() = nullptr;
-}
+/// A solid of two soils of differing unit weights (18 and 20) in an analysis project of an
+/// application made with the arguments given; while the project is locked, its solve run reports
+/// to the test's feedback, which answers the unit-weight question as told.
+class UnitWeightTest : public PlaneTest {
+protected:
+    /// The feedback of the solve: answers the question (-1: as a solve without a window does) and
+    /// keeps the solids it was asked about.
+    class Asking : public ult::SolveFeedback {
+    public:
+        int askUnitWeightCalculation(const QString& solid) override {
+            asked << solid;
+            return answer < 0 ? ult::SolveFeedback::askUnitWeightCalculation(solid) : answer;
+        }
+        int answer = -1;
+        QStringList asked;
+    };
 
-// Without a fixed choice the plane setting decides; when it is unset the interface asks, and the
-// answer stays in the setting for the next solid. Declining the question stops the solve; with
-// nobody to ask, the largest weight is used.
-TEST_F(PlaneZoneTest, TheUnitWeightChoiceComesFromTheSettingOrTheQuestion) {
-    in2d::Zone* solid = rectangle(0, 0, 10, 5);
-    solid->addPhysicalDefinition(soil("Light", 18.0));
-    solid->addPhysicalDefinition(soil("Heavy", 20.0));
+    void SetUp() override {
+        PlaneTest::SetUp();
+        start({});
+    }
+    void TearDown() override {
+        in2d::Settings& settings = in2d::Settings::layerSettings();
+        settings.setUnitWeightCalculationType(in2d::Settings::UseMaximum);
+        settings.writeUnitWeightCalculationType();
+        PlaneTest::TearDown();
+    }
+    /// A new application with those arguments after the program's name, and the solid in a new
+    /// analysis project of it.
+    void start(const QStringList& arguments) {
+        builder.reset();
+        app.reset();
+        project = nullptr;
+        app = std::make_unique<eng::Application>(QStringList{"vireo"} + arguments);
+        analysis = new planetest::ContextProject(context);
+        app->setProject(analysis);
+        builder = std::make_unique<eng::ZoneBuilder>(analysis);
+        solid = rectangle(0, 0, 10, 5);
+        ASSERT_NE(solid, nullptr);
+        for (auto [name, weight] : {std::pair{"Light", 18.0}, std::pair{"Heavy", 20.0}}) {
+            auto material = std::make_unique<in2d::MaterialMohrCoulomb>(10.0, 30.0);
+            material->setDryUnitWeight(weight);
+            auto* entry = new in2d::PhysicalDefinition(std::move(material));
+            entry->setName(QString::fromLatin1(name));
+            analysis->addDefaultPhysicalDefinition(entry);
+            solid->addPhysicalDefinition(entry);
+        }
+        analysis->resetMatrix();
+    }
+    /// The solve being built: the project locked, its run reporting to the feedback.
+    void solving(Asking& feedback) {
+        analysis->setLocked(true);
+        analysis->solveRun()->setFeedback(&feedback);
+    }
+
+    planetest::ContextProject* analysis = nullptr;
+    in2d::Zone* solid = nullptr;
+};
+
+// Without a choice stored, the question belongs to the solve being built: its feedback asks it
+// (the window's dialog) and the answer stays in the setting; declining it stops that solve. A set
+// choice decides alone, and outside a solve nobody is asked: the largest weight is used.
+TEST_F(UnitWeightTest, TheChoiceComesFromTheSettingOrTheSolvesQuestion) {
     in2d::Settings& settings = in2d::Settings::layerSettings();
     const struct {
         const char* name;
         int setting;
-        int answer; ///< of the question; -1 when there is none
+        bool inSolve;
+        int answer; ///< of the question; -1 as a solve without a window answers
         double expected;
         int settingAfter;
         bool stopped;
+        bool asked;
     } cases[] = {
-        {"the mean, set", 2, -1, 19.0, 2, false},
-        {"the minimum, set", 3, -1, 18.0, 3, false},
-        {"unset, asked: the minimum", 0, 3, 18.0, 3, false},
-        {"unset, the question declined", 0, 0, 20.0, 0, true},
-        {"unset, nobody to ask", 0, -1, 20.0, 0, false},
+        {"the maximum, set", 1, true, 3, 20.0, 1, false, false},
+        {"the mean, set", 2, true, 3, 19.0, 2, false, false},
+        {"the minimum, set", 3, false, 1, 18.0, 3, false, false},
+        {"unset, asked: the minimum", 0, true, 3, 18.0, 3, false, true},
+        {"unset, the question declined", 0, true, 0, 20.0, 0, true, true},
+        {"unset, a solve that shows nothing: the maximum", 0, true, -1, 20.0, 1, false, true},
+        {"unset, outside a solve nobody is asked", 0, false, 3, 20.0, 0, false, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        kfx::Application::setStopRequested(false);
+        analysis->setLocked(false);
         settings.setUnitWeightCalculationType(c.setting);
-        int asked = 0;
-        if (c.answer >= 0)
-            in2d::Zone::unitWeightQuestion() = [&asked, answer = c.answer](const in2d::Zone&) {
-                ++asked;
-                return answer;
-            };
-        else
-            in2d::Zone::unitWeightQuestion() = nullptr;
+        Asking feedback;
+        feedback.answer = c.answer;
+        if (c.inSolve)
+            solving(feedback);
         solid->computeUnitWeights();
         EXPECT_DOUBLE_EQ(solid->unitWeight(), c.expected);
         EXPECT_EQ(settings.unitWeightCalculationType(), c.settingAfter);
-        EXPECT_EQ(kfx::Application::isStopRequested(), c.stopped);
-        EXPECT_EQ(asked, c.answer < 0 ? 0 : 1);
+        EXPECT_EQ(feedback.isCanceled(), c.stopped);
+        EXPECT_EQ(feedback.asked, c.asked ? QStringList{solid->objectIdText().toQString()} : QStringList{});
+        analysis->solveRun()->setFeedback(nullptr);
     }
-    in2d::Zone::unitWeightQuestion() = nullptr;
-    kfx::Application::setStopRequested(false);
-    settings.setUnitWeightCalculationType(in2d::Settings::UseMaximum);
-    settings.writeUnitWeightCalculationType();
+
+    // Equal weights ask nothing.
+    auto* other = rectangle(20, 0, 30, 5);
+    for (eng::PhysicalDefinition* entry : solid->entries())
+        if (entry->name() == "Light")
+            other->addPhysicalDefinition(entry);
+    settings.setUnitWeightCalculationType(0);
+    Asking feedback;
+    solving(feedback);
+    other->computeUnitWeights();
+    EXPECT_TRUE(feedback.asked.isEmpty());
+    EXPECT_DOUBLE_EQ(other->unitWeight(), 18.0);
+    analysis->solveRun()->setFeedback(nullptr);
+}
+
+// The command line answers the question itself: the largest weight, said in its output, whatever
+// the setting; no one is asked, not even the solve's feedback. A self-test takes the largest too.
+TEST_F(UnitWeightTest, TheCommandLineTakesTheMaximumAndSaysSoWithoutAsking) {
+    for (const QStringList& arguments : {QStringList{"-x", "f.vireo"}, QStringList{"-selftest"}}) {
+        SCOPED_TRACE(arguments.join(' ').toStdString());
+        start(arguments);
+        in2d::Settings::layerSettings().setUnitWeightCalculationType(0);
+        Asking feedback;
+        feedback.answer = 3;
+        solving(feedback);
+        solid->computeUnitWeights();
+        EXPECT_DOUBLE_EQ(solid->unitWeight(), 20.0);
+        EXPECT_TRUE(feedback.asked.isEmpty());
+        EXPECT_FALSE(feedback.isCanceled());
+        const QString said =
+            "[[ Maximum weight has been used for " + solid->objectIdText().toQString() + " ]]";
+        EXPECT_EQ(app->outputText().contains(said), arguments.contains("-x"))
+            << app->outputText().toStdString();
+        analysis->solveRun()->setFeedback(nullptr);
+        kfx::Application::setSilentMode(false);
+    }
 }
 
 TEST_F(PlaneZoneTest, TheEditorListsWaterRegimesPerSideOfAnEngineeredElement) {
@@ -334,11 +405,19 @@ TEST_F(PlaneZoneTest, TheEditorGroupsTheZonesEntriesAndChangesItsLists) {
     left->addPhysicalDefinition(&water);
     EXPECT_EQ(left->waterRegimeColumnText().toQString(), "Wet");
 
-    // "Change..." asks the interface for the material dialog on the row's list.
-    std::vector<std::tuple<const lo::Zone*, const kfx::Id*, int, bool>> asked;
-    lo::Zone::editMaterialDialog() = [&](lo::Zone& zone, const lo::Zone::MaterialDialogRequest& r) {
-        asked.emplace_back(&zone, r.classId, r.listKind, r.waterMode);
-    };
+    // "Change..." asks the window's material dialog on the row's list.
+    struct Window : planetest::Quiet, lo::LayoutDialogs {
+        void editZoneEntries(lo::Zone& zone, const lo::Zone::MaterialDialogRequest& r) override {
+            asked.emplace_back(&zone, r.classId, r.listKind, r.waterMode);
+        }
+        bool chooseDxfImportOptions(const dxf::ImportedShapes&, const kfx::BoundingBox&, const QStringList&,
+                                    lo::DxfImportOptions&) override {
+            return true;
+        }
+        std::vector<std::tuple<const lo::Zone*, const kfx::Id*, int, bool>> asked;
+    } window;
+    const vireo::test::MessengerScope shown(window);
+    auto& asked = window.asked;
     const kfx::Id* material = &in2d::PhysicalDefinition::buildId();
     const kfx::Id* regime = &in2d::WaterPhysicalDefinition::buildId();
     const struct {
@@ -378,7 +457,6 @@ TEST_F(PlaneZoneTest, TheEditorGroupsTheZonesEntriesAndChangesItsLists) {
     EXPECT_FALSE(change->checkEnable(&water));
     change->run(&water);
     EXPECT_TRUE(asked.empty());
-    lo::Zone::editMaterialDialog() = nullptr;
     left->clearPhysicalDefinitions(&water);
     bottom->clearPhysicalDefinitions(static_cast<eng::PhysicalDefinition*>(nullptr));
 }

@@ -3,8 +3,11 @@
 // lowers the normal force the friction acts on, so water must lower the answer, never raise it.
 
 #include "PlaneModel.h"
+#include "in2d/Settings.h"
 #include "in2d/WaterObjectConstantPressure.h"
 #include "in2d/WaterPhysicalDefinition.h"
+#include "ult/SolveFeedback.h"
+#include "ult/Solver.h"
 
 #include <gtest/gtest.h>
 
@@ -92,10 +95,40 @@ TEST_F(SlidingOnWater, TheSolidsCarryTheirMaterialsUnitWeights) {
     top->addPhysicalDefinition(light);
     top->computeUnitWeights();
     EXPECT_EQ(top->unitWeight(), 20.0) << "the maximum by default";
-    in2d::Zone::unitWeightCalculationType() = [](const in2d::Zone&) { return 2; };
+    in2d::Settings& settings = in2d::Settings::layerSettings();
+    settings.setUnitWeightCalculationType(in2d::Settings::UseMean);
     top->computeUnitWeights();
     EXPECT_EQ(top->unitWeight(), 19.0) << "the mean when chosen";
-    in2d::Zone::unitWeightCalculationType() = nullptr;
+    settings.setUnitWeightCalculationType(in2d::Settings::AskUser);
+}
+
+// The unit-weight question of a solid of differing weights is the solve's own: the solve asks it
+// of the feedback its starter gave (the window's shows the dialog) once, the answer serves the
+// rest of that build, and the next build asks again.
+TEST_F(SlidingOnWater, TheUnitWeightQuestionIsAskedThroughTheSolvesFeedback) {
+    class Asking : public ult::SolveFeedback {
+    public:
+        int askUnitWeightCalculation(const QString& solid) override {
+            asked << solid;
+            return in2d::Settings::UseMean;
+        }
+        QStringList asked;
+    } feedback;
+    build(2.0, 30.0, 0.0);
+    project().setWaterTableActive(false);
+    planemodel::Builder builder(project());
+    top->addPhysicalDefinition(builder.mohrCoulomb(QStringLiteral("Light"), 1000.0, 0.0, 18.0,
+                                                   in2d::MaterialMohrCoulomb::AlwaysDrained));
+    kfx::Application::setSilentMode(false);
+    in2d::Settings::layerSettings().setUnitWeightCalculationType(in2d::Settings::AskUser);
+    project().solver().setFeedback(&feedback);
+    ASSERT_TRUE(planemodel::solveFirstPass(project(), QStringLiteral("Coarse")).answered)
+        << session->messenger.transcript();
+    EXPECT_EQ(feedback.asked, QStringList{top->objectIdText().toQString()});
+    EXPECT_EQ(top->unitWeight(), 19.0) << "the mean, as answered";
+    EXPECT_EQ(in2d::Settings::layerSettings().unitWeightCalculationType(), in2d::Settings::AskUser)
+        << "asked again at the next build";
+    project().solver().setFeedback(nullptr);
 }
 
 // Without water the block slides at W·tan φ + cL whatever its own strength: the interface

@@ -58,7 +58,7 @@ protected:
     void TearDown() override {
         app.reset();
         kfx::Application::setSilentMode(false);
-        kfx::Application::testInformationEditor() = nullptr;
+        kfx::Application::setMessenger(nullptr);
         kfx::Project::currentFileTag() = kfx::Project::fileFormatTemplate();
         kfx::Application::versionText() = QStringLiteral("0");
     }
@@ -171,11 +171,16 @@ TEST_F(RegressionRun, AnUnreadableTestWithoutASideFileEndsWithCodeTwo) {
 
 TEST_F(RegressionRun, EditingTheTestInformationRewritesTheFileCompressedWithoutSolving) {
     const QString file = testFile("edited", 2.5, 3);
-    kfx::Application::testInformationEditor() = [](kfx::TestInformation& record) {
-        record.setAnswerAccepted(4.25);
-        record.setComments("checked by hand");
-        return true;
-    };
+    // The editor the interface gives.
+    class Editor : public kfx::Messenger {
+    public:
+        bool editTestInformation(kfx::TestInformation& record) override {
+            record.setAnswerAccepted(4.25);
+            record.setComments("checked by hand");
+            return true;
+        }
+    } editor;
+    kfx::Application::setMessenger(&editor);
     EXPECT_EQ(runApp({"-selftest", "-edit", file}, 1.0), 0);
     EXPECT_EQ(app->solves, 0);
     const QByteArray bytes = readBytes(file);

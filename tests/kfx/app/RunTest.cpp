@@ -93,6 +93,9 @@ public:
         QFile file(fileName);
         return file.open(QIODevice::WriteOnly) && file.write("{\\rtf1}") > 0;
     }
+    /// The crash handler's end of the process, recorded instead of taken.
+    void endProcess(int code) override { endedWith = code; }
+    int endedWith = -100;
     bool canOpen = true, canSave = true, canSolve = true, throwInSolve = false;
     int solves = 0;
     std::function<void()> duringSolve;
@@ -116,7 +119,6 @@ protected:
         kfx::Console::setEchoFile(QString());
         kfx::Application::setMessenger(nullptr);
         kfx::Application::setSilentMode(false);
-        kfx::Application::terminate() = [](int code) { std::_Exit(code); };
         kfx::XmlIO::clearPropertyOverrides();
         kfx::Application::resetCrashCount();
         kfx::List::instance().clear();
@@ -280,12 +282,10 @@ TEST_F(Run, AFailedSolveWritesNoAnswer) {
 }
 
 TEST_F(Run, ACrashInACommandLineRunEndsTheProcessWithAnError) {
-    int endedWith = -100;
-    kfx::Application::terminate() = [&](int code) { endedWith = code; };
     FakeApplication& app = start({"-x", "f.vireo"});
     app.throwInSolve = true;
     EXPECT_EQ(app.exec(), -1);
-    EXPECT_EQ(endedWith, static_cast<int>(kfx::ExitCode::Crashed));
+    EXPECT_EQ(app.endedWith, static_cast<int>(kfx::ExitCode::Crashed));
     EXPECT_TRUE(runTestReadAll("f.txt").contains("[[ An error has been encountered"));
     EXPECT_FALSE(runTestReadAll("f.txt").contains("At function")) << "named only with CV_CRASH";
 }
@@ -300,11 +300,9 @@ public:
 };
 
 TEST_F(Run, ThreeCrashesCanBeSurvivedTheFourthCloses) {
-    int endedWith = -100;
-    kfx::Application::terminate() = [&](int code) { endedWith = code; };
     CrashAnswers user;
     kfx::Application::setMessenger(&user);
-    start({});
+    const int& endedWith = start({}).endedWith;
     const auto throwing = []() -> bool { throw kfx::Exception("fault"); };
     for (int i = 0; i < 3; ++i)
         EXPECT_FALSE(kfx::Application::deliverGuarded(throwing, "kfx::KFXApplication::notify", 7));

@@ -1,5 +1,6 @@
 #include "kfx/app/Settings.h"
 #include "kfx/app/Application.h"
+#include "kfx/app/Messenger.h"
 #include "kfx/app/RecentFiles.h"
 #include "kfx/core/Diagnostic.h"
 
@@ -55,23 +56,35 @@ TEST_F(SettingsStore, AFreshStoreReadsEveryDefault) {
     EXPECT_EQ(s.formY(), 30);
     EXPECT_EQ(s.formW(), 1024 - 60) << "no screen: 1024 x 768 assumed";
     EXPECT_EQ(s.formH(), 768 - 60);
-    kfx::Settings::availableScreenSize() = [] { return QSize(1920, 1040); };
-    EXPECT_EQ(s.formW(), 1860);
-    EXPECT_EQ(s.formH(), 980);
-    kfx::Settings::availableScreenSize() = nullptr;
+    EXPECT_EQ(s.style(), "");
     EXPECT_TRUE(s.isMaximized());
     EXPECT_TRUE(s.formState().isEmpty());
     EXPECT_TRUE(s.viewersState().isEmpty());
-    EXPECT_EQ(s.style(), "");
-    kfx::Settings::currentStyleName() = [] { return QStringLiteral("Fusion"); };
-    EXPECT_EQ(s.style(), "Fusion") << "nothing stored: the current widget style";
-    kfx::Settings::currentStyleName() = nullptr;
     EXPECT_TRUE(s.physicalRecentFiles().isEmpty());
     EXPECT_EQ(s.firstRunTime().toSecsSinceEpoch(), 0);
     EXPECT_EQ(s.mostRecentSaveTime().toSecsSinceEpoch(), 1);
 
     // Reading defaults writes nothing.
     EXPECT_TRUE(kfx::Settings::qSettings().allKeys().isEmpty());
+}
+
+// Nothing stored, the window's place follows the screen the window is on and its style is the
+// application's widget style, as the window says; without a window, 1024 x 768 and no style.
+TEST_F(SettingsStore, TheWindowsScreenAndStyleGiveTheWindowsPlaceAndStyle) {
+    class Window : public kfx::Messenger {
+    public:
+        QSize availableScreenSize() const override { return QSize(1920, 1040); }
+        QString currentStyleName() const override { return QStringLiteral("Fusion"); }
+    } window;
+    kfx::Application app;
+    kfx::Settings s;
+    EXPECT_EQ(s.formW(), 1024 - 60);
+    EXPECT_EQ(s.style(), "");
+    kfx::Application::setMessenger(&window);
+    EXPECT_EQ(s.formW(), 1860);
+    EXPECT_EQ(s.formH(), 980);
+    EXPECT_EQ(s.style(), "Fusion");
+    kfx::Application::setMessenger(nullptr);
 }
 
 TEST_F(SettingsStore, CachedKeysAreReadOnceAndWrittenAtOnce) {

@@ -2,6 +2,7 @@
 
 #include "kfx/model/BaseLoad.h"
 #include "kfx/object/InterfaceAttrib.h"
+#include "kfx/object/ObjectView.h"
 #include "kfx/shapes/Point.h"
 
 #include <cmath>
@@ -11,15 +12,24 @@ namespace {
 
 using kfx::BaseLoad;
 
-/// Counts the notifications of loads through the arrow-range hook they call on each one.
+/// Counts the loads' notifications of the view layer's range of load magnitudes.
+class CountingRange : public kfx::LoadRange {
+public:
+    explicit CountingRange(int& count) : count_(count) {}
+    void registerLoad(double, double, double) override { ++count_; }
+
+private:
+    int& count_;
+};
+
 class LoadTest : public modeltest::ModelTest {
 protected:
     void SetUp() override {
         ModelTest::SetUp();
-        BaseLoad::arrowMagnitudeRegistrar() = [this](double, double, double) { ++notifications; };
+        kfx::ViewFactory::setLoadRange(std::make_unique<CountingRange>(notifications));
     }
     void TearDown() override {
-        BaseLoad::arrowMagnitudeRegistrar() = nullptr;
+        kfx::ViewFactory::setLoadRange(nullptr);
         ModelTest::TearDown();
     }
     int notifications = 0;

@@ -734,16 +734,27 @@ TEST_F(ProjectFileTest, ImportsReportTheirRealOutcome) {
         QString message() const override { return ok ? "2 entities identified" : "not a DXF file"; }
         std::shared_ptr<dxf::ImportedShapes> takeImported() override { return nullptr; }
     };
+    /// A project of a layer that reads DXF with the reader it is given.
+    struct ReadingProject : kfx::Project {
+        enum { None, Failing, Reading } reader = None;
+        std::unique_ptr<kfx::DxfReader> newDxfReader() const override {
+            if (reader == None)
+                return nullptr;
+            return std::make_unique<FakeReader>(reader == Reading);
+        }
+    };
     ASSERT_TRUE(writeAll(path("plan.Dxf"), "0\nEOF\n"));
-    EXPECT_FALSE(project()->openDocument(path("plan.Dxf"))); // no reader
-    kfx::Project::setDxfReaderFactory([] { return std::make_unique<FakeReader>(false); });
+    EXPECT_FALSE(project()->openDocument(path("plan.Dxf"))); // the base project has no reader
+    auto* reading = new ReadingProject();
+    app->setProject(reading);
+    EXPECT_FALSE(reading->openDocument(path("plan.Dxf")));
+    reading->reader = ReadingProject::Failing;
     messenger.boxes.clear();
-    EXPECT_FALSE(project()->openDocument(path("plan.Dxf")));
+    EXPECT_FALSE(reading->openDocument(path("plan.Dxf")));
     EXPECT_TRUE(messenger.boxes.contains("not a DXF file"));
-    kfx::Project::setDxfReaderFactory([] { return std::make_unique<FakeReader>(true); });
-    EXPECT_TRUE(project()->openDocument(path("plan.Dxf")));
-    kfx::Project::setDxfReaderFactory(nullptr);
-    EXPECT_FALSE(project()->openDocument(path("model.XML"))); // the base project reads no XML model
+    reading->reader = ReadingProject::Reading;
+    EXPECT_TRUE(reading->openDocument(path("plan.Dxf")));
+    EXPECT_FALSE(reading->openDocument(path("model.XML"))); // the base project reads no XML model
     EXPECT_TRUE(kfx::Project::isDxfFile("plan.Dxf"));
     EXPECT_FALSE(kfx::Project::isDxfFile("plan.dxf.bak"));
 }

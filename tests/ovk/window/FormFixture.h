@@ -15,6 +15,7 @@
 #include "ult/Settings.h"
 
 #include <atomic>
+#include <functional>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -40,6 +41,19 @@ public:
     bool realSolve = false;
 };
 
+/// An ultimate-limit project whose DXF drawing the test's writer makes (none: none is available).
+class TestProject : public ult::Project {
+public:
+    using ult::Project::Project;
+    void writeDxfDrawing(const QString& fileName) override {
+        if (drawingWriter)
+            drawingWriter(fileName);
+        else
+            ult::Project::writeDxfDrawing(fileName);
+    }
+    std::function<void(const QString&)> drawingWriter;
+};
+
 /// An ultimate-limit application with the full form installed and an ultimate-limit project of
 /// three load cases open, in an empty settings store.
 class FormTest : public ::testing::Test {
@@ -53,7 +67,7 @@ protected:
         kfx::Application::setStopRequested(false);
         form = new TestForm();
         app->form(form);
-        project = new ult::Project(4);
+        project = new TestProject(4);
         app->setProject(project);
         project->setLoadCaseCount(3);
         const char* names[] = {"A", "B", "C"};
@@ -74,7 +88,7 @@ protected:
 
     std::unique_ptr<ult::Application> app;
     TestForm* form = nullptr;
-    ult::Project* project = nullptr;
+    TestProject* project = nullptr;
 };
 
 } // namespace ovktest

@@ -466,10 +466,10 @@ TEST_F(FormTest, SaveAsWithTheCompressedFilterWritesACompressedFile) {
 // An export that writes nothing says so, naming the file; one that writes says nothing. The
 // drawing writer here fails without a word, as a writer may.
 TEST_F(FormTest, AFailedExportIsReportedAndAWrittenOneIsNot) {
-    kfx::Project::setDxfWriter([](const QString& fileName, kfx::Project&) {
+    project->drawingWriter = [](const QString& fileName) {
         QSaveFile file(fileName);
-        return file.open(QIODevice::WriteOnly) && file.write("0\nEOF\n") > 0 && file.commit();
-    });
+        (void)(file.open(QIODevice::WriteOnly) && file.write("0\nEOF\n") > 0 && file.commit());
+    };
     QTemporaryDir folder;
     struct Case {
         const char* file;
@@ -495,7 +495,6 @@ TEST_F(FormTest, AFailedExportIsReportedAndAWrittenOneIsNot) {
             EXPECT_EQ(messages.boxes.join('|').toStdString(),
                       QStringLiteral("The file %1 could not be written.").arg(name).toStdString());
     }
-    kfx::Project::setDxfWriter(nullptr);
 }
 
 TEST_F(FormTest, ClosingAModifiedProjectWithoutAFileNameAsks) {
