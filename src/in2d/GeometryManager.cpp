@@ -284,10 +284,18 @@ void GeometryManager::undoWaterTableSplit(Project& project) {
     deleteRemovedObjects();
     project.clearBelowWaterTable();
     project.restoreZoneCounters(counters_);
-    unsigned int position = 0;
+    // The solids set aside came back at the end of the parts: the parts take their order again,
+    // and any made while the split stood follow them.
+    std::vector<kfx::Part*> ordered;
     for (kfx::Part* part : partsOrder_)
-        if (project.parts.moveTo(part, position))
-            ++position;
+        if (project.parts.contains(part))
+            ordered.push_back(part);
+    for (kfx::Part* part : project.parts.elements())
+        if (std::find(ordered.begin(), ordered.end(), part) == ordered.end())
+            ordered.push_back(part);
+    project.parts.clear();
+    for (kfx::Part* part : ordered)
+        project.parts.add(part);
     partsOrder_.clear();
 }
 

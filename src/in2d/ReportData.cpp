@@ -219,8 +219,8 @@ void ReportData::writeSolidRow(eng::Zone& zone, ReportTable& table) {
     if (!polygon)
         return;
     const std::vector<Zone*> pieces = plane().piecesOf(&zone);
-    const bool loaded =
-        std::any_of(pieces.begin(), pieces.end(), [](const Zone* piece) { return piece->unitWeight() > 0.0; });
+    const bool loaded = std::any_of(pieces.begin(), pieces.end(),
+                                    [](const Zone* piece) { return piece->unitWeight() > 0.0; });
     std::vector<kfx::Point*> points;
     std::vector<kfx::Line*> lines;
     plane().drawnOutline(*polygon, points, lines);
@@ -362,7 +362,8 @@ void ReportData::writeSolidSelfWeightRow(ReportTable& table, Zone& zone) {
     if (cut && above != below)
         type = kfx::Units::replaceTags(
                    QCoreApplication::translate(
-                       "QObject", "Permanent (unfactored self weight: %1 #F_V above the water table, %2 #F_V below)"))
+                       "QObject",
+                       "Permanent (unfactored self weight: %1 #F_V above the water table, %2 #F_V below)"))
                    .arg(quantity(above, UnitWeight), quantity(below, UnitWeight));
     else
         type = kfx::Units::replaceTags(

@@ -27,7 +27,8 @@ inline QString carried(const eng::Zone& zone) {
     if (zone.loads())
         for (const eng::AttachedLoad* load : zone.loads()->elements())
             if (load)
-                parts << QStringLiteral("load %1 %2 %3").arg(load->FX()).arg(load->FY()).arg(load->adequacy());
+                parts
+                    << QStringLiteral("load %1 %2 %3").arg(load->FX()).arg(load->FY()).arg(load->adequacy());
     if (zone.physicalDefinitions())
         for (const eng::PhysicalDefinition* definition : zone.physicalDefinitions()->elements())
             parts << (definition ? definition->name() : QStringLiteral("-"));
@@ -64,8 +65,8 @@ inline double along(double ax, double ay, double bx, double by, double qx, doubl
 /// The faults of the model as it stands, one line each: two vertices at one place, two boundaries
 /// that overlap, a boundary lying on a drawn one that carries other than it, a piece of a solid
 /// that carries other than the solid. Empty for a sound model.
-inline std::vector<std::string> splitFaults(const in2d::Project& project, const std::vector<DrawnBoundary>& drawn,
-                                            double tolerance = 1e-6) {
+inline std::vector<std::string>
+splitFaults(const in2d::Project& project, const std::vector<DrawnBoundary>& drawn, double tolerance = 1e-6) {
     std::vector<std::string> faults;
     std::vector<const eng::Zone*> vertices, boundaries;
     for (eng::Zone* zone : project.zones()) {
@@ -75,8 +76,9 @@ inline std::vector<std::string> splitFaults(const in2d::Project& project, const 
             boundaries.push_back(zone);
         else if (const eng::Zone* source = project.sourceZone(zone);
                  zone->is2D() && source && carried(*zone) != carried(*source))
-            faults.push_back((zone->idString().toQString() + " carries " + carried(*zone) + ", not " + carried(*source))
-                                 .toStdString());
+            faults.push_back(
+                (zone->idString().toQString() + " carries " + carried(*zone) + ", not " + carried(*source))
+                    .toStdString());
     }
     const auto point = [](const eng::Zone* z) { return dynamic_cast<const kfx::Point*>(z->firstShape()); };
     for (std::size_t i = 0; i < vertices.size(); ++i)
@@ -99,21 +101,24 @@ inline std::vector<std::string> splitFaults(const in2d::Project& project, const 
             const kfx::Line* b = line(boundaries[j]);
             if (!b)
                 continue;
-            double t1 = drawnmodel::along(ax, ay, bx, by, b->firstPoint()->x(), b->firstPoint()->y(), tolerance);
-            double t2 = drawnmodel::along(ax, ay, bx, by, b->lastPoint()->x(), b->lastPoint()->y(), tolerance);
+            double t1 =
+                drawnmodel::along(ax, ay, bx, by, b->firstPoint()->x(), b->firstPoint()->y(), tolerance);
+            double t2 =
+                drawnmodel::along(ax, ay, bx, by, b->lastPoint()->x(), b->lastPoint()->y(), tolerance);
             if (std::isnan(t1) || std::isnan(t2))
                 continue;
             if (t1 > t2)
                 std::swap(t1, t2);
             if (std::min(t2, 1.0) - std::max(t1, 0.0) > tolerance)
-                faults.push_back(
-                    (boundaries[i]->idString().toQString() + " lies over " + boundaries[j]->idString().toQString())
-                        .toStdString());
+                faults.push_back((boundaries[i]->idString().toQString() + " lies over " +
+                                  boundaries[j]->idString().toQString())
+                                     .toStdString());
         }
         for (const DrawnBoundary& d : drawn) {
             const double t1 = drawnmodel::along(d.x1, d.y1, d.x2, d.y2, ax, ay, tolerance);
             const double t2 = drawnmodel::along(d.x1, d.y1, d.x2, d.y2, bx, by, tolerance);
-            const bool within = t1 > -tolerance && t1 < 1 + tolerance && t2 > -tolerance && t2 < 1 + tolerance;
+            const bool within =
+                t1 > -tolerance && t1 < 1 + tolerance && t2 > -tolerance && t2 < 1 + tolerance;
             if (within && carried(*boundaries[i]) != d.carries)
                 faults.push_back((boundaries[i]->idString().toQString() + " on " + d.name + " carries " +
                                   carried(*boundaries[i]) + ", not " + d.carries)
@@ -129,7 +134,8 @@ inline std::vector<std::string> zoneList(const in2d::Project& project) {
     std::vector<std::string> list;
     const auto at = [](const kfx::Point* p) { return QStringLiteral("(%1, %2)").arg(p->x()).arg(p->y()); };
     for (eng::Zone* zone : project.zones()) {
-        QString text = zone->idString().toQString() + (zone->isActive() ? QString() : QStringLiteral(" set aside"));
+        QString text =
+            zone->idString().toQString() + (zone->isActive() ? QString() : QStringLiteral(" set aside"));
         if (const auto* p = dynamic_cast<const kfx::Point*>(zone->firstShape()))
             text += ' ' + at(p);
         else if (const auto* l = dynamic_cast<const kfx::Line*>(zone->firstShape()))

@@ -16,8 +16,6 @@
 #include "kfx/report/ReportPictures.h"
 #include "kfx/report/writers/ReportWriters.h"
 
-#include <QDomDocument>
-#include <QFile>
 #include <QFileInfo>
 #include <QLocale>
 #include <QSet>
@@ -49,8 +47,8 @@ public:
     Result view = Result::NoProvider;
 };
 
-using in2dtest::Report;
 using in2dtest::readReport;
+using in2dtest::Report;
 
 class ReportTest : public in2dtest::ProjectFixture<in2d::Project> {
 protected:

@@ -190,9 +190,16 @@ TEST_F(WaterSplit, TheCutReusesTheModelsCornersAndSidesAndKeepsWhatTheyCarry) {
          {{20, 0, 20, 6}, {0, 10, 0, 0}, {20, 0, 0, 0}},
          {{17, 6, 20, 6}}},
         // The water line crosses a fixed side and a loaded side between their ends.
-        {"sides crossed", {{{0, 0}, {10, 0}, {10, 6}, {0, 6}}}, {{-1, 3}, {11, 3}}, {{0, 0, 0, 6}}, {{10, 0, 10, 6}}},
+        {"sides crossed",
+         {{{0, 0}, {10, 0}, {10, 6}, {0, 6}}},
+         {{-1, 3}, {11, 3}},
+         {{0, 0, 0, 6}},
+         {{10, 0, 10, 6}}},
         // The water line bends inside the solid: the bend is a new corner of the pieces.
-        {"bend inside", {{{0, 0}, {10, 0}, {10, 6}, {0, 6}}}, {{0, 4}, {5, 2}, {10, 4}}, {{0, 0, 0, 6}},
+        {"bend inside",
+         {{{0, 0}, {10, 0}, {10, 6}, {0, 6}}},
+         {{0, 4}, {5, 2}, {10, 4}},
+         {{0, 0, 0, 6}},
          {{10, 0, 10, 6}, {0, 6, 10, 6}}},
     };
     for (const Case& c : cases) {
@@ -232,6 +239,21 @@ TEST_F(WaterSplit, TheCutReusesTheModelsCornersAndSidesAndKeepsWhatTheyCarry) {
         project->reset();
         EXPECT_EQ(in2dtest::zoneList(*project), asDrawn);
     }
+}
+
+// The nodal spacing is scaled for the target on the model as drawn: the nodes on the cut are not
+// counted, so the water table takes none from the solids and boundaries the user drew.
+TEST_F(WaterSplit, TheCutTakesNoNodesFromTheTarget) {
+    ASSERT_NE(soilSolid({{0, 0}, {10, 0}, {10, 6}, {0, 6}}), nullptr);
+    waterTable({{-1, 3}, {11, 3}});
+    project->setTargetNumberOfNodes(200);
+    const double drawn = project->scaleFactor();
+
+    project->buildProblem();
+    ASSERT_EQ(project->waterTableSplit()->crossedSolids().size(), 1u);
+    EXPECT_EQ(project->globalMultiplier(), drawn);
+    project->reset();
+    EXPECT_EQ(project->scaleFactor(), drawn);
 }
 
 } // namespace

@@ -49,7 +49,8 @@ protected:
         kfx::ReportData::userDataFolder() = folder.path();
         kfx::registerReportWriters();
         session = std::make_unique<planemodel::Session>(new vireo::Project());
-        ASSERT_TRUE(kfx::Project::openAsCurrent(vireo::test::dataPath("model/cut-with-water-two-scenarios.vireo")))
+        ASSERT_TRUE(
+            kfx::Project::openAsCurrent(vireo::test::dataPath("model/cut-with-water-two-scenarios.vireo")))
             << session->messenger.transcript();
         project = dynamic_cast<in2d::Project*>(session->app->project());
         ASSERT_NE(project, nullptr);
@@ -155,12 +156,14 @@ std::vector<std::string> disagreements(const Tables& t) {
             take(v);
         for (const QString& b : row[2].split('\n'))
             if (!boundaryIds.count(b))
-                found.push_back(bare(row[0]).toStdString() + " names " + b.toStdString() + ", not in the boundaries");
+                found.push_back(bare(row[0]).toStdString() + " names " + b.toStdString() +
+                                ", not in the boundaries");
     }
     for (auto a = places.begin(); a != places.end(); ++a)
         for (auto b = std::next(a); b != places.end(); ++b)
             if (a->second == b->second)
-                found.push_back(a->first.toStdString() + " and " + b->first.toStdString() + " are at one place");
+                found.push_back(a->first.toStdString() + " and " + b->first.toStdString() +
+                                " are at one place");
     for (std::size_t i = 0; i < segments.size(); ++i)
         for (std::size_t j = 0; j < i; ++j) {
             const auto [p, q] = segments[i];
@@ -176,7 +179,8 @@ std::vector<std::string> disagreements(const Tables& t) {
                 continue;
             const double lo = std::min(param(r), param(s)), hi = std::max(param(r), param(s));
             if (std::min(hi, 1.0) - std::max(lo, 0.0) > 1e-9)
-                found.push_back(t.boundaries[i][0].toStdString() + " lies over " + t.boundaries[j][0].toStdString());
+                found.push_back(t.boundaries[i][0].toStdString() + " lies over " +
+                                t.boundaries[j][0].toStdString());
         }
     for (const QStringList& row : t.boundaryLoads)
         if (!boundaryIds.count(row[0]))
@@ -184,9 +188,9 @@ std::vector<std::string> disagreements(const Tables& t) {
     for (const QStringList& row : t.solidLoads)
         if (!solidIds.count(row[0]))
             found.push_back("loaded " + row[0].toStdString() + " is not in the solids");
-    if (t.counts.empty() || t.counts[0] != QStringList{QString::number(places.size()),
-                                                        QString::number(boundaryIds.size()),
-                                                        QString::number(solidIds.size())})
+    if (t.counts.empty() ||
+        t.counts[0] != QStringList{QString::number(places.size()), QString::number(boundaryIds.size()),
+                                   QString::number(solidIds.size())})
         found.push_back("the counts are not those of the objects listed");
     return found;
 }

@@ -161,17 +161,6 @@ public:
         elements_.erase(elements_.begin() + index);
         return element;
     }
-    /// Moves the first occurrence of a held element to the index (below count); the others keep
-    /// their order. False when the element is not held.
-    bool moveTo(const T* element, unsigned int index) {
-        const int from = indexOf(element);
-        if (from < 0 || index >= count())
-            return false;
-        T* moved = elements_[static_cast<std::size_t>(from)];
-        elements_.erase(elements_.begin() + from);
-        elements_.insert(elements_.begin() + index, moved);
-        return true;
-    }
     /// Erases the element at the iterator, which then names the next element.
     bool erase(Iterator<T*>& iterator) {
         if (iterator.container() != this)
