@@ -218,6 +218,21 @@ unsigned int Project::countZones(bool (Zone::*test)() const, unsigned int* count
     return count;
 }
 
+void Project::restoreZoneCounters(const ZoneCounters& kept) {
+    vertexCounter_ = kept.vertex;
+    boundaryCounter_ = kept.boundary;
+    solidCounter_ = kept.solid;
+    eachZone([this](const Zone& zone) {
+        unsigned int* counter = zone.is0D()   ? &vertexCounter_
+                                : zone.is1D() ? &boundaryCounter_
+                                : zone.is2D() ? &solidCounter_
+                                              : nullptr;
+        if (counter)
+            *counter = std::max(*counter, zone.zoneCounter());
+        return true;
+    });
+}
+
 unsigned int Project::numberOf0DZones() { return countZones(&Zone::is0D, &vertexCounter_); }
 unsigned int Project::numberOf1DZones() { return countZones(&Zone::is1D, &boundaryCounter_); }
 unsigned int Project::numberOf2DZones() { return countZones(&Zone::is2D, &solidCounter_); }

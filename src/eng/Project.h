@@ -73,6 +73,17 @@ public:
     unsigned int vertexCounter() const { return vertexCounter_; }
     unsigned int boundaryCounter() const { return boundaryCounter_; }
     unsigned int solidCounter() const { return solidCounter_; }
+    /// The three counters together, as an edit that makes zones only for a while keeps them.
+    struct ZoneCounters {
+        unsigned int vertex = 0;
+        unsigned int boundary = 0;
+        unsigned int solid = 0;
+    };
+    ZoneCounters zoneCounters() const { return {vertexCounter_, boundaryCounter_, solidCounter_}; }
+    /// Puts the counters back to the values kept, once the zones made since are gone: the next
+    /// zones get the same numbers again. A counter never goes below the number of a zone of its
+    /// kind that is still there.
+    void restoreZoneCounters(const ZoneCounters& kept);
 
     /// The box around the points of the vertex zones, as last updated.
     virtual kfx::BoundingBox& vertexBoundingBox() { return *vertexBoundingBox_; }

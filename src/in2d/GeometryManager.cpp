@@ -103,6 +103,8 @@ void GeometryManager::splitSolidsAtWaterTable(Project& project) {
     derivedZones_.clear();
     outlines_.clear();
     lineEnds_.clear();
+    counters_ = project.zoneCounters();
+    partsOrder_ = project.parts.elements();
     const WaterPressureTable* table = project.waterTable();
     if (!table)
         return;
@@ -281,6 +283,48 @@ void GeometryManager::undoWaterTableSplit(Project& project) {
     derivedZones_.clear();
     deleteRemovedObjects();
     project.clearBelowWaterTable();
+    project.restoreZoneCounters(counters_);
+    // The solids set aside came back at the end of the parts: the parts take their order again,
+    // and any made while the split stood follow them.
+    std::vector<kfx::Part*> ordered;
+    for (kfx::Part* part : partsOrder_)
+        if (project.parts.contains(part))
+            ordered.push_back(part);
+    for (kfx::Part* part : project.parts.elements())
+        if (std::find(ordered.begin(), ordered.end(), part) == ordered.end())
+            ordered.push_back(part);
+    project.parts.clear();
+    for (kfx::Part* part : ordered)
+        project.parts.add(part);
+    partsOrder_.clear();
+}
+
+bool GeometryManager::madeZone(const eng::Zone* zone) const {
+    for (const std::vector<eng::Zone*>* made : {&addedZones_, &derivedZones_})
+        if (std::find(made->begin(), made->end(), zone) != made->end())
+            return true;
+    return false;
+}
+
+bool GeometryManager::drawnEnds(const kfx::Line* line, kfx::Point*& first, kfx::Point*& last) const {
+    for (const LineEnds& e : lineEnds_)
+        if (e.line == line) {
+            first = e.first;
+            last = e.last;
+            return true;
+        }
+    return false;
+}
+
+bool GeometryManager::drawnOutline(const kfx::Polygon* polygon, std::vector<kfx::Point*>& points,
+                                   std::vector<kfx::Line*>& lines) const {
+    for (const Outline& o : outlines_)
+        if (o.polygon == polygon) {
+            points = o.points;
+            lines = o.lines;
+            return true;
+        }
+    return false;
 }
 
 } // namespace in2d

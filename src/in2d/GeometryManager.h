@@ -1,5 +1,6 @@
 #pragma once
 
+#include "eng/Project.h"
 #include "lo/GeometryManager.h"
 
 #include <memory>
@@ -10,6 +11,7 @@ class Zone;
 }
 namespace kfx {
 class Line;
+class Part;
 class Point;
 class Polygon;
 } // namespace kfx
@@ -43,6 +45,15 @@ public:
     const std::vector<eng::Zone*>& crossedSolids() const { return crossedSolids_; }
     /// The zones the last split added (the pieces), in order.
     const std::vector<eng::Zone*>& addedZones() const { return addedZones_; }
+    /// Whether the zone is one the split made (a piece of a solid, a piece of a boundary, a
+    /// boundary along the cut or a vertex where it crosses), while the split stands.
+    bool madeZone(const eng::Zone* zone) const;
+    /// The ends of a line as they were drawn, before the split cut it; false for a line the
+    /// split did not find.
+    bool drawnEnds(const kfx::Line* line, kfx::Point*& first, kfx::Point*& last) const;
+    /// The outline of a solid as it was drawn; false for an outline the split did not find.
+    bool drawnOutline(const kfx::Polygon* polygon, std::vector<kfx::Point*>& points,
+                      std::vector<kfx::Line*>& lines) const;
 
 private:
     /// Splits one solid by the region into zones of its pieces, with boundary and vertex zones for
@@ -67,6 +78,12 @@ private:
     };
     std::vector<Outline> outlines_;
     std::vector<LineEnds> lineEnds_;
+    /// The project's zone counters before the split: the undo gives its numbers back, so that the
+    /// next split names its zones as this one did.
+    eng::Project::ZoneCounters counters_;
+    /// The project's parts in order before the split: the undo puts the solids it set aside back
+    /// in their places.
+    std::vector<kfx::Part*> partsOrder_;
 };
 
 } // namespace in2d

@@ -749,6 +749,54 @@ unsigned int Project::numberOf2DZones() {
     return static_cast<unsigned int>(sourceSolids().size());
 }
 
+unsigned int Project::numberOf0DZones() {
+    eng::Project::numberOf0DZones();
+    const std::vector<eng::Zone*> all = zones();
+    return static_cast<unsigned int>(std::count_if(all.begin(), all.end(), [this](const eng::Zone* zone) {
+        return zone->is0D() && !isSolvePiece(zone);
+    }));
+}
+
+unsigned int Project::numberOf1DZones() {
+    eng::Project::numberOf1DZones();
+    const std::vector<eng::Zone*> all = zones();
+    return static_cast<unsigned int>(std::count_if(all.begin(), all.end(), [this](const eng::Zone* zone) {
+        return zone->is1D() && !isSolvePiece(zone);
+    }));
+}
+
+std::vector<Zone*> Project::piecesOf(const eng::Zone* solid) const {
+    std::vector<Zone*> pieces;
+    for (Zone* zone : planeZones())
+        if (sourceZone(zone) == solid)
+            pieces.push_back(zone);
+    if (pieces.empty())
+        if (auto* own = dynamic_cast<Zone*>(const_cast<eng::Zone*>(solid)))
+            pieces.push_back(own);
+    return pieces;
+}
+
+void Project::updateNodalScaling() {
+    if (!waterTableGeometryInserted_)
+        dlo::Project::updateNodalScaling();
+}
+
+bool Project::isSolvePiece(const eng::Zone* zone) const {
+    return waterTableGeometryInserted_ && waterTableSplit_ && waterTableSplit_->madeZone(zone);
+}
+
+void Project::drawnEnds(const kfx::Line& line, kfx::Point*& first, kfx::Point*& last) const {
+    if (!waterTableGeometryInserted_ || !waterTableSplit_ || !waterTableSplit_->drawnEnds(&line, first, last))
+        dlo::Project::drawnEnds(line, first, last);
+}
+
+void Project::drawnOutline(const kfx::Polygon& polygon, std::vector<kfx::Point*>& points,
+                           std::vector<kfx::Line*>& lines) const {
+    if (!waterTableGeometryInserted_ || !waterTableSplit_ ||
+        !waterTableSplit_->drawnOutline(&polygon, points, lines))
+        dlo::Project::drawnOutline(polygon, points, lines);
+}
+
 void Project::setBelowWaterTable(const eng::Zone* zone, bool below) {
     // The zone's own flag decides its saturated weight.
     if (auto* plane = dynamic_cast<Zone*>(const_cast<eng::Zone*>(zone)))

@@ -174,6 +174,21 @@ public:
     std::vector<Zone*> planeZones() const;
     /// The solids as the user drew them: the solid each split piece came from (once), or the solid.
     std::vector<eng::Zone*> sourceSolids() const;
+    /// The solids that stand for a solid the user drew while a solve's split stands: its pieces,
+    /// in project order, or the solid itself when it was not split.
+    std::vector<Zone*> piecesOf(const eng::Zone* solid) const;
+    /// Whether the zone is one a solve's water-table split made and the reset takes out again.
+    bool isSolvePiece(const eng::Zone* zone) const override;
+    /// The ends and outlines as the user drew them, while a solve's split has cut them.
+    void drawnEnds(const kfx::Line& line, kfx::Point*& first, kfx::Point*& last) const override;
+    void drawnOutline(const kfx::Polygon& polygon, std::vector<kfx::Point*>& points,
+                      std::vector<kfx::Line*>& lines) const override;
+    /// The scaling of the model as drawn: while a solve's split stands it is the one made before
+    /// the split, so that the boundaries of the cut take no nodes from the target.
+    void updateNodalScaling() override;
+    /// The vertices and boundaries the user drew (those of a solve's split are not counted).
+    unsigned int numberOf0DZones() override;
+    unsigned int numberOf1DZones() override;
     unsigned int numberOf2DZones() override;
     void setBelowWaterTable(const eng::Zone* zone, bool below);
     bool isBelowWaterTable(const eng::Zone* zone) const { return belowWaterTable_.count(zone) != 0; }
@@ -190,7 +205,9 @@ public:
 
     // Pre-solve check (Project checks), set-up and summaries
     /// The checks of the layers below (which end with the adequacy summary), then the plane
-    /// checks in their fixed order.
+    /// checks in their fixed order. While a solve's water-table split stands the project is
+    /// locked and the model holds the solve's pieces: the verdict is the one on the model as
+    /// drawn, made as the split began.
     void checkBeforeSolve(DiagnosticMessages& messages) override;
     /// The adequacy summary.
     void addSolveSummary(DiagnosticMessages& messages) override { adequacySummary(messages); }
@@ -316,6 +333,8 @@ private:
     void checkNonUnitFactors(DiagnosticMessages& messages);
     void checkElementConnectivity(DiagnosticMessages& messages, const std::set<const eng::Zone*>& lateralZero,
                                   const std::set<const eng::Zone*>& allZero) const;
+    /// The pre-solve checks of every layer on the model as it stands.
+    void runChecks(DiagnosticMessages& messages);
     void fixUpAfterRead();
     void dropNoneFactorSet();
     void releaseWaterTable();
@@ -343,6 +362,8 @@ private:
     bool automaticAdequacy_ = true;
     bool waterTableGeometryInserted_ = false;
     std::unique_ptr<GeometryManager> waterTableSplit_;
+    /// The pre-solve checks of the model as drawn, made as the water-table split began.
+    DiagnosticMessages checkedAsDrawn_;
     bool rotationsActive_ = false;
     bool fullRotations_ = false;
     bool fastRotations_ = false;

@@ -606,6 +606,17 @@ void Project::checkNonUnitFactors(DiagnosticMessages& messages) {
 }
 
 void Project::checkBeforeSolve(DiagnosticMessages& messages) {
+    if (!waterTableGeometryInserted_) {
+        runChecks(messages);
+        return;
+    }
+    for (int i = 0; i < checkedAsDrawn_.size(); ++i) {
+        const auto& [text, level] = checkedAsDrawn_.message(static_cast<std::size_t>(i));
+        messages.add(text, level);
+    }
+}
+
+void Project::runChecks(DiagnosticMessages& messages) {
     // The layers below end their checks with the adequacy summary (addSolveSummary).
     Super::checkBeforeSolve(messages);
     // The plane checks, in the order their messages are listed.

@@ -53,13 +53,19 @@ bool Project::buildProblem() {
     fastRotations_ = rotationFlag_ == RotationFast;
     // The model's own set-up comes first: the layout build fills the zones and makes the LP.
     createEngineeredElementPoints();
-    waterTableGeometryInserted_ = false;
-    if (waterTable_ && waterTableActive_) {
+    // A build while the split of the last one still stands (a solve started while locked) solves
+    // its pieces again: splitting them once more would set the solids the user drew aside for good.
+    if (!waterTableGeometryInserted_ && waterTable_ && waterTableActive_) {
         // The split edits this project's geometry alone, whichever project the window shows.
         if (!waterTableSplit_) {
             waterTableSplit_ = std::make_unique<GeometryManager>();
             waterTableSplit_->setProject(this);
         }
+        // While the split stands the model holds the solve's pieces; the checks answer for the
+        // model as drawn, as it is now.
+        checkedAsDrawn_ = DiagnosticMessages();
+        runChecks(checkedAsDrawn_);
+        updateNodalScaling();
         waterTableSplit_->splitSolidsAtWaterTable(*this);
         waterTableGeometryInserted_ = true;
     }

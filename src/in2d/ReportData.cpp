@@ -14,6 +14,7 @@
 
 #include <QCoreApplication>
 #include <QLocale>
+#include <algorithm>
 #include <cmath>
 
 namespace in2d {
@@ -217,13 +218,17 @@ void ReportData::writeSolidRow(eng::Zone& zone, ReportTable& table) {
     const auto* polygon = dynamic_cast<const kfx::Polygon*>(zone.firstShape());
     if (!polygon)
         return;
-    const auto* planeZone = dynamic_cast<const Zone*>(&zone);
-    const bool loaded = planeZone && planeZone->unitWeight() > 0.0;
+    const std::vector<Zone*> pieces = plane().piecesOf(&zone);
+    const bool loaded = std::any_of(pieces.begin(), pieces.end(),
+                                    [](const Zone* piece) { return piece->unitWeight() > 0.0; });
+    std::vector<kfx::Point*> points;
+    std::vector<kfx::Line*> lines;
+    plane().drawnOutline(*polygon, points, lines);
     QStringList vertices, boundaries, definitions;
-    for (const kfx::Point* point : polygon->points())
+    for (const kfx::Point* point : points)
         if (point)
             vertices << vertexText(*point);
-    for (const kfx::Line* line : polygon->lines())
+    for (const kfx::Line* line : lines)
         if (line)
             boundaries << zoneIdOf(line);
     if (zone.physicalDefinitions())
@@ -316,10 +321,15 @@ void ReportData::writeUndrainedStrengthFactorRow(ReportTable& table, ult::LoadCa
 // ---- loads ----
 
 void ReportData::writeSolidLoads() {
+    // The solids the user drew; a solid split at the water table weighs what its pieces weigh.
     std::vector<Zone*> loaded;
-    for (kfx::Part* part : plane().parts.elements())
-        if (auto* zone = dynamic_cast<Zone*>(part); zone && zone->is2D() && zone->unitWeight() > 0.0)
+    for (eng::Zone* solid : plane().sourceSolids()) {
+        const std::vector<Zone*> pieces = plane().piecesOf(solid);
+        auto* zone = dynamic_cast<Zone*>(solid);
+        if (zone && std::any_of(pieces.begin(), pieces.end(),
+                                [](const Zone* piece) { return piece->unitWeight() > 0.0; }))
             loaded.push_back(zone);
+    }
     if (loaded.empty())
         return;
     write(tr("Solid Objects"), sectionHeadingStyle);
@@ -340,10 +350,25 @@ void ReportData::writeSolidLoads() {
 void ReportData::writeSolidSelfWeightRow(ReportTable& table, Zone& zone) {
     ReportTableRow* row = addRow(table, kfx::OrdinaryRow);
     addCell(*row, zone.idString().toQString());
-    const QString type =
-        kfx::Units::replaceTags(
-            QCoreApplication::translate("QObject", "Permanent (unfactored self weight: %1 #F_V)"))
-            .arg(quantity(zone.unitWeight(), UnitWeight));
+    // A solid the water table crosses weighs one unit weight above it and another below it.
+    double above = 0.0;
+    double below = 0.0;
+    bool cut = false;
+    for (const Zone* piece : plane().piecesOf(&zone)) {
+        (piece->isBelowWaterTable() ? below : above) = piece->unitWeight();
+        cut = cut || piece != &zone;
+    }
+    QString type;
+    if (cut && above != below)
+        type = kfx::Units::replaceTags(
+                   QCoreApplication::translate(
+                       "QObject",
+                       "Permanent (unfactored self weight: %1 #F_V above the water table, %2 #F_V below)"))
+                   .arg(quantity(above, UnitWeight), quantity(below, UnitWeight));
+    else
+        type = kfx::Units::replaceTags(
+                   QCoreApplication::translate("QObject", "Permanent (unfactored self weight: %1 #F_V)"))
+                   .arg(quantity(cut ? std::max(above, below) : zone.unitWeight(), UnitWeight));
     addCell(*row, type, 3);
     QString loading = tr("favourable");
     if (zone.loadingDirection() == eng::Zone::Unfavourable)

@@ -11,6 +11,8 @@
 #include "kfx/object/PEAttribute.h"
 #include "kfx/object/XmlAttrib.h"
 #include "kfx/selection/Selection.h"
+#include "kfx/shapes/Line.h"
+#include "kfx/shapes/Polygon.h"
 #include "kfx/units/Units.h"
 #include "lo/GeometryManager.h"
 #include "lo/Material.h"
@@ -510,6 +512,9 @@ bool Project::useFilterPass() const {
 }
 
 bool Project::buildProblem() {
+    for (kfx::Part* part : parts.elements())
+        if (auto* zone = dynamic_cast<Zone*>(part); zone && zone->region())
+            filledBeforeBuild_.emplace(zone->region(), zone->region()->isFilled());
     updateNodalScaling();
     if (kfx::ApplicationServices* own = services(); scalingFellShort_ && own)
         own->log(
@@ -534,8 +539,23 @@ void Project::reset() {
     for (kfx::Part* part : parts.elements())
         if (auto* zone = dynamic_cast<Zone*>(part)) {
             zone->pcl().clear();
+            if (kfx::BaseRegion* region = zone->region())
+                if (const auto kept = filledBeforeBuild_.find(region); kept != filledBeforeBuild_.end())
+                    region->restoreFilled(kept->second);
         }
+    filledBeforeBuild_.clear();
     ult::Project::reset();
+}
+
+void Project::drawnEnds(const kfx::Line& line, kfx::Point*& first, kfx::Point*& last) const {
+    first = line.firstPoint();
+    last = line.lastPoint();
+}
+
+void Project::drawnOutline(const kfx::Polygon& polygon, std::vector<kfx::Point*>& points,
+                           std::vector<kfx::Line*>& lines) const {
+    points = polygon.points();
+    lines = polygon.lines();
 }
 
 void Project::markUnsolved() { setLocked(false); }

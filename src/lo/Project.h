@@ -15,8 +15,12 @@
 #include <vector>
 
 namespace kfx {
+class BaseRegion;
 class FileWriter;
+class Line;
 class Node;
+class Point;
+class Polygon;
 } // namespace kfx
 namespace eng {
 class CalculationPoint;
@@ -82,7 +86,7 @@ public:
     /// A positive scale factor makes the scale factor drive; others are ignored.
     void setScaleFactor(const double& v);
     /// Brings the target and the scale factor into agreement for the current zones.
-    void updateNodalScaling();
+    virtual void updateNodalScaling();
     /// Whether the last scaling found no scale factor that gives the target (the smallest one,
     /// 0.001, was taken).
     bool scalingFellShort() const { return scalingFellShort_; }
@@ -197,8 +201,19 @@ public:
     /// After each evolving solve, while its mechanism is at hand: one evolution step, then the
     /// project is marked unsolved for the next solve.
     void finishEvolvingIteration() override;
-    /// Empties every zone's potential connection list, then the ultimate-limit reset.
+    /// Empties every zone's potential connection list and gives every region back the filled
+    /// flag it had before the build, then the ultimate-limit reset.
     void reset() override;
+    /// Whether the zone is one a solve made for itself and its reset takes out again; none here.
+    virtual bool isSolvePiece(const eng::Zone* zone) const {
+        (void)zone;
+        return false;
+    }
+    /// The ends of a line and the outline of a solid as the user drew them, which a solve may
+    /// have cut while it is locked; here, what the model holds.
+    virtual void drawnEnds(const kfx::Line& line, kfx::Point*& first, kfx::Point*& last) const;
+    virtual void drawnOutline(const kfx::Polygon& polygon, std::vector<kfx::Point*>& points,
+                              std::vector<kfx::Line*>& lines) const;
     /// The check of the layout model's geometry (adjacency first), for this project alone.
     void validateGeometry() override;
     /// The manager that edits this project's geometry during its solves (the evolution steps):
@@ -289,6 +304,9 @@ private:
     bool builtInSetsReplaced_ = false;
     bool scalingFellShort_ = false;
     bool readFromFile_ = false;
+    /// The filled flag of each zone's region before the build filled it. The flag is saved with
+    /// the file: the reset gives it back, so that an unlocked project is the one solved.
+    std::map<const kfx::BaseRegion*, bool> filledBeforeBuild_;
 };
 
 /// Applies the zone keywords of an imported drawing's line to a zone: "SUPPORT_<axis>",

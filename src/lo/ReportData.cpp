@@ -157,7 +157,7 @@ QString ReportData::zoneIdOf(const kfx::Shape* shape) const {
 std::vector<eng::Zone*> ReportData::boundaryZones() const {
     std::vector<eng::Zone*> found;
     for (kfx::Part* part : project_.parts.elements())
-        if (auto* zone = dynamic_cast<Zone*>(part); zone && zone->is1D())
+        if (auto* zone = dynamic_cast<Zone*>(part); zone && zone->is1D() && !project_.isSolvePiece(zone))
             found.push_back(zone);
     return found;
 }
@@ -176,11 +176,17 @@ QString ReportData::vertexText(const kfx::Point& point, bool blank) const {
 QString ReportData::vertexText(const kfx::Point& point) const { return vertexText(point, false); }
 
 QString ReportData::startVertexText(const kfx::Line& line) const {
-    return line.firstPoint() ? vertexText(*line.firstPoint(), true) : QString();
+    kfx::Point* first = nullptr;
+    kfx::Point* last = nullptr;
+    project_.drawnEnds(line, first, last);
+    return first ? vertexText(*first, true) : QString();
 }
 
 QString ReportData::endVertexText(const kfx::Line& line) const {
-    return line.lastPoint() ? vertexText(*line.lastPoint(), true) : QString();
+    kfx::Point* first = nullptr;
+    kfx::Point* last = nullptr;
+    project_.drawnEnds(line, first, last);
+    return last ? vertexText(*last, true) : QString();
 }
 
 std::unique_ptr<ReportTableCell> ReportData::createSwatchCell(const eng::PhysicalDefinition& definition) {

@@ -171,7 +171,8 @@ protected:
     /// The id text of the zone whose shape this is (the zone owning a vertex, a boundary's line);
     /// empty when none.
     QString zoneIdOf(const kfx::Shape* shape) const;
-    /// The project's layout zones whose region holds only lines, in project order.
+    /// The project's layout zones whose region holds only lines, in project order: the boundaries
+    /// the user drew (not those a solve made for itself).
     std::vector<eng::Zone*> boundaryZones() const;
 
 private:

@@ -3,6 +3,7 @@
 // never do to a name, a file or a number.
 
 #include "ProjectFixture.h"
+#include "ReportReader.h"
 #include "dlo/Solid.h"
 #include "in2d/DesignFactors.h"
 #include "in2d/MaterialMohrCoulomb.h"
@@ -15,8 +16,6 @@
 #include "kfx/report/ReportPictures.h"
 #include "kfx/report/writers/ReportWriters.h"
 
-#include <QDomDocument>
-#include <QFile>
 #include <QFileInfo>
 #include <QLocale>
 #include <QSet>
@@ -48,70 +47,8 @@ public:
     Result view = Result::NoProvider;
 };
 
-/// A report read back: its texts outside tables in order, and its tables as rows of cell texts
-/// (the lines of a cell joined by "\n", a picture as "[picture file]").
-struct Report {
-    QStringList texts;
-    std::vector<std::vector<QStringList>> tables;
-    /// Whether each table row is a header row (its first cell bold).
-    std::vector<std::vector<bool>> bold;
-
-    /// The first table whose first row starts with the cell text; null when none.
-    const std::vector<QStringList>* table(const QString& firstCell, int skip = 0) const {
-        for (const auto& t : tables)
-            if (!t.empty() && !t[0].isEmpty() && t[0][0] == firstCell && skip-- == 0)
-                return &t;
-        return nullptr;
-    }
-    int count(const QString& firstCell) const {
-        int n = 0;
-        for (const auto& t : tables)
-            n += !t.empty() && !t[0].isEmpty() && t[0][0] == firstCell;
-        return n;
-    }
-    int indexOf(const QString& text) const { return texts.indexOf(text); }
-};
-
-QString cellText(const QDomElement& td) {
-    const QDomElement picture = td.firstChildElement("img");
-    if (!picture.isNull())
-        return "[picture " + picture.attribute("src") + "]";
-    QStringList lines;
-    for (QDomElement span = td.firstChildElement("SPAN"); !span.isNull();
-         span = span.nextSiblingElement("SPAN"))
-        lines << span.text();
-    return lines.isEmpty() ? td.text() : lines.join('\n');
-}
-
-Report readReport(const QString& file) {
-    QFile in(file);
-    EXPECT_TRUE(in.open(QIODevice::ReadOnly)) << file.toStdString();
-    QDomDocument document;
-    EXPECT_TRUE(document.setContent(in.readAll()));
-    Report report;
-    const QDomElement body = document.documentElement().firstChildElement("body");
-    for (QDomNode node = body.firstChild(); !node.isNull(); node = node.nextSibling()) {
-        const QDomElement element = node.toElement();
-        if (element.tagName() == "table") {
-            std::vector<QStringList> rows;
-            std::vector<bool> bold;
-            for (QDomElement tr = element.firstChildElement("tr"); !tr.isNull();
-                 tr = tr.nextSiblingElement("tr")) {
-                QStringList cells;
-                for (QDomElement td = tr.firstChildElement("td"); !td.isNull();
-                     td = td.nextSiblingElement("td"))
-                    cells << cellText(td);
-                rows.push_back(cells);
-                bold.push_back(!tr.firstChildElement("td").firstChildElement("B").isNull());
-            }
-            report.tables.push_back(rows);
-            report.bold.push_back(bold);
-        } else if (node.isText() || (!element.isNull() && !element.text().isEmpty())) {
-            report.texts << (node.isText() ? node.nodeValue() : element.text());
-        }
-    }
-    return report;
-}
+using in2dtest::readReport;
+using in2dtest::Report;
 
 class ReportTest : public in2dtest::ProjectFixture<in2d::Project> {
 protected:
@@ -347,6 +284,43 @@ TEST_F(ReportTest, GeometryRoundsVerticesToTwoDigitsAndListsEachSidesMaterials) 
     EXPECT_EQ((*solids)[1][4], "-");
     EXPECT_EQ((*solids)[1][1].count('\n'), 3) << "four vertices, one line each";
     EXPECT_TRUE((*solids)[1][1].contains("(120,10)"));
+}
+
+// While the solve's water-table split stands, the report lists the solid the water line crosses
+// once, under its own name and with its outline as drawn, weighing what its pieces weigh above and
+// below the water table; the boundaries and vertices of the cut are not listed.
+TEST_F(ReportTest, ASolidTheWaterTableCrossesIsReportedAsDrawnWithItsWeightAboveAndBelow) {
+    eng::Zone* block = solid({{0, 0}, {10, 0}, {10, 6}, {0, 6}});
+    ASSERT_TRUE(block);
+    in2d::PhysicalDefinition* clay = soil("Clay", 10, 0);
+    auto* material = dynamic_cast<in2d::MaterialMohrCoulomb*>(clay->material());
+    ASSERT_TRUE(material);
+    material->setDryUnitWeight(18.0);
+    material->setSaturatedUnitWeight(20.0);
+    block->addPhysicalDefinition(clay);
+    waterTable({{-1, 3}, {11, 3}});
+    const Report drawn = write();
+
+    project->buildProblem();
+    ASSERT_TRUE(project->waterTableGeometryInserted());
+    const Report split = write();
+    const auto* counts = split.table("No. of Vertices (V)");
+    ASSERT_TRUE(counts);
+    EXPECT_EQ((*counts)[1], (QStringList{"4", "4", "1"}));
+    ASSERT_TRUE(split.table("ID") && drawn.table("ID"));
+    EXPECT_EQ(*split.table("ID"), *drawn.table("ID")) << "the boundaries as drawn";
+    const auto* solids = split.table("ID", 1);
+    ASSERT_TRUE(solids);
+    ASSERT_EQ(solids->size(), 2u);
+    EXPECT_EQ((*solids)[1][0], block->idString().toQString() + "*");
+    EXPECT_EQ((*solids)[1].mid(1, 2), (*drawn.table("ID", 1))[1].mid(1, 2)) << "the outline as drawn";
+    const auto* loads = split.table("Loaded Object", 0);
+    ASSERT_TRUE(loads);
+    ASSERT_EQ(loads->size(), 2u);
+    EXPECT_EQ((*loads)[1][0], block->idString().toQString());
+    EXPECT_EQ((*loads)[1][1],
+              "Permanent (unfactored self weight: 18 kN/m\u00b3 above the water table, 20 kN/m\u00b3 below)");
+    project->reset();
 }
 
 TEST_F(ReportTest, WaterSectionsListTheRegimesInUseAndShareGridTables) {

@@ -1,6 +1,7 @@
 // The water table's split of the solids before a solve: what is cut, what the pieces border, and
 // what the reset leaves.
 
+#include "DrawnModel.h"
 #include "ProjectFixture.h"
 #include "in2d/GeometryManager.h"
 #include "in2d/MaterialMohrCoulomb.h"
@@ -12,6 +13,7 @@
 #include "lo/Zone.h"
 
 #include <algorithm>
+#include <array>
 
 namespace {
 
@@ -164,6 +166,94 @@ TEST_F(WaterSplit, TheCutIsABoundaryBetweenThePiecesAndTheBoundariesBorderThem) 
     project->reset();
     EXPECT_EQ(project->parts.count(), before);
     EXPECT_EQ(boundaryOf(6, -2, 6, 2), side);
+}
+
+// Where the water line meets the model at a corner, runs along a side or bends inside a solid,
+// the cut takes the model's own vertices and boundaries: no piece lies on top of another, every
+// piece of a boundary keeps its support and loads, and every piece of a solid its materials. The
+// reset gives back the model as drawn, names included, and the next split makes the same pieces
+// with the same names.
+TEST_F(WaterSplit, TheCutReusesTheModelsCornersAndSidesAndKeepsWhatTheyCarry) {
+    struct Case {
+        const char* name;
+        std::vector<in2dtest::Outline> solids;
+        in2dtest::Outline water;
+        /// Boundaries (by their ends) that are fixed, and those that carry a pressure.
+        std::vector<std::array<double, 4>> fixed, loaded;
+    };
+    const Case cases[] = {
+        // A cut in two layers: the water line runs along the top of the lower one, then straight
+        // to the toe of the slope, along the floor of the cut and on past its fixed side.
+        {"cut slope",
+         {{{20, 0}, {20, 6}, {17, 6}, {11, 10}, {0, 10}, {0, 0}}, {{0, 10}, {11, 10}, {8, 12}, {0, 12}}},
+         {{0, 10}, {10, 10}, {17, 6}, {20, 6}},
+         {{20, 0, 20, 6}, {0, 10, 0, 0}, {20, 0, 0, 0}},
+         {{17, 6, 20, 6}}},
+        // The water line crosses a fixed side and a loaded side between their ends.
+        {"sides crossed",
+         {{{0, 0}, {10, 0}, {10, 6}, {0, 6}}},
+         {{-1, 3}, {11, 3}},
+         {{0, 0, 0, 6}},
+         {{10, 0, 10, 6}}},
+        // The water line bends inside the solid: the bend is a new corner of the pieces.
+        {"bend inside",
+         {{{0, 0}, {10, 0}, {10, 6}, {0, 6}}},
+         {{0, 4}, {5, 2}, {10, 4}},
+         {{0, 0, 0, 6}},
+         {{10, 0, 10, 6}, {0, 6, 10, 6}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        for (const in2dtest::Outline& outline : c.solids)
+            ASSERT_NE(soilSolid(outline), nullptr);
+        for (const auto& [x1, y1, x2, y2] : c.fixed) {
+            eng::Zone* side = boundaryOf(x1, y1, x2, y2);
+            ASSERT_NE(side, nullptr);
+            side->setSupportTypeCode(eng::Zone::FixedSupport);
+        }
+        for (const auto& [x1, y1, x2, y2] : c.loaded) {
+            eng::Zone* side = boundaryOf(x1, y1, x2, y2);
+            ASSERT_NE(side, nullptr);
+            side->setLoadComponent(true, 1, 1, 25.0);
+        }
+        waterTable(c.water);
+        const std::vector<in2dtest::DrawnBoundary> drawn = in2dtest::drawnBoundaries(*project);
+        const std::vector<std::string> asDrawn = in2dtest::zoneList(*project);
+        const eng::Project::ZoneCounters counters = project->zoneCounters();
+
+        project->buildProblem();
+        ASSERT_FALSE(project->waterTableSplit()->crossedSolids().empty()) << "the water line cuts a solid";
+        EXPECT_EQ(in2dtest::splitFaults(*project, drawn), std::vector<std::string>());
+        const std::vector<std::string> split = in2dtest::zoneList(*project);
+
+        project->reset();
+        EXPECT_EQ(in2dtest::zoneList(*project), asDrawn);
+        EXPECT_EQ(project->zoneCounters().vertex, counters.vertex);
+        EXPECT_EQ(project->zoneCounters().boundary, counters.boundary);
+        EXPECT_EQ(project->zoneCounters().solid, counters.solid);
+
+        project->buildProblem();
+        EXPECT_EQ(in2dtest::zoneList(*project), split) << "the same pieces with the same names";
+        project->reset();
+        EXPECT_EQ(in2dtest::zoneList(*project), asDrawn);
+    }
+}
+
+// The nodal spacing is scaled for the target on the model as drawn: the nodes on the cut are not
+// counted, so the water table takes none from the solids and boundaries the user drew.
+TEST_F(WaterSplit, TheCutTakesNoNodesFromTheTarget) {
+    ASSERT_NE(soilSolid({{0, 0}, {10, 0}, {10, 6}, {0, 6}}), nullptr);
+    waterTable({{-1, 3}, {11, 3}});
+    project->setTargetNumberOfNodes(200);
+    const double drawn = project->scaleFactor();
+
+    project->buildProblem();
+    ASSERT_EQ(project->waterTableSplit()->crossedSolids().size(), 1u);
+    EXPECT_EQ(project->globalMultiplier(), drawn);
+    project->reset();
+    EXPECT_EQ(project->scaleFactor(), drawn);
 }
 
 } // namespace

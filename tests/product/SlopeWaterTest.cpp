@@ -1,8 +1,9 @@
 // A slope with a water table at its toe, built through the model classes, saved, opened and
 // solved for its factor on strength, against the same slope dry with the buoyant unit weight
 // below the toe. Hydrostatic pore pressure and buoyant weight do the same work on every
-// mechanism, so for one node layout the two factors agree, whether the slope is drawn as two
-// solids split at the toe or as one solid that the solve splits at the water table.
+// mechanism, so for one node layout (one scale factor of the nodal spacing) the two factors
+// agree, whether the slope is drawn as two solids split at the toe or as one solid that the solve
+// splits at the water table.
 
 #include "SavedModel.h"
 #include "in2d/WaterPressureTable.h"
@@ -79,6 +80,7 @@ TEST(SlopeWater, AWaterTableAtTheToeGivesTheFactorOfTheBuoyantSlope) {
     vireo::registerProductClasses();
     for (const int nodes : {50, 100}) {
         planemodel::SolveResult dry;
+        double scale = 1.0;
         for (const Drawing drawing : {Drawing::DryBuoyant, Drawing::WetTwoSolids, Drawing::WetOneSolid}) {
             SCOPED_TRACE(std::string(nameOf(drawing)) + ", " + std::to_string(nodes) + " nodes");
             planemodel::Session session(new vireo::Project());
@@ -86,11 +88,17 @@ TEST(SlopeWater, AWaterTableAtTheToeGivesTheFactorOfTheBuoyantSlope) {
             ASSERT_TRUE(planemodel::saveAndReopen(session));
             ASSERT_EQ(session.project->isWaterTableActive(), drawing != Drawing::DryBuoyant);
 
-            const planemodel::SolveResult r = planemodel::solve(*session.project, nodes);
+            // The dry slope sets the scale factor for the target; the wet drawings take that one.
+            if (drawing == Drawing::DryBuoyant)
+                session.project->setTargetNumberOfNodes(nodes);
+            else
+                session.project->setScaleFactor(scale);
+            const planemodel::SolveResult r = planemodel::solve(*session.project);
             ASSERT_TRUE(r.answered) << session.messenger.transcript();
             EXPECT_FALSE(session.messenger.boxes.contains(disconnected)) << session.messenger.transcript();
             if (drawing == Drawing::DryBuoyant) {
                 dry = r;
+                scale = session.project->globalMultiplier();
                 // About 1.25 to 1.36 over these densities: well above 1, well below 2.
                 EXPECT_GT(r.factor, 1.1);
                 EXPECT_LT(r.factor, 1.5);

@@ -84,6 +84,9 @@ public:
     void setResY(const double& v);
     void setResZ(const double& v);
     bool isFilled() const { return filled_; }
+    /// Gives the flag back the value it had before a fill: a solve's reset leaves the region as
+    /// the solve found it.
+    void restoreFilled(bool filled) { filled_ = filled; }
 
     /// Divides the resolution of the region during node generation; 1.0 at start, not saved.
     double resolutionMultiplier() const { return multiplier_; }

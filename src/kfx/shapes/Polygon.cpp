@@ -952,6 +952,63 @@ void insertIntoBoundary(GeometryManager& manager, Facet& facet, Point* p) {
         manager.splitLineAt(line, p);
 }
 
+/// For a cutter that is not part of the model: every place where the two outlines meet takes one
+/// point, this outline's own where it has one there, so that the pieces are made of this outline's
+/// points and reuse its lines. A crossing that is one of the cutter's corners, inside an edge of
+/// this outline, becomes a point of its own: the cutter's points never enter the model.
+void shareOutlinePoints(const Polygon& outline, const Polygon& cutter, Polygon::VertexList& mine,
+                        Polygon::VertexList& theirs, std::vector<Polygon::Crossing>& crossings) {
+    const auto replace = [&](Point* from, Point* to) {
+        for (Polygon::VertexList* list : {&mine, &theirs})
+            for (Polygon::Vertex* v : *list)
+                if (v->point == from)
+                    v->point = to;
+        for (Polygon::Crossing& c : crossings)
+            if (c.point == from)
+                c.point = to;
+    };
+    std::vector<Point*> settled;
+    for (Polygon::Crossing& c : crossings) {
+        Point* made = c.point;
+        if (!made || outline.pointIndex(made) >= 0 ||
+            std::find(settled.begin(), settled.end(), made) != settled.end())
+            continue;
+        Point* target = nullptr;
+        for (Point* p : outline.points())
+            if (samePlace(p, made)) {
+                target = p;
+                break;
+            }
+        if (!target)
+            for (Point* p : settled)
+                if (samePlace(p, made)) {
+                    target = p;
+                    break;
+                }
+        const bool cutters = cutter.pointIndex(made) >= 0;
+        if (!target && cutters)
+            target = new Point(made->x(), made->y(), made->z());
+        if (target) {
+            replace(made, target);
+            if (!cutters && !made->parent() && !made->isObserved())
+                delete made;
+        } else {
+            target = made;
+        }
+        settled.push_back(target);
+    }
+    // The cutter's corners where this outline has a point (its own or a crossing) take that point.
+    for (Polygon::Vertex* w : theirs) {
+        if (!w->point || cutter.pointIndex(w->point) < 0)
+            continue;
+        for (const Polygon::Vertex* v : mine)
+            if (samePlace(v->point, w->point)) {
+                w->point = v->point;
+                break;
+            }
+    }
+}
+
 /// The point a cut made, or the model point already polygonAt its place (the cut point is then deleted).
 Point* settle(GeometryManager& manager, Point* cut) {
     Point* existing = manager.findPointAt(cut->x(), cut->y(), cut->z(), cut);
@@ -972,6 +1029,8 @@ bool Polygon::decomposeOverlap(Polygon& other, std::vector<Polygon*>& C, std::ve
     const Polygon& B = viewB ? *viewB : other;
     VertexList LA, LB;
     const bool found = A.buildVertexLists(B, LA, LB, X);
+    if (!cutOther)
+        shareOutlinePoints(*this, other, LA, LB, X);
     for (const Crossing& c : X) {
         manager.addObject(c.point);
         insertIntoBoundary(manager, *this, c.point);
