@@ -118,6 +118,10 @@ public:
 
     // The model's request: a copy placed where the load acts.
     kfx::MarkerView* createMarker() override { return static_cast<Arrow*>(clone()); }
+    /// A shift node before the arrow's nodes carries it; its position stays.
+    void setShownOffset(const geometry::Vector& by) override;
+    /// The shift node; null until the first shift.
+    SoTranslation* shownShift() const { return shownShift_; }
 
 private:
     void construct();
@@ -134,6 +138,7 @@ private:
     SoTranslation* headTranslation_ = nullptr;
     SoTranslation* shaftTranslation_ = nullptr;
     SoRotationXYZ* rotations_[3] = {};
+    SoTranslation* shownShift_ = nullptr;
 };
 
 /// A support drawn as up to three cones whose tips meet at its position, one for each fixed
