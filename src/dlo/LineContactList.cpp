@@ -602,11 +602,13 @@ void LineContactList::removeCollinearPoints() {
 }
 
 void LineContactList::deform(double factor, double displayScale) {
+    shownFrames_.clear();
     std::vector<Solid*> moving;
     for (kfx::Polygon* p : polygons())
         if (p->signedArea() > 0.0) {
             moving.push_back(static_cast<Solid*>(p));
             moving.back()->setDisplacementFound(false);
+            moving.back()->resetPlacement();
         }
     for (int n = 0; n < propagationLimit && hasSolidWithoutDisplacement(); ++n) {
         const int reached =
@@ -617,36 +619,43 @@ void LineContactList::deform(double factor, double displayScale) {
         if (reached == 0)
             break;
     }
-    // The solids' points move as plain coordinates (their views are not told point by point):
-    // each view is redrawn once, at its new place.
+    shownFrames_.clear();
     for (Solid* s : moving)
-        s->updateView();
+        s->showPlacement();
+}
+
+geometry::Coordinate* LineContactList::shownFrame(const geometry::Coordinate* frame) {
+    if (!frame)
+        return nullptr;
+    return &shownFrames_.try_emplace(frame, *frame).first->second;
 }
 
 void LineContactList::deformSolid(kfx::LineContact& c, Solid& moving, Solid& placed, double factor,
                                   double displayScale) {
     const kfx::Transformation t = moving.displacement() * displayScale * factor;
+    geometry::Coordinate* own = shownFrame(moving.coordinateSystem());
     const auto move = [&](const geometry::Coordinate& frame) {
         const auto carried = [&](const kfx::Transformation& x, double mode) {
             transformShape(frame, moving, x, mode);
-            if (moving.coordinateSystem())
-                transformCoordinate(frame, moving.coordinateSystem(), x, mode);
+            transformCoordinate(frame, own, x, mode);
             for (const SolidContact& record : moving.contacts())
                 if (record.lineContact && record.lineContact != &c && record.lineContact->linksMovingSolids)
-                    transformCoordinate(frame, record.lineContact->coordinate.get(), x, mode);
+                    transformCoordinate(frame, shownFrame(record.lineContact->coordinate.get()), x, mode);
         };
-        if (moving.coordinateSystem() && &frame != moving.coordinateSystem())
-            carried(frame.transformationTo(*moving.coordinateSystem()), 0.0);
+        if (own)
+            carried(frame.transformationTo(*own), 0.0);
         carried(t, 1.0);
     };
+    geometry::Coordinate* frame = shownFrame(c.coordinate.get());
+    if (!frame)
+        return;
     if (placed.isFixed()) {
-        if (c.coordinate)
-            move(*c.coordinate);
+        move(*frame);
         return;
     }
     for (const SolidContact& record : placed.contacts())
-        if (record.lineContact == &c && c.coordinate)
-            move(*c.coordinate);
+        if (record.lineContact == &c)
+            move(*frame);
 }
 
 void LineContactList::transformShape(const geometry::Coordinate& frame, Solid& solid,

@@ -179,9 +179,12 @@ public:
     virtual void setSolidDisplacement(const LineContact& mainLine, Solid& moving, Solid& known);
     /// Removes the straight-through vertices of the anticlockwise solids.
     virtual void removeCollinearPoints();
-    /// Moves every solid by its displacement times the display scale and the factor; each call
-    /// replaces the previous deformation.
+    /// Draws every solid moved by its displacement times the display scale and the factor: each
+    /// solid's placement (its picture) is carried, never its vertices, its frames or those of its
+    /// contacts. Each call starts from the undisplaced mechanism, so it replaces the last picture.
     void deform(double factor, double displayScale);
+    /// Carries the moving solid's placement, and the copies of the frames it carries, onto the
+    /// already placed neighbour's side of the segment.
     virtual void deformSolid(kfx::LineContact& segment, Solid& moving, Solid& placed, double factor,
                              double displayScale);
     /// Mode exactly 0: the transformation in absolute terms; otherwise in the frame's axes.
@@ -206,8 +209,14 @@ private:
     /// Splits the forces of every crossed contact between its pieces.
     void sharePieceForces();
 
+    /// The copy of a frame of the mechanism (a solid's or a contact's) that the picture being
+    /// drawn carries; made from the frame on first use. Null for no frame.
+    geometry::Coordinate* shownFrame(const geometry::Coordinate* frame);
+
     ult::LoadCase* loadCase_ = nullptr;
     std::unordered_map<const kfx::LineContact*, kfx::Transformation> pieceForces_;
+    /// The copies of shownFrame, for one deform.
+    std::unordered_map<const geometry::Coordinate*, geometry::Coordinate> shownFrames_;
 };
 
 } // namespace dlo

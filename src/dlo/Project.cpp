@@ -12,7 +12,6 @@
 #include "ult/DiagnosticMessages.h"
 #include "ult/LoadCase.h"
 #include "ult/Matrix.h"
-#include "ult/Settings.h"
 
 #include <QCoreApplication>
 
@@ -160,8 +159,7 @@ void Project::currentLoadCaseChanged() {
     if (lc && lc->kfx::LoadCase::status() == 2)
         return;
     setZonesPickable(true);
-    if (refinement() > ult::Settings::layerSettings().animateAfterSolveThreshold())
-        return;
+    // At every nodal density: building the blocks takes a small part of a solve.
     viewDeformation(0.0);
 }
 

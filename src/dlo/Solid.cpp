@@ -95,8 +95,10 @@ Solid::~Solid() {
     // The arrows stay with their loads; another solid may take them now.
     const int loadCase = kfx::currentLoadCaseIndex();
     for (kfx::MarkerView* arrow : loadArrows_)
-        if (arrow)
+        if (arrow) {
             arrow->setTaken(loadCase, false);
+            arrow->setShownOffset(geometry::Vector(0.0, 0.0, 0.0));
+        }
     for (DiagramRecord& record : diagramRecords_)
         releasePositions(record.positions);
 }
@@ -161,36 +163,49 @@ void Solid::removePoint(kfx::Point* vertex) {
     kfx::Polygon::removePoint(vertex);
 }
 
-void Solid::moveBy(const geometry::Vector& v) {
-    for (kfx::Point* p : points())
-        p->geometry::Point::translate(v);
-    moveArrows([&v](geometry::Point& at) { at.translate(v); });
-}
+void Solid::moveBy(const geometry::Vector& v) { placement_.setOrigin(placement_.origin() + v); }
 
 void Solid::offsetPerpendicular(const geometry::Vector& direction, double distance) {
     if (distance == 0.0)
         return;
-    for (kfx::Point* p : points())
-        p->geometry::Point::offset(direction, distance);
-    moveArrows([&](geometry::Point& at) { at.offset(direction, distance); });
+    placement_.offsetOrigin(direction, distance);
 }
 
 void Solid::rotateAbout(const geometry::Point& centre, const geometry::Vector& axis, double angle) {
     if (kfx::compare(angle, "==", 0.0))
         return;
-    for (kfx::Point* p : points())
-        p->geometry::Point::rotate(centre, axis, angle);
-    moveArrows([&](geometry::Point& at) { at.rotate(centre, axis, angle); });
+    placement_.rotate(centre, axis, angle);
 }
 
-void Solid::moveArrows(const std::function<void(geometry::Point&)>& step) {
-    for (kfx::MarkerView* arrow : loadArrows_) {
-        if (!arrow)
-            continue;
-        geometry::Point at = arrow->translation();
-        step(at);
-        arrow->setTranslation(at);
+geometry::Point Solid::placed(const geometry::Point& p) const {
+    const geometry::Vector x = placement_.xAxis(), y = placement_.yAxis(), z = placement_.zAxis();
+    const geometry::Point o = placement_.origin();
+    return {o.x() + p.x() * x.x() + p.y() * y.x() + p.z() * z.x(),
+            o.y() + p.x() * x.y() + p.y() * y.y() + p.z() * z.y(),
+            o.z() + p.x() * x.z() + p.y() * y.z() + p.z() * z.z()};
+}
+
+std::vector<kfx::Quadrilateral*> Solid::liveDiagrams() const {
+    std::vector<kfx::Quadrilateral*> out;
+    for (std::size_t i = 0; i < diagramShapes_.size(); ++i) {
+        const Container<kfx::Shape>* list = diagramRecords_[i].list;
+        if (!list || list->contains(diagramShapes_[i]))
+            out.push_back(diagramShapes_[i]);
     }
+    return out;
+}
+
+void Solid::showPlacement() {
+    if (auto* view = dynamic_cast<kfx::ShapeView*>(currentView()))
+        view->setPlacement(placement_);
+    for (kfx::Quadrilateral* quad : liveDiagrams())
+        if (auto* view = dynamic_cast<kfx::ShapeView*>(quad->currentView()))
+            view->setPlacement(placement_);
+    for (kfx::MarkerView* arrow : loadArrows_)
+        if (arrow) {
+            const geometry::Point at = arrow->translation();
+            arrow->setShownOffset(placed(at) - at);
+        }
 }
 
 namespace {
@@ -620,6 +635,9 @@ void Solid::showDiagrams(bool onClick) {
             if (list)
                 list->add(quad);
             quad->showView();
+            // Drawn on the face where the solid's picture stands.
+            if (auto* view = dynamic_cast<kfx::ShapeView*>(quad->currentView()))
+                view->setPlacement(placement_);
             quad->setParentShape(this);
             if (coloured) {
                 quad->setColor(colour, 1);

@@ -8,7 +8,6 @@
 
 #include <QString>
 #include <QStringList>
-#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -127,7 +126,17 @@ public:
     /// The arrows that move with the solid (not owned).
     const std::vector<kfx::MarkerView*>& loadArrows() const { return loadArrows_; }
 
-    // ---- moving (the solid with its load arrows) ----
+    // ---- the displaced picture (the solid's vertices never move) ----
+    /// Where the picture of the displaced mechanism draws the solid: the place the global system
+    /// is carried to. The global system (the start) draws it at its own vertices.
+    const geometry::Coordinate& placement() const { return placement_; }
+    /// Where the picture draws a point of the solid (m).
+    geometry::Point placed(const geometry::Point& p) const;
+    /// Back to the undisplaced picture; shown at the next showPlacement.
+    void resetPlacement() { placement_ = geometry::Coordinate(); }
+    /// Hands the placement to the solid's view, its diagrams' views and its load arrows.
+    void showPlacement();
+    /// These move the picture: the placement, carried as the vertices would be.
     virtual void moveBy(const geometry::Vector& v);
     /// By the distance along the direction turned a quarter turn clockwise about z.
     virtual void offsetPerpendicular(const geometry::Vector& direction, double distance);
@@ -166,7 +175,8 @@ public:
 private:
     /// A face without contacts: one segment with the forces the zone gives across it, if any.
     void addCutSegment(FaceStress& fs, bool magnitudes) const;
-    void moveArrows(const std::function<void(geometry::Point&)>& step);
+    /// The diagram quadrilaterals still listed (a load case that dropped them deleted them).
+    std::vector<kfx::Quadrilateral*> liveDiagrams() const;
     static void releasePositions(std::unique_ptr<Container<kfx::PointPosition>>& positions);
 
     Zone* zone_ = nullptr;
@@ -177,6 +187,7 @@ private:
     kfx::Point* referencePointB_ = nullptr;
     std::vector<SolidContact> contacts_;
     std::unique_ptr<geometry::Coordinate> coordinateSystem_;
+    geometry::Coordinate placement_;
     std::vector<kfx::MarkerView*> loadArrows_;
     std::vector<kfx::Quadrilateral*> diagramShapes_;
     /// Per diagram quadrilateral: the load-case list that holds it and the positions that tie its

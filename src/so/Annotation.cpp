@@ -218,6 +218,18 @@ Arrow::~Arrow() {
 
 Annotation* Arrow::clone() const { return new Arrow(const_cast<Arrow*>(this)); }
 
+void Arrow::setShownOffset(const geometry::Vector& by) {
+    kfx::MarkerView::setShownOffset(by);
+    if (!shownShift_) {
+        if (by.x() == 0.0 && by.y() == 0.0 && by.z() == 0.0)
+            return;
+        shownShift_ = new SoTranslation;
+        arrowSeparator_->insertChild(shownShift_, 0);
+    }
+    shownShift_->translation.setValue(static_cast<float>(by.x()), static_cast<float>(by.y()),
+                                      static_cast<float>(by.z()));
+}
+
 void Arrow::build() {
     if (headSeparator_) {
         built_ = true;

@@ -120,6 +120,10 @@ public:
     kfx::MarkerView* createMarker() override { return static_cast<Arrow*>(clone()); }
     /// The arrow length the load views last computed from the settings.
     double arrowLength() const override { return lastArrowLength(); }
+    /// A shift node before the arrow's nodes carries it; its position stays.
+    void setShownOffset(const geometry::Vector& by) override;
+    /// The shift node; null until the first shift.
+    SoTranslation* shownShift() const { return shownShift_; }
 
 private:
     void construct();
@@ -136,6 +140,7 @@ private:
     SoTranslation* headTranslation_ = nullptr;
     SoTranslation* shaftTranslation_ = nullptr;
     SoRotationXYZ* rotations_[3] = {};
+    SoTranslation* shownShift_ = nullptr;
 };
 
 /// A support drawn as up to three cones whose tips meet at its position, one for each fixed

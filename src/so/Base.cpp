@@ -1,5 +1,6 @@
 #include "so/Base.h"
 
+#include "geometry/Coordinate.h"
 #include "kfx/app/Project.h"
 #include "kfx/core/Diagnostic.h"
 #include "kfx/model/BaseSupport.h"
@@ -12,6 +13,7 @@
 
 #include <Inventor/nodes/SoDrawStyle.h>
 #include <Inventor/nodes/SoGroup.h>
+#include <Inventor/nodes/SoMatrixTransform.h>
 #include <Inventor/nodes/SoPackedColor.h>
 #include <Inventor/nodes/SoPickStyle.h>
 
@@ -283,6 +285,8 @@ Shape::~Shape() {
     removeChild(pickStyleNode_);
     colorNode_->unref();
     edgeColorNode_->unref();
+    if (placementNode_)
+        placementNode_->unref();
 }
 
 void Shape::resetColors() {
@@ -422,6 +426,37 @@ void Shape::addLinkedShape(Shape* shape) {
 }
 
 void Shape::setOwner(kfx::Shape* owner) { setObject(owner); }
+
+namespace {
+/// Exactly the global system: the drawing stays at the shape's points.
+bool atStart(const geometry::Coordinate& c) {
+    const geometry::Point o = c.origin();
+    const geometry::Vector x = c.xAxis(), y = c.yAxis(), z = c.zAxis();
+    return o.x() == 0.0 && o.y() == 0.0 && o.z() == 0.0 && x.x() == 1.0 && x.y() == 0.0 && x.z() == 0.0 &&
+           y.x() == 0.0 && y.y() == 1.0 && y.z() == 0.0 && z.x() == 0.0 && z.y() == 0.0 && z.z() == 1.0;
+}
+} // namespace
+
+void Shape::setPlacement(const geometry::Coordinate& placement) {
+    if (!placementNode_) {
+        if (atStart(placement))
+            return;
+        auto* node = new SoMatrixTransform;
+        node->ref();
+        if (!insertPlacementNode(node)) {
+            node->unref();
+            return;
+        }
+        placementNode_ = node;
+    }
+    // Coin multiplies row vectors: the rows are the images of the axes, then the origin.
+    const geometry::Vector x = placement.xAxis(), y = placement.yAxis(), z = placement.zAxis();
+    const geometry::Point o = placement.origin();
+    const auto f = [](double v) { return static_cast<float>(v); };
+    placementNode_->matrix.setValue(SbMatrix(f(x.x()), f(x.y()), f(x.z()), 0.0f, f(y.x()), f(y.y()), f(y.z()),
+                                             0.0f, f(z.x()), f(z.y()), f(z.z()), 0.0f, f(o.x()), f(o.y()),
+                                             f(o.z()), 1.0f));
+}
 
 void Shape::showSupport(const kfx::BaseSupport& support) { hatch(const_cast<kfx::BaseSupport*>(&support)); }
 

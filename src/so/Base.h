@@ -9,6 +9,7 @@
 
 class SoDrawStyle;
 class SoGroup;
+class SoMatrixTransform;
 class SoNode;
 class SoPackedColor;
 class SoPickStyle;
@@ -217,8 +218,20 @@ public:
     void refreshColors() override { updateTexture(); }
     void setOwner(kfx::Shape* owner) override;
     void showSupport(const kfx::BaseSupport& support) override;
+    /// A view that puts the placement node into its drawing (insertPlacementNode) draws the shape
+    /// carried; any other stays at its shape's points.
+    void setPlacement(const geometry::Coordinate& placement) override;
+    /// The node that carries the drawing; null until a placement other than the global system.
+    SoMatrixTransform* placementNode() const { return placementNode_; }
 
 protected:
+    /// Puts the placement node first into each separator that holds the drawing; false when the
+    /// view cannot draw its shape carried.
+    virtual bool insertPlacementNode(SoMatrixTransform* node) {
+        (void)node;
+        return false;
+    }
+
     bool built_ = false;
     unsigned defaultColor_ = 0xCC0000FFu;
     unsigned selectColor_ = 0x00CC00FFu;
@@ -232,6 +245,7 @@ private:
     SoPickStyle* pickStyleNode_ = nullptr;
     kfx::Object* selectionObject_ = nullptr;
     std::vector<Shape*> linkedShapes_;
+    SoMatrixTransform* placementNode_ = nullptr;
 };
 
 /// The view that a scene node of a pickable drawing leads to (its user data), or null.

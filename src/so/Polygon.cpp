@@ -12,6 +12,7 @@
 #include <Inventor/nodes/SoDrawStyle.h>
 #include <Inventor/nodes/SoIndexedFaceSet.h>
 #include <Inventor/nodes/SoIndexedLineSet.h>
+#include <Inventor/nodes/SoMatrixTransform.h>
 #include <Inventor/nodes/SoOrthographicCamera.h>
 #include <Inventor/nodes/SoPackedColor.h>
 #include <Inventor/nodes/SoSeparator.h>
@@ -204,6 +205,8 @@ void Polygon::update() {
     labelSeparator_->removeAllChildren();
     const QString text = p->text().toQString();
     if (!text.isEmpty()) {
+        if (placementNode())
+            labelSeparator_->addChild(placementNode());
         double cx = 0.0, cy = 0.0, cz = 0.0;
         for (int i = 0; i < n; ++i) {
             cx += p->point(i)->x();
@@ -272,7 +275,7 @@ void Polygon::showEdges() {
     }
     edgeLineSet_->coordIndex.setValues(0, static_cast<int>(edges.size()), edges.data());
     edgeLineSet_->coordIndex.setNum(static_cast<int>(edges.size()));
-    polygonSeparator_->insertChild(edgeSeparator_, 1);
+    polygonSeparator_->insertChild(edgeSeparator_, polygonSeparator_->findChild(textureComplexity_) + 1);
 }
 
 void Polygon::hideEdges() {
@@ -287,6 +290,13 @@ void Polygon::hideEdges() {
 }
 
 SoNode* Polygon::selectionNode() const { return faceSet_; }
+
+bool Polygon::insertPlacementNode(SoMatrixTransform* node) {
+    polygonSeparator_->insertChild(node, 0);
+    if (labelSeparator_ && labelSeparator_->getNumChildren() > 0)
+        labelSeparator_->insertChild(node, 0);
+    return true;
+}
 
 void Polygon::setTextureModel(int model) {
     if (hatchTexture_)

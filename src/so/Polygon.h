@@ -60,6 +60,9 @@ public:
     SoTexture2* hatchTexture() const { return hatchTexture_; }
     SoVertexProperty* vertexProperty() const { return vertexProperty_; }
 
+protected:
+    bool insertPlacementNode(SoMatrixTransform* node) override;
+
 private:
     bool prism() const;
     int pointCount() const;

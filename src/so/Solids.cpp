@@ -13,6 +13,7 @@
 #include <Inventor/nodes/SoCylinder.h>
 #include <Inventor/nodes/SoDrawStyle.h>
 #include <Inventor/nodes/SoIndexedFaceSet.h>
+#include <Inventor/nodes/SoMatrixTransform.h>
 #include <Inventor/nodes/SoPackedColor.h>
 #include <Inventor/nodes/SoRotation.h>
 #include <Inventor/nodes/SoSeparator.h>
@@ -49,8 +50,9 @@ void appendOutline(SoSeparator* s, SoDrawStyle* style, SoNode* colour, SoIndexed
     s->addChild(faces);
 }
 
+/// Takes out the three nodes appendOutline put last.
 void removeOutline(SoSeparator* s) {
-    while (s->getNumChildren() > 2)
+    for (int i = 0; i < 3 && s->getNumChildren() > 0; ++i)
         s->removeChild(s->getNumChildren() - 1);
 }
 
@@ -109,6 +111,11 @@ void FacetBody::build() {
     coordinates_ = new SoCoordinate3;
     solidSeparator_->addChild(coordinates_);
     solidSeparator_->addChild(faceSet_);
+}
+
+bool FacetBody::insertPlacementNode(SoMatrixTransform* node) {
+    solidSeparator_->insertChild(node, 0);
+    return true;
 }
 
 void FacetBody::showEdges() {

@@ -41,6 +41,7 @@ protected:
     /// Writes the corners moved by -h and +h: along z when they lie in z = 0, else along each
     /// corner's own normal.
     void writeBody(const std::vector<geometry::Point>& corners, double h);
+    bool insertPlacementNode(SoMatrixTransform* node) override;
 
     SoIndexedFaceSet* faceSet_ = nullptr;
     SoCoordinate3* coordinates_ = nullptr;

@@ -117,15 +117,20 @@ TEST_F(DiagramTest, DiagramsStandOnTheFacesAtTheirScaleAndColour) {
     }
 }
 
-// The corners are tied to the face: when the solid moves, its update carries them along.
-TEST_F(DiagramTest, DiagramCornersFollowTheMovedSolid) {
+// The displaced picture carries the solid's drawing, never its faces: the diagram's corners stay
+// on the face where the solve put it.
+TEST_F(DiagramTest, DiagramCornersStayOnTheFaceWhenThePictureMoves) {
     solid->showDiagrams(true);
     ASSERT_EQ(solid->diagramShapes().size(), 1u);
     const double h = 0.25 * std::sqrt(2.0);
-    expectCorners(*solid->diagramShapes()[0], {{1, 0}, {1, -h}, {0, -h}, {0, 0}});
+    const std::vector<std::pair<double, double>> onFace{{1, 0}, {1, -h}, {0, -h}, {0, 0}};
+    expectCorners(*solid->diagramShapes()[0], onFace);
     solid->moveBy(geometry::Vector(2.0, 1.0, 0.0));
+    solid->showPlacement();
     solid->update();
-    expectCorners(*solid->diagramShapes()[0], {{3, 1}, {3, 1 - h}, {2, 1 - h}, {2, 1}});
+    expectCorners(*solid->diagramShapes()[0], onFace);
+    EXPECT_EQ(solid->point(1)->x(), 1.0);
+    EXPECT_EQ(solid->placed(*solid->point(1)).x(), 3.0);
     solid->removeDiagrams();
 }
 
@@ -168,7 +173,8 @@ kfx::MarkerView* arrowAt(double x, double y) {
 }
 
 // A solid takes the arrows of a loaded boundary that lie on one of its faces and those of its
-// loaded region that lie inside it, each once; they move with it and are free again when it goes.
+// loaded region that lie inside it, each once; they are drawn moved with its picture, stay at the
+// load's own place, and are free and drawn in place again when it goes.
 TEST_F(DloTest, LoadArrowsOnTheSolidsFacesAndInsideItMoveWithIt) {
     dlotest::TestZone* square = rectangle(2.0, 2.0);
     dlotest::TestZone* bottom = boundary(0, 0, 2, 0);
@@ -220,14 +226,19 @@ TEST_F(DloTest, LoadArrowsOnTheSolidsFacesAndInsideItMoveWithIt) {
 
             solid.moveBy(geometry::Vector(1.0, 2.0, 0.0));
             solid.rotateAbout(geometry::Point(1.0, 2.0, 0.0), geometry::Vector(0.0, 0.0, 1.0), M_PI / 2);
+            solid.showPlacement();
             if (!k.taken.empty()) {
                 // (0.5, 0) moved to (1.5, 2), then a quarter turn about (1, 2) gives (1, 2.5).
-                EXPECT_NEAR(onFace->translation().x(), 1.0, 1e-9);
-                EXPECT_NEAR(onFace->translation().y(), 2.5, 1e-9);
-                onFace->setTranslation(geometry::Point(0.5, 0.0, 0.0));
-                inside->setTranslation(geometry::Point(0.2, 0.2, 0.0));
+                EXPECT_NEAR(onFace->shownOffset().x(), 0.5, 1e-9);
+                EXPECT_NEAR(onFace->shownOffset().y(), 2.5, 1e-9);
+                EXPECT_EQ(onFace->translation().x(), 0.5);
+                EXPECT_EQ(onFace->translation().y(), 0.0);
             }
+            for (kfx::MarkerView* m : {pastFace, outside})
+                EXPECT_EQ(m->shownOffset().length(), 0.0);
         }
+        for (kfx::MarkerView* m : {onFace, inside})
+            EXPECT_EQ(m->shownOffset().length(), 0.0) << "drawn in place once the solid is gone";
         EXPECT_FALSE(onFace->isTaken(index));
         EXPECT_FALSE(inside->isTaken(index));
         EXPECT_FALSE(pastFace->isTaken(index));

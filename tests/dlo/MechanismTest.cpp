@@ -106,13 +106,26 @@ TEST_F(TriangleTest, TheSolidTakesItsDisplacementAcrossTheFirstLinkingContact) {
     EXPECT_NEAR(loadCase->largestDisplacement(), std::sqrt(0.0178), 1e-12);
 }
 
-// Drawn at display scale 1 and factor 1 the triangle turns by -0.04 about (0.5, 0) and then shifts
-// by (-0.13, -0.03); drawing again replaces the deformation and factor 0 brings it back.
-TEST_F(TriangleTest, TheDeformedViewMovesTheSolidInTheContactFrame) {
+/// Whether two frames are the same to the last bit.
+bool sameFrame(const geometry::Coordinate& f, const geometry::Coordinate& g) {
+    const auto same = [](const geometry::Vector& u, const geometry::Vector& v) {
+        return u.x() == v.x() && u.y() == v.y() && u.z() == v.z();
+    };
+    return same(f.origin() - geometry::Point(0, 0, 0), g.origin() - geometry::Point(0, 0, 0)) &&
+           same(f.xAxis(), g.xAxis()) && same(f.yAxis(), g.yAxis()) && same(f.zAxis(), g.zAxis());
+}
+
+// Drawn at display scale 1 and factor 1 the triangle's picture turns by -0.04 about (0.5, 0) and
+// then shifts by (-0.13, -0.03); its vertices and the frames of the mechanism stay where the solve
+// put them, to the last bit. Drawing again replaces the picture; factor 0 draws it in place.
+TEST_F(TriangleTest, TheDeformedViewCarriesThePictureInTheContactFrame) {
     auto list = build(kfx::Transformation(0.1, 0.02, 0.0, 0.0, 0.0, 0.05),
                       kfx::Transformation(0.03, 0.01, 0.0, 0.0, 0.0, -0.01));
     dlo::Solid* t = moving(*list);
     ASSERT_NE(t, nullptr);
+    ASSERT_NE(t->coordinateSystem(), nullptr);
+    const geometry::Coordinate ownFrame = *t->coordinateSystem();
+    const geometry::Coordinate contactFrame = *list->segments()[0]->coordinate;
     const double r = -0.04;
     const auto turned = [r](double x, double y) {
         const double dx = x - 0.5, dy = y;
@@ -120,18 +133,74 @@ TEST_F(TriangleTest, TheDeformedViewMovesTheSolidInTheContactFrame) {
                                          dx * std::sin(r) + dy * std::cos(r) - 0.03};
     };
     const double corners[3][2] = {{0.0, 0.0}, {1.0, 0.0}, {0.0, 1.0}};
-    for (int call = 0; call < 2; ++call) {
-        list->deform(1.0, 1.0);
+    for (double factor : {1.0, 1.0, 0.25, 1.0}) {
+        list->deform(factor, 1.0);
         for (int i = 0; i < 3; ++i) {
+            EXPECT_EQ(t->point(i)->x(), corners[i][0]);
+            EXPECT_EQ(t->point(i)->y(), corners[i][1]);
+            if (factor != 1.0)
+                continue;
+            const geometry::Point drawn = t->placed(*t->point(i));
             const auto [x, y] = turned(corners[i][0], corners[i][1]);
-            EXPECT_NEAR(t->point(i)->x(), x, 1e-9) << "call " << call << " vertex " << i;
-            EXPECT_NEAR(t->point(i)->y(), y, 1e-9) << "call " << call << " vertex " << i;
+            EXPECT_NEAR(drawn.x(), x, 1e-9) << "vertex " << i;
+            EXPECT_NEAR(drawn.y(), y, 1e-9) << "vertex " << i;
         }
+        EXPECT_TRUE(sameFrame(*t->coordinateSystem(), ownFrame));
+        EXPECT_TRUE(sameFrame(*list->segments()[0]->coordinate, contactFrame));
     }
     list->deform(0.0, 1.0);
-    for (int i = 0; i < 3; ++i)
-        expectAt(t->point(i), corners[i][0], corners[i][1]);
+    for (int i = 0; i < 3; ++i) {
+        const geometry::Point drawn = t->placed(*t->point(i));
+        EXPECT_EQ(drawn.x(), corners[i][0]);
+        EXPECT_EQ(drawn.y(), corners[i][1]);
+    }
     EXPECT_TRUE(t->isDisplacementFound());
+}
+
+// The square (0, 0) - (1, 1) cut by its diagonal BD: the lower triangle takes its displacement from
+// the fixed outline across AB, the upper one across BD from the lower one, with no jump across BD.
+// Its picture is carried with the lower one's, whatever factor was drawn before.
+TEST_F(DloTest, ABlockWithoutAJumpToAMovingNeighbourIsDrawnCarriedWithIt) {
+    geometry::Point pa(0.0, 0.0, 0.0), pb(1.0, 0.0, 0.0), pc(1.0, 1.0, 0.0), pd(0.0, 1.0, 0.0);
+    const auto contact = [](geometry::Point* p, geometry::Point* q, const kfx::Transformation& t) {
+        return std::make_unique<dlo::LineContact>(p, q, t, mechanismTestNone, mechanismTestNone, nullptr);
+    };
+    std::vector<std::unique_ptr<dlo::LineContact>> contacts;
+    contacts.push_back(contact(&pa, &pb, kfx::Transformation(0.1, 0.02, 0.0, 0.0, 0.0, 0.05)));
+    contacts.push_back(contact(&pb, &pd, mechanismTestNone));
+    contacts.push_back(contact(&pb, &pc, mechanismTestNone));
+    contacts.push_back(contact(&pc, &pd, mechanismTestNone));
+    contacts.push_back(contact(&pd, &pa, mechanismTestNone));
+    dlo::LineContactList list(std::move(contacts));
+    list.findPolygonAntiClockWise(nullptr, loadCase->solids());
+    list.assignSolids();
+    list.fixOuterPolygons();
+    list.propagateDisplacements(loadCase);
+    dlo::Solid* lower = nullptr;
+    dlo::Solid* upper = nullptr;
+    for (kfx::Polygon* p : list.polygons()) {
+        if (p->signedArea() <= 0.0)
+            continue;
+        auto* s = static_cast<dlo::Solid*>(p);
+        (p->isInternal(geometry::Point(0.2, 0.2, 0.0)) ? lower : upper) = s;
+    }
+    ASSERT_NE(lower, nullptr);
+    ASSERT_NE(upper, nullptr);
+    bool linked = false;
+    for (const auto& s : list.segments())
+        linked = linked || s->linksMovingSolids;
+    ASSERT_TRUE(linked) << "the upper block takes its displacement from the lower one";
+
+    for (double factor : {1.0, 0.5, 2.0}) {
+        list.deform(factor, 1.0);
+        const geometry::Point moved = lower->placed(pa);
+        EXPECT_GT(moved.distance(pa), 0.01) << "the lower block is drawn displaced";
+        for (const geometry::Point* p : {&pa, &pb, &pc, &pd}) {
+            EXPECT_LT(upper->placed(*p).distance(lower->placed(*p)), 1e-12) << "factor " << factor;
+        }
+    }
+    for (int i = 0; i < upper->numPoints(); ++i)
+        EXPECT_TRUE(upper->point(i)->x() == 0.0 || upper->point(i)->x() == 1.0);
 }
 
 // A piece whose main line is no discontinuity contact leaves its solid without a displacement
@@ -219,6 +288,9 @@ TEST_F(TriangleTest, PassesEndWhenNoSolidCanBeReached) {
     EXPECT_TRUE(list.hasSolidWithoutDisplacement());
     list.deform(1.0, 1.0);
     expectAt(t->point(1), 1.0, 0.0);
+    const geometry::Point drawn = t->placed(*t->point(1));
+    EXPECT_EQ(drawn.x(), 1.0);
+    EXPECT_EQ(drawn.y(), 0.0);
 }
 
 // The forces of the whole contact AB (shear 10, normal 20 as y = -20, moment 5) on face A of the

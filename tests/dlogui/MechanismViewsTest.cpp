@@ -20,19 +20,25 @@
 #include "so/Registration.h"
 #include "so/Solids.h"
 
+#include <Inventor/SbViewportRegion.h>
 #include <Inventor/SoDB.h>
+#include <Inventor/actions/SoGetMatrixAction.h>
 #include <Inventor/actions/SoSearchAction.h>
 #include <Inventor/nodes/SoCoordinate3.h>
 #include <Inventor/nodes/SoFaceSet.h>
 #include <Inventor/nodes/SoIndexedFaceSet.h>
 #include <Inventor/nodes/SoLineSet.h>
 #include <Inventor/nodes/SoMaterial.h>
+#include <Inventor/nodes/SoMatrixTransform.h>
 #include <Inventor/nodes/SoSeparator.h>
 #include <Inventor/nodes/SoSwitch.h>
 #include <Inventor/nodes/SoText2.h>
 #include <Inventor/nodes/SoTranslation.h>
+#include <Inventor/nodes/SoVertexProperty.h>
 
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 #include <typeindex>
 
@@ -52,6 +58,26 @@ template <class N> std::vector<N*> sceneNodes(SoNode* root) {
     for (int i = 0; i < paths.getLength(); ++i)
         found.push_back(static_cast<N*>(paths[i]->getTail()));
     return found;
+}
+
+/// Where the scene draws the vertices of a shape node under a view's root: each vertex through
+/// the transforms on the way to the node.
+std::vector<SbVec3f> drawnVertices(SoNode* root, SoNode* shape, const SoMFVec3f& vertices) {
+    SoSearchAction search;
+    search.setNode(shape);
+    search.setSearchingAll(TRUE);
+    search.apply(root);
+    std::vector<SbVec3f> out;
+    if (!search.getPath())
+        return out;
+    SoGetMatrixAction matrix{SbViewportRegion()};
+    matrix.apply(search.getPath());
+    for (int i = 0; i < vertices.getNum(); ++i) {
+        SbVec3f at;
+        matrix.getMatrix().multVecMatrix(vertices[i], at);
+        out.push_back(at);
+    }
+    return out;
 }
 
 class MechanismViewsTest : public dlotest::DloTest {
@@ -82,7 +108,8 @@ protected:
 
 // A loaded boundary's arrows are copies of its load's arrow in the scene root's load group, each
 // pointing along the force with its tip at the marker and in the marker's colour. A solid that
-// takes an arrow moves it in the scene; arrows that go leave the scene.
+// takes an arrow carries it in the scene, by a shift before its nodes, and leaves the marker's
+// own place as it was; arrows that go leave the scene.
 TEST_F(MechanismViewsTest, LoadArrowsAreDrawnInTheLoadGroupAndMoveWithTheSolid) {
     dlotest::TestZone* square = rectangle(2.0, 2.0);
     dlotest::TestZone* bottom = boundary(0, 0, 2, 0);
@@ -130,13 +157,20 @@ TEST_F(MechanismViewsTest, LoadArrowsAreDrawnInTheLoadGroupAndMoveWithTheSolid) 
         solid.collectLoadArrows();
         const std::vector<kfx::MarkerView*>& held = solid.loadArrows();
         ASSERT_NE(std::find(held.begin(), held.end(), taken), held.end());
-        const float headBefore =
-            dynamic_cast<so::Arrow*>(taken)->headTranslation()->translation.getValue()[0];
+        auto* drawnArrow = dynamic_cast<so::Arrow*>(taken);
+        const SbVec3f headBefore = drawnArrow->headTranslation()->translation.getValue();
         solid.moveBy(geometry::Vector(1.0, 2.0, 0.0));
-        EXPECT_NEAR(taken->translation().x(), x0 + 1.0, 1e-9);
-        EXPECT_NEAR(dynamic_cast<so::Arrow*>(taken)->headTranslation()->translation.getValue()[0],
-                    headBefore + 1.0f, 1e-5);
+        solid.showPlacement();
+        EXPECT_EQ(taken->translation().x(), x0);
+        EXPECT_EQ(drawnArrow->headTranslation()->translation.getValue(), headBefore);
+        ASSERT_NE(drawnArrow->shownShift(), nullptr);
+        const auto shifts = sceneNodes<SoTranslation>(drawnArrow->rootGroup());
+        ASSERT_FALSE(shifts.empty());
+        EXPECT_EQ(shifts.front(), drawnArrow->shownShift()) << "the shift comes before the arrow's nodes";
+        EXPECT_EQ(drawnArrow->shownShift()->translation.getValue(), SbVec3f(1.0f, 2.0f, 0.0f));
     }
+    EXPECT_EQ(dynamic_cast<so::Arrow*>(taken)->shownShift()->translation.getValue(), SbVec3f(0, 0, 0))
+        << "the solid gone, the arrow is drawn at its place";
     bottomLine->deleteInternalPoints();
     EXPECT_EQ(root->loadsGroup()->getNumChildren(), before);
     EXPECT_TRUE(arrow->copies().empty());
@@ -180,6 +214,88 @@ TEST_F(MechanismViewsTest, StressDiagramsAreDrawnInTheirColour) {
     ASSERT_EQ(corners.getNum(), 8);
     for (int i = 0; i < corners.getNum(); ++i)
         EXPECT_LE(corners[i][1], 0.0f) << "compression is drawn outside the solid, below AB";
+    solid->removeDiagrams();
+}
+
+// The triangle A (0, 0), B (1, 0), C (0, 1) slides and turns off the fixed ground across AB: drawn
+// at a display scale of 2 and a factor of 0.5 its view turns by -0.04 about (0.5, 0) and shifts
+// by (-0.13, -0.03), in the scene only, and its stress diagram goes with it. The solid's vertices
+// and the diagram's corners stay; factor 0 draws all in place again.
+TEST_F(MechanismViewsTest, TheDeformedPictureMovesTheSolidsViewNodesAndNotItsVertices) {
+    dlotest::TestZone* zone = rectangle(1.0, 1.0);
+    auto* definition = new NormalDiagrams();
+    project->addDefaultPhysicalDefinition(definition);
+    zone->addPhysicalDefinition(definition);
+    std::vector<std::unique_ptr<dlo::LineContact>> contacts;
+    contacts.push_back(
+        std::make_unique<dlo::LineContact>(&a, &b, kfx::Transformation(0.1, 0.02, 0.0, 0.0, 0.0, 0.05),
+                                           kfx::Transformation(0.03, 0.01, 0.0, 0.0, 0.0, -0.01),
+                                           kfx::Transformation(0.0, -20.0, 0.0, 0.0, 0.0, 0.0), nullptr));
+    contacts.push_back(std::make_unique<dlo::LineContact>(&b, &c, none, none, none, nullptr));
+    contacts.push_back(std::make_unique<dlo::LineContact>(&c, &a, none, none, none, nullptr));
+    list = std::make_unique<dlo::LineContactList>(std::move(contacts));
+    list->findPolygonAntiClockWise(zone, loadCase->solids());
+    list->assignSolids();
+    list->fixOuterPolygons();
+    list->propagateDisplacements(loadCase);
+    dlo::Solid* solid = nullptr;
+    for (kfx::Polygon* p : list->polygons())
+        if (p->signedArea() > 0.0)
+            solid = static_cast<dlo::Solid*>(p);
+    ASSERT_NE(solid, nullptr);
+    auto* view = dynamic_cast<so::Polygon*>(solid->view());
+    ASSERT_NE(view, nullptr);
+    solid->showDiagrams(true);
+    ASSERT_EQ(solid->diagramShapes().size(), 1u);
+    kfx::Quadrilateral* diagram = solid->diagramShapes()[0];
+    auto* diagramView = dynamic_cast<so::Quadrilateral*>(diagram->view());
+    ASSERT_NE(diagramView, nullptr);
+    std::vector<geometry::Point> diagramCorners;
+    for (int i = 0; i < 4; ++i)
+        diagramCorners.emplace_back(diagram->corner(i)->x(), diagram->corner(i)->y(), 0.0);
+
+    const double r = -0.04;
+    const auto turned = [r](const SbVec3f& p) {
+        const double dx = p[0] - 0.5, dy = p[1];
+        return SbVec3f(static_cast<float>(0.5 + dx * std::cos(r) - dy * std::sin(r) - 0.13),
+                       static_cast<float>(dx * std::sin(r) + dy * std::cos(r) - 0.03), p[2]);
+    };
+    const auto expectDrawn = [&](bool displaced) {
+        const SoMFVec3f& own = view->vertexProperty()->vertex;
+        const std::vector<SbVec3f> drawn = drawnVertices(view->rootGroup(), view->faceSet(), own);
+        ASSERT_EQ(drawn.size(), 3u);
+        for (int i = 0; i < 3; ++i) {
+            const SbVec3f want = displaced ? turned(own[i]) : own[i];
+            EXPECT_NEAR(drawn[i][0], want[0], 1e-5) << "vertex " << i;
+            EXPECT_NEAR(drawn[i][1], want[1], 1e-5) << "vertex " << i;
+        }
+        const SoMFVec3f& body = diagramView->coordinates()->point;
+        const std::vector<SbVec3f> drawnDiagram =
+            drawnVertices(diagramView->rootGroup(), diagramView->faceSet(), body);
+        ASSERT_EQ(drawnDiagram.size(), static_cast<std::size_t>(body.getNum()));
+        for (int i = 0; i < body.getNum(); ++i) {
+            const SbVec3f want = displaced ? turned(body[i]) : body[i];
+            EXPECT_NEAR(drawnDiagram[i][0], want[0], 1e-5) << "diagram corner " << i;
+            EXPECT_NEAR(drawnDiagram[i][1], want[1], 1e-5) << "diagram corner " << i;
+        }
+    };
+    const geometry::Point corners[3] = {a, b, c};
+    list->deform(0.5, 2.0);
+    expectDrawn(true);
+    ASSERT_NE(view->placementNode(), nullptr);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(solid->point(i)->x(), corners[i].x());
+        EXPECT_EQ(solid->point(i)->y(), corners[i].y());
+        // The view draws the solid's own vertices; the placement carries them.
+        EXPECT_EQ(view->vertexProperty()->vertex[i],
+                  SbVec3f(static_cast<float>(corners[i].x()), static_cast<float>(corners[i].y()), 0.0f));
+    }
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(diagram->corner(i)->x(), diagramCorners[static_cast<std::size_t>(i)].x());
+        EXPECT_EQ(diagram->corner(i)->y(), diagramCorners[static_cast<std::size_t>(i)].y());
+    }
+    list->deform(0.0, 2.0);
+    expectDrawn(false);
     solid->removeDiagrams();
 }
 

@@ -1,10 +1,15 @@
 #pragma once
 
 #include "geometry/Point.h"
+#include "geometry/Vector.h"
 #include "kfx/core/Color.h"
 #include "kfx/object/ObjectView.h"
 
 #include <vector>
+
+namespace geometry {
+class Coordinate;
+}
 
 namespace kfx {
 
@@ -35,6 +40,10 @@ public:
     virtual void setThickness(double thickness) { (void)thickness; }
     /// A facet drawn as a solid: its face extruded by its thickness along the view normal.
     virtual void setExtruded(bool on) { (void)on; }
+    /// Draws the shape carried rigidly, as a displaced mechanism draws its blocks: each point p
+    /// where p lands when the global system is carried onto the placement. The global system
+    /// draws the shape at its own points, which the placement never changes.
+    virtual void setPlacement(const geometry::Coordinate& placement) { (void)placement; }
 };
 
 /// A marker drawn at an internal point of a shape (the arrows of a distributed load). It keeps
@@ -63,10 +72,15 @@ public:
             taken_.resize(loadCase + 1, false);
         taken_[loadCase] = taken;
     }
+    /// Draws the marker shifted from its position (m), as a displaced block carries its load
+    /// arrows; the position, which the model reads, stays. A zero shift draws it at its position.
+    virtual void setShownOffset(const geometry::Vector& by) { shownOffset_ = by; }
+    geometry::Vector shownOffset() const { return shownOffset_; }
 
 private:
     geometry::Point position_{0.0, 0.0, 0.0};
     std::vector<bool> taken_;
+    geometry::Vector shownOffset_{0.0, 0.0, 0.0};
 };
 
 /// The view of a distributed load, as the shapes use it: it makes the marker views placed along

@@ -534,8 +534,15 @@ bool Form::animatesAfterSolve(unsigned int targetNodes) {
 
 void Form::animateAfterSolve() {
     lo::Project* p = loProject();
-    if (p && playAnimationAction && animatesAfterSolve(p->refinement()))
+    if (!p)
+        return;
+    if (playAnimationAction && animatesAfterSolve(p->refinement())) {
         playAnimationAction->trigger();
+        return;
+    }
+    // The animation ends by drawing the blocks at rest; without it the slider stays at 0 and
+    // nothing else would build them.
+    forceScaleDeformation();
 }
 
 void Form::solve() {

@@ -196,7 +196,8 @@ public slots:
 protected:
     /// Makes the materials dock (a child of the main window); none here.
     virtual PhysicalDefinitionExplorer* createPhysicalDefinitionExplorer() { return nullptr; }
-    /// Runs the automatic animation when the settings ask for it for this project.
+    /// Runs the automatic animation when the settings ask for it for this project; otherwise draws
+    /// the mechanism at rest, so that it is shown at every nodal density.
     void animateAfterSolve();
     /// After a solve: the solved state and the answer in the status bar, or that it was stopped.
     void showSolveOutcome();

@@ -3,6 +3,7 @@
 #include "PlaneModel.h"
 
 #include "kfx/shapes/Facet.h"
+#include "kfx/shapes/Point.h"
 
 #include <gtest/gtest.h>
 
@@ -17,11 +18,15 @@ public:
     }
 };
 
+// The blocks are turned into solids where they lie, also when the mechanism was last drawn
+// displaced (the slider at its end): the displaced picture took them with it, and the new solids
+// overlapped and left the soil's outline.
 TEST(MechanismSolids, EachBlockOfTheMechanismBecomesASolidOfTheSoil) {
     planemodel::Session session;
     in2d::Project& project = *session.project;
     const planemodel::FootingModel model = planemodel::buildFooting(project, planemodel::Footing{});
     ASSERT_TRUE(planemodel::solve(project, QStringLiteral("Coarse")).answered);
+    project.update_display(100.0);
     Agreeing yes;
     kfx::Application::setMessenger(&yes);
     const int made = project.convertMechanismToSolids();
@@ -40,6 +45,13 @@ TEST(MechanismSolids, EachBlockOfTheMechanismBecomesASolidOfTheSoil) {
         ASSERT_TRUE(outline);
         EXPECT_GT(outline->signedArea(), 0.0);
         area += outline->signedArea();
+        for (int i = 0; i < outline->numPoints(); ++i) {
+            const kfx::Point* corner = outline->point(i);
+            ASSERT_TRUE(corner);
+            EXPECT_TRUE(corner->x() >= -1e-9 && corner->x() <= 4.0 + 1e-9 && corner->y() >= -2.0 - 1e-9 &&
+                        corner->y() <= 1e-9)
+                << "(" << corner->x() << ", " << corner->y() << ") lies outside the soil";
+        }
         EXPECT_EQ(zone->numberOfPhysicalDefinitions(), 1);
         EXPECT_EQ(zone->physicalDefinitionAt(0), model.soil);
     }

@@ -7,6 +7,7 @@
 
 #include "common/FileDialogAnswer.h"
 
+#include "dlo/LineContactList.h"
 #include "dlo/Solid.h"
 #include "dlo/gui/MechanismViews.h"
 #include "eng/Zone.h"
@@ -41,13 +42,19 @@
 #include "ult/Settings.h"
 #include "ult/Solver.h"
 
+#include <Inventor/SbViewportRegion.h>
+#include <Inventor/actions/SoGetMatrixAction.h>
+#include <Inventor/actions/SoSearchAction.h>
 #include <Inventor/nodes/SoCoordinate3.h>
 #include <Inventor/nodes/SoDrawStyle.h>
+#include <Inventor/nodes/SoGroup.h>
+#include <Inventor/nodes/SoIndexedFaceSet.h>
 #include <Inventor/nodes/SoVertexProperty.h>
 #include <QAbstractButton>
 #include <QAction>
 #include <QComboBox>
 #include <QDir>
+#include <QDomDocument>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileDialog>
@@ -69,7 +76,9 @@
 #include <QWindow>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <functional>
 #include <ostream>
 
@@ -173,15 +182,35 @@ protected:
                 out.push_back(solid);
         return out;
     }
-    /// The corners of a block as its view draws them (m).
+    /// The corners of a block as the scene draws them (m): its view's vertices through the
+    /// transforms on the way to its faces.
     static std::vector<geometry::Point> drawn(dlo::Solid* s) {
         std::vector<geometry::Point> out;
         auto* view = dynamic_cast<so::Polygon*>(s->currentView());
         if (!view || !view->vertexProperty())
             return out;
+        SoSearchAction search;
+        search.setNode(view->faceSet());
+        search.apply(view->rootGroup());
+        if (!search.getPath())
+            return out;
+        SoGetMatrixAction placement{SbViewportRegion()};
+        placement.apply(search.getPath());
         const SoMFVec3f& v = view->vertexProperty()->vertex;
-        for (int i = 0; i < std::min(v.getNum(), s->numPoints()); ++i)
-            out.emplace_back(v[i][0], v[i][1], 0.0);
+        for (int i = 0; i < std::min(v.getNum(), s->numPoints()); ++i) {
+            SbVec3f at;
+            placement.getMatrix().multVecMatrix(v[i], at);
+            out.emplace_back(at[0], at[1], 0.0);
+        }
+        return out;
+    }
+    /// Where the block's picture puts its corners.
+    static std::vector<geometry::Point> placedCorners(dlo::Solid* s) {
+        std::vector<geometry::Point> out;
+        for (int i = 0; i < s->numPoints(); ++i) {
+            const geometry::Point p = s->placed(*s->point(i));
+            out.emplace_back(p.x(), p.y(), 0.0);
+        }
         return out;
     }
     static std::vector<geometry::Point> corners(dlo::Solid* s) {
@@ -197,14 +226,14 @@ protected:
             out.push_back(drawn(s));
         return out;
     }
-    /// The positions of the load arrows of the model's boundaries and solids.
+    /// Where the load arrows of the model's boundaries and solids are drawn.
     std::vector<geometry::Point> arrows() const {
         std::vector<geometry::Point> out;
         for (kfx::Part* part : form->project()->parts.elements())
             if (auto* zone = dynamic_cast<eng::Zone*>(part))
                 for (kfx::Shape* shape : zone->shapes())
                     for (const kfx::MarkerView* marker : shape->internalMarkers())
-                        out.push_back(marker->translation());
+                        out.push_back(marker->translation() + marker->shownOffset());
         return out;
     }
 
@@ -279,9 +308,11 @@ TEST_F(SolveWindow, TheSliderDrawsTheBlocksAtTheDisplacementItShows) {
     const double endShift = largestShift(atRest, atEnd);
     EXPECT_GT(endShift, 0.02 * diagonal) << "the blocks are drawn displaced";
     EXPECT_LT(endShift, 0.06 * diagonal);
-    // What is drawn is where the model put each block.
-    for (std::size_t i = 0; i < moving.size(); ++i)
-        EXPECT_LT(largestShift({drawn(moving[i])}, {corners(moving[i])}), 1e-6) << "block " << i;
+    // What is drawn is where the block's picture stands; the block itself stays where it was.
+    for (std::size_t i = 0; i < moving.size(); ++i) {
+        EXPECT_LT(largestShift({drawn(moving[i])}, {placedCorners(moving[i])}), 1e-5) << "block " << i;
+        EXPECT_LT(largestShift({atRest[i]}, {corners(moving[i])}), 1e-5) << "block " << i;
+    }
 
     press(Qt::Key_Home);
     EXPECT_EQ(slider()->value(), 0);
@@ -313,6 +344,142 @@ TEST_F(SolveWindow, TheSliderDrawsTheBlocksAtTheDisplacementItShows) {
     QTest::qWait(50);
     EXPECT_EQ(slider()->value(), 10);
     EXPECT_LT(largestShift(atEnd, drawnBlocks()), 1e-9) << "dragged to the end: drawn as at the end";
+}
+
+/// Every coordinate the object and what it holds keep, in a fixed order: the points of every shape
+/// reached through the containers (vertices, boundaries, solids, the scenarios' mechanism blocks),
+/// the places of the load arrows the shapes hold, and the frames the blocks and their contacts
+/// were found in.
+void collectCoordinates(kfx::Object& object, std::vector<double>& out) {
+    const auto point = [&out](const geometry::Point& p) { out.insert(out.end(), {p.x(), p.y(), p.z()}); };
+    const auto vector = [&out](const geometry::Vector& v) { out.insert(out.end(), {v.x(), v.y(), v.z()}); };
+    const auto frame = [&](const geometry::Coordinate* f) {
+        if (!f)
+            return;
+        point(f->origin());
+        vector(f->xAxis());
+        vector(f->yAxis());
+        vector(f->zAxis());
+    };
+    if (auto* shape = dynamic_cast<kfx::Shape*>(&object)) {
+        for (const kfx::Point* p : shape->definingPoints())
+            if (p)
+                point(*p);
+        for (const kfx::MarkerView* marker : shape->internalMarkers())
+            if (marker)
+                point(marker->translation());
+    }
+    if (auto* block = dynamic_cast<dlo::Solid*>(&object)) {
+        frame(block->coordinateSystem());
+        for (const dlo::SolidContact& contact : block->contacts())
+            if (contact.lineContact)
+                frame(contact.lineContact->coordinate.get());
+    }
+    if (std::vector<kfx::XmlIO*>* containers = object.containers())
+        for (kfx::XmlIO* container : *containers) {
+            std::vector<kfx::Object*> held;
+            if (container)
+                container->heldObjects(held);
+            for (kfx::Object* o : held)
+                if (o)
+                    collectCoordinates(*o, out);
+        }
+}
+
+/// The coordinates of the project, its scenarios' blocks included, as bit patterns.
+std::vector<std::uint64_t> modelBits(ult::Project& project) {
+    std::vector<double> values;
+    collectCoordinates(project, values);
+    for (int i = 1; i <= project.loadCaseCount(); ++i)
+        if (ult::LoadCase* loadCase = project.loadCase(static_cast<unsigned>(i)))
+            for (kfx::Shape* block : loadCase->solids()->elements())
+                if (block)
+                    collectCoordinates(*block, values);
+    std::vector<std::uint64_t> bits;
+    for (double v : values)
+        bits.push_back(std::bit_cast<std::uint64_t>(v));
+    return bits;
+}
+
+// The picture of the mechanism moved the blocks' corners and the load arrows of the model: the
+// slider, dragged and stepped, and Play move what is drawn, and every coordinate the project
+// holds (its geometry, the blocks, their frames, the arrows' places) and the project as it would
+// be saved stay the same to the last bit.
+TEST_F(SolveWindow, TheSliderAndTheAnimationLeaveEveryModelCoordinateAsItWas) {
+    open("simpleGravityWall.vireo", 150);
+    solveByKey();
+    ASSERT_TRUE(project()->isLocked()) << answerer.texts.join('\n').toStdString();
+    ASSERT_FALSE(blocks().empty());
+    const std::vector<std::uint64_t> before = modelBits(*project());
+    const QByteArray savedBefore = project()->buildDocument().toByteArray(1);
+    std::size_t blockCorners = 0;
+    for (dlo::Solid* s : blocks())
+        blockCorners += static_cast<std::size_t>(s->numPoints());
+    ASSERT_GT(before.size(), 3 * blockCorners) << "the walk reaches the blocks";
+    const auto atRest = drawnBlocks();
+    const std::vector<geometry::Point> arrowsAtRest = arrows();
+
+    // A drag of the handle to the right end, steps back by the keys, then Play.
+    const QRect area = slider()->rect();
+    const QPoint from(area.left() + 4, area.center().y()), to(area.right() - 1, area.center().y());
+    QTest::mousePress(slider(), Qt::LeftButton, Qt::NoModifier, from);
+    QMouseEvent move(QEvent::MouseMove, to, slider()->mapToGlobal(to), Qt::NoButton, Qt::LeftButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(slider(), &move);
+    QTest::mouseRelease(slider(), Qt::LeftButton, Qt::NoModifier, to);
+    QTest::qWait(50);
+    ASSERT_EQ(slider()->value(), 10);
+    EXPECT_GT(largestShift(atRest, drawnBlocks()), 0.0) << "the blocks are drawn displaced";
+    EXPECT_NE(arrows(), arrowsAtRest) << "the wall's load arrows are drawn with it";
+    EXPECT_EQ(modelBits(*project()), before) << "dragged";
+    slider()->setFocus();
+    for (int i = 0; i < 4; ++i)
+        QTest::keyClick(slider(), Qt::Key_Left);
+    QTest::qWait(50);
+    ASSERT_EQ(slider()->value(), 6);
+    EXPECT_EQ(modelBits(*project()), before) << "stepped";
+    click(form->playAnimationAction);
+    QTest::qWait(100);
+    ASSERT_EQ(slider()->value(), slider()->maximum());
+    EXPECT_GT(largestShift(atRest, drawnBlocks()), 0.0);
+
+    const std::vector<std::uint64_t> after = modelBits(*project());
+    ASSERT_EQ(after.size(), before.size());
+    const auto differs = std::mismatch(before.begin(), before.end(), after.begin());
+    EXPECT_TRUE(differs.first == before.end())
+        << "coordinate " << (differs.first - before.begin()) << " changed from "
+        << std::bit_cast<double>(*differs.first) << " to " << std::bit_cast<double>(*differs.second);
+    EXPECT_TRUE(project()->buildDocument().toByteArray(1) == savedBefore)
+        << "the project as it would be saved";
+}
+
+// Above the node count up to which the mechanism is animated after a solve, the window drew only
+// the nodes: nothing built the blocks, and the slider had nothing to move until it had built them.
+// The mechanism is drawn at rest after the solve, and the slider moves it.
+TEST_F(SolveWindow, AboveTheAnimationThresholdTheMechanismIsDrawnAfterTheSolve) {
+    open("simpleGravityWall.vireo", 150);
+    ult::Settings::instance()->setAnimateAfterSolveThreshold(100);
+    solveByKey();
+    ASSERT_TRUE(project()->isLocked()) << answerer.texts.join('\n').toStdString();
+    EXPECT_EQ(slider()->value(), 0);
+    EXPECT_FALSE(form->playAnimationAction->isChecked());
+    const std::vector<dlo::Solid*> moving = blocks();
+    ASSERT_GE(moving.size(), 2u) << "the blocks are built";
+    for (dlo::Solid* s : moving) {
+        auto* view = dynamic_cast<so::Polygon*>(s->currentView());
+        ASSERT_NE(view, nullptr);
+        EXPECT_TRUE(view->isShown());
+        EXPECT_NE(view->parentGroup(), nullptr) << "the block's view is in the scene";
+        EXPECT_EQ(drawn(s).size(), static_cast<std::size_t>(s->numPoints()));
+    }
+    EXPECT_FALSE(form->showNodesAction->isChecked()) << "the blocks, not the nodes, are shown";
+    const auto atRest = drawnBlocks();
+    slider()->setFocus();
+    QTest::keyClick(slider(), Qt::Key_End);
+    QTest::qWait(50);
+    project()->updateBoundingBox();
+    const kfx::BoundingBox& box = project()->boundingBox();
+    EXPECT_GT(largestShift(atRest, drawnBlocks()), 0.02 * std::hypot(box.width(), box.height()));
 }
 
 // The viewer's "Plot contour" entries asked for a plot that nothing drew. After a solve the first
