@@ -94,8 +94,8 @@ Solid::Solid(int prototype) : kfx::Polygon(prototype) {}
 Solid::~Solid() {
     // The arrows stay with their loads; another solid may take them now.
     const int loadCase = kfx::currentLoadCaseIndex();
-    for (kfx::MarkerView* arrow : loadArrows_)
-        if (arrow)
+    for (const kfx::MarkerLink& link : loadArrows_)
+        if (const std::shared_ptr<kfx::MarkerView> arrow = link.lock())
             arrow->setTaken(loadCase, false);
     for (DiagramRecord& record : diagramRecords_)
         releasePositions(record.positions);
@@ -183,8 +183,17 @@ void Solid::rotateAbout(const geometry::Point& centre, const geometry::Vector& a
     moveArrows([&](geometry::Point& at) { at.rotate(centre, axis, angle); });
 }
 
+std::vector<kfx::MarkerView*> Solid::loadArrows() const {
+    std::vector<kfx::MarkerView*> out;
+    for (const kfx::MarkerLink& link : loadArrows_)
+        if (const std::shared_ptr<kfx::MarkerView> arrow = link.lock())
+            out.push_back(arrow.get());
+    return out;
+}
+
 void Solid::moveArrows(const std::function<void(geometry::Point&)>& step) {
-    for (kfx::MarkerView* arrow : loadArrows_) {
+    for (const kfx::MarkerLink& link : loadArrows_) {
+        const std::shared_ptr<kfx::MarkerView> arrow = link.lock();
         if (!arrow)
             continue;
         geometry::Point at = arrow->translation();

@@ -124,8 +124,9 @@ public:
     /// zone's region that lie on a face, and those of a loaded region inside the solid. Each is
     /// marked taken for the current load case, so no other solid takes it.
     void collectLoadArrows();
-    /// The arrows that move with the solid (not owned).
-    const std::vector<kfx::MarkerView*>& loadArrows() const { return loadArrows_; }
+    /// The arrows that move with the solid and still exist (their shapes own them, and delete
+    /// them whenever they redraw their loads).
+    std::vector<kfx::MarkerView*> loadArrows() const;
 
     // ---- moving (the solid with its load arrows) ----
     virtual void moveBy(const geometry::Vector& v);
@@ -177,7 +178,7 @@ private:
     kfx::Point* referencePointB_ = nullptr;
     std::vector<SolidContact> contacts_;
     std::unique_ptr<geometry::Coordinate> coordinateSystem_;
-    std::vector<kfx::MarkerView*> loadArrows_;
+    std::vector<kfx::MarkerLink> loadArrows_;
     std::vector<kfx::Quadrilateral*> diagramShapes_;
     /// Per diagram quadrilateral: the load-case list that holds it and the positions that tie its
     /// corners to the face.
