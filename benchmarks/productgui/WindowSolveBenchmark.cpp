@@ -28,19 +28,18 @@
 #include <QTimer>
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <map>
 #include <memory>
+#include <string>
+#include <system_error>
 
 namespace {
 
-/// The toolkit application the window needs, made once for the process.
-QApplication& toolkit() {
-    static int argc = 1;
-    static char name[] = "vireo";
-    static char* argv[] = {name, nullptr};
-    static QApplication app(argc, argv);
-    return app;
-}
+/// The toolkit application the window needs: main makes it before the benchmarks run and ends it
+/// after them.
+QApplication& toolkit() { return *qobject_cast<QApplication*>(QCoreApplication::instance()); }
 
 /// A fresh copy of the example, so that no run sees what an earlier one left.
 QString exampleCopy(const QTemporaryDir& folder, const char* name) {
@@ -170,3 +169,36 @@ BENCHMARK(BM_WindowSolve)
     ->Iterations(3);
 
 } // namespace
+
+int main(int argc, char** argv) {
+    // A home of its own, as the tests have: the window's runs clear the settings store, and make
+    // undo folders and the running-instance lock in the data folder; the user's stay as they are.
+    QTemporaryDir home;
+    static std::string homeToRemove;
+    homeToRemove = home.path().toStdString();
+    // The settings store is written once more when its static object goes, after main returns.
+    std::atexit([] {
+        std::error_code ignored;
+        std::filesystem::remove_all(homeToRemove, ignored);
+    });
+    qputenv("HOME", home.path().toUtf8());
+    qputenv("XDG_CONFIG_HOME", (home.path() + QStringLiteral("/config")).toUtf8());
+    qputenv("XDG_DATA_HOME", (home.path() + QStringLiteral("/data")).toUtf8());
+    qputenv("XDG_CACHE_HOME", (home.path() + QStringLiteral("/cache")).toUtf8());
+
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    {
+        // The toolkit application ends here, while the libraries it drew with are still there.
+        // Made as a function's static object, it was destroyed among the program's exit handlers,
+        // after the toolkit's own thread storage and the 3D library's clean-up had run.
+        int toolkitArgc = 1;
+        char name[] = "vireo";
+        char* toolkitArgv[] = {name, nullptr};
+        QApplication app(toolkitArgc, toolkitArgv);
+        benchmark::RunSpecifiedBenchmarks();
+        benchmark::Shutdown();
+    }
+    return 0;
+}

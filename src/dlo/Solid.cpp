@@ -94,8 +94,8 @@ Solid::Solid(int prototype) : kfx::Polygon(prototype) {}
 Solid::~Solid() {
     // The arrows stay with their loads; another solid may take them now.
     const int loadCase = kfx::currentLoadCaseIndex();
-    for (kfx::MarkerView* arrow : loadArrows_)
-        if (arrow) {
+    for (const kfx::MarkerLink& link : loadArrows_)
+        if (const std::shared_ptr<kfx::MarkerView> arrow = link.lock()) {
             arrow->setTaken(loadCase, false);
             arrow->setShownOffset(geometry::Vector(0.0, 0.0, 0.0));
         }
@@ -177,6 +177,14 @@ void Solid::rotateAbout(const geometry::Point& centre, const geometry::Vector& a
     placement_.rotate(centre, axis, angle);
 }
 
+std::vector<kfx::MarkerView*> Solid::loadArrows() const {
+    std::vector<kfx::MarkerView*> out;
+    for (const kfx::MarkerLink& link : loadArrows_)
+        if (const std::shared_ptr<kfx::MarkerView> arrow = link.lock())
+            out.push_back(arrow.get());
+    return out;
+}
+
 geometry::Point Solid::placed(const geometry::Point& p) const {
     const geometry::Vector x = placement_.xAxis(), y = placement_.yAxis(), z = placement_.zAxis();
     const geometry::Point o = placement_.origin();
@@ -201,8 +209,8 @@ void Solid::showPlacement() {
     for (kfx::Quadrilateral* quad : liveDiagrams())
         if (auto* view = dynamic_cast<kfx::ShapeView*>(quad->currentView()))
             view->setPlacement(placement_);
-    for (kfx::MarkerView* arrow : loadArrows_)
-        if (arrow) {
+    for (const kfx::MarkerLink& link : loadArrows_)
+        if (const std::shared_ptr<kfx::MarkerView> arrow = link.lock()) {
             const geometry::Point at = arrow->translation();
             arrow->setShownOffset(placed(at) - at);
         }

@@ -123,8 +123,9 @@ public:
     /// zone's region that lie on a face, and those of a loaded region inside the solid. Each is
     /// marked taken for the current load case, so no other solid takes it.
     void collectLoadArrows();
-    /// The arrows that move with the solid (not owned).
-    const std::vector<kfx::MarkerView*>& loadArrows() const { return loadArrows_; }
+    /// The arrows that move with the solid and still exist (their shapes own them, and delete
+    /// them whenever they redraw their loads).
+    std::vector<kfx::MarkerView*> loadArrows() const;
 
     // ---- the displaced picture (the solid's vertices never move) ----
     /// Where the picture of the displaced mechanism draws the solid: the place the global system
@@ -188,7 +189,7 @@ private:
     std::vector<SolidContact> contacts_;
     std::unique_ptr<geometry::Coordinate> coordinateSystem_;
     geometry::Coordinate placement_;
-    std::vector<kfx::MarkerView*> loadArrows_;
+    std::vector<kfx::MarkerLink> loadArrows_;
     std::vector<kfx::Quadrilateral*> diagramShapes_;
     /// Per diagram quadrilateral: the load-case list that holds it and the positions that tie its
     /// corners to the face.

@@ -259,8 +259,11 @@ public:
     virtual void hideSpatialValues() {}
     virtual bool isReportWindowVisible() const { return false; }
     virtual void closeReportWindow(bool save) { (void)save; }
-    /// Runs before each import; false stops it.
-    virtual bool prepareImport() { return true; }
+    /// Runs before each import; false stops it. Here a solved project is asked to unlock first.
+    virtual bool prepareImport() { return unlockForEdit(); }
+    /// Before an edit of the current project: a solved (locked) project asks to be unlocked, as
+    /// every edit asks, and unlocking takes its solution away. False when it stays locked.
+    bool unlockForEdit();
     /// The solve of the current project, on the solve's worker thread: the application's solve
     /// here. The model is headless there (see kfx/object/ViewThread.h).
     virtual void runSolve();
@@ -385,9 +388,12 @@ public slots:
 
     // import and export
     virtual void dxfExport();
+    /// Asks for a file and imports it into the current project; the imported name, or empty.
     virtual QString dxfImport();
+    /// Imports the drawing into the current project, a solved one only once it is unlocked.
     virtual bool dxfImport(const QString& fileName);
     virtual void xmlImport();
+    /// Imports the model into the current project, a solved one only once it is unlocked.
     virtual bool xmlImport(const QString& fileName);
     virtual void lpVariablesExportAct();
     void openIvFile();

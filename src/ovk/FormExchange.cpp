@@ -80,9 +80,23 @@ QString Form::dxfImport() {
     return name;
 }
 
+bool Form::unlockForEdit() {
+    kfx::Project* p = project();
+    if (!p || !p->isLocked())
+        return true;
+    bool unlocked = false;
+    if (p->askToUnlock(unlocked) || p->isLocked())
+        return false;
+    // The mechanism and the solved state go from the view before the model changes under them.
+    updateMainExplorers();
+    if (mainViewer_)
+        mainViewer_->updateView();
+    return true;
+}
+
 bool Form::dxfImport(const QString& fileName) {
     kfx::Project* p = project();
-    if (!p || fileName.isEmpty())
+    if (!p || fileName.isEmpty() || !unlockForEdit())
         return false;
     // The project reports failures itself; a drawing refused for isolated islands is shown how
     // to join them.
@@ -109,7 +123,7 @@ void Form::xmlImport() {
 
 bool Form::xmlImport(const QString& fileName) {
     kfx::Project* p = project();
-    return p && !fileName.isEmpty() && p->importXmlModel(fileName);
+    return p && !fileName.isEmpty() && unlockForEdit() && p->importXmlModel(fileName);
 }
 
 void Form::lpVariablesExportAct() {

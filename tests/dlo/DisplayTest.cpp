@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 
 namespace {
 
@@ -244,6 +245,52 @@ TEST_F(DloTest, LoadArrowsOnTheSolidsFacesAndInsideItMoveWithIt) {
         EXPECT_FALSE(pastFace->isTaken(index));
         EXPECT_FALSE(outside->isTaken(index));
     }
+}
+
+// Regression: a block of a solved project's mechanism kept the load arrows it carried after the
+// loaded boundary redrew its load (a drawing imported into the solved project made it redraw),
+// and wrote into them when the unlock removed the block: the program died. The block lets go of
+// arrows that are gone and moves only those that stand; the arrows drawn afresh stay free.
+TEST_F(DloTest, RegressionArrowsRedrawnWhileABlockCarriesThemAreNotTouchedByIt) {
+    dlotest::TestZone* square = rectangle(2.0, 2.0);
+    dlotest::TestZone* bottom = boundary(0, 0, 2, 0);
+    ASSERT_NE(square, nullptr);
+    ASSERT_NE(bottom, nullptr);
+    auto* region = dynamic_cast<kfx::Polygon*>(square->shapes().front());
+    ASSERT_NE(region, nullptr);
+    kfx::StraightLine* bottomLine = nullptr;
+    for (kfx::Line* line : region->lines())
+        if (line->parent() == bottom)
+            bottomLine = dynamic_cast<kfx::StraightLine*>(line);
+    ASSERT_NE(bottomLine, nullptr);
+    bottom->load(new eng::AttachedLoad(0.0, -10.0, 0.0, 0.0, 0.0, 0.0, kfx::BaseLoad::Dead));
+    bottomLine->addInternalMarker(arrowAt(0.5, 0.0));
+    const int index = kfx::currentLoadCaseIndex();
+
+    auto block = std::make_unique<dlo::Solid>();
+    for (auto [x, y] : std::vector<std::pair<double, double>>{{0, 0}, {1, 0}, {0, 1}})
+        block->addPoint(geometry::Point(x, y, 0.0));
+    block->setZone(square);
+    block->collectLoadArrows();
+    ASSERT_EQ(block->loadArrows().size(), 1u);
+
+    // The boundary redraws its load, as its zone's load display does: the old arrows go.
+    bottomLine->deleteInternalPoints();
+    EXPECT_TRUE(block->loadArrows().empty());
+    kfx::MarkerView* fresh = arrowAt(0.5, 0.0);
+    bottomLine->addInternalMarker(fresh);
+    block->moveBy(geometry::Vector(1.0, 2.0, 0.0));
+    EXPECT_EQ(fresh->translation(), geometry::Point(0.5, 0.0, 0.0)) << "not the block's arrow";
+    block.reset();
+    EXPECT_FALSE(fresh->isTaken(index));
+
+    // The next solve's block takes the arrow drawn afresh.
+    dlo::Solid next;
+    for (auto [x, y] : std::vector<std::pair<double, double>>{{0, 0}, {1, 0}, {0, 1}})
+        next.addPoint(geometry::Point(x, y, 0.0));
+    next.setZone(square);
+    next.collectLoadArrows();
+    EXPECT_EQ(next.loadArrows(), std::vector<kfx::MarkerView*>{fresh});
 }
 
 // The contour samples are the solids' node points, each once, with the dual of the component's

@@ -297,9 +297,9 @@ void Polygon::commonPoints(const Polygon& other, std::vector<CommonPoint>& out) 
                 out.push_back({i, j, point(i)});
 }
 
-void Polygon::collectNodesInSolid(Facet& solid, std::vector<MarkerView*>& nodes) const {
+void Polygon::collectNodesInSolid(Facet& solid, std::vector<MarkerLink>& nodes) const {
     const int n = solid.numPoints();
-    if (n < 3 || internalMarkers().empty())
+    if (n < 3 || ownedMarkers().empty())
         return;
     const auto position = [&solid](int i) {
         const Point* p = solid.point(i);
@@ -314,7 +314,7 @@ void Polygon::collectNodesInSolid(Facet& solid, std::vector<MarkerView*>& nodes)
     geometry::Vector normal = a.crossProduct(b);
     normal.normalize();
     const int loadCase = currentLoadCaseIndex();
-    for (MarkerView* node : internalMarkers()) {
+    for (const std::shared_ptr<MarkerView>& node : ownedMarkers()) {
         if (!node || node->isTaken(loadCase))
             continue;
         const geometry::Point polygonAt = node->translation();

@@ -91,7 +91,7 @@ public:
     /// load case and that lie inside the solid once projected onto its plane, and marks them
     /// taken. The solid needs three points; a solid whose points lie on one line tests each node
     /// at its own position.
-    void collectNodesInSolid(Facet& solid, std::vector<MarkerView*>& nodes) const;
+    void collectNodesInSolid(Facet& solid, std::vector<MarkerLink>& nodes) const;
     /// The per-line point table: two points per line, the first points of lines 0 to L - 1, then
     /// their second points. An empty table takes it away; false (and nothing kept) for a table
     /// of another size than 2 L.

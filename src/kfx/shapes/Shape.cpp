@@ -664,14 +664,24 @@ void Shape::showInternalMarkers(LoadView* loadView, const Color& colour, const g
         marker->setColor(1, colour);
         marker->setTranslation(
             geometry::Point(node->x() + offset.x(), node->y() + offset.y(), node->z() + offset.z()));
-        internalPoints_.push_back(marker);
+        internalPoints_.emplace_back(marker);
     }
 }
 
 void Shape::deleteInternalPoints() {
-    for (MarkerView* v : internalPoints_)
-        delete v;
-    internalPoints_.clear();
+    // Taken out first: a marker's view may reach the shape while it goes.
+    std::vector<std::shared_ptr<MarkerView>> gone;
+    gone.swap(internalPoints_);
+    for (std::shared_ptr<MarkerView>& marker : gone)
+        marker.reset();
+}
+
+std::vector<MarkerView*> Shape::internalMarkers() const {
+    std::vector<MarkerView*> out;
+    out.reserve(internalPoints_.size());
+    for (const std::shared_ptr<MarkerView>& marker : internalPoints_)
+        out.push_back(marker.get());
+    return out;
 }
 
 void Shape::setTransformation(std::unique_ptr<Transformation> t) { transformation_ = std::move(t); }

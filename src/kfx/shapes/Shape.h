@@ -286,19 +286,23 @@ public:
     /// empty model or without a project.
     static double characteristicLength(ProjectRoot* project);
     void showInternalMarkers(LoadView* loadView, const Color& colour, const geometry::Vector& offset);
-    /// Deletes the marker views.
+    /// Deletes the marker views; what took them (a block of a mechanism) finds them gone.
     void deleteInternalPoints();
     /// Places a node marker of the analysis in the shape, which owns it from then on.
     void addInternalMarker(MarkerView* marker) {
         if (marker)
-            internalPoints_.push_back(marker);
+            internalPoints_.emplace_back(marker);
     }
-    const std::vector<MarkerView*>& internalMarkers() const { return internalPoints_; }
+    /// The markers the shape owns, in the order placed.
+    std::vector<MarkerView*> internalMarkers() const;
 
     Transformation* transformation() const { return transformation_.get(); }
     void setTransformation(std::unique_ptr<Transformation> t);
 
 protected:
+    /// The markers as their owner holds them, for handing out links to them.
+    const std::vector<std::shared_ptr<MarkerView>>& ownedMarkers() const { return internalPoints_; }
+
     // The XML steps of a class level. A shared level writes its attributes into the element it
     // shares with the shape level; a nested level is an element of its own that holds the level
     // below it as its first child, then its attributes and the shape's children.
@@ -397,7 +401,9 @@ private:
     std::unique_ptr<BaseContainer<Shape>> observers_;
     int holdCount_ = 0;
     Shape* parentShape_ = nullptr;
-    std::vector<MarkerView*> internalPoints_;
+    /// Owned here alone; a holder that may outlive a marker keeps a weak reference
+    /// (MarkerLink), which ends when the shape redraws its load or goes.
+    std::vector<std::shared_ptr<MarkerView>> internalPoints_;
     std::vector<Container<PointPosition>*> positionPointsByLoadCase_;
     std::optional<Color> defaultColor_;
     std::optional<Color> selectColor_;

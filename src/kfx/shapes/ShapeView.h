@@ -5,6 +5,7 @@
 #include "kfx/core/Color.h"
 #include "kfx/object/ObjectView.h"
 
+#include <memory>
 #include <vector>
 
 namespace geometry {
@@ -82,6 +83,11 @@ private:
     std::vector<bool> taken_;
     geometry::Vector shownOffset_{0.0, 0.0, 0.0};
 };
+
+/// A marker held by something other than the shape that owns it (the block of a collapse
+/// mechanism that carries a load arrow): empty once the shape has deleted the marker, as it does
+/// whenever it redraws its load.
+using MarkerLink = std::weak_ptr<MarkerView>;
 
 /// The view of a distributed load, as the shapes use it: it makes the marker views placed along
 /// the loaded shape.

@@ -533,10 +533,10 @@ bool StraightLine::splitAt(Point* point, StraightLine*& newLine, kfx::Shape*& la
 }
 
 void StraightLine::takeMarkersOnSegment(const geometry::Point& p, const geometry::Point& q,
-                                        std::vector<MarkerView*>& out) {
+                                        std::vector<MarkerLink>& out) {
     const geometry::StraightLine segment(p, q);
     const int loadCase = currentLoadCaseIndex();
-    for (MarkerView* marker : internalMarkers()) {
+    for (const std::shared_ptr<MarkerView>& marker : ownedMarkers()) {
         if (!marker || marker->isTaken(loadCase))
             continue;
         geometry::Point foot;

@@ -112,9 +112,9 @@ public:
     bool splitAt(Point* at, StraightLine*& newLine, kfx::Shape*& lastNeighbour, kfx::Shape*& firstNeighbour);
 
     /// Appends to out, and marks taken for the current load case, each marker of this line not
-    /// yet taken whose foot on the segment p–q lies between p and q.
+    /// yet taken whose foot on the segment p–q lies between p and q. The line keeps owning them.
     void takeMarkersOnSegment(const geometry::Point& p, const geometry::Point& q,
-                              std::vector<MarkerView*>& out);
+                              std::vector<MarkerLink>& out);
 
 private:
     std::map<QString, QString> straightValues_;

@@ -10,6 +10,8 @@
 #include "kfx/shapes/StraightLine.h"
 
 #include <algorithm>
+#include <cmath>
+#include <memory>
 
 namespace {
 
@@ -71,6 +73,15 @@ protected:
             out.push_back(m->translation().x());
         return out;
     }
+    /// The positions of the markers still there (a gone one shows as NaN).
+    static std::vector<double> xs(const std::vector<kfx::MarkerLink>& links) {
+        std::vector<double> out;
+        for (const kfx::MarkerLink& link : links) {
+            const std::shared_ptr<kfx::MarkerView> m = link.lock();
+            out.push_back(m ? m->translation().x() : std::nan(""));
+        }
+        return out;
+    }
 };
 
 TEST_F(MarkerTest, MarkersSitAtTheInternalPointsMovedByTheOffset) {
@@ -102,23 +113,29 @@ TEST_F(MarkerTest, ASegmentTakesEachMarkerOncePerLoadCase) {
     kfx::StraightLine* line = modelLine();
     FakeLoadView load;
     line->showInternalMarkers(&load, kfx::Color(0, 0, 0, 255), geometry::Vector(0, 0, 0));
-    std::vector<kfx::MarkerView*> taken;
+    std::vector<kfx::MarkerLink> taken;
     // The segment's ends count as on it; the segment runs against the line's direction.
     line->takeMarkersOnSegment(geometry::Point(5, 0, 0), geometry::Point(2, 0, 0), taken);
     EXPECT_EQ(xs(taken), (std::vector<double>{2, 3, 4, 5}));
     // Taken markers are not given again; the next segment gets only the rest.
-    std::vector<kfx::MarkerView*> rest;
+    std::vector<kfx::MarkerLink> rest;
     line->takeMarkersOnSegment(geometry::Point(0, 0, 0), geometry::Point(10, 0, 0), rest);
     EXPECT_EQ(xs(rest), (std::vector<double>{1, 6, 7, 8, 9, 0, 10}));
     // Another load case has flags of its own.
     kfx::setCurrentLoadCaseIndex(2);
-    std::vector<kfx::MarkerView*> other;
+    std::vector<kfx::MarkerLink> other;
     line->takeMarkersOnSegment(geometry::Point(2, 0, 0), geometry::Point(3, 0, 0), other);
     EXPECT_EQ(xs(other), (std::vector<double>{2, 3}));
     kfx::setCurrentLoadCaseIndex(0);
-    std::vector<kfx::MarkerView*> none;
+    std::vector<kfx::MarkerLink> none;
     line->takeMarkersOnSegment(geometry::Point(2, 0, 0), geometry::Point(3, 0, 0), none);
     EXPECT_TRUE(none.empty());
+    // The line still owns what it handed out: redrawing its load deletes the markers, and every
+    // link to them ends with them.
+    line->deleteInternalPoints();
+    for (const std::vector<kfx::MarkerLink>* links : {&taken, &rest, &other})
+        for (const kfx::MarkerLink& link : *links)
+            EXPECT_TRUE(link.expired());
 }
 
 TEST_F(MarkerTest, APickedConstructionLineJoinsTheViewersPickedObjects) {

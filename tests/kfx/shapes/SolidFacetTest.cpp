@@ -252,15 +252,15 @@ TEST_F(PolygonTest, NodesInASolidAreHandedOutOncePerLoadCase) {
     kfx::Polygon* lower = polygon({{0, 0}, {6, 0}, {6, 6}, {0, 6}});
     // The last vertex lies on the line of the first edge: the plane comes from the one before.
     kfx::Polygon* upper = polygon({{2, 0}, {10, 0}, {10, 10}, {0, 10}, {0, 0}});
-    std::vector<kfx::MarkerView*> nodes;
+    std::vector<kfx::MarkerLink> nodes;
     region->collectNodesInSolid(*lower, nodes);
     ASSERT_EQ(nodes.size(), 2u);
-    EXPECT_EQ(nodes[0]->translation(), geometry::Point(1, 1, 2));
-    EXPECT_EQ(nodes[1]->translation(), geometry::Point(5, 5, 2));
+    EXPECT_EQ(nodes[0].lock()->translation(), geometry::Point(1, 1, 2));
+    EXPECT_EQ(nodes[1].lock()->translation(), geometry::Point(5, 5, 2));
     nodes.clear();
     region->collectNodesInSolid(*upper, nodes); // the nodes taken already are not handed out again
     ASSERT_EQ(nodes.size(), 2u);
-    EXPECT_EQ(nodes[0]->translation(), geometry::Point(9, 9, 2));
+    EXPECT_EQ(nodes[0].lock()->translation(), geometry::Point(9, 9, 2));
 
     kfx::setCurrentLoadCaseIndex(1); // another load case has marks of its own
     nodes.clear();
