@@ -8,6 +8,7 @@
 #include "kfx/object/List.h"
 #include "kfx/object/XmlAttrib.h"
 #include "kfx/object/XmlIO.h"
+#include "kfx/object/XmlWriter.h"
 #include "kfx/selection/Selection.h"
 #include "kfx/shapes/Facet.h"
 #include "kfx/shapes/Line.h"
@@ -645,7 +646,7 @@ bool Project::saveDocument(const QString& fileName, bool compress) {
 
 bool Project::writeDocument(const QDomDocument& document, const QString& fileName, bool compress,
                             QString* error) {
-    QByteArray bytes = document.toByteArray(1);
+    QByteArray bytes = writeXmlDocument(document, 1);
     if (compress)
         bytes = qCompress(bytes);
     return writeFileAtomically(fileName, bytes, error);
