@@ -469,8 +469,27 @@ bool Project::readProjectTree(const QDomElement& root, QDomElement& projectEleme
             return false;
     }
     showProgressText(projectFileTr("Reading attributes"));
-    if (!applyXml())
-        return false;
+    {
+        // A value the file holds that its object cannot take (malformed, out of range, refused by
+        // the object) refuses the file: a default in its place would give the answer of another
+        // model.
+        const RefusedValues refused;
+        if (!applyXml())
+            return false;
+        if (!refused.isEmpty()) {
+            for (const RefusedValues::Entry& entry : refused.entries())
+                XmlAttrib::reportFailure(entry.message());
+            QString first = refused.entries().front().message();
+            first.chop(1); // the refusal's full stop
+            const int count = static_cast<int>(refused.entries().size());
+            openError_ = count == 1
+                             ? first
+                             : projectFileTr("%1 of its values are refused (listed above), the first: %2")
+                                   .arg(count)
+                                   .arg(first);
+            return false;
+        }
+    }
     if (XmlIO::hasPropertyOverrides()) {
         applyOverrides();
         XmlIO::judgePropertyOverrides();
@@ -548,7 +567,8 @@ bool Project::openDocument(const QString& fileName) {
         return refuse(fileName, projectFileTr("it holds no project"));
     QDomElement projectElement;
     if (!readProjectTree(root, projectElement))
-        return refuse(fileName, projectFileTr("its project could not be read"));
+        return refuse(fileName,
+                      openError_.isEmpty() ? projectFileTr("its project could not be read") : openError_);
     SearchAttributeList::instance().clear();
     testInformation_->read(root, fileName);
     document_.reset();
