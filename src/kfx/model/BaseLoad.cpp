@@ -116,11 +116,13 @@ void BaseLoad::describeAttributes(AttributeSet& lists) {
     lists.xml.push_back(X::make(&BaseLoad::MX, &BaseLoad::setMX, "MX", loadTag)->ranged(ranges::magnitude()));
     lists.xml.push_back(X::make(&BaseLoad::MY, &BaseLoad::setMY, "MY", loadTag)->ranged(ranges::magnitude()));
     lists.xml.push_back(X::make(&BaseLoad::MZ, &BaseLoad::setMZ, "MZ", loadTag)->ranged(ranges::magnitude()));
-    lists.xml.push_back((new XmlAttributeDirect<BaseLoad, int>(&BaseLoad::type_, "type", loadTag))
-                            ->ranged(ValueRange::oneOf({Dead, Live, None})));
+    // The type and the direction are codes of tables; a code without an entry reads as "Undefined"
+    // and decides nothing (the adequacy flag and the zone's direction do).
+    lists.xml.push_back(
+        (new XmlAttributeDirect<BaseLoad, int>(&BaseLoad::type_, "type", loadTag))->ranged(ranges::count()));
     lists.xml.push_back(
         (new XmlAttributeDirect<BaseLoad, unsigned int>(&BaseLoad::direction_, "direction", loadTag))
-            ->ranged(ValueRange::oneOf({Favourable, Unfavourable, Neutral})));
+            ->ranged(ranges::count()));
     lists.xml.push_back(
         new XmlAttributeDirect<BaseLoad, bool>(&BaseLoad::useLocalCoordSys_, "useLocalCoordSys", loadTag));
     lists.xml.push_back(new XmlAttributeDirect<BaseLoad, bool>(&BaseLoad::adequacy_, "adequacy", loadTag));

@@ -74,8 +74,10 @@ void BaseSupport::describeAttributes(AttributeSet& lists) {
     lists.pe.push_back(new D(&BaseSupport::minZ, &BaseSupport::setMinZ, "Min Z", String(),
                              "Define minimum force this support can take in Z direction"));
 
+    // A code of the type table; one without an entry reads as "Undefined support type" and decides
+    // nothing (the fixities and limits do).
     lists.xml.push_back((new XmlAttributeDirect<BaseSupport, int>(&BaseSupport::type_, "type", supportTag))
-                            ->ranged(ValueRange::oneOf({0, 1, 3, 4, 5, 6, 7, 8})));
+                            ->ranged(ranges::count()));
     using XB = XmlAttribute<BaseSupport, bool>;
     using XD = XmlAttribute<BaseSupport, double>;
     lists.xml.push_back(XB::make(&BaseSupport::isXFixed, &BaseSupport::setXFixed, "xT", supportTag));

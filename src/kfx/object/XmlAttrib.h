@@ -392,12 +392,11 @@ public:
 
     /// A value read from a file or given on the command line: a text that is not a value of the
     /// attribute (malformed, or a number outside its range) and a value the setter refuses are
-    /// refused (see refuseValue); a malformed text sets the default.
+    /// refused (see refuseValue), and the object keeps the value it had.
     bool setXmlValue(Base* object, const Variant& value, bool notify) override {
         const QString text = value.toQString();
         if (value.type() == Variant::Text && !isWellFormed(text)) {
             this->refuseValue(object, text, this->takesText());
-            this->setToDefault(object, notify);
             return false;
         }
         if constexpr (convert::isNumber<T>()) {
