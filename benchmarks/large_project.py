@@ -17,8 +17,9 @@ import sys
 source, target, megabytes = sys.argv[1], sys.argv[2], float(sys.argv[3])
 padding = int(sys.argv[4]) if len(sys.argv) > 4 else 0
 text = open(source, encoding='utf-8').read()
-solid = re.search(r'<kfx_Object k="(\d+)" P="\d+" C="vireo::Zone[^"]*"/>\s*<facets_container>\s*'
-                  r'<kfx_Polygon[^>]*>\s*<kfx_Facet k="(\d+)"', text)
+# The attributes of an element may stand in any order.
+solid = re.search(r'<kfx_Object(?=[^>]*\sC="vireo::Zone)[^>]*\sk="(\d+)"[^>]*/>\s*<facets_container>\s*'
+                  r'<kfx_Polygon[^>]*>\s*<kfx_Facet[^>]*\sk="(\d+)"', text)
 if not solid:
     sys.exit('%s has no solid zone' % source)
 zone, facet = solid.group(1), solid.group(2)
