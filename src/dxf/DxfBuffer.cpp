@@ -14,7 +14,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 #include <limits>
 #include <numbers>
@@ -72,12 +71,8 @@ bool DxfBuffer::ReadDxf2Buffer() {
     data.replace("\r\n", "\n");
     size = data.size();
     cursor = 0;
-    if (size == 0) {
-        std::perror("Read error in ReadDxf2Buffer !!! Can not read from file: ");
-        std::perror(fileName.toLocal8Bit().constData());
-        return false;
-    }
-    return true;
+    // An empty file holds no drawing; the caller says so (the report stays empty).
+    return size != 0;
 }
 
 QByteArray DxfBuffer::readLine() {

@@ -718,7 +718,6 @@ void Solver::finish() {
         summary();
         showResults();
     }
-    writeToConsole(QStringLiteral("\nPress enter to continue...\n"));
     feedback().updateViews();
 }
 

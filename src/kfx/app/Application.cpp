@@ -41,6 +41,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <sys/stat.h>
 #include <utility>
 
 namespace kfx {
@@ -356,13 +357,100 @@ QString Application::outputBaseName(const QString& fileName, const QString& suff
     QString base = dot > slash ? fileName.left(dot) : fileName;
     if (!suffix.isEmpty())
         return base + suffix;
-    if (propertyModified) {
-        QString texts = propertyTexts.join(' ');
-        texts.replace(':', QLatin1String("_key"));
-        texts.remove(' ');
-        base += '.' + texts;
-    }
+    if (propertyModified)
+        base += '.' + propertyNameText(propertyTexts, false);
     return base;
+}
+
+QString Application::propertyNameText(const QStringList& propertyTexts, bool keepBlanks) {
+    QString texts = propertyTexts.join(' ');
+    texts.replace(':', QLatin1String("_key"));
+    // A value such as a comment may hold a folder separator: in a name it would be a folder.
+    texts.replace('/', '_');
+    texts.replace('\\', '_');
+    if (!keepBlanks)
+        texts.remove(' ');
+    return texts;
+}
+
+std::vector<Application::RunOutput> Application::runOutputs() const {
+    const CommandLineOptions& o = *options_;
+    const QString base = outputBaseName(o.fileName(), o.suffix(), o.propertyModified(), o.propertyTexts());
+    std::vector<RunOutput> outputs;
+    if (o.log()) {
+        outputs.push_back({tr("log"), base + QStringLiteral(".txt")});
+        outputs.push_back({tr("partial log"), partialLogName(base + QStringLiteral(".txt"))});
+    }
+    if (o.save() && o.propertyModified())
+        outputs.push_back({tr("modified project"), base + '.' + QCoreApplication::applicationName()});
+    if (o.report())
+        outputs.push_back({tr("report"), base + QStringLiteral(".rtf")});
+    if (!o.solutionFile().isEmpty())
+        outputs.push_back({tr("solution file"), solutionFileName(o.solutionFile())});
+    if (hasExpectedAnswer_) {
+        const CheckFiles check = checkFileNames(o.fileName(), o.propertyModified(), o.propertyTexts());
+        outputs.push_back({tr("check file"), check.check});
+        if (!check.project.isEmpty())
+            outputs.push_back({tr("modified project of the check"), check.project});
+        if (!check.log.isEmpty())
+            outputs.push_back({tr("check log"), check.log});
+    }
+    if (o.selftest() && !o.xmlReportFile().isEmpty())
+        outputs.push_back({tr("results file"), o.xmlReportFile()});
+    return outputs;
+}
+
+QString Application::outputClashAdvice() {
+    return tr("A run never writes over its input or over another of its outputs: nothing was opened, "
+              "solved, saved or reported. Give other names (-suffix, -sol_file, -xml_report) or leave an "
+              "output out (-no_log, -no_report, -no_save).");
+}
+
+namespace {
+/// What tells one file from another as the file system finds it: the device and inode of a file
+/// that exists (reached through any links), else the name it will be made under, in its folder's
+/// canonical path (a symbolic link that points to no file yet makes the file it points to).
+QString fileIdentity(const QString& path) {
+    QString name = QFileInfo(path).absoluteFilePath();
+    for (int links = 0; links < 40; ++links) {
+        struct stat status {};
+        if (::stat(QFile::encodeName(name).constData(), &status) == 0)
+            return QStringLiteral("file %1:%2")
+                .arg(static_cast<qulonglong>(status.st_dev))
+                .arg(static_cast<qulonglong>(status.st_ino));
+        const QFileInfo link(name);
+        if (!link.isSymLink())
+            break;
+        name = link.symLinkTarget();
+    }
+    const QFileInfo file(name);
+    const QString folder = QFileInfo(file.absolutePath()).canonicalFilePath();
+    return QStringLiteral("name ") + (folder.isEmpty() ? QDir::cleanPath(file.absolutePath()) : folder) +
+           '/' + file.fileName();
+}
+} // namespace
+
+QStringList Application::outputClashes(const QString& input, const std::vector<RunOutput>& outputs) {
+    QStringList clashes;
+    const QString inputIdentity = input.isEmpty() ? QString() : fileIdentity(input);
+    std::vector<QString> identities;
+    for (std::size_t i = 0; i < outputs.size(); ++i) {
+        const RunOutput& output = outputs[i];
+        identities.push_back(fileIdentity(output.path));
+        if (identities[i] == inputIdentity) {
+            clashes << tr("The %1 %2 would be written over the input file %3.")
+                           .arg(output.what, output.path.toHtmlEscaped(), input.toHtmlEscaped());
+            continue;
+        }
+        for (std::size_t j = 0; j < i; ++j)
+            if (identities[j] == identities[i] && identities[j] != inputIdentity) {
+                clashes << tr("The %1 %2 and the %3 %4 are one file.")
+                               .arg(outputs[j].what, outputs[j].path.toHtmlEscaped(), output.what,
+                                    output.path.toHtmlEscaped());
+                break;
+            }
+    }
+    return clashes;
 }
 
 QString Application::solutionFileName(const QString& name) {
@@ -449,6 +537,16 @@ double Application::run(QString* resultText) {
     // The console's text is held until the overrides are known to be good: a run that does
     // nothing writes no file, not even its log.
     Console::holdEcho();
+    // Outputs are named after the input and the options: a name that comes out as the input's
+    // (or as another output's) would destroy it. Nothing is opened or written then.
+    if (const QStringList clashes = outputClashes(o.fileName(), runOutputs()); !clashes.isEmpty()) {
+        Console::setEchoFile(QString());
+        for (const QString& clash : clashes)
+            log(clash);
+        log(outputClashAdvice());
+        runExitCode_ = static_cast<int>(ExitCode::BadCommandLine);
+        return answer_;
+    }
     if (!project_ && !o.fileName().isEmpty())
         openCommandLineFile();
     if (const QStringList faults = XmlIO::propertyOverrideFaults(); project_ && !faults.isEmpty()) {

@@ -220,8 +220,28 @@ public:
     /// suffix or, when properties were overridden, "." and the property texts.
     static QString outputBaseName(const QString& fileName, const QString& suffix, bool propertyModified,
                                   const QStringList& propertyTexts);
+    /// The property texts as part of a file name: joined with single blanks, every ":" as "_key"
+    /// and every "/" and "\" as "_", so that no value turns the name into a path; the blanks are
+    /// removed unless kept.
+    static QString propertyNameText(const QStringList& propertyTexts, bool keepBlanks);
     /// The solution file's name: the given name, with ".csv" appended unless it contains ".csv".
     static QString solutionFileName(const QString& name);
+    /// One file that a command-line run is to write: what it is, as a message names it ("log"),
+    /// and its name.
+    struct RunOutput {
+        QString what;
+        QString path;
+    };
+    /// The files that the run's options ask it to write, from its log to the files of the
+    /// expected-answer check and the results file of a test run.
+    std::vector<RunOutput> runOutputs() const;
+    /// Each output that is the input file itself and each two outputs that are one file, one text
+    /// each; empty when there is none. Files are compared as the file system finds them: a hard
+    /// or symbolic link to the input is the input, and a file that does not exist yet is none of
+    /// those that do.
+    static QStringList outputClashes(const QString& input, const std::vector<RunOutput>& outputs);
+    /// What a run refused for clashing outputs says after the clashes.
+    static QString outputClashAdvice();
     /// The solution file's header line (without line break).
     static QString solutionHeader() { return QStringLiteral("Timestamp,Answer,Input file,Properties"); }
     /// One solution line (with its line break), fields quoted as CSV needs.
@@ -271,6 +291,15 @@ public:
     /// Writes the check file of the expected answer ("answer,difference %,seconds,PASS|FAIL"), and
     /// with property overrides the modified project and a log line; true when the check failed.
     bool checkExpectedAnswerFiles();
+    /// The files of the expected-answer check: the check file, and with property overrides the
+    /// modified project (saved uncompressed) and the check log (empty names without).
+    struct CheckFiles {
+        QString check;
+        QString project;
+        QString log;
+    };
+    static CheckFiles checkFileNames(const QString& fileName, bool propertyModified,
+                                     const QStringList& propertyTexts);
     /// The check line: the answer, its difference from the expected one in percent of the answer,
     /// the seconds and PASS when the difference is at most 0.1 %, FAIL otherwise (also for 0).
     static QString expectedAnswerLine(double answer, double expected, double seconds);

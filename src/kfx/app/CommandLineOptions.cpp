@@ -83,9 +83,6 @@ const char* const exampleLines[] = {
     "   vireo -p:shear:100=1.25 -p:supp:257=Fixed -x footing.vireo",
     "",
 };
-const char* const closingLines[] = {
-    "Press enter to continue...",
-};
 
 enum class Handler {
     Version,
@@ -287,8 +284,10 @@ bool CommandLineOptions::checkOptions(const QStringList& arguments) const {
             return false;
         }
         if (row->value == Value::Needed && value.isEmpty()) {
-            Console::write(QStringLiteral("The option %1 needs a value, e.g. %2\n")
-                               .arg(argument, QString::fromLatin1(row->example).arg(applicationName())));
+            // Only some examples name the program ("%1"): arg() would warn of the others.
+            const QString example =
+                QString::fromLatin1(row->example).replace(QLatin1String("%1"), applicationName());
+            Console::write(QStringLiteral("The option %1 needs a value, e.g. %2\n").arg(argument, example));
             return false;
         }
     }
@@ -557,8 +556,6 @@ QString CommandLineOptions::helpText(const QString& applicationName) {
     if (applicationName == QLatin1String("vireo"))
         for (const char* line : exampleLines)
             lines << QString::fromLatin1(line);
-    for (const char* line : closingLines)
-        lines << QString::fromLatin1(line);
     return "\n\n" + lines.join('\n').replace(QLatin1String("%1"), applicationName) + "\n";
 }
 

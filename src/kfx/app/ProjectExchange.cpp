@@ -10,6 +10,7 @@
 
 #include <QCoreApplication>
 #include <QDate>
+#include <QFile>
 #include <QFileInfo>
 #include <QTextStream>
 #include <QTime>
@@ -122,11 +123,14 @@ bool Project::readDxf(const QString& fileName, std::shared_ptr<dxf::ImportedShap
         if (why.trimmed().isEmpty()) {
             // The reader says nothing of a file it could not read at all.
             const QFileInfo file(fileName);
+            QFile bytes(fileName);
             why = !file.exists() ? projectExchangeTr("The DXF file %1 does not exist.").arg(fileName)
+                  : file.isDir() ? projectExchangeTr("The DXF file %1 is a folder.").arg(fileName)
                   : file.size() == 0
                       ? projectExchangeTr("The DXF file %1 is empty: it holds no drawing.").arg(fileName)
-                  : !file.isReadable()
-                      ? projectExchangeTr("The DXF file %1 cannot be read.").arg(fileName)
+                  : !bytes.open(QIODevice::ReadOnly)
+                      ? projectExchangeTr("The DXF file %1 cannot be read: %2.")
+                            .arg(fileName, bytes.errorString())
                       : projectExchangeTr("The DXF file %1 could not be read.").arg(fileName);
         }
         projectExchangeWarn(why);

@@ -2,6 +2,7 @@
 // file's test information and the expected-answer check after a command-line run.
 
 #include "kfx/app/Application.h"
+#include "kfx/app/Console.h"
 #include "kfx/app/Project.h"
 #include "kfx/app/Settings.h"
 #include "kfx/app/TestInformation.h"
@@ -78,6 +79,13 @@ int Application::runRegressionTests() {
 
 int Application::runOneTest(const QString& fileName) {
     const CommandLineOptions& o = *options_;
+    // The results file and the run's outputs are checked before anything is written.
+    if (const QStringList clashes = outputClashes(fileName, runOutputs()); !clashes.isEmpty()) {
+        for (const QString& clash : clashes)
+            writeLine(removeHtml(clash));
+        writeLine(outputClashAdvice());
+        return static_cast<int>(ExitCode::BadCommandLine);
+    }
     setSilentMode(true);
     if (Settings* settings = Settings::instance())
         settings->setShowStartUpDialog(false);
@@ -171,19 +179,27 @@ QString Application::expectedAnswerLine(double answer, double expected, double s
            QString::number(seconds, 'g', 6) + (pass ? QStringLiteral(",PASS") : QStringLiteral(",FAIL"));
 }
 
+Application::CheckFiles Application::checkFileNames(const QString& fileName, bool propertyModified,
+                                                    const QStringList& propertyTexts) {
+    if (!propertyModified)
+        return {fileName + QStringLiteral(".sol"), QString(), QString()};
+    const QString texts = propertyNameText(propertyTexts, true);
+    QString ext;
+    const QString base = withoutExtension(fileName, &ext);
+    return {base + texts + QStringLiteral(".sol"), base + texts + ext, fileName + QStringLiteral(".log")};
+}
+
 bool Application::checkExpectedAnswerFiles() {
     const CommandLineOptions& o = *options_;
-    const QString fileName = o.fileName();
-    QString checkFile = fileName + QStringLiteral(".sol");
+    const CheckFiles files = checkFileNames(o.fileName(), o.propertyModified(), o.propertyTexts());
+    const QString& checkFile = files.check;
     if (o.propertyModified()) {
+        if (project_ && !project_->save(files.project, false))
+            log(regressionRunTr("The modified project could not be saved to %1.").arg(files.project));
+        QFile logFile(files.log);
+        // The line keeps each value as given; only the file names leave out its separators.
         QString texts = o.propertyTexts().join(' ');
         texts.replace(':', QLatin1String("_key"));
-        QString ext;
-        const QString base = withoutExtension(fileName, &ext);
-        checkFile = base + texts + QStringLiteral(".sol");
-        if (project_ && !project_->save(base + texts + ext, false))
-            log(regressionRunTr("The modified project could not be saved to %1.").arg(base + texts + ext));
-        QFile logFile(fileName + QStringLiteral(".log"));
         const QByteArray line =
             (QString::number(answer_, 'g', 6) + ", " + QTime::currentTime().toString() + ", " + texts + '\n')
                 .toUtf8();

@@ -218,7 +218,8 @@ TEST_F(CommandLine, TheHelpTextOfTheProductStandsAsWritten) {
     EXPECT_FALSE(other.contains("EXAMPLES:"));
     EXPECT_TRUE(other.contains("other [options] [input_file]"));
     EXPECT_TRUE(other.contains("  " + QString(95, '-') + "\n"));
-    EXPECT_TRUE(other.endsWith("\nPress enter to continue...\n"));
+    // The program never waits for a key, so the help asks for none.
+    EXPECT_FALSE(other.contains("Press enter"));
 }
 
 TEST_F(CommandLine, CompressionWorksOnTheFileToItsRight) {

@@ -38,6 +38,12 @@ TEST(RunFiles, BaseNamesOfTheOutputs) {
     EXPECT_EQ(kfx::Application::outputBaseName("runs.v2/model", "", false, none), "runs.v2/model");
     EXPECT_EQ(kfx::Application::outputBaseName("runs.v2/model.vireo", "_x", false, none), "runs.v2/model_x");
 
+    // A value's folder separators stay out of the names: the outputs lie beside the input.
+    EXPECT_EQ(kfx::Application::outputBaseName("d/f.vireo", "", true, {"", "comments:3=see/notes\\x"}),
+              "d/f.comments_key3=see_notes_x");
+    EXPECT_EQ(kfx::Application::checkFileNames("d/f.vireo", true, {"", "comments=a/b"}).project,
+              "d/f comments=a_b.vireo");
+
     EXPECT_EQ(kfx::Application::solutionFileName("res"), "res.csv");
     EXPECT_EQ(kfx::Application::solutionFileName("RES.CSV"), "RES.CSV");
 }

@@ -144,8 +144,119 @@ TEST_F(Program, EveryFailureOfTheCommandLineExitsNonZero) {
         const Outcome outcome = run(c.arguments);
         EXPECT_EQ(outcome.exitCode, c.exitCode);
         EXPECT_TRUE(outcome.output.contains(c.says)) << outcome.output.toStdString();
+        // "-sl" alone once added the toolkit's own complaint "QString::arg: Argument missing".
+        EXPECT_FALSE(outcome.output.contains("QString::")) << outcome.output.toStdString();
     }
     EXPECT_TRUE(read("f.txt").contains("The file f.vireo could not be opened")) << "the run's console echo";
+}
+
+// The outputs are named after the input: "vireo -x -nr -ns proj.txt" replaced the project by its
+// log, "-x -ns proj2.rtf" by its report, "-sl:p" on p.csv appended a line to it, all with exit 0;
+// -sf and -sl could give two outputs one name, and a link to the input beside it was written
+// through. Each is refused before anything is opened or written, naming the files, with exit 2.
+TEST_F(Program, RegressionARunNeverWritesOverItsInputOrItsOwnOutputs) {
+    QFile shipped(QDir(QStringLiteral(VIREO_EXAMPLES)).filePath("simpleGravityWall.vireo"));
+    ASSERT_TRUE(shipped.open(QIODevice::ReadOnly));
+    const QByteArray project = shipped.readAll();
+    QDir here(folder.path());
+    for (const char* name : {"proj.txt", "proj2.rtf", "p.csv", "w.vireo", "v.vireo"}) {
+        QFile file(folder.filePath(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(project);
+    }
+    ASSERT_TRUE(here.mkdir("sub"));
+    // A symbolic link where the log goes, and a hard link where the solution line is appended.
+    ASSERT_TRUE(QFile::link("w.vireo", folder.filePath("w.txt")));
+    ASSERT_EQ(::link(QFile::encodeName(folder.filePath("v.vireo")).constData(),
+                     QFile::encodeName(folder.filePath("study.csv")).constData()),
+              0);
+    const auto listing = [&] {
+        QStringList entries;
+        for (const QFileInfo& f : here.entryInfoList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name))
+            entries << f.fileName() + ' ' + QString::number(f.size()) + ' ' +
+                           f.lastModified().toString(Qt::ISODateWithMs);
+        return entries;
+    };
+    const struct {
+        QStringList arguments;
+        const char* says;
+    } cases[] = {
+        {{"-x", "-nr", "-ns", "proj.txt"}, "The log proj.txt would be written over the input file proj.txt."},
+        {{"-x", "-ns", "proj2.rtf"}, "The report proj2.rtf would be written over the input file proj2.rtf."},
+        {{"-x", "-nr", "-ns", "-nl", "-sl:p", "p.csv"},
+         "The solution file p.csv would be written over the input file p.csv."},
+        // The same file by another path.
+        {{"-x", "-nr", "-nl", "-sl:./sub/../p", "p.csv"},
+         "The solution file ./sub/../p.csv would be written over the input file p.csv."},
+        {{"-x", "-nl", "-sf:.csv", "-sl:w.csv.rtf", "w.vireo"},
+         "The report w.csv.rtf and the solution file w.csv.rtf are one file."},
+        {{"-x", "-nr", "-sf:.csv", "-sl:w.csv.txt", "w.vireo"},
+         "The log w.csv.txt and the solution file w.csv.txt are one file."},
+        {{"-x", "-nr", "-nl", "-p:refinement=60", "-sf:.csv", "-sl:sub/../w.csv.vireo", "w.vireo"},
+         "The modified project w.csv.vireo and the solution file sub/../w.csv.vireo are one file."},
+        {{"-x", "-nr", "w.vireo"}, "The log w.txt would be written over the input file w.vireo."},
+        {{"-x", "-nr", "-nl", "-sl:study", "v.vireo"},
+         "The solution file study.csv would be written over the input file v.vireo."},
+    };
+    const QStringList before = listing();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.arguments.join(' ').toStdString());
+        const Outcome outcome = run(c.arguments);
+        EXPECT_EQ(outcome.exitCode, 2) << outcome.output.toStdString();
+        EXPECT_TRUE(outcome.output.contains(c.says)) << outcome.output.toStdString();
+        EXPECT_TRUE(outcome.output.contains("nothing was opened, solved, saved or reported"))
+            << outcome.output.toStdString();
+        EXPECT_EQ(listing(), before) << "nothing written";
+        for (const char* name : {"proj.txt", "proj2.rtf", "p.csv", "w.vireo", "v.vireo"})
+            EXPECT_TRUE(read(name).toUtf8() == project) << name << " is the project it was";
+    }
+}
+
+// A property override's value was put into the output names as it stands, so that
+// -p:comments=see/notes named the log "f.comments=see/notes.txt", in a folder that does not
+// exist, and the run stopped. The separator is left out of the names; the value itself is kept.
+// The run also no longer asks for Enter at its end (it never waited for it).
+TEST_F(Program, RegressionAnOverrideWithASlashSolvesUnderItsOwnNames) {
+    ASSERT_TRUE(QFile::copy(QDir(QStringLiteral(VIREO_EXAMPLES)).filePath("simpleGravityWall.vireo"),
+                            folder.filePath("w.vireo")));
+    const Outcome outcome = run({"-x", "-p:comments:1=see/notes", "-p:refinement=60", "w.vireo"});
+    EXPECT_EQ(outcome.exitCode, 0) << outcome.output.toStdString();
+    EXPECT_FALSE(outcome.output.contains("Press enter")) << outcome.output.toStdString();
+    const QString base = "w.refinement=60comments_key1=see_notes";
+    for (const char* extension : {".txt", ".rtf", ".vireo"})
+        EXPECT_TRUE(QFile::exists(folder.filePath(base + extension))) << (base + extension).toStdString();
+    QFile saved(folder.filePath(base + ".vireo"));
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    QByteArray bytes = saved.readAll();
+    if (!bytes.startsWith('<'))
+        bytes = qUncompress(bytes);
+    EXPECT_TRUE(bytes.contains("comments=\"see/notes\"")) << "the override's value as given";
+}
+
+// An empty drawing opened from the command line printed "Can not read from file: : File exists"
+// (the C library's last error, from some earlier call). It is refused with its name and reason.
+TEST_F(Program, RegressionAnEmptyDrawingIsRefusedWithItsReason) {
+    QFile empty(folder.filePath("empty.dxf"));
+    ASSERT_TRUE(empty.open(QIODevice::WriteOnly));
+    empty.close();
+    ASSERT_TRUE(QDir(folder.path()).mkdir("folder.dxf"));
+    const struct {
+        const char* name;
+        const char* says;
+    } cases[] = {
+        {"empty.dxf", "The DXF file empty.dxf is empty: it holds no drawing."},
+        {"folder.dxf", "The DXF file folder.dxf is a folder."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Outcome outcome = run({"-x", "-ns", "-nr", c.name});
+        EXPECT_EQ(outcome.exitCode, 1) << outcome.output.toStdString();
+        EXPECT_TRUE(outcome.output.contains(c.says)) << outcome.output.toStdString();
+        EXPECT_TRUE(outcome.output.contains(QString("The file %1 could not be opened").arg(c.name)))
+            << outcome.output.toStdString();
+        EXPECT_FALSE(outcome.output.contains("Can not read")) << outcome.output.toStdString();
+        EXPECT_FALSE(outcome.output.contains("File exists")) << outcome.output.toStdString();
+    }
 }
 
 // A study runs one project with many -p overrides, one solution line per run. An override that
