@@ -119,7 +119,7 @@ void Project::describeAttributes(kfx::AttributeSet& lists) {
     lists.xml.push_back(XmlAttribute<Project, double>::make(&Project::globalMultiplier,
                                                             &Project::setGlobalMultiplier, "globalMultiplier",
                                                             projectTag)
-                            ->ranged(kfx::ValueRange::above(0.0, 1000.0)));
+                            ->ranged(kfx::ValueRange::above(0.0, 1e6)));
 
     // The snap and grid keys, named by the XML-name rule from their declared names: the snap
     // kinds (bits), the snap's reach and marker, the grid's spacing (m), extents and intervals.

@@ -207,7 +207,7 @@ const std::vector<Row>& table() {
         between("ult_Project", "artificialStrengthIntercept", 0, magnitude),
         between("ult_Project", "targetAF", 0, factor),
         between("lo_Project", "simplificationFactor", 0, 1e6),
-        above("lo_Project", "globalMultiplier", 0, 1000),
+        above("lo_Project", "globalMultiplier", 0, 1e6),
         between("lo_Project", "snapTypes", 0, 65535),
         between("lo_Project", "snapSensitivity", 0, 1e6),
         between("lo_Project", "snapMarkerSize", 0, 1e6),

@@ -299,7 +299,7 @@ TEST_F(Program, AnOverrideThatChangesNothingStopsTheRunAndWritesNothing) {
          "Property override refinement=4294967296: \"4294967296\" is not a valid value"},
         {{"globalMultiplier=1e999"},
          "Property override globalMultiplier=1e999: \"1e999\" is not a valid value of "
-         "globalMultiplier for vireo::Project (key 1), which takes a number more than 0 and at most 1000."},
+         "globalMultiplier for vireo::Project (key 1), which takes a number more than 0 and at most 1000000."},
         // Of two overrides of one property for one object, one cannot take effect.
         {{"refinement=8", "refinement:1=9"},
          "Property override refinement=8: the override refinement:1=9 takes its "
