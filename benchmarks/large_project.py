@@ -80,8 +80,9 @@ def write(source, target, megabytes, padding=0, kind='loads'):
     text = open(source, encoding='utf-8').read()
     where = None
     if kind == 'loads':
-        solid = re.search(r'<kfx_Object k="(\d+)" P="\d+" C="vireo::Zone[^"]*"/>\s*<facets_container>\s*'
-                          r'<kfx_Polygon[^>]*>\s*<kfx_Facet k="(\d+)"', text)
+        # The attributes of an element may stand in any order.
+        solid = re.search(r'<kfx_Object(?=[^>]*\sC="vireo::Zone)[^>]*\sk="(\d+)"[^>]*/>\s*<facets_container>\s*'
+                          r'<kfx_Polygon[^>]*>\s*<kfx_Facet[^>]*\sk="(\d+)"', text)
         if not solid:
             sys.exit('%s has no solid zone' % source)
         key = max(int(k) for k in re.findall(r' k="(\d+)"', text)) + 1

@@ -5,7 +5,6 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QHash>
 #include <cstdio>
 
 int main(int argc, char** argv) {
@@ -21,9 +20,6 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "The folder %s does not exist.\n", qPrintable(arguments.last()));
         return 2;
     }
-    // Attributes are written in the order of the toolkit's hash: a fixed seed keeps the files the
-    // same from one run to the next.
-    qSetGlobalQHashSeed(0);
     vireo::Application::prepare();
     // Silent from the start: no stored preference (the interface language among them) changes
     // what the builders write.

@@ -16,19 +16,25 @@ void DesignFactors::describeAttributes(kfx::AttributeSet& lists) {
     using A = kfx::XmlAttribute<DesignFactors, double>;
     // No defaults: all six are always written.
     lists.xml.push_back(A::make(&DesignFactors::favourablePermanent, &DesignFactors::setFavourablePermanent,
-                                "favourable permanent", factorsTag));
+                                "favourable permanent", factorsTag)
+                            ->ranged(kfx::ranges::loadFactor()));
     lists.xml.push_back(A::make(&DesignFactors::favourableVariable, &DesignFactors::setFavourableVariable,
-                                "favourable variable", factorsTag));
+                                "favourable variable", factorsTag)
+                            ->ranged(kfx::ranges::loadFactor()));
     lists.xml.push_back(A::make(&DesignFactors::favourableAccidental, &DesignFactors::setFavourableAccidental,
-                                "favourable accidental", factorsTag));
+                                "favourable accidental", factorsTag)
+                            ->ranged(kfx::ranges::loadFactor()));
     lists.xml.push_back(A::make(&DesignFactors::unfavourablePermanent,
                                 &DesignFactors::setUnfavourablePermanent, "unfavourable permanent",
-                                factorsTag));
+                                factorsTag)
+                            ->ranged(kfx::ranges::loadFactor()));
     lists.xml.push_back(A::make(&DesignFactors::unfavourableVariable, &DesignFactors::setUnfavourableVariable,
-                                "unfavourable variable", factorsTag));
+                                "unfavourable variable", factorsTag)
+                            ->ranged(kfx::ranges::loadFactor()));
     lists.xml.push_back(A::make(&DesignFactors::unfavourableAccidental,
                                 &DesignFactors::setUnfavourableAccidental, "unfavourable accidental",
-                                factorsTag));
+                                factorsTag)
+                            ->ranged(kfx::ranges::loadFactor()));
 }
 
 DesignFactors::DesignFactors() = default;
@@ -55,8 +61,11 @@ bool DesignFactors::readXml(const QDomElement& given, bool reportUnknown) {
 }
 
 bool DesignFactors::applyXml() {
-    // A factor the element lacks keeps its value; one that is no number is refused (reported).
-    xml::applyWellFormed(*this, staticXmlAttributes(), levelValues_);
+    // A factor the element lacks keeps its value; one that is no number, or out of its range, is
+    // refused. The set's name is its object's.
+    const auto name = values().find(QStringLiteral("C"));
+    xml::applyFactorSet(*this, staticXmlAttributes(), levelValues_,
+                        name == values().end() ? QString() : name->second);
     return kfx::Object::applyXml();
 }
 

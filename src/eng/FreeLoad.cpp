@@ -91,7 +91,8 @@ KFX_DEFINE_LEVEL_TREE(FreeLoad)
 KFX_DEFINE_LEVEL_POST_READ(FreeLoad)
 
 void FreeLoad::describeAttributes(kfx::AttributeSet& lists) {
-    lists.xml.push_back(new kfx::XmlAttributeDirect<FreeLoad, double>(&FreeLoad::value_, "value", freeTag));
+    lists.xml.push_back((new kfx::XmlAttributeDirect<FreeLoad, double>(&FreeLoad::value_, "value", freeTag))
+                            ->ranged(kfx::ranges::magnitude()));
 }
 
 bool FreeLoad::applyXml() {

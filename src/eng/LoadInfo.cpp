@@ -49,10 +49,14 @@ void LoadInfo::applyOverrides() {
 }
 
 void LoadInfo::describeAttributes(kfx::AttributeSet& lists) {
-    lists.xml.push_back(new kfx::XmlAttributeDirect<LoadInfo, double>(&LoadInfo::value_, "value", infoTag));
-    lists.xml.push_back(new kfx::XmlAttributeDirect<LoadInfo, int>(&LoadInfo::shape_, "shape", infoTag));
+    using Number = kfx::XmlAttributeDirect<LoadInfo, double>;
+    using Code = kfx::XmlAttributeDirect<LoadInfo, int>;
+    lists.xml.push_back((new Number(&LoadInfo::value_, "value", infoTag))->ranged(kfx::ranges::magnitude()));
+    // The shape (0 before one is given) and the load category (permanent, variable, accidental).
     lists.xml.push_back(
-        new kfx::XmlAttributeDirect<LoadInfo, int>(&LoadInfo::category_, "category", infoTag));
+        (new Code(&LoadInfo::shape_, "shape", infoTag))->ranged(kfx::ValueRange::between(0, PressureShape)));
+    lists.xml.push_back(
+        (new Code(&LoadInfo::category_, "category", infoTag))->ranged(kfx::ValueRange::between(0, 2)));
     lists.xml.push_back(new kfx::XmlAttribList<LoadInfo, Load>(
         [](const LoadInfo& info) { return info.numberOfLoads(); },
         [](const LoadInfo& info, int i) { return info.loadAt(static_cast<unsigned>(i)); },

@@ -33,16 +33,19 @@ void PartialSafetyFactors::describeAttributes(kfx::AttributeSet& lists) {
     static const char* const categories[] = {"Permanent", "Variable", "Accidental"};
     for (int effect = 0; effect < 3; ++effect)
         for (int category = 0; category < 3; ++category)
-            lists.xml.push_back(new kfx::XmlAttribute<PartialSafetyFactors, double>(
-                [effect, category](const PartialSafetyFactors& set) {
-                    return set.factors_[effect][category];
-                },
-                [effect, category](PartialSafetyFactors& set, const double& v) {
-                    set.factors_[effect][category] = v;
-                },
-                QStringLiteral("%1 %2").arg(effects[effect], categories[category]), setsTag));
-    lists.xml.push_back(new kfx::XmlAttributeDirect<PartialSafetyFactors, double>(
-        &PartialSafetyFactors::material_, "material", setsTag));
+            lists.xml.push_back(
+                (new kfx::XmlAttribute<PartialSafetyFactors, double>(
+                     [effect, category](const PartialSafetyFactors& set) {
+                         return set.factors_[effect][category];
+                     },
+                     [effect, category](PartialSafetyFactors& set, const double& v) {
+                         set.factors_[effect][category] = v;
+                     },
+                     QStringLiteral("%1 %2").arg(effects[effect], categories[category]), setsTag))
+                    ->ranged(kfx::ranges::loadFactor()));
+    lists.xml.push_back((new kfx::XmlAttributeDirect<PartialSafetyFactors, double>(
+                             &PartialSafetyFactors::material_, "material", setsTag))
+                            ->ranged(kfx::ranges::factor()));
 }
 
 PartialSafetyFactors::PartialSafetyFactors(QString name, double permanent, double variable, double accidental)
@@ -80,8 +83,11 @@ bool PartialSafetyFactors::readXml(const QDomElement& given, bool reportUnknown)
 }
 
 bool PartialSafetyFactors::applyXml() {
-    // What the element lacks keeps its value; a factor that is no number is refused (reported).
-    xml::applyWellFormed(*this, staticXmlAttributes(), levelValues_);
+    // What the element lacks keeps its value; a factor that is no number, or out of its range, is
+    // refused.
+    const auto name = levelValues_.find(QStringLiteral("name"));
+    xml::applyFactorSet(*this, staticXmlAttributes(), levelValues_,
+                        name == levelValues_.end() ? QString() : name->second);
     return kfx::Object::applyXml();
 }
 

@@ -41,6 +41,7 @@ void Project::describeAttributes(kfx::AttributeSet& lists) {
                                 std::pair{&Project::solidCounter_, "solidCounter"}}) {
         auto* counter = new kfx::XmlAttributeDirect<Project, unsigned int>(member, name, projectTag);
         counter->setDefault(kfx::Variant(0u));
+        counter->setRange(kfx::ranges::count());
         lists.xml.push_back(counter);
     }
 }

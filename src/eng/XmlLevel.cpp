@@ -1,5 +1,6 @@
 #include "eng/XmlLevel.h"
 
+#include "eng/PartialSafetyFactors.h"
 #include "kfx/model/ClassLevel.h"
 #include "kfx/object/XmlAttrib.h"
 
@@ -32,16 +33,23 @@ void applyWellFormed(kfx::Object& object, const kfx::XmlAttributes& own,
         if (it == values.end() || it->second.isEmpty())
             continue;
         if (!attribute->isWellFormed(it->second)) {
-            kfx::XmlAttrib::reportFailure(
-                QStringLiteral("%1 of %2 (key %3): \"%4\" is not a valid value; the value "
-                               "was kept")
-                    .arg(attribute->name().toQString(), object.className().toQString())
-                    .arg(object.key())
-                    .arg(it->second),
-                &object);
+            attribute->refuseValue(&object, it->second, attribute->takesText());
             continue;
         }
         attribute->setXmlValue(&object, kfx::Variant(it->second), false);
+    }
+}
+
+void applyFactorSet(kfx::Object& object, const kfx::XmlAttributes& own,
+                    const std::map<QString, QString>& values, const QString& name) {
+    if (!PartialSafetyFactors::isCommandText(name) && name != QLatin1String(PartialSafetyFactors::noneText)) {
+        applyWellFormed(object, own, values);
+        return;
+    }
+    for (kfx::XmlAttrib* attribute : own) {
+        const auto it = values.find(attribute->name().toQString());
+        if (it != values.end() && !it->second.isEmpty())
+            attribute->setValue(&object, kfx::Variant(it->second), false);
     }
 }
 } // namespace eng::xml

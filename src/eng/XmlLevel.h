@@ -75,8 +75,13 @@ namespace eng::xml {
 /// not carry leave their fields as they are.
 void applyPresent(kfx::Object& object, const kfx::XmlAttributes& own,
                   const std::map<QString, QString>& values);
-/// The same, but a text that is not a value of the attribute's type is reported and leaves the
-/// field as it is (rather than taking the type's zero).
+/// The same, but a text that is not a value of the attribute (of its type, in its range) is
+/// refused (XmlAttrib::refuseValue) and leaves the field as it is.
 void applyWellFormed(kfx::Object& object, const kfx::XmlAttributes& own,
                      const std::map<QString, QString>& values);
+/// applyWellFormed for a level of a factor set named name. Files of earlier versions hold the
+/// scenario manager's menu entries ("<None>" and its commands) among the sets, with factors of -1
+/// that stand for no factor; the read drops them, so their values are not judged.
+void applyFactorSet(kfx::Object& object, const kfx::XmlAttributes& own,
+                    const std::map<QString, QString>& values, const QString& name);
 } // namespace eng::xml

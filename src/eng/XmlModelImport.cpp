@@ -16,11 +16,21 @@ namespace eng {
 namespace {
 QString xmlModelImportTr(const char* text) { return QCoreApplication::translate("eng::Project", text); }
 
-/// The attribute as a number; missing or unreadable counts as 0.
+/// The coordinate the attribute gives (m); a missing one counts as 0. One that is no number or lies
+/// past the range of a project's coordinates is refused.
 double coordinate(const QDomElement& element, const QString& name) {
+    if (!element.hasAttribute(name))
+        return 0.0;
+    const QString text = element.attribute(name);
     bool ok = false;
-    const double value = element.attribute(name).trimmed().toDouble(&ok);
-    return ok && std::isfinite(value) ? value : 0.0;
+    const double value = text.trimmed().toDouble(&ok);
+    if (!ok || !kfx::ranges::coordinate().contains(value))
+        throw kfx::Exception(
+            xmlModelImportTr("The value \"%1\" of %2 in %3 is not valid: it takes a number %4")
+                .arg(text, name, element.tagName(), kfx::ranges::coordinate().text())
+                .toUtf8()
+                .constData());
+    return value;
 }
 } // namespace
 

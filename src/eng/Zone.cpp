@@ -123,6 +123,7 @@ void Zone::describeAttributes(kfx::AttributeSet& lists) {
     auto* counter =
         new kfx::XmlAttributeDirect<Zone, unsigned int>(&Zone::zoneCounter_, "zoneCounter", zoneTag);
     counter->setDefault(kfx::Variant(0u));
+    counter->setRange(kfx::ranges::count());
     lists.xml.push_back(counter);
 
     auto* support = kfx::XmlAttribute<Zone, kfx::String>::make(&Zone::supportType, &Zone::setSupportType,
@@ -148,6 +149,7 @@ void Zone::describeAttributes(kfx::AttributeSet& lists) {
     auto* violation =
         kfx::XmlAttribute<Zone, double>::make(&Zone::violation, &Zone::setViolation, "violation", zoneTag);
     violation->setDefaultFunction(&Zone::defaultViolation);
+    violation->setRange(kfx::ValueRange()); // what the last solve found, any number
     lists.xml.push_back(violation);
 
     auto* direction = kfx::XmlAttribute<Zone, kfx::String>::make(
@@ -163,11 +165,13 @@ void Zone::describeAttributes(kfx::AttributeSet& lists) {
     auto* flowType = kfx::XmlAttribute<Zone, int>::make(&Zone::flowBoundaryType, &Zone::setFlowBoundaryType,
                                                         "flowBoundaryType", zoneTag);
     flowType->setDefault(kfx::Variant(3));
+    flowType->setRange(kfx::ValueRange::between(1, waterTypeTexts().size()));
     lists.xml.push_back(flowType);
 
     auto* flowValue =
         new kfx::XmlAttributeDirect<Zone, double>(&Zone::flowConstBoundary_, "flowConstBoundary", zoneTag);
     flowValue->setDefault(kfx::Variant(20.0));
+    flowValue->setRange(kfx::ranges::magnitude());
     lists.xml.push_back(flowValue);
 
     describeEditorAttributes(lists);

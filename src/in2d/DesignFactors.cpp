@@ -28,14 +28,18 @@ KFX_DEFINE_OBJECT(DesignFactors, eng::DesignFactors)
 void DesignFactors::describeAttributes(kfx::AttributeSet& lists) {
     using A = kfx::XmlAttribute<DesignFactors, double>;
     // No defaults: the three are always written.
+    // Each divides a strength.
     lists.xml.push_back(A::make(&DesignFactors::partialFactorCohesion,
                                 &DesignFactors::setPartialFactorCohesion, "partial Factor Cohesion",
-                                factorsTag));
+                                factorsTag)
+                            ->ranged(kfx::ranges::factor()));
     lists.xml.push_back(A::make(&DesignFactors::partialFactorTanPhi, &DesignFactors::setPartialFactorTanPhi,
-                                "partial Factor TanPhi", factorsTag));
+                                "partial Factor TanPhi", factorsTag)
+                            ->ranged(kfx::ranges::factor()));
     lists.xml.push_back(A::make(&DesignFactors::partialFactorUndrainedCohesion,
                                 &DesignFactors::setPartialFactorUndrainedCohesion,
-                                "partial Factor Undrained Cohesion", factorsTag));
+                                "partial Factor Undrained Cohesion", factorsTag)
+                            ->ranged(kfx::ranges::factor()));
 }
 
 DesignFactors::DesignFactors() { setName(QStringLiteral("User")); }
@@ -83,9 +87,11 @@ bool DesignFactors::readXml(const QDomElement& given, bool reportUnknown) {
 }
 
 bool DesignFactors::applyXml() {
-    // A factor the element lacks keeps its value; text that is no number, or a factor the setter
-    // refuses, is reported and keeps it too.
-    eng::xml::applyWellFormed(*this, staticXmlAttributes(), levelValues_);
+    // A factor the element lacks keeps its value; text that is no number, a factor out of its
+    // range or one the setter refuses is refused. The set's name is its object's.
+    const auto name = values().find(QStringLiteral("C"));
+    eng::xml::applyFactorSet(*this, staticXmlAttributes(), levelValues_,
+                             name == values().end() ? QString() : name->second);
     return eng::DesignFactors::applyXml();
 }
 

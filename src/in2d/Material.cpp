@@ -23,12 +23,14 @@ constexpr int weightDensity = 4;
 KFX_DEFINE_OBJECT(Material, lo::Material)
 
 void Material::describeAttributes(kfx::AttributeSet& lists) {
-    lists.xml.push_back(new kfx::XmlAttributeDirect<Material, double>(&Material::saturatedUnitWeight_,
-                                                                      "saturatedUnitWeight", tag));
+    lists.xml.push_back((new kfx::XmlAttributeDirect<Material, double>(&Material::saturatedUnitWeight_,
+                                                                       "saturatedUnitWeight", tag))
+                            ->ranged(kfx::ranges::unitWeight()));
     auto* link =
         new kfx::XmlAttribute<Material, int>([](const Material& m) { return m.ownerKey(); },
                                              [](Material&, const int&) {}, "physicalDefinition", tag);
     link->setDefault(kfx::Variant(0));
+    link->setRange(kfx::ranges::key());
     lists.xml.push_back(link);
 
     auto* dry = new kfx::PEAttribute<Material, double>(

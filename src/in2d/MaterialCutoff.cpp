@@ -33,11 +33,15 @@ KFX_DEFINE_OBJECT(MaterialCutoff, Material)
 
 void MaterialCutoff::describeAttributes(kfx::AttributeSet& lists) {
     using M = MaterialCutoff;
-    lists.xml.push_back(KeptXmlAttribute<M, double>::make(
-        &M::limitingTensileStress, &M::setLimitingTensileStress, "limitingTensileStress", materialCutoffTag));
+    // Up to the model's "no limit".
+    lists.xml.push_back(KeptXmlAttribute<M, double>::make(&M::limitingTensileStress,
+                                                          &M::setLimitingTensileStress,
+                                                          "limitingTensileStress", materialCutoffTag)
+                            ->ranged(kfx::ranges::limit()));
     lists.xml.push_back(KeptXmlAttribute<M, double>::make(&M::limitingCompressiveStress,
                                                           &M::setLimitingCompressiveStress,
-                                                          "limitingCompressiveStress", materialCutoffTag));
+                                                          "limitingCompressiveStress", materialCutoffTag)
+                            ->ranged(kfx::ranges::limit()));
     auto* tensile = new kfx::PEAttribute<M, double>(
         &M::limitingTensileStress, &M::setLimitingTensileStress, "Limiting Stress - Tens. (#P)",
         "4_limitingTensileStress",

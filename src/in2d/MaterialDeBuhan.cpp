@@ -37,25 +37,31 @@ void MaterialDeBuhan::describeAttributes(kfx::AttributeSet& lists) {
         const char* group;
         const char* tooltip;
         int quantity;
+        kfx::ValueRange range;
     };
+    // Coefficients of friction (100 stands for an angle past 89 degrees), the bond pattern's
+    // ratios, and the joints' cohesions.
+    const kfx::ValueRange friction = kfx::ValueRange::between(0.0, 100.0);
+    const kfx::ValueRange ratio = kfx::ValueRange::above(0.0, 1e6);
     const Value values[] = {
         {&M::frictionHorizontal, &M::setFrictionHorizontal, "frictionHorizontal", "Friction coeff. - Horiz.",
-         "4_friction_h", "Coefficient of friction for horizontal bed-joints.", -1},
+         "4_friction_h", "Coefficient of friction for horizontal bed-joints.", -1, friction},
         {&M::frictionVertical, &M::setFrictionVertical, "frictionVertical", "Friction coeff. - Vert.",
-         "5_friction_v", "Coefficient of friction for vertical bed-joints.", -1},
+         "5_friction_v", "Coefficient of friction for vertical bed-joints.", -1, friction},
         {&M::aspectRatio, &M::setAspectRatio, "aspectRatio", "Aspect ratio", "6_aspect_ratio",
-         "Bond pattern aspect ratio.", -1},
+         "Bond pattern aspect ratio.", -1, ratio},
         {&M::interlockRatio, &M::setInterlockRatio, "interlockRatio", "Interlock ratio", "7a_interlock_ratio",
-         "Bond pattern interlock ratio.", -1},
+         "Bond pattern interlock ratio.", -1, kfx::ValueRange::between(0.0, 1e6)},
         {&M::cohesionHorizontal, &M::setCohesionHorizontal, "cohesionHorizontal", "Cohesion - Horiz. (#P)",
          "7b_cohesion_h", "Limiting cohesive strength for horizontal bed-joints (#P).",
-         materialDeBuhanPressure},
+         materialDeBuhanPressure, kfx::ranges::strength()},
         {&M::cohesionVertical, &M::setCohesionVertical, "cohesionVertical", "Cohesion - Vert. (#P)",
-         "7c_cohesion_v", "Limiting cohesive strength for vertical bed-joints (#P).",
-         materialDeBuhanPressure},
+         "7c_cohesion_v", "Limiting cohesive strength for vertical bed-joints (#P).", materialDeBuhanPressure,
+         kfx::ranges::strength()},
     };
     for (const Value& v : values) {
-        lists.xml.push_back(KeptXmlAttribute<M, double>::make(v.get, v.set, v.xml, materialDeBuhanTag));
+        lists.xml.push_back(
+            KeptXmlAttribute<M, double>::make(v.get, v.set, v.xml, materialDeBuhanTag)->ranged(v.range));
         auto* row = new kfx::PEAttribute<M, double>(v.get, v.set, v.text, v.group, v.tooltip, v.quantity);
         row->setDynamic(true);
         lists.dynamicPE.push_back(row);

@@ -56,27 +56,36 @@ KFX_DEFINE_OBJECT(MaterialMohrCoulomb, Material)
 
 void MaterialMohrCoulomb::describeAttributes(kfx::AttributeSet& lists) {
     using M = MaterialMohrCoulomb;
-    auto number = [&](double (M::*get)() const, void (M::*set)(const double&), const char* name) {
+    auto number = [&](double (M::*get)() const, void (M::*set)(const double&), const char* name,
+                      const kfx::ValueRange& range) {
         auto* a = kfx::XmlAttribute<M, double>::make(get, set, name, materialMohrCoulombTag);
+        a->setRange(range);
         lists.xml.push_back(a);
         return a;
     };
-    number(&M::drainedCohesion, &M::setDrainedCohesion, "drainedCohesion");
-    number(&M::drainedPhi, &M::setDrainedPhi, "drainedPhi");
-    number(&M::undrainedCohesion, &M::setUndrainedCohesion, "undrainedCohesion");
-    number(&M::undrainedPhi, &M::setUndrainedPhi, "undrainedPhi");
-    number(&M::fosScalingCohesion, &M::setFosScalingCohesion, "fosScalingCohesion")
+    namespace ranges = kfx::ranges;
+    number(&M::drainedCohesion, &M::setDrainedCohesion, "drainedCohesion", ranges::strength());
+    number(&M::drainedPhi, &M::setDrainedPhi, "drainedPhi", ranges::frictionAngle());
+    number(&M::undrainedCohesion, &M::setUndrainedCohesion, "undrainedCohesion", ranges::strength());
+    number(&M::undrainedPhi, &M::setUndrainedPhi, "undrainedPhi", ranges::frictionAngle());
+    // How much of the factor on strength reaches c and tan phi: 0 none, 1 all of it.
+    number(&M::fosScalingCohesion, &M::setFosScalingCohesion, "fosScalingCohesion", ranges::fraction())
         ->setDefault(kfx::Variant(1.0));
-    number(&M::fosScalingPhi, &M::setFosScalingPhi, "fosScalingPhi")->setDefault(kfx::Variant(1.0));
-    number(&M::fastRotationsAngle, &M::setFastRotationsAngle, "fastRotationsAngle")
+    number(&M::fosScalingPhi, &M::setFosScalingPhi, "fosScalingPhi", ranges::fraction())
+        ->setDefault(kfx::Variant(1.0));
+    // The static arc angle of fast rotations (radians).
+    number(&M::fastRotationsAngle, &M::setFastRotationsAngle, "fastRotationsAngle",
+           kfx::ValueRange::between(0.0, M_PI))
         ->setDefault(kfx::Variant(0.017453292519943295));
-    number(&M::cohesionMultiplier, &M::setCohesionMultiplier, "cohesionMultiplier");
-    number(&M::tanPhiMultiplier, &M::setTanPhiMultiplier, "tanPhiMultiplier");
+    number(&M::cohesionMultiplier, &M::setCohesionMultiplier, "cohesionMultiplier", ranges::fraction());
+    number(&M::tanPhiMultiplier, &M::setTanPhiMultiplier, "tanPhiMultiplier", ranges::fraction());
     lists.xml.push_back(kfx::XmlAttribute<M, QString>::make(&M::drainageBehaviourText,
                                                             &M::setDrainageBehaviourText, "drainageBehaviour",
                                                             materialMohrCoulombTag));
-    number(&M::storedDatumDepthForCohesion, &M::setDatumDepthForCohesion, "datumDepthForCohesion");
-    number(&M::storedCohesionGradient, &M::setCohesionGradient, "cohesionGradient");
+    // The elevation at which cu takes its datum value (m), and cu's change per metre of depth.
+    number(&M::storedDatumDepthForCohesion, &M::setDatumDepthForCohesion, "datumDepthForCohesion",
+           ranges::coordinate());
+    number(&M::storedCohesionGradient, &M::setCohesionGradient, "cohesionGradient", ranges::magnitude());
     lists.xml.push_back(kfx::XmlAttributePointer<M, kfx::SpatialValues>::make(
         &M::ownSpatialValues, &M::setSpatialValues, "spatialValues", materialMohrCoulombTag));
 

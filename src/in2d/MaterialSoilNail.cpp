@@ -91,11 +91,15 @@ KFX_DEFINE_OBJECT(MaterialSoilNail, Material)
 
 void MaterialSoilNail::describeAttributes(kfx::AttributeSet& lists) {
     using M = MaterialSoilNail;
+    // The resistances, factors and limits: 0 or more, up to the model's "no limit" (1e30). The
+    // scalings: how much of the factor on strength reaches each, 0 none, 1 all of it.
     const auto kept = [&](double (M::*get)() const, void (M::*set)(const double&), const char* name) {
-        lists.xml.push_back(KeptXmlAttribute<M, double>::make(get, set, name, materialSoilNailTag));
+        lists.xml.push_back(KeptXmlAttribute<M, double>::make(get, set, name, materialSoilNailTag)
+                                ->ranged(kfx::ranges::limit()));
     };
     const auto number = [&](double (M::*get)() const, void (M::*set)(const double&), const char* name) {
         auto* a = kfx::XmlAttribute<M, double>::make(get, set, name, materialSoilNailTag);
+        a->setRange(kfx::ranges::fraction());
         lists.xml.push_back(a);
         return a;
     };

@@ -12,6 +12,7 @@
 #include "kfx/object/List.h"
 #include "kfx/object/Prototype.h"
 #include "kfx/object/ProvisionalParent.h"
+#include "kfx/object/XmlAttrib.h"
 
 #include <QCoreApplication>
 #include <cmath>
@@ -191,6 +192,10 @@ MaterialTable::Result MaterialTable::importText(const QString& text, eng::Projec
             const int outcome = material->importCsvRow(fields, header);
             if (outcome != 0) {
                 made.release(); // the new entry owns it
+                // A value the project file would refuse is refused here: it would be saved, and
+                // the file would not open again.
+                if (const QString fault = kfx::XmlAttrib::rangeFault(material); !fault.isEmpty())
+                    result.problems << where + fault + QLatin1Char('.');
                 ++result.added;
                 if (outcome < 0)
                     if (auto* soil = dynamic_cast<MaterialMohrCoulomb*>(material))

@@ -43,6 +43,7 @@ void PhysicalDefinition::describeAttributes(kfx::AttributeSet& lists) {
         [](const PhysicalDefinition& d) { return d.loMaterial() ? d.loMaterial()->key() : 0; },
         [](PhysicalDefinition&, const int&) {}, "material", physicalDefinitionTag);
     key->setDefault(kfx::Variant(0));
+    key->setRange(kfx::ranges::key());
     lists.xml.push_back(key);
 
     auto* type = new kfx::PEAttributeReadOnly<PhysicalDefinition, QString>(

@@ -148,21 +148,30 @@ void Project::describeAttributes(kfx::AttributeSet& lists) {
     auto* average = Number::make(&Project::ruAverageUnitWeight, &Project::setRuAverageUnitWeight,
                                  "ruAverageUnitWeight", projectTag);
     average->setDefault(kfx::Variant(0.0));
+    average->setRange(kfx::ranges::unitWeight());
     xml.push_back(average);
+    // The pore pressure as a part of the vertical stress.
     auto* ru = Number::make(&Project::ru, &Project::setRu, "ru", projectTag);
     ru->setDefault(kfx::Variant(0.0));
+    ru->setRange(kfx::ranges::fraction());
     xml.push_back(ru);
     xml.push_back(
-        new kfx::XmlAttributeDirect<Project, int>(&Project::rotationFlag_, "rotationFlag", projectTag));
+        (new kfx::XmlAttributeDirect<Project, int>(&Project::rotationFlag_, "rotationFlag", projectTag))
+            ->ranged(kfx::ValueRange::between(RotationNone, RotationFast)));
+    // The base accelerations (g), either way.
+    const kfx::ValueRange acceleration = kfx::ValueRange::within(10.0);
     xml.push_back(Number::make(&Project::seismicHorizAccel, &Project::setSeismicHorizAccel,
-                               "seismicHorizAccel", projectTag));
+                               "seismicHorizAccel", projectTag)
+                      ->ranged(acceleration));
     xml.push_back(Flag::make(&Project::seismicHorizAccelAdequacy, &Project::setSeismicHorizAccelAdequacy,
                              "seismicHorizAccelAdequacy", projectTag));
     xml.push_back(Number::make(&Project::seismicVertAccel, &Project::setSeismicVertAccel, "seismicVertAccel",
-                               projectTag));
+                               projectTag)
+                      ->ranged(acceleration));
     xml.push_back(Flag::make(&Project::seismicVertAccelAdequacy, &Project::setSeismicVertAccelAdequacy,
                              "seismicVertAccelAdequacy", projectTag));
-    xml.push_back(Number::make(&Project::waterDatum, &Project::setWaterDatum, "waterDatum", projectTag));
+    xml.push_back(Number::make(&Project::waterDatum, &Project::setWaterDatum, "waterDatum", projectTag)
+                      ->ranged(kfx::ranges::coordinate()));
     describeEditorAttributes(lists);
 }
 

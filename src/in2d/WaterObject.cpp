@@ -28,6 +28,7 @@ void WaterObject::describeAttributes(kfx::AttributeSet& lists) {
                                                          [](WaterObject&, const int&) {},
                                                          "waterPhysicalDefinition", waterObjectTag);
     link->setDefault(kfx::Variant(0));
+    link->setRange(kfx::ranges::key());
     lists.xml.push_back(link);
 }
 

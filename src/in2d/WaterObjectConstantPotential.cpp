@@ -19,10 +19,14 @@ constexpr double waterObjectConstantPotentialUnlimited = std::numeric_limits<dou
 KFX_DEFINE_OBJECT(WaterObjectConstantPotential, WaterObject)
 
 void WaterObjectConstantPotential::describeAttributes(kfx::AttributeSet& lists) {
-    lists.xml.push_back(new kfx::XmlAttributeDirect<WaterObjectConstantPotential, double>(
-        &WaterObjectConstantPotential::potential_, "potential", waterObjectConstantPotentialTag));
-    lists.xml.push_back(new kfx::XmlAttributeDirect<WaterObjectConstantPotential, double>(
-        &WaterObjectConstantPotential::gammaWFactor_, "gammaWFactor", waterObjectConstantPotentialTag));
+    // The water's potential (m above the datum) and the factor on the unit weight of water.
+    using Number = kfx::XmlAttributeDirect<WaterObjectConstantPotential, double>;
+    lists.xml.push_back(
+        (new Number(&WaterObjectConstantPotential::potential_, "potential", waterObjectConstantPotentialTag))
+            ->ranged(kfx::ranges::coordinate()));
+    lists.xml.push_back((new Number(&WaterObjectConstantPotential::gammaWFactor_, "gammaWFactor",
+                                    waterObjectConstantPotentialTag))
+                            ->ranged(kfx::ranges::factor()));
     auto* potential = new kfx::PEAttribute<WaterObjectConstantPotential, double>(
         &WaterObjectConstantPotential::potential, &WaterObjectConstantPotential::setPotential,
         "Water Potential (#L)", "1_potential",

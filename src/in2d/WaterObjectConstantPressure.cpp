@@ -18,8 +18,10 @@ constexpr double waterObjectConstantPressureUnlimited = std::numeric_limits<doub
 KFX_DEFINE_OBJECT(WaterObjectConstantPressure, WaterObject)
 
 void WaterObjectConstantPressure::describeAttributes(kfx::AttributeSet& lists) {
-    lists.xml.push_back(new kfx::XmlAttributeDirect<WaterObjectConstantPressure, double>(
-        &WaterObjectConstantPressure::constantPressure_, "constantPressure", waterObjectConstantPressureTag));
+    lists.xml.push_back((new kfx::XmlAttributeDirect<WaterObjectConstantPressure, double>(
+                             &WaterObjectConstantPressure::constantPressure_, "constantPressure",
+                             waterObjectConstantPressureTag))
+                            ->ranged(kfx::ranges::magnitude()));
     auto* pressure = new kfx::PEAttribute<WaterObjectConstantPressure, double>(
         &WaterObjectConstantPressure::constantPressure, &WaterObjectConstantPressure::setConstantPressure,
         "Constant Pore Pressure", "1_constantPressure",

@@ -35,34 +35,37 @@ void WaterObjectUnsaturated::describeAttributes(kfx::AttributeSet& lists) {
         const char* display;
         const char* tooltip;
         int unit;
+        kfx::ValueRange range;
     };
     const Row rows[] = {
         {&U::waterTableHeight_, &U::waterTableHeight, &U::setWaterTableHeight, "waterTableHeight",
          "1_waterTableHeight", "Water Table Height (#L)",
          "<a href=\"sec:typesOfRegimeCPot\">Height of Water Table</a> relative to Origin.",
-         waterObjectUnsaturatedLengthUnit},
+         waterObjectUnsaturatedLengthUnit, kfx::ranges::coordinate()},
         {&U::capillaryRiseHeight_, &U::capillaryRiseHeight, &U::setCapillaryRiseHeight, "capillaryRiseHeight",
          "2_capillaryRiseHeight", "Capillary Rise Height (#L)",
          "<a href=\"sec:typesOfRegimeCPot\">Height of capillary rise</a> above water table. Saturation is "
          "taken as "
          "100% below this level.",
-         waterObjectUnsaturatedLengthUnit},
+         waterObjectUnsaturatedLengthUnit, kfx::ranges::length()},
         {&U::residualSaturation_, &U::residualSaturation, &U::setResidualSaturation, "residualSaturation",
          "3_residualSaturation", "Residual saturation (-)",
-         "<a href=\"sec:typesOfRegimeCPot\">Residual saturation</a>.", waterObjectUnsaturatedNoUnit},
+         "<a href=\"sec:typesOfRegimeCPot\">Residual saturation</a>.", waterObjectUnsaturatedNoUnit,
+         kfx::ranges::fraction()},
         {&U::gammaWFactor_, &U::gammaWFactor, &U::setGammaWFactor, "gammaWFactor", "4_gammaWFactor",
          "Factor on Unit Weight of Water (-)",
          "<a href=\"sec:typesOfRegimeCPot\">Factor on unit weight of water</a>. This can be used to model "
          "different "
          "fluids or simply model for example vertical flow of water.",
-         waterObjectUnsaturatedNoUnit},
+         waterObjectUnsaturatedNoUnit, kfx::ranges::factor()},
         {&U::aFactor_, &U::aFactor, &U::setAFactor, "aFactor", "5_aFactor", "Unsaturated soil a factor (#C)",
          "Reciprocal of air entry value: <a href=\"sec:typesOfRegimeCPot\">a factor</a>.",
-         reciprocalPressureUnit},
+         reciprocalPressureUnit, kfx::ValueRange::between(0.0, kfx::ranges::largestMagnitude)},
     };
     for (const Row& r : rows)
         lists.xml.push_back(
-            new kfx::XmlAttributeDirect<U, double>(r.member, r.xml, waterObjectUnsaturatedTag));
+            (new kfx::XmlAttributeDirect<U, double>(r.member, r.xml, waterObjectUnsaturatedTag))
+                ->ranged(r.range));
     for (const Row& r : rows) {
         auto* row = new kfx::PEAttribute<U, double>(r.get, r.set, r.display, r.key, r.tooltip, r.unit);
         row->setDynamic(true);

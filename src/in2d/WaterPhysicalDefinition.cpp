@@ -31,6 +31,7 @@ void WaterPhysicalDefinition::describeAttributes(kfx::AttributeSet& lists) {
         [](const WaterPhysicalDefinition& d) { return d.regimeKey(); },
         [](WaterPhysicalDefinition&, const int&) {}, "waterObject", waterPhysicalDefinitionTag);
     regime->setDefault(kfx::Variant(0));
+    regime->setRange(kfx::ranges::key());
     lists.xml.push_back(regime);
     lists.xml.push_back(new kfx::XmlAttribute<WaterPhysicalDefinition, bool>(
         [](const WaterPhysicalDefinition& d) { return d.isReadOnly(); },

@@ -19,6 +19,7 @@ void Material::describeAttributes(kfx::AttributeSet& lists) {
         new kfx::XmlAttribute<Material, int>([](const Material& m) { return m.definitionKey(); },
                                              [](Material&, const int&) {}, "physicalDefinition", tag);
     link->setDefault(kfx::Variant(0));
+    link->setRange(kfx::ranges::key());
     lists.xml.push_back(link);
 }
 

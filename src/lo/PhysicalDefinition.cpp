@@ -27,6 +27,7 @@ void PhysicalDefinition::describeAttributes(kfx::AttributeSet& lists) {
         [](const PhysicalDefinition& d) { return d.materialKey(); }, [](PhysicalDefinition&, const int&) {},
         "material", physicalDefinitionTag);
     material->setDefault(kfx::Variant(0));
+    material->setRange(kfx::ranges::key());
     lists.xml.push_back(material);
     // The material as a read-only row that opens the material's own rows, not as a link.
     auto* shown = kfx::PEAttributePointerReadOnly<PhysicalDefinition, Material>::make(

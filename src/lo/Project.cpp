@@ -103,6 +103,7 @@ void Project::describeAttributes(kfx::AttributeSet& lists) {
         XmlAttribute<Project, double>::make(&Project::simplificationFactor, &Project::setSimplificationFactor,
                                             "simplificationFactor", projectTag);
     simplification->setDefault(kfx::Variant(0.0));
+    simplification->setRange(kfx::ValueRange::between(0.0, 1e6));
     lists.xml.push_back(simplification);
     auto* adaptive = XmlAttribute<Project, bool>::make(&Project::adaptiveConnectionAdding,
                                                        &Project::setAdaptiveConnectionAdding,
@@ -111,27 +112,41 @@ void Project::describeAttributes(kfx::AttributeSet& lists) {
     lists.xml.push_back(adaptive);
     lists.xml.push_back(direct(&Project::useGCD_, "useGCD"));
     lists.xml.push_back(direct(&Project::setViaNumPoints_, "setViaNumPoints"));
-    lists.xml.push_back(new XmlAttribute<Project, unsigned int>(
-        [](const Project& p) { return p.refinement(); },
-        [](Project& p, const unsigned int& n) { p.setRefinement(n); }, "refinement", projectTag));
-    lists.xml.push_back(XmlAttribute<Project, double>::make(
-        &Project::globalMultiplier, &Project::setGlobalMultiplier, "globalMultiplier", projectTag));
+    // The nodal density: a target number of nodes, or the multiplier of the nodes' spacing.
+    lists.xml.push_back(
+        (new XmlAttribute<Project, unsigned int>(
+             [](const Project& p) { return p.refinement(); },
+             [](Project& p, const unsigned int& n) { p.setRefinement(n); }, "refinement", projectTag))
+            ->ranged(kfx::ranges::count()));
+    lists.xml.push_back(XmlAttribute<Project, double>::make(&Project::globalMultiplier,
+                                                            &Project::setGlobalMultiplier, "globalMultiplier",
+                                                            projectTag)
+                            ->ranged(kfx::ValueRange::above(0.0, 1e6)));
 
-    // The snap and grid keys, named by the XML-name rule from their declared names.
+    // The snap and grid keys, named by the XML-name rule from their declared names: the snap
+    // kinds (bits), the snap's reach and marker, the grid's spacing (m), extents and intervals.
+    const kfx::ValueRange viewSetting = kfx::ValueRange::between(0.0, 1e6);
     lists.xml.push_back(snapValue(&SnapGridValues::snap, "snap"));
-    lists.xml.push_back(snapValue(&SnapGridValues::snapTypes, "snapTypes"));
-    lists.xml.push_back(snapValue(&SnapGridValues::snapSensitivity, "snapSensitivity"));
-    lists.xml.push_back(snapValue(&SnapGridValues::snapMarkerSize, "snapMarkerSize"));
+    lists.xml.push_back(
+        snapValue(&SnapGridValues::snapTypes, "snapTypes")->ranged(kfx::ValueRange::between(0, 65535)));
+    lists.xml.push_back(snapValue(&SnapGridValues::snapSensitivity, "snapSensitivity")->ranged(viewSetting));
+    lists.xml.push_back(snapValue(&SnapGridValues::snapMarkerSize, "snapMarkerSize")->ranged(viewSetting));
     lists.xml.push_back(snapValue(&SnapGridValues::showGrid, "showGrid"));
     lists.xml.push_back(snapValue(&SnapGridValues::autoCalculateExtents, "AutocalculateGridextents"));
-    lists.xml.push_back(snapValue(&SnapGridValues::xSpacing, "_i_x__i_Spacing"));
-    lists.xml.push_back(snapValue(&SnapGridValues::ySpacing, "_i_y__i_Spacing"));
-    lists.xml.push_back(snapValue(&SnapGridValues::minExtentX, "minxofgrid"));
-    lists.xml.push_back(snapValue(&SnapGridValues::minExtentY, "minyofgrid"));
-    lists.xml.push_back(snapValue(&SnapGridValues::maxExtentX, "maxxofgrid"));
-    lists.xml.push_back(snapValue(&SnapGridValues::maxExtentY, "maxyofgrid"));
-    lists.xml.push_back(snapValue(&SnapGridValues::xIntervals, "_i_x__i_intervals"));
-    lists.xml.push_back(snapValue(&SnapGridValues::yIntervals, "_i_y__i_intervals"));
+    lists.xml.push_back(
+        snapValue(&SnapGridValues::xSpacing, "_i_x__i_Spacing")->ranged(kfx::ranges::length()));
+    lists.xml.push_back(
+        snapValue(&SnapGridValues::ySpacing, "_i_y__i_Spacing")->ranged(kfx::ranges::length()));
+    lists.xml.push_back(
+        snapValue(&SnapGridValues::minExtentX, "minxofgrid")->ranged(kfx::ranges::coordinate()));
+    lists.xml.push_back(
+        snapValue(&SnapGridValues::minExtentY, "minyofgrid")->ranged(kfx::ranges::coordinate()));
+    lists.xml.push_back(
+        snapValue(&SnapGridValues::maxExtentX, "maxxofgrid")->ranged(kfx::ranges::coordinate()));
+    lists.xml.push_back(
+        snapValue(&SnapGridValues::maxExtentY, "maxyofgrid")->ranged(kfx::ranges::coordinate()));
+    lists.xml.push_back(snapValue(&SnapGridValues::xIntervals, "_i_x__i_intervals")->ranged(viewSetting));
+    lists.xml.push_back(snapValue(&SnapGridValues::yIntervals, "_i_y__i_intervals")->ranged(viewSetting));
 
     // Property editor: the nodal density with its two coupled values, and four switches.
     const QStringList densities = nodalDensityChoices();

@@ -20,7 +20,8 @@ KFX_DEFINE_LEVEL_XML(Scenario, scenarioTag, scenarioClass)
 
 void Scenario::describeAttributes(kfx::AttributeSet& lists) {
     lists.xml.push_back(
-        new kfx::XmlAttributeDirect<Scenario, unsigned int>(&Scenario::psfIndex_, "psfIndex", scenarioTag));
+        (new kfx::XmlAttributeDirect<Scenario, unsigned int>(&Scenario::psfIndex_, "psfIndex", scenarioTag))
+            ->ranged(kfx::ranges::count()));
 }
 
 Scenario::Scenario() {

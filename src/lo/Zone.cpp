@@ -90,10 +90,14 @@ ENG_DEFINE_XML_LEVEL(Zone, ult::Zone, "lo::Zone", levelValues_)
 
 void Zone::describeAttributes(kfx::AttributeSet& lists) {
     const QString tag = QStringLiteral("lo_Zone");
+    // The longest member (m), 1e30 for no limit, and a multiplier of the distance between
+    // neighbouring nodes.
     lists.xml.push_back(
-        new kfx::XmlAttributeDirect<Zone, double>(&Zone::maxConnectionLength_, "maxConnectionLength", tag));
-    lists.xml.push_back(new kfx::XmlAttributeDirect<Zone, double>(&Zone::adjacentDistanceLocalMultiplier_,
-                                                                  "adjacentDistanceLocalMultiplier", tag));
+        (new kfx::XmlAttributeDirect<Zone, double>(&Zone::maxConnectionLength_, "maxConnectionLength", tag))
+            ->ranged(kfx::ValueRange::above(0.0, kfx::ranges::unlimited)));
+    lists.xml.push_back((new kfx::XmlAttributeDirect<Zone, double>(&Zone::adjacentDistanceLocalMultiplier_,
+                                                                   "adjacentDistanceLocalMultiplier", tag))
+                            ->ranged(kfx::ValueRange::above(0.0, 1e6)));
     auto* custom = new kfx::XmlAttributeDirect<Zone, bool>(&Zone::customFilled_, "customFilled", tag);
     custom->setDefault(kfx::Variant(false));
     lists.xml.push_back(custom);

@@ -359,13 +359,14 @@ void buildTrenchedPipeGeometry(Project& project, double y0, double d, double D, 
 
 const std::vector<ExampleProject>& exampleProjects() {
     static const std::vector<ExampleProject> examples{
-        {"simpleGravityWall.vireo", [](Project& p) { buildSimpleGravityWallExample(p, 1.0, 0.5, 2.0, 0.0); }},
-        {"constructedSlope.vireo", [](Project& p) { buildConstructedSlopeExample(p); }},
-        {"anchor.vireo", [](Project& p) { buildAnchorExample(p, 6.0, 0.1, 0.5, 4.0); }},
+        {"simpleGravityWall.vireo", "Simple Gravity Wall",
+         [](Project& p) { buildSimpleGravityWallExample(p, 1.0, 0.5, 2.0, 0.0); }},
+        {"constructedSlope.vireo", "Constructed Slope", [](Project& p) { buildConstructedSlopeExample(p); }},
+        {"anchor.vireo", "Anchor", [](Project& p) { buildAnchorExample(p, 6.0, 0.1, 0.5, 4.0); }},
         // Two elements, the block and one plate: with none the block would reach below the base.
-        {"doubleAnchor.vireo",
+        {"doubleAnchor.vireo", "Double Anchor",
          [](Project& p) { buildDoubleAnchorExample(p, 2, 2.0, 1.0, 2.0, 1.0, 1.0, 0.1, 1.0, 1.0, 5.0); }},
-        {"trenchedPipe.vireo",
+        {"trenchedPipe.vireo", "Trenched Pipe",
          [](Project& p) {
              buildTrenchedPipeExample(p, 1.0, 1.5, 0.0, 1.0, 1.0, 2.0, 2.0, 2.0, 1.0, 4, 0.1, 0.5, 1.0);
          }},
@@ -378,6 +379,7 @@ bool saveExampleProject(kfx::Application& application, const ExampleProject& exa
     auto* project = new Project();
     application.setProject(project);
     example.build(*project);
+    project->setTitle(QString::fromLatin1(example.title));
     return project->save(fileName, false);
 }
 

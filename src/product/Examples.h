@@ -62,12 +62,14 @@ void buildTrenchedPipeGeometry(Project& project, double y0, double d, double D, 
 struct ExampleProject {
     /// The file name of the shipped project, without folder ("simpleGravityWall.vireo").
     const char* fileName;
+    /// The project's title, as the project selector names the example.
+    const char* title;
     void (*build)(Project& project);
 };
 /// The five shipped examples, in the order the project selector lists them.
 const std::vector<ExampleProject>& exampleProjects();
-/// Builds the example into a new product project, made the application's open project, and
-/// saves it uncompressed through the project's normal save. False when it could not be saved.
+/// Builds the example into a new product project, made the application's open project, titles it,
+/// and saves it uncompressed through the project's normal save. False when it could not be saved.
 bool saveExampleProject(kfx::Application& application, const ExampleProject& example,
                         const QString& fileName);
 

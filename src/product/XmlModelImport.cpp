@@ -27,11 +27,22 @@ namespace vireo {
 namespace {
 QString xmlModelImportTr(const char* text) { return QCoreApplication::translate("vireo::Project", text); }
 
-/// The attribute as a number; missing or unreadable counts as 0.
+/// The coordinate the attribute gives (m); a missing one counts as 0. One that is no number or lies
+/// past the range of a project's coordinates is refused.
 double numberOf(const QDomElement& element, const char* name) {
+    const QString attribute = QString::fromUtf8(name);
+    if (!element.hasAttribute(attribute))
+        return 0.0;
+    const QString text = element.attribute(attribute);
     bool ok = false;
-    const double value = element.attribute(QString::fromUtf8(name)).trimmed().toDouble(&ok);
-    return ok && std::isfinite(value) ? value : 0.0;
+    const double value = text.trimmed().toDouble(&ok);
+    if (!ok || !kfx::ranges::coordinate().contains(value))
+        throw kfx::Exception(
+            xmlModelImportTr("The value \"%1\" of %2 in %3 is not valid: it takes a number %4")
+                .arg(text, attribute, element.tagName(), kfx::ranges::coordinate().text())
+                .toUtf8()
+                .constData());
+    return value;
 }
 
 geometry::Point pointOf(const QDomNode& node) {

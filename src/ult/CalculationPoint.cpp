@@ -17,14 +17,18 @@ KFX_DEFINE_OBJECT(CalculationPoint, eng::CalculationPoint)
 void CalculationPoint::describeAttributes(kfx::AttributeSet& lists) {
     for (int i = 0; i < 6; ++i) {
         const int code = 1 << i;
-        lists.xml.push_back(new kfx::XmlAttribute<CalculationPoint, double>(
-            [code](const CalculationPoint& p) { return p.refreshed(code); },
-            [code](CalculationPoint& p, const double& v) { p.storeCached(code, v); }, componentKeys[i],
-            pointTag));
+        lists.xml.push_back((new kfx::XmlAttribute<CalculationPoint, double>(
+                                 [code](const CalculationPoint& p) { return p.refreshed(code); },
+                                 [code](CalculationPoint& p, const double& v) { p.storeCached(code, v); },
+                                 componentKeys[i], pointTag))
+                                ->ranged(kfx::ValueRange()));
     }
-    lists.xml.push_back(new kfx::XmlAttribute<CalculationPoint, int>(
-        [](const CalculationPoint& p) { return p.xTerms(); },
-        [](CalculationPoint& p, const int& mask) { p.replaceXTerms(mask); }, "xTerms", pointTag));
+    // One bit per column the point adds.
+    lists.xml.push_back(
+        (new kfx::XmlAttribute<CalculationPoint, int>(
+             [](const CalculationPoint& p) { return p.xTerms(); },
+             [](CalculationPoint& p, const int& mask) { p.replaceXTerms(mask); }, "xTerms", pointTag))
+            ->ranged(kfx::ValueRange::between(0, 65535)));
 }
 
 CalculationPoint::CalculationPoint() = default;

@@ -15,10 +15,13 @@ KFX_DEFINE_OBJECT(ForcePoint, kfx::Point)
 KFX_DEFINE_LEVEL_XML(ForcePoint, forcePointTag, pointClass)
 
 void ForcePoint::describeAttributes(kfx::AttributeSet& lists) {
+    // One bit per column the point adds.
     lists.xml.push_back(kfx::XmlAttribute<ForcePoint, int>::make(&ForcePoint::xTerms, &ForcePoint::setXTerms,
-                                                                 "xTerms", forcePointTag));
+                                                                 "xTerms", forcePointTag)
+                            ->ranged(kfx::ValueRange::between(0, 65535)));
     lists.xml.push_back(
-        kfx::XmlAttribute<ForcePoint, int>::make(&ForcePoint::id, &ForcePoint::setId, "id", forcePointTag));
+        kfx::XmlAttribute<ForcePoint, int>::make(&ForcePoint::id, &ForcePoint::setId, "id", forcePointTag)
+            ->ranged(kfx::ValueRange()));
 }
 
 ForcePoint::ForcePoint()

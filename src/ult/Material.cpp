@@ -17,11 +17,15 @@ constexpr int weightDensity = 4;
 KFX_DEFINE_OBJECT(Material, kfx::Object)
 
 void Material::describeAttributes(kfx::AttributeSet& lists) {
-    lists.xml.push_back(new kfx::XmlAttributeDirect<Material, double>(&Material::dryUnitWeight_, "uW", tag));
+    lists.xml.push_back((new kfx::XmlAttributeDirect<Material, double>(&Material::dryUnitWeight_, "uW", tag))
+                            ->ranged(kfx::ranges::unitWeight()));
+    // The stress diagrams drawn: one bit per stress component of the material.
     lists.xml.push_back(
-        new kfx::XmlAttributeDirect<Material, int>(&Material::diagramAfterClick_, "diagramAfterClick", tag));
+        (new kfx::XmlAttributeDirect<Material, int>(&Material::diagramAfterClick_, "diagramAfterClick", tag))
+            ->ranged(kfx::ValueRange::between(0, 255)));
     lists.xml.push_back(
-        new kfx::XmlAttributeDirect<Material, int>(&Material::diagramAfterSolve_, "diagramAfterSolve", tag));
+        (new kfx::XmlAttributeDirect<Material, int>(&Material::diagramAfterSolve_, "diagramAfterSolve", tag))
+            ->ranged(kfx::ValueRange::between(0, 255)));
     for (kfx::XmlAttrib* a : lists.xml)
         if (a->name() != kfx::String("uW"))
             a->setDefault(kfx::Variant(0));

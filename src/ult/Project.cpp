@@ -39,12 +39,14 @@ void Project::describeAttributes(kfx::AttributeSet& lists) {
     auto* solveType = XmlAttribute<Project, int>::make(&Project::solveType, &Project::setSolveType,
                                                        "solveType", projectTag);
     solveType->setDefault(kfx::Variant(0));
+    solveType->setRange(kfx::ValueRange::oneOf({FactorLoads, FactorStrengths}));
     lists.xml.push_back(solveType);
     auto* tolerance = new XmlAttribute<Project, double>(
         [](const Project& p) { return p.factorStrengthTolerance(); },
         [](Project& p, const double& v) { p.setFactorStrengthTolerance(&v); }, "factorStrengthTolerance",
         projectTag);
     tolerance->setDefault(kfx::Variant(1.0));
+    tolerance->setRange(kfx::ValueRange::between(0, 100)); // per cent
     lists.xml.push_back(tolerance);
     auto* adequacy =
         new XmlAttribute<Project, bool>([](const Project& p) { return p.useSystemAdequacyForFOS(); },
@@ -57,15 +59,18 @@ void Project::describeAttributes(kfx::AttributeSet& lists) {
                                           [](Project& p, const double& v) { p.setArtificialCohesion(&v); },
                                           "artificialStrengthIntercept", projectTag);
     cohesion->setDefault(kfx::Variant(0.1));
+    cohesion->setRange(kfx::ranges::strength());
     lists.xml.push_back(cohesion);
     auto* target = new XmlAttribute<Project, double>(
         [](const Project& p) { return p.targetLoadFactor(); },
         [](Project& p, const double& v) { p.setTargetLoadFactor(&v); }, "targetAF", projectTag);
     target->setDefault(kfx::Variant(1.0));
+    target->setRange(kfx::ValueRange::between(0, kfx::ranges::largestFactor));
     lists.xml.push_back(target);
     auto* evolving = new kfx::XmlAttributeDirect<Project, unsigned int>(&Project::evolvingIterationNo_,
                                                                         "evolvingIterationNo", projectTag);
     evolving->setDefault(kfx::Variant(0u));
+    evolving->setRange(kfx::ranges::count());
     lists.xml.push_back(evolving);
     auto* convection = new kfx::XmlAttributeDirect<Project, bool>(&Project::useModelConvection_,
                                                                   "useModelConvection", projectTag);

@@ -335,12 +335,22 @@ TEST_F(LoadTest, DesignFactorsAreAlwaysWrittenAndBadTextIsRefused) {
 
     set.setUnfavourablePermanent(1.35);
     set.setFavourableVariable(0.0);
-    set.setUnfavourableAccidental(-1.0);
+    set.setUnfavourableAccidental(100.0);
     auto copy = read<eng::DesignFactors>(write(set));
     ASSERT_TRUE(copy);
     EXPECT_EQ(copy->unfavourablePermanent(), 1.35);
     EXPECT_EQ(copy->favourableVariable(), 0.0);
-    EXPECT_EQ(copy->unfavourableAccidental(), -1.0);
+    EXPECT_EQ(copy->unfavourableAccidental(), 100.0);
+
+    // A negative factor turns a load round: refused, naming the set, the factor and the value.
+    kfx::XmlAttrib::clearFailures();
+    set.setUnfavourableAccidental(-1.0);
+    copy = read<eng::DesignFactors>(write(set));
+    ASSERT_TRUE(copy);
+    EXPECT_EQ(copy->unfavourableAccidental(), 1.0) << "the value is not taken";
+    EXPECT_TRUE(kfx::XmlAttrib::failures().join(' ').contains(
+        "the value \"-1\" of unfavourableaccidental is refused: it takes a number from 0 to 100"))
+        << kfx::XmlAttrib::failures().join('\n').toStdString();
 
     QDomDocument partial = write(set);
     QDomElement e = partial.documentElement();

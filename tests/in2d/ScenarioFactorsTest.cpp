@@ -105,15 +105,15 @@ TEST_F(ScenarioFactorsTest, FactorsThatAreNotAboveZeroAreRefusedFromSettersFiles
     ASSERT_TRUE(back);
     EXPECT_EQ(back->partialFactorUndrainedCohesion(), 1.0);
     EXPECT_EQ(back->partialFactorCohesion(), 1.5);
-    // The setter's refusal, then the judgement of the override that names it.
-    ASSERT_EQ(kfx::XmlAttrib::failures().size(), 2);
-    EXPECT_TRUE(kfx::XmlAttrib::failures().first().contains("greater than 0"));
+    // The judgement of the override, which names the factor's range: the value never reaches the
+    // setter.
+    ASSERT_EQ(kfx::XmlAttrib::failures().size(), 1);
     EXPECT_TRUE(kfx::XmlAttrib::failures().last().startsWith(
-        "Property override partialFactorUndrainedCohesion=0: in2d::DesignFactors (key "))
+        "Property override partialFactorUndrainedCohesion=0: \"0\" is not a valid value of "
+        "partialFactorUndrainedCohesion for in2d::DesignFactors (key "))
         << kfx::XmlAttrib::failures().last().toStdString();
-    EXPECT_TRUE(kfx::XmlAttrib::failures().last().endsWith(
-        "refused the value \"0\" of partialFactorUndrainedCohesion: The partial factor on undrained cohesion "
-        "must be a number greater than 0 (a strength is divided by it); 0 was refused."))
+    EXPECT_TRUE(
+        kfx::XmlAttrib::failures().last().endsWith("which takes a number more than 0 and at most 100."))
         << kfx::XmlAttrib::failures().last().toStdString();
 }
 

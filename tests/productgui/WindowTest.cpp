@@ -703,13 +703,15 @@ TEST_F(Window, RescuedWorkOpensInPlaceOfTheNamedFileOnlyWhenAccepted) {
 // File > Open closed the project before a file was chosen: Cancel, or a file that did not open,
 // left an empty unnamed project (the property editor on one project, the explorer on another).
 // The open project stays until another has opened; a file holding properties this version does
-// not know opens with a warning that says so.
+// not know opens with a warning that says so. A file holding a value out of its range (an angle of
+// friction of 95 degrees, once taken as 0) is refused with the object, the attribute and the value.
 TEST_F(Window, FileOpenKeepsTheProjectUntilAnotherHasOpened) {
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
     const QString wall = folder.filePath("wall.vireo");
     ASSERT_TRUE(QFile::copy(example("simpleGravityWall.vireo"), wall));
     const QString damaged = folder.filePath("damaged.vireo");
+    const QString outOfRange = folder.filePath("phi95.vireo");
     const QString newer = folder.filePath("newer.vireo");
     {
         QFile bad(damaged);
@@ -717,12 +719,19 @@ TEST_F(Window, FileOpenKeepsTheProjectUntilAnotherHasOpened) {
         bad.write("<vireo><kfx_Project");
         QFile source(example("simpleGravityWall.vireo"));
         ASSERT_TRUE(source.open(QIODevice::ReadOnly));
-        QString text = QString::fromUtf8(source.readAll());
-        ASSERT_TRUE(text.contains("<kfx_Point x=\"0.5\" y=\"1\""));
-        text.replace("<kfx_Point x=\"0.5\" y=\"1\"", "<kfx_Point x=\"0.5\" y=\"1\" roughness=\"3\"");
+        const QString shipped = QString::fromUtf8(source.readAll());
+        QString text = shipped;
+        ASSERT_TRUE(text.contains(" x=\"0.5\" y=\"1\"/>"));
+        text.replace(" x=\"0.5\" y=\"1\"/>", " x=\"0.5\" y=\"1\" roughness=\"3\"/>");
         QFile written(newer);
         ASSERT_TRUE(written.open(QIODevice::WriteOnly));
         written.write(text.toUtf8());
+        text = shipped;
+        ASSERT_TRUE(text.contains("drainedPhi=\"25\""));
+        text.replace("drainedPhi=\"25\"", "drainedPhi=\"95\"");
+        QFile refused(outOfRange);
+        ASSERT_TRUE(refused.open(QIODevice::WriteOnly));
+        refused.write(text.toUtf8());
     }
     start({wall});
     kfx::Project* open = form->project();
@@ -756,8 +765,8 @@ TEST_F(Window, FileOpenKeepsTheProjectUntilAnotherHasOpened) {
     });
     answering.start(20);
 
-    for (const QString& file : {QString(), damaged}) {
-        SCOPED_TRACE(file.isEmpty() ? "cancelled" : "damaged");
+    for (const QString& file : {QString(), damaged, outOfRange}) {
+        SCOPED_TRACE(file.isEmpty() ? "cancelled" : QFileInfo(file).fileName().toStdString());
         chosen = file;
         boxes.clear();
         static_cast<ovk::Form*>(form.get())->openProject();
@@ -767,6 +776,16 @@ TEST_F(Window, FileOpenKeepsTheProjectUntilAnotherHasOpened) {
         EXPECT_TRUE(window()->windowTitle().startsWith("wall.vireo"))
             << window()->windowTitle().toStdString();
         EXPECT_EQ(boxes.isEmpty(), file.isEmpty()) << boxes.join('|').toStdString();
+        if (file == outOfRange) {
+            // The refusal with its reason, then the window's own word on a file that did not open.
+            ASSERT_FALSE(boxes.isEmpty());
+            EXPECT_TRUE(
+                boxes.front().startsWith("The file " + outOfRange.toHtmlEscaped() + " could not be opened"))
+                << boxes.front().toStdString();
+            EXPECT_TRUE(boxes.front().contains("in2d::MaterialMohrCoulomb"));
+            EXPECT_TRUE(boxes.front().contains("the value &quot;95&quot; of drainedPhi is refused"))
+                << boxes.front().toStdString();
+        }
     }
 
     chosen = newer;

@@ -65,8 +65,20 @@ bool alive(const Object* object) { return object && List::instance().key(object)
 
 KFX_DEFINE_OBJECT(Project, Object)
 
+namespace {
+/// The title: written when it is not the new project's; a file without it keeps the title the
+/// levels above read (a plane project's "Name"), or the new project's.
+class TitleAttribute : public XmlAttribute<Project, QString> {
+public:
+    using XmlAttribute<Project, QString>::XmlAttribute;
+    bool setToDefault(Base*, bool) override { return true; }
+};
+} // namespace
+
 void Project::describeAttributes(AttributeSet& lists) {
-    auto* title = XmlAttribute<Project, QString>::make(&Project::title, &Project::setTitle, "t", projectTag);
+    auto* title =
+        new TitleAttribute(AttributeAccess<Project, QString>::getter(&Project::title),
+                           AttributeAccess<Project, QString>::setter(&Project::setTitle), "t", projectTag);
     title->setDefault(Variant(QStringLiteral("New Project")));
     lists.xml.push_back(title);
     lists.xml.push_back(new XmlAttributePointerDirect<Project, Part>(&Project::constructionLinesPart_,

@@ -8,6 +8,7 @@
 #include "kfx/object/List.h"
 #include "kfx/object/XmlAttrib.h"
 #include "kfx/object/XmlIO.h"
+#include "kfx/object/XmlWriter.h"
 #include "kfx/selection/Selection.h"
 #include "kfx/shapes/Facet.h"
 #include "kfx/shapes/Line.h"
@@ -468,8 +469,27 @@ bool Project::readProjectTree(const QDomElement& root, QDomElement& projectEleme
             return false;
     }
     showProgressText(projectFileTr("Reading attributes"));
-    if (!applyXml())
-        return false;
+    {
+        // A value the file holds that its object cannot take (malformed, out of range, refused by
+        // the object) refuses the file: a default in its place would give the answer of another
+        // model.
+        const RefusedValues refused;
+        if (!applyXml())
+            return false;
+        if (!refused.isEmpty()) {
+            for (const RefusedValues::Entry& entry : refused.entries())
+                XmlAttrib::reportFailure(entry.message());
+            QString first = refused.entries().front().message();
+            first.chop(1); // the refusal's full stop
+            const int count = static_cast<int>(refused.entries().size());
+            openError_ = count == 1
+                             ? first
+                             : projectFileTr("%1 of its values are refused (listed above), the first: %2")
+                                   .arg(count)
+                                   .arg(first);
+            return false;
+        }
+    }
     if (XmlIO::hasPropertyOverrides()) {
         applyOverrides();
         XmlIO::judgePropertyOverrides();
@@ -547,7 +567,8 @@ bool Project::openDocument(const QString& fileName) {
         return refuse(fileName, projectFileTr("it holds no project"));
     QDomElement projectElement;
     if (!readProjectTree(root, projectElement))
-        return refuse(fileName, projectFileTr("its project could not be read"));
+        return refuse(fileName,
+                      openError_.isEmpty() ? projectFileTr("its project could not be read") : openError_);
     SearchAttributeList::instance().clear();
     testInformation_->read(root, fileName);
     document_.reset();
@@ -645,7 +666,7 @@ bool Project::saveDocument(const QString& fileName, bool compress) {
 
 bool Project::writeDocument(const QDomDocument& document, const QString& fileName, bool compress,
                             QString* error) {
-    QByteArray bytes = document.toByteArray(1);
+    QByteArray bytes = writeXmlDocument(document, 1);
     if (compress)
         bytes = qCompress(bytes);
     return writeFileAtomically(fileName, bytes, error);

@@ -7,6 +7,7 @@
 #include "kfx/app/Project.h"
 #include "kfx/app/Settings.h"
 #include "kfx/app/TestInformation.h"
+#include "kfx/object/XmlWriter.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -139,7 +140,7 @@ int Application::runOneTest(const QString& fileName) {
                       .arg(fileName));
         return static_cast<int>(ExitCode::RunFailed);
     }
-    if (!Project::writeFileAtomically(resultsFile, results.toByteArray(1))) {
+    if (!Project::writeFileAtomically(resultsFile, writeXmlDocument(results, 1))) {
         writeLine(regressionRunTr("The results file %1 could not be written; the test case of %2 is lost.")
                       .arg(resultsFile, fileName));
         return static_cast<int>(ExitCode::RunFailed);

@@ -104,15 +104,20 @@ void BaseLoad::describeAttributes(AttributeSet& lists) {
         "this "
         "value may be overridden."));
 
-    lists.xml.push_back(XmlAttribute<BaseLoad, double>::make(&BaseLoad::FX, &BaseLoad::setFX, "FX", loadTag));
-    lists.xml.push_back(XmlAttribute<BaseLoad, double>::make(&BaseLoad::FY, &BaseLoad::setFY, "FY", loadTag));
-    lists.xml.push_back(XmlAttribute<BaseLoad, double>::make(&BaseLoad::FZ, &BaseLoad::setFZ, "FZ", loadTag));
-    lists.xml.push_back(XmlAttribute<BaseLoad, double>::make(&BaseLoad::MX, &BaseLoad::setMX, "MX", loadTag));
-    lists.xml.push_back(XmlAttribute<BaseLoad, double>::make(&BaseLoad::MY, &BaseLoad::setMY, "MY", loadTag));
-    lists.xml.push_back(XmlAttribute<BaseLoad, double>::make(&BaseLoad::MZ, &BaseLoad::setMZ, "MZ", loadTag));
-    lists.xml.push_back(new XmlAttributeDirect<BaseLoad, int>(&BaseLoad::type_, "type", loadTag));
+    using X = XmlAttribute<BaseLoad, double>;
+    lists.xml.push_back(X::make(&BaseLoad::FX, &BaseLoad::setFX, "FX", loadTag)->ranged(ranges::magnitude()));
+    lists.xml.push_back(X::make(&BaseLoad::FY, &BaseLoad::setFY, "FY", loadTag)->ranged(ranges::magnitude()));
+    lists.xml.push_back(X::make(&BaseLoad::FZ, &BaseLoad::setFZ, "FZ", loadTag)->ranged(ranges::magnitude()));
+    lists.xml.push_back(X::make(&BaseLoad::MX, &BaseLoad::setMX, "MX", loadTag)->ranged(ranges::magnitude()));
+    lists.xml.push_back(X::make(&BaseLoad::MY, &BaseLoad::setMY, "MY", loadTag)->ranged(ranges::magnitude()));
+    lists.xml.push_back(X::make(&BaseLoad::MZ, &BaseLoad::setMZ, "MZ", loadTag)->ranged(ranges::magnitude()));
+    // The type and the direction are codes of tables; a code without an entry reads as "Undefined"
+    // and decides nothing (the adequacy flag and the zone's direction do).
     lists.xml.push_back(
-        new XmlAttributeDirect<BaseLoad, unsigned int>(&BaseLoad::direction_, "direction", loadTag));
+        (new XmlAttributeDirect<BaseLoad, int>(&BaseLoad::type_, "type", loadTag))->ranged(ranges::count()));
+    lists.xml.push_back(
+        (new XmlAttributeDirect<BaseLoad, unsigned int>(&BaseLoad::direction_, "direction", loadTag))
+            ->ranged(ranges::count()));
     lists.xml.push_back(
         new XmlAttributeDirect<BaseLoad, bool>(&BaseLoad::useLocalCoordSys_, "useLocalCoordSys", loadTag));
     lists.xml.push_back(new XmlAttributeDirect<BaseLoad, bool>(&BaseLoad::adequacy_, "adequacy", loadTag));

@@ -34,9 +34,12 @@ void BaseRegion::describeAttributes(AttributeSet& lists) {
                                                            "Nodal resolution in the z-direction"));
 
     using X = XmlAttribute<BaseRegion, double>;
-    lists.xml.push_back(X::make(&BaseRegion::resX, &BaseRegion::setResX, "ResX", baseTag));
-    lists.xml.push_back(X::make(&BaseRegion::resY, &BaseRegion::setResY, "ResY", baseTag));
-    lists.xml.push_back(X::make(&BaseRegion::resZ, &BaseRegion::setResZ, "ResZ", baseTag));
+    lists.xml.push_back(
+        X::make(&BaseRegion::resX, &BaseRegion::setResX, "ResX", baseTag)->ranged(ranges::length()));
+    lists.xml.push_back(
+        X::make(&BaseRegion::resY, &BaseRegion::setResY, "ResY", baseTag)->ranged(ranges::length()));
+    lists.xml.push_back(
+        X::make(&BaseRegion::resZ, &BaseRegion::setResZ, "ResZ", baseTag)->ranged(ranges::length()));
     lists.xml.push_back(new XmlAttributeDirect<BaseRegion, bool>(&BaseRegion::filled_, "isFilled", baseTag));
 }
 

@@ -74,7 +74,10 @@ void BaseSupport::describeAttributes(AttributeSet& lists) {
     lists.pe.push_back(new D(&BaseSupport::minZ, &BaseSupport::setMinZ, "Min Z", String(),
                              "Define minimum force this support can take in Z direction"));
 
-    lists.xml.push_back(new XmlAttributeDirect<BaseSupport, int>(&BaseSupport::type_, "type", supportTag));
+    // A code of the type table; one without an entry reads as "Undefined support type" and decides
+    // nothing (the fixities and limits do).
+    lists.xml.push_back((new XmlAttributeDirect<BaseSupport, int>(&BaseSupport::type_, "type", supportTag))
+                            ->ranged(ranges::count()));
     using XB = XmlAttribute<BaseSupport, bool>;
     using XD = XmlAttribute<BaseSupport, double>;
     lists.xml.push_back(XB::make(&BaseSupport::isXFixed, &BaseSupport::setXFixed, "xT", supportTag));
@@ -83,12 +86,20 @@ void BaseSupport::describeAttributes(AttributeSet& lists) {
     lists.xml.push_back(XB::make(&BaseSupport::isXRotFixed, &BaseSupport::setXRotFixed, "xRot", supportTag));
     lists.xml.push_back(XB::make(&BaseSupport::isYRotFixed, &BaseSupport::setYRotFixed, "yRot", supportTag));
     lists.xml.push_back(XB::make(&BaseSupport::isZRotFixed, &BaseSupport::setZRotFixed, "zRot", supportTag));
-    lists.xml.push_back(XD::make(&BaseSupport::maxX, &BaseSupport::setMaxX, "maxX", supportTag));
-    lists.xml.push_back(XD::make(&BaseSupport::maxY, &BaseSupport::setMaxY, "maxY", supportTag));
-    lists.xml.push_back(XD::make(&BaseSupport::maxZ, &BaseSupport::setMaxZ, "maxZ", supportTag));
-    lists.xml.push_back(XD::make(&BaseSupport::minX, &BaseSupport::setMinX, "minX", supportTag));
-    lists.xml.push_back(XD::make(&BaseSupport::minY, &BaseSupport::setMinY, "minY", supportTag));
-    lists.xml.push_back(XD::make(&BaseSupport::minZ, &BaseSupport::setMinZ, "minZ", supportTag));
+    // The force a support takes, each way: up to the model's "no limit".
+    const ValueRange force = ValueRange::within(unbounded);
+    lists.xml.push_back(
+        XD::make(&BaseSupport::maxX, &BaseSupport::setMaxX, "maxX", supportTag)->ranged(force));
+    lists.xml.push_back(
+        XD::make(&BaseSupport::maxY, &BaseSupport::setMaxY, "maxY", supportTag)->ranged(force));
+    lists.xml.push_back(
+        XD::make(&BaseSupport::maxZ, &BaseSupport::setMaxZ, "maxZ", supportTag)->ranged(force));
+    lists.xml.push_back(
+        XD::make(&BaseSupport::minX, &BaseSupport::setMinX, "minX", supportTag)->ranged(force));
+    lists.xml.push_back(
+        XD::make(&BaseSupport::minY, &BaseSupport::setMinY, "minY", supportTag)->ranged(force));
+    lists.xml.push_back(
+        XD::make(&BaseSupport::minZ, &BaseSupport::setMinZ, "minZ", supportTag)->ranged(force));
 }
 
 BaseSupport::BaseSupport() = default;

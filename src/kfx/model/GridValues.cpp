@@ -42,9 +42,14 @@ KFX_DEFINE_OBJECT(GridValue, Object)
 KFX_DEFINE_LEVEL_XML(GridValue, valueTag, valueClass)
 
 void GridValue::describeAttributes(AttributeSet& lists) {
-    lists.xml.push_back(new XmlAttributeDirect<GridValue, int>(&GridValue::row_, "x", valueTag));
-    lists.xml.push_back(new XmlAttributeDirect<GridValue, int>(&GridValue::column_, "y", valueTag));
-    lists.xml.push_back(new XmlAttributeDirect<GridValue, double>(&GridValue::value_, "value", valueTag));
+    // A node's row and column, and its value (a multiplier of strength or a pressure).
+    const ValueRange index = ValueRange::between(0.0, static_cast<double>(maxNodes));
+    lists.xml.push_back(
+        (new XmlAttributeDirect<GridValue, int>(&GridValue::row_, "x", valueTag))->ranged(index));
+    lists.xml.push_back(
+        (new XmlAttributeDirect<GridValue, int>(&GridValue::column_, "y", valueTag))->ranged(index));
+    lists.xml.push_back((new XmlAttributeDirect<GridValue, double>(&GridValue::value_, "value", valueTag))
+                            ->ranged(ranges::magnitude()));
 }
 
 GridValue::~GridValue() {
@@ -97,14 +102,16 @@ void GridValues::describeAttributes(AttributeSet& lists) {
     lists.pe.push_back(new RI(&GridValues::nx, "nx", "nx", "nx"));
     lists.pe.push_back(new RI(&GridValues::ny, "ny", "ny", "ny"));
 
-    lists.xml.push_back(
-        new XmlAttributeDirect<GridValues, double>(&GridValues::xOrigin_, "xOrigin", gridTag));
-    lists.xml.push_back(
-        new XmlAttributeDirect<GridValues, double>(&GridValues::yOrigin_, "yOrigin", gridTag));
-    lists.xml.push_back(new XmlAttributeDirect<GridValues, double>(&GridValues::dx_, "dx", gridTag));
-    lists.xml.push_back(new XmlAttributeDirect<GridValues, double>(&GridValues::dy_, "dy", gridTag));
-    lists.xml.push_back(new XmlAttributeDirect<GridValues, int>(&GridValues::nx_, "nx", gridTag));
-    lists.xml.push_back(new XmlAttributeDirect<GridValues, int>(&GridValues::ny_, "ny", gridTag));
+    using D = XmlAttributeDirect<GridValues, double>;
+    using I = XmlAttributeDirect<GridValues, int>;
+    const ValueRange nodes = ValueRange::between(1.0, static_cast<double>(maxNodes));
+    lists.xml.push_back((new D(&GridValues::xOrigin_, "xOrigin", gridTag))->ranged(ranges::coordinate()));
+    lists.xml.push_back((new D(&GridValues::yOrigin_, "yOrigin", gridTag))->ranged(ranges::coordinate()));
+    // The spacings are signed: a grid's rows run downwards (dy -1 by default).
+    lists.xml.push_back((new D(&GridValues::dx_, "dx", gridTag))->ranged(ranges::coordinate()));
+    lists.xml.push_back((new D(&GridValues::dy_, "dy", gridTag))->ranged(ranges::coordinate()));
+    lists.xml.push_back((new I(&GridValues::nx_, "nx", gridTag))->ranged(nodes));
+    lists.xml.push_back((new I(&GridValues::ny_, "ny", gridTag))->ranged(nodes));
 }
 
 GridValues::GridValues(bool createDefaults, double value) {

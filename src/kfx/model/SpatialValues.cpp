@@ -15,7 +15,8 @@ KFX_DEFINE_LEVEL_XML(SpatialValues, valuesTag, valuesClass)
 
 void SpatialValues::describeAttributes(AttributeSet& lists) {
     lists.xml.push_back(
-        new XmlAttributeDirect<SpatialValues, double>(&SpatialValues::test_, "test", valuesTag));
+        (new XmlAttributeDirect<SpatialValues, double>(&SpatialValues::test_, "test", valuesTag))
+            ->ranged(ValueRange()));
     auto* enabled =
         new XmlAttributeDirect<SpatialValues, bool>(&SpatialValues::isEnabled_, "isEnabled", valuesTag);
     enabled->setDefault(Variant(true));

@@ -8,6 +8,7 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <optional>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -31,12 +32,20 @@ void markOwningProjectModified(Base* object);
 
 /// Sets a value edited in the interface through access, marks the project modified and, with
 /// notify, has the descriptor update the object. A setter that is missing or fails (reported)
-/// changes nothing else.
+/// changes nothing else. An edit that leaves a value of the object outside the range its file
+/// attribute takes (XmlAttrib::rangeFault) is undone and reported: the file would not open again.
 template <class D, class C, class T>
 bool applyEdit(D& descriptor, const AttributeAccess<C, T>& access, Base* object, const Variant& value,
                const QString& what, bool notify) {
+    const std::optional<T> before = access.peek(object);
     if (!access.write(object, value, what, false))
         return false;
+    if (const QString fault = XmlAttrib::rangeFault(object); !fault.isEmpty()) {
+        if (before)
+            access.write(object, convert::toVariant<T>(*before), what, false);
+        XmlAttrib::reportFailure(what + QStringLiteral(": ") + fault, object);
+        return false;
+    }
     // The object's own project is modified, unless a project file is being read.
     if (!ReadingState::isReading())
         markOwningProjectModified(object);

@@ -13,6 +13,7 @@ namespace kfx {
 class ApplicationServices;
 class Base;
 class Object;
+class RefusedValues;
 
 /// The key list: hands out object keys and maps keys to objects and back. One per process; the
 /// objects of projects built and solved on different threads register in it at once, so every
@@ -100,7 +101,10 @@ public:
 
 private:
     friend class ReadMessages;
+    friend class RefusedValues;
     ApplicationServices* messages_ = nullptr;
+    /// The innermost RefusedValues living: the refused values of the read that made it.
+    RefusedValues* refusals_ = nullptr;
     std::map<int, int> oldToNew_;
     std::map<int, int> newToOld_;
     int maxOldKey_ = 0;

@@ -53,10 +53,13 @@ void Object::describeAttributes(AttributeSet& lists) {
     auto* shown = XmlAttribute<Object, bool>::make(&Object::shownInFile, &Object::setShown, "S", tag);
     shown->setDefaultFunction(&Object::defaultShown);
     lists.xml.push_back(shown);
-    lists.xml.push_back(XmlAttribute<Object, int>::make(&Object::key, &Object::recordFileKey, "k", tag));
+    auto* key = XmlAttribute<Object, int>::make(&Object::key, &Object::recordFileKey, "k", tag);
+    key->setRange(ranges::key());
+    lists.xml.push_back(key);
     auto* parentKey =
         XmlAttribute<Object, int>::make(&Object::parentKeyValue, &Object::setParentKey, "P", tag);
     parentKey->setDefault(Variant(0));
+    parentKey->setRange(ranges::key());
     lists.xml.push_back(parentKey);
     describeInterfaceAttributes(lists);
 }
@@ -175,9 +178,18 @@ void Object::overrideAttributes(Object& object, const QString& className) {
             if (entry->refusal.isEmpty())
                 entry->refusal = why;
         };
-        const QString target = QStringLiteral("%1 (key %2)")
-                                   .arg(object.className().toQString())
-                                   .arg(SearchKey::instance().oldKey(object.key()));
+        // The object the override names: this one, or its owner when the override gave the
+        // owner's key (a material's override given for the key of its physical definition).
+        SearchKey& keys = SearchKey::instance();
+        const int ownKey = keys.oldKey(object.key());
+        QString target = QStringLiteral("%1 (key %2)").arg(object.className().toQString()).arg(ownKey);
+        if (entry->key >= 0 && entry->key != ownKey)
+            if (const Object* named = List::instance().object(keys.newKey(entry->key)))
+                target = QStringLiteral("%1 (key %2; its %3, key %4)")
+                             .arg(named->className().toQString())
+                             .arg(entry->key)
+                             .arg(object.className().toQString())
+                             .arg(ownKey);
         // A value the command line got wrong must not replace what the file holds.
         if (dynamic_cast<const XmlAttributeObsolete*>(&attribute)) {
             refuse(QStringLiteral("%1 no longer uses the property %2").arg(target, name));
@@ -188,18 +200,11 @@ void Object::overrideAttributes(Object& object, const QString& className) {
                        .arg(entry->value, name, target, attribute.wellFormedText()));
             return;
         }
-        const int reported = static_cast<int>(XmlAttrib::failures().size());
+        const RefusedValues refused;
         if (!attribute.setXmlValue(&object, Variant(entry->value), false)) {
-            // The setter's reason, as the failure it reported states it on its first line.
-            const QStringList failures = XmlAttrib::failures();
-            QString why = failures.size() > reported ? failures.last().section('\n', 0, 0) : QString();
-            if (const int at = why.indexOf(QLatin1String("Error: ")); at >= 0)
-                why = why.mid(at + 7);
-            // The override names the object and the property already.
-            if (const QString prefix = attribute.describe(&object) + QStringLiteral(": ");
-                why.startsWith(prefix))
-                why = why.mid(prefix.size());
-            // The fault's own sentence ends the override's, which adds its full stop.
+            // The setter's reason; the override names the object and the property already, and
+            // the fault's own sentence ends the override's, which adds its full stop.
+            QString why = refused.isEmpty() ? QString() : refused.entries().front().why;
             while (why.endsWith(QLatin1Char('.')))
                 why.chop(1);
             refuse(QStringLiteral("%1 refused the value \"%2\" of %3%4")

@@ -2,9 +2,12 @@
 
 #include "kfx/core/Diagnostic.h"
 #include "kfx/object/ApplicationServices.h"
+#include "kfx/object/AttributeLists.h"
 #include "kfx/object/Object.h"
 
 #include <QCoreApplication>
+
+#include <utility>
 
 namespace kfx {
 
@@ -37,6 +40,62 @@ QString XmlAttrib::describe(const Base* object) const {
                     .arg(fileKey >= 0 ? fileKey : object->key());
     }
     return text;
+}
+
+bool XmlAttrib::holdsValueInRange(const Base* object) const {
+    if (!range_ || !isNumber())
+        return true;
+    bool ok = false;
+    const Variant held = value(object, &ok);
+    return !ok || range_->contains(held.toDouble());
+}
+
+QString XmlAttrib::rangeFault(const Base* object) {
+    if (!object)
+        return QString();
+    XmlAttributes attributes;
+    object->xmlAttributes(attributes);
+    for (const XmlAttrib* attribute : attributes)
+        if (attribute && !attribute->holdsValueInRange(object))
+            return QStringLiteral("the value \"%1\" of %2 is refused: %3")
+                .arg(attribute->value(object).toQString(), attribute->name().toQString(),
+                     attribute->takesText());
+    return QString();
+}
+
+void XmlAttrib::refuseValue(const Base* object, const QString& text, const QString& why) const {
+    RefusedValues::Entry entry;
+    if (object) {
+        entry.key = object->key();
+        entry.className = object->className().toQString();
+        // While a file is read, the key the file gives the object (the one the user can find).
+        const int fileKey = SearchKey::instance().oldKey(object->key());
+        entry.fileKey = fileKey >= 0 ? fileKey : object->key();
+    }
+    entry.attribute = xmlName_.toQString();
+    entry.text = text;
+    entry.why = why;
+    if (RefusedValues* refusals = RefusedValues::current())
+        refusals->add(std::move(entry));
+    else
+        reportFailure(entry.message(), object);
+}
+
+RefusedValues::RefusedValues() : previous_(std::exchange(SearchKey::instance().refusals_, this)) {}
+RefusedValues::~RefusedValues() { SearchKey::instance().refusals_ = previous_; }
+RefusedValues* RefusedValues::current() { return SearchKey::instance().refusals_; }
+
+QString RefusedValues::Entry::message() const {
+    QString who = className.isEmpty() ? QStringLiteral("An object") : className;
+    if (const Object* object = key != 0 ? List::instance().object(key) : nullptr)
+        if (const QString name = object->name(); !name.isEmpty())
+            who += QStringLiteral(" \"%1\"").arg(name);
+    if (!className.isEmpty())
+        who += QStringLiteral(" (key %1)").arg(fileKey);
+    QString reason = why;
+    while (reason.endsWith(QLatin1Char('.')))
+        reason.chop(1);
+    return QStringLiteral("%1: the value \"%2\" of %3 is refused: %4.").arg(who, text, attribute, reason);
 }
 
 void XmlAttrib::reportFailure(const QString& text, const Base* about) {

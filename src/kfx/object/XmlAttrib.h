@@ -8,6 +8,7 @@
 #include "kfx/object/List.h"
 #include "kfx/object/Object.h"
 #include "kfx/object/TypedAttrib.h"
+#include "kfx/object/ValueRange.h"
 #include "kfx/object/Variant.h"
 
 #include <QString>
@@ -16,8 +17,10 @@
 #include <exception>
 #include <functional>
 #include <limits>
+#include <optional>
 #include <type_traits>
 #include <utility>
+#include <vector>
 
 namespace kfx {
 
@@ -57,6 +60,19 @@ template <class T> bool isWellFormed(const QString& text) {
     } else {
         return true;
     }
+}
+
+/// Whether T is a number type whose values a range can hold (bool is not).
+template <class T> constexpr bool isNumber() { return std::is_arithmetic_v<T> && !std::is_same_v<T, bool>; }
+
+/// The number a well-formed text of the number type T stands for.
+template <class T> double numberOf(const QString& text) {
+    if constexpr (std::is_same_v<T, unsigned int>)
+        return static_cast<double>(text.trimmed().toULongLong());
+    else if constexpr (std::is_integral_v<T>)
+        return static_cast<double>(text.trimmed().toLongLong());
+    else
+        return text.trimmed().toDouble();
 }
 
 /// What isWellFormed<T> accepts, as a message names it.
@@ -126,6 +142,22 @@ public:
     virtual QString wellFormedText() const { return QStringLiteral("any text"); }
     virtual QString valueTypeName() const { return QString(); }
     virtual QString ownerTypeName() const { return QString(); }
+    /// Whether the attribute holds a number (and so has a range).
+    virtual bool isNumber() const { return false; }
+    /// The values a number attribute takes; none set, any finite number of its type.
+    const std::optional<ValueRange>& range() const { return range_; }
+    void setRange(const ValueRange& range) { range_ = range; }
+    /// Sets the range and answers the descriptor, to be listed at once.
+    XmlAttrib* ranged(const ValueRange& range) {
+        range_ = range;
+        return this;
+    }
+    /// Whether the object's value lies in the attribute's range (true for a text, a reference,
+    /// an attribute without range and a value that cannot be read).
+    bool holdsValueInRange(const Base* object) const;
+    /// Why the object cannot be saved as it is: the first of its file attributes whose value lies
+    /// outside its range, the value and the range; empty when every value lies in its range.
+    static QString rangeFault(const Base* object);
 
     bool isSaved() const { return saved_; }
     void setSaved(bool saved) { saved_ = saved; }
@@ -148,16 +180,57 @@ public:
 
     /// "Attribute "name" of class (key n)": how a failure names the attribute of the object.
     QString describe(const Base* object) const;
+    /// A value read for the object (its text) that the object cannot take, malformed, out of
+    /// range or refused by the setter, and why: kept by the innermost RefusedValues that lives
+    /// (a project file being read, which is then refused), else reported at once.
+    void refuseValue(const Base* object, const QString& text, const QString& why) const;
+    /// Why a text that is not well-formed is refused: "it takes" and wellFormedText.
+    QString takesText() const { return QStringLiteral("it takes ") + wellFormedText(); }
 
 protected:
     void setHasDefault(bool has) { hasDefault_ = has; }
 
 private:
+    std::optional<ValueRange> range_;
     bool saved_ = true;
     bool hasDefault_ = false;
     String xmlName_;
     String ownerTag_;
     int quantityId_ = -1;
+};
+
+/// While it lives, the values refused by XmlAttrib::refuseValue are kept here instead of being
+/// reported: the read that made it judges them. They nest; the innermost one keeps.
+class RefusedValues {
+public:
+    /// One refused value: the object (its current key, class and key in the file), the
+    /// attribute, the text read and why.
+    struct Entry {
+        int key = 0;
+        QString className;
+        int fileKey = 0;
+        QString attribute;
+        QString text;
+        QString why;
+        /// "class "name" (key n): the value "text" of attribute is refused: why." The name is
+        /// the object's as it is now, when the object still lives under its key.
+        QString message() const;
+    };
+
+    RefusedValues();
+    ~RefusedValues();
+    RefusedValues(const RefusedValues&) = delete;
+    RefusedValues& operator=(const RefusedValues&) = delete;
+
+    const std::vector<Entry>& entries() const { return entries_; }
+    bool isEmpty() const { return entries_.empty(); }
+    /// The innermost one living, null when none.
+    static RefusedValues* current();
+    void add(Entry entry) { entries_.push_back(std::move(entry)); }
+
+private:
+    RefusedValues* previous_;
+    std::vector<Entry> entries_;
 };
 
 /// Getter and setters of one property of class C with value type T, as the file, editor, explorer
@@ -216,9 +289,24 @@ template <class C, class T> struct AttributeAccess {
         return Variant(0);
     }
 
+    /// The value, or none without object or getter or when the getter fails (not reported).
+    std::optional<T> peek(const Base* object) const {
+        const C* source = cast(object);
+        if (!source || !get)
+            return std::nullopt;
+        try {
+            return get(*source);
+        } catch (...) {
+            return std::nullopt;
+        }
+    }
+
     /// Sets the value through the setter (or the silent setter); false without object or setter
-    /// and when the setter failed (reported).
-    template <class D> bool write(Base* object, const Variant& value, const D& what, bool silently) const {
+    /// and when the setter failed (reported). With refusal given, the reason a setter gives for
+    /// refusing the value (a kfx::Exception) is put there instead of being reported.
+    template <class D>
+    bool write(Base* object, const Variant& value, const D& what, bool silently,
+               QString* refusal = nullptr) const {
         C* target = cast(object);
         const auto& setFunction = silently ? setSilently : set;
         if (!target || !setFunction)
@@ -229,6 +317,10 @@ template <class C, class T> struct AttributeAccess {
         } catch (const Exception& e) {
             // A setter refuses a value it cannot take (out of range, say): the value's fault, not
             // the program's, so its reason alone is reported.
+            if (refusal) {
+                *refusal = QString::fromUtf8(e.message());
+                return false;
+            }
             XmlAttrib::reportFailure(describe(what) + ": " + QString::fromUtf8(e.message()), object);
         } catch (const std::exception& e) {
             XmlAttrib::reportFailure(describe(what) + ": " + QString::fromUtf8(e.what()), object);
@@ -281,18 +373,53 @@ public:
         return true;
     }
 
-    bool isWellFormed(const QString& text) const override { return convert::isWellFormed<T>(text); }
-    QString wellFormedText() const override { return convert::wellFormedText<T>(); }
+    bool isNumber() const override { return convert::isNumber<T>(); }
+    /// A text of the value type, and for a number one in the attribute's range.
+    bool isWellFormed(const QString& text) const override {
+        if (!convert::isWellFormed<T>(text))
+            return false;
+        if constexpr (convert::isNumber<T>())
+            return !this->range() || this->range()->contains(convert::numberOf<T>(text));
+        return true;
+    }
+    QString wellFormedText() const override {
+        if constexpr (convert::isNumber<T>()) {
+            if (const auto& range = this->range(); range && range->isEnumeration())
+                return range->text();
+            else if (range && range->text() != QLatin1String("any finite number"))
+                return (std::is_integral_v<T> ? QStringLiteral("a whole number ")
+                                              : QStringLiteral("a number ")) +
+                       range->text();
+        }
+        return convert::wellFormedText<T>();
+    }
 
+    /// A value read from a file or given on the command line: a text that is not a value of the
+    /// attribute (malformed, or a number outside its range) and a value the setter refuses are
+    /// refused (see refuseValue), and the object keeps the value it had.
     bool setXmlValue(Base* object, const Variant& value, bool notify) override {
-        if (value.type() == Variant::Text && !isWellFormed(value.toQString())) {
-            XmlAttrib::reportFailure(this->describe(object) + ": malformed value \"" + value.toQString() +
-                                         "\", the default was used",
-                                     object);
-            this->setToDefault(object, notify);
+        const QString text = value.toQString();
+        if (value.type() == Variant::Text && !isWellFormed(text)) {
+            this->refuseValue(object, text, this->takesText());
             return false;
         }
-        return setValue(object, value, notify);
+        if constexpr (convert::isNumber<T>()) {
+            if (value.type() != Variant::Text && this->range() &&
+                !this->range()->contains(value.toDouble())) {
+                this->refuseValue(object, text, this->takesText());
+                return false;
+            }
+        }
+        const auto what = [&] { return this->describe(object); };
+        QString refusal;
+        if (!access_.write(object, value, what, false, &refusal)) {
+            if (!refusal.isEmpty())
+                this->refuseValue(object, text, refusal);
+            return false;
+        }
+        if (notify)
+            this->notify(object);
+        return true;
     }
 
     Variant value(const Base* object, bool* ok = nullptr) const override {

@@ -6,6 +6,7 @@
 #include "kfx/object/Prototype.h"
 #include "kfx/object/XmlAttrib.h"
 #include "kfx/object/XmlIO.h"
+#include "kfx/object/XmlWriter.h"
 #include "kfx/part/Ownership.h"
 #include "kfx/part/Part.h"
 #include "kfx/shapes/Line.h"
@@ -106,7 +107,7 @@ QString save(Project& project) {
     document.appendChild(root);
     for (Part* p : project.parts.elements())
         root.appendChild(Project::writeTree(*p, document));
-    return document.toString(1);
+    return QString::fromUtf8(writeXmlDocument(document, 1));
 }
 
 /// Deletes every line as the user does, redrawing what is left after each.

@@ -20,18 +20,21 @@ const QString circleTag = QStringLiteral("kfx_Circle");
 KFX_DEFINE_OBJECT(Circle, Facet)
 
 void Circle::describeAttributes(AttributeSet& lists) {
-    lists.xml.push_back(
-        XmlAttribute<Circle, double>::make(&Circle::radius, &Circle::setRadius, "rad", circleTag));
+    auto* radius = XmlAttribute<Circle, double>::make(&Circle::radius, &Circle::setRadius, "rad", circleTag);
+    radius->setRange(ranges::length());
+    lists.xml.push_back(radius);
     lists.xml.push_back(XmlAttributePointer<Circle, Point>::make(
         &Circle::centroidPoint, &Circle::setCentroidPoint, "cent", circleTag));
     // The view thickness and its factor stand on the circle's element too, as on its facet's.
     auto* thk =
         XmlAttribute<Circle, double>::make(&Circle::thickness, &Circle::setThickness, "thk", circleTag);
     thk->setDefaultFunction(&Circle::defaultThickness);
+    thk->setRange(ranges::length());
     lists.xml.push_back(thk);
     auto* thkF = XmlAttribute<Circle, double>::make(&Circle::thicknessFactor, &Circle::setThicknessFactor,
                                                     "thkF", circleTag);
     thkF->setDefaultFunction(&Circle::defaultThicknessFactor);
+    thkF->setRange(ValueRange::between(0.0, 1e6));
     lists.xml.push_back(thkF);
     lists.pe.push_back(new PEAttribute<Circle, double>(&Circle::radius, &Circle::setRadius, "The radius",
                                                        "The radius", "The radius of this Circle"));

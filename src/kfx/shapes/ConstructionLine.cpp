@@ -32,7 +32,8 @@ void ConstructionLine::describeAttributes(AttributeSet& lists) {
     lists.pe.push_back(new PEAttributeReadOnly<ConstructionLine, String>(
         &ConstructionLine::idText, "Object ID", "001_longName", "A unique identifier."));
     lists.xml.push_back(
-        new KeptWhenMissing<unsigned int>(&ConstructionLine::number_, "number", constructionTag));
+        (new KeptWhenMissing<unsigned int>(&ConstructionLine::number_, "number", constructionTag))
+            ->ranged(ranges::count()));
     lists.xml.push_back(
         new KeptWhenMissing<bool>(&ConstructionLine::infinitView_, "infinitView", constructionTag));
 }

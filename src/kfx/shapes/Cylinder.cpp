@@ -26,9 +26,11 @@ void Cylinder::describeAttributes(AttributeSet& lists) {
     lists.pe.push_back(PEAttributePointerReadOnly<Cylinder, Point>::make(
         &Cylinder::centroidPoint, "The centroid", "The centroid of this Cylinder"));
     lists.xml.push_back(
-        XmlAttribute<Cylinder, double>::make(&Cylinder::radius, &Cylinder::setRadius, "rad", cylinderTag));
+        XmlAttribute<Cylinder, double>::make(&Cylinder::radius, &Cylinder::setRadius, "rad", cylinderTag)
+            ->ranged(ranges::length()));
     lists.xml.push_back(
-        XmlAttribute<Cylinder, double>::make(&Cylinder::height, &Cylinder::setHeight, "hght", cylinderTag));
+        XmlAttribute<Cylinder, double>::make(&Cylinder::height, &Cylinder::setHeight, "hght", cylinderTag)
+            ->ranged(ranges::length()));
     lists.xml.push_back(XmlAttributePointer<Cylinder, Point>::make(
         &Cylinder::centroidPoint, &Cylinder::setCentroidPoint, "cent", cylinderTag));
 }

@@ -55,10 +55,12 @@ void Facet::describeAttributes(AttributeSet& lists) {
     lists.xml.push_back(ofPnts);
     auto* thk = XmlAttribute<Facet, double>::make(&Facet::thickness, &Facet::setThickness, "thk", facetTag);
     thk->setDefaultFunction(&Facet::defaultThickness);
+    thk->setRange(ranges::length());
     lists.xml.push_back(thk);
     auto* thkF = XmlAttribute<Facet, double>::make(&Facet::thicknessFactor, &Facet::setThicknessFactor,
                                                    "thkF", facetTag);
     thkF->setDefaultFunction(&Facet::defaultThicknessFactor);
+    thkF->setRange(ValueRange::between(0.0, 1e6));
     lists.xml.push_back(thkF);
     lists.xml.push_back(new XmlAttributeObsolete("clk", facetTag));
     lists.pe.push_back(new PEAttribList<Facet, Point>(&Facet::pointCount, &Facet::pointAt, "Points"));

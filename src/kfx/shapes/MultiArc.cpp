@@ -27,7 +27,8 @@ void MultiArc::describeAttributes(AttributeSet& lists) {
         &MultiArc::lastPoint, "Last Point", String(), "Last point of this multi arch"));
     lists.pe.push_back(PEAttributePointerReadOnly<MultiArc, Object>::make(&Curve::selfObject, "Arc"));
     lists.xml.push_back(
-        XmlAttribute<MultiArc, unsigned int>::make(&MultiArc::archs, &MultiArc::setArchs, "Archs", multiTag));
+        XmlAttribute<MultiArc, unsigned int>::make(&MultiArc::archs, &MultiArc::setArchs, "Archs", multiTag)
+            ->ranged(ValueRange()));
 }
 
 MultiArc::MultiArc()

@@ -32,13 +32,16 @@ void Point::describeAttributes(AttributeSet& lists) {
     lists.pe.push_back(peY);
     auto* x = XmlAttribute<Point, double>::make(&Point::x, &Point::setX, "x", pointTag);
     x->setDefault(Variant(0.0));
+    x->setRange(ranges::coordinate());
     lists.xml.push_back(x);
     auto* y = XmlAttribute<Point, double>::make(&Point::y, &Point::setY, "y", pointTag);
     y->setDefault(Variant(0.0));
+    y->setRange(ranges::coordinate());
     lists.xml.push_back(y);
     auto* z = new XmlAttribute<Point, double>([](const Point& p) { return p.z(); },
                                               [](Point& p, const double& v) { p.setZ(v); }, "z", pointTag);
     z->setDefault(Variant(0.0));
+    z->setRange(ranges::coordinate());
     lists.xml.push_back(z);
 }
 

@@ -139,6 +139,7 @@ KFX_DEFINE_OBJECT(Shape, Object)
 void Shape::describeAttributes(AttributeSet& lists) {
     auto* stat = XmlAttribute<Shape, int>::make(&Shape::status, &Shape::setStatus, "stat", shapeTag);
     stat->setDefaultFunction(&Shape::defaultStatus);
+    stat->setRange(ValueRange());
     lists.xml.push_back(stat);
     auto* dCol = XmlAttribute<Shape, QString>::make(&Shape::defaultColorValue, &Shape::setDefaultColorText,
                                                     "dCol", shapeTag);

@@ -21,7 +21,8 @@ KFX_DEFINE_OBJECT(Sphere, Solid)
 
 void Sphere::describeAttributes(AttributeSet& lists) {
     lists.xml.push_back(
-        XmlAttribute<Sphere, double>::make(&Sphere::radius, &Sphere::setRadius, "rad", sphereTag));
+        XmlAttribute<Sphere, double>::make(&Sphere::radius, &Sphere::setRadius, "rad", sphereTag)
+            ->ranged(ranges::length()));
     lists.xml.push_back(XmlAttributePointer<Sphere, Point>::make(
         &Sphere::centroidPoint, &Sphere::setCentroidPoint, "cent", sphereTag));
     lists.pe.push_back(new PEAttribute<Sphere, double>(&Sphere::radius, &Sphere::setRadius, "The radius",

@@ -673,11 +673,11 @@ TEST_F(ProjectFileTest, RegressionADamagedPlainFileReportsItsXmlError) {
 }
 
 TEST_F(ProjectFileTest, HostileContentIsReportedAndWhatIsSoundIsRead) {
-    // Wrong classes for references, huge numbers and a project inside the project.
-    const QByteArray text = R"(<!DOCTYPE Corvane><VIREO_file_V_3_6_1><kfx_Project constructionLinesPart="3">
+    // Wrong classes for references and a project inside the project.
+    QByteArray text = R"(<!DOCTYPE Corvane><VIREO_file_V_3_6_1><kfx_Project constructionLinesPart="3">
         <kfx_Object k="1"/>
         <parts_container><kfx_Part><kfx_Object k="2" P="1"/>
-          <points_container><kfx_Point k="3" P="2" x="1e400" y="-7"/></points_container>
+          <points_container><kfx_Point k="3" P="2" x="12" y="-7"/></points_container>
         </kfx_Part></parts_container>
         <kfx_Project t="inner"><kfx_Object k="9"/></kfx_Project>
         </kfx_Project></VIREO_file_V_3_6_1>)";
@@ -688,6 +688,23 @@ TEST_F(ProjectFileTest, HostileContentIsReportedAndWhatIsSoundIsRead) {
     EXPECT_EQ(project()->constructionLinesPartIfAny(), nullptr);
     EXPECT_FALSE(kfx::XmlAttrib::failures().isEmpty());
     EXPECT_TRUE(project()->save(path("h2.vireo"), false));
+
+    // A number out of its range refuses the file: a point far past any model (once read as 0 and
+    // left to fail in the solver), a coordinate no number can hold.
+    for (const QByteArray& x : {QByteArray("1e300"), QByteArray("1e400")}) {
+        SCOPED_TRACE(x.toStdString());
+        messenger.boxes.clear();
+        ASSERT_TRUE(writeAll(path("far.vireo"), QByteArray(text).replace("x=\"12\"", "x=\"" + x + "\"")));
+        expectRefused(path("far.vireo"), "a point out of range");
+        // After the question about the wrong class of the construction lines' part.
+        ASSERT_FALSE(messenger.boxes.isEmpty());
+        const QString refusal = messenger.boxes.last();
+        EXPECT_TRUE(refusal.startsWith("The file ")) << refusal.toStdString();
+        EXPECT_TRUE(refusal.contains("kfx::Point"));
+        EXPECT_TRUE(refusal.contains("(key 3): the value &quot;" + x +
+                                     "&quot; of x is refused: it takes a number from -1000000 to 1000000"))
+            << refusal.toStdString();
+    }
 }
 
 TEST_F(ProjectFileTest, ALineWithoutEndsOrAnArcWithoutMiddlePointIsDroppedByKey) {

@@ -270,6 +270,8 @@ TEST_F(Examples, TheShippedFilesOpenAsProductProjectsWithTheirModels) {
         ASSERT_TRUE(app->openProjectFile(QDir(QStringLiteral(VIREO_EXAMPLES)).filePath(example.fileName)));
         project = dynamic_cast<vireo::Project*>(app->project());
         ASSERT_TRUE(project) << "read into a product project";
+        // Each was titled "New Project".
+        EXPECT_EQ(project->title(), QString::fromLatin1(example.title));
         const Census read = census();
         EXPECT_EQ(read.solids, built.solids);
         EXPECT_EQ(read.vertices, built.vertices);
@@ -290,9 +292,10 @@ TEST_F(Examples, TheShippedFilesOpenAsProductProjectsWithTheirModels) {
 /// and keyed past the file's keys: a large project of real objects that solves as the file does.
 QByteArray withGeneratedLoads(const QByteArray& file, int count) {
     const QString text = QString::fromUtf8(file);
+    // The attributes of an element may stand in any order.
     const QRegularExpression solid(
-        QStringLiteral(R"re(<kfx_Object k="(\d+)" P="\d+" C="vireo::Zone[^"]*"/>)re"
-                       R"re(\s*<facets_container>\s*<kfx_Polygon[^>]*>\s*<kfx_Facet k="(\d+)")re"));
+        QStringLiteral(R"re(<kfx_Object(?=[^>]*\sC="vireo::Zone)[^>]*\sk="(\d+)"[^>]*/>)re"
+                       R"re(\s*<facets_container>\s*<kfx_Polygon[^>]*>\s*<kfx_Facet[^>]*\sk="(\d+)")re"));
     const QRegularExpressionMatch zone = solid.match(text);
     if (!zone.hasMatch())
         return {};

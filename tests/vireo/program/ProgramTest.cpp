@@ -3,6 +3,7 @@
 
 #include <QDateTime>
 #include <QDir>
+#include <QDomDocument>
 #include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -292,13 +293,13 @@ TEST_F(Program, AnOverrideThatChangesNothingStopsTheRunAndWritesNothing) {
          "change by its key: -p:cu:key=35."},
         {{"refinement=abc"},
          "Property override refinement=abc: \"abc\" is not a valid value of refinement for "
-         "vireo::Project (key 1), which takes a whole number, 0 or more."},
+         "vireo::Project (key 1), which takes a whole number from 0 to 2147483647."},
         {{"refinement=-5"}, "Property override refinement=-5: \"-5\" is not a valid value of refinement"},
         {{"refinement=4294967296"},
          "Property override refinement=4294967296: \"4294967296\" is not a valid value"},
         {{"globalMultiplier=1e999"},
          "Property override globalMultiplier=1e999: \"1e999\" is not a valid value of "
-         "globalMultiplier for vireo::Project (key 1), which takes a finite number"},
+         "globalMultiplier for vireo::Project (key 1), which takes a number more than 0 and at most 1000000."},
         // Of two overrides of one property for one object, one cannot take effect.
         {{"refinement=8", "refinement:1=9"},
          "Property override refinement=8: the override refinement:1=9 takes its "
@@ -330,21 +331,189 @@ TEST_F(Program, AnOverrideThatChangesNothingStopsTheRunAndWritesNothing) {
     EXPECT_TRUE(lines[1].endsWith(",simpleGravityWall.vireo, refinement=8")) << lines[1].toStdString();
 }
 
-// An override the material's setter refuses named the key the object got while being read ("key
-// 212") and asked the user to "contact Corvane support" for a value out of range.
-TEST_F(Program, RegressionAValueTheSetterRefusesIsReportedWithTheFileKeyAlone) {
+// An override out of its property's range named the key the object got while being read ("key
+// 212") and asked the user to "contact Corvane support". A negative cohesion was taken without a
+// word; given for the key of a physical definition, the refusal named its material's key alone (561
+// for 562).
+TEST_F(Program, RegressionAnOverrideOutOfRangeIsRefusedNamingTheKeyGiven) {
     ASSERT_TRUE(QFile::copy(QDir(QStringLiteral(VIREO_EXAMPLES)).filePath("anchor.vireo"),
                             folder.filePath("anchor.vireo")));
-    const Outcome outcome = run({"-x", "-p:drainedPhi:715=95", "anchor.vireo"});
-    EXPECT_EQ(outcome.exitCode, 2);
-    EXPECT_TRUE(outcome.output.contains(
-        "Property override drainedPhi:715=95: in2d::MaterialMohrCoulomb (key 715) refused the value \"95\" "
-        "of "
-        "drainedPhi: The angle of shearing resistance must lie between 0 and 90 degrees (0 included, 90 "
-        "excluded).\n"))
-        << outcome.output.toStdString();
-    EXPECT_FALSE(outcome.output.contains("key 212")) << outcome.output.toStdString();
-    EXPECT_FALSE(outcome.output.contains("support")) << outcome.output.toStdString();
+    const struct {
+        const char* override;
+        const char* says;
+    } cases[] = {
+        {"-p:drainedPhi:715=95",
+         "Property override drainedPhi:715=95: \"95\" is not a valid value of drainedPhi for "
+         "in2d::MaterialMohrCoulomb (key 715), which takes a number at least 0 and less than 90.\n"},
+        {"-p:drainedCohesion:562=-5",
+         "Property override drainedCohesion:562=-5: \"-5\" is not a valid value of drainedCohesion for "
+         "vireo::PhysicalDefinition (key 562; its in2d::MaterialMohrCoulomb, key 561), which takes a number "
+         "from 0 to 1000000000.\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.override);
+        const Outcome outcome = run({"-x", "-p:refinement=60", c.override, "anchor.vireo"});
+        EXPECT_EQ(outcome.exitCode, 2);
+        EXPECT_TRUE(outcome.output.contains(c.says)) << outcome.output.toStdString();
+        EXPECT_FALSE(outcome.output.contains("Solving problem containing")) << outcome.output.toStdString();
+        EXPECT_FALSE(outcome.output.contains("key 212")) << outcome.output.toStdString();
+        EXPECT_FALSE(outcome.output.contains("support")) << outcome.output.toStdString();
+    }
+}
+
+/// The shipped anchor example with attributes of the element named by tag changed, in the first
+/// element of that tag that holds (or is) the object whose file key is given.
+QByteArray anchorWith(const QString& tag, int key, const std::vector<std::pair<QString, QString>>& values) {
+    QFile shipped(QDir(QStringLiteral(VIREO_EXAMPLES)).filePath("anchor.vireo"));
+    if (!shipped.open(QIODevice::ReadOnly))
+        return {};
+    QDomDocument document;
+    if (!document.setContent(shipped.readAll()))
+        return {};
+    const QDomNodeList elements = document.elementsByTagName(tag);
+    for (int i = 0; i < elements.count(); ++i) {
+        QDomElement element = elements.item(i).toElement();
+        const QDomElement object =
+            element.hasAttribute("k") ? element : element.elementsByTagName("kfx_Object").item(0).toElement();
+        if (object.attribute("k").toInt() != key)
+            continue;
+        for (const auto& [name, value] : values)
+            element.setAttribute(name, value);
+        return document.toByteArray(1);
+    }
+    return {};
+}
+
+// A value out of its property's range, in a file: a friction angle of 95, 90 or NaN, a cohesion of
+// infinity, -1 or 1e300, a coordinate of 1e300. Each was replaced by the default after one warning
+// (95 degrees gave the answer of 0), taken silently (c = -1), or ended in the solver's "A coefficient
+// is not a usable number" (c = 1e300, a coordinate of 1e300) without naming the material. Now the
+// run stops before the solve, naming the object, the property and the value, with exit code 1.
+TEST_F(Program, RegressionAValueOutOfRangeInAFileStopsTheRunBeforeTheSolve) {
+    const QString material = "in2d_MaterialMohrCoulomb";
+    const QString soil = "in2d::MaterialMohrCoulomb \"Anchor soil\" (key 715): the value";
+    const struct {
+        const char* name;
+        QString tag;
+        int key;
+        std::vector<std::pair<QString, QString>> values;
+        QString says;
+    } cases[] = {
+        {"phi95",
+         material,
+         715,
+         {{"drainedPhi", "95"}, {"undrainedPhi", "95"}},
+         soil + " \"95\" of drainedPhi is refused: it takes a number at least 0 and less than 90."},
+        {"phi90",
+         material,
+         715,
+         {{"drainedPhi", "90"}, {"undrainedPhi", "90"}},
+         soil + " \"90\" of undrainedPhi is refused: it takes a number at least 0 and less than 90."},
+        {"phi_nan",
+         material,
+         715,
+         {{"drainedPhi", "nan"}, {"undrainedPhi", "nan"}},
+         soil + " \"nan\" of drainedPhi is refused"},
+        {"c_inf",
+         material,
+         715,
+         {{"drainedCohesion", "inf"}, {"undrainedCohesion", "inf"}},
+         soil + " \"inf\" of drainedCohesion is refused: it takes a number from 0 to 1000000000."},
+        {"neg_c",
+         material,
+         715,
+         {{"drainedCohesion", "-1"}, {"undrainedCohesion", "-1"}},
+         soil + " \"-1\" of undrainedCohesion is refused"},
+        {"c_huge",
+         material,
+         715,
+         {{"drainedCohesion", "1e300"}, {"undrainedCohesion", "1e300"}},
+         soil + " \"1e300\" of drainedCohesion is refused"},
+        {"far_point",
+         "kfx_Point",
+         603,
+         {{"x", "1e300"}},
+         "kfx::Point \"Vertex V1\" (key 603): the value \"1e300\" of x is refused: it takes a number from "
+         "-1000000 to "
+         "1000000."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString file = QString(c.name) + ".vireo";
+        QFile input(folder.filePath(file));
+        ASSERT_TRUE(input.open(QIODevice::WriteOnly));
+        const QByteArray bytes = anchorWith(c.tag, c.key, c.values);
+        ASSERT_FALSE(bytes.isEmpty());
+        input.write(bytes);
+        input.close();
+        const Outcome outcome = run({"-x", "-ns", "-nr", "-nl", "-p:refinement=250", file});
+        EXPECT_EQ(outcome.exitCode, 1) << outcome.output.toStdString();
+        EXPECT_TRUE(outcome.output.contains(c.says)) << outcome.output.toStdString();
+        EXPECT_TRUE(outcome.output.contains(QStringLiteral("The file %1 could not be opened: ").arg(file)))
+            << outcome.output.toStdString();
+        EXPECT_FALSE(outcome.output.contains("Solving problem containing")) << outcome.output.toStdString();
+        EXPECT_FALSE(outcome.output.contains("not a usable number")) << outcome.output.toStdString();
+    }
+}
+
+/// The project file's text, expanded when it is compressed.
+QString projectText(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return QString();
+    QByteArray bytes = file.readAll();
+    if (!bytes.startsWith('<'))
+        bytes = qUncompress(bytes);
+    return QString::fromUtf8(bytes);
+}
+
+// A file whose plane project has a Name but whose base project no title came back "New Project" in
+// the report and in the saved file: the base level's default overwrote the name read.
+TEST_F(Program, RegressionATitleGivenOnlyAsTheProjectsNameIsKept) {
+    QFile shipped(QDir(QStringLiteral(VIREO_EXAMPLES)).filePath("anchor.vireo"));
+    ASSERT_TRUE(shipped.open(QIODevice::ReadOnly));
+    QDomDocument document;
+    ASSERT_TRUE(document.setContent(shipped.readAll()));
+    QDomElement plane = document.elementsByTagName("in2d_Project").item(0).toElement();
+    QDomElement base = document.elementsByTagName("kfx_Project").item(0).toElement();
+    ASSERT_FALSE(plane.isNull());
+    ASSERT_FALSE(base.isNull());
+    plane.setAttribute("Name", "My Title");
+    base.removeAttribute("t");
+    QFile input(folder.filePath("title.vireo"));
+    ASSERT_TRUE(input.open(QIODevice::WriteOnly));
+    input.write(document.toByteArray(1));
+    input.close();
+
+    const Outcome outcome = run({"-x", "-nl", "-p:refinement=60", "title.vireo"});
+    ASSERT_EQ(outcome.exitCode, 0) << outcome.output.toStdString();
+    const QString report = read("title.refinement=60.rtf");
+    EXPECT_TRUE(report.contains("My Title"));
+    EXPECT_FALSE(report.contains("New Project"));
+    const QString saved = projectText(folder.filePath("title.refinement=60.vireo"));
+    EXPECT_TRUE(saved.contains(" Name=\"My Title\"")) << "the plane project's name";
+    EXPECT_TRUE(saved.contains(" t=\"My Title\"")) << "the base project's title";
+    EXPECT_FALSE(saved.contains("New Project"));
+}
+
+// The attributes of an element were written in the order of a hash seeded afresh in each process:
+// two saves of one project differed, and a project could not be compared or kept under version
+// control. A project saved, opened again in another process (another seed) and saved is the same
+// file, byte for byte.
+TEST_F(Program, RegressionASavedProjectOpenedAndSavedAgainInAnotherProcessIsTheSameFile) {
+    ASSERT_TRUE(QFile::copy(QDir(QStringLiteral(VIREO_EXAMPLES)).filePath("anchor.vireo"),
+                            folder.filePath("a.vireo")));
+    addedEnvironment = {{"QT_HASH_SEED", "1"}};
+    ASSERT_EQ(run({"-x", "-nr", "-nl", "-p:refinement=60", "a.vireo"}).exitCode, 0);
+    const QString first = projectText(folder.filePath("a.refinement=60.vireo"));
+    ASSERT_FALSE(first.isEmpty());
+    ASSERT_TRUE(QFile::copy(folder.filePath("a.refinement=60.vireo"), folder.filePath("b.vireo")));
+    addedEnvironment = {{"QT_HASH_SEED", "7"}};
+    ASSERT_EQ(run({"-x", "-nr", "-nl", "-p:refinement=60", "b.vireo"}).exitCode, 0);
+    const QString second = projectText(folder.filePath("b.refinement=60.vireo"));
+    EXPECT_TRUE(first == second) << "the same bytes";
+    // Within an element the attributes stand in the order of their names.
+    EXPECT_TRUE(first.contains("<kfx_Object C=\"Permanent\" P=\"")) << first.left(3000).toStdString();
 }
 
 TEST_F(Program, ADecimalCommaLocaleChangesNoOutput) {
