@@ -10,6 +10,10 @@
 // - VerticalCut: the block of Tresca soil 10 m high with a free vertical face, factor on load,
 //   at a target number of nodes (the argument). Reports the stability number gamma H / cu
 //   against the exact 3.772.
+// - SteepFriction: the footing of the plane model's tests (half width 1 on a 4 by 2 box, c = 1,
+//   weightless) on soil of a friction angle near 90 degrees (the argument, in thousandths of a
+//   degree), at Coarse. No mechanism is left in the box: the solve ends locked at its first pass,
+//   which before took three to four minutes at 80 and 89 degrees. Counter locked (1 when it was).
 //
 // Counters: nodes, members, passes, search_steps (factor-on-strength steps; 0 for a factor on
 // load), factor, exact (the value the error is measured against), error_pct, lp_s, wall_s and peak resident
@@ -47,7 +51,7 @@ public:
 /// the error, factorOut turns the solve's factor into the reported one.
 template <typename Build, typename Solve>
 void solveAndCount(benchmark::State& state, Build buildModel, Solve solveModel, double exact,
-                   double factorOut) {
+                   double factorOut, bool answerExpected = true) {
     planemodel::SolveResult r;
     ult::PhaseTimes times;
     double wall = 0.0;
@@ -68,8 +72,11 @@ void solveAndCount(benchmark::State& state, Build buildModel, Solve solveModel, 
         steps = search ? search->iterations() : 0;
         reason = session.project->solver().failureReason();
     }
-    if (!r.answered)
-        state.SkipWithError(("no answer: " + reason.toStdString()).c_str());
+    if (r.answered != answerExpected)
+        state.SkipWithError((r.answered ? std::string("an answer where none was expected")
+                                        : "no answer: " + reason.toStdString())
+                                .c_str());
+    state.counters["locked"] = r.status == mpl::Infeasible ? 1 : 0;
     const double factor = r.factor * factorOut;
     state.counters["nodes"] = r.nodes;
     state.counters["members"] = r.members;
@@ -113,9 +120,25 @@ void VerticalCut(benchmark::State& state) {
         cut.stabilityNumber(1.0));
 }
 
+void SteepFriction(benchmark::State& state) {
+    planemodel::Footing footing;
+    footing.phiDegrees = static_cast<double>(state.range(0)) / 1000.0;
+    solveAndCount(
+        state, [&](in2d::Project& project) { planemodel::buildFooting(project, footing); },
+        [](in2d::Project& project) { return planemodel::solve(project, QStringLiteral("Coarse")); }, 1.0, 1.0,
+        false);
+}
+
 BENCHMARK(TwoToOneSlope)->DenseRange(0, 3)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 BENCHMARK(HeavyFooting)->DenseRange(0, 2)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 BENCHMARK(VerticalCut)->Arg(250)->Arg(499)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+BENCHMARK(SteepFriction)
+    ->Arg(80000)
+    ->Arg(89000)
+    ->Arg(89999)
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kSecond);
 
 } // namespace
 

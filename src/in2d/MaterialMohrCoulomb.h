@@ -17,7 +17,9 @@ class SpatialFunction;
 class SpatialValues;
 } // namespace kfx
 namespace mpl {
+class Constraint;
 class Factors;
+class Matrix;
 class ProblemFactors;
 class Variable;
 } // namespace mpl
@@ -148,8 +150,19 @@ public:
     mpl::ProblemFactors* openingFactors() const { return openingFactors_.get(); }
     mpl::ProblemFactors* rotationFactors() const { return rotationFactors_.get(); }
     mpl::Factors* cohesionFactors() const { return cohesionFactors_.get(); }
+    /// The shear and rotation terms of a curved multiplier: the arc's factors (arcShearFactor,
+    /// arcRotationFactor) times cos φ, as every frictional multiplier's terms.
     mpl::ProblemFactors* arcShearFactors() const { return arcShearFactors_.get(); }
     mpl::ProblemFactors* arcRotationFactors() const { return arcRotationFactors_.get(); }
+    /// The terms of a frictional multiplier, which stands for a unit of the jump it makes (at φ to
+    /// its line): shear cos φ, normal sin φ, and the dissipation of a unit of shear times cos φ.
+    /// They stay of order one up to 90 degrees, where tan φ does not.
+    mpl::ProblemFactors* jumpShearFactors() const { return jumpShearFactors_.get(); }
+    mpl::ProblemFactors* jumpNormalFactors() const { return jumpNormalFactors_.get(); }
+    mpl::ProblemFactors* jumpDissipationFactors() const { return jumpDissipationFactors_.get(); }
+    /// The factors of the dissipation of a multiplier (straight or curved) of this material: the
+    /// jump's on a frictional material, the cohesion's scale on another.
+    mpl::Factors* multiplierDissipationFactors() const;
     /// Factor of the boundary-rotation work terms: cohesion scale over friction scale.
     mpl::Factors* cohesionOverFrictionFactors() const { return cohesionOverFrictionFactors_.get(); }
     const kfx::SpatialFunction* strengthFunction() const { return strengthFunction_.get(); }
@@ -164,7 +177,8 @@ public:
     int variableTypes(const eng::Zone* zone, bool alongEdge) const override;
     /// The flow rule of one curved segment of angle theta (radians, |theta| ≤ π) and shear sense
     /// sigma: a new multiplier with its shear, normal and rotation coefficients; its dissipation is
-    /// the caller's. Null for a null slip-line; throws kfx::Exception beyond ±π.
+    /// the caller's (a unit of straight dissipation with multiplierDissipationFactors). Null for a null
+    /// slip-line; throws kfx::Exception beyond ±π.
     mpl::Variable* addArcMultiplier(MaterialSlipLine* slipLine, double theta, double sigma);
 
     /// Shear factor of a log-spiral arc of angle theta for tan φ = a, per unit chord dissipation:
@@ -236,6 +250,10 @@ protected:
     bool isSameCsvMaterial(const Material& existing) const override;
 
 private:
+    /// The shear and normal terms of the two multipliers of a straight slip-line, one for each
+    /// sense of sliding.
+    void addStraightTerms(mpl::Matrix& matrix, mpl::Variable* p1, mpl::Variable* p2, mpl::Constraint* shear,
+                          mpl::Constraint* normal) const;
     /// The design cohesion at the connection for problem i, per unit length (before the grid).
     double straightDissipation(std::size_t i, double length, double depth, double gridIntegral) const;
     /// The integral of the strength grid along a segment at z = 0.
@@ -275,6 +293,9 @@ private:
     std::unique_ptr<mpl::Factors> cohesionFactors_;
     std::unique_ptr<mpl::ProblemFactors> arcShearFactors_;
     std::unique_ptr<mpl::ProblemFactors> arcRotationFactors_;
+    std::unique_ptr<mpl::ProblemFactors> jumpShearFactors_;
+    std::unique_ptr<mpl::ProblemFactors> jumpNormalFactors_;
+    std::unique_ptr<mpl::ProblemFactors> jumpDissipationFactors_;
     std::unique_ptr<mpl::Factors> cohesionOverFrictionFactors_;
     std::unique_ptr<kfx::SpatialFunction> strengthFunction_;
 };

@@ -261,7 +261,7 @@ double MaterialMohrCoulomb::arcCheck(MaterialSlipLine* slipLine, bool add) {
             for (std::size_t i = 0; i < cohesions_.size(); ++i)
                 if (mpl::Constraint* work = context.workEquation(problems_[i]))
                     matrix->addCoefficient(v, work, straightDissipation(i, length, depth, integral),
-                                           cohesionFactors_.get());
+                                           multiplierDissipationFactors());
     }
     return taken.ratio > 1.0 ? taken.ratio : 1.0;
 }

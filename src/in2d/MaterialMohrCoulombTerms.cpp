@@ -40,12 +40,28 @@ double rotationFactor(double* a, double* q, double*, double*, double*, double*, 
     return *q * 0.5 * std::tanh(M_PI * *a / 2.0) / *a;
 }
 
+// A frictional multiplier is the length of the jump it makes, which leaves its line at φ: its
+// terms are those of a unit of shear times cos φ = 1 / √(1 + a²). Written with tan φ as its
+// factor the normal term was tan φ and the shear term 1, and near 90 degrees the program's
+// columns differed in scale by tan φ (57,000 at 89.999 degrees).
+double jumpShearFunction(double* a, double*, double*, double*, double*, double*, double*) {
+    return 1.0 / std::hypot(1.0, *a);
+}
+
+double jumpNormalFunction(double* a, double*, double*, double*, double*, double*, double*) {
+    return *a / std::hypot(1.0, *a);
+}
+
+double jumpDissipationFunction(double* a, double* q, double*, double*, double*, double*, double*) {
+    return *q / std::hypot(1.0, *a);
+}
+
 double arcShearFunction(double* a, double*, double*, double*, double*, double*, double* theta) {
-    return MaterialMohrCoulomb::arcShearFactor(*a, theta ? *theta : 0.0);
+    return MaterialMohrCoulomb::arcShearFactor(*a, theta ? *theta : 0.0) / std::hypot(1.0, *a);
 }
 
 double arcRotationFunction(double* a, double*, double*, double*, double*, double*, double* theta) {
-    return MaterialMohrCoulomb::arcRotationFactor(*a, theta ? *theta : 0.0);
+    return MaterialMohrCoulomb::arcRotationFactor(*a, theta ? *theta : 0.0) / std::hypot(1.0, *a);
 }
 
 /// The fast-rotation length limit: 2000·sin(α/2)/(1 − cos(α/2)) with α = 10°.
@@ -94,6 +110,11 @@ double MaterialMohrCoulomb::strengthScaling(double b, double s) {
 
 bool MaterialMohrCoulomb::isFrictional() const { return tanPhiFactors_ && !tanPhiFactors_->allZero(); }
 
+mpl::Factors* MaterialMohrCoulomb::multiplierDissipationFactors() const {
+    return isFrictional() ? static_cast<mpl::Factors*>(jumpDissipationFactors_.get())
+                          : cohesionFactors_.get();
+}
+
 double MaterialMohrCoulomb::cohesionScale() const {
     return cohesionFactors_ ? cohesionFactors_->factor1() : 1.0;
 }
@@ -126,8 +147,9 @@ void MaterialMohrCoulomb::setupProblemFactors() {
         problems_.assign(n, nullptr);
         // The factor objects are refilled, never replaced: coefficients of an earlier program
         // still point at them.
-        for (auto* factors : {&tanPhiFactors_, &openingFactors_, &rotationFactors_, &arcShearFactors_,
-                              &arcRotationFactors_}) {
+        for (auto* factors :
+             {&tanPhiFactors_, &openingFactors_, &rotationFactors_, &arcShearFactors_, &arcRotationFactors_,
+              &jumpShearFactors_, &jumpNormalFactors_, &jumpDissipationFactors_}) {
             if (*factors)
                 (*factors)->clear();
             else
@@ -143,14 +165,15 @@ void MaterialMohrCoulomb::setupProblemFactors() {
                 strengthFunction_ = grid->createSpatialFunction();
     }
 
-    for (mpl::Factors* factors :
-         {static_cast<mpl::Factors*>(tanPhiFactors_.get()), static_cast<mpl::Factors*>(openingFactors_.get()),
-          static_cast<mpl::Factors*>(arcShearFactors_.get()),
-          static_cast<mpl::Factors*>(arcRotationFactors_.get())})
+    for (mpl::ProblemFactors* factors :
+         {tanPhiFactors_.get(), openingFactors_.get(), arcShearFactors_.get(), arcRotationFactors_.get(),
+          jumpShearFactors_.get(), jumpNormalFactors_.get()})
         factors->setFactor1(d);
     cohesionFactors_->setFactor1(c);
-    rotationFactors_->setFactor1(d);
-    rotationFactors_->setFactor2(c);
+    for (mpl::ProblemFactors* factors : {rotationFactors_.get(), jumpDissipationFactors_.get()}) {
+        factors->setFactor1(d);
+        factors->setFactor2(c);
+    }
     cohesionOverFrictionFactors_->setFactor1(c / d);
 
     const double floor = context.solveType() == 1 ? context.artificialCohesion() : 0.0;
@@ -180,6 +203,9 @@ void MaterialMohrCoulomb::setupProblemFactors() {
             rotationFactors_->addFunction(problem, &rotationFactor, t, 1, 0, 0, 0, 0);
             arcShearFactors_->addFunction(problem, &arcShearFunction, t, 0, 0, 0, 0, 0);
             arcRotationFactors_->addFunction(problem, &arcRotationFunction, t, 0, 0, 0, 0, 0);
+            jumpShearFactors_->addFunction(problem, &jumpShearFunction, t, 0, 0, 0, 0, 0);
+            jumpNormalFactors_->addFunction(problem, &jumpNormalFunction, t, 0, 0, 0, 0, 0);
+            jumpDissipationFactors_->addFunction(problem, &jumpDissipationFunction, t, 1, 0, 0, 0, 0);
         }
     }
 }
@@ -255,7 +281,7 @@ mpl::Variable* MaterialMohrCoulomb::addArcMultiplier(MaterialSlipLine* slipLine,
         }
     }
     if (normal && frictional)
-        matrix->addCoefficient(v, normal, 1.0, tanPhiFactors_.get());
+        matrix->addCoefficient(v, normal, 1.0, jumpNormalFactors_.get());
     if (rotation) {
         if (frictional) {
             matrix->addCoefficient(v, rotation, sigma / length, arcRotationFactors_.get(), theta);
@@ -268,6 +294,22 @@ mpl::Variable* MaterialMohrCoulomb::addArcMultiplier(MaterialSlipLine* slipLine,
         }
     }
     return v;
+}
+
+void MaterialMohrCoulomb::addStraightTerms(mpl::Matrix& matrix, mpl::Variable* p1, mpl::Variable* p2,
+                                           mpl::Constraint* shear, mpl::Constraint* normal) const {
+    if (!isFrictional()) {
+        matrix.addCoefficient(p1, shear, 1.0);
+        matrix.addCoefficient(p2, shear, -1.0);
+        return;
+    }
+    // Each multiplier slides one way and dilates at φ, as a unit of jump.
+    matrix.addCoefficient(p1, shear, 1.0, jumpShearFactors_.get());
+    matrix.addCoefficient(p2, shear, -1.0, jumpShearFactors_.get());
+    if (normal) {
+        matrix.addCoefficient(p1, normal, 1.0, jumpNormalFactors_.get());
+        matrix.addCoefficient(p2, normal, 1.0, jumpNormalFactors_.get());
+    }
 }
 
 void MaterialMohrCoulomb::buildLP(eng::Connection* connection) {
@@ -298,7 +340,7 @@ void MaterialMohrCoulomb::buildLP(eng::Connection* connection) {
     };
     auto addArcs = [&](double theta) {
         for (double sigma : {1.0, -1.0})
-            addDissipation(addArcMultiplier(line, theta, sigma), 1.0, cohesionFactors_.get());
+            addDissipation(addArcMultiplier(line, theta, sigma), 1.0, multiplierDissipationFactors());
     };
 
     if (mode == 0 || mode == 1 || dimension == 2) {
@@ -306,14 +348,9 @@ void MaterialMohrCoulomb::buildLP(eng::Connection* connection) {
         if (shear) {
             mpl::Variable* p1 = line->newPlasticMultiplier();
             mpl::Variable* p2 = line->newPlasticMultiplier();
-            matrix->addCoefficient(p1, shear, 1.0);
-            matrix->addCoefficient(p2, shear, -1.0);
-            if (normal && frictional) {
-                matrix->addCoefficient(p1, normal, 1.0, tanPhiFactors_.get());
-                matrix->addCoefficient(p2, normal, 1.0, tanPhiFactors_.get());
-            }
-            addDissipation(p1, 1.0, cohesionFactors_.get());
-            addDissipation(p2, 1.0, cohesionFactors_.get());
+            addStraightTerms(*matrix, p1, p2, shear, normal);
+            addDissipation(p1, 1.0, multiplierDissipationFactors());
+            addDissipation(p2, 1.0, multiplierDissipationFactors());
         }
         if (rotates) {
             mpl::Variable* r1 = newMultiplier(*matrix);
@@ -394,21 +431,15 @@ void MaterialMohrCoulomb::changeLP(eng::Connection* connection) {
     mpl::Variable* p2 = line->newPlasticMultiplier();
     if (!shear)
         return;
-    matrix->setCoefficient(p1, shear, 1.0);
-    matrix->setCoefficient(p2, shear, -1.0);
-    if (normal && isFrictional()) {
-        // The dilation of a straight line is tan φ, as in the build.
-        matrix->addCoefficient(p1, normal, 1.0, tanPhiFactors_.get());
-        matrix->addCoefficient(p2, normal, 1.0, tanPhiFactors_.get());
-    }
+    addStraightTerms(*matrix, p1, p2, shear, normal);
     const double length = line->length();
     const double integral = gridIntegral(line->startPosition(), line->endPosition());
     const double depth = datumDepthForCohesion() - line->midPosition().y();
     for (std::size_t i = 0; i < cohesions_.size(); ++i)
         if (mpl::Constraint* work = context.workEquation(problems_[i])) {
             const double d = straightDissipation(i, length, depth, integral);
-            matrix->addCoefficient(p1, work, d, cohesionFactors_.get());
-            matrix->addCoefficient(p2, work, d, cohesionFactors_.get());
+            matrix->addCoefficient(p1, work, d, multiplierDissipationFactors());
+            matrix->addCoefficient(p2, work, d, multiplierDissipationFactors());
         }
 }
 

@@ -38,6 +38,7 @@ void Matrix::reset() {
     normalisationRow_ = nullptr;
     normalisationCoefficient_ = 1.0;
     noMechanism_ = nullptr;
+    noMechanismRow_ = nullptr;
     noMechanismFull_ = 0.0;
     token_ = std::make_shared<Matrix* const>(this);
 }
@@ -148,11 +149,20 @@ void Matrix::addNoMechanismColumn(mpl::Constraint* normalisation, double factor)
         if (mpl::Constraint* work = workEquation(problem))
             addCoefficient(column, work, factor / (problem->scale() * full));
     noMechanism_ = column;
+    noMechanismRow_ = normalisation;
     noMechanismFull_ = full;
 }
 
 bool Matrix::restsOnNoMechanism(mpl::Problem* problem) const {
-    return noMechanism_ && problem && noMechanism_->value(problem) > 1e-6 * noMechanismFull_;
+    if (!noMechanism_ || !problem)
+        return false;
+    double full = noMechanismFull_;
+    if (const mpl::Coefficient* k = noMechanism_->coefficient(noMechanismRow_)) {
+        const double now = noMechanismRow_->rhs() / k->value();
+        if (std::isfinite(now) && now > 0.0)
+            full = now;
+    }
+    return noMechanism_->value(problem) > 1e-6 * full;
 }
 
 } // namespace ult

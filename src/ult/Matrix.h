@@ -59,7 +59,7 @@ public:
     double normalisationCoefficient() const { return normalisationCoefficient_; }
     void setNormalisationCoefficient(double value) { normalisationCoefficient_ = value; }
 
-    /// Adds the column that stands for "no mechanism" in a factor-on-strength search: it alone
+    /// Adds the column that stands for "no mechanism": it alone
     /// meets the normalisation row and does, in every problem's work equation, the work of an
     /// adequacy factor `factor`. A layout in which no mechanism reaches that factor then has an
     /// optimum on this column instead of being infeasible, whose proof costs many solves. Its
@@ -68,7 +68,9 @@ public:
     void addNoMechanismColumn(mpl::Constraint* normalisation, double factor);
     bool hasNoMechanismColumn() const { return noMechanism_ != nullptr; }
     /// Whether the problem's last solution rests on the "no mechanism" column: no mechanism of
-    /// the layout gives an adequacy factor below the column's. False without the column.
+    /// the layout gives an adequacy factor below the column's. False without the column. Measured
+    /// against the column's full value as the normalisation row now stands (a rescaling of the
+    /// row moves it).
     bool restsOnNoMechanism(mpl::Problem* problem) const;
 
     /// What an object that keeps rows or columns of this program holds to reach it again: the
@@ -91,7 +93,8 @@ private:
     mpl::Constraint* normalisationRow_ = nullptr;
     double normalisationCoefficient_ = 1.0;
     mpl::Variable* noMechanism_ = nullptr;
-    /// The column's value when it alone meets the normalisation row.
+    mpl::Constraint* noMechanismRow_ = nullptr;
+    /// The column's value when it alone meets the normalisation row, as the column was added.
     double noMechanismFull_ = 0.0;
     std::shared_ptr<Matrix* const> token_;
     kfx::Feedback feedback_;

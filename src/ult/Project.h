@@ -166,12 +166,15 @@ public:
     /// mean coefficient to 0.01 (clamped to 1e-4 .. 1e4); later stages change nothing. True
     /// when it scaled.
     virtual bool scaleProblem(int stage);
-    /// In a factor-on-strength solve, lets a layout without a mechanism at the factor tried end
-    /// on an optimum that says so instead of an infeasible program (see
+    /// Lets a layout without a mechanism (at the factor on strength tried, in that search) end on
+    /// an optimum that says so instead of an infeasible program (see
     /// Matrix::addNoMechanismColumn); nothing here, where the program has no normalisation row.
     virtual void allowNoMechanism() {}
-    /// The adequacy factor the "no mechanism" optimum stands at: far above the target load
-    /// factor, so that a layout resting on it lies on the safe side of every trial.
+    /// The adequacy factor the "no mechanism" optimum stands at. In a factor-on-strength search
+    /// far above the target load factor, so that a layout resting on it lies on the safe side of
+    /// every trial; in a factor-on-load solve the factor above which an optimum counts as locked
+    /// (Solver::largestValue), so that every answer below it is the one the program had without
+    /// the column.
     double noMechanismFactor() const;
     /// The sum of the top-level zones' connection counts.
     virtual int numberOfConnections() const;

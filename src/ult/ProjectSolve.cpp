@@ -13,6 +13,7 @@
 #include "ult/Settings.h"
 #include "ult/SolveFeedback.h"
 #include "ult/SolveRun.h"
+#include "ult/Solver.h"
 #include "ult/Violator.h"
 #include "ult/Zone.h"
 
@@ -108,7 +109,9 @@ bool Project::scaleProblem(int stage) {
     return true;
 }
 
-double Project::noMechanismFactor() const { return 1e3 * std::max(1.0, targetLoadFactor()); }
+double Project::noMechanismFactor() const {
+    return solveType() == FactorStrengths ? 1e3 * std::max(1.0, targetLoadFactor()) : Solver::largestValue;
+}
 
 int Project::numberOfConnections() const {
     int n = 0;

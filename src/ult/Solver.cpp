@@ -428,8 +428,11 @@ void Solver::startPasses(Passes& passes) {
             p->forAllZones(&eng::Zone::applyStrengthFactor);
         }
         p->createFosFinder();
-        p->allowNoMechanism();
     }
+    // A layout without a mechanism ends on the "no mechanism" column's optimum, which is found
+    // and checked like any other, where an infeasible program needs a proof: at a friction angle
+    // near 90 degrees that proof took the simplex minutes on a Coarse layout.
+    p->allowNoMechanism();
     passes.run.violators().clear();
 }
 

@@ -7,6 +7,14 @@ using in2dtest::Line;
 using in2dtest::MaterialTest;
 using in2dtest::Solve;
 
+/// A frictional multiplier is a unit of the jump it makes, at φ to its line: its shear term is
+/// cos φ, its normal term sin φ (tan φ = a) and its dissipation that of a unit of shear times cos φ.
+struct Jump {
+    double shear;
+    double normal;
+    explicit Jump(double a) : shear(1.0 / std::hypot(1.0, a)), normal(a / std::hypot(1.0, a)) {}
+};
+
 class TermsTest : public MaterialTest {
 protected:
     /// A material prepared for the solve.
@@ -32,15 +40,17 @@ TEST_F(TermsTest, StraightMultipliersOfCohesiveAndFrictionalSoil) {
         ASSERT_EQ(line.multipliers.size(), 2u);
         mpl::Variable* p1 = line.multipliers[0];
         mpl::Variable* p2 = line.multipliers[1];
-        EXPECT_EQ(solve.value(p1, line.constraint(in2d::Shear), 0), 1.0);
-        EXPECT_EQ(solve.value(p2, line.constraint(in2d::Shear), 0), -1.0);
         const double tan30 = std::tan(M_PI / 6);
         for (int i = 0; i < 2; ++i) {
-            const double tanPhi = phi == 0 ? 0.0 : tan30 / (i == 0 ? 1.0 : 1.25);
-            EXPECT_NEAR(solve.value(p1, line.constraint(in2d::Normal), i), tanPhi, 1e-12);
-            EXPECT_NEAR(solve.value(p2, line.constraint(in2d::Normal), i), tanPhi, 1e-12);
-            EXPECT_DOUBLE_EQ(solve.value(p1, solve.work(i), i), 10.0 / (i == 0 ? 1.0 : 2.0) * 5.0);
-            EXPECT_DOUBLE_EQ(solve.value(p2, solve.work(i), i), 10.0 / (i == 0 ? 1.0 : 2.0) * 5.0);
+            SCOPED_TRACE(i);
+            const Jump jump(phi == 0 ? 0.0 : tan30 / (i == 0 ? 1.0 : 1.25));
+            EXPECT_NEAR(solve.value(p1, line.constraint(in2d::Shear), i), jump.shear, 1e-12);
+            EXPECT_NEAR(solve.value(p2, line.constraint(in2d::Shear), i), -jump.shear, 1e-12);
+            EXPECT_NEAR(solve.value(p1, line.constraint(in2d::Normal), i), jump.normal, 1e-12);
+            EXPECT_NEAR(solve.value(p2, line.constraint(in2d::Normal), i), jump.normal, 1e-12);
+            const double dissipation = 10.0 / (i == 0 ? 1.0 : 2.0) * 5.0 * jump.shear;
+            EXPECT_NEAR(solve.value(p1, solve.work(i), i), dissipation, 1e-12 * dissipation);
+            EXPECT_NEAR(solve.value(p2, solve.work(i), i), dissipation, 1e-12 * dissipation);
         }
     }
 }
@@ -77,16 +87,18 @@ TEST_F(TermsTest, RotationModeTrueAddsFourArcsWithTheirFlowRule) {
         const auto& all = solve.lp().variables();
         ASSERT_EQ(all.size() - before, 4u);
         const double a = std::tan(c.phi * M_PI / 180);
+        const Jump jump(a);
         const double thetas[4] = {c.theta1, c.theta1, c.theta2, c.theta2};
         for (int k = 0; k < 4; ++k) {
             mpl::Variable* v = all[before + k];
             const double sigma = k % 2 == 0 ? 1.0 : -1.0;
             EXPECT_NEAR(solve.value(v, line.constraint(in2d::Shear), 0),
-                        sigma * MaterialMohrCoulomb::arcShearFactor(a, thetas[k]), 1e-12);
+                        sigma * MaterialMohrCoulomb::arcShearFactor(a, thetas[k]) * jump.shear, 1e-12);
             EXPECT_NEAR(solve.value(v, line.constraint(in2d::Rotation), 0),
-                        sigma * MaterialMohrCoulomb::arcRotationFactor(a, thetas[k]) / 2.0, 1e-12);
-            EXPECT_NEAR(solve.value(v, line.constraint(in2d::Normal), 0), a, 1e-12);
-            EXPECT_DOUBLE_EQ(solve.value(v, solve.work(0), 0), 16.0);
+                        sigma * MaterialMohrCoulomb::arcRotationFactor(a, thetas[k]) / 2.0 * jump.shear,
+                        1e-12);
+            EXPECT_NEAR(solve.value(v, line.constraint(in2d::Normal), 0), jump.normal, 1e-12);
+            EXPECT_NEAR(solve.value(v, solve.work(0), 0), 16.0 * jump.shear, 1e-12);
         }
         if (c.phi == 0 && c.positive == M_PI) {
             EXPECT_NEAR(solve.value(all[before + 2], line.constraint(in2d::Rotation), 0), 4 / (M_PI * 2),
@@ -135,8 +147,9 @@ TEST_F(TermsTest, InAStrengthFactorSolveEveryCohesiveWorkTermFollowsTheFactor) {
     mpl::Variable* straight = boundary.multipliers[0];
     mpl::Variable* opening = all.back();
     const double tan30 = std::tan(M_PI / 6);
-    EXPECT_DOUBLE_EQ(solve.value(arc, solve.work(0), 0), 40.0);
-    EXPECT_DOUBLE_EQ(solve.value(straight, solve.work(0), 0), 40.0);
+    const double cos30 = std::cos(M_PI / 6);
+    EXPECT_NEAR(solve.value(arc, solve.work(0), 0), 40.0 * cos30, 1e-12);
+    EXPECT_NEAR(solve.value(straight, solve.work(0), 0), 40.0 * cos30, 1e-12);
     EXPECT_NEAR(solve.value(opening, solve.work(0), 0), 10.0 / tan30 * 8.0, 1e-9);
     EXPECT_EQ(solve.value(opening, boundary.constraint(in2d::Normal), 0), 2.0);
     EXPECT_GT(all.size(), firstBoundary);
@@ -145,10 +158,17 @@ TEST_F(TermsTest, InAStrengthFactorSolveEveryCohesiveWorkTermFollowsTheFactor) {
     solve.factor = 0.5;
     solve.iterations = 1;
     solve.join(m).setupProblemFactors();
-    EXPECT_DOUBLE_EQ(solve.value(arc, solve.work(0), 0), 20.0);
-    EXPECT_DOUBLE_EQ(solve.value(straight, solve.work(0), 0), 20.0);
+    EXPECT_NEAR(solve.value(arc, solve.work(0), 0), 20.0 * cos30, 1e-12);
+    EXPECT_NEAR(solve.value(straight, solve.work(0), 0), 20.0 * cos30, 1e-12);
     EXPECT_NEAR(solve.value(opening, solve.work(0), 0), 5.0 / tan30 * 8.0, 1e-9);
-    EXPECT_NEAR(solve.value(arc, solid.constraint(in2d::Normal), 0), tan30, 1e-12);
+    EXPECT_NEAR(solve.value(arc, solid.constraint(in2d::Normal), 0), 0.5, 1e-12);
+
+    // With the friction factored too, the jump turns with the factored angle (tan φ times 0.5 here).
+    m.setFosScalingPhi(1.0);
+    solve.join(m).setupProblemFactors();
+    const Jump factored(tan30 * 0.5);
+    EXPECT_NEAR(solve.value(arc, solid.constraint(in2d::Normal), 0), factored.normal, 1e-12);
+    EXPECT_NEAR(solve.value(straight, solve.work(0), 0), 20.0 * factored.shear, 1e-12);
 }
 
 TEST_F(TermsTest, ABoundaryWithoutFrictionInOneProblemHasNoRotationThere) {
@@ -178,10 +198,46 @@ TEST_F(TermsTest, ChangedStraightTermsDilateByTheFrictionAngle) {
     Line line(solve.lp(), 0, 0, 2, 0, 3);
     m.changeLP(&line);
     ASSERT_EQ(line.multipliers.size(), 2u);
-    EXPECT_NEAR(solve.value(line.multipliers[0], line.constraint(in2d::Normal), 0), std::tan(20 * M_PI / 180),
+    EXPECT_NEAR(solve.value(line.multipliers[0], line.constraint(in2d::Normal), 0), std::sin(20 * M_PI / 180),
                 1e-12);
-    EXPECT_EQ(solve.value(line.multipliers[1], line.constraint(in2d::Shear), 0), -1.0);
-    EXPECT_DOUBLE_EQ(solve.value(line.multipliers[1], solve.work(0), 0), 20.0);
+    EXPECT_NEAR(solve.value(line.multipliers[1], line.constraint(in2d::Shear), 0), -std::cos(20 * M_PI / 180),
+                1e-12);
+    EXPECT_NEAR(solve.value(line.multipliers[1], solve.work(0), 0), 20.0 * std::cos(20 * M_PI / 180), 1e-12);
+}
+
+TEST_F(TermsTest, NearNinetyDegreesEveryTermStaysOfOrderOne) {
+    // Written with tan φ, a line at 89.999 degrees had a normal term of 57,296 beside a shear term
+    // of 1, and the first pass of the anchor example spent minutes in the simplex. The flow rule is
+    // the same: the jump leaves the line at φ and dissipates c·L per unit of shear.
+    Solve solve(1);
+    solve.rotation = 2;
+    for (double phi : {89.0, 89.999}) {
+        SCOPED_TRACE(phi);
+        MaterialMohrCoulomb& m = prepared(10.0, phi, solve);
+        const double a = std::tan(phi * M_PI / 180);
+        Line line(solve.lp(), 0, 0, 2, 0, 35);
+        const std::size_t before = solve.lp().variables().size();
+        m.buildLP(&line);
+        const auto& all = solve.lp().variables();
+        ASSERT_EQ(all.size() - before, 4u);
+        for (std::size_t k = before; k < all.size(); ++k) {
+            const double shear = solve.value(all[k], line.constraint(in2d::Shear), 0);
+            const double normal = solve.value(all[k], line.constraint(in2d::Normal), 0);
+            const double rotation = solve.value(all[k], line.constraint(in2d::Rotation), 0);
+            EXPECT_LE(std::fabs(shear), 1.0);
+            EXPECT_LE(std::fabs(rotation) * 2.0, 2.0);
+            EXPECT_NEAR(normal, 1.0, 1e-3);
+            EXPECT_NEAR(solve.value(all[k], solve.work(0), 0), 20.0 / std::hypot(1.0, a), 1e-12);
+        }
+        Line straight(solve.lp(), 0, 0, 2, 0, 3);
+        m.changeLP(&straight);
+        ASSERT_EQ(straight.multipliers.size(), 2u);
+        const double shear = solve.value(straight.multipliers[0], straight.constraint(in2d::Shear), 0);
+        const double normal = solve.value(straight.multipliers[0], straight.constraint(in2d::Normal), 0);
+        EXPECT_NEAR(normal / shear, a, 1e-9 * a);
+        EXPECT_NEAR(std::hypot(shear, normal), 1.0, 1e-12);
+        EXPECT_NEAR(solve.value(straight.multipliers[0], solve.work(0), 0) / shear, 20.0, 1e-9);
+    }
 }
 
 } // namespace

@@ -154,7 +154,7 @@ TEST_F(UltTest, ResetAndReplacementLapseEveryEarlierLink) {
     EXPECT_NE(next.lambda(next.firstProblem()), nullptr);
 }
 
-// The "no mechanism" column of a factor-on-strength search. Minimise lambda subject to
+// The "no mechanism" column. Minimise lambda subject to
 // 4 x = 2 (normalisation), d x + w n - lambda = 0 (work), x <= u; the column n meets the
 // normalisation row with the row's mean coefficient (4) and stands at factor 1000 when it alone
 // meets it (n = 0.5, so w = 2000). The optimum rests on it exactly when the layout has no
@@ -196,6 +196,14 @@ TEST_F(UltTest, TheNoMechanismColumnCarriesOnlyALayoutWithoutAMechanismBelowItsF
         const double n = (2.0 - 4.0 * xv) / 4.0;
         EXPECT_GE(n, -1e-9);
         EXPECT_NEAR(c.dissipation * xv + 2000.0 * n, lambda, 1e-6 * c.lambda);
+
+        // A failed solve is solved again with the normalisation row rescaled: the column's full
+        // value moves with the row, and a layout resting on it must still be seen to (the value
+        // taken when the column was added, 0.5, made one at 5e-8 look like no weight on it).
+        matrix->changeRhs(normalisation, 2e-7);
+        matrix->solve();
+        ASSERT_EQ(matrix->status(), mpl::Optimal);
+        EXPECT_EQ(matrix->restsOnNoMechanism(problem), c.rests);
     }
     ult::Matrix& program = matrix();
     program.addNoMechanismColumn(program.addConstraint('E', 1.0), 10.0);
