@@ -104,7 +104,7 @@ void ListItem::deleteChildren() {
 }
 
 QString ListItem::displayName() const {
-    return attribute_ ? attribute_->displayName().toQString() : QString();
+    return attribute_ ? attribute_->label().toQString() : QString();
 }
 
 QString ListItem::details() const { return attribute_ ? attribute_->description().toQString() : QString(); }

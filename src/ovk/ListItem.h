@@ -41,6 +41,8 @@ public:
     virtual int row() const;
     virtual int depth() const;
     virtual void deleteChildren();
+    /// The name the row shows: its descriptor's label (translated; the display name unless a form
+    /// named the row otherwise).
     virtual QString displayName() const;
     /// The value for editing: the common value, or a summary of the differing ones.
     virtual kfx::Variant value();
