@@ -304,9 +304,9 @@ void PointLoad::setY(const double& y) {
 KFX_DEFINE_OBJECT(LineLoad, FreeLoad)
 
 void LineLoad::describeAttributes(kfx::AttributeSet& lists) {
-    lists.pe.push_back(new kfx::PEAttribute<FreeLoad, double>(&FreeLoad::downwardValue,
-                                                              &FreeLoad::setDownwardValue, "Value (#F_L)", "A0",
-                                                              "Line load (positive downward)", forcePerLengthUnit));
+    lists.pe.push_back(new kfx::PEAttribute<FreeLoad, double>(
+        &FreeLoad::downwardValue, &FreeLoad::setDownwardValue, "Value (#F_L)", "A0",
+        "Line load (positive downward)", forcePerLengthUnit));
     auto* position = new kfx::PEAttribGroup<LineLoad>("Position", "Position", "Position...");
     position->setDynamic(true);
     position->setExpanded(true);
@@ -433,7 +433,8 @@ kfx::String LineLoad::valueString() const { return downwardText(forcePerLengthQu
 bool LineLoad::setLocation(const QString& text) {
     const QStringList ends = text.split(endSeparator, Qt::KeepEmptyParts);
     geometry::Point start, end;
-    if (!point1_ || !point2_ || ends.size() < 2 || !parseLocation(ends[0], start) || !parseLocation(ends[1], end))
+    if (!point1_ || !point2_ || ends.size() < 2 || !parseLocation(ends[0], start) ||
+        !parseLocation(ends[1], end))
         return false;
     point1_->setPoint(start);
     point1_->changed();

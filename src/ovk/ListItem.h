@@ -75,6 +75,8 @@ public:
     void setValue(kfx::Object* object, const kfx::Variant& oldValue, const kfx::Variant& newValue);
     /// Whether every object holds the value (an object may refuse a value it was given).
     bool holds(const kfx::Variant& value) const;
+    /// The first object's value as the model keeps it (a number in model units); 0 without.
+    kfx::Variant modelValue() const;
 
     ListModel* model() const { return model_; }
 

@@ -57,7 +57,8 @@ void Form::adjustPropertyAttributes() {
     hideRows<eng::Load>({"Load category"});
 
     const kfx::String unique(formTr("A unique identifier given to all objects in the project."));
-    adjustRows<kfx::Object>([&unique](kfx::PEAttributes& rows) { rows.setDescription(kfx::String::ID, unique); });
+    adjustRows<kfx::Object>(
+        [&unique](kfx::PEAttributes& rows) { rows.setDescription(kfx::String::ID, unique); });
     adjustRows<eng::Zone>(
         [&unique](kfx::PEAttributes& rows) { rows.setDescription(kfx::String("Object ID"), unique); });
 
@@ -68,9 +69,10 @@ void Form::adjustPropertyAttributes() {
         const kfx::String fx("Fx"), fy("Fy");
         rows.setLabel(fx, kfx::String(formTr("Shear (#P)")));
         rows.setLabel(fy, kfx::String(formTr("Normal (#P)")));
-        rows.setDescription(fx, kfx::String(formTr("Shear stress applied to this boundary (#P). Positive acts "
-                                                   "clockwise around the soil it bounds: to the right along "
-                                                   "the top of the ground.")));
+        rows.setDescription(fx,
+                            kfx::String(formTr("Shear stress applied to this boundary (#P). Positive acts "
+                                               "clockwise around the soil it bounds: to the right along "
+                                               "the top of the ground.")));
         rows.setDescription(fy, kfx::String(formTr("Normal stress applied to this boundary (#P). Positive "
                                                    "presses on the soil (a surcharge), negative pulls away "
                                                    "from it, whichever way the boundary was drawn.")));

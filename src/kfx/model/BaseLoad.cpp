@@ -100,8 +100,9 @@ void BaseLoad::describeAttributes(AttributeSet& lists) {
                                                 "Force in Y direction", pressure));
     component(new PEAttribute<BaseLoad, double>(&BaseLoad::FZ, &BaseLoad::setFZ, "Fz", String(),
                                                 "Force in Z direction", pressure));
-    component(new PEAttribute<BaseLoad, double>(&BaseLoad::fzDownward, &BaseLoad::setFzDownward, "Fz downward",
-                                                String(), "Force in Z direction downward", pressure));
+    component(new PEAttribute<BaseLoad, double>(&BaseLoad::fzDownward, &BaseLoad::setFzDownward,
+                                                "Fz downward", String(), "Force in Z direction downward",
+                                                pressure));
     component(new PEAttribute<BaseLoad, double>(&BaseLoad::MX, &BaseLoad::setMX, "Mx", String(),
                                                 "Moment in X direction"));
     component(new PEAttribute<BaseLoad, double>(&BaseLoad::MY, &BaseLoad::setMY, "My", String(),
