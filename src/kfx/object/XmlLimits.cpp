@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QDomDocument>
 #include <QSet>
+#include <QStringList>
 #include <QTextCodec>
 #include <QXmlSimpleReader>
 
@@ -37,18 +38,50 @@ bool isSpace(QChar c) {
            c == QLatin1Char('\n');
 }
 
+/// What a scan of XML text finds: the first limit it breaks, and the first character that XML does
+/// not allow or that the reader would take for another one, with its place (line and column from
+/// 1, in characters).
+struct Finding {
+    QString limit;
+    QString character;
+    int line = 0;
+    int column = 0;
+};
+
+/// The value of an ASCII digit of a character reference; -1 for any other character.
+int digitValue(QChar c, bool hex) {
+    const char16_t u = c.unicode();
+    if (u >= '0' && u <= '9')
+        return u - '0';
+    if (hex && u >= 'a' && u <= 'f')
+        return u - 'a' + 10;
+    if (hex && u >= 'A' && u <= 'F')
+        return u - 'A' + 10;
+    return -1;
+}
+
+/// Whether XML allows the character in a document.
+bool allowedInXml(char32_t c) {
+    return c == 0x9 || c == 0xA || c == 0xD || (c >= 0x20 && c <= 0xD7FF) || (c >= 0xE000 && c <= 0xFFFD) ||
+           (c >= 0x10000 && c <= 0x10FFFF);
+}
+
 /// A scan of XML text that follows its markup as an XML reader does, counting what the reader
 /// would build. On a well-formed text the counts are exact; on a damaged one they are exact up to
-/// the first fault, where the reader stops.
+/// the first fault, where the reader stops. On the way it notes the first NUL character and the
+/// first character reference that the reader would take in although XML does not allow its
+/// character, or would read as another character: the reader takes both without a word.
 class Scan {
 public:
-    Scan(const QString& text, const XmlLimits& limits) : s_(text), n_(text.size()), limits_(limits) {}
+    Scan(const QString& text, const XmlLimits& limits)
+        : s_(text), n_(text.size()), limits_(limits), nul_(text.indexOf(QChar(0))),
+          reference_(text.indexOf(QLatin1String("&#"))) {}
 
-    QString run() {
-        for (int i = 0; i < n_ && broken_.isEmpty();) {
+    Finding run() {
+        for (int i = 0; i < n_ && found_.limit.isEmpty();) {
             if (s_[i] != QLatin1Char('<')) {
                 const int next = s_.indexOf(QLatin1Char('<'), i);
-                i = next < 0 ? n_ : next;
+                i = characterData(i, next < 0 ? n_ : next);
             } else if (at(i, "<!--")) {
                 i = after(i + 4, "-->");
             } else if (at(i, "<![CDATA[")) {
@@ -64,14 +97,103 @@ public:
                 i = startTag(i + 1);
             }
         }
-        return broken_;
+        // A NUL character where the scan did not look (past markup the reader stops on).
+        if (found_.limit.isEmpty() && nul_ >= 0)
+            note(nul_, nulCharacter());
+        return found_;
     }
 
 private:
+    /// Where an attribute sits in the text: its element's name and its own.
+    struct Attribute {
+        int tag = 0;
+        int tagEnd = 0;
+        int name = 0;
+        int nameEnd = 0;
+    };
+
     bool at(int i, const char* what) const { return QStringView(s_).mid(i).startsWith(QLatin1String(what)); }
-    int after(int from, const char* end) const {
+
+    /// Past the end of markup that runs from `from` to the text `end`.
+    int after(int from, const char* end) {
         const int found = s_.indexOf(QLatin1String(end), from);
-        return found < 0 ? n_ : found + int(qstrlen(end));
+        const int past = found < 0 ? n_ : found + int(qstrlen(end));
+        if (nul_ >= from && nul_ < past)
+            note(nul_, nulCharacter());
+        return past;
+    }
+
+    static QString nulCharacter() { return tr("a NUL character"); }
+
+    QString where(const Attribute* attribute) const {
+        if (!attribute)
+            return QString();
+        return tr(" in the value of attribute \"%1\" of element \"%2\"")
+            .arg(s_.mid(attribute->name, attribute->nameEnd - attribute->name),
+                 s_.mid(attribute->tag, attribute->tagEnd - attribute->tag));
+    }
+
+    /// Notes a character fault at position i, unless an earlier one was noted.
+    void note(int i, const QString& what) {
+        if (!found_.character.isEmpty())
+            return;
+        found_.character = what;
+        found_.line = 1;
+        int lineStart = 0;
+        for (int k = 0; k < i; ++k)
+            if (s_[k] == QLatin1Char('\n')) {
+                ++found_.line;
+                lineStart = k + 1;
+            }
+        found_.column = i - lineStart + 1;
+    }
+
+    /// Checks the character at i of character data or of an attribute value, where the reader
+    /// resolves references. Answers how many characters it read.
+    int resolved(int i, const Attribute* attribute) {
+        if (s_[i].isNull()) {
+            note(i, nulCharacter() + where(attribute));
+            return 1;
+        }
+        if (!at(i, "&#"))
+            return 1;
+        // The reader makes one 16-bit character of the number, whatever the number is: U+1F600
+        // becomes U+F600, U+110000 a NUL.
+        int j = i + 2;
+        const bool hex = j < n_ && s_[j] == QLatin1Char('x');
+        if (hex)
+            ++j;
+        const int digits = j;
+        char32_t value = 0;
+        for (int digit = 0; j < n_ && (digit = digitValue(s_[j], hex)) >= 0; ++j)
+            value = std::min<char32_t>(value * (hex ? 16 : 10) + char32_t(digit), 0x110000);
+        if (j == digits || j >= n_ || s_[j] != QLatin1Char(';'))
+            return j - i; // Not a reference; the reader stops on it.
+        const QString reference = s_.mid(i, j + 1 - i);
+        if (!allowedInXml(value))
+            note(i, tr("\"%1\" refers to a character that XML does not allow").arg(reference) +
+                        where(attribute));
+        else if (value > 0xFFFF)
+            note(i, tr("\"%1\" refers to a character past U+FFFF, which would be read as another one "
+                       "(write the character itself)")
+                            .arg(reference) +
+                        where(attribute));
+        return j + 1 - i;
+    }
+
+    /// Character data from i up to the next markup, at `end`.
+    int characterData(int i, int end) {
+        while (found_.character.isEmpty()) {
+            if (reference_ >= 0 && reference_ < i)
+                reference_ = s_.indexOf(QLatin1String("&#"), i);
+            const int next = reference_ < 0 ? end : std::min(reference_, end);
+            if (nul_ >= i && nul_ < next)
+                note(nul_, nulCharacter());
+            if (next >= end)
+                break;
+            i = next + resolved(next, nullptr);
+        }
+        return end;
     }
 
     /// A document type declaration (the only declaration outside it): its internal subset may
@@ -81,6 +203,8 @@ private:
         QChar quote;
         while (i < n_) {
             const QChar c = s_[i];
+            if (c.isNull())
+                note(i, nulCharacter());
             if (!quote.isNull()) {
                 if (c == quote)
                     quote = QChar();
@@ -91,7 +215,7 @@ private:
                 i = after(i + 2, "?>");
                 continue;
             } else if (brackets > 0 && at(i, "<!ENTITY")) {
-                broken_ = tr("it declares an entity, which no project file does; entities are not read");
+                found_.limit = tr("it declares an entity, which no project file does; entities are not read");
                 return n_;
             } else if (c == QLatin1Char('"') || c == QLatin1Char('\'')) {
                 quote = c;
@@ -110,9 +234,12 @@ private:
     /// A start tag from its name on: each attribute value is one quoted text.
     int startTag(int i) {
         if (++elements_ > limits_.maxElements) {
-            broken_ = tr("it holds more than %1 elements").arg(limits_.maxElements);
+            found_.limit = tr("it holds more than %1 elements").arg(limits_.maxElements);
             return n_;
         }
+        // The names are followed only to say where a fault lies.
+        Attribute attribute{i, i, i, i};
+        bool inName = true;
         QChar quote;
         bool empty = false;
         for (; i < n_; ++i) {
@@ -120,11 +247,26 @@ private:
             if (!quote.isNull()) {
                 if (c == quote)
                     quote = QChar();
-            } else if (c == QLatin1Char('"') || c == QLatin1Char('\'')) {
+                else if (c.isNull() || c == QLatin1Char('&'))
+                    i += resolved(i, &attribute) - 1;
+                continue;
+            }
+            const bool nameCharacter = !isSpace(c) && c != QLatin1Char('=') && c != QLatin1Char('/') &&
+                                       c != QLatin1Char('>') && c != QLatin1Char('"') &&
+                                       c != QLatin1Char('\'');
+            if (nameCharacter && !inName)
+                attribute.name = i;
+            if (!nameCharacter && inName) {
+                attribute.nameEnd = i;
+                if (attribute.name == attribute.tag)
+                    attribute.tagEnd = i;
+            }
+            inName = nameCharacter;
+            if (c == QLatin1Char('"') || c == QLatin1Char('\'')) {
                 quote = c;
                 empty = false;
                 if (++attributes_ > limits_.maxAttributes) {
-                    broken_ = tr("it holds more than %1 attributes").arg(limits_.maxAttributes);
+                    found_.limit = tr("it holds more than %1 attributes").arg(limits_.maxAttributes);
                     return n_;
                 }
             } else if (c == QLatin1Char('>')) {
@@ -132,13 +274,15 @@ private:
             } else if (c == QLatin1Char('<')) {
                 // Not a tag the reader accepts; it stops here.
                 return i;
+            } else if (c.isNull()) {
+                note(i, nulCharacter());
             } else if (!isSpace(c)) {
                 empty = c == QLatin1Char('/');
             }
         }
         // An empty element lies as deep as one with content; only the latter stays open.
         if (depth_ + 1 > limits_.maxNesting)
-            broken_ = tr("its elements are nested more than %1 deep").arg(limits_.maxNesting);
+            found_.limit = tr("its elements are nested more than %1 deep").arg(limits_.maxNesting);
         else if (!empty)
             ++depth_;
         return i + 1;
@@ -147,11 +291,85 @@ private:
     const QString& s_;
     const int n_;
     const XmlLimits& limits_;
+    /// The first NUL character of the text; -1 when it has none.
+    const int nul_;
+    /// The next "&#" at or after the character data scanned; -1 when none follows.
+    int reference_;
     int depth_ = 0;
     qint64 elements_ = 0;
     qint64 attributes_ = 0;
-    QString broken_;
+    Finding found_;
 };
+
+Finding scanText(const QString& text, const XmlLimits& limits) {
+    if (text.size() > limits.maxCharacters) {
+        Finding found;
+        found.limit = tr("its text is longer than a project file may be (%1 characters; at most %2)")
+                          .arg(text.size())
+                          .arg(limits.maxCharacters);
+        return found;
+    }
+    return Scan(text, limits).run();
+}
+
+/// The first byte sequence of the bytes that is not UTF-8 (its offset and length), as the
+/// Unicode standard defines UTF-8: no overlong forms, no surrogates, nothing past U+10FFFF.
+/// {-1, 0} when the bytes are all UTF-8.
+std::pair<int, int> firstNonUtf8(const QByteArray& bytes) {
+    const auto* b = reinterpret_cast<const uchar*>(bytes.constData());
+    const int n = bytes.size();
+    for (int i = 0; i < n;) {
+        const uchar lead = b[i];
+        if (lead < 0x80) {
+            ++i;
+            continue;
+        }
+        int length = 0;
+        uchar low = 0x80;
+        uchar high = 0xBF;
+        if (lead >= 0xC2 && lead <= 0xDF) {
+            length = 2;
+        } else if (lead >= 0xE0 && lead <= 0xEF) {
+            length = 3;
+            low = lead == 0xE0 ? 0xA0 : 0x80;
+            high = lead == 0xED ? 0x9F : 0xBF;
+        } else if (lead >= 0xF0 && lead <= 0xF4) {
+            length = 4;
+            low = lead == 0xF0 ? 0x90 : 0x80;
+            high = lead == 0xF4 ? 0x8F : 0xBF;
+        } else {
+            return {i, 1};
+        }
+        for (int k = 1; k < length; ++k)
+            if (i + k >= n || b[i + k] < (k == 1 ? low : 0x80) || b[i + k] > (k == 1 ? high : 0xBF))
+                return {i, std::min(k + 1, n - i)};
+        i += length;
+    }
+    return {-1, 0};
+}
+
+/// The fault of `length` bytes at `at` that are not UTF-8, placed in the text read before them.
+Finding nonUtf8(const QByteArray& bytes, int at, int length) {
+    Finding found;
+    QStringList shown;
+    for (int k = 0; k < length; ++k)
+        shown << QStringLiteral("0x") + QString::number(uchar(bytes[at + k]), 16).toUpper();
+    found.character = tr("bytes that are not UTF-8 (%1)").arg(shown.join(QLatin1Char(' ')));
+    found.line = 1;
+    int column = 0;
+    for (int i = 0; i < at; ++i) {
+        const uchar byte = uchar(bytes[i]);
+        if (byte == '\n') {
+            ++found.line;
+            column = 0;
+        } else if ((byte & 0xC0) != 0x80) {
+            // One character for each character's first byte; two for one past U+FFFF.
+            column += byte >= 0xF0 ? 2 : 1;
+        }
+    }
+    found.column = column + 1;
+    return found;
+}
 
 } // namespace
 
@@ -196,18 +414,40 @@ QString decodeXmlText(const QByteArray& bytes) {
     return declared->toUnicode(bytes);
 }
 
-QString brokenXmlLimit(const QByteArray& bytes, const XmlLimits& limits) {
+namespace {
+/// The scan of XML bytes, read as the reader may decode them. Bytes that the reader decodes as
+/// UTF-8 and that are not UTF-8 are a character fault (the reader would read each as U+FFFD).
+Finding scanBytes(const QByteArray& bytes, const XmlLimits& limits) {
     // Where the reader takes the declared encoding depends on how far into the text it looks
     // for the declaration: both readings are checked, one after the other.
     QTextCodec* codec = initialCodec(bytes);
     QTextCodec* declared = nullptr;
+    Finding found;
     {
         const QString text = codec->toUnicode(bytes);
-        if (QString broken = brokenXmlLimit(text, limits); !broken.isEmpty())
-            return broken;
+        found = scanText(text, limits);
+        if (!found.limit.isEmpty())
+            return found;
         declared = declaredCodec(text, codec);
     }
-    return declared ? brokenXmlLimit(declared->toUnicode(bytes), limits) : QString();
+    if (declared) {
+        Finding other = scanText(declared->toUnicode(bytes), limits);
+        if (!other.limit.isEmpty() || found.character.isEmpty())
+            return other;
+    } else if (codec->mibEnum() == 106) {
+        if (const auto [at, length] = firstNonUtf8(bytes); at >= 0) {
+            Finding bad = nonUtf8(bytes, at, length);
+            if (found.character.isEmpty() ||
+                std::pair(bad.line, bad.column) < std::pair(found.line, found.column))
+                return bad;
+        }
+    }
+    return found;
+}
+} // namespace
+
+QString brokenXmlLimit(const QByteArray& bytes, const XmlLimits& limits) {
+    return scanBytes(bytes, limits).limit;
 }
 
 bool startsAsXml(const QString& text) {
@@ -220,41 +460,38 @@ bool startsAsXml(const QString& text) {
     return false;
 }
 
-QString brokenXmlLimit(const QString& text, const XmlLimits& limits) {
-    if (text.size() > limits.maxCharacters)
-        return tr("its text is longer than a project file may be (%1 characters; at most %2)")
-            .arg(text.size())
-            .arg(limits.maxCharacters);
-    return Scan(text, limits).run();
-}
+QString brokenXmlLimit(const QString& text, const XmlLimits& limits) { return scanText(text, limits).limit; }
 
 namespace {
 
 QT_WARNING_PUSH
 QT_WARNING_DISABLE_DEPRECATED
 
-/// Builds the tree the toolkit's document reader builds, from the same XML reader set up the same
-/// way, but with one string for each tag and attribute name and each short attribute value however
-/// often it occurs: the reader's own tree keeps a copy for every element and attribute, about a
-/// quarter of its size.
+/// Builds from the XML reader, set up as the toolkit's document reader sets it up, the part of
+/// that reader's tree that a program reads: elements with their attributes, and the text of each
+/// element that holds no element, as one text node (character data and CDATA sections together).
+/// Comments, processing instructions and text beside elements are passed over without a node: no
+/// reader of the program looks at them, and a file could otherwise make millions of nodes that
+/// no limit counts. Each tag and attribute name and each short value or text is one string
+/// however often it occurs: the toolkit's tree keeps a copy for every node.
 class TreeBuilder : public QXmlDefaultHandler {
 public:
     explicit TreeBuilder(QDomDocument& document) : document_(document) {}
 
+    /// The reader's message of the fault it stopped on, with its line and column.
+    const QString& fault() const { return fault_; }
+    int faultLine() const { return faultLine_; }
+    int faultColumn() const { return faultColumn_; }
+
     bool startDocument() override {
         document_ = QDomDocument(QDomDocumentType());
-        open_.assign(1, document_);
+        open_.assign(1, {document_, true});
         return true;
     }
     bool startDTD(const QString& name, const QString& publicId, const QString& systemId) override {
-        // What came before the type (the XML declaration, comments) moves into the document
-        // that has it.
-        QDomDocument typed(QDomImplementation().createDocumentType(name, publicId, systemId));
-        for (QDomNode node = document_.firstChild(); !node.isNull(); node = node.nextSibling())
-            if (!node.isDocumentType())
-                typed.appendChild(typed.importNode(node, true));
-        document_ = typed;
-        open_.assign(1, document_);
+        // Nothing is kept of what comes before the type, so its document starts empty.
+        document_ = QDomDocument(QDomImplementation().createDocumentType(name, publicId, systemId));
+        open_.assign(1, {document_, true});
         return true;
     }
     bool startElement(const QString&, const QString&, const QString& name,
@@ -264,13 +501,20 @@ public:
             const QString value = attributes.value(i);
             element.setAttribute(shared(attributes.qName(i)), value.size() <= 16 ? shared(value) : value);
         }
-        open_.back().appendChild(element);
-        open_.push_back(element);
+        Open& parent = open_.back();
+        parent.holdsElements = true;
+        text_.clear();
+        parent.node.appendChild(element);
+        open_.push_back({element, false});
         return true;
     }
     bool endElement(const QString&, const QString&, const QString&) override {
         if (open_.size() <= 1)
             return false;
+        Open& closed = open_.back();
+        if (!closed.holdsElements && !text_.isEmpty())
+            closed.node.appendChild(document_.createTextNode(text_.size() <= 16 ? shared(text_) : text_));
+        text_.clear();
         open_.pop_back();
         return true;
     }
@@ -278,29 +522,24 @@ public:
         // Text belongs inside the root element, as the toolkit's reader requires.
         if (open_.size() <= 1)
             return false;
-        open_.back().appendChild(cdata_ ? QDomNode(document_.createCDATASection(text))
-                                        : QDomNode(document_.createTextNode(text)));
+        if (!open_.back().holdsElements)
+            text_ += text;
         return true;
     }
-    bool processingInstruction(const QString& target, const QString& data) override {
-        open_.back().appendChild(document_.createProcessingInstruction(target, data));
-        return true;
+    bool fatalError(const QXmlParseException& exception) override {
+        fault_ = exception.message();
+        faultLine_ = exception.lineNumber();
+        faultColumn_ = exception.columnNumber();
+        return false;
     }
-    bool comment(const QString& text) override {
-        open_.back().appendChild(document_.createComment(text));
-        return true;
-    }
-    bool startCDATA() override {
-        cdata_ = true;
-        return true;
-    }
-    bool endCDATA() override {
-        cdata_ = false;
-        return true;
-    }
-    bool fatalError(const QXmlParseException&) override { return false; }
 
 private:
+    /// An element (or the document) whose end is still to come.
+    struct Open {
+        QDomNode node;
+        bool holdsElements;
+    };
+
     QString shared(const QString& text) {
         const auto found = strings_.constFind(text);
         if (found != strings_.constEnd())
@@ -310,14 +549,18 @@ private:
     }
 
     QDomDocument& document_;
-    std::vector<QDomNode> open_;
+    std::vector<Open> open_;
+    /// The text read since the innermost open element started or its last element ended.
+    QString text_;
     QSet<QString> strings_;
-    bool cdata_ = false;
+    QString fault_;
+    int faultLine_ = 0;
+    int faultColumn_ = 0;
 };
 
-/// The document of the bytes, built by TreeBuilder; false (the document then undefined) when the
-/// reader stops on a fault.
-bool buildTree(const QByteArray& bytes, QDomDocument& document) {
+/// Reads the bytes into the builder's document; false (the document then undefined) when the
+/// reader stops on a fault, which the builder holds.
+bool buildTree(const QByteArray& bytes, TreeBuilder& builder) {
     QByteArray data = bytes;
     QBuffer buffer(&data);
     QXmlInputSource source(&buffer);
@@ -326,7 +569,6 @@ bool buildTree(const QByteArray& bytes, QDomDocument& document) {
     reader.setFeature(QStringLiteral("http://xml.org/sax/features/namespace-prefixes"), true);
     reader.setFeature(QStringLiteral("http://trolltech.com/xml/features/report-whitespace-only-CharData"),
                       false);
-    TreeBuilder builder(document);
     reader.setContentHandler(&builder);
     reader.setErrorHandler(&builder);
     reader.setLexicalHandler(&builder);
@@ -340,29 +582,31 @@ QT_WARNING_POP
 XmlRead readXmlWithinLimits(const QByteArray& bytes, QDomDocument& document, const XmlLimits& limits,
                             QString* why, int* line, int* column) {
     document.clear();
+    const auto tell = [&](const QString& message, int l, int c) {
+        if (why)
+            *why = message;
+        if (line)
+            *line = l;
+        if (column)
+            *column = c;
+    };
     // The decoded text is only scanned, then let go: the reader decodes the bytes again piece by
     // piece, so the whole text never sits beside the tree.
-    const QString broken = brokenXmlLimit(bytes, limits);
-    if (!broken.isEmpty()) {
+    const Finding found = scanBytes(bytes, limits);
+    if (!found.limit.isEmpty()) {
         if (why)
-            *why = broken;
+            *why = found.limit;
         return XmlRead::OverLimit;
     }
-    if (buildTree(bytes, document))
+    if (!found.character.isEmpty()) {
+        tell(found.character, found.line, found.column);
+        return XmlRead::Malformed;
+    }
+    TreeBuilder builder(document);
+    if (buildTree(bytes, builder))
         return XmlRead::Read;
-    // A fault is told as the toolkit's reader tells it, from a read that stops where it is.
-    QString message;
-    int l = 0;
-    int c = 0;
     document.clear();
-    if (document.setContent(bytes, false, &message, &l, &c))
-        return XmlRead::Read;
-    if (why)
-        *why = message;
-    if (line)
-        *line = l;
-    if (column)
-        *column = c;
+    tell(builder.fault(), builder.faultLine(), builder.faultColumn());
     return XmlRead::Malformed;
 }
 

@@ -8,8 +8,11 @@ class QDomDocument;
 namespace kfx {
 
 /// Bounds that an XML document read from a file must keep. They are checked on its text before
-/// any tree is built: the XML reader recurses once per open element and keeps about a kilobyte
-/// per element, so a small hostile file could otherwise end the program or take gigabytes.
+/// any tree is built: the XML reader recurses once per open element and its tree takes a few
+/// hundred bytes for each element and attribute, so a small hostile file could otherwise end the
+/// program or take gigabytes. What else the text holds (comments, processing instructions, text
+/// beside elements) is read past without a node, and the text of an element that holds no element
+/// is one node: the element count bounds them all.
 struct XmlLimits {
     /// Characters of the document's text (after decoding, and after inflating a compressed file).
     qint64 maxCharacters = 0;
@@ -41,8 +44,14 @@ QString brokenXmlLimit(const QByteArray& bytes, const XmlLimits& limits);
 enum class XmlRead { Read, OverLimit, Malformed };
 
 /// Checks the limits on the bytes (brokenXmlLimit) and only then builds the document from the
-/// bytes. OverLimit gives the broken limit in `why`; Malformed gives the reader's message in
-/// `why` with its line and column.
+/// bytes: its elements, their attributes and the text of each element that holds no element
+/// (character data and CDATA sections as one text node); comments, processing instructions and
+/// text beside elements make no node. OverLimit gives the broken limit in `why`; Malformed gives
+/// the reader's message in `why` with its line and column, or a character the reader would take
+/// in without a word although XML does not allow it (a NUL character, written or referred to;
+/// bytes that are not UTF-8 where the text is read as UTF-8) or would read as another one (a
+/// reference past U+FFFF), with its place. Nothing is built from a text that breaks a limit or
+/// holds such a character.
 XmlRead readXmlWithinLimits(const QByteArray& bytes, QDomDocument& document, const XmlLimits& limits,
                             QString* why = nullptr, int* line = nullptr, int* column = nullptr);
 

@@ -1,6 +1,10 @@
 #include "kfx/object/XmlLimits.h"
 
+#include "common/TestSupport.h"
+
+#include <QDir>
 #include <QDomDocument>
+#include <QFile>
 #include <QTextCodec>
 #include <gtest/gtest.h>
 
@@ -152,26 +156,49 @@ TEST(XmlLimits, AMalformedTextGivesTheReadersMessageWithItsPlace) {
     EXPECT_GT(column, 0);
 }
 
-// The tree is built with one string per name and per short value, however often each occurs; it
-// must be the tree the toolkit's own reader builds of the same bytes, and a fault must be told as
-// that reader tells it.
-TEST(XmlLimits, TheTreeReadIsTheReadersTreeWithItsNamesShared) {
+// The two texts with a NUL byte between them.
+QByteArray withNul(const char* before, const char* after) {
+    return QByteArray(before) + QByteArray(1, '\0') + QByteArray(after);
+}
+
+// Every node of the tree, attributes and the document itself included.
+int nodesIn(const QDomNode& node) {
+    int count = 1 + node.attributes().count();
+    for (QDomNode child = node.firstChild(); !child.isNull(); child = child.nextSibling())
+        count += nodesIn(child);
+    return count;
+}
+
+// The tree holds what a reader of the program reads, as the toolkit's own reader builds it:
+// elements, attributes and the text of elements that hold no element, with one string per name
+// and per short value however often each occurs. Comments, processing instructions and text beside
+// elements make no node; CDATA sections are text. A fault is told as that reader tells it.
+TEST(XmlLimits, TheTreeIsTheReadersTreeOfElementsAttributesAndTheTextOfLeaves) {
     const XmlLimits roomy{1 << 20, 50, 1000, 1000};
-    const char* const texts[] = {
-        "<!DOCTYPE Corvane>\n<r><a k=\"1\" v=\"0\"/><a k=\"2\" v=\"0\"/></r>",
-        "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n<!-- before -->\n<!DOCTYPE r PUBLIC \"p\" \"s\">"
-        "<r v=\"\xe9\">\xe9</r>",
-        "<a><!-- c --><b>text &amp; &#x41; &lt;more&gt;</b><![CDATA[raw <x>]]><?pi data?></a>",
-        "<r>\n  <a/>\n  tail text\n</r>\n<!-- after -->\n<?pi x?>",
-        "\xEF\xBB\xBF<r a=\"a long value that is kept as it is\" b=\"\"/>",
+    struct TreeCase {
+        const char* text;
+        const char* asRead; // the text whose tree the toolkit's reader builds alike; null: the text
     };
-    for (const char* text : texts) {
-        SCOPED_TRACE(text);
-        const QByteArray bytes(text);
+    const TreeCase cases[] = {
+        {"<!DOCTYPE Corvane>\n<r><a k=\"1\" v=\"0\"/><a k=\"2\" v=\"0\"/></r>", nullptr},
+        {"<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n<!-- before -->\n<!DOCTYPE r PUBLIC \"p\" \"s\">"
+         "<r v=\"\xe9\">\xe9</r>",
+         "<!DOCTYPE r PUBLIC \"p\" \"s\"><r v=\"\xc3\xa9\">\xc3\xa9</r>"},
+        {"<a><!-- c --><b>text &amp; &#x41; &lt;more&gt;</b><![CDATA[raw <x>]]><?pi data?></a>",
+         "<a><b>text &amp; &#x41; &lt;more&gt;</b></a>"},
+        {"<r>\n  <a/>\n  tail text\n</r>\n<!-- after -->\n<?pi x?>", "<r><a/></r>"},
+        {"<r>head<a>x</a>mid<a/>tail<a> </a></r>", "<r><a>x</a><a/><a/></r>"},
+        {"<r><v>1<!-- c -->2<![CDATA[<3>]]><?p?>4</v><v><![CDATA[]]></v></r>",
+         "<r><v>12&lt;3&gt;4</v><v/></r>"},
+        {"<r><a>x<b/>y</a></r>", "<r><a><b/></a></r>"},
+        {"\xEF\xBB\xBF<r a=\"a long value that is kept as it is\" b=\"\"/>", nullptr},
+    };
+    for (const TreeCase& c : cases) {
+        SCOPED_TRACE(c.text);
         QDomDocument expected;
-        ASSERT_TRUE(expected.setContent(bytes, false));
+        ASSERT_TRUE(expected.setContent(QByteArray(c.asRead ? c.asRead : c.text), false));
         QDomDocument document;
-        ASSERT_EQ(kfx::readXmlWithinLimits(bytes, document, roomy), kfx::XmlRead::Read);
+        ASSERT_EQ(kfx::readXmlWithinLimits(QByteArray(c.text), document, roomy), kfx::XmlRead::Read);
         EXPECT_EQ(document.toString(1), expected.toString(1));
     }
     const QByteArray utf16 =
@@ -182,14 +209,16 @@ TEST(XmlLimits, TheTreeReadIsTheReadersTreeWithItsNamesShared) {
     ASSERT_EQ(kfx::readXmlWithinLimits(utf16, document, roomy), kfx::XmlRead::Read);
     EXPECT_EQ(document.toString(1), expected.toString(1));
 
-    ASSERT_EQ(kfx::readXmlWithinLimits(QByteArray(texts[0]), document, roomy), kfx::XmlRead::Read);
+    ASSERT_EQ(kfx::readXmlWithinLimits(QByteArray(cases[0].text), document, roomy), kfx::XmlRead::Read);
     QDomElement first = document.documentElement().firstChildElement();
     QDomElement second = first.nextSiblingElement();
     EXPECT_EQ(first.tagName().constData(), second.tagName().constData());
     EXPECT_EQ(first.attributeNode("v").name().constData(), second.attributeNode("v").name().constData());
     EXPECT_EQ(first.attribute("v").constData(), second.attribute("v").constData());
 
-    for (const char* bad : {"<a>\n<b></a>", "<r/><r/>", "junk<r/>", "<r>\n<a b=1/></r>"}) {
+    for (const char* bad :
+         {"<a>\n<b></a>", "<r/><r/>", "junk<r/>", "<r/>junk", "<r>\n<a b=1/></r>", "<r><!-- open </r>",
+          "<r>\n<![CDATA[ open</r>", "<r><?p open</r>", "<r>&#65</r>"}) {
         SCOPED_TRACE(bad);
         QString expectedWhy;
         int expectedLine = 0;
@@ -204,7 +233,180 @@ TEST(XmlLimits, TheTreeReadIsTheReadersTreeWithItsNamesShared) {
         EXPECT_EQ(why, expectedWhy);
         EXPECT_EQ(line, expectedLine);
         EXPECT_EQ(column, expectedColumn);
+        EXPECT_TRUE(document.documentElement().isNull());
     }
+}
+
+// The toolkit reader's tree less what the tree read leaves out: comments, processing
+// instructions, text beside elements; the text of an element without elements as one node.
+void prune(QDomNode node) {
+    bool holdsElements = false;
+    for (QDomNode child = node.firstChild(); !child.isNull(); child = child.nextSibling())
+        holdsElements = holdsElements || child.isElement();
+    QString text;
+    for (QDomNode child = node.firstChild(); !child.isNull();) {
+        const QDomNode next = child.nextSibling();
+        if (child.isElement()) {
+            prune(child);
+        } else if (child.isText() || child.isCDATASection() || child.isComment() ||
+                   child.isProcessingInstruction()) {
+            if (child.isText() || child.isCDATASection())
+                text += child.nodeValue();
+            node.removeChild(child);
+        }
+        child = next;
+    }
+    if (node.isElement() && !holdsElements && !text.isEmpty())
+        node.appendChild(node.ownerDocument().createTextNode(text));
+}
+
+// The shipped examples are read into the very tree the toolkit's own reader builds of them; the
+// model files of the regression data (fuzzed, some with stray text) into that tree pruned.
+TEST(XmlLimits, EveryShippedProjectIsReadAsTheToolkitsReaderReadsIt) {
+    const XmlLimits projectLimits{32 << 20, 200, 250000, 1000000};
+    int examples = 0;
+    for (const QString& folder : {QString("../../examples"), QString("fuzz-regressions")}) {
+        const QDir dir(vireo::test::dataPath(folder));
+        for (const QString& name : dir.entryList(QDir::Files)) {
+            SCOPED_TRACE(name.toStdString());
+            QFile in(dir.filePath(name));
+            ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+            QByteArray bytes = in.readAll();
+            if (!bytes.startsWith('<'))
+                bytes = qUncompress(bytes);
+            QDomDocument expected;
+            ASSERT_TRUE(expected.setContent(bytes, false));
+            const QString whole = expected.toString(1);
+            prune(expected);
+            if (folder.endsWith("examples")) {
+                EXPECT_EQ(expected.toString(1), whole) << "nothing is left out of an example";
+                ++examples;
+            }
+            QDomDocument document;
+            QString why;
+            ASSERT_EQ(kfx::readXmlWithinLimits(bytes, document, projectLimits, &why), kfx::XmlRead::Read)
+                << why.toStdString();
+            EXPECT_EQ(document.toString(1), expected.toString(1));
+        }
+    }
+    EXPECT_GE(examples, 5);
+}
+
+// 32 MiB of "a<!---->" (54 kB compressed) took 1.9 GB and opened; as many comments, processing
+// instructions or CDATA sections 0.7 to 1.4 GB: the reader's tree held a node for each, and no
+// limit counted them. Far more of each than the element limit allows now builds no node beyond
+// the elements and one text for an element that holds no element.
+TEST(XmlLimits, RegressionMarkupThatNoLimitCountsBuildsNoNode) {
+    const XmlLimits fewElements{1 << 24, 3, 8, 6};
+    const int many = 20000;
+    struct NodeCase {
+        const char* name;
+        QByteArray markup; // written `many` times beside elements, and in an element without any
+        QString leafText;  // the text that element then holds
+    };
+    const NodeCase cases[] = {
+        {"comments", "<!---->", ""},
+        {"comments with text", "<!-- some words -->", ""},
+        {"processing instructions", "<?p?>", ""},
+        {"processing instructions with data", "<?p some data?>", ""},
+        {"empty CDATA sections", "<![CDATA[]]>", ""},
+        {"CDATA sections", "<![CDATA[c]]>", QString(many, 'c')},
+        {"text between comments", "a<!---->", QString(many, 'a')},
+        {"text between instructions", "a<?p?>", QString(many, 'a')},
+    };
+    for (const NodeCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QByteArray markup = c.markup.repeated(many);
+        const QByteArray bytes =
+            "<r>" + markup + "<a k=\"1\"/>" + markup + "<b>" + markup + "</b>" + markup + "</r>";
+        QDomDocument document;
+        QString why;
+        ASSERT_EQ(kfx::readXmlWithinLimits(bytes, document, fewElements, &why), kfx::XmlRead::Read)
+            << why.toStdString();
+        const QDomElement leaf = document.documentElement().firstChildElement("b");
+        EXPECT_EQ(leaf.text(), c.leafText);
+        // The document, r, a with its attribute, b, and b's text when it has one.
+        EXPECT_EQ(nodesIn(document), 5 + (c.leafText.isEmpty() ? 0 : 1));
+    }
+}
+
+// A NUL character in an attribute ("&#0;" or the byte itself) and bytes that are not UTF-8 were
+// read without a word: the reader takes the NUL into the value, makes U+FFFD of each bad byte
+// and one 16-bit character of any reference (U+1F600 becomes U+F600, U+110000 a NUL). Such a
+// text is refused with what is wrong and where, and nothing is built of it.
+TEST(XmlLimits, RegressionACharacterTheReaderWouldTakeInSilentlyIsRefusedWithItsPlace) {
+    const XmlLimits roomy{1 << 20, 50, 1000, 1000};
+    const auto inValue = [](const char* attribute, const char* element) {
+        return QString(" in the value of attribute \"%1\" of element \"%2\"").arg(attribute, element);
+    };
+    const auto notAllowed = [](const char* reference) {
+        return QString("\"%1\" refers to a character that XML does not allow").arg(reference);
+    };
+    const QString nul = "a NUL character";
+    struct CharacterCase {
+        QByteArray bytes;
+        QString says; // null: read
+        int line;
+        int column;
+    };
+    const CharacterCase cases[] = {
+        {"<a v=\"x&#0;y\"/>", notAllowed("&#0;") + inValue("v", "a"), 1, 8},
+        {withNul("<r>\n <a Name=\"x", "y\"/></r>"), nul + inValue("Name", "a"), 2, 12},
+        {"<r>\n<a b='1' Name = 'x&#x00000;'/></r>", notAllowed("&#x00000;") + inValue("Name", "a"), 2, 19},
+        {"<a v=\"&#x110000;\"/>", notAllowed("&#x110000;") + inValue("v", "a"), 1, 7},
+        {"<a v=\"&#99999999999999999999;\"/>", notAllowed("&#99999999999999999999;") + inValue("v", "a"), 1,
+         7},
+        {"<a v=\"&#1;\"/>", notAllowed("&#1;") + inValue("v", "a"), 1, 7},
+        {"<a v=\"&#xD800;\"/>", notAllowed("&#xD800;") + inValue("v", "a"), 1, 7},
+        {"<a v=\"&#xFFFF;\"/>", notAllowed("&#xFFFF;") + inValue("v", "a"), 1, 7},
+        {"<a v=\"&#x1F600;\"/>",
+         "\"&#x1F600;\" refers to a character past U+FFFF, which would be read as another one (write the "
+         "character itself)" +
+             inValue("v", "a"),
+         1, 7},
+        {withNul("<r>a", "b</r>"), nul, 1, 5},
+        {"<r>\n\n  &#0;</r>", notAllowed("&#0;"), 3, 3},
+        {withNul("<r><!-- ", " --></r>"), nul, 1, 9},
+        {withNul("<r>", ""), nul, 1, 4},
+        {"<r v=\"\xC3(\"/>", "bytes that are not UTF-8 (0xC3 0x28)", 1, 7},
+        {"<r>\n\xE2\x82\xAC\xFF</r>", "bytes that are not UTF-8 (0xFF)", 2, 2},
+        {"<r>\xF0\x9F\x98\x80\xC0\xAF</r>", "bytes that are not UTF-8 (0xC0)", 1, 6},
+        {"<r>\xED\xA0\x80</r>", "bytes that are not UTF-8 (0xED 0xA0)", 1, 4},
+        {"<r>\xF4\x90\x80\x80</r>", "bytes that are not UTF-8 (0xF4 0x90)", 1, 4},
+        {"<r/>\xE2\x82", "bytes that are not UTF-8 (0xE2 0x82)", 1, 5},
+        // Read as before: what XML allows, and what the program itself writes.
+        {"<r v=\"&#9;&#xA;&#xd;&#x20AC;&#xFFFD;&#65;\">&#xD7FF;&#xE000;</r>", QString(), 0, 0},
+        {"<r v=\"\xF0\x9F\x98\x80 \x01\">\x7F\x1F</r>", QString(), 0, 0},
+        {"<r><!-- &#0; --><![CDATA[&#0;]]><?p &#0;?></r>", QString(), 0, 0},
+        {"<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><r v=\"\xe9\xff\"/>", QString(), 0, 0},
+    };
+    for (const CharacterCase& c : cases) {
+        SCOPED_TRACE(c.bytes.toStdString());
+        QDomDocument document;
+        QString why;
+        int line = 0;
+        int column = 0;
+        const kfx::XmlRead read = kfx::readXmlWithinLimits(c.bytes, document, roomy, &why, &line, &column);
+        if (c.says.isNull()) {
+            EXPECT_EQ(read, kfx::XmlRead::Read) << why.toStdString();
+            continue;
+        }
+        EXPECT_EQ(read, kfx::XmlRead::Malformed);
+        EXPECT_EQ(why, c.says);
+        EXPECT_EQ(line, c.line);
+        EXPECT_EQ(column, c.column);
+        EXPECT_TRUE(document.documentElement().isNull()) << "no tree was built";
+        EXPECT_EQ(kfx::brokenXmlLimit(c.bytes, roomy), QString()) << "no limit is broken";
+    }
+    // In another encoding the characters are found all the same.
+    const QByteArray nulInValue = withNul("<r v=\"x", "\"/>");
+    const QByteArray utf16 =
+        QTextCodec::codecForName("UTF-16LE")
+            ->fromUnicode(QString::fromLatin1(nulInValue.constData(), nulInValue.size()));
+    QDomDocument document;
+    QString why;
+    EXPECT_EQ(kfx::readXmlWithinLimits(utf16, document, roomy, &why), kfx::XmlRead::Malformed);
+    EXPECT_EQ(why, nul + inValue("v", "r"));
 }
 
 } // namespace

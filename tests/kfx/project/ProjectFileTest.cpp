@@ -555,6 +555,89 @@ TEST_F(ProjectFileTest, RegressionFilesPastTheLimitsOfAProjectAreRefusedWithTheL
     }
 }
 
+// Comments, processing instructions, CDATA sections and text runs were each a node of the
+// reader's tree, which no limit counted (32 MiB of "a<!---->" took 1.9 GB). A project with such
+// markup between all its elements opens as the project without it, and saves as it does.
+TEST_F(ProjectFileTest, RegressionMarkupThatNoLimitCountedOpensAsTheProjectWithoutIt) {
+    const QByteArray plain = savedModel(false);
+    const int root = plain.indexOf("<VIREO_file");
+    const int rootEnd = plain.lastIndexOf("</VIREO_file");
+    ASSERT_GT(root, 0);
+    QByteArray marked = plain.left(root);
+    int lines = 0;
+    for (int at = root; at < plain.size();) {
+        const int line = plain.indexOf('\n', at);
+        const int next = line < 0 ? plain.size() : line + 1;
+        marked += plain.mid(at, next - at);
+        if (next > root && next < rootEnd) {
+            marked += QByteArray("<!-- a comment --><?pi data?><![CDATA[cdata]]>text&amp;<!---->")
+                          .repeated(lines % 3 + 1);
+            ++lines;
+        }
+        at = next;
+    }
+    ASSERT_GT(lines, 20);
+    for (const bool compress : {false, true}) {
+        SCOPED_TRACE(compress ? "compressed" : "plain");
+        ASSERT_TRUE(writeAll(path("marked.vireo"), compress ? qCompress(marked) : marked));
+        ASSERT_TRUE(kfx::Project::openAsCurrent(path("marked.vireo")))
+            << messenger.boxes.join("\n").toStdString();
+        EXPECT_TRUE(kfx::XmlAttrib::failures().isEmpty())
+            << kfx::XmlAttrib::failures().join("\n").toStdString();
+        EXPECT_EQ(project()->title(), "Retaining wall");
+        EXPECT_EQ(canonical(savedAgain("resaved.vireo", false)).toStdString(),
+                  canonical(plain).toStdString());
+    }
+}
+
+// A NUL character in an attribute, written "&#0;" or as the byte itself, and bytes that are not
+// UTF-8 were read without a word (the NUL into the value, each bad byte as U+FFFD). The file is
+// refused, naming what is wrong and where; the project open before stays.
+TEST_F(ProjectFileTest, RegressionANulCharacterOrBytesThatAreNotUtf8AreRefusedWithTheirPlace) {
+    const QByteArray plain = savedModel(false);
+    project()->setTitle("The open project");
+    const int at = plain.indexOf("Retaining wall");
+    ASSERT_GT(at, 0);
+    const int lineStart = plain.lastIndexOf('\n', at) + 1;
+    const int attribute = plain.lastIndexOf(' ', plain.lastIndexOf("=\"", at)) + 1;
+    const QString name = plain.mid(attribute, plain.indexOf('=', attribute) - attribute);
+    const int element = plain.lastIndexOf('<', at) + 1;
+    const QString tag = plain.mid(element, plain.indexOf(' ', element) - element);
+    const QString place = QString(" at line %1, column %2")
+                              .arg(plain.left(at).count('\n') + 1)
+                              .arg(at + int(qstrlen("Retaining")) - lineStart + 1);
+    const QString inValue = QString(" in the value of attribute \"%1\" of element \"%2\"").arg(name, tag);
+    const auto titled = [&](const QByteArray& middle) {
+        return QByteArray(plain).replace("Retaining wall", "Retaining" + middle + " wall");
+    };
+    const struct {
+        const char* name;
+        QByteArray bytes;
+        QString says;
+    } cases[] = {
+        {"a referred NUL", titled("&#0;"),
+         "it is not well-formed XML (\"&#0;\" refers to a character that XML does not allow" + inValue +
+             place + ")"},
+        {"a NUL byte", titled(QByteArray(1, '\0')),
+         "it is not well-formed XML (a NUL character" + inValue + place + ")"},
+        {"a NUL byte, compressed", qCompress(titled(QByteArray(1, '\0'))),
+         "its compressed text is not well-formed (a NUL character" + inValue + place + ")"},
+        {"a byte that is not UTF-8", titled("\xFF"),
+         "it is not well-formed XML (bytes that are not UTF-8 (0xFF)" + place + ")"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QDomDocument document;
+        QString why;
+        EXPECT_FALSE(kfx::Project::parseProjectBytes(c.bytes, document, &why));
+        EXPECT_EQ(why.toStdString(), c.says.toStdString());
+        ASSERT_TRUE(writeAll(path("bad.vireo"), c.bytes));
+        expectRefused(path("bad.vireo"), c.name);
+        ASSERT_EQ(messenger.boxes.size(), 1);
+        EXPECT_TRUE(messenger.boxes[0].contains(c.says.toHtmlEscaped())) << messenger.boxes[0].toStdString();
+    }
+}
+
 TEST_F(ProjectFileTest, RegressionADamagedPlainFileReportsItsXmlError) {
     // A plain file cut short was tried as a compressed one, whose size its first bytes then
     // claimed: "it is neither a project file nor a compressed one (The compressed file claims
