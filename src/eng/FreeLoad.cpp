@@ -23,25 +23,50 @@ constexpr int lengthQuantity = 0;
 constexpr int forceQuantity = 6;
 constexpr int forcePerLengthQuantity = 7;
 constexpr int metreUnit = 2;
+constexpr int forceUnit = 26;
+constexpr int forcePerLengthUnit = 27;
 constexpr double undefined = 1e30;
 
-QString coordinateText(double metres) {
-    if (metres == undefined)
-        return QLocale().toString(metres, 'g', 6);
-    return QLocale().toString(kfx::Units::unscale(metres, lengthQuantity), 'f', 6);
+/// The user's locale as location texts use it: no group separators, which would read as the
+/// separator of the coordinates.
+QLocale userLocale() {
+    QLocale locale;
+    locale.setNumberOptions(QLocale::OmitGroupSeparator);
+    return locale;
 }
 
-double coordinateOf(const QString& text) {
-    const double value = QLocale::c().toDouble(text.trimmed());
+/// The separator of the two coordinates of a point: "," unless the locale writes a decimal comma.
+QChar coordinateSeparator(const QLocale& locale) {
+    return locale.decimalPoint() == QLatin1Char(',') ? QLatin1Char(';') : QLatin1Char(',');
+}
+
+QString coordinateText(const QLocale& locale, double metres) {
+    if (metres == undefined)
+        return locale.toString(metres, 'g', 6);
+    return locale.toString(kfx::Units::unscale(metres, lengthQuantity), 'f', 6);
+}
+
+/// A number as the user typed it (their locale, else the C locale; else 0), in metres.
+double coordinateOf(const QLocale& locale, const QString& text) {
+    bool ok = false;
+    double value = locale.toDouble(text.trimmed(), &ok);
+    if (!ok)
+        value = QLocale::c().toDouble(text.trimmed());
     return value == undefined ? value : kfx::Units::scale(value, lengthQuantity);
 }
 
-/// The parts of a location text without its brackets.
+/// The parts of a location text without its brackets: split at ";" when the text holds one (as a
+/// decimal-comma locale writes it), else at ",".
 QStringList locationParts(const QString& text) {
     QString plain = text;
     plain.remove(QLatin1Char('(')).remove(QLatin1Char(')'));
-    return plain.split(QLatin1Char(','), Qt::KeepEmptyParts);
+    const QChar separator = plain.contains(QLatin1Char(';')) ? QLatin1Char(';') : QLatin1Char(',');
+    return plain.split(separator, Qt::KeepEmptyParts);
 }
+
+/// The separator of the two ends of a line load's location text; the spaces keep a minus sign
+/// inside a coordinate from splitting it.
+const QString endSeparator = QStringLiteral(" - ");
 
 /// Writes a level of a load that owns child objects: its attributes, then the children.
 QDomElement writeOwning(kfx::Object& object, QDomDocument& document, const QString& tag,
@@ -117,14 +142,17 @@ int FreeLoad::instanceNumber() const {
 }
 
 QString FreeLoad::formatLocation(const geometry::Point& point) {
-    return QStringLiteral("(%1,%2)").arg(coordinateText(point.x()), coordinateText(point.y()));
+    const QLocale locale = userLocale();
+    return QLatin1Char('(') + coordinateText(locale, point.x()) + coordinateSeparator(locale) +
+           coordinateText(locale, point.y()) + QLatin1Char(')');
 }
 
 bool FreeLoad::parseLocation(const QString& text, geometry::Point& position) {
     const QStringList parts = locationParts(text);
     if (parts.size() < 2)
         return false;
-    position = geometry::Point(coordinateOf(parts[0]), coordinateOf(parts[1]), 0.0);
+    const QLocale locale = userLocale();
+    position = geometry::Point(coordinateOf(locale, parts[0]), coordinateOf(locale, parts[1]), 0.0);
     return true;
 }
 
@@ -137,8 +165,9 @@ kfx::String FreeLoad::downwardText(int quantity) const {
 KFX_DEFINE_OBJECT(PointLoad, FreeLoad)
 
 void PointLoad::describeAttributes(kfx::AttributeSet& lists) {
-    lists.pe.push_back(new kfx::PEAttributeReadOnly<PointLoad, kfx::String>(
-        &PointLoad::valueString, "Value (#F)", "A0", "Point load (positive downward)"));
+    lists.pe.push_back(new kfx::PEAttribute<FreeLoad, double>(&FreeLoad::downwardValue,
+                                                              &FreeLoad::setDownwardValue, "Value (#F)", "A0",
+                                                              "Point load (positive downward)", forceUnit));
     auto* position = new kfx::PEAttribGroup<PointLoad>("Position", "Position", "Position...");
     position->setDynamic(true);
     position->setExpanded(true);
@@ -152,6 +181,7 @@ void PointLoad::describeAttributes(kfx::AttributeSet& lists) {
     for (auto* coordinate : {x, y}) {
         coordinate->setDynamic(true);
         coordinate->setParentGroup(position);
+        position->add(coordinate);
         lists.dynamicPE.push_back(coordinate);
     }
     lists.xml.push_back(
@@ -275,8 +305,33 @@ void PointLoad::setY(const double& y) {
 KFX_DEFINE_OBJECT(LineLoad, FreeLoad)
 
 void LineLoad::describeAttributes(kfx::AttributeSet& lists) {
-    lists.pe.push_back(new kfx::PEAttributeReadOnly<LineLoad, kfx::String>(
-        &LineLoad::valueString, "Value (#F_L)", "A0", "Line load (positive downward)"));
+    lists.pe.push_back(new kfx::PEAttribute<FreeLoad, double>(
+        &FreeLoad::downwardValue, &FreeLoad::setDownwardValue, "Value (#F_L)", "A0",
+        "Line load (positive downward)", forcePerLengthUnit));
+    auto* position = new kfx::PEAttribGroup<LineLoad>("Position", "Position", "Position...");
+    position->setDynamic(true);
+    position->setExpanded(true);
+    lists.dynamicPE.push_back(position);
+    // Ordered x1, x2, y1, y2; each moves one coordinate of one end.
+    const struct {
+        const char* name;
+        double (LineLoad::*get)() const;
+        void (LineLoad::*set)(const double&);
+        const char* description;
+    } coordinates[] = {
+        {"x<sub>1</sub> (#L)", &LineLoad::x1, &LineLoad::setX1, "x<sub>1</sub> in this load case."},
+        {"x<sub>2</sub> (#L)", &LineLoad::x2, &LineLoad::setX2, "x<sub>2</sub> in this load case."},
+        {"y<sub>1</sub> (#L)", &LineLoad::y1, &LineLoad::setY1, "y<sub>1</sub> in this load case."},
+        {"y<sub>2</sub> (#L)", &LineLoad::y2, &LineLoad::setY2, "y<sub>2</sub> in this load case."},
+    };
+    for (const auto& c : coordinates) {
+        auto* row =
+            new kfx::PEAttribute<LineLoad, double>(c.get, c.set, c.name, c.name, c.description, metreUnit);
+        row->setDynamic(true);
+        row->setParentGroup(position);
+        position->add(row);
+        lists.dynamicPE.push_back(row);
+    }
     lists.xml.push_back(
         new kfx::XmlAttributePointerDirect<LineLoad, kfx::Point>(&LineLoad::point1_, "point1", lineTag));
     lists.xml.push_back(
@@ -371,23 +426,48 @@ void LineLoad::beforeReadAll() {
 kfx::String LineLoad::locationString() const {
     if (!point1_ || !point2_)
         return kfx::String();
-    return kfx::String(formatLocation(*point1_) + QLatin1Char(',') + formatLocation(*point2_));
+    return kfx::String(formatLocation(*point1_) + endSeparator + formatLocation(*point2_));
 }
 
 kfx::String LineLoad::valueString() const { return downwardText(forcePerLengthQuantity); }
 
 bool LineLoad::setLocation(const QString& text) {
-    const QStringList parts = locationParts(text);
-    if (!point1_ || !point2_ || parts.size() < 4)
-        return false;
+    const QStringList ends = text.split(endSeparator, Qt::KeepEmptyParts);
     geometry::Point start, end;
-    parseLocation(parts[0] + QLatin1Char(',') + parts[1], start);
-    parseLocation(parts[2] + QLatin1Char(',') + parts[3], end);
+    if (!point1_ || !point2_ || ends.size() < 2 || !parseLocation(ends[0], start) ||
+        !parseLocation(ends[1], end))
+        return false;
     point1_->setPoint(start);
     point1_->changed();
     point2_->setPoint(end);
     point2_->changed();
     return true;
 }
+
+namespace {
+double coordinate(const kfx::Point* point, int axis) {
+    if (!point)
+        return 0.0;
+    return axis == 0 ? point->x() : point->y();
+}
+
+void moveCoordinate(kfx::Point* point, int axis, double value) {
+    if (!point)
+        return;
+    if (axis == 0)
+        point->setX(value);
+    else
+        point->setY(value);
+}
+} // namespace
+
+double LineLoad::x1() const { return coordinate(point1_, 0); }
+double LineLoad::y1() const { return coordinate(point1_, 1); }
+double LineLoad::x2() const { return coordinate(point2_, 0); }
+double LineLoad::y2() const { return coordinate(point2_, 1); }
+void LineLoad::setX1(const double& x) { moveCoordinate(point1_, 0, x); }
+void LineLoad::setY1(const double& y) { moveCoordinate(point1_, 1, y); }
+void LineLoad::setX2(const double& x) { moveCoordinate(point2_, 0, x); }
+void LineLoad::setY2(const double& y) { moveCoordinate(point2_, 1, y); }
 
 } // namespace eng

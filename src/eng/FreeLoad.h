@@ -16,6 +16,9 @@ namespace eng {
 
 /// A load placed by position rather than on a zone: a point load or a line load. It belongs to
 /// the load container of a load case. Its "value" is kept in files and read by nothing else.
+///
+/// Location texts are what a user reads and types: numbers in the user's locale, the two
+/// coordinates of a point separated by "," or, where the locale writes a decimal comma, by ";".
 class FreeLoad : public Load {
     KFX_OBJECT(FreeLoad, Load)
 public:
@@ -30,11 +33,18 @@ public:
     double value() const { return value_; }
     void setValue(const double& value) { value_ = value; }
 
-    /// "(x,y)" in the current length unit, fixed with 6 decimals.
+    /// "(x,y)" in the current length unit, fixed with 6 decimals, in the user's locale.
     static QString formatLocation(const geometry::Point& point);
-    /// The position of a "(x,y)" text in the current length unit, in metres with z 0. False, and
-    /// nothing set, for a text of fewer than two parts.
+    /// The position of a "(x,y)" text in the current length unit, in metres with z 0. A number
+    /// is read in the user's locale, else in the C locale, else as 0. False, and nothing set,
+    /// for a text of fewer than two parts.
     static bool parseLocation(const QString& text, geometry::Point& position);
+
+    /// The force the load's definition gave it, positive downward (kN, or kN/m along a line).
+    double downwardValue() const { return fzDownward(); }
+    void setDownwardValue(const double& value) { setFzDownward(value); }
+    /// The size of a free load is its downward value: the components are not offered apart.
+    bool hasComponentRows() const override { return false; }
 
     int instanceNumber() const override;
     std::vector<kfx::XmlIO*>* containers() override { return &levelContainers_; }
@@ -103,12 +113,22 @@ public:
 
     kfx::Point* point1() const { return point1_; }
     kfx::Point* point2() const { return point2_; }
-    /// "(x1,y1),(x2,y2)"; empty without both points.
+    /// "(x1,y1) - (x2,y2)"; empty without both points.
     kfx::String locationString() const override;
+    /// The downward force per length in the current unit.
     kfx::String valueString() const override;
-    /// Moves both ends from a "(x1,y1),(x2,y2)" text; false, and no change, for a text of fewer
-    /// than four parts or a load without points.
+    /// Moves both ends from a "(x1,y1) - (x2,y2)" text; false, and no change, for a text without
+    /// two ends of two numbers each or a load without both points.
     bool setLocation(const QString& text);
+    /// The coordinates of the ends (metres); 0 for a missing end, which an edit leaves alone.
+    double x1() const;
+    double y1() const;
+    double x2() const;
+    double y2() const;
+    void setX1(const double& x);
+    void setY1(const double& y);
+    void setX2(const double& x);
+    void setY2(const double& y);
 
     int instanceNumber() const override;
     std::vector<kfx::XmlIO*>* containers() override { return &levelContainers_; }

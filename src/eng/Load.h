@@ -52,6 +52,10 @@ public:
     /// The zone's id text ("S3"), empty for null.
     static kfx::String zoneIdText(const Zone* zone);
 
+    /// Whether the load stands for itself in the selection (a load of a scenario: point, line
+    /// and pressure loads) rather than for the zone it is attached to.
+    virtual bool selectsItself() const { return true; }
+
     /// Where the load acts, as display text.
     virtual kfx::String locationString() const = 0;
     /// The load's value, as display text.
@@ -96,6 +100,7 @@ public:
     void update() override;
     kfx::Object* keyOwner() override;
     kfx::Object* selectionOwner() override { return keyOwner(); }
+    bool selectsItself() const override { return false; }
 
     int instanceNumber() const override;
     std::vector<kfx::XmlIO*>* containers() override { return &levelContainers_; }

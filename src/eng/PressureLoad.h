@@ -28,6 +28,8 @@ public:
     kfx::String valueString() const override;
     /// The load's own update, then the zone's display.
     void update() override;
+    /// The pressure is the load's value: the components are not offered apart.
+    bool hasComponentRows() const override { return false; }
 
     int instanceNumber() const override;
     std::vector<kfx::XmlIO*>* containers() override { return &levelContainers_; }
@@ -54,6 +56,8 @@ public:
     Zone* affectedZone() const { return affectedZone_; }
     kfx::String locationString() const override;
     kfx::String valueString() const override { return kfx::String(QStringLiteral("Self Weight")); }
+    /// The weight is the zone's: the load has no components to offer.
+    bool hasComponentRows() const override { return false; }
 
     int instanceNumber() const override;
     std::vector<kfx::XmlIO*>* containers() override { return &levelContainers_; }

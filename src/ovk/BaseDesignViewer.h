@@ -103,6 +103,9 @@ public:
 
     // Snapping and ortho.
     virtual void snap(int x, int y, double wx, double wy, double wz, int mask, kfx::Point* excluded);
+    /// The snap of a load's position: as snap, and besides what the pick at (x, y) met, the
+    /// model's vertices and lines near the world position, a vertex before anything else.
+    void snapPlacement(int x, int y, double wx, double wy, double wz);
     double viewScale() const;
     std::vector<kfx::Point*> snapExclusions() const;
     void findIntersectionPoints(const std::vector<kfx::Line*>& construction,

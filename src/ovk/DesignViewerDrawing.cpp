@@ -223,22 +223,23 @@ void BaseDesignViewer::mouseLeftPressedDrawMode(QMouseEvent* event) {
     case PolygonKind:
         mouseLeftPressedDrawPolygon(x, y, wx, wy, wz);
         break;
-    case PointPosition: {
-        if (currentSnap_ && currentSnap_->point)
-            chosenPointPosition_ =
-                geometry::Point(currentSnap_->point->x(), currentSnap_->point->y(), currentSnap_->point->z());
-        else
-            chosenPointPosition_ = geometry::Point(wx, wy, wz);
-        positionChosen_ = true;
-        cancel();
-        break;
-    }
+    case PointPosition:
     case LinePosition: {
-        const geometry::Point at = currentSnap_ && currentSnap_->point
+        // The position is snapped where the click is, as the pointer showed it.
+        if (snapEnabled_) {
+            snapPlacement(x, y, wx, wy, wz);
+            hideSnapMarker();
+        }
+        const geometry::Point at = snapEnabled_ && currentSnap_ && currentSnap_->point
                                        ? geometry::Point(currentSnap_->point->x(), currentSnap_->point->y(),
                                                          currentSnap_->point->z())
                                        : geometry::Point(wx, wy, wz);
-        if (awaitingFirstLineEnd_) {
+        currentSnap_ = nullptr;
+        if (drawKind_ == PointPosition) {
+            chosenPointPosition_ = at;
+            positionChosen_ = true;
+            cancel();
+        } else if (awaitingFirstLineEnd_) {
             chosenLine_.first = at;
             addRubberLine(at.x(), at.y(), at.z(), false, 2);
             awaitingFirstLineEnd_ = false;

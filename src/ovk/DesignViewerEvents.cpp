@@ -148,6 +148,53 @@ void BaseDesignViewer::snap(int x, int y, double wx, double wy, double wz, int m
     }
 }
 
+void BaseDesignViewer::snapPlacement(int x, int y, double wx, double wy, double wz) {
+    snap(x, y, wx, wy, wz, snapTypes_, nullptr);
+    // A load acts on the ground the model draws: its vertices and lines are offered even where
+    // their views were not met by the pick (a vertex is drawn smaller than the pick reaches).
+    const double tol = viewScale() * snapSensitivity_;
+    const auto offer = [this](kfx::Point* p, int kind) {
+        auto candidate = std::make_unique<SnapCandidate>();
+        candidate->point = p;
+        candidate->kind = kind;
+        currentSnap_ = candidate.get();
+        snapCandidates_.push_back(std::move(candidate));
+    };
+    kfx::GeometryManager& manager = geometryManager();
+    if (snapTypes_ & 2) {
+        std::vector<kfx::Point*> points;
+        manager.collectPoints(points);
+        kfx::Point* nearest = nullptr;
+        for (kfx::Point* p : points)
+            if (p && distance(p, wx, wy, wz) <= tol &&
+                (!nearest || distance(p, wx, wy, wz) < distance(nearest, wx, wy, wz)))
+                nearest = p;
+        // A vertex picked already and nearer stays the snap.
+        const bool pickedNearer = currentSnap_ && currentSnap_->point && currentSnap_->kind == 2 && nearest &&
+                                  distance(currentSnap_->point, wx, wy, wz) <= distance(nearest, wx, wy, wz);
+        if (nearest && !pickedNearer)
+            offer(nearest, 2);
+    }
+    if ((!currentSnap_ || !currentSnap_->point) && (snapTypes_ & 4)) {
+        std::vector<kfx::Line*> lines;
+        manager.collectLines(lines);
+        double best = 0.5 * tol;
+        bool found = false;
+        for (kfx::Line* l : lines) {
+            geometry::Point f;
+            double t = 0, d = 0;
+            if (l && foot(l->firstPoint(), l->lastPoint(), wx, wy, wz, f, t, d) && d <= best &&
+                kfx::compare(t, ">=", 0.0) && kfx::compare(t, "<=", 1.0)) {
+                best = d;
+                found = true;
+                lineSnapPoint_->setXYZ(f.x(), f.y(), f.z());
+            }
+        }
+        if (found)
+            offer(lineSnapPoint_.get(), 4);
+    }
+}
+
 void BaseDesignViewer::findIntersectionPoints(const std::vector<kfx::Line*>& construction,
                                               const std::vector<kfx::Line*>& lines) {
     intersectionPoints_.clear();
@@ -660,13 +707,19 @@ void BaseDesignViewer::mouseMoveEvent(QMouseEvent* event) {
         }
         break;
     case PointPosition:
-        ortho();
-        snapWith(snapTypes_);
-        break;
     case LinePosition:
         ortho();
-        snapWith(snapTypes_);
-        if (rubberLine_)
+        if (snapEnabled_) {
+            hideSnapMarker();
+            snapPlacement(x, y, wx, wy, wz);
+            if (currentSnap_ && currentSnap_->point) {
+                showSnapMarker(*currentSnap_);
+                wx = currentSnap_->point->x();
+                wy = currentSnap_->point->y();
+                wz = currentSnap_->point->z();
+            }
+        }
+        if (drawKind_ == LinePosition && rubberLine_)
             rubberLine_->setEndPoint(wx, wy, wz);
         break;
     default:

@@ -272,9 +272,9 @@ void ListDelegate::setEditorData(QWidget* editor, const QModelIndex& index) cons
             if (row->isMixed())
                 numeric->setText(text);
             else if (numeric->quantity() >= 0)
-                numeric->setValue(currentValue_.toDouble(), 6);
+                numeric->setValue(row->modelValue().toDouble(), 6);
             else
-                numeric->setNumber(currentValue_.toDouble());
+                numeric->setNumber(row->modelValue().toDouble());
             filledText_ = numeric->text();
             if (auto* inner = numeric->editor())
                 inner->selectAll();

@@ -103,9 +103,7 @@ void ListItem::deleteChildren() {
     }
 }
 
-QString ListItem::displayName() const {
-    return attribute_ ? attribute_->displayName().toQString() : QString();
-}
+QString ListItem::displayName() const { return attribute_ ? attribute_->label().toQString() : QString(); }
 
 QString ListItem::details() const { return attribute_ ? attribute_->description().toQString() : QString(); }
 
@@ -308,8 +306,10 @@ bool ListItem::setValue(const kfx::Variant& value) {
     if (!attribute_)
         return false;
     const QVariant wanted = value.toQVariant();
+    // Compared as the model keeps them: a number shown in the current unit and the user's
+    // locale is typed in them, and reaches the model in model units.
     const auto differs = [this, &wanted](const kfx::Object* o) {
-        return o && attribute_->value(o).toQVariant() != wanted;
+        return o && attribute_->modelValue(o).toQVariant() != wanted;
     };
     if (std::none_of(objects_.begin(), objects_.end(), differs))
         return false;
@@ -337,7 +337,7 @@ bool ListItem::setValue(const kfx::Variant& value) {
             }
             unlockedNow = true;
         }
-        setValue(object, attribute_->value(object), value);
+        setValue(object, attribute_->modelValue(object), value);
         wrote = true;
     }
     kfx::ActionsStack::instance().closeGroup();
@@ -352,13 +352,21 @@ bool ListItem::holds(const kfx::Variant& value) const {
         return false;
     const QVariant wanted = value.toQVariant();
     return std::all_of(objects_.begin(), objects_.end(), [this, &wanted](const kfx::Object* o) {
-        return !o || attribute_->value(o).toQVariant() == wanted;
+        return !o || attribute_->modelValue(o).toQVariant() == wanted;
     });
+}
+
+kfx::Variant ListItem::modelValue() const {
+    for (const kfx::Object* object : objects_)
+        if (object && attribute_)
+            return attribute_->modelValue(object);
+    return kfx::Variant(0.0);
 }
 
 void ListItem::setValue(kfx::Object* object, const kfx::Variant& oldValue, const kfx::Variant& newValue) {
     attribute_->setValue(object, newValue, true);
-    const kfx::Variant stored = attribute_->value(object);
+    // The undo step keeps the values the model holds, not the texts shown for them.
+    const kfx::Variant stored = attribute_->modelValue(object);
     kfx::PEAttributes own;
     object->peAttributesFor(own);
     kfx::PEAttrib* found = own.find(attribute_->displayName());

@@ -41,6 +41,8 @@ public:
     virtual int row() const;
     virtual int depth() const;
     virtual void deleteChildren();
+    /// The name the row shows: its descriptor's label (translated; the display name unless a form
+    /// named the row otherwise).
     virtual QString displayName() const;
     /// The value for editing: the common value, or a summary of the differing ones.
     virtual kfx::Variant value();
@@ -73,6 +75,8 @@ public:
     void setValue(kfx::Object* object, const kfx::Variant& oldValue, const kfx::Variant& newValue);
     /// Whether every object holds the value (an object may refuse a value it was given).
     bool holds(const kfx::Variant& value) const;
+    /// The first object's value as the model keeps it (a number in model units); 0 without.
+    kfx::Variant modelValue() const;
 
     ListModel* model() const { return model_; }
 

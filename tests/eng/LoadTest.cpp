@@ -13,6 +13,7 @@
 #include "kfx/object/PEAttribute.h"
 #include "kfx/units/Units.h"
 
+#include <QLocale>
 #include <QSettings>
 #include <cmath>
 #include <vector>
@@ -233,21 +234,151 @@ TEST_F(LoadTest, PointAndLineLoadsSayWhereAndHowMuch) {
         EXPECT_EQ(point.point()->z(), 0.0);
     }
 
-    std::unique_ptr<eng::LoadInfo> perLength(eng::LoadInfo::newLoadInfo(2, QString()));
-    perLength->setValue(10.0);
-    eng::LineLoad line(perLength.get(), geometry::Point(0, 0, 0), geometry::Point(2, 0, 0));
-    EXPECT_EQ(line.locationString().toQString(), "(0.000000,0.000000),(2.000000,0.000000)");
-    setUnits(true, true);
-    EXPECT_EQ(line.valueString().toQString(), "685.218");
-    setUnits(false, true);
-    EXPECT_FALSE(line.setLocation("(1,2),(3)")) << "fewer than two ends";
-    EXPECT_EQ(line.point2()->x(), 2.0);
-    EXPECT_TRUE(line.setLocation("(1,2),(3,4)"));
-    EXPECT_EQ(line.point2()->y(), 4.0);
-
     kfx::PEAttributes list;
     point.peAttributesFor(list);
     EXPECT_TRUE(list.find(kfx::String(kfx::Units::replaceTags("Value (#F)"))));
+}
+
+/// Makes the locale the default for the scope (the tests run in the C locale).
+class DefaultLocale {
+public:
+    explicit DefaultLocale(const QLocale& locale) { QLocale::setDefault(locale); }
+    ~DefaultLocale() { QLocale::setDefault(saved_); }
+    DefaultLocale(const DefaultLocale&) = delete;
+    DefaultLocale& operator=(const DefaultLocale&) = delete;
+
+private:
+    QLocale saved_;
+};
+
+// A line load's location text names both ends apart by " - "; each end reads back as the user's
+// locale writes it. A decimal-comma locale writes "2,000000" and keeps its coordinates apart by
+// ";"; a locale that groups thousands writes none inside a coordinate, where the group separator
+// read as the coordinate separator.
+TEST_F(LoadTest, ALineLoadsLocationTextReadsBackInTheLocaleItIsShownIn) {
+    std::unique_ptr<eng::LoadInfo> perLength(eng::LoadInfo::newLoadInfo(2, QString()));
+    perLength->setValue(10.0);
+    struct Case {
+        const char* locale;
+        bool imperial;
+        geometry::Point start, end;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"C", false, {0, 0, 0}, {2, -1.5, 0}, "(0.000000,0.000000) - (2.000000,-1.500000)"},
+        {"C", true, {0, 0, 0}, {2, -1.5, 0}, "(0.000000,0.000000) - (6.561680,-4.921260)"},
+        {"en_GB", false, {1234.5, -2, 0}, {-3, 0.25, 0}, "(1234.500000,-2.000000) - (-3.000000,0.250000)"},
+        {"de_DE", false, {0, 0, 0}, {2, -1.5, 0}, "(0,000000;0,000000) - (2,000000;-1,500000)"},
+        {"de_DE", false, {1234.5, -2, 0}, {-3, 0.25, 0}, "(1234,500000;-2,000000) - (-3,000000;0,250000)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.locale) + (c.imperial ? " imperial" : " metric"));
+        const DefaultLocale locale{QLocale(QString::fromLatin1(c.locale))};
+        setUnits(c.imperial, true);
+        eng::LineLoad line(perLength.get(), c.start, c.end);
+        const QString text = line.locationString().toQString();
+        EXPECT_EQ(text, QString::fromLatin1(c.text));
+        // Moved away and back by its own text: both ends where they were, to 6 decimals shown.
+        ASSERT_TRUE(line.setLocation(c.imperial ? "(1,1) - (2,2)" : "(9,9) - (8,8)"));
+        ASSERT_TRUE(line.setLocation(text));
+        const double tolerance = c.imperial ? 0.3048e-6 : 1e-6;
+        EXPECT_NEAR(line.point1()->x(), c.start.x(), tolerance);
+        EXPECT_NEAR(line.point1()->y(), c.start.y(), tolerance);
+        EXPECT_NEAR(line.point2()->x(), c.end.x(), tolerance);
+        EXPECT_NEAR(line.point2()->y(), c.end.y(), tolerance);
+        setUnits(false, true);
+    }
+}
+
+TEST_F(LoadTest, ALineLoadTakesBothEndsFromATextOrNeither) {
+    std::unique_ptr<eng::LoadInfo> perLength(eng::LoadInfo::newLoadInfo(2, QString()));
+    perLength->setValue(10.0);
+    eng::LineLoad line(perLength.get(), geometry::Point(0, 0, 5), geometry::Point(2, 0, 5));
+    EXPECT_EQ(line.valueString().toQString(), "10");
+    setUnits(true, true);
+    EXPECT_EQ(line.valueString().toQString(), "685.218");
+    EXPECT_TRUE(line.setLocation("(1,-2) - (3,-4)"));
+    EXPECT_NEAR(line.point1()->x(), 0.3048, 1e-12);
+    EXPECT_NEAR(line.point2()->y(), -1.2192, 1e-12);
+    setUnits(false, true);
+
+    struct Case {
+        const char* text;
+        bool accepted;
+        double x1, y1, x2, y2;
+    };
+    const Case cases[] = {
+        {"(1,-2) - (3,-4)", true, 1, -2, 3, -4},
+        {"(5,6)-(7,8)", false, 1, -2, 3, -4}, // no spaced separator: one end only
+        {"(1,2),(3,4)", false, 1, -2, 3, -4}, // the ends are not told apart by a comma
+        {"(1,2) - (3)", false, 1, -2, 3, -4}, // the second end has one number
+        {"", false, 1, -2, 3, -4},
+        {"(abc,1) - (2,x)", true, 0, 1, 2, 0}, // a part that is no number reads as 0
+        {"1;2 - 3;4", true, 1, 2, 3, 4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(line.setLocation(c.text), c.accepted);
+        EXPECT_EQ(line.point1()->x(), c.x1);
+        EXPECT_EQ(line.point1()->y(), c.y1);
+        EXPECT_EQ(line.point2()->x(), c.x2);
+        EXPECT_EQ(line.point2()->y(), c.y2);
+        EXPECT_EQ(line.point1()->z(), 0.0);
+        EXPECT_EQ(line.point2()->z(), 0.0);
+    }
+
+    eng::LineLoad bare;
+    bare.setX1(4.0);
+    EXPECT_EQ(bare.locationString().toQString(), "(4.000000,0.000000) - (0.000000,0.000000)");
+}
+
+// The property editor offers a line load its value and, in a "Position" group, x1, x2, y1, y2:
+// each moves one coordinate of one end. The load's components are not offered apart: its size
+// is its downward value.
+TEST_F(LoadTest, ALineLoadsRowsAreItsValueAndItsFourCoordinates) {
+    std::unique_ptr<eng::LoadInfo> perLength(eng::LoadInfo::newLoadInfo(2, QString()));
+    perLength->setValue(10.0);
+    eng::LineLoad line(perLength.get(), geometry::Point(0, 0, 0), geometry::Point(2, 0, 0));
+    kfx::PEAttributes rows;
+    line.peAttributesFor(rows);
+    QStringList names;
+    for (const kfx::PEAttrib* row : rows)
+        if (!row->isHidden())
+            names << row->displayName().toQString();
+    for (const char* absent : {"Fx", "Fy", "Fz", "Fz downward", "Mx", "My", "Mz"})
+        EXPECT_FALSE(names.contains(QString::fromLatin1(absent))) << absent;
+    const QString value = kfx::Units::replaceTags(QStringLiteral("Value (#F_L)"));
+    ASSERT_TRUE(names.contains(value)) << names.join(',').toStdString();
+    ASSERT_TRUE(names.contains("Position"));
+
+    kfx::PEAttrib* group = rows.find(kfx::String("Position"));
+    ASSERT_NE(group, nullptr);
+    QStringList members;
+    for (const kfx::PEAttrib* member : group->subAttributes())
+        members << member->displayName().toQString();
+    const QString metre = kfx::Units::currentLabel(0);
+    EXPECT_EQ(members, (QStringList{"x<sub>1</sub> (" + metre + ")", "x<sub>2</sub> (" + metre + ")",
+                                    "y<sub>1</sub> (" + metre + ")", "y<sub>2</sub> (" + metre + ")"}));
+
+    ASSERT_TRUE(rows.find(kfx::String(value))->setValue(&line, kfx::Variant(12.5), false));
+    EXPECT_EQ(line.fzDownward(), 12.5);
+    const struct {
+        int member;
+        double value;
+        double x1, y1, x2, y2;
+    } edits[] = {
+        {1, 3.0, 0, 0, 3, 0}, {2, -1.0, 0, -1, 3, 0}, {0, 0.5, 0.5, -1, 3, 0}, {3, 4.0, 0.5, -1, 3, 4}};
+    for (const auto& e : edits) {
+        SCOPED_TRACE(members.at(e.member).toStdString());
+        kfx::PEAttrib* row = group->subAttributes().find(kfx::String(members.at(e.member)));
+        ASSERT_NE(row, nullptr);
+        ASSERT_TRUE(row->setValue(&line, kfx::Variant(e.value), false));
+        EXPECT_EQ(line.x1(), e.x1);
+        EXPECT_EQ(line.y1(), e.y1);
+        EXPECT_EQ(line.x2(), e.x2);
+        EXPECT_EQ(line.y2(), e.y2);
+    }
+    EXPECT_EQ(line.fzDownward(), 12.5) << "moving an end leaves the value";
 }
 
 TEST_F(LoadTest, FreeLoadsRoundTripWithTheirOwnPoints) {
@@ -267,6 +398,36 @@ TEST_F(LoadTest, FreeLoadsRoundTripWithTheirOwnPoints) {
     EXPECT_EQ(copy->point()->x(), 4.0);
     EXPECT_EQ(copy->locationString().toQString(), "(4.000000,5.000000)");
     EXPECT_EQ(copy->numberOfOwnedObjects(), 1u) << "no second point is made while reading";
+}
+
+// Only a load that keeps its components as values of its own offers them in the property editor:
+// a boundary's attached load. The others take their size from their definition (or the zone's
+// weight), and a component typed for them would act nowhere.
+TEST_F(LoadTest, OnlyAnAttachedLoadOffersItsComponents) {
+    eng::Zone* zone = square();
+    std::unique_ptr<eng::LoadInfo> force(eng::LoadInfo::newLoadInfo(1, "P"));
+    std::unique_ptr<eng::LoadInfo> pressure(eng::LoadInfo::newLoadInfo(3, "Q"));
+    eng::PointLoad point(force.get(), geometry::Point(0, 0, 0));
+    eng::LineLoad line(nullptr, geometry::Point(0, 0, 0), geometry::Point(1, 0, 0));
+    eng::PressureLoad onSolid(pressure.get(), zone);
+    eng::SelfWeightLoad weight(nullptr, zone);
+    eng::AttachedLoad attached(zone, 0.0, -1.0, 0.0, 0.0, 0.0, 0.0, 2);
+    const struct {
+        const char* kind;
+        const kfx::Object* load;
+        bool offers;
+    } cases[] = {{"point", &point, false},
+                 {"line", &line, false},
+                 {"pressure", &onSolid, false},
+                 {"self weight", &weight, false},
+                 {"attached", &attached, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.kind);
+        kfx::PEAttributes rows;
+        c.load->peAttributesFor(rows);
+        for (const char* component : {"Fx", "Fy", "Fz", "Fz downward", "Mx", "My", "Mz"})
+            EXPECT_EQ(rows.find(kfx::String(component)) != nullptr, c.offers) << component;
+    }
 }
 
 TEST_F(LoadTest, AttachedLoadsStandForTheirZone) {

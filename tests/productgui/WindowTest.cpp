@@ -273,7 +273,7 @@ TEST_F(Window, EachKindOfZoneIsSelectableApartAndTheExplorersIgnoreWhatTheFormPu
     QStringList kinds;
     for (const kfx::Selection::TypeFilter& entry : selection.typeFilter())
         kinds << entry.identity.name().toQString();
-    EXPECT_EQ(kinds, (QStringList{"Vertex", "Solid", "Boundary"}));
+    EXPECT_EQ(kinds, (QStringList{"Vertex", "Solid", "Boundary", "Load"}));
     form->filterAction->trigger();
     auto* filter = form->mainWindow->findChild<ovk::SelectionFilterDialog*>();
     ASSERT_NE(filter, nullptr);

@@ -1,6 +1,9 @@
 #include "in2d/gui/Form.h"
 
+#include "eng/Load.h"
+#include "eng/Zone.h"
 #include "in2d/Material.h"
+#include "in2d/MaterialMohrCoulomb.h"
 #include "in2d/PhysicalDefinition.h"
 #include "in2d/Project.h"
 #include "in2d/Settings.h"
@@ -11,6 +14,11 @@
 #include "in2d/gui/PropertyEditor.h"
 #include "in2d/gui/UnitWeightDlg.h"
 #include "kfx/app/Settings.h"
+#include "kfx/model/BaseLoad.h"
+#include "kfx/model/BaseRegion.h"
+#include "kfx/object/AttributeLists.h"
+#include "kfx/part/Part.h"
+#include "kfx/shapes/Point.h"
 #include "lo/Settings.h"
 #include "ovk/ObjectsViewer.h"
 #include "ovk/Viewer.h"
@@ -18,11 +26,71 @@
 #include "so/ViewSettings.h"
 
 #include <QAction>
+#include <QCoreApplication>
 
 namespace in2d {
 
+namespace {
+
+/// Applies a change to the property-editor rows a class describes itself, static and dynamic.
+template <class C, class Change> void adjustRows(Change change) {
+    kfx::AttributeSet& lists = C::createAttributeLists();
+    change(lists.pe);
+    change(lists.dynamicPE);
+}
+
+template <class C> void hideRows(std::initializer_list<const char*> names) {
+    adjustRows<C>([names](kfx::PEAttributes& rows) {
+        for (const char* name : names)
+            rows.hide(kfx::String(QString::fromUtf8(name)));
+    });
+}
+
+QString formTr(const char* text) { return QCoreApplication::translate("in2d::Form", text); }
+
+} // namespace
+
+void Form::adjustPropertyAttributes() {
+    hideRows<eng::Zone>({"z"});
+    hideRows<kfx::Point>({"Z"});
+    hideRows<kfx::BaseLoad>({"Load type", "Fz downward", "Fz", "Mx", "My", "Mz"});
+    hideRows<eng::Load>({"Load category"});
+
+    const kfx::String unique(formTr("A unique identifier given to all objects in the project."));
+    adjustRows<kfx::Object>(
+        [&unique](kfx::PEAttributes& rows) { rows.setDescription(kfx::String::ID, unique); });
+    adjustRows<eng::Zone>(
+        [&unique](kfx::PEAttributes& rows) { rows.setDescription(kfx::String("Object ID"), unique); });
+
+    // A boundary's load holds the stresses on the boundary: Fx the shear along it and Fy the normal
+    // stress, which the solve and the arrows take as pressing on the soil whichever way the
+    // boundary was drawn.
+    adjustRows<kfx::BaseLoad>([](kfx::PEAttributes& rows) {
+        const kfx::String fx("Fx"), fy("Fy");
+        rows.setLabel(fx, kfx::String(formTr("Shear (#P)")));
+        rows.setLabel(fy, kfx::String(formTr("Normal (#P)")));
+        rows.setDescription(fx,
+                            kfx::String(formTr("Shear stress applied to this boundary (#P). Positive acts "
+                                               "clockwise around the soil it bounds: to the right along "
+                                               "the top of the ground.")));
+        rows.setDescription(fy, kfx::String(formTr("Normal stress applied to this boundary (#P). Positive "
+                                                   "presses on the soil (a surcharge), negative pulls away "
+                                                   "from it, whichever way the boundary was drawn.")));
+        rows.setGroup(fx, kfx::String("Shear"));
+        rows.setGroup(fy, kfx::String("Shear_Normal"));
+    });
+
+    hideRows<kfx::Object>({"Member of"});
+    // The part's containedObjectNumber row.
+    hideRows<kfx::Part>({"containedObjectNumber", "Number of contained objects"});
+    hideRows<kfx::BaseRegion>({"shapes", "Filled", "Res Z"});
+    hideRows<MaterialMohrCoulomb>({"caption..."});
+    adjustRows<eng::Zone>([](kfx::PEAttributes& rows) { rows.hideValue(kfx::String("Region")); });
+}
+
 Form::Form() {
     applyDrawingSizes();
+    adjustPropertyAttributes();
     lo::Settings::layerSettings().setShowMoment(false);
     setTitle(kfx::Application::displayName());
 }

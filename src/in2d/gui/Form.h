@@ -28,6 +28,11 @@ public:
     /// which is stored): arrows a few hundredths of the model's diagonal long, points as small
     /// spheres. Every arrow already drawn is redrawn.
     static void applyDrawingSizes();
+    /// The property-editor rows as a plane model of soil shows them, made once for the rest of
+    /// the run on the class attribute lists: no z, no member or shape rows, no load type and
+    /// no out-of-plane components, and a boundary load's Fx and Fy shown as the shear and normal
+    /// stress on its boundary. Making it again changes nothing.
+    static void adjustPropertyAttributes();
 
     /// The solved state, with the solution shown in 3D when the 3D view is on.
     void setSolvedState() override;

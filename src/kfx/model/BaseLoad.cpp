@@ -81,22 +81,29 @@ void BaseLoad::describeAttributes(AttributeSet& lists) {
         "Type affects the value of partial factor applied to a load.");
     direction->setHidden(true);
     lists.pe.push_back(direction);
+    // The components are offered only to loads that keep them as their own values (a load placed
+    // by position takes its size from its definition instead).
     const int pressure = 43;
-    lists.pe.push_back(new PEAttribute<BaseLoad, double>(&BaseLoad::FX, &BaseLoad::setFX, "Fx", String(),
-                                                         "Force in X direction", pressure));
-    lists.pe.push_back(new PEAttribute<BaseLoad, double>(&BaseLoad::FY, &BaseLoad::setFY, "Fy", String(),
-                                                         "Force in Y direction", pressure));
-    lists.pe.push_back(new PEAttribute<BaseLoad, double>(&BaseLoad::FZ, &BaseLoad::setFZ, "Fz", String(),
-                                                         "Force in Z direction", pressure));
-    lists.pe.push_back(new PEAttribute<BaseLoad, double>(&BaseLoad::fzDownward, &BaseLoad::setFzDownward,
-                                                         "Fz downward", String(),
-                                                         "Force in Z direction downward", pressure));
-    lists.pe.push_back(new PEAttribute<BaseLoad, double>(&BaseLoad::MX, &BaseLoad::setMX, "Mx", String(),
-                                                         "Moment in X direction"));
-    lists.pe.push_back(new PEAttribute<BaseLoad, double>(&BaseLoad::MY, &BaseLoad::setMY, "My", String(),
-                                                         "Moment in Y direction"));
-    lists.pe.push_back(new PEAttribute<BaseLoad, double>(&BaseLoad::MZ, &BaseLoad::setMZ, "Mz", String(),
-                                                         "Moment in Z direction"));
+    const auto component = [&lists](PEAttribute<BaseLoad, double>* row) {
+        row->setDynamic(true);
+        row->filterFunction(&BaseLoad::hasComponentRows);
+        lists.dynamicPE.push_back(row);
+    };
+    component(new PEAttribute<BaseLoad, double>(&BaseLoad::FX, &BaseLoad::setFX, "Fx", String(),
+                                                "Force in X direction", pressure));
+    component(new PEAttribute<BaseLoad, double>(&BaseLoad::FY, &BaseLoad::setFY, "Fy", String(),
+                                                "Force in Y direction", pressure));
+    component(new PEAttribute<BaseLoad, double>(&BaseLoad::FZ, &BaseLoad::setFZ, "Fz", String(),
+                                                "Force in Z direction", pressure));
+    component(new PEAttribute<BaseLoad, double>(&BaseLoad::fzDownward, &BaseLoad::setFzDownward,
+                                                "Fz downward", String(), "Force in Z direction downward",
+                                                pressure));
+    component(new PEAttribute<BaseLoad, double>(&BaseLoad::MX, &BaseLoad::setMX, "Mx", String(),
+                                                "Moment in X direction"));
+    component(new PEAttribute<BaseLoad, double>(&BaseLoad::MY, &BaseLoad::setMY, "My", String(),
+                                                "Moment in Y direction"));
+    component(new PEAttribute<BaseLoad, double>(&BaseLoad::MZ, &BaseLoad::setMZ, "Mz", String(),
+                                                "Moment in Z direction"));
     lists.pe.push_back(new PEAttribute<BaseLoad, bool>(
         &BaseLoad::adequacy, &BaseLoad::setAdequacy, "Adequacy", "Z_Adequacy",
         "Set this to 'true' to include this load during the computation of the global problem <a "

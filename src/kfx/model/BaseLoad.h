@@ -89,6 +89,9 @@ public:
     void deactivate() override;
     void placeView(Parent* parent) override;
     bool showIdAttribute() const override { return false; }
+    /// Whether the property editor offers the force and moment components as values of their
+    /// own; a load whose size comes from elsewhere answers false.
+    virtual bool hasComponentRows() const { return true; }
     int instanceNumber() const override;
     std::vector<XmlIO*>* containers() override { return &levelContainers_; }
 

@@ -51,6 +51,9 @@ public:
         (void)object;
         return Variant(0);
     }
+    /// The object's value as the model keeps it: where value gives a number of a quantity as
+    /// text in the current unit and the user's locale, this gives the number in model units.
+    virtual Variant modelValue(const Base* object) const { return value(object); }
     /// Whether the descriptor applies to the object (visibility filter).
     virtual bool isAvailable(const Base* object) const {
         (void)object;

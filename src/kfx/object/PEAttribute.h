@@ -86,6 +86,10 @@ public:
             return Variant(Units::formatQuantity(v.toDouble(), this->quantityId(), this->factor(), 'g', 6));
         return v;
     }
+    Variant modelValue(const Base* object) const override {
+        bool ok = false;
+        return access_.read(object, this->what(object), &ok);
+    }
 
 protected:
     AttributeAccess<C, T> access_;

@@ -1,7 +1,9 @@
 #include "lo/gui/Form.h"
 #include "lo/gui/DesignViewer.h"
 
+#include "eng/Load.h"
 #include "eng/Solver.h"
+#include "kfx/app/Action.h"
 #include "kfx/app/ActionsStack.h"
 #include "kfx/app/InteractionModeGuard.h"
 #include "kfx/app/RecentFiles.h"
@@ -256,7 +258,38 @@ std::vector<kfx::Selection::TypeFilter> Form::zoneSelectionTypes() {
     std::vector<kfx::Selection::TypeFilter> types;
     for (const auto& k : kinds)
         types.push_back({true, kfx::Id(Zone::buildId().type(), kfx::String(QLatin1String(k.name))), k.kind});
+    types.push_back({true, kfx::Id(eng::Load::buildId().type(), kfx::String(QStringLiteral("Load"))),
+                     static_cast<Predicate>(&eng::Load::selectsItself)});
     return types;
+}
+
+void Form::deleteSelected() {
+    lo::Project* project = loProject();
+    std::vector<eng::Load*> loads;
+    if (project && !project->isLocked())
+        for (kfx::Object* object : kfx::Selection::instance().objects())
+            if (auto* load = dynamic_cast<eng::Load*>(object); load && load->selectsItself())
+                loads.push_back(load);
+    if (!loads.empty()) {
+        std::unique_ptr<kfx::DefaultAction> action;
+        kfx::DefaultAction::start(action, tr("Delete"));
+        disconnectSelection();
+        kfx::Selection::instance().clear();
+        for (eng::Load* load : loads)
+            for (ult::LoadCase* scenario : project->loadCases().elements())
+                if (scenario && scenario->loads().remove(load)) {
+                    load->remove();
+                    break;
+                }
+        connectSelection();
+        kfx::DefaultAction::end(action);
+        kfx::Selection::instance().update();
+        if (viewer()) {
+            viewer()->updateView();
+            viewer()->repaintViewer();
+        }
+    }
+    ovk::FullForm::deleteSelected();
 }
 
 std::vector<ovk::ProjectExplorer*> Form::zoneAndMaterialDocks() const {

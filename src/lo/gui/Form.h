@@ -190,8 +190,11 @@ public slots:
     /// The selection filter over the kinds of zone and the classes the form admits (non-modal,
     /// one kept dialog made anew on each call).
     void selectFilterType() override;
-    /// The selection's entries for the three kinds of zone, in the order they are registered.
+    /// The selection's entries, in the order they are registered: the three kinds of zone, then
+    /// the loads that stand for themselves (point, line and pressure loads of a scenario).
     static std::vector<kfx::Selection::TypeFilter> zoneSelectionTypes();
+    /// The selected loads of the scenarios go (one undo step), then what the viewer deletes.
+    void deleteSelected() override;
 
 protected:
     /// Makes the materials dock (a child of the main window); none here.

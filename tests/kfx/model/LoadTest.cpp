@@ -136,9 +136,8 @@ TEST_F(LoadTest, EditorListHidesTheDirection) {
     QStringList names;
     for (const kfx::PEAttrib* a : list)
         names.append(a->displayName().toQString());
-    const QStringList own{"Load type", "Fx", "Fy", "Fz", "Fz downward", "Mx", "My", "Mz", "Adequacy"};
-    ASSERT_GE(names.size(), own.size());
-    EXPECT_EQ(names.mid(names.size() - own.size()), own);
+    for (const char* own : {"Load type", "Fx", "Fy", "Fz", "Fz downward", "Mx", "My", "Mz", "Adequacy"})
+        EXPECT_EQ(names.count(QString::fromLatin1(own)), 1) << own;
     EXPECT_FALSE(names.contains("Load Direction"));
     EXPECT_FALSE(load.showIdAttribute());
 }

@@ -15,6 +15,7 @@
 #include "kfx/part/Part.h"
 #include "kfx/shapes/Point.h"
 #include "kfx/shapes/StraightLine.h"
+#include "kfx/units/Units.h"
 #include "lo/gui/BoundaryExplorer.h"
 #include "lo/gui/MainWidget.h"
 #include "lo/gui/ProjectSelectorDialog.h"
@@ -816,7 +817,8 @@ TEST_F(DrawnPath, AModelDrawnByHandIsSolvedAboveTheHandValueEditedSavedAndReopen
     QTest::qWait(100);
     // The boundary's Variable load opened under Loading in the property editor, its pressure
     // typed there.
-    const QModelIndex pressure = propertyRow({"Loading", "Loads", "Variable", "Fy"});
+    const QModelIndex pressure =
+        propertyRow({"Loading", "Loads", "Variable", kfx::Units::replaceTags(QStringLiteral("Normal (#P)"))});
     ASSERT_TRUE(pressure.isValid()) << "the boundary's load opens on its values in the property editor";
     {
         auto* editor = qobject_cast<ovk::PropertyEditor*>(form->propertyEditor());
