@@ -33,10 +33,16 @@ public:
     int pendingGridNumber() const { return pendingGridNumber_; }
     /// The grid of the file that the next importCsvRow compares with the present regimes' grids.
     void setImportedGrid(const kfx::GridValues* grid) { importedGrid_ = grid; }
+    /// Ends an import's wait for the grid numbered pendingGridNumber: the file's grid becomes the
+    /// regime's grid (setSpatialValues) and the comparison grid is forgotten.
+    void setGrid(kfx::GridValues* grid);
     /// "Interpolated grid (bilinear interpolation)", translated.
     static QString functionText();
     QString functionTextValue() const { return functionText(); }
-    /// Opens the grid dialog on the regime's grid, or on a new 2 x 2 grid of zeros.
+    /// The "Function" row's setter: the text names the kind of function and never changes.
+    void setFunctionText(const QString&) {}
+    /// Opens the grid dialog on the regime's grid, or on a new 2 x 2 grid of zeros that the
+    /// project takes in when the dialog accepts it. The "Function" row's " Change..." runs it.
     void editGrid();
     /// The interface's grid dialog: (grid to edit, whether it is new) → the accepted grid, or null.
     static std::function<kfx::GridValues*(kfx::GridValues&, bool)>& gridDialog();
