@@ -22,7 +22,9 @@ const QString lineClass = QStringLiteral("eng::LineLoad");
 constexpr int lengthQuantity = 0;
 constexpr int forceQuantity = 6;
 constexpr int forcePerLengthQuantity = 7;
-constexpr int metreUnit = 2;
+// The coordinates' rows convert by quantity (length, m or ft): the metre's unit id (2) would be
+// taken for the volume quantity.
+constexpr int metreUnit = lengthQuantity;
 constexpr double undefined = 1e30;
 
 QString coordinateText(double metres) {
