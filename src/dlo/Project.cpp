@@ -156,7 +156,7 @@ void Project::setZonesPickable(bool pickable) {
 
 void Project::currentLoadCaseChanged() {
     ult::LoadCase* lc = currentLoadCase();
-    if (lc && lc->kfx::LoadCase::status() == 2)
+    if (lc && lc->status() == 2)
         return;
     setZonesPickable(true);
     // At every nodal density: building the blocks takes a small part of a solve.
@@ -175,7 +175,7 @@ void Project::reset() {
     // carried return to the model with them, and nothing is drawn from the cleared solution.
     if (viewScale_ != 0.0) {
         ult::LoadCase* lc = currentLoadCase();
-        if (lc && lc->kfx::LoadCase::status() == 2)
+        if (lc && lc->status() == 2)
             viewDeformation(0.0);
         viewScale_ = 0.0;
     }

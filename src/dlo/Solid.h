@@ -13,6 +13,8 @@
 #include <optional>
 #include <vector>
 
+class QImage;
+
 namespace kfx {
 class LineContact;
 class MarkerView;
@@ -153,6 +155,11 @@ public:
     virtual QString facesCsv() const;
     /// The free-body diagram of the solid with its equilibrium checks.
     void getReportData(SolidReportData& out) const;
+    /// The picture of the free-body diagram for the report: the face key image (32-bit ARGB).
+    /// A null image when it cannot be drawn: a solid of fewer than three vertices or of no area,
+    /// or no toolkit application to draw the face letters with. Defined in the imaging library
+    /// (dloimage), which alone links the toolkit's painter.
+    QImage diagramImage() const;
     /// The scale of the stress diagrams of the zone's diagram type (1 normal, 2 shear; the click
     /// or the after-solve choice): a quarter of the longest face over the largest intensity.
     double diagramScale(bool onClick) const;

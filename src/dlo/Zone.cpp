@@ -351,7 +351,7 @@ void Zone::selectView() {
     if (!project || !project->isLocked())
         return;
     ult::LoadCase* loadCase = project->currentLoadCase();
-    if (!loadCase || loadCase->kfx::LoadCase::status() == 2)
+    if (!loadCase || loadCase->status() == 2)
         return;
     if (project->refinement() > ult::Settings::layerSettings().animateAfterSolveThreshold()) {
         if (declinedDuringSelection())

@@ -22,9 +22,9 @@ const QString lineClass = QStringLiteral("eng::LineLoad");
 constexpr int lengthQuantity = 0;
 constexpr int forceQuantity = 6;
 constexpr int forcePerLengthQuantity = 7;
-constexpr int metreUnit = 2;
-constexpr int forceUnit = 26;
-constexpr int forcePerLengthUnit = 27;
+// The coordinates' rows convert by quantity (length, m or ft): the metre's unit id (2) would be
+// taken for the volume quantity.
+constexpr int metreUnit = lengthQuantity;
 constexpr double undefined = 1e30;
 
 /// The user's locale as location texts use it: no group separators, which would read as the
@@ -167,7 +167,7 @@ KFX_DEFINE_OBJECT(PointLoad, FreeLoad)
 void PointLoad::describeAttributes(kfx::AttributeSet& lists) {
     lists.pe.push_back(new kfx::PEAttribute<FreeLoad, double>(&FreeLoad::downwardValue,
                                                               &FreeLoad::setDownwardValue, "Value (#F)", "A0",
-                                                              "Point load (positive downward)", forceUnit));
+                                                              "Point load (positive downward)", forceQuantity));
     auto* position = new kfx::PEAttribGroup<PointLoad>("Position", "Position", "Position...");
     position->setDynamic(true);
     position->setExpanded(true);
@@ -307,7 +307,7 @@ KFX_DEFINE_OBJECT(LineLoad, FreeLoad)
 void LineLoad::describeAttributes(kfx::AttributeSet& lists) {
     lists.pe.push_back(new kfx::PEAttribute<FreeLoad, double>(
         &FreeLoad::downwardValue, &FreeLoad::setDownwardValue, "Value (#F_L)", "A0",
-        "Line load (positive downward)", forcePerLengthUnit));
+        "Line load (positive downward)", forcePerLengthQuantity));
     auto* position = new kfx::PEAttribGroup<LineLoad>("Position", "Position", "Position...");
     position->setDynamic(true);
     position->setExpanded(true);

@@ -134,7 +134,9 @@ void PhysicalDefinition::setMaster(PhysicalDefinition* master) {
 QString PhysicalDefinition::colorString() const {
     if (color_)
         return color_->toString();
-    kfx::diagnostic("NULL color", "eng::PhysicalDefinition::colorString", __LINE__, __FILE__);
+    // A spacer has no colour by design; any other definition without one is a fault.
+    if (!isSpacer())
+        kfx::diagnostic("NULL color", "eng::PhysicalDefinition::colorString", __LINE__, __FILE__);
     return noColorText;
 }
 

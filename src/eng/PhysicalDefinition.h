@@ -76,7 +76,8 @@ public:
 
     // Colour. Shapes painted in a definition's colour keep a pointer to the colour object, so
     // the definition keeps every colour object it has held for as long as it lives.
-    /// The colour as "r, g, b, a"; "NULL color" (with a diagnostic) when there is none.
+    /// The colour as "r, g, b, a"; "NULL color" when there is none, with a diagnostic unless the
+    /// definition is a spacer, which never has one.
     QString colorString() const;
     /// A new colour object parsed from the text becomes the definition's colour; "NULL color"
     /// leaves the definition without one (the objects it held stay alive).

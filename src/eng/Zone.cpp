@@ -178,8 +178,8 @@ void Zone::describeAttributes(kfx::AttributeSet& lists) {
 }
 
 namespace {
-/// The unit record the lengths of the editor are stored in (metres).
-constexpr int zoneMetreUnit = 2;
+/// The quantity of the editor's lengths: shown and read in m or ft.
+constexpr int zoneLengthQuantity = 0;
 
 std::vector<kfx::Variant> variantsOf(const QStringList& texts) {
     std::vector<kfx::Variant> values;
@@ -250,8 +250,8 @@ void Zone::describeEditorAttributes(kfx::AttributeSet& lists) {
         lists.dynamicPE.push_back(attribute);
     };
 
-    auto* material = new DefinitionList(&Zone::numberOfPhysicalDefinitions, &Zone::physicalDefinitionAt,
-                                        "Material", kfx::String(), materialTip);
+    auto* material = new DefinitionList(&Zone::numberOfListedMaterials, &Zone::listedMaterialAt, "Material",
+                                        kfx::String(), materialTip);
     material->summaryFunction(&Zone::materialsText);
     material->setExpanded(true);
     dynamic(material);
@@ -317,10 +317,12 @@ void Zone::describeEditorAttributes(kfx::AttributeSet& lists) {
 
     auto* x = new kfx::PEAttributeReadOnly<Zone, double>(
         &Zone::x, "x (#L)", kfx::String(),
-        "The <i>x</i> coordinate of this point. Use the <b>Geometry Editor</b> to modify.", zoneMetreUnit);
+        "The <i>x</i> coordinate of this point. Use the <b>Geometry Editor</b> to modify.",
+        zoneLengthQuantity);
     auto* y = new kfx::PEAttributeReadOnly<Zone, double>(
         &Zone::y, "y (#L)", kfx::String(),
-        "The <i>y</i> coordinate of this point. Use the <b>Geometry Editor</b> to modify.", zoneMetreUnit);
+        "The <i>y</i> coordinate of this point. Use the <b>Geometry Editor</b> to modify.",
+        zoneLengthQuantity);
     for (auto* coordinate : {x, y}) {
         dynamic(coordinate);
         coordinate->filterFunction(&Zone::is0D);
@@ -333,10 +335,10 @@ void Zone::describeEditorAttributes(kfx::AttributeSet& lists) {
     spacing->filterFunction(&Zone::is2D);
     auto* spacingX = new kfx::PEAttribute<Zone, double>(
         &Zone::baselineSpacingX, &Zone::setBaselineSpacingX, "<i>x</i> spacing (#L)", kfx::String(),
-        "Baseline nodal spacing in the <i>x</i> direction.", zoneMetreUnit);
+        "Baseline nodal spacing in the <i>x</i> direction.", zoneLengthQuantity);
     auto* spacingY = new kfx::PEAttribute<Zone, double>(
         &Zone::baselineSpacingY, &Zone::setBaselineSpacingY, "<i>y</i> spacing (#L)", kfx::String(),
-        "Baseline nodal spacing in the <i>y</i> direction.", zoneMetreUnit);
+        "Baseline nodal spacing in the <i>y</i> direction.", zoneLengthQuantity);
     for (auto* component : {spacingX, spacingY}) {
         component->setParentGroup(spacing);
         dynamic(component);
@@ -344,7 +346,7 @@ void Zone::describeEditorAttributes(kfx::AttributeSet& lists) {
     }
     auto* boundarySpacing = new kfx::PEAttribute<Zone, double>(
         &Zone::baselineSpacingX, &Zone::setBaselineSpacingX, "Baseline Nodal Spacing (#L)", "2_spacing",
-        spacingTooltip("baseline nodal spacing"), zoneMetreUnit);
+        spacingTooltip("baseline nodal spacing"), zoneLengthQuantity);
     dynamic(boundarySpacing);
     boundarySpacing->filterFunction(&Zone::is1D);
 
@@ -1209,7 +1211,7 @@ kfx::String Zone::assignedText(int count) {
                            .arg(count == 1 ? QStringLiteral("material") : QStringLiteral("materials")));
 }
 
-kfx::String Zone::materialsText() const { return assignedText(numberOfPhysicalDefinitions()); }
+kfx::String Zone::materialsText() const { return assignedText(numberOfListedMaterials()); }
 kfx::String Zone::edge1MaterialsText() const { return assignedText(numberOfEdge1PhysicalDefinitions()); }
 kfx::String Zone::edge2MaterialsText() const { return assignedText(numberOfEdge2PhysicalDefinitions()); }
 kfx::String Zone::engineeredElementsText() const { return assignedText(numberOfEngineeredElements()); }

@@ -223,6 +223,18 @@ public:
     virtual PhysicalDefinition* physicalDefinitionAt(const unsigned& index) const;
     virtual int numberOfPhysicalDefinitionsOfType(kfx::Id kind) const;
     virtual int numberOfPhysicalDefinitions() const;
+    /// The class of the entries that the "Material" list shows and counts: every entry here. A
+    /// layer whose list also holds entries of other kinds (water regimes, spacers) names the
+    /// class of its materials.
+    virtual kfx::Id materialClass() const { return kfx::Id::any(); }
+    /// The entries of materialClass in list order: the index-th (null beyond them) and their number.
+    PhysicalDefinition* listedMaterialAt(int index) const {
+        return index >= 0 && index < numberOfListedMaterials()
+                   ? physicalDefinitionOfTypeAt(static_cast<unsigned>(index), materialClass())
+                   : nullptr;
+    }
+    int numberOfListedMaterials() const { return numberOfPhysicalDefinitionsOfType(materialClass()); }
+    /// The count text of the listed materials: "1 material assigned...", "2 materials assigned...".
     virtual kfx::String materialsText() const;
     virtual kfx::String edge1MaterialsText() const;
     virtual kfx::String edge2MaterialsText() const;

@@ -207,7 +207,7 @@ MaterialTable::Result MaterialTable::importText(const QString& text, eng::Projec
     }
     if (result.problems.isEmpty() && !gridSection.empty()) {
         try {
-            kfx::GridValues::importCsv(project, gridSection);
+            kfx::GridValues::readCsvRows(project, gridSection);
         } catch (const kfx::Exception& e) {
             result.problems << QString::fromUtf8(e.message());
         }

@@ -118,9 +118,13 @@ public:
     void setWaterDatum(const double& level) { waterDatum_ = level; }
 
     // Seismic base accelerations (in g) and whether the adequacy factor applies to each.
-    double seismicHorizAccel() const { return seismicHorizAccel_; }
+    double seismicHorizontalAcceleration() const { return seismicHorizAccel_; }
+    double seismicVerticalAcceleration() const { return seismicVertAccel_; }
+    /// The same accelerations under the names of the layout layer's queries and of the project's
+    /// attributes (file and property editor).
+    double seismicHorizAccel() const override { return seismicHorizontalAcceleration(); }
     void setSeismicHorizAccel(const double& g) { seismicHorizAccel_ = g; }
-    double seismicVertAccel() const { return seismicVertAccel_; }
+    double seismicVertAccel() const override { return seismicVerticalAcceleration(); }
     void setSeismicVertAccel(const double& g) { seismicVertAccel_ = g; }
     /// The user's flag, except true while the current project is locked in a factor-strength
     /// solve with automatic adequacy on loads (never while a file is written).

@@ -61,7 +61,7 @@ int Project::convertMechanismToSolids() {
     } catch (const kfx::Exception&) {
         loadCase = nullptr;
     }
-    if (!loadCase || loadCase->status() != 2) {
+    if (!loadCase || loadCase->updateStatus() != 2) {
         if (!askYes(services(), "Solids are not created, do you want to create them?"))
             return 0;
         // Drawing the mechanism at 9 per cent of its movement builds its solids.

@@ -162,8 +162,8 @@ QString ReportData::nodalDensityText(unsigned int nodes) {
 }
 
 QString ReportData::seismicText() const {
-    const double h = plane().seismicHorizAccel();
-    const double v = plane().seismicVertAccel();
+    const double h = plane().seismicHorizontalAcceleration();
+    const double v = plane().seismicVerticalAcceleration();
     if (!isAcceleration(h) && !isAcceleration(v))
         return QStringLiteral("None");
     return number(h) + (plane().seismicHorizAccelAdequacy() ? QStringLiteral("*") : QString()) +

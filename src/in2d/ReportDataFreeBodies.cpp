@@ -41,8 +41,8 @@ void ReportData::writeFreeBodyDiagrams() {
         return;
     // The blocks are built for a solved scenario that has none yet; otherwise the mechanism is
     // shown undeformed, so that the faces are where the model has them.
-    if (scenario->kfx::LoadCase::status() == 0)
-        scenario->status();
+    if (scenario->status() == 0)
+        scenario->updateStatus();
     else
         plane().viewDeformation(0.0);
     auto* solids = scenario->solids();
@@ -62,8 +62,8 @@ void ReportData::writeFreeBodyDiagrams() {
     generator()->addNewLine();
 
     const QLocale locale;
-    const bool seismic =
-        isAcceleration(plane().seismicHorizAccel()) || isAcceleration(plane().seismicVertAccel());
+    const bool seismic = isAcceleration(plane().seismicHorizontalAcceleration()) ||
+                         isAcceleration(plane().seismicVerticalAcceleration());
     bool noPicturesSaid = false;
     int number = 0;
     for (kfx::Shape* shape : solids->elements()) {

@@ -11,6 +11,7 @@
 #include "kfx/object/Prototype.h"
 #include "kfx/object/XmlAttrib.h"
 
+#include <QCoreApplication>
 #include <cmath>
 
 namespace in2d {
@@ -57,6 +58,22 @@ QString WaterObject::regimeTypeText(int code) {
     if (code < 1 || code > 10)
         return QString();
     return QString::fromUtf8(texts[code]);
+}
+
+QString WaterObject::classForKindText(const QString& text) {
+    static const char* const kinds[][2] = {
+        {"Dry", "in2d::WaterObject"},
+        {"Constant Pressure", "in2d::WaterObjectConstantPressure"},
+        {"Aquiclude", "in2d::WaterObjectAquiclude"},
+        {"Constant Potential", "in2d::WaterObjectConstantPotential"},
+        {"Interpolated Grid", "in2d::WaterObjectSpatialFunction"},
+        {"in2d::WaterObjectUnsaturated", "in2d::WaterObjectUnsaturated"},
+    };
+    const QString wanted = text.trimmed().toLower();
+    for (const auto& kind : kinds)
+        if (QCoreApplication::translate("in2d::WaterObject", kind[0]).toLower() == wanted)
+            return QString::fromUtf8(kind[1]);
+    return QString();
 }
 
 std::unique_ptr<WaterObject> WaterObject::clone() const {

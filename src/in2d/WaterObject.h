@@ -54,6 +54,11 @@ public:
     };
     /// "Dry", "Aquiclude", ... of a type code; empty for other codes.
     static QString regimeTypeText(int code);
+    /// The class named by the kind text of a CSV row (translated, letter case ignored): "Dry" (this
+    /// base class), "Constant Pressure", "Aquiclude", "Constant Potential", "Interpolated Grid", and
+    /// the class name that this program's unsaturated rows carry; empty for any other text, the
+    /// "Unsaturated" of files written elsewhere included.
+    static QString classForKindText(const QString& text);
 
     /// A new regime of the same class with the same kind-specific values, without name or entry.
     std::unique_ptr<WaterObject> clone() const;

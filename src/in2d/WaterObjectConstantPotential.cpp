@@ -11,7 +11,8 @@ namespace in2d {
 
 namespace {
 const char* const waterObjectConstantPotentialTag = "in2d_WaterObjectConstantPotential";
-constexpr int lengthUnit = 2;
+// The property editor converts by quantity: a length, shown in m or ft.
+constexpr int constantPotentialLengthQuantity = 0;
 constexpr int noUnit = -1;
 constexpr double waterObjectConstantPotentialUnlimited = std::numeric_limits<double>::max();
 } // namespace
@@ -33,7 +34,7 @@ void WaterObjectConstantPotential::describeAttributes(kfx::AttributeSet& lists) 
         "<a href=\"sec:typesOfRegimeCPot\">Potential</a> of water relative to Datum.<br/>Datum is defined in "
         "the "
         "Project level Property Editor.",
-        lengthUnit);
+        constantPotentialLengthQuantity);
     potential->readOnlyFunction(&WaterObject::isOfReadOnlyEntry);
     potential->setDynamic(true);
     lists.dynamicPE.push_back(potential);

@@ -11,7 +11,8 @@ namespace in2d {
 
 namespace {
 const char* const waterObjectConstantPressureTag = "in2d_WaterObjectConstantPressure";
-constexpr int pressureUnit = 43;
+// The property editor shows and reads the value in the pressure unit of the user's system.
+constexpr int constantPressureQuantity = 8;
 constexpr double waterObjectConstantPressureUnlimited = std::numeric_limits<double>::max();
 } // namespace
 
@@ -24,11 +25,11 @@ void WaterObjectConstantPressure::describeAttributes(kfx::AttributeSet& lists) {
                             ->ranged(kfx::ranges::magnitude()));
     auto* pressure = new kfx::PEAttribute<WaterObjectConstantPressure, double>(
         &WaterObjectConstantPressure::constantPressure, &WaterObjectConstantPressure::setConstantPressure,
-        "Constant Pore Pressure", "1_constantPressure",
+        "Constant Pore Pressure (#P)", "1_constantPressure",
         "<a href=\"sec:typesOfRegimeCPress\">Constant pore pressure</a> to be applied to a zone. This can be "
         "used "
         "to model e.g. dry soil (pressure = 0.0) or a fixed soil suction (-ve pressure).",
-        pressureUnit);
+        constantPressureQuantity);
     pressure->readOnlyFunction(&WaterObject::isOfReadOnlyEntry);
     pressure->setDynamic(true);
     lists.dynamicPE.push_back(pressure);

@@ -38,6 +38,15 @@ KFX_DEFINE_OBJECT(WaterObjectSpatialFunction, WaterObject)
 void WaterObjectSpatialFunction::describeAttributes(kfx::AttributeSet& lists) {
     lists.xml.push_back(kfx::XmlAttributePointer<W, kfx::SpatialValues>::make(
         &W::spatialValues, &W::setSpatialValuesObject, "spatialValues", waterObjectSpatialFunctionTag));
+    // The grid is edited through the row's button: the text itself never changes.
+    auto* function = new kfx::PEAttribute<W, QString>(
+        &W::functionTextValue, &W::setFunctionText, "Function", kfx::String(),
+        "Type of <a href=\"sec:typesOfRegimeGrid\">spatial function</a> used to determine pore pressure at "
+        "any point");
+    static auto* change = new kfx::ObjectFunction<W>(QStringLiteral(" Change..."), &W::editGrid);
+    function->setObjectFunction(change);
+    function->setDynamic(true);
+    lists.dynamicPE.push_back(function);
 }
 
 WaterObjectSpatialFunction::~WaterObjectSpatialFunction() { setSpatialValuesObject(nullptr); }
@@ -59,6 +68,11 @@ void WaterObjectSpatialFunction::setSpatialValues(kfx::SpatialValues* values) {
     setSpatialValuesObject(values);
     if (spatialValues_)
         spatialValues_->hideView();
+}
+
+void WaterObjectSpatialFunction::setGrid(kfx::GridValues* grid) {
+    importedGrid_ = nullptr;
+    setSpatialValues(grid);
 }
 
 void WaterObjectSpatialFunction::gridDestroyed(const kfx::GridValues& grid) {

@@ -33,11 +33,17 @@ public:
     int pendingGridNumber() const { return pendingGridNumber_; }
     /// The grid of the file that the next importCsvRow compares with the present regimes' grids.
     void setImportedGrid(const kfx::GridValues* grid) { importedGrid_ = grid; }
+    /// Ends an import's wait for the grid numbered pendingGridNumber: the file's grid becomes the
+    /// regime's grid (setSpatialValues) and the comparison grid is forgotten.
+    void setGrid(kfx::GridValues* grid);
     /// "Interpolated grid (bilinear interpolation)", translated.
     static QString functionText();
     QString functionTextValue() const { return functionText(); }
+    /// The "Function" row's setter: the text names the kind of function and never changes.
+    void setFunctionText(const QString&) {}
     /// Opens the window's grid dialog on the regime's grid, or on a new 2 x 2 grid of zeros,
-    /// which the project takes in only when the dialog accepts it. Nothing without a window.
+    /// which the project takes in only when the dialog accepts it. Nothing without a window. The
+    /// "Function" row's " Change..." runs it.
     void editGrid();
 
     /// A field over a new bilinear function of the grid's values as they are now. Without a grid

@@ -11,8 +11,10 @@ namespace in2d {
 
 namespace {
 const char* const waterObjectUnsaturatedTag = "in2d_WaterObjectUnsaturated";
-constexpr int waterObjectUnsaturatedLengthUnit = 2;
-constexpr int reciprocalPressureUnit = 55;
+// The property editor converts by quantity: lengths (m or ft) and the reciprocal of a pressure
+// (m²/kN or ft²/lb).
+constexpr int waterObjectUnsaturatedLengthQuantity = 0;
+constexpr int reciprocalPressureQuantity = 14;
 constexpr int waterObjectUnsaturatedNoUnit = -1;
 constexpr double waterObjectUnsaturatedUnlimited = std::numeric_limits<double>::max();
 using U = WaterObjectUnsaturated;
@@ -41,13 +43,13 @@ void WaterObjectUnsaturated::describeAttributes(kfx::AttributeSet& lists) {
         {&U::waterTableHeight_, &U::waterTableHeight, &U::setWaterTableHeight, "waterTableHeight",
          "1_waterTableHeight", "Water Table Height (#L)",
          "<a href=\"sec:typesOfRegimeCPot\">Height of Water Table</a> relative to Origin.",
-         waterObjectUnsaturatedLengthUnit, kfx::ranges::coordinate()},
+         waterObjectUnsaturatedLengthQuantity, kfx::ranges::coordinate()},
         {&U::capillaryRiseHeight_, &U::capillaryRiseHeight, &U::setCapillaryRiseHeight, "capillaryRiseHeight",
          "2_capillaryRiseHeight", "Capillary Rise Height (#L)",
          "<a href=\"sec:typesOfRegimeCPot\">Height of capillary rise</a> above water table. Saturation is "
          "taken as "
          "100% below this level.",
-         waterObjectUnsaturatedLengthUnit, kfx::ranges::length()},
+         waterObjectUnsaturatedLengthQuantity, kfx::ranges::length()},
         {&U::residualSaturation_, &U::residualSaturation, &U::setResidualSaturation, "residualSaturation",
          "3_residualSaturation", "Residual saturation (-)",
          "<a href=\"sec:typesOfRegimeCPot\">Residual saturation</a>.", waterObjectUnsaturatedNoUnit,
@@ -60,7 +62,7 @@ void WaterObjectUnsaturated::describeAttributes(kfx::AttributeSet& lists) {
          waterObjectUnsaturatedNoUnit, kfx::ranges::factor()},
         {&U::aFactor_, &U::aFactor, &U::setAFactor, "aFactor", "5_aFactor", "Unsaturated soil a factor (#C)",
          "Reciprocal of air entry value: <a href=\"sec:typesOfRegimeCPot\">a factor</a>.",
-         reciprocalPressureUnit, kfx::ValueRange::between(0.0, kfx::ranges::largestMagnitude)},
+         reciprocalPressureQuantity, kfx::ValueRange::between(0.0, kfx::ranges::largestMagnitude)},
     };
     for (const Row& r : rows)
         lists.xml.push_back(

@@ -145,8 +145,8 @@ WaterPhysicalDefinition* WaterPhysicalDefinition::clone() const {
     return copy;
 }
 
-QStringList WaterPhysicalDefinition::exportCsvRows(bool header) const {
-    return regime_ ? regime_->exportCsvRow(header) : QStringList();
+QStringList WaterPhysicalDefinition::csvRows(bool withHeader) const {
+    return regime_ ? regime_->exportCsvRow(withHeader) : QStringList();
 }
 
 void WaterPhysicalDefinition::convertToImperial() {
@@ -178,22 +178,6 @@ void WaterPhysicalDefinition::createDefaultWaterRegimes(eng::Project& project) {
         entry->setReadOnly(true);
         project.addDefaultPhysicalDefinition(entry);
     }
-}
-
-QString WaterPhysicalDefinition::regimeClassFromTypeText(const QString& text) {
-    static const char* const rows[][2] = {
-        {"Dry", "in2d::WaterObject"},
-        {"Constant Pressure", "in2d::WaterObjectConstantPressure"},
-        {"Aquiclude", "in2d::WaterObjectAquiclude"},
-        {"Constant Potential", "in2d::WaterObjectConstantPotential"},
-        {"Interpolated Grid", "in2d::WaterObjectSpatialFunction"},
-        {"in2d::WaterObjectUnsaturated", "in2d::WaterObjectUnsaturated"},
-    };
-    const QString wanted = text.trimmed().toLower();
-    for (const auto& row : rows)
-        if (waterPhysicalDefinitionTr(row[0]).toLower() == wanted)
-            return QString::fromUtf8(row[1]);
-    return QString();
 }
 
 // ---- XML ----

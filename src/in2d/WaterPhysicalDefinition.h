@@ -53,7 +53,10 @@ public:
     WaterPhysicalDefinition* clone() const override;
     /// The engineering level's settings (colour), then the read-only flag.
     void copySettingsFrom(const WaterPhysicalDefinition& other);
-    QStringList exportCsvRows(bool header) const override;
+    /// The entry's lines of the water-regime CSV file, as its regime writes them: with
+    /// withHeader, first the header line of the regime's kind; then the row of name, kind, colour
+    /// and the kind's values. Nothing without a regime.
+    QStringList csvRows(bool withHeader) const;
     void convertToImperial();
 
     // A regime adds nothing to the linear program.
@@ -73,10 +76,6 @@ public:
     static WaterPhysicalDefinition* findByName(const eng::Project& project, const QString& name);
     /// True when no water regime of the project has the name.
     static bool isNameFree(const eng::Project& project, const QString& name);
-    /// The class of a CSV type text (letter case ignored): the base, constant pressure, aquiclude,
-    /// constant potential, interpolated grid, or unsaturated (the text its rows are written with);
-    /// the class name is empty for any other text.
-    static QString regimeClassFromTypeText(const QString& text);
 
 private:
     int regimeKey() const;

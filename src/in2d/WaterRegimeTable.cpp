@@ -47,7 +47,7 @@ QString WaterRegimeTable::exportText(eng::Project& project, const QString& versi
             const WaterObject* regime = entry ? entry->waterObject() : nullptr;
             if (!regime)
                 continue;
-            lines << regime->exportCsvRow(!previous || previous->classId() != regime->classId());
+            lines << entry->csvRows(!previous || previous->classId() != regime->classId());
             previous = regime;
         }
         return lines;
@@ -70,8 +70,8 @@ WaterRegimeTable::Result WaterRegimeTable::importText(const QString& text, eng::
     const unsigned int gridsBefore = project.spatialValues.count();
     if (gridStart < rows.size()) {
         try {
-            kfx::GridValues::importCsv(project,
-                                       std::vector<QStringList>(rows.begin() + gridStart, rows.end()));
+            kfx::GridValues::readCsvRows(project,
+                                         std::vector<QStringList>(rows.begin() + gridStart, rows.end()));
         } catch (const kfx::Exception& e) {
             result.problems << QString::fromUtf8(e.message());
             return result;
@@ -108,7 +108,7 @@ WaterRegimeTable::Result WaterRegimeTable::importText(const QString& text, eng::
                                           .arg(fields.front());
             continue;
         }
-        const QString className = WaterPhysicalDefinition::regimeClassFromTypeText(typeText);
+        const QString className = WaterObject::classForKindText(typeText);
         std::unique_ptr<kfx::Object> made(className.isEmpty() ? nullptr
                                                               : kfx::Prototype::instance().create(className));
         auto* regime = dynamic_cast<WaterObject*>(made.get());
@@ -156,10 +156,8 @@ WaterRegimeTable::Result WaterRegimeTable::importText(const QString& text, eng::
         result.added = 0;
         return result;
     }
-    for (const auto& [regime, grid] : pending) {
-        regime->setImportedGrid(nullptr);
-        regime->setSpatialValues(grid);
-    }
+    for (const auto& [regime, grid] : pending)
+        regime->setGrid(grid);
     // Grids of rows that were present already are not kept.
     for (kfx::GridValues* grid : fileGrids)
         if (grid->users().empty())

@@ -94,6 +94,8 @@ std::vector<PhysicalDefinition*> Zone::materials() const {
     return found;
 }
 
+kfx::Id Zone::materialClass() const { return PhysicalDefinition::buildId(); }
+
 bool Zone::isWaterRegime(const eng::PhysicalDefinition* definition) {
     return dynamic_cast<const WaterPhysicalDefinition*>(definition) != nullptr;
 }

@@ -83,6 +83,8 @@ public:
     /// The plane material entries of the list, in order (a material on both sides counts twice).
     std::vector<PhysicalDefinition*> materials() const;
     int numberOfMaterials() const { return static_cast<int>(materials().size()); }
+    /// The "Material" list shows the plane materials only: no water regime, no spacer.
+    kfx::Id materialClass() const override;
     /// Index of the first plane material whose material is an engineered element (boundaries only).
     bool hasEngineeredElement(int& index) const override;
     bool hasEngineeredElement() const {

@@ -455,12 +455,22 @@ void Calculator::okClicked() {
     hide();
 }
 
+int Calculator::execForField() {
+    forField_ = true;
+    const int result = exec();
+    forField_ = false;
+    return result;
+}
+
 bool Calculator::eventFilter(QObject* object, QEvent* event) {
     if (object == expressionLineEdit && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
             // An expression without a value is never handed over: the field keeps its value.
-            okClicked();
+            if (handsOver())
+                okClicked();
+            else
+                parseInTime();
             return true;
         }
     }

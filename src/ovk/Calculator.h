@@ -52,6 +52,12 @@ public:
     /// The dialog-mode field connected to the calculator, if any.
     NumericEditor* activeEditor() const { return activeEditor_; }
     void setActiveEditor(NumericEditor* editor) { activeEditor_ = editor; }
+    /// Runs the calculator modally for a field that takes the value back (as OK hands it over).
+    int execForField();
+    /// Whether a field waits for the value: one the calculator runs for, or the active field.
+    /// Return in the expression then hands the value over and closes; without one it
+    /// evaluates and the calculator stays open, so that the result is not thrown away.
+    bool handsOver() const { return forField_ || activeEditor_; }
 
     /// Sets the texts again (the interface language changed).
     virtual void retranslate();
@@ -106,6 +112,7 @@ private:
     double memory_ = 0.0;
     int quantity_ = -1;
     bool hasResult_ = false;
+    bool forField_ = false;
     double resultValue_ = 0.0;
     QPointer<NumericEditor> activeEditor_;
     QLabel* monitorTargetLabel_ = nullptr;

@@ -269,8 +269,14 @@ void ListDelegate::setEditorData(QWidget* editor, const QModelIndex& index) cons
         break;
     case NumberCell:
         if (auto* numeric = qobject_cast<NumericEditor*>(editor)) {
+            bool shown = false;
+            const double shownValue = QLocale().toDouble(text, &shown);
             if (row->isMixed())
                 numeric->setText(text);
+            else if (numeric->quantity() >= 0 && shown && !currentValue_.isNumber())
+                // A row of a quantity reads as its text in the units shown (converted by the
+                // descriptor already): it goes in as it stands, not converted a second time.
+                numeric->setNumber(shownValue);
             else if (numeric->quantity() >= 0)
                 numeric->setValue(row->modelValue().toDouble(), 6);
             else

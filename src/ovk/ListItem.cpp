@@ -9,6 +9,7 @@
 #include "kfx/object/InterfaceAttrib.h"
 #include "kfx/object/Object.h"
 #include "kfx/object/VariantsList.h"
+#include "kfx/units/Units.h"
 #include "ovk/Form.h"
 #include "ovk/ListModel.h"
 #include "ovk/PropertyEditor.h"
@@ -350,6 +351,15 @@ bool ListItem::setValue(const kfx::Variant& value) {
 bool ListItem::holds(const kfx::Variant& value) const {
     if (!attribute_)
         return false;
+    // A row of a quantity reads as its text in the units shown: the value (in the model's units)
+    // is compared as the descriptor writes it.
+    if (attribute_->quantityId() != -1 && value.isNumber()) {
+        const QString shown = kfx::Units::formatQuantity(value.toDouble(), attribute_->quantityId(),
+                                                         attribute_->factor(), 'g', 6);
+        return std::all_of(objects_.begin(), objects_.end(), [this, &shown](const kfx::Object* o) {
+            return !o || attribute_->value(o).toDisplayString().toQString() == shown;
+        });
+    }
     const QVariant wanted = value.toQVariant();
     return std::all_of(objects_.begin(), objects_.end(), [this, &wanted](const kfx::Object* o) {
         return !o || attribute_->modelValue(o).toQVariant() == wanted;

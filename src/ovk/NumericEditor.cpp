@@ -210,7 +210,7 @@ void NumericEditor::showCalculator() {
     c->setExpression(editor_->text());
     c->activateWindow();
     c->setUnit(kfx::Units::currentId(quantity_));
-    c->exec();
+    c->execForField();
 }
 
 void NumericEditor::setCalculatorValue() { calculator()->setExpression(editor_->text()); }

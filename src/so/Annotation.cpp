@@ -186,7 +186,7 @@ Arrow::Arrow(Arrow* source) : Annotation(*source), source_(source) {
     construct();
     addChild(arrowSeparator_);
     if (Project* root = sceneRoot())
-        loadSlot_.place(root->loadsGroup(), rootGroup());
+        root->addLoad(this, loadSlot_);
     updateColor();
     update();
     init();
@@ -197,7 +197,7 @@ Arrow::Arrow(Arrow* source) : Annotation(*source), source_(source) {
 }
 
 Arrow::~Arrow() {
-    loadSlot_.clear();
+    Project::removeLoad(loadSlot_);
     auto& all = allArrows();
     all.erase(std::remove(all.begin(), all.end(), this), all.end());
     if (headSeparator_) {
@@ -324,7 +324,7 @@ void Support::construct() {
     addChild(supportSeparator_);
     Base::detachFromParent();
     if (Project* root = sceneRoot())
-        supportSlot_.place(root->supportsGroup(), rootGroup());
+        root->addSupport(this, supportSlot_);
     setName(QStringLiteral("Support"));
     updateColor();
     update();
@@ -335,7 +335,7 @@ Support::Support(kfx::Object* support) : Annotation(support) { construct(); }
 Support::Support(const Support& other) : Annotation(other) { construct(); }
 
 Support::~Support() {
-    supportSlot_.clear();
+    Project::removeSupport(supportSlot_);
     for (SoSeparator* s : coneSeparators_)
         if (s)
             s->removeAllChildren();

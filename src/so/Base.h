@@ -23,9 +23,9 @@ namespace so {
 class Project;
 class ViewSettings;
 
-/// A node placed in one of the scene root's shared groups (loads, supports, construction lines).
-/// The group stays referenced while the node is in it, so that the node can be taken out even
-/// after the scene root went.
+/// A node placed in one of the scene root's shared groups (loads, supports, flow boundaries,
+/// construction lines) by the root's add operations. The group stays referenced while the node is
+/// in it, so that the node can be taken out even after the scene root went.
 class GroupSlot {
 public:
     GroupSlot() = default;
@@ -33,13 +33,15 @@ public:
     GroupSlot& operator=(const GroupSlot&) = delete;
     ~GroupSlot() { clear(); }
 
-    /// Takes the node out of the group it was placed in, then adds it to group (none: stays out).
-    void place(SoGroup* group, SoNode* node);
     /// Takes the node out of its group.
     void clear();
     SoGroup* group() const { return group_; }
 
 private:
+    friend class Project;
+    /// Takes the node out of the group it was placed in, then adds it to group (none: stays out).
+    void place(SoGroup* group, SoNode* node);
+
     SoGroup* group_ = nullptr;
     SoNode* node_ = nullptr;
 };

@@ -41,12 +41,12 @@ kfx::ConstructionLine* ConstructionLine::line() const {
 void ConstructionLine::attachToParent() {
     if (Project* root = sceneRoot()) {
         detachFromParent();
-        slot_.place(root->constructionLineGroup(this), rootGroup());
+        root->addConstructionLine(this, slot_);
     }
 }
 
 void ConstructionLine::detachFromParent() {
-    slot_.clear();
+    Project::removeConstructionLine(slot_);
     Base::detachFromParent();
 }
 
@@ -79,7 +79,7 @@ void ConstructionLine::update() {
     // infinite, takes its place in the scene root now.
     if (isShown())
         if (Project* root = sceneRoot(); root && slot_.group() != root->constructionLineGroup(this))
-            slot_.place(root->constructionLineGroup(this), rootGroup());
+            root->addConstructionLine(this, slot_);
     const kfx::Point* p1 = l->firstPoint();
     const kfx::Point* p2 = l->lastPoint();
     double ax = p1->x(), ay = p1->y(), bx = p2->x(), by = p2->y();

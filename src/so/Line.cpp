@@ -122,8 +122,8 @@ Line::Line(kfx::Object* line) : Facet(line) {
 
 Line::~Line() {
     if (built_) {
-        supportSlot_.clear();
-        flowSlot_.clear();
+        Project::removeSupportNode(supportSlot_);
+        Project::removeFlowNode(flowSlot_);
         supportSeparator_->removeAllChildren();
         flowSeparator_->removeAllChildren();
     }
@@ -192,8 +192,8 @@ void Line::build() {
     flowSeparator_->addChild(flowCoordinates_);
     flowSeparator_->addChild(flowLines_);
     if (Project* root = sceneRoot()) {
-        supportSlot_.place(root->supportsGroup(), supportSeparator_);
-        flowSlot_.place(root->flowGroup(), flowSeparator_);
+        root->addSupportNode(supportSeparator_, supportSlot_);
+        root->addFlowNode(flowSeparator_, flowSlot_);
     }
     vertexProperty_ = keep(new SoVertexProperty);
     lineSet_ = keep(new SoIndexedLineSet);

@@ -157,6 +157,25 @@ void Project::addAuxiliary(Base* view) {
         auxiliaryGroup_->addChild(view->rootGroup());
 }
 
+void Project::addLoad(Base* view, GroupSlot& slot) {
+    if (view)
+        slot.place(loadsGroup_, view->rootGroup());
+}
+
+void Project::addSupport(Base* view, GroupSlot& slot) {
+    if (view)
+        slot.place(supportsGroup_, view->rootGroup());
+}
+
+void Project::addSupportNode(SoNode* node, GroupSlot& slot) { slot.place(supportsGroup_, node); }
+
+void Project::addFlowNode(SoNode* node, GroupSlot& slot) { slot.place(flowGroup_, node); }
+
+void Project::addConstructionLine(Base* view, GroupSlot& slot) {
+    if (view)
+        slot.place(constructionLineGroup(view), view->rootGroup());
+}
+
 SoGroup* Project::constructionLineGroup(const Base* view) const {
     auto* line = view ? dynamic_cast<kfx::ConstructionLine*>(view->object()) : nullptr;
     return line && line->isInfinitView() ? infiniteLinesGroup_ : constructionLinesGroup_;

@@ -39,6 +39,27 @@ public:
     bool writeScene(int format, const QString& fileName);
 
     void addAuxiliary(Base* view);
+
+    // The shared groups. A view puts a node into one of them through a slot of its own, which
+    // keeps the group referenced while the node is in it: the remove operations take the node out
+    // again through the slot alone, also after the scene root went.
+
+    /// Puts a load view's root group into the loads group.
+    void addLoad(Base* view, GroupSlot& slot);
+    static void removeLoad(GroupSlot& slot) { slot.clear(); }
+    /// Puts a support view's root group into the supports group.
+    void addSupport(Base* view, GroupSlot& slot);
+    static void removeSupport(GroupSlot& slot) { slot.clear(); }
+    /// Puts a node (a boundary's support hatch) into the supports group.
+    void addSupportNode(SoNode* node, GroupSlot& slot);
+    static void removeSupportNode(GroupSlot& slot) { slot.clear(); }
+    /// Puts a node (a boundary's flow hatch) into the flow-boundaries group.
+    void addFlowNode(SoNode* node, GroupSlot& slot);
+    static void removeFlowNode(GroupSlot& slot) { slot.clear(); }
+    /// Puts a construction-line view's root group into constructionLineGroup(view), moving it
+    /// from the group it was in.
+    void addConstructionLine(Base* view, GroupSlot& slot);
+    static void removeConstructionLine(GroupSlot& slot) { slot.clear(); }
     /// The group of a construction-line view: the infinite-lines group when its line is drawn
     /// infinitely long, otherwise the construction-lines group.
     SoGroup* constructionLineGroup(const Base* view) const;

@@ -155,7 +155,7 @@ void LoadCase::reset() {
     kfx::LoadCase::reset();
 }
 
-int LoadCase::status() {
+int LoadCase::updateStatus() {
     Matrix* matrix = projectOf(*this) ? projectOf(*this)->matrix() : nullptr;
     if (!matrix || matrix->status() != mpl::Optimal)
         return 1;

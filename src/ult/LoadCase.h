@@ -59,9 +59,9 @@ public:
     void deactivate() override;
     /// Forgets the problem and the diagram shapes, then the base reset.
     void reset() override;
-    /// Builds the displaced solids when the current problem is solved (2); 1 and nothing changed
-    /// otherwise.
-    int status() override;
+    /// Evaluates the status: builds the displaced solids when the current problem is solved and
+    /// stores and answers 2; answers 1 and changes nothing otherwise.
+    int updateStatus();
 
     /// The scale of the problem; 1.0 without one.
     double problemScale() const;

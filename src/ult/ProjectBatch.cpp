@@ -290,7 +290,7 @@ void Project::viewDeformation(const double& scale) {
     if (!lc)
         return;
     lc->showUndeformed(scale == 0.0);
-    int status = lc->kfx::LoadCase::status();
+    int status = lc->status();
     if (status == 0)
         status = currentLoadCaseStatus();
     if (status == 2) {

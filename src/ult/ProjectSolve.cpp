@@ -229,7 +229,7 @@ LoadCase* Project::activeLoadCase() const {
 
 int Project::currentLoadCaseStatus() {
     LoadCase* lc = currentLoadCase();
-    return lc ? lc->status() : 0;
+    return lc ? lc->updateStatus() : 0;
 }
 
 bool Project::updateLoadCases() {

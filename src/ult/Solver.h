@@ -93,15 +93,23 @@ public:
     virtual void addResultRow(bool quiet, int loadCase, const QString& name,
                               const QString& partialFactorSetName, double value, double factorOnStrength,
                               int status, int searchStatus, const QString& searchMessage);
+    /// Where a text holding an adequacy value goes: the log (its file, the console, the load
+    /// case's result), which takes numbers in the C locale, or the window alone (the output
+    /// table's cells, the status bar), which shows them in the user's locale.
+    enum class Numbers { CLocale, UserLocale };
     /// The text of an adequacy value by its solve status.
-    QString statusText(double value, int status, bool useLink, bool withExplanation);
+    QString statusText(double value, int status, bool useLink, bool withExplanation,
+                       Numbers numbers = Numbers::CLocale);
     /// The text of a factor-on-strength result by its search status.
     QString fosResultText(double value, int searchStatus, const QString& message, bool useLink, bool showMore,
-                          bool withExplanation);
+                          bool withExplanation, Numbers numbers = Numbers::CLocale);
     /// The result of a factor-on-strength load case: the factor the search found, or the word for
     /// why it has none (stopped, the solver's failure, the search's verdict, not converged).
     QString strengthResultText(double factorOnStrength, int status, int searchStatus,
-                               const QString& searchMessage, bool useLink);
+                               const QString& searchMessage, bool useLink,
+                               Numbers numbers = Numbers::CLocale);
+    /// An adequacy value with the answer precision, format 'G'.
+    QString answerText(double value, Numbers numbers) const;
     /// The progress line of a pass that ended: the pass, the adequacy on load, in factor-on-strength
     /// mode the factor tried and the bracket the search holds, the members and the pass's seconds.
     QString progressText(int loadCase, int pass, double value, int status, double factorOnStrength,

@@ -85,9 +85,10 @@ void Solver::addSolveCells(bool quiet, double value, double factorOnStrength, in
     }
     if (quiet)
         return;
-    QStringList cells{statusText(value, status, true, false)};
+    QStringList cells{statusText(value, status, true, false, Numbers::UserLocale)};
     if (factorStrength())
-        cells << fosResultText(factorOnStrength, searchStatus, searchMessage, final, final, false);
+        cells << fosResultText(factorOnStrength, searchStatus, searchMessage, final, final, false,
+                               Numbers::UserLocale);
     setOutputTableCells(cells, solveColumn);
 }
 
@@ -108,17 +109,17 @@ void Solver::addResultRow(bool quiet, int loadCase, const QString& name, const Q
     (void)name;
     if (!quiet)
         return;
-    const QString result =
-        factorStrength() ? strengthResultText(factorOnStrength, status, searchStatus, searchMessage, true)
-                         : statusText(value, status, true, false);
+    const QString result = factorStrength() ? strengthResultText(factorOnStrength, status, searchStatus,
+                                                                 searchMessage, true, Numbers::UserLocale)
+                                            : statusText(value, status, true, false, Numbers::UserLocale);
     addOutputTableRow({QLocale().toString(loadCase), partialFactorSetName, result});
 }
 
 QString Solver::strengthResultText(double factorOnStrength, int status, int searchStatus,
-                                   const QString& searchMessage, bool useLink) {
+                                   const QString& searchMessage, bool useLink, Numbers numbers) {
     // Passes cut short carry no result, whatever the search held when they stopped.
     if (status == mpl::Stopped)
-        return statusText(0.0, mpl::Stopped, useLink, false);
+        return statusText(0.0, mpl::Stopped, useLink, false, numbers);
     const bool factorFound = searchStatus == FOSFinder::SolvedAtTarget ||
                              searchStatus == FOSFinder::BracketedSolvedSolved ||
                              searchStatus == FOSFinder::BracketedLockedSolved ||
@@ -128,21 +129,27 @@ QString Solver::strengthResultText(double factorOnStrength, int status, int sear
         // No verdict and no factor: the solver's own failure when it had one, else a search that
         // did not converge. Never the 0 that stands for "no factor".
         if (status != mpl::Optimal && status != mpl::SlowProgress)
-            return statusText(0.0, status, useLink, false);
+            return statusText(0.0, status, useLink, false, numbers);
         return fosResultText(0.0, FOSFinder::NotConverged, searchMessage, useLink,
-                             useLink && !searchMessage.isEmpty(), false);
+                             useLink && !searchMessage.isEmpty(), false, numbers);
     }
-    return fosResultText(factorOnStrength, searchStatus, searchMessage, useLink, useLink, false);
+    return fosResultText(factorOnStrength, searchStatus, searchMessage, useLink, useLink, false, numbers);
 }
 
-QString Solver::statusText(double value, int status, bool useLink, bool withExplanation) {
+QString Solver::answerText(double value, Numbers numbers) const {
+    if (numbers == Numbers::UserLocale)
+        return QLocale().toString(value, 'G', answerPrecision());
+    return QString::number(value, 'G', answerPrecision());
+}
+
+QString Solver::statusText(double value, int status, bool useLink, bool withExplanation, Numbers numbers) {
     QString suffix;
     if (scalingRetries_ > 0) {
         const unsigned int count = std::exchange(scalingRetries_, 0u);
         if (Settings::instance()->displayScalingInformation())
             suffix = QStringLiteral(" [%1]").arg(count);
     }
-    const QString number = QString::number(value, 'G', answerPrecision());
+    const QString number = answerText(value, numbers);
     QString plain;
     QString target;
     QString linkText;
@@ -197,7 +204,7 @@ QString Solver::statusText(double value, int status, bool useLink, bool withExpl
 }
 
 QString Solver::fosResultText(double value, int searchStatus, const QString& message, bool useLink,
-                              bool showMore, bool withExplanation) {
+                              bool showMore, bool withExplanation, Numbers numbers) {
     QString plain;
     QString linked;
     bool more = false;
@@ -208,7 +215,7 @@ QString Solver::fosResultText(double value, int searchStatus, const QString& mes
     };
     switch (searchStatus) {
     case FOSFinder::Continues:
-        plain = linked = QString::number(value, 'G', answerPrecision());
+        plain = linked = answerText(value, numbers);
         break;
     case FOSFinder::LockedAtAnyFactor:
         word("locked", "sec:analysisNoSolutionLocked");
@@ -227,8 +234,8 @@ QString Solver::fosResultText(double value, int searchStatus, const QString& mes
     case FOSFinder::BracketedLockedSolved:
     case FOSFinder::BracketedSolvedUnstable:
     case FOSFinder::BracketedLockedUnstable: {
-        plain = QString::number(value, 'G', answerPrecision());
-        linked = withExplanation ? statusText(value, mpl::Optimal, true, true) : plain;
+        plain = answerText(value, numbers);
+        linked = withExplanation ? statusText(value, mpl::Optimal, true, true, numbers) : plain;
         if (withExplanation)
             plain = linked;
         more = searchStatus != FOSFinder::SolvedAtTarget;
@@ -275,7 +282,8 @@ QString Solver::progressText(int loadCase, int pass, double value, int status, d
 
 QString Solver::passStatusText(int loadCase, int pass, double value, int status, double factorOnStrength,
                                int searchStatus) {
-    const QString load = statusText(value, status, false, false);
+    // The status bar is the window's own: the values in the user's locale.
+    const QString load = statusText(value, status, false, false, Numbers::UserLocale);
     if (!factorStrength())
         return QStringLiteral(
                    "Solving - please wait... (scenario: %1 | iteration: %2 | adequacy on load(s): %3)")
@@ -287,7 +295,8 @@ QString Solver::passStatusText(int loadCase, int pass, double value, int status,
                "adequacy on strength(s): %4)")
         .arg(loadCase)
         .arg(pass)
-        .arg(load, fosResultText(factorOnStrength, searchStatus, QString(), false, false, false));
+        .arg(load, fosResultText(factorOnStrength, searchStatus, QString(), false, false, false,
+                                 Numbers::UserLocale));
 }
 
 QString Solver::failureReasonText(int status, int searchStatus, bool strength, bool stopRequested) const {

@@ -48,6 +48,37 @@ TEST(FreeBodyImage, FaceKeyImageSizesAndPicture) {
     EXPECT_GT(dlo::faceKeyImage(notched).width(), 200);
 }
 
+// The report's free-body picture of a block is its face key image; a block that cannot be drawn
+// (a line, no area) has none, and the report saves no file for it.
+TEST(FreeBodyImage, TheDiagramImageIsTheFaceKeyOfADrawableBlockAndNullOtherwise) {
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    dlo::ReportPictures pictures;
+    const struct {
+        const char* name;
+        std::vector<std::pair<double, double>> corners;
+        bool drawn;
+    } cases[] = {
+        {"triangle", {{0, 0}, {3, 0}, {0, 2}}, true},
+        {"two vertices", {{0, 0}, {3, 0}}, false},
+        {"no area", {{0, 0}, {1, 0}, {2, 0}}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        dlo::Solid block;
+        outline(block, c.corners);
+        const QImage picture = block.diagramImage();
+        EXPECT_EQ(!picture.isNull(), c.drawn);
+        const QString file = folder.filePath(QString::fromLatin1(c.name) + ".png");
+        EXPECT_EQ(pictures.saveFreeBody(block, file),
+                  c.drawn ? kfx::ReportPictures::Result::Saved : kfx::ReportPictures::Result::Failed);
+        EXPECT_EQ(QFile::exists(file), c.drawn);
+        if (c.drawn) {
+            EXPECT_EQ(picture, dlo::faceKeyImage(block));
+        }
+    }
+}
+
 // The report's pictures: a block's face key and a swatch are saved as PNG files that read back
 // as drawn; anything that is not a block has no free-body picture, and a file that cannot be
 // written leaves the older one as it was.

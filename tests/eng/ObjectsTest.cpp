@@ -174,7 +174,11 @@ TEST_F(ObjectsTest, SpacerRoundTrip) {
     EXPECT_FALSE(plain.isSpacer());
     EXPECT_TRUE(spacer.classId().isA(eng::PhysicalDefinition::buildId()));
     EXPECT_EQ(peNames(spacer), peNames(plain));
+    // A spacer has no colour by design: it is written with "NULL color" but without the
+    // diagnostic of a definition that lost its colour (a saved wizard model printed dozens).
+    const int before = kfx::diagnosticCount();
     const QDomDocument document = write(spacer);
+    EXPECT_EQ(kfx::diagnosticCount(), before);
     const QDomElement element = document.documentElement();
     EXPECT_EQ(element.tagName(), "eng_PhysicalDefinitionSpacer");
     const QDomElement base = element.firstChildElement();

@@ -1,7 +1,9 @@
 #include "EngFixture.h"
 
 #include "eng/ChainBuilder.h"
+#include "eng/FreeLoad.h"
 #include "eng/Load.h"
+#include "eng/LoadInfo.h"
 #include "eng/PhysicalDefinition.h"
 #include "eng/SolveRun.h"
 #include "eng/ZoneBuilder.h"
@@ -9,6 +11,7 @@
 #include "eng/ZoneView.h"
 #include "geometry/Polygon.h"
 #include "geometry/StraightLine.h"
+#include "kfx/app/Settings.h"
 #include "kfx/core/Diagnostic.h"
 #include "kfx/core/Exception.h"
 #include "kfx/model/BaseSupport.h"
@@ -782,6 +785,52 @@ TEST_F(ZoneTest, EditorAndExplorerOfferWhatSuitsTheZone) {
     EXPECT_TRUE(side->isFlowConstReadOnly());
     side->setFlowBoundaryTypeText(kfx::String("no such type"));
     EXPECT_EQ(side->flowBoundaryTypeText().toQString(), "Flux");
+}
+
+// The lengths of the property editor (a vertex's coordinates, a solid's nodal spacing, a point
+// load's position) were converted as volumes: in imperial units a vertex at 3.048 m showed 107.6
+// "ft". Each is shown in m or ft as its label says.
+TEST_F(ZoneTest, EditorLengthsAreShownInTheUnitsOfTheUsersSystem) {
+    solids({{{0, 0}, {3.048, 0}, {3.048, 3.048}, {0, 3.048}}});
+    eng::Zone* solid = builder->zones()->at(0);
+    solid->setBaselineSpacingX(0.6096);
+    std::unique_ptr<eng::LoadInfo> force(eng::LoadInfo::newLoadInfo(1, QString()));
+    eng::PointLoad point(force.get(), geometry::Point(1.524, 0, 0));
+    // The rows are found by their labels as the metric system writes them.
+    const auto rowOf = [](const kfx::Object* object, const char* label) -> kfx::PEAttrib* {
+        kfx::PEAttributes list;
+        object->peAttributesFor(list);
+        for (kfx::PEAttrib* a : list)
+            if (a->displayName().toQString() == kfx::Units::replaceTags(QString::fromLatin1(label)))
+                return a;
+        return nullptr;
+    };
+    const struct {
+        const char* what;
+        const kfx::Object* object;
+        const char* label;
+        const char* metric;
+        const char* imperial;
+    } cases[] = {
+        {"vertex x", vertex(3.048, 0), "x (#L)", "3.048", "10"},
+        {"solid x spacing", solid, "<i>x</i> spacing (#L)", "0.6096", "2"},
+        {"point load x", &point, "x (#L)", "1.524", "5"},
+    };
+    struct Metric {
+        ~Metric() { kfx::Settings::instance()->setImperialUnits(false); }
+    } restore;
+    std::vector<kfx::PEAttrib*> rows;
+    for (const auto& c : cases) {
+        rows.push_back(rowOf(c.object, c.label));
+        ASSERT_NE(rows.back(), nullptr) << c.what;
+    }
+    for (bool imperial : {false, true}) {
+        kfx::Settings::instance()->setImperialUnits(imperial);
+        for (std::size_t i = 0; i < rows.size(); ++i)
+            EXPECT_EQ(rows[i]->value(cases[i].object).toDisplayString().toQString(),
+                      imperial ? cases[i].imperial : cases[i].metric)
+                << cases[i].what;
+    }
 }
 
 // ---- aggregation ----

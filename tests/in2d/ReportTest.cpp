@@ -445,6 +445,8 @@ TEST_F(ReportTest, FreeBodyDiagramsShowTheMovingBlocks) {
 
     // A horizontal acceleration adds the seismic row.
     project->setSeismicHorizAccel(0.1);
+    EXPECT_DOUBLE_EQ(project->seismicHorizontalAcceleration(), 0.1);
+    EXPECT_DOUBLE_EQ(project->seismicVerticalAcceleration(), 0.0);
     EXPECT_EQ(write().table("Face")->size(), 7u);
 
     // A picture that cannot be made stops the section with a warning.

@@ -14,11 +14,13 @@
 #include "in2d/WaterPressureTable.h"
 #include "in2d/WaterRegimeTable.h"
 #include "in2d/WaterRegistration.h"
+#include "kfx/app/Settings.h"
 #include "kfx/core/Color.h"
 #include "kfx/core/Exception.h"
 #include "kfx/model/GridValues.h"
 #include "kfx/object/AttributeLists.h"
 #include "kfx/object/InterfaceAttrib.h"
+#include "kfx/object/ObjectFunction.h"
 #include "kfx/object/ProvisionalParent.h"
 #include "kfx/object/Variant.h"
 
@@ -254,6 +256,9 @@ TEST_F(WaterRegimeTest, RowsAsTheyAreWritten) {
                      "Factor,a Factor",
                      "\"Slope, upper\",in2d::WaterObjectUnsaturated,0_128_255,10,2,0.2,1,0.1"}));
     EXPECT_EQ(clay.exportCsvRow(false), QStringList{"Clay,Dry,164_253_253"});
+    // The entry's lines are its regime's.
+    EXPECT_EQ(wet.waterPhysicalDefinition()->csvRows(true), wet.exportCsvRow(true));
+    EXPECT_EQ(clay.waterPhysicalDefinition()->csvRows(false), clay.exportCsvRow(false));
 }
 
 // Unsaturated rows were written with a type the reader ignored, names with commas were written
@@ -469,7 +474,7 @@ TEST_F(WaterRegimeTest, TheEntryShowsItsRegimesValueEditableUnlessTheEntryIsRead
         kfx::PEAttrib* pressure = nullptr;
         kfx::Object* holder = nullptr;
         for (auto [row, object] : shownRows(*entry))
-            if (row->displayName().toQString() == "Constant Pore Pressure")
+            if (row->displayName().toQString().startsWith("Constant Pore Pressure ("))
                 std::tie(pressure, holder) = std::pair{row, object};
         ASSERT_NE(pressure, nullptr);
         EXPECT_DOUBLE_EQ(pressure->value(holder).toDouble(), c.shown);
@@ -477,11 +482,146 @@ TEST_F(WaterRegimeTest, TheEntryShowsItsRegimesValueEditableUnlessTheEntryIsRead
     }
     WaterPhysicalDefinition* entry = WaterPhysicalDefinition::findByName(*project, "Wet");
     for (auto [row, object] : shownRows(*entry)) {
-        if (row->displayName().toQString() == "Constant Pore Pressure") {
+        if (row->displayName().toQString().startsWith("Constant Pore Pressure (")) {
             ASSERT_TRUE(row->setValue(object, kfx::Variant(35.0), false));
         }
     }
     EXPECT_DOUBLE_EQ(wet.constantPressure(), 35.0);
+}
+
+} // namespace
+
+namespace {
+
+/// The row of that display name among the rows shown for the entry, with the object it reads.
+std::pair<kfx::PEAttrib*, kfx::Object*> shownRow(WaterPhysicalDefinition& entry, const QString& name) {
+    for (auto [row, object] : shownRows(entry))
+        if (row->displayName().toQString() == name)
+            return {row, object};
+    return {nullptr, nullptr};
+}
+
+// After it was made, a grid regime's grid could not be changed: its entry showed an ID, a type
+// and a colour only. Its "Function" row names the function and, through " Change...", opens the
+// grid dialog on its grid, or on a new 2 x 2 grid of zeros that the project takes in only when
+// the dialog accepts it.
+TEST_F(WaterRegimeTest, TheGridRegimesFunctionRowOpensItsGridAndKeepsWhatTheDialogAccepts) {
+    auto& north = add<in2d::WaterObjectSpatialFunction>("North", kfx::Color(255, 0, 0, 255));
+    auto [function, holder] = shownRow(*north.waterPhysicalDefinition(), "Function");
+    ASSERT_NE(function, nullptr);
+    EXPECT_EQ(holder, &north);
+    EXPECT_EQ(function->value(holder).toDisplayString().toQString(),
+              "Interpolated grid (bilinear interpolation)");
+    EXPECT_FALSE(function->isReadOnly()) << "the row's button is offered";
+    function->setValue(holder, kfx::Variant(QStringLiteral("Something else")), false);
+    EXPECT_EQ(function->value(holder).toDisplayString().toQString(),
+              "Interpolated grid (bilinear interpolation)");
+    kfx::BaseObjectFunction* change = function->objectFunction();
+    ASSERT_NE(change, nullptr);
+    EXPECT_EQ(change->name(), " Change...");
+    EXPECT_TRUE(change->checkEnable(&north));
+
+    struct Opened {
+        double xOrigin, yOrigin, dx, dy;
+        int nx, ny, values;
+        bool isNew;
+    };
+    std::vector<Opened> opened;
+    bool accept = false;
+    in2d::WaterObjectSpatialFunction::gridDialog() = [&](kfx::GridValues& grid, bool isNew) {
+        opened.push_back({grid.xOrigin(), grid.yOrigin(), grid.dx(), grid.dy(), grid.nx(), grid.ny(),
+                          static_cast<int>(grid.gridValues()->count()), isNew});
+        if (!accept)
+            return static_cast<kfx::GridValues*>(nullptr);
+        grid.setXOrigin(5.0);
+        return &grid;
+    };
+    const int before = gridCount();
+    // Cancelled on a regime without a grid: still none, and no grid was added.
+    change->run(&north);
+    ASSERT_EQ(opened.size(), 1u);
+    const Opened fresh = opened.back();
+    EXPECT_TRUE(fresh.isNew);
+    EXPECT_EQ(std::tuple(fresh.xOrigin, fresh.yOrigin, fresh.dx, fresh.dy, fresh.nx, fresh.ny, fresh.values),
+              std::tuple(0.0, 0.0, 1.0, -1.0, 2, 2, 4));
+    EXPECT_EQ(north.spatialValues(), nullptr);
+    EXPECT_EQ(gridCount(), before);
+
+    // Accepted: the new grid is the project's and the regime's.
+    accept = true;
+    change->run(&north);
+    auto* made = dynamic_cast<kfx::GridValues*>(north.spatialValues());
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(gridCount(), before + 1);
+    EXPECT_DOUBLE_EQ(made->xOrigin(), 5.0);
+
+    // Again: the dialog edits that grid in place.
+    change->run(&north);
+    ASSERT_EQ(opened.size(), 3u);
+    EXPECT_FALSE(opened.back().isNew);
+    EXPECT_DOUBLE_EQ(opened.back().xOrigin, 5.0);
+    EXPECT_EQ(north.spatialValues(), made);
+    EXPECT_EQ(gridCount(), before + 1);
+    in2d::WaterObjectSpatialFunction::gridDialog() = nullptr;
+}
+
+// A regime's pressure was shown without a unit and not converted in imperial units, and a
+// potential or a height was converted as a volume: each value is shown and read in the unit of
+// the user's system, with the unit in its label.
+TEST_F(WaterRegimeTest, RegimeValuesAreShownInTheUnitsOfTheUsersSystem) {
+    auto& wet = add<in2d::WaterObjectConstantPressure>("Wet", kfx::Color(0, 0, 255, 255));
+    wet.setConstantPressure(10.0);
+    auto& lake = add<in2d::WaterObjectConstantPotential>("Lake", kfx::Color(1, 2, 3, 255));
+    lake.setPotential(3.048);
+    auto& slope = add<in2d::WaterObjectUnsaturated>("Slope", kfx::Color(0, 128, 255, 255));
+    slope.setWaterTableHeight(6.096);
+    slope.setAFactor(1.0);
+    const struct {
+        WaterPhysicalDefinition* entry;
+        const char* label; // before the unit
+        const char* metric;
+        const char* imperial;
+    } cases[] = {
+        {wet.waterPhysicalDefinition(), "Constant Pore Pressure (", "10", "208.854"},
+        {lake.waterPhysicalDefinition(), "Water Potential (", "3.048", "10"},
+        {slope.waterPhysicalDefinition(), "Water Table Height (", "6.096", "20"},
+        {slope.waterPhysicalDefinition(), "Unsaturated soil a factor (", "1", "0.0478803"},
+    };
+    struct Imperial {
+        ~Imperial() { kfx::Settings::instance()->setImperialUnits(false); }
+    } restore;
+    for (bool imperial : {false, true}) {
+        kfx::Settings::instance()->setImperialUnits(imperial);
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.label) + (imperial ? " imperial" : " metric"));
+            kfx::PEAttrib* found = nullptr;
+            kfx::Object* holder = nullptr;
+            for (auto [row, object] : shownRows(*c.entry))
+                if (row->displayName().toQString().startsWith(QLatin1String(c.label)))
+                    std::tie(found, holder) = std::pair{row, object};
+            ASSERT_NE(found, nullptr);
+            EXPECT_EQ(found->value(holder).toDisplayString().toQString(), imperial ? c.imperial : c.metric);
+        }
+    }
+}
+
+TEST_F(WaterRegimeTest, KindTextsNameTheirClassesWhateverTheirCase) {
+    const struct {
+        const char* text;
+        const char* className;
+    } cases[] = {
+        {"Dry", "in2d::WaterObject"},
+        {"constant pressure", "in2d::WaterObjectConstantPressure"},
+        {" AQUICLUDE ", "in2d::WaterObjectAquiclude"},
+        {"Constant Potential", "in2d::WaterObjectConstantPotential"},
+        {"Interpolated Grid", "in2d::WaterObjectSpatialFunction"},
+        {"in2d::WaterObjectUnsaturated", "in2d::WaterObjectUnsaturated"},
+        {"Unsaturated", ""},
+        {"Piezometric Surface", ""},
+        {"", ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(WaterObject::classForKindText(c.text), c.className) << c.text;
 }
 
 } // namespace

@@ -173,6 +173,38 @@ TEST_F(SceneTest, TwoProjectsViewsHangUnderTheirOwnRoots) {
     delete lineA;
 }
 
+// A boundary's support and flow hatches hang in the scene root's supports and flow groups while
+// its view lives, so that the supports and flow toggles show and hide them with the others; the
+// view takes them out when it goes, also after the scene root went.
+TEST_F(SceneTest, ALinesHatchesHangInTheSupportsAndFlowGroupsWhileItsViewLives) {
+    project->view();
+    so::Project* root = so::Project::of(project);
+    ASSERT_NE(root, nullptr);
+    const int supports = root->supportsGroup()->getNumChildren();
+    const int flows = root->flowGroup()->getNumChildren();
+    auto* a = add(new kfx::Point(0, 0, 0));
+    auto* b = add(new kfx::Point(5, 0, 0));
+    auto* first = add(new kfx::StraightLine(a, b));
+    auto* second = add(new kfx::StraightLine(b, a));
+    ASSERT_NE(first->view(), nullptr);
+    ASSERT_NE(second->view(), nullptr);
+    EXPECT_EQ(root->supportsGroup()->getNumChildren(), supports + 2);
+    EXPECT_EQ(root->flowGroup()->getNumChildren(), flows + 2);
+
+    first->deleteView();
+    EXPECT_EQ(root->supportsGroup()->getNumChildren(), supports + 1);
+    EXPECT_EQ(root->flowGroup()->getNumChildren(), flows + 1);
+
+    // The root goes first: the second line's view still leaves its groups cleanly.
+    SoGroup* supportsGroup = root->supportsGroup();
+    supportsGroup->ref();
+    project->deleteView();
+    EXPECT_EQ(supportsGroup->getNumChildren(), supports + 1);
+    second->deleteView();
+    EXPECT_EQ(supportsGroup->getNumChildren(), supports);
+    supportsGroup->unref();
+}
+
 // Two projects' scenes draw each with its own settings: a value assigned to one scene reaches
 // neither the other scene nor a view outside any project, a value the program assigned for the
 // run reaches every scene that has none of its own, and a stored value is taken by the scene

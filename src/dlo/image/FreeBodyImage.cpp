@@ -7,10 +7,12 @@
 
 #include <QColor>
 #include <QFont>
+#include <QGuiApplication>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPolygonF>
 #include <algorithm>
+#include <cmath>
 
 namespace dlo {
 
@@ -108,11 +110,20 @@ QImage faceKeyImage(const Solid& solid) {
     return image;
 }
 
+QImage Solid::diagramImage() const {
+    // Fonts, and so the face letters, need the toolkit's application object.
+    if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+        return QImage();
+    if (numPoints() < 3 || !(std::fabs(signedArea()) > 0.0))
+        return QImage();
+    return faceKeyImage(*this);
+}
+
 kfx::ReportPictures::Result ReportPictures::saveFreeBody(const kfx::Object& block, const QString& fileName) {
     const auto* solid = dynamic_cast<const Solid*>(&block);
     if (!solid)
         return Result::Failed;
-    return savePng(faceKeyImage(*solid), fileName);
+    return savePng(solid->diagramImage(), fileName);
 }
 
 } // namespace dlo

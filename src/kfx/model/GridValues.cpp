@@ -390,7 +390,7 @@ GridBlock readBlock(const std::vector<QStringList>& rows, std::size_t& line) {
 
 } // namespace
 
-int GridValues::importCsv(SpatialValuesOwner& project, const std::vector<QStringList>& rows) {
+int GridValues::readCsvRows(SpatialValuesOwner& project, const std::vector<QStringList>& rows) {
     Container<SpatialValues>* fields = &project.ownedSpatialValues();
 
     // Everything is checked before the first grid is made: a bad block imports nothing.

@@ -130,7 +130,7 @@ public:
     /// and adds them to the project's "spatialValues". The whole section is checked first: a
     /// malformed block throws kfx::Exception naming its line, and nothing is added. Answers the
     /// number of grids read.
-    static int importCsv(SpatialValuesOwner& project, const std::vector<QStringList>& rows);
+    static int readCsvRows(SpatialValuesOwner& project, const std::vector<QStringList>& rows);
 
     /// Leaves its project's "spatialValues" and is destroyed; refused (and reported)
     /// while a material or water regime uses the grid.

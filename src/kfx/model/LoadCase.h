@@ -39,8 +39,9 @@ public:
     void setName(const QString& name) override { name_ = String(name); }
     QString name() const override { return name_.toQString(); }
 
-    /// 0 solids not built, 1 building failed, 2 built.
-    virtual int status() { return status_; }
+    /// The stored status of the mechanism's solids: 0 not built, 1 building failed, 2 built. A
+    /// layer that builds solids evaluates it afresh with its own operation (updateStatus).
+    int status() const { return status_; }
     /// The per-case scale while every case keeps its own, else the shared one.
     virtual double deformationScale() const;
     /// Stores the per-case scale, and the shared one while cases share it.

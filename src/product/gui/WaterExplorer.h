@@ -27,9 +27,18 @@ public:
     QString writeObjects(eng::Project& project) override;
     ReadResult readObjects(const QString& text, eng::Project& project) override;
 
+    /// Opens the grid of an interpolated-grid regime's entry in the grid dialog (the regime's
+    /// editGrid); false, and nothing done, for any other object.
+    bool editRegimeGrid(kfx::Object* entry);
+
 public slots:
     /// Runs the new water regime dialog, then lists the regimes again.
     void newPhysicalDefinition() override;
+
+protected:
+    /// A double click on an interpolated-grid regime opens its grid (editRegimeGrid) in place of
+    /// the rename that a double click starts on the other entries.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 };
 
 } // namespace vireo

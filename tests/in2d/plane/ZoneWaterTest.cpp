@@ -11,8 +11,11 @@
 #include "in2d/WaterPhysicalDefinition.h"
 #include "in2d/WaterRegistration.h"
 #include "kfx/core/Exception.h"
+#include "kfx/object/AttributeLists.h"
+#include "kfx/object/InterfaceAttrib.h"
 
 #include <cmath>
+#include <map>
 
 namespace {
 
@@ -197,6 +200,41 @@ TEST_F(ZoneWaterTest, NodePressuresThatDifferFromTheBoundarysAreNamedOnce) {
         EXPECT_EQ(solid->nodeWaterPressureMismatches(), c.expected);
         EXPECT_EQ(base->checkWaterPressuresAtNodes(), QString()) << "boundaries are not checked";
     }
+}
+
+// A solid with one material and a water regime said "2 materials assigned..." and listed the
+// regime among its materials: the "Material" list counts and lists the materials only, the
+// "Water Regime" list the regime.
+TEST_F(ZoneWaterTest, TheMaterialListCountsMaterialsAndNotTheWaterRegime) {
+    in2d::Zone* solid = rectangle(0, 0, 4, 2);
+    in2d::PhysicalDefinition* clay = soil("Clay", 18.0);
+    solid->addPhysicalDefinition(clay);
+    auto regime = std::make_unique<in2d::WaterObjectConstantPressure>();
+    regime->setName("Wet");
+    auto* wet = new in2d::WaterPhysicalDefinition(std::move(regime));
+    project->addDefaultPhysicalDefinition(wet);
+    solid->addPhysicalDefinition(wet);
+    ASSERT_EQ(solid->numberOfPhysicalDefinitions(), 2) << "the zone's list holds both";
+
+    EXPECT_EQ(solid->materialsText().toQString(), "1 material assigned...");
+    EXPECT_EQ(solid->waterRegimesText(), "1 water regime assigned...");
+    kfx::PEAttributes rows;
+    solid->peAttributesFor(rows);
+    std::map<QString, QStringList> listed;
+    for (kfx::PEAttrib* row : rows) {
+        const QString name = row->displayName().toQString();
+        if (name != QLatin1String("Material") && name != QLatin1String("Water Regime"))
+            continue;
+        EXPECT_EQ(row->value(solid).toDisplayString().toQString(), name == QLatin1String("Material")
+                                                                       ? "1 material assigned..."
+                                                                       : "1 water regime assigned...");
+        kfx::PEAttributes items;
+        row->updateSubAttributes(items, solid->key());
+        for (kfx::PEAttrib* item : items)
+            listed[name] << item->displayName().toQString();
+    }
+    EXPECT_EQ(listed["Material"], QStringList{"Clay"});
+    EXPECT_EQ(listed["Water Regime"], QStringList{"Wet"});
 }
 
 TEST_F(ZoneWaterTest, TheRegimeDecidesTheSaturatedWeightWhenWaterIsOn) {

@@ -53,7 +53,7 @@ TEST(FreeBody, EveryMovingBlockOfASolvedFootingBalances) {
         ASSERT_TRUE(r.answered) << session.messenger.transcript();
         ult::LoadCase* lc = session.project->loadCase(1);
         ASSERT_TRUE(lc && lc->solids());
-        lc->status();
+        lc->updateStatus();
         int blocks = 0;
         double loadedFaces = 0.0;
         for (kfx::Shape* shape : lc->solids()->elements()) {
@@ -97,7 +97,7 @@ TEST(FreeBody, UnlockingASolvedProjectTakesItsBlocksAway) {
     ASSERT_TRUE(r.answered) << session.messenger.transcript();
     ult::LoadCase* lc = session.project->loadCase(1);
     ASSERT_TRUE(lc && lc->solids());
-    lc->status();
+    lc->updateStatus();
     ASSERT_FALSE(lc->solids()->elements().empty());
     session.project->setLocked(false);
     EXPECT_TRUE(!lc->solids() || lc->solids()->elements().empty());
@@ -129,7 +129,7 @@ TEST(FreeBody, AProjectSolvedBesideTheOpenOneReportsItsOwnSeismicForces) {
         ASSERT_EQ(session.app->project(), session.project) << "the window still shows the first project";
         ult::LoadCase* lc = beside->loadCase(1);
         ASSERT_TRUE(lc && lc->solids());
-        lc->status();
+        lc->updateStatus();
         std::vector<const dlo::Solid*> blocks;
         std::vector<QStringList> besideReports;
         for (kfx::Shape* shape : lc->solids()->elements())

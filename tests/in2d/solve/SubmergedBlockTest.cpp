@@ -112,7 +112,7 @@ TEST(SubmergedBlock, ABlocksFaceTableCarriesTheForcesThatHoldItAndTheWaterOnEach
 
     ult::LoadCase* lc = project.loadCase(1);
     ASSERT_TRUE(lc && lc->solids());
-    lc->status();
+    lc->updateStatus();
     int blocks = 0, heavy = 0;
     for (kfx::Shape* shape : lc->solids()->elements()) {
         const auto* solid = dynamic_cast<const dlo::Solid*>(shape);

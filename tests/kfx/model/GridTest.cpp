@@ -48,7 +48,7 @@ protected:
     /// Imports the reference section, checks its values and interpolation, and exports it again
     /// under its function key.
     void roundTripReferenceSection() {
-        ASSERT_EQ(GridValues::importCsv(*project, cells(referenceSection)), 1);
+        ASSERT_EQ(GridValues::readCsvRows(*project, cells(referenceSection)), 1);
         ASSERT_EQ(grids().size(), 1u);
         GridValues& grid = *grids().front();
         EXPECT_EQ(grid.functionKey(), 1);
@@ -162,7 +162,7 @@ TEST_F(GridTest, ImportReadsEveryBlockAndToleratesSpreadsheetPadding) {
         "Row 1,-1e-07,5",
         "Row 2,6,7",
     };
-    ASSERT_EQ(GridValues::importCsv(*project, cells(section)), 2);
+    ASSERT_EQ(GridValues::readCsvRows(*project, cells(section)), 2);
     ASSERT_EQ(grids().size(), 2u);
     EXPECT_EQ(grids()[0]->functionKey(), 4);
     EXPECT_EQ(grids()[0]->xOrigin(), 1.5);
@@ -209,7 +209,7 @@ TEST_F(GridTest, MalformedSectionsAreReportedAndImportNothing) {
         for (const QString& l : c.lines)
             lines.append(l);
         try {
-            GridValues::importCsv(*project, cells(lines));
+            GridValues::readCsvRows(*project, cells(lines));
             ADD_FAILURE() << c.what << ": no error";
         } catch (const kfx::Exception& e) {
             // Line numbers in the messages count the four lines of the good block.

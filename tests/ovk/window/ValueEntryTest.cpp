@@ -203,6 +203,50 @@ TEST_F(ValueEntry, TheCalculatorButtonOpensTheCalculatorOnTheFieldUnit) {
     EXPECT_EQ(field.text(), "1.5");
 }
 
+// Return in the expression of the calculator opened for no field (the Tools menu's) closed it and
+// threw the result away: it evaluates and the calculator stays open. For a field, Return hands
+// the value over and closes, as OK does.
+TEST_F(ValueEntry, ReturnEvaluatesForNoFieldAndHandsTheValueToAWaitingField) {
+    ovk::Calculator calculator;
+    calculator.show();
+    QSignalSpy hidden(&calculator, &ovk::Calculator::calculatorToBeHidden);
+    calculator.expressionLineEdit->setFocus();
+    QTest::keyClicks(calculator.expressionLineEdit, "2*3");
+    QTest::keyClick(calculator.expressionLineEdit, Qt::Key_Return);
+    EXPECT_TRUE(calculator.isVisible());
+    EXPECT_EQ(hidden.count(), 0);
+    EXPECT_EQ(calculator.resultText(), "6");
+    QTest::keyClick(calculator.expressionLineEdit, Qt::Key_Enter);
+    EXPECT_TRUE(calculator.isVisible());
+    calculator.hide();
+
+    // Opened from a field's button: Return hands the value over and closes.
+    ovk::NumericEditor field(nullptr, 0, &calculator);
+    field.setNumber(3);
+    auto answered = ovktest::answerNextModal([&calculator](QWidget* modal) {
+        EXPECT_EQ(modal, &calculator);
+        calculator.setExpression("4*5");
+        QTest::keyClick(calculator.expressionLineEdit, Qt::Key_Return);
+    });
+    field.calculatorButton()->click();
+    EXPECT_TRUE(*answered);
+    EXPECT_FALSE(calculator.isVisible());
+    EXPECT_EQ(field.text(), "20");
+
+    // The active field of a dialog takes it too.
+    QWidget dialog;
+    auto* active = new ovk::NumericEditor(&dialog, 1, &calculator);
+    active->setNumber(1);
+    dialog.show();
+    QTest::mouseClick(active->editor(), Qt::LeftButton);
+    ASSERT_TRUE(active->isActive());
+    calculator.show();
+    calculator.setExpression("9-2");
+    QTest::keyClick(calculator.expressionLineEdit, Qt::Key_Return);
+    EXPECT_FALSE(calculator.isVisible());
+    EXPECT_EQ(active->text(), "7");
+}
+
 struct PasteCase {
     const char* name;
     const char* clipboard;

@@ -5,6 +5,8 @@
 #include "ult/DiagnosticMessages.h"
 #include "ult/FOSFinder.h"
 
+#include <QLocale>
+
 namespace {
 
 using solvetest::SolveTest;
@@ -130,6 +132,44 @@ TEST_F(SolveTest, StatusTexts) {
         EXPECT_EQ(solver->statusText(1.23456, c.status, true, false), c.linked);
     }
     EXPECT_EQ(solver->statusText(123456.0, 1, false, false), "1.235E+05");
+}
+
+// The output table and the status bar are the window's: adequacy values there are written in the
+// user's locale. The summary line goes to the log file too and stays in the C locale.
+TEST_F(SolveTest, AdequacyValuesInTheWindowFollowTheUsersLocaleAndTheLogStaysInTheCLocale) {
+    struct GermanLocale {
+        GermanLocale() { QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany)); }
+        ~GermanLocale() { QLocale::setDefault(QLocale::c()); }
+    } german;
+    using Numbers = ult::Solver::Numbers;
+    const struct {
+        const char* name;
+        QString text;
+        const char* expected;
+    } cases[] = {
+        {"value, window", solver->statusText(1.23456, 1, false, false, Numbers::UserLocale), "1,235"},
+        {"value, log", solver->statusText(1.23456, 1, false, false, Numbers::CLocale), "1.235"},
+        {"slow progress, window", solver->statusText(1.23456, 32, false, false, Numbers::UserLocale),
+         "[1,235]"},
+        {"factor on strength, window",
+         solver->fosResultText(1.23456, 0, QString(), false, false, false, Numbers::UserLocale), "1,235"},
+        {"factor on strength, log", solver->fosResultText(1.23456, 0, QString(), false, false, false),
+         "1.235"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(c.text, c.expected) << c.name;
+
+    project->setSolveType(ult::Project::FactorStrengths);
+    EXPECT_EQ(solver->passStatusText(2, 3, 1.5, 1, 1.25, 0),
+              "Solving - please wait... (scenario: 2 | iteration: 3 | adequacy on load(s): 1,5 | adequacy on "
+              "strength(s): 1,25)");
+    project->setSolveType(ult::Project::FactorLoads);
+
+    solve();
+    ASSERT_NEAR(answer(), 1.5, 1e-7);
+    ASSERT_GE(recorder.rows.size(), 2);
+    EXPECT_TRUE(recorder.rows.last().contains("1,5")) << recorder.rows.last().join('|').toStdString();
+    EXPECT_TRUE(recorder.logged("Adequacy factor on applied load(s) is 1.5"));
 }
 
 TEST_F(SolveTest, RescaleCountIsShownOnceWhenAsked) {

@@ -1,4 +1,5 @@
 #include "kfx/app/Messenger.h"
+#include "kfx/core/Diagnostic.h"
 #include "lo/GeometryManager.h"
 #include "lo/GeometryValidator.h"
 #include "product/Application.h"
@@ -69,11 +70,15 @@ TEST_F(WizardModels, EveryKindBuildsSoundGeometryAndReopensUnchanged) {
 
         const QString first = folder.filePath(names[kind] + ".vireo");
         const QString second = folder.filePath(names[kind] + "-again.vireo");
+        // Every entry that should have a colour has one: saving and reopening print no
+        // developer diagnostic (a spacer's missing colour is no fault).
+        const int diagnostics = kfx::diagnosticCount();
         ASSERT_TRUE(project->save(first, false));
         ASSERT_TRUE(app->openProjectFile(first));
         auto* reopened = dynamic_cast<vireo::Project*>(app->project());
         ASSERT_TRUE(reopened);
         ASSERT_TRUE(reopened->save(second, false));
+        EXPECT_EQ(kfx::diagnosticCount(), diagnostics);
         const QByteArray written = savedBytes(first);
         EXPECT_FALSE(written.isEmpty());
         // Byte for byte: the parent links of what was read, and a spacer's lack of a colour
