@@ -1,4 +1,5 @@
 #include "MaterialFixture.h"
+#include "common/MessengerScope.h"
 
 #include "in2d/PoreWaterPressureConstantPressure.h"
 #include "in2d/PoreWaterPressureFlat.h"
@@ -526,16 +527,22 @@ TEST_F(WaterRegimeTest, TheGridRegimesFunctionRowOpensItsGridAndKeepsWhatTheDial
         int nx, ny, values;
         bool isNew;
     };
-    std::vector<Opened> opened;
-    bool accept = false;
-    in2d::WaterObjectSpatialFunction::gridDialog() = [&](kfx::GridValues& grid, bool isNew) {
-        opened.push_back({grid.xOrigin(), grid.yOrigin(), grid.dx(), grid.dy(), grid.nx(), grid.ny(),
-                          static_cast<int>(grid.gridValues()->count()), isNew});
-        if (!accept)
-            return static_cast<kfx::GridValues*>(nullptr);
-        grid.setXOrigin(5.0);
-        return &grid;
-    };
+    // The window's grid dialog: it notes what it was opened on and accepts or cancels.
+    struct GridWindow : kfx::Messenger {
+        std::vector<Opened> opened;
+        bool accept = false;
+        kfx::GridValues* editGrid(kfx::GridValues& grid, kfx::GridKind, bool isNew) override {
+            opened.push_back({grid.xOrigin(), grid.yOrigin(), grid.dx(), grid.dy(), grid.nx(), grid.ny(),
+                              static_cast<int>(grid.gridValues()->count()), isNew});
+            if (!accept)
+                return nullptr;
+            grid.setXOrigin(5.0);
+            return &grid;
+        }
+    } window;
+    vireo::test::MessengerScope shown(window);
+    std::vector<Opened>& opened = window.opened;
+    bool& accept = window.accept;
     const int before = gridCount();
     // Cancelled on a regime without a grid: still none, and no grid was added.
     change->run(&north);
@@ -562,7 +569,6 @@ TEST_F(WaterRegimeTest, TheGridRegimesFunctionRowOpensItsGridAndKeepsWhatTheDial
     EXPECT_DOUBLE_EQ(opened.back().xOrigin, 5.0);
     EXPECT_EQ(north.spatialValues(), made);
     EXPECT_EQ(gridCount(), before + 1);
-    in2d::WaterObjectSpatialFunction::gridDialog() = nullptr;
 }
 
 // A regime's pressure was shown without a unit and not converted in imperial units, and a

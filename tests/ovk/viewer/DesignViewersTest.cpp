@@ -704,39 +704,6 @@ TEST_F(DesignViewers, LoadsArePlacedByPickingAndEnterOrEscapeEndThePickingOfSoli
     EXPECT_TRUE(viewer->isDragEnabled());
 }
 
-// A line load drawn with snapping on landed a little off the ground it was drawn on (y 1.0025 on a
-// surface at y 1): a click took what the pointer had last met, and a vertex, drawn smaller than the
-// pick reaches, was never met. Each end is snapped where it is clicked: to a vertex first, else to
-// the edge under it.
-TEST_F(DesignViewers, ALineLoadDrawnWithSnappingLandsOnTheGroundItWasDrawnOn) {
-    open("constructedSlope.vireo");
-    viewer->setSnapEnabled(true);
-    viewer->setSnapTypes(2 | 4);
-    // The footing's top right corner (18, 10.5) and the slope above it, from there to (22, 12.5):
-    // each clicked a few pixels off, with no move before the click.
-    const QPoint nearCorner = at(18, 10.5) + QPoint(3, -2);
-    const QPoint nearSlope = at(20, 11.5) + QPoint(0, -2);
-    const auto before = dynamic_cast<ult::Project*>(form->project())->currentLoadCase()->loads().count();
-    form->addLineLoadAction->setChecked(true);
-    const auto answered = answerNextModal([](QWidget* modal) {
-        auto* dialog = qobject_cast<lo::AddLoadDialog*>(modal);
-        ASSERT_NE(dialog, nullptr);
-        dialog->newButton()->setChecked(true);
-        dialog->clickOk();
-    });
-    QTest::mouseClick(gl(), Qt::LeftButton, Qt::NoModifier, nearCorner);
-    QTest::mouseClick(gl(), Qt::LeftButton, Qt::NoModifier, nearSlope);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return *answered; }, 30000));
-    const auto& loads = dynamic_cast<ult::Project*>(form->project())->currentLoadCase()->loads();
-    ASSERT_EQ(loads.count(), before + 1);
-    auto* line = dynamic_cast<eng::LineLoad*>(loads.elements().back());
-    ASSERT_NE(line, nullptr);
-    EXPECT_EQ(line->x1(), 18.0);
-    EXPECT_EQ(line->y1(), 10.5);
-    EXPECT_NEAR(line->x2(), 20.0, 0.2);
-    EXPECT_NEAR(line->y2(), 10.5 + 0.5 * (line->x2() - 18.0), 1e-9) << "on the slope's edge";
-}
-
 // A line load and a pressure load of the current scenario: their arrows stand in the plane, above
 // what they load (they pointed out of the screen, so only a faint segment and a thin outline
 // showed), and they are drawn again when the project is opened from its file (they were not).

@@ -4,6 +4,7 @@
 // mechanism leaves the view) and the drawing goes in; No leaves the project, its solution and its
 // picture as they were.
 
+#include "common/SolveWait.h"
 #include "productgui/WindowFixture.h"
 
 #include "common/FileDialogAnswer.h"
@@ -152,7 +153,7 @@ protected:
         window()->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(window()));
         QTest::keyClick(window(), Qt::Key_F5);
-        QTest::qWait(100);
+        ASSERT_TRUE(vireotest::waitForSolve(*form));
         ASSERT_NE(project(), nullptr);
         ASSERT_TRUE(project()->isLocked()) << answerer.texts.join('\n').toStdString();
         ASSERT_TRUE(form->isSolved());
