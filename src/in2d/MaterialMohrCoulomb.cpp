@@ -412,14 +412,21 @@ void MaterialMohrCoulomb::copyValues(const ult::Material& other) {
     cohesionMultiplier_ = source->cohesionMultiplier_;
     tanPhiMultiplier_ = source->tanPhiMultiplier_;
     drainage_ = source->drainageBehaviour();
-    if (const auto* grid = dynamic_cast<const kfx::GridValues*>(source->spatialValues_)) {
-        if (auto* project = owningProjectAs<kfx::Project>()) {
-            auto copy = std::make_unique<kfx::GridValues>(*grid);
-            project->spatialValues.add(copy.get());
-            setSpatialValues(copy.release());
-            spatialValues_->updateView();
-        }
-    }
+    // A derived material reads its grid through its source and keeps none of its own.
+    const auto* grid = dynamic_cast<const kfx::GridValues*>(source->spatialValues_);
+    if (!grid || isDerived())
+        return;
+    // The grid is copied into the project that holds the grids, this material's or, for a clone
+    // that no entry holds yet, the project of the material it copies, for which it is made.
+    auto* project = owningProjectAs<kfx::Project>();
+    if (!project)
+        project = source->owningProjectAs<kfx::Project>();
+    if (!project)
+        return;
+    auto copy = std::make_unique<kfx::GridValues>(*grid);
+    project->spatialValues.add(copy.get());
+    setSpatialValues(copy.release());
+    spatialValues_->updateView();
 }
 
 void MaterialMohrCoulomb::convertToImperial() {

@@ -159,10 +159,11 @@ void MaterialMohrCoulomb::setupProblemFactors() {
             cohesionFactors_ = std::make_unique<mpl::Factors>();
         if (!cohesionOverFrictionFactors_)
             cohesionOverFrictionFactors_ = std::make_unique<mpl::Factors>();
+        // The grid that multiplies the cohesions: a derived material's is its source's, as the
+        // report, the strength preview and the coverage check read it.
         strengthFunction_.reset();
-        if (spatialValues_ && spatialValues_->isEnabled())
-            if (kfx::SpatialValues* grid = spatialValues())
-                strengthFunction_ = grid->createSpatialFunction();
+        if (kfx::SpatialValues* grid = spatialValues(); grid && grid->isEnabled())
+            strengthFunction_ = grid->createSpatialFunction();
     }
 
     for (mpl::ProblemFactors* factors :

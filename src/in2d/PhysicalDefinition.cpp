@@ -3,6 +3,7 @@
 #include "in2d/Material.h"
 #include "in2d/Registration.h"
 #include "kfx/object/PEAttribute.h"
+#include "kfx/object/Prototype.h"
 #include "kfx/object/XmlAttrib.h"
 #include "lo/Connection.h"
 #include "lo/PotentialConnection.h"
@@ -105,16 +106,20 @@ PhysicalDefinition::PhysicalDefinition(std::unique_ptr<Material> material)
 }
 
 PhysicalDefinition::PhysicalDefinition(const PhysicalDefinition& source) : lo::PhysicalDefinition() {
-    // Derived for the project of the definition it derives from.
+    // Derived for the project of the definition it derives from. The copy of the source's
+    // material is made once it is derived, so that it takes only what a derived material keeps of
+    // its own (it reads the rest, its strength grid among them, through its source).
     setProvisionalProject(source.holdingProject());
-    if (Material* sourceMaterial = source.material())
-        if (ult::Material* copy = sourceMaterial->clone()) {
-            if (auto* typed = dynamic_cast<Material*>(copy))
-                setMaterial(std::unique_ptr<lo::Material>(typed));
-            else
-                delete copy;
-        }
     setMaster(const_cast<PhysicalDefinition*>(&source));
+    if (const Material* sourceMaterial = source.material()) {
+        std::unique_ptr<kfx::Object> made(
+            kfx::Prototype::instance().create(sourceMaterial->className().toQString()));
+        if (auto* typed = dynamic_cast<Material*>(made.get())) {
+            made.release();
+            setMaterial(std::unique_ptr<lo::Material>(typed));
+            typed->copyValues(*sourceMaterial);
+        }
+    }
 }
 
 PhysicalDefinition::PhysicalDefinition(int prototype) : lo::PhysicalDefinition(prototype) {}

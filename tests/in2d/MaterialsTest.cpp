@@ -2,6 +2,7 @@
 #include "common/XmlTrees.h"
 
 #include "kfx/app/Settings.h"
+#include "kfx/model/GridValues.h"
 #include "kfx/units/Units.h"
 #include "lo/PotentialConnection.h"
 
@@ -253,6 +254,34 @@ TEST_F(MaterialTest, StrengthTextsGridCommandAndOldFileReset) {
     EXPECT_EQ(old->material()->diagramAfterSolve(), 0);
     auto current = read(document);
     EXPECT_EQ(current->material()->diagramAfterClick(), 2);
+}
+
+// A copy of a material with a strength grid has a grid of its own, equal to the source's and held
+// by the project, so that editing one leaves the other. A copy is made before any entry of the
+// project holds it, and used to come without a grid at all. A derived material keeps no grid of
+// its own: it reads its source's.
+TEST_F(MaterialTest, ACopyOfAMaterialHasItsOwnCopyOfTheStrengthGrid) {
+    auto* entry = soil("Clay", 12.0, 0.0);
+    auto* grid = new kfx::GridValues(true, 3.0);
+    project->spatialValues.add(grid);
+    mc(entry).setSpatialValues(grid);
+
+    std::unique_ptr<PhysicalDefinition> copy(dynamic_cast<PhysicalDefinition*>(entry->clone()));
+    ASSERT_NE(copy, nullptr);
+    const auto* copied = dynamic_cast<const kfx::GridValues*>(mc(copy.get()).ownSpatialValues());
+    ASSERT_NE(copied, nullptr) << "the copy keeps the override";
+    EXPECT_NE(copied, grid);
+    EXPECT_TRUE(*copied == *grid);
+    EXPECT_EQ(project->spatialValues.count(), 2u) << "the project holds and writes the copied grid";
+    EXPECT_EQ(mc(copy.get()).strengthGridText(), "True (user-defined grid)");
+
+    auto* child = new PhysicalDefinition(*entry);
+    child->setName("Child");
+    project->addDefaultPhysicalDefinition(child);
+    EXPECT_EQ(mc(child).ownSpatialValues(), nullptr);
+    EXPECT_EQ(mc(child).spatialValues(), grid);
+    EXPECT_EQ(project->spatialValues.count(), 2u) << "no hidden grid for the derived material";
+    EXPECT_DOUBLE_EQ(mc(child).cPrime(), 12.0);
 }
 
 } // namespace

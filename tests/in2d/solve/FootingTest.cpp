@@ -3,6 +3,7 @@
 // more than the solver's tolerance.
 
 #include "PlaneModel.h"
+#include "kfx/model/GridValues.h"
 #include "lo/Connection.h"
 #include "lo/Node.h"
 #include "lo/PotentialConnection.h"
@@ -137,6 +138,45 @@ TEST(FootingSolve, TheScenarioChoosesDrainedOrUndrainedStrength) {
             planemodel::solveFirstPass(*session.project, QStringLiteral("Coarse"));
         ASSERT_TRUE(r.answered) << session.messenger.transcript();
         EXPECT_NEAR(r.factor, c.expected * drained, 1e-6 * drained);
+    }
+}
+
+// A strength grid multiplies the cohesion along every slip-line: a grid of 2 over the whole soil
+// doubles the footing's factor to (2 + pi)·2c. A material derived from the soil (multipliers 1)
+// reads the soil's grid, as its report, the strength preview and the grid coverage check do; it
+// used to be solved as if there were no grid, at half the factor its report described.
+TEST(FootingSolve, AStrengthGridMultipliesTheCohesionOfItsMaterialAndOfDerivedOnes) {
+    const double plain = firstPass(planemodel::Footing{}).factor;
+    for (const bool derived : {false, true}) {
+        SCOPED_TRACE(derived ? "derived from the gridded soil" : "the gridded soil");
+        planemodel::Session session;
+        planemodel::FootingModel model = planemodel::buildFooting(*session.project, planemodel::Footing{});
+        auto* grid = new kfx::GridValues(false, 0.0);
+        grid->setXOrigin(-1.0);
+        grid->setYOrigin(1.0);
+        grid->setDx(10.0);
+        grid->setDy(-10.0);
+        for (int row = 0; row < 2; ++row)
+            for (int column = 0; column < 2; ++column)
+                grid->addValue(new kfx::GridValue(row, column, 2.0));
+        session.project->spatialValues.add(grid);
+        auto* soil = dynamic_cast<in2d::MaterialMohrCoulomb*>(model.soil->material());
+        ASSERT_TRUE(soil);
+        soil->setSpatialValues(grid);
+        if (derived) {
+            auto* child = new in2d::PhysicalDefinition(*model.soil);
+            child->setName(QStringLiteral("Child"));
+            child->setColor(std::make_unique<kfx::Color>(10, 20, 30, 255));
+            session.project->addDefaultPhysicalDefinition(child);
+            model.solid->removePhysicalDefinition(model.soil);
+            model.solid->addPhysicalDefinition(child);
+            ASSERT_EQ(dynamic_cast<in2d::MaterialMohrCoulomb*>(child->material())->spatialValues(), grid);
+        }
+        const planemodel::SolveResult r =
+            planemodel::solveFirstPass(*session.project, QStringLiteral("Coarse"));
+        ASSERT_TRUE(r.answered) << session.messenger.transcript();
+        EXPECT_NEAR(r.factor, 2.0 * plain, 1e-6 * plain);
+        EXPECT_GE(r.factor, 2.0 * twoPlusPi - belowTolerance);
     }
 }
 
