@@ -161,6 +161,15 @@ void MaterialMohrCoulomb::describeAttributes(kfx::AttributeSet& lists) {
         "modes</a>.<br/><br/>If the behaviour is set to 'Drained / undrained', then drained properties will "
         "be used in "
         "long term analyses and undrained properties used in short term analyses."));
+    // The linear increase of cu with depth and the strength grid, under "Advanced".
+    auto* advanced = new kfx::PEAttribGroup<M>("Advanced", "A5_advanced", "");
+    advanced->setDynamic(true);
+    advanced->filterFunction(&M::isNotDerived);
+    lists.dynamicPE.push_back(advanced);
+    const auto advancedRow = [&](kfx::PEAttrib* row) {
+        row->setParentGroup(advanced);
+        advanced->add(row);
+    };
     dynamicRow(
         new kfx::PEAttribute<M, double>(
             &M::storedDatumDepthForCohesion, &M::setDatumDepthForCohesion,
@@ -172,6 +181,7 @@ void MaterialMohrCoulomb::describeAttributes(kfx::AttributeSet& lists) {
             "of undrained strength</a> with depth.",
             length),
         false);
+    advancedRow(lists.dynamicPE.back());
     dynamicRow(
         new kfx::PEAttribute<M, double>(
             &M::storedCohesionGradient, &M::setCohesionGradient, "c<sub>u</sub> Gradient (#P/#L depth)",
@@ -184,6 +194,7 @@ void MaterialMohrCoulomb::describeAttributes(kfx::AttributeSet& lists) {
             "should be reset to its default value of 0.0.",
             materialMohrCoulombWeightDensity),
         false);
+    advancedRow(lists.dynamicPE.back());
     auto* grid =
         new kfx::PEAttribGroup<M>("Override Strength", "A7_overrideStrength",
                                   "Override the strength properties assigned for use in this zone using a "
@@ -203,6 +214,7 @@ void MaterialMohrCoulomb::describeAttributes(kfx::AttributeSet& lists) {
     grid->setDynamic(true);
     grid->filterFunction(&M::isNotDerived);
     lists.dynamicPE.push_back(grid);
+    advancedRow(grid);
 }
 
 MaterialMohrCoulomb::MaterialMohrCoulomb() : MaterialMohrCoulomb(1.0, 0.0) {}

@@ -3,6 +3,7 @@
 
 #include "kfx/app/Settings.h"
 #include "kfx/model/GridValues.h"
+#include "kfx/object/InterfaceAttrib.h"
 #include "kfx/units/Units.h"
 #include "lo/PotentialConnection.h"
 
@@ -254,6 +255,49 @@ TEST_F(MaterialTest, StrengthTextsGridCommandAndOldFileReset) {
     EXPECT_EQ(old->material()->diagramAfterSolve(), 0);
     auto current = read(document);
     EXPECT_EQ(current->material()->diagramAfterClick(), 2);
+}
+
+// The editor's rows of a Mohr-Coulomb material: the strengths and the "Advanced" group (the
+// linear increase of cu with depth and the strength grid) only for a material of its own, the
+// two multipliers only for a derived one. The advanced rows used to stand loose among the others.
+TEST_F(MaterialTest, TheEditorGroupsTheAdvancedRowsOfAMaterialThatIsNotDerived) {
+    auto* entry = soil("Clay", 12.0, 0.0);
+    auto* child = new PhysicalDefinition(*entry);
+    child->setName("Child");
+    project->addDefaultPhysicalDefinition(child);
+    // The rows by the start of their names (the unit tags are replaced by the units shown).
+    const auto rowsOf = [](const MaterialMohrCoulomb& m) {
+        kfx::PEAttributes rows;
+        m.peAttributesFor(rows);
+        return std::vector<kfx::PEAttrib*>(rows.begin(), rows.end());
+    };
+    const auto find = [](const std::vector<kfx::PEAttrib*>& rows, const QString& start) -> kfx::PEAttrib* {
+        for (kfx::PEAttrib* row : rows)
+            if (row->displayName().toQString().startsWith(start))
+                return row;
+        return nullptr;
+    };
+    const QString datum = "Datum c<sub>u</sub> Elevation", gradient = "c<sub>u</sub> Gradient",
+                  grid = "Override Strength", multiplier = "Multiplier on c'";
+    const auto own = rowsOf(mc(entry));
+    kfx::PEAttrib* advanced = find(own, "Advanced");
+    ASSERT_TRUE(advanced);
+    std::vector<kfx::PEAttrib*> inside(advanced->subAttributes().begin(), advanced->subAttributes().end());
+    ASSERT_EQ(inside.size(), 3u);
+    for (const QString& name : {datum, gradient, grid}) {
+        kfx::PEAttrib* row = find(own, name);
+        ASSERT_TRUE(row) << name.toStdString();
+        EXPECT_EQ(row->parentGroup(), advanced) << name.toStdString();
+        EXPECT_EQ(find(inside, name), row) << name.toStdString();
+    }
+    EXPECT_TRUE(find(own, "c' ("));
+    EXPECT_FALSE(find(own, multiplier));
+
+    const auto derived = rowsOf(mc(child));
+    for (const QString& name : {QString("Advanced"), datum, gradient, grid, QString("c' (")})
+        EXPECT_FALSE(find(derived, name)) << name.toStdString();
+    EXPECT_TRUE(find(derived, multiplier));
+    EXPECT_TRUE(find(derived, "Drainage Behaviour"));
 }
 
 // A copy of a material with a strength grid has a grid of its own, equal to the source's and held
