@@ -195,20 +195,21 @@ void MaterialMohrCoulomb::describeAttributes(kfx::AttributeSet& lists) {
             materialMohrCoulombWeightDensity),
         false);
     advancedRow(lists.dynamicPE.back());
-    auto* grid =
-        new kfx::PEAttribGroup<M>("Override Strength", "A7_overrideStrength",
-                                  "Override the strength properties assigned for use in this zone using a "
-                                  "spacially varying grid function "
-                                  "multiplier. Click in the <b>Value</b> field to show the <b>Change</b> "
-                                  "button. Click this to define the "
-                                  "override grid parameters using the Grid Interpolation dialog. "
-                                  "<br/><br/>In override strength mode, the "
-                                  "cohesion parameters c' and c<sub>u</sub> are multiplied by the spatially "
-                                  "varying factor defined in the "
-                                  "grid. The drained angle of shearing resistance is "
-                                  "unaffected.<br/><br/>This setting may be reset to False "
-                                  "using the 'Override strength?' checkbox in the Grid Interpolation dialog.",
-                                  &M::strengthGridText);
+    // A value row with the "Change..." button (a group row is read-only, and the editor gives it
+    // no button): the text itself never changes, the grid does through the button.
+    auto* grid = new kfx::PEAttribute<M, QString>(
+        &M::strengthGridText, &M::setStrengthGridText, "Override Strength", "A7_overrideStrength",
+        "Override the strength properties assigned for use in this zone using a "
+        "spacially varying grid function "
+        "multiplier. Click in the <b>Value</b> field to show the <b>Change</b> "
+        "button. Click this to define the "
+        "override grid parameters using the Grid Interpolation dialog. "
+        "<br/><br/>In override strength mode, the "
+        "cohesion parameters c' and c<sub>u</sub> are multiplied by the spatially "
+        "varying factor defined in the "
+        "grid. The drained angle of shearing resistance is "
+        "unaffected.<br/><br/>This setting may be reset to False "
+        "using the 'Override strength?' checkbox in the Grid Interpolation dialog.");
     static auto* change = new kfx::ObjectFunction<M>("Change...", &M::changeStrengthGrid);
     grid->setObjectFunction(change);
     grid->setDynamic(true);

@@ -107,6 +107,8 @@ public:
     QString gridUserName() const override { return name(); }
     /// "True (user-defined grid)" when the material's own grid exists and is enabled, else "False".
     QString strengthGridText() const;
+    /// The editor's row shows the text and changes the grid through its "Change..." button only.
+    void setStrengthGridText(const QString&) {}
     /// Opens the window's grid dialog on the material's grid, or on a new grid of value 1.0, which
     /// the project takes in only when the dialog accepts it. Nothing without a window.
     void changeStrengthGrid();
