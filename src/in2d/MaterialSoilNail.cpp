@@ -156,6 +156,8 @@ void MaterialSoilNail::describeAttributes(kfx::AttributeSet& lists) {
         new kfx::PEAttribute<M, bool>(&M::isFailureBetweenVertices, &M::setFailureBetweenVertices,
                                       "Subdivide at Nodes?", "8_advanced", tooltip('H'));
     subdivide->setDynamic(true);
+    subdivide->setParentGroup(advanced);
+    advanced->add(subdivide);
     lists.dynamicPE.push_back(subdivide);
     row(new kfx::PEAttribute<M, double>(
         &M::fosScalingSlip, &M::setFosScalingSlip, "FOS scaling T (-)", "91_fosScalingSlip",

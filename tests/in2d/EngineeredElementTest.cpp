@@ -3,6 +3,7 @@
 
 #include "in2d/MaterialSoilNail.h"
 #include "in2d/ZoneSoilNail.h"
+#include "kfx/object/InterfaceAttrib.h"
 #include "mpl/Constraint.h"
 
 namespace {
@@ -358,6 +359,26 @@ TEST_F(MaterialTest, AJointTiesElementEndsAndTheirDualsGiveTheEndForces) {
     EXPECT_EQ(out[1], "0, 0, Nail, 0, 0, 0\n");
     first.entryIndex = -1;
     EXPECT_THROW(e1.exportForceRows(out, J), kfx::Exception);
+}
+
+// "Subdivide at Nodes?" is the row of the material's "Advanced" group; the group used to stand
+// empty above it.
+TEST_F(MaterialTest, TheSubdivideRowOfAnEngineeredElementSitsInItsAdvancedGroup) {
+    MaterialSoilNail nail;
+    kfx::PEAttributes rows;
+    nail.peAttributesFor(rows);
+    kfx::PEAttrib* advanced = nullptr;
+    kfx::PEAttrib* subdivide = nullptr;
+    for (kfx::PEAttrib* row : rows) {
+        if (row->displayName().toQString() == "Advanced")
+            advanced = row;
+        if (row->displayName().toQString() == "Subdivide at Nodes?")
+            subdivide = row;
+    }
+    ASSERT_TRUE(advanced && subdivide);
+    EXPECT_EQ(subdivide->parentGroup(), advanced);
+    ASSERT_EQ(advanced->subAttributes().size(), 1u);
+    EXPECT_EQ(advanced->subAttributes().front(), subdivide);
 }
 
 TEST_F(MaterialTest, EngineeredElementValuesRoundTripWithTheirDefaultsLeftOut) {
