@@ -89,6 +89,15 @@ protected:
         viewer->render();
         QCoreApplication::processEvents();
     }
+    /// As open, in a view large enough that the snap's reach spans several pixels.
+    void openLarge(const char* file) {
+        open(file);
+        window()->resize(1260, 1000);
+        QTest::qWait(100);
+        form->viewer()->zoomAll();
+        viewer->render();
+        QCoreApplication::processEvents();
+    }
     vireo::Project* project() const { return vireo::shownProject(); }
     QWidget* gl() const { return viewer->getGLWidget(); }
     /// The widget position of a model point (m).
@@ -718,13 +727,7 @@ TEST_F(DesignViewers, LoadsArePlacedByPickingAndEnterOrEscapeEndThePickingOfSoli
 // proposes, not the six decimals it shows). The load drawn is then picked in the view, edited in
 // the property editor and deleted with the Delete key.
 TEST_F(DesignViewers, ALineLoadDrawnWithSnappingLandsOnTheGroundItWasDrawnOn) {
-    open("constructedSlope.vireo");
-    // A view large enough that the snap's reach spans several pixels.
-    window()->resize(1260, 1000);
-    QTest::qWait(100);
-    form->viewer()->zoomAll();
-    viewer->render();
-    QCoreApplication::processEvents();
+    openLarge("constructedSlope.vireo");
     viewer->setSnapEnabled(true);
     viewer->setSnapTypes(2 | 4);
     // The snap reaches this far (m) from the pointer for a vertex, half as far for an edge.
@@ -825,6 +828,39 @@ TEST_F(DesignViewers, ALineLoadDrawnWithSnappingLandsOnTheGroundItWasDrawnOn) {
     ASSERT_NE(restored, nullptr);
     ASSERT_NE(restored->currentLoadCase(), nullptr);
     EXPECT_EQ(restored->currentLoadCase()->loads().count(), before + 1);
+}
+
+// A point load takes the same path: clicked with no move before it between the footing's top
+// (y 10.5) and its base (y 10), both within the reach of an edge, it lands exactly on the nearer.
+TEST_F(DesignViewers, APointLoadDrawnWithSnappingLandsOnTheNearestEdgeWithinReach) {
+    openLarge("constructedSlope.vireo");
+    viewer->setSnapEnabled(true);
+    viewer->setSnapTypes(2 | 4);
+    // Edges within 0.4 m, vertices within 0.8 m: the corners at x 14 and 18 are out of reach.
+    viewer->setSnapSensitivity(0.8 / viewer->viewScale());
+    auto* shown = dynamic_cast<ult::Project*>(form->project());
+    ASSERT_NE(shown, nullptr);
+    const struct { double x, y, landsAtY; } clicks[] = {{16.0, 10.32, 10.5}, {15.5, 10.18, 10.0}};
+    for (const auto& c : clicks) {
+        SCOPED_TRACE(c.y);
+        const auto before = shown->currentLoadCase() ? shown->currentLoadCase()->loads().count() : 0;
+        form->addPointLoadAction->setChecked(true);
+        const auto answered = answerNextModal([](QWidget* modal) {
+            auto* dialog = qobject_cast<lo::AddLoadDialog*>(modal);
+            ASSERT_NE(dialog, nullptr);
+            dialog->newButton()->setChecked(true);
+            dialog->clickOk();
+        });
+        QTest::mouseClick(gl(), Qt::LeftButton, Qt::NoModifier, at(c.x, c.y));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return *answered; }, 30000));
+        ASSERT_NE(shown->currentLoadCase(), nullptr);
+        const auto& loads = shown->currentLoadCase()->loads();
+        ASSERT_EQ(loads.count(), before + 1);
+        auto* point = dynamic_cast<eng::PointLoad*>(loads.elements().back());
+        ASSERT_NE(point, nullptr);
+        EXPECT_EQ(point->y(), c.landsAtY) << "on the nearer edge of the footing";
+        EXPECT_NEAR(point->x(), c.x, 0.1);
+    }
 }
 
 // A line load and a pressure load of the current scenario: their arrows stand in the plane, above
