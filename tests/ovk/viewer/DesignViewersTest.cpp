@@ -814,6 +814,10 @@ TEST_F(DesignViewers, ALineLoadDrawnWithSnappingLandsOnTheGroundItWasDrawnOn) {
     EXPECT_EQ(line->x2(), 21.0);
     EXPECT_EQ(line->x1(), 18.0);
     EXPECT_EQ(line->y1(), 10.5);
+    float farthest = -1e9f;
+    for (int k = 0; k < 4; ++k)
+        farthest = std::max(farthest, corners[k][0]);
+    EXPECT_NEAR(farthest, 21.0f, 1e-3f) << "the arrows follow the end moved";
 
     // Delete in the view removes it, one step that Undo takes back.
     const int steps = undoCount();
