@@ -32,7 +32,8 @@ namespace {
 
 constexpr int lengthQuantity = 0;
 
-/// The text the dialog last put into a field: a click into it selects it all.
+/// The text the dialog last put into a field: a click into the name or the magnitude selects it
+/// all, and a position field that still shows it stands for the picked coordinate.
 constexpr const char* proposalProperty = "proposal";
 
 /// The quantity of a load case's value by the dialog's kind: force, force per length, pressure.
