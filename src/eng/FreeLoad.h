@@ -113,6 +113,8 @@ public:
 
     kfx::Point* point1() const { return point1_; }
     kfx::Point* point2() const { return point2_; }
+    /// The objects the load owns: its two points, or what its file element held.
+    std::size_t numberOfOwnedObjects() const { return owned_.size(); }
     /// "(x1,y1) - (x2,y2)"; empty without both points.
     kfx::String locationString() const override;
     /// The downward force per length in the current unit.

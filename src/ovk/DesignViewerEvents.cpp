@@ -175,11 +175,14 @@ void BaseDesignViewer::snapPlacement(int x, int y, double wx, double wy, double 
         if (nearest && !pickedNearer)
             offer(nearest, 2);
     }
-    if ((!currentSnap_ || !currentSnap_->point) && (snapTypes_ & 4)) {
+    // Else the nearest edge within reach, which may be nearer than the one the pick met first.
+    const bool onLine = currentSnap_ && currentSnap_->point && currentSnap_->kind == 4;
+    if ((!currentSnap_ || !currentSnap_->point || onLine) && (snapTypes_ & 4)) {
         std::vector<kfx::Line*> lines;
         manager.collectLines(lines);
-        double best = 0.5 * tol;
+        double best = onLine ? distance(currentSnap_->point, wx, wy, wz) : 0.5 * tol;
         bool found = false;
+        geometry::Point nearest;
         for (kfx::Line* l : lines) {
             geometry::Point f;
             double t = 0, d = 0;
@@ -187,11 +190,13 @@ void BaseDesignViewer::snapPlacement(int x, int y, double wx, double wy, double 
                 kfx::compare(t, ">=", 0.0) && kfx::compare(t, "<=", 1.0)) {
                 best = d;
                 found = true;
-                lineSnapPoint_->setXYZ(f.x(), f.y(), f.z());
+                nearest = f;
             }
         }
-        if (found)
+        if (found) {
+            lineSnapPoint_->setXYZ(nearest.x(), nearest.y(), nearest.z());
             offer(lineSnapPoint_.get(), 4);
+        }
     }
 }
 

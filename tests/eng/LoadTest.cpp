@@ -11,6 +11,7 @@
 #include "kfx/app/Settings.h"
 #include "kfx/core/Exception.h"
 #include "kfx/object/PEAttribute.h"
+#include "kfx/shapes/Point.h"
 #include "kfx/units/Units.h"
 
 #include <QLocale>
@@ -398,6 +399,74 @@ TEST_F(LoadTest, FreeLoadsRoundTripWithTheirOwnPoints) {
     EXPECT_EQ(copy->point()->x(), 4.0);
     EXPECT_EQ(copy->locationString().toQString(), "(4.000000,5.000000)");
     EXPECT_EQ(copy->numberOfOwnedObjects(), 1u) << "no second point is made while reading";
+}
+
+// A line load's file element holds its two points as children and names them in "point1" and
+// "point2": read back it has those two and no more. An end the element does not name, or names by
+// a key no object has, is missing; the load still shows its force per length
+// and writes no key for it.
+TEST_F(LoadTest, ALineLoadReadFromItsFileHasTheTwoPointsItHeld) {
+    std::unique_ptr<eng::LoadInfo> perLength(eng::LoadInfo::newLoadInfo(2, "Crest"));
+    perLength->setValue(-10.0);
+    eng::LineLoad line(perLength.get(), geometry::Point(18, 10.5, 0), geometry::Point(22, 12.5, 0));
+    EXPECT_EQ(line.valueString().toQString(), "-10");
+    const QDomDocument document = write(line);
+    const QDomElement root = document.documentElement();
+    EXPECT_EQ(root.tagName(), "eng_LineLoad");
+    EXPECT_EQ(root.attribute("point1"), QString::number(line.point1()->key()));
+    EXPECT_EQ(root.attribute("point2"), QString::number(line.point2()->key()));
+    QStringList children;
+    for (QDomElement child = root.firstChildElement(); !child.isNull(); child = child.nextSiblingElement())
+        children << child.tagName();
+    EXPECT_EQ(children, (QStringList{"eng_FreeLoad", "kfx_Point", "kfx_Point"}));
+
+    const struct {
+        const char* name;
+        const char* point2; // null: the attribute left out
+        bool secondEnd;
+    } cases[] = {{"whole", "", true}, {"no point2", nullptr, false}, {"dangling point2", "999999", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QDomDocument edited = document.cloneNode(true).toDocument();
+        QDomElement element = edited.documentElement();
+        if (!c.point2)
+            element.removeAttribute("point2");
+        else if (*c.point2)
+            element.setAttribute("point2", QString::fromLatin1(c.point2));
+        auto copy = read<eng::LineLoad>(edited);
+        ASSERT_TRUE(copy);
+        EXPECT_EQ(copy->numberOfOwnedObjects(), 2u) << "no point made besides those read";
+        ASSERT_NE(copy->point1(), nullptr);
+        EXPECT_NE(copy->point1(), line.point1());
+        EXPECT_EQ(copy->x1(), 18.0);
+        EXPECT_EQ(copy->y1(), 10.5);
+        EXPECT_EQ(copy->point2() != nullptr, c.secondEnd);
+        EXPECT_EQ(copy->valueString().toQString(), "-10");
+        if (c.secondEnd) {
+            EXPECT_EQ(copy->locationString().toQString(), "(18.000000,10.500000) - (22.000000,12.500000)");
+            continue;
+        }
+        // Without its second end: no text, no move, and an edit of that end changes nothing.
+        EXPECT_EQ(copy->locationString().toQString(), "");
+        EXPECT_FALSE(copy->setLocation("(1,2) - (3,4)"));
+        EXPECT_EQ(copy->x1(), 18.0);
+        copy->setX2(5.0);
+        EXPECT_EQ(copy->x2(), 0.0);
+        const QDomElement again = write(*copy).documentElement();
+        EXPECT_TRUE(again.hasAttribute("point1"));
+        EXPECT_FALSE(again.hasAttribute("point2"));
+    }
+}
+
+// Deleting a line load lets its ends go: an end still held elsewhere stays.
+TEST_F(LoadTest, DeletingALineLoadLeavesAnEndStillUsedElsewhere) {
+    auto line = std::make_unique<eng::LineLoad>(nullptr, geometry::Point(0, 0, 0), geometry::Point(1, 0, 0));
+    kfx::Point* kept = line->point2();
+    kept->hold();
+    line.reset();
+    EXPECT_EQ(kept->x(), 1.0) << "the held end is still there";
+    kept->release();
+    kept->remove();
 }
 
 // Only a load that keeps its components as values of its own offers them in the property editor:

@@ -6,6 +6,7 @@
 #include "eng/FreeLoad.h"
 #include "eng/LoadInfo.h"
 #include "eng/PressureLoad.h"
+#include "kfx/app/Settings.h"
 #include "kfx/selection/Selection.h"
 #include "lo/gui/AddPressureDialog.h"
 #include "ult/LoadCase.h"
@@ -140,6 +141,46 @@ TEST_F(AddLoadDialogTest, OkMakesTheLoadInTheCurrentScenarioAsOneUndoStep) {
     EXPECT_EQ(loads(), (QStringList{"eng::LineLoad:Line Load:2:0", "eng::PointLoad:Point Load:1:1"}));
     undo().undo();
     EXPECT_EQ(loads(), QStringList{"eng::LineLoad:Line Load:2:0"});
+}
+
+// A position picked with snapping on (a vertex, or the foot on an edge) went through the six
+// decimals the fields show: an end on a sloping edge left the edge, and in feet a vertex at 18 m
+// became 18.00000002 m. The load takes the picked position while a field shows its proposal, and
+// what the user typed where a field was retyped.
+TEST_F(AddLoadDialogTest, ThePickedPositionIsTakenWholeUnlessAFieldIsRetyped) {
+    const geometry::Point corner(18, 10.5, 0), onSlope(20.123456789123, 11.5617283945615, 0);
+    const struct {
+        bool imperial;
+        const char* typed;
+        double typedMetres;
+    } cases[] = {{false, "21", 21.0}, {true, "70", 70 * 0.3048}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.imperial);
+        kfx::Settings::instance()->setImperialUnits(c.imperial);
+        lo::AddLoadDialog dialog(2, nullptr, corner, onSlope);
+        dialog.show();
+        dialog.newButton()->setChecked(true);
+        EXPECT_EQ(dialog.positionField(0)->text(), c.imperial ? "59.055118" : "18.000000");
+        ok(dialog);
+        auto* line = dynamic_cast<eng::LineLoad*>(project()->currentLoadCase()->loads().elements().back());
+        ASSERT_NE(line, nullptr);
+        EXPECT_EQ(line->x1(), 18.0);
+        EXPECT_EQ(line->y1(), 10.5);
+        EXPECT_EQ(line->x2(), onSlope.x());
+        EXPECT_EQ(line->y2(), onSlope.y());
+
+        lo::AddLoadDialog retyped(2, nullptr, corner, onSlope);
+        retyped.show();
+        retyped.newButton()->setChecked(true);
+        retyped.positionField(2)->setText(QString::fromLatin1(c.typed));
+        ok(retyped);
+        line = dynamic_cast<eng::LineLoad*>(project()->currentLoadCase()->loads().elements().back());
+        ASSERT_NE(line, nullptr);
+        EXPECT_DOUBLE_EQ(line->x2(), c.typedMetres) << "typed in the current unit";
+        EXPECT_EQ(line->y2(), onSlope.y()) << "the field left alone keeps its picked value";
+        EXPECT_EQ(line->x1(), 18.0);
+    }
+    kfx::Settings::instance()->setImperialUnits(false);
 }
 
 // "Use existing" was the start with an empty list: OK then made nothing, and Esc on the list closed

@@ -32,7 +32,8 @@ namespace {
 
 constexpr int lengthQuantity = 0;
 
-/// The text the dialog last put into a field: a click into it selects it all.
+/// The text the dialog last put into a field: a click into the name or the magnitude selects it
+/// all, and a position field that still shows it stands for the picked coordinate.
 constexpr const char* proposalProperty = "proposal";
 
 /// The quantity of a load case's value by the dialog's kind: force, force per length, pressure.
@@ -184,23 +185,25 @@ AddLoadDialog::AddLoadDialog(int kind, QWidget* parent, const geometry::Point& f
         for (QWidget* w : widgets)
             w->hide();
     };
-    const auto show = [](QLineEdit* field, double value) {
-        field->setText(kfx::Units::formatQuantity(value, lengthQuantity, 1.0, 'f', 6));
+    const auto show = [this](int i, double value) {
+        positions_[i]->setText(kfx::Units::formatQuantity(value, lengthQuantity, 1.0, 'f', 6));
+        positions_[i]->setProperty(proposalProperty, positions_[i]->text());
+        proposedPositions_[i] = value;
     };
     switch (kind) {
     case PointKind:
         setMinimumWidth(250);
-        show(positions_[0], first.x());
-        show(positions_[1], first.y());
+        show(0, first.x());
+        show(1, first.y());
         positionLabels_[2]->setText(QStringLiteral(")"));
         hide({positionStr_, select_, positions_[2], positions_[3], positionLabels_[3], positionLabels_[4]});
         break;
     case LineKind:
         setMinimumWidth(420);
-        show(positions_[0], first.x());
-        show(positions_[1], first.y());
-        show(positions_[2], second.x());
-        show(positions_[3], second.y());
+        show(0, first.x());
+        show(1, first.y());
+        show(2, second.x());
+        show(3, second.y());
         positionLabels_[2]->setText(QStringLiteral(") - ("));
         hide({positionStr_, select_});
         break;
@@ -394,7 +397,11 @@ void AddLoadDialog::createLoads() {
     eng::LoadInfo* info = resolveLoadCase();
     if (!info)
         return;
-    const auto at = [this](int i) { return kfx::Units::scale(readNumber(positions_[i]), lengthQuantity); };
+    const auto at = [this](int i) {
+        if (positions_[i]->text() == positions_[i]->property(proposalProperty).toString())
+            return proposedPositions_[i];
+        return kfx::Units::scale(readNumber(positions_[i]), lengthQuantity);
+    };
     const geometry::Point first(at(0), at(1), 0.0);
     const geometry::Point second(at(2), at(3), 0.0);
     std::unique_ptr<eng::Load> load;

@@ -89,6 +89,9 @@ private:
     QComboBox* actionType_ = nullptr;
     QComboBox* adequacy_ = nullptr;
     QLineEdit* positions_[4] = {};
+    /// The picked coordinates (m) the position fields propose: taken as they are while a field
+    /// still shows its proposal, so that a snapped position is not rounded to the digits shown.
+    double proposedPositions_[4] = {};
     QLabel* positionLabels_[5] = {};
     QLineEdit* positionStr_ = nullptr;
     QPushButton* select_ = nullptr;

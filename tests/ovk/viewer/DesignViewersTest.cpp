@@ -16,6 +16,7 @@
 #include "in2d/WaterPhysicalDefinition.h"
 #include "in2d/WaterPressureTable.h"
 #include "kfx/app/ActionsStack.h"
+#include "kfx/selection/Selection.h"
 #include "kfx/shapes/Point.h"
 #include "kfx/shapes/Polygon.h"
 #include "kfx/shapes/PolygonWaterTable.h"
@@ -27,7 +28,10 @@
 #include "lo/gui/AddPressureDialog.h"
 #include "ovk/BaseSelection.h"
 #include "ovk/BaseViewerP.h"
+#include "ovk/ListItem.h"
+#include "ovk/ListModel.h"
 #include "ovk/MainWidget.h"
+#include "ovk/PropertyEditor.h"
 #include "ovk/Viewer.h"
 #include "ovk/WizardTabs.h"
 #include "product/Project.h"
@@ -38,6 +42,7 @@
 #include "product/gui/Wizard.h"
 #include "so/Base.h"
 #include "so/Line.h"
+#include "so/LoadArrows.h"
 #include "so/Point.h"
 #include "so/Polygon.h"
 #include "so/Project.h"
@@ -45,6 +50,7 @@
 #include "ult/LoadCase.h"
 
 #include <Inventor/actions/SoGLRenderAction.h>
+#include <Inventor/nodes/SoCoordinate3.h>
 #include <Inventor/nodes/SoPickStyle.h>
 #include <Inventor/nodes/SoSwitch.h>
 #include <QAction>
@@ -59,6 +65,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QTreeView>
 
 #include <algorithm>
 #include <cmath>
@@ -78,6 +85,15 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window()));
         viewer = form->productViewer();
         ASSERT_NE(viewer, nullptr);
+        form->viewer()->zoomAll();
+        viewer->render();
+        QCoreApplication::processEvents();
+    }
+    /// As open, in a view large enough that the snap's reach spans several pixels.
+    void openLarge(const char* file) {
+        open(file);
+        window()->resize(1260, 1000);
+        QTest::qWait(100);
         form->viewer()->zoomAll();
         viewer->render();
         QCoreApplication::processEvents();
@@ -702,6 +718,153 @@ TEST_F(DesignViewers, LoadsArePlacedByPickingAndEnterOrEscapeEndThePickingOfSoli
     QTest::keyClick(&tip, Qt::Key_Escape);
     EXPECT_FALSE(tip.isVisible());
     EXPECT_TRUE(viewer->isDragEnabled());
+}
+
+// A line load drawn with snapping on landed a little off the ground it was drawn on (y 1.0025 on a
+// surface at y 1): a click took what the pointer had last met, and a vertex, drawn smaller than the
+// pick reaches, was never met. Each end is snapped where it is clicked: to a vertex first, else to
+// the edge under it, and lands there to the last digit (the add-load dialog keeps the position it
+// proposes, not the six decimals it shows). The load drawn is then picked in the view, edited in
+// the property editor and deleted with the Delete key.
+TEST_F(DesignViewers, ALineLoadDrawnWithSnappingLandsOnTheGroundItWasDrawnOn) {
+    openLarge("constructedSlope.vireo");
+    viewer->setSnapEnabled(true);
+    viewer->setSnapTypes(2 | 4);
+    // The snap reaches this far (m) from the pointer for a vertex, half as far for an edge.
+    const double reach = viewer->viewScale() * viewer->snapSensitivity();
+    const QPoint tenMetres = at(10, 0) - at(0, 0);
+    const double metresPerPixel = 10.0 / std::hypot(tenMetres.x(), tenMetres.y());
+    ASSERT_GT(reach, 4 * metresPerPixel) << "the snap reaches a few pixels";
+    // The footing's top right corner (18, 10.5) and the slope above it, from there to (22, 12.5),
+    // whose upward normal is (-1, 2) / sqrt 5: each clicked off by a part of the reach, with no
+    // move before the click. (18, 10), the footing's lower corner, is half a metre below.
+    const QPoint nearCorner = at(18 + 0.3 * reach, 10.5 + 0.3 * reach);
+    const double off = 0.25 * reach;
+    const QPoint nearSlope = at(20 - off / std::sqrt(5.0), 11.5 + 2 * off / std::sqrt(5.0));
+    auto* shown = dynamic_cast<ult::Project*>(form->project());
+    ASSERT_NE(shown, nullptr);
+    // An opened project has its scenarios once the first load or solve makes them.
+    const auto before = shown->currentLoadCase() ? shown->currentLoadCase()->loads().count() : 0;
+    form->addLineLoadAction->setChecked(true);
+    const auto answered = answerNextModal([](QWidget* modal) {
+        auto* dialog = qobject_cast<lo::AddLoadDialog*>(modal);
+        ASSERT_NE(dialog, nullptr);
+        dialog->newButton()->setChecked(true);
+        dialog->clickOk();
+    });
+    QTest::mouseClick(gl(), Qt::LeftButton, Qt::NoModifier, nearCorner);
+    QTest::mouseClick(gl(), Qt::LeftButton, Qt::NoModifier, nearSlope);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return *answered; }, 30000));
+    ASSERT_NE(shown->currentLoadCase(), nullptr);
+    const auto& loads = shown->currentLoadCase()->loads();
+    ASSERT_EQ(loads.count(), before + 1);
+    auto* line = dynamic_cast<eng::LineLoad*>(loads.elements().back());
+    ASSERT_NE(line, nullptr);
+    EXPECT_EQ(line->x1(), 18.0);
+    EXPECT_EQ(line->y1(), 10.5);
+    EXPECT_NEAR(line->x2(), 20.0, reach);
+    EXPECT_NEAR(line->y2(), 10.5 + 0.5 * (line->x2() - 18.0), 1e-12) << "on the slope's edge";
+
+    // Picked in the view on its arrows (the middle of the band's far edge, the segment itself being
+    // the slope's boundary too), the load alone is selected.
+    auto* arrows = dynamic_cast<so::ArrowFacet*>(line->view());
+    ASSERT_NE(arrows, nullptr);
+    const SoMFVec3f& corners = arrows->arrowCoordinates()->point;
+    ASSERT_GE(corners.getNum(), 8) << "the segment's outline and its copy at the arrows' length";
+    SbVec3f farEdge(0, 0, 0);
+    for (int k = 4; k < 8; ++k)
+        farEdge += corners[k] / 4.0f;
+    ASSERT_EQ(viewer->mode(), ovk::Select);
+    kfx::Selection::instance().clear();
+    QTest::mouseClick(gl(), Qt::LeftButton, Qt::NoModifier, at(farEdge[0], farEdge[1]));
+    QTest::qWait(100);
+    ASSERT_EQ(kfx::Selection::instance().size(), 1);
+    ASSERT_EQ(kfx::Selection::instance().objects().front(), line);
+
+    // Its second end typed in the property editor moves that end alone.
+    auto* editor = qobject_cast<ovk::PropertyEditor*>(form->propertyEditor());
+    ASSERT_NE(editor, nullptr);
+    const QString x2 = kfx::Units::replaceTags(QStringLiteral("x<sub>2</sub> (#L)"));
+    ovk::ListModel* rows = editor->model();
+    QModelIndex position, x2Row;
+    for (int r = 0; r < rows->rowCount() && !position.isValid(); ++r)
+        if (rows->item(rows->index(r, 0))->displayName() == QLatin1String("Position"))
+            position = rows->index(r, 0);
+    ASSERT_TRUE(position.isValid()) << "the load's ends are offered";
+    editor->listView()->expand(position);
+    QCoreApplication::processEvents();
+    for (int r = 0; r < rows->rowCount(position) && !x2Row.isValid(); ++r)
+        if (rows->item(rows->index(r, 0, position))->displayName() == x2)
+            x2Row = rows->index(r, 0, position);
+    ASSERT_TRUE(x2Row.isValid());
+    const QModelIndex cell = x2Row.siblingAtColumn(1);
+    editor->listView()->scrollTo(cell);
+    editor->listView()->setCurrentIndex(cell);
+    editor->listView()->edit(cell);
+    QTest::qWait(50);
+    QLineEdit* typed = nullptr;
+    for (QLineEdit* open : editor->listView()->viewport()->findChildren<QLineEdit*>())
+        if (open->isVisible())
+            typed = open;
+    ASSERT_NE(typed, nullptr) << "x2 opens for typing";
+    typed->selectAll();
+    QTest::keyClicks(typed, QStringLiteral("21"));
+    QTest::keyClick(typed, Qt::Key_Return);
+    QTest::qWait(50);
+    EXPECT_EQ(line->x2(), 21.0);
+    EXPECT_EQ(line->x1(), 18.0);
+    EXPECT_EQ(line->y1(), 10.5);
+    float farthest = -1e9f;
+    for (int k = 0; k < 4; ++k)
+        farthest = std::max(farthest, corners[k][0]);
+    EXPECT_NEAR(farthest, 21.0f, 1e-3f) << "the arrows follow the end moved";
+
+    // Delete in the view removes it, one step that Undo takes back.
+    const int steps = undoCount();
+    QTest::keyClick(gl(), Qt::Key_Delete);
+    QTest::qWait(50);
+    EXPECT_EQ(loads.count(), before);
+    EXPECT_EQ(undoCount(), steps + 1);
+    form->undoAction->trigger();
+    QCoreApplication::processEvents();
+    // Undo puts back the project as it was (another object).
+    auto* restored = dynamic_cast<ult::Project*>(form->project());
+    ASSERT_NE(restored, nullptr);
+    ASSERT_NE(restored->currentLoadCase(), nullptr);
+    EXPECT_EQ(restored->currentLoadCase()->loads().count(), before + 1);
+}
+
+// A point load takes the same path: clicked with no move before it between the footing's top
+// (y 10.5) and its base (y 10), both within the reach of an edge, it lands exactly on the nearer.
+TEST_F(DesignViewers, APointLoadDrawnWithSnappingLandsOnTheNearestEdgeWithinReach) {
+    openLarge("constructedSlope.vireo");
+    viewer->setSnapEnabled(true);
+    viewer->setSnapTypes(2 | 4);
+    // Edges within 0.4 m, vertices within 0.8 m: the corners at x 14 and 18 are out of reach.
+    viewer->setSnapSensitivity(0.8 / viewer->viewScale());
+    auto* shown = dynamic_cast<ult::Project*>(form->project());
+    ASSERT_NE(shown, nullptr);
+    const struct { double x, y, landsAtY; } clicks[] = {{16.0, 10.32, 10.5}, {15.5, 10.18, 10.0}};
+    for (const auto& c : clicks) {
+        SCOPED_TRACE(c.y);
+        const auto before = shown->currentLoadCase() ? shown->currentLoadCase()->loads().count() : 0;
+        form->addPointLoadAction->setChecked(true);
+        const auto answered = answerNextModal([](QWidget* modal) {
+            auto* dialog = qobject_cast<lo::AddLoadDialog*>(modal);
+            ASSERT_NE(dialog, nullptr);
+            dialog->newButton()->setChecked(true);
+            dialog->clickOk();
+        });
+        QTest::mouseClick(gl(), Qt::LeftButton, Qt::NoModifier, at(c.x, c.y));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return *answered; }, 30000));
+        ASSERT_NE(shown->currentLoadCase(), nullptr);
+        const auto& loads = shown->currentLoadCase()->loads();
+        ASSERT_EQ(loads.count(), before + 1);
+        auto* point = dynamic_cast<eng::PointLoad*>(loads.elements().back());
+        ASSERT_NE(point, nullptr);
+        EXPECT_EQ(point->y(), c.landsAtY) << "on the nearer edge of the footing";
+        EXPECT_NEAR(point->x(), c.x, 0.1);
+    }
 }
 
 // A line load and a pressure load of the current scenario: their arrows stand in the plane, above
