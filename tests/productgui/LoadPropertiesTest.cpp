@@ -310,6 +310,12 @@ TEST_F(LoadProperties, SolidsBoundariesAndVerticesShowTheRowsOfAPlaneModel) {
             EXPECT_FALSE(all.contains(name)) << name.toStdString();
     }
 
+    // The identifier row of any other object (the project here) says what a zone's says.
+    pick(vireo::Form::productProject());
+    const QModelIndex id = row({kfx::String::ID.toQString()});
+    ASSERT_TRUE(id.isValid()) << names().join('|').toStdString();
+    EXPECT_EQ(item(id)->details(), "A unique identifier given to all objects in the project.");
+
     pick(solid);
     const QString x = QStringLiteral("<i>x</i> spacing (%1)").arg(metre);
     const QString y = QStringLiteral("<i>y</i> spacing (%1)").arg(metre);
