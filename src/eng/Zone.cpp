@@ -339,8 +339,10 @@ void Zone::describeEditorAttributes(kfx::AttributeSet& lists) {
     auto* spacingY = new kfx::PEAttribute<Zone, double>(
         &Zone::baselineSpacingY, &Zone::setBaselineSpacingY, "<i>y</i> spacing (#L)", kfx::String(),
         "Baseline nodal spacing in the <i>y</i> direction.", zoneLengthQuantity);
+    // The group shows the rows it holds; a row only naming its group is shown nowhere.
     for (auto* component : {spacingX, spacingY}) {
         component->setParentGroup(spacing);
+        spacing->add(component);
         dynamic(component);
         component->filterFunction(&Zone::is2D);
     }

@@ -253,7 +253,7 @@ public:
     /// Shows a grid's values as a colour map in the design view, with a legend of the title and
     /// the range of its values (converted to the pressure unit with convertUnits); the plane-model
     /// form draws it, this form shows nothing. hideSpatialValues takes the display away.
-    virtual void showSpatialValues(const kfx::GridValues& grid, const QString& title, bool convertUnits) {
+    virtual void showSpatialValues(kfx::GridValues& grid, const QString& title, bool convertUnits) {
         (void)grid, (void)title, (void)convertUnits;
     }
     virtual void hideSpatialValues() {}

@@ -44,11 +44,12 @@ private:
 class LoadProperties : public productguitest::Window {
 protected:
     /// The window on the constructed slope, whose footing's top carries a Variable load of 1 kPa.
-    void openSlope() {
+    /// `beforeWindow` runs before the window is made (the units a user keeps, for one).
+    void openSlope(const std::function<void()>& beforeWindow = {}) {
         ASSERT_TRUE(folder.isValid());
         const QString file = folder.filePath(QStringLiteral("constructedSlope.vireo"));
         ASSERT_TRUE(QFile::copy(example("constructedSlope.vireo"), file));
-        start({file});
+        start({file}, beforeWindow);
         window()->show();
         QApplication::processEvents();
     }
@@ -94,6 +95,34 @@ protected:
         for (int r = 0; r < rows->rowCount(parent); ++r)
             out << rows->item(rows->index(r, 0, parent))->displayName();
         return out;
+    }
+    /// The names of every row under the parent, each opened, to the depth given.
+    QStringList allNames(const QModelIndex& parent = {}, int depth = 4) const {
+        QStringList out;
+        ovk::ListModel* rows = editor()->model();
+        for (const QString& name : names(parent)) {
+            out << name;
+            if (depth <= 0)
+                continue;
+            for (int r = 0; r < rows->rowCount(parent); ++r)
+                if (const QModelIndex i = rows->index(r, 0, parent); rows->item(i)->displayName() == name)
+                    out << allNames(i, depth - 1);
+        }
+        return out;
+    }
+    /// The boundary whose Variable load is 1 kPa: the top of the footing.
+    static eng::Zone* footingTop() {
+        for (eng::Zone* zone : vireo::Form::productProject()->zones())
+            for (int i = 0; zone->is1D() && i < zone->numberOfLoads(); ++i)
+                if (zone->loadAt(static_cast<unsigned>(i))->FY() == 1.0)
+                    return zone;
+        return nullptr;
+    }
+    static eng::AttachedLoad* variableLoad(eng::Zone& zone) {
+        for (int i = 0; i < zone.numberOfLoads(); ++i)
+            if (zone.loadAt(static_cast<unsigned>(i))->name() == QLatin1String("Variable"))
+                return zone.loadAt(static_cast<unsigned>(i));
+        return nullptr;
     }
     ovk::ListItem* item(const QModelIndex& index) const { return editor()->model()->item(index); }
     /// Types into the row's value as a user does: the cell opened, its text replaced, Return.
@@ -193,6 +222,110 @@ TEST_F(LoadProperties, ABoundaryLoadShowsTheShearAndNormalStressOnItsBoundary) {
         if (loaded->loadAt(static_cast<unsigned>(i))->name() == QLatin1String("Variable"))
             fy = loaded->loadAt(static_cast<unsigned>(i))->FY();
     EXPECT_EQ(fy, 10.0);
+    EXPECT_EQ(kfx::ActionsStack::instance().undoCount(), steps + 1);
+}
+
+// In imperial units the rows read psf while their values were those held in kPa: a surcharge of
+// 1 kPa showed as 1 psf, and 100 typed as psf was kept as 100 kPa, some 21 times the load meant.
+TEST_F(LoadProperties, InImperialUnitsABoundarysStressesAreShownAndTypedInTheImperialUnit) {
+    openSlope([] {
+        kfx::Settings::instance()->setIsFirstRun(false);
+        kfx::Settings::instance()->setImperialUnits(true);
+    });
+    eng::Zone* loaded = footingTop();
+    ASSERT_NE(loaded, nullptr);
+    pick(loaded);
+    const QString psf = kfx::Units::currentLabel(8);
+    ASSERT_EQ(psf, QString::fromUtf8("psf (lb/ft\u00b2)"));
+    const QString shear = QStringLiteral("Shear (%1)").arg(psf);
+    const QString normal = QStringLiteral("Normal (%1)").arg(psf);
+    EXPECT_EQ(names(row({"Loading", "Loads", "Variable"})), (QStringList{shear, normal, "Adequacy"}));
+    const QModelIndex shown = row({"Loading", "Loads", "Variable", normal});
+    ASSERT_TRUE(shown.isValid());
+    EXPECT_EQ(item(shown)->displayText(), "20.8854") << "1 kPa";
+    EXPECT_TRUE(item(shown)->details().startsWith(
+        QStringLiteral("Normal stress applied to this boundary (%1).").arg(psf)))
+        << item(shown)->details().toStdString();
+    EXPECT_TRUE(item(row({"Loading", "Loads", "Variable", shear}))
+                    ->details()
+                    .startsWith(QStringLiteral("Shear stress applied to this boundary (%1).").arg(psf)));
+
+    type(shown, QStringLiteral("100"));
+    ASSERT_NE(variableLoad(*loaded), nullptr);
+    EXPECT_NEAR(variableLoad(*loaded)->FY(), 4.78803, 1e-5) << "100 psf held in kPa";
+    EXPECT_EQ(item(row({"Loading", "Loads", "Variable", normal}))->displayText(), "100");
+    kfx::Settings::instance()->setImperialUnits(false);
+}
+
+// The rows of a plane model hold nothing out of its plane and nothing of how the drawing is made
+// up, and a solid's baseline spacing group holds its x and y spacing: it showed as a row that
+// opened on nothing, so a solid's spacing could not be set.
+TEST_F(LoadProperties, SolidsBoundariesAndVerticesShowTheRowsOfAPlaneModel) {
+    openSlope();
+    eng::Zone* solid = nullptr;
+    eng::Zone* vertex = nullptr;
+    for (eng::Zone* zone : vireo::Form::productProject()->zones()) {
+        if (!solid && zone->is2D())
+            solid = zone;
+        if (!vertex && zone->is0D())
+            vertex = zone;
+    }
+    eng::Zone* boundary = footingTop();
+    ASSERT_TRUE(solid && vertex && boundary);
+    const QString metre = kfx::Units::currentLabel(0);
+    const QString spacing = QStringLiteral("Baseline Nodal Spacing (%1)").arg(metre);
+    const struct {
+        eng::Zone* zone;
+        const char* what;
+        QStringList top;
+    } cases[] = {
+        {solid, "solid", {"Object ID", spacing, "Self Weight Loading", "Material", "Water Regime"}},
+        {boundary, "boundary", {"Object ID", spacing, "Loading", "Material", "Support Type"}},
+        {vertex,
+         "vertex",
+         {"Object ID", QStringLiteral("x (%1)").arg(metre), QStringLiteral("y (%1)").arg(metre)}},
+    };
+    const QStringList outOfPlane{"z",
+                                 "Z",
+                                 "Member of",
+                                 "shapes",
+                                 "Filled",
+                                 "Resolution: z",
+                                 "Number of contained objects",
+                                 "Load type",
+                                 "Load category",
+                                 "Fx",
+                                 "Fy",
+                                 "Fz",
+                                 "Fz downward",
+                                 "Mx",
+                                 "My",
+                                 "Mz"};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        pick(c.zone);
+        EXPECT_EQ(names(), c.top) << names().join('|').toStdString();
+        const QStringList all = allNames();
+        for (const QString& name : outOfPlane)
+            EXPECT_FALSE(all.contains(name)) << name.toStdString();
+    }
+
+    // The identifier row of any other object (the project here) says what a zone's says.
+    pick(vireo::Form::productProject());
+    const QModelIndex id = row({kfx::String::ID.toQString()});
+    ASSERT_TRUE(id.isValid()) << names().join('|').toStdString();
+    EXPECT_EQ(item(id)->details(), "A unique identifier given to all objects in the project.");
+
+    pick(solid);
+    const QString x = QStringLiteral("<i>x</i> spacing (%1)").arg(metre);
+    const QString y = QStringLiteral("<i>y</i> spacing (%1)").arg(metre);
+    EXPECT_EQ(names(row({spacing})), (QStringList{x, y}));
+    const double ySpacing = solid->baselineSpacingY();
+    const int steps = kfx::ActionsStack::instance().undoCount();
+    type(row({spacing, x}), QStringLiteral("0.75"));
+    EXPECT_EQ(solid->baselineSpacingX(), 0.75);
+    EXPECT_EQ(solid->baselineSpacingY(), ySpacing);
+    EXPECT_EQ(item(row({spacing, x}))->displayText(), "0.75");
     EXPECT_EQ(kfx::ActionsStack::instance().undoCount(), steps + 1);
 }
 

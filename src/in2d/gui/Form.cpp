@@ -16,9 +16,12 @@
 #include "kfx/app/Settings.h"
 #include "kfx/model/BaseLoad.h"
 #include "kfx/model/BaseRegion.h"
+#include "kfx/model/GridValues.h"
 #include "kfx/object/AttributeLists.h"
+#include "kfx/object/ObjectView.h"
 #include "kfx/part/Part.h"
 #include "kfx/shapes/Point.h"
+#include "kfx/units/Units.h"
 #include "lo/Settings.h"
 #include "ovk/ObjectsViewer.h"
 #include "ovk/Viewer.h"
@@ -27,6 +30,8 @@
 
 #include <QAction>
 #include <QCoreApplication>
+
+#include <algorithm>
 
 namespace in2d {
 
@@ -47,6 +52,8 @@ template <class C> void hideRows(std::initializer_list<const char*> names) {
 }
 
 QString formTr(const char* text) { return QCoreApplication::translate("in2d::Form", text); }
+
+constexpr int pressureQuantity = 8;
 
 } // namespace
 
@@ -165,6 +172,40 @@ void Form::setUnsolvedState() {
         facade->frontView();
         facade->setViewActionsEnabled(false);
     }
+}
+
+void Form::showSpatialValues(kfx::GridValues& grid, const QString& title, bool convertUnits) {
+    hideSpatialValues();
+    if (!grid.isEnabled())
+        return;
+    shownGrid_ = &grid;
+    if (kfx::ObjectView* view = grid.view())
+        view->update();
+    grid.showView();
+    // An empty grid gives the range 1e9 to -1e9, which the legend shows as it stands.
+    double minimum = 1e9, maximum = -1e9;
+    if (const auto* values = grid.gridValues())
+        for (const kfx::GridValue* value : values->elements())
+            if (value) {
+                minimum = std::min(minimum, value->value());
+                maximum = std::max(maximum, value->value());
+            }
+    if (convertUnits) {
+        minimum = kfx::Units::unscale(minimum, pressureQuantity);
+        maximum = kfx::Units::unscale(maximum, pressureQuantity);
+    }
+    if (auto* facade = dynamic_cast<ovk::Viewer*>(viewer()))
+        facade->showLegend(title, minimum, maximum, nullptr);
+    valuesConverted_ = convertUnits;
+}
+
+void Form::hideSpatialValues() {
+    if (!shownGrid_)
+        return;
+    shownGrid_->hideView();
+    shownGrid_ = nullptr;
+    if (auto* facade = dynamic_cast<ovk::Viewer*>(viewer()))
+        facade->hideOverlays();
 }
 
 void Form::setShowTipDialog(bool doNotShowAgain) {

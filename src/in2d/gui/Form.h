@@ -39,6 +39,18 @@ public:
     /// The unsolved state: the solution hidden, the front view, the 3D actions off.
     void setUnsolvedState() override;
 
+    /// Shows the grid's values as a colour map in the design view with a legend of the title
+    /// (its parts split at ", " into lines) and the range of the values, converted from kN/m² to
+    /// the current pressure unit with convertUnits. A grid not in use shows nothing. The grid
+    /// must outlive its display or be hidden first (hideSpatialValues).
+    void showSpatialValues(kfx::GridValues& grid, const QString& title, bool convertUnits) override;
+    /// Takes the shown grid's colour map and legend away; nothing when none is shown.
+    void hideSpatialValues() override;
+    /// The grid whose colour map is on show; null when none.
+    const kfx::GridValues* shownGrid() const { return shownGrid_; }
+    /// Whether the legend of the shown grid is in the current pressure unit.
+    bool valuesConverted() const { return valuesConverted_; }
+
     /// The plane-model design viewer behind the viewer facade.
     ovk::FormViewer* createViewer(int* argument) override;
 
@@ -57,6 +69,10 @@ public slots:
     virtual void projectSelectorDialogOk() {}
     /// Brings back the wizard of a selector row; nothing here.
     virtual void checkPreviousWizard(int row) { (void)row; }
+
+private:
+    kfx::GridValues* shownGrid_ = nullptr;
+    bool valuesConverted_ = false;
 };
 
 } // namespace in2d

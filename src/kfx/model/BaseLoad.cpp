@@ -83,7 +83,9 @@ void BaseLoad::describeAttributes(AttributeSet& lists) {
     lists.pe.push_back(direction);
     // The components are offered only to loads that keep them as their own values (a load placed
     // by position takes its size from its definition instead).
-    const int pressure = 43;
+    // The force components are held in kN/m² and shown and typed in the current pressure unit:
+    // the rows name the quantity (pressure), whose unit the unit system chooses.
+    constexpr int pressure = 8;
     const auto component = [&lists](PEAttribute<BaseLoad, double>* row) {
         row->setDynamic(true);
         row->filterFunction(&BaseLoad::hasComponentRows);

@@ -16,6 +16,8 @@
 #include "in2d/WaterPhysicalDefinition.h"
 #include "in2d/WaterPressureTable.h"
 #include "kfx/app/ActionsStack.h"
+#include "kfx/model/GridValues.h"
+#include "kfx/object/ObjectView.h"
 #include "kfx/selection/Selection.h"
 #include "kfx/shapes/Point.h"
 #include "kfx/shapes/Polygon.h"
@@ -52,7 +54,9 @@
 #include <Inventor/actions/SoGLRenderAction.h>
 #include <Inventor/nodes/SoCoordinate3.h>
 #include <Inventor/nodes/SoPickStyle.h>
+#include <Inventor/nodes/SoSeparator.h>
 #include <Inventor/nodes/SoSwitch.h>
+#include <Inventor/nodes/SoText2.h>
 #include <QAction>
 #include <QFile>
 #include <QGLWidget>
@@ -924,6 +928,83 @@ TEST_F(DesignViewers, LoadArrowsStandInThePlaneAndAreDrawnAgainAfterReopening) {
     const int before = aboveSegment(bare, loaded);
     EXPECT_NEAR(aboveSegment(bare, reopened), before, 0.2 * before)
         << "the load is drawn after reopening, as it was before the save";
+}
+
+// The grid dialog's preview drew nothing in the plane model's window. A grid in use is drawn as
+// a colour map with a legend of the title and its range; a second grid takes the place of the
+// first, a grid not in use shows nothing and takes away the one shown before.
+TEST_F(DesignViewers, AGridIsShownAsAColourMapWithALegendOfItsRangeOneGridAtATime) {
+    open();
+    const auto makeGrid = [this](double low, double high) {
+        auto grid = std::make_unique<kfx::GridValues>(false, 0.0);
+        grid->setYOrigin(6.0);
+        grid->setDx(4.0);
+        grid->setDy(-6.0);
+        for (auto [row, column] : {std::pair{0, 0}, {0, 1}, {1, 0}, {1, 1}})
+            grid->addValue(new kfx::GridValue(row, column, row == 1 && column == 1 ? high : low));
+        grid->parent(project());
+        return grid;
+    };
+    const auto shown = [](kfx::GridValues& grid) {
+        auto* view = dynamic_cast<so::Base*>(grid.currentView());
+        return view && view->isShown();
+    };
+    ovk::BaseViewer& overlays = *viewer;
+    const auto legendTexts = [&overlays] {
+        QStringList texts;
+        SoSeparator* labels = overlays.legendLabels();
+        for (int i = 0; i < labels->getNumChildren(); ++i)
+            if (auto* label = dynamic_cast<SoSeparator*>(labels->getChild(i)))
+                for (int j = 0; j < label->getNumChildren(); ++j)
+                    if (auto* text = dynamic_cast<SoText2*>(label->getChild(j)))
+                        texts << QString::fromUtf8(text->string[0].getString());
+        return texts;
+    };
+    const auto legendOn = [&overlays] {
+        return overlays.legendSwitch()->whichChild.getValue() == SO_SWITCH_ALL;
+    };
+    auto* plane = dynamic_cast<in2d::Form*>(form.get());
+    ASSERT_NE(plane, nullptr);
+
+    auto first = makeGrid(0.0, 100.0);
+    const QImage before = grab();
+    plane->showSpatialValues(*first, QStringLiteral("WATER, PRESSURE, kPa"), true);
+    EXPECT_GT(changedPixels(before, grab()), 2000) << "the colour map and the legend are drawn";
+    EXPECT_EQ(plane->shownGrid(), first.get());
+    EXPECT_TRUE(plane->valuesConverted());
+    EXPECT_TRUE(shown(*first));
+    EXPECT_TRUE(legendOn());
+    QStringList texts = legendTexts();
+    ASSERT_FALSE(texts.isEmpty());
+    EXPECT_EQ(texts.front(), "0");
+    EXPECT_EQ(texts.back(), "100");
+    EXPECT_EQ(QString::fromUtf8(overlays.legendTitle()->string[0].getString()), "WATER");
+    EXPECT_EQ(QString::fromUtf8(overlays.legendTitle()->string[2].getString()), "kPa");
+
+    auto second = makeGrid(1.0, 2.0);
+    plane->showSpatialValues(*second, QStringLiteral("Strength, multiplier"), false);
+    EXPECT_EQ(plane->shownGrid(), second.get());
+    EXPECT_FALSE(plane->valuesConverted());
+    EXPECT_FALSE(shown(*first)) << "one grid at a time";
+    EXPECT_TRUE(shown(*second));
+    texts = legendTexts();
+    ASSERT_FALSE(texts.isEmpty());
+    EXPECT_EQ(texts.front(), "1");
+    EXPECT_EQ(texts.back(), "2");
+
+    first->setEnabled(false);
+    plane->showSpatialValues(*first, QStringLiteral("WATER, PRESSURE, kPa"), true);
+    EXPECT_EQ(plane->shownGrid(), nullptr);
+    EXPECT_FALSE(shown(*first));
+    EXPECT_FALSE(shown(*second)) << "the grid shown before is taken away";
+    EXPECT_FALSE(legendOn());
+
+    plane->showSpatialValues(*second, QStringLiteral("Strength, multiplier"), false);
+    plane->hideSpatialValues();
+    EXPECT_EQ(plane->shownGrid(), nullptr);
+    EXPECT_FALSE(shown(*second));
+    EXPECT_FALSE(legendOn());
+    plane->hideSpatialValues();
 }
 
 } // namespace
