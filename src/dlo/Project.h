@@ -61,8 +61,11 @@ public:
     void clearLoadingFunctions();
     /// The property hook of every discontinuity zone.
     void refreshZoneProperties();
-    /// The zones' hook after the solution was cleared.
+    /// The hook of every solid zone after the solution was cleared.
     void afterSolutionCleared();
+    /// The solver's hook after it cleared every zone's solution and reset the load cases (with
+    /// the model convection option): the solid zones' hook.
+    void clearConvection() override { afterSolutionCleared(); }
 
     // ---- display of the mechanism ----
     /// Zones pickable again; the deformed mechanism at its start unless the model is large.

@@ -12,6 +12,7 @@
 #include "kfx/model/BaseSupport.h"
 #include "kfx/model/Region.h"
 #include "kfx/object/Registration.h"
+#include "kfx/selection/Selection.h"
 #include "kfx/shapes/Point.h"
 #include "kfx/shapes/Polygon.h"
 #include "kfx/shapes/Shape.h"
@@ -340,11 +341,6 @@ void Zone::createSolids() {
     solidsCreated_[i] = true;
 }
 
-bool& Zone::declinedDuringSelection() {
-    static bool declined = false;
-    return declined;
-}
-
 void Zone::selectView() {
     lo::Zone::selectView();
     Project* project = owningProjectAs<Project>();
@@ -354,7 +350,9 @@ void Zone::selectView() {
     if (!loadCase || loadCase->status() == 2)
         return;
     if (project->refinement() > ult::Settings::layerSettings().animateAfterSolveThreshold()) {
-        if (declinedDuringSelection())
+        // One No holds for the rest of the selection event (a box may select many zones).
+        kfx::Selection& selection = kfx::Selection::instance();
+        if (selection.declinedDuringEvent())
             return;
         kfx::ApplicationServices* own = services();
         const int answer =
@@ -365,7 +363,7 @@ void Zone::selectView() {
                                   3, kfx::YesButton | kfx::NoButtonAnswer, kfx::YesButton, kfx::YesButton)
                 : kfx::YesButton;
         if (answer == kfx::NoButtonAnswer) {
-            declinedDuringSelection() = true;
+            selection.setDeclinedDuringEvent(true);
             return;
         }
     }

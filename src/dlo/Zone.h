@@ -163,9 +163,6 @@ public:
     /// The zone's selection; on a solved model whose current load case has no solids yet it
     /// offers to build them (asking first on a large model) and shows them undeformed.
     void selectView() override;
-    /// Set when the user answered No during the current selection event; the viewer clears it
-    /// before and after every selection event.
-    static bool& declinedDuringSelection();
     /// Hides the zone for a non-zero scale (unless Fixed or Symmetry) and shows it for 0.
     virtual void showForDeformation(double scale);
 

@@ -1,5 +1,7 @@
 #include "ovk/BaseSelection.h"
 
+#include "kfx/selection/Selection.h"
+
 #include <Inventor/actions/SoHandleEventAction.h>
 #include <Inventor/events/SoEvent.h>
 
@@ -16,11 +18,6 @@ void BaseSelection::initClass() {
 BaseSelection::BaseSelection() { SO_NODE_CONSTRUCTOR(BaseSelection); }
 BaseSelection::~BaseSelection() = default;
 
-bool& BaseSelection::eventDeclined() {
-    static bool declined = false;
-    return declined;
-}
-
 void BaseSelection::handleEvent(SoHandleEventAction* action) {
     if (auto* event = const_cast<SoEvent*>(action->getEvent())) {
         const bool control = event->wasCtrlDown();
@@ -29,9 +26,10 @@ void BaseSelection::handleEvent(SoHandleEventAction* action) {
         if (control)
             event->setShiftDown(TRUE);
     }
-    eventDeclined() = false;
+    // A question declined during one event is asked again in the next.
+    kfx::Selection::instance().setDeclinedDuringEvent(false);
     SoExtSelection::handleEvent(action);
-    eventDeclined() = false;
+    kfx::Selection::instance().setDeclinedDuringEvent(false);
 }
 
 } // namespace ovk

@@ -16,9 +16,6 @@ public:
     void handleEvent(SoHandleEventAction* action) override;
     using SoSelection::select;
 
-    /// Set while one event is handled when the user declined a lengthy calculation during it.
-    static bool& eventDeclined();
-
 protected:
     ~BaseSelection() override;
 };

@@ -1,4 +1,5 @@
 #include "dlo/Project.h"
+#include "common/MessengerScope.h"
 #include "dlo/ProjectOperations.h"
 #include "dlo/Zone.h"
 #include "eng/Load.h"
@@ -7,7 +8,9 @@
 #include "kfx/object/AttributeLists.h"
 #include "kfx/object/InterfaceAttrib.h"
 #include "kfx/object/Variant.h"
+#include "kfx/selection/Selection.h"
 #include "ult/DiagnosticMessages.h"
+#include "ult/Solver.h"
 #include "ult/UltFixture.h"
 
 #include <gtest/gtest.h>
@@ -49,6 +52,91 @@ protected:
     dlo::Project* dloProject = nullptr;
     std::unique_ptr<eng::ZoneBuilder> builder;
 };
+
+/// A discontinuity zone that counts the calls of its hook after a cleared solution.
+class HookZone : public dlo::Zone {
+public:
+    void afterSolutionCleared() override { ++cleared; }
+    int cleared = 0;
+};
+
+/// A discontinuity project whose zones are hook zones.
+class HookProject : public dlo::Project {
+public:
+    eng::Zone* newZone() override {
+        auto* zone = new HookZone();
+        parts.add(zone);
+        return zone;
+    }
+};
+
+// The solver's hook after it has cleared the solution reaches the hook of every solid zone, and
+// of no other zone; without the model convection option the solver does not call it.
+TEST_F(DloProjectTest, TheSolversClearedSolutionReachesTheSolidZones) {
+    auto* hooked = new HookProject();
+    app->setProject(hooked);
+    project = dloProject = hooked;
+    square(0.0, 0.0, 1.0);
+    square(1.0, 0.0, 1.0);
+    const auto expectCalls = [this](int onSolids) {
+        int solids = 0;
+        for (dlo::Zone* z : dlo::discontinuityZones(*dloProject)) {
+            auto* zone = dynamic_cast<HookZone*>(z);
+            ASSERT_NE(zone, nullptr);
+            solids += z->is2D() ? 1 : 0;
+            EXPECT_EQ(zone->cleared, z->is2D() ? onSolids : 0);
+        }
+        EXPECT_EQ(solids, 2);
+    };
+    hooked->solver().clearSolution();
+    expectCalls(0);
+    hooked->setUseModelConvection(true);
+    hooked->solver().clearSolution();
+    expectCalls(1);
+}
+
+/// Answers No to every question and counts the questions.
+class NoMessenger : public kfx::Messenger {
+public:
+    int messageBox(const QString&, const QString&, int, int, int) override {
+        ++questions;
+        return kfx::NoButtonAnswer;
+    }
+    void log(const QString&) override {}
+    int questions = 0;
+};
+
+// Selecting a solid of a large solved model whose solids are not built yet asks first. A No holds
+// for the rest of the selection event, and for no longer: once the viewer has cleared the mark
+// for the next event, the question is asked again.
+TEST_F(DloProjectTest, ANoToBuildingTheSolidsHoldsForOneSelectionEvent) {
+    square(0.0, 0.0, 1.0);
+    dlo::Zone* solid = nullptr;
+    for (dlo::Zone* z : dlo::discontinuityZones(*dloProject))
+        if (z->is2D())
+            solid = z;
+    ASSERT_NE(solid, nullptr);
+    dloProject->setLoadCaseCount(1);
+    dloProject->setCurrentLoadCase(dloProject->loadCase(1));
+    dloProject->setRefinement(ult::Settings::layerSettings().animateAfterSolveThreshold() + 1);
+    dloProject->setLocked(true);
+    NoMessenger no;
+    vireo::test::MessengerScope scope(no);
+    kfx::Selection& selection = kfx::Selection::instance();
+
+    selection.setDeclinedDuringEvent(false);
+    solid->selectView();
+    EXPECT_EQ(no.questions, 1);
+    EXPECT_TRUE(selection.declinedDuringEvent());
+    solid->selectView();
+    EXPECT_EQ(no.questions, 1);
+
+    selection.setDeclinedDuringEvent(false);
+    solid->selectView();
+    EXPECT_EQ(no.questions, 2);
+    EXPECT_NE(dloProject->currentLoadCase()->status(), 2);
+    selection.reset();
+}
 
 // The sub-group "Factor Strength(s)" of "Analysis Options" holds the four options with the group
 // keys 1 to 4 and their defaults; the seismic accelerations are neutral at this layer.

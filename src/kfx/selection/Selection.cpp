@@ -248,6 +248,7 @@ void Selection::reset() {
     allTypes_ = true;
     level_ = 0;
     track_ = true;
+    declinedDuringEvent_ = false;
     pending = false;
 }
 

@@ -100,9 +100,14 @@ public:
     static void setChangePending(bool pending);
     bool track() const { return track_; }
     void setTrack(bool track) { track_ = track; }
+    /// Set when the user declined a lengthy calculation that selecting an object offered during
+    /// the selection event being handled, so that the event asks no more; the viewer clears it
+    /// before and after every selection event.
+    bool declinedDuringEvent() const { return declinedDuringEvent_; }
+    void setDeclinedDuringEvent(bool declined) { declinedDuringEvent_ = declined; }
 
     /// Process-wide state back to its start: nothing selected or saved, level 0, every class
-    /// admitted, no change pending. For tests and new projects.
+    /// admitted, no change pending, nothing declined. For tests and new projects.
     void reset();
 
 signals:
@@ -140,6 +145,7 @@ private:
     std::vector<Object*> saved_;
     std::vector<TypeFilter> savedTypeFilter_;
     bool track_ = true;
+    bool declinedDuringEvent_ = false;
 };
 
 } // namespace kfx
