@@ -217,7 +217,7 @@ QString MaterialSoilNail::stressComponentName(int component, bool longForm) cons
     }
 }
 
-QString MaterialSoilNail::postSolveDisplayGroupName() {
+QString MaterialSoilNail::postSolveDisplayGroupName() const {
     return QCoreApplication::translate("in2d::MaterialSoilNail", "Post-Solve Display (Engineered Elements)");
 }
 

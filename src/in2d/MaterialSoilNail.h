@@ -106,7 +106,7 @@ public:
     /// Component 1 "Tensile Force" ("Tension" short), 2 "Shear Force" ("Shear"), 4 "Moment".
     QString stressComponentName(int component, bool longForm) const override;
     int stressComponentCount() const override { return 3; }
-    static QString postSolveDisplayGroupName();
+    QString postSolveDisplayGroupName() const override;
     int defaultDiagramAfterSolve() const override { return classDiagramAfterSolve(); }
     int defaultDiagramAfterClick() const override { return classDiagramAfterClick(); }
     static int& classDiagramAfterSolve();

@@ -1,8 +1,13 @@
 #include "ult/Material.h"
 
+#include "kfx/object/ObjectFunction.h"
+#include "kfx/object/PEAttribute.h"
 #include "kfx/object/Prototype.h"
 #include "kfx/object/XmlAttrib.h"
 #include "kfx/units/Units.h"
+#include "ult/YieldPoint.h"
+
+#include <QCoreApplication>
 
 #include <memory>
 
@@ -29,6 +34,19 @@ void Material::describeAttributes(kfx::AttributeSet& lists) {
     for (kfx::XmlAttrib* a : lists.xml)
         if (a->name() != kfx::String("uW"))
             a->setDefault(kfx::Variant(0));
+
+    // The diagram choices are shown as one text and changed in the material's diagram dialog.
+    auto* display = new kfx::PEAttribGroup<Material>(
+        "Post-Solve Display", "B1_postSolveDisplay",
+        "<p>The diagrams to dislay by default following solve.</p><ul><li><strong>Click</strong> - The type "
+        "of diagram to display if the object is selected with the mouse.</lu><li><strong>After "
+        "Solve</strong> - The type of diagram to display automatically following a successful solve (Rigid "
+        "and Engineered Element materials only).</li></ul>",
+        &Material::diagramOptionsText);
+    static auto* change =
+        new kfx::ObjectFunction<Material>(QStringLiteral("Change..."), &Material::showDiagramsDialog);
+    display->setObjectFunction(change);
+    lists.pe.push_back(display);
 }
 
 Material::Material() { applyDiagramDefaults(classDiagramAfterSolve(), classDiagramAfterClick()); }
@@ -47,6 +65,16 @@ int& Material::classDiagramAfterSolve() {
 int& Material::classDiagramAfterClick() {
     static int value = 0;
     return value;
+}
+
+QString Material::postSolveDisplayGroupName() const {
+    return QCoreApplication::translate("ult::Material", "Post-Solve Display (Solids)");
+}
+
+void Material::parentChanged(kfx::Parent* newParent) {
+    kfx::Object::parentChanged(newParent);
+    if (auto* point = dynamic_cast<YieldPoint*>(newParent))
+        attach(*this, *this, *point);
 }
 
 QString Material::stressComponentName(int component, bool longForm) const {

@@ -39,6 +39,20 @@ public:
     void setDiagramAfterClick(const int& diagram) { diagramAfterClick_ = diagram; }
     int diagramAfterSolve() const { return diagramAfterSolve_; }
     void setDiagramAfterSolve(const int& diagram) { diagramAfterSolve_ = diagram; }
+    /// One stress component of each set (1, 2 or 4), as the diagram dialog's check boxes show
+    /// them; the other bits of the set stay as they are.
+    bool clickDiagram1() const { return (diagramAfterClick_ & 1) != 0; }
+    void setClickDiagram1(const bool& on) { setBit(diagramAfterClick_, 1, on); }
+    bool clickDiagram2() const { return (diagramAfterClick_ & 2) != 0; }
+    void setClickDiagram2(const bool& on) { setBit(diagramAfterClick_, 2, on); }
+    bool clickDiagram4() const { return (diagramAfterClick_ & 4) != 0; }
+    void setClickDiagram4(const bool& on) { setBit(diagramAfterClick_, 4, on); }
+    bool solveDiagram1() const { return (diagramAfterSolve_ & 1) != 0; }
+    void setSolveDiagram1(const bool& on) { setBit(diagramAfterSolve_, 1, on); }
+    bool solveDiagram2() const { return (diagramAfterSolve_ & 2) != 0; }
+    void setSolveDiagram2(const bool& on) { setBit(diagramAfterSolve_, 2, on); }
+    bool solveDiagram4() const { return (diagramAfterSolve_ & 4) != 0; }
+    void setSolveDiagram4(const bool& on) { setBit(diagramAfterSolve_, 4, on); }
     /// The class-wide defaults a new material of the class starts from.
     virtual int defaultDiagramAfterSolve() const { return classDiagramAfterSolve(); }
     virtual int defaultDiagramAfterClick() const { return classDiagramAfterClick(); }
@@ -46,7 +60,8 @@ public:
     static int& classDiagramAfterClick();
 
     virtual bool showsDiagramAfterSolve() const { return false; }
-    /// Opens the post-solve display dialog; nothing at this level.
+    /// Opens the post-solve display dialog; nothing at this level. The "Change..." command of the
+    /// editor's "Post-Solve Display" row runs it.
     virtual void showDiagramsDialog() {}
     /// "Normal" (1) or "Shear" (2), long forms "Normal Stress" and "Shear Stress"; 4 has no name;
     /// otherwise "Unknown type".
@@ -54,7 +69,8 @@ public:
     virtual int stressComponentCount() const { return 2; }
     /// "None", or "Click: Normal, Shear; Solve: Shear" from the two bit sets.
     QString diagramOptionsText() const;
-    static QString postSolveDisplayGroupName() { return QStringLiteral("Post-Solve Display"); }
+    /// The title of the material's diagram choices: "Post-Solve Display (Solids)".
+    virtual QString postSolveDisplayGroupName() const;
 
     /// A new material of the same class, made through the class registry, holding this one's
     /// values (copyValues); null when the class cannot be created by name. The caller owns it.
@@ -64,6 +80,10 @@ public:
     /// Appends " [Imperial]" to the name and rounds the unit weight to two significant digits
     /// of the current weight-density unit.
     virtual void convertToImperial();
+
+    /// Placed under a yield point outside a file read, the material attaches the list of its
+    /// yield condition there (none for the materials of the system).
+    void parentChanged(kfx::Parent* newParent) override;
 
     // Yield condition at a yield point: no material of the system gives rows.
     ConstraintList* constraintList(YieldPoint& point, kfx::Object* element) override;
@@ -82,6 +102,8 @@ protected:
     }
 
 private:
+    static void setBit(int& set, int bit, bool on) { set = on ? (set | bit) : (set & ~bit); }
+
     std::map<QString, QString> levelValues_;
     double dryUnitWeight_ = 0.0;
     int diagramAfterClick_ = 0;

@@ -90,6 +90,8 @@ TEST_F(MaterialTest, EngineeredElementFactorsAndPartialFactorsPerLoadCase) {
     EXPECT_EQ(nail.stressComponentName(1, false), "Tension");
     EXPECT_EQ(nail.stressComponentName(2, true), "Shear Force");
     EXPECT_EQ(nail.stressComponentName(8, true), "Unknown type");
+    EXPECT_EQ(static_cast<const ult::Material&>(nail).postSolveDisplayGroupName(),
+              "Post-Solve Display (Engineered Elements)");
 
     struct Case {
         double b, s, expected;
