@@ -366,7 +366,8 @@ private:
     }
 
     /// Keeps the least gap seen by each iteration, and ends the run (unfinished, not diverged)
-    /// when the least gap is not half what it was stallIterations iterations before.
+    /// when the least gap is not half what it was stallIterations iterations before and the gap
+    /// stands near it.
     void watchProgress() {
         const double gap = static_cast<double>(barrier_.complementarityGap());
         double least = leastGaps_.empty() ? HUGE_VAL : leastGaps_.back();
@@ -374,7 +375,8 @@ private:
             least = std::min(least, gap);
         leastGaps_.push_back(least);
         const std::size_t n = leastGaps_.size();
-        if (n > static_cast<std::size_t>(stallIterations) &&
+        // A gap that grows is left to the watch on the iterates: such runs end diverged.
+        if (n > static_cast<std::size_t>(stallIterations) && gap <= 2.0 * least &&
             !(least < 0.5 * leastGaps_[n - 1 - stallIterations])) {
             stalled_ = true;
             barrier_.setMaximumIterations(0);
