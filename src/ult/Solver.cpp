@@ -360,6 +360,10 @@ struct Solver::Passes {
     double value = 0.0;
     /// The factor on strength the pass was solved at.
     double factorOnStrength = 0.0;
+    /// The solve ended on a checked optimum of the "no mechanism" column: the layout's lock is
+    /// proven (no mechanism below the column's factor), and a rescaled repeat would only prove it
+    /// again.
+    bool lockProven = false;
     eng::SearchStep step;
     mpl::Problem* problem = nullptr;
     eng::Iteration* record = nullptr;
@@ -482,11 +486,13 @@ void Solver::readStatus(Passes& passes) {
     mpl::Problem* problem = passes.loadCase.problem();
     passes.problem = problem;
     int status = passes.run.matrix().status(problem);
+    passes.lockProven = false;
     // An optimum on the "no mechanism" column is the lock of this layout at the factor tried,
     // as an infeasible program would be: never an adequacy factor.
-    if (status == mpl::Optimal && passes.run.matrix().restsOnNoMechanism(problem))
+    if (status == mpl::Optimal && passes.run.matrix().restsOnNoMechanism(problem)) {
         status = mpl::Infeasible;
-    else if (status == mpl::Optimal && passes.value < smallestValue)
+        passes.lockProven = true;
+    } else if (status == mpl::Optimal && passes.value < smallestValue)
         status = mpl::Unbounded;
     else if (status == mpl::Optimal && passes.value > largestValue)
         status = mpl::Infeasible;
@@ -525,7 +531,11 @@ void Solver::retryFailedSolve(Passes& passes) {
     Project* p = project();
     ++passes.failures;
     ++passes.failuresInARow;
-    if (passes.failuresInARow <= passes.rescaleLimit && p->scaleProblem(passes.failures)) {
+    if (passes.lockProven) {
+        // A checked optimum, not a failure: rescaled, the same program ends on the same optimum.
+        addSolveCells(quiet_, passes.value, passes.factorOnStrength, passes.status, 0, QString(), false);
+        passes.goOn = false;
+    } else if (passes.failuresInARow <= passes.rescaleLimit && p->scaleProblem(passes.failures)) {
         addSolveCells(quiet_, passes.value, passes.factorOnStrength, 128, 0, QString(), false);
         passes.repeat = true;
     } else if (passes.status == mpl::UnknownLargeGap && passes.largeGapRepeats <= acceptedRepeats) {

@@ -30,6 +30,13 @@ constexpr double clpAbortLimit = 1e40;
 /// A primal value past this at the end of a step would reach CLP's limit in the same step.
 constexpr double lastPrimalLimit = 1e39;
 
+/// A barrier whose complementarity gap has not halved over this many iterations has stalled and
+/// is stopped short. On the first pass of the anchor at a friction angle of 89 degrees (2,006
+/// rows reduced), a layout without a mechanism, the gap stood at about 7e11 from the ninth
+/// iteration on: the plain and the regularised runs each went to their 1,000 iterations (20 s
+/// apiece) before the dual simplex settled the program in a second.
+constexpr int stallIterations = 30;
+
 /// Seed of CLP's random numbers for each barrier run.
 constexpr int barrierSeed = 1234567;
 
@@ -325,6 +332,8 @@ public:
     Watchdog& operator=(const Watchdog&) = delete;
 
     bool diverged() const { return diverged_; }
+    /// The run was stopped for want of progress (its gap did not halve in stallIterations).
+    bool stalled() const { return stalled_; }
 
     int print() override {
         if (source_ != "Clp")
@@ -334,6 +343,8 @@ public:
             if (!(barrier_.largestPrimal() < barrierIterateLimit &&
                   barrier_.largestDual() < barrierIterateLimit))
                 stop();
+            else
+                watchProgress();
         } else if (number == diagonal_) {
             if (!(barrier_.largestPrimal() < lastPrimalLimit)) {
                 diverged_ = true;
@@ -354,10 +365,30 @@ private:
         barrier_.setMaximumIterations(0);
     }
 
+    /// Keeps the least gap seen by each iteration, and ends the run (unfinished, not diverged)
+    /// when the least gap is not half what it was stallIterations iterations before and the gap
+    /// stands near it.
+    void watchProgress() {
+        const double gap = static_cast<double>(barrier_.complementarityGap());
+        double least = leastGaps_.empty() ? HUGE_VAL : leastGaps_.back();
+        if (std::isfinite(gap) && gap >= 0.0)
+            least = std::min(least, gap);
+        leastGaps_.push_back(least);
+        const std::size_t n = leastGaps_.size();
+        // A gap that grows is left to the watch on the iterates: such runs end diverged.
+        if (n > static_cast<std::size_t>(stallIterations) && gap <= 2.0 * least &&
+            !(least < 0.5 * leastGaps_[n - 1 - stallIterations])) {
+            stalled_ = true;
+            barrier_.setMaximumIterations(0);
+        }
+    }
+
     WatchedInterior& barrier_;
     int iteration_ = -1;
     int diagonal_ = -1;
     bool diverged_ = false;
+    bool stalled_ = false;
+    std::vector<double> leastGaps_;
 };
 
 static_assert(barrierIterateLimit < lastPrimalLimit && lastPrimalLimit < clpAbortLimit);

@@ -39,9 +39,10 @@ TEST(SteepFriction, NearNinetyDegreesTheFootingIsLockedAtItsFirstPassAndBelowItK
         }
         EXPECT_FALSE(r.answered);
         EXPECT_EQ(r.status, mpl::Infeasible) << session.messenger.transcript();
-        // The first pass and its five rescaled repeats, each ending on the optimum of the "no
-        // mechanism" column (no infeasible program to prove); no member is ever added.
-        EXPECT_EQ(r.records, 6);
+        // The first pass alone: its optimum on the "no mechanism" column (no infeasible program to
+        // prove) is a checked answer, which a rescaled repeat would only find again; no member is
+        // ever added.
+        EXPECT_EQ(r.records, 1);
         ult::Matrix* program = session.project->matrix();
         ASSERT_NE(program, nullptr);
         ASSERT_EQ(program->problems().size(), 1u);
