@@ -384,14 +384,16 @@ void BaseDesignViewer::commitDrawing() {
 QImage& BaseDesignViewer::renderImage(QImage& image, const unsigned& width, const unsigned& height,
                                       QPointF* topLeft, QPointF* bottomRight, bool transparentBackground,
                                       bool useCameraOrientation, bool skipOnScreen) {
+    const int grid = gridSwitch_->whichChild.getValue();
     gridSwitch_->whichChild.setValue(SO_SWITCH_NONE);
     so::Project* root = so::Project::of(project());
-    if (root)
+    const bool lines = root && root->constructionLinesShown();
+    if (lines)
         root->hideConstructionLines();
     BaseViewer::renderImage(image, width, height, topLeft, bottomRight, transparentBackground,
                             useCameraOrientation, skipOnScreen);
-    gridSwitch_->whichChild.setValue(SO_SWITCH_ALL);
-    if (root && settings().flag(QStringLiteral("showConstructionLines"), false))
+    gridSwitch_->whichChild.setValue(grid);
+    if (lines)
         root->showConstructionLines();
     return image;
 }
@@ -422,14 +424,17 @@ void BaseDesignViewer::viewAll() {
     so::Project* root = so::Project::of(project());
     if (!root)
         return;
-    const bool lines = settings().flag(QStringLiteral("showConstructionLines"), false);
+    // Zoom All fits the model: construction lines run on without end and the grid is only a
+    // guide, so neither takes part in the fit.
+    const bool lines = root->constructionLinesShown();
     if (lines)
         root->hideConstructionLines();
+    const int grid = gridSwitch_->whichChild.getValue();
     gridSwitch_->whichChild.setValue(SO_SWITCH_NONE);
     BaseViewer::viewAll();
     if (lines)
         root->showConstructionLines();
-    gridSwitch_->whichChild.setValue(SO_SWITCH_ALL);
+    gridSwitch_->whichChild.setValue(grid);
 }
 
 void BaseDesignViewer::updateObjectStyle(kfx::Shape* shape) {

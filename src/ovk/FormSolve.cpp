@@ -304,6 +304,10 @@ void Form::runCreateAnimation() {
         view->setAnimationRendering(true);
         view->restoreCamera();
         disconnect(magnificationSlider_, &QSlider::valueChanged, this, &Form::scaleDeformation);
+        // The recording ends in the state it began in: a solved project keeps Solve off.
+        const bool couldSolve = solveAction && solveAction->isEnabled();
+        const bool couldUnlock = unlockAction && unlockAction->isEnabled();
+        const bool couldReport = reportAction && reportAction->isEnabled();
         enableFileActions(false);
         enableSolveActions(false);
         unlockAction->setEnabled(false);
@@ -316,9 +320,9 @@ void Form::runCreateAnimation() {
         }
         connect(magnificationSlider_, &QSlider::valueChanged, this, &Form::scaleDeformation);
         enableFileActions(true);
-        enableSolveActions(true);
-        unlockAction->setEnabled(true);
-        enableReport(true);
+        enableSolveActions(couldSolve);
+        unlockAction->setEnabled(couldUnlock);
+        enableReport(couldReport);
         view->setAnimationRendering(false);
         playAnimationAction->setChecked(false);
     });

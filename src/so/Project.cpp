@@ -210,6 +210,9 @@ void Project::showFlowBoundaries() { flowSwitch_->whichChild.setValue(0); }
 void Project::hideFlowBoundaries() { flowSwitch_->whichChild.setValue(SO_SWITCH_NONE); }
 void Project::showConstructionLines() { addUnlessChild(rootGroup(), constructionLinesGroup_); }
 void Project::hideConstructionLines() { removeFrom(rootGroup(), constructionLinesGroup_); }
+bool Project::constructionLinesShown() const {
+    return constructionLinesGroup_ && rootGroup() && rootGroup()->findChild(constructionLinesGroup_) >= 0;
+}
 void Project::showInfiniteLines() { addUnlessChild(constructionLinesGroup_, infiniteLinesGroup_); }
 void Project::hideInfiniteLines() { removeFrom(constructionLinesGroup_, infiniteLinesGroup_); }
 

@@ -77,6 +77,8 @@ public:
     void hideFlowBoundaries();
     void showConstructionLines();
     void hideConstructionLines();
+    /// Whether the construction lines are in the scene.
+    bool constructionLinesShown() const;
     void showInfiniteLines();
     void hideInfiniteLines();
 

@@ -764,3 +764,37 @@ TEST_F(DesignViewers, LoadArrowsStandInThePlaneAndAreDrawnAgainAfterReopening) {
 }
 
 } // namespace
+
+namespace {
+
+// A construction line runs on without end: Zoom All took it in and shrank the model to a dot,
+// and the camera saved with the project kept it so. Zoom All fits the model, with or without the
+// line, and leaves the line drawn.
+TEST_F(DesignViewers, ZoomAllFitsTheModelAndNotAConstructionLine) {
+    open();
+    const auto width = [&] { return static_cast<double>(viewer->viewVolume().getWidth()); };
+    form->viewer()->zoomAll();
+    const double fitted = width();
+    ASSERT_GT(fitted, 0.0);
+
+    QAction* horizontal = nullptr;
+    for (QAction* action : viewer->findChildren<QAction*>())
+        if (action->text() == QStringLiteral("Horizontal"))
+            horizontal = action;
+    ASSERT_NE(horizontal, nullptr);
+    horizontal->trigger();
+    project()->updateBoundingBox();
+    const kfx::BoundingBox box = project()->boundingBox();
+    click(box.minX() + 0.5 * box.width(), box.minY() + 0.5 * box.height());
+    QTest::keyClick(gl(), Qt::Key_Escape);
+    so::Project* root = so::Project::of(project());
+    ASSERT_NE(root, nullptr);
+    ASSERT_GT(root->constructionLinesGroup()->getNumChildren(), 0) << "the line was drawn";
+    const bool shown = root->constructionLinesShown();
+
+    form->viewer()->zoomAll();
+    EXPECT_NEAR(width(), fitted, 0.01 * fitted) << "the model fills the view as before";
+    EXPECT_EQ(root->constructionLinesShown(), shown) << "the line is drawn as it was";
+}
+
+} // namespace

@@ -438,10 +438,15 @@ TEST_F(SolveWindow, TheSliderAndTheAnimationLeaveEveryModelCoordinateAsItWas) {
     QTest::qWait(50);
     ASSERT_EQ(slider()->value(), 6);
     EXPECT_EQ(modelBits(*project()), before) << "stepped";
+    ASSERT_FALSE(form->solveAction->isEnabled()) << "a solved project is unlocked before it is solved again";
     click(form->playAnimationAction);
     QTest::qWait(100);
     ASSERT_EQ(slider()->value(), slider()->maximum());
     EXPECT_GT(largestShift(atRest, drawnBlocks()), 0.0);
+    // Play ends in the state it began in: Solve stays off, Unlock and the report on.
+    EXPECT_FALSE(form->solveAction->isEnabled());
+    EXPECT_TRUE(form->unlockAction->isEnabled());
+    EXPECT_TRUE(form->reportAction->isEnabled());
 
     const std::vector<std::uint64_t> after = modelBits(*project());
     ASSERT_EQ(after.size(), before.size());
