@@ -403,9 +403,6 @@ void GeometryManager::removeEngineeredElementPoints(Project& project) {
         for (kfx::Part* part : ordered)
             project.parts.add(part);
     }
-    // A piece made by the next solve may take the address of one deleted here: its loads must be
-    // copied again.
-    project.clearCopiedZonePairs();
     derivedZones_.clear();
     outlines_.clear();
     lineEnds_.clear();

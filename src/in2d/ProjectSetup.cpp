@@ -439,6 +439,9 @@ void Project::reset() {
         waterTableGeometryInserted_ = false;
     }
     step([this] { removeEngineeredElementPoints(); });
+    // The pieces are gone: a piece the next solve makes may take the address of one of them, and
+    // must be given the loads of the zone it comes from again.
+    clearCopiedZonePairs();
     releasePoreWaterPressures();
     if (failure)
         std::rethrow_exception(failure);
