@@ -23,19 +23,6 @@
 
 namespace {
 
-/// The first line in which two files differ, with both forms; empty when they are the same.
-std::string firstDifference(const QByteArray& a, const QByteArray& b) {
-    const QList<QByteArray> x = a.split('\n');
-    const QList<QByteArray> y = b.split('\n');
-    for (int i = 0; i < std::max(x.size(), y.size()); ++i) {
-        const QByteArray p = i < x.size() ? x[i] : QByteArray();
-        const QByteArray q = i < y.size() ? y[i] : QByteArray();
-        if (p != q)
-            return "line " + std::to_string(i + 1) + ":\n" + p.toStdString() + "\n" + q.toStdString();
-    }
-    return std::string();
-}
-
 class ElementWizardModels : public ::testing::TestWithParam<const char*> {
 protected:
     void SetUp() override {
@@ -119,13 +106,13 @@ TEST_P(ElementWizardModels, TheSplitAtTheElementsNodesLeavesTheModelAsDrawnAndUn
     EXPECT_EQ(diagnostics(), checked);
     project->setLocked(false);
     EXPECT_EQ(in2dtest::zoneList(*project), asDrawn);
-    EXPECT_EQ(firstDifference(saved("first.vireo"), unsolved), "");
+    EXPECT_EQ(planemodel::firstDifference(saved("first.vireo"), unsolved), "");
 
     const planemodel::SolveResult second = planemodel::solve(*project);
     EXPECT_EQ(in2dtest::zoneList(*project), pieces) << "the same pieces under the same names";
     EXPECT_EQ(second.factor, first.factor);
     project->setLocked(false);
-    EXPECT_EQ(firstDifference(saved("second.vireo"), unsolved), "");
+    EXPECT_EQ(planemodel::firstDifference(saved("second.vireo"), unsolved), "");
 }
 
 INSTANTIATE_TEST_SUITE_P(Wizards, ElementWizardModels,
