@@ -5,6 +5,7 @@
 #include "in2d/PoreWaterPressureLinear.h"
 #include "in2d/Project.h"
 #include "in2d/WaterPressureTable.h"
+#include "in2d/Zone.h"
 #include "kfx/core/Exception.h"
 #include "kfx/model/Region.h"
 #include "kfx/shapes/Line.h"
@@ -296,6 +297,116 @@ void GeometryManager::undoWaterTableSplit(Project& project) {
     project.parts.clear();
     for (kfx::Part* part : ordered)
         project.parts.add(part);
+    partsOrder_.clear();
+}
+
+void GeometryManager::insertEngineeredElementPoints(Project& project) {
+    Quiet quiet(*this);
+    crossedSolids_.clear();
+    addedZones_.clear();
+    derivedZones_.clear();
+    outlines_.clear();
+    lineEnds_.clear();
+    zoneStates_.clear();
+    counters_ = project.zoneCounters();
+    partsOrder_ = project.parts.elements();
+    std::vector<Zone*> subdivided;
+    for (Zone* zone : project.planeZones())
+        if (zone->isActive() && zone->subdividesEngineeredElement())
+            subdivided.push_back(zone);
+    if (subdivided.empty())
+        return;
+    // The splits change outlines, line ends, supports (a boundary split between two solids is
+    // freed) and adjacency well beyond the boundaries split: all of it is kept for the undo.
+    const std::vector<eng::Zone*> before = project.zones();
+    for (eng::Zone* zone : before) {
+        ZoneState state{zone, {}, zone->supportTypeCode()};
+        if (BaseContainer<kfx::Part>* bodies = zone->adjacentBodies())
+            state.adjacent = bodies->elements();
+        zoneStates_.push_back(std::move(state));
+        if (kfx::Polygon* outline = zone->is2D() ? outlineOf(*zone) : nullptr)
+            outlines_.push_back({outline, outline->points(), outline->lines()});
+        else if (auto* line = zone->is1D() ? dynamic_cast<kfx::Line*>(zone->firstShape()) : nullptr)
+            lineEnds_.push_back({line, line->firstPoint(), line->lastPoint()});
+    }
+    for (Zone* zone : subdivided)
+        zone->createEngineeredElementPoints(*this, project.globalMultiplier());
+    for (eng::Zone* zone : project.zones())
+        if (std::find(before.begin(), before.end(), zone) == before.end())
+            derivedZones_.push_back(zone);
+    project.updateAdjacentBodies();
+}
+
+void GeometryManager::removeEngineeredElementPoints(Project& project) {
+    Quiet quiet(*this);
+    for (Zone* zone : project.planeZones())
+        zone->clearEngineeredElementPoints();
+    const std::vector<eng::Zone*> all = project.zones();
+    // No zone may keep a piece as a neighbour, nor the nodes and connections of a solution
+    // found on the pieces.
+    for (eng::Zone* piece : derivedZones_)
+        for (eng::Zone* zone : all)
+            if (BaseContainer<kfx::Part>* bodies = zone->adjacentBodies(); bodies && bodies->contains(piece))
+                bodies->remove(piece);
+    if (!derivedZones_.empty())
+        for (eng::Zone* zone : all)
+            zone->clearSolution();
+    // The split lines reach their old ends again, and the outlines lose the points and pieces of
+    // lines the splits put in.
+    for (const LineEnds& e : lineEnds_) {
+        if (e.line->firstPoint() != e.first)
+            e.line->replacePoint(e.line->firstPoint(), e.first);
+        if (e.line->lastPoint() != e.last)
+            e.line->replacePoint(e.line->lastPoint(), e.last);
+    }
+    for (const Outline& o : outlines_) {
+        for (kfx::Line* line : std::vector<kfx::Line*>(o.polygon->lines()))
+            if (std::find(o.lines.begin(), o.lines.end(), line) == o.lines.end())
+                o.polygon->removeLine(line);
+        for (kfx::Point* p : std::vector<kfx::Point*>(o.polygon->points()))
+            if (std::find(o.points.begin(), o.points.end(), p) == o.points.end())
+                o.polygon->removePoint(p);
+    }
+    for (const LineEnds& e : lineEnds_)
+        e.line->update();
+    // Newest first: a piece of a line goes before the vertex it starts at, which nothing uses then.
+    for (auto it = derivedZones_.rbegin(); it != derivedZones_.rend(); ++it)
+        if (project.parts.contains(*it)) {
+            project.parts.remove(*it);
+            delete *it;
+        }
+    deleteRemovedObjects();
+    for (const ZoneState& state : zoneStates_) {
+        if (!project.parts.contains(state.zone))
+            continue;
+        if (state.zone->supportTypeCode() != state.support)
+            state.zone->setSupportTypeCode(state.support);
+        if (BaseContainer<kfx::Part>* bodies = state.zone->adjacentBodies()) {
+            bodies->clear();
+            for (kfx::Part* body : state.adjacent)
+                if (project.parts.contains(body))
+                    bodies->add(body);
+        }
+        if (state.zone->is1D())
+            state.zone->updateBoundaryLabel();
+    }
+    if (!derivedZones_.empty() || !zoneStates_.empty()) {
+        project.restoreZoneCounters(counters_);
+        std::vector<kfx::Part*> ordered;
+        for (kfx::Part* part : partsOrder_)
+            if (project.parts.contains(part))
+                ordered.push_back(part);
+        for (kfx::Part* part : project.parts.elements())
+            if (std::find(ordered.begin(), ordered.end(), part) == ordered.end())
+                ordered.push_back(part);
+        project.parts.clear();
+        for (kfx::Part* part : ordered)
+            project.parts.add(part);
+    }
+    derivedZones_.clear();
+    outlines_.clear();
+    lineEnds_.clear();
+    zoneStates_.clear();
     partsOrder_.clear();
 }
 

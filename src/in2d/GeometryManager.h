@@ -21,8 +21,9 @@ namespace in2d {
 class Project;
 
 /// The geometry manager of the plane model. Around a solve it splits the solids along the water
-/// table, so that every solid lies wholly above or wholly below it, and undoes the split when the
-/// project is reset.
+/// table, so that every solid lies wholly above or wholly below it, or puts vertices into the
+/// boundaries whose engineered elements may fail between their vertices; it undoes what it did
+/// when the project is reset. One manager records one of these edits at a time.
 class GeometryManager : public lo::GeometryManager {
 public:
     GeometryManager();
@@ -40,6 +41,17 @@ public:
     /// Removes what the last split added, brings the split solids' zones back and clears every
     /// below-water-table mark.
     void undoWaterTableSplit(Project& project);
+
+    /// Puts a vertex at every node position inside each boundary whose engineered element is
+    /// subdivided at nodes (at the boundary's nodal spacing in the solve) and splits the boundary
+    /// there: each piece is a boundary of its own with the support, loads and materials of the
+    /// boundary it came from, so that the element may break or bend at every node. A model point
+    /// at a position is used again. The points each zone got are listed by the zone.
+    void insertEngineeredElementPoints(Project& project);
+    /// Takes out what insertEngineeredElementPoints put in: the zones, points and lines it made go,
+    /// and the lines, outlines, supports, adjacency, zone numbers and parts' order are those of
+    /// before.
+    void removeEngineeredElementPoints(Project& project);
 
     /// The zones of the solids the last split crossed (set aside while the split stands).
     const std::vector<eng::Zone*>& crossedSolids() const { return crossedSolids_; }
@@ -78,6 +90,13 @@ private:
     };
     std::vector<Outline> outlines_;
     std::vector<LineEnds> lineEnds_;
+    /// Each zone's adjacent bodies and support before the engineered-element points went in.
+    struct ZoneState {
+        eng::Zone* zone = nullptr;
+        std::vector<kfx::Part*> adjacent;
+        int support = 0;
+    };
+    std::vector<ZoneState> zoneStates_;
     /// The project's zone counters before the split: the undo gives its numbers back, so that the
     /// next split names its zones as this one did.
     eng::Project::ZoneCounters counters_;

@@ -463,6 +463,9 @@ Project::~Project() {
     if (waterTableGeometryInserted_ && waterTableSplit_)
         waterTableSplit_->undoWaterTableSplit(*this);
     waterTableSplit_.reset();
+    waterTableGeometryInserted_ = false;
+    removeEngineeredElementPoints();
+    elementSplit_.reset();
     releaseWaterTable();
     if (waterTable_) {
         WaterPressureTable* table = waterTable_;
@@ -786,21 +789,29 @@ std::vector<Zone*> Project::piecesOf(const eng::Zone* solid) const {
 }
 
 void Project::updateNodalScaling() {
-    if (!waterTableGeometryInserted_)
+    if (!solveGeometryInserted())
         dlo::Project::updateNodalScaling();
 }
 
 bool Project::isSolvePiece(const eng::Zone* zone) const {
-    return waterTableGeometryInserted_ && waterTableSplit_ && waterTableSplit_->madeZone(zone);
+    return (waterTableGeometryInserted_ && waterTableSplit_ && waterTableSplit_->madeZone(zone)) ||
+           (engineeredElementPointsInserted_ && elementSplit_ && elementSplit_->madeZone(zone));
 }
 
+// The engineered-element points go in first and come out last: what they recorded is the model
+// as drawn, what the water-table split recorded is the model with the points in.
 void Project::drawnEnds(const kfx::Line& line, kfx::Point*& first, kfx::Point*& last) const {
+    if (engineeredElementPointsInserted_ && elementSplit_ && elementSplit_->drawnEnds(&line, first, last))
+        return;
     if (!waterTableGeometryInserted_ || !waterTableSplit_ || !waterTableSplit_->drawnEnds(&line, first, last))
         dlo::Project::drawnEnds(line, first, last);
 }
 
 void Project::drawnOutline(const kfx::Polygon& polygon, std::vector<kfx::Point*>& points,
                            std::vector<kfx::Line*>& lines) const {
+    if (engineeredElementPointsInserted_ && elementSplit_ &&
+        elementSplit_->drawnOutline(&polygon, points, lines))
+        return;
     if (!waterTableGeometryInserted_ || !waterTableSplit_ ||
         !waterTableSplit_->drawnOutline(&polygon, points, lines))
         dlo::Project::drawnOutline(polygon, points, lines);
@@ -838,17 +849,28 @@ eng::Zone* Project::sourceZone(const eng::Zone* piece) const {
 
 void Project::createEngineeredElementPoints() {
     engineeredElementPartCount_ = static_cast<int>(parts.count());
-    engineeredElementPointZones_.clear();
-    for (eng::Zone* zone : zones())
-        engineeredElementPointZones_.insert(zone);
+    if (engineeredElementPointsInserted_)
+        return;
+    bool any = false;
+    for (Zone* zone : planeZones())
+        any = any || (zone->isActive() && zone->subdividesEngineeredElement());
+    if (!any)
+        return;
+    // The edit changes this project's geometry alone, whichever project the window shows.
+    if (!elementSplit_) {
+        elementSplit_ = std::make_unique<GeometryManager>();
+        elementSplit_->setProject(this);
+    }
+    engineeredElementPointsInserted_ = true;
+    elementSplit_->insertEngineeredElementPoints(*this);
 }
 
 void Project::removeEngineeredElementPoints() {
-    // Only zones that still exist are asked: parts removed since the points were made are gone,
-    // and the remembered count no longer says which parts those were.
-    for (eng::Zone* zone : zones())
-        engineeredElementPointZones_.erase(zone);
-    engineeredElementPointZones_.clear();
+    if (!engineeredElementPointsInserted_)
+        return;
+    engineeredElementPointsInserted_ = false;
+    if (elementSplit_)
+        elementSplit_->removeEngineeredElementPoints(*this);
 }
 
 // ---- the solve context ----

@@ -201,11 +201,24 @@ public:
     eng::Zone* sourceZone(const eng::Zone* piece) const;
     void clearSourceZones() { sourceZones_.clear(); }
 
-    // Engineered elements: the zones' points at the ends of engineered elements for one solve.
+    // Engineered elements subdivided at nodes, for one solve.
+    /// Puts a vertex at every node position inside each boundary whose engineered element is
+    /// subdivided at nodes and splits the boundary there (the geometry manager's edit); the
+    /// number of parts before is kept. Nothing when the points stand already (a solve while
+    /// locked solves the same pieces again).
     void createEngineeredElementPoints();
-    /// Removes the points of every zone that still exists; the parts removed since are skipped.
+    /// Takes those points and pieces out again: the model is the one before, point by point.
     void removeEngineeredElementPoints();
     int engineeredElementPartCount() const { return engineeredElementPartCount_; }
+    bool engineeredElementPointsInserted() const { return engineeredElementPointsInserted_; }
+    /// The manager that puts the engineered-element points in for this project's solves and
+    /// takes them out; null before the first.
+    const GeometryManager* engineeredElementSplit() const { return elementSplit_.get(); }
+    /// Whether a solve's edit of the geometry (the water-table split, the engineered-element
+    /// points) stands.
+    bool solveGeometryInserted() const {
+        return waterTableGeometryInserted_ || engineeredElementPointsInserted_;
+    }
 
     // Pre-solve check (Project checks), set-up and summaries
     /// The checks of the layers below (which end with the adequacy summary), then the plane
@@ -366,7 +379,7 @@ private:
     bool automaticAdequacy_ = true;
     bool waterTableGeometryInserted_ = false;
     std::unique_ptr<GeometryManager> waterTableSplit_;
-    /// The pre-solve checks of the model as drawn, made as the water-table split began.
+    /// The pre-solve checks of the model as drawn, made before a solve's first edit of it.
     DiagnosticMessages checkedAsDrawn_;
     bool rotationsActive_ = false;
     bool fullRotations_ = false;
@@ -374,7 +387,8 @@ private:
     int engineeredElementPartCount_ = 0;
     std::set<const eng::Zone*> belowWaterTable_;
     std::map<const eng::Zone*, eng::Zone*> sourceZones_;
-    std::set<const eng::Zone*> engineeredElementPointZones_;
+    bool engineeredElementPointsInserted_ = false;
+    std::unique_ptr<GeometryManager> elementSplit_;
     std::shared_ptr<const SolveContext> context_;
     std::vector<eng::PhysicalDefinition*> defaultWaterRegimes_;
 };

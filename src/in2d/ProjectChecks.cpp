@@ -606,7 +606,7 @@ void Project::checkNonUnitFactors(DiagnosticMessages& messages) {
 }
 
 void Project::checkBeforeSolve(DiagnosticMessages& messages) {
-    if (!waterTableGeometryInserted_) {
+    if (!solveGeometryInserted()) {
         runChecks(messages);
         return;
     }

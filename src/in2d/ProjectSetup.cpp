@@ -52,20 +52,27 @@ bool Project::buildProblem() {
     fullRotations_ = rotationFlag_ == RotationFull;
     fastRotations_ = rotationFlag_ == RotationFast;
     // The model's own set-up comes first: the layout build fills the zones and makes the LP.
+    // A build while the edits of the last one still stand (a solve started while locked) solves
+    // its pieces again: editing them once more would set the model the user drew aside for good.
+    const bool splitWater = !waterTableGeometryInserted_ && waterTable_ && waterTableActive_;
+    bool insertPoints = false;
+    if (!engineeredElementPointsInserted_)
+        for (Zone* zone : planeZones())
+            insertPoints = insertPoints || (zone->isActive() && zone->subdividesEngineeredElement());
+    if ((splitWater || insertPoints) && !solveGeometryInserted()) {
+        // While the edits stand the model holds the solve's pieces; the checks answer for the
+        // model as drawn, as it is now, and the nodal scaling is the drawn model's.
+        checkedAsDrawn_ = DiagnosticMessages();
+        runChecks(checkedAsDrawn_);
+        updateNodalScaling();
+    }
     createEngineeredElementPoints();
-    // A build while the split of the last one still stands (a solve started while locked) solves
-    // its pieces again: splitting them once more would set the solids the user drew aside for good.
-    if (!waterTableGeometryInserted_ && waterTable_ && waterTableActive_) {
+    if (splitWater) {
         // The split edits this project's geometry alone, whichever project the window shows.
         if (!waterTableSplit_) {
             waterTableSplit_ = std::make_unique<GeometryManager>();
             waterTableSplit_->setProject(this);
         }
-        // While the split stands the model holds the solve's pieces; the checks answer for the
-        // model as drawn, as it is now.
-        checkedAsDrawn_ = DiagnosticMessages();
-        runChecks(checkedAsDrawn_);
-        updateNodalScaling();
         waterTableSplit_->splitSolidsAtWaterTable(*this);
         waterTableGeometryInserted_ = true;
     }
@@ -432,6 +439,9 @@ void Project::reset() {
         waterTableGeometryInserted_ = false;
     }
     step([this] { removeEngineeredElementPoints(); });
+    // The pieces are gone: a piece the next solve makes may take the address of one of them, and
+    // must be given the loads of the zone it comes from again.
+    clearCopiedZonePairs();
     releasePoreWaterPressures();
     if (failure)
         std::rethrow_exception(failure);

@@ -27,12 +27,15 @@
 #include "kfx/core/Compare.h"
 #include "kfx/core/Diagnostic.h"
 #include "kfx/core/Exception.h"
+#include "kfx/geometry_management/GeometryManager.h"
 #include "kfx/geometry_management/SpatialFunction.h"
+#include "kfx/model/Region.h"
 #include "kfx/model/SpatialValues.h"
 #include "kfx/object/ApplicationServices.h"
 #include "kfx/shapes/Line.h"
 #include "kfx/shapes/Point.h"
 #include "kfx/shapes/Polygon.h"
+#include "kfx/shapes/StraightLine.h"
 #include "kfx/units/Units.h"
 #include "lo/PhysicalDefinition.h"
 #include "ult/CalculationPoint.h"
@@ -348,6 +351,40 @@ PhysicalDefinition* Zone::soilNailMaterial() const {
         if (m->isSoilNail())
             return m;
     return nullptr;
+}
+
+bool Zone::subdividesEngineeredElement() const {
+    if (!is1D() || !dynamic_cast<const kfx::StraightLine*>(firstShape()))
+        return false;
+    const PhysicalDefinition* entry = soilNailMaterial();
+    const auto* element = entry ? dynamic_cast<const MaterialSoilNail*>(entry->material()) : nullptr;
+    return element && element->isFailureBetweenVertices();
+}
+
+void Zone::createEngineeredElementPoints(kfx::GeometryManager& manager, double resolutionMultiplier) {
+    engineeredElementPoints_.clear();
+    auto* line = dynamic_cast<kfx::StraightLine*>(firstShape());
+    if (!subdividesEngineeredElement() || !line || !region() || !(resolutionMultiplier > 0.0))
+        return;
+    const std::vector<geometry::Point> positions =
+        line->internalPointPositions(region()->resolution() / resolutionMultiplier);
+    const int support = supportTypeCode();
+    // The line keeps its first end at each split and the new piece takes the rest: from the last
+    // position to the first, the line left always holds the positions still to come.
+    for (auto at = positions.rbegin(); at != positions.rend(); ++at) {
+        kfx::Point* point = manager.findOrCreatePoint(at->x(), at->y(), at->z());
+        kfx::Point* last = line->lastPoint();
+        if (!point || point == line->firstPoint() || point == last || !manager.splitLineAt(line, point))
+            continue;
+        engineeredElementPoints_.push_back(point);
+        // A boundary split between two solids is freed: the piece and the line keep the support
+        // the user gave.
+        if (kfx::StraightLine* piece = kfx::StraightLine::commonLine(point, last))
+            if (auto* zone = dynamic_cast<eng::Zone*>(piece->parent()); zone && zone != this)
+                zone->setSupportTypeCode(support);
+    }
+    if (supportTypeCode() != support)
+        setSupportTypeCode(support);
 }
 
 bool Zone::adjacentSolidsOfEngineeredElement(Zone*& left, Zone*& right) const {

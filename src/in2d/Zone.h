@@ -13,6 +13,10 @@
 namespace eng {
 class PhysicalDefinition;
 }
+namespace kfx {
+class GeometryManager;
+class Point;
+} // namespace kfx
 namespace mpl {
 class Variable;
 }
@@ -92,6 +96,18 @@ public:
         return hasEngineeredElement(index);
     }
     PhysicalDefinition* soilNailMaterial() const;
+    /// Whether the zone is a straight boundary whose engineered-element material lets the element
+    /// fail between its vertices ("Subdivide at Nodes?").
+    bool subdividesEngineeredElement() const;
+    /// For such a boundary: a model point (found or made) at every node position inside its line
+    /// at the spacing the solve uses (the region's resolution over the resolution multiplier),
+    /// the line split at each, from the last to the first; each piece gets the boundary's
+    /// support. The points are listed; nothing happens on another zone.
+    void createEngineeredElementPoints(kfx::GeometryManager& manager, double resolutionMultiplier);
+    /// The points the last createEngineeredElementPoints put into the line, last first.
+    const std::vector<kfx::Point*>& engineeredElementPoints() const { return engineeredElementPoints_; }
+    /// Forgets them: the manager that split the line takes them out.
+    void clearEngineeredElementPoints() { engineeredElementPoints_.clear(); }
     /// Whether an entry is a water regime.
     static bool isWaterRegime(const eng::PhysicalDefinition* definition);
     /// The first water regime of the list, null without one.
@@ -380,6 +396,7 @@ private:
     mpl::Variable* jointY_ = nullptr;
     std::unique_ptr<PoreWaterPressure> poreWaterPressure_;
     QString nodeWaterPressureMismatches_;
+    std::vector<kfx::Point*> engineeredElementPoints_;
 };
 
 } // namespace in2d

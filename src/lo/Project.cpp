@@ -528,8 +528,11 @@ bool Project::useFilterPass() const {
 
 bool Project::buildProblem() {
     for (kfx::Part* part : parts.elements())
-        if (auto* zone = dynamic_cast<Zone*>(part); zone && zone->region())
-            filledBeforeBuild_.emplace(zone->region(), zone->region()->isFilled());
+        if (auto* zone = dynamic_cast<Zone*>(part)) {
+            if (zone->region())
+                filledBeforeBuild_.emplace(zone->region(), zone->region()->isFilled());
+            multiplierBeforeBuild_.emplace(zone, zone->adjacentDistanceLocalMultiplier());
+        }
     updateNodalScaling();
     if (kfx::ApplicationServices* own = services(); scalingFellShort_ && own)
         own->log(
@@ -557,8 +560,11 @@ void Project::reset() {
             if (kfx::BaseRegion* region = zone->region())
                 if (const auto kept = filledBeforeBuild_.find(region); kept != filledBeforeBuild_.end())
                     region->restoreFilled(kept->second);
+            if (const auto kept = multiplierBeforeBuild_.find(zone); kept != multiplierBeforeBuild_.end())
+                zone->setAdjacentDistanceLocalMultiplier(kept->second);
         }
     filledBeforeBuild_.clear();
+    multiplierBeforeBuild_.clear();
     ult::Project::reset();
 }
 

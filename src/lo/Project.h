@@ -202,7 +202,8 @@ public:
     /// project is marked unsolved for the next solve.
     void finishEvolvingIteration() override;
     /// Empties every zone's potential connection list and gives every region back the filled
-    /// flag it had before the build, then the ultimate-limit reset.
+    /// flag and every zone the adjacent-distance multiplier they had before the build, then the
+    /// ultimate-limit reset.
     void reset() override;
     /// Whether the zone is one a solve made for itself and its reset takes out again; none here.
     virtual bool isSolvePiece(const eng::Zone* zone) const {
@@ -307,6 +308,9 @@ private:
     /// The filled flag of each zone's region before the build filled it. The flag is saved with
     /// the file: the reset gives it back, so that an unlocked project is the one solved.
     std::map<const kfx::BaseRegion*, bool> filledBeforeBuild_;
+    /// Each zone's saved adjacent-distance multiplier before the build: the solve sets it from the
+    /// zone's materials, and the reset gives back the value the user saved.
+    std::map<const Zone*, double> multiplierBeforeBuild_;
 };
 
 /// Applies the zone keywords of an imported drawing's line to a zone: "SUPPORT_<axis>",

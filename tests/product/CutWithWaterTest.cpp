@@ -28,19 +28,6 @@ namespace {
 
 using in2dtest::Report;
 
-/// The first line in which two files differ, with both forms; empty when they are the same.
-std::string firstDifference(const QByteArray& a, const QByteArray& b) {
-    const QList<QByteArray> x = a.split('\n');
-    const QList<QByteArray> y = b.split('\n');
-    for (int i = 0; i < std::max(x.size(), y.size()); ++i) {
-        const QByteArray p = i < x.size() ? x[i] : QByteArray();
-        const QByteArray q = i < y.size() ? y[i] : QByteArray();
-        if (p != q)
-            return "line " + std::to_string(i + 1) + ":\n" + p.toStdString() + "\n" + q.toStdString();
-    }
-    return std::string();
-}
-
 class CutWithWater : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -232,13 +219,13 @@ TEST_F(CutWithWater, EverySolveCutsTheSamePiecesAndUnlockingGivesBackTheSavedPro
     const planemodel::SolveResult first = solve();
     const std::vector<std::string> pieces = in2dtest::zoneList(*project);
     project->setLocked(false);
-    EXPECT_EQ(firstDifference(saved("first.vireo"), unsolved), "");
+    EXPECT_EQ(planemodel::firstDifference(saved("first.vireo"), unsolved), "");
 
     const planemodel::SolveResult second = solve();
     EXPECT_EQ(in2dtest::zoneList(*project), pieces);
     EXPECT_EQ(second.factor, first.factor);
     project->setLocked(false);
-    EXPECT_EQ(firstDifference(saved("second.vireo"), unsolved), "");
+    EXPECT_EQ(planemodel::firstDifference(saved("second.vireo"), unsolved), "");
 }
 
 } // namespace

@@ -5,10 +5,28 @@
 #include "in2d/solve/PlaneModel.h"
 #include "kfx/app/Project.h"
 
+#include <QByteArray>
+#include <QList>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+
 namespace planemodel {
+
+/// The first line in which two files differ, with both forms; empty when they are the same.
+inline std::string firstDifference(const QByteArray& a, const QByteArray& b) {
+    const QList<QByteArray> x = a.split('\n');
+    const QList<QByteArray> y = b.split('\n');
+    for (int i = 0; i < std::max(x.size(), y.size()); ++i) {
+        const QByteArray p = i < x.size() ? x[i] : QByteArray();
+        const QByteArray q = i < y.size() ? y[i] : QByteArray();
+        if (p != q)
+            return "line " + std::to_string(i + 1) + ":\n" + p.toStdString() + "\n" + q.toStdString();
+    }
+    return std::string();
+}
 
 /// Saves the session's project into a file of its own and opens the file as the current project,
 /// which the session then holds.

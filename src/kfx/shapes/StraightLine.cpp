@@ -430,17 +430,26 @@ bool StraightLine::samplePoints(std::vector<geometry::Point>& out, const geometr
 }
 
 void StraightLine::createInternalPoints(NodeList& out, const geometry::Vector& spacing, bool flag) {
+    for (const geometry::Point& p : internalPointPositions(spacing))
+        out.addNode(p, flag);
+}
+
+std::vector<geometry::Point> StraightLine::internalPointPositions(const geometry::Vector& spacing) const {
+    std::vector<geometry::Point> positions;
     const double L = length();
     const double s = spacing.length();
+    if (!(s > 0.0) || !std::isfinite(s) || !std::isfinite(L))
+        return positions;
     const int n = static_cast<int>(std::floor((100.0 * L / s - 1.0) / 100.0 + 1.0));
     if (n <= 0)
-        return;
+        return positions;
     const double d = L / n;
     geometry::Vector e = *second_ - *first_;
     e.normalize();
     for (int i = 1; i <= n; ++i)
         if (L - 0.05 * d > i * d)
-            out.addNode(straightLineAt(first_) + e * (d * i), flag);
+            positions.push_back(straightLineAt(first_) + e * (d * i));
+    return positions;
 }
 
 void StraightLine::createAllInternalPoints(NodeList& out, const geometry::Vector& spacing) {

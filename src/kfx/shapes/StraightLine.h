@@ -38,6 +38,9 @@ public:
     bool isInternal(const geometry::Point& p) override;
     double fillPointsNumber(const geometry::Vector& spacing) override;
     void createInternalPoints(NodeList& out, const geometry::Vector& spacing, bool flag) override;
+    /// Where createInternalPoints places the nodes inside the line at the spacing, first to last;
+    /// none for a spacing that is not a positive finite length.
+    std::vector<geometry::Point> internalPointPositions(const geometry::Vector& spacing) const;
     void createAllInternalPoints(NodeList& out, const geometry::Vector& spacing) override;
     QString defaultColorText() const override { return QStringLiteral("51, 77, 51, 255"); }
     QString defaultSelectColorText() const override { return QStringLiteral("153, 25, 25, 255"); }

@@ -9,12 +9,17 @@
 // A strip drawn in two pieces, joined at a vertex of its own, holds as one. A contact material on
 // both faces of the strip's boundary lies in series with the pull-out there: each face slides at
 // the weaker of c·L and T·L/2; a frictional contact between the fixed soils would have to open,
-// so it cannot slide.
+// so it cannot slide. The strip is subdivided at its nodes: while the solve's project is locked
+// the strip's boundary is split at every node inside it, and breaking or pulling out at those
+// nodes is never cheaper here, so the factors are those of the strip whole between its vertices;
+// unlocking gives back the model as drawn.
 
 #include "PlaneModel.h"
 
 #include "in2d/MaterialCutoff.h"
 #include "in2d/MaterialSoilNail.h"
+#include "kfx/shapes/Line.h"
+#include "kfx/shapes/Point.h"
 
 #include <gtest/gtest.h>
 
@@ -35,7 +40,8 @@ in2d::PhysicalDefinition* anchoredStripEntry(in2d::Project& project, std::unique
     return made;
 }
 
-std::unique_ptr<in2d::MaterialSoilNail> anchoredStripElement(double pullOut, double rupture) {
+std::unique_ptr<in2d::MaterialSoilNail> anchoredStripElement(double pullOut, double rupture,
+                                                             bool subdivided = true) {
     auto nail = std::make_unique<in2d::MaterialSoilNail>();
     nail->setSlipFactor(pullOut);
     nail->setSlipFactorStressMultiplier(0.0);
@@ -43,7 +49,7 @@ std::unique_ptr<in2d::MaterialSoilNail> anchoredStripElement(double pullOut, dou
     nail->setBearingFactorStressMultiplier(0.0);
     nail->setMp(1e30);
     nail->setTensileLimit(rupture);
-    nail->setFailureBetweenVertices(true);
+    nail->setFailureBetweenVertices(subdivided);
     return nail;
 }
 
@@ -56,6 +62,7 @@ struct AnchoredStripCase {
     /// A Mohr-Coulomb contact (c, φ in degrees) on both faces of the strip's boundary; none with
     /// a negative c.
     double contactC = -1.0, contactPhi = 0.0;
+    bool subdivided = true;
 };
 
 TEST(AnchoredStrip, ABlockPulledOffTheSoilIsHeldByItsStrip) {
@@ -70,6 +77,9 @@ TEST(AnchoredStrip, ABlockPulledOffTheSoilIsHeldByItsStrip) {
         {"weak contact on both faces", true, false, 5.0, 1e30, (4.0 + 4.0) / 2, 1.0, 0.0},
         {"strong contact on both faces", true, false, 5.0, 1e30, 5.0 * 4 / 2, 100.0, 0.0},
         {"frictional contact on both faces", true, false, 5.0, 1e30, 5.0 * 4 / 2, 1.0, 30.0},
+        {"whole between its vertices, pull-out governs", true, false, 5.0, 1e30, 5.0 * 4 / 2, -1.0, 0.0,
+         false},
+        {"whole between its vertices, rupture governs", true, false, 5.0, 6.0, 6.0 / 2, -1.0, 0.0, false},
     };
     for (const AnchoredStripCase& k : cases) {
         SCOPED_TRACE(k.name);
@@ -83,8 +93,8 @@ TEST(AnchoredStrip, ABlockPulledOffTheSoilIsHeldByItsStrip) {
             anchoredStripEntry(project, std::make_unique<in2d::Material>(), QStringLiteral("Block"));
         in2d::PhysicalDefinition* parting = anchoredStripEntry(
             project, std::make_unique<in2d::MaterialCutoff>(0.0, 1e30), QStringLiteral("Parting"));
-        in2d::PhysicalDefinition* strip =
-            anchoredStripEntry(project, anchoredStripElement(k.pullOut, k.rupture), QStringLiteral("Strip"));
+        in2d::PhysicalDefinition* strip = anchoredStripEntry(
+            project, anchoredStripElement(k.pullOut, k.rupture, k.subdivided), QStringLiteral("Strip"));
         in2d::PhysicalDefinition* anchorage =
             anchoredStripEntry(project, anchoredStripElement(1e30, 1e30), QStringLiteral("Anchorage"));
         in2d::PhysicalDefinition* block = k.rigidBlock ? rigid : soil;
@@ -110,9 +120,11 @@ TEST(AnchoredStrip, ABlockPulledOffTheSoilIsHeldByItsStrip) {
         }
         const std::vector<double> stripEnds =
             k.stripInTwoPieces ? std::vector<double>{0, 2, 4} : std::vector<double>{0, 4};
+        std::vector<in2d::Zone*> stripLines;
         for (std::size_t piece = 0; piece + 1 < stripEnds.size(); ++piece) {
             in2d::Zone* stripLine = builder.boundary(stripEnds[piece], 0, stripEnds[piece + 1], 0);
             ASSERT_NE(stripLine, nullptr);
+            stripLines.push_back(stripLine);
             stripLine->addPhysicalDefinition(strip);
             if (k.contactC >= 0.0)
                 stripLine->addPhysicalDefinition(
@@ -122,10 +134,24 @@ TEST(AnchoredStrip, ABlockPulledOffTheSoilIsHeldByItsStrip) {
         ASSERT_NE(anchorageLine, nullptr);
         anchorageLine->addPhysicalDefinition(anchorage);
         project.setRotationFlag(in2d::Project::RotationNone);
+        const std::size_t drawn = project.zones().size();
         const planemodel::SolveResult r = planemodel::solve(project, 60);
         ASSERT_TRUE(r.answered) << session.messenger.transcript();
         EXPECT_GE(r.factor, k.expected * (1 - 1e-6)) << "an upper bound is never below the exact load";
         EXPECT_LE(r.factor, k.expected * 1.02);
+        std::size_t points = 0;
+        for (const in2d::Zone* stripLine : stripLines)
+            points += stripLine->engineeredElementPoints().size();
+        EXPECT_EQ(points > 0, k.subdivided) << "the strip is split at its nodes only when subdivided";
+        std::size_t onStrip = 0;
+        for (const in2d::Zone* zone : project.planeZones())
+            if (const auto* line =
+                    zone->is1D() ? dynamic_cast<const kfx::Line*>(zone->firstShape()) : nullptr)
+                onStrip += line->firstPoint()->y() == 0.0 && line->lastPoint()->y() == 0.0 &&
+                           line->firstPoint()->x() >= 0.0 && line->lastPoint()->x() >= 0.0;
+        EXPECT_EQ(onStrip, stripLines.size() + points) << "a boundary between each two points";
+        project.setLocked(false);
+        EXPECT_EQ(project.zones().size(), drawn);
     }
 }
 

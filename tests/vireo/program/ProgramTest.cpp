@@ -299,7 +299,8 @@ TEST_F(Program, AnOverrideThatChangesNothingStopsTheRunAndWritesNothing) {
          "Property override refinement=4294967296: \"4294967296\" is not a valid value"},
         {{"globalMultiplier=1e999"},
          "Property override globalMultiplier=1e999: \"1e999\" is not a valid value of "
-         "globalMultiplier for vireo::Project (key 1), which takes a number more than 0 and at most 1000000."},
+         "globalMultiplier for vireo::Project (key 1), which takes a number more than 0 and at most "
+         "1000000."},
         // Of two overrides of one property for one object, one cannot take effect.
         {{"refinement=8", "refinement:1=9"},
          "Property override refinement=8: the override refinement:1=9 takes its "
@@ -738,6 +739,44 @@ TEST_F(Program, EveryWizardKindIsWrittenTheSameTwiceAndSolvesFromItsFile) {
         }
         std::printf("[ factor   ] %s %s\n", qPrintable(name), qPrintable(match.captured(2)));
     }
+}
+
+// The wizard's sheet pile wall with a weak pile (Mp = 5 kNm/m instead of 150), from the command
+// line. Subdivided at its nodes ("subdiv"), the pile may bend at every node along it, not only at
+// its vertices: on the same nodes that can only lower the factor, and no pile resists less than a
+// pinned one (Mp = 0), whose factor bounds both from below. The pile subdivided gives a lower
+// factor than the pile whole between its vertices, where the hinge falls between them.
+TEST_F(Program, APileSubdividedAtItsNodesBendsBetweenItsVertices) {
+    QProcess tool;
+    tool.setProcessChannelMode(QProcess::MergedChannels);
+    tool.start(QStringLiteral(VIREO_EXAMPLES_TOOL), {"--wizards", folder.path()});
+    ASSERT_TRUE(tool.waitForFinished(120000));
+    ASSERT_EQ(tool.exitCode(), 0) << tool.readAll().toStdString();
+    // The pile's material, by its key in the file.
+    const QRegularExpression pile(
+        QStringLiteral("mp=\"150\"[^>]*>\\s*<in2d_Material [^>]*>\\s*<lo_Material [^>]*>"
+                       "\\s*<ult_Material [^>]*>\\s*<kfx_Object C=\"Sheet Pile\" P=\"\\d+\" "
+                       "k=\"(\\d+)\""));
+    const QRegularExpressionMatch found = pile.match(read("sheetPileWall.vireo"));
+    ASSERT_TRUE(found.hasMatch()) << "the pile's material in the wizard's file";
+    const QString key = found.captured(1);
+    const auto factor = [&](double mp, bool subdivided) {
+        QFile::remove(folder.filePath("factor.csv"));
+        const Outcome outcome =
+            run({"-x", "-p:refinement=250", QStringLiteral("-p:mp:%1=%2").arg(key).arg(mp),
+                 QStringLiteral("-p:subdiv:%1=%2").arg(key, subdivided ? "true" : "false"), "-ns", "-nr",
+                 "-nl", "-sl:factor.csv", "sheetPileWall.vireo"});
+        EXPECT_EQ(outcome.exitCode, 0) << outcome.output.toStdString();
+        return solutionFactor(read("factor.csv"));
+    };
+    const double pinned = factor(0.0, true);
+    const double subdivided = factor(5.0, true);
+    const double whole = factor(5.0, false);
+    ASSERT_TRUE(std::isfinite(pinned) && std::isfinite(subdivided) && std::isfinite(whole));
+    EXPECT_GE(subdivided, pinned * (1 - 1e-9));
+    EXPECT_LT(subdivided, whole * (1 - 1e-3)) << "a hinge between the pile's vertices";
+    std::printf("[ factor   ] sheet pile Mp 5: %g subdivided, %g whole; pinned %g\n", subdivided, whole,
+                pinned);
 }
 
 // A solve that cannot run says why on the console, in the echo of the console and in the report,
