@@ -15,10 +15,11 @@
 //   degree), at Coarse. No mechanism is left in the box: the solve ends locked at its first pass,
 //   which before took three to four minutes at 80 and 89 degrees. Counter locked (1 when it was).
 //   Now the pass alone (its checked optimum on the "no mechanism" column is not repeated
-//   rescaled), and a barrier that stands still stops after 30 iterations instead of 1,000:
-//   0.90, 0.83 and 0.45 s at 80, 89 and 89.999 degrees. The anchor example at 85, 89 and 89.999
-//   degrees (504 nodes) went from 78, 80 and 47 s to 3.2, 2.2 and 4.8 s on the same loaded
-//   machine (2.7 s for the example as it stands).
+//   rescaled), and a barrier that stands still stops after 100 iterations instead of 1,000:
+//   the anchor example at 85, 89 and 89.999 degrees (504 nodes) went from 78, 80 and 47 s to
+//   11, 10 and 5.3 s on a loaded machine (1.9 s for the example as it stands). A window of 30
+//   iterations gave 2 to 5 s there but cut short slow barriers of ordinary layouts, which then
+//   took twice as long.
 //
 // Counters: nodes, members, passes, search_steps (factor-on-strength steps; 0 for a factor on
 // load), factor, exact (the value the error is measured against), error_pct, lp_s, wall_s and peak resident

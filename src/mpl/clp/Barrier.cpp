@@ -34,8 +34,10 @@ constexpr double lastPrimalLimit = 1e39;
 /// is stopped short. On the first pass of the anchor at a friction angle of 89 degrees (2,006
 /// rows reduced), a layout without a mechanism, the gap stood at about 7e11 from the ninth
 /// iteration on: the plain and the regularised runs each went to their 1,000 iterations (20 s
-/// apiece) before the dual simplex settled the program in a second.
-constexpr int stallIterations = 30;
+/// apiece) before the dual simplex settled the program in a second. A window of 30 iterations
+/// also cut short slow runs that close their gap later (the later passes of a wet cut, which
+/// then took twice as long on the simplex).
+constexpr int stallIterations = 100;
 
 /// Seed of CLP's random numbers for each barrier run.
 constexpr int barrierSeed = 1234567;

@@ -108,14 +108,12 @@ TEST(Reproducers, ProgramsThatEndedTheProcessGetGlpsolsVerdict) {
 }
 
 // The watched barrier on its own: on the first three programs CLP's iterates run off (on the
-// first within a single step) and the run is stopped short and says so rather than ending the
-// process: diverged, or unfinished where its gap stood still for stallIterations before the
-// iterates ran off (the first and the third); on the fourth it claims an optimum of an unbounded
-// program, which the crossover and the check that follow it must not take.
+// first within a single step) and the run is stopped and says so rather than ending the process;
+// on the fourth it claims an optimum of an unbounded program, which the crossover and the check
+// that follow it must not take.
 TEST(Reproducers, TheWatchedBarrierStopsIteratesThatRunOff) {
-    using detail::BarrierEnd;
-    const BarrierEnd expected[] = {BarrierEnd::Unfinished, BarrierEnd::Diverged, BarrierEnd::Unfinished,
-                                   BarrierEnd::Converged};
+    const detail::BarrierEnd expected[] = {detail::BarrierEnd::Diverged, detail::BarrierEnd::Diverged,
+                                           detail::BarrierEnd::Diverged, detail::BarrierEnd::Converged};
     for (std::size_t k = 0; k < std::size(reproducers); ++k) {
         const LpFile lp(reproducers[k].file);
         ClpSimplex model;
