@@ -986,9 +986,9 @@ bool Form::saveProjectFile(const QString& name, bool compress) {
 bool Form::openRecoveryFile() {
     if (!ovk::FullForm::openRecoveryFile())
         return false;
-    // The rescued copy lies in the program's own folder under a made-up name: the user chooses
-    // where the work goes.
-    saveAsNext_ = true;
+    // Work that had a file of its own is saved back to it; work that had none asks where it goes
+    // (the rescued copy lies in the program's own folder under a made-up name).
+    saveAsNext_ = kfx::RecoveryFile::latestRecoveredProjectFile().isEmpty();
     return true;
 }
 

@@ -147,7 +147,8 @@ public slots:
     void saveProject() override;
     void saveAsProject() override;
     bool openProject(const QString& fileName) override;
-    /// The rescued work of a run that ended abnormally; its first save asks where to go.
+    /// The rescued work of a run that ended abnormally, under the file it was worked on as; when it
+    /// had none, its first save asks where to go.
     bool openRecoveryFile() override;
     void toggleDiagramsVisibility(bool on);
     void toggleNodesVisibility(bool on);
