@@ -879,11 +879,16 @@ void Form::startUp() {
 }
 
 void Form::newProject(bool newFileName) {
+    if (startFreshProject(newFileName))
+        startUp();
+}
+
+bool Form::startFreshProject(bool newFileName) {
     if (!closeProject())
-        return;
+        return false;
     kfx::Application* application = kfx::Application::instance();
     if (!application)
-        return;
+        return false;
     if (kfx::Project* fresh = application->createProject())
         application->setProject(fresh);
     showObject(project());
@@ -892,7 +897,7 @@ void Form::newProject(bool newFileName) {
     enableEditing(true);
     enableDrawing(true);
     enableSolveActions(true);
-    startUp();
+    return true;
 }
 
 bool Form::closeProject() {

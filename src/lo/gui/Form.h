@@ -143,6 +143,9 @@ public slots:
     void solveEnded() override;
     void newProject(bool newFileName);
     void newProject() override { newProject(true); }
+    /// Closes the open project (after the save question) and shows a fresh one, ready to edit;
+    /// false when the user cancelled closing.
+    bool startFreshProject(bool newFileName);
     bool closeProject() override;
     void saveProject() override;
     void saveAsProject() override;
