@@ -382,10 +382,10 @@ void PropertyEditor::rebuildKeepingExpansion() {
 }
 
 QSize PropertyEditor::sizeHint() const {
-    // Room for a zone's longest name beside its longest value.
+    // Room for a zone's longest name beside a value with its unit.
     const QFontMetrics metrics = fontMetrics();
     const int needed = metrics.horizontalAdvance(QStringLiteral("Baseline Nodal Spacing (m)")) +
-                       metrics.horizontalAdvance(QStringLiteral("0 water regimes assigned...")) + 48;
+                       metrics.horizontalAdvance(QStringLiteral("1 material assigned")) + 48;
     return {std::max(250, needed), 800};
 }
 

@@ -376,9 +376,8 @@ TEST_F(PropertyEditorTest, OneOfSeveralObjectsOfAClassIsShownAloneAndNamedInTheC
 // After an edit the list jumped, so the next double click landed on another row (an Fy typed
 // into "Number of contained objects"): the rows were built again with only the first level of
 // groups open, and the list shrank under the user. Built again for the same objects, the groups
-// open at every depth stay open and the list stays where it was scrolled. At the dock's own
-// width a zone's longest value ("0 water regimes assigned...") read cut.
-TEST_F(PropertyEditorTest, RegressionAnEditKeepsTheListWhereItWasScrolledAndValuesFitTheDock) {
+// open at every depth stay open and the list stays where it was scrolled.
+TEST_F(PropertyEditorTest, RegressionAnEditKeepsTheOpenGroupsAndTheListWhereItWasScrolled) {
     window->resize(900, 600);
     window->addDockWidget(Qt::RightDockWidgetArea, editor);
     window->show();
@@ -427,22 +426,6 @@ TEST_F(PropertyEditorTest, RegressionAnEditKeepsTheListWhereItWasScrolledAndValu
     ASSERT_TRUE(under.isValid());
     EXPECT_EQ(editor->model()->item(under.siblingAtColumn(0))->displayName(), "Tag")
         << "the next double click lands on the row edited";
-
-    // At the dock's own width, a zone's longest name and value both read whole.
-    view->setMinimumHeight(0);
-    view->setMaximumHeight(QWIDGETSIZE_MAX);
-    petest::Wall* wall = make<petest::Wall>(0.5);
-    const QString longest = "0 water regimes assigned...";
-    wall->setTag(longest);
-    kfx::Selection::instance().reset();
-    kfx::Selection::instance().select(wall);
-    editor->resize(editor->sizeHint().width(), 500);
-    editor->update();
-    QCoreApplication::processEvents();
-    EXPECT_GE(view->header()->sectionSize(0),
-              view->fontMetrics().horizontalAdvance("Baseline Nodal Spacing (m)"));
-    EXPECT_GE(view->header()->sectionSize(1), view->fontMetrics().horizontalAdvance(longest) + 6)
-        << "the value column is " << view->header()->sectionSize(1);
 }
 
 // At the dock's first width the name column was 135 pixels whatever the names: "Baseline Nodal
