@@ -85,15 +85,21 @@ bool Form::openRecoveryFile() {
     std::fputs("Opening the recovery file\n", stdout);
     std::fflush(stdout);
     const QString recovered = kfx::RecoveryFile::latestRecoveredFile();
+    const QString own = kfx::RecoveryFile::latestRecoveredProjectFile();
     // The rescued copy stays where it is until the user saves the work or the run ends normally:
     // if opening fails, or this run ends abnormally too, the next start offers it again.
     if (recovered.isEmpty() || !openProject(recovered))
         return false;
     kfx::RecoveryFile::remove();
-    // The rescued work is never saved over the rescued copy: it gets a fresh default name, and it
-    // is unsaved work, so closing it asks first.
-    makeUniqueDefaultFileName();
-    setFileName(defaultFileName());
+    // The rescued work is never saved over the rescued copy: it comes back under the file it was
+    // worked on as, or a fresh default name when it had none; it is unsaved work, so closing it
+    // asks first.
+    if (own.isEmpty()) {
+        makeUniqueDefaultFileName();
+        setFileName(defaultFileName());
+    } else {
+        setFileName(own);
+    }
     updateWindowTitle();
     if (kfx::Project* p = project())
         p->setModified(true);

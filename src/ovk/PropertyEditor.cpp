@@ -17,6 +17,7 @@
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMouseEvent>
+#include <QScrollBar>
 #include <QSplitter>
 #include <QStyle>
 #include <QTextBrowser>
@@ -68,6 +69,11 @@ void ListView::refreshView() {
     setAlternatingRowColors(true);
     show();
     viewport()->update();
+}
+
+void ListView::scrollToPosition(int position) {
+    executeDelayedItemsLayout();
+    verticalScrollBar()->setValue(position);
 }
 
 void ListView::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) {
@@ -317,11 +323,35 @@ void PropertyEditor::chooseObjectOfType() {
 }
 
 void PropertyEditor::rebuildKeepingExpansion() {
+    // Rows built again for the objects they showed (the window does so after every edit) stay
+    // where the user scrolled them: a jump would put the next double click on another row.
+    const std::vector<kfx::Object*> shown = shownObjects_ ? *shownObjects_ : std::vector<kfx::Object*>{};
+    const bool same = shown == builtFor_ && project == builtForProject_;
+    const int scrolled = listView_->verticalScrollBar()->value();
+    builtFor_ = shown;
+    builtForProject_ = project;
     for (int r = 0; r < model_->rowCount(); ++r) {
         const QModelIndex index = model_->index(r, 0);
         if (listView_->isExpanded(index))
             expandedNames << model_->item(index)->displayName();
     }
+    // The groups open below the first level (a load's values under Loading and Loads), by the
+    // names on their way down, parents first: closed, the list would shrink under the user.
+    QList<QStringList> openPaths;
+    const std::function<void(const QModelIndex&, const QStringList&)> collect = [&](const QModelIndex& parent,
+                                                                                    const QStringList& path) {
+        for (int r = 0; r < model_->rowCount(parent); ++r) {
+            const QModelIndex index = model_->index(r, 0, parent);
+            if (!listView_->isExpanded(index))
+                continue;
+            const QStringList here = path + QStringList{model_->item(index)->displayName()};
+            if (parent.isValid())
+                openPaths << here;
+            collect(index, here);
+        }
+    };
+    if (same)
+        collect(QModelIndex(), {});
     model_->update();
     for (const QString& name : QStringList(expandedNames)) {
         for (const QModelIndex& index : model_->columnIndexList(0)) {
@@ -332,7 +362,23 @@ void PropertyEditor::rebuildKeepingExpansion() {
             }
         }
     }
+    for (const QStringList& path : openPaths) {
+        QModelIndex at;
+        for (const QString& name : path) {
+            QModelIndex found;
+            for (int r = 0; r < model_->rowCount(at) && !found.isValid(); ++r)
+                if (const QModelIndex i = model_->index(r, 0, at); model_->item(i)->displayName() == name)
+                    found = i;
+            at = found;
+            if (!at.isValid())
+                break;
+            if (!listView_->isExpanded(at))
+                listView_->expand(at);
+        }
+    }
     fitNameColumn();
+    if (same)
+        listView_->scrollToPosition(scrolled);
 }
 
 QSize PropertyEditor::sizeHint() const {

@@ -27,6 +27,8 @@ public:
     explicit ListView(QWidget* parent = nullptr);
     /// Repaints every visible cell, re-reading the values.
     virtual void refreshView();
+    /// Lays the rows out now and scrolls the list to the given position (as far as it goes).
+    void scrollToPosition(int position);
 
 public slots:
     void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
@@ -125,6 +127,10 @@ private:
     int objectIndex_ = -1;
     int objectCount_ = 0;
     std::vector<kfx::Object*> singleObject_;
+    /// The objects the rows were last built for: built again for the same ones (after an edit),
+    /// the list stays where it was scrolled.
+    std::vector<kfx::Object*> builtFor_;
+    const kfx::Project* builtForProject_ = nullptr;
     bool stepping_ = false;
     QString savedChooserText_;
 };

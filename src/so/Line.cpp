@@ -504,6 +504,14 @@ void Line::setSupportHatch(const kfx::Object* support, int flowKind, const kfx::
                            const kfx::Point* end, const geometry::Vector& normal, const bool& oneSided) {
     if (!built_)
         build();
+    // A line drawn by hand is built before it joins the project, when there is no scene root to
+    // hang its symbols in: they join it now, or they would never be shown.
+    if (Project* root = sceneRoot()) {
+        if (!supportSlot_.group())
+            root->addSupportNode(supportSeparator_, supportSlot_);
+        if (!flowSlot_.group())
+            root->addFlowNode(flowSeparator_, flowSlot_);
+    }
     const auto* s = dynamic_cast<const kfx::BaseSupport*>(support);
     switch (s ? s->type() : 0) {
     case 4:

@@ -16,12 +16,16 @@
 #include "product/gui/ScenarioManager.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QFile>
 #include <QKeyEvent>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
 
 namespace {
 
@@ -183,6 +187,105 @@ TEST_F(Window, OpeningDropsOnlyUnusedVoidEntriesNamedVoid) {
     ASSERT_NE(kept, nullptr);
     EXPECT_NE(dynamic_cast<in2d::MaterialMohrCoulomb*>(kept->material()), nullptr)
         << "a Mohr-Coulomb material the user named Void is kept";
+}
+
+// File > New and then Cancel (or Escape) closed the project that was open, unasked when it was
+// saved, and left an empty greyed window. The save question comes with New; the open project
+// stays, as it was and ready to edit, until a kind is chosen, and Cancel returns to it. Choosing a
+// kind replaces it without asking again. A chooser shown for a project that was started (at
+// start-up, or after a cancelled wizard) still closes that one, and the window offers New and
+// Open, which start a project ready to edit.
+TEST_F(Window, NewThenCancelReturnsToTheOpenProjectAndAKindReplacesIt) {
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString file = folder.filePath("wall.vireo");
+    ASSERT_TRUE(QFile::copy(example("simpleGravityWall.vireo"), file));
+    const auto editable = [this] {
+        auto* editor = qobject_cast<QWidget*>(form->propertyEditor());
+        return editor && editor->isEnabled() && form->solveAction->isEnabled() &&
+               form->createNewMaterialAction->isEnabled();
+    };
+    // Answers message boxes with No, keeping their texts; the chooser is left to the test.
+    QStringList boxes;
+    QTimer answering;
+    QObject::connect(&answering, &QTimer::timeout, [&boxes] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            box && box->isVisible()) {
+            boxes << box->text();
+            box->button(QMessageBox::No)->click();
+        }
+    });
+    answering.start(10);
+
+    const struct {
+        const char* name;
+        bool modified;
+        bool escape;
+    } cases[] = {{"saved, Cancel", false, false}, {"modified, Escape", true, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        start({file});
+        kfx::Project* open = form->project();
+        const int zones = zoneCount(open);
+        ASSERT_GT(zones, 0);
+        if (c.modified) {
+            open->setModified(true);
+            form->setModified();
+        }
+        boxes.clear();
+        form->newAction->trigger();
+        vireo::ProjectSelectorDialog* selector = form->projectSelector();
+        ASSERT_NE(selector, nullptr);
+        ASSERT_TRUE(selector->isVisible());
+        EXPECT_EQ(boxes, c.modified ? QStringList{"Do you want to save the current file?"} : QStringList{});
+        EXPECT_EQ(form->project(), open) << "the open project stays while the chooser is up";
+        if (c.escape)
+            QTest::keyClick(selector, Qt::Key_Escape);
+        else
+            QTest::mouseClick(selector->cancelPushButton(), Qt::LeftButton);
+        EXPECT_FALSE(selector->isVisible());
+        ASSERT_EQ(form->project(), open);
+        EXPECT_EQ(zoneCount(open), zones);
+        EXPECT_EQ(form->fileName(), file);
+        EXPECT_TRUE(window()->windowTitle().contains("wall.vireo")) << window()->windowTitle().toStdString();
+        EXPECT_EQ(form->isModified(), c.modified) << "answered No, the work is still unsaved";
+        EXPECT_TRUE(editable());
+
+        // A kind chosen after New replaces the open project, asking nothing more.
+        boxes.clear();
+        form->newAction->trigger();
+        boxes.clear();
+        selector->listWidget()->setCurrentRow(vireo::ProjectSelectorDialog::FirstExampleRow + 1);
+        QTest::mouseClick(selector->okPushButton(), Qt::LeftButton);
+        EXPECT_TRUE(boxes.isEmpty()) << boxes.join('\n').toStdString();
+        EXPECT_NE(form->project(), open);
+        EXPECT_NE(zoneCount(form->project()), zones);
+        EXPECT_NE(form->fileName(), file);
+        EXPECT_TRUE(editable());
+        TearDown();
+    }
+
+    // The chooser shown for a started project closes it; New and Open stay, and New gives a
+    // project ready to edit.
+    start();
+    form->viewProjectSelectorDialog();
+    QTest::mouseClick(form->projectSelector()->cancelPushButton(), Qt::LeftButton);
+    EXPECT_FALSE(editable()) << "no project is open";
+    EXPECT_TRUE(form->newAction->isEnabled());
+    EXPECT_TRUE(form->openAction->isEnabled());
+    form->newAction->trigger();
+    ASSERT_TRUE(form->projectSelector()->isVisible());
+    form->projectSelector()->listWidget()->setCurrentRow(vireo::ProjectSelectorDialog::EmptyRow);
+    QTest::mouseClick(form->projectSelector()->okPushButton(), Qt::LeftButton);
+    EXPECT_TRUE(editable());
+    ASSERT_NE(form->constructLinesWizard(), nullptr);
+    // A wizard cancelled brings the chooser back for the project it started: Cancel closes it.
+    emit form->constructLinesWizard()->cancelled();
+    ASSERT_TRUE(form->projectSelector()->isVisible());
+    QTest::mouseClick(form->projectSelector()->cancelPushButton(), Qt::LeftButton);
+    EXPECT_FALSE(editable());
+    answering.stop();
+    EXPECT_TRUE(boxes.isEmpty()) << boxes.join('\n').toStdString();
 }
 
 } // namespace

@@ -11,6 +11,7 @@
 #include "in2d/Scenario.h"
 #include "kfx/app/ActionsStack.h"
 #include "kfx/app/RecentFiles.h"
+#include "kfx/app/RecoveryFile.h"
 #include "lo/Project.h"
 #include "lo/gui/BoundaryExplorer.h"
 #include "lo/gui/PhysicalDefinitionExplorer.h"
@@ -695,6 +696,87 @@ TEST_F(Window, RescuedWorkOpensInPlaceOfTheNamedFileOnlyWhenAccepted) {
             EXPECT_EQ(zonesOf(form->project()), namedZones);
             EXPECT_EQ(QFileInfo(form->fileName()).fileName(), "wall.vireo");
             EXPECT_FALSE(form->isModified());
+        }
+        TearDown();
+    }
+}
+
+// Rescued work came back as "Project1.vireo", its file forgotten, and the recovery question's
+// default button was No: a reflexive Enter threw the rescued work away. The auto-save records the
+// file the project was worked on as; Enter recovers the work under that name, and Save writes it
+// back there without asking. A project whose file is gone comes back under a fresh name.
+TEST_F(Window, RescuedWorkComesBackUnderItsOwnFileAndEnterRecoversIt) {
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString own = folder.filePath("wall.vireo");
+    ASSERT_TRUE(QFile::copy(example("simpleGravityWall.vireo"), own));
+    int rescuedZones = 0;
+    int ownZones = 0;
+    const QString record = folder.filePath("recorded.name");
+    {
+        start({example("trenchedPipe.vireo")});
+        rescuedZones = zonesOf(form->project());
+        TearDown();
+        // The run that ends abnormally: it works on its own file and auto-saves.
+        start({own});
+        ownZones = zonesOf(form->project());
+        ASSERT_TRUE(kfx::RecoveryFile::instance().autoSave());
+        const QString undo = kfx::ActionsStack::instance().undoFolder();
+        ASSERT_TRUE(QFile::copy(undo + "/recovery.name", record)) << "the auto-save names its file";
+        TearDown();
+    }
+    ASSERT_NE(rescuedZones, ownZones) << "the two files must be told apart";
+
+    for (const bool fileGone : {false, true}) {
+        SCOPED_TRACE(fileGone ? "the project's file is gone" : "the project's file is there");
+        const auto leftBehind = [&] {
+            kfx::Settings* settings = kfx::Settings::instance();
+            ASSERT_NE(settings, nullptr);
+            settings->setIsNormalClose(false);
+            settings->setMostRecentSaveTime(QDateTime::fromSecsSinceEpoch(1, Qt::UTC));
+            const QString left = QDir(app->userDataPath()).filePath("undo1000");
+            ASSERT_TRUE(QDir().mkpath(left));
+            // Newer work than the file holds: the pipe stands for the edits made since.
+            ASSERT_TRUE(QFile::copy(example("trenchedPipe.vireo"), left + "/recovery.bak"));
+            ASSERT_TRUE(QFile::copy(record, left + "/recovery.name"));
+            if (fileGone) {
+                ASSERT_TRUE(QFile::rename(own, own + ".moved"));
+            }
+        };
+        bool yesIsDefault = false;
+        const auto asked = answerNextModal([&yesIsDefault](QWidget* modal) {
+            auto* box = qobject_cast<QMessageBox*>(modal);
+            ASSERT_NE(box, nullptr);
+            EXPECT_TRUE(box->text().contains("Do you want to recover your previous work?"));
+            yesIsDefault = box->defaultButton() == box->button(QMessageBox::Yes);
+            QTest::keyClick(box, Qt::Key_Return);
+        });
+        start({}, leftBehind);
+        EXPECT_TRUE(*asked);
+        EXPECT_TRUE(yesIsDefault);
+        ASSERT_NE(form->project(), nullptr);
+        EXPECT_EQ(zonesOf(form->project()), rescuedZones) << "Enter recovers the rescued work";
+        EXPECT_TRUE(form->isModified());
+        if (!fileGone) {
+            EXPECT_EQ(form->fileName(), own);
+            EXPECT_TRUE(window()->windowTitle().contains("wall.vireo"))
+                << window()->windowTitle().toStdString();
+            bool dialog = false;
+            const auto any = answerNextModal([&dialog](QWidget* modal) {
+                dialog = true;
+                static_cast<QDialog*>(modal)->reject();
+            });
+            form->saveProject();
+            QCoreApplication::processEvents();
+            *any = true;
+            EXPECT_FALSE(dialog) << "Save writes the project's own file";
+            EXPECT_FALSE(form->isModified());
+            TearDown();
+            start({own});
+            EXPECT_EQ(zonesOf(form->project()), rescuedZones) << "the rescued work is in the file";
+        } else {
+            EXPECT_NE(QFileInfo(form->fileName()).fileName(), "wall.vireo");
+            EXPECT_FALSE(QFileInfo::exists(form->fileName())) << "a fresh name";
         }
         TearDown();
     }

@@ -157,6 +157,7 @@ bool DefaultAction::saveSnapshot(int n) {
     const QString file = ActionsStack::instance().snapshotFileName(n);
     if (file.isEmpty() || !project)
         return false;
+    ActionsStack::instance().recordProjectFile(Application::instance()->currentFileName());
     bool ok = false;
     {
         SnapshotScope scope;

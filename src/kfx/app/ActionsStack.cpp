@@ -12,6 +12,7 @@
 #include <QFileInfo>
 #include <QLockFile>
 #include <QRegularExpression>
+#include <QSaveFile>
 #include <algorithm>
 
 namespace kfx {
@@ -256,6 +257,7 @@ void ActionsStack::clear() {
     openGroup_ = nullptr;
     if (!undoFolder_.isEmpty())
         removeUndoFiles(undoFolder_, false);
+    projectFileRecorded_ = false;
 }
 
 bool ActionsStack::isSnapshotting() { return Project::isSnapshotting(); }
@@ -283,7 +285,8 @@ void ActionsStack::removeUndoFiles(const QString& path, bool removeFolder) {
     if (!folder.exists())
         return;
     for (const QString& name : folder.entryList(QDir::Files | QDir::Hidden))
-        if (name == Project::recoveryFileName() || name.contains(QLatin1String("undo")))
+        if (name == Project::recoveryFileName() || name == projectFileRecordName() ||
+            name.contains(QLatin1String("undo")))
             QFile::remove(folder.filePath(name));
     if (removeFolder)
         QDir().rmdir(folder.canonicalPath());
@@ -331,8 +334,43 @@ bool ActionsStack::rescueFolder(const QString& path, bool& needed) {
         QFile::remove(partial);
         return false;
     }
+    // The name goes with the copy; a copy without one comes back under a fresh name.
+    const QString nameCopy = copy + QStringLiteral(".name");
+    QFile::remove(nameCopy);
+    const QString record = folder.filePath(projectFileRecordName());
+    if (QFileInfo::exists(record))
+        (void)QFile::copy(record, nameCopy);
     recoveryCopies_ << copy;
     return true;
+}
+
+void ActionsStack::recordProjectFile(const QString& path) {
+    if (undoFolder_.isEmpty())
+        return;
+    const QFileInfo file(path);
+    const QString name = !path.isEmpty() && file.isFile() ? file.absoluteFilePath() : QString();
+    if (projectFileRecorded_ && name == recordedProjectFile_)
+        return;
+    const QString record = QDir(undoFolder_).filePath(projectFileRecordName());
+    if (name.isEmpty()) {
+        QFile::remove(record);
+    } else {
+        QSaveFile out(record);
+        if (!out.open(QIODevice::WriteOnly) || out.write(name.toUtf8()) < 0 || !out.commit())
+            return;
+    }
+    recordedProjectFile_ = name;
+    projectFileRecorded_ = true;
+}
+
+QString ActionsStack::projectFileOfCopy(const QString& copy) {
+    if (copy.isEmpty())
+        return QString();
+    QFile record(copy + QStringLiteral(".name"));
+    if (!record.open(QIODevice::ReadOnly))
+        return QString();
+    const QString name = QString::fromUtf8(record.readAll()).trimmed();
+    return !name.isEmpty() && QFileInfo(name).isFile() ? name : QString();
 }
 
 bool ActionsStack::recoverUndoFiles() {

@@ -70,6 +70,17 @@ public:
     /// The paths of the copies the rescue made (each exists), in the order made.
     QStringList recoveryCopies() const { return recoveryCopies_; }
 
+    /// Records in the undo folder the file the work in it belongs to (the project's own file,
+    /// which the snapshots and "recovery.bak" do not name), so that rescued work comes back under
+    /// it. Only a file that exists is recorded; anything else (a project never saved) records
+    /// none. Written only when the name changed.
+    void recordProjectFile(const QString& path);
+    /// The file recorded for the work of a rescued copy ("" when none was recorded, or when the
+    /// file no longer exists).
+    static QString projectFileOfCopy(const QString& copy);
+    /// "recovery.name": the file in an undo folder that names the project's file.
+    static QString projectFileRecordName() { return QStringLiteral("recovery.name"); }
+
     /// Whether snapshot files are written and read; off for the rest of the run once switched off.
     static bool undoFilesEnabled();
     static void disableUndoFiles();
@@ -120,6 +131,9 @@ private:
     std::unique_ptr<QLockFile> folderLock_;
     bool copyMade_ = false;
     QStringList recoveryCopies_;
+    /// What recordProjectFile last wrote (or removed, as "").
+    QString recordedProjectFile_;
+    bool projectFileRecorded_ = false;
 };
 
 /// Replaces every "/" by the platform's separator (this platform keeps "/").

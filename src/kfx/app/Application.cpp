@@ -1012,8 +1012,7 @@ bool Application::offerRecovery() {
     if (silentMode() || isExecuteMode())
         return false;
     return messageBox(tr("An auto-save file has been found. Do you want to recover your previous work?"),
-                      QuestionMessage, YesButton | NoButtonAnswer, NoButtonAnswer,
-                      NoButtonAnswer) == YesButton;
+                      QuestionMessage, YesButton | NoButtonAnswer, YesButton, NoButtonAnswer) == YesButton;
 }
 
 Project* Application::exchangeProject(Project* project) {
@@ -1183,8 +1182,10 @@ public:
     void repaintWindow() override {
         runOnViewThread([] { Application::messenger().repaintWindow(); });
     }
-    void informationWithDetails(const QString& title, const QString& text, const QString& plainDetails) override {
-        runOnViewThreadAndWait([&] { Application::messenger().informationWithDetails(title, text, plainDetails); });
+    void informationWithDetails(const QString& title, const QString& text,
+                                const QString& plainDetails) override {
+        runOnViewThreadAndWait(
+            [&] { Application::messenger().informationWithDetails(title, text, plainDetails); });
     }
     std::optional<Color> chooseColor(const Color& initial) override {
         std::optional<Color> chosen;

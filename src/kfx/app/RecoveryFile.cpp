@@ -110,6 +110,10 @@ QString RecoveryFile::latestRecoveredFile() {
     return copies.isEmpty() ? QString() : copies.last();
 }
 
+QString RecoveryFile::latestRecoveredProjectFile() {
+    return ActionsStack::projectFileOfCopy(latestRecoveredFile());
+}
+
 bool RecoveryFile::autoSave() {
     Application* application = Application::instance();
     Project* project = application ? application->project() : nullptr;
@@ -124,6 +128,7 @@ bool RecoveryFile::autoSave() {
     InteractionModeGuard guard(
         InteractionModeGuard::autoSave,
         QCoreApplication::translate("kfx::RecoveryFile", "Creating autosave file, please wait..."));
+    ActionsStack::instance().recordProjectFile(application->currentFileName());
     bool ok = false;
     try {
         // Written to a temporary file and renamed: an interrupted save keeps the previous one.
@@ -134,13 +139,14 @@ bool RecoveryFile::autoSave() {
     }
     if (!ok) {
         line("The auto save failed: the recovery file could not be written.");
-        application->log(QCoreApplication::translate("kfx::RecoveryFile",
-                                                     "The auto-save failed: %1 could not be written.")
-                             .arg(QDir::toNativeSeparators(path)));
+        application->log(
+            QCoreApplication::translate("kfx::RecoveryFile", "The auto-save failed: %1 could not be written.")
+                .arg(QDir::toNativeSeparators(path)));
     } else {
-        application->log(QCoreApplication::translate("kfx::RecoveryFile", "Auto-saved the project to %1 at %2")
-                             .arg(QDir::toNativeSeparators(path),
-                                  QLocale::c().toString(QDateTime::currentDateTime(), QStringLiteral("HH:mm:ss"))));
+        application->log(
+            QCoreApplication::translate("kfx::RecoveryFile", "Auto-saved the project to %1 at %2")
+                .arg(QDir::toNativeSeparators(path),
+                     QLocale::c().toString(QDateTime::currentDateTime(), QStringLiteral("HH:mm:ss"))));
     }
     return ok;
 }

@@ -43,6 +43,9 @@ public:
     static bool recoveredWorkExists();
     /// The newest rescued copy; empty when none was made.
     static QString latestRecoveredFile();
+    /// The project's own file that the newest rescued copy was worked on as; empty when it had
+    /// none (never saved) or the file is gone.
+    static QString latestRecoveredProjectFile();
 
     /// The auto-save: writes the current project unless there is none, it is locked (solved) or
     /// the main window cannot save now, and says so in the log. True when the file was written.

@@ -879,11 +879,16 @@ void Form::startUp() {
 }
 
 void Form::newProject(bool newFileName) {
+    if (startFreshProject(newFileName))
+        startUp();
+}
+
+bool Form::startFreshProject(bool newFileName) {
     if (!closeProject())
-        return;
+        return false;
     kfx::Application* application = kfx::Application::instance();
     if (!application)
-        return;
+        return false;
     if (kfx::Project* fresh = application->createProject())
         application->setProject(fresh);
     showObject(project());
@@ -892,7 +897,7 @@ void Form::newProject(bool newFileName) {
     enableEditing(true);
     enableDrawing(true);
     enableSolveActions(true);
-    startUp();
+    return true;
 }
 
 bool Form::closeProject() {
@@ -986,9 +991,9 @@ bool Form::saveProjectFile(const QString& name, bool compress) {
 bool Form::openRecoveryFile() {
     if (!ovk::FullForm::openRecoveryFile())
         return false;
-    // The rescued copy lies in the program's own folder under a made-up name: the user chooses
-    // where the work goes.
-    saveAsNext_ = true;
+    // Work that had a file of its own is saved back to it; work that had none asks where it goes
+    // (the rescued copy lies in the program's own folder under a made-up name).
+    saveAsNext_ = kfx::RecoveryFile::latestRecoveredProjectFile().isEmpty();
     return true;
 }
 

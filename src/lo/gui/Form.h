@@ -143,11 +143,15 @@ public slots:
     void solveEnded() override;
     void newProject(bool newFileName);
     void newProject() override { newProject(true); }
+    /// Closes the open project (after the save question) and shows a fresh one, ready to edit;
+    /// false when the user cancelled closing.
+    bool startFreshProject(bool newFileName);
     bool closeProject() override;
     void saveProject() override;
     void saveAsProject() override;
     bool openProject(const QString& fileName) override;
-    /// The rescued work of a run that ended abnormally; its first save asks where to go.
+    /// The rescued work of a run that ended abnormally, under the file it was worked on as; when it
+    /// had none, its first save asks where to go.
     bool openRecoveryFile() override;
     void toggleDiagramsVisibility(bool on);
     void toggleNodesVisibility(bool on);

@@ -13,16 +13,6 @@
 
 namespace lo {
 
-namespace {
-
-/// The project of the main form is closed when the chooser is dismissed.
-void closeStartedProject() {
-    if (ovk::Form* form = ovk::Form::current())
-        form->closeProject();
-}
-
-} // namespace
-
 ProjectSelectorDialog::ProjectSelectorDialog(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("ProjectSelectorDialogClass"));
     setWindowTitle(tr("New Project"));
@@ -106,8 +96,7 @@ void ProjectSelectorDialog::showWithFirstSelected() {
 
 void ProjectSelectorDialog::keyPressEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_Escape) {
-        hide();
-        closeStartedProject();
+        dismiss();
         return;
     }
     // Return and Enter never accept the chooser: a kind is started by OK or a double click.
@@ -116,9 +105,14 @@ void ProjectSelectorDialog::keyPressEvent(QKeyEvent* event) {
 
 void ProjectSelectorDialog::blankProjectSelected() { list_->clearSelection(); }
 
-void ProjectSelectorDialog::cancel() {
+void ProjectSelectorDialog::cancel() { dismiss(); }
+
+void ProjectSelectorDialog::dismiss() {
     hide();
-    closeStartedProject();
+    if (!projectStarted_)
+        return;
+    if (ovk::Form* form = ovk::Form::current())
+        form->closeProject();
 }
 
 void ProjectSelectorDialog::resizeEvent(QResizeEvent* event) {

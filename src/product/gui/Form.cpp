@@ -357,6 +357,14 @@ bool Form::openProject(const QString& fileName) {
     return true;
 }
 
+void Form::newProject() {
+    if (!maybeSave())
+        return;
+    selectorOverOpenProject_ = true;
+    viewProjectSelectorDialog();
+    selectorOverOpenProject_ = false;
+}
+
 void Form::viewProjectSelectorDialog() {
     if (!projectSelector_) {
         projectSelector_ = new ProjectSelectorDialog(mainWindow);
@@ -369,6 +377,7 @@ void Form::viewProjectSelectorDialog() {
     } else {
         checkPreviousWizard(0);
     }
+    projectSelector_->setProjectStarted(!selectorOverOpenProject_);
     projectSelector_->showWithFirstSelected();
 }
 
@@ -415,6 +424,17 @@ void Form::projectSelectorDialogOk() {
     const int row = projectSelector_->listWidget()->currentRow();
     const int kind = ProjectSelectorDialog::wizardKindOfRow(row);
     projectSelector_->hide();
+    if (!projectSelector_->projectStarted()) {
+        // The open project goes only now that a kind was chosen; the save question was answered
+        // before the selector was shown, so closing does not ask it again.
+        projectSelector_->setProjectStarted(true);
+        if (kfx::Project* old = project())
+            old->setSaved(true);
+        modified(false);
+        if (!startFreshProject(true))
+            return;
+        resetViewToggles();
+    }
     vireo::Project* p = productProject();
     if (row == ProjectSelectorDialog::EmptyRow) {
         viewConstructionLineWizard();

@@ -107,6 +107,9 @@ public:
     QComboBox* solveTypeBox = nullptr;
 
 public slots:
+    /// File > New: the save question, then the project selector over the open project, which
+    /// stays until a kind is chosen (Cancel returns to it as it was).
+    void newProject() override;
     void viewProjectSelectorDialog() override;
     void projectSelectorDialogOk() override;
     void checkPreviousWizard(int row) override;
@@ -141,6 +144,8 @@ private slots:
 
 private:
     ProjectSelectorDialog* projectSelector_ = nullptr;
+    /// Set while File > New shows the selector over the open project.
+    bool selectorOverOpenProject_ = false;
     WaterExplorer* waterExplorer_ = nullptr;
     bool startPreview();
     void showPreview(std::unique_ptr<StrengthPreview> preview);

@@ -6,6 +6,7 @@
 #include <QDateTime>
 #include <QFileInfo>
 #include <QLockFile>
+#include <QTemporaryDir>
 #include <QThread>
 #include <limits>
 
@@ -204,6 +205,44 @@ TEST_F(Recovery, AfterASimulatedCrashTheLastAutoSaveIsOfferedAndReopens) {
     // The copies stay until a run ends normally: a run that crashed again must still find them.
     endRun();
     EXPECT_FALSE(QFileInfo::exists(copy));
+    startRun(dataFolder);
+}
+
+// Rescued work came back under a made-up name: neither a snapshot nor the recovery file names the
+// project's own file. The history records it beside them (a file that exists only: a project
+// never saved has none), the rescue carries it with the copy, and a file gone since is no name.
+TEST_F(Recovery, TheRescuedWorkKeepsTheFileItWasWorkedOn) {
+    QTemporaryDir files;
+    ASSERT_TRUE(files.isValid());
+    const QString own = files.filePath("wall.vireo");
+    ASSERT_TRUE(writeFile(own, "saved", QDateTime::currentSecsSinceEpoch() - 100));
+    const QString record = stack().undoFolder() + "/recovery.name";
+    addPart({5});
+
+    app->setCurrentFileName(files.filePath("Project1.vireo"));
+    ASSERT_TRUE(kfx::RecoveryFile::instance().autoSave());
+    EXPECT_FALSE(QFileInfo::exists(record)) << "a name no file has is not recorded";
+    app->setCurrentFileName(own);
+    ASSERT_TRUE(kfx::RecoveryFile::instance().autoSave());
+    EXPECT_EQ(readFile(record), own.toUtf8());
+
+    const QString left = stale(QStringLiteral("undo1000"));
+    ASSERT_TRUE(QFile::copy(kfx::RecoveryFile::filePath(), left + "/recovery.bak"));
+    ASSERT_TRUE(QFile::copy(record, left + "/recovery.name"));
+    const QString folder = stack().undoFolder();
+    lastSaveAt(1);
+    endRun();
+    EXPECT_FALSE(QDir(folder).exists()) << "an orderly end removes the record with the folder";
+
+    startRun(dataFolder);
+    ASSERT_TRUE(kfx::RecoveryFile::recoveredWorkExists());
+    EXPECT_FALSE(QDir(left).exists()) << "the rescued folder is swept, its record too";
+    EXPECT_EQ(kfx::RecoveryFile::latestRecoveredProjectFile(), own);
+    ASSERT_TRUE(QFile::remove(own));
+    EXPECT_EQ(kfx::RecoveryFile::latestRecoveredProjectFile(), QString()) << "a file gone is no name";
+    const QString copy = kfx::RecoveryFile::latestRecoveredFile();
+    endRun();
+    EXPECT_FALSE(QFileInfo::exists(copy + ".name"));
     startRun(dataFolder);
 }
 

@@ -37,8 +37,14 @@
 #include "product/gui/DesignViewer.h"
 #include "product/gui/MaterialsStackWidget.h"
 #include "product/gui/ProjectSelectorDialog.h"
+#include "so/Line.h"
+#include "so/Project.h"
 #include "ult/LoadCase.h"
 
+#include <Inventor/actions/SoSearchAction.h>
+#include <Inventor/nodes/SoCoordinate3.h>
+#include <Inventor/nodes/SoGroup.h>
+#include <Inventor/nodes/SoIndexedLineSet.h>
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
@@ -638,6 +644,64 @@ protected:
         EXPECT_TRUE(model->setData(rows.front().siblingAtColumn(at), value));
     }
 };
+
+// A Fixed support chosen in the property editor for a side of a rectangle drawn by hand was kept
+// (and saved) but never hatched: the line was built before it joined the project, so its symbols
+// had no scene to hang in. The hatch is drawn, in the scene, outside the solid.
+TEST_F(DrawnPath, AFixedSupportChosenInThePropertyEditorIsHatchedOnADrawnRectangle) {
+    EditAnswerer answers;
+    startEmpty();
+    frame(-1, -1, 5, 3);
+    ovk::ConstructionGrid& grid = *viewer()->constructionGrid();
+    grid.setShowGrid(true);
+    grid.setXSpacing(0.5);
+    grid.setYSpacing(0.5);
+    grid.update();
+    viewer()->setSnapEnabled(true);
+    viewer()->setSnapTypes(2 | 4 | 16);
+    viewer()->action("Rectangle")->setChecked(true);
+    QTest::mouseClick(gl(), Qt::LeftButton, Qt::NoModifier, at(0, 2));
+    QTest::mouseClick(gl(), Qt::LeftButton, Qt::NoModifier, at(4, 0));
+    ASSERT_EQ(zones(&eng::Zone::is2D).size(), 1u) << answers.boxes.join('|').toStdString();
+    viewer()->setMode(ovk::Select);
+    eng::Zone* base = boundary(0, 0, 4, 0);
+    ASSERT_NE(base, nullptr);
+    QTest::mouseClick(gl(), Qt::LeftButton, Qt::NoModifier, at(2, 0));
+    ASSERT_EQ(kfx::Selection::instance().size(), 1);
+    ASSERT_EQ(kfx::Selection::instance().objects().front(), base);
+    QTest::qWait(100);
+
+    // Support Type: a double click on its value, Fixed picked from the list.
+    auto* editor = qobject_cast<ovk::PropertyEditor*>(form->propertyEditor());
+    ASSERT_NE(editor, nullptr);
+    const QModelIndex row = propertyRow({"Support Type"});
+    ASSERT_TRUE(row.isValid());
+    const QModelIndex cell = row.siblingAtColumn(1);
+    editor->listView()->scrollTo(cell);
+    const QPoint point = editor->listView()->visualRect(cell).center();
+    QTest::mouseClick(editor->listView()->viewport(), Qt::LeftButton, Qt::NoModifier, point);
+    QTest::mouseDClick(editor->listView()->viewport(), Qt::LeftButton, Qt::NoModifier, point);
+    QTest::qWait(100);
+    auto* choice = qobject_cast<QComboBox*>(editor->delegate()->currentEditor());
+    ASSERT_NE(choice, nullptr);
+    choice->setCurrentIndex(choice->findText("Fixed"));
+    emit choice->activated(choice->currentIndex());
+    QTest::qWait(100);
+    ASSERT_EQ(base->supportType(), "Fixed");
+
+    auto* view = dynamic_cast<so::Line*>(base->firstShape()->view());
+    ASSERT_NE(view, nullptr);
+    EXPECT_TRUE(view->hatchDrawn());
+    ASSERT_GT(view->supportLines()->coordIndex.getNum(), 0);
+    SoSearchAction search;
+    search.setNode(view->supportLines());
+    search.apply(so::Project::of(project())->rootGroup());
+    EXPECT_NE(search.getPath(), nullptr) << "the hatch hangs in the scene";
+    float lowest = 0.0f;
+    for (int i = 0; i < view->supportCoordinates()->point.getNum(); ++i)
+        lowest = std::min(lowest, view->supportCoordinates()->point[i][1]);
+    EXPECT_LT(lowest, 0.0f) << "the crosses lie below the base, outside the solid";
+}
 
 // A click a few pixels beside the corner of a rectangle just drawn (on the boundary through it,
 // outside, or inside the solid, which has no material yet) selected a boundary or nothing: the

@@ -166,7 +166,7 @@ protected:
         return c;
     }
 
-    /// File > New: a fresh project and the project selector.
+    /// File > New: the project selector, over the open project until a kind is chosen.
     vireo::ProjectSelectorDialog* newProject() {
         form->newAction->trigger();
         QCoreApplication::processEvents();
@@ -328,7 +328,12 @@ TEST_F(WizardPath, EachKindIsMadeFromTheSelectorThroughItsPagesAndMatchesItsBuil
             EXPECT_NEAR(page->wallData().wallHeight, input.wall.wallHeight, 1e-9);
             input.wall = page->wallData();
         }
-        newProject();
+        // The open project stays until a kind is chosen: the unknown kind starts an empty one.
+        vireo::ProjectSelectorDialog* fresh = newProject();
+        ASSERT_NE(fresh, nullptr);
+        fresh->listWidget()->setCurrentRow(vireo::ProjectSelectorDialog::UnknownRow);
+        QTest::mouseClick(fresh->okPushButton(), Qt::LeftButton);
+        ASSERT_TRUE(project()->isEmpty());
         input.build(*project());
         EXPECT_EQ(made, count()) << "the builder's model of the same values";
     }

@@ -26,6 +26,8 @@
 #include <QImage>
 #include <QLineEdit>
 #include <QMainWindow>
+#include <QScrollBar>
+#include <QTest>
 #include <QTreeView>
 #include <gtest/gtest.h>
 
@@ -110,7 +112,18 @@ public:
     Wall* create() const override { return new Wall(); }
 };
 
+/// A class with a group inside a group, as a boundary's Loading holds Loads and each load its
+/// values.
+class Rig : public kfx::Object, public Values {
+    KFX_OBJECT(Rig, kfx::Object)
+public:
+    Rig() = default;
+    explicit Rig(int prototype) : kfx::Object(prototype) {}
+    Rig* create() const override { return new Rig(); }
+};
+
 KFX_DEFINE_OBJECT(Body, kfx::Object)
+KFX_DEFINE_OBJECT(Rig, kfx::Object)
 KFX_DEFINE_OBJECT(Box, kfx::Object)
 KFX_DEFINE_OBJECT(Pile, kfx::Object)
 KFX_DEFINE_OBJECT(Wall, kfx::Object)
@@ -136,6 +149,21 @@ void Pile::describeAttributes(kfx::AttributeSet& lists) {
     lists.dynamicPE.push_back(depth);
 }
 
+void Rig::describeAttributes(kfx::AttributeSet& lists) {
+    auto* frame = new kfx::PEAttribGroup<Rig>("Frame", "0_1_frame", "The frame");
+    auto* member = new kfx::PEAttribGroup<Rig>("Member", "0_1_1_member", "A member");
+    member->add(new kfx::PEAttribute<Rig, double>(&Rig::weight, &Rig::setWeight, "Length", "0_1_1_1_length",
+                                                  "The length"));
+    member->add(new kfx::PEAttributeEnum<Rig, int>(&Rig::kind, &Rig::setKind, QStringList{"Soft", "Hard"},
+                                                   {kfx::Variant(0), kfx::Variant(1)}, "Kind", "0_1_1_2_kind",
+                                                   "The kind"));
+    frame->add(member);
+    frame->add(new kfx::PEAttribute<Rig, bool>(&Rig::flag, &Rig::setFlag, "Flag", "0_1_2_flag", "A flag"));
+    lists.pe.push_back(frame);
+    lists.pe.push_back(
+        new kfx::PEAttribute<Rig, QString>(&Rig::tag, &Rig::setTag, "Tag", "0_9_tag", "A tag"));
+}
+
 void Body::describeAttributes(kfx::AttributeSet& lists) { describeValues<Body>(lists, "A flag"); }
 void Box::describeAttributes(kfx::AttributeSet& lists) { describeValues<Box>(lists, "A box flag"); }
 
@@ -149,7 +177,8 @@ protected:
         static const kfx::ClassRegistration rows[] = {{"petest::Body", &kfx::makePrototype<petest::Body>},
                                                       {"petest::Box", &kfx::makePrototype<petest::Box>},
                                                       {"petest::Pile", &kfx::makePrototype<petest::Pile>},
-                                                      {"petest::Wall", &kfx::makePrototype<petest::Wall>}};
+                                                      {"petest::Wall", &kfx::makePrototype<petest::Wall>},
+                                                      {"petest::Rig", &kfx::makePrototype<petest::Rig>}};
         static bool registered = false;
         kfx::Application::setMessenger(&messages);
         app = std::make_unique<kfx::Application>();
@@ -199,11 +228,11 @@ protected:
     }
     kfx::ActionsStack& stack() const { return kfx::ActionsStack::instance(); }
     /// The editor's top-level row of that property, in a column.
-    QModelIndex rowNamed(const char* label, int column) const {
+    QModelIndex rowNamed(const char* label, int column, const QModelIndex& parent = {}) const {
         ovk::ListModel* model = editor->model();
-        for (int r = 0; r < model->rowCount(); ++r)
-            if (model->item(model->index(r, 0))->displayName() == QLatin1String(label))
-                return model->index(r, column);
+        for (int r = 0; r < model->rowCount(parent); ++r)
+            if (model->item(model->index(r, 0, parent))->displayName() == QLatin1String(label))
+                return model->index(r, column, parent);
         return {};
     }
 
@@ -342,6 +371,61 @@ TEST_F(PropertyEditorTest, OneOfSeveralObjectsOfAClassIsShownAloneAndNamedInTheC
     editor->chooser()->setCurrentIndex(0);
     EXPECT_EQ(editor->chooser()->itemText(2), classEntry);
     EXPECT_EQ(editor->shownObjects()->size(), 3u);
+}
+
+// After an edit the list jumped, so the next double click landed on another row (an Fy typed
+// into "Number of contained objects"): the rows were built again with only the first level of
+// groups open, and the list shrank under the user. Built again for the same objects, the groups
+// open at every depth stay open and the list stays where it was scrolled.
+TEST_F(PropertyEditorTest, RegressionAnEditKeepsTheOpenGroupsAndTheListWhereItWasScrolled) {
+    window->resize(900, 600);
+    window->addDockWidget(Qt::RightDockWidgetArea, editor);
+    window->show();
+    petest::Rig* rig = make<petest::Rig>(1);
+    kfx::Selection::instance().select(rig);
+    editor->update();
+    auto* view = editor->listView();
+    const QModelIndex frame = rowNamed("Frame", 0);
+    ASSERT_TRUE(frame.isValid());
+    view->expand(frame);
+    QCoreApplication::processEvents();
+    const QModelIndex member = rowNamed("Member", 0, frame);
+    ASSERT_TRUE(member.isValid());
+    view->expand(member);
+    QCoreApplication::processEvents();
+    editor->resize(300, 500);
+    view->setFixedHeight(3 * view->sizeHintForRow(0) + view->header()->height());
+    QCoreApplication::processEvents();
+    QScrollBar* bar = view->verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 0) << "the rows do not all show";
+    bar->setValue(bar->maximum());
+    const int scrolled = bar->value();
+    const QModelIndex tag = rowNamed("Tag", 1);
+    ASSERT_TRUE(tag.isValid());
+    const QRect cell = view->visualRect(tag);
+    ASSERT_TRUE(view->viewport()->rect().contains(cell.center())) << "the Tag row shows";
+
+    // Typed as a user types: a double click on the value, the text, Return; the window then
+    // builds the rows again.
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
+    QTest::mouseDClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
+    auto* line = qobject_cast<QLineEdit*>(editor->delegate()->currentEditor());
+    ASSERT_NE(line, nullptr);
+    line->selectAll();
+    QTest::keyClicks(line, "east");
+    QTest::keyClick(line, Qt::Key_Return);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(rig->tag(), "east");
+    editor->update();
+    QCoreApplication::processEvents();
+    const QModelIndex memberAgain = rowNamed("Member", 0, rowNamed("Frame", 0));
+    ASSERT_TRUE(memberAgain.isValid());
+    EXPECT_TRUE(view->isExpanded(memberAgain)) << "the group inside a group stays open";
+    EXPECT_EQ(bar->value(), scrolled);
+    const QModelIndex under = view->indexAt(cell.center());
+    ASSERT_TRUE(under.isValid());
+    EXPECT_EQ(editor->model()->item(under.siblingAtColumn(0))->displayName(), "Tag")
+        << "the next double click lands on the row edited";
 }
 
 // At the dock's first width the name column was 135 pixels whatever the names: "Baseline Nodal
@@ -539,7 +623,8 @@ TEST_F(PropertyEditorTest, ATypedWordOrARefusedNumberIsExplained) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed);
         messages.boxes.clear();
-        std::unique_ptr<QWidget> field(delegate->createEditor(editor->listView()->viewport(), option, weight));
+        std::unique_ptr<QWidget> field(
+            delegate->createEditor(editor->listView()->viewport(), option, weight));
         auto* numeric = qobject_cast<ovk::NumericEditor*>(field.get());
         ASSERT_NE(numeric, nullptr);
         delegate->setEditorData(numeric, weight);
