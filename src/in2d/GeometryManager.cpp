@@ -255,22 +255,7 @@ void GeometryManager::undoWaterTableSplit(Project& project) {
     addedZones_.clear();
     // The lines the cut split reach their old ends again, and the crossing points and the new
     // pieces of lines leave the outlines, so that the outlines hold what they held before.
-    for (const LineEnds& e : lineEnds_) {
-        if (e.line->firstPoint() != e.first)
-            e.line->replacePoint(e.line->firstPoint(), e.first);
-        if (e.line->lastPoint() != e.last)
-            e.line->replacePoint(e.line->lastPoint(), e.last);
-    }
-    for (const Outline& o : outlines_) {
-        for (kfx::Line* line : std::vector<kfx::Line*>(o.polygon->lines()))
-            if (std::find(o.lines.begin(), o.lines.end(), line) == o.lines.end())
-                o.polygon->removeLine(line);
-        for (kfx::Point* p : std::vector<kfx::Point*>(o.polygon->points()))
-            if (std::find(o.points.begin(), o.points.end(), p) == o.points.end())
-                o.polygon->removePoint(p);
-    }
-    for (const LineEnds& e : lineEnds_)
-        e.line->update();
+    restoreDrawnLinesAndOutlines();
     outlines_.clear();
     lineEnds_.clear();
     // Set aside, a split solid's zone is out of the parts but alive; activating puts it back.
@@ -353,22 +338,7 @@ void GeometryManager::removeEngineeredElementPoints(Project& project) {
             zone->clearSolution();
     // The split lines reach their old ends again, and the outlines lose the points and pieces of
     // lines the splits put in.
-    for (const LineEnds& e : lineEnds_) {
-        if (e.line->firstPoint() != e.first)
-            e.line->replacePoint(e.line->firstPoint(), e.first);
-        if (e.line->lastPoint() != e.last)
-            e.line->replacePoint(e.line->lastPoint(), e.last);
-    }
-    for (const Outline& o : outlines_) {
-        for (kfx::Line* line : std::vector<kfx::Line*>(o.polygon->lines()))
-            if (std::find(o.lines.begin(), o.lines.end(), line) == o.lines.end())
-                o.polygon->removeLine(line);
-        for (kfx::Point* p : std::vector<kfx::Point*>(o.polygon->points()))
-            if (std::find(o.points.begin(), o.points.end(), p) == o.points.end())
-                o.polygon->removePoint(p);
-    }
-    for (const LineEnds& e : lineEnds_)
-        e.line->update();
+    restoreDrawnLinesAndOutlines();
     // Newest first: a piece of a line goes before the vertex it starts at, which nothing uses then.
     for (auto it = derivedZones_.rbegin(); it != derivedZones_.rend(); ++it)
         if (project.parts.contains(*it)) {
@@ -408,6 +378,25 @@ void GeometryManager::removeEngineeredElementPoints(Project& project) {
     lineEnds_.clear();
     zoneStates_.clear();
     partsOrder_.clear();
+}
+
+void GeometryManager::restoreDrawnLinesAndOutlines() {
+    for (const LineEnds& e : lineEnds_) {
+        if (e.line->firstPoint() != e.first)
+            e.line->replacePoint(e.line->firstPoint(), e.first);
+        if (e.line->lastPoint() != e.last)
+            e.line->replacePoint(e.line->lastPoint(), e.last);
+    }
+    for (const Outline& o : outlines_) {
+        for (kfx::Line* line : std::vector<kfx::Line*>(o.polygon->lines()))
+            if (std::find(o.lines.begin(), o.lines.end(), line) == o.lines.end())
+                o.polygon->removeLine(line);
+        for (kfx::Point* p : std::vector<kfx::Point*>(o.polygon->points()))
+            if (std::find(o.points.begin(), o.points.end(), p) == o.points.end())
+                o.polygon->removePoint(p);
+    }
+    for (const LineEnds& e : lineEnds_)
+        e.line->update();
 }
 
 bool GeometryManager::madeZone(const eng::Zone* zone) const {

@@ -72,6 +72,9 @@ private:
     /// the lines and corners of the cut; false when the polygons give no pieces or the solid lies
     /// wholly inside the region (it is marked below the table then).
     bool splitByCutter(Project& project, eng::Zone* solid, kfx::Polygon& region);
+    /// Gives the lines the splits cut their drawn ends again and takes out of the outlines the
+    /// points and pieces of lines the splits put in.
+    void restoreDrawnLinesAndOutlines();
 
     std::vector<eng::Zone*> crossedSolids_;
     std::vector<eng::Zone*> addedZones_;
