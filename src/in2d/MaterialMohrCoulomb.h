@@ -153,23 +153,34 @@ public:
     mpl::ProblemFactors* rotationFactors() const { return rotationFactors_.get(); }
     mpl::Factors* cohesionFactors() const { return cohesionFactors_.get(); }
     /// The shear and rotation terms of a curved multiplier: the arc's factors (arcShearFactor,
-    /// arcRotationFactor) times cos φ, as every frictional multiplier's terms.
+    /// arcRotationFactor), times cos φ where the multipliers are units of jump (jumpUnits).
     mpl::ProblemFactors* arcShearFactors() const { return arcShearFactors_.get(); }
     mpl::ProblemFactors* arcRotationFactors() const { return arcRotationFactors_.get(); }
-    /// The terms of a frictional multiplier, which stands for a unit of the jump it makes (at φ to
-    /// its line): shear cos φ, normal sin φ, and the dissipation of a unit of shear times cos φ.
-    /// They stay of order one up to 90 degrees, where tan φ does not.
+    /// The terms of a frictional multiplier where it stands for a unit of the jump it makes (at φ
+    /// to its line, jumpUnits): shear cos φ, normal sin φ, and the dissipation of a unit of shear
+    /// times cos φ. They stay of order one up to 90 degrees, where tan φ does not.
     mpl::ProblemFactors* jumpShearFactors() const { return jumpShearFactors_.get(); }
     mpl::ProblemFactors* jumpNormalFactors() const { return jumpNormalFactors_.get(); }
     mpl::ProblemFactors* jumpDissipationFactors() const { return jumpDissipationFactors_.get(); }
     /// The factors of the dissipation of a multiplier (straight or curved) of this material: the
-    /// jump's on a frictional material, the cohesion's scale on another.
+    /// jump's where the multipliers are units of jump, the cohesion's scale otherwise.
     mpl::Factors* multiplierDissipationFactors() const;
     /// Factor of the boundary-rotation work terms: cohesion scale over friction scale.
     mpl::Factors* cohesionOverFrictionFactors() const { return cohesionOverFrictionFactors_.get(); }
     const kfx::SpatialFunction* strengthFunction() const { return strengthFunction_.get(); }
     /// True when some problem has a non-zero tan φ.
     bool isFrictional() const;
+    /// tan φ above which a friction angle counts as steep: tan 60°.
+    static constexpr double steepTanPhi = 1.7320508075688772;
+    /// Whether the drained or the undrained friction angle (before partial factors) is steeper
+    /// than 60 degrees: a layout of such a material may hold no mechanism at all, and its
+    /// program's columns differ in scale by tan φ when a multiplier stands for a unit of shear.
+    bool hasSteepFriction() const;
+    /// Whether the frictional multipliers of the last build stand for units of their jump (a
+    /// steep friction angle, or a factor-on-strength search, whose trial strengths reach the
+    /// same scales) rather than for units of shear, dilating by tan φ. Set by
+    /// setupProblemFactors at the first build of a solve.
+    bool jumpUnits() const { return jumpUnits_; }
 
     // ---- slip-line terms ----
     void buildLP(eng::Connection* connection) override;
@@ -298,6 +309,7 @@ private:
     std::unique_ptr<mpl::ProblemFactors> jumpShearFactors_;
     std::unique_ptr<mpl::ProblemFactors> jumpNormalFactors_;
     std::unique_ptr<mpl::ProblemFactors> jumpDissipationFactors_;
+    bool jumpUnits_ = false;
     std::unique_ptr<mpl::Factors> cohesionOverFrictionFactors_;
     std::unique_ptr<kfx::SpatialFunction> strengthFunction_;
 };

@@ -40,10 +40,12 @@ double rotationFactor(double* a, double* q, double*, double*, double*, double*, 
     return *q * 0.5 * std::tanh(M_PI * *a / 2.0) / *a;
 }
 
-// A frictional multiplier is the length of the jump it makes, which leaves its line at φ: its
-// terms are those of a unit of shear times cos φ = 1 / √(1 + a²). Written with tan φ as its
-// factor the normal term was tan φ and the shear term 1, and near 90 degrees the program's
-// columns differed in scale by tan φ (57,000 at 89.999 degrees).
+// A frictional multiplier of a steep material is the length of the jump it makes, which leaves its
+// line at φ: its terms are those of a unit of shear times cos φ = 1 / √(1 + a²). Written with tan φ
+// as its factor the normal term is tan φ and the shear term 1, and near 90 degrees the program's
+// columns differed in scale by tan φ (57,000 at 89.999 degrees). On ordinary angles the unit of
+// shear stays: its programs solved up to five times faster than the same programs in units of
+// jump (a footing on sand at 2,000 nodes, 11.9 s against 57 s).
 double jumpShearFunction(double* a, double*, double*, double*, double*, double*, double*) {
     return 1.0 / std::hypot(1.0, *a);
 }
@@ -57,10 +59,18 @@ double jumpDissipationFunction(double* a, double* q, double*, double*, double*, 
 }
 
 double arcShearFunction(double* a, double*, double*, double*, double*, double*, double* theta) {
-    return MaterialMohrCoulomb::arcShearFactor(*a, theta ? *theta : 0.0) / std::hypot(1.0, *a);
+    return MaterialMohrCoulomb::arcShearFactor(*a, theta ? *theta : 0.0);
 }
 
 double arcRotationFunction(double* a, double*, double*, double*, double*, double*, double* theta) {
+    return MaterialMohrCoulomb::arcRotationFactor(*a, theta ? *theta : 0.0);
+}
+
+double arcJumpShearFunction(double* a, double*, double*, double*, double*, double*, double* theta) {
+    return MaterialMohrCoulomb::arcShearFactor(*a, theta ? *theta : 0.0) / std::hypot(1.0, *a);
+}
+
+double arcJumpRotationFunction(double* a, double*, double*, double*, double*, double*, double* theta) {
     return MaterialMohrCoulomb::arcRotationFactor(*a, theta ? *theta : 0.0) / std::hypot(1.0, *a);
 }
 
@@ -110,9 +120,13 @@ double MaterialMohrCoulomb::strengthScaling(double b, double s) {
 
 bool MaterialMohrCoulomb::isFrictional() const { return tanPhiFactors_ && !tanPhiFactors_->allZero(); }
 
+bool MaterialMohrCoulomb::hasSteepFriction() const {
+    return tanPhiPrime() > steepTanPhi || tanPhiU() > steepTanPhi;
+}
+
 mpl::Factors* MaterialMohrCoulomb::multiplierDissipationFactors() const {
-    return isFrictional() ? static_cast<mpl::Factors*>(jumpDissipationFactors_.get())
-                          : cohesionFactors_.get();
+    return jumpUnits_ && isFrictional() ? static_cast<mpl::Factors*>(jumpDissipationFactors_.get())
+                                        : cohesionFactors_.get();
 }
 
 double MaterialMohrCoulomb::cohesionScale() const {
@@ -164,6 +178,7 @@ void MaterialMohrCoulomb::setupProblemFactors() {
         strengthFunction_.reset();
         if (kfx::SpatialValues* grid = spatialValues(); grid && grid->isEnabled())
             strengthFunction_ = grid->createSpatialFunction();
+        jumpUnits_ = hasSteepFriction() || context.solveType() == 1;
     }
 
     for (mpl::ProblemFactors* factors :
@@ -202,8 +217,11 @@ void MaterialMohrCoulomb::setupProblemFactors() {
             tanPhiFactors_->add(problem, t);
             openingFactors_->addFunction(problem, &openingFactor, t, 0, 0, 0, 0, 0);
             rotationFactors_->addFunction(problem, &rotationFactor, t, 1, 0, 0, 0, 0);
-            arcShearFactors_->addFunction(problem, &arcShearFunction, t, 0, 0, 0, 0, 0);
-            arcRotationFactors_->addFunction(problem, &arcRotationFunction, t, 0, 0, 0, 0, 0);
+            arcShearFactors_->addFunction(problem, jumpUnits_ ? &arcJumpShearFunction : &arcShearFunction, t,
+                                          0, 0, 0, 0, 0);
+            arcRotationFactors_->addFunction(problem,
+                                             jumpUnits_ ? &arcJumpRotationFunction : &arcRotationFunction, t, 0,
+                                             0, 0, 0, 0);
             jumpShearFactors_->addFunction(problem, &jumpShearFunction, t, 0, 0, 0, 0, 0);
             jumpNormalFactors_->addFunction(problem, &jumpNormalFunction, t, 0, 0, 0, 0, 0);
             jumpDissipationFactors_->addFunction(problem, &jumpDissipationFunction, t, 1, 0, 0, 0, 0);
@@ -282,7 +300,8 @@ mpl::Variable* MaterialMohrCoulomb::addArcMultiplier(MaterialSlipLine* slipLine,
         }
     }
     if (normal && frictional)
-        matrix->addCoefficient(v, normal, 1.0, jumpNormalFactors_.get());
+        matrix->addCoefficient(v, normal, 1.0,
+                               jumpUnits_ ? jumpNormalFactors_.get() : tanPhiFactors_.get());
     if (rotation) {
         if (frictional) {
             matrix->addCoefficient(v, rotation, sigma / length, arcRotationFactors_.get(), theta);
@@ -299,9 +318,14 @@ mpl::Variable* MaterialMohrCoulomb::addArcMultiplier(MaterialSlipLine* slipLine,
 
 void MaterialMohrCoulomb::addStraightTerms(mpl::Matrix& matrix, mpl::Variable* p1, mpl::Variable* p2,
                                            mpl::Constraint* shear, mpl::Constraint* normal) const {
-    if (!isFrictional()) {
+    if (!isFrictional() || !jumpUnits_) {
+        // Each multiplier is a unit of shear one way, dilating by tan φ.
         matrix.addCoefficient(p1, shear, 1.0);
         matrix.addCoefficient(p2, shear, -1.0);
+        if (normal && isFrictional()) {
+            matrix.addCoefficient(p1, normal, 1.0, tanPhiFactors_.get());
+            matrix.addCoefficient(p2, normal, 1.0, tanPhiFactors_.get());
+        }
         return;
     }
     // Each multiplier slides one way and dilates at φ, as a unit of jump.

@@ -266,6 +266,9 @@ public:
     /// active water table, gives every non-vertex zone its pore-water-pressure field and resets the
     /// unit-weight question, then the layers' build.
     bool buildProblem() override;
+    /// True when a solid or boundary holds a Mohr-Coulomb material of steep friction
+    /// (MaterialMohrCoulomb::hasSteepFriction).
+    bool mayHoldNoMechanism() const override;
     /// No filter pass with full or fast rotations: splitting a member at its crossings takes its
     /// arcs out of the program, and the arcs of the pieces cannot stand for them, so each filter
     /// pass would raise the factor and open new crossings for the next one.

@@ -8,6 +8,7 @@
 #include "in2d/MaterialCutoff.h"
 #include "in2d/MaterialMohrCoulomb.h"
 #include "in2d/MaterialSoilNail.h"
+#include "in2d/PhysicalDefinition.h"
 #include "in2d/PoreWaterPressureConstantPressure.h"
 #include "in2d/PoreWaterPressureLinear.h"
 #include "in2d/Project.h"
@@ -45,6 +46,15 @@ bool Project::useFilterPass() const {
     if (rotationFlag_ == RotationFull || rotationFlag_ == RotationFast)
         return false;
     return dlo::Project::useFilterPass();
+}
+
+bool Project::mayHoldNoMechanism() const {
+    for (const Zone* zone : planeZones())
+        for (const PhysicalDefinition* entry : zone->materials())
+            if (const auto* soil = dynamic_cast<const MaterialMohrCoulomb*>(entry ? entry->material() : nullptr);
+                soil && soil->hasSteepFriction())
+                return true;
+    return false;
 }
 
 bool Project::buildProblem() {

@@ -57,6 +57,10 @@ public:
     /// changed, columns and rows appended): each is started from a basis of the optimum before
     /// it, an interior point being crossed over to one first. Brands that keep no basis ignore it.
     virtual void carryBasis() {}
+    /// On: a barrier whose complementarity gap stands still for a while is stopped short and a
+    /// simplex finishes the program (for layouts that may hold no mechanism, whose programs can
+    /// leave the barrier standing for its whole budget). Brands without a barrier ignore it.
+    virtual void setBarrierStallWatch(bool on) { (void)on; }
 };
 
 /// Makes the back end of a brand (Brand) for a matrix, which it sets the optimiser text of; null

@@ -179,6 +179,8 @@ struct ClpMatrix::Impl {
     bool lastInteriorPoint = false;
     /// Later solves start from a basis of the optimum before them (carryBasis).
     bool carry = false;
+    /// A barrier that stands still is stopped short (setBarrierStallWatch).
+    bool stallWatch = false;
     /// The barrier gave up on a program of lastProblem: its later passes go by the simplex.
     bool barrierGaveUp = false;
     /// The elimination the first solve of lastProblem chose, kept for its later solves.
@@ -378,6 +380,8 @@ detail::SolveOptions ClpMatrix::Impl::options(const Changes& changes, const Prob
         detail::chooseOptions(choice, warm, changes.columnsAdded, changes.rowsAdded, false, model->getNumRows(),
                               (barrierGaveUp && problem == lastProblem) || carry);
     options.reduction = problem == lastProblem ? reduction : detail::SolveOptions::Reduction::Choose;
+    if (stallWatch)
+        options.barrierStallIterations = detail::SolveOptions::stallIterations;
     return options;
 }
 
@@ -474,6 +478,8 @@ int ClpMatrix::brand() const { return BrandClp; }
 int ClpMatrix::recoveryCount() const { return d_->recoveries; }
 
 void ClpMatrix::carryBasis() { d_->carry = true; }
+
+void ClpMatrix::setBarrierStallWatch(bool on) { d_->stallWatch = on; }
 
 SolveResult ClpMatrix::solve(kfx::Feedback& feedback) {
     Problem* problem = d_->m.currentProblem();

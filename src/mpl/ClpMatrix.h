@@ -25,6 +25,7 @@ public:
     /// Counts of checked solves that needed a recovery pass (for diagnostics and benchmarks).
     int recoveryCount() const override;
     void carryBasis() override;
+    void setBarrierStallWatch(bool on) override;
 
 private:
     struct Impl;

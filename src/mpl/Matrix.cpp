@@ -235,6 +235,8 @@ void Matrix::createBackEnd(int brand) {
         return;
     brand_ = brand;
     backEnd_ = makeBackEnd(brand, *this);
+    if (backEnd_ && barrierStallWatch_)
+        backEnd_->setBarrierStallWatch(true);
 }
 
 void Matrix::deleteBackEnd() {
@@ -259,6 +261,12 @@ void Matrix::tuneSolver(int stage) {
 void Matrix::carryBasis() {
     if (backEnd_)
         backEnd_->carryBasis();
+}
+
+void Matrix::setBarrierStallWatch(bool on) {
+    barrierStallWatch_ = on;
+    if (backEnd_)
+        backEnd_->setBarrierStallWatch(on);
 }
 
 void Matrix::reportSolverProblem(const char* routine, int line, int code) {

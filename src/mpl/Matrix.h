@@ -131,6 +131,10 @@ public:
     /// (BackEnd::carryBasis): for a sequence of programs that differ in a few coefficients and
     /// what is appended, such as the steps of a search over a factor that scales coefficients.
     void carryBasis();
+    /// Asks the back end to stop a barrier whose gap stands still (BackEnd::setBarrierStallWatch)
+    /// from the next solve on, or no longer to; kept across a change of back end.
+    void setBarrierStallWatch(bool on);
+    bool barrierStallWatch() const { return barrierStallWatch_; }
     /// Sets the current problem's status to SolverError; with brand 1 also reports the problem
     /// as an error through the feedback.
     void reportSolverProblem(const char* routine, int line, int code);
@@ -208,6 +212,7 @@ private:
     CallStatus callStatus_ = CallStatus::Ok;
     std::unique_ptr<BackEnd> backEnd_;
     kfx::Feedback* feedback_ = nullptr;
+    bool barrierStallWatch_ = false;
     std::unique_ptr<kfx::Feedback> ownFeedback_;
 };
 

@@ -208,6 +208,8 @@ void MosekMatrix::setParameters(int stage) {
 
 void MosekMatrix::carryBasis() { task_->setSetting(task::Setting::CarryBasis, 1); }
 
+void MosekMatrix::setBarrierStallWatch(bool on) { task_->setSetting(task::Setting::BarrierStallWatch, on ? 1 : 0); }
+
 const char* MosekMatrix::solutionStatusName(int status) {
     switch (status) {
     case 0:

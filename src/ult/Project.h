@@ -170,6 +170,11 @@ public:
     /// an optimum that says so instead of an infeasible program (see
     /// Matrix::addNoMechanismColumn); nothing here, where the program has no normalisation row.
     virtual void allowNoMechanism() {}
+    /// Whether a layout of this model may hold no mechanism at all in a factor-on-load solve (a
+    /// friction angle steeper than 60 degrees: the soil alone can carry any load). Such a solve
+    /// gets the "no mechanism" column and a barrier stopped when its gap stands still; an
+    /// ordinary solve keeps the program and the barrier it had, which it solves faster.
+    virtual bool mayHoldNoMechanism() const { return false; }
     /// The adequacy factor the "no mechanism" optimum stands at. In a factor-on-strength search
     /// far above the target load factor, so that a layout resting on it lies on the safe side of
     /// every trial; in a factor-on-load solve the factor above which an optimum counts as locked

@@ -435,8 +435,13 @@ void Solver::startPasses(Passes& passes) {
     }
     // A layout without a mechanism ends on the "no mechanism" column's optimum, which is found
     // and checked like any other, where an infeasible program needs a proof: at a friction angle
-    // near 90 degrees that proof took the simplex minutes on a Coarse layout.
-    p->allowNoMechanism();
+    // near 90 degrees that proof took the simplex minutes on a Coarse layout, and the barrier
+    // stood still on it for its whole budget. An ordinary factor-on-load solve has neither: the
+    // column and the watch made its passes up to five times slower.
+    const bool mayLock = p->mayHoldNoMechanism();
+    if (passes.strength || mayLock)
+        p->allowNoMechanism();
+    passes.run.matrix().setBarrierStallWatch(mayLock);
     passes.run.violators().clear();
 }
 

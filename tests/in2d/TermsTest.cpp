@@ -7,12 +7,15 @@ using in2dtest::Line;
 using in2dtest::MaterialTest;
 using in2dtest::Solve;
 
-/// A frictional multiplier is a unit of the jump it makes, at φ to its line: its shear term is
-/// cos φ, its normal term sin φ (tan φ = a) and its dissipation that of a unit of shear times cos φ.
+/// The terms of a frictional multiplier (tan φ = a). Of a steep material (above 60 degrees) or in a
+/// factor-on-strength search it is a unit of the jump it makes, at φ to its line: its shear term is
+/// cos φ, its normal term sin φ and its dissipation that of a unit of shear times cos φ. Otherwise
+/// it is a unit of shear: shear 1, normal tan φ, dissipation that of the unit of shear.
 struct Jump {
     double shear;
     double normal;
-    explicit Jump(double a) : shear(1.0 / std::hypot(1.0, a)), normal(a / std::hypot(1.0, a)) {}
+    Jump(double a, bool units)
+        : shear(units ? 1.0 / std::hypot(1.0, a) : 1.0), normal(units ? a / std::hypot(1.0, a) : a) {}
 };
 
 class TermsTest : public MaterialTest {
@@ -43,7 +46,7 @@ TEST_F(TermsTest, StraightMultipliersOfCohesiveAndFrictionalSoil) {
         const double tan30 = std::tan(M_PI / 6);
         for (int i = 0; i < 2; ++i) {
             SCOPED_TRACE(i);
-            const Jump jump(phi == 0 ? 0.0 : tan30 / (i == 0 ? 1.0 : 1.25));
+            const Jump jump(phi == 0 ? 0.0 : tan30 / (i == 0 ? 1.0 : 1.25), false);
             EXPECT_NEAR(solve.value(p1, line.constraint(in2d::Shear), i), jump.shear, 1e-12);
             EXPECT_NEAR(solve.value(p2, line.constraint(in2d::Shear), i), -jump.shear, 1e-12);
             EXPECT_NEAR(solve.value(p1, line.constraint(in2d::Normal), i), jump.normal, 1e-12);
@@ -75,7 +78,10 @@ TEST_F(TermsTest, RotationModeTrueAddsFourArcsWithTheirFlowRule) {
     } cases[] = {{0.0, M_PI, M_PI, 0.0, M_PI},
                  {0.0, 0.5, 0.3, -0.5, 0.3},
                  {25.0, M_PI, 0.4, 0.4 - M_PI, 0.4},
-                 {25.0, 1.0, M_PI, -1.0, M_PI - 1.0}};
+                 {25.0, 1.0, M_PI, -1.0, M_PI - 1.0},
+                 {60.0, 1.0, M_PI, -1.0, M_PI - 1.0},
+                 {70.0, 1.0, M_PI, -1.0, M_PI - 1.0},
+                 {75.0, M_PI, 0.4, 0.4 - M_PI, 0.4}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.phi << " " << c.negative << " " << c.positive);
         MaterialMohrCoulomb& m = prepared(8.0, c.phi, solve);
@@ -87,7 +93,8 @@ TEST_F(TermsTest, RotationModeTrueAddsFourArcsWithTheirFlowRule) {
         const auto& all = solve.lp().variables();
         ASSERT_EQ(all.size() - before, 4u);
         const double a = std::tan(c.phi * M_PI / 180);
-        const Jump jump(a);
+        const Jump jump(a, c.phi > 60.0);
+        EXPECT_EQ(m.jumpUnits(), c.phi > 60.0);
         const double thetas[4] = {c.theta1, c.theta1, c.theta2, c.theta2};
         for (int k = 0; k < 4; ++k) {
             mpl::Variable* v = all[before + k];
@@ -136,7 +143,9 @@ TEST_F(TermsTest, InAStrengthFactorSolveEveryCohesiveWorkTermFollowsTheFactor) {
     // strength factor b the cohesion scaled by b (and the boundary term by b over the friction's b).
     Solve solve(1);
     solve.rotation = 2;
+    solve.type = 1; // a factor-on-strength search: its multipliers are units of jump at any angle
     MaterialMohrCoulomb& m = prepared(10.0, 30.0, solve);
+    EXPECT_TRUE(m.jumpUnits());
     Line solid(solve.lp(), 0, 0, 4, 0, 35);
     Line boundary(solve.lp(), 0, 0, 4, 0, 35, 2);
     m.buildLP(&solid);
@@ -166,7 +175,7 @@ TEST_F(TermsTest, InAStrengthFactorSolveEveryCohesiveWorkTermFollowsTheFactor) {
     // With the friction factored too, the jump turns with the factored angle (tan φ times 0.5 here).
     m.setFosScalingPhi(1.0);
     solve.join(m).setupProblemFactors();
-    const Jump factored(tan30 * 0.5);
+    const Jump factored(tan30 * 0.5, true);
     EXPECT_NEAR(solve.value(arc, solid.constraint(in2d::Normal), 0), factored.normal, 1e-12);
     EXPECT_NEAR(solve.value(straight, solve.work(0), 0), 20.0 * factored.shear, 1e-12);
 }
@@ -193,16 +202,19 @@ namespace {
 
 TEST_F(TermsTest, ChangedStraightTermsDilateByTheFrictionAngle) {
     // A straight line whose normal coefficient were 1 would open at 45° while paying only c·L.
-    Solve solve(1);
-    MaterialMohrCoulomb& m = prepared(10.0, 20.0, solve);
-    Line line(solve.lp(), 0, 0, 2, 0, 3);
-    m.changeLP(&line);
-    ASSERT_EQ(line.multipliers.size(), 2u);
-    EXPECT_NEAR(solve.value(line.multipliers[0], line.constraint(in2d::Normal), 0), std::sin(20 * M_PI / 180),
-                1e-12);
-    EXPECT_NEAR(solve.value(line.multipliers[1], line.constraint(in2d::Shear), 0), -std::cos(20 * M_PI / 180),
-                1e-12);
-    EXPECT_NEAR(solve.value(line.multipliers[1], solve.work(0), 0), 20.0 * std::cos(20 * M_PI / 180), 1e-12);
+    for (const bool strength : {false, true}) {
+        SCOPED_TRACE(strength);
+        Solve solve(1);
+        solve.type = strength ? 1 : 0;
+        MaterialMohrCoulomb& m = prepared(10.0, 20.0, solve);
+        Line line(solve.lp(), 0, 0, 2, 0, 3);
+        m.changeLP(&line);
+        ASSERT_EQ(line.multipliers.size(), 2u);
+        const Jump jump(std::tan(20 * M_PI / 180), strength);
+        EXPECT_NEAR(solve.value(line.multipliers[0], line.constraint(in2d::Normal), 0), jump.normal, 1e-12);
+        EXPECT_NEAR(solve.value(line.multipliers[1], line.constraint(in2d::Shear), 0), -jump.shear, 1e-12);
+        EXPECT_NEAR(solve.value(line.multipliers[1], solve.work(0), 0), 20.0 * jump.shear, 1e-12);
+    }
 }
 
 TEST_F(TermsTest, NearNinetyDegreesEveryTermStaysOfOrderOne) {

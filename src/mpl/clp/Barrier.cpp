@@ -30,15 +30,6 @@ constexpr double clpAbortLimit = 1e40;
 /// A primal value past this at the end of a step would reach CLP's limit in the same step.
 constexpr double lastPrimalLimit = 1e39;
 
-/// A barrier whose complementarity gap has not halved over this many iterations has stalled and
-/// is stopped short. On the first pass of the anchor at a friction angle of 89 degrees (2,006
-/// rows reduced), a layout without a mechanism, the gap stood at about 7e11 from the ninth
-/// iteration on: the plain and the regularised runs each went to their 1,000 iterations (20 s
-/// apiece) before the dual simplex settled the program in a second. A window of 30 iterations
-/// also cut short slow runs that close their gap later (the later passes of a wet cut, which
-/// then took twice as long on the simplex).
-constexpr int stallIterations = 100;
-
 /// Seed of CLP's random numbers for each barrier run.
 constexpr int barrierSeed = 1234567;
 
@@ -321,7 +312,8 @@ private:
 /// it.
 class Watchdog : public CoinMessageHandler {
 public:
-    explicit Watchdog(WatchedInterior& barrier) : barrier_(barrier) {
+    Watchdog(WatchedInterior& barrier, int stallIterations)
+        : barrier_(barrier), stallIterations_(stallIterations) {
         const ClpMessage messages;
         iteration_ = messages.message_[CLP_BARRIER_ITERATION]->externalNumber();
         diagonal_ = messages.message_[CLP_BARRIER_DIAGONAL]->externalNumber();
@@ -334,7 +326,7 @@ public:
     Watchdog& operator=(const Watchdog&) = delete;
 
     bool diverged() const { return diverged_; }
-    /// The run was stopped for want of progress (its gap did not halve in stallIterations).
+    /// The run was stopped for want of progress (its gap did not halve in stallIterations_).
     bool stalled() const { return stalled_; }
 
     int print() override {
@@ -368,8 +360,8 @@ private:
     }
 
     /// Keeps the least gap seen by each iteration, and ends the run (unfinished, not diverged)
-    /// when the least gap is not half what it was stallIterations iterations before and the gap
-    /// stands near it.
+    /// when the least gap is not half what it was stallIterations_ iterations before and the gap
+    /// stands near it (never when stallIterations_ is 0).
     void watchProgress() {
         const double gap = static_cast<double>(barrier_.complementarityGap());
         double least = leastGaps_.empty() ? HUGE_VAL : leastGaps_.back();
@@ -378,14 +370,15 @@ private:
         leastGaps_.push_back(least);
         const std::size_t n = leastGaps_.size();
         // A gap that grows is left to the watch on the iterates: such runs end diverged.
-        if (n > static_cast<std::size_t>(stallIterations) && gap <= 2.0 * least &&
-            !(least < 0.5 * leastGaps_[n - 1 - stallIterations])) {
+        if (stallIterations_ > 0 && n > static_cast<std::size_t>(stallIterations_) && gap <= 2.0 * least &&
+            !(least < 0.5 * leastGaps_[n - 1 - stallIterations_])) {
             stalled_ = true;
             barrier_.setMaximumIterations(0);
         }
     }
 
     WatchedInterior& barrier_;
+    int stallIterations_ = 0;
     int iteration_ = -1;
     int diagonal_ = -1;
     bool diverged_ = false;
@@ -444,14 +437,14 @@ bool stopAsked(const ClpModel& model) {
 }
 
 BarrierEnd runBarrier(ClpSimplex& model, int maximumIterations, FillOrdering ordering,
-                      const BarrierFactorisation& factorisation, double regularisation) {
+                      const BarrierFactorisation& factorisation, double regularisation, int stallIterations) {
     if (model.getNumRows() == 0 || model.getNumCols() == 0)
         return BarrierEnd::Unfinished;
     // The barrier's starting point has a random part: the same program starts the same way.
     CoinSeedRandom(barrierSeed);
     WatchedInterior barrier;
     barrier.borrowModel(model);
-    Watchdog watchdog(barrier);
+    Watchdog watchdog(barrier, stallIterations);
     barrier.passInMessageHandler(&watchdog);
     // The barrier asks a copy of the model's event handler at every iteration whether to stop;
     // that copy belongs to no simplex model.

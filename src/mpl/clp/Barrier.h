@@ -106,9 +106,12 @@ constexpr double barrierIterateLimit = 1e30;
 /// regularisation (when above 0) is the primal and dual regularisation of CLP's barrier (its
 /// gamma and delta): the normal equations stay positive definite where free columns leave them
 /// nearly singular, at the price of a point slightly off the program's optimum.
+/// stallIterations (when above 0) ends the run Unfinished once its complementarity gap has not
+/// halved over that many iterations (SolveOptions::barrierStallIterations).
 BarrierEnd runBarrier(ClpSimplex& model, int maximumIterations = 0,
                       FillOrdering ordering = FillOrdering::Automatic,
-                      const BarrierFactorisation& factorisation = {}, double regularisation = 0.0);
+                      const BarrierFactorisation& factorisation = {}, double regularisation = 0.0,
+                      int stallIterations = 0);
 
 /// How crossOver fills the basis beyond the columns well inside their bounds.
 enum class BasisCompletion {

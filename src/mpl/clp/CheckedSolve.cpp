@@ -301,11 +301,11 @@ bool unfinishedPointStands(ClpSimplex& model) {
 /// 28.6 s with the crossover from it, 7.3 s with the regularised run. A program the plain barrier
 /// solves is solved as before. With takeMendedPoint, a plain run that ends unfinished near its
 /// optimum ends there when its point stands (unfinishedPointStands).
-BarrierEnd runBarrierOrRegularised(ClpSimplex& model, int maximumIterations, bool* regularised = nullptr,
-                                   bool takeMendedPoint = false) {
+BarrierEnd runBarrierOrRegularised(ClpSimplex& model, int maximumIterations, int stallIterations,
+                                   bool* regularised = nullptr, bool takeMendedPoint = false) {
     if (regularised)
         *regularised = false;
-    const BarrierEnd end = runBarrier(model, maximumIterations);
+    const BarrierEnd end = runBarrier(model, maximumIterations, FillOrdering::Automatic, {}, 0.0, stallIterations);
     if (end == BarrierEnd::Unfinished && takeMendedPoint && unfinishedPointStands(model))
         return BarrierEnd::Converged;
     const bool shortOfOptimum = end == BarrierEnd::Unfinished || end == BarrierEnd::Diverged;
@@ -316,7 +316,8 @@ BarrierEnd runBarrierOrRegularised(ClpSimplex& model, int maximumIterations, boo
         return end;
     if (regularised)
         *regularised = true;
-    return runBarrier(model, maximumIterations, FillOrdering::Automatic, {}, freeColumnRegularisation);
+    return runBarrier(model, maximumIterations, FillOrdering::Automatic, {}, freeColumnRegularisation,
+                      stallIterations);
 }
 
 /// What one run of an algorithm left in the model.
@@ -346,7 +347,8 @@ RunEnd runInterior(ClpSimplex& model, const SolveOptions& options) {
     std::optional<InteriorPoint> start;
     if (!saved.kept() && checkSolution(model).primalFeasible)
         start.emplace(model);
-    switch (runBarrierOrRegularised(model, saved.kept() ? options.barrierBudget : 0, &end.regularised, true)) {
+    switch (runBarrierOrRegularised(model, saved.kept() ? options.barrierBudget : 0, options.barrierStallIterations,
+                                    &end.regularised, true)) {
     case BarrierEnd::Converged:
         if (options.crossover)
             crossOver(model);
@@ -693,7 +695,7 @@ SolveOutcome finishInteriorPoint(ClpSimplex& model, SolveOutcome out, const Solv
         BarrierEnd end;
         {
             const TightTolerances tight(model);
-            end = runBarrierOrRegularised(model, options.barrierBudget);
+            end = runBarrierOrRegularised(model, options.barrierBudget, options.barrierStallIterations);
         }
         if (end == BarrierEnd::Stopped) {
             model.setProblemStatus(5);

@@ -96,6 +96,20 @@ struct SolveOptions {
     /// cut under its own weight it took hundreds, or failed after a thousand, and each failure
     /// left a cold dual simplex that took longer still.
     int barrierBudget = 100;
+    /// The window of stallIterations below, for a barrier that may meet a program without a
+    /// useful optimum.
+    static constexpr int stallIterations = 100;
+    /// Interior point only: when above 0, a barrier whose complementarity gap has not halved over
+    /// this many iterations has stalled and is stopped short (a simplex finishes). On the first
+    /// pass of the anchor at a friction angle of 89 degrees (2,006 rows reduced), a layout without
+    /// a mechanism, the gap stood at about 7e11 from the ninth iteration on: the plain and the
+    /// regularised runs each went to their 1,000 iterations (20 s apiece) before the dual simplex
+    /// settled the program in a second. A window of 30 iterations also cut short slow runs that
+    /// close their gap later (the later passes of a wet cut, which then took twice as long on the
+    /// simplex). 0 (the default): no such watch; the layouts that can hold no mechanism ask for
+    /// it (mpl::Matrix::setBarrierStallWatch), since on ordinary layouts a stopped barrier left
+    /// passes to the simplex that the barrier would have finished sooner.
+    int barrierStallIterations = 0;
     /// Interior point only: a converged barrier whose point fails the check even when mended is
     /// crossed over to a basis; on a program with fewer rows than this the barrier then counts as
     /// having given up (the later passes of its problem go by the primal simplex from the last

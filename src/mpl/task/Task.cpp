@@ -124,6 +124,7 @@ struct Task::Impl {
     int warmStart = 1;
     int presolve = 1;
     int carryBasis = 0;
+    int barrierStallWatch = 0;
     int recoveries = 0;
 
     bool rowsAdded = false;
@@ -575,6 +576,9 @@ Response Task::setSetting(Setting setting, int value) {
     case Setting::CarryBasis:
         d_->carryBasis = value != 0;
         return Response::Ok;
+    case Setting::BarrierStallWatch:
+        d_->barrierStallWatch = value != 0;
+        return Response::Ok;
     }
     return Response::InvalidArgument;
 }
@@ -591,6 +595,8 @@ int Task::setting(Setting setting) const {
         return d_->presolve;
     case Setting::CarryBasis:
         return d_->carryBasis;
+    case Setting::BarrierStallWatch:
+        return d_->barrierStallWatch;
     }
     return 0;
 }
@@ -624,6 +630,8 @@ Response Task::optimize() {
             detail::chooseOptions(choices[d.algorithm], d.warmStart && warmBasis, d.columnsAdded, d.rowsAdded,
                                   d.scaling != 0, d.rows, d.barrierGaveUp || d.carryBasis, d.smallStart);
         options.reduction = d.reduction;
+        if (d.barrierStallWatch)
+            options.barrierStallIterations = detail::SolveOptions::stallIterations;
         // Rows and columns appended since the last optimisation (also by a problem file written
         // in between) have now been taken into account.
         d.rowsAdded = false;

@@ -49,7 +49,11 @@ enum class Setting : int {
     /// columns and rows appended): each starts from a basis of the optimum before it, an interior
     /// point crossed over to one first, and a large one goes on by the simplex method from there
     /// too. 0 (default): an interior point leaves no basis to start from.
-    CarryBasis
+    CarryBasis,
+    /// 1: a barrier whose complementarity gap has not halved over SolveOptions::stallIterations
+    /// iterations is stopped short and a simplex finishes the program. 0 (default): the barrier
+    /// runs to its iteration limit.
+    BarrierStallWatch
 };
 /// Dual simplex, from the last basis where the program allows.
 constexpr int AlgorithmDual = 0;

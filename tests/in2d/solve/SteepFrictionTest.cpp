@@ -5,6 +5,7 @@
 // three to four minutes at Coarse (six times: the pass and its five rescaled repeats); the flow
 // rule written with tan phi also put terms of 57,000 beside terms of 1 at 89.999 degrees. Below
 // the lock the factors are those the program gave before the change, to seven digits.
+// Only such steep angles get the column and the watch that end their solves early.
 
 #include "PlaneModel.h"
 #include "ult/Matrix.h"
@@ -31,6 +32,15 @@ TEST(SteepFriction, NearNinetyDegreesTheFootingIsLockedAtItsFirstPassAndBelowItK
         footing.unitWeight = c.unitWeight;
         planemodel::buildFooting(*session.project, footing);
         const planemodel::SolveResult r = planemodel::solve(*session.project, QStringLiteral("Coarse"));
+        // Only a steep angle (above 60 degrees) may leave no mechanism: its solve alone gets the
+        // "no mechanism" column and the watch on a barrier that stands still. An ordinary layout
+        // keeps the program it solves fastest.
+        const bool steep = c.phi > 60.0;
+        EXPECT_EQ(session.project->mayHoldNoMechanism(), steep);
+        if (ult::Matrix* program = session.project->matrix()) {
+            EXPECT_EQ(program->hasNoMechanismColumn(), steep);
+            EXPECT_EQ(program->barrierStallWatch(), steep);
+        }
         if (c.factor > 0.0) {
             ASSERT_TRUE(r.answered) << session.messenger.transcript();
             EXPECT_EQ(r.status, mpl::Optimal);
