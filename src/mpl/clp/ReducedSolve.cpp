@@ -46,6 +46,12 @@ private:
 
 } // namespace
 
+bool leftOutAsFree(const ClpSimplex& model, int i) {
+    if (!(model.getRowLower()[i] <= -1e30 && model.getRowUpper()[i] >= 1e30))
+        return false;
+    return !model.statusExists() || model.getRowStatus(i) == ClpSimplex::basic;
+}
+
 Elimination findElimination(const ClpSimplex& model, bool chained) {
     const int nRows = model.getNumRows();
     const int nCols = model.getNumCols();
@@ -54,8 +60,14 @@ Elimination findElimination(const ClpSimplex& model, bool chained) {
     e.definingRow.assign(nCols, -1);
     e.definedColumn.assign(nRows, -1);
     e.pivot.assign(nRows, 0.0);
+    e.leftOut.assign(nRows, 0);
     if (!model.matrix() || nRows == 0 || nCols == 0)
         return e;
+    for (int i = 0; i < nRows; ++i)
+        if (leftOutAsFree(model, i)) {
+            e.leftOut[i] = 1;
+            ++e.leftOutCount;
+        }
     const Columns a(model);
     // Per row: how many free columns it holds that no row has defined yet, and the exclusive or
     // of their indices (the column itself when one is left).
@@ -190,7 +202,7 @@ void buildReduced(const ClpSimplex& model, const Elimination& e, ReducedProgram&
     reduced.row.clear();
     reduced.column.clear();
     for (int i = 0; i < nRows; ++i)
-        if (e.definedColumn[i] < 0) {
+        if (e.definedColumn[i] < 0 && !e.leftOut[i]) {
             reducedRow[i] = static_cast<int>(reduced.row.size());
             reduced.row.push_back(i);
         }
@@ -208,7 +220,11 @@ void buildReduced(const ClpSimplex& model, const Elimination& e, ReducedProgram&
     std::vector<double> lower(cols), upper(cols), objective(cols);
     Accumulator column(rows);
     Substitution substitution(model, e);
-    const auto keep = [&](int i, double term) { column.add(reducedRow[i], term); };
+    // A term in a row left out as free goes with it.
+    const auto keep = [&](int i, double term) {
+        if (reducedRow[i] >= 0)
+            column.add(reducedRow[i], term);
+    };
     for (int jr = 0; jr < cols; ++jr) {
         const int j = reduced.column[jr];
         for (CoinBigIndex k = a.begin(j); k < a.end(j); ++k) {
@@ -216,10 +232,10 @@ void buildReduced(const ClpSimplex& model, const Elimination& e, ReducedProgram&
             const double aij = a.value[k];
             if (aij == 0.0)
                 continue;
-            if (reducedRow[i] >= 0)
-                keep(i, aij);
-            else
+            if (e.definedColumn[i] >= 0)
                 substitution.add(i, aij);
+            else
+                keep(i, aij);
         }
         const double cost = c[j] + substitution.passOn(keep);
         column.flush(index, value);
@@ -295,9 +311,14 @@ void restoreSolution(ClpSimplex& model, const Elimination& e, const ReducedProgr
                 rowSum[a.index[k]] += a.value[k] * x[v];
     }
 
-    // Duals: those of the rows that stay; an eliminated row's from the zero reduced cost of the
-    // free column it defined, whose other rows stay or were found later (so, in reverse order,
-    // have their duals already).
+    // Duals: those of the rows that stay, 0 for a row left out as free (its slack basic); an
+    // eliminated row's from the zero reduced cost of the free column it defined, whose other rows
+    // stay, were left out or were found later (so, in reverse order, have their duals already).
+    for (int i = 0; i < nRows; ++i)
+        if (e.leftOut[i]) {
+            y[i] = 0.0;
+            model.setRowStatus(i, ClpSimplex::basic);
+        }
     for (std::size_t ir = 0; ir < reduced.row.size(); ++ir) {
         const int i = reduced.row[ir];
         y[i] = r.getRowPrice()[ir];
@@ -333,7 +354,7 @@ bool crossOverToBasis(ClpSimplex& model) {
     if (model.getNumCols() == 0 || !model.primalColumnSolution() || !model.dualColumnSolution())
         return false;
     const Elimination e = findElimination(model);
-    if (e.count == 0) {
+    if (!e.leavesOut()) {
         crossOver(model);
     } else {
         ReducedProgram reduced;
@@ -374,12 +395,12 @@ ChosenElimination chooseElimination(const ClpSimplex& model, bool chainable, Sol
     using Reduction = SolveOptions::Reduction;
     if (chainable && reduction == Reduction::Chained) {
         ChosenElimination chained{findElimination(model, true), std::make_unique<ReducedProgram>()};
-        if (chained.elimination.count > 0)
+        if (chained.elimination.leavesOut())
             buildReduced(model, chained.elimination, *chained.reduced);
         return chained;
     }
     ChosenElimination plain{findElimination(model), std::make_unique<ReducedProgram>()};
-    if (plain.elimination.count == 0)
+    if (!plain.elimination.leavesOut())
         return plain;
     buildReduced(model, plain.elimination, *plain.reduced);
     if (!chainable || reduction == Reduction::Plain ||
@@ -399,7 +420,7 @@ SolveOutcome solveReducedChecked(ClpSimplex& model, const SolveOptions& options)
         return solveChecked(model, options);
     const bool pointOnly = options.algorithm == Algorithm::Interior && !options.crossover;
     const ChosenElimination chosen = chooseElimination(model, !pointOnly, options.reduction);
-    if (chosen.elimination.count == 0)
+    if (!chosen.elimination.leavesOut())
         return solveChecked(model, options);
     const Elimination& e = chosen.elimination;
     ReducedProgram& reduced = *chosen.reduced;

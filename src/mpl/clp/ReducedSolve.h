@@ -32,11 +32,25 @@ struct Elimination {
     std::vector<int> order;
     int count = 0;
     bool chained = false; ///< found chained
+    /// Per row: 1 when the row has no bounds and is left out of the reduced program with it
+    /// (leftOutAsFree), 0 otherwise.
+    std::vector<char> leftOut;
+    int leftOutCount = 0;
+    /// Whether the reduced program leaves anything out.
+    bool leavesOut() const { return count > 0 || leftOutCount > 0; }
 };
 
+/// Whether row i of the model has no bounds and no basis of the model holds its slack nonbasic:
+/// such a row constrains nothing, and the reduced program leaves it out. A program of several
+/// problems holds the work rows of the others so (and rows taken out of the program): at 2,000
+/// nodes of a cut with two scenarios their dense rows had the barrier of the first scenario
+/// choose other members than it did alone, seven passes where alone it took five. Restored, its
+/// dual is 0 and its slack basic.
+bool leftOutAsFree(const ClpSimplex& model, int i);
+
 /// Finds the columns that can be left out, chained or each by a row that holds no other free
-/// column. A pivot below 1e-3 of the largest coefficient of its row as the model has it is not
-/// used.
+/// column, and the rows left out as free (leftOutAsFree). A pivot below 1e-3 of the largest
+/// coefficient of its row as the model has it is not used.
 Elimination findElimination(const ClpSimplex& model, bool chained = false);
 
 /// The program without the eliminated columns and their rows, with the columns that stay in the

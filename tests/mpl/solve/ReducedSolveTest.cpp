@@ -72,6 +72,48 @@ TEST(ReducedSolve, TheDefinedColumnsGoAndTheirValuesAndDualsComeBack) {
     expectRestored(model, {1.0, 0.0, 1.0, 2.0}, {0.0, 5.0, 0.0, 0.0}, {2.0, -1.0, 2.0});
 }
 
+// A row without bounds (another problem's work row in a program of several, or a row taken out)
+// constrains nothing: it is left out of the reduced program and comes back with a dual of 0 and
+// its slack basic, its activity recomputed. Where a basis holds its slack nonbasic it stays, so
+// that the basis read on the reduced program keeps its count.
+TEST(ReducedSolve, ARowWithoutBoundsIsLeftOutUnlessABasisHasItsSlackNonbasic) {
+    const auto withFreeRow = [](ClpSimplex& model) {
+        loadSlipLine(model);
+        const int columns[] = {0, 1, 2};
+        const double elements[] = {1.0, 1.0, 1.0};
+        model.addRow(3, columns, elements, -inf, inf);
+    };
+    ClpSimplex model;
+    withFreeRow(model);
+    const Elimination e = findElimination(model);
+    EXPECT_EQ(e.count, 2);
+    EXPECT_EQ(e.leftOutCount, 1);
+    EXPECT_EQ(e.leftOut, (std::vector<char>{0, 0, 0, 1}));
+    ReducedProgram reduced;
+    buildReduced(model, e, reduced);
+    EXPECT_EQ(reduced.model.getNumRows(), 1);
+    EXPECT_EQ(reduced.row, (std::vector<int>{2}));
+
+    const SolveOutcome out = solveReducedChecked(model, SolveOptions{});
+    ASSERT_EQ(out.status, ClpStatus::Optimal);
+    EXPECT_TRUE(out.verified);
+    EXPECT_FALSE(out.recovered);
+    EXPECT_EQ(model.getRowStatus(3), ClpSimplex::basic);
+    EXPECT_NEAR(model.getRowActivity()[3], 2.0, 1e-12); // p1 + p2 + v
+    expectRestored(model, {1.0, 0.0, 1.0, 2.0}, {0.0, 5.0, 0.0, 0.0}, {2.0, -1.0, 2.0, 0.0});
+
+    ClpSimplex held;
+    withFreeRow(held);
+    held.createStatus();
+    held.setRowStatus(3, ClpSimplex::superBasic);
+    EXPECT_FALSE(leftOutAsFree(held, 3));
+    const Elimination kept = findElimination(held);
+    EXPECT_EQ(kept.leftOutCount, 0);
+    ReducedProgram withRow;
+    buildReduced(held, kept, withRow);
+    EXPECT_EQ(withRow.model.getNumRows(), 2);
+}
+
 /// The miniature with the normalisation moved one step on: u free with v − u = 0 and u = 1 in
 /// place of v = 1, the row that holds both first. Columns p1, p2, v, w, u; rows:
 ///   0   v − u           = 0   holds two free columns; once v has gone, defines u
