@@ -710,7 +710,7 @@ void Application::log(const QString& text) {
     writeLogFile(text);
     messenger().log("<html><body><br>" + text + "</br></body></html>");
     if (isExecuteMode())
-        Console::write(removeHtml(text) + '\n');
+        writeConsole(removeHtml(text) + '\n');
 }
 
 void Application::logBracketed(const QString& text) { log("[[ " + text + " ]]\n"); }
@@ -841,7 +841,7 @@ void Application::startOutputTable(const QStringList& titles) {
         pane.addTableRow(titles);
     }
     if (isExecuteMode())
-        Console::write(consoleRow(titles, ConsoleRowKind::Titles) + '\n');
+        writeConsole(consoleRow(titles, ConsoleRowKind::Titles) + '\n');
 }
 
 void Application::addOutputTableRow(const QStringList& cells) {
@@ -853,8 +853,10 @@ void Application::addOutputTableRow(const QStringList& cells) {
     Messenger& pane = messenger();
     if (pane.hasOutputPane())
         pane.addTableRow(cells);
-    if (isExecuteMode())
-        Console::write(consoleRow(cells, ConsoleRowKind::Values));
+    if (isExecuteMode()) {
+        writeConsole(consoleRow(cells, ConsoleRowKind::Values));
+        consoleRowOpen_ = true;
+    }
 }
 
 void Application::setOutputTableCells(const QStringList& cells, int firstColumn) {
@@ -868,6 +870,13 @@ void Application::setOutputTableCells(const QStringList& cells, int firstColumn)
         pane.setTableCells(cells, firstColumn);
     if (isExecuteMode())
         Console::write(consoleRow(cells, ConsoleRowKind::Values));
+}
+
+void Application::writeConsole(const QString& text) {
+    const auto lock = lockOutput();
+    if (std::exchange(consoleRowOpen_, false))
+        Console::write(QStringLiteral("\n"));
+    Console::write(text);
 }
 
 bool Application::exportOutput(const QString& fileName) {

@@ -352,6 +352,10 @@ public:
     virtual void startOutputTable(const QStringList& titles);
     virtual void addOutputTableRow(const QStringList& cells);
     virtual void setOutputTableCells(const QStringList& cells, int firstColumn);
+    /// Writes text to the console, after ending the output table's row that is still open there
+    /// (its cells are written without a line break, for setOutputTableCells to complete): a
+    /// line logged or a progress text never runs on in a row of the table.
+    void writeConsole(const QString& text);
     /// Writes every logged line of the run to a file (Latin-1). False when it cannot be written.
     virtual bool exportOutput(const QString& fileName = QStringLiteral("logFile.txt"));
     /// Every logged line of the run, each followed by a line break.
@@ -484,6 +488,8 @@ private:
     std::unique_ptr<QFile> logFile_;
     std::unique_ptr<QTextStream> logStream_;
     QString outputText_;
+    /// The console's last text is a row of the output table without its line break.
+    bool consoleRowOpen_ = false;
     bool logFileTried_ = false;
     bool logFileOpen_ = false;
     double expectedAnswer_ = 0.0;

@@ -9,7 +9,7 @@ namespace kfx {
 
 void ConsoleFeedback::pushProgressText(const QString& text) {
     if (application_.isExecuteMode())
-        Console::write(text);
+        application_.writeConsole(text);
 }
 
 void ConsoleFeedback::pushInfo(const QString& text) { application_.log(text); }

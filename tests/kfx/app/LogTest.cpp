@@ -287,4 +287,21 @@ TEST_F(Log, ExecuteModeWritesBracketedBoxesAndShortenedTablesToTheConsole) {
     EXPECT_EQ(pane.rows, (QStringList{"Iteration|Adequacy on load", "1|3.14159265"}));
 }
 
+// A row of the table is left open on the console for the cells that complete it; whatever writes
+// next (a logged line, the progress text of a solve, the next row) starts on a line of its own.
+TEST_F(Log, ARowOfTheConsoleEndsBeforeTheNextLineWhateverWritesIt) {
+    LogRecorder pane;
+    kfx::Application::setMessenger(&pane);
+    start({"-x", "f.vireo"});
+    kfx::ConsoleFeedback feedback(*application);
+    application->startOutputTable({"Iteration", "Adequacy on load"});
+    application->addOutputTableRow({"1", "2.5"});
+    application->setOutputTableCells({"3"}, 1);
+    feedback.pushProgressText("Solving\n");
+    application->addOutputTableRow({"2", "2.25"});
+    application->addOutputTableRow({"3", "2.125"});
+    application->log("Done");
+    EXPECT_EQ(console(), "It#\tA.L.\t\n1\t2.5\t3\t\nSolving\n2\t2.25\t\n3\t2.125\t\nDone\n");
+}
+
 } // namespace
