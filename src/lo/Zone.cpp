@@ -934,6 +934,9 @@ void Zone::searchCandidates(double& m, const char* otherError) const {
     // What every candidate's check reads alike (kinds, materials, the duals at the nodes) is
     // resolved once here rather than for each candidate.
     const std::unique_ptr<const CandidateScan> scan = makeCandidateScan(definitions);
+    // A stop asked during the scan ends it within a few thousand candidates: a Very Fine layout
+    // holds millions, and the scan of one took longer than the user will wait for the button.
+    std::atomic<bool> stopped{false};
 #pragma omp parallel num_threads(threads) reduction(max : best)
     {
         const int t = omp_get_thread_num();
@@ -941,8 +944,10 @@ void Zone::searchCandidates(double& m, const char* otherError) const {
         // Chunks taken in turn: a thread the system holds back leaves its share to the others.
 #pragma omp for schedule(dynamic, chunk)
         for (int i = 0; i < n; ++i) {
+            if (solve && i % 2048 == 0 && solve->isStopRequested())
+                stopped.store(true, std::memory_order_relaxed);
             double v = 0.0;
-            if (list.isWaiting(i)) {
+            if (!stopped.load(std::memory_order_relaxed) && list.isWaiting(i)) {
                 try {
                     if (!scan || !scan->violation(list.startNode(i), list.endNode(i), v)) {
                         list.point(probe, i);
@@ -969,7 +974,8 @@ void Zone::searchCandidates(double& m, const char* otherError) const {
     }
     if (errorIndex >= 0)
         throw kfx::Exception(errorText.c_str());
-    violationsKept_ = true;
+    // A scan cut short by a stop keeps nothing: the pass ends without reading it.
+    violationsKept_ = !stopped.load();
     m = best;
 }
 
