@@ -178,6 +178,8 @@ public:
                                                         kfx::Point** clicked = nullptr);
     void mouseLeftPressedDrawCustomConstructionLine(double wx, double wy, double wz);
     void createHVConstructionLine(double wx, double wy, double wz);
+    /// Why a click of the vertex or line tool (kind) placed nothing, snapping with the mask.
+    QString noPointReason(int kind, int mask) const;
     /// The reason a line from p0 to p1 cannot split a solid; empty when it split one.
     QString splitSolid(kfx::Point* p0, kfx::Point* p1);
     /// The last message shown to the user by a drawing or deletion (tests and logs).
@@ -297,6 +299,9 @@ private:
     bool dragMoved_ = false;
     /// The pending "Move" bracket was started by the drag under way.
     bool moveStarted_ = false;
+    /// The left press found a shape it may not drag because it is not selected; a drag from
+    /// there says to select it first.
+    bool pressedUnselected_ = false;
     bool continueLines_ = true;
     bool splitSolids_ = false;
     SnapMarker* markers_[5] = {};

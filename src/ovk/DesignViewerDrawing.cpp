@@ -81,6 +81,10 @@ void BaseDesignViewer::drawMode(bool on) {
             const QSignalBlocker block(lastDrawAction_);
             lastDrawAction_->setChecked(false);
         }
+        // A shape left half drawn (another mode chosen, the Draw button put up) goes with the
+        // mode: its first corner or end would stay in the model as a vertex of its own, outside
+        // any undo step.
+        cancelDrawing();
         dropDrawnPoint();
         hideSnapMarker();
         emit drawModeDeactivated();
@@ -149,9 +153,11 @@ void BaseDesignViewer::drawRectPolygonMode(bool on) {
         polygonKind_ = 2;
         drawnPolygon_ = new kfx::Polygon();
         host().editNewShape(drawnPolygon_, 2, 2);
-    } else {
+    } else if (drawKind_ == PolygonKind && polygonKind_ == 2) {
+        // Another tool chosen after the first corner: the corner and the provisional polygon go.
+        // Chosen before this tool is put up, the other tool has dropped the rectangle already.
+        cancelDrawing();
         host().editSelection();
-        drawnPolygon_ = nullptr;
     }
 }
 
@@ -334,6 +340,25 @@ kfx::Point* BaseDesignViewer::pointForSnap(double x, double y, double z, SnapCan
     return point;
 }
 
+QString BaseDesignViewer::noPointReason(int kind, int mask) const {
+    // Only what snapping finds takes a vertex or a line's end: nothing is made where the click is.
+    const int wanted = kind == Vertex ? (4 | 32) : (2 | 4 | 8 | 16 | 32);
+    if (placingTypedPoint_)
+        return tr("A typed point places nothing here: this tool snaps to the model's edges.");
+    if (kind == Vertex) {
+        if (!snapEnabled_)
+            return tr("A vertex is placed on a line by snapping: switch SNAP on (F3).");
+        if (!(mask & wanted))
+            return tr("A vertex is placed on a line by snapping: switch on the \"Line\" snap.");
+        return tr("No vertex was placed: click on a line, or where two lines cross.");
+    }
+    if (!snapEnabled_)
+        return tr("A line's ends are found on the edges by snapping: switch SNAP on (F3).");
+    if (!(mask & wanted))
+        return tr("A line's ends are found on the edges by snapping: switch on the \"Line\" snap.");
+    return tr("A line's ends lie on the model's edges: click on an edge or a vertex.");
+}
+
 void BaseDesignViewer::mouseLeftPressedDrawPoint(int x, int y, double wx, double wy, double wz) {
     const int mask = snapTypes_ & (4 | 32);
     placingVertex() = true;
@@ -350,14 +375,19 @@ void BaseDesignViewer::mouseLeftPressedDrawPoint(int x, int y, double wx, double
             vertexAction_->setChecked(false);
         setMode(Select);
     }
+    // Said once the view is back to selecting, which clears the status bar.
+    if (!point)
+        host().showStatusMessage(noPointReason(Vertex, mask), ctrlHeld ? 0 : 5000);
 }
 
 kfx::StraightLine* BaseDesignViewer::mouseLeftPressedDrawStraightLine(int x, int y, double wx, double wy,
                                                                       double wz, kfx::Point** clicked) {
     const bool create = createsFreeGeometry();
     kfx::Point* point = pointForClick(x, y, wx, wy, wz, snapEnabled_, snapTypes_, create);
-    if (!point)
+    if (!point) {
+        host().showStatusMessage(noPointReason(Line, snapTypes_), 0);
         return nullptr;
+    }
     if (clicked)
         *clicked = point;
     lastPosition_ = geometry::Point(wx, wy, wz);

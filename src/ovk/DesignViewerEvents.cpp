@@ -24,6 +24,7 @@
 #include <Inventor/nodes/SoOrthographicCamera.h>
 #include <Inventor/nodes/SoSeparator.h>
 #include <QAction>
+#include <QApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QWidget>
@@ -599,6 +600,7 @@ void BaseDesignViewer::processEvent(QEvent* event) {
 void BaseDesignViewer::mousePressEvent(QMouseEvent* event) {
     widgetPressPosition_ = event->pos();
     pressDrew_ = event->button() == Qt::LeftButton && mode() == Draw;
+    pressedUnselected_ = false;
     if (event->button() == Qt::LeftButton) {
         if (mode() == Select) {
             BaseViewer::processEvent(event);
@@ -643,6 +645,13 @@ void BaseDesignViewer::mouseMoveEvent(QMouseEvent* event) {
         BaseViewer::processEvent(event);
         if (lassoType() == 0 && dragEnabled_)
             dragStep(x, y, wx, wy, wz);
+        if (pressedUnselected_ &&
+            (event->pos() - widgetPressPosition_).manhattanLength() >= QApplication::startDragDistance()) {
+            // Said once per press: the drag moves nothing however far it goes.
+            pressedUnselected_ = false;
+            host().showStatusMessage(
+                tr("Only what is selected can be dragged: click it to select it, then drag."), 5000);
+        }
         return;
     }
     if (event->button() == Qt::RightButton) {
@@ -746,6 +755,16 @@ void BaseDesignViewer::mouseReleaseEvent(QMouseEvent* event) {
     }
     const bool click = !dragMoved_;
     const bool leftInSelect = event->button() == Qt::LeftButton && mode() == Select;
+    if (pressDrew_ && event->button() == Qt::LeftButton && mode() == Draw && drawnPoints_.size() == 1 &&
+        (event->pos() - widgetPressPosition_).manhattanLength() >= QApplication::startDragDistance()) {
+        // The press placed the first corner or end; the release is no second click.
+        if (drawKind_ == PolygonKind && polygonKind_ == 2)
+            host().showStatusMessage(
+                tr("A rectangle takes two clicks, not a drag: click the opposite corner."), 0);
+        else if (drawKind_ == Line)
+            host().showStatusMessage(tr("A line takes two clicks, not a drag: click where the line ends."),
+                                     0);
+    }
     // A vertex drawn under the click is what the click means, though the ray meets the lines
     // and faces through it first.
     // The release of the click that ended a shape (the view is back to selecting by then) is
@@ -837,6 +856,7 @@ void BaseDesignViewer::startDrag(QMouseEvent* event) {
     if (!dragTarget_)
         return;
     if (!canDrag(dragTarget_)) {
+        pressedUnselected_ = project() && !project()->isLocked();
         dragTarget_ = nullptr;
         return;
     }

@@ -8,6 +8,7 @@
 #include "kfx/selection/Selection.h"
 #include "kfx/shapes/Point.h"
 #include "lo/Zone.h"
+#include "ovk/BaseDesignViewer.h"
 #include "ovk/Form.h"
 #include "ovk/ObjectsModel.h"
 #include "ovk/ObjectsViewer.h"
@@ -31,6 +32,13 @@ kfx::Project* dropProject() {
 
 /// A vertex takes no material: points are never drop targets.
 bool isVertexShape(const kfx::Object* object) { return dynamic_cast<const kfx::Point*>(object) != nullptr; }
+
+/// Says in the window's status bar why a drop assigned nothing: the pointer may have left the
+/// boundary by a pixel, onto the solid beside it or onto nothing.
+void sayRefused(const QString& why) {
+    if (ovk::Form* form = ovk::Form::current())
+        form->showStatusMessage(why, 5000);
+}
 
 } // namespace
 
@@ -61,9 +69,16 @@ void MainWidget::dragMoveEvent(QDragMoveEvent* event) {
         return;
     kfx::Object* picked = nullptr;
     if (ovk::Form* form = ovk::Form::current())
-        if (auto* facade = dynamic_cast<ovk::Viewer*>(form->viewer()))
-            if (QWidget* area = facade->widget())
-                picked = facade->pickObject(area->mapFrom(this, event->pos()));
+        if (auto* facade = dynamic_cast<ovk::Viewer*>(form->viewer())) {
+            // The pick takes a position on the drawing itself, as a click does: measured from the
+            // viewer's frame it lies two pixels off the pointer, beside a boundary drawn one pixel
+            // wide.
+            QWidget* area = facade->designViewer ? facade->designViewer->getGLWidget() : nullptr;
+            if (!area)
+                area = facade->widget();
+            if (area)
+                picked = facade->pickObject(area->mapFromGlobal(mapToGlobal(event->pos())));
+        }
     if (!picked || isVertexShape(picked)) {
         if (target_)
             target_->deselectView();
@@ -87,21 +102,30 @@ void MainWidget::dragLeaveEvent(QDragLeaveEvent* event) {
 
 bool MainWidget::assignToZoneOf(kfx::Object* target,
                                 const std::vector<eng::PhysicalDefinition*>& definitions) {
-    if (!target || isVertexShape(target))
+    if (target && isVertexShape(target)) {
+        sayRefused(dropTr("Nothing assigned: a vertex takes no material; drop it on a boundary or a solid."));
         return false;
-    auto* zone = dynamic_cast<Zone*>(target->parent());
+    }
+    auto* zone = target ? dynamic_cast<Zone*>(target->parent()) : nullptr;
     if (!zone)
         zone = dynamic_cast<Zone*>(target);
-    if (!zone)
+    if (!zone) {
+        sayRefused(dropTr("Nothing assigned: drop the material on a boundary or a solid."));
         return false;
+    }
     kfx::Application* app = kfx::Application::exists() ? kfx::Application::instance() : nullptr;
     bool replace = false;
     for (eng::PhysicalDefinition* d : definitions) {
         QString message;
         const int answer = zone->checkAddPhysicalDefinition(d, message, 0);
         if (answer == 1 || answer == 2) {
+            // The zone's own words, in the status bar as well once the box is gone.
+            const QString why = message.trimmed().isEmpty()
+                                    ? dropTr("Nothing assigned: this object does not take %1.").arg(d->name())
+                                    : message.trimmed();
             if (app)
-                app->messageBox(message, kfx::CriticalMessage);
+                app->messageBox(message.trimmed().isEmpty() ? why : message, kfx::CriticalMessage);
+            sayRefused(why);
             return false;
         }
         if (answer == 3 || answer == 4) {

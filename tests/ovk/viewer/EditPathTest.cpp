@@ -10,6 +10,7 @@
 #include "eng/Zone.h"
 #include "in2d/Material.h"
 #include "in2d/WaterPressureTable.h"
+#include "in2d/Zone.h"
 #include "kfx/app/Action.h"
 #include "kfx/app/ActionsStack.h"
 #include "kfx/part/Part.h"
@@ -26,6 +27,8 @@
 #include "ovk/ListItem.h"
 #include "ovk/ListModel.h"
 #include "ovk/NumericEditor.h"
+#include "ovk/ObjectsModel.h"
+#include "ovk/ObjectsViewer.h"
 #include "ovk/ProjectExplorer.h"
 #include "ovk/PropertyEditor.h"
 #include "ovk/TreeModel.h"
@@ -50,6 +53,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QDragEnterEvent>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -59,6 +63,7 @@
 #include <QListWidget>
 #include <QMainWindow>
 #include <QMessageBox>
+#include <QMimeData>
 #include <QPushButton>
 #include <QScreen>
 #include <QStatusBar>
@@ -402,6 +407,46 @@ TEST_F(EditPath, ADragIsLoggedAsEndedWhenKeptAndAsCancelledWhenNothingMoves) {
     EXPECT_EQ(undo.undoCount(), steps + 1);
     EXPECT_TRUE(trace.contains("Cancelling a DefaultAction\n")) << trace.toStdString();
     EXPECT_FALSE(trace.contains("Ending")) << trace.toStdString();
+}
+
+// A press and drag on a corner or a boundary that was not selected moved nothing and said
+// nothing, as if the view were stuck: only what is selected is dragged, and the status bar now
+// says so. Once picked by a click, the same drag moves it.
+TEST_F(EditPath, ADragOnWhatIsNotSelectedSaysToSelectItFirstAndOncePickedMovesIt) {
+    open("constructedSlope.vireo");
+    EditAnswerer answers;
+    kfx::ActionsStack& undo = kfx::ActionsStack::instance();
+    QStatusBar* status = static_cast<QMainWindow*>(window())->statusBar();
+    struct Case {
+        const char* what;
+        double x0, y0, x1, y1;
+    };
+    for (const Case& c : {Case{"the corner", 22, 10, 21, 10.5}, Case{"the boundary", 22, 8, 20.5, 8}}) {
+        SCOPED_TRACE(c.what);
+        form->viewer()->deselectAll();
+        kfx::Selection::instance().clear();
+        status->clearMessage();
+        const int steps = undo.undoCount();
+
+        drag(c.x0, c.y0, c.x1, c.y1);
+        EXPECT_NE(vertexAt(22, 10), nullptr) << "nothing moved";
+        EXPECT_EQ(undo.undoCount(), steps);
+        EXPECT_EQ(status->currentMessage(),
+                  "Only what is selected can be dragged: click it to select it, then drag.");
+
+        form->viewer()->deselectAll();
+        kfx::Selection::instance().clear();
+        status->clearMessage();
+        QTest::mouseClick(gl(), Qt::LeftButton, Qt::NoModifier, at(c.x0, c.y0));
+        ASSERT_EQ(kfx::Selection::instance().size(), 1);
+        drag(c.x0, c.y0, c.x1, c.y1);
+        EXPECT_EQ(vertexAt(22, 10), nullptr) << "picked, it moves";
+        EXPECT_EQ(undo.undoCount(), steps + 1);
+        EXPECT_EQ(lastUndoText(), "Move");
+        EXPECT_TRUE(status->currentMessage().isEmpty()) << status->currentMessage().toStdString();
+        undo.undo();
+        ASSERT_NE(vertexAt(22, 10), nullptr);
+    }
 }
 
 // Every coordinate typed into the Geometry Editor was dropped without a word: the undo snapshot
@@ -790,6 +835,175 @@ TEST_F(DrawnPath, TheRectangleButtonComesUpAfterEachShapeAndDrawsTheNextOne) {
     EXPECT_FALSE(polygon->isChecked());
     EXPECT_EQ(zones(&eng::Zone::is2D).size(), 3u);
     EXPECT_EQ(vertexAt(4.5, 3.5, 0.05), nullptr) << "the corner went with the polygon";
+}
+
+// The Line tool took a click beside the edges without a word, and a line left after its first end
+// (another mode chosen) kept that end in the model as a vertex of its own, outside any undo step.
+// A click that places nothing now says why in the status bar, and a line left unfinished takes
+// its first end with it.
+TEST_F(DrawnPath, ALineToolClickOffTheEdgesSaysWhyAndAnUnfinishedLineLeavesNoVertex) {
+    EditAnswerer answers;
+    startEmpty();
+    frame(-2, -2, 6, 4);
+    viewer()->setSnapEnabled(true);
+    viewer()->setSnapTypes(2 | 4 | 16);
+    viewer()->action("Rectangle")->trigger();
+    QTest::mouseClick(gl(), Qt::LeftButton, Qt::NoModifier, at(0, 2));
+    QTest::mouseClick(gl(), Qt::LeftButton, Qt::NoModifier, at(4, 0));
+    ASSERT_EQ(zones(&eng::Zone::is2D).size(), 1u);
+    kfx::ActionsStack& undo = kfx::ActionsStack::instance();
+    QStatusBar* status = static_cast<QMainWindow*>(window())->statusBar();
+    QAction* line = viewer()->action("Line");
+    const QString offTheEdges = "A line's ends lie on the model's edges: click on an edge or a vertex.";
+
+    // Its first end on the top edge, the second inside the solid: the click says why, the line
+    // waits for its end, and the Select button leaves it with nothing of it in the model.
+    const std::size_t vertices = zones(&eng::Zone::is0D).size();
+    const int steps = undo.undoCount();
+    line->trigger();
+    QTest::mouseClick(gl(), Qt::LeftButton, Qt::NoModifier, at(2, 2));
+    ASSERT_NE(vertexAt(2, 2, 0.05), nullptr) << "the first end is placed on the edge";
+    QTest::mouseClick(gl(), Qt::LeftButton, Qt::NoModifier, at(2, 1));
+    EXPECT_EQ(status->currentMessage(), offTheEdges);
+    EXPECT_TRUE(line->isChecked()) << "the line still waits for its end";
+    EXPECT_EQ(zones(&eng::Zone::is2D).size(), 1u);
+    viewer()->selectAction->trigger();
+    EXPECT_FALSE(line->isChecked());
+    EXPECT_EQ(vertexAt(2, 2, 0.05), nullptr) << "no vertex is left of the unfinished line";
+    EXPECT_EQ(zones(&eng::Zone::is0D).size(), vertices);
+    EXPECT_EQ(undo.undoCount(), steps);
+    EXPECT_TRUE(status->currentMessage().isEmpty());
+    // A rectangle left for another tool after its first corner likewise.
+    viewer()->action("Rectangle")->trigger();
+    QTest::mouseClick(gl(), Qt::LeftButton, Qt::NoModifier, at(5, 3));
+    ASSERT_NE(vertexAt(5, 3, 0.05), nullptr);
+    line->trigger();
+    EXPECT_EQ(vertexAt(5, 3, 0.05), nullptr) << "no vertex is left of the unfinished rectangle";
+    QTest::keyClick(gl(), Qt::Key_Escape);
+    EXPECT_EQ(zones(&eng::Zone::is0D).size(), vertices);
+
+    // A click beside the edges does not end the drawing: the next one on the bottom edge splits.
+    line->trigger();
+    QTest::mouseClick(gl(), Qt::LeftButton, Qt::NoModifier, at(2, 2));
+    QTest::mouseClick(gl(), Qt::LeftButton, Qt::NoModifier, at(2, 1));
+    EXPECT_EQ(status->currentMessage(), offTheEdges);
+    QTest::mouseClick(gl(), Qt::LeftButton, Qt::NoModifier, at(2, 0));
+    EXPECT_EQ(zones(&eng::Zone::is2D).size(), 2u) << answers.boxes.join('|').toStdString();
+    EXPECT_EQ(undo.undoCount(), steps + 1);
+    EXPECT_EQ(lastUndoText(), "Draw Line");
+    EXPECT_TRUE(window()->isWindowModified());
+
+    // With snapping off nothing can be found on the edges, and that is what is said; the Vertex
+    // tool, which places its vertex on a line, says so too.
+    viewer()->setSnapEnabled(false);
+    line->trigger();
+    QTest::mouseClick(gl(), Qt::LeftButton, Qt::NoModifier, at(1, 2));
+    EXPECT_EQ(status->currentMessage(),
+              "A line's ends are found on the edges by snapping: switch SNAP on (F3).");
+    QTest::keyClick(gl(), Qt::Key_Escape);
+    viewer()->setSnapEnabled(true);
+    viewer()->action("Vertex")->trigger();
+    QTest::mouseClick(gl(), Qt::LeftButton, Qt::NoModifier, at(1, 1));
+    EXPECT_EQ(status->currentMessage(), "No vertex was placed: click on a line, or where two lines cross.");
+    EXPECT_TRUE(viewer()->selectAction->isChecked());
+    EXPECT_EQ(undo.undoCount(), steps + 1);
+    EXPECT_EQ(zones(&eng::Zone::is2D).size(), 2u);
+}
+
+// A rectangle dragged out with the button held (press on one corner, release on the other) drew
+// nothing and said nothing: it is drawn with two clicks. The release now says that the opposite
+// corner is wanted, and the click there draws it; a line dragged out likewise.
+TEST_F(DrawnPath, ARectangleDraggedOutSaysItWantsTheOppositeCornerClicked) {
+    EditAnswerer answers;
+    startEmpty();
+    frame(-2, -2, 6, 4);
+    viewer()->setSnapEnabled(true);
+    viewer()->setSnapTypes(2 | 4 | 16);
+    QStatusBar* status = static_cast<QMainWindow*>(window())->statusBar();
+    viewer()->action("Rectangle")->trigger();
+    drag(0, 2, 3, 0);
+    EXPECT_EQ(status->currentMessage(),
+              "A rectangle takes two clicks, not a drag: click the opposite corner.");
+    EXPECT_TRUE(zones(&eng::Zone::is2D).empty());
+    EXPECT_TRUE(viewer()->action("Rectangle")->isChecked());
+    QTest::mouseClick(gl(), Qt::LeftButton, Qt::NoModifier, at(3, 0));
+    ASSERT_EQ(zones(&eng::Zone::is2D).size(), 1u);
+    EXPECT_NE(boundary(0, 0, 3, 0, 0.05), nullptr) << "the corners are where the drag began and ended";
+    EXPECT_NE(boundary(0, 2, 3, 2, 0.05), nullptr);
+    EXPECT_TRUE(status->currentMessage().isEmpty()) << "the drawing over, the hint goes";
+
+    viewer()->action("Line")->trigger();
+    drag(1.5, 2, 1.5, 0);
+    EXPECT_EQ(status->currentMessage(), "A line takes two clicks, not a drag: click where the line ends.");
+    QTest::mouseClick(gl(), Qt::LeftButton, Qt::NoModifier, at(1.5, 0));
+    EXPECT_EQ(zones(&eng::Zone::is2D).size(), 2u) << answers.boxes.join('|').toStdString();
+}
+
+// A soil nail material dragged onto a boundary of a drawn solid was refused with the pointer on
+// the boundary: the drop picked two pixels beside the pointer, on the solid, and a drop beside the
+// model was refused without a word. The drop now picks under the pointer, each refusal says why in
+// the status bar, and on the boundary the nail is taken.
+TEST_F(DrawnPath, AMaterialDropThatIsRefusedSaysWhy) {
+    EditAnswerer answers;
+    startEmpty();
+    frame(-2, -2, 6, 4);
+    viewer()->action("Rectangle")->trigger();
+    QTest::mouseClick(gl(), Qt::LeftButton, Qt::NoModifier, at(0, 2));
+    QTest::mouseClick(gl(), Qt::LeftButton, Qt::NoModifier, at(4, 0));
+    ASSERT_EQ(zones(&eng::Zone::is2D).size(), 1u);
+    eng::Zone* solid = zones(&eng::Zone::is2D).front();
+    eng::Zone* top = boundary(0, 2, 4, 2, 0.05);
+    ASSERT_NE(top, nullptr);
+    QTest::qWait(100);
+
+    // The nail as the materials list offers it, and what the list puts on a drag of it.
+    eng::PhysicalDefinition* nail = nullptr;
+    std::unique_ptr<QMimeData> data;
+    for (QWidget* widget : QApplication::allWidgets())
+        if (auto* list = dynamic_cast<ovk::ObjectsViewer*>(widget); list && list->objectsModel() && !data)
+            for (int row = 0; row < list->objectsModel()->rowCount() && !data; ++row)
+                if (auto* d = dynamic_cast<eng::PhysicalDefinition*>(list->objectsModel()->objectAt(row));
+                    d && d->name() == QLatin1String("Soil Nail (Rigid)")) {
+                    nail = d;
+                    data.reset(list->objectsModel()->mimeData({list->objectsModel()->index(row, 0)}));
+                }
+    ASSERT_NE(data, nullptr) << "the nail is listed among the materials";
+    ASSERT_EQ(lo::MainWidget::draggedDefinitions(*data), std::vector<eng::PhysicalDefinition*>{nail});
+
+    auto* drop = dynamic_cast<lo::MainWidget*>(form->mainWidget());
+    ASSERT_NE(drop, nullptr);
+    QStatusBar* status = static_cast<QMainWindow*>(window())->statusBar();
+    QDragEnterEvent enter(gl()->mapTo(drop, at(-1, 3)), Qt::CopyAction | Qt::MoveAction, data.get(),
+                          Qt::LeftButton, Qt::NoModifier);
+    static_cast<QObject*>(drop)->event(&enter);
+    // Straight to the widget's handlers, as the drag in the window delivers them; then the drop's
+    // assignment, since outside a real drag the event has no source list.
+    const auto dropAt = [&](double x, double y) {
+        QDragMoveEvent move(gl()->mapTo(drop, at(x, y)), Qt::CopyAction | Qt::MoveAction, data.get(),
+                            Qt::LeftButton, Qt::NoModifier);
+        static_cast<QObject*>(drop)->event(&move);
+        status->clearMessage();
+        answers.boxes.clear();
+        return drop->assignToZoneOf(drop->dropTarget(), lo::MainWidget::draggedDefinitions(*data));
+    };
+
+    EXPECT_FALSE(dropAt(-1, 3)) << "nothing under the pointer";
+    EXPECT_EQ(status->currentMessage(), "Nothing assigned: drop the material on a boundary or a solid.");
+    EXPECT_FALSE(dropAt(2, 1)) << "a solid takes no engineered element";
+    EXPECT_EQ(drop->dropTarget(), solid->firstShape());
+    EXPECT_EQ(status->currentMessage(),
+              "An Engineered Element material can only be applied to a Boundary object.");
+    EXPECT_EQ(answers.boxes, QStringList{"An Engineered Element material can only be applied to a Boundary "
+                                         "object."});
+    EXPECT_EQ(solid->numberOfPhysicalDefinitions(), 0);
+    // On the boundary's own pixels the boundary is the target (the pick lay two pixels off the
+    // pointer, on the solid), and takes the nail.
+    EXPECT_TRUE(dropAt(2, 2)) << answers.boxes.join('|').toStdString();
+    EXPECT_EQ(drop->dropTarget(), top->firstShape());
+    auto* element = dynamic_cast<in2d::Zone*>(top);
+    ASSERT_NE(element, nullptr);
+    EXPECT_TRUE(element->hasEngineeredElement());
+    EXPECT_EQ(lastUndoText(), "Change Object Properties");
 }
 
 TEST_F(DrawnPath, AModelDrawnByHandIsSolvedAboveTheHandValueEditedSavedAndReopened) {
