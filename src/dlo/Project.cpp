@@ -3,11 +3,13 @@
 #include "dlo/Node.h"
 #include "dlo/ProjectOperations.h"
 #include "dlo/Settings.h"
+#include "dlo/Solid.h"
 #include "dlo/Zone.h"
 #include "kfx/app/Application.h"
 #include "kfx/object/InternalAttribute.h"
 #include "kfx/object/PEAttribute.h"
 #include "kfx/shapes/Polygon.h"
+#include "kfx/shapes/ShapeView.h"
 #include "ult/CalculationPoint.h"
 #include "ult/DiagnosticMessages.h"
 #include "ult/LoadCase.h"
@@ -156,10 +158,21 @@ void Project::setZonesPickable(bool pickable) {
 
 void Project::currentLoadCaseChanged() {
     ult::LoadCase* lc = currentLoadCase();
-    if (lc && lc->status() == 2)
+    // The blocks of the other load cases leave the view with their load case: the load arrows
+    // they carried are drawn where the model has them, until this load case's blocks take theirs.
+    for (ult::LoadCase* other : loadCases().elements())
+        if (other && other != lc && other->solids())
+            for (kfx::Shape* shape : other->solids()->elements())
+                if (auto* block = dynamic_cast<Solid*>(shape))
+                    for (kfx::MarkerView* arrow : block->loadArrows())
+                        arrow->setShownOffset(geometry::Vector(0.0, 0.0, 0.0));
+    if (!lc || !isLocked())
         return;
-    setZonesPickable(true);
-    // At every nodal density: building the blocks takes a small part of a solve.
+    if (lc->status() != 2)
+        setZonesPickable(true);
+    // This load case's own result at rest: its blocks (built now when it has none yet, at every
+    // nodal density: building them takes a small part of a solve) in place of the model's zones,
+    // or the model itself when it has no mechanism.
     viewDeformation(0.0);
 }
 

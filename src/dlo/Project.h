@@ -68,7 +68,9 @@ public:
     void clearConvection() override { afterSolutionCleared(); }
 
     // ---- display of the mechanism ----
-    /// Zones pickable again; the deformed mechanism at its start unless the model is large.
+    /// Shows the current load case's own result at rest in a locked project: its mechanism's
+    /// blocks in place of the zones, or the zones, pickable, when it has no mechanism. The load
+    /// arrows that other load cases' blocks carried are drawn in place again.
     void currentLoadCaseChanged() override;
     /// The mechanism at value per cent of its movement.
     void update_display(double value) override;

@@ -195,6 +195,8 @@ public:
     virtual void setLockedState();
     virtual void setUnlockedState();
     virtual void resetLoadCase();
+    /// Marks the tab of scenario n (1-based) with "*" and takes the mark off the others; -1 takes
+    /// it off all. The tabs keep the mark when they are rebuilt.
     void markSolvedTab(int n);
     virtual void resetAxisAction();
     virtual void startPage(bool unused = false);
@@ -511,6 +513,9 @@ private:
 
     /// The project whose solve the window runs; null between solves.
     kfx::Project* solving_ = nullptr;
+    /// The scenario (1-based) whose tab carries the mark of the last solve's critical result; -1
+    /// when none does.
+    int solvedTab_ = -1;
     /// The running solve's thread, its busy state and its Esc key.
     std::unique_ptr<QThread> solveThread_;
     std::unique_ptr<kfx::InteractionModeGuard> solveBusy_;

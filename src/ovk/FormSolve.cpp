@@ -53,6 +53,8 @@ void Form::startSolve(const QString& statusText) {
     solveBusy_ = std::make_unique<kfx::InteractionModeGuard>(kfx::InteractionModeGuard::solve, statusText);
     solveFeedback_->resetCanceled();
     solveFailure_.clear();
+    // The mark of an earlier solve's critical scenario goes with that solve's result.
+    markSolvedTab(-1);
     solving_ = p;
     // The solve's log files are named after the file the window shows.
     if (kfx::Application::exists())
@@ -169,6 +171,12 @@ void Form::freezeModelPanes(bool frozen) {
         pane->setEnabled(false);
         frozenPanes_.emplace_back(pane);
     }
+    // The solve makes each scenario current in turn: the user chooses one once it has ended.
+    for (QWidget* chooser : std::initializer_list<QWidget*>{scenarioTabs_, loadCaseSpin_})
+        if (chooser && !chooser->testAttribute(Qt::WA_Disabled)) {
+            chooser->setEnabled(false);
+            frozenPanes_.emplace_back(chooser);
+        }
     std::vector<QAction*> kept = {solveAction};
     if (FormViewer* view = viewer())
         for (const char* camera : {"Zoom All", "Zoom In", "Zoom Out", "Zoom", "Pan"})

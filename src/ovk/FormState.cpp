@@ -103,7 +103,10 @@ void Form::setLockedState() {
         unlockAction->setChecked(true);
     if (scenarioTabs_ && (ScenarioTabs::mode() & 2))
         scenarioTabs_->showTabs();
-    markSolvedTab(-1);
+    // The mark of a stale solve goes; a solve running now marks its critical scenario's tab
+    // itself, and locks the project as it ends, after that mark.
+    if (!isRunningSolve())
+        markSolvedTab(-1);
     update();
     enableSolutionActions(true);
     enableDelete(false);
@@ -112,6 +115,7 @@ void Form::setLockedState() {
 void Form::setUnlockedState() {
     if (scenarioTabs_ && !(ScenarioTabs::mode() & 1))
         scenarioTabs_->hideTabs();
+    markSolvedTab(-1);
     enableSolveActions(true);
     parkMagnificationSlider();
     if (magnificationSlider_)
@@ -138,6 +142,7 @@ void Form::setUnlockedState() {
 }
 
 void Form::markSolvedTab(int n) {
+    solvedTab_ = n > 0 ? n : -1;
     if (!scenarioTabs_)
         return;
     for (int i = 0; i < scenarioTabs_->count(); ++i) {
@@ -354,9 +359,12 @@ void Form::updateLoadCaseRange() {
     auto* engineering = dynamic_cast<eng::Project*>(project());
     const int count = engineering ? static_cast<int>(engineering->loadCaseNames().size()) : 0;
     loadCaseSpin_->setMaximum(count > 0 ? count : 1);
-    loadCaseSpin_->setValue(loadCaseSpin_->value());
-    if (scenarioTabs_)
-        scenarioTabs_->updateTabs();
+    // The spin box and the tabs show the scenario the model shows, whatever they showed before.
+    loadCaseSpin_->setValue(engineering ? engineering->currentLoadCaseIndex() + 1 : loadCaseSpin_->value());
+    if (scenarioTabs_) {
+        scenarioTabs_->updateTabs(loadCaseSpin_->value() - 1);
+        markSolvedTab(solvedTab_);
+    }
     connect(loadCaseSpin_, qOverload<int>(&QSpinBox::valueChanged), this, &Form::updateCurrentLoadCase);
 }
 

@@ -57,16 +57,26 @@ ScenarioTabs::~ScenarioTabs() { delete editor_; }
 
 void ScenarioTabs::changeCurrentTab(int index) { emit currentTabChanged(index); }
 
-void ScenarioTabs::updateTabs() {
+void ScenarioTabs::updateTabs(int current) {
     disconnect(this, &QTabBar::currentChanged, this, &ScenarioTabs::changeCurrentTab);
-    while (count() > 0)
-        removeTab(count() - 1);
-    if (ult::Project* project = scenarioProject()) {
-        const QStringList names = project->loadCaseNames();
-        if (names.size() >= 2)
-            for (const QString& name : names)
-                addTab(name);
+    QStringList names;
+    if (ult::Project* project = scenarioProject())
+        names = project->loadCaseNames();
+    if (names.size() < 2)
+        names.clear();
+    // The same number of scenarios keeps its tabs (one may have been clicked just now): only
+    // the names are written again.
+    if (names.size() != count()) {
+        while (count() > 0)
+            removeTab(count() - 1);
+        for (const QString& name : names)
+            addTab(name);
+    } else {
+        for (int i = 0; i < count(); ++i)
+            setTabText(i, names[i]);
     }
+    if (current >= 0 && current < count())
+        setCurrentIndex(current);
     connect(this, &QTabBar::currentChanged, this, &ScenarioTabs::changeCurrentTab);
 }
 

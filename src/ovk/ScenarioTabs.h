@@ -18,9 +18,10 @@ public:
     explicit ScenarioTabs(QWidget* mainWindow);
     ~ScenarioTabs() override;
 
-    /// Rebuilds the tabs from the project's scenario names (none for fewer than two), without
-    /// signalling a change of the current tab.
-    void updateTabs();
+    /// Brings the tabs up to the project's scenario names (none for fewer than two; the tabs stay
+    /// and are renamed while their number is the same), without signalling a change of the
+    /// current tab; the tab at `current` (0-based) is made current.
+    void updateTabs(int current = 0);
     virtual void showTabs() { show(); }
     virtual void hideTabs() { hide(); }
     QLineEdit* renameEditor() const { return editor_; }

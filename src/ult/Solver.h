@@ -120,6 +120,9 @@ public:
     /// Why a load case has no result, in plain words, from its last solve status, its search status
     /// (factor on strength) and whether a stop was asked for; empty when it has a result.
     QString failureReasonText(int status, int searchStatus, bool strength, bool stopRequested) const;
+    /// What the last run found for one of its scenarios, for the window: "<factor> is <value>
+    /// (Scenario <name>)", or that the factor could not be computed for it and the word for why.
+    QString scenarioResultText(const LoadCase& loadCase);
     /// The summary line(s) of a run; empty when there is nothing to write.
     QString summaryText(int loadCaseCount, bool anyConverged, bool anyFailed, double best, int criticalStatus,
                         int criticalSearchStatus, const QString& criticalMessage,
@@ -204,6 +207,8 @@ private:
     void buildFailed();
     Project* project() const { return &project_; }
     bool factorStrength() const;
+    /// What the answer is: "Solution", or the adequacy factor on loads or on strengths.
+    QString resultLabel();
     /// A line for the log, to the feedback.
     void log(const QString& text) const;
     /// The progress table of the solve (the header, a row per pass, the results), to the feedback.

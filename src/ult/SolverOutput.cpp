@@ -5,6 +5,7 @@
 #include "mpl/Problem.h"
 #include "ult/DiagnosticMessages.h"
 #include "ult/FOSFinder.h"
+#include "ult/LoadCase.h"
 #include "ult/Project.h"
 #include "ult/Settings.h"
 #include "ult/SolveFeedback.h"
@@ -339,17 +340,38 @@ QString Solver::failureReasonText(int status, int searchStatus, bool strength, b
     }
 }
 
+QString Solver::resultLabel() {
+    if (project()->formulation() == 1)
+        return tr("Solution");
+    if (factorStrength())
+        return tr("Adequacy factor on material strength(s)");
+    return tr("Adequacy factor on applied load(s)");
+}
+
+namespace {
+/// A scenario as the summary names it: its own name when that says "Scenario", else "Scenario"
+/// before it.
+QString scenarioWords(const QString& name) {
+    if (name.startsWith(QStringLiteral("scenario "), Qt::CaseInsensitive))
+        return name;
+    return Solver::tr("Scenario %1").arg(name);
+}
+} // namespace
+
+QString Solver::scenarioResultText(const LoadCase& loadCase) {
+    const QString label = resultLabel();
+    const QString scenario = scenarioWords(loadCase.name());
+    const QString reason = loadCase.noResultText();
+    if (!reason.isEmpty())
+        return label + tr(" could not be computed (%1: %2)").arg(scenario, reason);
+    return label + tr(" is %1 (%2)").arg(answerText(loadCase.solvedValue(), Numbers::UserLocale), scenario);
+}
+
 QString Solver::summaryText(int loadCaseCount, bool anyConverged, bool anyFailed, double best,
                             int criticalStatus, int criticalSearchStatus, const QString& criticalMessage,
                             const QString& criticalName) {
     const bool fos = factorStrength();
-    QString label;
-    if (project()->formulation() == 1)
-        label = tr("Solution");
-    else if (fos)
-        label = tr("Adequacy factor on material strength(s)");
-    else
-        label = tr("Adequacy factor on applied load(s)");
+    const QString label = resultLabel();
     const QString failure = label + tr(" could not be computed - click link above for details. ");
     if (!anyConverged)
         return failure;

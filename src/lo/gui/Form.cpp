@@ -644,6 +644,61 @@ void Form::showSolveOutcome() {
     }
 }
 
+void Form::updateCurrentLoadCase(int number) {
+    // A solve makes each scenario current in turn, on its own thread: the window waits for it.
+    if (isRunningSolve())
+        return;
+    if (kfx::Selection::exists())
+        kfx::Selection::instance().clear();
+    if (loadCaseSpin_)
+        loadCaseSpin_->setReadOnly(true);
+    auto* p = dynamic_cast<ult::Project*>(project());
+    ult::LoadCase* next = p && number >= 1 && number <= p->loadCaseCount()
+                              ? p->loadCase(static_cast<unsigned>(number))
+                              : nullptr;
+    if (!next) {
+        kfx::diagnostic("This project does not have any load case!", "lo::Form::updateCurrentLoadCase",
+                        __LINE__, __FILE__);
+    } else {
+        guarded("lo::Form::updateCurrentLoadCase", __LINE__, [this, p, next] {
+            ult::LoadCase* previous = p->currentLoadCase();
+            const double kept = previous ? previous->deformationScale() : 0.0;
+            // The scenario shown so far goes back to rest first: its blocks and the load arrows
+            // they carried are drawn where the model has them.
+            scaleSlider(0);
+            next->makeCurrent();
+            p->currentLoadCaseChanged();
+            const bool mechanism = p->isLocked() && next->status() == 2;
+            const double shown = kfx::LoadCase::perCaseView() ? next->deformationScale() : kept;
+            scaleSlider(mechanism ? static_cast<int>(shown) : 0);
+            if (previous && previous != next)
+                previous->setDeformationScale(kept);
+        });
+    }
+    refresh();
+    showScenarioResult();
+    updateViewerView();
+    if (loadCaseSpin_)
+        loadCaseSpin_->setReadOnly(false);
+}
+
+void Form::showScenarioResult() {
+    auto* p = dynamic_cast<ult::Project*>(project());
+    ult::Solver* solver = solverOf(p);
+    ult::LoadCase* current = p ? p->currentLoadCase() : nullptr;
+    if (!current || !solvedFlag || !p->isLocked() || !solver || !solver->hasAnswer() ||
+        p->loadCaseCount() < 2)
+        return;
+    const bool mechanism = current->status() == 2;
+    if (magnificationSlider_)
+        magnificationSlider_->setEnabled(mechanism);
+    if (playAnimationAction)
+        playAnimationAction->setEnabled(mechanism);
+    showStatusMessage(solver->scenarioResultText(*current) + QStringLiteral(". ") +
+                          tr("Solved. You must click 'Unlock' before editing properties."),
+                      0);
+}
+
 void Form::previewNodesAct() {
     {
         kfx::InteractionModeGuard guard(kfx::InteractionModeGuard::preview,

@@ -137,6 +137,10 @@ public slots:
     virtual void toggleLoadsVisibility(bool on);
     virtual void toggleFlowBoundaryVisibility(bool on);
     void previewNodesAct() override;
+    /// The load-case spin box (or a scenario tab) chose scenario `number` (1-based): it becomes
+    /// current and the view shows its own result, at its own magnification: its mechanism and
+    /// the loads its blocks carry, or the model at rest when it has no mechanism.
+    void updateCurrentLoadCase(int number) override;
     void viewDiagnosticAct() override;
     void solve() override;
     void solveReturned() override;
@@ -210,6 +214,9 @@ protected:
     void showSolveOutcome();
     /// Whether saving may go on: a solved project is unlocked first when the user agrees.
     bool confirmUnlockBeforeSave();
+    /// In a solved project of several scenarios: the magnification on while the current scenario
+    /// has a mechanism to magnify, and its own result in the status bar.
+    void showScenarioResult();
 
 private:
     void addLoadAtPosition(bool value, QAction* action, int kind);

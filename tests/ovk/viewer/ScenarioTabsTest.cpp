@@ -1,0 +1,327 @@
+// The scenario tabs of a solved project of two scenarios, clicked as a user clicks them: each tab
+// shows its own scenario's result (its mechanism, the load arrows its blocks carry, its factor in
+// the status bar and its own magnification), or the model at rest when that scenario has none,
+// and never another scenario's. The project is a cut with a water table and a surcharge, solved
+// at Coarse; in one case its second scenario's partial factor set takes the surcharge, the load
+// the adequacy factor scales, away (factor 0), so that no mechanism does work against it
+// ("locked"): that scenario has no result.
+
+#include "common/SolveWait.h"
+#include "common/TestSupport.h"
+#include "productgui/WindowFixture.h"
+
+#include "dlo/Solid.h"
+#include "eng/DesignFactors.h"
+#include "eng/Zone.h"
+#include "in2d/Project.h"
+#include "kfx/shapes/Point.h"
+#include "kfx/shapes/Polygon.h"
+#include "kfx/shapes/ShapeView.h"
+#include "lo/Scenario.h"
+#include "ovk/NLSlider.h"
+#include "ovk/ScenarioTabs.h"
+#include "product/gui/DesignViewer.h"
+#include "so/Base.h"
+#include "ult/LoadCase.h"
+
+#include <Inventor/actions/SoSearchAction.h>
+#include <Inventor/nodes/SoGroup.h>
+#include <QAbstractButton>
+#include <QAction>
+#include <QFile>
+#include <QMainWindow>
+#include <QMessageBox>
+#include <QStatusBar>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <vector>
+
+namespace {
+
+/// Accepts every modal window the solve shows (the diagnostics before it).
+class AcceptModals {
+public:
+    AcceptModals() {
+        QObject::connect(&timer_, &QTimer::timeout, [] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (auto* box = qobject_cast<QMessageBox*>(modal))
+                box->accept();
+            else if (auto* dialog = qobject_cast<QDialog*>(modal))
+                dialog->accept();
+        });
+        timer_.start(30);
+    }
+
+private:
+    QTimer timer_;
+};
+
+/// What the window shows of one scenario's result.
+struct Shown {
+    /// The scene nodes that draw the scenario's blocks and its mechanism lines.
+    std::vector<SoGroup*> mechanism;
+    /// Whether the scenario has a mechanism at all.
+    bool hasMechanism = false;
+};
+
+class ScenarioTabs : public productguitest::Window {
+protected:
+    void TearDown() override {
+        for (SoGroup* node : kept_)
+            node->unref();
+        kept_.clear();
+        productguitest::Window::TearDown();
+    }
+
+    /// The two-scenario cut, copied into the test's folder, opened in the window at Coarse and
+    /// solved by F5; with `lockedSecond` the second scenario's set first gives the unfavourable
+    /// variable load (the surcharge) the factor 0.
+    void solveCut(bool lockedSecond) {
+        ASSERT_TRUE(folder.isValid());
+        const QString copy = folder.filePath("cut.vireo");
+        ASSERT_TRUE(QFile::copy(vireo::test::dataPath("model/cut-with-water-two-scenarios.vireo"), copy));
+        QFile::setPermissions(copy, QFile::ReadOwner | QFile::WriteOwner);
+        start({copy});
+        window()->resize(1200, 900);
+        window()->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window()));
+        auto* p = dynamic_cast<in2d::Project*>(form->project());
+        ASSERT_NE(p, nullptr);
+        ASSERT_EQ(p->loadCaseCount(), 2);
+        p->setNodalDensity(QStringLiteral("Coarse"));
+        if (lockedSecond) {
+            eng::DesignFactors* factors = p->loadCase(2)->designFactors();
+            ASSERT_NE(factors, nullptr);
+            ASSERT_NE(factors, p->loadCase(1)->designFactors());
+            factors->setUnfavourableVariable(0.0);
+        }
+        form->modified(false);
+        window()->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window()));
+        QTest::keyClick(window(), Qt::Key_F5);
+        ASSERT_TRUE(vireotest::waitForSolve(*form));
+        ASSERT_TRUE(p->isLocked());
+        ASSERT_TRUE(form->isSolved());
+        QTest::qWait(50);
+    }
+
+    ult::Project* project() const { return dynamic_cast<ult::Project*>(form->project()); }
+    ovk::ScenarioTabs* tabs() const { return form->scenarioTabs(); }
+    ovk::NLSlider* slider() const { return form->magnificationSlider(); }
+    QString status() const { return static_cast<QMainWindow*>(window())->statusBar()->currentMessage(); }
+
+    /// The scene nodes that draw the scenario's mechanism (its blocks and its lines; outer blocks
+    /// are not drawn), kept alive for the checks; the scenario is the one shown.
+    Shown shownOf(int number) {
+        Shown out;
+        ult::LoadCase* lc = project()->loadCase(static_cast<unsigned>(number));
+        out.hasMechanism = lc->status() == 2;
+        std::vector<kfx::Object*> parts;
+        for (kfx::Shape* block : lc->solids()->elements())
+            parts.push_back(block);
+        if (auto* scenario = dynamic_cast<lo::Scenario*>(lc))
+            for (kfx::Shape* line : scenario->lines()->elements())
+                parts.push_back(line);
+        for (kfx::Object* part : parts)
+            if (auto* view = dynamic_cast<so::Base*>(part->view());
+                view && view->rootGroup() && inScene({view->rootGroup()}) == 1) {
+                view->rootGroup()->ref();
+                kept_.push_back(view->rootGroup());
+                out.mechanism.push_back(view->rootGroup());
+            }
+        return out;
+    }
+    /// How many of the nodes the viewer's scene holds.
+    int inScene(const std::vector<SoGroup*>& nodes) const {
+        SoNode* scene = form->productViewer()->getSceneGraph();
+        int found = 0;
+        for (SoGroup* node : nodes) {
+            SoSearchAction search;
+            search.setNode(node);
+            search.setSearchingAll(TRUE);
+            search.apply(scene);
+            found += search.getPath() != nullptr;
+        }
+        return found;
+    }
+    /// The solid zones of the model whose region the scene draws.
+    int zonesDrawn() const {
+        std::vector<SoGroup*> regions;
+        for (kfx::Part* part : project()->parts.elements())
+            if (auto* zone = dynamic_cast<eng::Zone*>(part); zone && zone->is2D())
+                if (auto* view = dynamic_cast<so::Base*>(zone->firstShape()->view());
+                    view && view->rootGroup())
+                    regions.push_back(view->rootGroup());
+        return inScene(regions);
+    }
+    /// Every point of the model's zones and every place of its load arrows, in a fixed order (m).
+    std::vector<double> modelCoordinates() const {
+        std::vector<double> out;
+        for (kfx::Part* part : project()->parts.elements())
+            if (auto* zone = dynamic_cast<eng::Zone*>(part))
+                for (kfx::Shape* shape : zone->shapes()) {
+                    for (const kfx::Point* p : shape->definingPoints())
+                        if (p)
+                            out.insert(out.end(), {p->x(), p->y(), p->z()});
+                    for (const kfx::MarkerView* marker : shape->internalMarkers()) {
+                        const geometry::Point at = marker->translation();
+                        out.insert(out.end(), {at.x(), at.y(), at.z()});
+                    }
+                }
+        return out;
+    }
+    /// Where the load arrows of the model are drawn off their places (m), one per arrow.
+    std::vector<double> arrowShifts() const {
+        std::vector<double> out;
+        for (kfx::Part* part : project()->parts.elements())
+            if (auto* zone = dynamic_cast<eng::Zone*>(part))
+                for (kfx::Shape* shape : zone->shapes())
+                    for (const kfx::MarkerView* marker : shape->internalMarkers())
+                        out.push_back(marker->shownOffset().length());
+        return out;
+    }
+    static double largest(const std::vector<double>& values) {
+        double m = 0.0;
+        for (double v : values)
+            m = std::max(m, v);
+        return m;
+    }
+    /// Clicks the tab of scenario `number` (1-based).
+    void clickTab(int number) {
+        ASSERT_GE(tabs()->count(), number);
+        QTest::mouseClick(tabs(), Qt::LeftButton, Qt::NoModifier, tabs()->tabRect(number - 1).center());
+        QTest::qWait(50);
+    }
+    /// The slider to its end by the End key, as the user does it.
+    void magnifyFully() {
+        ASSERT_TRUE(slider()->isEnabled());
+        slider()->setFocus();
+        QTest::keyClick(slider(), Qt::Key_End);
+        QTest::qWait(50);
+        ASSERT_EQ(slider()->value(), slider()->maximum());
+    }
+    QString solvedText(const QString& result) const {
+        return result + QStringLiteral(". Solved. You must click 'Unlock' before editing properties.");
+    }
+    QString factorText(int number) const {
+        ult::LoadCase* lc = project()->loadCase(static_cast<unsigned>(number));
+        return QStringLiteral("Adequacy factor on applied load(s) is %1 (Scenario %2)")
+            .arg(QString::number(lc->solvedValue(), 'g', 4))
+            .arg(number);
+    }
+    /// The tab of scenario `number` is current and the model shows that scenario alone: its own
+    /// mechanism drawn, the other's not.
+    void expectShows(int number, const Shown& own, const Shown& other) {
+        EXPECT_EQ(tabs()->currentIndex(), number - 1);
+        EXPECT_EQ(form->currentLoadCase(), number) << "the spin box";
+        EXPECT_EQ(project()->currentLoadCase(), project()->loadCase(static_cast<unsigned>(number)));
+        EXPECT_EQ(inScene(own.mechanism), static_cast<int>(own.mechanism.size()));
+        EXPECT_EQ(inScene(other.mechanism), 0) << "nothing of the other scenario's mechanism is drawn";
+    }
+
+    QTemporaryDir folder;
+    AcceptModals modals;
+
+private:
+    std::vector<SoGroup*> kept_;
+};
+
+// Both scenarios have a result and the second is critical: the solve ends on its tab, marked. The
+// first tab shows the first scenario's blocks, lines, factor and magnification; the second its
+// own again; and every coordinate of the model, and of the load arrows, is as it was.
+TEST_F(ScenarioTabs, EachTabShowsItsOwnScenariosMechanismFactorAndMagnification) {
+    solveCut(false);
+    if (HasFatalFailure())
+        return;
+    ASSERT_EQ(project()->activeLoadCaseNumber(), 2) << "the second scenario is critical";
+    ASSERT_TRUE(tabs()->isVisible());
+    ASSERT_EQ(tabs()->count(), 2);
+    EXPECT_EQ(tabs()->tabText(0), "Scenario 1");
+    EXPECT_EQ(tabs()->tabText(1), "Scenario 2*");
+    const Shown second = shownOf(2);
+    ASSERT_TRUE(second.hasMechanism);
+    ASSERT_FALSE(second.mechanism.empty());
+    const std::vector<double> before = modelCoordinates();
+    ASSERT_FALSE(before.empty());
+
+    clickTab(1);
+    const Shown first = shownOf(1);
+    ASSERT_TRUE(first.hasMechanism);
+    ASSERT_FALSE(first.mechanism.empty());
+    expectShows(1, first, second);
+    EXPECT_EQ(zonesDrawn(), 0) << "the blocks stand in for the zones";
+    EXPECT_EQ(status(), solvedText(factorText(1)));
+    EXPECT_EQ(slider()->value(), 0);
+    EXPECT_EQ(largest(arrowShifts()), 0.0);
+    magnifyFully();
+    const double firstShift = largest(arrowShifts());
+    EXPECT_GT(firstShift, 0.0) << "the surcharge rides on the first scenario's blocks";
+    EXPECT_EQ(tabs()->currentIndex(), 0) << "the magnification keeps the tab";
+    EXPECT_EQ(tabs()->tabText(1), "Scenario 2*") << "and the mark";
+
+    clickTab(2);
+    expectShows(2, second, first);
+    EXPECT_EQ(status(), solvedText(factorText(2)));
+    EXPECT_EQ(slider()->value(), 0) << "the second scenario was never magnified";
+    EXPECT_EQ(largest(arrowShifts()), 0.0) << "no arrow is drawn where the first scenario's blocks took it";
+
+    clickTab(1);
+    expectShows(1, first, second);
+    EXPECT_EQ(slider()->value(), slider()->maximum()) << "the first scenario keeps its magnification";
+    EXPECT_DOUBLE_EQ(largest(arrowShifts()), firstShift);
+    EXPECT_EQ(status(), solvedText(factorText(1)));
+
+    // Back at rest on the first scenario's tab: the model is as it was drawn.
+    slider()->setFocus();
+    QTest::keyClick(slider(), Qt::Key_Home);
+    clickTab(2);
+    EXPECT_EQ(modelCoordinates(), before);
+}
+
+// The second scenario has no result: the solve ends on the first tab, marked. The second tab shows no
+// mechanism at all (none of the first's, the zones drawn, the surcharge in place, nothing to
+// magnify) and says why it has no factor; the first tab shows its result again.
+TEST_F(ScenarioTabs, ATabOfAScenarioWithoutResultShowsNoMechanism) {
+    solveCut(true);
+    if (HasFatalFailure())
+        return;
+    ASSERT_EQ(project()->activeLoadCaseNumber(), 1);
+    ASSERT_EQ(tabs()->count(), 2);
+    EXPECT_EQ(tabs()->tabText(0), "Scenario 1*");
+    EXPECT_EQ(tabs()->tabText(1), "Scenario 2");
+    EXPECT_EQ(project()->loadCase(2)->noResultText(), "locked");
+    const Shown first = shownOf(1);
+    ASSERT_TRUE(first.hasMechanism);
+    ASSERT_FALSE(first.mechanism.empty());
+    EXPECT_EQ(tabs()->currentIndex(), 0);
+    EXPECT_EQ(inScene(first.mechanism), static_cast<int>(first.mechanism.size()));
+    magnifyFully();
+    const double firstShift = largest(arrowShifts());
+    EXPECT_GT(firstShift, 0.0);
+
+    clickTab(2);
+    const Shown second = shownOf(2);
+    EXPECT_FALSE(second.hasMechanism);
+    EXPECT_TRUE(second.mechanism.empty());
+    expectShows(2, second, first);
+    EXPECT_GT(zonesDrawn(), 0) << "the model is drawn in place of a mechanism";
+    EXPECT_EQ(largest(arrowShifts()), 0.0) << "the surcharge is drawn where the model has it";
+    EXPECT_EQ(slider()->value(), 0);
+    EXPECT_FALSE(slider()->isEnabled()) << "nothing to magnify";
+    EXPECT_FALSE(form->playAnimationAction->isEnabled());
+    EXPECT_EQ(status(),
+              solvedText("Adequacy factor on applied load(s) could not be computed (Scenario 2: locked)"));
+
+    clickTab(1);
+    expectShows(1, first, second);
+    EXPECT_EQ(zonesDrawn(), 0);
+    EXPECT_TRUE(slider()->isEnabled());
+    EXPECT_TRUE(form->playAnimationAction->isEnabled());
+    EXPECT_EQ(slider()->value(), slider()->maximum());
+    EXPECT_DOUBLE_EQ(largest(arrowShifts()), firstShift);
+    EXPECT_EQ(status(), solvedText(factorText(1)));
+}
+
+} // namespace
