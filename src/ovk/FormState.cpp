@@ -22,6 +22,7 @@
 #include <QSettings>
 #include <QTimer>
 #include <QToolBar>
+#include <algorithm>
 
 namespace ovk {
 
@@ -354,7 +355,10 @@ void Form::updateLoadCaseRange() {
     auto* engineering = dynamic_cast<eng::Project*>(project());
     const int count = engineering ? static_cast<int>(engineering->loadCaseNames().size()) : 0;
     loadCaseSpin_->setMaximum(count > 0 ? count : 1);
-    loadCaseSpin_->setValue(loadCaseSpin_->value());
+    // The selector shows the scenario the project has current: an opened file or the scenario
+    // manager may have made another one current, and choosing that one must make it current.
+    if (count > 0)
+        loadCaseSpin_->setValue(std::clamp(engineering->currentLoadCaseIndex() + 1, 1, count));
     if (scenarioTabs_)
         scenarioTabs_->updateTabs();
     connect(loadCaseSpin_, qOverload<int>(&QSpinBox::valueChanged), this, &Form::updateCurrentLoadCase);

@@ -9,6 +9,7 @@
 #include <QEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <algorithm>
 
 namespace ovk {
 
@@ -50,12 +51,24 @@ ScenarioTabs::ScenarioTabs(QWidget* mainWindow) : QTabBar(mainWindow), mainWindo
     connect(this, &QTabBar::tabBarDoubleClicked, this, &ScenarioTabs::renameScenario);
     connect(this, &QTabBar::currentChanged, this, &ScenarioTabs::changeCurrentTab);
     setFocusPolicy(Qt::StrongFocus);
-    setVisible(mode() & 1);
+    applyVisibility();
 }
 
 ScenarioTabs::~ScenarioTabs() { delete editor_; }
 
 void ScenarioTabs::changeCurrentTab(int index) { emit currentTabChanged(index); }
+
+void ScenarioTabs::showTabs() {
+    solvedShown_ = true;
+    applyVisibility();
+}
+
+void ScenarioTabs::hideTabs() {
+    solvedShown_ = false;
+    applyVisibility();
+}
+
+void ScenarioTabs::applyVisibility() { setVisible(count() > 0 && ((mode() & 1) || solvedShown_)); }
 
 void ScenarioTabs::updateTabs() {
     disconnect(this, &QTabBar::currentChanged, this, &ScenarioTabs::changeCurrentTab);
@@ -66,8 +79,11 @@ void ScenarioTabs::updateTabs() {
         if (names.size() >= 2)
             for (const QString& name : names)
                 addTab(name);
+        if (count() > 0)
+            setCurrentIndex(std::clamp(project->currentLoadCaseIndex(), 0, count() - 1));
     }
     connect(this, &QTabBar::currentChanged, this, &ScenarioTabs::changeCurrentTab);
+    applyVisibility();
 }
 
 void ScenarioTabs::renameScenario(int index) {

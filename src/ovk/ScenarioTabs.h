@@ -12,17 +12,19 @@ namespace ovk {
 class ScenarioTabs : public QTabBar {
     Q_OBJECT
 public:
-    /// The product's mode: bit 0 shows the bar from the start, bit 1 shows it in the solved state.
+    /// The product's mode: bit 0 shows the bar at all times, bit 1 shows it in the solved state.
+    /// Either way the bar shows only while it has tabs, that is for two scenarios or more.
     static int& mode();
 
     explicit ScenarioTabs(QWidget* mainWindow);
     ~ScenarioTabs() override;
 
-    /// Rebuilds the tabs from the project's scenario names (none for fewer than two), without
-    /// signalling a change of the current tab.
+    /// Rebuilds the tabs from the project's scenario names (none for fewer than two), the
+    /// project's current scenario's tab current, without signalling a change of the current tab.
     void updateTabs();
-    virtual void showTabs() { show(); }
-    virtual void hideTabs() { hide(); }
+    /// The solved state's showing of the bar, and its end.
+    virtual void showTabs();
+    virtual void hideTabs();
     QLineEdit* renameEditor() const { return editor_; }
     /// The tab being renamed, -1 when none.
     int tabUnderEdit() const { return editedTab_; }
@@ -42,7 +44,11 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
 
 private:
+    /// Visible while there are tabs and the mode or the solved state asks for the bar.
+    void applyVisibility();
+
     QWidget* mainWindow_;
+    bool solvedShown_ = false;
     QPointer<QLineEdit> editor_;
     int editedTab_ = -1;
 };

@@ -644,6 +644,38 @@ void Form::showSolveOutcome() {
     }
 }
 
+void Form::updateCurrentLoadCase(int number) {
+    lo::Project* p = loProject();
+    // A solve makes each scenario current in turn, on its own thread: the window waits for it.
+    if (!p || isRunningSolve())
+        return;
+    if (kfx::Selection::exists())
+        kfx::Selection::instance().clear();
+    ovk::LoadCaseSpin* spin = loadCaseSpin();
+    if (spin)
+        spin->setReadOnly(true);
+    if (ult::LoadCase* next = number >= 1 && number <= p->loadCaseCount() ? p->loadCase(number) : nullptr) {
+        // The slider goes to 0 for the switch, which leaves the scenario that was current at 0:
+        // it gets back the magnification it was shown at.
+        ult::LoadCase* previous = p->currentLoadCase();
+        const double shownAt = previous ? previous->deformationScale() : 0.0;
+        scaleSlider(0);
+        next->makeCurrent();
+        // The mechanism of a solved scenario; an unlocked project shows the model as it is.
+        if (p->isLocked())
+            p->currentLoadCaseChanged();
+        scaleSlider(static_cast<int>(kfx::LoadCase::perCaseView() ? next->deformationScale() : shownAt));
+        if (previous && previous != next)
+            previous->setDeformationScale(shownAt);
+    } else {
+        kfx::diagnostic("This project does not have any load case!", "lo::Form::updateCurrentLoadCase",
+                        __LINE__, __FILE__);
+    }
+    refresh();
+    if (spin)
+        spin->setReadOnly(false);
+}
+
 void Form::previewNodesAct() {
     {
         kfx::InteractionModeGuard guard(kfx::InteractionModeGuard::preview,

@@ -137,6 +137,9 @@ public slots:
     virtual void toggleLoadsVisibility(bool on);
     virtual void toggleFlowBoundaryVisibility(bool on);
     void previewNodesAct() override;
+    /// Makes the scenario chosen in the selector (or by its tab) the current one, solved or not:
+    /// its loads are the ones drawn and its mechanism the one shown, at its own magnification.
+    void updateCurrentLoadCase(int number) override;
     void viewDiagnosticAct() override;
     void solve() override;
     void solveReturned() override;
