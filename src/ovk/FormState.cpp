@@ -22,6 +22,7 @@
 #include <QSettings>
 #include <QTimer>
 #include <QToolBar>
+#include <algorithm>
 
 namespace ovk {
 
@@ -359,8 +360,10 @@ void Form::updateLoadCaseRange() {
     auto* engineering = dynamic_cast<eng::Project*>(project());
     const int count = engineering ? static_cast<int>(engineering->loadCaseNames().size()) : 0;
     loadCaseSpin_->setMaximum(count > 0 ? count : 1);
-    // The spin box and the tabs show the scenario the model shows, whatever they showed before.
-    loadCaseSpin_->setValue(engineering ? engineering->currentLoadCaseIndex() + 1 : loadCaseSpin_->value());
+    // The spin box and the tabs show the scenario the project has current, whatever they showed
+    // before: an opened file or the scenario manager may have made another one current.
+    if (count > 0)
+        loadCaseSpin_->setValue(std::clamp(engineering->currentLoadCaseIndex() + 1, 1, count));
     if (scenarioTabs_) {
         scenarioTabs_->updateTabs(loadCaseSpin_->value() - 1);
         markSolvedTab(solvedTab_);

@@ -9,6 +9,7 @@
 #include <QEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <algorithm>
 
 namespace ovk {
 
@@ -50,12 +51,24 @@ ScenarioTabs::ScenarioTabs(QWidget* mainWindow) : QTabBar(mainWindow), mainWindo
     connect(this, &QTabBar::tabBarDoubleClicked, this, &ScenarioTabs::renameScenario);
     connect(this, &QTabBar::currentChanged, this, &ScenarioTabs::changeCurrentTab);
     setFocusPolicy(Qt::StrongFocus);
-    setVisible(mode() & 1);
+    applyVisibility();
 }
 
 ScenarioTabs::~ScenarioTabs() { delete editor_; }
 
 void ScenarioTabs::changeCurrentTab(int index) { emit currentTabChanged(index); }
+
+void ScenarioTabs::showTabs() {
+    solvedShown_ = true;
+    applyVisibility();
+}
+
+void ScenarioTabs::hideTabs() {
+    solvedShown_ = false;
+    applyVisibility();
+}
+
+void ScenarioTabs::applyVisibility() { setVisible(count() > 0 && ((mode() & 1) || solvedShown_)); }
 
 void ScenarioTabs::updateTabs(int current) {
     disconnect(this, &QTabBar::currentChanged, this, &ScenarioTabs::changeCurrentTab);
@@ -75,9 +88,13 @@ void ScenarioTabs::updateTabs(int current) {
         for (int i = 0; i < count(); ++i)
             setTabText(i, names[i]);
     }
+    if (current < 0)
+        if (ult::Project* project = scenarioProject())
+            current = project->currentLoadCaseIndex();
     if (current >= 0 && current < count())
         setCurrentIndex(current);
     connect(this, &QTabBar::currentChanged, this, &ScenarioTabs::changeCurrentTab);
+    applyVisibility();
 }
 
 void ScenarioTabs::renameScenario(int index) {

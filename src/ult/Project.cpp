@@ -5,6 +5,7 @@
 #include "eng/Solver.h"
 #include "eng/Zone.h"
 #include "kfx/core/Diagnostic.h"
+#include "kfx/core/Exception.h"
 #include "kfx/object/ApplicationServices.h"
 #include "kfx/object/XmlAttrib.h"
 #include "kfx/part/ProjectRoot.h"
@@ -19,6 +20,7 @@
 #include "ult/ZoneBoundLoad.h"
 
 #include <QCoreApplication>
+#include <algorithm>
 
 namespace ult {
 
@@ -183,6 +185,41 @@ void Project::setLoadCaseCount(const unsigned& n) {
     }
     while (loadCases_->count() < n)
         loadCases_->add(createLoadCase());
+}
+
+void Project::makeFirstLoadCase() {
+    if (loadCaseCount() > 0)
+        return;
+    setLoadCaseCount(1);
+    if (designFactorsCount() == 0)
+        setDesignFactorsCount(1);
+    loadCase(1)->setDesignFactors(designFactors(1));
+    loadCase(1)->makeCurrent();
+}
+
+std::vector<eng::Load*> Project::addLoad(int number,
+                                         const std::function<std::unique_ptr<eng::Load>()>& make) {
+    // A project without a load case is about to get its first.
+    if (number != allLoadCases && (number < 1 || number > std::max(1, loadCaseCount())))
+        throw kfx::Exception("Index out of range\n");
+    makeFirstLoadCase();
+    std::vector<eng::Load*> added;
+    for (int n = 1; n <= loadCaseCount(); ++n) {
+        if (number != allLoadCases && n != number)
+            continue;
+        std::unique_ptr<eng::Load> load = make();
+        if (!load)
+            continue;
+        LoadCase* target = loadCase(static_cast<unsigned>(n));
+        target->loads().add(load.get());
+        added.push_back(load.release());
+        // Only the current load case is drawn: the loads of another come into view with it.
+        if (target != currentLoadCase()) {
+            target->view();
+            target->hideView();
+        }
+    }
+    return added;
 }
 
 QStringList Project::loadCaseNames() const {

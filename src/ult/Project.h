@@ -5,6 +5,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
@@ -17,6 +18,7 @@ class FOSFinder;
 namespace eng {
 class DesignFactors;
 class Iteration;
+class Load;
 struct SearchStep;
 class Zone;
 } // namespace eng
@@ -98,6 +100,17 @@ public:
     virtual LoadCase* createLoadCase();
     /// Grows (new load cases) or shrinks (the first is made current, the last ones are deleted).
     void setLoadCaseCount(const unsigned& n);
+    /// When the project has no load case (it was never solved), makes the first, as a solve makes
+    /// it: referring to the first design-factor set, and current.
+    void makeFirstLoadCase();
+    /// The load-case number that stands for every load case in addLoad.
+    static constexpr int allLoadCases = 0;
+    /// Gives load case `number` (from 1), or every load case for allLoadCases, a load of its own
+    /// made by `make`; the load case becomes its parent, and a load case that is not current stays
+    /// out of view. A project without a load case first gets its first (makeFirstLoadCase).
+    /// Answers the loads added, in load-case order. A number outside the load cases throws
+    /// kfx::Exception "Index out of range\n" and changes nothing.
+    std::vector<eng::Load*> addLoad(int number, const std::function<std::unique_ptr<eng::Load>()>& make);
     QStringList loadCaseNames() const override;
     QString firstLoadCaseName() const override;
     /// The current load case of this project, null when there is none.

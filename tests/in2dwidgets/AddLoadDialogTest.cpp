@@ -1,5 +1,5 @@
 // The add-load dialogs: fresh and checked load-case names per kind, the existing load case
-// shown, the loads made in the current scenario as one undo step, and the refusals.
+// shown, the loads made in every scenario or the one chosen as one undo step, and the refusals.
 
 #include "DialogFixture.h"
 
@@ -46,6 +46,16 @@ protected:
                        .arg(load->className().toQString(), load->info() ? load->info()->name() : "-")
                        .arg(load->direction())
                        .arg(load->adequacy() ? 1 : 0);
+        return out;
+    }
+    /// The loads of every scenario as "scenario number:class:load case".
+    static QStringList scenarioLoads() {
+        QStringList out;
+        for (int n = 1; n <= project()->loadCaseCount(); ++n)
+            for (eng::Load* load : project()->loadCase(static_cast<unsigned>(n))->loads().elements())
+                out << QStringLiteral("%1:%2:%3")
+                           .arg(n)
+                           .arg(load->className().toQString(), load->info() ? load->info()->name() : "-");
         return out;
     }
     static QStringList loadCaseNames() {
@@ -246,22 +256,73 @@ TEST_F(AddLoadDialogTest, TypingReplacesTheProposedNameAndMagnitudeWhichShowsIts
     }
 }
 
-// The load goes into the current scenario only, and the dialog said nothing of it.
-TEST_F(AddLoadDialogTest, TheDialogNamesTheScenarioThatGetsTheLoad) {
+// A design-code scenario never got a load added later: the load went into the current scenario
+// only ("Scenario 1 only (the current scenario; the other scenarios do not get this load)"), and
+// no other scenario could be made current while editing. It goes into every scenario unless one
+// is chosen, each scenario holding a load of its own, and one undo takes it from all of them.
+TEST_F(AddLoadDialogTest, TheLoadGoesIntoEveryScenarioOrTheOneChosenAsOneUndoStep) {
     lo::AddLoadDialog single(1, nullptr, geometry::Point(1, 1, 0));
     single.show();
+    EXPECT_FALSE(single.scenarioBox()->isVisibleTo(&single)) << "one scenario: nothing to choose";
     EXPECT_EQ(single.scenarioLabel()->text(), "Scenario 1");
     single.clickCancel();
 
     project()->setLoadCaseCount(2);
-    project()->loadCase(2)->makeCurrent();
+    loadCase(1, "Surcharge", 10.0, 1);
+    const int before = undo().undoCount();
+    {
+        lo::AddLoadDialog dialog(1, nullptr, geometry::Point(1, 1, 0));
+        dialog.show();
+        ASSERT_TRUE(dialog.scenarioBox()->isVisibleTo(&dialog));
+        QStringList items;
+        for (int i = 0; i < dialog.scenarioBox()->count(); ++i)
+            items << dialog.scenarioBox()->itemText(i);
+        EXPECT_EQ(items, (QStringList{"All scenarios", "Scenario 1", "Scenario 2"}));
+        EXPECT_EQ(dialog.scenarioBox()->currentText(), "All scenarios");
+        EXPECT_EQ(dialog.scenarioLabel()->text(), "Every scenario gets this load: Scenario 1, Scenario 2.");
+        ok(dialog);
+    }
+    EXPECT_EQ(scenarioLoads(), (QStringList{"1:eng::PointLoad:Surcharge", "2:eng::PointLoad:Surcharge"}));
+    EXPECT_NE(project()->loadCase(1)->loads().at(0), project()->loadCase(2)->loads().at(0));
+    EXPECT_EQ(project()->loadInfos().at(0)->numberOfLoads(), 2) << "both bound to the load case";
+    ASSERT_EQ(undo().undoCount(), before + 1);
+    EXPECT_EQ(undo().undoText(before).toQString(), "Add Load");
+    undo().undo();
+    EXPECT_TRUE(scenarioLoads().isEmpty()) << "one undo takes it from every scenario";
+
+    // Scenario 2 alone, chosen while Scenario 1 is the current one.
+    ASSERT_EQ(project()->currentLoadCaseNumber(), 1);
     lo::AddLoadDialog dialog(1, nullptr, geometry::Point(1, 1, 0));
     dialog.show();
-    EXPECT_TRUE(dialog.scenarioLabel()->text().startsWith("Scenario 2 only (the current scenario"))
-        << dialog.scenarioLabel()->text().toStdString();
+    dialog.scenarioBox()->setCurrentIndex(dialog.scenarioBox()->findText("Scenario 2"));
+    EXPECT_EQ(dialog.scenarioLabel()->text(),
+              "Scenario 2 only: Scenario 1 does not get this load. It is drawn while Scenario 2 is shown: "
+              "choose its tab above the view.");
     ok(dialog);
-    EXPECT_EQ(project()->loadCase(2)->loads().count(), 1u);
-    EXPECT_EQ(project()->loadCase(1)->loads().count(), 0u);
+    EXPECT_EQ(scenarioLoads(), QStringList{"2:eng::PointLoad:Surcharge"});
+    undo().undo();
+    EXPECT_TRUE(scenarioLoads().isEmpty());
+}
+
+TEST_F(AddLoadDialogTest, TheDialogSaysWhichScenariosGetTheLoad) {
+    project()->setLoadCaseCount(3);
+    project()->loadCase(3)->makeCurrent();
+    const struct {
+        const char* choice;
+        const char* text;
+    } cases[] = {
+        {"All scenarios", "Every scenario gets this load: Scenario 1, Scenario 2, Scenario 3."},
+        {"Scenario 3", "Scenario 3 only: Scenario 1, Scenario 2 do not get this load."},
+        {"Scenario 1", "Scenario 1 only: Scenario 2, Scenario 3 do not get this load. It is drawn while "
+                       "Scenario 1 is shown: choose its tab above the view."},
+    };
+    lo::AddLoadDialog dialog(2, nullptr, geometry::Point(0, 0, 0), geometry::Point(1, 0, 0));
+    dialog.show();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.choice);
+        dialog.scenarioBox()->setCurrentIndex(dialog.scenarioBox()->findText(c.choice));
+        EXPECT_EQ(dialog.scenarioLabel()->text(), c.text);
+    }
 }
 
 TEST_F(AddLoadDialogTest, PressureNeedsASolidAndMakesOneLoadPerSolid) {
@@ -285,6 +346,64 @@ TEST_F(AddLoadDialogTest, PressureNeedsASolidAndMakesOneLoadPerSolid) {
               (QStringList{"eng::PressureLoad:Pressure Load:1:1", "eng::PressureLoad:Pressure Load:1:1"}));
     ASSERT_EQ(undo().undoCount(), before + 1);
     EXPECT_EQ(undo().undoText(before).toQString(), "Add Pressure Load");
+}
+
+// The pressure dialog hides while solids are picked again ("Change..."): the scenario chosen is
+// still chosen when it comes back, and the next use starts on every scenario again.
+TEST_F(AddLoadDialogTest, ThePressureDialogKeepsTheScenarioChosenWhilePickingOnly) {
+    project()->setLoadCaseCount(2);
+    in2d::Zone* solid = rectangle(0, 0, 4, 2);
+    lo::AddPressureDialog dialog;
+    dialog.applySelection({solid}, "solid1", nullptr);
+    ASSERT_TRUE(dialog.isVisible());
+    dialog.newButton()->setChecked(true);
+    dialog.scenarioBox()->setCurrentIndex(dialog.scenarioBox()->findText("Scenario 2"));
+    dialog.selectButton()->click();
+    EXPECT_FALSE(dialog.isVisible());
+    lo::AddPressureToolTipDialog::instance().escapePressed();
+    ASSERT_TRUE(dialog.isVisible());
+    EXPECT_EQ(dialog.scenarioBox()->currentText(), "Scenario 2");
+    ok(dialog);
+    EXPECT_EQ(scenarioLoads(), QStringList{"2:eng::PressureLoad:Pressure Load"});
+
+    for (const bool escape : {true, false}) {
+        SCOPED_TRACE(escape ? "Escape" : "Cancel");
+        dialog.applySelection({solid}, "solid1", nullptr);
+        EXPECT_EQ(dialog.scenarioBox()->currentText(), "All scenarios");
+        dialog.scenarioBox()->setCurrentIndex(1);
+        if (escape)
+            QTest::keyClick(&dialog, Qt::Key_Escape);
+        else
+            dialog.buttonBox()->button(QDialogButtonBox::Cancel)->click();
+        EXPECT_FALSE(dialog.isVisible());
+    }
+    dialog.applySelection({solid}, "solid1", nullptr);
+    EXPECT_EQ(dialog.scenarioBox()->currentText(), "All scenarios");
+    dialog.clickCancel();
+    kfx::Selection::instance().clear();
+}
+
+// OK pressed while the name of a new load case still had the focus (its shortcut leaves the focus
+// where it is) made the load case and closed the dialog; the name field then lost the focus, was
+// checked again and found its name taken by the load case just made: "Cannot assign the same
+// name..." followed a load that was added as asked.
+TEST_F(AddLoadDialogTest, OkFromTheNameFieldMakesTheLoadWithoutCallingTheNameTaken) {
+    in2d::Zone* solid = rectangle(0, 0, 4, 2);
+    lo::AddPressureDialog dialog;
+    dialog.applySelection({solid}, "solid1", nullptr);
+    QApplication::setActiveWindow(&dialog);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    dialog.newButton()->setChecked(true);
+    dialog.nameEdit()->setFocus();
+    dialog.nameEdit()->selectAll();
+    QTest::keyClicks(dialog.nameEdit(), "Surcharge");
+    ASSERT_TRUE(dialog.nameEdit()->hasFocus());
+    ok(dialog);
+    QApplication::processEvents();
+    EXPECT_FALSE(dialog.isVisible());
+    EXPECT_TRUE(messages.boxes.isEmpty()) << messages.boxes.join('|').toStdString();
+    EXPECT_EQ(loadCaseNames(), QStringList{"3:Surcharge"});
+    EXPECT_EQ(scenarioLoads(), QStringList{"1:eng::PressureLoad:Surcharge"});
 }
 
 /// An owner that records what the tool tip hands back.

@@ -1,9 +1,10 @@
 // The plane-model dialogs as the window offers them: what the model asks of the window (its
 // messenger and the layers' dialogs it implements) opens the window's dialogs while it stands and
 // nothing after, the materials dock lists the project's materials, and a pressure load goes on the
-// solids picked in the window as one undo step.
+// solids picked in the window, into every scenario or the one chosen, as one undo step.
 
 #include "WindowFixture.h"
+#include "common/SolveWait.h"
 
 #include "eng/PressureLoad.h"
 #include "in2d/Material.h"
@@ -19,18 +20,26 @@
 #include "lo/Project.h"
 #include "lo/gui/AddPressureDialog.h"
 #include "lo/gui/PhysicalDefinitionExplorer.h"
+#include "ovk/NLSlider.h"
 #include "ovk/ObjectsModel.h"
 #include "ovk/ObjectsViewer.h"
+#include "ovk/ScenarioTabs.h"
+#include "ovk/ViewWizardPage.h"
+#include "product/gui/ScenarioManager.h"
 #include "ult/LoadCase.h"
 #include "ult/SolveFeedback.h"
 
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QDialogButtonBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
 
+#include <cmath>
 #include <functional>
 
 namespace {
@@ -158,6 +167,128 @@ TEST_F(Window, APressureLoadGoesOnTheSolidsPickedInTheWindow) {
     form->callEsc();
     EXPECT_FALSE(tip.isVisible());
     kfx::Selection::instance().clear();
+}
+
+/// The pressure loads of each scenario, in scenario order.
+std::vector<int> pressuresByScenario(kfx::Project* shown) {
+    std::vector<int> counts;
+    auto* project = dynamic_cast<lo::Project*>(shown);
+    for (int n = 1; project && n <= project->loadCaseCount(); ++n) {
+        int pressures = 0;
+        for (eng::Load* load : project->loadCase(static_cast<unsigned>(n))->loads().elements())
+            pressures += dynamic_cast<eng::PressureLoad*>(load) != nullptr;
+        counts.push_back(pressures);
+    }
+    return counts;
+}
+
+// A design-code scenario never got a load added later: the dialog put it into the current
+// scenario only, and no scenario tab stood over the view while editing to make another one
+// current. The tabs stand there once the project has two scenarios; a surcharge is put into one
+// of them or into all of them, and each scenario's solve sees the loads it holds.
+TEST_F(Window, ASurchargeGoesIntoTheScenariosChosenAndEachScenarioSolvesWithItsOwn) {
+    start({example("simpleGravityWall.vireo")});
+    window()->resize(900, 700);
+    window()->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window()));
+    auto* project = dynamic_cast<lo::Project*>(form->project());
+    ASSERT_NE(project, nullptr);
+    project->setRefinement(150);
+
+    // The design approach's two scenarios, made in the scenario manager.
+    const auto managed = answerNextModal([](QWidget* modal) {
+        auto* dialog = qobject_cast<ovk::ViewWizardPage*>(modal);
+        ASSERT_NE(dialog, nullptr);
+        auto* page = dynamic_cast<vireo::ScenarioManager*>(dialog->page());
+        ASSERT_NE(page, nullptr);
+        page->form().multipleScenariosRadioButton->setChecked(true);
+        for (const auto& [column, set] : {std::pair{1, "EC7 DA1/1"}, std::pair{2, "EC7 DA1/2"}})
+            page->selector(column)->setCurrentIndex(page->selector(column)->findText(set));
+        dialog->buttonBox()->button(QDialogButtonBox::Ok)->click();
+    });
+    form->viewScenarioManager();
+    ASSERT_TRUE(*managed);
+    project = dynamic_cast<lo::Project*>(form->project());
+    ASSERT_EQ(project->loadCaseNames(), (QStringList{"Scenario 1", "Scenario 2"}));
+    ovk::ScenarioTabs* tabs = form->scenarioTabs();
+    ASSERT_EQ(tabs->count(), 2);
+    EXPECT_TRUE(tabs->isVisible()) << "the tabs stand over the view while editing";
+
+    const auto solve = [this] {
+        form->solve();
+        EXPECT_TRUE(vireotest::waitForSolve(*form));
+        auto* solved = dynamic_cast<lo::Project*>(form->project());
+        std::vector<double> factors;
+        for (int n = 1; solved && n <= solved->loadCaseCount(); ++n)
+            factors.push_back(solved->loadCase(static_cast<unsigned>(n))->solvedValue());
+        EXPECT_TRUE(solved && solved->isLocked()) << "solved";
+        kfx::Project::askBeforeUnlocking() = false;
+        form->unlockAction->trigger();
+        kfx::Project::askBeforeUnlocking() = true;
+        EXPECT_FALSE(form->project()->isLocked());
+        return factors;
+    };
+    const std::vector<double> bare = solve();
+    ASSERT_EQ(bare.size(), 2u);
+    ASSERT_GT(bare[0], 0.0);
+    ASSERT_GT(bare[1], 0.0);
+    EXPECT_TRUE(tabs->isVisible()) << "and again once unlocked";
+
+    // A click on the second tab makes Scenario 2 current while editing.
+    QTest::mouseClick(tabs, Qt::LeftButton, Qt::NoModifier, tabs->tabRect(1).center());
+    project = dynamic_cast<lo::Project*>(form->project());
+    EXPECT_EQ(project->currentLoadCaseNumber(), 2);
+    EXPECT_EQ(form->loadCaseSpin()->value(), 2);
+
+    // A surcharge on every solid, for the scenario chosen in the pressure dialog.
+    const auto surcharge = [this](const char* scenario, const char* says) {
+        lo::AddPressureToolTipDialog& tip = lo::AddPressureToolTipDialog::instance();
+        form->addPressureLoad();
+        ASSERT_TRUE(tip.isVisible());
+        QTest::mouseClick(tip.findChild<QPushButton*>("pushButtonAll"), Qt::LeftButton);
+        form->callEnter();
+        lo::AddPressureDialog* dialog = form->pressureDialog();
+        ASSERT_TRUE(dialog->isVisible());
+        ASSERT_TRUE(dialog->scenarioBox()->isVisible());
+        EXPECT_EQ(dialog->scenarioBox()->currentText(), "All scenarios");
+        dialog->scenarioBox()->setCurrentIndex(dialog->scenarioBox()->findText(scenario));
+        EXPECT_EQ(dialog->scenarioLabel()->text(), says);
+        if (dialog->existingButton()->isEnabled())
+            dialog->existingButton()->setChecked(true);
+        else {
+            dialog->newButton()->setChecked(true);
+            dialog->nameEdit()->setText("Surcharge");
+            dialog->magnitudeEdit()->setText("20");
+            dialog->adequacyBox()->setCurrentIndex(1); // a fixed load, not scaled by the adequacy
+        }
+        dialog->buttonBox()->button(QDialogButtonBox::Ok)->click();
+        EXPECT_FALSE(dialog->isVisible());
+        kfx::Selection::instance().clear();
+    };
+    surcharge("Scenario 2", "Scenario 2 only: Scenario 1 does not get this load.");
+    const std::vector<int> solids = pressuresByScenario(form->project());
+    ASSERT_EQ(solids.size(), 2u);
+    ASSERT_GT(solids[1], 0);
+    EXPECT_EQ(solids[0], 0) << "Scenario 1 does not get it";
+    const std::vector<double> second = solve();
+    ASSERT_EQ(second.size(), 2u);
+    EXPECT_NEAR(second[0], bare[0], 1e-6 * bare[0]) << "Scenario 1 solves as before";
+    EXPECT_GT(std::abs(second[1] / bare[1] - 1.0), 0.01) << "the surcharge acts in Scenario 2";
+
+    // One undo takes the surcharge away; put into all scenarios it acts in both.
+    const int steps = kfx::ActionsStack::instance().undoCount();
+    ASSERT_GT(steps, 0);
+    EXPECT_EQ(kfx::ActionsStack::instance().undoText(steps - 1).toQString(), "Add Pressure Load");
+    form->undoAction->trigger();
+    EXPECT_EQ(pressuresByScenario(form->project()), (std::vector<int>{0, 0}));
+    surcharge("All scenarios", "Every scenario gets this load: Scenario 1, Scenario 2.");
+    EXPECT_EQ(pressuresByScenario(form->project()), (std::vector<int>{solids[1], solids[1]}));
+    const std::vector<double> both = solve();
+    ASSERT_EQ(both.size(), 2u);
+    EXPECT_GT(std::abs(both[0] / bare[0] - 1.0), 0.01) << "the surcharge acts in Scenario 1 too";
+    EXPECT_NEAR(both[1], second[1], 1e-6 * second[1]) << "Scenario 2 holds what it held before";
+    form->undoAction->trigger();
+    EXPECT_EQ(pressuresByScenario(form->project()), (std::vector<int>{0, 0}));
 }
 
 } // namespace

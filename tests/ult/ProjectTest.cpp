@@ -1,10 +1,14 @@
 #include "UltFixture.h"
 
+#include "eng/FreeLoad.h"
 #include "kfx/core/Diagnostic.h"
+#include "kfx/core/Exception.h"
 #include "kfx/shapes/Shape.h"
 #include "mpl/Matrix.h"
 #include "mpl/Problem.h"
 #include "ult/Zone.h"
+
+#include <set>
 
 namespace {
 
@@ -161,6 +165,48 @@ TEST_F(UltTest, LoadCasesAreNumberedAndCountedFromOne) {
     project->designFactors(2)->setName("Set B");
     EXPECT_EQ(project->designFactorsNumber("Set B"), 2);
     EXPECT_EQ(project->designFactorsNumber("none"), -1);
+}
+
+// A load is put into the load case chosen or into every one, each getting a load of its own; a
+// project that was never solved has no load case and gets its first, as a solve makes it.
+TEST_F(UltTest, ALoadGoesIntoTheLoadCaseChosenOrEachOneGetsItsOwn) {
+    int made = 0;
+    const auto point = [&made] {
+        ++made;
+        return std::make_unique<eng::PointLoad>(nullptr, geometry::Point(made, 0, 0));
+    };
+    const auto counts = [this] {
+        std::vector<unsigned> n;
+        for (ult::LoadCase* l : project->loadCases().elements())
+            n.push_back(l->loads().count());
+        return n;
+    };
+    ASSERT_EQ(project->loadCaseCount(), 0);
+    std::vector<eng::Load*> added = project->addLoad(ult::Project::allLoadCases, point);
+    ASSERT_EQ(project->loadCaseCount(), 1);
+    EXPECT_EQ(project->currentLoadCase(), project->loadCase(1));
+    ASSERT_NE(project->loadCase(1)->designFactors(), nullptr);
+    EXPECT_EQ(project->loadCase(1)->designFactors(), project->designFactors(1));
+    EXPECT_EQ(added, project->loadCase(1)->loads().elements());
+
+    project->setLoadCaseCount(3);
+    added = project->addLoad(ult::Project::allLoadCases, point);
+    ASSERT_EQ(added.size(), 3u);
+    for (unsigned n = 1; n <= 3; ++n)
+        EXPECT_EQ(project->loadCase(n)->loads().elements().back(), added[n - 1]) << n;
+    EXPECT_EQ(std::set<eng::Load*>(added.begin(), added.end()).size(), 3u) << "a load of its own each";
+
+    added = project->addLoad(2, point);
+    ASSERT_EQ(added.size(), 1u);
+    EXPECT_EQ(project->loadCase(2)->loads().elements().back(), added[0]);
+    EXPECT_EQ(counts(), (std::vector<unsigned>{2, 2, 1}));
+
+    const int before = made;
+    for (int outside : {-1, 4}) {
+        EXPECT_THROW(project->addLoad(outside, point), kfx::Exception) << outside;
+        EXPECT_EQ(made, before) << "nothing made";
+    }
+    EXPECT_EQ(counts(), (std::vector<unsigned>{2, 2, 1}));
 }
 
 TEST_F(UltTest, SolveTypeNamesAndTexts) {

@@ -150,11 +150,15 @@ AddLoadDialog::AddLoadDialog(int kind, QWidget* parent, const geometry::Point& f
     caseGrid->addWidget(actionType_, 1, 1);
     caseGrid->addWidget(rowLabel(tr("Adequacy"), loadCase), 2, 0);
     caseGrid->addWidget(adequacy_, 2, 1);
+    scenarioBox_ = new QComboBox(loadCase);
+    scenarioBox_->setObjectName(QStringLiteral("comboBoxScenario"));
     scenario_ = new QLabel(loadCase);
     scenario_->setObjectName(QStringLiteral("labelScenario"));
     scenario_->setWordWrap(true);
+    scenario_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     caseGrid->addWidget(rowLabel(tr("Scenario"), loadCase), 3, 0);
-    caseGrid->addWidget(scenario_, 3, 1);
+    caseGrid->addWidget(scenarioBox_, 3, 1);
+    caseGrid->addWidget(scenario_, 4, 1);
     top->addWidget(loadCase, 1, 0, 1, 2);
     top->addItem(new QSpacerItem(20, 10, QSizePolicy::Minimum, QSizePolicy::Expanding), 2, 0);
     buttons_ = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, Qt::Horizontal, this);
@@ -167,9 +171,17 @@ AddLoadDialog::AddLoadDialog(int kind, QWidget* parent, const geometry::Point& f
     connect(buttons_, &QDialogButtonBox::rejected, this, &AddLoadDialog::clickCancel);
     connect(existing_, &QRadioButton::toggled, this, &AddLoadDialog::changeInputType);
     connect(new_, &QRadioButton::toggled, this, &AddLoadDialog::changeInputType);
-    connect(name_, &QLineEdit::editingFinished, this, &AddLoadDialog::validateName);
+    // The field also finishes editing when the dialog closes, after OK has made the load case of
+    // that name: only a name typed since it was last checked is checked.
+    connect(name_, &QLineEdit::editingFinished, this, [this] {
+        if (name_->isModified())
+            validateName();
+    });
+    connect(scenarioBox_, qOverload<int>(&QComboBox::currentIndexChanged), this,
+            &AddLoadDialog::changeScenario);
     name_->installEventFilter(this);
     magnitude_->installEventFilter(this);
+    scenario_->installEventFilter(this);
 
     loadType_->addItems({tr("Permanent"), tr("Variable"), tr("Accidental")});
     const QStringList& directions = kfx::BaseLoad::directionTexts();
@@ -241,17 +253,80 @@ void AddLoadDialog::setVisible(bool visible) {
             new_->setChecked(true);
         }
         changeInputType();
-        // The load goes into the current scenario only (a project without one gets its first).
-        const ult::LoadCase* current = project->currentLoadCase();
-        const QString name = current ? current->name() : ult::LoadCase::defaultName(1, project);
-        scenario_->setText(
-            project->loadCaseCount() > 1
-                ? tr("%1 only (the current scenario; the other scenarios do not get this load)").arg(name)
-                : name);
+        fillScenarios();
     }
 }
 
+void AddLoadDialog::fillScenarios() {
+    lo::Project* project = currentAnalysisProject();
+    const QStringList names = project ? project->loadCaseNames() : QStringList();
+    {
+        const QSignalBlocker blocker(scenarioBox_);
+        scenarioBox_->clear();
+        scenarioBox_->addItem(tr("All scenarios"), ult::Project::allLoadCases);
+        for (int n = 1; n <= names.size(); ++n)
+            scenarioBox_->addItem(names[n - 1], n);
+        // A choice of a scenario that is gone meanwhile falls back on every scenario.
+        const int index = scenarioBox_->findData(scenarioChoice_);
+        scenarioBox_->setCurrentIndex(index >= 0 ? index : 0);
+        scenarioChoice_ = scenarioBox_->currentData().toInt();
+    }
+    // With one scenario (or none yet: a project that was never solved gets its first) there is
+    // nothing to choose.
+    const bool several = names.size() > 1;
+    scenarioBox_->setVisible(several);
+    updateScenarioText();
+}
+
+void AddLoadDialog::changeScenario(int index) {
+    scenarioChoice_ = scenarioBox_->itemData(index).toInt();
+    updateScenarioText();
+}
+
+void AddLoadDialog::updateScenarioText() {
+    lo::Project* project = currentAnalysisProject();
+    if (!project)
+        return;
+    const QStringList names = project->loadCaseNames();
+    if (names.size() <= 1) {
+        scenario_->setText(names.isEmpty() ? ult::LoadCase::defaultName(1, project) : names.front());
+        return;
+    }
+    if (scenarioChoice_ == ult::Project::allLoadCases) {
+        scenario_->setText(tr("Every scenario gets this load: %1.").arg(names.join(QStringLiteral(", "))));
+        return;
+    }
+    const QString chosen = names.value(scenarioChoice_ - 1);
+    QStringList others = names;
+    others.removeAt(scenarioChoice_ - 1);
+    QString text = others.size() == 1 ? tr("%1 only: %2 does not get this load.")
+                                      : tr("%1 only: %2 do not get this load.");
+    text = text.arg(chosen, others.join(QStringLiteral(", ")));
+    // The loads of the scenario shown are the ones drawn.
+    if (project->currentLoadCaseNumber() != scenarioChoice_)
+        text += QLatin1Char(' ') +
+                tr("It is drawn while %1 is shown: choose its tab above the view.").arg(chosen);
+    scenario_->setText(text);
+    fitHeight();
+}
+
+void AddLoadDialog::fitHeight() {
+    // The wrapped text keeps the lines it needs at the label's width: the dialog grows to them
+    // rather than cut the last one off.
+    if (scenario_->width() > 0)
+        scenario_->setMinimumHeight(std::max(0, scenario_->heightForWidth(scenario_->width())));
+}
+
+void AddLoadDialog::forgetScenarioChoice() { scenarioChoice_ = ult::Project::allLoadCases; }
+
+void AddLoadDialog::reject() {
+    forgetScenarioChoice();
+    QDialog::reject();
+}
+
 bool AddLoadDialog::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == scenario_ && event->type() == QEvent::Resize)
+        fitHeight();
     auto* field = qobject_cast<QLineEdit*>(watched);
     if (!field)
         return QDialog::eventFilter(watched, event);
@@ -326,7 +401,10 @@ void AddLoadDialog::changeExisting(const QString& name) {
 }
 
 void AddLoadDialog::validateName() {
-    if (validatingName() || isNameUnique(name_->text()))
+    if (validatingName())
+        return;
+    name_->setModified(false);
+    if (isNameUnique(name_->text()))
         return;
     validatingName() = true;
     if (kfx::Application::exists())
@@ -342,9 +420,13 @@ void AddLoadDialog::clickOk() {
     createLoads();
     kfx::DefaultAction::end(action);
     hide();
+    forgetScenarioChoice();
 }
 
-void AddLoadDialog::clickCancel() { hide(); }
+void AddLoadDialog::clickCancel() {
+    hide();
+    forgetScenarioChoice();
+}
 
 eng::LoadInfo* AddLoadDialog::resolveLoadCase() {
     if (existing_->isChecked()) {
@@ -370,27 +452,26 @@ eng::LoadInfo* AddLoadDialog::resolveLoadCase() {
     return info;
 }
 
-bool AddLoadDialog::placeLoad(eng::Load* load) const {
+int AddLoadDialog::placeLoads(const std::function<std::unique_ptr<eng::Load>()>& make) const {
     static constexpr int directionOfIndex[3] = {kfx::BaseLoad::Neutral, kfx::BaseLoad::Unfavourable,
                                                 kfx::BaseLoad::Favourable};
-    load->setDirection(directionOfIndex[std::clamp(actionType_->currentIndex(), 0, 2)]);
-    load->setAdequacy(adequacy_->currentIndex() == 0);
     lo::Project* project = currentAnalysisProject();
     if (!project)
-        return false;
-    if (project->loadCaseCount() == 0) {
-        // A project that was never solved may have no scenario yet: it gets the one a solve
-        // would make, so that the load is not lost.
-        project->setLoadCaseCount(1);
-        project->setDesignFactorsCount(1);
-        project->loadCase(1)->setDesignFactors(project->designFactors(1));
-        project->loadCase(1)->makeCurrent();
-    }
-    ult::LoadCase* scenario = project->currentLoadCase();
-    if (!scenario)
-        return false;
-    scenario->loads().add(load);
-    return true;
+        return 0;
+    const int direction = directionOfIndex[std::clamp(actionType_->currentIndex(), 0, 2)];
+    const bool adequacy = adequacy_->currentIndex() == 0;
+    // A scenario removed while the dialog was open leaves the load for every scenario.
+    const int choice =
+        scenarioChoice_ <= project->loadCaseCount() ? scenarioChoice_ : ult::Project::allLoadCases;
+    const std::vector<eng::Load*> placed = project->addLoad(choice, [&make, direction, adequacy] {
+        std::unique_ptr<eng::Load> load = make();
+        if (load) {
+            load->setDirection(direction);
+            load->setAdequacy(adequacy);
+        }
+        return load;
+    });
+    return static_cast<int>(placed.size());
 }
 
 void AddLoadDialog::createLoads() {
@@ -404,13 +485,13 @@ void AddLoadDialog::createLoads() {
     };
     const geometry::Point first(at(0), at(1), 0.0);
     const geometry::Point second(at(2), at(3), 0.0);
-    std::unique_ptr<eng::Load> load;
-    if (kind_ == PointKind)
-        load = std::make_unique<eng::PointLoad>(info, first);
-    else if (kind_ == LineKind)
-        load = std::make_unique<eng::LineLoad>(info, first, second);
-    if (load && placeLoad(load.get()))
-        load.release();
+    placeLoads([this, info, first, second]() -> std::unique_ptr<eng::Load> {
+        if (kind_ == PointKind)
+            return std::make_unique<eng::PointLoad>(info, first);
+        if (kind_ == LineKind)
+            return std::make_unique<eng::LineLoad>(info, first, second);
+        return nullptr;
+    });
 }
 
 } // namespace lo

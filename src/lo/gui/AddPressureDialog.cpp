@@ -58,7 +58,10 @@ void AddPressureDialog::selectSolids() {
     AddPressureToolTipDialog::instance().toggle(this, false, nullptr);
 }
 
-void AddPressureDialog::clickCancel() { hide(); }
+void AddPressureDialog::clickCancel() {
+    hide();
+    forgetScenarioChoice();
+}
 
 void AddPressureDialog::clickOk() {
     if (positionText()->text().isEmpty()) {
@@ -72,17 +75,15 @@ void AddPressureDialog::clickOk() {
     createLoads();
     kfx::DefaultAction::end(action);
     hide();
+    forgetScenarioChoice();
 }
 
 void AddPressureDialog::createLoads() {
     eng::LoadInfo* info = resolveLoadCase();
     if (!info)
         return;
-    for (Zone* solid : solids_) {
-        auto load = std::make_unique<eng::PressureLoad>(info, solid);
-        if (placeLoad(load.get()))
-            load.release();
-    }
+    for (Zone* solid : solids_)
+        placeLoads([info, solid] { return std::make_unique<eng::PressureLoad>(info, solid); });
 }
 
 // ---- tool tip ----

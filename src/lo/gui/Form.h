@@ -137,9 +137,10 @@ public slots:
     virtual void toggleLoadsVisibility(bool on);
     virtual void toggleFlowBoundaryVisibility(bool on);
     void previewNodesAct() override;
-    /// The load-case spin box (or a scenario tab) chose scenario `number` (1-based): it becomes
-    /// current and the view shows its own result, at its own magnification: its mechanism and
-    /// the loads its blocks carry, or the model at rest when it has no mechanism.
+    /// The load-case spin box (or a scenario tab) chose scenario `number` (1-based), solved or not:
+    /// it becomes current, its loads are the ones drawn, and the view shows its own result at its
+    /// own magnification: its mechanism and the loads its blocks carry, or the model at rest when
+    /// it has no mechanism.
     void updateCurrentLoadCase(int number) override;
     void viewDiagnosticAct() override;
     void solve() override;

@@ -14,6 +14,7 @@
 #include "kfx/units/Units.h"
 #include "ovk/FormViewer.h"
 #include "ovk/ModelViewer.h"
+#include "ovk/ScenarioTabs.h"
 #include "ovk/ViewWizardPage.h"
 #include "ovk/Viewer.h"
 #include "product/Application.h"
@@ -655,6 +656,10 @@ void Form::setUnsolvedState() {
 std::unique_ptr<Form> openWindow(Application& application) {
     // The model's scene views, before any project is shown.
     in2d::registerViews();
+    // The scenario tabs stand over the view whenever the project has two scenarios or more, solved
+    // or not: the view draws the loads of the current scenario only, and a tab makes its
+    // scenario current to see and edit them.
+    ovk::ScenarioTabs::mode() = 3;
     auto form = std::make_unique<Form>();
     if (!application.form(form.get()))
         return nullptr;

@@ -1,9 +1,10 @@
 // A pressure load given to a solid acts on the solve: it presses on the solid's free boundaries
-// that face up, as the same surcharge given to those boundaries does.
+// that face up, as the same surcharge given to those boundaries does, in the scenarios that hold it.
 
 #include "PlaneModel.h"
 #include "eng/LoadInfo.h"
 #include "eng/PressureLoad.h"
+#include "ult/LoadCase.h"
 
 #include <gtest/gtest.h>
 
@@ -79,6 +80,59 @@ TEST(PressureLoadSolve, APressureLoadOnASolidActsAsTheSameSurchargeOnItsTop) {
         session.project->loadCase(1)->loads().remove(load);
         delete load;
     }
+}
+
+/// A pressure load definition of the project (which deletes it after the loads bound to it).
+eng::LoadInfo* surcharge(in2d::Project& project, const char* name, double value) {
+    eng::LoadInfo* info = eng::LoadInfo::newLoadInfo(3, QString::fromLatin1(name));
+    info->setValue(value);
+    project.loadInfos().add(info);
+    return info;
+}
+
+// Two scenarios of the same set: the surcharge scaled by the adequacy factor is put into every
+// scenario, and a fixed 0.5 kPa beside it into the second only. The first collapses as the
+// model alone does; the second at 0.5 kPa less of the scaled surcharge (the soil is weightless
+// and undrained, so the collapse pressure is the same sum).
+TEST(PressureLoadSolve, EachScenarioSolvesWithTheLoadsPutIntoIt) {
+    double alone = 0.0;
+    {
+        planemodel::Session session;
+        const BlockOnSoil model = buildBlockOnSoil(*session.project, 0.0);
+        eng::LoadInfo* info = surcharge(*session.project, "Surcharge", 1.0);
+        session.project->addLoad(ult::Project::allLoadCases, [&] {
+            auto load = std::make_unique<eng::PressureLoad>(info, model.block);
+            load->setAdequacy(true);
+            load->setDirection(kfx::BaseLoad::Unfavourable);
+            return load;
+        });
+        const planemodel::SolveResult r = planemodel::solve(*session.project, 60);
+        ASSERT_TRUE(r.answered) << session.messenger.transcript();
+        alone = r.factor;
+    }
+    planemodel::Session session;
+    in2d::Project& project = *session.project;
+    const BlockOnSoil model = buildBlockOnSoil(project, 0.0);
+    project.setLoadCaseCount(2);
+    project.loadCase(2)->setDesignFactors(project.designFactors(1));
+    eng::LoadInfo* scaled = surcharge(project, "Surcharge", 1.0);
+    eng::LoadInfo* fixed = surcharge(project, "Fixed", 0.5);
+    const auto pressure = [&model](eng::LoadInfo* info, bool adequacy) {
+        return [&model, info, adequacy] {
+            auto load = std::make_unique<eng::PressureLoad>(info, model.block);
+            load->setAdequacy(adequacy);
+            load->setDirection(kfx::BaseLoad::Unfavourable);
+            return load;
+        };
+    };
+    ASSERT_EQ(project.addLoad(ult::Project::allLoadCases, pressure(scaled, true)).size(), 2u);
+    ASSERT_EQ(project.addLoad(2, pressure(fixed, false)).size(), 1u);
+    const planemodel::SolveResult r = planemodel::solve(project, 60);
+    ASSERT_TRUE(r.answered) << session.messenger.transcript();
+    const double first = project.loadCase(1)->solvedValue(), second = project.loadCase(2)->solvedValue();
+    EXPECT_NEAR(first, alone, 1e-6 * alone);
+    EXPECT_NEAR(second, alone - 0.5, 0.01 * alone) << "the fixed surcharge acts in the second only";
+    EXPECT_NEAR(r.factor, second, 1e-9 * second) << "the second is critical";
 }
 
 } // namespace
