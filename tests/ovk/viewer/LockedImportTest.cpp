@@ -4,6 +4,7 @@
 // mechanism leaves the view) and the drawing goes in; No leaves the project, its solution and its
 // picture as they were.
 
+#include "ovk/viewer/SceneCount.h"
 #include "common/SolveWait.h"
 #include "productgui/WindowFixture.h"
 
@@ -185,16 +186,7 @@ protected:
     }
     /// How many of the nodes the viewer's scene still holds.
     int inScene(const std::vector<SoGroup*>& nodes) const {
-        SoNode* scene = form->productViewer()->getSceneGraph();
-        int found = 0;
-        for (SoGroup* node : nodes) {
-            SoSearchAction search;
-            search.setNode(node);
-            search.setSearchingAll(TRUE);
-            search.apply(scene);
-            found += search.getPath() != nullptr;
-        }
-        return found;
+        return viewertest::nodesInScene(form->productViewer()->getSceneGraph(), nodes);
     }
     /// The solids of the model, and whether one of them has the imported square's lower corners.
     int solidZones() const {

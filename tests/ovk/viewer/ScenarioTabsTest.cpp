@@ -6,6 +6,7 @@
 // the adequacy factor scales, away (factor 0), so that no mechanism does work against it
 // ("locked"): that scenario has no result.
 
+#include "ovk/viewer/SceneCount.h"
 #include "common/SolveWait.h"
 #include "common/TestSupport.h"
 #include "productgui/WindowFixture.h"
@@ -135,16 +136,7 @@ protected:
     }
     /// How many of the nodes the viewer's scene holds.
     int inScene(const std::vector<SoGroup*>& nodes) const {
-        SoNode* scene = form->productViewer()->getSceneGraph();
-        int found = 0;
-        for (SoGroup* node : nodes) {
-            SoSearchAction search;
-            search.setNode(node);
-            search.setSearchingAll(TRUE);
-            search.apply(scene);
-            found += search.getPath() != nullptr;
-        }
-        return found;
+        return viewertest::nodesInScene(form->productViewer()->getSceneGraph(), nodes);
     }
     /// The solid zones of the model whose region the scene draws.
     int zonesDrawn() const {
