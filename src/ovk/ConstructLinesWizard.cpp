@@ -58,8 +58,9 @@ void ConstructLinesWizard::showFirstPage() {
 void ConstructLinesWizard::finish() {
     if (!draw_->validateInput())
         return;
+    // The details page writes into the project through its apply; its save keeps nothing.
     if (details_)
-        details_->saveData();
+        details_->applyData();
     draw_->saveData();
     if (Form* form = Form::current())
         form->setDefaultScenarios();

@@ -469,7 +469,6 @@ void ConstructionLinesSnapGridTab::saveData() {
     const double ySpacing = kfx::Units::scale(typedNumber(lineEditYSpacing), lengthQuantity);
     const int xIntervals = typedInteger(lineEditXMinorIntervals);
     const int yIntervals = typedInteger(lineEditYMinorIntervals);
-    // The grid's visibility holds for this run only: each start begins from the stored value.
     // The grid shown or not holds for this run only: each start begins from the stored value.
     so::ViewSettings::assignForRun(QStringLiteral("showGrid"), showGrid);
     settings.store(QStringLiteral("xSpacing"), xSpacing);

@@ -411,6 +411,9 @@ public slots:
     /// the geometry editor shows the coordinates as they are now and, once the edit is over, the
     /// explorers list what it made or removed.
     virtual void markEdited();
+    /// Once an edit (or its undo) is over and the explorers list it: what else the window shows
+    /// of the model follows it. Nothing here.
+    virtual void editFinished() {}
     virtual void updateUndoTips();
     virtual void deleteSelected();
     virtual void hideSelected();

@@ -65,6 +65,7 @@ void Form::markEdited() {
         QTimer::singleShot(0, this, [this] {
             explorersDue_ = false;
             updateMainExplorers();
+            editFinished();
         });
     }
 }

@@ -382,11 +382,28 @@ void PropertyEditor::rebuildKeepingExpansion() {
 }
 
 QSize PropertyEditor::sizeHint() const {
-    // Room for a zone's longest name beside a value with its unit.
-    const QFontMetrics metrics = fontMetrics();
-    const int needed = metrics.horizontalAdvance(QStringLiteral("Baseline Nodal Spacing (m)")) +
-                       metrics.horizontalAdvance(QStringLiteral("1 material assigned")) + 48;
-    return {std::max(250, needed), 800};
+    // Room for a zone's longest name, a group row with its open mark, beside its longest value,
+    // each measured as the list draws it, with the list's frame and a scroll bar: at this width
+    // neither column is cut.
+    const QWidget* list = listView_ ? static_cast<const QWidget*>(listView_) : this;
+    QTextDocument document;
+    document.setDefaultFont(list->font());
+    document.setHtml(QStringLiteral("Baseline Nodal Spacing (m)"));
+    const int names = static_cast<int>(std::ceil(document.idealWidth())) + 2 + 20;
+    int values = 0;
+    for (const char* text : {"0 water regimes assigned...", "0 materials assigned..."})
+        values = std::max(values, valueWidth(QString::fromLatin1(text)));
+    const int frame = listView_ ? 2 * listView_->frameWidth() : 0;
+    const int chrome = frame + style()->pixelMetric(QStyle::PM_ScrollBarExtent) +
+                       2 * style()->pixelMetric(QStyle::PM_DockWidgetFrameWidth, nullptr, this);
+    return {std::max(250, names + values + chrome), 800};
+}
+
+int PropertyEditor::valueWidth(const QString& text) const {
+    // The delegate draws a value inside a margin on either side; one pixel more for the grid line.
+    const QWidget* list = listView_ ? static_cast<const QWidget*>(listView_) : this;
+    const int margin = list->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, list) + 1;
+    return list->fontMetrics().horizontalAdvance(text) + 2 * margin + 1;
 }
 
 void PropertyEditor::fitNameColumn() {

@@ -65,9 +65,11 @@ public:
     int objectCount() const { return objectCount_; }
     void setDetails(const QString& text);
     void setWidgetsEnabled(bool enabled);
-    /// 250 by 800 in a font of the size those were chosen for; wider in a wider font, so that a
-    /// name and its value both read at the first width.
+    /// Wide enough that a zone's longest name and its longest value ("0 water regimes
+    /// assigned...") both read whole at the first width; at least 250, 800 high.
     QSize sizeHint() const override;
+    /// The width of the value column that shows `text` whole, as the list draws it.
+    int valueWidth(const QString& text) const;
 
     /// Display names of the rows to expand after the next rebuild.
     QStringList expandedNames;

@@ -301,8 +301,9 @@ void Wizard::finish() {
         form->updateMainExplorers();
         form->resetUi();
     }
-    showTipDialog();
+    // The wizard's work is done: the tips open over the model it built, not over the wizard.
     hide();
+    showTipDialog();
 }
 
 void Wizard::cancel() {

@@ -16,6 +16,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QStackedWidget>
 #include <QStandardItemModel>
 
@@ -248,6 +249,30 @@ TEST_F(NewMaterialDialogTest, ADerivedMaterialTakesItsParentAndTheMultipliers) {
     EXPECT_DOUBLE_EQ(soil->cohesionMultiplier(), 0.5);
     EXPECT_DOUBLE_EQ(soil->tanPhiMultiplier(), 0.8);
     EXPECT_EQ(undoSteps(), 1);
+}
+
+// A derived material starts with both multipliers at 0, and every new material in the same green:
+// both are the dialog's starting values, and the dialog says what they mean where they are set.
+TEST_F(NewMaterialDialogTest, TheDerivedPageSaysWhatItsZeroMultipliersMeanAndTheColourWhereItStarts) {
+    addSoil("Parent Sand");
+    Dialog dialog;
+    dialog.show();
+    dialog.typeComboBox->setCurrentIndex(Dialog::DerivedMohrCoulomb);
+    EXPECT_DOUBLE_EQ(field(dialog, "lineEditCohesionMultiplier")->value(), 0.0);
+    EXPECT_DOUBLE_EQ(field(dialog, "lineEditTanphiMultiplier")->value(), 0.0);
+    QLabel* note = dialog.stack()->labelDerivedMultipliers;
+    ASSERT_NE(note, nullptr);
+    EXPECT_TRUE(note->isVisible());
+    EXPECT_TRUE(note->text().contains("at 0 it has no strength, at 1 the parent's"))
+        << note->text().toStdString();
+    dialog.typeComboBox->setCurrentIndex(Dialog::MohrCoulomb);
+    EXPECT_FALSE(note->isVisible()) << "the note belongs to the derived page";
+
+    EXPECT_EQ(dialog.color(), QColor(85, 130, 70, 255));
+    for (QWidget* colour :
+         {static_cast<QWidget*>(dialog.PushButtonColor), static_cast<QWidget*>(dialog.colorLabel)})
+        EXPECT_TRUE(colour->toolTip().contains("Every new material starts in this green"))
+            << colour->objectName().toStdString();
 }
 
 TEST_F(NewMaterialDialogTest, RefusalsLeaveTheProjectAndTheDialogAsTheyWere) {

@@ -9,7 +9,11 @@
 #include "in2d/MaterialVoid.h"
 #include "in2d/Scenario.h"
 #include "kfx/app/Settings.h"
+#include "lo/gui/PhysicalDefinitionExplorer.h"
 #include "ovk/ConstructLinesWizard.h"
+#include "ovk/MessageDialog.h"
+#include "ovk/ObjectsModel.h"
+#include "ovk/ObjectsViewer.h"
 #include "product/PhysicalDefinition.h"
 #include "product/Project.h"
 #include "product/gui/ProjectSelectorDialog.h"
@@ -20,7 +24,9 @@
 #include <QCheckBox>
 #include <QFile>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QListWidget>
+#include <QMap>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -126,6 +132,83 @@ TEST_F(Window, FinishingTheConstructLinesWizardSetsTheDefaultScenarios) {
     ASSERT_NE(scenario, nullptr);
     ASSERT_NE(scenario->designFactors(), nullptr);
     EXPECT_EQ(scenario->designFactors()->name(), "Unity");
+}
+
+// The empty project's wizard had one page, "Draw", with Next enabled on it and nowhere to go,
+// and no page for the project's details; Finish then opened the quick tips over the wizard. It
+// starts on "Project", whose Next leads to "Draw"; the title typed there is the project's, and
+// the tips open once the wizard is gone.
+TEST_F(Window, TheEmptyProjectsWizardAsksForTheDetailsThenTheDrawingAndTipsFollowIt) {
+    start();
+    kfx::Settings::qSettings().setValue(QStringLiteral("/defaultOptions/showTip"), true);
+    kfx::Settings::instance()->loadShowTip();
+    window()->show();
+    form->viewProjectSelectorDialog();
+    form->projectSelector()->listWidget()->setCurrentRow(vireo::ProjectSelectorDialog::EmptyRow);
+    QTest::mouseClick(form->projectSelector()->okPushButton(), Qt::LeftButton);
+    ovk::ConstructLinesWizard* wizard = form->constructLinesWizard();
+    ASSERT_NE(wizard, nullptr);
+    ASSERT_TRUE(wizard->isVisible());
+    QStringList titles;
+    for (int row = 0; row < wizard->listGlobalOptions->count(); ++row)
+        titles << wizard->listGlobalOptions->item(row)->text();
+    EXPECT_EQ(titles, (QStringList{"Project", "Draw"}));
+    EXPECT_EQ(wizard->currentPage(), 0);
+    EXPECT_FALSE(wizard->buttonBack->isEnabled());
+    EXPECT_TRUE(wizard->buttonNext->isEnabled()) << "the Draw page follows";
+    auto* details = wizard->findChild<QLineEdit*>(QStringLiteral("lineEditTitle"));
+    ASSERT_NE(details, nullptr);
+    ASSERT_TRUE(details->isVisible());
+    details->clear();
+    QTest::keyClicks(details, "Quay wall");
+    QTest::mouseClick(wizard->buttonNext, Qt::LeftButton);
+    EXPECT_EQ(wizard->currentPage(), 1);
+    EXPECT_FALSE(wizard->buttonNext->isEnabled()) << "nothing after the last page";
+    EXPECT_TRUE(wizard->buttonBack->isEnabled());
+
+    // The wizard is modal too: only the tips are answered, and whether the wizard still shows
+    // under them is noted.
+    bool answered = false, wizardShownUnderTips = true;
+    QTimer tips;
+    QObject::connect(&tips, &QTimer::timeout, [&] {
+        auto* dialog = qobject_cast<ovk::MessageDialog*>(QApplication::activeModalWidget());
+        if (!dialog || !dialog->isVisible() || answered)
+            return;
+        answered = true;
+        EXPECT_EQ(dialog->windowTitle(), "Quick Tips");
+        wizardShownUnderTips = wizard->isVisible();
+        dialog->accept();
+    });
+    tips.start(10);
+    QTest::mouseClick(wizard->buttonFinish, Qt::LeftButton);
+    tips.stop();
+    EXPECT_TRUE(answered);
+    EXPECT_FALSE(wizardShownUnderTips) << "the tips open over the model, the wizard gone";
+    EXPECT_FALSE(wizard->isVisible());
+    EXPECT_EQ(form->project()->title(), "Quay wall");
+}
+
+// The material library's "Weightless Cohesive Soil" (no drained cohesion, undrained) and the
+// gravity wall example's own "Weightless cohesive soil" (c' = cu = 1) stand side by side under
+// names that differ by two capitals: the explorer's tool tip tells the built-in one apart.
+TEST_F(Window, TheExamplesWeightlessSoilIsToldApartFromTheBuiltInOne) {
+    start();
+    form->viewProjectSelectorDialog();
+    form->projectSelector()->listWidget()->setCurrentRow(vireo::ProjectSelectorDialog::FirstExampleRow);
+    QTest::mouseClick(form->projectSelector()->okPushButton(), Qt::LeftButton);
+    lo::PhysicalDefinitionExplorer* materials = form->physicalDefinitionExplorer();
+    ASSERT_NE(materials, nullptr);
+    materials->update();
+    ovk::ObjectsModel* model = materials->objectsViewer()->objectsModel();
+    ASSERT_NE(model, nullptr);
+    QMap<QString, QString> tips;
+    for (int row = 0; row < model->rowCount(); ++row)
+        tips[model->objectAt(row)->name()] = model->data(model->index(row, 0), Qt::ToolTipRole).toString();
+    ASSERT_TRUE(tips.contains("Weightless Cohesive Soil"));
+    ASSERT_TRUE(tips.contains("Weightless cohesive soil"));
+    EXPECT_TRUE(tips["Weightless Cohesive Soil"].startsWith("Weightless Cohesive Soil<br>Built-in material"))
+        << tips["Weightless Cohesive Soil"].toStdString();
+    EXPECT_EQ(tips["Weightless cohesive soil"], "Weightless cohesive soil");
 }
 
 TEST_F(Window, EachExampleRowBuildsTheShippedProject) {

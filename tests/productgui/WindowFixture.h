@@ -6,6 +6,7 @@
 #include "kfx/selection/Selection.h"
 #include "product/Application.h"
 #include "product/gui/Form.h"
+#include "so/ViewSettings.h"
 #include "ult/Matrix.h"
 #include "ult/Project.h"
 #include "ult/Settings.h"
@@ -55,6 +56,8 @@ protected:
     void start(const QStringList& arguments = {}, const std::function<void()>& beforeWindow = {}) {
         kfx::Settings::resetStore();
         kfx::Settings::qSettings().clear();
+        // What an earlier window chose for its run (the grid shown, for one) is no start's.
+        so::ViewSettings::resetRun();
         ult::Settings::resetLayerSettings();
         ult::Project::resetProcessState();
         kfx::ActionsStack::resetProcessState();

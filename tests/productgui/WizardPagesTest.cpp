@@ -228,6 +228,42 @@ TEST_F(WizardTest, TheLoadsPageStartsFromItsKindsSurchargeAndShowsTheColumnsPres
     EXPECT_TRUE(w.loadTab()->editVEquiv->text().isEmpty());
 }
 
+// "Equivalent pressure" showed 4 kPa for a 1 kN/m load on a footing 1 m wide: the footings on a
+// column spread the load over the column's width (0.25 m), as their builder loads the column's
+// top. The row says over which width, as the geometry page has it when the loads page is shown.
+TEST_F(WizardTest, TheEquivalentPressureSaysWhichWidthTheLoadIsSpreadOver) {
+    const struct {
+        int kind;
+        const char* width;
+        const char* words;
+        std::vector<const char*> rows;
+    } cases[] = {
+        {vireo::VerticallyLoadedFooting, "lineEditColumnWidth", "column width", {"V"}},
+        {vireo::LaterallyLoadedFooting, "lineEditColumnWidth", "column width", {"V", "H"}},
+        {vireo::SimpleFooting, "lineEditFootingWidth", "footing width", {"V"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.kind);
+        vireo::Wizard& w = open(c.kind);
+        w.show();
+        auto* geometry = static_cast<vireo::FootingWizardGeometryTab*>(w.page(vireo::Wizard::GeometryPage));
+        geometry->fields().editor(c.width)->setValue(0.4, 2);
+        w.listGlobalOptions->setCurrentRow(vireo::Wizard::LoadsPage);
+        for (const char* row : c.rows) {
+            auto* label = w.loadTab()->findChild<QLabel*>(QStringLiteral("textLabel%1Equiv").arg(row));
+            auto* field =
+                w.loadTab()->findChild<ovk::NumericEditor*>(QStringLiteral("lineEdit%1Equiv").arg(row));
+            ASSERT_NE(label, nullptr) << row;
+            ASSERT_NE(field, nullptr) << row;
+            EXPECT_TRUE(field->isVisibleTo(w.loadTab())) << row;
+            const QString tip = label->toolTip();
+            EXPECT_TRUE(tip.contains(c.words)) << row << ": " << tip.toStdString();
+            EXPECT_TRUE(tip.contains("= 0.4 m")) << row << ": " << tip.toStdString();
+            EXPECT_EQ(field->toolTip(), tip) << row;
+        }
+    }
+}
+
 TEST_F(WizardTest, TheMaterialsPageHasATabPerRecordOfItsKind) {
     const struct {
         int kind;

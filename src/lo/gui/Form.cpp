@@ -31,8 +31,10 @@
 #include "lo/gui/PhysicalDefinitionExplorer.h"
 #include "lo/gui/Preferences.h"
 #include "lo/gui/ReportOptionsDialog.h"
+#include "lo/gui/WizardProjectDetails.h"
 #include "ovk/BaseDesignViewer.h"
 #include "ovk/ConstructLinesWizard.h"
+#include "ovk/ConstructionGrid.h"
 #include "ovk/FileDialog.h"
 #include "ovk/FormViewer.h"
 #include "ovk/NLSlider.h"
@@ -41,6 +43,7 @@
 #include "ovk/StartUpDialog.h"
 #include "ovk/Viewer.h"
 #include "so/Project.h"
+#include "so/ViewSettings.h"
 #include "ult/LoadCase.h"
 #include "ult/Project.h"
 #include "ult/Settings.h"
@@ -61,6 +64,7 @@
 #include <QTimer>
 #include <QToolBar>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -127,6 +131,14 @@ void Form::showProblemSize(double width, double height) {
                                tr("y: %1").arg(text(height)));
 }
 
+void Form::editFinished() {
+    if (kfx::Project* p = project()) {
+        p->updateBoundingBox();
+        const kfx::BoundingBox& box = p->boundingBox();
+        showProblemSize(box.width(), box.height());
+    }
+}
+
 QString Form::problemSizeText() const { return problemSizeLabel_ ? problemSizeLabel_->text() : QString(); }
 
 AddPressureDialog* Form::pressureDialog() {
@@ -149,13 +161,14 @@ void Form::createDockWindows() {
     // drops only from a view that lets its objects be dragged.
     physicalDefinitionExplorer_->setObjectsDragEnabled(true);
     // The right-hand docks start as wide as the property editor asks, so that its names and
-    // values read; once the window has its size, and only when no layout of the user's was
-    // restored.
+    // values read whole, but at most about a third of the window, which stays the model's; once
+    // the window has its size, and only when no layout of the user's was restored.
     if (auto* properties = qobject_cast<QDockWidget*>(propertyEditor());
         properties && kfx::Settings::instance() && kfx::Settings::instance()->formState().isEmpty())
         QTimer::singleShot(0, properties, [window = mainWindow, properties] {
-            if (properties->width() < properties->sizeHint().width())
-                window->resizeDocks({properties}, {properties->sizeHint().width()}, Qt::Horizontal);
+            const int wanted = std::min(properties->sizeHint().width(), window->width() * 35 / 100);
+            if (properties->width() != wanted)
+                window->resizeDocks({properties}, {wanted}, Qt::Horizontal);
         });
 }
 
@@ -751,7 +764,33 @@ void Form::viewScenarioManager() { viewCreateNewMaterialDialog(); }
 // ---------------------------------------------------------------------------------------------
 // View toggles
 
-void Form::snapAction(bool on) { enableGrid(on); }
+void Form::snapAction(bool on) {
+    enableGrid(on);
+    if (on)
+        explainGridExtents();
+}
+
+void Form::explainGridExtents() {
+    // The grid keeps the extents it was given (-1 to 1 until Draw Settings sets others), wherever
+    // the model lies: a grid that misses the model says so, and where its extents are set.
+    ovk::BaseDesignViewer* viewer = designViewer();
+    ovk::ConstructionGrid* grid = viewer ? viewer->constructionGrid() : nullptr;
+    kfx::Project* p = project();
+    if (!grid || grid->autoCalculateExtents() || !p || !mainWindow)
+        return;
+    p->updateBoundingBox();
+    const kfx::BoundingBox& model = p->boundingBox();
+    const kfx::BoundingBox covered = grid->extents();
+    if (!model.isValid() || (covered.minX() <= model.minX() && covered.minY() <= model.minY() &&
+                             covered.maxX() >= model.maxX() && covered.maxY() >= model.maxY()))
+        return;
+    const auto length = [](double value) { return kfx::Units::formatQuantity(value, 0); };
+    mainWindow->statusBar()->showMessage(
+        tr("The grid covers x %1 to %2 and y %3 to %4 %5, not the whole model: Draw > Settings... sets its "
+           "extents or fits them to the model.")
+            .arg(length(covered.minX()), length(covered.maxX()), length(covered.minY()),
+                 length(covered.maxY()), kfx::Units::currentLabel(0)));
+}
 
 void Form::toggleSupportsVisibility(bool on) {
     if (so::Project* root = so::Project::of(project()))
@@ -826,8 +865,11 @@ void Form::updateViewToggles() {
     if (showConstructionLineAction)
         showConstructionLineAction->setChecked(
             store.value(QStringLiteral("/defaultOptions/showConstructionLines"), false).toBool());
+    // The grid shown or not is the run's choice where the toggle or Draw Settings made one, as
+    // the viewer reads it; the stored value only before that.
     if (showGridAction)
-        showGridAction->setChecked(lo::Settings::layerSettings().snapGrid().showGrid);
+        showGridAction->setChecked(so::ViewSettings().flag(
+            QStringLiteral("showGrid"), lo::Settings::layerSettings().snapGrid().showGrid));
 }
 
 void Form::restoreGridAndConstructionLines() {
@@ -839,6 +881,8 @@ void Form::restoreGridAndConstructionLines() {
 }
 
 ovk::Preferences* Form::createPreferences() { return new lo::Preferences(mainWindow); }
+
+ovk::WizardTabs* Form::createProjectDetailsPage() { return new WizardProjectDetails(); }
 
 void Form::resetViewToggles() {
     updateViewToggles();

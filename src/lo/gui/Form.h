@@ -77,6 +77,8 @@ public:
     void restoreGridAndConstructionLines();
     /// The analysis preferences, parented to the main window.
     ovk::Preferences* createPreferences() override;
+    /// A new project details page without parent: the first page of the empty project's wizard.
+    ovk::WizardTabs* createProjectDetailsPage() override;
     /// Whether the automatic animation runs for a solve of this many target nodes: the setting
     /// is on and the number is at most the threshold (0 switches it off).
     static bool animatesAfterSolve(unsigned int targetNodes);
@@ -95,6 +97,11 @@ public:
     /// The extent of the model (m) in the status bar: "PROBLEM SIZE m:" then "x: .. y: .." in
     /// the length display unit; the viewer shows it on every rebuild.
     void showProblemSize(double width, double height);
+    /// A status-bar line when the grid's fixed extents leave part of the model uncovered.
+    void explainGridExtents();
+    /// The problem size of the model as an edit left it: a solid drawn, moved or undone changes
+    /// it before the view is next rebuilt.
+    void editFinished() override;
     /// The readout's text; empty before the first rebuild.
     QString problemSizeText() const;
 
@@ -132,6 +139,8 @@ public slots:
     /// Carries out the greeting's choice: a new project, an existing one or a recent one.
     void startUpAction();
     void optionsAnalysis() override;
+    /// The "Show Grid" toggle: the grid shown or hidden; shown over a model it does not cover, the
+    /// status bar says what it covers.
     void snapAction(bool on);
     virtual void toggleSupportsVisibility(bool on);
     virtual void toggleLoadsVisibility(bool on);

@@ -77,6 +77,19 @@ void PhysicalDefinitionModel::fill() {
     }
 }
 
+QVariant PhysicalDefinitionModel::data(const QModelIndex& index, int role) const {
+    if (role != Qt::ToolTipRole)
+        return ovk::ObjectsModel::data(index, role);
+    const auto* d = dynamic_cast<const eng::PhysicalDefinition*>(objectAt(index));
+    if (!d)
+        return {};
+    QString text = d->shownName().toHtmlEscaped();
+    if (isReadOnlyEntry(d))
+        text += QStringLiteral("<br>") + tr("Built-in material (marked in its corner): it cannot be edited, "
+                                            "but Duplicate makes a copy that can.");
+    return text;
+}
+
 void PhysicalDefinitionModel::rowsChanged() {
     auto* zone = dynamic_cast<lo::Zone*>(container());
     if (!zone)

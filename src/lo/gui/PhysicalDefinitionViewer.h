@@ -24,6 +24,9 @@ public:
     /// in list order. Throws kfx::Exception for any other parent.
     std::vector<eng::PhysicalDefinition*> definitions(const kfx::Id& classId) const;
     void fill() override;
+    /// A tool tip names the definition and says whether it is a built-in, read-only one: two
+    /// materials of nearly one name are told apart.
+    QVariant data(const QModelIndex& index, int role) const override;
     /// For a zone's list: the zone gets exactly the listed definitions.
     void rowsChanged() override;
 };

@@ -148,6 +148,14 @@ void CreateNewMaterialDialog::buildForm() {
     lineEditSiolName = attributes.name;
     PushButtonColor = attributes.colourButton;
     colorLabel = attributes.swatch;
+    // Every new material starts in the same green: the dialog says so where the colour is chosen.
+    const QString colourTip =
+        QStringLiteral("<p>") +
+        newMaterialTr("The colour the material is drawn in. Every new material starts in this green: choose "
+                      "another to tell it apart in the model.") +
+        QStringLiteral("</p>");
+    PushButtonColor->setToolTip(colourTip);
+    colorLabel->setToolTip(colourTip);
 
     auto* properties = new QGroupBox(newMaterialFormTr("Properties"), this);
     properties->setObjectName(QStringLiteral("groupBoxSoilProperties"));

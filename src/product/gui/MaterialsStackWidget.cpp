@@ -109,6 +109,17 @@ MaterialsStackWidget::MaterialsStackWidget(QWidget* parent)
                 {"textLabeltanPhi", "tan", "lineEditTanphiMultiplier", nullptr, NoUnit, 0, 1, 3, false,
                  "labelPhi", "multiplier"},
                 nullptr);
+    // The multipliers start at 0, a material without strength: the page says what they do.
+    labelDerivedMultipliers = new QLabel(derived);
+    labelDerivedMultipliers->setObjectName(QStringLiteral("labelDerivedMultipliers"));
+    labelDerivedMultipliers->setWordWrap(true);
+    labelDerivedMultipliers->setText(
+        QStringLiteral("<p align = justify><font color= slategray>") +
+        fields_.tr("The material takes the parent's cohesions (c' and c<sub>u</sub>) times the cohesion "
+                   "multiplier and the parent's tan φ' times the tan φ' multiplier, each from 0 to 1: "
+                   "at 0 it has no strength, at 1 the parent's.") +
+        QStringLiteral("</font></p>"));
+    rows->addWidget(labelDerivedMultipliers);
     rows->addStretch();
 
     addStackPage(stackedWidgetMaterialProperties, "CutoffPage", rows);

@@ -33,6 +33,8 @@ public:
     QLabel* drainageBehaviourLabel = nullptr;
     QLabel* labelMohrCoulombAdvanced = nullptr;
     QComboBox* parentComboBox = nullptr;
+    /// What the derived page's two multipliers do, under them.
+    QLabel* labelDerivedMultipliers = nullptr;
     QWidget* frameEngineeredElementApplication = nullptr;
     QComboBox* comboBoxEngineeredElementApplication = nullptr;
 

@@ -21,6 +21,7 @@ QString loadTr(const char* text) { return QCoreApplication::translate("WizardLoa
 
 constexpr int loadPressureQuantity = 8;
 constexpr int loadForceQuantity = 7;
+constexpr int loadLengthQuantity = 0;
 constexpr double loadLimit = 1000000.0;
 
 bool isFootingKind(int kind) {
@@ -216,9 +217,23 @@ double WizardLoadTab::loadedWidth() const {
     return width ? width->value() : 0.0;
 }
 
+void WizardLoadTab::explainEquivalent(QLabel* label, ovk::NumericEditor* field) const {
+    const QString width = kfx::Units::formatQuantity(loadedWidth(), loadLengthQuantity) + QLatin1Char(' ') +
+                          kfx::Units::currentLabel(loadLengthQuantity);
+    const QString text =
+        kind_ == SimpleFooting
+            ? loadTr("The line load divided by the footing width, b = %1, over which it acts.").arg(width)
+            : loadTr("The line load divided by the column width, b<sub>c</sub> = %1, over which it acts: "
+                     "the pressure on the column, not on the footing.")
+                  .arg(width);
+    label->setToolTip(text);
+    field->setToolTip(text);
+}
+
 void WizardLoadTab::updateVerticalStress() {
     if (!isFootingKind(kind_))
         return;
+    explainEquivalent(labelVEquiv_, editVEquiv);
     const float width = static_cast<float>(loadedWidth());
     // A width of 0 gives no finite pressure; the field stays empty rather than showing inf.
     if (width > 0.0f)
@@ -230,6 +245,7 @@ void WizardLoadTab::updateVerticalStress() {
 void WizardLoadTab::updateHorizontalStress() {
     if (kind_ != LaterallyLoadedFooting)
         return;
+    explainEquivalent(labelHEquiv_, editHEquiv);
     const float width = static_cast<float>(loadedWidth());
     if (width > 0.0f)
         editHEquiv->setValue(static_cast<float>(editH->value()) / width, 3);

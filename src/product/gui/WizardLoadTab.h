@@ -49,6 +49,9 @@ protected:
 private:
     void shapeForKind();
     double loadedWidth() const;
+    /// Says on the equivalent row which width the load is divided by: the column's for the
+    /// footings on a column, the footing's for the simple footing.
+    void explainEquivalent(QLabel* label, ovk::NumericEditor* field) const;
 
     WizardLoadData data_;
     int kind_;

@@ -879,7 +879,8 @@ TEST_F(DesignViewers, LoadArrowsStandInThePlaneAndAreDrawnAgainAfterReopening) {
     const QString file = folder.filePath("loaded.vireo");
     ASSERT_TRUE(QFile::copy(example("simpleGravityWall.vireo"), file));
     start({file});
-    window()->resize(900, 700);
+    // The view keeps about 230 pixels between the docks, as the band counted below was laid out for.
+    window()->resize(1000, 700);
     window()->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window()));
     viewer = form->productViewer();

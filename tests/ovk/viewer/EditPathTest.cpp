@@ -15,17 +15,21 @@
 #include "kfx/app/ActionsStack.h"
 #include "kfx/part/Part.h"
 #include "kfx/shapes/Point.h"
+#include "kfx/shapes/Polygon.h"
 #include "kfx/shapes/StraightLine.h"
 #include "kfx/units/Units.h"
 #include "lo/gui/BoundaryExplorer.h"
 #include "lo/gui/MainWidget.h"
 #include "lo/gui/ProjectSelectorDialog.h"
+#include "ovk/ConstructLinesWizard.h"
 #include "ovk/ConstructionGrid.h"
+#include "ovk/ConstructionLinesSnapGridTab.h"
 #include "ovk/FormViewer.h"
 #include "ovk/GeometryEditor.h"
 #include "ovk/ListDelegate.h"
 #include "ovk/ListItem.h"
 #include "ovk/ListModel.h"
+#include "ovk/MessageDialog.h"
 #include "ovk/NumericEditor.h"
 #include "ovk/ObjectsModel.h"
 #include "ovk/ObjectsViewer.h"
@@ -33,6 +37,7 @@
 #include "ovk/PropertyEditor.h"
 #include "ovk/TreeModel.h"
 #include "ovk/TreeView.h"
+#include "ovk/ViewWizardPage.h"
 #include "ovk/Viewer.h"
 #include "product/PhysicalDefinition.h"
 #include "product/Project.h"
@@ -52,15 +57,19 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGLWidget>
+#include <QGroupBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QLocale>
 #include <QMainWindow>
 #include <QMessageBox>
 #include <QMimeData>
@@ -70,6 +79,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QToolBar>
+#include <QTreeView>
 
 #include <array>
 #include <cmath>
@@ -235,6 +246,55 @@ protected:
 // (the title had no "*", closing asked nothing and the file kept the old position), the view
 // showed no supports and loads until something else repainted it, and the Geometry Editor kept
 // the old coordinates.
+// At the window's first layout a solid's values were cut: "0 materials assign...", "0 water
+// regimes as...". The property editor's dock starts wide enough for a zone's longest name and
+// value, and both columns show them whole; the model keeps most of the window.
+TEST_F(EditPath, ASolidsNamesAndValuesReadWholeAtThePropertyEditorsFirstWidth) {
+    start({productguitest::example("simpleGravityWall.vireo")});
+    window()->resize(1280, 960);
+    window()->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window()));
+    QTest::qWait(50);
+    auto* editor = qobject_cast<ovk::PropertyEditor*>(form->propertyEditor());
+    ASSERT_NE(editor, nullptr);
+    eng::Zone* solid = nullptr;
+    for (eng::Zone* zone : dynamic_cast<vireo::Project*>(form->project())->zones())
+        if (zone->is2D() && !solid)
+            solid = zone;
+    ASSERT_NE(solid, nullptr);
+    form->viewer()->zoomAll();
+    viewer()->render();
+    auto* area = dynamic_cast<kfx::Polygon*>(solid->firstShape());
+    ASSERT_NE(area, nullptr);
+    const geometry::Point inside = area->centroid();
+    QTest::mouseClick(gl(), Qt::LeftButton, Qt::NoModifier, at(inside.x(), inside.y()));
+    QTest::qWait(100);
+    ASSERT_EQ(kfx::Selection::instance().size(), 1);
+    ASSERT_EQ(kfx::Selection::instance().objects().front(), solid);
+
+    QTreeView* view = editor->listView();
+    ovk::ListModel* rows = editor->model();
+    QStringList shown;
+    const std::function<void(const QModelIndex&)> check = [&](const QModelIndex& parent) {
+        for (int r = 0; r < rows->rowCount(parent); ++r) {
+            const QModelIndex name = rows->index(r, 0, parent);
+            const QString value = rows->data(name.siblingAtColumn(1), Qt::DisplayRole).toString();
+            shown << value;
+            EXPECT_GE(view->header()->sectionSize(1), editor->valueWidth(value))
+                << rows->item(name)->displayName().toStdString() << ": " << value.toStdString();
+            if (view->isExpanded(name))
+                check(name);
+        }
+    };
+    check({});
+    EXPECT_TRUE(shown.contains("1 material assigned...")) << shown.join('|').toStdString();
+    EXPECT_TRUE(shown.contains("0 water regimes assigned...")) << shown.join('|').toStdString();
+    const int name = view->fontMetrics().horizontalAdvance("Baseline Nodal Spacing (m)");
+    EXPECT_GE(view->header()->sectionSize(0), name) << "the names keep their room";
+    EXPECT_LE(view->header()->length(), view->viewport()->width()) << "no scroll bar";
+    EXPECT_GT(gl()->width(), window()->width() / 3) << "the model keeps its room";
+}
+
 TEST_F(EditPath, ADraggedBoundaryIsMarkedShownWithItsSupportsAndLoadsAndSaved) {
     open("constructedSlope.vireo");
     EditAnswerer answers;
@@ -606,7 +666,8 @@ protected:
     void startEmpty() {
         ASSERT_TRUE(folder.isValid());
         start();
-        window()->resize(1200, 900);
+        // The view keeps about 530 pixels between the docks, as the clicks below were laid out for.
+        window()->resize(1260, 900);
         window()->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window()));
         form->newAction->trigger();
@@ -618,6 +679,27 @@ protected:
             QTest::mouseClick(selector->okPushButton(), Qt::LeftButton);
         }
         ASSERT_NE(project(), nullptr);
+    }
+    /// The empty project's wizard finished with its start values, its quick tips closed.
+    void finishEmptyWizard() {
+        ovk::ConstructLinesWizard* wizard = form->constructLinesWizard();
+        ASSERT_NE(wizard, nullptr);
+        ASSERT_TRUE(wizard->isVisible());
+        // The wizard is modal too: only the tips are answered.
+        bool answered = false;
+        QTimer tips;
+        QObject::connect(&tips, &QTimer::timeout, [&answered] {
+            auto* dialog = qobject_cast<ovk::MessageDialog*>(QApplication::activeModalWidget());
+            if (dialog && dialog->isVisible() && !answered) {
+                answered = true;
+                dialog->accept();
+            }
+        });
+        tips.start(10);
+        QTest::mouseClick(wizard->buttonFinish, Qt::LeftButton);
+        tips.stop();
+        EXPECT_TRUE(answered);
+        ASSERT_FALSE(wizard->isVisible());
     }
     /// The view framed on the world box from (x0, y0) to (x1, y1).
     void frame(double x0, double y0, double x1, double y1) {
@@ -1004,6 +1086,94 @@ TEST_F(DrawnPath, AMaterialDropThatIsRefusedSaysWhy) {
     ASSERT_NE(element, nullptr);
     EXPECT_TRUE(element->hasEngineeredElement());
     EXPECT_EQ(lastUndoText(), "Change Object Properties");
+}
+
+// PROBLEM SIZE read 0 x 0 after a solid was drawn: it was brought up to date only when the view
+// was rebuilt. It follows the drawing, and its undo, once the edit is over.
+TEST_F(DrawnPath, TheProblemSizeFollowsARectangleDrawnByHandAndItsUndo) {
+    startEmpty();
+    finishEmptyWizard();
+    EditAnswerer answers;
+    frame(-2, -2, 6, 4);
+    const auto sizeText = [](double width, double height) {
+        return QStringLiteral("x: %1 y: %2")
+            .arg(QLocale().toString(width, 'f', 5), QLocale().toString(height, 'f', 5));
+    };
+    form->editFinished();
+    EXPECT_TRUE(form->problemSizeText().endsWith(sizeText(0, 0))) << form->problemSizeText().toStdString();
+    viewer()->action("Rectangle")->trigger();
+    QTest::mouseClick(gl(), Qt::LeftButton, Qt::NoModifier, at(0, 2));
+    QTest::mouseClick(gl(), Qt::LeftButton, Qt::NoModifier, at(3, 0));
+    ASSERT_EQ(zones(&eng::Zone::is2D).size(), 1u);
+    QTest::qWait(50);
+    project()->updateBoundingBox();
+    const kfx::BoundingBox drawn = project()->boundingBox();
+    EXPECT_NEAR(drawn.width(), 3.0, 0.05);
+    EXPECT_NEAR(drawn.height(), 2.0, 0.05);
+    EXPECT_TRUE(form->problemSizeText().startsWith("PROBLEM SIZE m:"))
+        << form->problemSizeText().toStdString();
+    EXPECT_TRUE(form->problemSizeText().endsWith(sizeText(drawn.width(), drawn.height())))
+        << form->problemSizeText().toStdString();
+    form->undoAction->trigger();
+    QTest::qWait(50);
+    ASSERT_TRUE(zones(&eng::Zone::is2D).empty());
+    EXPECT_TRUE(form->problemSizeText().endsWith(sizeText(0, 0))) << form->problemSizeText().toStdString();
+}
+
+// Draw Settings turned the grid on and the "Show Grid" button stayed up: the button read the
+// stored setting, which the dialog keeps for the run only. A grid whose extents leave part of
+// the model out says so when it is shown, and where its extents are set.
+TEST_F(DrawnPath, TheGridButtonFollowsDrawSettingsAndAGridMissingTheModelSaysSo) {
+    startEmpty();
+    QAction* grid = form->showGridAction;
+    ASSERT_NE(grid, nullptr);
+    ASSERT_FALSE(grid->isChecked());
+    QWidget* button = form->view1ToolBar->widgetForAction(grid);
+    ASSERT_NE(button, nullptr);
+    // The wizard's drawing page shows the grid from 0 to 5.
+    finishEmptyWizard();
+    EXPECT_TRUE(viewer()->constructionGrid()->showGrid());
+    EXPECT_TRUE(grid->isChecked()) << "the button shows the grid the wizard turned on";
+    QTest::mouseClick(button, Qt::LeftButton);
+    ASSERT_FALSE(grid->isChecked());
+    ASSERT_FALSE(viewer()->constructionGrid()->showGrid());
+
+    // Draw > Settings..., Grid ticked, OK.
+    const auto answered = productguitest::answerNextModal([](QWidget* modal) {
+        auto* dialog = qobject_cast<ovk::ViewWizardPage*>(modal);
+        ASSERT_NE(dialog, nullptr);
+        auto* page = qobject_cast<ovk::ConstructionLinesSnapGridTab*>(dialog->page());
+        ASSERT_NE(page, nullptr);
+        EXPECT_FALSE(page->groupBoxGrid->isChecked());
+        page->groupBoxGrid->setChecked(true);
+        QTest::mouseClick(dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok),
+                          Qt::LeftButton);
+    });
+    form->drawSettingsAction->trigger();
+    ASSERT_TRUE(*answered);
+    EXPECT_TRUE(viewer()->constructionGrid()->showGrid());
+    EXPECT_TRUE(grid->isChecked()) << "the button shows the grid that Draw Settings turned on";
+
+    // A solid 8 wide drawn, then the button as a user presses it: off, and on again.
+    {
+        EditAnswerer answers;
+        frame(-2, -2, 10, 6);
+        viewer()->action("Rectangle")->trigger();
+        QTest::mouseClick(gl(), Qt::LeftButton, Qt::NoModifier, at(0, 3));
+        QTest::mouseClick(gl(), Qt::LeftButton, Qt::NoModifier, at(8, 0));
+        ASSERT_EQ(zones(&eng::Zone::is2D).size(), 1u);
+    }
+    form->mainWindow->statusBar()->clearMessage();
+    QTest::mouseClick(button, Qt::LeftButton);
+    EXPECT_FALSE(grid->isChecked());
+    EXPECT_TRUE(form->mainWindow->statusBar()->currentMessage().isEmpty()) << "nothing said of a hidden grid";
+    QTest::mouseClick(button, Qt::LeftButton);
+    EXPECT_TRUE(grid->isChecked());
+    EXPECT_TRUE(viewer()->constructionGrid()->showGrid());
+    const QString said = form->mainWindow->statusBar()->currentMessage();
+    EXPECT_TRUE(said.startsWith("The grid covers x 0 to 5 and y 0 to 5 m, not the whole model"))
+        << said.toStdString();
+    EXPECT_TRUE(said.contains("Draw > Settings...")) << said.toStdString();
 }
 
 TEST_F(DrawnPath, AModelDrawnByHandIsSolvedAboveTheHandValueEditedSavedAndReopened) {
