@@ -216,11 +216,13 @@ void BaseForm::addRecentFile(const QString& name) {
     // Undo snapshots, the recovery file and copies of rescued work are no files the user opened.
     if (kfx::ActionsStack::exists()) {
         const kfx::ActionsStack& stack = kfx::ActionsStack::instance();
-        const QString folder = stack.undoFolder();
-        if (!folder.isEmpty() && QFileInfo(name).absolutePath() == QFileInfo(folder).absoluteFilePath())
+        const QString file = kfx::RecentFiles::canonicalPath(name);
+        const QString folder = kfx::RecentFiles::canonicalPath(stack.undoFolder());
+        if (!folder.isEmpty() && QFileInfo(file).absolutePath() == folder)
             return;
-        if (stack.recoveryCopies().contains(name))
-            return;
+        for (const QString& copy : stack.recoveryCopies())
+            if (kfx::RecentFiles::canonicalPath(copy) == file)
+                return;
     }
     kfx::RecentFiles().addFile(name);
     updateRecentFiles();

@@ -6,6 +6,7 @@
 #include "ovk/BaseSelection.h"
 #include "ovk/BaseViewer.h"
 #include "ovk/FileDialog.h"
+#include "ovk/Form.h"
 #include "so/Polygon.h"
 #include "so/ViewSettings.h"
 
@@ -19,8 +20,6 @@
 #include <QActionGroup>
 #include <QApplication>
 #include <QDir>
-#include <QFileDialog>
-#include <QFileInfo>
 #include <QMenu>
 #include <QTimer>
 
@@ -297,42 +296,32 @@ void BaseViewerP::disableSelect(QAction* chosen) {
 }
 
 void BaseViewerP::exportToVi() {
-    const QString name =
-        QFileDialog::getSaveFileName(viewer_->host().mainWindow(), tr("Export the scene graph to iv file"),
-                                     QString(), tr("iv file (*.iv)"));
+    const QString filter = tr("iv file (*.iv)");
+    const QString name = FileDialog::saveTarget(FileDialog::ask(viewer_->host().mainWindow(),
+                                                                tr("Export the scene graph to iv file"),
+                                                                QString(), filter, true, nullptr),
+                                                filter, filter)
+                             .fileName;
     if (!name.isEmpty())
         viewer_->exportToIv(name);
 }
 
 void BaseViewerP::exportImageToFile() {
-    QString filter;
-    const QString name = FileDialog::ask(
-        viewer_->host().mainWindow(), tr("Save the scene graph to file"), viewer_->host().defaultFilename(),
+    const QString filters =
         tr("Portable Network Graphics (*.png);;Joint Photographic Experts Group (*.jpg);;Tagged Image File "
            "Format "
-           "(*.tiff);;Encapsulated Post Script (*.eps);;PostScript (*.ps)"),
-        true, &filter);
+           "(*.tiff);;Encapsulated Post Script (*.eps);;PostScript (*.ps)");
+    QString filter;
+    const QString name = FileDialog::ask(viewer_->host().mainWindow(), tr("Save the scene graph to file"),
+                                         viewer_->host().defaultFilename(), filters, true, &filter);
     if (name.isEmpty())
         return;
-    const QString chosen = filter.section(QLatin1String("(*."), 1).section(QLatin1Char(')'), 0, 0);
-    const auto [file, format] = imageFileAndFormat(name, chosen);
-    if (viewer_->exportImage(file, format, 0, 0, true, true))
-        if (kfx::Application* application = kfx::Application::instance())
-            application->log(tr("Saved image %1").arg(QDir::toNativeSeparators(file)));
-}
-
-std::pair<QString, QString> BaseViewerP::imageFileAndFormat(const QString& name, const QString& chosen) {
-    // A name that ends in a format offered is written in that format; any other gets the
-    // suffix of the chosen one.
-    static const std::pair<const char*, const char*> offered[] = {
-        {"png", "png"},  {"jpg", "jpg"}, {"jpeg", "jpg"}, {"tiff", "tiff"},
-        {"tif", "tiff"}, {"eps", "eps"}, {"ps", "ps"}};
-    const QString typed = QFileInfo(name).suffix().toLower();
-    for (const auto& [suffix, format] : offered)
-        if (typed == QLatin1String(suffix))
-            return {name, QString::fromLatin1(format)};
-    const QString format = chosen.isEmpty() ? QStringLiteral("png") : chosen.toLower();
-    return {name + QLatin1Char('.') + format, format};
+    const SaveTarget target = FileDialog::saveTarget(name, filters, filter);
+    if (!viewer_->exportImage(target.fileName, target.format, 0, 0, true, true))
+        return;
+    if (kfx::Application* application = kfx::Application::instance())
+        application->log(tr("Saved image %1").arg(QDir::toNativeSeparators(target.fileName)));
+    viewer_->host().showStatusMessage(Form::exportedText(target.fileName), Form::exportedMessageTime);
 }
 
 void BaseViewerP::setStillStyle(int drawStyle, int passes, QAction* action) {

@@ -4,7 +4,6 @@
 
 #include <QObject>
 #include <QStringList>
-#include <utility>
 
 class QAction;
 class QActionGroup;
@@ -47,10 +46,6 @@ public:
     /// The last text saveView produced.
     const QString& lastSavedView() const { return lastSavedView_; }
     bool cameraMoving() const;
-    /// The file an image export writes and its format, from the name the user gave and the
-    /// format of the filter chosen: a name ending in an offered format keeps it and is written
-    /// in it ("view.JPEG" as jpg); any other name gets the chosen format's suffix.
-    static std::pair<QString, QString> imageFileAndFormat(const QString& name, const QString& chosen);
 
 public slots:
     void disableSelect(QAction* chosen);

@@ -6,9 +6,12 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QFontMetrics>
 #include <QGuiApplication>
+#include <QHash>
 #include <QHeaderView>
+#include <QLineEdit>
 #include <QScreen>
 #include <QTreeView>
 
@@ -23,6 +26,52 @@ QString fileDialogHomePath() {
     kfx::Settings* settings = kfx::Settings::instance();
     return settings ? settings->homePath() : QString();
 }
+
+/// The extension a format is known by where it has two ("jpeg" is "jpg").
+QString standardExtension(const QString& extension) {
+    static const QHash<QString, QString> same{{QStringLiteral("jpeg"), QStringLiteral("jpg")},
+                                              {QStringLiteral("tif"), QStringLiteral("tiff")},
+                                              {QStringLiteral("htm"), QStringLiteral("html")}};
+    return same.value(extension, extension);
+}
+
+/// Whether the extension is one of the kinds of file the program reads or writes: typed into
+/// the dialog of another kind, it is replaced rather than kept in front of that kind's.
+bool isProgramExtension(const QString& extension) {
+    static const QStringList known{
+        QStringLiteral("asy"), QStringLiteral("avi"),  QStringLiteral("csv"),  QStringLiteral("dxf"),
+        QStringLiteral("eps"), QStringLiteral("gif"),  QStringLiteral("html"), QStringLiteral("iv"),
+        QStringLiteral("jpg"), QStringLiteral("pdf"),  QStringLiteral("png"),  QStringLiteral("ps"),
+        QStringLiteral("rtf"), QStringLiteral("tiff"), QStringLiteral("txt"),  QStringLiteral("xml")};
+    return known.contains(extension) || extension == BaseForm::projectExtension().toLower();
+}
+
+/// The extension of the name's last part as typed (no dot); empty for none or a leading dot.
+QString typedExtension(const QString& name) {
+    const QString file = name.mid(name.lastIndexOf(QLatin1Char('/')) + 1);
+    const int dot = static_cast<int>(file.lastIndexOf(QLatin1Char('.')));
+    return dot > 0 ? file.mid(dot + 1) : QString();
+}
+
+/// The toolkit's dialog, which settles a name typed for saving before it takes it: its question
+/// before a file is replaced then names the file that will be written, not the name as typed.
+class SettlingFileDialog : public QFileDialog {
+public:
+    using QFileDialog::QFileDialog;
+
+    void accept() override {
+        auto* box = findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        const QStringList files = selectedFiles();
+        if (acceptMode() == AcceptSave && box && !box->text().isEmpty() && files.size() == 1 &&
+            !QFileInfo(files.first()).isDir()) {
+            const SaveTarget target = FileDialog::saveTarget(
+                files.first(), nameFilters().join(QStringLiteral(";;")), selectedNameFilter());
+            if (target.fileName != files.first())
+                box->setText(target.fileName);
+        }
+        QFileDialog::accept();
+    }
+};
 } // namespace
 
 FileDialog::FileDialog(BaseForm* owner, const QString& caption, const QString& filter,
@@ -53,6 +102,36 @@ QString FileDialog::suffixOfFilter(const QString& entry) {
     return {};
 }
 
+SaveTarget FileDialog::saveTarget(const QString& name, const QString& filters, const QString& chosen) {
+    SaveTarget target;
+    if (name.isEmpty())
+        return target;
+    QStringList entries;
+    for (const QString& entry : filters.split(QStringLiteral(";;"), Qt::SkipEmptyParts))
+        if (!entry.trimmed().isEmpty())
+            entries << entry.trimmed();
+    target.fileName = name;
+    target.filter = chosen.trimmed().isEmpty() ? entries.value(0) : chosen.trimmed();
+    target.format = suffixOfFilter(target.filter);
+    const QString typed = typedExtension(name);
+    const QString extension = standardExtension(typed.toLower());
+    if (target.format.isEmpty() || (!extension.isEmpty() && extension == target.format))
+        return target;
+    if (!extension.isEmpty())
+        for (const QString& entry : entries)
+            if (suffixOfFilter(entry) == extension) {
+                target.filter = entry;
+                target.format = extension;
+                return target;
+            }
+    if (!extension.isEmpty() && isProgramExtension(extension))
+        target.fileName.chop(typed.size());
+    else
+        target.fileName += QLatin1Char('.');
+    target.fileName += target.format;
+    return target;
+}
+
 void FileDialog::remember(const QString& chosen) {
     if (chosen.isEmpty())
         return;
@@ -77,7 +156,7 @@ void FileDialog::fitDetailColumns(QFileDialog& dialog) {
 
 QString FileDialog::ask(QWidget* parent, const QString& caption, const QString& directory,
                         const QString& filter, bool forSaving, QString* chosenFilter) {
-    QFileDialog dialog(parent, caption, directory, filter);
+    SettlingFileDialog dialog(parent, caption, directory, filter);
     dialog.setAcceptMode(forSaving ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog.setFileMode(forSaving ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
     if (forSaving) {
@@ -115,15 +194,17 @@ QString FileDialog::getSaveFileName(const QString& defaultName, bool useDefaultN
     if (useDefaultName)
         directory_ = defaultName;
     QString filterChosen;
-    QString chosen = ask(parentWidget(), caption_, directory_, filter_, true, &filterChosen);
+    const QString typed = ask(parentWidget(), caption_, directory_, filter_, true, &filterChosen);
     selectedFilter_ = filterChosen;
     selectedSuffix_ = suffixOfFilter(filterChosen);
+    // The dialog has settled the name already, unless the desktop's own dialog was shown.
+    const SaveTarget target = saveTarget(typed, filter_, filterChosen);
+    selectedFormat_ = target.format;
+    const QString chosen = target.fileName;
     remember(chosen);
     fileName_ = chosen.mid(chosen.lastIndexOf(QLatin1Char('/')) + 1);
     if (chosen.isEmpty())
         return {};
-    if (!selectedSuffix_.isEmpty() && !chosen.endsWith(selectedSuffix_))
-        chosen += QLatin1Char('.') + selectedSuffix_;
     filePath_ = QDir::toNativeSeparators(chosen);
     return filePath_;
 }

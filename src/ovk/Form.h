@@ -245,6 +245,19 @@ public:
     /// The base name the export dialogs suggest: the file name without its extension, or the
     /// home folder.
     virtual QString defaultFilename();
+    /// The open project's file, full path, when it is on disk; empty for a project never saved.
+    /// Save As and the exports start in its folder.
+    QString savedFileName() const;
+    /// Where a save or export dialog proposes the file `name`: in the folder of the project's
+    /// file when it is on disk, else in the home folder ("homePath").
+    QString proposedPath(const QString& name) const;
+    /// Says in the status bar that an export wrote the file.
+    void showExported(const QString& fileName);
+    /// The text of showExported, for the exports that reach the status bar another way.
+    static QString exportedText(const QString& fileName);
+    /// How long the word that an export was written stands (ms): long enough to be read once the
+    /// dialog has gone and the file has been written.
+    static constexpr int exportedMessageTime = 10000;
     virtual bool closeProject() { return false; }
     /// Whether the open project may give way to another (the save question answered); it stays
     /// open until the other has opened. False here: a plain form keeps its project.

@@ -6,7 +6,6 @@
 
 #include <QDateTime>
 #include <QDir>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
 
@@ -25,11 +24,15 @@ bool exchangeFileWritten(const QString& fileName, const QDateTime& since) {
     return info.exists() && info.size() > 0 && info.lastModified() >= since;
 }
 
-/// An export that left no file is reported: the project's writers may fail without a word.
-void exchangeCheckWritten(const QString& fileName, const QDateTime& since) {
-    if (!exchangeFileWritten(fileName, since))
+/// An export that left no file is reported: the project's writers may fail without a word. One
+/// that wrote its file says so in the status bar.
+void exchangeCheckWritten(Form& form, const QString& fileName, const QDateTime& since) {
+    if (!exchangeFileWritten(fileName, since)) {
         exchangeMessage(Form::tr("The file %1 could not be written.").arg(fileName), kfx::CriticalMessage,
                         kfx::OkButton);
+        return;
+    }
+    form.showExported(fileName);
 }
 
 QDateTime exchangeStartTime() {
@@ -58,13 +61,15 @@ void Form::dxfExport() {
     const QString name = exportDialog_->getSaveFileName(defaultFilename(), true);
     if (name.isEmpty())
         return;
-    const int kind = name.endsWith(QLatin1String(".eps")) ? 2 : name.endsWith(QLatin1String(".asy")) ? 1 : 0;
+    // The dialog settled the name on the format chosen or typed ("drawing.EPS" is PostScript).
+    const QString format = exportDialog_->selectedFormat();
+    const int kind = format == QLatin1String("eps") ? 2 : format == QLatin1String("asy") ? 1 : 0;
     const QDateTime start = exchangeStartTime();
     if (kind != 0 || withSolution)
         p->exportPlot(kind, name, withSolution);
     else
         p->exportDxf(name);
-    exchangeCheckWritten(name, start);
+    exchangeCheckWritten(*this, name, start);
 }
 
 QString Form::dxfImport() {
@@ -140,7 +145,7 @@ void Form::lpVariablesExportAct() {
         return;
     const QDateTime start = exchangeStartTime();
     p->exportLPVariables(name);
-    exchangeCheckWritten(name, start);
+    exchangeCheckWritten(*this, name, start);
 }
 
 void Form::openIvFile() {
@@ -162,9 +167,16 @@ void Form::exportAnimation() {
                         kfx::CriticalMessage, kfx::OkButton);
         return;
     }
-    const QString name = QFileDialog::getSaveFileName(
-        nullptr, tr("Save animation of the model to file"), defaultFilename(),
-        tr("GIF - Graphics Interchange Format (*.gif);;AVI - Audio Video Interleave (*.avi)"));
+    const QString filters =
+        tr("GIF - Graphics Interchange Format (*.gif);;AVI - Audio Video Interleave (*.avi)");
+    QString chosen;
+    // The viewer writes a GIF or an AVI by the file's extension: the name is settled on the type
+    // chosen, or the one its extension names.
+    const QString name =
+        FileDialog::saveTarget(FileDialog::ask(nullptr, tr("Save animation of the model to file"),
+                                               defaultFilename(), filters, true, &chosen),
+                               filters, chosen)
+            .fileName;
     if (name.isEmpty())
         return;
     if (view->hasNoAnimationFrames()) {
@@ -173,9 +185,12 @@ void Form::exportAnimation() {
         runCreateAnimation();
         scaleSlider(position);
     }
-    if (!view->exportAnimationFile(name))
+    if (!view->exportAnimationFile(name)) {
         exchangeMessage(tr("The file %1 could not be written.").arg(name), kfx::CriticalMessage,
                         kfx::OkButton);
+        return;
+    }
+    showExported(name);
 }
 
 void Form::selectBackground() {

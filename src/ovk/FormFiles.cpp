@@ -8,7 +8,9 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <cstdio>
 
 namespace ovk {
@@ -26,9 +28,12 @@ void Form::openProject() {
     updateMainExplorers();
 }
 
-bool Form::openProject(const QString& fileName) {
-    if (fileName.isEmpty() || !kfx::Application::exists())
+bool Form::openProject(const QString& name) {
+    if (name.isEmpty() || !kfx::Application::exists())
         return false;
+    // The project keeps its file by its full path: a name given relative to the folder the
+    // program started in stays right wherever the program works later, and is one recent entry.
+    const QString fileName = kfx::RecentFiles::canonicalPath(name);
     // The file is read into a fresh project; the one open now stays when reading fails.
     if (!kfx::Project::openAsCurrent(fileName))
         return false;
@@ -124,7 +129,8 @@ void Form::saveAsProject() {
     cancelDrawing();
     if (!saveDialog_)
         return;
-    const QString name = saveDialog_->getSaveFileName(QString(), false);
+    const QString saved = savedFileName();
+    const QString name = saveDialog_->getSaveFileName(saved, !saved.isEmpty());
     if (name.isEmpty())
         return;
     const bool compress =
@@ -145,6 +151,28 @@ QString Form::defaultFilename() {
     }
     const int dot = static_cast<int>(name.lastIndexOf(QLatin1Char('.')));
     return dot < 0 ? QString() : name.left(dot);
+}
+
+QString Form::savedFileName() const {
+    const QFileInfo file(fileName());
+    return !fileName().isEmpty() && file.isFile() ? QDir::cleanPath(file.absoluteFilePath()) : QString();
+}
+
+QString Form::proposedPath(const QString& name) const {
+    const QString saved = savedFileName();
+    QString folder = saved.isEmpty() ? QString() : QFileInfo(saved).absolutePath();
+    if (folder.isEmpty())
+        if (kfx::Settings* settings = kfx::Settings::instance())
+            folder = settings->homePath();
+    return QDir(folder).filePath(name);
+}
+
+QString Form::exportedText(const QString& fileName) {
+    return tr("Exported to %1").arg(QDir::toNativeSeparators(fileName));
+}
+
+void Form::showExported(const QString& fileName) {
+    showStatusMessage(exportedText(fileName), exportedMessageTime);
 }
 
 void Form::exitApplication() { QApplication::closeAllWindows(); }

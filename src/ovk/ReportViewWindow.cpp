@@ -194,19 +194,22 @@ bool ReportViewWindow::save() {
 bool ReportViewWindow::saveAs() {
     const QString filters = tr("Rich Text Format, (*.rtf)") + QStringLiteral(";;") +
                             tr("Web Page, complete(*.html)") + QStringLiteral(";;") + tr("pdf file (*.pdf)");
+    // The dialog starts in the folder of the project the report is of, when it was saved.
+    const Form* form = Form::current();
+    const QString saved = form ? form->savedFileName() : QString();
     kfx::Settings* settings = kfx::Settings::instance();
     FileDialog dialog(nullptr, QStringLiteral("Save file"), filters,
-                      settings ? settings->homePath() : QString());
-    QString name = dialog.getSaveFileName(QString(), false);
-    const QString suffix = dialog.selectedSuffix();
+                      saved.isEmpty() ? (settings ? settings->homePath() : QString())
+                                      : QFileInfo(saved).absolutePath());
+    // The name comes settled on one format: the one its extension names, else the type chosen.
+    const QString name = dialog.getSaveFileName(QString(), false);
+    const QString format = dialog.selectedFormat();
     if (name.isEmpty())
         return false;
-    if (suffix != QLatin1String("html") && suffix != QLatin1String("rtf") && suffix != QLatin1String("pdf")) {
-        reportMessage(tr("Invalid file type: ") + suffix, kfx::InformationMessage);
+    if (format != QLatin1String("html") && format != QLatin1String("rtf") && format != QLatin1String("pdf")) {
+        reportMessage(tr("Invalid file type: ") + format, kfx::InformationMessage);
         return false;
     }
-    if (!name.endsWith(QLatin1Char('.') + suffix, Qt::CaseInsensitive))
-        name += QLatin1Char('.') + suffix;
     return saveFile(name);
 }
 

@@ -4,6 +4,7 @@
 #include "WindowFixture.h"
 #include "common/SolveWait.h"
 
+#include "common/FileDialogAnswer.h"
 #include "common/TestSupport.h"
 #include "eng/Load.h"
 #include "eng/Zone.h"
@@ -780,6 +781,63 @@ TEST_F(Window, RescuedWorkComesBackUnderItsOwnFileAndEnterRecoversIt) {
         }
         TearDown();
     }
+}
+
+// A project opened by a relative name from the command line stood twice in the recent list once
+// it was saved, and Save As opened in the working-files folder under Documents. The list holds
+// the file once, by its full path, and Save As starts in the project's folder; a project never
+// saved starts where it did.
+TEST_F(Window, SaveAsStartsInTheProjectsFolderAndTheRecentListHoldsEachFileOnce) {
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QDir here(QFileInfo(folder.path()).canonicalFilePath());
+    const QString wall = here.filePath("wall.vireo");
+    ASSERT_TRUE(QFile::copy(example("simpleGravityWall.vireo"), wall));
+
+    // Answers the next file dialog: where it opened, then the type and name given (none cancels).
+    const auto saveDialog = [](QString& shown, const QString& name) {
+        return answerNextModal([&shown, name](QWidget* modal) {
+            auto* dialog = qobject_cast<QFileDialog*>(modal);
+            ASSERT_NE(dialog, nullptr);
+            shown = QFileInfo(dialog->directory().absolutePath()).canonicalFilePath();
+            if (name.isEmpty())
+                dialog->reject();
+            else
+                EXPECT_TRUE(vireo::test::chooseTypeAndName(
+                    dialog, kfx::Application::displayName() + QStringLiteral(" files"), name));
+        });
+    };
+
+    start();
+    QString shown;
+    const QString home = QFileInfo(kfx::Settings::instance()->homePath()).canonicalFilePath();
+    ASSERT_FALSE(home.isEmpty());
+    ASSERT_NE(home, here.path());
+    auto answered = saveDialog(shown, QString());
+    form->saveAsAction->trigger();
+    EXPECT_TRUE(*answered);
+    EXPECT_EQ(shown, home) << "a new project starts in the working-files folder";
+    TearDown();
+
+    const QString before = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(here.path()));
+    start({"wall.vireo"});
+    QDir::setCurrent(before);
+    EXPECT_EQ(form->fileName(), wall);
+    EXPECT_EQ(kfx::RecentFiles().files(), QStringList{wall});
+    form->saveAction->trigger();
+    EXPECT_EQ(kfx::RecentFiles().files(), QStringList{wall});
+    EXPECT_EQ(form->recentFileActions[0]->data().toString(), wall);
+    EXPECT_FALSE(form->recentFileActions[1]->isVisible());
+
+    answered = saveDialog(shown, "copy");
+    form->saveAsAction->trigger();
+    EXPECT_TRUE(*answered);
+    EXPECT_EQ(shown, here.path());
+    const QString copy = here.filePath("copy.vireo");
+    EXPECT_EQ(form->fileName(), copy);
+    EXPECT_EQ(kfx::RecentFiles().files(), (QStringList{copy, wall}));
+    EXPECT_EQ(here.entryList(QDir::Files), (QStringList{"copy.vireo", "wall.vireo"}));
 }
 
 // File > Open closed the project before a file was chosen: Cancel, or a file that did not open,

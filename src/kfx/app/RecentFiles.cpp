@@ -3,6 +3,7 @@
 #include "kfx/app/Settings.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <algorithm>
 
 namespace kfx {
@@ -20,7 +21,7 @@ QStringList RecentFiles::files() const {
     for (const QString& entry : storedRecentFiles()) {
         if (entry.isNull())
             continue;
-        const QString path = QDir::toNativeSeparators(entry);
+        const QString path = canonicalPath(entry);
         if (!result.contains(path))
             result.append(path);
     }
@@ -31,19 +32,31 @@ int RecentFiles::shownCount() const { return std::min(count(), menuCount); }
 
 void RecentFiles::addFile(const QString& path) {
     QStringList list = files();
-    const QString native = QDir::toNativeSeparators(path);
-    list.removeAll(native);
-    list.prepend(native);
+    const QString canonical = canonicalPath(path);
+    if (canonical.isEmpty())
+        return;
+    list.removeAll(canonical);
+    list.prepend(canonical);
     store(list);
 }
 
 void RecentFiles::removeFile(const QString& path) {
     QStringList list = files();
-    list.removeAll(QDir::toNativeSeparators(path));
+    list.removeAll(canonicalPath(path));
     store(list);
 }
 
 void RecentFiles::clear() { store({}); }
+
+QString RecentFiles::canonicalPath(const QString& path) {
+    if (path.isEmpty())
+        return {};
+    const QFileInfo file(QDir::fromNativeSeparators(path));
+    QString full = file.canonicalFilePath();
+    if (full.isEmpty())
+        full = QDir::cleanPath(file.absoluteFilePath());
+    return QDir::toNativeSeparators(full);
+}
 
 void RecentFiles::store(QStringList files) {
     Settings plain;

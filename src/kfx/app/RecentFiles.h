@@ -13,7 +13,8 @@ public:
     /// The entries shown in the File menu at most.
     static constexpr int menuCount = 5;
 
-    /// The stored list cleaned: native separators, no null entries, no repeats (the first kept).
+    /// The stored list cleaned: each entry by its full path (canonicalPath), no null entries, no
+    /// repeats (the first kept).
     QStringList files() const;
     int count() const { return static_cast<int>(files().size()); }
     /// The number of entries the File menu shows: count, at most menuCount.
@@ -24,6 +25,11 @@ public:
     void removeFile(const QString& path);
     /// Stores an empty list.
     void clear();
+
+    /// One name for one file: the full path with links resolved where the file is there, else
+    /// the full path cleaned of "." and ".."; native separators. A relative name is taken from
+    /// the working folder. Empty for an empty name.
+    static QString canonicalPath(const QString& path);
 
 private:
     static void store(QStringList files);

@@ -1047,7 +1047,10 @@ void Form::saveAsProject() {
     if (fileName().isEmpty())
         if (kfx::Settings* settings = kfx::Settings::instance())
             setFileName(settings->homePath() + QLatin1Char('/') + defaultFileName());
-    const QString name = saveDialog_->getSaveFileName(fileName(), false);
+    // A project on disk is saved anew from its own folder, its name proposed; one never saved
+    // starts where the dialog was last used.
+    const QString saved = savedFileName();
+    const QString name = saveDialog_->getSaveFileName(saved, !saved.isEmpty());
     if (name.isEmpty())
         return;
     saveAsNext_ = false;

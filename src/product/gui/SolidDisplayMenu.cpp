@@ -14,6 +14,7 @@
 #include "kfx/selection/Selection.h"
 #include "kfx/units/Units.h"
 #include "ovk/FileDialog.h"
+#include "ovk/Form.h"
 #include "product/PhysicalDefinition.h"
 #include "product/Project.h"
 
@@ -261,12 +262,19 @@ bool SolidDisplayMenu::writeForces(const QString& path, const QString& text, QSt
 void SolidDisplayMenu::exportForces() {
     if (forcesText().isEmpty())
         return;
-    QString home;
-    if (kfx::Settings* settings = kfx::Settings::instance())
-        home = settings->homePath();
+    const QString name = QStringLiteral("forces.csv");
+    QString proposed;
+    if (ovk::Form* form = ovk::Form::current()) {
+        proposed = form->proposedPath(name);
+    } else {
+        QString home;
+        if (kfx::Settings* settings = kfx::Settings::instance())
+            home = settings->homePath();
+        proposed = QDir(home).filePath(name);
+    }
     ovk::FileDialog dialog(nullptr, solidMenuTr("Save Solid Forces csv File"),
                            solidMenuTr("Comma Separated Values Files (*.csv)"));
-    const QString path = dialog.getSaveFileName(QDir(home).filePath(QStringLiteral("forces.csv")), true);
+    const QString path = dialog.getSaveFileName(proposed, true);
     if (!path.isEmpty())
         exportForcesTo(path);
 }
@@ -276,8 +284,11 @@ bool SolidDisplayMenu::exportForcesTo(const QString& path) {
     if (text.isEmpty())
         return false;
     QString error;
-    if (writeForces(path, text, error))
+    if (writeForces(path, text, error)) {
+        if (ovk::Form* form = ovk::Form::current())
+            form->showExported(path);
         return true;
+    }
     if (kfx::Application::exists())
         kfx::Application::instance()->messageBox(
             solidMenuTr("The forces could not be written to %1: %2").arg(path, error), kfx::CriticalMessage);

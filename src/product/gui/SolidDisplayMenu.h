@@ -66,8 +66,9 @@ public slots:
     void changeDiagram1(bool checked);
     void changeDiagram2(bool checked);
     void changeDiagram3(bool checked);
-    /// Asks for the file (proposing "forces.csv" in the home folder) and writes the forces; a
-    /// file that cannot be written is reported.
+    /// Asks for the file (proposing "forces.csv" in the project's folder, or in the home folder
+    /// for a project never saved) and writes the forces; a file that cannot be written is
+    /// reported, one written is named in the status bar.
     void exportForces();
     /// Writes the forces to the file named; false, reported, when it could not be written, and
     /// false without a file when there is nothing to write.

@@ -4,7 +4,11 @@
 #include "kfx/app/RecentFiles.h"
 #include "kfx/core/Diagnostic.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QSettings>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace {
@@ -134,6 +138,37 @@ TEST_F(SettingsStore, DirectKeysTimesAndTheRecentFileLimit) {
     EXPECT_EQ(files.size(), 20);
     EXPECT_EQ(s.physicalRecentFiles(), files);
     EXPECT_EQ(files.last(), "f19.vireo");
+}
+
+// A project opened by a relative name ("vireo wall.vireo" in its folder) and saved again by its
+// full name stood twice in the recent list. One file is one entry, under its full path.
+TEST_F(SettingsStore, RegressionOneFileIsOneRecentEntryUnderItsFullPath) {
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString real = QFileInfo(folder.path()).canonicalFilePath();
+    ASSERT_TRUE(QDir(real).mkpath("sub"));
+    QFile file(real + "/wall.vireo");
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    ASSERT_TRUE(QFile::link(real, real + "/sub/link"));
+    const QString before = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(real + "/sub"));
+    kfx::RecentFiles recent;
+    for (const QString& name :
+         {QString("../wall.vireo"), real + "/wall.vireo", real + "/sub/../wall.vireo", real + "//wall.vireo",
+          QString("link/wall.vireo"), QString("./../wall.vireo")})
+        recent.addFile(name);
+    // A file that is not there (yet) is kept under its full path too.
+    recent.addFile("gone.vireo");
+    QDir::setCurrent(before);
+    EXPECT_EQ(recent.files(), (QStringList{real + "/sub/gone.vireo", real + "/wall.vireo"}));
+
+    // Entries stored twice by earlier runs read back once.
+    QStringList twice{real + "/wall.vireo", real + "/sub/../wall.vireo"};
+    kfx::Settings().setPhysicalRecentFiles(twice);
+    EXPECT_EQ(recent.files(), QStringList{real + "/wall.vireo"});
+    recent.removeFile(real + "/./wall.vireo");
+    EXPECT_TRUE(recent.files().isEmpty());
 }
 
 TEST_F(SettingsStore, TheStoreIsNamedByTheProductAndIsTestInSilentMode) {

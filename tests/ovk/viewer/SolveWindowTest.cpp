@@ -12,8 +12,10 @@
 #include "dlo/gui/MechanismViews.h"
 #include "eng/Zone.h"
 #include "in2d/Project.h"
+#include "kfx/app/ReportData.h"
 #include "kfx/app/Settings.h"
 #include "kfx/object/PEAttribute.h"
+#include "kfx/report/writers/ReportWriters.h"
 #include "kfx/selection/Selection.h"
 #include "kfx/shapes/Point.h"
 #include "kfx/shapes/ShapeView.h"
@@ -27,6 +29,7 @@
 #include "ovk/NLSlider.h"
 #include "ovk/Preferences.h"
 #include "ovk/PropertyEditor.h"
+#include "ovk/ReportViewWindow.h"
 #include "product/Project.h"
 #include "product/WizardData.h"
 #include "product/gui/DesignViewer.h"
@@ -904,6 +907,127 @@ TEST_F(SolveWindow, ExportsThenUnlockThenEditingTheNodalDensityDoesNotCrash) {
 } // namespace
 
 namespace {
+
+// The picture, animation, block-forces and drawing exports opened in the working-files folder
+// under Documents and said nothing once they had written; the animation with the GIF type chosen
+// and a name without extension wrote an AVI of that bare name. Each export starts in the project's
+// folder, writes the type chosen under its extension and says in the status bar what it wrote;
+// the report's Save As writes the format of a typed extension without doubling it.
+TEST_F(SolveWindow, ExportsStartInTheProjectsFolderWriteTheChosenTypeAndSaySo) {
+    // The report writers, as the program registers them at its start, for this test alone.
+    kfx::registerReportWriters();
+    struct Writers {
+        ~Writers() { kfx::ReportData::setGeneratorFactory(nullptr); }
+    } writers;
+    open("simpleGravityWall.vireo", 150);
+    const QDir here(QFileInfo(folder.path()).canonicalFilePath());
+    ASSERT_NE(QFileInfo(kfx::Settings::instance()->homePath()).canonicalFilePath(), here.path());
+    solveByKey();
+    ASSERT_TRUE(project()->isLocked()) << answerer.texts.join('\n').toStdString();
+    vireo::DesignViewer* viewer = form->productViewer();
+    viewer->render();
+
+    // Each file dialog: where it opened, then the type and the bare name the user gives.
+    struct Answer {
+        const char* type;
+        const char* name;
+    };
+    QList<Answer> answers;
+    QStringList shownFolders;
+    answerer.handler = [&](QWidget* modal) {
+        auto* dialog = qobject_cast<QFileDialog*>(modal);
+        if (!dialog || answers.isEmpty())
+            return false;
+        shownFolders << QFileInfo(dialog->directory().absolutePath()).canonicalFilePath();
+        const Answer answer = answers.takeFirst();
+        EXPECT_TRUE(vireo::test::chooseTypeAndName(dialog, answer.type, answer.name)) << answer.name;
+        return true;
+    };
+    QStatusBar* status = form->mainWindow->statusBar();
+    const auto expectWritten = [&](const char* file, const QByteArray& start) {
+        SCOPED_TRACE(file);
+        const QString path = here.filePath(QString::fromLatin1(file));
+        for (int waited = 0; waited < 30000 && !QFileInfo::exists(path); waited += 50)
+            QTest::qWait(50);
+        QFile written(path);
+        ASSERT_TRUE(written.open(QIODevice::ReadOnly)) << here.entryList().join(' ').toStdString();
+        EXPECT_TRUE(written.read(start.size()) == start);
+        EXPECT_TRUE(status->currentMessage().contains(QDir::toNativeSeparators(path)))
+            << status->currentMessage().toStdString();
+        status->clearMessage();
+    };
+
+    answers = {{"Portable Network Graphics", "picture"}};
+    form->imageAction->trigger();
+    expectWritten("picture.png", "\x89PNG");
+
+    // A block's forces, from the menu of a right click on the block.
+    project()->updateBoundingBox();
+    const kfx::BoundingBox box = project()->boundingBox();
+    QPoint onBlock;
+    for (int j = 1; j < 25 && onBlock.isNull(); ++j)
+        for (int i = 1; i < 25 && onBlock.isNull(); ++i) {
+            const QPoint p =
+                viewerPoint(viewer, box.minX() + i * box.width() / 25, box.minY() + j * box.height() / 25);
+            if (dynamic_cast<dlo::Solid*>(viewer->pickObject(p)))
+                onBlock = p;
+        }
+    ASSERT_FALSE(onBlock.isNull()) << "the mechanism shows a block";
+    QTimer::singleShot(300, [] {
+        if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+            QAction* exportAction = menu->actions().last();
+            menu->close();
+            exportAction->trigger();
+        }
+    });
+    answers = {{"Comma Separated Values", "forces"}};
+    viewer->pickObject(onBlock)->selectionOwner()->select();
+    QTest::qWait(100);
+    QTest::mousePress(viewer->getGLWidget(), Qt::RightButton, Qt::NoModifier, onBlock);
+    QTest::mouseRelease(viewer->getGLWidget(), Qt::RightButton, Qt::NoModifier, onBlock);
+    expectWritten("forces.csv", "");
+
+    answers = {{"GIF", "mechanism"}};
+    form->animationAction->trigger();
+    expectWritten("mechanism.gif", "GIF8");
+    answers = {{"AVI", "movie"}};
+    form->animationAction->trigger();
+    expectWritten("movie.avi", "RIFF");
+
+    answers = {{"DXF", "drawing"}};
+    form->dxfExportAction->trigger();
+    expectWritten("drawing.dxf", "");
+
+    EXPECT_EQ(shownFolders.size(), 5);
+    EXPECT_EQ(shownFolders.count(here.path()), shownFolders.size()) << shownFolders.join('|').toStdString();
+    EXPECT_TRUE(answers.isEmpty());
+    EXPECT_EQ(here.entryList(QDir::Files),
+              (QStringList{"drawing.dxf", "forces.csv", "mechanism.gif", "movie.avi", "picture.png",
+                           "simpleGravityWall.vireo"}));
+
+    // The report (Analysis > Report...), saved as a web page by its typed extension while the RTF
+    // type stands chosen.
+    ASSERT_TRUE(form->reportAction->isEnabled());
+    form->reportAction->trigger();
+    QTest::qWait(200);
+    ovk::ReportViewWindow* report = form->reportWindow();
+    ASSERT_TRUE(report && report->isVisible()) << answerer.texts.join('\n').toStdString();
+    report->setOpenerProgram(QStringLiteral("/bin/true"));
+    QAction* saveAs = nullptr;
+    for (QAction* action : report->findChildren<QAction*>())
+        if (action->text() == "Save &As...")
+            saveAs = action;
+    ASSERT_NE(saveAs, nullptr);
+    answers = {{"Rich Text Format", "slope_report.html"}};
+    saveAs->trigger();
+    QFile page(here.filePath("slope_report.html"));
+    ASSERT_TRUE(page.open(QIODevice::ReadOnly)) << here.entryList().join(' ').toStdString();
+    EXPECT_TRUE(page.readAll().contains("<html"));
+    EXPECT_FALSE(QFileInfo::exists(here.filePath("slope_report.html.rtf")));
+    EXPECT_EQ(shownFolders.size(), 6);
+    EXPECT_EQ(shownFolders.value(5), here.path());
+    report->hide();
+}
 
 // Every pass of a solve rendered two pictures of the whole model for the movie, also when the
 // movie would not show them; they are taken for a movie that includes the interim solutions, and

@@ -11,7 +11,6 @@
 
 #include "kfx/app/RecentFiles.h"
 #include "kfx/core/Diagnostic.h"
-#include "ovk/BaseViewerP.h"
 #include "ovk/Calculator.h"
 #include "ovk/FileDialog.h"
 #include "ovk/MainWidget.h"
@@ -718,23 +717,104 @@ TEST(FileDialogSuffix, RegressionATypedNameTakesTheSuffixOfTheChosenType) {
     }
 }
 
-// An image exported as "name" with the PNG filter was written as "name", with no extension.
-TEST(ImageExport, RegressionTheFileTakesTheSuffixOfItsFormat) {
+// "v1.5" typed with the EPS type chosen was written as "v1.5.eps" without a word when that file
+// was there: the dialog had asked about "v1.5", which did not exist. The dialog asks about the
+// name that is written.
+TEST(FileDialogSuffix, RegressionTheReplaceQuestionNamesTheFileWritten) {
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString existing = folder.filePath("v1.5.eps");
+    {
+        QFile file(existing);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("kept");
+    }
+    // The name is typed from a timer of its own: the question comes while OK is being pressed,
+    // and the answering timer does not run again before its handler has returned.
+    QStringList asked;
+    enum { Type, Typing, Close } step = Type;
+    QTimer answering;
+    QObject::connect(&answering, &QTimer::timeout, [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal || !modal->isVisible())
+            return;
+        if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+            asked << box->text();
+            step = Close;
+            box->button(QMessageBox::No)->click();
+        } else if (auto* dialog = qobject_cast<QFileDialog*>(modal); dialog && step == Type) {
+            step = Typing;
+            QTimer::singleShot(0, dialog,
+                               [dialog] { vireo::test::chooseTypeAndName(dialog, "Encapsulated", "v1.5"); });
+        } else if (dialog && step == Close) {
+            dialog->reject();
+        }
+    });
+    answering.start(20);
+    QWidget parent;
+    QString chosen;
+    EXPECT_TRUE(ovk::FileDialog::ask(&parent, "Save", folder.path(),
+                                     "Portable Network Graphics (*.png);;Encapsulated Post Script (*.eps)",
+                                     true, &chosen)
+                    .isEmpty())
+        << "No keeps the file and the dialog open";
+    answering.stop();
+    ASSERT_EQ(asked.size(), 1);
+    EXPECT_TRUE(asked[0].contains("v1.5.eps")) << asked[0].toStdString();
+    QFile file(existing);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), "kept");
+}
+
+// An image exported as "name" with the PNG filter was written as "name", with no extension; a
+// report typed as "slope_report.html" with the RTF type chosen was written as
+// "slope_report.html.rtf"; an animation named without extension with the GIF type chosen was
+// written as an AVI of that bare name. One rule settles every save: the type a typed extension
+// names, kept as typed; else the chosen type, its extension replacing another of the program's
+// or appended.
+TEST(SaveTarget, RegressionTheFileTakesTheExtensionOfItsFormatOnce) {
+    const QString images = "Portable Network Graphics (*.png);;Joint Photographic Experts Group (*.jpg);;"
+                           "Tagged Image File Format (*.tiff);;Encapsulated Post Script (*.eps);;"
+                           "PostScript (*.ps)";
+    const QString report = "Rich Text Format, (*.rtf);;Web Page, complete(*.html);;pdf file (*.pdf)";
+    const QString movie = "GIF - Graphics Interchange Format (*.gif);;AVI - Audio Video Interleave (*.avi)";
+    const QString lp = "TXT - Text (*.txt);;";
     const struct {
+        QString filters;
         const char* typed;
-        const char* filter;
+        const char* chosen;
         const char* file;
         const char* format;
     } cases[] = {
-        {"/tmp/view", "png", "/tmp/view.png", "png"},      {"/tmp/view", "jpg", "/tmp/view.jpg", "jpg"},
-        {"/tmp/view.PNG", "jpg", "/tmp/view.PNG", "png"},  {"/tmp/view.jpeg", "png", "/tmp/view.jpeg", "jpg"},
-        {"/tmp/view.tif", "png", "/tmp/view.tif", "tiff"}, {"/tmp/v1.5", "eps", "/tmp/v1.5.eps", "eps"},
-        {"/tmp/view", "", "/tmp/view.png", "png"},
+        {images, "/tmp/view", "Portable Network Graphics (*.png)", "/tmp/view.png", "png"},
+        {images, "/tmp/view", "Joint Photographic Experts Group (*.jpg)", "/tmp/view.jpg", "jpg"},
+        {images, "/tmp/view.PNG", "Joint Photographic Experts Group (*.jpg)", "/tmp/view.PNG", "png"},
+        {images, "/tmp/view.jpeg", "Portable Network Graphics (*.png)", "/tmp/view.jpeg", "jpg"},
+        {images, "/tmp/view.tif", "Portable Network Graphics (*.png)", "/tmp/view.tif", "tiff"},
+        {images, "/tmp/v1.5", "Encapsulated Post Script (*.eps)", "/tmp/v1.5.eps", "eps"},
+        {images, "/tmp/view", "", "/tmp/view.png", "png"},
+        {images, "/tmp/view.dxf", "PostScript (*.ps)", "/tmp/view.ps", "ps"},
+        {images, "/tmp/.png", "PostScript (*.ps)", "/tmp/.png.ps", "ps"},
+        {report, "/r/slope_report.html", "Rich Text Format, (*.rtf)", "/r/slope_report.html", "html"},
+        {report, "/r/slope_report.htm", "Rich Text Format, (*.rtf)", "/r/slope_report.htm", "html"},
+        {report, "/r/slope_report", "Rich Text Format, (*.rtf)", "/r/slope_report.rtf", "rtf"},
+        {report, "/r/slope_report.RTF", "pdf file (*.pdf)", "/r/slope_report.RTF", "rtf"},
+        {report, "/r/slope.report", "pdf file (*.pdf)", "/r/slope.report.pdf", "pdf"},
+        {report, "/r.d/slope_report.gif", "pdf file (*.pdf)", "/r.d/slope_report.pdf", "pdf"},
+        {movie, "/m/mechanism", "GIF - Graphics Interchange Format (*.gif)", "/m/mechanism.gif", "gif"},
+        {movie, "/m/mechanism", "AVI - Audio Video Interleave (*.avi)", "/m/mechanism.avi", "avi"},
+        {movie, "/m/mechanism.GIF", "AVI - Audio Video Interleave (*.avi)", "/m/mechanism.GIF", "gif"},
+        {lp, "/v/variables", "", "/v/variables.txt", "txt"},
+        {"All files (*.*)", "/a/anything", "All files (*.*)", "/a/anything", ""},
+        {images, "", "Portable Network Graphics (*.png)", "", ""},
     };
     for (const auto& c : cases) {
-        const auto [file, format] = ovk::BaseViewerP::imageFileAndFormat(c.typed, c.filter);
-        EXPECT_EQ(file, c.file) << c.typed;
-        EXPECT_EQ(format, c.format) << c.typed;
+        const ovk::SaveTarget target = ovk::FileDialog::saveTarget(c.typed, c.filters, c.chosen);
+        EXPECT_EQ(target.fileName, c.file) << c.typed << " as " << c.chosen;
+        EXPECT_EQ(target.format, c.format) << c.typed << " as " << c.chosen;
+        // A settled name stays as it is.
+        EXPECT_EQ(ovk::FileDialog::saveTarget(target.fileName, c.filters, c.chosen).fileName, target.fileName)
+            << c.typed;
     }
 }
 

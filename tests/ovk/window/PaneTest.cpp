@@ -4,6 +4,8 @@
 
 #include "FormFixture.h"
 
+#include "common/FileDialogAnswer.h"
+
 #include "eng/Zone.h"
 #include "kfx/app/RecentFiles.h"
 #include "kfx/app/ReportData.h"
@@ -300,6 +302,56 @@ TEST_F(ReportWindowTest, WebPageCompleteCarriesItsPictures) {
     ASSERT_TRUE(window.saveFile(rtf));
     EXPECT_EQ(window.opened, QStringList{rtf});
     EXPECT_TRUE(window.currentFileName().isEmpty()) << "only a PDF becomes the current file";
+}
+
+// Save As with the RTF type chosen and "slope_report.html" typed wrote "slope_report.html.rtf" and
+// opened it in the word processor. A name ending in an extension the dialog offers is written in
+// that format under the name as typed (a web page is not opened); a name ending in another of the
+// program's file types has it replaced; any other name gets the chosen type's extension.
+TEST_F(ReportWindowTest, SaveAsWritesTheFormatOfTheTypedExtensionUnderOneExtension) {
+    QAction* saveAs = nullptr;
+    for (QAction* action : window.findChildren<QAction*>())
+        if (action->text() == "Save &As...")
+            saveAs = action;
+    ASSERT_NE(saveAs, nullptr);
+    const QDir here(out.path());
+    const char* rtf = "Rich Text Format";
+    const char* web = "Web Page, complete";
+    const char* pdf = "pdf file";
+    const struct {
+        const char* typed;
+        const char* type;
+        const char* written;
+        const char* startsWith;
+        bool opened;
+    } cases[] = {
+        {"slope_report.html", rtf, "slope_report.html", "<!DOCTYPE", false},
+        {"plain", rtf, "plain.rtf", "{\\rtf1", true},
+        {"plain", web, "plain.html", "<!DOCTYPE", false},
+        {"Upper.RTF", pdf, "Upper.RTF", "{\\rtf1", true},
+        {"printed.pdf", rtf, "printed.pdf", "%PDF", true},
+        {"v1.5", pdf, "v1.5.pdf", "%PDF", true},
+        {"picture.png", rtf, "picture.rtf", "{\\rtf1", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.typed) + " as " + c.type);
+        window.opened.clear();
+        const QString written = here.filePath(QString::fromLatin1(c.written));
+        const auto answered = ovktest::answerNextModal([&](QWidget* modal) {
+            EXPECT_TRUE(vireo::test::chooseTypeAndName(qobject_cast<QFileDialog*>(modal), c.type,
+                                                       here.filePath(QString::fromLatin1(c.typed))));
+        });
+        saveAs->trigger();
+        EXPECT_TRUE(*answered);
+        QFile file(written);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << c.written;
+        EXPECT_TRUE(file.read(9).startsWith(c.startsWith)) << c.written;
+        EXPECT_EQ(window.opened, c.opened ? QStringList{written} : QStringList());
+    }
+    const QStringList files = here.entryList(QDir::Files);
+    for (const QString& name : files)
+        EXPECT_EQ(name.count('.'), name.startsWith("v1.5") ? 2 : 1) << name.toStdString();
+    EXPECT_EQ(files.size(), 7) << files.join(' ').toStdString();
 }
 
 /// A report of a heading, a text with a number and a small table, written by the real writers.
