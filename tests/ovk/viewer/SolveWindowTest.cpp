@@ -804,6 +804,35 @@ QPoint viewerPoint(vireo::DesignViewer* viewer, double x, double y) {
     return QPoint(static_cast<int>(screen[0] * size[0] / r), static_cast<int>((1 - screen[1]) * size[1] / r));
 }
 
+/// A point of the view on a block of the mechanism drawn over the box (searched over a grid, row
+/// by row); null when no block is drawn.
+QPoint pointOnABlock(vireo::DesignViewer* viewer, const kfx::BoundingBox& box) {
+    for (int j = 1; j < 25; ++j)
+        for (int i = 1; i < 25; ++i) {
+            const QPoint p =
+                viewerPoint(viewer, box.minX() + i * box.width() / 25, box.minY() + j * box.height() / 25);
+            if (dynamic_cast<dlo::Solid*>(viewer->pickObject(p)))
+                return p;
+        }
+    return {};
+}
+
+/// The block at the point picked, as a click on it picks it, then right-clicked: the last entry
+/// of its menu, the export of its forces, is chosen once the menu is up.
+void exportBlockForcesAt(vireo::DesignViewer* viewer, QPoint onBlock) {
+    QTimer::singleShot(300, [] {
+        if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+            QAction* exportAction = menu->actions().last();
+            menu->close();
+            exportAction->trigger();
+        }
+    });
+    viewer->pickObject(onBlock)->selectionOwner()->select();
+    QTest::qWait(100);
+    QTest::mousePress(viewer->getGLWidget(), Qt::RightButton, Qt::NoModifier, onBlock);
+    QTest::mouseRelease(viewer->getGLWidget(), Qt::RightButton, Qt::NoModifier, onBlock);
+}
+
 // After a solve with water, the picture, block-forces, animation and drawing exports, the padlock
 // and a double click on the nodal density's value crashed the program (a call through a freed
 // object): the user's way, step by step, ends with the value open for editing.
@@ -840,28 +869,9 @@ TEST_F(SolveWindow, ExportsThenUnlockThenEditingTheNodalDensityDoesNotCrash) {
 
     // A block's forces, from the menu of a right click on the block.
     project()->updateBoundingBox();
-    const kfx::BoundingBox box = project()->boundingBox();
-    QPoint onBlock;
-    for (int j = 1; j < 25 && onBlock.isNull(); ++j)
-        for (int i = 1; i < 25 && onBlock.isNull(); ++i) {
-            const QPoint p =
-                viewerPoint(viewer, box.minX() + i * box.width() / 25, box.minY() + j * box.height() / 25);
-            if (dynamic_cast<dlo::Solid*>(viewer->pickObject(p)))
-                onBlock = p;
-        }
+    const QPoint onBlock = pointOnABlock(viewer, project()->boundingBox());
     ASSERT_FALSE(onBlock.isNull()) << "the mechanism shows a block";
-    QTimer::singleShot(300, [] {
-        if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
-            QAction* exportAction = menu->actions().last();
-            menu->close();
-            exportAction->trigger();
-        }
-    });
-    // Picked, as a click on it picks it, and then its menu.
-    viewer->pickObject(onBlock)->selectionOwner()->select();
-    QTest::qWait(100);
-    QTest::mousePress(viewer->getGLWidget(), Qt::RightButton, Qt::NoModifier, onBlock);
-    QTest::mouseRelease(viewer->getGLWidget(), Qt::RightButton, Qt::NoModifier, onBlock);
+    exportBlockForcesAt(viewer, onBlock);
     QTest::qWait(800);
     auto* coordinates = dynamic_cast<ovk::GeometryEditor*>(form->geometryEditor());
     ASSERT_NE(coordinates, nullptr);
@@ -963,28 +973,10 @@ TEST_F(SolveWindow, ExportsStartInTheProjectsFolderWriteTheChosenTypeAndSaySo) {
 
     // A block's forces, from the menu of a right click on the block.
     project()->updateBoundingBox();
-    const kfx::BoundingBox box = project()->boundingBox();
-    QPoint onBlock;
-    for (int j = 1; j < 25 && onBlock.isNull(); ++j)
-        for (int i = 1; i < 25 && onBlock.isNull(); ++i) {
-            const QPoint p =
-                viewerPoint(viewer, box.minX() + i * box.width() / 25, box.minY() + j * box.height() / 25);
-            if (dynamic_cast<dlo::Solid*>(viewer->pickObject(p)))
-                onBlock = p;
-        }
+    const QPoint onBlock = pointOnABlock(viewer, project()->boundingBox());
     ASSERT_FALSE(onBlock.isNull()) << "the mechanism shows a block";
-    QTimer::singleShot(300, [] {
-        if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
-            QAction* exportAction = menu->actions().last();
-            menu->close();
-            exportAction->trigger();
-        }
-    });
     answers = {{"Comma Separated Values", "forces"}};
-    viewer->pickObject(onBlock)->selectionOwner()->select();
-    QTest::qWait(100);
-    QTest::mousePress(viewer->getGLWidget(), Qt::RightButton, Qt::NoModifier, onBlock);
-    QTest::mouseRelease(viewer->getGLWidget(), Qt::RightButton, Qt::NoModifier, onBlock);
+    exportBlockForcesAt(viewer, onBlock);
     expectWritten("forces.csv", "");
 
     answers = {{"GIF", "mechanism"}};
