@@ -5,6 +5,7 @@
 
 #include "SavedModel.h"
 #include "common/TestSupport.h"
+#include "in2d/DesignFactors.h"
 #include "in2d/DrawnModel.h"
 #include "in2d/GeometryManager.h"
 #include "in2d/ReportReader.h"
@@ -226,6 +227,23 @@ TEST_F(CutWithWater, EverySolveCutsTheSamePiecesAndUnlockingGivesBackTheSavedPro
     EXPECT_EQ(second.factor, first.factor);
     project->setLocked(false);
     EXPECT_EQ(planemodel::firstDifference(saved("second.vireo"), unsolved), "");
+}
+
+// A scenario whose undrained strength is divided by 20 collapses under its own weight: its
+// program is unbounded. The barrier ran off on it and the crossover from that point ground on for
+// minutes (at Coarse it never ended); the dual simplex says "unstable" in a second, and the other
+// scenario keeps its answer.
+TEST_F(CutWithWater, AScenarioThatCollapsesUnderItsOwnWeightIsUnstableAndTheOtherKeepsItsAnswer) {
+    const planemodel::SolveResult alone = solve();
+    project->setLocked(false);
+    auto* weak = dynamic_cast<in2d::DesignFactors*>(project->loadCase(2)->designFactors());
+    ASSERT_NE(weak, nullptr);
+    weak->setPartialFactorUndrainedCohesion(20.0);
+    const planemodel::SolveResult r = solve();
+    EXPECT_EQ(project->loadCase(2)->solvedStatus(), mpl::Unbounded);
+    EXPECT_EQ(project->loadCase(2)->noResultText(), QStringLiteral("unstable"));
+    EXPECT_EQ(project->loadCase(1)->solvedStatus(), mpl::Optimal);
+    EXPECT_GT(r.factor, alone.factor) << "the critical scenario is now the first";
 }
 
 } // namespace

@@ -300,7 +300,8 @@ bool unfinishedPointStands(ClpSimplex& model) {
 /// at 953 nodes (3,597 rows) no mend brought that point through the check, and the pass took
 /// 28.6 s with the crossover from it, 7.3 s with the regularised run. A program the plain barrier
 /// solves is solved as before. With takeMendedPoint, a plain run that ends unfinished near its
-/// optimum ends there when its point stands (unfinishedPointStands).
+/// optimum ends there when its point stands (unfinishedPointStands). A regularised run that ends
+/// "optimal" with free columns still run off ends Diverged.
 BarrierEnd runBarrierOrRegularised(ClpSimplex& model, int maximumIterations, int stallIterations,
                                    bool* regularised = nullptr, bool takeMendedPoint = false) {
     if (regularised)
@@ -316,8 +317,16 @@ BarrierEnd runBarrierOrRegularised(ClpSimplex& model, int maximumIterations, int
         return end;
     if (regularised)
         *regularised = true;
-    return runBarrier(model, maximumIterations, FillOrdering::Automatic, {}, freeColumnRegularisation,
-                      stallIterations);
+    const BarrierEnd again = runBarrier(model, maximumIterations, FillOrdering::Automatic, {},
+                                        freeColumnRegularisation, stallIterations);
+    // An "optimum" whose free columns ran off in the regularised run too is no optimum: the
+    // program is unbounded, or the barrier cannot tell. A crossover from such a point ground on
+    // for minutes (the unbounded first pass of a scenario whose undrained strength is divided by
+    // 20, 3,110 rows: free columns at 1e19, the crossover's primal simplex still refactorising
+    // after 15 minutes), where the dual simplex from scratch said "unbounded" in 3 s.
+    if (again == BarrierEnd::Converged && largestFreeValue(model) > freeColumnRunOff)
+        return BarrierEnd::Diverged;
+    return again;
 }
 
 /// What one run of an algorithm left in the model.

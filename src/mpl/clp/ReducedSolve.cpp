@@ -458,6 +458,13 @@ SolveOutcome solveReducedChecked(ClpSimplex& model, const SolveOptions& options)
         // The restored basis is an optimum up to rounding: polish it on the whole program.
         whole.algorithm = Algorithm::Primal;
         whole.coldStart = false;
+    } else if (out.status == ClpStatus::PrimalInfeasible || out.status == ClpStatus::DualInfeasible) {
+        // A simplex's verdict on the reduced program holds for the whole one, which the dual
+        // simplex from scratch settles with its own certificate; the barrier on an unbounded
+        // program runs off, and the crossover from its point can take minutes.
+        whole.algorithm = Algorithm::Dual;
+        whole.coldStart = true;
+        whole.scaling = false;
     }
     // An infeasible or unbounded verdict, or a restored answer that fails on the whole program:
     // the whole program settles it, with its own certificates.
