@@ -406,6 +406,14 @@ void Zone::describeEditorAttributes(kfx::AttributeSet& lists) {
         "eng::Zone", "\"Adequacy\" shows, for each load acting on this boundary, whether the adequacy "
                      "factor scales it, and takes no value. Set it on the load in the Property Editor."));
     explorerDynamic(adequacyColumn, &Zone::is1D);
+    // A solid's materials beside its name; they are given by dragging or in the property editor.
+    auto* materialColumn = new kfx::ExplorerAttribute<Zone, kfx::String>(
+        &Zone::materialColumnText, &Zone::setMaterialColumnText, "Material", "1_material");
+    materialColumn->setListingNote(QCoreApplication::translate(
+        "eng::Zone", "\"Material\" lists the materials of this solid and takes no value. To change them, "
+                     "drag a material from the Material Explorer onto the solid, or select the solid and "
+                     "use \"Material\" in the Property Editor."));
+    explorerDynamic(materialColumn, &Zone::is2D);
     explorerDynamic(
         new kfx::ExplorerAttribute<Zone, bool>(&Zone::adequacy, &Zone::setAdequacy, "Adequacy", "2"),
         &Zone::is2D);
@@ -1695,6 +1703,14 @@ int Zone::variableComponents(bool flag) const {
         if (d)
             components |= d->variableTypes(const_cast<Zone*>(this), flag);
     return components;
+}
+
+kfx::String Zone::materialColumnText() const {
+    QStringList names;
+    for (int i = 0; i < numberOfListedMaterials(); ++i)
+        if (const PhysicalDefinition* material = listedMaterialAt(i))
+            names << material->name();
+    return kfx::String(names.isEmpty() ? QStringLiteral("-") : names.join(QStringLiteral(", ")));
 }
 
 kfx::String Zone::loadingColumnText() const {

@@ -375,6 +375,10 @@ public:
     virtual void setLoadingColumnText(const kfx::String&) {}
     virtual kfx::String adequacyColumnText() const;
     virtual void setAdequacyColumnText(const kfx::String&) {}
+    /// The names of the listed materials joined by ", ", "-" when there is none: the "Material"
+    /// column of a solid. The column takes no value.
+    kfx::String materialColumnText() const;
+    void setMaterialColumnText(const kfx::String&) {}
 
     // ---- diagram ----
     int diagram() const { return diagram_; }

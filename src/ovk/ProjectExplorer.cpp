@@ -371,7 +371,12 @@ void ProjectExplorer::showColumn() {
         const int nameWidth = tree_->columnWidth(0);
         header->resizeSections(QHeaderView::ResizeToContents);
         header->setSectionResizeMode(QHeaderView::Interactive);
-        tree_->setColumnWidth(0, nameWidth);
+        // The names (a zone's Object ID) read whole, until the user gives the column a width
+        // of their own.
+        if (fittedNameWidth_ >= 0 && nameWidth != fittedNameWidth_)
+            tree_->setColumnWidth(0, nameWidth);
+        else
+            fittedNameWidth_ = tree_->columnWidth(0);
     }
     tree_->refreshView();
 }

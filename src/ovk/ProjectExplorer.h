@@ -122,6 +122,9 @@ private:
     bool contextMenuEnabled_ = true;
     bool treeConnected_ = false;
     bool objectsConnected_ = false;
+    /// The width the explorer last gave the name column, -1 before it gave one: a different
+    /// width is the user's and stays.
+    int fittedNameWidth_ = -1;
     QSplitter* splitter_ = nullptr;
     TreeView* tree_ = nullptr;
     ObjectsViewer* objects_ = nullptr;

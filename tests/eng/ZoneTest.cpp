@@ -746,7 +746,7 @@ TEST_F(ZoneTest, EditorAndExplorerOfferWhatSuitsTheZone) {
          {"Material", "Self Weight Loading", "Loads", "Support Type", "Loading Type", "Adequacy",
           "Baseline Nodal Spacing (#L)", "<i>x</i> spacing (#L)", "<i>y</i> spacing (#L)", "Object ID"},
          {"x (#L)", "Loading", "Edge 1"},
-         {"Object ID", "Support Type", "Adequacy", "Loading Type"}},
+         {"Object ID", "Material", "Support Type", "Adequacy", "Loading Type"}},
         {"free boundary",
          boundary(0, 0, 1, 0),
          {"Material", "Loading", "Loads", "Support Type", "Loading Type", "Baseline Nodal Spacing (#L)",

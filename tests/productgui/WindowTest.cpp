@@ -44,6 +44,8 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFontMetrics>
+#include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -144,7 +146,7 @@ TEST_F(Window, TheZoneExplorersListTheirKindOfZoneAndFrameWhatIsPickedInThem) {
         {form->solidExplorer(),
          &eng::Zone::is2D,
          false,
-         {"Object ID", "Adequacy", "Loading Type"},
+         {"Object ID", "Material", "Adequacy", "Loading Type"},
          {"Loading"}},
     };
     for (const auto& c : cases) {
@@ -183,7 +185,50 @@ TEST_F(Window, TheZoneExplorersListTheirKindOfZoneAndFrameWhatIsPickedInThem) {
         for (const QString& column : c.notColumns)
             EXPECT_FALSE(headers.contains(column))
                 << column.toStdString() << " in " << headers.join('|').toStdString();
+        // The IDs ("External Boundary B12") read whole, not cut to "External Bou...".
+        ovk::TreeView* view = c.explorer->treeView();
+        const QFontMetrics metrics(view->font());
+        for (const QModelIndex& name : model->columnIndexes(0)) {
+            if (dynamic_cast<eng::Zone*>(model->node(name)->object())) {
+                EXPECT_GT(view->visualRect(name).width(),
+                          metrics.horizontalAdvance(model->data(name).toString()))
+                    << model->data(name).toString().toStdString();
+            }
+        }
     }
+    // Each solid's materials, by name, beside its ID; a solid without one shows "-".
+    ovk::TreeModel* model = form->solidExplorer()->treeView()->treeModel();
+    int materialColumn = -1;
+    for (int column = 0; column < model->columnCount(); ++column)
+        if (model->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString() == "Material")
+            materialColumn = column;
+    ASSERT_EQ(materialColumn, 1) << "right after the ID";
+    int named = 0;
+    for (const QModelIndex& name : model->columnIndexes(0))
+        if (auto* zone = dynamic_cast<eng::Zone*>(model->node(name)->object())) {
+            QStringList materials;
+            for (int i = 0; i < zone->numberOfListedMaterials(); ++i)
+                materials << zone->listedMaterialAt(i)->name();
+            named += materials.isEmpty() ? 0 : 1;
+            EXPECT_EQ(model->data(name.siblingAtColumn(materialColumn)).toString(),
+                      materials.isEmpty() ? QStringLiteral("-") : materials.join(", "));
+        }
+    EXPECT_GT(named, 1) << "the wall and the soil";
+}
+
+// A user's own width for the ID column stays when the table is filled again.
+TEST_F(Window, TheZoneTablesKeepAnIdWidthTheUserGave) {
+    start({example("simpleGravityWall.vireo")});
+    lo::BoundaryExplorer* boundaries = form->boundaryExplorer();
+    boundaries->show();
+    boundaries->raise();
+    QApplication::processEvents();
+    boundaries->update();
+    ovk::TreeView* view = boundaries->treeView();
+    const int fitted = view->columnWidth(0);
+    view->header()->resizeSection(0, fitted + 40);
+    boundaries->update();
+    EXPECT_EQ(view->columnWidth(0), fitted + 40);
 }
 
 // "10" typed into a boundary's Loading cell vanished without a word. The column lists the names

@@ -22,6 +22,9 @@ using kfx::ReportTextPart;
 using projecttest::ProjectTest;
 
 const kfx::Color black(0, 0, 0, 255);
+/// The paragraph that ends every RTF report: a point high, with no space around it and a hidden
+/// mark.
+const QString lastParagraph = QStringLiteral("\\pard\\plain\\sa0\\sb0\\sl-20\\slmult0\\fs2{\\v\\par}");
 
 template <class Row, class Cell> void addCells(kfx::ReportTable& table, Row* row, int cells, int span = 0) {
     for (int i = 0; i < cells; ++i) {
@@ -198,8 +201,8 @@ TEST_F(ReportWriters, HtmlTextRunsAndTables) {
     EXPECT_EQ(cells[0].attribute("Align"), "CENTER");
     EXPECT_EQ(cells[0].attribute("VALIGN"), "MIDDLE");
     const QList<QDomElement> tables = elements(document, "table");
-    EXPECT_FALSE(tables[0].hasAttribute("width"));
-    EXPECT_EQ(tables[0].attribute("style"), "width:100%;") << "a table without a width spans the page";
+    EXPECT_EQ(tables[0].attribute("width"), "100%") << "a table without a width spans the page";
+    EXPECT_EQ(tables[0].attribute("style"), "width:100%;");
     EXPECT_EQ(tables[1].attribute("width"), "0");
     EXPECT_FALSE(tables[1].hasAttribute("style"));
     EXPECT_EQ(tables[0].attribute("border"), "1");
@@ -251,7 +254,7 @@ TEST_F(ReportWriters, RtfDocumentTextsAndTables) {
     EXPECT_TRUE(nothing.contains("\\margl1000\\margr1000\\margt1000\\margb1000{\\fonttbl"));
     EXPECT_EQ(nothing.count("\\red"), 16);
     EXPECT_TRUE(nothing.contains("{\\header\\pard") && nothing.contains("{\\footer\\pard"));
-    EXPECT_TRUE(nothing.endsWith("\\chpgn\\par}}"));
+    EXPECT_TRUE(nothing.endsWith("\\chpgn\\par}" + lastParagraph + "}")) << nothing.toStdString();
 
     kfx::RtfGenerator writer;
     writer.addText(QStringLiteral("Geometry"), kfx::Heading1, kfx::Color(120, 120, 120, 255), 8);
@@ -291,6 +294,56 @@ TEST_F(ReportWriters, RtfDocumentTextsAndTables) {
                                                       ReportTextPart::OnLine));
     cell.format(100);
     EXPECT_TRUE(cell.text().startsWith("\\pard\\intbl\\qc {\\\\}{\\u952?}")) << cell.text().toStdString();
+}
+
+// A report that ended at the foot of a page opened in a word processor with an empty page after
+// it: the blank lines written after the last table, and the paragraph a reader adds after a
+// table, went over. The report ends on its last table, then a paragraph a point high.
+TEST_F(ReportWriters, AnRtfReportEndsOnItsLastTableWithNoBlankLinesAfterIt) {
+    kfx::RtfGenerator writer;
+    writer.addText(QStringLiteral("Loads"), kfx::Heading3, black, 8);
+    auto table = rtfTable(2);
+    const QString tableText = table->rtf();
+    auto again = rtfTable(2);
+    writer.addTable(again.get());
+    writer.addNewLine();
+    writer.addLineBreak();
+    const QString written = rtfOf(writer);
+    EXPECT_TRUE(written.endsWith(tableText + lastParagraph + "}")) << written.right(200).toStdString();
+
+    // Blank lines between texts stay; those at the end go.
+    kfx::RtfGenerator text;
+    text.addText(QStringLiteral("one"), kfx::PlainText, black, 8);
+    text.addNewLine();
+    text.addText(QStringLiteral("two"), kfx::PlainText, black, 8);
+    text.addNewLine();
+    const QString both = rtfOf(text);
+    EXPECT_TRUE(both.contains("one\\par}\n{\\pard \\par}\n{\\pard \\sa180"));
+    EXPECT_TRUE(both.endsWith("two\\par}\n" + lastParagraph + "}")) << both.right(200).toStdString();
+}
+
+// Comments and references left empty made tables of empty cells, which a browser, and the page
+// the report view saves, shrank to narrow boxes: every table spans the page, in the attribute the
+// report view keeps, and an empty cell holds a blank of the table's size.
+TEST_F(ReportWriters, AnHtmlTableOfEmptyCellsSpansThePage) {
+    kfx::HtmlGenerator writer;
+    auto comments = std::make_unique<kfx::HtmlTableData>(8, 8, true);
+    comments->addRow(std::make_unique<kfx::HtmlTableRow>(QStringList{"Comments"}, kfx::HeaderRow));
+    comments->addRow(std::make_unique<kfx::HtmlTableRow>(QStringList{QString()}, kfx::OrdinaryRow));
+    comments->setColumnWidths({1});
+    writer.addTable(comments.get());
+    const QDomDocument document = htmlOf(writer);
+    const QList<QDomElement> tables = elements(document, "table");
+    ASSERT_EQ(tables.size(), 1);
+    EXPECT_EQ(tables[0].attribute("width"), "100%");
+    const QList<QDomElement> cells = elements(document, "td");
+    ASSERT_EQ(cells.size(), 2);
+    EXPECT_EQ(cells[1].attribute("width"), "100%");
+    // (The DOM reader takes a lone blank for layout and drops it: the file's text shows it.)
+    EXPECT_TRUE(cells[1].firstChildElement("SPAN").attribute("style").contains("font-size:8pt"));
+    const QString written = QString::fromUtf8(readAll(path("r.html")));
+    EXPECT_TRUE(written.contains(QStringLiteral("font-family:Arial;\">") + QChar(QChar::Nbsp) + "</SPAN>"))
+        << written.toStdString();
 }
 
 // LibreOffice reads a row's borders and cell edges from its definition, ahead of the cells'

@@ -40,6 +40,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -375,6 +376,48 @@ public:
         out->addNewLine();
     }
 };
+
+/// The summary's tables of an empty project: the comments and the references left empty.
+class EmptyDetailsReport : public kfx::ReportData {
+public:
+    void generate() override {
+        std::unique_ptr<kfx::ReportTable> comments = createTable(true);
+        ASSERT_NE(comments, nullptr);
+        comments->addRow(createTextRow(comments.get(), {QStringLiteral("Comments")}, kfx::HeaderRow, 300));
+        comments->addRow(createTextRow(comments.get(), {QString()}, kfx::OrdinaryRow, 300));
+        comments->setColumnWidths({1.0f});
+        generator()->addTable(comments.get());
+        std::unique_ptr<kfx::ReportTable> references = createTable(true);
+        references->addRow(createTextRow(references.get(),
+                                         {QStringLiteral("Reference #"), QStringLiteral("Location")},
+                                         kfx::HeaderRow, 300));
+        references->addRow(createTextRow(references.get(), {QString(), QString()}, kfx::OrdinaryRow, 300));
+        references->setColumnWidths({1.0f, 1.0f});
+        generator()->addTable(references.get());
+    }
+};
+
+// Empty Comments and Reference tables shrank to narrow boxes in the web page the report view
+// saves: the view keeps each table's width, and the saved page says it.
+TEST_F(ReportWindowTest, EmptyTablesSpanTheSavedWebPage) {
+    kfx::registerReportWriters();
+    EmptyDetailsReport empty;
+    ASSERT_TRUE(empty.writeReport(kfx::ReportData::Html, empty.htmlReportPath().toQString(), false));
+    window.showReport(&empty);
+    const QString page = QDir(out.path()).filePath("empty.html");
+    ASSERT_TRUE(window.saveFile(page));
+    QFile file(page);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QString html = QString::fromUtf8(file.readAll());
+    const QRegularExpression table(QStringLiteral("<table[^>]*>"));
+    int tables = 0;
+    for (auto it = table.globalMatch(html); it.hasNext(); ++tables) {
+        const QString start = it.next().captured(0);
+        EXPECT_TRUE(start.contains("width=\"100%\"")) << start.toStdString();
+    }
+    EXPECT_EQ(tables, 2);
+    window.showReport(report.get());
+}
 
 /// A program on the search path, empty when missing.
 QString paneReader(const QString& name) { return QStandardPaths::findExecutable(name); }

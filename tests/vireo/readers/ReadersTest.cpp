@@ -5,6 +5,8 @@
 
 #include "dlo/image/FreeBodyImage.h"
 #include "kfx/app/ReportData.h"
+#include "kfx/report/rtf/RtfGenerator.h"
+#include "kfx/report/rtf/RtfTable.h"
 #include "kfx/report/writers/ReportWriters.h"
 #include "lo/Project.h"
 #include "product/Application.h"
@@ -15,6 +17,7 @@
 #include <QDir>
 #include <QDomDocument>
 #include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QImage>
 #include <QProcess>
@@ -278,6 +281,56 @@ TEST(Readers, TheCommandLineReportsReadInLibreOffice) {
         EXPECT_TRUE(table.allBordered) << table.firstCell.toStdString();
     }
     EXPECT_GT(faces, 3);
+}
+
+// A report whose last table ended at the foot of a page opened with an empty page after it: the
+// blank lines after the table, or the paragraph a reader puts after one, went over. Tables of
+// every length over two pages, each the end of a report: LibreOffice makes no page without text.
+TEST(Readers, AnRtfReportEndsWithoutAnEmptyPage) {
+    const QString soffice = reader("soffice");
+    const QString pdftotext = reader("pdftotext");
+    ASSERT_FALSE(soffice.isEmpty() || pdftotext.isEmpty());
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QDir here(folder.path());
+    QStringList files;
+    for (int rows = 30; rows <= 110; ++rows) {
+        kfx::RtfGenerator writer;
+        writer.addText(QStringLiteral("Loads"), kfx::Heading3, kfx::Color(0, 0, 0, 255), 8);
+        kfx::RtfTable table(true, 8, 8);
+        for (int i = 0; i < rows; ++i)
+            table.addRow(std::make_unique<kfx::RtfTableRow>(
+                &table, QStringList{QStringLiteral("Row %1").arg(i + 1), QStringLiteral("1.5")},
+                i == 0 ? kfx::HeaderRow : kfx::OrdinaryRow, 300));
+        table.setColumnWidths({1.0f, 1.0f});
+        writer.addTable(&table);
+        writer.addNewLine();
+        writer.addLineBreak();
+        const QString name = QStringLiteral("rows%1.rtf").arg(rows);
+        ASSERT_TRUE(writer.generate(here.filePath(name), QString(), QString()));
+        files << name;
+    }
+    const Outcome converted = run(soffice,
+                                  QStringList{"--headless", "--norestore",
+                                              "-env:UserInstallation=file://" + here.filePath("office"),
+                                              "--convert-to", "pdf", "--outdir", here.filePath("pdf")} +
+                                      files,
+                                  folder.path(), 600);
+    ASSERT_EQ(converted.exitCode, 0) << converted.output.toStdString();
+    int twoPages = 0;
+    for (const QString& file : files) {
+        SCOPED_TRACE(file.toStdString());
+        const QString pdf = here.filePath("pdf/" + QFileInfo(file).completeBaseName() + ".pdf");
+        const QString txt = here.filePath(QFileInfo(file).completeBaseName() + ".txt");
+        ASSERT_EQ(run(pdftotext, {"-enc", "UTF-8", pdf, txt}, folder.path(), 120).exitCode, 0);
+        QStringList pages = QString::fromUtf8(readAll(txt)).split('\f');
+        if (!pages.isEmpty() && pages.last().trimmed().isEmpty())
+            pages.removeLast(); // after the last page's form feed
+        twoPages += pages.size() > 1 ? 1 : 0;
+        EXPECT_EQ(lastLinesOfPages(pages.join('\f')).size(), pages.size()) << "a page without text";
+        EXPECT_TRUE(pages.last().contains(QStringLiteral("Row %1").arg(file.mid(4).chopped(4))));
+    }
+    EXPECT_GT(twoPages, 10) << "the tables run over a page";
 }
 
 // The HTML report of a solved project, written where the program shows it, with its pictures:

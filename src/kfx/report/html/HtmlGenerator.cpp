@@ -132,12 +132,16 @@ void HtmlGenerator::addTable(ReportTable* given) {
                          table->hasBorder() ? QStringLiteral("1") : QStringLiteral("0"));
     element.setAttribute(QStringLiteral("cellpadding"), QStringLiteral("1"));
     element.setAttribute(QStringLiteral("cellspacing"), QStringLiteral("0"));
-    if (table->width() >= 0)
+    if (table->width() >= 0) {
         element.setAttribute(QStringLiteral("width"), QString::number(table->width()));
-    else
+    } else {
         // The cells' widths are shares of the page, as the program's own report view lays them
-        // out; a browser would otherwise shrink the table to its texts.
+        // out; a browser would otherwise shrink the table to its texts, and a table of empty
+        // cells to a narrow box. The report view keeps the attribute, not the style, when it
+        // saves the page.
+        element.setAttribute(QStringLiteral("width"), QStringLiteral("100%"));
         element.setAttribute(QStringLiteral("style"), QStringLiteral("width:100%;"));
+    }
     body_.appendChild(element);
     const QList<float>& widths = table->columnWidths();
     for (const auto& row : table->rows()) {
@@ -189,7 +193,10 @@ void HtmlGenerator::writeCell(QDomElement& row, const HtmlTableCell& cell, int f
         td.appendChild(image(cell.imageFileName()));
     } else if (!cell.cellText().isEmpty()) {
         td.appendChild(textRun(cell.cellText(), format, size, black, element));
-    } else if (!cell.parts().empty()) {
+    } else if (cell.parts().empty()) {
+        // An empty cell (no comments given) keeps the height of a line of its text.
+        td.appendChild(textRun(QString(QChar::Nbsp), format, size, black, element));
+    } else {
         QDomElement paragraph = document_.createElement(textFormatTag(ParagraphText));
         QDomElement formatted;
         if (format != PlainText) {

@@ -13,6 +13,12 @@ namespace kfx {
 namespace {
 const QString emptyParagraph = QStringLiteral("{\\pard \\par}\n");
 
+/// An empty paragraph or a line break: a piece that shows nothing.
+bool isBlankPiece(const QString& piece) {
+    return piece == emptyParagraph || piece == QLatin1String("{\\pard \\keepn \\par}\n") ||
+           piece == QLatin1String("\\line");
+}
+
 QString pictureText(const QString& fileName, int type) {
     RtfImage image(type);
     image.setFileName(fileName);
@@ -139,8 +145,14 @@ bool RtfGenerator::generate(const QString& fileName, const QString& header, cons
                 emptyParagraph + QStringLiteral("\\par}");
     document += QStringLiteral("{\\footer\\pard\\ql\\plain\\f0 ") + emptyParagraph + QLatin1Char(' ') +
                 pageContent(footer) + QStringLiteral(" \\par\\pard\\qc\\chpgn\\par}");
-    document += pieces_.join(QString());
-    document += QLatin1Char('}');
+    // Blank lines after the last text or table only push an empty page out when the report ends
+    // at the foot of one; and the paragraph that readers need after a last table is a point high
+    // with a hidden mark, so that a table that fills its page has no page of its own after it.
+    QStringList body = pieces_;
+    while (!body.isEmpty() && isBlankPiece(body.last()))
+        body.removeLast();
+    document += body.join(QString());
+    document += QStringLiteral("\\pard\\plain\\sa0\\sb0\\sl-20\\slmult0\\fs2{\\v\\par}}");
 
     if (fileName.isEmpty()) {
         setErrorText(tr("The report could not be written: no file name was given."));
