@@ -93,7 +93,8 @@ public:
 
     // ---- plot ----
     /// Draws the displayed slip-line: curved (with a rotation, in a solid) as an arc of value 1
-    /// when it moves and 0 when it does not, otherwise as a line carrying its relative slip.
+    /// when it moves (by its own jumps or its twin block's) and 0 when it does not, otherwise as
+    /// a line carrying the slip that moves, with scale 1 when it moves and 0 when it does not.
     void plot(kfx::FileWriter& writer) const override;
 
     // ---- as the materials see it ----

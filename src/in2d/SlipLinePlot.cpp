@@ -5,6 +5,7 @@
 #include "kfx/plot/FileWriter.h"
 #include "lo/Node.h"
 #include "lo/Zone.h"
+#include "ult/Settings.h"
 
 #include <cmath>
 
@@ -24,17 +25,29 @@ double SlipLine::plotArcAngle() const {
 }
 
 void SlipLine::plot(kfx::FileWriter& writer) const {
-    // Boundary slip-lines are displayed; only those that move count as moving.
+    // Boundary slip-lines are displayed whether they move or not. One along the edge of a solid
+    // may move through its twin block alone (along a material interface, or under a loaded
+    // boundary): it is part of the mechanism all the same, with the twin block's slip.
     if (!isActive(true, false) || !startNode() || !endNode())
         return;
-    const bool moving = isActive(false, false);
+    const double least = ult::Settings::layerSettings().minimumForce();
+    const bool ownMotion = isActive(false, false);
+    const bool twinMotion = hasTwinZone() && (std::fabs(twinShearDisplacement()) > least ||
+                                              std::fabs(twinNormalDisplacement()) > least ||
+                                              std::fabs(twinRotation() * length()) > least);
+    const bool moving = ownMotion || twinMotion;
+    // The slip that moves, its sign the sense; rounding noise on a line that only opens or does
+    // not move is no slip.
+    double slip = ownMotion ? shearDisplacement() : (twinMotion ? twinShearDisplacement() : 0.0);
+    if (std::fabs(slip) <= least)
+        slip = 0.0;
     const geometry::Point p1 = at(*startNode());
     const geometry::Point p2 = at(*endNode());
     const lo::Zone* z = zone();
     if (hasRotationVariable() && z && z->is2D() && std::fabs(rotation()) >= smallestRotation)
         writer.drawArc(p1, p2, plotArcAngle(), moving ? 1.0 : 0.0, 1.0);
     else
-        writer.drawLine(p1, p2, shearDisplacement(), 1.0);
+        writer.drawLine(p1, p2, slip, moving ? 1.0 : 0.0);
 }
 
 } // namespace in2d

@@ -671,7 +671,7 @@ TEST_F(ProjectTest, RegressionThePlotDrawsTheActiveWaterTableOnItsOwnLayer) {
     };
     const QStringList active = layers("active.dxf");
     EXPECT_EQ(active.count("Water table"), 2) << active.join(", ").toStdString();
-    EXPECT_EQ(active.count("Lines 0"), active.size() - 2) << "the geometry as before";
+    EXPECT_EQ(active.count("Model"), active.size() - 2) << "the geometry as before";
     project->setWaterTableActive(false);
     EXPECT_EQ(layers("inactive.dxf").count("Water table"), 0);
 }

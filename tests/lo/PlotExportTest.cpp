@@ -21,6 +21,7 @@
 
 #include <cmath>
 #include <csignal>
+#include <map>
 #include <numbers>
 
 #include <sys/resource.h>
@@ -59,9 +60,10 @@ QStringList fileLines(const QString& fileName) {
     return lines;
 }
 
-/// Reads the groups of the file in pairs; checks the header, that every entity lies in the one
-/// ENTITIES section and that the file ends with the end of that section and EOF.
-std::vector<Entity> readDxf(const QString& fileName) {
+/// Reads the groups of the file in pairs; checks that the file holds a header declaring metres, a
+/// layer table and the ENTITIES section, in that order, and ends with EOF; answers the entities
+/// and fills the declared layers with their colours (negative for a layer that is off).
+std::vector<Entity> readDxf(const QString& fileName, std::map<QString, int>* declared = nullptr) {
     const QStringList lines = fileLines(fileName);
     EXPECT_EQ(lines.size() % 2, 0) << "groups come in pairs";
     std::vector<Group> groups;
@@ -70,23 +72,41 @@ std::vector<Entity> readDxf(const QString& fileName) {
         groups.push_back({lines[i].trimmed().toInt(&ok), lines[i + 1]});
         EXPECT_TRUE(ok) << "group code " << lines[i].toStdString();
     }
-    const std::vector<std::pair<int, QString>> head = {{0, "SECTION"}, {2, "HEADER"}, {9, "$INSUNITS"},
-                                                       {70, "6"},      {0, "ENDSEC"}, {0, "SECTION"},
-                                                       {2, "ENTITIES"}};
-    EXPECT_GE(groups.size(), head.size() + 2);
-    for (std::size_t i = 0; i < head.size() && i < groups.size(); ++i) {
-        EXPECT_EQ(groups[i].code, head[i].first) << i;
-        EXPECT_EQ(groups[i].value, head[i].second) << i;
+    QStringList sections;
+    QString section;
+    std::vector<Entity> entities, layers;
+    for (std::size_t i = 0; i < groups.size(); ++i) {
+        const Group& g = groups[i];
+        if (g.code == 0 && g.value == "SECTION" && i + 1 < groups.size()) {
+            section = groups[++i].value;
+            sections << section;
+        } else if (g.code == 0 && (g.value == "ENDSEC" || g.value == "EOF")) {
+            section.clear();
+        } else if (section == "HEADER" && g.code == 9 && g.value == "$INSUNITS") {
+            EXPECT_EQ(i + 1 < groups.size() ? groups[i + 1].value : QString(), "6") << "metres";
+        } else if (section == "TABLES" && g.code == 0 && g.value == "LAYER") {
+            layers.push_back({g.value, {}});
+        } else if (section == "TABLES" && g.code == 0) {
+            layers.push_back({QStringLiteral("other"), {}});
+        } else if (section == "TABLES" && !layers.empty()) {
+            layers.back().groups.push_back(g);
+        } else if (section == "ENTITIES" && g.code == 0) {
+            entities.push_back({g.value, {}});
+        } else if (section == "ENTITIES" && !entities.empty()) {
+            entities.back().groups.push_back(g);
+        }
     }
-    EXPECT_EQ(groups[groups.size() - 2].value, "ENDSEC");
+    EXPECT_EQ(sections, (QStringList{"HEADER", "TABLES", "ENTITIES"}));
     EXPECT_EQ(groups.back().value, "EOF");
-    std::vector<Entity> entities;
-    for (std::size_t i = head.size(); i + 2 < groups.size(); ++i) {
-        if (groups[i].code == 0)
-            entities.push_back({groups[i].value, {}});
-        else if (!entities.empty())
-            entities.back().groups.push_back(groups[i]);
-    }
+    std::map<QString, int> names;
+    for (const Entity& layer : layers)
+        if (layer.type == "LAYER")
+            names[layer.at(2)] = layer.at(62).toInt();
+    EXPECT_TRUE(names.count("0")) << "every drawing has its layer 0";
+    for (const Entity& e : entities)
+        EXPECT_TRUE(names.count(e.at(8))) << e.at(8).toStdString() << " is used but not declared";
+    if (declared)
+        *declared = names;
     return entities;
 }
 
@@ -151,17 +171,22 @@ TEST_F(PlotTest, TheDrawingExchangeWriterWritesItsEntitiesGroupByGroup) {
         writer.drawLine({0.1, 2.0, 0.0}, {1e-5, 1e20, 0.0}, 0.0, 0.0);
         writer.drawBoundary({0, 0, 0}, {3, 0, 0}, {0, -1, 0}, nullptr);
         writer.drawArc({0, 0, 0}, {2, 0, 0}, 0.01, 1.0, 1.0);   // short: a line on the arc's layer
-        writer.drawArc({0, 0, 0}, {2, 0, 0}, -0.01, -1.0, 1.0); // short, negative value
+        writer.drawArc({0, 0, 0}, {2, 1, 0}, -0.01, -1.0, 1.0); // short, negative value
         writer.drawArc({0, 0, 0}, {2, 0, 0}, std::numbers::pi, 1.0, 1.0);
         writer.drawArc({0, 0, 0}, {2, 0, 0}, -std::numbers::pi / 2, 0.0, 1.0);
         writer.drawPoint({1, 2, 0}, 0.01);
         writer.drawLayerLine({0, 0, 0}, {1, 1, 0}, "Mine");
         writer.finish();
     }
-    const std::vector<Entity> e = readDxf(file);
+    std::map<QString, int> layers;
+    const std::vector<Entity> e = readDxf(file, &layers);
     ASSERT_EQ(e.size(), 8u);
+    // Named for what they hold, each in its colour; the nodes' layer is off.
+    EXPECT_EQ(layers, (std::map<QString, int>{
+                          {"0", 7}, {"Model", 7}, {"Slip-lines", 1}, {"Nodes", -8}, {"Mine", 7}}));
 
-    // Lines: layer, colour and the numbers with up to 15 digits and no trailing zeros.
+    // Lines: layer, colour (the layer's where none is given) and the numbers with up to 15
+    // digits and no trailing zeros.
     struct LineCase {
         std::size_t index;
         const char* layer;
@@ -169,11 +194,11 @@ TEST_F(PlotTest, TheDrawingExchangeWriterWritesItsEntitiesGroupByGroup) {
         std::vector<const char*> coordinates; // 10, 20, 30, 11, 21, 31
     };
     const LineCase lines[] = {
-        {0, "Lines 0", "0", {"0.1", "2", "0", "1e-05", "1e+20", "0"}},
-        {1, "Lines 0", "0", {"0", "0", "0", "3", "0", "0"}},
-        {2, "Lines 1", "1", {"0", "0", "0", "2", "0", "0"}},
-        {3, "Lines 5", "5", {"0", "0", "0", "2", "0", "0"}},
-        {7, "Mine", "0", {"0", "0", "0", "1", "1", "0"}},
+        {0, "Model", "<none>", {"0.1", "2", "0", "1e-05", "1e+20", "0"}},
+        {1, "Model", "<none>", {"0", "0", "0", "3", "0", "0"}},
+        {2, "Slip-lines", "1", {"0", "0", "0", "2", "0", "0"}},
+        {3, "Slip-lines", "5", {"0", "0", "0", "2", "1", "0"}},
+        {7, "Mine", "<none>", {"0", "0", "0", "1", "1", "0"}},
     };
     for (const LineCase& c : lines) {
         SCOPED_TRACE(c.index);
@@ -193,8 +218,8 @@ TEST_F(PlotTest, TheDrawingExchangeWriterWritesItsEntitiesGroupByGroup) {
         double cx, cy, radius, start, end;
     };
     const ArcCase arcs[] = {
-        {4, "Lines 1", 1.0, 0.0, 1.0, -180.0, 0.0},
-        {5, "Lines 0", 1.0, -1.0, std::sqrt(2.0), 45.0, 135.0},
+        {4, "Slip-lines", 1.0, 0.0, 1.0, -180.0, 0.0},
+        {5, "Model", 1.0, -1.0, std::sqrt(2.0), 45.0, 135.0},
     };
     for (const ArcCase& c : arcs) {
         SCOPED_TRACE(c.index);
@@ -211,7 +236,7 @@ TEST_F(PlotTest, TheDrawingExchangeWriterWritesItsEntitiesGroupByGroup) {
 
     const Entity& circle = e[6];
     EXPECT_EQ(circle.type, "CIRCLE");
-    EXPECT_EQ(circle.at(8), "Circles 0");
+    EXPECT_EQ(circle.at(8), "Nodes");
     EXPECT_EQ(circle.at(10), "1");
     EXPECT_EQ(circle.at(20), "2");
     EXPECT_EQ(circle.at(30), "0");
@@ -220,29 +245,35 @@ TEST_F(PlotTest, TheDrawingExchangeWriterWritesItsEntitiesGroupByGroup) {
 }
 
 // Every straight line of a solved plot went on "Lines 0", the sliding slip-lines of the mechanism
-// among the boundaries, so the mechanism could not be told from the geometry. A slip-line that
-// slides takes the layer of the curved ones of its sense; what does not slide stays.
-TEST_F(PlotTest, RegressionStraightSlipLinesThatSlideLeaveTheGeometryLayer) {
+// among the boundaries, so the mechanism could not be told from the geometry. Every slip-line
+// that moves goes on the slip-line layer, in the colour of its sense (the layer's when it only
+// opens); what does not move stays with the model; a line drawn twice on a layer is written once.
+TEST_F(PlotTest, RegressionSlipLinesThatMoveLeaveTheGeometryLayer) {
     const QString file = path("mechanism.dxf");
     {
         kfx::DxfFileWriter writer(file);
         writer.drawLine({0, 0, 0}, {1, 0, 0}, 0.7, 1.0);  // slides one way
-        writer.drawLine({0, 0, 0}, {1, 0, 0}, -0.2, 1.0); // the other
-        writer.drawLine({0, 0, 0}, {1, 0, 0}, 0.0, 1.0);  // shown, not sliding
-        writer.drawLine({0, 0, 0}, {1, 0, 0}, 0.0, 0.0);  // a plain member
-        writer.drawBoundary({0, 0, 0}, {1, 0, 0}, {0, -1, 0}, nullptr);
+        writer.drawLine({0, 1, 0}, {1, 1, 0}, -0.2, 1.0); // the other
+        writer.drawLine({0, 2, 0}, {1, 2, 0}, 0.0, 1.0);  // opens without sliding
+        writer.drawLine({0, 3, 0}, {1, 3, 0}, 0.0, 0.0);  // does not move
+        writer.drawBoundary({0, 4, 0}, {1, 4, 0}, {0, -1, 0}, nullptr);
+        writer.drawLine({1, 0, 0}, {0, 0, 0}, 0.7, 1.0); // the first again, the other way round
+        writer.drawLine({1, 4, 0}, {0, 4, 0}, 0.0, 0.0); // the boundary again
+        writer.drawLine({0, 4, 0}, {1, 4, 0}, 0.3, 1.0); // a slip-line along the boundary
         writer.finish();
     }
     const std::vector<Entity> e = readDxf(file);
-    ASSERT_EQ(e.size(), 5u);
-    const std::pair<const char*, const char*> expected[] = {
-        {"Lines 1", "1"}, {"Lines 5", "5"}, {"Lines 0", "0"}, {"Lines 0", "0"}, {"Lines 0", "0"}};
+    const std::pair<const char*, const char*> expected[] = {{"Slip-lines", "1"},      {"Slip-lines", "5"},
+                                                            {"Slip-lines", "<none>"}, {"Model", "<none>"},
+                                                            {"Model", "<none>"},      {"Slip-lines", "1"}};
+    ASSERT_EQ(e.size(), std::size(expected));
     for (std::size_t i = 0; i < e.size(); ++i) {
         SCOPED_TRACE(i);
         EXPECT_EQ(e[i].type, "LINE");
         EXPECT_EQ(e[i].at(8), expected[i].first);
         EXPECT_EQ(e[i].at(62), expected[i].second);
     }
+    EXPECT_EQ(e[5].at(20), "4");
 }
 
 TEST_F(PlotTest, TheProjectExportsBoundariesFirstAndTheMechanismOnRequest) {
@@ -258,7 +289,7 @@ TEST_F(PlotTest, TheProjectExportsBoundariesFirstAndTheMechanismOnRequest) {
     ASSERT_EQ(plain.size(), 4u);
     for (const Entity& line : plain) {
         EXPECT_EQ(line.type, "LINE");
-        EXPECT_EQ(line.at(8), "Lines 0");
+        EXPECT_EQ(line.at(8), "Model");
         const double length =
             std::hypot(line.number(11) - line.number(10), line.number(21) - line.number(20));
         EXPECT_TRUE(length == 20.0 || length == 10.0) << length;

@@ -66,8 +66,14 @@ def check_model(name):
 
 def check_plot(name):
     doc = ezdxf.readfile(name)
+    auditor = doc.audit()
+    check(not auditor.has_errors, "ezdxf's audit finds no error in the mechanism drawing: %s"
+          % [str(e.message) for e in auditor.errors])
     layers = {e.dxf.layer for e in doc.modelspace()}
-    check({"Lines 0", "Lines 1", "Circles 0"} <= layers, "the mechanism's layers: %s" % sorted(layers))
+    check(layers == {"Model", "Slip-lines", "Nodes"}, "the mechanism's layers: %s" % sorted(layers))
+    declared = {layer.dxf.name for layer in doc.layers}
+    check(layers <= declared, "every layer in use is declared: %s" % sorted(declared))
+    check(doc.layers.get("Nodes").is_off(), "the nodes' layer opens switched off")
     arcs = doc.modelspace().query("ARC")
     check(len(arcs) > 0 and all(a.dxf.radius > 0 for a in arcs), "curved slip-lines as arcs: %d" % len(arcs))
 

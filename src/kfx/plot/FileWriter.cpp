@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <ctime>
+#include <locale>
 #include <numbers>
 
 namespace kfx {
@@ -113,44 +114,98 @@ QString FileWriter::creatorText() {
 
 // ---- DXF ----
 
+namespace {
+/// Colour numbers of the drawing exchange format.
+constexpr int byLayer = 256;
+constexpr int red = 1;
+constexpr int blue = 5;
+constexpr int white = 7;
+constexpr int grey = 8;
+
+/// The colour of a slip-line of the given slip: red one way, blue the other, the layer's when it
+/// only opens.
+int slipColour(double value) { return value > 0.0 ? red : (value < 0.0 ? blue : byLayer); }
+
+std::string latin1(const QString& text) { return text.toLatin1().toStdString(); }
+} // namespace
+
 DxfFileWriter::DxfFileWriter(const QString& fileName) : FileWriter(fileName) {
     open(fileName, "Could not open DXF file for writing. Please select a different location.");
-    *stream << "0\nSECTION\n2\nHEADER\n9\n$INSUNITS\n70\n6\n0\nENDSEC\n0\nSECTION\n2\nENTITIES\n";
+    *stream << "0\nSECTION\n2\nHEADER\n9\n$ACADVER\n1\nAC1009\n9\n$INSUNITS\n70\n6\n0\nENDSEC\n";
     stream->precision(15);
+    entities_.imbue(std::locale::classic());
+    entities_.precision(15);
+    // Layer 0 is every drawing's own.
+    useLayer("0");
     checkWritten();
 }
 
-void DxfFileWriter::writeEpilogue() { *stream << "0\nENDSEC\n0\nEOF\n"; }
+void DxfFileWriter::useLayer(const std::string& name) {
+    for (const Layer& layer : layers_)
+        if (layer.name == name)
+            return;
+    Layer layer{name, white, false};
+    if (name == slipLineLayer)
+        layer.colour = red;
+    else if (name == nodeLayer)
+        layer = {name, grey, true};
+    else if (name == "Water table")
+        layer.colour = blue;
+    layers_.push_back(layer);
+}
 
-void DxfFileWriter::lineEntity(const geometry::Point& p1, const geometry::Point& p2, const QString& layer,
+void DxfFileWriter::writeEpilogue() {
+    std::ostream& s = *stream;
+    s << "0\nSECTION\n2\nTABLES\n";
+    s << "0\nTABLE\n2\nLTYPE\n70\n1\n";
+    s << "0\nLTYPE\n2\nCONTINUOUS\n70\n0\n3\nSolid line\n72\n65\n73\n0\n40\n0\n";
+    s << "0\nENDTAB\n";
+    s << "0\nTABLE\n2\nLAYER\n70\n" << layers_.size() << "\n";
+    // A negative colour is how the format says that a layer is off.
+    for (const Layer& layer : layers_)
+        s << "0\nLAYER\n2\n"
+          << layer.name << "\n70\n0\n62\n"
+          << (layer.off ? -layer.colour : layer.colour) << "\n6\nCONTINUOUS\n";
+    s << "0\nENDTAB\n0\nENDSEC\n";
+    s << "0\nSECTION\n2\nENTITIES\n" << entities_.str() << "0\nENDSEC\n0\nEOF\n";
+}
+
+void DxfFileWriter::lineEntity(const geometry::Point& p1, const geometry::Point& p2, const std::string& layer,
                                int colour) {
     if (!stream)
         return;
-    *stream << "0\nLINE\n8\n" << layer.toLatin1().constData() << "\n";
-    *stream << "10\n" << p1.x() << "\n20\n" << p1.y() << "\n30\n" << p1.z() << "\n";
-    *stream << "11\n" << p2.x() << "\n21\n" << p2.y() << "\n31\n" << p2.z() << "\n";
-    *stream << "62\n" << colour << "\n";
+    const auto forward = std::make_tuple(layer, p1.x(), p1.y(), p1.z(), p2.x(), p2.y(), p2.z());
+    const auto backward = std::make_tuple(layer, p2.x(), p2.y(), p2.z(), p1.x(), p1.y(), p1.z());
+    if (lines_.count(backward) || !lines_.insert(forward).second)
+        return;
+    useLayer(layer);
+    std::ostream& s = entities_;
+    s << "0\nLINE\n8\n" << layer << "\n";
+    s << "10\n" << p1.x() << "\n20\n" << p1.y() << "\n30\n" << p1.z() << "\n";
+    s << "11\n" << p2.x() << "\n21\n" << p2.y() << "\n31\n" << p2.z() << "\n";
+    if (colour != byLayer)
+        s << "62\n" << colour << "\n";
 }
 
 void DxfFileWriter::drawLine(const geometry::Point& p1, const geometry::Point& p2, double value,
                              double scale) {
-    // A slip-line that slides (a scale and a slip) is part of the mechanism: it goes on the
-    // layer and in the colour of the curved slip-lines of its sense, apart from the geometry.
-    const int colour = scale == 0.0 ? 0 : (value > 0.0 ? 1 : (value < 0.0 ? 5 : 0));
-    lineEntity(p1, p2, QStringLiteral("Lines %1").arg(colour), colour);
+    if (scale == 0.0)
+        lineEntity(p1, p2, modelLayer, byLayer);
+    else
+        lineEntity(p1, p2, slipLineLayer, slipColour(value));
 }
 
 void DxfFileWriter::drawBoundary(const geometry::Point& p1, const geometry::Point& p2,
                                  const geometry::Vector&, const BaseSupport*) {
-    lineEntity(p1, p2, QStringLiteral("Lines 0"), 0);
+    lineEntity(p1, p2, modelLayer, byLayer);
 }
 
 void DxfFileWriter::drawArc(const geometry::Point& p1, const geometry::Point& p2, double angle, double value,
                             double) {
     if (!stream)
         return;
-    const int colour = value > 0.0 ? 1 : (value < 0.0 ? 5 : 0);
-    const QString layer = QStringLiteral("Lines %1").arg(colour);
+    const std::string layer = value != 0.0 ? slipLineLayer : modelLayer;
+    const int colour = value != 0.0 ? slipColour(value) : byLayer;
     geometry::Point centre;
     double start = 0.0, end = 0.0, radius = 0.0;
     arcGeometry(centre, start, end, radius, p1, p2, angle);
@@ -158,25 +213,31 @@ void DxfFileWriter::drawArc(const geometry::Point& p1, const geometry::Point& p2
         lineEntity(p1, p2, layer, colour);
         return;
     }
+    useLayer(layer);
     const double turn = radius > 0.0 ? 0.0 : 180.0;
-    *stream << "0\nARC\n8\n" << layer.toLatin1().constData() << "\n";
-    *stream << "10\n" << centre.x() << "\n20\n" << centre.y() << "\n30\n" << centre.z() << "\n";
-    *stream << "40\n" << std::fabs(radius) << "\n";
-    *stream << "50\n" << degrees(start) + turn << "\n51\n" << degrees(end) + turn << "\n";
-    *stream << "62\n" << colour << "\n";
+    std::ostream& s = entities_;
+    s << "0\nARC\n8\n" << layer << "\n";
+    s << "10\n" << centre.x() << "\n20\n" << centre.y() << "\n30\n" << centre.z() << "\n";
+    s << "40\n" << std::fabs(radius) << "\n";
+    s << "50\n" << degrees(start) + turn << "\n51\n" << degrees(end) + turn << "\n";
+    if (colour != byLayer)
+        s << "62\n" << colour << "\n";
 }
 
 void DxfFileWriter::drawPoint(const geometry::Point& point, double size) {
     if (!stream)
         return;
-    *stream << "0\nCIRCLE\n8\nCircles 0\n";
-    *stream << "10\n" << point.x() << "\n20\n" << point.y() << "\n30\n" << point.z() << "\n";
-    *stream << "40\n" << size << "\n";
+    useLayer(nodeLayer);
+    std::ostream& s = entities_;
+    s << "0\nCIRCLE\n8\n" << nodeLayer << "\n";
+    s << "10\n" << point.x() << "\n20\n" << point.y() << "\n30\n" << point.z() << "\n";
+    s << "40\n" << size << "\n";
 }
 
 void DxfFileWriter::drawLayerLine(const geometry::Point& p1, const geometry::Point& p2,
                                   const QString& layerName) {
-    lineEntity(p1, p2, layerName, 0);
+    const std::string name = latin1(layerName);
+    lineEntity(p1, p2, name.empty() ? std::string("0") : name, byLayer);
 }
 
 // ---- EPS ----

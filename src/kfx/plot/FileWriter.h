@@ -6,6 +6,11 @@
 #include <QString>
 #include <memory>
 #include <ostream>
+#include <set>
+#include <sstream>
+#include <string>
+#include <tuple>
+#include <vector>
 
 namespace kfx {
 
@@ -79,21 +84,34 @@ private:
     std::unique_ptr<AtomicFileStream> file_;
 };
 
-/// The plot as an ASCII drawing exchange file: a header declaring metres, then LINE, ARC and
-/// CIRCLE entities on the layers "Lines <colour>" and "Circles 0": the geometry and whatever
-/// does not slide on "Lines 0", the slip-lines of the mechanism on "Lines 1" (or "Lines 5" for
-/// a negative slip), the nodes on "Circles 0".
+/// The plot as an ASCII drawing exchange file (R12) in metres, on layers named for what they
+/// hold and declared in the file's layer table: "Model" (the boundaries, and the lines of the
+/// model that do not move), "Slip-lines" (every slip-line of the mechanism, red where it slides one
+/// way and blue the other), "Nodes" (the nodes, a layer that is off until the user turns it on)
+/// and any layer a caller names (the water table). The entities are kept until finish(), which
+/// writes the layer table ahead of them; a line drawn twice on one layer is written once.
 class DxfFileWriter : public FileWriter {
 public:
+    /// The layer of the model's geometry.
+    static constexpr const char* modelLayer = "Model";
+    /// The layer of the mechanism's slip-lines.
+    static constexpr const char* slipLineLayer = "Slip-lines";
+    /// The layer of the nodes, off when the drawing opens.
+    static constexpr const char* nodeLayer = "Nodes";
+
     explicit DxfFileWriter(const QString& fileName);
 
+    /// A slip-line of the mechanism when scale is not 0, on the slip-line layer in the colour of
+    /// its sense; otherwise a line of the model.
     void drawLine(const geometry::Point& p1, const geometry::Point& p2, double value, double scale) override;
     void drawBoundary(const geometry::Point& p1, const geometry::Point& p2, const geometry::Vector& normal,
                       const BaseSupport* support) override;
+    /// A curved slip-line: on the slip-line layer when value is not 0 (it moves), otherwise with
+    /// the model.
     void drawArc(const geometry::Point& p1, const geometry::Point& p2, double angle, double value,
                  double scale) override;
     void drawPoint(const geometry::Point& point, double size) override;
-    /// A LINE on the named layer with colour 0.
+    /// A LINE on the named layer in the layer's colour.
     virtual void drawLayerLine(const geometry::Point& p1, const geometry::Point& p2,
                                const QString& layerName);
 
@@ -101,7 +119,21 @@ protected:
     void writeEpilogue() override;
 
 private:
-    void lineEntity(const geometry::Point& p1, const geometry::Point& p2, const QString& layer, int colour);
+    struct Layer {
+        std::string name;
+        int colour = 7;
+        bool off = false;
+    };
+    /// The layer of that name, declared on first use.
+    void useLayer(const std::string& name);
+    /// A LINE on the layer; colour 256 takes the layer's. A line already written on the layer
+    /// (either way round) is left out.
+    void lineEntity(const geometry::Point& p1, const geometry::Point& p2, const std::string& layer,
+                    int colour);
+
+    std::ostringstream entities_;
+    std::vector<Layer> layers_;
+    std::set<std::tuple<std::string, double, double, double, double, double, double>> lines_;
 };
 
 /// The plot as a one-page Encapsulated PostScript file: the project's model scaled so that its

@@ -154,11 +154,14 @@ TEST(DrawingExchange, ACadDrawingIsImportedByBothMethodsSolvedAndExportedAgain) 
     project->exportPlot(1, path("mechanism.asy"), true);
     ASSERT_TRUE(session.messenger.boxes.isEmpty()) << session.messenger.boxes.join("\n").toStdString();
 
-    // The mechanism: curved slip-lines that move on layer "Lines 1", nodes on "Circles 0".
+    // The mechanism: curved slip-lines that move on the slip-line layer, the boundaries on the
+    // model's, the nodes on their own.
     const QStringList plot = linesOf(path("mechanism.dxf"));
-    EXPECT_TRUE(layersOf(plot, "ARC").contains("Lines 1"));
-    EXPECT_TRUE(layersOf(plot, "LINE").contains("Lines 0"));
-    EXPECT_FALSE(layersOf(plot, "CIRCLE").isEmpty());
+    EXPECT_TRUE(layersOf(plot, "ARC").contains("Slip-lines"));
+    EXPECT_TRUE(layersOf(plot, "LINE").contains("Model"));
+    QStringList nodeLayers = layersOf(plot, "CIRCLE");
+    nodeLayers.removeDuplicates();
+    EXPECT_EQ(nodeLayers, QStringList{"Nodes"});
     const QStringList eps = linesOf(path("mechanism.eps"));
     EXPECT_FALSE(eps.filter(QRegularExpression(" D(LV|AV)$")).isEmpty());
     const QStringList asy = linesOf(path("mechanism.asy")).filter(QRegularExpression("^maxDisp = "));
