@@ -380,11 +380,7 @@ QString Solver::summaryText(int loadCaseCount, bool anyConverged, bool anyFailed
             : statusText(best, criticalStatus, true, true);
     if (loadCaseCount <= 1)
         return anyFailed ? failure : label + tr(" is %1").arg(valueText);
-    QString base = tr("Minimum ") + label.toLower();
-    if (criticalName.startsWith(QStringLiteral("scenario "), Qt::CaseInsensitive))
-        base += tr(" is %1 (%2)").arg(valueText, criticalName);
-    else
-        base += tr(" is %1 (Scenario %2)").arg(valueText, criticalName);
+    QString base = tr("Minimum ") + label.toLower() + tr(" is %1 (%2)").arg(valueText, scenarioWords(criticalName));
     if (!anyFailed)
         return base;
     const QString notAll =
