@@ -113,6 +113,10 @@ void PhysicalDefinition::copyFrom(const PhysicalDefinition& other) {
         setColor(std::make_unique<kfx::Color>(*other.color_));
     sourceImage_ = other.sourceImage_;
     if (const PhysicalDefinition* otherMaster = other.master()) {
+        if (linksMasterOnCopy_) {
+            setMaster(const_cast<PhysicalDefinition*>(otherMaster));
+            return;
+        }
         std::unique_ptr<PhysicalDefinition> copy(otherMaster->clone());
         master_ = copy.get();
         ownedMaster_ = std::move(copy);

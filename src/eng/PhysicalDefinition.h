@@ -46,8 +46,12 @@ public:
     /// A new definition of this class with this one's values (not its name); the caller owns it.
     virtual PhysicalDefinition* clone() const;
     /// Takes over the used flag, a copy of the colour, the source image and, when the other has a
-    /// master, a clone of that master (held by this definition). Name, key and parent stay.
+    /// master, a clone of that master (held by this definition), or the master itself when
+    /// linksMasterOnCopy is set. Name, key and parent stay.
     virtual void copyFrom(const PhysicalDefinition& other);
+    /// Makes copyFrom link the other's master rather than clone it: a duplicate derives from the
+    /// same master, and a clone made only to be dropped would leave its copied data behind.
+    void setLinksMasterOnCopy(bool links) { linksMasterOnCopy_ = links; }
 
     // Kind tests and material hooks; the analysis layers answer for their kinds.
     virtual bool isRigid() const { return false; }
@@ -124,6 +128,7 @@ private:
     PhysicalDefinition* master_ = nullptr;
     /// A master this definition cloned for itself in copyFrom.
     std::unique_ptr<PhysicalDefinition> ownedMaster_;
+    bool linksMasterOnCopy_ = false;
 };
 
 } // namespace eng

@@ -425,9 +425,11 @@ void MaterialMohrCoulomb::copyValues(const ult::Material& other) {
     cohesionMultiplier_ = source->cohesionMultiplier_;
     tanPhiMultiplier_ = source->tanPhiMultiplier_;
     drainage_ = source->drainageBehaviour();
-    // A derived material reads its grid through its source and keeps none of its own.
+    // A derived material reads its grid through its source and keeps none of its own; a grid that
+    // a derived source holds (an older file may name one) is read by nothing, and a copy of it
+    // would sit in the project unused.
     const auto* grid = dynamic_cast<const kfx::GridValues*>(source->spatialValues_);
-    if (!grid || isDerived())
+    if (!grid || isDerived() || source->isDerived())
         return;
     // The grid is copied into the project that holds the grids, this material's or, for a clone
     // that no entry holds yet, the project of the material it copies, for which it is made.

@@ -106,7 +106,9 @@ void PhysicalDefinition::setName(const QString& name) {
         material_->setName(name);
 }
 
-PhysicalDefinition* PhysicalDefinition::clone() const {
+PhysicalDefinition* PhysicalDefinition::clone() const { return makeCopy(false); }
+
+PhysicalDefinition* PhysicalDefinition::makeCopy(bool linkMaster) const {
     std::unique_ptr<kfx::Object> made(kfx::Prototype::instance().create(className().toQString()));
     auto* copy = dynamic_cast<PhysicalDefinition*>(made.get());
     if (!copy)
@@ -121,7 +123,9 @@ PhysicalDefinition* PhysicalDefinition::clone() const {
             copy->setMaterial(std::unique_ptr<Material>(typed));
         }
     }
+    copy->setLinksMasterOnCopy(linkMaster);
     copy->copyFrom(*this);
+    copy->setLinksMasterOnCopy(false);
     const QString source = name();
     const eng::Project* project = holdingProject();
     const auto taken = [project](const QString& candidate) {
@@ -143,12 +147,15 @@ QString PhysicalDefinition::copyName(const QString& source, const std::function<
 }
 
 PhysicalDefinition* PhysicalDefinition::duplicate() const {
-    PhysicalDefinition* copy = clone();
-    if (!copy)
+    // The duplicate derives from this definition's own master: a clone of the master, made and
+    // dropped on the way, would leave in the project the copies of what its material holds there
+    // (a strength grid).
+    PhysicalDefinition* made = makeCopy(true);
+    if (!made)
         return nullptr;
-    copy->setMaster(const_cast<PhysicalDefinition*>(this)->master());
-    copy->setReadOnly(false);
-    return copy;
+    made->setMaster(const_cast<PhysicalDefinition*>(this)->master());
+    made->setReadOnly(false);
+    return made;
 }
 
 void PhysicalDefinition::registerKeys() {

@@ -114,6 +114,8 @@ protected:
     void readMaterialElements(const QDomElement& element, const QString& levelName);
 
 private:
+    /// The clone, its master cloned as well or linked (a duplicate's).
+    PhysicalDefinition* makeCopy(bool linkMaster) const;
     int materialKey() const;
     void refileMaterial();
     /// The diagnostic of a hook this class does not answer, once per definition.

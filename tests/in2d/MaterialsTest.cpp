@@ -326,6 +326,26 @@ TEST_F(MaterialTest, ACopyOfAMaterialHasItsOwnCopyOfTheStrengthGrid) {
     EXPECT_EQ(mc(child).spatialValues(), grid);
     EXPECT_EQ(project->spatialValues.count(), 2u) << "no hidden grid for the derived material";
     EXPECT_DOUBLE_EQ(mc(child).cPrime(), 12.0);
+
+    // A duplicate of the derived material derives from the same source and reads its grid: the
+    // project gains no grid. A clone of the source, made on the way and dropped, used to leave its
+    // copy of the grid in the project. A grid the derived material holds itself, as an older file
+    // may give it, is read by nothing and is not copied either.
+    for (const bool staleGrid : {false, true}) {
+        SCOPED_TRACE(staleGrid ? "with a grid of its own" : "reading its source's grid");
+        if (staleGrid) {
+            auto* stale = new kfx::GridValues(true, 5.0);
+            project->spatialValues.add(stale);
+            mc(child).setSpatialValues(stale);
+        }
+        const unsigned grids = project->spatialValues.count();
+        std::unique_ptr<PhysicalDefinition> twin(dynamic_cast<PhysicalDefinition*>(child->duplicate()));
+        ASSERT_NE(twin, nullptr);
+        EXPECT_EQ(twin->master(), entry);
+        EXPECT_EQ(mc(twin.get()).ownSpatialValues(), nullptr);
+        EXPECT_EQ(mc(twin.get()).spatialValues(), grid);
+        EXPECT_EQ(project->spatialValues.count(), grids) << "no unused copy of a grid";
+    }
 }
 
 } // namespace
