@@ -293,7 +293,12 @@ public:
     /// The field of a zone for this solve; null when it has none.
     const PoreWaterPressure* poreWaterPressure(const eng::Zone* zone) const;
     bool noAdequacyBelowWaterTable() const;
+    /// True when no material of the model, as it acts in the current scenario, has a strength that
+    /// depends on the stress or is capped: the load factor then scales with the strengths.
     bool allCohesiveAndUnlimited() const;
+    /// The factor-on-strength search steps straight to the factor whose strengths carry the target
+    /// when the strengths scale the load factor (allCohesiveAndUnlimited).
+    bool isFrictionOnly() const override { return allCohesiveAndUnlimited(); }
     /// Writes the partial-factor warnings, the version note and the work line to the log.
     virtual void postSolveNotes();
     /// Turns the blocks of the current load case's mechanism into solids of the model (asking to

@@ -6,6 +6,7 @@
 #include "in2d/GeometryManager.h"
 #include "in2d/Material.h"
 #include "in2d/MaterialCutoff.h"
+#include "in2d/MaterialDeBuhan.h"
 #include "in2d/MaterialMohrCoulomb.h"
 #include "in2d/MaterialSoilNail.h"
 #include "in2d/PhysicalDefinition.h"
@@ -232,7 +233,9 @@ bool Project::allCohesiveAndUnlimited() const {
     for (const Zone* zone : planeZones())
         for (const Material* m : zone->materialObjects()) {
             if (const auto* mc = dynamic_cast<const MaterialMohrCoulomb*>(m)) {
-                if (Zone::actsDrained(*mc, longTerm) && mc->drainedPhi() != 0.0)
+                // The friction of the strength in use, a derived material's through its source.
+                const double tanPhi = Zone::actsDrained(*mc, longTerm) ? mc->tanPhiPrime() : mc->tanPhiU();
+                if (tanPhi != 0.0)
                     return false;
             } else if (const auto* cutoff = dynamic_cast<const MaterialCutoff*>(m)) {
                 if (cutoff->limitingTensileStress() < 1e30 || cutoff->limitingCompressiveStress() < 1e30)
@@ -242,6 +245,9 @@ bool Project::allCohesiveAndUnlimited() const {
                     element->bearingFactorStressMultiplier() != 0.0 || element->mp() < 1e30 ||
                     element->tensileLimit() < 1e30 || element->compLimit() < 1e30)
                     return false;
+            } else if (dynamic_cast<const MaterialDeBuhan*>(m)) {
+                // Masonry's strength rises with the compression across a joint.
+                return false;
             }
         }
     return true;

@@ -7,6 +7,7 @@
 #include "geometry/Polygon.h"
 #include "in2d/DesignFactors.h"
 #include "in2d/MaterialCutoff.h"
+#include "in2d/MaterialDeBuhan.h"
 #include "in2d/MaterialSoilNail.h"
 #include "in2d/MaterialVoid.h"
 #include "in2d/Project.h"
@@ -581,6 +582,85 @@ TEST_F(ValidationTest, TextBuilders) {
     EXPECT_EQ(in2d::Project::boundaryListText({"B1", "B2", "B1"}), "boundaries \"B1\", \"B2\"");
     EXPECT_EQ(in2d::Project::usedInText({"Nail", "B1"}), "\"Nail\" used in boundary \"B1\" has");
     EXPECT_EQ(in2d::Project::usedInText({}), "");
+}
+
+} // namespace
+
+namespace {
+
+// The factor-on-strength search steps straight to the factor that carries the target load factor
+// when every strength in use is a cohesion without a cap (the load factor then scales with the
+// strengths), and searches step by step otherwise. The plane project never told it so, and a
+// purely undrained model took the long way.
+TEST_F(ValidationTest, TheStrengthSearchIsToldWhenTheStrengthsScaleTheLoadFactor) {
+    struct Case {
+        const char* name;
+        bool longTerm;
+        std::function<void(ValidationTest&, eng::Zone&, eng::Zone&)> set;
+        bool scales;
+    };
+    const auto clay = [](ValidationTest& t, eng::Zone& solid, int drainage, double phiU) {
+        in2d::MaterialMohrCoulomb* m = t.soil(&solid, "Clay", 10.0, 30.0);
+        m->setUndrainedCohesion(40.0);
+        m->setUndrainedPhi(phiU);
+        m->setDrainageBehaviour(drainage);
+    };
+    const Case cases[] = {
+        {"undrained clay", true, [&](ValidationTest& t, eng::Zone& s, eng::Zone&) { clay(t, s, 2, 0.0); },
+         true},
+        {"undrained clay with a friction angle", true,
+         [&](ValidationTest& t, eng::Zone& s, eng::Zone&) { clay(t, s, 2, 5.0); }, false},
+        {"drained/undrained clay, short term", false,
+         [&](ValidationTest& t, eng::Zone& s, eng::Zone&) { clay(t, s, 1, 0.0); }, true},
+        {"drained/undrained clay, long term", true,
+         [&](ValidationTest& t, eng::Zone& s, eng::Zone&) { clay(t, s, 1, 0.0); }, false},
+        {"drained sand", false,
+         [&](ValidationTest& t, eng::Zone& s, eng::Zone&) { t.soil(&s, "Sand", 0.0, 30.0); }, false},
+        {"a cutoff with a tensile limit", false,
+         [&](ValidationTest& t, eng::Zone& s, eng::Zone& b) {
+             clay(t, s, 2, 0.0);
+             b.addPhysicalDefinition(t.entry("Cutoff", std::make_unique<in2d::MaterialCutoff>(0.0, 1e30)));
+         },
+         false},
+        {"a cutoff without limits", false,
+         [&](ValidationTest& t, eng::Zone& s, eng::Zone& b) {
+             clay(t, s, 2, 0.0);
+             b.addPhysicalDefinition(t.entry("Cutoff", std::make_unique<in2d::MaterialCutoff>(1e30, 1e30)));
+         },
+         true},
+        {"an element with stress-dependent pullout", false,
+         [&](ValidationTest& t, eng::Zone& s, eng::Zone& b) {
+             clay(t, s, 2, 0.0);
+             b.addPhysicalDefinition(t.entry("Nail", std::make_unique<Element>()));
+         },
+         false},
+        {"an element of cohesive pullout and no caps", false,
+         [&](ValidationTest& t, eng::Zone& s, eng::Zone& b) {
+             clay(t, s, 2, 0.0);
+             auto element = std::make_unique<Element>();
+             element->setSlipFactorStressMultiplier(0.0);
+             element->setBearingFactorStressMultiplier(0.0);
+             b.addPhysicalDefinition(t.entry("Nail", std::move(element)));
+         },
+         true},
+        {"masonry", false,
+         [&](ValidationTest& t, eng::Zone& s, eng::Zone&) {
+             s.addPhysicalDefinition(t.entry("Wall", std::make_unique<in2d::MaterialDeBuhan>()));
+         },
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        eng::Zone* block = solid({{0, 0}, {1, 0}, {1, 1}, {0, 1}});
+        eng::Zone* top = boundary(0, 1, 1, 1);
+        ASSERT_TRUE(block && top);
+        in2d::Scenario* current = scenario(c.longTerm);
+        project->setCurrentLoadCase(current);
+        c.set(*this, *block, *top);
+        EXPECT_EQ(project->isFrictionOnly(), c.scales);
+    }
 }
 
 } // namespace
