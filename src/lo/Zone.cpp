@@ -767,7 +767,11 @@ void Zone::createConnectionsFromPotentialConnectionList() {
     const double limit = options().adaptiveConnectionAdding ? adjacentDistance() : 1e30;
     // One object stands for each entry in turn; making a member clears the entry.
     const std::unique_ptr<PotentialConnection> probe = pcl_->makeProbe();
+    const ult::SolveRun* solve = run();
     for (int i = 0; probe && i < pcl_->size(); ++i) {
+        // A stopped solve ends here, with the members made so far and without the boundary check.
+        if (solve && solve->isStopRequested())
+            return;
         if (!pcl_->isWaiting(i) || !pcl_->endNode(i))
             continue;
         PotentialConnection* p = probe.get();
@@ -790,7 +794,8 @@ void Zone::createConnectionsFromPotentialConnectionList() {
             throw kfx::Exception("Solver terminated due to error!");
         }
     }
-    if (dimension() != 2)
+    // A stopped solve is no fault of the boundary: its members were never all made.
+    if (dimension() != 2 || (solve && solve->isStopRequested()))
         return;
     if (!connections_.empty()) {
         double sum = 0.0;
@@ -826,11 +831,14 @@ bool Zone::createConnectionsNotFromPotentialConnectionList() {
             "lo::Zone::createConnectionsNotFromPotentialConnectionList", 829, __FILE__);
     connections_.clear();
     const double x = adjacentDistance();
+    const ult::SolveRun* solve = run();
     for (std::size_t a = 0; a + 1 < nodes_.size(); ++a)
         for (std::size_t b = a + 1; b < nodes_.size(); ++b) {
             const double d = nodes_[a]->calculationPoint()->distance(*nodes_[b]->calculationPoint());
             if (!kfx::compare(d, "<=", x))
                 continue;
+            if (solve && solve->isStopRequested())
+                return true;
             if (Connection* c = createConnection(nodes_[a], nodes_[b]))
                 appendConnection(c);
         }

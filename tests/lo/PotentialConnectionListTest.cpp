@@ -248,6 +248,15 @@ TEST_F(LoTest, BoundaryMembersMustCoverTheBoundary) {
         }
         EXPECT_FALSE(run->search().connectionsSucceeded) << "the run is told";
     }
+
+    // A stopped solve makes no more members and checks no boundary: the stop is no failure.
+    run->feedback().cancel();
+    for (TestZone* zone : {bottom, top, left}) {
+        run->search().connectionsSucceeded = true;
+        EXPECT_NO_THROW(zone->createConnections());
+        EXPECT_EQ(zone->numberOfConnections(), 0);
+        EXPECT_TRUE(run->search().connectionsSucceeded);
+    }
 }
 
 } // namespace
