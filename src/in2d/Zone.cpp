@@ -472,6 +472,43 @@ void Zone::onParentChanged() {
         createAttachedLoads();
 }
 
+void Zone::updateAll() {
+    dlo::Zone::updateAll();
+    Container<eng::AttachedLoad>* list = loads();
+    if (list && list->count() > 0 && list->at(0) && list->at(0)->name() == QLatin1String("Project")) {
+        list->deleteAll();
+        createAttachedLoads();
+        for (eng::AttachedLoad* load : list->elements())
+            if (load)
+                load->setLoadedObject(firstShape());
+    }
+    updateLineStyle();
+    if (Material::olderFileFormat())
+        convertOldElementList();
+}
+
+void Zone::convertOldElementList() {
+    int first = -1, last = -1;
+    int element = -1;
+    if (!is1D() || spacers(first, last) || !hasEngineeredElement(element))
+        return;
+    const std::vector<eng::PhysicalDefinition*> old = entries();
+    eng::PhysicalDefinition* elementEntry = nullptr;
+    std::vector<eng::PhysicalDefinition*> others;
+    for (eng::PhysicalDefinition* d : old) {
+        if (!elementEntry && isElement(d))
+            elementEntry = d;
+        else
+            others.push_back(d);
+    }
+    if (!elementEntry)
+        return;
+    setEntries({});
+    for (eng::PhysicalDefinition* d : others)
+        addPhysicalDefinition(d);
+    addPhysicalDefinition(elementEntry);
+}
+
 void Zone::createAttachedLoads() {
     Container<eng::AttachedLoad>* list = loads();
     if (!list || list->count() == numberOfAttachedLoads)

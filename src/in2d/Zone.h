@@ -127,6 +127,11 @@ public:
     void createAttachedLoads();
     /// A zone given a parent outside a file read gets its attached loads.
     void onParentChanged() override;
+    /// After a file is read and on updates: a zone whose first attached load is the single
+    /// "Project" load of an older file takes the standard loads, on the zone's shape; a boundary's
+    /// line shows its engineered element; a boundary of a file older than version 3 gets its
+    /// engineered element between spacers, its other entries on both sides.
+    void updateAll() override;
 
     // ---- the lists as the property editor shows them ----
     /// The index-th water regime of the list; kfx::Exception "Index out of range" beyond them.
@@ -379,6 +384,10 @@ private:
                               bool waterTableActive) const;
     double mixedUnitWeight(bool saturatedMode, bool waterTableActive) const;
     void updateLineStyle();
+    /// The list of an older file's boundary with an engineered element, rebuilt as the element
+    /// is added now: every other entry on each side of the element's spacers. Nothing when the
+    /// list has its spacers already.
+    void convertOldElementList();
 
     std::map<QString, QString> levelValues_;
     SolveContext::Shared solveContext_ = SolveContext::of(nullptr);

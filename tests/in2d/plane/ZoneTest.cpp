@@ -45,6 +45,61 @@ TEST_F(PlaneZoneTest, AnEngineeredElementSplitsTheListIntoTwoSides) {
     EXPECT_EQ(names(*top), QStringList({"M2", "M3", "|", "Nail", "|", "M3", "M1", "M2"}));
 }
 
+// A file older than version 3 lists a boundary's engineered element among its materials, with
+// no spacers: the update after reading lays the list out as adding the element does now, once.
+// A file of the current version is read as written.
+TEST_F(PlaneZoneTest, AnOlderFilesElementBoundaryIsLaidOutAfterReading) {
+    rectangle(0, 0, 10, 5);
+    in2d::Zone* top = boundary(0, 5, 10, 5);
+    ASSERT_TRUE(top);
+    auto* m1 = soil("M1");
+    auto* nail = element();
+    auto* m2 = soil("M2");
+    struct Case {
+        bool older;
+        QStringList after;
+    };
+    const Case cases[] = {
+        {false, {"M1", "Nail", "M2"}},
+        {true, {"M1", "M2", "|", "Nail", "|", "M1", "M2"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.older ? "older file" : "current file");
+        top->physicalDefinitions()->clear();
+        for (eng::PhysicalDefinition* d : std::vector<eng::PhysicalDefinition*>{m1, nail, m2})
+            top->physicalDefinitions()->add(d); // as the file listed them
+        in2d::Material::olderFileFormat() = c.older;
+        top->updateAll();
+        EXPECT_EQ(names(*top), c.after);
+        top->updateAll();
+        EXPECT_EQ(names(*top), c.after) << "a later update leaves the list alone";
+    }
+    in2d::Material::olderFileFormat() = false;
+    top->removePhysicalDefinition(nail);
+    EXPECT_EQ(names(*top), QStringList({"M1", "M2"}));
+}
+
+// The single attached load named "Project" that an older file gives a zone makes way for the
+// zone's three standard loads, which act on the zone's shape.
+TEST_F(PlaneZoneTest, AnOlderFilesProjectLoadBecomesTheStandardLoads) {
+    in2d::Zone* top = (rectangle(0, 0, 10, 5), boundary(0, 5, 10, 5));
+    ASSERT_TRUE(top);
+    top->loads()->deleteAll();
+    auto* old = new eng::AttachedLoad(top, 0.0, 0.0, -5.0, 0.0, 0.0, 0.0, 1);
+    old->setName("Project");
+    top->loads()->add(old);
+    top->updateAll();
+    ASSERT_EQ(top->loads()->count(), 3u);
+    const char* expected[] = {"Permanent", "Variable", "Accidental"};
+    for (unsigned i = 0; i < 3; ++i) {
+        EXPECT_EQ(top->loads()->at(i)->name(), expected[i]);
+        EXPECT_EQ(top->loads()->at(i)->loadedObject(), top->firstShape());
+    }
+    top->loads()->at(0)->setFZ(-2.0);
+    top->updateAll();
+    EXPECT_EQ(top->loads()->at(0)->FZ(), -2.0) << "the standard loads stay as they are";
+}
+
 TEST_F(PlaneZoneTest, RemovingTheElementKeepsTheOrderOfTheFirstSide) {
     // The first material of a boundary decides its unit weight: joining the two sides must not
     // reorder them. First side M3, M1, M2 (in that order), second side adds M4.
