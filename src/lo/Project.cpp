@@ -14,6 +14,7 @@
 #include "kfx/shapes/Line.h"
 #include "kfx/shapes/Polygon.h"
 #include "kfx/units/Units.h"
+#include "lo/Export.h"
 #include "lo/GeometryManager.h"
 #include "lo/Material.h"
 #include "lo/Node.h"
@@ -521,6 +522,8 @@ void Project::dropFactorSetCommands() {
 }
 
 // ---- solve ----
+
+void Project::exportLPVariables(const QString& fileName) { lo::exportLPVariables(*this, fileName); }
 
 bool Project::useFilterPass() const {
     return refinement_ <= filterPassThreshold() && adaptiveConnectionAdding_;

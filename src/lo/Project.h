@@ -228,6 +228,10 @@ public:
     /// load display.
     void updateView() override;
 
+    /// Writes the text file of the members' LP variables, zone by zone (lo::exportLPVariables);
+    /// kfx::Exception 1025, and the file left as it was, when it cannot be written.
+    void exportLPVariables(const QString& fileName) override;
+
     // ---- plot ----
     /// Writes the plot file of the format (0 DXF, 1 Asymptote, 2 EPS, any other DXF): every
     /// boundary, then every solid; with the mechanism their members and nodes too. A failure is

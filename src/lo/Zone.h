@@ -227,6 +227,9 @@ public:
     virtual void printConnections(std::ostream& out) const;
     void writeGsaMembers(QTextStream& out) const;
     void writeScriptLines(QTextStream& out) const;
+    /// The project's GSA and script-line exports reach the members through these.
+    void exportGsaRow(QTextStream& stream) override { writeGsaMembers(stream); }
+    void exportLineScript(QTextStream& stream) override { writeScriptLines(stream); }
 
 private:
     /// Violations of the PCL entries into violations_ (parallel); m raised to their maximum.

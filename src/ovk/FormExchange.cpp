@@ -144,7 +144,13 @@ void Form::lpVariablesExportAct() {
     if (name.isEmpty())
         return;
     const QDateTime start = exchangeStartTime();
-    p->exportLPVariables(name);
+    try {
+        p->exportLPVariables(name);
+    } catch (const std::exception& error) {
+        // The file could not be opened or completed: the export says why, and the old file stays.
+        exchangeMessage(QString::fromUtf8(error.what()), kfx::CriticalMessage, kfx::OkButton);
+        return;
+    }
     exchangeCheckWritten(*this, name, start);
 }
 

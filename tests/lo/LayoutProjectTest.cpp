@@ -7,11 +7,15 @@
 #include "eng/PartialSafetyFactors.h"
 #include "eng/ZoneBuilder.h"
 #include "geometry/Polygon.h"
+#include "kfx/core/Exception.h"
 #include "kfx/model/BaseSupport.h"
 #include "kfx/model/Region.h"
 #include "kfx/units/Units.h"
 #include "lo/Scenario.h"
 
+#include <QFile>
+#include <QRegularExpression>
+#include <QTemporaryDir>
 #include <cmath>
 
 namespace {
@@ -370,6 +374,39 @@ TEST_F(ProjectTest, ANamedDensityHasTheWindowRefreshItsExplorersAndAnUnknownName
         EXPECT_EQ(window.refreshes, c.refreshes) << c.name;
     }
     app->releaseForm(&window);
+}
+
+} // namespace
+
+namespace {
+
+// The window's LP-variable export reaches the project through the framework's project: the
+// layout-optimisation project writes the file, one section per boundary and solid (the vertices
+// have none). It used to answer with the framework's empty operation, and the window reported
+// every export as a file that could not be written. A file that cannot be opened is refused
+// with code 1025 and nothing is left behind.
+TEST_F(ProjectTest, TheLPVariableExportOfTheWindowWritesTheFile) {
+    rectangle(2, 1);
+    QTemporaryDir dir;
+    const QString name = dir.filePath("lp.txt");
+    kfx::Project& framework = *project;
+    framework.exportLPVariables(name);
+    QFile file(name);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly | QIODevice::Text));
+    const QStringList lines = QString::fromUtf8(file.readAll()).split('\n', Qt::SkipEmptyParts);
+    ASSERT_GE(lines.size(), 4);
+    EXPECT_EQ(lines.front(), "//exportLPVariables output file.");
+    EXPECT_EQ(lines.back(), "//End of file");
+    EXPECT_EQ(lines.filter(QRegularExpression("^Zone:")).size(), 5) << "one solid and four boundaries";
+
+    const QString missing = dir.filePath("missing/lp.txt");
+    try {
+        framework.exportLPVariables(missing);
+        FAIL() << "a file that cannot be opened was reported as written";
+    } catch (const kfx::Exception& error) {
+        EXPECT_EQ(error.code(), 1025);
+    }
+    EXPECT_FALSE(QFile::exists(missing));
 }
 
 } // namespace

@@ -234,6 +234,17 @@ TEST_F(LoTest, LPVariableExportAndZoneDumpFormats) {
         << gsa.toStdString();
     EXPECT_NE(gsa.indexOf("line\n0,0,0\n0.5,0,0\n\n"), -1);
 
+    // The project's GSA and script-line exports write the same records: the zones answer them.
+    QTemporaryDir exports;
+    const auto exported = [&](bool (kfx::Project::*write)(const QString&), const QString& file) {
+        const QString path = exports.filePath(file);
+        EXPECT_TRUE((project->*write)(path)) << file.toStdString();
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly | QIODevice::Text) ? QString::fromUtf8(f.readAll()) : QString();
+    };
+    EXPECT_NE(exported(&kfx::Project::exportGsa, "members.gsa").indexOf(gsa.left(gsa.indexOf('\n') + 1)), -1);
+    EXPECT_NE(exported(&kfx::Project::exportScriptLine, "lines.txt").indexOf("line\n0,0,0\n0.5,0,0\n\n"), -1);
+
     QTemporaryDir dir;
     const QString name = dir.filePath(QStringLiteral("variables \u00e9\u4e2d.txt"));
     lo::exportLPVariables(*project, name);
