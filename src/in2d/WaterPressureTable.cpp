@@ -550,8 +550,10 @@ void WaterPressureTable::updateUserPointDisplay() {
 }
 
 double WaterPressureTable::topLevelLineWidth() const {
-    return environment().lineWidth * characteristicLengthOf(*this);
+    return environment().lineWidth * characteristicLength();
 }
+
+double WaterPressureTable::characteristicLength() const { return characteristicLengthOf(*this); }
 
 void WaterPressureTable::setTopLevelLinesPickable(bool pickable) {
     topLevelLinesPickable_ = pickable;

@@ -130,6 +130,8 @@ public:
     Marker marker(const kfx::Point* p) const;
     /// Width of the water lines: the line width setting times the characteristic length.
     double topLevelLineWidth() const;
+    /// The length the drawing's sizes are shares of: the diagonal of the zones' extent.
+    double characteristicLength() const;
     /// Display thickness of the water lines.
     static constexpr double lineThickness = 0.13;
     void setTopLevelLinesPickable(bool pickable);

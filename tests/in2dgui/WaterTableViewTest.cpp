@@ -6,6 +6,7 @@
 
 #include <Inventor/SoDB.h>
 #include <Inventor/actions/SoSearchAction.h>
+#include <Inventor/nodes/SoCoordinate3.h>
 #include <Inventor/nodes/SoCylinder.h>
 #include <Inventor/nodes/SoFaceSet.h>
 #include <Inventor/nodes/SoMaterial.h>
@@ -52,7 +53,16 @@ TEST_F(WaterTableViewTest, ColoursMarkersAndPickStatesFollowTheTable) {
     WaterPressureTable table;
     table.setCoordinates({{0.0, 3.0}, {4.0, 3.0}});
     in2d::WaterTableView view(table);
-    EXPECT_EQ(nodes<SoFaceSet>(view).size(), 1u);
+    // The region, and the water line as a band of faces: the "lineWidth" share (2 by default)
+    // of the characteristic length wide, in model units, not that many pixels.
+    const auto faces = nodes<SoFaceSet>(view);
+    ASSERT_EQ(faces.size(), 2u);
+    const auto corners = nodes<SoCoordinate3>(view);
+    ASSERT_EQ(corners.size(), 2u);
+    ASSERT_EQ(corners[1]->point.getNum(), 4);
+    const double width = 2.0 * table.characteristicLength();
+    EXPECT_NEAR(corners[1]->point[3][1] - corners[1]->point[0][1], width, 1e-5 * width);
+    EXPECT_NEAR(corners[1]->point[1][0] - corners[1]->point[0][0], 4.0, 1e-6);
     const auto cylinders = nodes<SoCylinder>(view);
     ASSERT_EQ(cylinders.size(), 2u);
     EXPECT_FLOAT_EQ(cylinders[0]->radius.getValue(), 1.0f);
