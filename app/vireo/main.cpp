@@ -106,18 +106,11 @@ int runWindow(int& argc, char** argv) {
                                                   !kfx::Application::silentMode());
     ovk::applyLanguageDirection();
     std::unique_ptr<vireo::Form> form = vireo::openWindow(application);
-    // The developer sequences: the crash test, and the current project's regression-test
-    // information; Escape after its point pick shows that dialog again. (Escape stops a solve
-    // through the filter the solve installs; outside a solve it asks nothing of the window.)
-    const std::unique_ptr<kfx::EventFilter> crashKey = kfx::crashTestKeyFilter();
-    toolkit.installEventFilter(crashKey.get());
-    const std::unique_ptr<kfx::EventFilter> testKey = kfx::testInformationKeyFilter();
-    toolkit.installEventFilter(testKey.get());
-    kfx::SingleKeyEventFilter pickedKey({Qt::Key_Escape}, [&form] {
-        if (form)
-            form->showTestInformationAgain();
-    });
-    toolkit.installEventFilter(&pickedKey);
+    // The application's key filters: the crash-test and test-information sequences, Return or
+    // Enter and Escape to the window (Escape also stops a solve, and after the test-information
+    // point pick shows that dialog again). They are consulted before any widget sees the key.
+    const std::vector<std::unique_ptr<kfx::EventFilter>> keyFilters =
+        kfx::installApplicationKeyFilters(&toolkit);
     const int code = form ? application.exec() : static_cast<int>(kfx::ExitCode::RunFailed);
     // The window closed normally: the next start offers no rescued work. The form goes before
     // the application, which then no longer knows it and cannot note this itself.
