@@ -263,8 +263,9 @@ void TreeView::selectObjects() {
         if (kfx::Object* object = model_->node(index)->object();
             object && std::find(picked.begin(), picked.end(), object) == picked.end())
             picked.push_back(object);
+    // Each object selects itself, so that its view shows it selected in the design view too.
     for (kfx::Object* object : picked)
-        selection.select(object);
+        object->select();
     if (form)
         form->connectSelection();
     selection.update();

@@ -65,6 +65,16 @@ public:
     void markTag() { tag_ = QStringLiteral("marked"); }
     bool isDry() { return !wet_; }
     Layer* below = nullptr;
+    /// Whether the layer's view shows it selected (in the design view).
+    bool viewSelected = false;
+    void selectView() override {
+        kfx::Part::selectView();
+        viewSelected = true;
+    }
+    void deselectView() override {
+        kfx::Part::deselectView();
+        viewSelected = false;
+    }
 
 private:
     double weight_ = 1.0;
@@ -600,6 +610,7 @@ TEST_F(ProjectExplorerTest, PickingAPartFillsTheObjectsViewInEveryMode) {
     tree->selectionModel()->select(first, QItemSelectionModel::Select);
     tree->selectObjects();
     EXPECT_EQ(kfx::Selection::instance().objects(), std::vector<kfx::Object*>{layers[0]});
+    EXPECT_TRUE(layers[0]->viewSelected) << "a part picked in the tree is shown selected in the design view";
     ASSERT_EQ(objects->objectsModel()->rowCount(), 1);
     EXPECT_EQ(objects->objectsModel()->objectAt(0), inner);
 
