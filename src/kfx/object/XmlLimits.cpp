@@ -499,7 +499,16 @@ public:
         QDomElement element = document_.createElement(shared(name));
         for (int i = 0; i < attributes.count(); ++i) {
             const QString value = attributes.value(i);
-            element.setAttribute(shared(attributes.qName(i)), value.size() <= 16 ? shared(value) : value);
+            const QString attributeName = shared(attributes.qName(i));
+            element.setAttribute(attributeName, value.size() <= 16 ? shared(value) : value);
+            // The toolkit gives each attribute a text node with a copy of its value, which no
+            // reader asks for: the attribute keeps its value without it (its value, the
+            // element's attribute() and a save read the attribute's own). The node is half of
+            // what an attribute costs.
+            QDomAttr attribute = element.attributeNode(attributeName);
+            QDomNode text = attribute.firstChild();
+            if (!text.isNull())
+                attribute.removeChild(text);
         }
         Open& parent = open_.back();
         parent.holdsElements = true;
