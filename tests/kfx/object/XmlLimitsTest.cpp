@@ -14,6 +14,15 @@
 #include <malloc.h>
 #endif
 
+// The sanitizers allocate past the C library, which then sees none of the heap.
+#if defined(__SANITIZE_ADDRESS__)
+#define HEAP_UNSEEN_BY_LIBC 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(memory_sanitizer) || __has_feature(thread_sanitizer)
+#define HEAP_UNSEEN_BY_LIBC 1
+#endif
+#endif
+
 namespace {
 
 using kfx::XmlLimits;
@@ -337,7 +346,7 @@ TEST(XmlLimits, RegressionMarkupThatNoLimitCountsBuildsNoNode) {
 // The heap that a read leaves in use (the tree, its strings), in bytes; -1 where the allocator
 // tells it not (another C library, or the sanitizers' allocator, which glibc does not see).
 long long heapInUse() {
-#if defined(__GLIBC__) && !defined(__SANITIZE_ADDRESS__)
+#if defined(__GLIBC__) && !defined(HEAP_UNSEEN_BY_LIBC)
     const struct mallinfo2 info = mallinfo2();
     return static_cast<long long>(info.uordblks + info.hblkhd);
 #else
