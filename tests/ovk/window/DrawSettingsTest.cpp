@@ -8,10 +8,14 @@
 #include "ovk/ConstructLinesWizard.h"
 #include "ovk/ConstructionLinesSnapGridTab.h"
 #include "ovk/NewPointCoordinats.h"
+#include "ovk/SelectionFilterDialog.h"
 #include "ovk/ViewWizardPage.h"
 #include "so/ViewSettings.h"
 
 #include "geometry/Point.h"
+#include "kfx/selection/Selection.h"
+#include "kfx/shapes/Point.h"
+#include "kfx/shapes/StraightLine.h"
 
 #include <QCheckBox>
 #include <QDialogButtonBox>
@@ -235,6 +239,45 @@ TEST_F(DrawSettings, ATypedPointLandsWhereItWasTypedAndTextThatIsNoNumberIsRefus
         EXPECT_DOUBLE_EQ(typed.y(), 4.0);
     }
     QLocale::setDefault(before);
+}
+
+// A filter that leaves no kind selectable is refused before any of it is written. It was written
+// and then refused, so that a Cancel after the message left nothing selectable in the view.
+TEST_F(DrawSettings, ASelectionFilterWithNoKindIsRefusedAndChangesNothing) {
+    kfx::Selection& selection = kfx::Selection::instance();
+    selection.clearTypes();
+    selection.addType({true, kfx::Point::buildId(), nullptr});
+    selection.addType({true, kfx::StraightLine::buildId(), nullptr});
+    selection.setAllTypes(true);
+    const auto enabled = [&selection] {
+        QList<bool> flags;
+        for (const kfx::Selection::TypeFilter& entry : selection.typeFilter())
+            flags << entry.enabled;
+        return flags;
+    };
+    {
+        ovk::SelectionFilterDialog dialog(nullptr);
+        ASSERT_EQ(dialog.typeCheckBoxes().size(), 2u);
+        dialog.selectAllBox()->setChecked(false);
+        for (QCheckBox* box : dialog.typeCheckBoxes())
+            box->setChecked(false);
+        messages.boxes.clear();
+        dialog.ok();
+        EXPECT_EQ(messages.boxes, QStringList{"You must select at least one type."});
+        EXPECT_TRUE(selection.allTypes()) << "nothing of the refused choice is written";
+        EXPECT_EQ(enabled(), (QList<bool>{true, true}));
+        dialog.cancel();
+    }
+    {
+        ovk::SelectionFilterDialog dialog(nullptr);
+        dialog.selectAllBox()->setChecked(false);
+        dialog.typeCheckBoxes()[1]->setChecked(false);
+        dialog.ok();
+        EXPECT_FALSE(selection.allTypes());
+        EXPECT_EQ(enabled(), (QList<bool>{true, false}));
+    }
+    selection.clearTypes();
+    selection.setAllTypes(true);
 }
 
 } // namespace
