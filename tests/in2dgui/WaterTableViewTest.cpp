@@ -13,6 +13,7 @@
 #include <Inventor/nodes/SoPickStyle.h>
 #include <Inventor/nodes/SoPointSet.h>
 #include <Inventor/nodes/SoSeparator.h>
+#include <Inventor/nodes/SoShapeHints.h>
 #include <Inventor/nodes/SoSwitch.h>
 
 namespace {
@@ -57,6 +58,11 @@ TEST_F(WaterTableViewTest, ColoursMarkersAndPickStatesFollowTheTable) {
     // of the characteristic length wide, in model units, not that many pixels.
     const auto faces = nodes<SoFaceSet>(view);
     ASSERT_EQ(faces.size(), 2u);
+    // The region is concave where the water line bends down: the scene tessellates it (a fan
+    // drawn from its first corner doubled the shading over a wedge and shaded dry ground).
+    const auto hints = nodes<SoShapeHints>(view);
+    ASSERT_EQ(hints.size(), 1u);
+    EXPECT_EQ(hints[0]->faceType.getValue(), SoShapeHints::UNKNOWN_FACE_TYPE);
     const auto corners = nodes<SoCoordinate3>(view);
     ASSERT_EQ(corners.size(), 2u);
     ASSERT_EQ(corners[1]->point.getNum(), 4);

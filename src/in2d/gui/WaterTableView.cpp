@@ -18,6 +18,7 @@
 #include <Inventor/nodes/SoPointSet.h>
 #include <Inventor/nodes/SoRotationXYZ.h>
 #include <Inventor/nodes/SoSeparator.h>
+#include <Inventor/nodes/SoShapeHints.h>
 #include <Inventor/nodes/SoSwitch.h>
 #include <Inventor/nodes/SoTranslation.h>
 
@@ -48,6 +49,11 @@ SoSeparator* polygonNode(const WaterPressureTable& table, bool selected) {
     // Never a pick target: a click inside the region reaches the solid beneath.
     group->addChild(pickStyle(false));
     group->addChild(material(table.polygonColor(), selected));
+    // The region is concave wherever the water line bends down: tessellated, not drawn as a fan.
+    auto* hints = new SoShapeHints;
+    hints->faceType.setValue(SoShapeHints::UNKNOWN_FACE_TYPE);
+    hints->vertexOrdering.setValue(SoShapeHints::UNKNOWN_ORDERING);
+    group->addChild(hints);
     auto* coordinates = new SoCoordinate3;
     int n = 0;
     for (const kfx::Point* p : polygon->points())
