@@ -29,6 +29,7 @@
 #include <QMap>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -82,9 +83,14 @@ TEST_F(Window, TheSelectorListsNineteenKindsAndStartsAtTheFirst) {
     QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
     QCoreApplication::sendEvent(selector, &enter);
     EXPECT_TRUE(selector->isVisible());
+    // Left scrolled down, the list came back with its first row chosen but out of sight.
+    list->setCurrentRow(0);
+    list->scrollToBottom();
+    ASSERT_GT(list->verticalScrollBar()->value(), 0);
     selector->hide();
     form->viewProjectSelectorDialog();
     EXPECT_EQ(list->currentRow(), 0);
+    EXPECT_EQ(list->verticalScrollBar()->value(), 0);
 
     // The unknown kind only closes the chooser.
     list->setCurrentRow(11);
