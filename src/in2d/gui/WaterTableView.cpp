@@ -6,6 +6,7 @@
 #include "kfx/shapes/PolygonWaterTable.h"
 #include "so/Polygon.h"
 #include "so/Registration.h"
+#include "so/ViewSettings.h"
 
 #include <Inventor/nodes/SoCoordinate3.h>
 #include <Inventor/nodes/SoCylinder.h>
@@ -17,6 +18,7 @@
 #include <Inventor/nodes/SoPointSet.h>
 #include <Inventor/nodes/SoRotationXYZ.h>
 #include <Inventor/nodes/SoSeparator.h>
+#include <Inventor/nodes/SoShapeHints.h>
 #include <Inventor/nodes/SoSwitch.h>
 #include <Inventor/nodes/SoTranslation.h>
 
@@ -53,18 +55,23 @@ SoSeparator* polygonNode(const WaterPressureTable& table, bool selected) {
         coordinates->point.set1Value(n++, static_cast<float>(p->x()), static_cast<float>(p->y()),
                                      static_cast<float>(p->z()));
     group->addChild(coordinates);
+    // The region under a water line that bends is not convex: without the hint it was filled as a
+    // fan from its first corner, over the water line as well.
+    auto* hints = new SoShapeHints;
+    hints->faceType.setValue(SoShapeHints::UNKNOWN_FACE_TYPE);
+    group->addChild(hints);
     auto* face = new SoFaceSet;
     face->numVertices.setValue(n);
     group->addChild(face);
     return group;
 }
 
-SoSeparator* waterLinesNode(const WaterPressureTable& table) {
+SoSeparator* waterLinesNode(const WaterPressureTable& table, float width) {
     auto* group = new SoSeparator;
     group->addChild(pickStyle(table.topLevelLinesPickable()));
     group->addChild(material(table.lineColor(), false));
     auto* style = new SoDrawStyle;
-    style->lineWidth.setValue(static_cast<float>(table.topLevelLineWidth()));
+    style->lineWidth.setValue(width);
     group->addChild(style);
     auto* coordinates = new SoCoordinate3;
     auto* lines = new SoLineSet;
@@ -143,7 +150,10 @@ void WaterTableView::update() {
     content_->removeAllChildren();
     if (table_.hasPolygon()) {
         content_->addChild(polygonNode(table_, selected_));
-        content_->addChild(waterLinesNode(table_));
+        // A width in pixels, as every line of the view: the table's width scales with the model
+        // (2 × a 25 m model drew a band 50 pixels wide over the water line).
+        const float width = settings().lineWidthLimits().clamp(WaterPressureTable::environment().lineWidth);
+        content_->addChild(waterLinesNode(table_, width));
     }
     for (const kfx::Point* p : table_.userPoints())
         if (p)
