@@ -153,6 +153,12 @@ DxfImportDlg::DxfImportDlg(QWidget* parent) : QDialog(parent) {
     layers_->setSpacing(3);
     layers_->setAlternatingRowColors(true);
     layerLayout->addWidget(layers_);
+    layerNotes_ = new QLabel(layerGroup);
+    layerNotes_->setObjectName(QStringLiteral("layerNotes"));
+    layerNotes_->setWordWrap(true);
+    layerNotes_->setTextFormat(Qt::PlainText);
+    layerNotes_->hide();
+    layerLayout->addWidget(layerNotes_);
     column->addWidget(layerGroup);
 
     auto* buttons =
@@ -213,6 +219,25 @@ void DxfImportDlg::setLayers(const QStringList& names) {
     }
 }
 
+void DxfImportDlg::proposeLayers(const QStringList& names, const DxfImportOptions& options) {
+    QStringList notes;
+    for (int row = 0; row < names.size() && row < layers_->count(); ++row) {
+        const QString& name = names.at(row);
+        QListWidgetItem* item = layers_->item(row);
+        const bool proposed = options.selectedLayers.contains(name, Qt::CaseSensitive);
+        item->setCheckState(proposed ? Qt::Checked : Qt::Unchecked);
+        const QString note = options.layerNotes.value(name);
+        if (note.isEmpty())
+            continue;
+        const QString text = proposed ? tr("\"%1\": %2.").arg(item->text(), note)
+                                      : tr("\"%1\": %2; left out unless checked.").arg(item->text(), note);
+        item->setToolTip(text);
+        notes << text;
+    }
+    layerNotes_->setText(notes.join(QLatin1Char('\n')));
+    layerNotes_->setVisible(!notes.isEmpty());
+}
+
 void DxfImportDlg::enableEdit(bool on) {
     translateX_->setText(on ? defaultTranslateX_ : QStringLiteral("0.0"));
     translateY_->setText(on ? defaultTranslateY_ : QStringLiteral("0.0"));
@@ -259,6 +284,7 @@ bool runDxfImportDialog(const dxf::ImportedShapes& drawing, const kfx::BoundingB
     dialog.setUnits(drawing);
     dialog.setBoundingBox(box);
     dialog.setLayers(layers);
+    dialog.proposeLayers(layers, options);
     // A scale of 0 (an empty or unreadable field) would collapse the drawing onto the origin.
     for (;;) {
         if (dialog.exec() != QDialog::Accepted)
