@@ -19,6 +19,8 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace lo {
 
 namespace {
@@ -217,6 +219,11 @@ void DxfImportDlg::setLayers(const QStringList& names) {
         item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
         item->setCheckState(Qt::Checked);
     }
+    // Up to five layers show without scrolling, also when the notes under the list take room.
+    const int rows = std::min(layers_->count(), 5);
+    if (rows > 0)
+        layers_->setMinimumHeight(rows * (layers_->sizeHintForRow(0) + 2 * layers_->spacing()) +
+                                  layers_->spacing() + 2 * layers_->frameWidth());
 }
 
 void DxfImportDlg::proposeLayers(const QStringList& names, const DxfImportOptions& options) {
@@ -236,6 +243,10 @@ void DxfImportDlg::proposeLayers(const QStringList& names, const DxfImportOption
     }
     layerNotes_->setText(notes.join(QLatin1Char('\n')));
     layerNotes_->setVisible(!notes.isEmpty());
+    // The notes take room under the list: the dialog grows rather than squeeze the list.
+    const int needed = layout() ? layout()->minimumSize().height() : 0;
+    if (height() < needed)
+        resize(width(), needed);
 }
 
 void DxfImportDlg::enableEdit(bool on) {
