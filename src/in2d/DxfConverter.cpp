@@ -1,11 +1,11 @@
 #include "in2d/DxfConverter.h"
 
 #include "dxf/ImportedShapes.h"
+#include "geometry/BoundingBox.h"
 #include "geometry/IntersectLine.h"
 #include "geometry/IntersectShape.h"
 #include "in2d/Project.h"
 #include "in2d/WaterPressureTable.h"
-#include "geometry/BoundingBox.h"
 #include "kfx/object/ApplicationServices.h"
 
 #include <QCoreApplication>
@@ -46,7 +46,8 @@ bool onWaterSegment(const geometry::Point& p, const geometry::Point& a, const ge
 }
 
 /// The index of the water line's segment that holds p, or -1.
-int waterSegmentHolding(const geometry::Point& p, const std::vector<geometry::Point>& line, double tolerance) {
+int waterSegmentHolding(const geometry::Point& p, const std::vector<geometry::Point>& line,
+                        double tolerance) {
     for (std::size_t i = 1; i < line.size(); ++i)
         if (onWaterSegment(p, line[i - 1], line[i], tolerance))
             return static_cast<int>(i - 1);
@@ -145,20 +146,23 @@ bool DxfConverter::convert(dxf::ImportedShapes& drawing, lo::Project& project) {
             water.push_back(shape);
             return true;
         });
-    const std::vector<geometry::Point> line = water.empty() ? std::vector<geometry::Point>() : waterLine(water);
+    const std::vector<geometry::Point> line =
+        water.empty() ? std::vector<geometry::Point>() : waterLine(water);
     if (!water.empty() && line.empty() && services())
         services()->messageBox(
-            waterDrawingTr("The layer %1 was not taken as the water table: its lines do not make one unbroken "
-                           "line that runs from left to right. It was left out; draw the water table again, or "
-                           "mend the layer and import again.")
+            waterDrawingTr(
+                "The layer %1 was not taken as the water table: its lines do not make one unbroken "
+                "line that runs from left to right. It was left out; draw the water table again, or "
+                "mend the layer and import again.")
                 .arg(quotedLayers(water)),
             0);
     if (!line.empty()) {
         const int cuts = removeWaterCuts(drawing, line);
         if (cuts > 0 && services())
-            services()->log(waterDrawingTr("%1 line(s) of the drawing lying along the water line were taken as "
-                                           "the water table's cut through the solids, not as lines of the model.")
-                                .arg(cuts));
+            services()->log(
+                waterDrawingTr("%1 line(s) of the drawing lying along the water line were taken as "
+                               "the water table's cut through the solids, not as lines of the model.")
+                    .arg(cuts));
     }
     // A drawing of the water table alone changes nothing else; one whose water table was left
     // out and holds nothing more is not imported.
@@ -229,7 +233,8 @@ int DxfConverter::removeWaterCuts(dxf::ImportedShapes& drawing, const std::vecto
                     if (geometry::IntersectLine* other = segmentOf(shape);
                         other && (*other->firstPoint() == at || *other->secondPoint() == at)) {
                         meeting.push_back(other);
-                        far.push_back(*other->firstPoint() == at ? *other->secondPoint() : *other->firstPoint());
+                        far.push_back(*other->firstPoint() == at ? *other->secondPoint()
+                                                                 : *other->firstPoint());
                     }
                 // The farthest end on either side; every other end on the line between them.
                 std::size_t left = 0, right = 0;
@@ -251,8 +256,9 @@ int DxfConverter::removeWaterCuts(dxf::ImportedShapes& drawing, const std::vecto
                     return onWaterSegment(p, far[left], far[right], tolerance);
                 });
                 const QString layer = meeting.front()->layer();
-                const bool oneLayer = std::all_of(meeting.begin(), meeting.end(),
-                                                  [&layer](const geometry::IntersectLine* l) { return l->layer() == layer; });
+                const bool oneLayer =
+                    std::all_of(meeting.begin(), meeting.end(),
+                                [&layer](const geometry::IntersectLine* l) { return l->layer() == layer; });
                 if (!straight || !oneLayer)
                     continue;
                 auto whole = std::make_unique<geometry::IntersectLine>(far[left], far[right]);
@@ -285,6 +291,8 @@ void DxfConverter::takeWaterTable(const std::vector<geometry::Point>& line, Proj
     table->updateView();
 }
 
-std::unique_ptr<lo::DxfConverter> Project::newDxfConverter() const { return std::make_unique<DxfConverter>(); }
+std::unique_ptr<lo::DxfConverter> Project::newDxfConverter() const {
+    return std::make_unique<DxfConverter>();
+}
 
 } // namespace in2d

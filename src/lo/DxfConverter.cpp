@@ -160,9 +160,9 @@ bool DxfConverter::selectImportOptions(dxf::ImportedShapes& drawing) {
             if (options_.selectedLayers.contains(layer, Qt::CaseSensitive))
                 continue;
             const QString note = options_.layerNotes.value(layer);
-            services_->log(note.isEmpty() ? tr("The layer \"%1\" of the drawing was left out.").arg(layer)
-                                          : tr("The layer \"%1\" of the drawing was left out: %2.")
-                                                .arg(layer, note));
+            services_->log(note.isEmpty()
+                               ? tr("The layer \"%1\" of the drawing was left out.").arg(layer)
+                               : tr("The layer \"%1\" of the drawing was left out: %2.").arg(layer, note));
         }
 
     if (options_.editGeometry)

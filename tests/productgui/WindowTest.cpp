@@ -10,11 +10,11 @@
 #include "eng/Zone.h"
 #include "in2d/DesignFactors.h"
 #include "in2d/Scenario.h"
+#include "in2d/WaterPressureTable.h"
 #include "kfx/app/ActionsStack.h"
 #include "kfx/app/RecentFiles.h"
 #include "kfx/app/RecoveryFile.h"
 #include "lo/Project.h"
-#include "in2d/WaterPressureTable.h"
 #include "lo/gui/BoundaryExplorer.h"
 #include "lo/gui/DxfImportDlg.h"
 #include "lo/gui/PhysicalDefinitionExplorer.h"
@@ -185,8 +185,10 @@ TEST_F(Window, ADrawingOfASolvedProjectImportsAsItsModelAndWaterTableInOneUndoSt
     ASSERT_EQ(optionDialogs, 1);
     EXPECT_EQ(checked, (QStringList{"Model", "Water table"}));
     EXPECT_EQ(unchecked, (QStringList{"Slip-lines"})) << "the nodes are circles, which no import reads";
-    EXPECT_TRUE(notes.contains("\"Slip-lines\": it holds the mechanism of a solved project")) << notes.toStdString();
-    EXPECT_TRUE(notes.contains("\"Water table\": it becomes the project's water table")) << notes.toStdString();
+    EXPECT_TRUE(notes.contains("\"Slip-lines\": it holds the mechanism of a solved project"))
+        << notes.toStdString();
+    EXPECT_TRUE(notes.contains("\"Water table\": it becomes the project's water table"))
+        << notes.toStdString();
 
     auto* project = vireo::Form::productProject();
     ASSERT_NE(project, nullptr);

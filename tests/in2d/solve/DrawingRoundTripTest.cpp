@@ -5,9 +5,9 @@
 
 #include "common/TestSupport.h"
 #include "dxf/ImportedShapes.h"
+#include "geometry/IntersectLine.h"
 #include "in2d/DxfConverter.h"
 #include "in2d/WaterPressureTable.h"
-#include "geometry/IntersectLine.h"
 #include "kfx/part/Part.h"
 #include "kfx/shapes/Facet.h"
 #include "kfx/shapes/Point.h"
@@ -98,8 +98,8 @@ TEST(DrawingRoundTrip, ASolvedMechanismWithWaterComesBackAsItsSolidsAndWaterTabl
     session.app->setProject(fresh);
     session.messenger.lines.clear();
     session.messenger.boxes.clear();
-    ASSERT_TRUE(fresh->importDxf(drawing)) << session.messenger.transcript()
-                                           << session.messenger.boxes.join("\n").toStdString();
+    ASSERT_TRUE(fresh->importDxf(drawing))
+        << session.messenger.transcript() << session.messenger.boxes.join("\n").toStdString();
     EXPECT_TRUE(session.messenger.boxes.isEmpty()) << session.messenger.boxes.join("\n").toStdString();
     EXPECT_EQ(solidOutlines(*fresh), model) << "the slip-lines and the water line make no solid";
     EXPECT_EQ(waterPoints(*fresh), water);
@@ -123,7 +123,8 @@ TEST(DrawingRoundTrip, AWaterLayerGivesOneLineFromLeftToRightOrNone) {
     } cases[] = {
         {"in order", {{0, 0, 2, -1}, {2, -1, 5, -1}}, {{0, 0}, {2, -1}, {5, -1}}},
         {"backwards and shuffled", {{5, -1, 2, -1}, {2, -1, 0, 0}}, {{0, 0}, {2, -1}, {5, -1}}},
-        {"a vertical step keeps its order", {{0, 0, 2, 0}, {2, -1, 2, 0}, {2, -1, 4, -1}},
+        {"a vertical step keeps its order",
+         {{0, 0, 2, 0}, {2, -1, 2, 0}, {2, -1, 4, -1}},
          {{0, 0}, {2, 0}, {2, -1}, {4, -1}}},
         {"a segment drawn twice", {{0, 0, 2, 0}, {2, 0, 0, 0}}, {{0, 0}, {2, 0}}},
         {"folding back over itself", {{0, 0, 3, 0}, {3, 0, 1, -1}}, {}},
@@ -137,7 +138,7 @@ TEST(DrawingRoundTrip, AWaterLayerGivesOneLineFromLeftToRightOrNone) {
         std::vector<geometry::IntersectShape*> shapes;
         for (const auto& s : c.segments) {
             owned.push_back(std::make_unique<geometry::IntersectLine>(geometry::Point(s[0], s[1], 0),
-                                                                     geometry::Point(s[2], s[3], 0)));
+                                                                      geometry::Point(s[2], s[3], 0)));
             shapes.push_back(owned.back().get());
         }
         Corners line;
