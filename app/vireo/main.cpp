@@ -19,10 +19,12 @@
 #ifdef VIREO_WITH_WINDOW
 #include "kfx/app/Settings.h"
 #include "kfx/gui/EventFilter.h"
+#include "ovk/StartUp.h"
 #include "ovk/TestInformation.h"
 #include "product/gui/Form.h"
 
 #include <QApplication>
+#include <QSplashScreen>
 #endif
 
 namespace {
@@ -37,12 +39,24 @@ public:
     }
     bool notify(QObject* receiver, QEvent* event) override {
         return kfx::Application::deliverGuarded([&] { return Toolkit::notify(receiver, event); },
-                                                "GuardedApplication::notify", __LINE__);
+                                                "kfx::KFXApplication::notify", __LINE__);
     }
 };
 using GuiApplication = GuardedApplication<QGuiApplication>;
 
 #ifdef VIREO_WITH_WINDOW
+/// The toolkit application of the window: a changed language also changes the layout direction.
+class WindowApplication : public GuardedApplication<QApplication> {
+public:
+    using GuardedApplication<QApplication>::GuardedApplication;
+    bool event(QEvent* event) override {
+        const bool handled = GuardedApplication<QApplication>::event(event);
+        if (event->type() == QEvent::LanguageChange)
+            ovk::applyLanguageDirection();
+        return handled;
+    }
+};
+
 bool hasDisplay() {
     return !qEnvironmentVariableIsEmpty("DISPLAY") || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") ||
            !qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM");
@@ -66,7 +80,7 @@ int runWindow(int& argc, char** argv) {
     }
     kfx::Application::useSystemLocaleAsDefault();
     QCoreApplication::setAttribute(Qt::AA_EnableHighDpiScaling);
-    GuardedApplication<QApplication> toolkit(argc, argv);
+    WindowApplication toolkit(argc, argv);
     kfx::Application::initialize(argc, argv);
     vireo::Application::prepare();
     kfx::registerReportWriters();
@@ -86,16 +100,17 @@ int runWindow(int& argc, char** argv) {
         kfx::ReportData::setPictures(nullptr);
         return code;
     }
+    // The splash screen stays up while the window is built and closes itself two seconds on.
+    const std::unique_ptr<QSplashScreen> splash =
+        ovk::makeSplash(ovk::splashPicture(), !application.isExecuteMode() && !application.isTestRun() &&
+                                                  !kfx::Application::silentMode());
+    ovk::applyLanguageDirection();
     std::unique_ptr<vireo::Form> form = vireo::openWindow(application);
-    // The test key sequence opens the current project's regression-test information; Escape
-    // after its point pick shows that dialog again.
-    const std::unique_ptr<kfx::EventFilter> testKey = kfx::testInformationKeyFilter();
-    toolkit.installEventFilter(testKey.get());
-    kfx::SingleKeyEventFilter pickedKey({Qt::Key_Escape}, [&form] {
-        if (form)
-            form->showTestInformationAgain();
-    });
-    toolkit.installEventFilter(&pickedKey);
+    // The application's key filters: the crash-test and test-information sequences, Return or
+    // Enter and Escape to the window (Escape also stops a solve, and after the test-information
+    // point pick shows that dialog again). They are consulted before any widget sees the key.
+    const std::vector<std::unique_ptr<kfx::EventFilter>> keyFilters =
+        kfx::installApplicationKeyFilters(&toolkit);
     const int code = form ? application.exec() : static_cast<int>(kfx::ExitCode::RunFailed);
     // The window closed normally: the next start offers no rescued work. The form goes before
     // the application, which then no longer knows it and cannot note this itself.

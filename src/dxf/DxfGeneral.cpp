@@ -4,6 +4,7 @@
 #include "dxf/DxfBuffer.h"
 
 #include "geometry/Point.h"
+#include "geometry/SingleArc.h"
 #include "geometry/Vector.h"
 #include "kfx/app/Project.h"
 #include "kfx/core/Exception.h"
@@ -26,6 +27,7 @@
 #include <cmath>
 #include <iostream>
 #include <typeinfo>
+#include <utility>
 
 namespace dxf {
 
@@ -596,8 +598,13 @@ void DxfGeneral::ExportArc(kfx::SingleArc& arc) {
     // An arc that its points do not define has nothing to draw.
     if (!centre || !first || !last)
         return;
-    const double start = angleTo(*centre, *first);
-    const double end = angleTo(*centre, *last);
+    double start = angleTo(*centre, *first);
+    double end = angleTo(*centre, *last);
+    // A drawing's arc always runs counter-clockwise from its start angle to its end angle: an arc
+    // that turns clockwise about +z is written from its last point to its first, or the drawing
+    // would show the rest of its circle.
+    if (const geometry::SingleArc* shape = arc.arc(); shape && shape->normal().z() < 0.0)
+        std::swap(start, end);
     entityStart("ARC", "AcDbCircle");
     QStringList lines;
     appendPoint(lines, centre->x(), centre->y(), centre->z());

@@ -88,6 +88,13 @@ Side sideOf(const kfx::Polygon& outline, const PoreWaterPressureLinear& level, d
 GeometryManager::GeometryManager() = default;
 GeometryManager::~GeometryManager() = default;
 
+bool GeometryManager::deleteShape(kfx::Shape* shape) {
+    if (const auto* plane = dynamic_cast<const Project*>(project()))
+        if (const WaterPressureTable* table = plane->waterTable(); table && table->isOwnShape(shape))
+            return false;
+    return lo::GeometryManager::deleteShape(shape);
+}
+
 GeometryManager* GeometryManager::instance() {
     std::unique_ptr<kfx::GeometryManager> current = kfx::GeometryManager::install(nullptr);
     if (!current)

@@ -33,6 +33,11 @@ public:
     /// of another class was made first.
     static GeometryManager* instance();
 
+    /// The water table's drawing is not the model's geometry: its polygon, points and lines are
+    /// not deleted here (deleting an edge merged its corners under the table, which then drew
+    /// from points that were gone). The table is cleared by its own command.
+    bool deleteShape(kfx::Shape* shape) override;
+
     /// Marks the solids wholly below the water table's region and splits each solid the region
     /// crosses into pieces inside (marked below) and outside it: each piece becomes a zone whose
     /// source is the split solid, and the split solid's zone is set aside until the undo. Nothing

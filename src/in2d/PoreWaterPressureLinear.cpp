@@ -162,20 +162,20 @@ void PoreWaterPressureLinear::verticalForceAndMoment(const geometry::Point& a, c
                                                      double& force, double& moment) const {
     force = 0.0;
     moment = 0.0;
-    double hA = 0.0, hB = 0.0, hM = 0.0;
-    if (!heightAbove(a.x(), a.y(), hA) || !heightAbove(b.x(), b.y(), hB) ||
-        !heightAbove((a.x() + b.x()) / 2, (a.y() + b.y()) / 2, hM))
+    const Level level = evaluate((a.x() + b.x()) / 2);
+    if (!level.defined)
         return;
-    // Heights that are not linear along the segment mean it runs up a step of the water table:
-    // a vertical face of the table, which carries no water pressure.
-    if (!kfx::compare(hB - hA, "==", 2 * (hM - hA)))
-        return;
+    // The water surface over the segment. At a step of the table the segment runs down its
+    // vertical face: the face itself carries no water pressure and below it the point pressures
+    // measure from the lower level, so the segment is wet below the lower level only.
+    const double surface =
+        level.value == level.valueRight ? std::min(level.valueLeft, level.valueRight) : level.value;
     const double length = std::hypot(b.x() - a.x(), b.y() - a.y());
     if (length == 0.0)
         return;
     double integral = 0.0;
     double first = 0.0;
-    addPositivePart(0.0, length, hA, hB, integral, first);
+    addPositivePart(0.0, length, surface - a.y(), surface - b.y(), integral, first);
     force = gammaW_ * integral;
     moment = gammaW_ * (first - length / 2 * integral);
 }

@@ -101,6 +101,8 @@ public:
     /// While a file is read only the pointer is kept; otherwise the old table leaves the parts
     /// (not deleted) and the new one joins them.
     void setWaterTable(WaterPressureTable* table);
+    /// The plane model's converter: a drawing's water-table layer becomes the water table.
+    std::unique_ptr<lo::DxfConverter> newDxfConverter() const override;
     bool useRuCoefficient() const { return useRuCoefficient_; }
     void setUseRuCoefficient(const bool& use) { useRuCoefficient_ = use; }
     double ruAverageUnitWeight() const { return ruAverageUnitWeight_; }

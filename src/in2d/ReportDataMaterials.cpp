@@ -131,7 +131,7 @@ void ReportData::writeMohrCoulombMaterials(const std::vector<PhysicalDefinition*
     if (!grids.empty()) {
         write(tr("Grid(s)"), sectionHeadingStyle);
         write(unitText("Units: None (multiplier on cu and c', x/y in #L)"), unitNoteStyle);
-        writeGridTables(grids);
+        writeGridTables(grids, NoUnit);
     }
     generator()->addLineBreak();
 }

@@ -88,6 +88,9 @@ void ReportData::writeRuCoefficient() {
     generator()->addLineBreak();
 }
 
+// The regimes' potentials, heights and pressures, and the positions and values of their grids, are
+// shown in the units the notes name, the user's: they were shown as stored (m, kPa) under notes
+// that named feet and pounds.
 void ReportData::writeWaterRegimes() {
     write(tr("Water Regimes"), sectionHeadingStyle);
     write(unitText("(potentials in #L, pressures in #P)"), unitNoteStyle);
@@ -154,7 +157,7 @@ void ReportData::writeConstantPotentialRegimes(const std::vector<eng::PhysicalDe
                      entries, [](const eng::PhysicalDefinition& entry, QStringList& texts) {
                          const auto* regime = regimeAs<WaterObjectConstantPotential>(entry);
                          if (regime)
-                             texts << number(regime->potential()) << number(regime->gammaWFactor());
+                             texts << quantity(regime->potential(), Length) << number(regime->gammaWFactor());
                          return regime != nullptr;
                      });
 }
@@ -164,7 +167,7 @@ void ReportData::writeConstantPressureRegimes(const std::vector<eng::PhysicalDef
                      [](const eng::PhysicalDefinition& entry, QStringList& texts) {
                          const auto* regime = regimeAs<WaterObjectConstantPressure>(entry);
                          if (regime)
-                             texts << number(regime->constantPressure());
+                             texts << quantity(regime->constantPressure(), Pressure);
                          return regime != nullptr;
                      });
 }
@@ -175,8 +178,8 @@ void ReportData::writeUnsaturatedRegimes(const std::vector<eng::PhysicalDefiniti
                      [](const eng::PhysicalDefinition& entry, QStringList& texts) {
                          const auto* regime = regimeAs<WaterObjectUnsaturated>(entry);
                          if (regime)
-                             texts << number(regime->waterTableHeight()) << number(regime->gammaWFactor())
-                                   << number(regime->aFactor());
+                             texts << quantity(regime->waterTableHeight(), Length)
+                                   << number(regime->gammaWFactor()) << number(regime->aFactor());
                          return regime != nullptr;
                      });
 }
@@ -222,7 +225,7 @@ void ReportData::writeInterpolatedGridRegimes(const std::vector<eng::PhysicalDef
             continue;
         }
         for (const double value : {grid->xOrigin(), grid->yOrigin(), grid->dx(), grid->dy()})
-            addCell(*row, number(value));
+            addCell(*row, quantity(value, Length));
         addCell(*row, locale.toString(grid->nx()));
         addCell(*row, locale.toString(grid->ny()));
         addGridTitle(grids, grid, entry->name());
@@ -232,7 +235,7 @@ void ReportData::writeInterpolatedGridRegimes(const std::vector<eng::PhysicalDef
     if (!grids.empty()) {
         write(tr("Grid(s)"), sectionHeadingStyle);
         write(unitText("Units: #P (x/y in #L)"), unitNoteStyle);
-        writeGridTables(grids);
+        writeGridTables(grids, Pressure);
     }
     generator()->addLineBreak();
 }

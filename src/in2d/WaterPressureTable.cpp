@@ -104,6 +104,28 @@ bool WaterPressureTable::isOwnPolygon(const kfx::Polygon* polygon) const {
     return polygon && polygon == static_cast<const kfx::Polygon*>(polygon_);
 }
 
+bool WaterPressureTable::isOwnShape(const kfx::Shape* shape) const {
+    if (!shape)
+        return false;
+    const kfx::Polygon* own[] = {polygon_, userPolygon_};
+    for (const kfx::Polygon* polygon : own) {
+        if (!polygon)
+            continue;
+        if (shape == polygon)
+            return true;
+        if (const auto* point = dynamic_cast<const kfx::Point*>(shape);
+            point && polygon->pointIndex(point) != -1)
+            return true;
+        if (const auto* line = dynamic_cast<const kfx::Line*>(shape); line && polygon->lineIndex(line) != -1)
+            return true;
+    }
+    const auto* line = dynamic_cast<const kfx::Line*>(shape);
+    return (line && isTopLevelLine(line)) ||
+           std::find(tempTopLevelLines_.begin(), tempTopLevelLines_.end(), line) !=
+               tempTopLevelLines_.end() ||
+           isUserPoint(dynamic_cast<const kfx::Point*>(shape));
+}
+
 void WaterPressureTable::addUserPoint(kfx::Point* p) {
     if (!p || isUserPoint(p))
         return;
@@ -244,7 +266,8 @@ void WaterPressureTable::collectTopLevelLines() {
 }
 
 void WaterPressureTable::clear() {
-    hideView();
+    // The parts go; the table's own drawing stays shown for the points to come.
+    showParts(false);
     if (polygon_) {
         inClear_ = true;
         // The user polygon shares the water lines: it goes first, so that the lines and corners
@@ -550,36 +573,46 @@ void WaterPressureTable::updateUserPointDisplay() {
 }
 
 double WaterPressureTable::topLevelLineWidth() const {
-    return environment().lineWidth * characteristicLengthOf(*this);
+    return environment().lineWidth * characteristicLength();
 }
+
+double WaterPressureTable::characteristicLength() const { return characteristicLengthOf(*this); }
 
 void WaterPressureTable::setTopLevelLinesPickable(bool pickable) {
     topLevelLinesPickable_ = pickable;
     updateView();
 }
 
+void WaterPressureTable::showParts(bool shown) {
+    if (!polygon_)
+        return;
+    const auto apply = [shown](kfx::Object* object) {
+        if (object)
+            shown ? object->showView() : object->hideView();
+    };
+    apply(polygon_);
+    for (int i = 0; i < polygon_->numPoints(); ++i) {
+        apply(polygon_->point(i));
+        apply(polygon_->line(i));
+    }
+}
+
 void WaterPressureTable::showView() {
     if (!polygon_)
         return;
-    polygon_->showView();
-    for (int i = 0; i < polygon_->numPoints(); ++i) {
-        if (kfx::Point* p = polygon_->point(i))
-            p->showView();
-        if (kfx::Line* l = polygon_->line(i))
-            l->showView();
-    }
+    showParts(true);
+    // The table's own drawing (the region, the water line and the markers) goes with its parts:
+    // hiding the parts alone left the water drawn.
+    if (kfx::ObjectView* own = currentView())
+        own->show();
 }
 
 void WaterPressureTable::hideView() {
     if (!polygon_)
         return;
-    polygon_->hideView();
-    for (int i = 0; i < polygon_->numPoints(); ++i) {
-        if (kfx::Point* p = polygon_->point(i))
-            p->hideView();
-        if (kfx::Line* l = polygon_->line(i))
-            l->hideView();
-    }
+    showParts(false);
+    if (kfx::ObjectView* own = currentView())
+        own->hide();
 }
 
 void WaterPressureTable::selectView() {

@@ -86,6 +86,9 @@ public:
     bool isTopLevelLine(const kfx::Line* l) const;
     const std::vector<kfx::Line*>& topLevelLines() const { return topLevelLines_; }
     bool isOwnPolygon(const kfx::Polygon* polygon) const;
+    /// Whether the shape is the table's: its polygon or user polygon, one of their points or lines,
+    /// or a line of the drawing in progress.
+    bool isOwnShape(const kfx::Shape* shape) const;
     bool isAscending() const;
     bool isBeforeFirstPoint(const kfx::Point* p) const;
     kfx::Polygon* userPolygon() const { return userPolygon_; }
@@ -130,6 +133,8 @@ public:
     Marker marker(const kfx::Point* p) const;
     /// Width of the water lines: the line width setting times the characteristic length.
     double topLevelLineWidth() const;
+    /// The length the drawing's sizes are shares of: the diagonal of the zones' extent.
+    double characteristicLength() const;
     /// Display thickness of the water lines.
     static constexpr double lineThickness = 0.13;
     void setTopLevelLinesPickable(bool pickable);
@@ -165,6 +170,8 @@ private:
     void collectTopLevelLines();
     void buildUserPolygon();
     void deleteTempTopLevelLines();
+    /// Shows or hides the views of the polygon, its points and its lines.
+    void showParts(bool shown);
     /// Stops holding the point and removes it unless another shape still uses it.
     void letGo(kfx::Point* p);
     bool isActive() const;

@@ -12,6 +12,7 @@
 #include "geometry/Polygon.h"
 #include "kfx/app/Application.h"
 #include "kfx/app/Settings.h"
+#include "kfx/plot/FileWriter.h"
 #include "kfx/shapes/ConstructionLine.h"
 #include "kfx/shapes/Facet.h"
 #include "lo/LayoutDialogs.h"
@@ -106,6 +107,24 @@ bool DxfConverter::newMethodRequested() {
                .toInt() != 0;
 }
 
+QString DxfConverter::plainLayerName(const QString& layer) {
+    const QString name = layer.section(QStringLiteral("__"), 0, 0).toLower();
+    QString plain;
+    for (const QChar c : name)
+        if (c.isLetterOrNumber())
+            plain += c;
+    return plain;
+}
+
+DxfLayerUse DxfConverter::layerUse(const QString& layer) const {
+    const QString plain = plainLayerName(layer);
+    if (plain == plainLayerName(QLatin1String(kfx::DxfFileWriter::slipLineLayer)) ||
+        plain == plainLayerName(QLatin1String(kfx::DxfFileWriter::nodeLayer)))
+        return {false, tr("it holds the mechanism of a solved project, not the model (its lines would "
+                          "become solids)")};
+    return {};
+}
+
 bool DxfConverter::selectImportOptions(dxf::ImportedShapes& drawing) {
     kfx::BoundingBox box;
     QStringList layers;
@@ -115,19 +134,36 @@ bool DxfConverter::selectImportOptions(dxf::ImportedShapes& drawing) {
             layers.append(shape->layer());
     }
     options_ = DxfImportOptions::proposed(box, layers);
+    for (const QString& layer : layers) {
+        const DxfLayerUse use = layerUse(layer);
+        if (!use.note.isEmpty())
+            options_.layerNotes.insert(layer, use.note);
+        if (!use.proposed)
+            options_.selectedLayers.removeAll(layer);
+    }
     LayoutDialogs* dialogs = isTestOrBatchRun(services_) ? nullptr : LayoutDialogs::of(services_);
     if (dialogs) {
         if (!dialogs->chooseDxfImportOptions(drawing, box, layers, options_))
             return false;
     } else if (services_) {
         QString text = tr("DXF import: no options dialog in this run, the proposed options are used "
-                          "(all layers, closed loops as solids");
+                          "(the proposed layers, closed loops as solids");
         if (options_.editGeometry)
             text += tr(", the drawing moved by (%1, %2)")
                         .arg(options_.translateX, 0, 'g', 9)
                         .arg(options_.translateY, 0, 'g', 9);
         services_->log(text + QStringLiteral(")."));
     }
+    // What is not imported is said, with why when the import proposed it so.
+    if (services_)
+        for (const QString& layer : layers) {
+            if (options_.selectedLayers.contains(layer, Qt::CaseSensitive))
+                continue;
+            const QString note = options_.layerNotes.value(layer);
+            services_->log(note.isEmpty()
+                               ? tr("The layer \"%1\" of the drawing was left out.").arg(layer)
+                               : tr("The layer \"%1\" of the drawing was left out: %2.").arg(layer, note));
+        }
 
     if (options_.editGeometry)
         for (geometry::IntersectShape* shape : drawing.shapes)

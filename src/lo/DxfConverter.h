@@ -2,6 +2,7 @@
 
 #include "geometry/BoundingBox.h"
 
+#include <QMap>
 #include <QString>
 #include <QStringList>
 
@@ -46,6 +47,9 @@ struct DxfImportOptions {
     QStringList selectedLayers;
     /// Closed loops become solids (true) or construction lines (false).
     bool loopsAsSolids = true;
+    /// What the layers that do not become model geometry become, by layer name as read (the
+    /// water table; a solved mechanism, proposed left out). Shown beside the layers.
+    QMap<QString, QString> layerNotes;
 
     /// The proposal for a drawing of that extent and those layers: every layer, loops as solids,
     /// and, when the extent looks wrong (geometryIssue not empty), geometry editing on with the
@@ -54,6 +58,14 @@ struct DxfImportOptions {
     /// "dimensions and origin", "dimensions", "origin", or empty when the drawing's width or height
     /// lies between 0.99 and 1001 model units and it does not lie beyond 1001 from the origin.
     static QString geometryIssue(const kfx::BoundingBox& box);
+};
+
+/// What a layer of a drawing becomes when it is imported, and whether the import proposes it.
+struct DxfLayerUse {
+    /// Proposed for import (checked in the options).
+    bool proposed = true;
+    /// What the layer becomes, when not model geometry ("" for model geometry).
+    QString note;
 };
 
 /// Turns the points and segments of an imported drawing into model objects of the project: the
@@ -71,6 +83,13 @@ public:
     /// (logged as such). Moves and scales the shapes when asked and drops from the working list
     /// the shapes of layers not chosen. False when the user cancelled.
     virtual bool selectImportOptions(dxf::ImportedShapes& drawing);
+    /// What a layer becomes. Model geometry, but for the layers of a solved mechanism that the
+    /// plot export writes ("Slip-lines", "Nodes"): their lines would close into solids, so they
+    /// are proposed left out.
+    virtual DxfLayerUse layerUse(const QString& layer) const;
+    /// A layer's name compared by what it says: its first "__" piece, in lower case, letters and
+    /// digits only ("Water table", "WATER_TABLE" and "water-table" read "watertable").
+    static QString plainLayerName(const QString& layer);
     /// Where the conversion's log lines and messages go: the services of the project imported
     /// into (none by default: nothing is reported).
     void reportTo(kfx::ApplicationServices* services) { services_ = services; }
@@ -113,6 +132,9 @@ public:
     /// Whether "dumpDxfPolygonInput" asks the polygon method to write its input segments to a
     /// temporary file (its name is logged).
     static bool polygonInputDumpRequested();
+
+protected:
+    kfx::ApplicationServices* services() const { return services_; }
 
 private:
     bool frameworkMethod(dxf::ImportedShapes& drawing, Project& project);

@@ -165,12 +165,10 @@ std::vector<eng::Zone*> ReportData::boundaryZones() const {
 QString ReportData::boolText(bool value) { return value ? tr("true") : tr("false"); }
 
 QString ReportData::vertexText(const kfx::Point& point, bool blank) const {
-    // Two significant digits, not two decimals: 123.4 shows as 120, 0.1234 as 0.12.
-    const QLocale locale;
-    const auto rounded = [&locale](double v) { return locale.toDouble(locale.toString(v, 'g', 2)); };
-    return zoneIdOf(&point) + QStringLiteral(" (") + quantity(rounded(point.x()), Length) +
-           kfx::listSeparator() + (blank ? QStringLiteral(" ") : QString()) +
-           quantity(rounded(point.y()), Length) + QLatin1Char(')');
+    // Where the vertex is, as every other length of the report: rounded to two significant digits
+    // a vertex at x = 123.4 read 120, and the vertices of a model 100 m wide ran together.
+    return zoneIdOf(&point) + QStringLiteral(" (") + quantity(point.x(), Length) + kfx::listSeparator() +
+           (blank ? QStringLiteral(" ") : QString()) + quantity(point.y(), Length) + QLatin1Char(')');
 }
 
 QString ReportData::vertexText(const kfx::Point& point) const { return vertexText(point, false); }
@@ -542,7 +540,7 @@ void ReportData::writeBoundaryLoadRows(ReportTable& table, eng::Zone& zone) {
 
 // ---- grids ----
 
-void ReportData::writeGridTables(TitledGrids grids) {
+void ReportData::writeGridTables(TitledGrids grids, int valueQuantity) {
     for (const auto& [grid, title] : grids) {
         if (!grid || grid->nx() < 1)
             continue;
@@ -550,13 +548,13 @@ void ReportData::writeGridTables(TitledGrids grids) {
         for (int i = 1; i <= ranges; ++i) {
             const int first = 1 + gridColumnsPerTable * (i - 1);
             const int last = std::min(first + gridColumnsPerTable - 1, grid->nx());
-            writeGridTable(*grid, title, first, last, i, ranges, gridColumnsPerTable);
+            writeGridTable(*grid, title, first, last, i, ranges, gridColumnsPerTable, valueQuantity);
         }
     }
 }
 
 void ReportData::writeGridTable(const kfx::GridValues& grid, const QString& title, int first, int last,
-                                int range, int ranges, int columnsPerTable) {
+                                int range, int ranges, int columnsPerTable, int valueQuantity) {
     const QLocale locale;
     QString shownTitle = title;
     if (ranges != 1)
@@ -579,15 +577,16 @@ void ReportData::writeGridTable(const kfx::GridValues& grid, const QString& titl
              {{tr("y"), ReportTextPart::TextFont, ReportTextPart::OnLine},
               {QStringLiteral("\\"), ReportTextPart::TextFont, ReportTextPart::OnLine},
               {tr("x"), ReportTextPart::TextFont, ReportTextPart::OnLine}});
+    // The notes over the grids name the user's units: the numbers are shown in them.
     for (int c = first; c <= last; ++c)
-        addCell(*header, locale.toString(grid.xOrigin() + (c - 1) * grid.dx(), 'g', 6));
+        addCell(*header, quantity(grid.xOrigin() + (c - 1) * grid.dx(), Length));
     for (int r = 0; r < grid.ny(); ++r) {
         ReportTableRow* row = addRow(*table, kfx::OrdinaryRow);
-        if (ReportTableCell* y = addCell(*row, locale.toString(grid.yOrigin() + r * grid.dy(), 'g', 6)))
+        if (ReportTableCell* y = addCell(*row, quantity(grid.yOrigin() + r * grid.dy(), Length)))
             y->setBold(true);
         for (int c = first; c <= last; ++c)
-            addCell(*row, locale.toString(
-                              values[static_cast<std::size_t>(c - 1)][static_cast<std::size_t>(r)], 'g', 6));
+            addCell(*row, quantity(values[static_cast<std::size_t>(c - 1)][static_cast<std::size_t>(r)],
+                                   valueQuantity));
     }
     setEqualWidths(*table, columnsPerTable + 1);
     generator()->addTable(table.get());

@@ -112,10 +112,12 @@ public:
     /// Adds the grid with the name as its title, or extends the title of a grid already there by
     /// the list separator, a blank and the name.
     static void addGridTitle(TitledGrids& grids, const kfx::GridValues* grid, const QString& name);
-    /// One table of values per grid and column range, in the order of the list.
-    virtual void writeGridTables(TitledGrids grids);
+    /// One table of values per grid and column range, in the order of the list. The positions are
+    /// shown in the display unit of length and the values in that of their quantity (a quantity
+    /// id of the unit formatting; -1 for plain numbers such as multipliers).
+    virtual void writeGridTables(TitledGrids grids, int valueQuantity);
     virtual void writeGridTable(const kfx::GridValues& grid, const QString& title, int first, int last,
-                                int range, int ranges, int columnsPerTable);
+                                int range, int ranges, int columnsPerTable, int valueQuantity);
     /// Appends every load case of the project, in order.
     virtual void collectScenarios(std::vector<ult::LoadCase*>& scenarios);
 

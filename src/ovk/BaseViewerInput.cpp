@@ -809,14 +809,11 @@ void BaseViewer::niceTicks(double& first, double& last, double& step) {
         if (std::fabs(c - step * b) < std::fabs(best - step * b))
             best = c;
     step = std::pow(10.0, e) * best;
-    double f = std::floor(first * b) / b;
-    if (first > f)
-        f += step;
-    double l = std::ceil(last * b) / b;
-    if (l > last)
-        l -= step;
-    first = f;
-    last = l;
+    // The ticks are whole multiples of the step inside the range: a bound within a hair of a
+    // multiple (as 0.3 is of 0.1) is that multiple.
+    const double hair = 1e-9;
+    first = std::ceil(first / step - hair) * step;
+    last = std::floor(last / step + hair) * step;
 }
 
 void BaseViewer::showLegend(const QString& title, double minimum, double maximum,
@@ -843,16 +840,24 @@ void BaseViewer::showLegend(const QString& title, double minimum, double maximum
         sep->addChild(words);
         legendLabels_->addChild(sep);
     };
-    double lo = minimum, hi = maximum;
+    // The strip runs from the minimum at its foot to the maximum at its head, as the labels stand
+    // and as the coloured grid scales its values: the colour beside a label is that value's.
+    const double lo = minimum, hi = maximum;
     const bool constant = minimum == maximum;
     if (!constant) {
         double f = minimum, l = maximum, s = (maximum - minimum) / 10.0;
         niceTicks(f, l, s);
-        int guard = 0;
-        for (double v = f; kfx::compare(v, "<=", maximum) && guard < 1000; v += s, ++guard)
+        // Each label is a whole multiple of the step, counted rather than summed, so that the
+        // tick at zero reads 0 and not a rounding residue.
+        const double firstIndex = std::round(f / s);
+        for (int k = 0; k <= 1000; ++k) {
+            double v = (firstIndex + k) * s;
+            if (!kfx::compare(v, "<=", maximum))
+                break;
+            if (std::fabs(v) < 1e-9 * s)
+                v = 0.0;
             label((v - minimum) * legendHeight_ / (maximum - minimum), QString::number(v, 'g', 6));
-        lo = f;
-        hi = l;
+        }
     } else {
         label(legendHeight_ * 0.5,
               minimum >= 1e30 ? QStringLiteral("Infinity") : QString::number(minimum, 'g', 6));

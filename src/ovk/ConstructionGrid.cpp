@@ -74,6 +74,16 @@ kfx::BoundingBox ConstructionGrid::extents() const {
     return gridBox_;
 }
 
+kfx::BoundingBox ConstructionGrid::modelExtents() const {
+    const kfx::BoundingBox typed = extentsBox_, rounded = gridBox_;
+    extentsFromModel();
+    computeGridBox();
+    const kfx::BoundingBox result = gridBox_;
+    extentsBox_ = typed;
+    gridBox_ = rounded;
+    return result;
+}
+
 void ConstructionGrid::setXSpacing(const double& s) { xSpacing_ = s < 0.1 ? 0.1 : s; }
 void ConstructionGrid::setYSpacing(const double& s) { ySpacing_ = s < 0.1 ? 0.1 : s; }
 

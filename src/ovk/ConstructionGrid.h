@@ -33,6 +33,9 @@ public:
     void setExtents(const kfx::BoundingBox& box);
     /// The model's box rounded out to whole spacings when automatic, else the typed box.
     kfx::BoundingBox extents() const override;
+    /// The extents the grid would take from the model with automatic extents on, whether or not
+    /// they are on; the grid itself is left as it is.
+    kfx::BoundingBox modelExtents() const;
     /// Spacings below 0.1 are stored as 0.1.
     void setXSpacing(const double& spacing);
     void setYSpacing(const double& spacing);

@@ -315,14 +315,6 @@ void ConstructionLinesSnapGridTab::setDefaults() {
     lineEditYMinorIntervals->setText(QStringLiteral("10"));
     double* manual = manualExtents();
     manual[0] = 0.0, manual[1] = 0.0, manual[2] = 5.0, manual[3] = 5.0;
-    if (ConstructionGrid* g = grid()) {
-        g->setMinExtentX(0.0);
-        g->setMinExtentY(0.0);
-        g->setMaxExtentX(5.0);
-        g->setMaxExtentY(5.0);
-        g->setXSpacing(1.0);
-        g->setYSpacing(1.0);
-    }
     updateUnitLabels();
 }
 
@@ -376,28 +368,14 @@ bool ConstructionLinesSnapGridTab::eventFilter(QObject* object, QEvent* event) {
         return false;
     const double typed = typedNumber(edited);
     edited->setText(QLocale().toString(typed, 'g', 6));
+    // The page keeps what was typed; the grid takes it only when the page is saved, so that a
+    // cancelled dialog leaves the grid (and the grid snapping) as it was.
     const double metres = kfx::Units::scale(typed, lengthQuantity);
-    ConstructionGrid* g = grid();
     const QLineEdit* extentFields[] = {lineEditExtentXMin, lineEditExtentYMin, lineEditExtentXMax,
                                        lineEditExtentYMax};
     for (int i = 0; i < 4; ++i)
-        if (edited == extentFields[i]) {
+        if (edited == extentFields[i])
             manualExtents()[i] = metres;
-            if (g) {
-                if (i == 0)
-                    g->setMinExtentX(metres);
-                else if (i == 1)
-                    g->setMinExtentY(metres);
-                else if (i == 2)
-                    g->setMaxExtentX(metres);
-                else
-                    g->setMaxExtentY(metres);
-            }
-        }
-    if (g && edited == lineEditXSpacing)
-        g->setXSpacing(metres);
-    if (g && edited == lineEditYSpacing)
-        g->setYSpacing(metres);
     edited->event(event);
     return true;
 }
@@ -405,15 +383,13 @@ bool ConstructionLinesSnapGridTab::eventFilter(QObject* object, QEvent* event) {
 void ConstructionLinesSnapGridTab::autoCalculateGridExtents(int) {
     const bool automatic = checkBoxAutoCalcExtents->isChecked();
     ConstructionGrid* g = grid();
-    if (g)
-        g->setAutoCalculateExtents(automatic);
     for (QLineEdit* f : {lineEditExtentXMin, lineEditExtentYMin, lineEditExtentXMax, lineEditExtentYMax,
                          lineEditXSpacing, lineEditYSpacing})
         f->setEnabled(!automatic);
     const double* manual = manualExtents();
     double shown[4] = {manual[0], manual[1], manual[2], manual[3]};
     if (automatic && g) {
-        const kfx::BoundingBox box = g->extents();
+        const kfx::BoundingBox box = g->modelExtents();
         shown[0] = box.minX(), shown[1] = box.minY(), shown[2] = box.maxX(), shown[3] = box.maxY();
     }
     setLengthField(lineEditExtentXMin, shown[0]);

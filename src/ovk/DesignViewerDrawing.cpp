@@ -554,6 +554,8 @@ void BaseDesignViewer::getAngle() {
             delete p;
     drawnPoints_.clear();
     clearActionsSeparator();
+    // The line set by its angle is one undo step, as one set by a second click is.
+    kfx::DefaultAction::end(pendingAction_);
     setMode(Select);
 }
 

@@ -1,3 +1,4 @@
+#include "kfx/app/Action.h"
 #include "kfx/app/Project.h"
 #include "ovk/FileDialog.h"
 #include "ovk/Form.h"
@@ -104,9 +105,16 @@ bool Form::dxfImport(const QString& fileName) {
     if (!p || fileName.isEmpty() || !unlockForEdit())
         return false;
     // The project reports failures itself; a drawing refused for isolated islands is shown how
-    // to join them.
+    // to join them. An import is one undo step; one that did not go through left the project as
+    // it was and records none.
+    std::unique_ptr<kfx::DefaultAction> step;
+    kfx::DefaultAction::start(step, tr("Import Geometry"));
     bool islands = false;
     const bool imported = p->importDxf(fileName, nullptr, &islands);
+    if (imported)
+        kfx::DefaultAction::end(step);
+    else
+        kfx::DefaultAction::cancel(step);
     if (islands) {
         IslandWarningDialog warning(mainWindow);
         warning.exec();

@@ -1,6 +1,7 @@
 #include "ovk/NewPointCoordinats.h"
 
 #include "geometry/Point.h"
+#include "kfx/app/Application.h"
 #include "kfx/units/Units.h"
 
 #include <QGridLayout>
@@ -85,20 +86,35 @@ void NewPointCoordinats::setPoint(geometry::Point* point) {
     point_ = point;
     const double values[3] = {kfx::Units::unscale(point->x(), 0), kfx::Units::unscale(point->y(), 0),
                               point->z()};
+    // Shown as the fields are read, in the user's own number format.
+    const QLocale locale;
     for (int i = 0; i < 3; ++i)
-        fields_[i]->setText(QString::number(rounded(values[i], sharedDecimals), 'g', 6));
+        fields_[i]->setText(
+            locale.toString(rounded(values[i], sharedDecimals), 'g', QLocale::FloatingPointShortest));
 }
 
 void NewPointCoordinats::on_pushButton_clicked() {
-    const QLocale locale;
-    double* targets[3] = {&x_, &y_, &z_};
+    // A coordinate is taken as typed, in the user's number format or the plain one; a field that
+    // holds no number keeps the dialog open rather than placing the point at zero.
+    double values[3] = {};
     for (int i = 0; i < 3; ++i) {
+        const QString text = fields_[i]->text().trimmed();
         bool ok = false;
-        const double v = locale.toDouble(fields_[i]->text(), &ok);
-        *targets[i] = rounded(ok ? v : 0.0, sharedDecimals);
+        values[i] = QLocale().toDouble(text, &ok);
+        if (!ok)
+            values[i] = QLocale::c().toDouble(text, &ok);
+        if (!ok || !std::isfinite(values[i])) {
+            if (kfx::Application* application = kfx::Application::instance())
+                application->messageBox(tr("\"%1\" is not a coordinate - please amend.").arg(text),
+                                        kfx::WarningMessage, kfx::OkButton);
+            fields_[i]->setFocus();
+            fields_[i]->selectAll();
+            return;
+        }
     }
-    x_ = kfx::Units::scale(x_, 0);
-    y_ = kfx::Units::scale(y_, 0);
+    x_ = kfx::Units::scale(values[0], 0);
+    y_ = kfx::Units::scale(values[1], 0);
+    z_ = values[2];
     if (point_) {
         point_->setX(x_);
         point_->setY(y_);

@@ -11,8 +11,9 @@ class Point;
 
 namespace Ui {
 
-/// The dialog in which the user types the coordinates of a point, rounded to the shared number of
-/// decimals; x and y in the display length unit.
+/// The dialog in which the user types the coordinates of a point, x and y in the display length
+/// unit. The point it is given is shown rounded to the shared number of decimals; what the user
+/// types is taken as typed.
 class NewPointCoordinats : public QDialog {
     Q_OBJECT
 public:

@@ -212,8 +212,9 @@ void ObjectsListView::selectObjects() {
             }
         }
         kfx::Object* object = objects->objectAt(index);
+        // The object selects itself, so that its view shows it selected in the design view too.
         if (object && !selection.contains(object))
-            selection.select(object);
+            object->select();
     }
     selection.update();
     if (form)

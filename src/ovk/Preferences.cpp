@@ -15,6 +15,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -23,6 +24,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSaveFile>
 #include <QSettings>
 #include <QShortcut>
 #include <QSpinBox>
@@ -445,13 +447,40 @@ void Preferences::importHeader() { importImage(true); }
 
 void Preferences::importFooter() { importImage(false); }
 
+bool Preferences::replaceReportImage(const QString& chosen, const QString& target, QString* problem) {
+    // Read whole before the target is touched: the chosen file may be the target itself (the file
+    // dialog starts there), which removing the target first would lose.
+    QFile source(chosen);
+    if (!source.open(QIODevice::ReadOnly)) {
+        if (problem)
+            *problem = source.errorString();
+        return false;
+    }
+    const QByteArray bytes = source.readAll();
+    source.close();
+    if (QFileInfo(chosen).canonicalFilePath() == QFileInfo(target).canonicalFilePath())
+        return true;
+    QFile::setPermissions(target, QFile::permissions(target) | QFileDevice::WriteOwner);
+    QSaveFile copy(target);
+    if (!copy.open(QIODevice::WriteOnly) || copy.write(bytes) != bytes.size() || !copy.commit()) {
+        if (problem)
+            *problem = copy.errorString();
+        return false;
+    }
+    return true;
+}
+
 void Preferences::applyImage(QString& pending, const QString& target) {
     if (pending.isEmpty() || !QFile::exists(target))
         return;
-    QFile::setPermissions(target, QFile::permissions(target) | QFileDevice::WriteOwner);
-    QFile::remove(target);
-    QFile::copy(pending, target);
+    const QString chosen = pending;
     pending.clear();
+    QString problem;
+    if (!replaceReportImage(chosen, target, &problem) && kfx::Application::exists())
+        kfx::Application::instance()->messageBox(
+            tr("The report image %1 could not be replaced by %2: %3. The image it had is kept.")
+                .arg(QDir::toNativeSeparators(target), QDir::toNativeSeparators(chosen), problem),
+            kfx::WarningMessage, kfx::OkButton);
 }
 
 void Preferences::applySettings() {

@@ -41,6 +41,10 @@ public:
     /// The picture shown for an image file: at most 250 wide, then at most 100 high, smoothly
     /// scaled with its aspect kept; null when the file is no picture.
     static QPixmap previewPicture(const QString& fileName);
+    /// Puts a copy of the chosen image in place of the report image at target, which stays as it
+    /// was when the chosen file cannot be read or the copy cannot be written (false, with the
+    /// reason in problem). Choosing the report image itself changes nothing.
+    static bool replaceReportImage(const QString& chosen, const QString& target, QString* problem = nullptr);
     /// Copies the built-in header and footer pictures into the report format folder where they
     /// are missing; existing files are kept.
     static void installDefaultReportImages();

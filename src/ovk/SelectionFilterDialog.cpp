@@ -76,17 +76,19 @@ void SelectionFilterDialog::ok() {
     for (std::size_t i = 0; i < typeCheckBoxes_.size() && !changed; ++i)
         changed = typeCheckBoxes_[i]->isChecked() != openingStates_[i];
     if (selectAll_->isChecked() != selection.allTypes() || changed) {
-        selection.setAllTypes(selectAll_->isChecked());
+        // A choice that leaves nothing selectable is refused before any of it is written: the
+        // selection keeps the types it had, also when the dialog is then cancelled.
         bool any = selectAll_->isChecked();
-        for (std::size_t i = 0; i < typeCheckBoxes_.size(); ++i) {
-            selection.setTypeEnabled(static_cast<int>(i), typeCheckBoxes_[i]->isChecked());
-            any = any || typeCheckBoxes_[i]->isChecked();
-        }
+        for (const QCheckBox* box : typeCheckBoxes_)
+            any = any || box->isChecked();
         if (!any) {
             if (kfx::Application* app = kfx::Application::instance())
                 app->messageBox(tr("You must select at least one type."), 0);
             return;
         }
+        selection.setAllTypes(selectAll_->isChecked());
+        for (std::size_t i = 0; i < typeCheckBoxes_.size(); ++i)
+            selection.setTypeEnabled(static_cast<int>(i), typeCheckBoxes_[i]->isChecked());
     }
     close();
 }

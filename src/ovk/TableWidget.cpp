@@ -8,8 +8,8 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QMessageBox>
-#include <QRegularExpression>
 #include <algorithm>
+#include <vector>
 
 namespace ovk {
 
@@ -41,17 +41,24 @@ void TableWidget::refusePaste(const QString& text) {
 
 bool TableWidget::pasteClipboard() {
     emit pasteStarted();
-    const QString text = QApplication::clipboard()->text();
-    QStringList entries = text.split(QRegularExpression(QStringLiteral("[\n\t]")));
-    while (!entries.isEmpty() && entries.last().isEmpty())
-        entries.removeLast();
-    const int rows = static_cast<int>(text.count(QLatin1Char('\n')));
-    // Without a line feed there is no row: the paste stops before any division by the rows.
-    if (rows == 0 || entries.size() % rows != 0) {
+    // One row per line, the last one with or without its line feed, whichever line ends the
+    // program that copied the block wrote.
+    QString text = QApplication::clipboard()->text();
+    text.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    if (text.endsWith(QLatin1Char('\n')))
+        text.chop(1);
+    std::vector<QStringList> block;
+    if (!text.isEmpty())
+        for (const QString& line : text.split(QLatin1Char('\n')))
+            block.push_back(line.split(QLatin1Char('\t')));
+    const int rows = static_cast<int>(block.size());
+    const int columns = rows > 0 ? static_cast<int>(block.front().size()) : 0;
+    const bool rectangular = std::all_of(block.begin(), block.end(),
+                                         [columns](const QStringList& row) { return row.size() == columns; });
+    if (rows == 0 || !rectangular) {
         refusePaste(tr("Invalid clipboard data, unable to perform paste operation."));
         return false;
     }
-    const int columns = static_cast<int>(entries.size()) / rows;
     if (columns > columnCount()) {
         refusePaste(tr("Invalid clipboard data, using too many columns."));
         return false;
@@ -65,7 +72,7 @@ bool TableWidget::pasteClipboard() {
     for (int k = 0; k < rows; ++k)
         for (int i = 0; i < columns; ++i)
             if (r0 + k < rowCount() && c0 + i < columnCount())
-                setItem(r0 + k, c0 + i, new QTableWidgetItem(entries[k * columns + i]));
+                setItem(r0 + k, c0 + i, new QTableWidgetItem(block[k][i]));
     emit pasteFinished();
     return true;
 }

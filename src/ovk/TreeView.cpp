@@ -263,8 +263,9 @@ void TreeView::selectObjects() {
         if (kfx::Object* object = model_->node(index)->object();
             object && std::find(picked.begin(), picked.end(), object) == picked.end())
             picked.push_back(object);
+    // Each object selects itself, so that its view shows it selected in the design view too.
     for (kfx::Object* object : picked)
-        selection.select(object);
+        object->select();
     if (form)
         form->connectSelection();
     selection.update();
@@ -385,13 +386,16 @@ QList<QStringList> TreeView::clipboardRows(const QString& text) {
     if (!lines.isEmpty() && lines.last().isEmpty())
         lines.removeLast();
     QList<QStringList> rows;
-    static const QRegularExpression tabs(QStringLiteral("\t+"));
     for (QString line : lines) {
         if (line.endsWith(QLatin1Char('\r')))
             line.chop(1);
-        rows << line.split(tabs);
+        rows << line.split(QLatin1Char('\t'));
     }
     return rows;
+}
+
+bool TreeView::keepsCell(const QModelIndex& index, const QString& text) const {
+    return text.trimmed().isEmpty() && (index.column() == 0 || !model_->refusal(index, text).isEmpty());
 }
 
 void TreeView::copy() {
@@ -532,7 +536,10 @@ void TreeView::paste() {
             if (isColumnHidden(c))
                 continue;
             const QModelIndex target = cell(rows[static_cast<std::size_t>(r)], c);
-            cells.emplace_back(target, values[next++]);
+            const QString& text = values[next++];
+            if (keepsCell(target, text))
+                continue;
+            cells.emplace_back(target, text);
             bottomRight = target;
         }
     }
@@ -604,8 +611,24 @@ void TreeView::pasteDetail() {
     QModelIndex bottomRight;
     for (std::size_t r = 0; r < block.rows.size() && !lines.isEmpty(); ++r) {
         const QStringList& values = lines[static_cast<int>(r % static_cast<std::size_t>(lines.size()))];
-        for (int j = 0; j < values.size() && j < static_cast<int>(visible.size()); ++j) {
-            const QModelIndex target = cell(block.rows[r], visible[static_cast<std::size_t>(j)]);
+        // Copied details hold one cell for every column after the name, hidden ones left empty:
+        // such a row goes back column by column. Other text fills the visible columns in order.
+        const Tree* row = model_->node(block.rows[r]);
+        const bool everyColumn = row && values.size() == row->columnCount() - 1;
+        for (int j = 0; j < values.size(); ++j) {
+            int column = 0;
+            if (everyColumn) {
+                column = j + 1;
+                if (isColumnHidden(column))
+                    continue;
+            } else if (j < static_cast<int>(visible.size())) {
+                column = visible[static_cast<std::size_t>(j)];
+            } else {
+                break;
+            }
+            const QModelIndex target = cell(block.rows[r], column);
+            if (keepsCell(target, values[j]))
+                continue;
             cells.emplace_back(target, values[j]);
             bottomRight = target;
         }

@@ -77,7 +77,8 @@ public:
     QModelIndexList pastedCorners() const { return {pasteTopLeft_, pasteBottomRight_}; }
     /// The header texts, then the texts of every column of every object row, in tree order.
     virtual QList<QStringList> tableData() const;
-    /// Splits clipboard text into rows of cells: every line but an empty last one, cells at runs of tabs.
+    /// Splits clipboard text into rows of cells: every line but an empty last one, cells at each
+    /// tab, so that an empty cell keeps its place.
     static QList<QStringList> clipboardRows(const QString& text);
 
 signals:
@@ -113,6 +114,9 @@ private:
     Block selectedBlock() const;
     QModelIndex cell(const QModelIndex& row, int column) const;
     void warn(const QString& text) const;
+    /// Whether a pasted cell text leaves the cell as it is: an empty text where empty is no value
+    /// (a number shown empty for "no value", a name).
+    bool keepsCell(const QModelIndex& index, const QString& text) const;
     /// Writes rows of (cell, text) as one undo step after checking every cell; false with the
     /// user told why when one is refused.
     bool writeCells(const std::vector<std::pair<QModelIndex, QString>>& cells);

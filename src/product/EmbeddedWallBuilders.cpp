@@ -89,6 +89,11 @@ void FootingBuilder::buildProppedWallGeometry(Project& project, double tanTheta,
     if (clamped)
         yR = yA;
     const bool prop = modelProp && bp / 2 < hp && hp + bp / 2 < hw - hwe;
+    // A prop asked for that does not fit is said to be left out: the wall would otherwise be
+    // analysed unpropped without a word.
+    if (modelProp && !prop)
+        warn(project, "Warning: Entered position of the prop places it outside the retained face of the wall "
+                      "between the wall head and the excavation level. The prop has not been modelled.");
 
     const geometry::Point O = at(0, 0), Q = at(X2, 0), Le = at(0, yExc), La = at(0, yA), Ra = at(X2, yA),
                           Rs = at(X2, yR), Fe = at(wA1, yExc), Fa = at(wA1, yA), Ft = at(wA1, yTip),

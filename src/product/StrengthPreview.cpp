@@ -40,12 +40,28 @@ constexpr int materialGridCoverage = 1;
 /// The water regimes coverage mode of the project's grid check.
 constexpr int waterGridCoverage = 0;
 
-bool isUniform(const in2d::MaterialMohrCoulomb& soil) {
+/// Whether the soil has one strength everywhere in the analysis: a grid in use varies it; the
+/// cohesion gradient varies only the undrained strength.
+bool isUniform(const in2d::MaterialMohrCoulomb& soil, bool longTerm) {
     const kfx::SpatialValues* grid = soil.spatialValues();
     if (grid && grid->isEnabled())
         return false;
-    return grid || soil.cohesionGradient() == 0.0;
+    return grid || soil.cohesionGradient() == 0.0 || !soil.usesUndrainedStrength(longTerm);
 }
+
+/// The undrained strength (kPa) as the solve takes it: cu at the datum, growing by the gradient
+/// per metre below it and never below 0.
+class UndrainedStrengthWithDepth : public kfx::SpatialFunctionBase {
+public:
+    UndrainedStrengthWithDepth(double cu, double gradient, double datum)
+        : cu_(cu), gradient_(gradient), datum_(datum) {}
+    double value(const geometry::Point& point) const override {
+        return std::max(cu_ + gradient_ * (datum_ - point.y()), 0.0);
+    }
+
+private:
+    double cu_, gradient_, datum_;
+};
 
 QString zoneLinks(const std::vector<eng::Zone*>& zones) {
     QStringList links;
@@ -67,32 +83,28 @@ StrengthPreview::strengthField(const in2d::MaterialMohrCoulomb& material, bool l
                                const kfx::Polygon* outline, double& base, QString& label, bool& uniform) {
     std::shared_ptr<kfx::SpatialFunctionBase> field;
     const kfx::SpatialValues* values = material.spatialValues();
-    uniform = isUniform(material);
+    uniform = isUniform(material, longTerm);
+    const bool undrained = material.usesUndrainedStrength(longTerm);
+    base = undrained ? material.cu() : material.cPrime();
+    label = undrained ? QStringLiteral(" cu") : QStringLiteral(" c'");
     if (values && values->isEnabled()) {
+        // The grid multiplies the strength of the analysis.
         field = std::shared_ptr<kfx::SpatialFunctionBase>(values->createSpatialFunction());
         if (auto* grid = dynamic_cast<const kfx::GridValues*>(values))
             field->setResolution(std::fabs(std::min(grid->dx(), grid->dy())) / 5.0);
+        field->setFactor(base);
     } else if (uniform) {
         field = std::make_shared<kfx::SpatialFunctionConstant>(1.0);
+        field->setFactor(base);
     } else {
-        // 1 at the datum, growing by gradient / cu per metre below it.
-        const double cu = material.cu();
-        const double gradient = material.cohesionGradient();
-        const double datum = material.datumDepthForCohesion();
-        if (cu == 0.0)
-            field = std::make_shared<kfx::SpatialFunctionQuadratic>(0, 0, 0, 0, 0, 0);
-        else
-            field = std::make_shared<kfx::SpatialFunctionQuadratic>(0, 0, 0, 0, -(gradient / cu),
-                                                                    1.0 + datum * gradient / cu);
+        // The strength itself, also where cu is 0 at the datum and grows below it.
+        field = std::make_shared<UndrainedStrengthWithDepth>(material.cu(), material.cohesionGradient(),
+                                                             material.datumDepthForCohesion());
         if (outline) {
             const auto box = outline->boundingBox();
             field->setResolution(std::max(box.width(), box.height()) / 2.0);
         }
     }
-    const bool undrained = material.usesUndrainedStrength(longTerm);
-    base = undrained ? material.cu() : material.cPrime();
-    label = undrained ? QStringLiteral(" cu") : QStringLiteral(" c'");
-    field->setFactor(base);
     return field;
 }
 
@@ -164,7 +176,7 @@ StrengthPreview StrengthPreview::build(vireo::Project& project, bool longTerm) {
                 if (!material)
                     continue;
                 auto* soil = dynamic_cast<in2d::MaterialMohrCoulomb*>(material);
-                if (soil && !isUniform(*soil)) {
+                if (soil && !isUniform(*soil, longTerm)) {
                     if (candidate) {
                         entry.valid = false;
                         ambiguous.push_back(zone);

@@ -70,9 +70,10 @@ public:
     /// lower level (so also where water stands above the ground).
     static StrengthPreview buildWater(vireo::Project& project);
 
-    /// The field of a Mohr-Coulomb soil scaled by its strength for the analysis: its grid when the
-    /// grid is in use, else 1 for a uniform soil or the depth profile of a cohesion gradient; label
-    /// says which strength (" cu" or " c'") and uniform whether the field is one value.
+    /// The strength (kPa) of a Mohr-Coulomb soil as the analysis takes it: its grid scaled by the
+    /// strength when the grid is in use, else one value, or, for an undrained strength with a
+    /// cohesion gradient, cu plus the gradient times the depth below the datum (never below 0);
+    /// label says which strength (" cu" or " c'") and uniform whether the field is one value.
     static std::shared_ptr<kfx::SpatialFunctionBase> strengthField(const in2d::MaterialMohrCoulomb& material,
                                                                    bool longTerm, const kfx::Polygon* outline,
                                                                    double& base, QString& label,

@@ -442,7 +442,8 @@ void Line::update() {
         break;
     }
     }
-    if (hatchDrawn_ && hatchesShown()) {
+    // A flow hatch follows the line as a support hatch does, also on a line that is free.
+    if ((hatchDrawn_ || flowHatch_ != 0) && hatchesShown()) {
         clearSupportHatch();
         drawSupportHatch();
         drawFlowHatch();

@@ -160,6 +160,9 @@ TEST_F(DxfWriterTest, EachShapeBecomesOneEntityOnTheMainLayer) {
         new kfx::SingleArc(geometry::Point(1, 0, 0), geometry::Point(0, 1, 0), geometry::Point(h, h, 0)));
     shapes->addShape(
         new kfx::SingleArc(geometry::Point(0, -1, 0), geometry::Point(1, 0, 0), geometry::Point(h, -h, 0)));
+    // Drawn clockwise: the same quarter as the first arc, from its other end.
+    shapes->addShape(
+        new kfx::SingleArc(geometry::Point(0, 1, 0), geometry::Point(1, 0, 0), geometry::Point(h, h, 0)));
     auto* circle = new kfx::Circle();
     circle->setCentroidPoint(point(1, 2));
     circle->setRadius(0.25);
@@ -186,8 +189,8 @@ TEST_F(DxfWriterTest, EachShapeBecomesOneEntityOnTheMainLayer) {
          "31",
          "AcDbLine",
          {" 10", "0", " 20", "0", " 30", "0", " 11", "1.5", " 21", "2", " 31", "0"}},
-        {"CIRCLE", "34", "AcDbCircle", {" 10", "1", " 20", "2", " 30", "0", " 40", "0.25"}},
-        {"LWPOLYLINE", "35", "AcDbPolyline", {" 90", "3", " 70", "1", " 10", "0", " 20", "0",
+        {"CIRCLE", "35", "AcDbCircle", {" 10", "1", " 20", "2", " 30", "0", " 40", "0.25"}},
+        {"LWPOLYLINE", "36", "AcDbPolyline", {" 90", "3", " 70", "1", " 10", "0", " 20", "0",
                                               " 30", "0", " 10", "4", " 20", "0", " 30", "0",
                                               " 10", "0", " 20", "3", " 30", "0", "  0"}},
     };
@@ -203,12 +206,13 @@ TEST_F(DxfWriterTest, EachShapeBecomesOneEntityOnTheMainLayer) {
         EXPECT_EQ(lines.mid(body, static_cast<int>(c.groups.size())), c.groups);
     }
 
-    // Arcs run counter-clockwise from their first point to their last.
+    // A drawing's arcs run counter-clockwise from their start angle to their end angle, whichever
+    // way the model's arc was drawn.
     struct Arc {
         const char* handle;
         double start, end;
     };
-    for (const Arc& a : {Arc{"32", 0.0, 90.0}, Arc{"33", 270.0, 0.0}}) {
+    for (const Arc& a : {Arc{"32", 0.0, 90.0}, Arc{"33", 270.0, 0.0}, Arc{"34", 0.0, 90.0}}) {
         SCOPED_TRACE(a.handle);
         const int at = find(lines, {"0", "ARC", "5", a.handle});
         ASSERT_GE(at, 0);
@@ -224,7 +228,7 @@ TEST_F(DxfWriterTest, EachShapeBecomesOneEntityOnTheMainLayer) {
         EXPECT_NEAR(angle(" 50"), a.start, 1e-9);
         EXPECT_NEAR(angle(" 51"), a.end, 1e-9);
     }
-    EXPECT_EQ(find(lines, {"0", "ARC", "5", "36"}), -1) << "five entities, handles 31 to 35";
+    EXPECT_EQ(find(lines, {"0", "LWPOLYLINE", "5", "37"}), -1) << "six entities, handles 31 to 36";
 }
 
 TEST_F(DxfWriterTest, NumbersAreWrittenInTheirFixedFormats) {

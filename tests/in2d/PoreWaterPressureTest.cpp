@@ -287,18 +287,39 @@ TEST(PoreWaterPressure, WaterTableSegmentsAreClippedAtTheTable) {
     EXPECT_NEAR(field->forceBetweenPoints({-10, 0, 0}, {10, 0, 0}), 10 * 10 * 9.81, 1e-9);
 }
 
-// A vertical segment up a step of the table threw error 7005 and stopped the solve, although the
-// pre-solve check promises zero pressure on the table's vertical faces.
-TEST(PoreWaterPressure, VerticalSegmentAtAStepCarriesNoPressure) {
+// A vertical segment up a step of the table threw error 7005 and stopped the solve; then it carried
+// no pressure at all, so that lengthening a wet slip-line up the step dried it. The table's vertical
+// face carries none; below the lower level the segment is as wet as its point pressures say.
+TEST(PoreWaterPressure, VerticalSegmentAtAStepIsWetBelowTheLowerLevelOnly) {
     const auto field = table({{0, 10, 0}, {5, 10, 0}, {5, 6, 0}, {20, 6, 0}});
-    double force = -1.0, moment = -1.0;
-    EXPECT_NO_THROW(field->forceAndMomentBetweenPoints({5, 0, 0}, {5, 8, 0}, force, moment));
-    EXPECT_EQ(force, 0.0);
-    EXPECT_EQ(moment, 0.0);
-    Node a(5, 0), b(5, 8);
-    EXPECT_EQ(field->forceBetweenNodes(&a, &b), 0.0);
-    // Below the lower level the heights are linear (10 and 6) and the segment keeps its water.
-    EXPECT_NEAR(field->forceBetweenPoints({5, -4, 0}, {5, 0, 0}), 9.81 * 4 * 8, 1e-9);
+    struct Case {
+        Point a, b;
+        double force, moment;
+    };
+    // Wet from y 0 to 6 (heights 6 to 0): force 9.81 * 18; the triangle's centroid lies 2 m from
+    // y 0, the midpoint of the 8 m segment 4 m: moment 9.81 * 18 * (2 - 4) towards B.
+    const Case cases[] = {
+        {{5, 0, 0}, {5, 8, 0}, 9.81 * 18, 9.81 * 18 * (2.0 - 4.0)},
+        {{5, 8, 0}, {5, 0, 0}, 9.81 * 18, -9.81 * 18 * (2.0 - 4.0)},
+        {{5, 7, 0}, {5, 9, 0}, 0.0, 0.0},
+        {{5, -4, 0}, {5, 0, 0}, 9.81 * 4 * 8, -9.81 * 16.0 / 12 * 4},
+    };
+    for (const Case& c : cases) {
+        double force = -1.0, moment = -1.0;
+        EXPECT_NO_THROW(field->forceAndMomentBetweenPoints(c.a, c.b, force, moment));
+        EXPECT_NEAR(force, c.force, 1e-9) << c.a.y() << " to " << c.b.y();
+        EXPECT_NEAR(moment, c.moment, 1e-9) << c.a.y() << " to " << c.b.y();
+        // The force is the integral of the point pressures along the segment.
+        double sum = 0.0;
+        const int steps = 8000;
+        for (int i = 0; i < steps; ++i) {
+            const double y = c.a.y() + (c.b.y() - c.a.y()) * (i + 0.5) / steps;
+            sum += field->porePressureAtPoint({5, y, 0}) * std::fabs(c.b.y() - c.a.y()) / steps;
+        }
+        EXPECT_NEAR(force, sum, 1e-3) << c.a.y() << " to " << c.b.y();
+        Node a(c.a.x(), c.a.y()), b(c.b.x(), c.b.y());
+        EXPECT_NEAR(field->forceBetweenNodes(&a, &b), c.force, 1e-9);
+    }
 }
 
 TEST(PoreWaterPressure, WaterTableLevelIntegralsAndConstruction) {

@@ -8,10 +8,13 @@
 #include "in2d/DesignFactors.h"
 #include "in2d/MaterialMohrCoulomb.h"
 #include "in2d/ReportData.h"
+#include "in2d/WaterObjectConstantPotential.h"
+#include "in2d/WaterObjectConstantPressure.h"
 #include "in2d/WaterObjectSpatialFunction.h"
 #include "in2d/WaterPhysicalDefinition.h"
 #include "in2d/Zone.h"
 #include "kfx/app/ReportData.h"
+#include "kfx/app/Settings.h"
 #include "kfx/model/GridValues.h"
 #include "kfx/report/ReportPictures.h"
 #include "kfx/report/writers/ReportWriters.h"
@@ -266,16 +269,19 @@ TEST_F(ReportTest, TheResultsAndPartialFactorsListEveryScenarioAndMarkTheReporte
     EXPECT_EQ((*german.table("Scenario"))[2][4], "1.235");
 }
 
-TEST_F(ReportTest, GeometryRoundsVerticesToTwoDigitsAndListsEachSidesMaterials) {
-    eng::Zone* block = solid({{0, 0}, {123.4, 0}, {123.4, 10}, {0, 10}});
+// The vertices were rounded to two significant digits: x = 123.4 read 120 in both tables.
+TEST_F(ReportTest, GeometryShowsVerticesWhereTheyAreAndListsEachSidesMaterials) {
+    eng::Zone* block = solid({{0, 0}, {123.4, 0}, {123.4, 10.25}, {0, 10.25}});
     ASSERT_TRUE(block);
     const Report report = write();
     const auto* boundaries = report.table("ID");
     ASSERT_TRUE(boundaries);
-    bool rounded = false;
-    for (const QStringList& row : *boundaries)
-        rounded = rounded || row.join('|').contains("(120, 0)");
-    EXPECT_TRUE(rounded) << "x = 123.4 shows as 120";
+    bool shown = false;
+    for (const QStringList& row : *boundaries) {
+        shown = shown || row.join('|').contains("(123.4, 10.25)");
+        EXPECT_FALSE(row.join('|').contains("(120")) << row.join('|').toStdString();
+    }
+    EXPECT_TRUE(shown) << "x = 123.4 and y = 10.25 show as they are";
     EXPECT_EQ(boundaries->back()[5], "-") << "a boundary without materials";
     const auto* solids = report.table("ID", 1);
     ASSERT_TRUE(solids);
@@ -283,7 +289,7 @@ TEST_F(ReportTest, GeometryRoundsVerticesToTwoDigitsAndListsEachSidesMaterials) 
     EXPECT_FALSE((*solids)[1][0].endsWith("*")) << "a solid without weight is not marked";
     EXPECT_EQ((*solids)[1][4], "-");
     EXPECT_EQ((*solids)[1][1].count('\n'), 3) << "four vertices, one line each";
-    EXPECT_TRUE((*solids)[1][1].contains("(120,10)"));
+    EXPECT_TRUE((*solids)[1][1].contains("(123.4,10.25)"));
 }
 
 // While the solve's water-table split stands, the report lists the solid the water line crosses
@@ -359,6 +365,64 @@ TEST_F(ReportTest, WaterSectionsListTheRegimesInUseAndShareGridTables) {
 
 // The materials table prints what the analysis uses, names come out as typed, and a swatch file
 // stays in the format folder whatever the material is called.
+// The regime tables and the grids' positions and values were printed as stored (m, kPa) under
+// notes that name the user's units: in imperial units a potential of 3.048 m read 3.048 under
+// "potentials in ft".
+TEST_F(ReportTest, WaterRegimesAndTheirGridsAreShownInTheUnitsTheNotesName) {
+    eng::Zone* lake = solid({{0, 0}, {1, 0}, {1, 1}, {0, 1}});
+    eng::Zone* wet = solid({{1, 0}, {2, 0}, {2, 1}, {1, 1}});
+    eng::Zone* gridded = solid({{2, 0}, {3, 0}, {3, 1}, {2, 1}});
+    kfx::GridValues* values = grid(2);
+    values->setXOrigin(3.048);
+    values->setDx(3.048);
+    auto potential = std::make_unique<in2d::WaterObjectConstantPotential>();
+    potential->setName("Lake");
+    potential->setPotential(3.048);
+    auto pressure = std::make_unique<in2d::WaterObjectConstantPressure>();
+    pressure->setName("Wet");
+    pressure->setConstantPressure(10.0);
+    auto spatial = std::make_unique<in2d::WaterObjectSpatialFunction>();
+    spatial->setName("Grid");
+    spatial->setSpatialValues(values);
+    const auto assign = [this](eng::Zone* zone, std::unique_ptr<in2d::WaterObject> regime) {
+        auto* entry = new in2d::WaterPhysicalDefinition(std::move(regime));
+        project->addDefaultPhysicalDefinition(entry);
+        zone->addPhysicalDefinition(entry);
+    };
+    assign(lake, std::move(potential));
+    assign(wet, std::move(pressure));
+    assign(gridded, std::move(spatial));
+    struct Imperial {
+        ~Imperial() { kfx::Settings::instance()->setImperialUnits(false); }
+    } restore;
+    const struct {
+        bool imperial;
+        const char *potential, *pressure, *origin, *column2, *value;
+    } cases[] = {
+        {false, "3.048", "10", "3.048", "6.096", "1"},
+        {true, "10", "208.854", "10", "20", "20.8854"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.imperial ? "imperial" : "metric");
+        kfx::Settings::instance()->setImperialUnits(c.imperial);
+        const Report report = write();
+        const auto* potentials = report.table("Key", 0);
+        const auto* pressures = report.table("Key", 1);
+        const auto* grids = report.table("Key", 2);
+        ASSERT_TRUE(potentials && pressures && grids);
+        EXPECT_EQ((*potentials)[1][2], c.potential);
+        EXPECT_EQ((*potentials)[1][3], "1") << "a factor is no length";
+        EXPECT_EQ((*pressures)[1][2], c.pressure);
+        EXPECT_EQ((*grids)[1][2], c.origin);
+        EXPECT_EQ((*grids)[1][4], c.origin) << "the spacing";
+        const auto* table = report.table("y\\x");
+        ASSERT_TRUE(table);
+        EXPECT_EQ((*table)[0][1], c.origin);
+        EXPECT_EQ((*table)[0][2], c.column2);
+        EXPECT_EQ((*table)[1][2], c.value) << "row 0, column 1: 1 kPa";
+    }
+}
+
 TEST_F(ReportTest, MaterialsShowTheValuesTheAnalysisUsesUnderAnyName) {
     in2d::PhysicalDefinition* source = soil("../x", 10, 30);
     auto* sourceMaterial = dynamic_cast<in2d::MaterialMohrCoulomb*>(source->material());

@@ -9,6 +9,7 @@
 #include "kfx/model/Region.h"
 #include "kfx/shapes/Line.h"
 #include "kfx/shapes/Polygon.h"
+#include "kfx/shapes/PolygonWaterTable.h"
 #include "lo/Node.h"
 #include "lo/Zone.h"
 
@@ -254,6 +255,44 @@ TEST_F(WaterSplit, TheCutTakesNoNodesFromTheTarget) {
     EXPECT_EQ(project->globalMultiplier(), drawn);
     project->reset();
     EXPECT_EQ(project->scaleFactor(), drawn);
+}
+
+} // namespace
+
+namespace {
+
+// The design view lets the user select an edge of the water table's region and press Delete: the
+// geometry manager merged the region's corners, the table drew from points that were gone and the
+// program crashed. The table's drawing is not the model's geometry to delete; the model's is.
+TEST_F(WaterSplit, TheWaterTablesDrawingIsNotDeletedAsModelGeometry) {
+    ASSERT_TRUE(soilSolid({{0, 0}, {4, 0}, {4, 2}, {0, 2}}));
+    in2d::WaterPressureTable* table = waterTable({{-1, 1}, {2, 1.5}, {5, 1}});
+    ASSERT_TRUE(table->hasPolygon());
+    const std::vector<geometry::Point> profile = table->profile();
+    in2d::GeometryManager manager;
+    manager.setProject(project);
+    kfx::Polygon* region = table->polygon();
+    std::vector<kfx::Shape*> shapes{region};
+    for (int i = 0; i < region->numPoints(); ++i) {
+        shapes.push_back(region->point(i));
+        shapes.push_back(region->line(i));
+    }
+    for (kfx::Shape* shape : shapes)
+        EXPECT_FALSE(manager.deleteShape(shape));
+    manager.deleteRemovedObjects();
+    ASSERT_EQ(table->polygon(), region);
+    EXPECT_EQ(region->numPoints(), 7);
+    EXPECT_EQ(table->userPointCount(), 3);
+    const std::vector<geometry::Point> after = table->profile();
+    ASSERT_EQ(after.size(), profile.size());
+    for (std::size_t i = 0; i < after.size(); ++i) {
+        EXPECT_EQ(after[i].x(), profile[i].x());
+        EXPECT_EQ(after[i].y(), profile[i].y());
+    }
+    // A boundary of the model is still the manager's to delete.
+    eng::Zone* side = boundaryOf(0, 2, 4, 2);
+    ASSERT_NE(side, nullptr);
+    EXPECT_FALSE(table->isOwnShape(side->firstShape()));
 }
 
 } // namespace

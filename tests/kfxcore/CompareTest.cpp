@@ -63,7 +63,11 @@ TEST(Compare, SnapRoundSignAndUndefined) {
 
     EXPECT_EQ(kfx::roundToInt(2.5), 2);
     EXPECT_EQ(kfx::roundToInt(2.51), 3);
-    EXPECT_EQ(kfx::roundToInt(-2.7), -2);
+    // Negative numbers round to the nearest integer too (they used to round upward only).
+    EXPECT_EQ(kfx::roundToInt(-2.7), -3);
+    EXPECT_EQ(kfx::roundToInt(-2.5), -2);
+    EXPECT_EQ(kfx::roundToInt(-2.3), -2);
+    EXPECT_EQ(kfx::roundToInt(-28.999999999999996), -29);
     // Out of the integer range: no undefined conversion, the nearest limit.
     EXPECT_EQ(kfx::roundToInt(std::nan("")), 0);
     EXPECT_EQ(kfx::roundToInt(1e30), std::numeric_limits<std::int64_t>::max());

@@ -276,6 +276,57 @@ TEST_F(PlotTest, RegressionSlipLinesThatMoveLeaveTheGeometryLayer) {
     EXPECT_EQ(e[5].at(20), "4");
 }
 
+// A boundary or a slip-line plotted node to node came out as many short lines, one per stretch
+// between nodes. Stretches that carry on straight from one another, on one layer and in one
+// colour, are one line; a bend, another layer or the other sense of slip keeps them apart.
+TEST_F(PlotTest, StretchesThatCarryOnStraightAreWrittenAsOneLine) {
+    const QString file = path("joined.dxf");
+    {
+        kfx::DxfFileWriter writer(file);
+        // Model: three stretches in a row, the middle one drawn backwards.
+        writer.drawLine({0, 0, 0}, {1, 0, 0}, 0.0, 0.0);
+        writer.drawArc({5, 5, 0}, {6, 5, 0}, 1.0, 0.0, 0.0); // an arc in between keeps its place
+        writer.drawLine({2, 0, 0}, {1, 0, 0}, 0.0, 0.0);
+        writer.drawBoundary({2, 0, 0}, {3.5, 0, 0}, {0, -1, 0}, nullptr);
+        // A bend.
+        writer.drawLine({0, 1, 0}, {1, 1, 0}, 0.0, 0.0);
+        writer.drawLine({1, 1, 0}, {2, 2, 0}, 0.0, 0.0);
+        // Slip-lines: two of one sense in a row, then one of the other sense straight on.
+        writer.drawLine({0, 3, 0}, {1, 4, 0}, 0.5, 1.0);
+        writer.drawLine({1, 4, 0}, {2, 5, 0}, 0.2, 1.0);
+        writer.drawLine({2, 5, 0}, {3, 6, 0}, -0.2, 1.0);
+        // On another layer, straight on from the model's first row.
+        writer.drawLayerLine({3.5, 0, 0}, {4, 0, 0}, "Water table");
+        writer.finish();
+    }
+    const std::vector<Entity> e = readDxf(file);
+    struct Expected {
+        const char* type;
+        const char* layer;
+        const char* colour;
+        double x1, y1, x2, y2;
+    };
+    const Expected expected[] = {
+        {"LINE", "Model", "<none>", 0, 0, 3.5, 0}, {"ARC", "Model", "<none>", 0, 0, 0, 0},
+        {"LINE", "Model", "<none>", 0, 1, 1, 1},   {"LINE", "Model", "<none>", 1, 1, 2, 2},
+        {"LINE", "Slip-lines", "1", 0, 3, 2, 5},   {"LINE", "Slip-lines", "5", 2, 5, 3, 6},
+        {"LINE", "Water table", "<none>", 3.5, 0, 4, 0},
+    };
+    ASSERT_EQ(e.size(), std::size(expected));
+    for (std::size_t i = 0; i < e.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(e[i].type, expected[i].type);
+        EXPECT_EQ(e[i].at(8), expected[i].layer);
+        EXPECT_EQ(e[i].at(62), expected[i].colour);
+        if (e[i].type != "LINE")
+            continue;
+        EXPECT_DOUBLE_EQ(e[i].number(10), expected[i].x1);
+        EXPECT_DOUBLE_EQ(e[i].number(20), expected[i].y1);
+        EXPECT_DOUBLE_EQ(e[i].number(11), expected[i].x2);
+        EXPECT_DOUBLE_EQ(e[i].number(21), expected[i].y2);
+    }
+}
+
 TEST_F(PlotTest, TheProjectExportsBoundariesFirstAndTheMechanismOnRequest) {
     solid({{0, 0}, {20, 0}, {20, 10}, {0, 10}});
     lo::Zone* square = solidZone();

@@ -412,10 +412,43 @@ TEST_F(BuilderTest, APropppedWallWithoutLayerBOrProp) {
     in.propped.layerA1Thickness = 5;
     in.propped.modelProp = false;
     in.build(*project);
+    EXPECT_TRUE(recorder.boxes.isEmpty()) << "no prop was asked for";
     EXPECT_EQ(solids(), 2);
     EXPECT_EQ(line(0, 0, 14.25, 0)->supportTypeCode(), fixedSupport);
     EXPECT_EQ(line(6, 8.1, 6, 7.9), nullptr);
     EXPECT_FALSE(addedMaterials().contains("Prop Interface"));
+}
+
+// A prop asked for that did not fit between the wall head and the excavation level was left out
+// without a word, and the wall was analysed unpropped.
+TEST_F(BuilderTest, APropThatDoesNotFitIsLeftOutWithAWarning) {
+    const struct {
+        const char* name;
+        double position;
+        bool fits;
+    } cases[] = {
+        {"the default, 1 m below the head", 1.0, true},
+        {"flush with the head", 0.1, false},
+        {"flush with the excavation level", 3.9, false},
+        {"below the excavation level", 6.0, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        app->setProject(nullptr);
+        project = new vireo::Project();
+        app->setProject(project);
+        recorder.boxes.clear();
+        WizardInput in(vireo::ProppedWall);
+        in.propped.propPosition = c.position;
+        in.build(*project);
+        EXPECT_EQ(addedMaterials().contains("Prop Interface"), c.fits);
+        if (c.fits) {
+            EXPECT_TRUE(recorder.boxes.isEmpty()) << recorder.boxes.join('\n').toStdString();
+        } else {
+            ASSERT_EQ(recorder.boxes.size(), 1);
+            EXPECT_TRUE(recorder.boxes.front().contains("The prop has not been modelled."));
+        }
+    }
 }
 
 TEST_F(BuilderTest, TheSheetPileWallOfTheDefaultsAndItsSurcharge) {

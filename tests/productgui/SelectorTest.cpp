@@ -29,6 +29,7 @@
 #include <QMap>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -64,11 +65,17 @@ TEST_F(Window, TheSelectorListsNineteenKindsAndStartsAtTheFirst) {
     QListWidget* list = selector->listWidget();
     ASSERT_EQ(list->count(), 19);
     EXPECT_EQ(list->currentRow(), 0);
+    // The unknown wizard and the eccentric footing, which start nothing, were offered among the
+    // kinds; they keep their rows, hidden.
     for (int row = 0; row < list->count(); ++row) {
         EXPECT_EQ(list->item(row)->text(), vireo::ProjectSelectorDialog::rowTexts().at(row));
         EXPECT_EQ(list->item(row)->icon().isNull(), row == 11) << row;
+        EXPECT_EQ(list->item(row)->isHidden(), row == 11 || row == 12) << row;
     }
     EXPECT_EQ(list->item(11)->text(), "Unknown vireo wizard");
+    list->setCurrentRow(10);
+    QTest::keyClick(list, Qt::Key_Down);
+    EXPECT_EQ(list->currentRow(), 13) << "the arrow keys pass the hidden rows";
     EXPECT_FALSE(selector->usePreviousValuesCheckBox()->isEnabled()) << "no wizard was run yet";
 
     // Return does not accept it; a later showing starts at the first row again.
@@ -76,9 +83,14 @@ TEST_F(Window, TheSelectorListsNineteenKindsAndStartsAtTheFirst) {
     QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
     QCoreApplication::sendEvent(selector, &enter);
     EXPECT_TRUE(selector->isVisible());
+    // Left scrolled down, the list came back with its first row chosen but out of sight.
+    list->setCurrentRow(0);
+    list->scrollToBottom();
+    ASSERT_GT(list->verticalScrollBar()->value(), 0);
     selector->hide();
     form->viewProjectSelectorDialog();
     EXPECT_EQ(list->currentRow(), 0);
+    EXPECT_EQ(list->verticalScrollBar()->value(), 0);
 
     // The unknown kind only closes the chooser.
     list->setCurrentRow(11);

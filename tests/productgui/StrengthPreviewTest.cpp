@@ -137,26 +137,80 @@ TEST_F(StrengthPreviewTest, TwoVaryingSoilsInOneSolidMarkItAndNameItOnce) {
     }
 }
 
-TEST_F(StrengthPreviewTest, ASoilWithoutCuButWithAGradientHasAZeroField) {
-    in2d::MaterialMohrCoulomb soil(0.0, 0.0);
-    soil.setUndrainedCohesion(0.0);
+// The preview showed a soil whose cu is 0 at the datum and grows with depth as 0 everywhere, and
+// showed the cohesion gradient on c' in a long-term analysis, where the solve takes c' alone: it
+// now shows the strength the solve takes, cu + gradient x depth below the datum (never below 0),
+// or c'.
+TEST_F(StrengthPreviewTest, ASoilWithACohesionGradientShowsTheStrengthTheSolveTakes) {
+    in2d::MaterialMohrCoulomb soil(4.0, 25.0);
     soil.setCohesionGradient(3.0);
-    soil.setDrainageBehaviour(in2d::MaterialMohrCoulomb::AlwaysUndrained);
-    double base = -1.0;
-    QString label;
-    bool uniform = true;
-    const auto field = StrengthPreview::strengthField(soil, false, nullptr, base, label, uniform);
-    EXPECT_FALSE(uniform);
-    EXPECT_EQ(label, " cu");
-    for (double y : {-10.0, 0.0, 5.0})
-        EXPECT_DOUBLE_EQ(field->value(geometry::Point(1.0, y, 0.0)), 0.0) << y;
+    soil.setDatumDepthForCohesion(2.0);
+    struct Case {
+        const char* name;
+        int drainage;
+        bool longTerm;
+        double cu;
+        bool uniform;
+        const char* label;
+        double at2, at0, atMinus4, at10; // the strength at y = 2, 0, -4 and 10
+    };
+    const Case cases[] = {
+        {"cu 0, undrained", in2d::MaterialMohrCoulomb::AlwaysUndrained, false, 0.0, false, " cu", 0, 6, 18,
+         0},
+        {"cu 10, short term", in2d::MaterialMohrCoulomb::DrainedUndrained, false, 10.0, false, " cu", 10, 16,
+         28, 0},
+        {"cu 10, long term", in2d::MaterialMohrCoulomb::DrainedUndrained, true, 10.0, true, " c'", 4, 4, 4,
+         4},
+        {"always drained", in2d::MaterialMohrCoulomb::AlwaysDrained, false, 10.0, true, " c'", 4, 4, 4, 4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        soil.setDrainageBehaviour(c.drainage);
+        soil.setUndrainedCohesion(c.cu);
+        double base = -1.0;
+        QString label;
+        bool uniform = !c.uniform;
+        const auto field = StrengthPreview::strengthField(soil, c.longTerm, nullptr, base, label, uniform);
+        EXPECT_EQ(uniform, c.uniform);
+        EXPECT_EQ(label, c.label);
+        const std::pair<double, double> expected[] = {
+            {2.0, c.at2}, {0.0, c.at0}, {-4.0, c.atMinus4}, {10.0, c.at10}};
+        for (const auto& [y, strength] : expected)
+            EXPECT_NEAR(field->scaledValue(geometry::Point(1.0, y, 0.0)), strength, 1e-9) << "y = " << y;
+    }
+}
 
-    // With cu the field is cu at the datum and grows by the gradient below it.
-    soil.setUndrainedCohesion(10.0);
-    const auto growing = StrengthPreview::strengthField(soil, false, nullptr, base, label, uniform);
-    const double datum = soil.datumDepthForCohesion();
-    EXPECT_NEAR(growing->scaledValue(geometry::Point(0.0, datum, 0.0)), 10.0, 1e-9);
-    EXPECT_NEAR(growing->scaledValue(geometry::Point(0.0, datum - 2.0, 0.0)), 16.0, 1e-9);
+// A soil whose gradient the analysis does not use is one value in its solid, and two of them in
+// one solid are no ambiguity.
+TEST_F(StrengthPreviewTest, AGradientOnlyTheUndrainedStrengthUsesLeavesTheLongTermPreviewUniform) {
+    StrengthPreview before = StrengthPreview::build(*current(), true);
+    const PreviewEntry* soilEntry = nullptr;
+    for (const PreviewEntry& entry : before.entries)
+        if (!entry.label.isEmpty())
+            soilEntry = &entry;
+    ASSERT_NE(soilEntry, nullptr);
+    eng::Zone* solid = soilEntry->zone;
+    for (const char* name : {"Graded A", "Graded B"}) {
+        auto soil = std::make_unique<in2d::MaterialMohrCoulomb>(10.0, 30.0);
+        soil->setName(name);
+        soil->setUndrainedCohesion(20.0);
+        soil->setCohesionGradient(2.0);
+        auto* entry = new vireo::PhysicalDefinition(std::move(soil));
+        current()->addDefaultPhysicalDefinition(entry);
+        solid->physicalDefinitions()->add(entry);
+    }
+    const StrengthPreview longTerm = StrengthPreview::build(*current(), true);
+    EXPECT_TRUE(longTerm.warnings.isEmpty()) << longTerm.warnings.join('\n').toStdString();
+    for (const PreviewEntry& entry : longTerm.entries)
+        if (entry.zone == solid) {
+            EXPECT_TRUE(entry.valid);
+            EXPECT_EQ(entry.label, " c'");
+            EXPECT_EQ(entry.minimum, entry.maximum);
+        }
+    const StrengthPreview shortTerm = StrengthPreview::build(*current(), false);
+    ASSERT_EQ(shortTerm.warnings.size(), 1);
+    EXPECT_TRUE(
+        shortTerm.warnings[0].startsWith("There is more than one material with non-uniform strength"));
 }
 
 } // namespace

@@ -10,11 +10,13 @@
 #include "eng/Zone.h"
 #include "in2d/DesignFactors.h"
 #include "in2d/Scenario.h"
+#include "in2d/WaterPressureTable.h"
 #include "kfx/app/ActionsStack.h"
 #include "kfx/app/RecentFiles.h"
 #include "kfx/app/RecoveryFile.h"
 #include "lo/Project.h"
 #include "lo/gui/BoundaryExplorer.h"
+#include "lo/gui/DxfImportDlg.h"
 #include "lo/gui/PhysicalDefinitionExplorer.h"
 #include "ovk/BaseDesignViewer.h"
 #include "ovk/NLSlider.h"
@@ -47,6 +49,7 @@
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QItemSelectionModel>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMainWindow>
@@ -126,6 +129,89 @@ TEST_F(Window, ADrawingWithIsolatedIslandsIsRefusedAndShowsHowToJoinThem) {
         EXPECT_EQ(form->project()->isEmpty(), !c.imported);
         TearDown();
     }
+}
+
+// The drawing of a solved project with water, as the program exports it with its mechanism
+// (layers "Model", "Slip-lines", "Nodes" and "Water table"), imported by File > Import >
+// Geometry: the options leave the slip-lines out and say so, the water table becomes the
+// project's, and the import is one step that Undo takes back to the project as it was, byte for
+// byte. Before, the slip-lines became dozens of solids, the water line cut the soil, the title
+// stayed unmarked and Undo stayed grey.
+TEST_F(Window, ADrawingOfASolvedProjectImportsAsItsModelAndWaterTableInOneUndoStep) {
+    start();
+    QTemporaryDir folder;
+    const auto saved = [this, &folder](const char* name) {
+        const QString file = folder.filePath(QString::fromLatin1(name));
+        EXPECT_TRUE(form->project()->save(file, false));
+        QFile read(file);
+        EXPECT_TRUE(read.open(QIODevice::ReadOnly));
+        return read.readAll();
+    };
+    const QByteArray before = saved("before.vireo");
+    const int steps = kfx::ActionsStack::instance().undoCount();
+    EXPECT_FALSE(form->undoAction->isEnabled());
+
+    QStringList checked, unchecked;
+    QString notes;
+    int optionDialogs = 0;
+    QTimer answering;
+    QObject::connect(&answering, &QTimer::timeout, [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal || !modal->isVisible())
+            return;
+        if (auto* files = qobject_cast<QFileDialog*>(modal)) {
+            vireo::test::typeNameAndAccept(
+                files, QFileInfo(vireo::test::dataPath("drawings/solved-with-water.dxf")).absoluteFilePath());
+        } else if (auto* options = qobject_cast<lo::DxfImportDlg*>(modal)) {
+            ++optionDialogs;
+            for (int row = 0; row < options->layerList()->count(); ++row) {
+                QListWidgetItem* item = options->layerList()->item(row);
+                (item->checkState() == Qt::Checked ? checked : unchecked) << item->text();
+            }
+            notes = options->layerNotesLabel()->isVisible() ? options->layerNotesLabel()->text() : QString();
+            QTest::mouseClick(options->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok),
+                              Qt::LeftButton);
+        } else if (auto* dialog = qobject_cast<QDialog*>(modal)) {
+            ADD_FAILURE() << "unexpected " << modal->metaObject()->className() << " "
+                          << dialog->windowTitle().toStdString();
+            dialog->accept();
+        }
+    });
+    answering.start(10);
+    window()->show();
+    form->dxfImportAction->trigger();
+    answering.stop();
+
+    ASSERT_EQ(optionDialogs, 1);
+    EXPECT_EQ(checked, (QStringList{"Model", "Water table"}));
+    EXPECT_EQ(unchecked, (QStringList{"Slip-lines"})) << "the nodes are circles, which no import reads";
+    EXPECT_TRUE(notes.contains("\"Slip-lines\": it holds the mechanism of a solved project"))
+        << notes.toStdString();
+    EXPECT_TRUE(notes.contains("\"Water table\": it becomes the project's water table"))
+        << notes.toStdString();
+
+    auto* project = vireo::Form::productProject();
+    ASSERT_NE(project, nullptr);
+    int solids = 0;
+    for (eng::Zone* zone : project->zones())
+        solids += zone->is2D() ? 1 : 0;
+    EXPECT_EQ(solids, 2) << "the weak layer and the soil under it, and no solid of a slip-line";
+    ASSERT_NE(project->waterTable(), nullptr);
+    EXPECT_EQ(project->waterTable()->userPointCount(), 3);
+
+    EXPECT_EQ(kfx::ActionsStack::instance().undoCount(), steps + 1) << "one step";
+    EXPECT_TRUE(form->undoAction->isEnabled());
+    EXPECT_TRUE(window()->isWindowModified());
+    EXPECT_TRUE(form->isModified());
+
+    form->undoAction->trigger();
+    QApplication::processEvents();
+    EXPECT_EQ(kfx::ActionsStack::instance().undoCount(), steps);
+    EXPECT_TRUE(saved("undone.vireo") == before) << "Undo gives the project back as it was";
+    form->redoAction->trigger();
+    QApplication::processEvents();
+    ASSERT_NE(vireo::Form::productProject()->waterTable(), nullptr);
+    EXPECT_EQ(vireo::Form::productProject()->waterTable()->userPointCount(), 3);
 }
 
 TEST_F(Window, TheZoneExplorersListTheirKindOfZoneAndFrameWhatIsPickedInThem) {

@@ -171,6 +171,17 @@ TEST_F(SceneTest, BoundaryHatchesAlongTheLine) {
     EXPECT_NEAR(vertex(view->supportCoordinates(), 0)[0], 0.0f, 1e-6f);
     view->setSupportHatch(&support, 2, a, b, geometry::Vector(0, 1, 0), false);
     EXPECT_EQ(view->flowCoordinates()->point.getNum(), 204);
+
+    // The flow hatch of a free boundary (no support hatch) follows its line: it was redrawn only
+    // along with a support hatch, and stayed where the line had been.
+    support.setType(0);
+    view->setSupportHatch(&support, 2, a, b, geometry::Vector(0, 1, 0), false);
+    ASSERT_FALSE(view->hatchDrawn());
+    ASSERT_EQ(view->flowCoordinates()->point.getNum(), 204);
+    b->setX(2.5);
+    view->update();
+    EXPECT_EQ(view->flowCoordinates()->point.getNum(), 104) << "26 ticks along 2.5, each drawn twice";
+    EXPECT_EQ(view->supportCoordinates()->point.getNum(), 0);
 }
 
 // The NURBS arc: the centre of the quarter arc from (1, 0) to (-1, 0) lies at (0, -1); its middle

@@ -6,6 +6,7 @@
 #include "kfx/shapes/PolygonWaterTable.h"
 #include "so/Polygon.h"
 #include "so/Registration.h"
+#include "so/ViewSettings.h"
 
 #include <Inventor/nodes/SoCoordinate3.h>
 #include <Inventor/nodes/SoCylinder.h>
@@ -17,6 +18,7 @@
 #include <Inventor/nodes/SoPointSet.h>
 #include <Inventor/nodes/SoRotationXYZ.h>
 #include <Inventor/nodes/SoSeparator.h>
+#include <Inventor/nodes/SoShapeHints.h>
 #include <Inventor/nodes/SoSwitch.h>
 #include <Inventor/nodes/SoTranslation.h>
 
@@ -47,6 +49,11 @@ SoSeparator* polygonNode(const WaterPressureTable& table, bool selected) {
     // Never a pick target: a click inside the region reaches the solid beneath.
     group->addChild(pickStyle(false));
     group->addChild(material(table.polygonColor(), selected));
+    // The region is concave wherever the water line bends down: tessellated, not drawn as a fan.
+    auto* hints = new SoShapeHints;
+    hints->faceType.setValue(SoShapeHints::UNKNOWN_FACE_TYPE);
+    hints->vertexOrdering.setValue(SoShapeHints::UNKNOWN_ORDERING);
+    group->addChild(hints);
     auto* coordinates = new SoCoordinate3;
     int n = 0;
     for (const kfx::Point* p : polygon->points())
@@ -59,29 +66,57 @@ SoSeparator* polygonNode(const WaterPressureTable& table, bool selected) {
     return group;
 }
 
-SoSeparator* waterLinesNode(const WaterPressureTable& table) {
+/// The water line: a translucent band of the given width (model units) along each top-level
+/// line, drawn as faces so that it is as translucent in a rendered picture as on screen; a plain
+/// line where the width is not positive.
+SoSeparator* waterLinesNode(const WaterPressureTable& table, double width) {
     auto* group = new SoSeparator;
     group->addChild(pickStyle(table.topLevelLinesPickable()));
     group->addChild(material(table.lineColor(), false));
-    auto* style = new SoDrawStyle;
-    style->lineWidth.setValue(static_cast<float>(table.topLevelLineWidth()));
-    group->addChild(style);
     auto* coordinates = new SoCoordinate3;
-    auto* lines = new SoLineSet;
+    group->addChild(coordinates);
+    const bool band = width > 0.0 && std::isfinite(width);
     int n = 0;
     int k = 0;
-    for (const kfx::Line* line : table.topLevelLines()) {
-        const kfx::Point* a = line ? line->firstPoint() : nullptr;
-        const kfx::Point* b = line ? line->lastPoint() : nullptr;
-        if (!a || !b)
-            continue;
-        for (const kfx::Point* p : {a, b})
-            coordinates->point.set1Value(n++, static_cast<float>(p->x()), static_cast<float>(p->y()),
-                                         static_cast<float>(p->z()));
-        lines->numVertices.set1Value(k++, 2);
+    SoNode* shape = nullptr;
+    if (band) {
+        auto* faces = new SoFaceSet;
+        for (const kfx::Line* line : table.topLevelLines()) {
+            const kfx::Point* a = line ? line->firstPoint() : nullptr;
+            const kfx::Point* b = line ? line->lastPoint() : nullptr;
+            if (!a || !b)
+                continue;
+            const double dx = b->x() - a->x(), dy = b->y() - a->y();
+            const double length = std::hypot(dx, dy);
+            if (!(length > 0.0))
+                continue;
+            const double nx = -dy / length * width * 0.5, ny = dx / length * width * 0.5;
+            const auto corner = [&](const kfx::Point* p, double side) {
+                coordinates->point.set1Value(n++, static_cast<float>(p->x() + side * nx),
+                                             static_cast<float>(p->y() + side * ny), static_cast<float>(p->z()));
+            };
+            corner(a, -1.0);
+            corner(b, -1.0);
+            corner(b, 1.0);
+            corner(a, 1.0);
+            faces->numVertices.set1Value(k++, 4);
+        }
+        shape = faces;
+    } else {
+        auto* lines = new SoLineSet;
+        for (const kfx::Line* line : table.topLevelLines()) {
+            const kfx::Point* a = line ? line->firstPoint() : nullptr;
+            const kfx::Point* b = line ? line->lastPoint() : nullptr;
+            if (!a || !b)
+                continue;
+            for (const kfx::Point* p : {a, b})
+                coordinates->point.set1Value(n++, static_cast<float>(p->x()), static_cast<float>(p->y()),
+                                             static_cast<float>(p->z()));
+            lines->numVertices.set1Value(k++, 2);
+        }
+        shape = lines;
     }
-    group->addChild(coordinates);
-    group->addChild(lines);
+    group->addChild(shape);
     return group;
 }
 
@@ -143,7 +178,10 @@ void WaterTableView::update() {
     content_->removeAllChildren();
     if (table_.hasPolygon()) {
         content_->addChild(polygonNode(table_, selected_));
-        content_->addChild(waterLinesNode(table_));
+        // The line's width is a share of the model's size: the window's "lineWidth" setting
+        // times the characteristic length, as the table gives it.
+        const double share = settings().number(QStringLiteral("lineWidth"), WaterPressureTable::environment().lineWidth);
+        content_->addChild(waterLinesNode(table_, share * table_.characteristicLength()));
     }
     for (const kfx::Point* p : table_.userPoints())
         if (p)

@@ -883,10 +883,11 @@ bool Application::exportOutput(const QString& fileName) {
     QSaveFile file(fileName);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Text))
         return false;
+    // UTF-8, as the log file: material names and units (φ, γ) outside Latin-1 keep their letters.
     QByteArray bytes;
     {
         const auto lock = lockOutput();
-        bytes = outputText_.toLatin1();
+        bytes = outputText_.toUtf8();
     }
     return file.write(bytes) == bytes.size() && file.commit();
 }

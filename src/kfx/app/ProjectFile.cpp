@@ -23,11 +23,24 @@
 
 #include <exception>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 namespace kfx {
 
 namespace {
 
 QString projectFileTr(const char* text) { return QCoreApplication::translate("kfx::Project", text); }
+
+/// Gives the pages of the heap that nothing holds back to the system. The tree of a file read
+/// takes several times what its objects take, in small blocks that the allocator keeps after they
+/// are freed: without this, what the program asks for next (a solve) comes on top of them.
+void returnFreedMemory() {
+#ifdef __GLIBC__
+    malloc_trim(0);
+#endif
+}
 
 bool savingFile = false;
 bool updatingViewerAfterOpen = false;
@@ -384,10 +397,12 @@ bool Project::checkFileVersion(const QDomElement& root, const QString& fileName)
     const QString fileDisplay = QString(fileDigits).replace(QLatin1Char('_'), QLatin1Char('.'));
     if (compareVersions(fileDigits, ownDigits) < 0)
         return checkFileTag(root, fileName);
-    supportElement_ = root.firstChildElement(QStringLiteral("support"));
-    if (supportElement_.isNull())
+    // Held no longer than the check: a handle to an element keeps it, and all it holds, after the
+    // document that read it is let go.
+    const QDomElement support = root.firstChildElement(QStringLiteral("support"));
+    if (support.isNull())
         return true;
-    for (QDomNode node = supportElement_.firstChild(); !node.isNull(); node = node.nextSibling()) {
+    for (QDomNode node = support.firstChild(); !node.isNull(); node = node.nextSibling()) {
         const QString entry = versionDigits(node.nodeName());
         if (entry != ownDigits && entry != ownBase)
             continue;
@@ -571,7 +586,11 @@ bool Project::openDocument(const QString& fileName) {
                       openError_.isEmpty() ? projectFileTr("its project could not be read") : openError_);
     SearchAttributeList::instance().clear();
     testInformation_->read(root, fileName);
+    // The tree goes with its last handle.
+    root.clear();
+    projectElement.clear();
     document_.reset();
+    returnFreedMemory();
     if (!isSnapshotting())
         log("\n " + projectFileTr("Opened file %1 at %2 on %3")
                         .arg(fileName.toHtmlEscaped(), QTime::currentTime().toString(),

@@ -50,8 +50,15 @@ std::int64_t roundToInt(const double& x) {
         return std::numeric_limits<std::int64_t>::max();
     if (x < -limit)
         return std::numeric_limits<std::int64_t>::min();
+    // The same rule on both sides of zero: -2.7 is -3, as 2.7 is 3 (rounding only upward took a
+    // typed -0.29, held as -28.999999999999996 hundredths, to -0.28).
     const auto t = static_cast<std::int64_t>(x);
-    return x - static_cast<double>(t) > 0.5 ? t + 1 : t;
+    const double rest = x - static_cast<double>(t);
+    if (rest > 0.5)
+        return t + 1;
+    if (rest < -0.5)
+        return t - 1;
+    return t;
 }
 
 bool isFinite(const double& x) { return x > -1e30 && x < 1e30; }

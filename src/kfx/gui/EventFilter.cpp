@@ -83,12 +83,16 @@ std::unique_ptr<EventFilter> testInformationKeyFilter() {
         openTestInformation);
 }
 
-std::vector<std::unique_ptr<EventFilter>> installApplicationKeyFilters(QObject* application) {
-    std::vector<std::unique_ptr<EventFilter>> filters;
-    filters.push_back(std::make_unique<MultiKeyEventFilter>(
+std::unique_ptr<EventFilter> crashTestKeyFilter() {
+    return std::make_unique<MultiKeyEventFilter>(
         Qt::ShiftModifier,
         std::vector<int>{Qt::Key_Delete, Qt::Key_C, Qt::Key_R, Qt::Key_A, Qt::Key_S, Qt::Key_H},
-        [] { KFXApplication::callCrash(); }));
+        [] { KFXApplication::callCrash(); });
+}
+
+std::vector<std::unique_ptr<EventFilter>> installApplicationKeyFilters(QObject* application) {
+    std::vector<std::unique_ptr<EventFilter>> filters;
+    filters.push_back(crashTestKeyFilter());
     filters.push_back(testInformationKeyFilter());
     filters.push_back(
         std::make_unique<SingleKeyEventFilter>(std::vector<int>{Qt::Key_Return, Qt::Key_Enter}, [] {

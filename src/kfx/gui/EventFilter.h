@@ -55,6 +55,10 @@ private:
     std::vector<int> keys_;
 };
 
+/// Shift+Delete C R A S H: after the user confirms, a deliberate fault that tests the crash
+/// handling of the toolkit application's event delivery.
+std::unique_ptr<EventFilter> crashTestKeyFilter();
+
 /// Shift+Insert T E S T: the regression-test information of the current project (a message when
 /// there is none), through the main form.
 std::unique_ptr<EventFilter> testInformationKeyFilter();

@@ -473,7 +473,8 @@ QT_WARNING_DISABLE_DEPRECATED
 /// Comments, processing instructions and text beside elements are passed over without a node: no
 /// reader of the program looks at them, and a file could otherwise make millions of nodes that
 /// no limit counts. Each tag and attribute name and each short value or text is one string
-/// however often it occurs: the toolkit's tree keeps a copy for every node.
+/// however often it occurs: the toolkit's tree keeps a copy for every node. An attribute holds its
+/// value alone, without the text node the toolkit's reader gives it.
 class TreeBuilder : public QXmlDefaultHandler {
 public:
     explicit TreeBuilder(QDomDocument& document) : document_(document) {}
@@ -499,7 +500,15 @@ public:
         QDomElement element = document_.createElement(shared(name));
         for (int i = 0; i < attributes.count(); ++i) {
             const QString value = attributes.value(i);
-            element.setAttribute(shared(attributes.qName(i)), value.size() <= 16 ? shared(value) : value);
+            const QString attributeName = shared(attributes.qName(i));
+            element.setAttribute(attributeName, value.size() <= 16 ? shared(value) : value);
+            // The text node that the toolkit hangs under each attribute, a copy of its value, is
+            // half of what an attribute costs and no reader asks for it: the attribute keeps its
+            // value without it (its value(), the element's attribute() and a save read that).
+            QDomAttr attribute = element.attributeNode(attributeName);
+            QDomNode text = attribute.firstChild();
+            if (!text.isNull())
+                attribute.removeChild(text);
         }
         Open& parent = open_.back();
         parent.holdsElements = true;

@@ -44,14 +44,14 @@ QString brokenXmlLimit(const QByteArray& bytes, const XmlLimits& limits);
 enum class XmlRead { Read, OverLimit, Malformed };
 
 /// Checks the limits on the bytes (brokenXmlLimit) and only then builds the document from the
-/// bytes: its elements, their attributes and the text of each element that holds no element
-/// (character data and CDATA sections as one text node); comments, processing instructions and
-/// text beside elements make no node. OverLimit gives the broken limit in `why`; Malformed gives
-/// the reader's message in `why` with its line and column, or a character the reader would take
-/// in without a word although XML does not allow it (a NUL character, written or referred to;
-/// bytes that are not UTF-8 where the text is read as UTF-8) or would read as another one (a
-/// reference past U+FFFF), with its place. Nothing is built from a text that breaks a limit or
-/// holds such a character.
+/// bytes: its elements, their attributes (each with its value alone, without a text node under
+/// it) and the text of each element that holds no element (character data and CDATA sections as
+/// one text node); comments, processing instructions and text beside elements make no node.
+/// OverLimit gives the broken limit in `why`; Malformed gives the reader's message in `why` with
+/// its line and column, or a character the reader would take in without a word although XML does
+/// not allow it (a NUL character, written or referred to; bytes that are not UTF-8 where the text
+/// is read as UTF-8) or would read as another one (a reference past U+FFFF), with its place.
+/// Nothing is built from a text that breaks a limit or holds such a character.
 XmlRead readXmlWithinLimits(const QByteArray& bytes, QDomDocument& document, const XmlLimits& limits,
                             QString* why = nullptr, int* line = nullptr, int* column = nullptr);
 

@@ -11,6 +11,7 @@
 #include <cmath>
 #include <ctime>
 #include <locale>
+#include <map>
 #include <numbers>
 
 namespace kfx {
@@ -133,8 +134,6 @@ DxfFileWriter::DxfFileWriter(const QString& fileName) : FileWriter(fileName) {
     open(fileName, "Could not open DXF file for writing. Please select a different location.");
     *stream << "0\nSECTION\n2\nHEADER\n9\n$ACADVER\n1\nAC1009\n9\n$INSUNITS\n70\n6\n0\nENDSEC\n";
     stream->precision(15);
-    entities_.imbue(std::locale::classic());
-    entities_.precision(15);
     // Layer 0 is every drawing's own.
     useLayer("0");
     checkWritten();
@@ -167,7 +166,88 @@ void DxfFileWriter::writeEpilogue() {
           << layer.name << "\n70\n0\n62\n"
           << (layer.off ? -layer.colour : layer.colour) << "\n6\nCONTINUOUS\n";
     s << "0\nENDTAB\n0\nENDSEC\n";
-    s << "0\nSECTION\n2\nENTITIES\n" << entities_.str() << "0\nENDSEC\n0\nEOF\n";
+    joinLines();
+    for (const PendingLine& line : pendingLines_) {
+        if (line.joined)
+            continue;
+        std::ostringstream e = entityStream();
+        e << "0\nLINE\n8\n" << line.layer << "\n";
+        e << "10\n" << line.a.x() << "\n20\n" << line.a.y() << "\n30\n" << line.a.z() << "\n";
+        e << "11\n" << line.b.x() << "\n21\n" << line.b.y() << "\n31\n" << line.b.z() << "\n";
+        if (line.colour != byLayer)
+            e << "62\n" << line.colour << "\n";
+        entities_[line.slot] = e.str();
+    }
+    s << "0\nSECTION\n2\nENTITIES\n";
+    for (const std::string& entity : entities_)
+        s << entity;
+    s << "0\nENDSEC\n0\nEOF\n";
+}
+
+std::ostringstream DxfFileWriter::entityStream() {
+    std::ostringstream s;
+    s.imbue(std::locale::classic());
+    s.precision(15);
+    return s;
+}
+
+void DxfFileWriter::joinLines() {
+    using Key = std::tuple<double, double, double>;
+    const auto key = [](const geometry::Point& p) { return Key{p.x(), p.y(), p.z()}; };
+    // The lines at each end point, per layer and colour.
+    std::map<std::tuple<std::string, int, Key>, std::vector<std::size_t>> atPoint;
+    for (std::size_t i = 0; i < pendingLines_.size(); ++i) {
+        const PendingLine& l = pendingLines_[i];
+        atPoint[{l.layer, l.colour, key(l.a)}].push_back(i);
+        atPoint[{l.layer, l.colour, key(l.b)}].push_back(i);
+    }
+    const auto drop = [&](std::size_t j, const geometry::Point& end) {
+        const PendingLine& l = pendingLines_[j];
+        auto& here = atPoint[{l.layer, l.colour, key(end)}];
+        here.erase(std::remove(here.begin(), here.end(), j), here.end());
+    };
+    // The far end of a line at `from` that carries on straight from `back` through `from`.
+    const auto continuation = [&](std::size_t i, const geometry::Point& back, const geometry::Point& from,
+                                  std::size_t& found, geometry::Point& far) {
+        const PendingLine& l = pendingLines_[i];
+        const geometry::Vector u = from - back;
+        for (std::size_t j : atPoint[{l.layer, l.colour, key(from)}]) {
+            if (j == i || pendingLines_[j].joined)
+                continue;
+            const PendingLine& m = pendingLines_[j];
+            const geometry::Point other = key(m.a) == key(from) ? m.b : m.a;
+            const geometry::Vector v = other - from;
+            const double lengths = u.length() * v.length();
+            if (!(lengths > 0.0) || u.dot(v) <= 0.0 || u.crossProduct(v).length() > 1e-9 * lengths)
+                continue;
+            found = j;
+            far = other;
+            return true;
+        }
+        return false;
+    };
+    for (std::size_t i = 0; i < pendingLines_.size(); ++i) {
+        if (pendingLines_[i].joined)
+            continue;
+        for (bool forward : {true, false}) {
+            std::size_t j = 0;
+            geometry::Point far;
+            while (true) {
+                PendingLine& l = pendingLines_[i];
+                const geometry::Point end = forward ? l.b : l.a;
+                const geometry::Point back = forward ? l.a : l.b;
+                if (!continuation(i, back, end, j, far))
+                    break;
+                PendingLine& m = pendingLines_[j];
+                m.joined = true;
+                drop(j, m.a);
+                drop(j, m.b);
+                drop(i, end);
+                (forward ? l.b : l.a) = far;
+                atPoint[{l.layer, l.colour, key(far)}].push_back(i);
+            }
+        }
+    }
 }
 
 void DxfFileWriter::lineEntity(const geometry::Point& p1, const geometry::Point& p2, const std::string& layer,
@@ -179,12 +259,8 @@ void DxfFileWriter::lineEntity(const geometry::Point& p1, const geometry::Point&
     if (lines_.count(backward) || !lines_.insert(forward).second)
         return;
     useLayer(layer);
-    std::ostream& s = entities_;
-    s << "0\nLINE\n8\n" << layer << "\n";
-    s << "10\n" << p1.x() << "\n20\n" << p1.y() << "\n30\n" << p1.z() << "\n";
-    s << "11\n" << p2.x() << "\n21\n" << p2.y() << "\n31\n" << p2.z() << "\n";
-    if (colour != byLayer)
-        s << "62\n" << colour << "\n";
+    pendingLines_.push_back({layer, colour, p1, p2, entities_.size()});
+    entities_.emplace_back();
 }
 
 void DxfFileWriter::drawLine(const geometry::Point& p1, const geometry::Point& p2, double value,
@@ -215,23 +291,25 @@ void DxfFileWriter::drawArc(const geometry::Point& p1, const geometry::Point& p2
     }
     useLayer(layer);
     const double turn = radius > 0.0 ? 0.0 : 180.0;
-    std::ostream& s = entities_;
+    std::ostringstream s = entityStream();
     s << "0\nARC\n8\n" << layer << "\n";
     s << "10\n" << centre.x() << "\n20\n" << centre.y() << "\n30\n" << centre.z() << "\n";
     s << "40\n" << std::fabs(radius) << "\n";
     s << "50\n" << degrees(start) + turn << "\n51\n" << degrees(end) + turn << "\n";
     if (colour != byLayer)
         s << "62\n" << colour << "\n";
+    entities_.push_back(s.str());
 }
 
 void DxfFileWriter::drawPoint(const geometry::Point& point, double size) {
     if (!stream)
         return;
     useLayer(nodeLayer);
-    std::ostream& s = entities_;
+    std::ostringstream s = entityStream();
     s << "0\nCIRCLE\n8\n" << nodeLayer << "\n";
     s << "10\n" << point.x() << "\n20\n" << point.y() << "\n30\n" << point.z() << "\n";
     s << "40\n" << size << "\n";
+    entities_.push_back(s.str());
 }
 
 void DxfFileWriter::drawLayerLine(const geometry::Point& p1, const geometry::Point& p2,

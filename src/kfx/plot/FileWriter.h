@@ -89,7 +89,9 @@ private:
 /// model that do not move), "Slip-lines" (every slip-line of the mechanism, red where it slides one
 /// way and blue the other), "Nodes" (the nodes, a layer that is off until the user turns it on)
 /// and any layer a caller names (the water table). The entities are kept until finish(), which
-/// writes the layer table ahead of them; a line drawn twice on one layer is written once.
+/// writes the layer table ahead of them; a line drawn twice on one layer is written once, and
+/// pieces that continue one another in a straight line on one layer and in one colour (the
+/// stretches of a boundary or a slip-line between nodes) are written as one line.
 class DxfFileWriter : public FileWriter {
 public:
     /// The layer of the model's geometry.
@@ -130,8 +132,22 @@ private:
     /// (either way round) is left out.
     void lineEntity(const geometry::Point& p1, const geometry::Point& p2, const std::string& layer,
                     int colour);
+    /// A stream for one entity's text, in the format's number style.
+    static std::ostringstream entityStream();
+    /// Joins the lines that continue one another straight on, on one layer in one colour.
+    void joinLines();
 
-    std::ostringstream entities_;
+    struct PendingLine {
+        std::string layer;
+        int colour = 0;
+        geometry::Point a, b;
+        /// Where in the entities the line is written.
+        std::size_t slot = 0;
+        bool joined = false;
+    };
+    /// Each entity's text, in the order drawn; a line's is written at the end.
+    std::vector<std::string> entities_;
+    std::vector<PendingLine> pendingLines_;
     std::vector<Layer> layers_;
     std::set<std::tuple<std::string, double, double, double, double, double, double>> lines_;
 };

@@ -44,6 +44,12 @@ ConstructionLine::ConstructionLine(ProjectRoot* project, const geometry::Point& 
                                    const geometry::Point& second, const bool& infinitView)
     : infinitView_(infinitView), counted_(true) {
     number_ = static_cast<unsigned int>(++counter);
+    // The counter goes down when a line is deleted, so it can give a number that a line of the
+    // project still carries: a new line is numbered after every line the project holds.
+    if (project)
+        for (kfx::Shape* s : constructionLinesPart(*project)->linesContainer()->elements())
+            if (auto* other = dynamic_cast<ConstructionLine*>(s); other && other->number_ >= number_)
+                number_ = other->number_ + 1;
     auto* a = new Point(first.x(), first.y(), first.z());
     auto* b = new Point(second.x(), second.y(), second.z());
     ownPoint(a);

@@ -34,8 +34,9 @@ void CurveLine::describeAttributes(AttributeSet& lists) {
                                                                   "The cord of this PolyLine"));
     lists.pe.push_back(new PEAttributeReadOnly<CurveLine, double>(&CurveLine::radius, "Radius", String(),
                                                                   "The radius of this PolyLine"));
-    lists.pe.push_back(new PEAttributeReadOnly<CurveLine, double>(&CurveLine::theta, "The length", String(),
-                                                                  "The length of this Line"));
+    // The length along the curve (the angle it turns through used to stand here).
+    lists.pe.push_back(new PEAttributeReadOnly<CurveLine, double>(&CurveLine::lengthAlong, "The length",
+                                                                  String(), "The length of this Line"));
     auto* inner = XmlAttribute<CurveLine, QString>::make(&CurveLine::foreignInnerKeys,
                                                          &CurveLine::setForeignInnerKeys, "iP", curveLineTag);
     inner->setDefault(Variant(QString()));
@@ -208,6 +209,8 @@ double CurveLine::theta() const {
 }
 
 double CurveLine::geometryLength() const { return numIntervals() == 2 ? theta() * radius() : undefined; }
+
+double CurveLine::lengthAlong() const { return numIntervals() == 2 ? geometryLength() : length(); }
 
 geometry::Vector CurveLine::tangent(const int& end) const {
     if (numIntervals() == 2 && end == 0)

@@ -59,6 +59,8 @@ public:
     double length() const override;
     /// The arc length for order 2, 1e30 otherwise.
     double geometryLength() const override;
+    /// The length along the curve: the arc of a three-point curve line, the chord of a two-point one.
+    double lengthAlong() const;
     double radius() const override;
     double theta() const override;
     geometry::Vector tangent(const int& end) const override;

@@ -139,13 +139,15 @@ void Point::setDisplacement(const geometry::Vector& d) {
 // ---- merging ----
 
 namespace {
-// The four end-point tests of a doubled pair, in order.
-bool doubled(const Line* f, const Line* g) {
-    const Point* f1 = f->firstPoint();
-    const Point* f2 = f->lastPoint();
-    const Point* g1 = g->firstPoint();
-    const Point* g2 = g->lastPoint();
-    return g1 == f1 || g2 == f2 || g1 == f2 || g2 == f1;
+// A line f of the receiving point r and a line g of the absorbed point a double each other when
+// their far ends are one point: after the merge both would join r to it. (Comparing any end of
+// one with any end of the other also matched a second line between a and r with every line of r.)
+const Point* farEnd(const Line* l, const Point* from) {
+    return l->firstPoint() == from ? l->lastPoint() : l->firstPoint();
+}
+bool doubled(const Line* f, const Point* r, const Line* g, const Point* a) {
+    const Point* end = farEnd(f, r);
+    return end && end == farEnd(g, a) && end != r && end != a;
 }
 
 // The straight lines that end at the point. Only these can be doubles of each other: an arc, a
@@ -175,22 +177,29 @@ bool Point::merge(Point* other, std::vector<kfx::Shape*>& removed) {
         if (mine->count() == 1 && theirs->count() == 1)
             return false;
         removed.push_back(joining);
-        Line* kept = nullptr;
-        Line* twin = nullptr;
-        for (Line* f : linesOf(this, mine))
-            for (Line* g : linesOf(other, theirs)) {
-                if (f == g || f == joining || g == joining)
-                    continue;
-                if (doubled(f, g)) {
-                    kept = f;
-                    twin = g;
+        // Every line of the absorbed point that doubles a line of the receiving point goes, not
+        // only the last one found: a point joined to both by two lines would otherwise come out
+        // of the merge joined to the receiving point twice.
+        std::vector<Line*> kept;
+        std::vector<Line*> twins;
+        for (Line* g : linesOf(other, theirs)) {
+            if (g == joining)
+                continue;
+            for (Line* f : linesOf(this, mine))
+                if (f != g && f != joining && doubled(f, this, g, other)) {
+                    kept.push_back(f);
+                    twins.push_back(g);
+                    break;
                 }
-            }
+        }
+        const auto isTwin = [&twins](const kfx::Shape* s) {
+            return std::find(twins.begin(), twins.end(), s) != twins.end();
+        };
         const std::vector<kfx::Shape*> users = theirs->elements();
         for (kfx::Shape* s : users) {
             if (!s)
                 continue;
-            if (s->is1D() && s != joining && s != twin) {
+            if (s->is1D() && s != joining && !isTwin(s)) {
                 s->replacePoint(other, this);
                 s->update();
             } else if (s->is2D()) {
@@ -202,14 +211,14 @@ bool Point::merge(Point* other, std::vector<kfx::Shape*>& removed) {
                 s->update();
             }
         }
-        if (twin) {
-            const std::vector<kfx::Shape*> facets = twin->observers()->elements();
+        for (std::size_t i = 0; i < twins.size(); ++i) {
+            const std::vector<kfx::Shape*> facets = twins[i]->observers()->elements();
             for (kfx::Shape* s : facets)
                 if (auto* facet = dynamic_cast<Facet*>(s)) {
-                    facet->replaceLine(twin, kept);
+                    facet->replaceLine(twins[i], kept[i]);
                     facet->update();
                 }
-            removed.push_back(twin);
+            removed.push_back(twins[i]);
         }
         return true;
     }
@@ -221,7 +230,7 @@ bool Point::merge(Point* other, std::vector<kfx::Shape*>& removed) {
     std::vector<Line*> twins;
     for (Line* f : linesOf(this, mine))
         for (Line* g : linesOf(other, theirs))
-            if (doubled(f, g)) {
+            if (doubled(f, this, g, other)) {
                 kept.push_back(f);
                 twins.push_back(g);
             }

@@ -72,6 +72,13 @@ void PointPosition::classify() {
             value1_ = t <= 0.0 ? P.distance(A) : 0.0;
             value2_ = t <= 0.0 ? 0.0 : P.distance(B);
             side_ = P.side(ab, A) == 1;
+            // Where the point lies from its end, along A→B and across it: a point beyond the
+            // end and off the line is put back there, not on the perpendicular through the end.
+            geometry::Vector d = ab;
+            d.normalize();
+            const geometry::Vector fromEnd = P - (t <= 0.0 ? A : B);
+            along_ = fromEnd.dot(d);
+            across_ = std::fabs(fromEnd.x() * d.y() - fromEnd.y() * d.x());
             return;
         }
         value1_ = A.angleBetween(P, B);
@@ -112,8 +119,8 @@ void PointPosition::updatePercentagePoint(bool skipFlag) {
             // A quarter turn of A→B: counter-clockwise when side is set, clockwise otherwise.
             const geometry::Vector n =
                 side_ ? geometry::Vector(-d.y(), d.x(), 0) : geometry::Vector(d.y(), -d.x(), 0);
-            const double distance = std::fabs(fromA ? value1_ : value2_);
-            P.setXYZ(end.x() + n.x() * distance, end.y() + n.y() * distance, P.z());
+            P.setXYZ(end.x() + d.x() * along_ + n.x() * across_, end.y() + d.y() * along_ + n.y() * across_,
+                     P.z());
         } else {
             diagnostic("Unknown PointPosition type", "kfx::PointPosition::updatePercentagePoint", __LINE__,
                        __FILE__);

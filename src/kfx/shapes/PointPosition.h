@@ -9,8 +9,8 @@ class Point;
 class Shape;
 
 /// Keeps a model point in a fixed relation to two reference points A and B, so that it follows
-/// when they move: a parameter along the line (type 0), two base angles (type 1) or a distance
-/// from an end (type 2). Not saved in project files.
+/// when they move: a parameter along the line (type 0), two base angles (type 1) or an offset
+/// from an end along and across the line (type 2). Not saved in project files.
 class PointPosition : public Object {
 public:
     PointPosition(Point* point, Point* first, Point* second, bool keepY, Shape* shape,
@@ -55,6 +55,8 @@ private:
     double value1_ = 0.0;
     double value2_ = 0.0;
     bool side_ = false;
+    double along_ = 0.0;  ///< type 2: from the end along A→B
+    double across_ = 0.0; ///< type 2: from the end across A→B, towards side
     bool keepY_;
     Shape* shape_;
     Container<PointPosition>* container_;

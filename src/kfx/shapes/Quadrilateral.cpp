@@ -139,8 +139,13 @@ double Quadrilateral::signedArea() const {
                 return 1e30;
         return 0.0;
     }
-    const double area =
-        quadrilateralHeron(at(p[0]), at(p[1]), at(p[2])) + quadrilateralHeron(at(p[0]), at(p[2]), at(p[3]));
+    // Half the cross product of the diagonals: the area of any simple quadrilateral in its plane.
+    // (The two triangles on the diagonal from corner 0 to corner 2 overstate it when that diagonal
+    // runs outside, at a re-entrant corner 1 or 3.)
+    const geometry::Vector twice = (at(p[2]) - at(p[0])).crossProduct(at(p[3]) - at(p[1]));
+    const double area = twice.length() > 0.0 ? twice.length() / 2
+                                             : quadrilateralHeron(at(p[0]), at(p[1]), at(p[2])) +
+                                                   quadrilateralHeron(at(p[0]), at(p[2]), at(p[3]));
     // The sense of the corners gives the sign, as for every facet.
     return Facet::signedArea() < 0.0 ? -area : area;
 }
@@ -156,8 +161,18 @@ geometry::Point Quadrilateral::centroid() const {
                 return geometry::Point(1e30, 1e30, 1e30);
     const geometry::Point c1 = (at(p[0]) + at(p[1]) + at(p[2])) / 3.0;
     const geometry::Point c2 = (at(p[0]) + at(p[2]) + at(p[3])) / 3.0;
-    const double a1 = (at(p[1]) - at(p[0])).crossProduct(at(p[2]) - at(p[0])).length() / 2;
-    const double a2 = (at(p[2]) - at(p[0])).crossProduct(at(p[3]) - at(p[0])).length() / 2;
+    const geometry::Vector v1 = (at(p[1]) - at(p[0])).crossProduct(at(p[2]) - at(p[0]));
+    const geometry::Vector v2 = (at(p[2]) - at(p[0])).crossProduct(at(p[3]) - at(p[0]));
+    const geometry::Vector n = v1 + v2;
+    const double nn = n.dot(n);
+    if (nn > 0.0) {
+        // The two triangles weighted by their areas signed against the face's normal: at a
+        // re-entrant corner 1 or 3 one of them lies outside the face and counts negatively.
+        const double s1 = v1.dot(n), s2 = v2.dot(n);
+        return c1 + (c2 - c1) * (s2 / (s1 + s2));
+    }
+    const double a1 = v1.length() / 2;
+    const double a2 = v2.length() / 2;
     const double w = a1 == a2 ? 0.5 : (a2 == 0.0 ? 0.0 : 1.0 / (a1 / a2 + 1.0));
     return c1 + (c2 - c1) * w;
 }

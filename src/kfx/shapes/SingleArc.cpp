@@ -313,13 +313,34 @@ BoundingBox SingleArc::boundingBox() const {
     BoundingBox box;
     if (!arc_)
         return box;
-    if (const geometry::Point* p = arc_->firstPoint())
-        box.addPoint(*p);
-    if (const geometry::Point* p = arc_->lastPoint())
-        box.addPoint(*p);
-    if (arc_->firstPoint() && arc_->lastPoint())
-        if (const geometry::Point* c = arc_->centre())
-            box.addPoint(*c);
+    const geometry::Point* first = arc_->firstPoint();
+    const geometry::Point* last = arc_->lastPoint();
+    if (first)
+        box.addPoint(*first);
+    if (last)
+        box.addPoint(*last);
+    if (!first || !last)
+        return box;
+    // The arc reaches beyond its end points where it passes the leftmost, rightmost, lowest or
+    // highest point of its circle: the box takes in each of those that lies on the arc, so that
+    // the crown of an arc is inside the model's extent.
+    try {
+        if (!arc_->isDefined())
+            return box;
+        const geometry::Point* c = arc_->centre();
+        const double r = arc_->radius();
+        if (!c || !std::isfinite(r) || r <= 0.0)
+            return box;
+        const geometry::Vector axes[] = {{1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1}};
+        for (const geometry::Vector& d : axes) {
+            const geometry::Point q(c->x() + r * d.x(), c->y() + r * d.y(), c->z() + r * d.z());
+            double t = 0.0;
+            if (arc_->parameterOf(q, t) && t >= -1e-9 && t <= 1.0 + 1e-9)
+                box.addPoint(q);
+        }
+    } catch (const std::exception&) {
+        // An invalid arc is bounded by its end points.
+    }
     return box;
 }
 

@@ -36,7 +36,8 @@ public:
     /// another shape, or edited) is derived again through its three points.
     void update() override;
 
-    /// The box of the first point, the last point and the centre.
+    /// The box of the arc itself: its end points and the points of its circle furthest along
+    /// each axis that it passes through (its crown included).
     BoundingBox boundingBox() const override;
     void transform(const double&, const double&, const double&, const double&, const double&, const double&,
                    const double&, const double&, const double&) override;

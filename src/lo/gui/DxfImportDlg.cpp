@@ -19,6 +19,8 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace lo {
 
 namespace {
@@ -153,6 +155,12 @@ DxfImportDlg::DxfImportDlg(QWidget* parent) : QDialog(parent) {
     layers_->setSpacing(3);
     layers_->setAlternatingRowColors(true);
     layerLayout->addWidget(layers_);
+    layerNotes_ = new QLabel(layerGroup);
+    layerNotes_->setObjectName(QStringLiteral("layerNotes"));
+    layerNotes_->setWordWrap(true);
+    layerNotes_->setTextFormat(Qt::PlainText);
+    layerNotes_->hide();
+    layerLayout->addWidget(layerNotes_);
     column->addWidget(layerGroup);
 
     auto* buttons =
@@ -211,6 +219,34 @@ void DxfImportDlg::setLayers(const QStringList& names) {
         item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
         item->setCheckState(Qt::Checked);
     }
+    // Up to five layers show without scrolling, also when the notes under the list take room.
+    const int rows = std::min(layers_->count(), 5);
+    if (rows > 0)
+        layers_->setMinimumHeight(rows * (layers_->sizeHintForRow(0) + 2 * layers_->spacing()) +
+                                  layers_->spacing() + 2 * layers_->frameWidth());
+}
+
+void DxfImportDlg::proposeLayers(const QStringList& names, const DxfImportOptions& options) {
+    QStringList notes;
+    for (int row = 0; row < names.size() && row < layers_->count(); ++row) {
+        const QString& name = names.at(row);
+        QListWidgetItem* item = layers_->item(row);
+        const bool proposed = options.selectedLayers.contains(name, Qt::CaseSensitive);
+        item->setCheckState(proposed ? Qt::Checked : Qt::Unchecked);
+        const QString note = options.layerNotes.value(name);
+        if (note.isEmpty())
+            continue;
+        const QString text = proposed ? tr("\"%1\": %2.").arg(item->text(), note)
+                                      : tr("\"%1\": %2; left out unless checked.").arg(item->text(), note);
+        item->setToolTip(text);
+        notes << text;
+    }
+    layerNotes_->setText(notes.join(QLatin1Char('\n')));
+    layerNotes_->setVisible(!notes.isEmpty());
+    // The notes take room under the list: the dialog grows rather than squeeze the list.
+    const int needed = layout() ? layout()->minimumSize().height() : 0;
+    if (height() < needed)
+        resize(width(), needed);
 }
 
 void DxfImportDlg::enableEdit(bool on) {
@@ -259,6 +295,7 @@ bool runDxfImportDialog(const dxf::ImportedShapes& drawing, const kfx::BoundingB
     dialog.setUnits(drawing);
     dialog.setBoundingBox(box);
     dialog.setLayers(layers);
+    dialog.proposeLayers(layers, options);
     // A scale of 0 (an empty or unreadable field) would collapse the drawing onto the origin.
     for (;;) {
         if (dialog.exec() != QDialog::Accepted)

@@ -36,6 +36,9 @@ public:
     void setBoundingBox(const kfx::BoundingBox& box);
     /// One checked row per layer; an empty or blank name shows as "Unnamed Layer".
     void setLayers(const QStringList& names);
+    /// Checks the rows of the layers the options propose (names as given to setLayers) and shows
+    /// what the layers of the options' notes become, beside them and under the list.
+    void proposeLayers(const QStringList& names, const DxfImportOptions& options);
 
     bool importClosedLoopsAsSolids() const;
     bool importClosedLoopsAsConstructionLines() const;
@@ -58,6 +61,7 @@ public:
     QLineEdit* scaleField() const { return scale_; }
     QGroupBox* editGeometryGroup() const { return editGeometry_; }
     QListWidget* layerList() const { return layers_; }
+    QLabel* layerNotesLabel() const { return layerNotes_; }
     QRadioButton* constructionLinesButton() const { return asLines_; }
 
 public slots:
@@ -82,6 +86,7 @@ private:
     QRadioButton* asSolids_ = nullptr;
     QRadioButton* asLines_ = nullptr;
     QListWidget* layers_ = nullptr;
+    QLabel* layerNotes_ = nullptr;
 };
 
 /// Runs the dialog for a drawing and writes the choices into the options; false when cancelled.

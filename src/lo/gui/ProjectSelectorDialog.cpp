@@ -92,6 +92,8 @@ ProjectSelectorDialog::~ProjectSelectorDialog() = default;
 void ProjectSelectorDialog::showWithFirstSelected() {
     list_->setCurrentRow(0);
     show();
+    // The list shows the row chosen, also when it was left scrolled down.
+    list_->scrollToTop();
 }
 
 void ProjectSelectorDialog::keyPressEvent(QKeyEvent* event) {

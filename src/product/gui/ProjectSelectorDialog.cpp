@@ -140,6 +140,23 @@ int ProjectSelectorDialog::rowOfWizardKind(int kind) {
 ProjectSelectorDialog::ProjectSelectorDialog(QWidget* parent) : lo::ProjectSelectorDialog(parent) {
     for (int row = 0; row < RowCount; ++row)
         listWidget()->addItem(new QListWidgetItem(selectorIcon(row), rowTexts().at(row)));
+    hideRowsThatStartNothing();
+}
+
+void ProjectSelectorDialog::hideRowsThatStartNothing() {
+    // They keep their places, so that every other row starts what it always did.
+    for (int row = 0; row < listWidget()->count(); ++row)
+        listWidget()->setRowHidden(row, !startsSomething(row));
+}
+
+void ProjectSelectorDialog::showEvent(QShowEvent* event) {
+    lo::ProjectSelectorDialog::showEvent(event);
+    // The list forgets its hidden rows when it is first laid out.
+    hideRowsThatStartNothing();
+}
+
+bool ProjectSelectorDialog::startsSomething(int row) {
+    return row != UnknownRow && row != EccentricFootingRow && row >= 0 && row < RowCount;
 }
 
 } // namespace vireo

@@ -7,7 +7,8 @@
 namespace vireo {
 
 /// The product's "New Project" chooser: nineteen rows, from the empty project through the eleven
-/// wizards to the example projects, each with its picture.
+/// wizards to the example projects, each with its picture; the two rows that start nothing (an
+/// unknown wizard and an example without a model) are hidden.
 class ProjectSelectorDialog : public lo::ProjectSelectorDialog {
     Q_OBJECT
 public:
@@ -29,6 +30,15 @@ public:
     static int wizardKindOfRow(int row);
     /// The row that launches a wizard kind, or -1.
     static int rowOfWizardKind(int kind);
+    /// Whether the row starts a project of its own (a wizard, an example or the empty project);
+    /// the others are not shown.
+    static bool startsSomething(int row);
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void hideRowsThatStartNothing();
 };
 
 } // namespace vireo

@@ -3,6 +3,10 @@
 
 Run from anywhere with the system Python (Debian: python3-ezdxf); the drawings are committed, so
 the import tests need no Python:  /usr/bin/python3 tests/data/drawings/make_drawings.py
+
+solved-with-water.dxf is not made here: it is the program's own drawing of a solved mechanism
+with a water table, written by DrawingRoundTrip.ASolvedMechanismWithWaterComesBackAsItsSolidsAnd
+WaterTable (in2d_solve_tests) when VIREO_EXPORT_DIR names a folder.
 """
 import os
 

@@ -162,15 +162,18 @@ TEST_F(Log, LinesReachTheLogFileTheOutputTextAndThePane) {
     start();
     application->log("first <b>line</b>");
     application->log("");
+    application->log(QString::fromUtf8("Clay: \u03c6 = 0\u00b0, \u03b3 = 18 kN/m\u00b3"));
     application->startTimer("Meshing");
     application->stopTimer();
     EXPECT_EQ(application->logFilePath(), QDir(folder.path()).filePath("logfile.txt"));
     const QStringList lines = logTestReadAll(application->logFilePath()).split('\n');
-    ASSERT_GE(lines.size(), 3);
+    ASSERT_GE(lines.size(), 4);
     EXPECT_EQ(lines[0], "first <b>line</b>");
-    EXPECT_EQ(lines[1], "Meshing...");
-    EXPECT_TRUE(lines[2].startsWith("-finished in ") && lines[2].endsWith(" ms"));
-    EXPECT_TRUE(application->outputText().startsWith("first <b>line</b>\nMeshing...\n"));
+    EXPECT_EQ(lines[1], QString::fromUtf8("Clay: \u03c6 = 0\u00b0, \u03b3 = 18 kN/m\u00b3"));
+    EXPECT_EQ(lines[2], "Meshing...");
+    EXPECT_TRUE(lines[3].startsWith("-finished in ") && lines[3].endsWith(" ms"));
+    EXPECT_TRUE(application->outputText().startsWith(QString::fromUtf8(
+        "first <b>line</b>\nClay: \u03c6 = 0\u00b0, \u03b3 = 18 kN/m\u00b3\nMeshing...\n")));
     EXPECT_EQ(pane.lines.value(0), "<html><body><br>first <b>line</b></br></body></html>");
     EXPECT_TRUE(console().isEmpty()) << "only execute mode writes to the console";
 

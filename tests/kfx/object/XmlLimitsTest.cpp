@@ -10,6 +10,19 @@
 
 #include <functional>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
+// The sanitizers allocate past the C library, which then sees none of the heap.
+#if defined(__SANITIZE_ADDRESS__)
+#define HEAP_UNSEEN_BY_LIBC 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(memory_sanitizer) || __has_feature(thread_sanitizer)
+#define HEAP_UNSEEN_BY_LIBC 1
+#endif
+#endif
+
 namespace {
 
 using kfx::XmlLimits;
@@ -327,6 +340,77 @@ TEST(XmlLimits, RegressionMarkupThatNoLimitCountsBuildsNoNode) {
         EXPECT_EQ(leaf.text(), c.leafText);
         // The document, r, a with its attribute, b, and b's text when it has one.
         EXPECT_EQ(nodesIn(document), 5 + (c.leafText.isEmpty() ? 0 : 1));
+    }
+}
+
+// The heap that a read leaves in use (the tree, its strings), in bytes; -1 where the allocator
+// tells it not (another C library, or the sanitizers' allocator, which glibc does not see).
+long long heapInUse() {
+#if defined(__GLIBC__) && !defined(HEAP_UNSEEN_BY_LIBC)
+    const struct mallinfo2 info = mallinfo2();
+    return static_cast<long long>(info.uordblks + info.hblkhd);
+#else
+    return -1;
+#endif
+}
+
+// A file packed with short attributes took about 360 bytes of the reader's tree for each one
+// (50 MB for each MB of the file): the toolkit gives every attribute a text node holding a copy of
+// its value, which no reader asks for. The tree keeps each value on its attribute alone, and reads
+// back as the toolkit's reader reads the file.
+TEST(XmlLimits, RegressionAnAttributeTakesNoTextNodeInTheTree) {
+    const XmlLimits projectLimits{32 << 20, 200, 250000, 1000000};
+    const QByteArray text =
+        "<r><a k=\"1\" v=\"x &amp; &lt;y&gt; &#65;\" long=\"a value longer than sixteen\" "
+        "e=\"\"/><a k=\"1\" v=\"\"/></r>";
+    QDomDocument document;
+    ASSERT_EQ(kfx::readXmlWithinLimits(text, document, projectLimits), kfx::XmlRead::Read);
+    QDomDocument expected;
+    ASSERT_TRUE(expected.setContent(text, false));
+    EXPECT_EQ(document.toString(1), expected.toString(1));
+    QDomElement a = document.documentElement().firstChildElement();
+    EXPECT_EQ(a.attribute("v"), "x & <y> A");
+    EXPECT_EQ(a.attribute("long"), "a value longer than sixteen");
+    EXPECT_TRUE(a.hasAttribute("e"));
+    EXPECT_EQ(a.attributeNode("v").value(), "x & <y> A");
+    for (const QDomElement& e : {a, a.nextSiblingElement()})
+        for (int i = 0; i < e.attributes().count(); ++i)
+            EXPECT_FALSE(e.attributes().item(i).hasChildNodes())
+                << e.attributes().item(i).nodeName().toStdString();
+    const QDomElement copy = document.importNode(a, true).toElement();
+    EXPECT_EQ(copy.attribute("v"), "x & <y> A");
+
+    // What the tree takes, in heap bytes: for each attribute of elements with 20 short ones (a
+    // text node more made it about 360), and for each empty element.
+    struct CostCase {
+        const char* unit;
+        int units;
+        int counted; // the attributes or elements of a unit the bound is for
+        double most; // heap bytes for each
+    };
+    const CostCase cases[] = {
+        {"<j a=\"\" b=\"\" c=\"\" d=\"\" e=\"\" f=\"\" g=\"\" h=\"\" i=\"\" j=\"\" k=\"\" l=\"\" m=\"\" "
+         "n=\"\" o=\"\" p=\"\" q=\"\" r=\"\" s=\"\" t=\"1\"/>",
+         2000, 20, 220},
+        {"<j/>", 20000, 1, 200},
+    };
+    if (heapInUse() < 0)
+        GTEST_SKIP() << "the allocator tells no heap in use here";
+    for (const CostCase& c : cases) {
+        SCOPED_TRACE(c.unit);
+        const QByteArray bytes = "<r>" + QByteArray(c.unit).repeated(c.units) + "</r>";
+        {
+            QDomDocument warm;
+            ASSERT_EQ(kfx::readXmlWithinLimits(bytes, warm, projectLimits), kfx::XmlRead::Read);
+        }
+        const long long before = heapInUse();
+        QDomDocument tree;
+        ASSERT_EQ(kfx::readXmlWithinLimits(bytes, tree, projectLimits), kfx::XmlRead::Read);
+        const double each = double(heapInUse() - before) / (double(c.units) * c.counted);
+        EXPECT_LE(each, c.most);
+        EXPECT_GT(each, 0.0);
+        EXPECT_EQ(tree.documentElement().lastChildElement().attribute("t", "none"),
+                  c.counted == 20 ? "1" : "none");
     }
 }
 

@@ -1,5 +1,6 @@
 #include "ShapeFixture.h"
 
+#include "kfx/object/PEAttribute.h"
 #include "kfx/shapes/CurveLine.h"
 #include "kfx/shapes/PolyLine.h"
 #include "kfx/shapes/StraightLine.h"
@@ -42,6 +43,16 @@ TEST_F(CurveLineTest, ThreePointCurveLineAnswersItsCircle) {
     const kfx::BoundingBox box = c->boundingBox();
     EXPECT_EQ(box.maxY(), 1.0);
     EXPECT_EQ(c->point(5), c->firstPoint());
+
+    // The property editor's "The length" is the length along the arc; it showed the angle the
+    // arc turns through (1.570796 here).
+    kfx::PEAttributes rows;
+    c->peAttributesFor(rows);
+    const kfx::PEAttrib* length = rows.find("The length");
+    ASSERT_NE(length, nullptr);
+    EXPECT_NEAR(length->value(c.get()).toDouble(), pi / 2 * std::sqrt(2.0), 1e-9);
+    kfx::CurveLine chord(new kfx::Point(0, 0, 0), new kfx::Point(3, 4, 0), nullptr);
+    EXPECT_NEAR(length->value(&chord).toDouble(), 5.0, 1e-12);
 }
 
 // isDefined answered whether the point list was missing: false for every curve line.

@@ -26,13 +26,42 @@ TEST_F(ShapeTest, HalfCircleThroughThreePoints) {
     EXPECT_NEAR(arc.rise(), 1.0, 1e-12);
     EXPECT_DOUBLE_EQ(arc.length(), 2.0);
     EXPECT_NEAR(arc.geometryLength(), curveTestPi, 1e-12);
+    // The box bounds the arc: the crown at (0, 1) is in it, the centre below the chord adds nothing.
     const kfx::BoundingBox box = arc.boundingBox();
     EXPECT_DOUBLE_EQ(box.minX(), -1);
     EXPECT_DOUBLE_EQ(box.maxX(), 1);
-    EXPECT_DOUBLE_EQ(box.maxY(), 0);
+    EXPECT_DOUBLE_EQ(box.minY(), 0);
+    EXPECT_NEAR(box.maxY(), 1, 1e-12);
     EXPECT_FALSE(arc.copyInto(&arc));
     // Every arc is registered once with each end point.
     EXPECT_EQ(arc.firstPoint()->observers()->count(), 1u);
+}
+
+// An arc's box held its end points and its centre only: the crown of an arc bulging beyond its
+// chord lay outside the model's extent, and a shallow arc of a large circle stretched the extent
+// down to a centre far outside the model.
+TEST_F(ShapeTest, AnArcsBoxHoldsTheArcAndNothingElse) {
+    struct Case {
+        const char* name;
+        geometry::Point first, last, middle;
+        double minX, maxX, minY, maxY;
+    };
+    const double s = std::sqrt(0.5);
+    const Case cases[] = {
+        {"three quarters through the left, top and bottom", {1, 0, 0}, {0, -1, 0}, {-1, 0, 0}, -1, 1, -1, 1},
+        {"quarter within one quadrant", {1, 0, 0}, {s, s, 0}, {std::cos(0.4), std::sin(0.4), 0}, s, 1, 0, s},
+        {"shallow arc of a large circle", {-1, 0, 0}, {1, 0, 0}, {0, 0.01, 0}, -1, 1, 0, 0.01},
+        {"clockwise through the bottom", {1, 0, 0}, {-1, 0, 0}, {0, -1, 0}, -1, 1, -1, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        kfx::SingleArc arc(c.first, c.last, c.middle);
+        const kfx::BoundingBox box = arc.boundingBox();
+        EXPECT_NEAR(box.minX(), c.minX, 1e-9);
+        EXPECT_NEAR(box.maxX(), c.maxX, 1e-9);
+        EXPECT_NEAR(box.minY(), c.minY, 1e-9);
+        EXPECT_NEAR(box.maxY(), c.maxY, 1e-9);
+    }
 }
 
 TEST_F(ShapeTest, ArcOfThreeQuartersKeepsItsSense) {

@@ -348,8 +348,10 @@ TEST_F(ConstructionTest, NumbersComeFromTheCounterAndAreKeptInFiles) {
     auto* l3 = new kfx::ConstructionLine(project, geometry::Point(0, 0, 0), geometry::Point(0, 1, 0), false);
     EXPECT_EQ(l3->number(), static_cast<unsigned>(base + 3));
     l2->remove();
+    // The counter went back down with the deleted line; the new line still takes a number no
+    // other line of the project carries (it was given CL3 again, beside the existing CL3).
     auto* l4 = new kfx::ConstructionLine(project, geometry::Point(0, 0, 0), geometry::Point(1, 0, 0), true);
-    EXPECT_EQ(l4->number(), static_cast<unsigned>(base + 3));
+    EXPECT_EQ(l4->number(), static_cast<unsigned>(base + 4));
     EXPECT_EQ(l3->idText().toQString(), QString("Construction Line CL%1").arg(base + 3));
     // The part holds the lines only; each line owns its two points.
     kfx::Part* part = kfx::ConstructionLine::constructionLinesPart(*project);

@@ -217,4 +217,48 @@ TEST_F(MergeTest, ArcsAndCurveLinesFollowAMergedPointAndAreNeverDoubles) {
     EXPECT_EQ(doc.documentElement().elementsByTagName("kfx_Point").size(), 5);
 }
 
+// Merging along a joining line reduced only the last doubled pair it found: with the absorbed
+// point joined to two points that the receiving point is joined to as well, one of its lines was
+// moved over and the receiving point came out joined to that point twice.
+TEST_F(MergeTest, EveryDoubledLineGoesWhenMergingAlongAJoiningLine) {
+    kfx::Point* A = point(0, 0);
+    kfx::Point* R = point(1, 0);
+    kfx::Point* C = point(0, 2);
+    kfx::Point* D = point(1, -2);
+    kfx::StraightLine* J = line(A, R);
+    kfx::StraightLine* RC = line(R, C);
+    kfx::StraightLine* RD = line(D, R);
+    kfx::StraightLine* AC = line(C, A);
+    kfx::StraightLine* AD = line(A, D);
+    auto* left = keep(new vireo_test::PlainFacet());
+    left->addLine(AC);
+    auto* right = keep(new vireo_test::PlainFacet());
+    right->addLine(AD);
+    std::vector<kfx::Shape*> removed;
+    ASSERT_TRUE(R->merge(A, removed));
+    EXPECT_EQ(removed, (std::vector<kfx::Shape*>{J, AC, AD}));
+    EXPECT_EQ(left->lines().front(), RC);
+    EXPECT_EQ(right->lines().front(), RD);
+    // No line of the receiving point was rewired onto a point it already reaches.
+    for (kfx::StraightLine* l : {RC, RD})
+        EXPECT_TRUE(l->firstPoint() == R || l->lastPoint() == R);
+    EXPECT_EQ(AC->lastPoint(), A); // the caller removes the doubles
+    EXPECT_EQ(AD->firstPoint(), A);
+
+    // A line of the absorbed point whose far end no line of the receiving point reaches is moved
+    // over, however its ends are ordered.
+    kfx::Point* S = point(5, 0);
+    kfx::Point* B = point(6, 0);
+    kfx::Point* E = point(6, 3);
+    kfx::Point* F = point(5, 3);
+    kfx::StraightLine* SB = line(S, B);
+    kfx::StraightLine* SF = line(F, S);
+    kfx::StraightLine* BE = line(E, B);
+    removed.clear();
+    ASSERT_TRUE(S->merge(B, removed));
+    EXPECT_EQ(removed, (std::vector<kfx::Shape*>{SB}));
+    EXPECT_EQ(BE->lastPoint(), S);
+    EXPECT_EQ(SF->lastPoint(), S);
+}
+
 } // namespace

@@ -253,6 +253,29 @@ TEST_F(PositionTest, PointOffTheLineFollowsATranslation) {
     EXPECT_NEAR(p.y(), 3.0, 1e-9);
 }
 
+// A point off the line and beyond an end was put back on the perpendicular through that end at
+// its distance from it: it jumped at the first update although nothing had moved.
+TEST_F(PositionTest, PointOffTheLineBeyondAnEndKeepsItsPlaceFromThatEnd) {
+    kfx::Point p(-1, 1, 0); // the line runs from a (4, 0) to b (0, 0): p is beyond b, off the line
+    auto* pos = kfx::PointPosition::create(line->positionPoints(), &a, &b, &p, line, false, true);
+    EXPECT_EQ(pos->type(), 2);
+    EXPECT_NEAR(pos->value2(), std::sqrt(2.0), 1e-12);
+    pos->updatePercentagePoint(false);
+    EXPECT_NEAR(p.x(), -1.0, 1e-12);
+    EXPECT_NEAR(p.y(), 1.0, 1e-12);
+    // Turned a quarter about b together with the line: a from (4, 0) to (0, 4).
+    a.setXYZ(0, 4, 0);
+    pos->updatePercentagePoint(false);
+    EXPECT_NEAR(p.x(), -1.0, 1e-12);
+    EXPECT_NEAR(p.y(), -1.0, 1e-12);
+    // Moved with both ends.
+    a.setXYZ(2, 5, 0);
+    b.setXYZ(2, 1, 0);
+    pos->updatePercentagePoint(false);
+    EXPECT_NEAR(p.x(), 1.0, 1e-12);
+    EXPECT_NEAR(p.y(), 0.0, 1e-12);
+}
+
 TEST_F(PositionTest, RemovingThePositionedPointDeletesItsPosition) {
     auto* p = new kfx::Point(1, 0, 0);
     p->parent(line);

@@ -52,6 +52,16 @@ TEST_F(PolygonTest, QuadrilateralGeometryTable) {
         {"on the x axis", {{0, 0, 0}, {1, 0, 0}, {2, 0, 0}, {3, 0, 0}}, false, 0, {4.0 / 3, 0, 0}},
         {"on the y axis", {{0, 0, 0}, {0, 1, 0}, {0, 2, 0}, {0, 3, 0}}, false, u, {u, u, u}},
         {"triangle", {{0, 0, 0}, {2, 0, 0}, {0, 2, 0}, {0, 0, 0}}, true, 2, {2.0 / 3, 2.0 / 3, 0}},
+        // An arrowhead re-entrant at corner 1: the diagonal from corner 0 to corner 2 runs outside,
+        // and the two triangles on it gave the area 6 and a centroid off the face. The face is the
+        // triangle (0,0) (4,0) (2,3) less the triangle (0,0) (2,1) (4,0).
+        {"re-entrant at corner 1", {{0, 0, 0}, {2, 1, 0}, {4, 0, 0}, {2, 3, 0}}, true, 4, {2, 4.0 / 3, 0}},
+        {"re-entrant at corner 3", {{4, 0, 0}, {2, 3, 0}, {0, 0, 0}, {2, 1, 0}}, true, 4, {2, 4.0 / 3, 0}},
+        {"clockwise, re-entrant at corner 3",
+         {{0, 0, 0}, {2, 3, 0}, {4, 0, 0}, {2, 1, 0}},
+         true,
+         -4,
+         {2, 4.0 / 3, 0}},
     };
     for (const Case& c : cases) {
         kfx::Quadrilateral q(c.corners[0], c.corners[1], c.corners[2], c.corners[3]);

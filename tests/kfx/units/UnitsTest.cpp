@@ -93,6 +93,9 @@ TEST_F(UnitSystem, ConversionsBothWays) {
         {8, 100.0, 100.0 / 0.04788026},
         {9, 100.0, 100.0 / 0.04788026},
         {4, 18.0, 18.0 / 0.157087463307},
+        // A density of 2000 kg/m³ is 0.07225 lb/in³; the table once took a pound per cubic inch
+        // for 3.6e-5 kg/m³, showing it as 5.6e7.
+        {5, 2000.0, 0.07225458},
         {10, 30.0, 30.0},
         {-1, 7.0, 7.0},
     };
@@ -104,8 +107,11 @@ TEST_F(UnitSystem, ConversionsBothWays) {
     use(true);
     EXPECT_DOUBLE_EQ(Units::unscale(1500.0, 0), 4921.259842519685);
     for (const auto& c : cases) {
-        EXPECT_DOUBLE_EQ(Units::unscale(c.base, c.quantity), c.imperial) << c.quantity;
-        EXPECT_DOUBLE_EQ(Units::scale(c.imperial, c.quantity), c.base) << c.quantity;
+        EXPECT_NEAR(Units::unscale(c.base, c.quantity), c.imperial, 1e-6 * std::fabs(c.imperial))
+            << c.quantity;
+        EXPECT_NEAR(Units::scale(Units::unscale(c.base, c.quantity), c.quantity), c.base,
+                    1e-12 * std::fabs(c.base))
+            << c.quantity;
     }
     // Undefined values are never converted: -1e30 ft stored as -3.048e29 m would read as defined.
     for (bool imperial : {false, true}) {
@@ -163,7 +169,7 @@ TEST_F(UnitSystem, TagReplacement) {
         {"#F_L #F", "kN/m kN", "lb/ft lb"},
         {"#BM_L #BM", "kNm/m kNm", "pf/f (lb.ft/ft) pf (lb.ft)"},
         {"#A #V #C #TC #SHC #D", "m" + sq + " m" + cu + " m" + sq + "/kN W/m.K J/kg.K kg/m" + cu,
-         "ft" + sq + " ft" + cu + " ft" + sq + "/lb Btu/hr.F.ft Btu/lb.F ln/in" + cu},
+         "ft" + sq + " ft" + cu + " ft" + sq + "/lb Btu/hr.F.ft Btu/lb.F lb/in" + cu},
         {"no tags", "no tags", "no tags"},
         {"#X #", "#X #", "#X #"},
     };

@@ -43,6 +43,7 @@
 #include "product/gui/SolidDisplayMenu.h"
 #include "product/gui/Wizard.h"
 #include "so/Base.h"
+#include "so/ColouredGrid.h"
 #include "so/Line.h"
 #include "so/LoadArrows.h"
 #include "so/Point.h"
@@ -53,6 +54,7 @@
 
 #include <Inventor/actions/SoGLRenderAction.h>
 #include <Inventor/nodes/SoCoordinate3.h>
+#include <Inventor/nodes/SoMaterial.h>
 #include <Inventor/nodes/SoPickStyle.h>
 #include <Inventor/nodes/SoSeparator.h>
 #include <Inventor/nodes/SoSwitch.h>
@@ -61,6 +63,7 @@
 #include <QFile>
 #include <QGLWidget>
 #include <QGroupBox>
+#include <QInputDialog>
 #include <QLineEdit>
 #include <QLocale>
 #include <QMenu>
@@ -1015,6 +1018,92 @@ namespace {
 // A construction line runs on without end: Zoom All took it in and shrank the model to a dot,
 // and the camera saved with the project kept it so. Zoom All fits the model, with or without the
 // line, and leaves the line drawn.
+// The legend's labels are whole multiples of its step, and the strip beside them is coloured as
+// the grid colours those values. The labels once began a fraction of a step in (0.05, 0.3, ...
+// for -0.13 to 2.7) and the strip was coloured over that rounded span, so the negative foot of a
+// single-colour strip lost the tint the grid gives negative values.
+TEST_F(DesignViewers, TheLegendLabelsStepsOfItsRangeAndItsStripHasTheGridsColours) {
+    open();
+    ovk::BaseViewer& overlays = *viewer;
+    const auto labels = [&overlays] {
+        QStringList texts;
+        SoSeparator* all = overlays.legendLabels();
+        for (int i = 0; i < all->getNumChildren(); ++i)
+            if (auto* label = dynamic_cast<SoSeparator*>(all->getChild(i)))
+                for (int j = 0; j < label->getNumChildren(); ++j)
+                    if (auto* text = dynamic_cast<SoText2*>(label->getChild(j)))
+                        texts << QString::fromUtf8(text->string[0].getString());
+        return texts;
+    };
+    const kfx::Color base(200, 50, 10, 255);
+    overlays.showLegend(QStringLiteral("PRESSURE"), -0.13, 2.7, &base);
+    EXPECT_EQ(labels(),
+              QStringList({"0", "0.25", "0.5", "0.75", "1", "1.25", "1.5", "1.75", "2", "2.25", "2.5"}));
+    const auto row = [&overlays](int i) { return overlays.legendMaterial()->diffuseColor[i]; };
+    const auto shade = [&base](double x, bool swap) {
+        int red = base.red(), green = base.green(), blue = base.blue();
+        so::ColouredGrid::shadeColor(x, red, green, blue);
+        if (swap)
+            std::swap(green, blue);
+        return SbColor(red / 255.0f, green / 255.0f, blue / 255.0f);
+    };
+    EXPECT_TRUE(row(0).equals(shade(1.0, true), 1e-6f)) << "the minimum, below zero, in the swapped tint";
+    EXPECT_TRUE(row(49).equals(shade(1.0, false), 1e-6f)) << "the maximum in the base colour";
+    EXPECT_TRUE(row(99).equals(row(0), 1e-6f));
+
+    overlays.showLegend(QStringLiteral("a"), -0.3, 0.3, nullptr);
+    const QStringList ticks = labels();
+    EXPECT_EQ(ticks.size(), 13);
+    EXPECT_TRUE(ticks.contains(QStringLiteral("0"))) << ticks.join(QLatin1Char(' ')).toStdString();
+    float r = 0, g = 0, b = 0;
+    so::ColouredGrid::hueColor(0.0, r, g, b);
+    EXPECT_TRUE(row(0).equals(SbColor(r, g, b), 1e-6f));
+}
+
+// A construction line set by its angle after its first click was left in an open undo bracket
+// that the next edit dropped: Undo then passed it by. It is one undo step of its own, as one set
+// by a second click is.
+TEST_F(DesignViewers, AConstructionLineSetByItsAngleIsOneUndoStep) {
+    open();
+    QAction* custom = nullptr;
+    for (QAction* action : viewer->findChildren<QAction*>())
+        if (action->text() == QStringLiteral("Custom"))
+            custom = action;
+    ASSERT_NE(custom, nullptr);
+    // The lines drawn, as the scene holds them (the infinite ones in their own group).
+    const auto drawn = [this] {
+        so::Project* root = so::Project::of(project());
+        if (!root)
+            return -1;
+        SoGroup* lines = root->constructionLinesGroup();
+        return lines->getNumChildren() - (lines->findChild(root->infiniteLinesGroup()) >= 0 ? 1 : 0) +
+               root->infiniteLinesGroup()->getNumChildren();
+    };
+    const int linesBefore = drawn();
+    kfx::ActionsStack& stack = kfx::ActionsStack::instance();
+    const int stepsBefore = stack.undoCount();
+
+    custom->trigger();
+    project()->updateBoundingBox();
+    const kfx::BoundingBox box = project()->boundingBox();
+    click(box.minX() + 0.5 * box.width(), box.minY() + 0.5 * box.height());
+    const auto answered = productguitest::answerNextModal([](QWidget* modal) {
+        auto* input = qobject_cast<QInputDialog*>(modal);
+        ASSERT_NE(input, nullptr);
+        input->setDoubleValue(90.0);
+        input->accept();
+    });
+    viewer->getAngle();
+    EXPECT_TRUE(*answered);
+    EXPECT_EQ(drawn(), linesBefore + 1);
+    ASSERT_EQ(stack.undoCount(), stepsBefore + 1);
+    EXPECT_EQ(stack.undoText(stack.undoCount() - 1).toQString(), QStringLiteral("Draw Construction Line"));
+
+    stack.undo();
+    EXPECT_EQ(stack.undoCount(), stepsBefore);
+    EXPECT_EQ(drawn(), linesBefore) << "undo takes the line away";
+}
+
 TEST_F(DesignViewers, ZoomAllFitsTheModelAndNotAConstructionLine) {
     open();
     const auto width = [&] { return static_cast<double>(viewer->viewVolume().getWidth()); };

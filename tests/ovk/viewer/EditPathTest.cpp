@@ -55,6 +55,7 @@
 #include <Inventor/nodes/SoIndexedLineSet.h>
 #include <QAbstractButton>
 #include <QAction>
+#include <QCheckBox>
 #include <QApplication>
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -63,6 +64,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFocusEvent>
 #include <QGLWidget>
 #include <QGroupBox>
 #include <QHeaderView>
@@ -1174,6 +1176,39 @@ TEST_F(DrawnPath, TheGridButtonFollowsDrawSettingsAndAGridMissingTheModelSaysSo)
     EXPECT_TRUE(said.startsWith("The grid covers x 0 to 5 and y 0 to 5 m, not the whole model"))
         << said.toStdString();
     EXPECT_TRUE(said.contains("Draw > Settings...")) << said.toStdString();
+}
+
+// Draw Settings cancelled leaves the grid as it was. Leaving an edited spacing or extent field
+// once set the grid at once, and ticking the automatic extents switched them, so that a
+// cancelled dialog still changed where points snapped to and, at the next rebuild, the grid drawn.
+TEST_F(DrawnPath, DrawSettingsCancelledLeaveTheGridAndItsSnappingAsTheyWere) {
+    startEmpty();
+    finishEmptyWizard();
+    ovk::ConstructionGrid& grid = *viewer()->constructionGrid();
+    const double spacing = grid.effectiveXSpacing();
+    const kfx::BoundingBox extents = grid.extents();
+    const bool automatic = grid.autoCalculateExtents();
+    ASSERT_FALSE(automatic);
+    const auto answered = productguitest::answerNextModal([](QWidget* modal) {
+        auto* dialog = qobject_cast<ovk::ViewWizardPage*>(modal);
+        ASSERT_NE(dialog, nullptr);
+        auto* page = qobject_cast<ovk::ConstructionLinesSnapGridTab*>(dialog->page());
+        ASSERT_NE(page, nullptr);
+        for (QLineEdit* field : {page->lineEditXSpacing, page->lineEditExtentXMax}) {
+            field->setText(QStringLiteral("3"));
+            QFocusEvent out(QEvent::FocusOut);
+            QApplication::sendEvent(field, &out);
+        }
+        page->checkBoxAutoCalcExtents->setChecked(true);
+        QTest::mouseClick(dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Cancel),
+                          Qt::LeftButton);
+    });
+    form->drawSettingsAction->trigger();
+    ASSERT_TRUE(*answered);
+    EXPECT_DOUBLE_EQ(grid.effectiveXSpacing(), spacing);
+    EXPECT_EQ(grid.autoCalculateExtents(), automatic);
+    EXPECT_DOUBLE_EQ(grid.extents().maxX(), extents.maxX());
+    EXPECT_DOUBLE_EQ(grid.extents().minX(), extents.minX());
 }
 
 TEST_F(DrawnPath, AModelDrawnByHandIsSolvedAboveTheHandValueEditedSavedAndReopened) {

@@ -15,21 +15,31 @@
 #include "eng/DesignFactors.h"
 #include "eng/Zone.h"
 #include "in2d/Project.h"
+#include "kfx/app/ReportData.h"
+#include "kfx/report/ReportPictures.h"
+#include "kfx/shapes/Line.h"
 #include "kfx/shapes/Point.h"
 #include "kfx/shapes/Polygon.h"
 #include "kfx/shapes/ShapeView.h"
 #include "lo/Scenario.h"
+#include "ovk/ImageGenerator.h"
 #include "ovk/NLSlider.h"
 #include "ovk/ScenarioTabs.h"
 #include "product/gui/DesignViewer.h"
 #include "so/Base.h"
 #include "ult/LoadCase.h"
 
+#include <Inventor/SbViewVolume.h>
+#include <Inventor/SbViewportRegion.h>
 #include <Inventor/actions/SoSearchAction.h>
+#include <Inventor/nodes/SoOrthographicCamera.h>
 #include <Inventor/nodes/SoGroup.h>
 #include <QAbstractButton>
 #include <QAction>
 #include <QFile>
+#include <QImage>
+#include <QPainter>
+#include <QLineF>
 #include <QMainWindow>
 #include <QMessageBox>
 #include <QStatusBar>
@@ -317,3 +327,91 @@ TEST_F(ScenarioTabs, ATabOfAScenarioWithoutResultShowsNoMechanism) {
 }
 
 } // namespace
+
+// The report's picture of the solved cut: the water's shading is translucent over the soil, so
+// the slip-line that runs along the water line, on the interface of the two soils, is seen in the
+// picture as on screen (it was hidden under an opaque band of the water line's colour as wide as
+// the model was long in metres, in pixels).
+TEST_F(ScenarioTabs, TheReportsPictureShowsTheMechanismThroughTheWater) {
+    solveCut(false);
+    const QString file = folder.filePath("solved.png");
+    ASSERT_EQ(kfx::ReportData::pictures().saveSolvedView(*form->project(), 600, 400, file),
+              kfx::ReportPictures::Result::Saved);
+    QImage picture(file);
+    ASSERT_FALSE(picture.isNull());
+    {
+        // As a document shows it: on white paper.
+        QImage paper(picture.size(), QImage::Format_RGB32);
+        paper.fill(Qt::white);
+        QPainter painter(&paper);
+        painter.drawImage(0, 0, picture);
+        painter.end();
+        picture = paper;
+    }
+
+    // Where the generator's camera put a model point in the picture: the render, cropped to the
+    // drawing with a 2-pixel margin, scaled to fit 600 x 400.
+    ovk::ImageGenerator& generator = ovk::ImageGenerator::instance();
+    ASSERT_TRUE(generator.isOffScreen());
+    const SbViewportRegion region = generator.viewport();
+    const double W = region.getViewportSizePixels()[0], H = region.getViewportSizePixels()[1];
+    QPointF topLeft, bottomRight;
+    generator.contentBounds(topLeft, bottomRight);
+    const int x0 = static_cast<int>(topLeft.x() - 2), y0 = static_cast<int>(topLeft.y() - 2);
+    const double scale = std::min(600.0 / static_cast<int>(bottomRight.x() - x0 + 2),
+                                  400.0 / static_cast<int>(bottomRight.y() - y0 + 2));
+    SbViewVolume volume = generator.camera()->getViewVolume(region.getViewportAspectRatio());
+    if (region.getViewportAspectRatio() < 1.0f)
+        volume.scale(1.0f / region.getViewportAspectRatio());
+    const auto pixel = [&](double x, double y) {
+        SbVec3f s;
+        volume.projectToScreen(SbVec3f(static_cast<float>(x), static_cast<float>(y), 0.0f), s);
+        return QPointF((s[0] * W - x0) * scale, ((1.0 - s[1]) * H - y0) * scale);
+    };
+    const auto isWater = [](QRgb c) { return qBlue(c) > 200 && qRed(c) < 100 && qGreen(c) > 150; };
+    // The mechanism's ink: its dark lines and the green node markers on them.
+    const auto isLine = [](QRgb c) {
+        return (qRed(c) < 110 && qGreen(c) < 110 && qBlue(c) < 110) ||
+               (qGreen(c) > 180 && qRed(c) < 80 && qBlue(c) < 130);
+    };
+
+    // The edges of the shown scenario's moving blocks on the water line (y = 10 m): the slip-line
+    // along the interface.
+    ult::LoadCase* shown = project()->currentLoadCase();
+    ASSERT_NE(shown, nullptr);
+    int samples = 0, seen = 0;
+    for (kfx::Shape* shape : shown->solids()->elements()) {
+        auto* block = dynamic_cast<dlo::Solid*>(shape);
+        if (!block || block->isFixed())
+            continue;
+        for (int i = 0; i < block->numPoints(); ++i) {
+            const kfx::Point* a = block->point(i);
+            const kfx::Point* b = block->point((i + 1) % block->numPoints());
+            if (std::abs(a->y() - 10.0) > 1e-6 || std::abs(b->y() - 10.0) > 1e-6)
+                continue;
+            const QPointF pa = pixel(a->x(), a->y()), pb = pixel(b->x(), b->y());
+            const int steps = static_cast<int>(QLineF(pa, pb).length());
+            // Across the line at each pixel along it: the line or a node marker on it.
+            for (int k = steps / 4; k <= 3 * steps / 4; ++k) {
+                const QPointF at = pa + (pb - pa) * (static_cast<double>(k) / std::max(1, steps));
+                bool dark = false;
+                for (int dy = -2; dy <= 2 && !dark; ++dy) {
+                    const QPoint p(qRound(at.x()), qRound(at.y()) + dy);
+                    dark = picture.rect().contains(p) && isLine(picture.pixel(p));
+                }
+                ++samples;
+                seen += dark ? 1 : 0;
+            }
+        }
+    }
+    ASSERT_GT(samples, 20) << "a slip-line runs along the water line";
+    EXPECT_GT(seen, 0.95 * samples) << seen << " of " << samples;
+
+    // No row of the picture is a band of the water's colour.
+    for (int y = 0; y < picture.height(); ++y) {
+        int water = 0;
+        for (int x = 0; x < picture.width(); ++x)
+            water += isWater(picture.pixel(x, y)) ? 1 : 0;
+        EXPECT_LT(water, picture.width() / 2) << "row " << y;
+    }
+}

@@ -7,13 +7,21 @@
 #include "kfx/app/Messenger.h"
 #include "ovk/ConstructLinesWizard.h"
 #include "ovk/ConstructionLinesSnapGridTab.h"
+#include "ovk/NewPointCoordinats.h"
+#include "ovk/SelectionFilterDialog.h"
 #include "ovk/ViewWizardPage.h"
 #include "so/ViewSettings.h"
+
+#include "geometry/Point.h"
+#include "kfx/selection/Selection.h"
+#include "kfx/shapes/Point.h"
+#include "kfx/shapes/StraightLine.h"
 
 #include <QCheckBox>
 #include <QDialogButtonBox>
 #include <QGroupBox>
 #include <QLineEdit>
+#include <QLocale>
 #include <QPushButton>
 #include <QSlider>
 
@@ -187,6 +195,89 @@ TEST_F(DrawSettings, TheConstructLinesWizardSavesOnlyAValidDrawPage) {
     EXPECT_EQ(stored("snapTypes").toInt(), 62);
     EXPECT_DOUBLE_EQ(stored("xSpacing").toDouble(), 1.0);
     EXPECT_EQ(stored("xIntervals").toInt(), 10);
+}
+
+// A typed point lands where it was typed. The dialog once rounded what was typed to its decimals
+// (3.14159 became 3.14), read a field without a number as 0, and showed its proposal in the plain
+// number format while it read the user's own, so that with a decimal comma the proposal read back
+// as 0.
+TEST_F(DrawSettings, ATypedPointLandsWhereItWasTypedAndTextThatIsNoNumberIsRefused) {
+    Ui::NewPointCoordinats::setDecimals(2);
+    struct Case {
+        QLocale locale;
+        const char* shownX;
+        const char* shownY;
+    } cases[] = {{QLocale::c(), "2.13", "-2.13"},
+                 {QLocale(QLocale::German, QLocale::Germany), "2,13", "-2,13"}};
+    const QLocale before;
+    for (const Case& c : cases) {
+        QLocale::setDefault(c.locale);
+        geometry::Point point(2.125, -2.125, 0.0);
+        Ui::NewPointCoordinats dialog(nullptr);
+        dialog.setPoint(&point);
+        EXPECT_EQ(dialog.field(0)->text(), QString::fromLatin1(c.shownX));
+        EXPECT_EQ(dialog.field(1)->text(), QString::fromLatin1(c.shownY));
+        dialog.on_pushButton_clicked();
+        EXPECT_TRUE(dialog.isAccepted());
+        EXPECT_DOUBLE_EQ(point.x(), 2.13) << "the proposal, as shown";
+        EXPECT_DOUBLE_EQ(point.y(), -2.13);
+
+        geometry::Point typed(1.5, 1.0, 0.0);
+        Ui::NewPointCoordinats second(nullptr);
+        second.setPoint(&typed);
+        second.field(0)->setText(c.locale.toString(3.14159, 'g', 6));
+        messages.boxes.clear();
+        second.field(1)->setText(QStringLiteral("abc"));
+        second.on_pushButton_clicked();
+        EXPECT_FALSE(second.isAccepted());
+        EXPECT_EQ(messages.boxes, QStringList{"\"abc\" is not a coordinate - please amend."});
+        EXPECT_DOUBLE_EQ(typed.y(), 1.0) << "nothing is written while a field holds no number";
+        second.field(1)->setText(QStringLiteral("4"));
+        second.on_pushButton_clicked();
+        EXPECT_TRUE(second.isAccepted());
+        EXPECT_DOUBLE_EQ(typed.x(), 3.14159) << "as typed, not rounded";
+        EXPECT_DOUBLE_EQ(typed.y(), 4.0);
+    }
+    QLocale::setDefault(before);
+}
+
+// A filter that leaves no kind selectable is refused before any of it is written. It was written
+// and then refused, so that a Cancel after the message left nothing selectable in the view.
+TEST_F(DrawSettings, ASelectionFilterWithNoKindIsRefusedAndChangesNothing) {
+    kfx::Selection& selection = kfx::Selection::instance();
+    selection.clearTypes();
+    selection.addType({true, kfx::Point::buildId(), nullptr});
+    selection.addType({true, kfx::StraightLine::buildId(), nullptr});
+    selection.setAllTypes(true);
+    const auto enabled = [&selection] {
+        QList<bool> flags;
+        for (const kfx::Selection::TypeFilter& entry : selection.typeFilter())
+            flags << entry.enabled;
+        return flags;
+    };
+    {
+        ovk::SelectionFilterDialog dialog(nullptr);
+        ASSERT_EQ(dialog.typeCheckBoxes().size(), 2u);
+        dialog.selectAllBox()->setChecked(false);
+        for (QCheckBox* box : dialog.typeCheckBoxes())
+            box->setChecked(false);
+        messages.boxes.clear();
+        dialog.ok();
+        EXPECT_EQ(messages.boxes, QStringList{"You must select at least one type."});
+        EXPECT_TRUE(selection.allTypes()) << "nothing of the refused choice is written";
+        EXPECT_EQ(enabled(), (QList<bool>{true, true}));
+        dialog.cancel();
+    }
+    {
+        ovk::SelectionFilterDialog dialog(nullptr);
+        dialog.selectAllBox()->setChecked(false);
+        dialog.typeCheckBoxes()[1]->setChecked(false);
+        dialog.ok();
+        EXPECT_FALSE(selection.allTypes());
+        EXPECT_EQ(enabled(), (QList<bool>{true, false}));
+    }
+    selection.clearTypes();
+    selection.setAllTypes(true);
 }
 
 } // namespace

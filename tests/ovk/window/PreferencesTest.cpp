@@ -11,6 +11,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFile>
 #include <QGroupBox>
 #include <QImage>
 #include <QLabel>
@@ -177,6 +178,41 @@ TEST_F(PreferencesTest, AReportImageIsPreviewedAtMost250WideAndThen100High) {
         EXPECT_EQ(shown.size(), QSize(s.shownW, s.shownH));
     }
     EXPECT_TRUE(ovk::Preferences::previewPicture(folder.filePath(QStringLiteral("none.png"))).isNull());
+}
+
+// A report image was removed before its new picture was copied: choosing the image itself (the
+// file dialog opens on it), or a file that could not be read, left reports without their image.
+TEST_F(PreferencesTest, AReportImageIsReplacedOnlyByAPictureThatWasRead) {
+    QTemporaryDir folder;
+    const QString target = folder.filePath(QStringLiteral("header.png"));
+    const QString other = folder.filePath(QStringLiteral("logo.png"));
+    const auto write = [](const QString& path, const QByteArray& bytes) {
+        QFile file(path);
+        return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+    };
+    const auto read = [](const QString& path) {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("missing");
+    };
+    const struct {
+        const char* what;
+        QString chosen;
+        bool replaced;
+        QByteArray after;
+    } cases[] = {
+        {"another picture", other, true, "new"},
+        {"the report image itself", target, true, "old"},
+        {"a file that is not there", folder.filePath(QStringLiteral("gone.png")), false, "old"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(write(target, "old"));
+        ASSERT_TRUE(write(other, "new"));
+        QString problem;
+        EXPECT_EQ(ovk::Preferences::replaceReportImage(c.chosen, target, &problem), c.replaced);
+        EXPECT_EQ(read(target), c.after);
+        EXPECT_EQ(problem.isEmpty(), c.replaced);
+    }
 }
 
 TEST(IslandWarningDialog, ShowsTheDrawingMendedByLinesAndOkOnlyCloses) {

@@ -65,6 +65,16 @@ public:
     void markTag() { tag_ = QStringLiteral("marked"); }
     bool isDry() { return !wet_; }
     Layer* below = nullptr;
+    /// Whether the layer's view shows it selected (in the design view).
+    bool viewSelected = false;
+    void selectView() override {
+        kfx::Part::selectView();
+        viewSelected = true;
+    }
+    void deselectView() override {
+        kfx::Part::deselectView();
+        viewSelected = false;
+    }
 
 private:
     double weight_ = 1.0;
@@ -418,6 +428,56 @@ TEST_F(TreeViewTest, APasteWritesEveryRowAsOneUndoStep) {
               (QList<QStringList>{{"123456.78", "5432101.25"}}));
 }
 
+// An empty cell keeps its place in a pasted row. Runs of tabs once counted as one, so the cells
+// after an empty one went into the columns before them: a copied row with an empty note wrote
+// its flag's text into the note and left the flag as it was.
+TEST_F(TreeViewTest, AnEmptyCellKeepsItsPlaceInAPastedRow) {
+    layers[0]->setWeight(4.5);
+    layers[0]->setDepth(1e30); // no value: an empty cell
+    layers[0]->setNote(QString());
+    layers[0]->setWet(true);
+    layers[1]->setNote(QStringLiteral("clay"));
+    select({cell(0, "Weight"), cell(0, "Depth"), cell(0, "Note"), cell(0, "Wet")});
+    view->copy();
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("4.5\t\t\ttrue\n"));
+    select({cell(1, "Weight")});
+    view->paste();
+    EXPECT_TRUE(messages.boxes.isEmpty()) << messages.boxes.join('|').toStdString();
+    EXPECT_EQ(layers[1]->weight(), 4.5);
+    EXPECT_EQ(layers[1]->depth(), 2.0) << "an empty number is no value to write";
+    EXPECT_EQ(layers[1]->note(), QString()) << "an empty text is the text copied";
+    EXPECT_TRUE(layers[1]->wet());
+    EXPECT_EQ(steps(), 1);
+
+    // Text from elsewhere, as a spreadsheet gives it, keeps its empty cells in place too.
+    QApplication::clipboard()->setText(QStringLiteral("7\t\tsand\r\n"));
+    select({cell(2, "Weight")});
+    view->paste();
+    EXPECT_EQ(layers[2]->weight(), 7.0);
+    EXPECT_EQ(layers[2]->depth(), 2.0);
+    EXPECT_EQ(layers[2]->note(), QStringLiteral("sand"));
+    EXPECT_EQ(ovk::TreeView::clipboardRows(QStringLiteral("a\t\tb\n\tc\n")),
+              (QList<QStringList>{{"a", "", "b"}, {"", "c"}}));
+}
+
+// Copied details hold a cell for every column, hidden ones empty, and go back column by column:
+// with a column hidden and an empty note, each value returns to its own column.
+TEST_F(TreeViewTest, DetailsWithAnEmptyCellAndAHiddenColumnGoBackToTheirColumns) {
+    layers[0]->setWeight(4.5);
+    layers[0]->setNote(QString());
+    layers[0]->setWet(true);
+    layers[1]->setNote(QStringLiteral("clay"));
+    view->setColumnHidden(column("Depth"), true);
+    select({model->index(0, 0, model->index(0, 0))});
+    view->copyDetail();
+    select({model->index(1, 0, model->index(0, 0))});
+    view->pasteDetail();
+    EXPECT_TRUE(messages.boxes.isEmpty()) << messages.boxes.join('|').toStdString();
+    EXPECT_EQ(layers[1]->weight(), 4.5);
+    EXPECT_EQ(layers[1]->note(), QString());
+    EXPECT_TRUE(layers[1]->wet());
+}
+
 TEST_F(TreeViewTest, APasteWithABadCellChangesNothingAndSaysWhy) {
     const struct {
         const char* what;
@@ -600,6 +660,7 @@ TEST_F(ProjectExplorerTest, PickingAPartFillsTheObjectsViewInEveryMode) {
     tree->selectionModel()->select(first, QItemSelectionModel::Select);
     tree->selectObjects();
     EXPECT_EQ(kfx::Selection::instance().objects(), std::vector<kfx::Object*>{layers[0]});
+    EXPECT_TRUE(layers[0]->viewSelected) << "a part picked in the tree is shown selected in the design view";
     ASSERT_EQ(objects->objectsModel()->rowCount(), 1);
     EXPECT_EQ(objects->objectsModel()->objectAt(0), inner);
 

@@ -257,10 +257,13 @@ struct PasteCase {
 TEST_F(ValueEntry, TablePasteChecksTheBlockAgainstTheTable) {
     const PasteCase cases[] = {
         {"two lines of three", "1\t2\t3\n4\t5\t6\n", 3, 4, nullptr},
-        {"no final line feed reads as one row", "1\t2\t3\n4\t5\t6", 3, 5,
-         "Invalid clipboard data, using too many columns."},
+        // The last line was not counted without its line feed: the block went into one row of six
+        // (or was refused as too wide), and a carriage return stayed in each row's last cell.
+        {"no final line feed", "1\t2\t3\n4\t5\t6", 2, 6, nullptr},
+        {"carriage returns and line feeds", "1\t2\t3\r\n4\t5\t6\r\n", 3, 3, nullptr},
         {"three rows into two", "1\n2\n3\n", 2, 3, "Invalid clipboard data, using too many rows."},
-        {"no line feed at all", "1\t2", 3, 3, "Invalid clipboard data, unable to perform paste operation."},
+        {"four columns into three", "1\t2\t3\t4\n", 3, 3, "Invalid clipboard data, using too many columns."},
+        {"nothing", "", 3, 3, "Invalid clipboard data, unable to perform paste operation."},
         {"ragged rows", "1\t2\n3\n", 3, 3, "Invalid clipboard data, unable to perform paste operation."},
     };
     for (const PasteCase& c : cases) {
@@ -289,7 +292,10 @@ TEST_F(ValueEntry, TablePasteChecksTheBlockAgainstTheTable) {
             EXPECT_FALSE(*answered);
             // The unused answer must not close a dialog of a later case or test.
             *answered = true;
+            ASSERT_NE(table.item(1, 2), nullptr);
             EXPECT_EQ(table.item(1, 2)->text(), "6");
+            EXPECT_EQ(table.item(0, 2)->text(), "3");
+            EXPECT_EQ(table.item(0, 3), nullptr) << "the second line stays a row of its own";
         }
         QApplication::clipboard()->clear();
     }

@@ -26,6 +26,19 @@
 #include <cmath>
 #include <memory>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
+// The sanitizers allocate past the C library, which then sees none of the heap.
+#if defined(__SANITIZE_ADDRESS__)
+#define HEAP_UNSEEN_BY_LIBC 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(memory_sanitizer) || __has_feature(thread_sanitizer)
+#define HEAP_UNSEEN_BY_LIBC 1
+#endif
+#endif
+
 namespace {
 
 class Quiet : public kfx::Messenger {
@@ -369,6 +382,62 @@ TEST_F(Examples, AProjectOfThousandsOfLoadsOpensWhole) {
         if (!name.startsWith(QLatin1String("Generated load ")))
             own << name;
     EXPECT_EQ(own, plainLoads) << "the file's own loads are read as they were";
+}
+
+// The heap in use, in bytes; -1 where the allocator tells it not (another C library, or the
+// sanitizers' allocator, which glibc does not see).
+long long heapInUse() {
+#if defined(__GLIBC__) && !defined(HEAP_UNSEEN_BY_LIBC)
+    const struct mallinfo2 info = mallinfo2();
+    return static_cast<long long>(info.uordblks + info.hblkhd);
+#else
+    return -1;
+#endif
+}
+
+// A project that opened a file of a newer version (which names the versions that may read it in
+// its "support" element) kept a handle to that element, and with it all the element held: markup
+// beside the versions stayed in memory for as long as the project was open (tens of MB for a file
+// of a few MB). Once a project is open, nothing of its file's tree is left.
+TEST_F(Examples, RegressionNothingOfTheFilesTreeIsHeldOnceTheProjectIsOpen) {
+    if (heapInUse() < 0)
+        GTEST_SKIP() << "the allocator tells no heap in use here";
+    const QString example = QDir(QStringLiteral(VIREO_EXAMPLES)).filePath(QStringLiteral("anchor.vireo"));
+    QFile source(example);
+    ASSERT_TRUE(source.open(QIODevice::ReadOnly));
+    QByteArray text = source.readAll();
+    // The same file as a newer version writes it; its support names this version.
+    const QRegularExpressionMatch root =
+        QRegularExpression(QStringLiteral("<((\\w+)_file_V_\\w+)>")).match(QString::fromUtf8(text));
+    ASSERT_TRUE(root.hasMatch());
+    const QByteArray tag = root.captured(1).toUtf8();
+    const QByteArray newer = root.captured(2).toUtf8() + "_file_V_99_0_0";
+    ASSERT_TRUE(text.contains("<" + tag + " compatability=\"0\"/>"));
+    text.replace("<" + tag + ">", "<" + newer + ">").replace("</" + tag + ">", "</" + newer + ">");
+    const QByteArray support = "<support>";
+    const int at = text.indexOf(support);
+    ASSERT_GE(at, 0);
+    // 5,000 elements of 20 attributes: about 19 MB of tree.
+    text.insert(at + support.size(), QByteArray("<j a=\"\" b=\"\" c=\"\" d=\"\" e=\"\" f=\"\" g=\"\" h=\"\" "
+                                                "i=\"\" j=\"\" k=\"\" l=\"\" m=\"\" n=\"\" o=\"\" p=\"\" "
+                                                "q=\"\" r=\"\" s=\"\" t=\"\"/>")
+                                         .repeated(5000));
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("dense.vireo"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.write(text) == text.size());
+    file.close();
+
+    // Each open in place of the same project, so that the heap holds one of them at a time.
+    ASSERT_TRUE(app->openProjectFile(example));
+    ASSERT_TRUE(app->openProjectFile(example));
+    const long long plain = heapInUse();
+    ASSERT_TRUE(app->openProjectFile(path));
+    const long long dense = heapInUse();
+    project = dynamic_cast<vireo::Project*>(app->project());
+    ASSERT_TRUE(project);
+    EXPECT_EQ(census().solids, 2);
+    EXPECT_LT(dense - plain, 4LL << 20) << "bytes held beyond the plain project's";
 }
 
 // The library of a project made while another is open took the open one as parent, and saving

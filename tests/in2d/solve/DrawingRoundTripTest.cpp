@@ -1,0 +1,151 @@
+// A solved project with a water table, drawn with its mechanism and imported again: the drawing
+// gives back the model's solids and the water table, and no solid is made of its slip-lines.
+
+#include "PlaneModel.h"
+
+#include "common/TestSupport.h"
+#include "dxf/ImportedShapes.h"
+#include "geometry/IntersectLine.h"
+#include "in2d/DxfConverter.h"
+#include "in2d/WaterPressureTable.h"
+#include "kfx/part/Part.h"
+#include "kfx/shapes/Facet.h"
+#include "kfx/shapes/Point.h"
+#include "lo/Registration.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdlib>
+#include <memory>
+
+namespace {
+
+using Corners = std::vector<std::pair<double, double>>;
+
+double rounded(double v) { return std::round(v * 1e9) / 1e9 + 0.0; }
+
+/// The outlines of the project's solids, each as its sorted corners, sorted.
+std::vector<Corners> solidOutlines(const in2d::Project& project) {
+    std::vector<Corners> out;
+    for (kfx::Part* part : project.parts.elements())
+        if (auto* zone = dynamic_cast<lo::Zone*>(part); zone && zone->is2D())
+            if (auto* facet = dynamic_cast<kfx::Facet*>(zone->firstShape())) {
+                Corners corners;
+                for (kfx::Point* p : facet->points())
+                    corners.emplace_back(rounded(p->x()), rounded(p->y()));
+                std::sort(corners.begin(), corners.end());
+                out.push_back(corners);
+            }
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+Corners waterPoints(const in2d::Project& project) {
+    Corners points;
+    if (const in2d::WaterPressureTable* table = project.waterTable())
+        for (const kfx::Point* p : table->userPoints())
+            points.emplace_back(rounded(p->x()), rounded(p->y()));
+    return points;
+}
+
+// A strip footing on a weak layer over stronger soil, the water line bending down through both
+// and beyond the model at either side. Imported as it was drawn, the slip-lines closed into
+// dozens of solids and the water line cut the soil (or the drawing was refused as a network of
+// loose lines); the drawing now gives the model back.
+TEST(DrawingRoundTrip, ASolvedMechanismWithWaterComesBackAsItsSolidsAndWaterTable) {
+    lo::registerLayoutClasses();
+    planemodel::Session session;
+    dxf::resetImportedTexts();
+    in2d::Project& project = *session.project;
+    planemodel::firstScenario(project);
+    planemodel::Builder builder(project);
+    in2d::PhysicalDefinition* weak = builder.mohrCoulomb("Weak", 1.0, 0.0, 18.0);
+    in2d::PhysicalDefinition* strong = builder.mohrCoulomb("Strong", 5.0, 0.0, 18.0);
+    ASSERT_TRUE(builder.solid({{0, -0.4}, {4, -0.4}, {4, 0}, {1, 0}, {0, 0}}, weak));
+    ASSERT_TRUE(builder.solid({{0, -3}, {4, -3}, {4, -0.4}, {0, -0.4}}, strong));
+    ASSERT_TRUE(builder.support(0, -0.4, 0, 0, eng::Zone::SymmetrySupport));
+    ASSERT_TRUE(builder.support(0, -3, 0, -0.4, eng::Zone::SymmetrySupport));
+    ASSERT_TRUE(builder.support(0, -3, 4, -3, eng::Zone::FixedSupport));
+    ASSERT_TRUE(builder.support(4, -3, 4, -0.4, eng::Zone::FixedSupport));
+    ASSERT_TRUE(builder.support(4, -0.4, 4, 0, eng::Zone::FixedSupport));
+    ASSERT_TRUE(builder.pressure(0, 0, 1, 0, 1.0, true));
+    auto* table = new in2d::WaterPressureTable();
+    table->setCoordinates({{-1, -0.2}, {2, -1.5}, {5, -1.5}});
+    project.setWaterTable(table);
+    project.setWaterTableActive(true);
+    const std::vector<Corners> model = solidOutlines(project);
+    const Corners water = waterPoints(project);
+    ASSERT_EQ(model.size(), 2u);
+    ASSERT_EQ(water.size(), 3u);
+
+    const planemodel::SolveResult solved = planemodel::solve(project, QStringLiteral("Coarse"));
+    ASSERT_TRUE(solved.answered) << session.messenger.transcript();
+    QTemporaryDir folder;
+    const QString drawing = folder.filePath(QStringLiteral("mechanism.dxf"));
+    project.exportPlot(0, drawing, true);
+    ASSERT_TRUE(QFile::exists(drawing));
+    if (const char* keep = std::getenv("VIREO_EXPORT_DIR"))
+        QFile::copy(drawing, QString::fromLocal8Bit(keep) + QStringLiteral("/solved-with-water.dxf"));
+
+    // Into a new project, with the options the import proposes.
+    auto* fresh = new in2d::Project();
+    session.app->setProject(fresh);
+    session.messenger.lines.clear();
+    session.messenger.boxes.clear();
+    ASSERT_TRUE(fresh->importDxf(drawing))
+        << session.messenger.transcript() << session.messenger.boxes.join("\n").toStdString();
+    EXPECT_TRUE(session.messenger.boxes.isEmpty()) << session.messenger.boxes.join("\n").toStdString();
+    EXPECT_EQ(solidOutlines(*fresh), model) << "the slip-lines and the water line make no solid";
+    EXPECT_EQ(waterPoints(*fresh), water);
+    ASSERT_NE(fresh->waterTable(), nullptr);
+    EXPECT_TRUE(fresh->waterTable()->isDefined());
+    const QString log = session.messenger.lines.join("\n");
+    EXPECT_TRUE(log.contains("The layer \"Slip-lines\" of the drawing was left out: it holds the mechanism"))
+        << log.toStdString();
+    EXPECT_TRUE(log.contains("The layer \"Water table\" was imported as the water table through 3 points."))
+        << log.toStdString();
+}
+
+// The water line of a layer's segments, in whatever order and sense they were drawn; segments
+// that are no single line running left to right give none.
+TEST(DrawingRoundTrip, AWaterLayerGivesOneLineFromLeftToRightOrNone) {
+    using Segments = std::vector<std::array<double, 4>>;
+    const struct {
+        const char* name;
+        Segments segments;
+        Corners line;
+    } cases[] = {
+        {"in order", {{0, 0, 2, -1}, {2, -1, 5, -1}}, {{0, 0}, {2, -1}, {5, -1}}},
+        {"backwards and shuffled", {{5, -1, 2, -1}, {2, -1, 0, 0}}, {{0, 0}, {2, -1}, {5, -1}}},
+        {"a vertical step keeps its order",
+         {{0, 0, 2, 0}, {2, -1, 2, 0}, {2, -1, 4, -1}},
+         {{0, 0}, {2, 0}, {2, -1}, {4, -1}}},
+        {"a segment drawn twice", {{0, 0, 2, 0}, {2, 0, 0, 0}}, {{0, 0}, {2, 0}}},
+        {"folding back over itself", {{0, 0, 3, 0}, {3, 0, 1, -1}}, {}},
+        {"two pieces", {{0, 0, 1, 0}, {2, 0, 3, 0}}, {}},
+        {"a branch", {{0, 0, 1, 0}, {1, 0, 2, 0}, {1, 0, 1, -1}}, {}},
+        {"a closed outline", {{0, 0, 1, 0}, {1, 0, 1, 1}, {1, 1, 0, 0}}, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::unique_ptr<geometry::IntersectLine>> owned;
+        std::vector<geometry::IntersectShape*> shapes;
+        for (const auto& s : c.segments) {
+            owned.push_back(std::make_unique<geometry::IntersectLine>(geometry::Point(s[0], s[1], 0),
+                                                                      geometry::Point(s[2], s[3], 0)));
+            shapes.push_back(owned.back().get());
+        }
+        Corners line;
+        for (const geometry::Point& p : in2d::DxfConverter::waterLine(shapes))
+            line.emplace_back(rounded(p.x()), rounded(p.y()));
+        EXPECT_EQ(line, c.line);
+    }
+}
+
+} // namespace
