@@ -278,12 +278,13 @@ TEST_F(PlotTest, RegressionSlipLinesThatMoveLeaveTheGeometryLayer) {
 
 // A boundary or a slip-line plotted node to node came out as many short lines, one per stretch
 // between nodes. Stretches that carry on straight from one another, on one layer and in one
-// colour, are one line; a bend, another layer or the other sense of slip keeps them apart.
+// colour, are one line; a bend, another layer, the other sense of slip or the end of a boundary
+// (a vertex of the model, where a load or a support may end) keeps them apart.
 TEST_F(PlotTest, StretchesThatCarryOnStraightAreWrittenAsOneLine) {
     const QString file = path("joined.dxf");
     {
         kfx::DxfFileWriter writer(file);
-        // Model: three stretches in a row, the middle one drawn backwards.
+        // Model: two stretches in a row, the second drawn backwards, then a boundary straight on.
         writer.drawLine({0, 0, 0}, {1, 0, 0}, 0.0, 0.0);
         writer.drawArc({5, 5, 0}, {6, 5, 0}, 1.0, 0.0, 0.0); // an arc in between keeps its place
         writer.drawLine({2, 0, 0}, {1, 0, 0}, 0.0, 0.0);
@@ -307,7 +308,8 @@ TEST_F(PlotTest, StretchesThatCarryOnStraightAreWrittenAsOneLine) {
         double x1, y1, x2, y2;
     };
     const Expected expected[] = {
-        {"LINE", "Model", "<none>", 0, 0, 3.5, 0}, {"ARC", "Model", "<none>", 0, 0, 0, 0},
+        {"LINE", "Model", "<none>", 0, 0, 2, 0},   {"ARC", "Model", "<none>", 0, 0, 0, 0},
+        {"LINE", "Model", "<none>", 2, 0, 3.5, 0},
         {"LINE", "Model", "<none>", 0, 1, 1, 1},   {"LINE", "Model", "<none>", 1, 1, 2, 2},
         {"LINE", "Slip-lines", "1", 0, 3, 2, 5},   {"LINE", "Slip-lines", "5", 2, 5, 3, 6},
         {"LINE", "Water table", "<none>", 3.5, 0, 4, 0},

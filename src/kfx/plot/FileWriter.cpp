@@ -211,6 +211,8 @@ void DxfFileWriter::joinLines() {
                                   std::size_t& found, geometry::Point& far) {
         const PendingLine& l = pendingLines_[i];
         const geometry::Vector u = from - back;
+        if (l.layer == modelLayer && vertices_.count(key(from)))
+            return false;
         for (std::size_t j : atPoint[{l.layer, l.colour, key(from)}]) {
             if (j == i || pendingLines_[j].joined)
                 continue;
@@ -273,6 +275,8 @@ void DxfFileWriter::drawLine(const geometry::Point& p1, const geometry::Point& p
 
 void DxfFileWriter::drawBoundary(const geometry::Point& p1, const geometry::Point& p2,
                                  const geometry::Vector&, const BaseSupport*) {
+    vertices_.insert({p1.x(), p1.y(), p1.z()});
+    vertices_.insert({p2.x(), p2.y(), p2.z()});
     lineEntity(p1, p2, modelLayer, byLayer);
 }
 

@@ -91,7 +91,8 @@ private:
 /// and any layer a caller names (the water table). The entities are kept until finish(), which
 /// writes the layer table ahead of them; a line drawn twice on one layer is written once, and
 /// pieces that continue one another in a straight line on one layer and in one colour (the
-/// stretches of a boundary or a slip-line between nodes) are written as one line.
+/// stretches of a boundary or a slip-line between nodes) are written as one line; the model's
+/// lines are not joined across the end of a boundary, a vertex of the model.
 class DxfFileWriter : public FileWriter {
 public:
     /// The layer of the model's geometry.
@@ -148,6 +149,8 @@ private:
     /// Each entity's text, in the order drawn; a line's is written at the end.
     std::vector<std::string> entities_;
     std::vector<PendingLine> pendingLines_;
+    /// The ends of the boundaries drawn: the model's lines are not joined across them.
+    std::set<std::tuple<double, double, double>> vertices_;
     std::vector<Layer> layers_;
     std::set<std::tuple<std::string, double, double, double, double, double, double>> lines_;
 };

@@ -14,9 +14,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <set>
+#include <sstream>
+#include <vector>
 
 namespace {
 
@@ -162,16 +165,56 @@ TEST(MechanismDrawing, RegressionEveryLayerIsDeclaredAndTheSlipLinesAreWholeOnTh
     EXPECT_FALSE(r.declared.at("Slip-lines").second);
     EXPECT_FALSE(r.declared.at("Model").second);
 
-    // Every slip-line that moves is on the slip-line layer, once, and nothing else is.
+    // Every slip-line that moves is on the slip-line layer, and nothing else is: a line of the
+    // layer is the run of moving slip-lines that carry on straight from one another.
     EXPECT_EQ(r.others, 0) << "straight slip-lines only: the model allows no rotation";
-    for (const auto& key : moving)
-        EXPECT_TRUE(r.lines.count(key))
-            << "(" << key.first.first << ", " << key.first.second << ")-(" << key.second.first << ", "
-            << key.second.second << ") moves but is not on the slip-line layer";
-    for (const auto& key : r.lines)
-        EXPECT_TRUE(moving.count(key))
-            << "(" << key.first.first << ", " << key.first.second << ")-(" << key.second.first << ", "
-            << key.second.second << ") is on the slip-line layer but does not move";
+    using Key = std::pair<std::pair<double, double>, std::pair<double, double>>;
+    // Where along the drawn line the piece lies (from, to as lengths from its start), if it lies on it.
+    const auto along = [](const Key& line, const Key& piece, double& from, double& to) {
+        const double x0 = line.first.first, y0 = line.first.second;
+        const double dx = line.second.first - x0, dy = line.second.second - y0;
+        const double length = std::hypot(dx, dy);
+        double t[2];
+        int i = 0;
+        for (const auto& [x, y] : {piece.first, piece.second}) {
+            const double off = std::fabs((x - x0) * dy - (y - y0) * dx) / length;
+            t[i] = ((x - x0) * dx + (y - y0) * dy) / length;
+            if (off > 1e-7 || t[i] < -1e-7 || t[i] > length + 1e-7)
+                return false;
+            ++i;
+        }
+        from = std::min(t[0], t[1]);
+        to = std::max(t[0], t[1]);
+        return true;
+    };
+    const auto text = [](const Key& key) {
+        std::ostringstream out;
+        out << "(" << key.first.first << ", " << key.first.second << ")-(" << key.second.first << ", "
+            << key.second.second << ")";
+        return out.str();
+    };
+    for (const Key& piece : moving) {
+        double from = 0.0, to = 0.0;
+        EXPECT_TRUE(std::any_of(r.lines.begin(), r.lines.end(),
+                                [&](const Key& line) { return along(line, piece, from, to); }))
+            << text(piece) << " moves but is not on the slip-line layer";
+    }
+    for (const Key& line : r.lines) {
+        std::vector<std::pair<double, double>> covered;
+        for (const Key& piece : moving) {
+            double from = 0.0, to = 0.0;
+            if (along(line, piece, from, to))
+                covered.emplace_back(from, to);
+        }
+        std::sort(covered.begin(), covered.end());
+        double reached = 0.0;
+        for (const auto& [from, to] : covered)
+            if (from <= reached + 1e-7)
+                reached = std::max(reached, to);
+        const double length =
+            std::hypot(line.second.first - line.first.first, line.second.second - line.first.second);
+        EXPECT_NEAR(reached, length, 1e-7) << text(line) << " is on the slip-line layer but does not move all along";
+    }
 }
 
 } // namespace

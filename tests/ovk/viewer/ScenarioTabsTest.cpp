@@ -326,8 +326,6 @@ TEST_F(ScenarioTabs, ATabOfAScenarioWithoutResultShowsNoMechanism) {
     EXPECT_EQ(status(), solvedText(factorText(1)));
 }
 
-} // namespace
-
 // The report's picture of the solved cut: the water's shading is translucent over the soil, so
 // the slip-line that runs along the water line, on the interface of the two soils, is seen in the
 // picture as on screen (it was hidden under an opaque band of the water line's colour as wide as
@@ -415,3 +413,5 @@ TEST_F(ScenarioTabs, TheReportsPictureShowsTheMechanismThroughTheWater) {
         EXPECT_LT(water, picture.width() / 2) << "row " << y;
     }
 }
+
+} // namespace
