@@ -28,24 +28,7 @@
 
 namespace {
 
-using Corners = std::vector<std::pair<double, double>>;
-
-/// The outlines of the project's solids, each as its sorted corners, sorted.
-std::vector<Corners> solids(const in2d::Project& project) {
-    std::vector<Corners> out;
-    for (kfx::Part* part : project.parts.elements())
-        if (auto* zone = dynamic_cast<lo::Zone*>(part); zone && zone->is2D())
-            if (auto* facet = dynamic_cast<kfx::Facet*>(zone->firstShape())) {
-                Corners corners;
-                for (kfx::Point* p : facet->points())
-                    corners.emplace_back(std::round(p->x() * 1e9) / 1e9 + 0.0,
-                                         std::round(p->y() * 1e9) / 1e9 + 0.0);
-                std::sort(corners.begin(), corners.end());
-                out.push_back(corners);
-            }
-    std::sort(out.begin(), out.end());
-    return out;
-}
+using planemodel::Corners;
 
 /// The plane zone of the boundary between two points; null when there is none.
 in2d::Zone* boundary(const in2d::Project& project, double x1, double y1, double x2, double y2) {
@@ -99,7 +82,7 @@ TEST(DrawingExchange, ACadDrawingIsImportedByBothMethodsSolvedAndExportedAgain) 
         const bool imported = project->importDxf(drawing);
         kfx::Application::setSilentMode(true);
         ASSERT_TRUE(imported) << session.messenger.boxes.join("\n").toStdString();
-        byMethod.push_back(solids(*project));
+        byMethod.push_back(planemodel::solidOutlines(*project));
     }
     kfx::Settings::qSettings().remove(kfx::Settings::key("useNewDXFMethod"));
     const std::vector<Corners> expected{{{0, -2}, {0, 0}, {1, -2}, {1, 0}},
@@ -177,7 +160,7 @@ TEST(DrawingExchange, ACadDrawingIsImportedByBothMethodsSolvedAndExportedAgain) 
     project = new in2d::Project();
     session.app->setProject(project);
     ASSERT_TRUE(project->importDxf(path("model.dxf"))) << session.messenger.boxes.join("\n").toStdString();
-    EXPECT_EQ(solids(*project), expected);
+    EXPECT_EQ(planemodel::solidOutlines(*project), expected);
 }
 
 } // namespace

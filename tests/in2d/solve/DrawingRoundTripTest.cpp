@@ -26,25 +26,9 @@
 
 namespace {
 
-using Corners = std::vector<std::pair<double, double>>;
-
-double rounded(double v) { return std::round(v * 1e9) / 1e9 + 0.0; }
-
-/// The outlines of the project's solids, each as its sorted corners, sorted.
-std::vector<Corners> solidOutlines(const in2d::Project& project) {
-    std::vector<Corners> out;
-    for (kfx::Part* part : project.parts.elements())
-        if (auto* zone = dynamic_cast<lo::Zone*>(part); zone && zone->is2D())
-            if (auto* facet = dynamic_cast<kfx::Facet*>(zone->firstShape())) {
-                Corners corners;
-                for (kfx::Point* p : facet->points())
-                    corners.emplace_back(rounded(p->x()), rounded(p->y()));
-                std::sort(corners.begin(), corners.end());
-                out.push_back(corners);
-            }
-    std::sort(out.begin(), out.end());
-    return out;
-}
+using planemodel::Corners;
+using planemodel::rounded;
+using planemodel::solidOutlines;
 
 Corners waterPoints(const in2d::Project& project) {
     Corners points;

@@ -21,6 +21,8 @@
 #include "kfx/app/Messenger.h"
 #include "kfx/app/Settings.h"
 #include "kfx/core/Color.h"
+#include "kfx/shapes/Facet.h"
+#include "kfx/shapes/Point.h"
 #include "lo/Zone.h"
 #include "mpl/Problem.h"
 #include "ult/Application.h"
@@ -34,6 +36,7 @@
 #include "ult/Violator.h"
 
 #include <QStringList>
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <optional>
@@ -41,6 +44,27 @@
 #include <vector>
 
 namespace planemodel {
+
+/// A coordinate rounded to a nanometre, without a negative zero: what a drawing read back gives.
+inline double rounded(double v) { return std::round(v * 1e9) / 1e9 + 0.0; }
+
+using Corners = std::vector<std::pair<double, double>>;
+
+/// The outlines of the project's solids, each as its sorted corners (rounded), sorted.
+inline std::vector<Corners> solidOutlines(const in2d::Project& project) {
+    std::vector<Corners> out;
+    for (kfx::Part* part : project.parts.elements())
+        if (auto* zone = dynamic_cast<lo::Zone*>(part); zone && zone->is2D())
+            if (auto* facet = dynamic_cast<kfx::Facet*>(zone->firstShape())) {
+                Corners corners;
+                for (kfx::Point* p : facet->points())
+                    corners.emplace_back(rounded(p->x()), rounded(p->y()));
+                std::sort(corners.begin(), corners.end());
+                out.push_back(corners);
+            }
+    std::sort(out.begin(), out.end());
+    return out;
+}
 
 using Outline = std::vector<std::pair<double, double>>;
 

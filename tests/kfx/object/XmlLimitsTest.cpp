@@ -1,5 +1,6 @@
 #include "kfx/object/XmlLimits.h"
 
+#include "common/HeapInUse.h"
 #include "common/TestSupport.h"
 
 #include <QDir>
@@ -9,19 +10,6 @@
 #include <gtest/gtest.h>
 
 #include <functional>
-
-#ifdef __GLIBC__
-#include <malloc.h>
-#endif
-
-// The sanitizers allocate past the C library, which then sees none of the heap.
-#if defined(__SANITIZE_ADDRESS__)
-#define HEAP_UNSEEN_BY_LIBC 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer) || __has_feature(memory_sanitizer) || __has_feature(thread_sanitizer)
-#define HEAP_UNSEEN_BY_LIBC 1
-#endif
-#endif
 
 namespace {
 
@@ -343,16 +331,7 @@ TEST(XmlLimits, RegressionMarkupThatNoLimitCountsBuildsNoNode) {
     }
 }
 
-// The heap that a read leaves in use (the tree, its strings), in bytes; -1 where the allocator
-// tells it not (another C library, or the sanitizers' allocator, which glibc does not see).
-long long heapInUse() {
-#if defined(__GLIBC__) && !defined(HEAP_UNSEEN_BY_LIBC)
-    const struct mallinfo2 info = mallinfo2();
-    return static_cast<long long>(info.uordblks + info.hblkhd);
-#else
-    return -1;
-#endif
-}
+using vireo::test::heapInUse;
 
 // A file packed with short attributes took about 360 bytes of the reader's tree for each one
 // (50 MB for each MB of the file): the toolkit gives every attribute a text node holding a copy of

@@ -1,4 +1,5 @@
 #include "product/Examples.h"
+#include "common/HeapInUse.h"
 #include "eng/Load.h"
 #include "eng/PhysicalDefinition.h"
 #include "eng/Zone.h"
@@ -25,19 +26,6 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
-
-#ifdef __GLIBC__
-#include <malloc.h>
-#endif
-
-// The sanitizers allocate past the C library, which then sees none of the heap.
-#if defined(__SANITIZE_ADDRESS__)
-#define HEAP_UNSEEN_BY_LIBC 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer) || __has_feature(memory_sanitizer) || __has_feature(thread_sanitizer)
-#define HEAP_UNSEEN_BY_LIBC 1
-#endif
-#endif
 
 namespace {
 
@@ -384,16 +372,7 @@ TEST_F(Examples, AProjectOfThousandsOfLoadsOpensWhole) {
     EXPECT_EQ(own, plainLoads) << "the file's own loads are read as they were";
 }
 
-// The heap in use, in bytes; -1 where the allocator tells it not (another C library, or the
-// sanitizers' allocator, which glibc does not see).
-long long heapInUse() {
-#if defined(__GLIBC__) && !defined(HEAP_UNSEEN_BY_LIBC)
-    const struct mallinfo2 info = mallinfo2();
-    return static_cast<long long>(info.uordblks + info.hblkhd);
-#else
-    return -1;
-#endif
-}
+using vireo::test::heapInUse;
 
 // A project that opened a file of a newer version (which names the versions that may read it in
 // its "support" element) kept a handle to that element, and with it all the element held: markup
