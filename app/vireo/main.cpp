@@ -136,17 +136,19 @@ int runWindow(int& argc, char** argv) {
 /// interface's libraries (Qt Widgets, Coin3D, SoQt, OpenGL) and starts as fast as the model allows.
 /// This process becomes that program with the same arguments; returns only when it could not.
 int handOverToWindow(char** argv) {
-    std::string folder;
+    // Only the program beside this one, never one found in the working folder or on the path.
     char self[4096];
-    const ssize_t length = readlink("/proc/self/exe", self, sizeof self - 1);
-    if (length > 0) {
-        folder.assign(self, static_cast<std::size_t>(length));
+    const ssize_t length = readlink("/proc/self/exe", self, sizeof self);
+    int error = ENOENT;
+    std::string window = VIREO_WINDOW_PROGRAM;
+    if (length > 0 && length < static_cast<ssize_t>(sizeof self)) {
+        std::string folder(self, static_cast<std::size_t>(length));
         folder.erase(folder.find_last_of('/') + 1);
+        window = folder + window;
+        std::fflush(nullptr);
+        execv(window.c_str(), argv);
+        error = errno;
     }
-    const std::string window = folder + VIREO_WINDOW_PROGRAM;
-    std::fflush(nullptr);
-    execv(window.c_str(), argv);
-    const int error = errno;
     std::fprintf(stderr,
                  "vireo: the window's program %s could not be started (%s).\n"
                  "Run a project without the window from the command line, e.g. vireo -x MyFile.vireo\n",

@@ -72,10 +72,11 @@ protected:
     Outcome mapsAtExit(const QStringList& arguments) {
         QProcess source;
         prepare(source);
-        QStringList variables = source.processEnvironment().toStringList();
+        QProcessEnvironment environment = source.processEnvironment();
         // LeakSanitizer cannot stop the threads of a traced process; the other runs check leaks.
-        variables << QStringLiteral("ASAN_OPTIONS=") + qEnvironmentVariable("ASAN_OPTIONS") +
-                         QStringLiteral(":detect_leaks=0");
+        const QString sanitizer = environment.value("ASAN_OPTIONS");
+        environment.insert("ASAN_OPTIONS", sanitizer + (sanitizer.isEmpty() ? "" : ":") + "detect_leaks=0");
+        const QStringList variables = environment.toStringList();
         std::vector<QByteArray> texts{QByteArray(VIREO_PROGRAM)};
         for (const QString& a : arguments)
             texts.push_back(a.toLocal8Bit());
