@@ -8,6 +8,7 @@
 #include "kfx/shapes/Facet.h"
 #include "kfx/shapes/Line.h"
 #include "kfx/shapes/Point.h"
+#include "kfx/shapes/PolygonWaterTable.h"
 
 #include <QPainter>
 #include <QPolygonF>
@@ -50,7 +51,14 @@ QImage paintedProjectPicture(kfx::Project& project, int width, int height) {
             eachPartShape(*part, [&outlines](kfx::Shape& shape) {
                 Outline outline;
                 outline.shape = &shape;
-                if (const auto* facet = dynamic_cast<const kfx::Facet*>(&shape)) {
+                if (const auto* water = dynamic_cast<const kfx::PolygonWaterTable*>(&shape)) {
+                    // The region under a water table is drawn as the table: its first corner, its
+                    // points and the corner after them, leaving the three corners below.
+                    const std::vector<kfx::Point*>& points = water->points();
+                    for (std::size_t i = 0; i + 3 < points.size(); ++i)
+                        if (points[i])
+                            outline.points << QPointF(points[i]->x(), points[i]->y());
+                } else if (const auto* facet = dynamic_cast<const kfx::Facet*>(&shape)) {
                     outline.face = true;
                     for (const kfx::Point* p : facet->points())
                         if (p)
