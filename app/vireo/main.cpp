@@ -15,6 +15,14 @@
 #ifdef VIREO_WITH_VIEW
 #include "in2d/gui/WaterTableView.h"
 #include "ovk/ProjectPictures.h"
+#else
+#include "dlo/image/ProjectPreview.h"
+#endif
+#ifdef VIREO_WINDOW_PROGRAM
+#include <cerrno>
+#include <cstring>
+#include <string>
+#include <unistd.h>
 #endif
 #ifdef VIREO_WITH_WINDOW
 #include "kfx/app/Settings.h"
@@ -123,6 +131,32 @@ int runWindow(int& argc, char** argv) {
 }
 #endif
 
+#ifdef VIREO_WINDOW_PROGRAM
+/// The window is a program of its own beside this one, so that a run without it maps none of the
+/// interface's libraries (Qt Widgets, Coin3D, SoQt, OpenGL) and starts as fast as the model allows.
+/// This process becomes that program with the same arguments; returns only when it could not.
+int handOverToWindow(char** argv) {
+    // Only the program beside this one, never one found in the working folder or on the path.
+    char self[4096];
+    const ssize_t length = readlink("/proc/self/exe", self, sizeof self);
+    int error = ENOENT;
+    std::string window = VIREO_WINDOW_PROGRAM;
+    if (length > 0 && length < static_cast<ssize_t>(sizeof self)) {
+        std::string folder(self, static_cast<std::size_t>(length));
+        folder.erase(folder.find_last_of('/') + 1);
+        window = folder + window;
+        std::fflush(nullptr);
+        execv(window.c_str(), argv);
+        error = errno;
+    }
+    std::fprintf(stderr,
+                 "vireo: the window's program %s could not be started (%s).\n"
+                 "Run a project without the window from the command line, e.g. vireo -x MyFile.vireo\n",
+                 window.c_str(), std::strerror(error));
+    return static_cast<int>(kfx::ExitCode::RunFailed);
+}
+#endif
+
 /// Without a display the toolkit draws off screen, so a run on a server needs none.
 void chooseOffscreenWithoutDisplay() {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY") &&
@@ -166,13 +200,17 @@ std::unique_ptr<GuiApplication> makeToolkit(int& argc, char** argv) {
 
 int main(int argc, char** argv) {
     kfx::tuneAllocator();
-#ifdef VIREO_WITH_WINDOW
+#if defined(VIREO_WITH_WINDOW) || defined(VIREO_WINDOW_PROGRAM)
     {
         QStringList arguments;
         for (int i = 0; i < argc; ++i)
             arguments << QString::fromLocal8Bit(argv[i]);
         if (!kfx::CommandLineOptions::runsWithoutWindow(arguments))
+#ifdef VIREO_WITH_WINDOW
             return runWindow(argc, argv);
+#else
+            return handOverToWindow(argv);
+#endif
     }
 #endif
     chooseOffscreenWithoutDisplay();
@@ -199,8 +237,15 @@ int main(int argc, char** argv) {
     // views are made only for each picture, and the graphics libraries loaded for the first.
     ovk::installProjectPictures(&in2d::registerViews, ovk::PicturesReady::ForTheFirstPicture);
     kfx::Application::setSceneViewsEnabled(false);
+#else
+    // No graphics libraries: saved files get a preview drawn with the painter.
+    dlo::PaintedProjectPictures previews;
+    kfx::Project::setInterface(&previews);
 #endif
     const int code = application.exec();
+#ifndef VIREO_WITH_VIEW
+    kfx::Project::setInterface(nullptr);
+#endif
     kfx::ReportData::setPictures(nullptr);
     return code;
 }

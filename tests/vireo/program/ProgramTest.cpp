@@ -12,14 +12,15 @@
 #include <QTextCodec>
 #include <gtest/gtest.h>
 
-#ifdef VIREO_PROGRAM_HAS_VIEW
 #include <QImage>
-#endif
 
 #include <cmath>
 #include <csignal>
 #include <cstdio>
+#include <fcntl.h>
 #include <limits>
+#include <sys/ptrace.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -65,6 +66,72 @@ protected:
         program.setWorkingDirectory(folder.path());
         program.setProcessChannelMode(QProcess::MergedChannels);
     }
+    // Runs the program as run() does, traced: it is held at its exit, everything it loaded still
+    // mapped, while its /proc maps are read. Gives the maps of the process as it ended (after any
+    // program it became) and its exit code; the output goes nowhere.
+    Outcome mapsAtExit(const QStringList& arguments) {
+        QProcess source;
+        prepare(source);
+        QProcessEnvironment environment = source.processEnvironment();
+        // LeakSanitizer cannot stop the threads of a traced process; the other runs check leaks.
+        const QString sanitizer = environment.value("ASAN_OPTIONS");
+        environment.insert("ASAN_OPTIONS", sanitizer + (sanitizer.isEmpty() ? "" : ":") + "detect_leaks=0");
+        const QStringList variables = environment.toStringList();
+        std::vector<QByteArray> texts{QByteArray(VIREO_PROGRAM)};
+        for (const QString& a : arguments)
+            texts.push_back(a.toLocal8Bit());
+        const std::size_t argumentCount = texts.size();
+        for (const QString& v : variables)
+            texts.push_back(v.toLocal8Bit());
+        std::vector<char*> argv, envp;
+        for (std::size_t i = 0; i < texts.size(); ++i)
+            (i < argumentCount ? argv : envp).push_back(texts[i].data());
+        argv.push_back(nullptr);
+        envp.push_back(nullptr);
+        const QByteArray directory = folder.path().toLocal8Bit();
+        const pid_t child = fork();
+        if (child == 0) {
+            const int nothing = ::open("/dev/null", O_RDWR);
+            if (nothing < 0 || ::chdir(directory.constData()) != 0 || ::dup2(nothing, 0) < 0 ||
+                ::dup2(nothing, 1) < 0 || ::dup2(nothing, 2) < 0 ||
+                ::ptrace(PTRACE_TRACEME, 0, nullptr, nullptr) != 0)
+                ::_exit(127);
+            ::execve(argv[0], argv.data(), envp.data());
+            ::_exit(127);
+        }
+        Outcome outcome;
+        if (child < 0)
+            return outcome;
+        bool traced = false;
+        int status = 0;
+        while (::waitpid(child, &status, 0) == child) {
+            if (WIFEXITED(status)) {
+                outcome.exitCode = WEXITSTATUS(status);
+                break;
+            }
+            if (!WIFSTOPPED(status))
+                break;
+            // Stopped by its first exec (then traced on at exits and later execs), by an exit or
+            // exec event, or by a signal, which it is given on.
+            int signal = WSTOPSIG(status);
+            const int event = status >> 16;
+            if (!traced) {
+                traced =
+                    ::ptrace(PTRACE_SETOPTIONS, child, nullptr, PTRACE_O_TRACEEXIT | PTRACE_O_TRACEEXEC) == 0;
+                EXPECT_TRUE(traced) << "the program could not be traced";
+                signal = 0;
+            } else if (event == PTRACE_EVENT_EXIT) {
+                QFile maps(QStringLiteral("/proc/%1/maps").arg(child));
+                if (maps.open(QIODevice::ReadOnly))
+                    outcome.output = QString::fromLocal8Bit(maps.readAll());
+                signal = 0;
+            } else if (event != 0 || signal == SIGTRAP) {
+                signal = 0;
+            }
+            ::ptrace(PTRACE_CONT, child, nullptr, signal);
+        }
+        return outcome;
+    }
     QString read(const QString& name) const {
         QFile file(folder.filePath(name));
         return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
@@ -99,6 +166,64 @@ TEST_F(Program, VersionAndHelpEndAtOnceWithZero) {
     ASSERT_TRUE(expected.open(QIODevice::ReadOnly));
     EXPECT_EQ(help.output, QString::fromUtf8(expected.readAll()));
 }
+
+// The command line maps none of the window's libraries (loading them took a tenth of a second or
+// more of every run): help, and a run that solves and writes its report (pictures and all), its
+// log and its project with a preview. The program without
+// -x becomes the window's, which does (so that the maps read are the running program's).
+TEST_F(Program, TheCommandLineMapsNoneOfTheWindowsLibraries) {
+    ASSERT_TRUE(QFile::copy(QDir(QStringLiteral(VIREO_EXAMPLES)).filePath("simpleGravityWall.vireo"),
+                            folder.filePath("wall.vireo")));
+    QFile::setPermissions(folder.filePath("wall.vireo"), QFile::ReadOwner | QFile::WriteOwner);
+    // The toolkit's painting library links OpenGL's dispatch (libGL) on some systems: the ones
+    // named are those only the window brings.
+    const char* windowLibraries[] = {"/libQt5Widgets.so", "/libCoin.so",   "/libSoQt.so",
+                                     "/libQt5OpenGL.so",  "/libOpenGL.so", "/libEGL.so"};
+    const QStringList runs[] = {{"-h"}, {"-x", "-p:refinement=60", "wall.vireo"}};
+    for (const QStringList& arguments : runs) {
+        SCOPED_TRACE(arguments.join(' ').toStdString());
+        const Outcome traced = mapsAtExit(arguments);
+        EXPECT_EQ(traced.exitCode, 0);
+        ASSERT_TRUE(traced.output.contains("/libQt5Core.so")) << traced.output.toStdString();
+        for (const char* library : windowLibraries)
+            EXPECT_FALSE(traced.output.contains(QLatin1String(library))) << library;
+    }
+    for (const char* written :
+         {"wall.refinement=60.vireo", "wall.refinement=60.rtf", "wall.refinement=60.txt"})
+        EXPECT_TRUE(QFile::exists(folder.filePath(written))) << written;
+#ifdef VIREO_PROGRAM_HAS_WINDOW
+    const Outcome window = mapsAtExit({"wall.vireo"});
+    EXPECT_EQ(window.exitCode, 1) << "no display";
+    EXPECT_TRUE(window.output.contains("/libQt5Widgets.so")) << window.output.toStdString();
+    EXPECT_TRUE(window.output.contains("/libSoQt.so")) << window.output.toStdString();
+#endif
+}
+
+#ifdef VIREO_PROGRAM_HAS_WINDOW
+// The window is a program beside the command line's: copied alone, the program says which one it
+// misses and exits non-zero; its command line still works.
+TEST_F(Program, WithoutTheWindowsProgramBesideItTheWindowIsRefusedWithItsReason) {
+    const QString alone = folder.filePath("vireo");
+    ASSERT_TRUE(QFile::copy(QStringLiteral(VIREO_PROGRAM), alone));
+    for (const QStringList& arguments : {QStringList(), QStringList{"f.vireo"}}) {
+        QProcess program;
+        prepare(program);
+        program.start(alone, arguments);
+        ASSERT_TRUE(program.waitForFinished(120000));
+        const QString output = QString::fromUtf8(program.readAll());
+        EXPECT_EQ(program.exitCode(), 1) << output.toStdString();
+        EXPECT_TRUE(output.contains("the window's program " + folder.filePath("vireo-window") +
+                                    " could not be started"))
+            << output.toStdString();
+    }
+    QProcess help;
+    prepare(help);
+    help.start(alone, {"-h"});
+    ASSERT_TRUE(help.waitForFinished(120000));
+    EXPECT_EQ(help.exitCode(), 0);
+    EXPECT_TRUE(help.readAll().contains("COMMAND-LINE HELP"));
+}
+#endif
 
 struct ExitCase {
     QStringList arguments;
@@ -651,10 +776,9 @@ TEST_F(Program, EachShippedExampleSolvesToItsKnownFactor) {
     }
 }
 
-#ifdef VIREO_PROGRAM_HAS_VIEW
-// With no display, a command-line run saves its project with a real preview of the model. A run
-// with a property override saves beside the file, under a name that carries the override, in the
-// compressed form.
+// With no display, a command-line run saves its project with a real preview of the model (drawn
+// with the painter: the command line loads no graphics library). A run with a property override
+// saves beside the file, under a name that carries the override, in the compressed form.
 TEST_F(Program, ACommandLineSaveCarriesARealPreview) {
     QFile::remove(folder.filePath("f.vireo"));
     ASSERT_TRUE(QFile::copy(QDir(QStringLiteral(VIREO_EXAMPLES)).filePath("simpleGravityWall.vireo"),
@@ -681,7 +805,6 @@ TEST_F(Program, ACommandLineSaveCarriesARealPreview) {
             ink += preview.pixelColor(x, y).lightness() < 240 ? 1 : 0;
     EXPECT_GT(ink, 4000);
 }
-#endif
 
 // Every project kind as its wizard builds it from the defaults: the examples tool writes the
 // same file twice, and each file solves from the command line, one process per kind at a coarse

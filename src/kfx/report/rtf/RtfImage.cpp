@@ -1,6 +1,7 @@
 #include "kfx/report/rtf/RtfImage.h"
 
 #include "kfx/core/Diagnostic.h"
+#include "kfx/report/writers/PngBytes.h"
 
 #include <QFile>
 #include <QImageReader>
@@ -10,7 +11,14 @@ namespace kfx {
 void RtfImage::build() {
     text_.clear();
     if (type_ == Embedded) {
-        const QSize size = QImageReader(fileName_).size();
+        // The pictures are PNG files: their header gives the size without the toolkit's image
+        // plug-ins (loading those loads Qt Widgets too); anything else is asked of the toolkit.
+        QSize size;
+        QFile file(fileName_);
+        if (file.open(QIODevice::ReadOnly))
+            size = pngSize(file.read(24));
+        if (!size.isValid())
+            size = QImageReader(fileName_).size();
         const int width = size.isValid() ? size.width() : 0;
         const int height = size.isValid() ? size.height() : 0;
         text_ = QStringLiteral("{\\pict \\picscalex1000\\picscaley1000\\picwgoal%1\\pichgoal%2\\pngblip ")

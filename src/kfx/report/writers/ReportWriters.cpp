@@ -4,8 +4,8 @@
 #include "kfx/core/Color.h"
 #include "kfx/report/html/HtmlGenerator.h"
 #include "kfx/report/rtf/RtfGenerator.h"
+#include "kfx/report/writers/PngBytes.h"
 
-#include <QBuffer>
 #include <QColor>
 #include <QImage>
 #include <QPainter>
@@ -41,11 +41,8 @@ ReportPictures::Result ImageReportPictures::saveSwatch(const Color& colour, int 
 }
 
 ReportPictures::Result ImageReportPictures::savePng(const QImage& picture, const QString& fileName) {
-    if (picture.isNull())
-        return Result::Failed;
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    if (!buffer.open(QIODevice::WriteOnly) || !picture.save(&buffer, "PNG"))
+    const QByteArray bytes = pngBytes(picture);
+    if (bytes.isEmpty())
         return Result::Failed;
     return saveBytes(bytes, fileName) ? Result::Saved : Result::Failed;
 }

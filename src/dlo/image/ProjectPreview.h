@@ -1,0 +1,23 @@
+#pragma once
+
+#include "kfx/app/Project.h"
+
+#include <QImage>
+
+namespace dlo {
+
+/// A picture of the project's model drawn with the toolkit's painter alone (no scene view, no
+/// graphics libraries): the faces of every part filled in their colours and outlined in their edge
+/// colours, then the lines other than construction lines and the water tables, looking along -z. Cropped to
+/// the drawing with a margin of 2 pixels, fitted into width × height keeping its aspect, on white. A null
+/// image when there is nothing to draw.
+QImage paintedProjectPicture(kfx::Project& project, int width, int height);
+
+/// The project's interface of a run without the window's libraries (the command line): every saved
+/// file gets the painted picture as its preview. The rest of the interface does nothing.
+class PaintedProjectPictures : public kfx::ProjectInterface {
+public:
+    QByteArray previewPng(int width, int height, bool render) override;
+};
+
+} // namespace dlo
