@@ -54,12 +54,12 @@ struct Readback {
     int others = 0;
 };
 
-double rounded(double v) { return std::round(v * 1e6) / 1e6 + 0.0; }
+double toMicrometre(double v) { return std::round(v * 1e6) / 1e6 + 0.0; }
 
 /// The segment with its ends in a fixed order, rounded to the micrometre.
 std::pair<std::pair<double, double>, std::pair<double, double>> segment(double x1, double y1, double x2,
                                                                         double y2) {
-    std::pair<double, double> a{rounded(x1), rounded(y1)}, b{rounded(x2), rounded(y2)};
+    std::pair<double, double> a{toMicrometre(x1), toMicrometre(y1)}, b{toMicrometre(x2), toMicrometre(y2)};
     return a < b ? std::pair{a, b} : std::pair{b, a};
 }
 

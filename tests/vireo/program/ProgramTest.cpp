@@ -28,6 +28,8 @@ namespace {
 struct Outcome {
     int exitCode = -1;
     QString output;
+    /// The program could not be traced here (a machine that lets no process trace another).
+    bool untraceable = false;
 };
 
 // Runs the program in a folder of its own with no display, a throw-away home and the given locale.
@@ -130,6 +132,7 @@ protected:
             }
             ::ptrace(PTRACE_CONT, child, nullptr, signal);
         }
+        outcome.untraceable = !traced && outcome.exitCode == 127;
         return outcome;
     }
     QString read(const QString& name) const {
@@ -183,6 +186,8 @@ TEST_F(Program, TheCommandLineMapsNoneOfTheWindowsLibraries) {
     for (const QStringList& arguments : runs) {
         SCOPED_TRACE(arguments.join(' ').toStdString());
         const Outcome traced = mapsAtExit(arguments);
+        if (traced.untraceable)
+            GTEST_SKIP() << "this machine lets no test trace the program it starts";
         EXPECT_EQ(traced.exitCode, 0);
         ASSERT_TRUE(traced.output.contains("/libQt5Core.so")) << traced.output.toStdString();
         for (const char* library : windowLibraries)
