@@ -31,29 +31,6 @@ QString quotedLayers(const std::vector<geometry::IntersectShape*>& shapes) {
     return names.join(QStringLiteral(", "));
 }
 
-/// The tolerant test of a point on the segment from a to b.
-bool onWaterSegment(const geometry::Point& p, const geometry::Point& a, const geometry::Point& b,
-                    double tolerance) {
-    const double dx = b.x() - a.x(), dy = b.y() - a.y();
-    const double length2 = dx * dx + dy * dy;
-    if (length2 <= 0.0)
-        return std::hypot(p.x() - a.x(), p.y() - a.y()) <= tolerance;
-    const double t = ((p.x() - a.x()) * dx + (p.y() - a.y()) * dy) / length2;
-    const double length = std::sqrt(length2);
-    if (t < -tolerance / length || t > 1.0 + tolerance / length)
-        return false;
-    return std::fabs((p.x() - a.x()) * dy - (p.y() - a.y()) * dx) / length <= tolerance;
-}
-
-/// The index of the water line's segment that holds p, or -1.
-int waterSegmentHolding(const geometry::Point& p, const std::vector<geometry::Point>& line,
-                        double tolerance) {
-    for (std::size_t i = 1; i < line.size(); ++i)
-        if (onWaterSegment(p, line[i - 1], line[i], tolerance))
-            return static_cast<int>(i - 1);
-    return -1;
-}
-
 } // namespace
 
 bool DxfConverter::isWaterTableLayer(const QString& layer) {
@@ -156,14 +133,6 @@ bool DxfConverter::convert(dxf::ImportedShapes& drawing, lo::Project& project) {
                 "mend the layer and import again.")
                 .arg(quotedLayers(water)),
             0);
-    if (!line.empty()) {
-        const int cuts = removeWaterCuts(drawing, line);
-        if (cuts > 0 && services())
-            services()->log(
-                waterDrawingTr("%1 line(s) of the drawing lying along the water line were taken as "
-                               "the water table's cut through the solids, not as lines of the model.")
-                    .arg(cuts));
-    }
     // A drawing of the water table alone changes nothing else; one whose water table was left
     // out and holds nothing more is not imported.
     if (drawing.shapes.empty() && !water.empty()) {
@@ -179,104 +148,6 @@ bool DxfConverter::convert(dxf::ImportedShapes& drawing, lo::Project& project) {
                             .arg(quotedLayers(water))
                             .arg(line.size()));
     return true;
-}
-
-int DxfConverter::removeWaterCuts(dxf::ImportedShapes& drawing, const std::vector<geometry::Point>& line) {
-    kfx::BoundingBox box;
-    for (const geometry::IntersectShape* shape : drawing.shapes)
-        box.addBox(shape->boundingBox());
-    for (const geometry::Point& p : line)
-        box.addPoint(p);
-    const double tolerance = 1e-9 * std::max({1.0, box.width(), box.height()});
-    const auto segmentOf = [](geometry::IntersectShape* shape) {
-        auto* segment = shape->kind() == 2 ? dynamic_cast<geometry::IntersectLine*>(shape) : nullptr;
-        return segment && segment->firstPoint() && segment->secondPoint() ? segment : nullptr;
-    };
-
-    // The lines along the water line are the cut.
-    int cuts = 0;
-    std::erase_if(drawing.shapes, [&](geometry::IntersectShape* shape) {
-        geometry::IntersectLine* segment = segmentOf(shape);
-        if (!segment)
-            return false;
-        // Both ends and the middle on the water line: along it, not across from one piece to another.
-        const geometry::Point& a = *segment->firstPoint();
-        const geometry::Point& b = *segment->secondPoint();
-        const geometry::Point middle((a.x() + b.x()) / 2, (a.y() + b.y()) / 2, 0.0);
-        const bool along = waterSegmentHolding(a, line, tolerance) >= 0 &&
-                           waterSegmentHolding(b, line, tolerance) >= 0 &&
-                           waterSegmentHolding(middle, line, tolerance) >= 0;
-        if (along)
-            ++cuts;
-        return along;
-    });
-    if (cuts == 0)
-        return 0;
-
-    // Where the cut met an edge of a solid, the edge is one line again: the lines that end at such
-    // a point run from it the one way or the other along one straight line, and give way to one
-    // line from the farthest end on the one side to the farthest on the other (the pieces between
-    // lie within it).
-    for (bool joined = true; joined;) {
-        joined = false;
-        for (std::size_t i = 0; i < drawing.shapes.size() && !joined; ++i) {
-            geometry::IntersectLine* first = segmentOf(drawing.shapes[i]);
-            if (!first)
-                continue;
-            for (const geometry::Point* end : {first->firstPoint(), first->secondPoint()}) {
-                const geometry::Point at = *end;
-                if (waterSegmentHolding(at, line, tolerance) < 0)
-                    continue;
-                std::vector<geometry::IntersectLine*> meeting;
-                std::vector<geometry::Point> far;
-                for (geometry::IntersectShape* shape : drawing.shapes)
-                    if (geometry::IntersectLine* other = segmentOf(shape);
-                        other && (*other->firstPoint() == at || *other->secondPoint() == at)) {
-                        meeting.push_back(other);
-                        far.push_back(*other->firstPoint() == at ? *other->secondPoint()
-                                                                 : *other->firstPoint());
-                    }
-                // The farthest end on either side; every other end on the line between them.
-                std::size_t left = 0, right = 0;
-                for (std::size_t k = 1; k < far.size(); ++k) {
-                    const auto distance = [&at](const geometry::Point& p) {
-                        return std::hypot(p.x() - at.x(), p.y() - at.y());
-                    };
-                    if (distance(far[k]) > distance(far[left]))
-                        left = k;
-                }
-                for (std::size_t k = 0; k < far.size(); ++k)
-                    if (!onWaterSegment(far[k], at, far[left], tolerance) &&
-                        (right == left || std::hypot(far[k].x() - at.x(), far[k].y() - at.y()) >
-                                              std::hypot(far[right].x() - at.x(), far[right].y() - at.y())))
-                        right = k;
-                if (right == left || !onWaterSegment(at, far[left], far[right], tolerance))
-                    continue;
-                const bool straight = std::all_of(far.begin(), far.end(), [&](const geometry::Point& p) {
-                    return onWaterSegment(p, far[left], far[right], tolerance);
-                });
-                const QString layer = meeting.front()->layer();
-                const bool oneLayer =
-                    std::all_of(meeting.begin(), meeting.end(),
-                                [&layer](const geometry::IntersectLine* l) { return l->layer() == layer; });
-                if (!straight || !oneLayer)
-                    continue;
-                auto whole = std::make_unique<geometry::IntersectLine>(far[left], far[right]);
-                whole->setLayer(layer);
-                std::erase_if(drawing.shapes, [&meeting](geometry::IntersectShape* shape) {
-                    return std::any_of(meeting.begin(), meeting.end(), [shape](geometry::IntersectLine* l) {
-                        return shape == static_cast<geometry::IntersectShape*>(l);
-                    });
-                });
-                // First, so that the pieces within it are absorbed into it as they come.
-                drawing.add(std::move(whole));
-                std::rotate(drawing.shapes.begin(), drawing.shapes.end() - 1, drawing.shapes.end());
-                joined = true;
-                break;
-            }
-        }
-    }
-    return cuts;
 }
 
 void DxfConverter::takeWaterTable(const std::vector<geometry::Point>& line, Project& project) const {

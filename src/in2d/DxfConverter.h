@@ -32,10 +32,6 @@ public:
     /// not one unbroken line that runs from left to right, or when they hold no segment.
     static std::vector<geometry::Point> waterLine(const std::vector<geometry::IntersectShape*>& shapes);
 
-    /// Takes out the lines along the water line (a solved project's drawing shows its solids cut
-    /// there for the solve) and joins again the two pieces of each line the cut divided. Answers
-    /// how many lines were taken out.
-    static int removeWaterCuts(dxf::ImportedShapes& drawing, const std::vector<geometry::Point>& line);
 
 private:
     void takeWaterTable(const std::vector<geometry::Point>& line, Project& project) const;

@@ -98,6 +98,8 @@ public:
     /// A drawing exchange plot shows the water table, while it is active, as lines through its
     /// points on the layer "Water table".
     void writePlotExtras(kfx::FileWriter& writer) const override;
+    /// While a solve's split stands: the solids' outlines as drawn, each side a boundary of the model.
+    bool drawModelAsDrawn(kfx::DxfFileWriter& writer) const override;
     /// While a file is read only the pointer is kept; otherwise the old table leaves the parts
     /// (not deleted) and the new one joins them.
     void setWaterTable(WaterPressureTable* table);

@@ -4,9 +4,33 @@
 #include "in2d/Project.h"
 #include "in2d/WaterPressureTable.h"
 #include "kfx/plot/FileWriter.h"
+#include "eng/Zone.h"
 #include "kfx/shapes/Point.h"
+#include "kfx/shapes/Polygon.h"
 
 namespace in2d {
+
+bool Project::drawModelAsDrawn(kfx::DxfFileWriter& writer) const {
+    if (!solveGeometryInserted())
+        return false;
+    writer.setStillLinesDrawn(false);
+    for (const eng::Zone* solid : sourceSolids()) {
+        const auto* polygon = dynamic_cast<const kfx::Polygon*>(solid->firstShape());
+        if (!polygon)
+            continue;
+        std::vector<kfx::Point*> points;
+        std::vector<kfx::Line*> lines;
+        drawnOutline(*polygon, points, lines);
+        for (std::size_t i = 0; i < points.size(); ++i) {
+            const kfx::Point* a = points[i];
+            const kfx::Point* b = points[(i + 1) % points.size()];
+            if (a && b && a != b)
+                writer.drawBoundary(geometry::Point(a->x(), a->y(), 0.0), geometry::Point(b->x(), b->y(), 0.0),
+                                    geometry::Vector(0.0, 0.0, 0.0), nullptr);
+        }
+    }
+    return true;
+}
 
 void Project::writePlotExtras(kfx::FileWriter& writer) const {
     auto* drawing = dynamic_cast<kfx::DxfFileWriter*>(&writer);

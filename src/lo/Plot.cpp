@@ -54,8 +54,8 @@ void boundaryGeometry(const Zone& zone, const kfx::StraightLine& line, geometry:
 }
 } // namespace
 
-void Zone::writePlot(kfx::FileWriter& writer, bool withMechanism) const {
-    if (is1D())
+void Zone::writePlot(kfx::FileWriter& writer, bool withMechanism, bool boundaryLine) const {
+    if (is1D() && boundaryLine)
         if (auto* line = dynamic_cast<kfx::StraightLine*>(firstShape());
             line && line->firstPoint() && line->lastPoint()) {
             geometry::Point p, q;
@@ -100,11 +100,13 @@ void Project::exportPlot(int format, const QString& fileName, bool withMechanism
             break;
         }
         try {
+            auto* drawing = dynamic_cast<kfx::DxfFileWriter*>(writer.get());
+            const bool asDrawn = drawing && drawModelAsDrawn(*drawing);
             for (bool boundaries : {true, false})
                 for (kfx::Part* part : parts.elements())
                     if (auto* zone = dynamic_cast<Zone*>(part);
                         zone && (boundaries ? zone->is1D() : zone->is2D()))
-                        zone->writePlot(*writer, withMechanism);
+                        zone->writePlot(*writer, withMechanism, !asDrawn);
             writePlotExtras(*writer);
         } catch (const std::exception&) {
             // A drawing that fails half-way is completed as far as it was drawn, then reported.

@@ -16,6 +16,7 @@
 
 namespace kfx {
 class BaseRegion;
+class DxfFileWriter;
 class FileWriter;
 class Line;
 class Node;
@@ -239,6 +240,13 @@ public:
     void exportPlot(int format, const QString& fileName, bool withMechanism) override;
     /// The plot with the mechanism while the project is solved.
     void exportPlot(int format, const QString& fileName) override;
+    /// Draws the model into a drawing as the user drew it where a solve's edit of the geometry has
+    /// cut it (the boundaries' own lines and the lines that do not move are then left out); false,
+    /// drawing nothing, where the model stands as drawn. Nothing is cut here.
+    virtual bool drawModelAsDrawn(kfx::DxfFileWriter& writer) const {
+        (void)writer;
+        return false;
+    }
     /// Draws what the plot shows besides the zones, after them; nothing here.
     virtual void writePlotExtras(kfx::FileWriter& writer) const { (void)writer; }
     /// Converts an imported drawing through a DxfConverter: the options step, then the

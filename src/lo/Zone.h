@@ -88,7 +88,9 @@ public:
     }
     /// Draws the zone into a plot: a boundary's line with its support, then, with the mechanism,
     /// every member and every node.
-    void writePlot(kfx::FileWriter& writer, bool withMechanism) const;
+    /// Draws the zone into the plot: a boundary's own line unless boundaryLine is off, and with the
+    /// mechanism its members and nodes.
+    void writePlot(kfx::FileWriter& writer, bool withMechanism, bool boundaryLine = true) const;
     /// Keeps a calculation point of the zone that stands on no node (until the next solve).
     ult::CalculationPoint* addExtraCalculationPoint(std::unique_ptr<ult::CalculationPoint> point);
     /// The PCL while members come from it; null (with a diagnostic) otherwise.

@@ -267,9 +267,10 @@ void DxfFileWriter::lineEntity(const geometry::Point& p1, const geometry::Point&
 
 void DxfFileWriter::drawLine(const geometry::Point& p1, const geometry::Point& p2, double value,
                              double scale) {
-    if (scale == 0.0)
-        lineEntity(p1, p2, modelLayer, byLayer);
-    else
+    if (scale == 0.0) {
+        if (stillLinesDrawn_)
+            lineEntity(p1, p2, modelLayer, byLayer);
+    } else
         lineEntity(p1, p2, slipLineLayer, slipColour(value));
 }
 
@@ -283,6 +284,8 @@ void DxfFileWriter::drawBoundary(const geometry::Point& p1, const geometry::Poin
 void DxfFileWriter::drawArc(const geometry::Point& p1, const geometry::Point& p2, double angle, double value,
                             double) {
     if (!stream)
+        return;
+    if (value == 0.0 && !stillLinesDrawn_)
         return;
     const std::string layer = value != 0.0 ? slipLineLayer : modelLayer;
     const int colour = value != 0.0 ? slipColour(value) : byLayer;

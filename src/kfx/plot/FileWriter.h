@@ -114,6 +114,10 @@ public:
     void drawArc(const geometry::Point& p1, const geometry::Point& p2, double angle, double value,
                  double scale) override;
     void drawPoint(const geometry::Point& point, double size) override;
+    /// Whether the lines that do not move (drawLine and drawArc without motion) are drawn with the
+    /// model; off where the caller draws the model as the user drew it, which a solve's cuts (the
+    /// water table's) would otherwise cross.
+    void setStillLinesDrawn(bool drawn) { stillLinesDrawn_ = drawn; }
     /// A LINE on the named layer in the layer's colour.
     virtual void drawLayerLine(const geometry::Point& p1, const geometry::Point& p2,
                                const QString& layerName);
@@ -151,6 +155,7 @@ private:
     std::vector<PendingLine> pendingLines_;
     /// The ends of the boundaries drawn: the model's lines are not joined across them.
     std::set<std::tuple<double, double, double>> vertices_;
+    bool stillLinesDrawn_ = true;
     std::vector<Layer> layers_;
     std::set<std::tuple<std::string, double, double, double, double, double, double>> lines_;
 };

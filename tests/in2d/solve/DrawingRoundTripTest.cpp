@@ -22,6 +22,7 @@
 #include <array>
 #include <cmath>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 
 namespace {
@@ -38,62 +39,90 @@ Corners waterPoints(const in2d::Project& project) {
     return points;
 }
 
-// A strip footing on a weak layer over stronger soil, the water line bending down through both
-// and beyond the model at either side. Imported as it was drawn, the slip-lines closed into
-// dozens of solids and the water line cut the soil (or the drawing was refused as a network of
-// loose lines); the drawing now gives the model back.
+/// How a model is drawn for the round trip: its solids, supports and load on the builder's two
+/// soils, and its water line.
+struct RoundTripModel {
+    const char* name;
+    std::function<bool(planemodel::Builder&, in2d::PhysicalDefinition* weak, in2d::PhysicalDefinition* strong)>
+        draw;
+    std::vector<std::pair<double, double>> water;
+};
+
+// A solved project drawn with its mechanism and water table, imported into a new project with the
+// options the import proposes, gives back its solids and water table. Imported as it was drawn,
+// the slip-lines closed into dozens of solids and the water line cut the soil (or the drawing was
+// refused as a network of loose lines); where the water line ran along the soils' interface and
+// the ground, the import then took those edges for the solve's cut and left no solid at all.
 TEST(DrawingRoundTrip, ASolvedMechanismWithWaterComesBackAsItsSolidsAndWaterTable) {
+    const RoundTripModel models[] = {
+        {"a footing on a weak layer, the water line bending down through both soils",
+         [](planemodel::Builder& b, in2d::PhysicalDefinition* weak, in2d::PhysicalDefinition* strong) {
+             return b.solid({{0, -0.4}, {4, -0.4}, {4, 0}, {1, 0}, {0, 0}}, weak) &&
+                    b.solid({{0, -3}, {4, -3}, {4, -0.4}, {0, -0.4}}, strong) &&
+                    b.support(0, -0.4, 0, 0, eng::Zone::SymmetrySupport) &&
+                    b.support(0, -3, 0, -0.4, eng::Zone::SymmetrySupport) &&
+                    b.support(0, -3, 4, -3, eng::Zone::FixedSupport) &&
+                    b.support(4, -3, 4, -0.4, eng::Zone::FixedSupport) &&
+                    b.support(4, -0.4, 4, 0, eng::Zone::FixedSupport) && b.pressure(0, 0, 1, 0, 1.0, true);
+         },
+         {{-1, -0.2}, {2, -1.5}, {5, -1.5}}},
+        {"a cut, the water line along the soils' interface, through the slope and along the toe",
+         [](planemodel::Builder& b, in2d::PhysicalDefinition* weak, in2d::PhysicalDefinition* strong) {
+             return b.solid({{0, 10}, {11, 10}, {8, 12}, {0, 12}}, weak) &&
+                    b.solid({{0, 0}, {20, 0}, {20, 6}, {17, 6}, {11, 10}, {0, 10}}, strong) &&
+                    b.support(0, 0, 20, 0, eng::Zone::FixedSupport) &&
+                    b.support(0, 0, 0, 10, eng::Zone::FixedSupport) &&
+                    b.support(0, 10, 0, 12, eng::Zone::FixedSupport) &&
+                    b.support(20, 0, 20, 6, eng::Zone::FixedSupport) && b.pressure(0, 12, 8, 12, 20.0, true);
+         },
+         {{0, 10}, {10, 10}, {17, 6}, {20, 6}}},
+    };
     lo::registerLayoutClasses();
-    planemodel::Session session;
-    dxf::resetImportedTexts();
-    in2d::Project& project = *session.project;
-    planemodel::firstScenario(project);
-    planemodel::Builder builder(project);
-    in2d::PhysicalDefinition* weak = builder.mohrCoulomb("Weak", 1.0, 0.0, 18.0);
-    in2d::PhysicalDefinition* strong = builder.mohrCoulomb("Strong", 5.0, 0.0, 18.0);
-    ASSERT_TRUE(builder.solid({{0, -0.4}, {4, -0.4}, {4, 0}, {1, 0}, {0, 0}}, weak));
-    ASSERT_TRUE(builder.solid({{0, -3}, {4, -3}, {4, -0.4}, {0, -0.4}}, strong));
-    ASSERT_TRUE(builder.support(0, -0.4, 0, 0, eng::Zone::SymmetrySupport));
-    ASSERT_TRUE(builder.support(0, -3, 0, -0.4, eng::Zone::SymmetrySupport));
-    ASSERT_TRUE(builder.support(0, -3, 4, -3, eng::Zone::FixedSupport));
-    ASSERT_TRUE(builder.support(4, -3, 4, -0.4, eng::Zone::FixedSupport));
-    ASSERT_TRUE(builder.support(4, -0.4, 4, 0, eng::Zone::FixedSupport));
-    ASSERT_TRUE(builder.pressure(0, 0, 1, 0, 1.0, true));
-    auto* table = new in2d::WaterPressureTable();
-    table->setCoordinates({{-1, -0.2}, {2, -1.5}, {5, -1.5}});
-    project.setWaterTable(table);
-    project.setWaterTableActive(true);
-    const std::vector<Corners> model = solidOutlines(project);
-    const Corners water = waterPoints(project);
-    ASSERT_EQ(model.size(), 2u);
-    ASSERT_EQ(water.size(), 3u);
+    for (const RoundTripModel& m : models) {
+        SCOPED_TRACE(m.name);
+        planemodel::Session session;
+        dxf::resetImportedTexts();
+        in2d::Project& project = *session.project;
+        planemodel::firstScenario(project);
+        planemodel::Builder builder(project);
+        ASSERT_TRUE(m.draw(builder, builder.mohrCoulomb("Weak", 50.0, 0.0, 18.0),
+                           builder.mohrCoulomb("Strong", 100.0, 0.0, 18.0)));
+        auto* table = new in2d::WaterPressureTable();
+        table->setCoordinates(m.water);
+        project.setWaterTable(table);
+        project.setWaterTableActive(true);
+        const std::vector<Corners> model = solidOutlines(project);
+        const Corners water = waterPoints(project);
+        ASSERT_EQ(water.size(), m.water.size());
 
-    const planemodel::SolveResult solved = planemodel::solve(project, QStringLiteral("Coarse"));
-    ASSERT_TRUE(solved.answered) << session.messenger.transcript();
-    QTemporaryDir folder;
-    const QString drawing = folder.filePath(QStringLiteral("mechanism.dxf"));
-    project.exportPlot(0, drawing, true);
-    ASSERT_TRUE(QFile::exists(drawing));
-    if (const char* keep = std::getenv("VIREO_EXPORT_DIR"))
-        QFile::copy(drawing, QString::fromLocal8Bit(keep) + QStringLiteral("/solved-with-water.dxf"));
+        const planemodel::SolveResult solved = planemodel::solve(project, QStringLiteral("Coarse"));
+        ASSERT_TRUE(solved.answered) << session.messenger.transcript();
+        QTemporaryDir folder;
+        const QString drawing = folder.filePath(QStringLiteral("mechanism.dxf"));
+        project.exportPlot(0, drawing, true);
+        ASSERT_TRUE(QFile::exists(drawing));
+        if (const char* keep = std::getenv("VIREO_EXPORT_DIR"); keep && &m == &models[0])
+            QFile::copy(drawing, QString::fromLocal8Bit(keep) + QStringLiteral("/solved-with-water.dxf"));
 
-    // Into a new project, with the options the import proposes.
-    auto* fresh = new in2d::Project();
-    session.app->setProject(fresh);
-    session.messenger.lines.clear();
-    session.messenger.boxes.clear();
-    ASSERT_TRUE(fresh->importDxf(drawing))
-        << session.messenger.transcript() << session.messenger.boxes.join("\n").toStdString();
-    EXPECT_TRUE(session.messenger.boxes.isEmpty()) << session.messenger.boxes.join("\n").toStdString();
-    EXPECT_EQ(solidOutlines(*fresh), model) << "the slip-lines and the water line make no solid";
-    EXPECT_EQ(waterPoints(*fresh), water);
-    ASSERT_NE(fresh->waterTable(), nullptr);
-    EXPECT_TRUE(fresh->waterTable()->isDefined());
-    const QString log = session.messenger.lines.join("\n");
-    EXPECT_TRUE(log.contains("The layer \"Slip-lines\" of the drawing was left out: it holds the mechanism"))
-        << log.toStdString();
-    EXPECT_TRUE(log.contains("The layer \"Water table\" was imported as the water table through 3 points."))
-        << log.toStdString();
+        // Into a new project, with the options the import proposes.
+        auto* fresh = new in2d::Project();
+        session.app->setProject(fresh);
+        session.messenger.lines.clear();
+        session.messenger.boxes.clear();
+        ASSERT_TRUE(fresh->importDxf(drawing))
+            << session.messenger.transcript() << session.messenger.boxes.join("\n").toStdString();
+        EXPECT_TRUE(session.messenger.boxes.isEmpty()) << session.messenger.boxes.join("\n").toStdString();
+        EXPECT_EQ(solidOutlines(*fresh), model) << "the slip-lines and the water line make no solid";
+        EXPECT_EQ(waterPoints(*fresh), water);
+        ASSERT_NE(fresh->waterTable(), nullptr);
+        EXPECT_TRUE(fresh->waterTable()->isDefined());
+        const QString log = session.messenger.lines.join("\n");
+        EXPECT_TRUE(log.contains("The layer \"Slip-lines\" of the drawing was left out: it holds the mechanism"))
+            << log.toStdString();
+        EXPECT_TRUE(log.contains(QStringLiteral("The layer \"Water table\" was imported as the water table through %1 points.")
+                                     .arg(m.water.size())))
+            << log.toStdString();
+    }
 }
 
 // The water line of a layer's segments, in whatever order and sense they were drawn; segments
