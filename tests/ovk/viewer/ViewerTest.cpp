@@ -13,6 +13,7 @@
 #include "ovk/BaseViewerP.h"
 #include "ovk/ConstructionGrid.h"
 #include "ovk/FullForm.h"
+#include "ovk/LassoDialog.h"
 #include "ovk/ListItem.h"
 #include "ovk/ListModel.h"
 #include "ovk/PropertyEditor.h"
@@ -35,12 +36,14 @@
 #include <Inventor/nodes/SoSeparator.h>
 #include <Inventor/nodes/SoTexture2.h>
 #include <QAction>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QGLWidget>
 #include <QMainWindow>
 #include <QPointer>
 #include <QProcess>
+#include <QPushButton>
 #include <QScreen>
 #include <QSet>
 #include <QStandardPaths>
@@ -654,6 +657,47 @@ TEST_F(ViewerTest, PicturesOfTheViewAreWrittenAndReadBack) {
     EXPECT_LE(reported.width(), 600);
     EXPECT_LE(reported.height(), 400);
     EXPECT_GT(inkPixels(reported), 0.3 * reported.width() * reported.height()) << "the whole model";
+}
+
+// Lasso selection brings up its help until "Don't Show this again." is ticked and Ok pressed; the
+// box shows the stored choice whenever the help appears, so once the preferences turn the help back
+// on, Ok keeps it on. (The box kept the tick it was built with, and Ok turned the help off again.)
+TEST_F(ViewerTest, TheLassoHelpShowsUntilItIsToldNotTo) {
+    so::ViewSettings& settings = designViewer->settings();
+    settings.store(QStringLiteral("showLassoDialog"), true);
+    auto* help = window->findChild<ovk::LassoDialog*>(QStringLiteral("LassoDialog"));
+    ASSERT_NE(help, nullptr);
+    auto* ok = help->findChild<QPushButton*>(QStringLiteral("okButton"));
+    ASSERT_NE(ok, nullptr);
+    EXPECT_EQ(help->windowTitle(), QStringLiteral("How To Use Lasso"));
+    EXPECT_FALSE(help->isModal());
+    const auto lasso = [&] {
+        designViewer->clickAction->trigger();
+        designViewer->lassoAction->trigger();
+    };
+
+    lasso();
+    ASSERT_TRUE(help->isVisible());
+    EXPECT_FALSE(help->checkBox()->isChecked());
+    help->checkBox()->click();
+    QTest::mouseClick(ok, Qt::LeftButton);
+    EXPECT_FALSE(help->isVisible());
+    EXPECT_FALSE(settings.flag(QStringLiteral("showLassoDialog"), true));
+    lasso();
+    EXPECT_FALSE(help->isVisible()) << "told not to show again";
+
+    // The preferences turn it back on.
+    settings.store(QStringLiteral("showLassoDialog"), true);
+    lasso();
+    ASSERT_TRUE(help->isVisible());
+    EXPECT_FALSE(help->checkBox()->isChecked()) << "the box shows the stored choice";
+    QTest::mouseClick(ok, Qt::LeftButton);
+    EXPECT_TRUE(settings.flag(QStringLiteral("showLassoDialog"), false));
+    lasso();
+    EXPECT_TRUE(help->isVisible()) << "Ok with the box clear keeps the help coming";
+    help->close();
+    EXPECT_TRUE(settings.flag(QStringLiteral("showLassoDialog"), false)) << "closing leaves the choice";
+    designViewer->clickAction->trigger();
 }
 
 // The main form with the design viewer, driven through the form's own actions: an example opened
