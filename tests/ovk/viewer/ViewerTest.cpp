@@ -16,6 +16,7 @@
 #include "ovk/LassoDialog.h"
 #include "ovk/ListItem.h"
 #include "ovk/ListModel.h"
+#include "ovk/PopupViewer.h"
 #include "ovk/PropertyEditor.h"
 #include "product/Application.h"
 #include "product/Project.h"
@@ -32,7 +33,11 @@
 #include <Inventor/SoPickedPoint.h>
 #include <Inventor/actions/SoRayPickAction.h>
 #include <Inventor/actions/SoSearchAction.h>
+#include <Inventor/nodes/SoBaseColor.h>
 #include <Inventor/nodes/SoCamera.h>
+#include <Inventor/nodes/SoCube.h>
+#include <Inventor/nodes/SoLightModel.h>
+#include <Inventor/nodes/SoOrthographicCamera.h>
 #include <Inventor/nodes/SoSeparator.h>
 #include <Inventor/nodes/SoTexture2.h>
 #include <QAction>
@@ -49,6 +54,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QToolBar>
 #include <QWheelEvent>
 #include <QWidgetAction>
@@ -698,6 +704,48 @@ TEST_F(ViewerTest, TheLassoHelpShowsUntilItIsToldNotTo) {
     help->close();
     EXPECT_TRUE(settings.flag(QStringLiteral("showLassoDialog"), false)) << "closing leaves the choice";
     designViewer->clickAction->trigger();
+}
+
+// The on-screen picture's window draws a copy of the scene once on white, hands back its frame
+// and closes itself; the scene it was given is left as it was, and a later paint takes no second
+// picture.
+TEST(PopupViewer, DrawsACopyOfTheSceneOnceAndClosesItself) {
+    auto* root = new SoSeparator;
+    root->ref();
+    auto* camera = new SoOrthographicCamera;
+    camera->position.setValue(0, 0, 5);
+    camera->height.setValue(4);
+    auto* flat = new SoLightModel;
+    flat->model.setValue(SoLightModel::BASE_COLOR);
+    auto* colour = new SoBaseColor;
+    colour->rgb.setValue(1, 0, 0);
+    auto* cube = new SoCube;
+    root->addChild(camera);
+    root->addChild(flat);
+    root->addChild(colour);
+    root->addChild(cube);
+    const int references = cube->getRefCount();
+
+    ovk::PopupViewerDialog dialog(nullptr);
+    dialog.resize(80, 60);
+    dialog.viewerWidget()->setScene(root);
+    dialog.show();
+    QTimer::singleShot(10000, &dialog, &QDialog::reject);
+    ASSERT_EQ(dialog.exec(), QDialog::Accepted) << "it closes itself once drawn";
+    const QImage image = dialog.image();
+    ASSERT_FALSE(image.isNull());
+    const qreal ratio = dialog.viewerWidget()->devicePixelRatioF();
+    EXPECT_EQ(image.size(), QSize(qRound(80 * ratio), qRound(60 * ratio)));
+    EXPECT_EQ(QColor(image.pixel(image.width() / 2, image.height() / 2)), QColor(Qt::red));
+    EXPECT_EQ(QColor(image.pixel(1, 1)), QColor(Qt::white));
+    EXPECT_EQ(root->getNumChildren(), 4);
+    EXPECT_EQ(cube->getRefCount(), references) << "the window draws a copy, not the scene itself";
+
+    dialog.show();
+    QTest::qWait(200);
+    EXPECT_TRUE(dialog.isVisible()) << "a later paint takes no second picture";
+    dialog.hide();
+    root->unref();
 }
 
 // The main form with the design viewer, driven through the form's own actions: an example opened
