@@ -225,10 +225,11 @@ int main(int argc, char** argv) {
     kfx::ReportData::setPictures(&pictures);
     const QStringList arguments = QCoreApplication::arguments();
     if (arguments.size() < 2) {
-        // There is no window to open: say how the program is run instead.
+        // This build has no window to open: say how the program is run instead.
         kfx::Console::write(kfx::CommandLineOptions::helpText(QStringLiteral("vireo")));
-        kfx::Console::write(QStringLiteral("The graphical interface is not built yet: run a project from the "
-                                           "command line, e.g. vireo -x MyFile.vireo\n"));
+        kfx::Console::write(QStringLiteral("This build of vireo has no window: run a project from the command "
+                                           "line with -x, e.g. vireo -x MyFile.vireo; vireo -h lists the "
+                                           "options.\n"));
         return static_cast<int>(kfx::ExitCode::BadCommandLine);
     }
     vireo::Application application(arguments);

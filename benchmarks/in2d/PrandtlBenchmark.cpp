@@ -13,13 +13,17 @@
 // With PRANDTL_WATCH set in the environment the phase figures are also printed every 2 seconds.
 // ArcsAgainstStraight compares the whole solves with and without rotations; SandFooting solves a
 // frictional, heavy footing adaptively and with every candidate; FrictionalArcsAgainstAlongEdges
-// compares full rotations with rotations along edges on a frictional footing.
+// compares full rotations with rotations along edges on a frictional footing; SurchargeFooting
+// prints each pass's time of a weightless cohesionless footing under a surcharge (the N_q case)
+// beside the weightless clay footing at the same nodes.
 
 #include "in2d/solve/PlaneModel.h"
 #include "lo/PotentialConnection.h"
 #include "mpl/ClpMatrix.h"
 #include "mpl/MosekMatrix.h"
 #include "ult/PhaseTimes.h"
+#include "ult/SolveFeedback.h"
+#include "ult/SolveRun.h"
 
 #include "SolveBenchmarkMain.h"
 
@@ -243,6 +247,70 @@ BENCHMARK(FrictionalArcsAgainstAlongEdges)
     ->Arg(60)
     ->Arg(250)
     ->Arg(500)
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kSecond);
+
+/// A solve's feedback that prints each pass's progress line (its factor, members and seconds) and
+/// the solve's log lines to the standard error.
+class PassPrinter : public ult::SolveFeedback {
+public:
+    void pushProgressText(const QString& text) override { std::fprintf(stderr, "%s", qPrintable(text)); }
+    void writeLogLine(const QString& text) override { std::fprintf(stderr, "%s\n", qPrintable(text)); }
+    void reportError(const QString& text, bool) override { std::fprintf(stderr, "%s\n", qPrintable(text)); }
+};
+
+// A smooth strip footing on weightless cohesionless soil with a surcharge q = 1 on the surface
+// beside it (the N_q case, exact factor N_q = e^(pi tan phi) tan^2(45 + phi/2)), at a number of
+// nodes (argument 1) and phi in degrees (argument 0), with one search thread; phi 0 is the
+// weightless clay footing (cu = 1) of the same size, the figure to set beside it. Counters as the
+// clay footing's, and the exact N_q and the error against it. Run by name
+// (--benchmark_filter=SurchargeFooting); CV_SOLVER_MPS writes each pass's program.
+void SurchargeFooting(benchmark::State& state) {
+    const double phi = static_cast<double>(state.range(0));
+    const int nodes = static_cast<int>(state.range(1));
+    planemodel::SolveResult r;
+    ult::PhaseTimes times;
+    for (auto _ : state) {
+        planemodel::Session session;
+        planemodel::Footing footing;
+        if (phi > 0) {
+            footing.cohesion = 0.0;
+            footing.phiDegrees = phi;
+            footing.drainage = in2d::MaterialMohrCoulomb::AlwaysDrained;
+            footing.surcharge = 1.0;
+        }
+        planemodel::buildFooting(*session.project, footing);
+        session.project->setSearchThreads(1);
+        times = ult::PhaseTimes();
+        const ult::PhaseTimes::Recording recording(times);
+        const auto start = std::chrono::steady_clock::now();
+        PassPrinter printer;
+        session.project->solver().setFeedback(&printer);
+        r = planemodel::solve(*session.project, nodes);
+        session.project->solver().setFeedback(nullptr);
+        if (ult::SolveRun* run = session.project->solveRun())
+            run->setFeedback(nullptr);
+        if (!r.answered)
+            std::fprintf(stderr, "status %d after %d passes: %s\n", r.status, r.records,
+                         session.messenger.transcript().c_str());
+        state.SetIterationTime(
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    }
+    if (!r.answered)
+        state.SkipWithError("no answer");
+    reportSolve(state, r, times);
+    const double t = std::tan(phi * M_PI / 180.0);
+    const double exact =
+        phi > 0 ? std::exp(M_PI * t) * std::pow(std::tan(M_PI / 4 + phi * M_PI / 360.0), 2) : twoPlusPi;
+    state.counters["exact"] = exact;
+    state.counters["error_pct"] = (r.factor / exact - 1.0) * 100.0;
+    state.counters["scans"] = times.scans;
+    state.counters["peak_MB"] = solvebenchmark::peakResidentMB();
+}
+
+BENCHMARK(SurchargeFooting)
+    ->ArgsProduct({{0, 20, 30, 40}, {1000}})
     ->Iterations(1)
     ->UseManualTime()
     ->Unit(benchmark::kSecond);

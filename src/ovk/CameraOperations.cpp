@@ -26,9 +26,11 @@ SbVec3f focalPoint(const SoCamera* c) {
     return c->position.getValue() + direction(c) * c->focalDistance.getValue();
 }
 
+// The turn is about the camera's own axes (the screen's), not the scene's: it is applied before the
+// camera's orientation.
 void keepFocalPoint(SoCamera* c, const SbRotation& turn) {
     const SbVec3f focal = focalPoint(c);
-    c->orientation.setValue(c->orientation.getValue() * turn);
+    c->orientation.setValue(turn * c->orientation.getValue());
     c->position.setValue(focal - direction(c) * c->focalDistance.getValue());
 }
 

@@ -66,7 +66,16 @@ LassoDialog::LassoDialog(QWidget* parent, const BaseViewer& viewer) : QDialog(pa
     column->addLayout(row);
     grid->addLayout(column, 2, 0);
     connect(ok, &QPushButton::clicked, this, &LassoDialog::applySettings);
+    readSetting();
+}
+
+void LassoDialog::readSetting() {
     checkBox_->setChecked(!viewer_.settings().flag(QStringLiteral("showLassoDialog"), true));
+}
+
+void LassoDialog::showEvent(QShowEvent* event) {
+    readSetting();
+    QDialog::showEvent(event);
 }
 
 void LassoDialog::applySettings() {

@@ -20,7 +20,13 @@ public slots:
     /// Hides the dialog and stores whether it is shown again.
     void applySettings();
 
+protected:
+    /// The box shows the stored choice each time the dialog appears: the preferences may have
+    /// turned the dialog back on since it was last closed.
+    void showEvent(QShowEvent* event) override;
+
 private:
+    void readSetting();
     QCheckBox* checkBox_ = nullptr;
     const BaseViewer& viewer_;
 };

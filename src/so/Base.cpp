@@ -130,7 +130,26 @@ void Base::show() {
         return;
     drawStyleNode_->style.setValue(restoreStyle_);
     state_ = Shown;
+    shownWhilePicked_ = false;
     attachToParent();
+}
+
+void Base::showWhilePicked() {
+    if (state_ != Hidden)
+        return;
+    shownWhilePicked_ = true;
+    drawStyleNode_->style.setValue(restoreStyle_);
+    attachToParent();
+}
+
+void Base::endShowWhilePicked() {
+    if (!shownWhilePicked_)
+        return;
+    shownWhilePicked_ = false;
+    if (state_ == Hidden) {
+        drawStyleNode_->style.setValue(SoDrawStyle::INVISIBLE);
+        detachFromParent();
+    }
 }
 
 void Base::showAttached() {
@@ -296,10 +315,15 @@ void Shape::resetColors() {
 }
 
 void Shape::refreshVisibility() {
-    if (isHidden())
+    if (isHidden()) {
+        const bool picked = shownWhilePicked();
         hide();
-    else if (isShown())
+        // Hiding again keeps a picked view drawn.
+        if (picked)
+            showWhilePicked();
+    } else if (isShown()) {
         show();
+    }
 }
 
 void Shape::setColor(unsigned packed, unsigned kinds) {

@@ -150,6 +150,13 @@ protected:
     /// view yet; null when the object is in no project or there is no view layer.
     Project* sceneRoot() const;
     void setParentGroup(SoGroup* group);
+    /// Draws a view that is plainly hidden (not locked) for as long as it is picked, so that a
+    /// boundary or vertex picked in an explorer shows in its select colour; its state stays hidden
+    /// for the model, the view toggles and the project file.
+    void showWhilePicked();
+    /// Hides again what showWhilePicked drew, unless the view has been shown since.
+    void endShowWhilePicked();
+    bool shownWhilePicked() const { return shownWhilePicked_; }
 
     kfx::Object* object_ = nullptr;
     int state_ = Shown;
@@ -162,6 +169,7 @@ private:
     SoDrawStyle* drawStyleNode_ = nullptr;
     SoGroup* parentGroup_ = nullptr;
     mutable std::unique_ptr<ViewSettings> ownSettings_;
+    bool shownWhilePicked_ = false;
 };
 
 /// The view of a geometric object: a pick style, a colour with a default and a select colour,

@@ -482,12 +482,14 @@ void Line::select() {
     if (supportColour_)
         supportColour_->orderedRGBA.setValue(selectColor());
     Facet::select();
+    showWhilePicked();
 }
 
 void Line::deselect() {
     if (supportColour_)
         supportColour_->orderedRGBA.setValue(supportGrey);
     Facet::deselect();
+    endShowWhilePicked();
     const kfx::Shape* shape = dynamic_cast<kfx::Shape*>(object_);
     if (shape && shape->numColors(0) > 0)
         updateTexture();

@@ -55,6 +55,16 @@ Point::~Point() {
 
 kfx::Point* Point::point() const { return dynamic_cast<kfx::Point*>(object_); }
 
+void Point::select() {
+    Shape::select();
+    showWhilePicked();
+}
+
+void Point::deselect() {
+    Shape::deselect();
+    endShowWhilePicked();
+}
+
 void Point::resetColors() {
     setColor(settings().colour(QStringLiteral("pointDefaultColor"), 0x00FF00FFu), Default);
     setColor(settings().colour(QStringLiteral("pointSelectColor"), 0xC445C4FFu), Select);

@@ -38,6 +38,9 @@ public:
     /// A support marker for the support object at the point (replacing the one before); picking
     /// it picks the point.
     void hatch(kfx::Object* support) override;
+    /// A vertex the drawing hides shows in its select colour while it is picked.
+    void select() override;
+    void deselect() override;
 
     void showAsDot();
     void showAsSphere();

@@ -199,6 +199,8 @@ struct Footing {
     double phiDegrees = 0.0;
     double unitWeight = 0.0;
     double pressure = 1.0;
+    /// A permanent pressure (kN/m², counted whole) on the free surface beside the footing.
+    double surcharge = 0.0;
     int drainage = in2d::MaterialMohrCoulomb::DrainedUndrained;
     double scale = 1.0;
     bool mirrored = false;
@@ -243,6 +245,11 @@ inline FootingModel buildFooting(in2d::Project& project, const Footing& f) {
     builder.support(w, d, w, 0, eng::Zone::FixedSupport);
     builder.pressure(0, 0, b, 0, f.pressure, true);
     model.footing = builder.boundary(0, 0, b, 0);
+    if (f.surcharge != 0.0)
+        if (in2d::Zone* surface = builder.boundary(b, 0, w, 0)) {
+            surface->setLoadComponent(false, Builder::permanentLoad, Builder::normalComponent, f.surcharge);
+            surface->setLoadingDirection(eng::Zone::Unfavourable);
+        }
     return model;
 }
 

@@ -59,6 +59,49 @@ TEST(CameraOperations, ViewsAndFitting) {
     EXPECT_FLOAT_EQ(camera::round3(-1.2345f), -1.235f);
 }
 
+// A drag turns the camera about the screen's own axes and about the focal point, whatever view
+// it starts from: seen from the top, a sideways drag about Y swings the view sideways with the
+// screen's up kept, and a turn about Z spins the picture with the viewing direction kept. (The
+// turns once went about the scene's axes, so from the top a drag about Y spun the picture and a
+// turn about Z tipped the view over.)
+TEST(CameraOperations, TurnsAboutTheScreensAxes) {
+    const auto along = [](const SoCamera* c, const SbVec3f& local) {
+        SbVec3f out;
+        c->orientation.getValue().multVec(local, out);
+        return out;
+    };
+    const auto near = [](const SbVec3f& a, const SbVec3f& b) { return (a - b).length() < 1e-4f; };
+    const auto focal = [&](const SoCamera* c) {
+        return c->position.getValue() + along(c, SbVec3f(0, 0, -1)) * c->focalDistance.getValue();
+    };
+    Held<SoOrthographicCamera> o;
+    o.camera->position.setValue(1, 2, 8);
+    o.camera->focalDistance.setValue(5);
+    camera::topView(o.camera);
+    const SbVec3f up = along(o.camera, SbVec3f(0, 1, 0));
+    ASSERT_TRUE(near(up, SbVec3f(0, 0, -1)));
+
+    // A quarter of the screen across is one radian.
+    camera::rotateAboutY(o.camera, SbVec2f(0.5f, 0.5f), SbVec2f(0.75f, 0.5f));
+    EXPECT_TRUE(near(along(o.camera, SbVec3f(0, 1, 0)), up)) << "the screen's up stays";
+    const SbVec3f view = along(o.camera, SbVec3f(0, 0, -1));
+    EXPECT_NEAR(std::fabs(view[0]), std::sin(1.0f), 1e-4f) << "the view swings sideways";
+    EXPECT_NEAR(view[1], -std::cos(1.0f), 1e-4f);
+    EXPECT_TRUE(near(focal(o.camera), SbVec3f(1, 2, 3))) << "the focal point stays";
+
+    camera::topView(o.camera);
+    camera::rotateAboutZ(o.camera, SbVec2f(0.5f, 0.2f), SbVec2f(0.5f, 0.1f), true, false);
+    EXPECT_TRUE(near(along(o.camera, SbVec3f(0, 0, -1)), SbVec3f(0, -1, 0))) << "the view direction stays";
+    EXPECT_FALSE(near(along(o.camera, SbVec3f(0, 1, 0)), up)) << "the picture turns";
+    EXPECT_TRUE(near(focal(o.camera), SbVec3f(1, 2, 3)));
+
+    camera::leftView(o.camera);
+    const SbVec3f side = along(o.camera, SbVec3f(1, 0, 0));
+    camera::rotateAboutX(o.camera, SbVec2f(0.5f, 0.5f), SbVec2f(0.5f, 0.75f));
+    EXPECT_TRUE(near(along(o.camera, SbVec3f(1, 0, 0)), side)) << "an upward drag keeps the screen's x";
+    EXPECT_TRUE(near(focal(o.camera), SbVec3f(1, 2, 3)));
+}
+
 // An animated move reaches its target in about ten ticks and never runs past fourteen; a second
 // request starts over.
 TEST(CameraOperations, AnimatedMoveEnds) {

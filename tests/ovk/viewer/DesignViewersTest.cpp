@@ -33,7 +33,10 @@
 #include "ovk/ListItem.h"
 #include "ovk/ListModel.h"
 #include "ovk/MainWidget.h"
+#include "ovk/ProjectExplorer.h"
 #include "ovk/PropertyEditor.h"
+#include "ovk/TreeModel.h"
+#include "ovk/TreeView.h"
 #include "ovk/Viewer.h"
 #include "ovk/WizardTabs.h"
 #include "product/Project.h"
@@ -55,6 +58,7 @@
 #include <Inventor/actions/SoGLRenderAction.h>
 #include <Inventor/nodes/SoCoordinate3.h>
 #include <Inventor/nodes/SoMaterial.h>
+#include <Inventor/nodes/SoPackedColor.h>
 #include <Inventor/nodes/SoPickStyle.h>
 #include <Inventor/nodes/SoSeparator.h>
 #include <Inventor/nodes/SoSwitch.h>
@@ -1132,3 +1136,83 @@ TEST_F(DesignViewers, ZoomAllFitsTheModelAndNotAConstructionLine) {
 }
 
 } // namespace
+
+// The drawing hides the boundaries and vertices (the solids' edges and corners stand for them).
+// One picked in the project explorer shows in the select colour where it lies, as a solid picked
+// there does, and is hidden again when the pick moves on; it stays hidden for the model and the
+// file. (Picking one selected it, but its view stayed hidden, so nothing showed.)
+TEST_F(DesignViewers, ABoundaryOrVertexPickedInTheExplorerShowsInTheSelectColour) {
+    openLarge("simpleGravityWall.vireo");
+    auto* explorer = dynamic_cast<ovk::ProjectExplorer*>(form->primaryExplorer());
+    ASSERT_NE(explorer, nullptr);
+    auto* tree = explorer->findChild<ovk::TreeView*>();
+    ASSERT_NE(tree, nullptr);
+    const auto pick = [&](kfx::Object* object) {
+        const QModelIndexList rows = tree->treeModel()->objectIndexes(object);
+        ASSERT_FALSE(rows.isEmpty());
+        tree->scrollTo(rows.first());
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier,
+                          tree->visualRect(rows.first()).center());
+        ASSERT_TRUE(kfx::Selection::instance().contains(object));
+    };
+    // The pixels within three of a model point that changed from a picture before and are nearer
+    // the view's select colour than its default colour (the markers are shaded).
+    const auto inSelectColour = [&](const QImage& image, const QImage& before, const geometry::Point& p,
+                                    const so::Shape& view) {
+        const auto colour = [](unsigned packed) {
+            return QColor((packed >> 24) & 0xFF, (packed >> 16) & 0xFF, (packed >> 8) & 0xFF);
+        };
+        const auto distance = [](const QColor& a, const QColor& b) {
+            return std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) +
+                   std::abs(a.blue() - b.blue());
+        };
+        const QColor selected = colour(view.selectColor()), plain = colour(view.defaultColor());
+        const QPoint centre = at(p.x(), p.y()) * gl()->devicePixelRatioF();
+        int count = 0;
+        for (int dy = -3; dy <= 3; ++dy)
+            for (int dx = -3; dx <= 3; ++dx) {
+                const QColor c = image.pixelColor(centre + QPoint(dx, dy));
+                count += c != before.pixelColor(centre + QPoint(dx, dy)) &&
+                         distance(c, selected) < distance(c, plain);
+            }
+        return count;
+    };
+    kfx::Object* whole = project();
+    for (int dimension : {0, 1}) {
+        SCOPED_TRACE(dimension == 0 ? "vertex" : "boundary");
+        lo::Zone* zone = zoneOf(dimension);
+        ASSERT_NE(zone, nullptr);
+        kfx::Shape* shape = zone->firstShape();
+        auto* view = dynamic_cast<so::Shape*>(shape->view());
+        ASSERT_NE(view, nullptr);
+        ASSERT_TRUE(view->isHidden()) << "the drawing hides it";
+        geometry::Point where;
+        if (auto* line = dynamic_cast<kfx::Line*>(shape))
+            where = {0.5 * (line->firstPoint()->x() + line->lastPoint()->x()),
+                     0.5 * (line->firstPoint()->y() + line->lastPoint()->y()), 0.0};
+        else if (auto* point = dynamic_cast<kfx::Point*>(shape))
+            where = {point->x(), point->y(), 0.0};
+        pick(whole);
+        const QImage before = grab();
+
+        pick(zone);
+        const QImage picked = grab();
+        picked.save(QStringLiteral("explorer-pick-%1.png").arg(dimension));
+        EXPECT_GT(inSelectColour(picked, before, where, *view), 0) << "it shows in the select colour";
+        EXPECT_FALSE(shape->isShown()) << "the model and the file keep it hidden";
+
+        pick(whole);
+        const QImage after = grab();
+        EXPECT_EQ(after, before) << "hidden again";
+        EXPECT_TRUE(view->isHidden());
+    }
+    // Shown by the window's toggle, it stays shown after a pick.
+    lo::Zone* boundary = zoneOf(1);
+    auto* lineView = dynamic_cast<so::Shape*>(boundary->firstShape()->view());
+    boundary->showView();
+    ASSERT_TRUE(lineView->isShown());
+    pick(boundary);
+    pick(whole);
+    EXPECT_TRUE(lineView->isShown());
+    EXPECT_FALSE(lineView->isSelected());
+}

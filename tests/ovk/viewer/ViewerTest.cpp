@@ -13,8 +13,10 @@
 #include "ovk/BaseViewerP.h"
 #include "ovk/ConstructionGrid.h"
 #include "ovk/FullForm.h"
+#include "ovk/LassoDialog.h"
 #include "ovk/ListItem.h"
 #include "ovk/ListModel.h"
+#include "ovk/PopupViewer.h"
 #include "ovk/PropertyEditor.h"
 #include "product/Application.h"
 #include "product/Project.h"
@@ -31,21 +33,28 @@
 #include <Inventor/SoPickedPoint.h>
 #include <Inventor/actions/SoRayPickAction.h>
 #include <Inventor/actions/SoSearchAction.h>
+#include <Inventor/nodes/SoBaseColor.h>
 #include <Inventor/nodes/SoCamera.h>
+#include <Inventor/nodes/SoCube.h>
+#include <Inventor/nodes/SoLightModel.h>
+#include <Inventor/nodes/SoOrthographicCamera.h>
 #include <Inventor/nodes/SoSeparator.h>
 #include <Inventor/nodes/SoTexture2.h>
 #include <QAction>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QGLWidget>
 #include <QMainWindow>
 #include <QPointer>
 #include <QProcess>
+#include <QPushButton>
 #include <QScreen>
 #include <QSet>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QToolBar>
 #include <QWheelEvent>
 #include <QWidgetAction>
@@ -654,6 +663,89 @@ TEST_F(ViewerTest, PicturesOfTheViewAreWrittenAndReadBack) {
     EXPECT_LE(reported.width(), 600);
     EXPECT_LE(reported.height(), 400);
     EXPECT_GT(inkPixels(reported), 0.3 * reported.width() * reported.height()) << "the whole model";
+}
+
+// Lasso selection brings up its help until "Don't Show this again." is ticked and Ok pressed; the
+// box shows the stored choice whenever the help appears, so once the preferences turn the help back
+// on, Ok keeps it on. (The box kept the tick it was built with, and Ok turned the help off again.)
+TEST_F(ViewerTest, TheLassoHelpShowsUntilItIsToldNotTo) {
+    so::ViewSettings& settings = designViewer->settings();
+    settings.store(QStringLiteral("showLassoDialog"), true);
+    auto* help = window->findChild<ovk::LassoDialog*>(QStringLiteral("LassoDialog"));
+    ASSERT_NE(help, nullptr);
+    auto* ok = help->findChild<QPushButton*>(QStringLiteral("okButton"));
+    ASSERT_NE(ok, nullptr);
+    EXPECT_EQ(help->windowTitle(), QStringLiteral("How To Use Lasso"));
+    EXPECT_FALSE(help->isModal());
+    const auto lasso = [&] {
+        designViewer->clickAction->trigger();
+        designViewer->lassoAction->trigger();
+    };
+
+    lasso();
+    ASSERT_TRUE(help->isVisible());
+    EXPECT_FALSE(help->checkBox()->isChecked());
+    help->checkBox()->click();
+    QTest::mouseClick(ok, Qt::LeftButton);
+    EXPECT_FALSE(help->isVisible());
+    EXPECT_FALSE(settings.flag(QStringLiteral("showLassoDialog"), true));
+    lasso();
+    EXPECT_FALSE(help->isVisible()) << "told not to show again";
+
+    // The preferences turn it back on.
+    settings.store(QStringLiteral("showLassoDialog"), true);
+    lasso();
+    ASSERT_TRUE(help->isVisible());
+    EXPECT_FALSE(help->checkBox()->isChecked()) << "the box shows the stored choice";
+    QTest::mouseClick(ok, Qt::LeftButton);
+    EXPECT_TRUE(settings.flag(QStringLiteral("showLassoDialog"), false));
+    lasso();
+    EXPECT_TRUE(help->isVisible()) << "Ok with the box clear keeps the help coming";
+    help->close();
+    EXPECT_TRUE(settings.flag(QStringLiteral("showLassoDialog"), false)) << "closing leaves the choice";
+    designViewer->clickAction->trigger();
+}
+
+// The on-screen picture's window draws a copy of the scene once on white, hands back its frame
+// and closes itself; the scene it was given is left as it was, and a later paint takes no second
+// picture.
+TEST(PopupViewer, DrawsACopyOfTheSceneOnceAndClosesItself) {
+    auto* root = new SoSeparator;
+    root->ref();
+    auto* camera = new SoOrthographicCamera;
+    camera->position.setValue(0, 0, 5);
+    camera->height.setValue(4);
+    auto* flat = new SoLightModel;
+    flat->model.setValue(SoLightModel::BASE_COLOR);
+    auto* colour = new SoBaseColor;
+    colour->rgb.setValue(1, 0, 0);
+    auto* cube = new SoCube;
+    root->addChild(camera);
+    root->addChild(flat);
+    root->addChild(colour);
+    root->addChild(cube);
+    const int references = cube->getRefCount();
+
+    ovk::PopupViewerDialog dialog(nullptr);
+    dialog.resize(80, 60);
+    dialog.viewerWidget()->setScene(root);
+    dialog.show();
+    QTimer::singleShot(10000, &dialog, &QDialog::reject);
+    ASSERT_EQ(dialog.exec(), QDialog::Accepted) << "it closes itself once drawn";
+    const QImage image = dialog.image();
+    ASSERT_FALSE(image.isNull());
+    const qreal ratio = dialog.viewerWidget()->devicePixelRatioF();
+    EXPECT_EQ(image.size(), QSize(qRound(80 * ratio), qRound(60 * ratio)));
+    EXPECT_EQ(QColor(image.pixel(image.width() / 2, image.height() / 2)), QColor(Qt::red));
+    EXPECT_EQ(QColor(image.pixel(1, 1)), QColor(Qt::white));
+    EXPECT_EQ(root->getNumChildren(), 4);
+    EXPECT_EQ(cube->getRefCount(), references) << "the window draws a copy, not the scene itself";
+
+    dialog.show();
+    QTest::qWait(200);
+    EXPECT_TRUE(dialog.isVisible()) << "a later paint takes no second picture";
+    dialog.hide();
+    root->unref();
 }
 
 // The main form with the design viewer, driven through the form's own actions: an example opened

@@ -264,7 +264,7 @@ TEST_F(Program, EveryFailureOfTheCommandLineExitsNonZero) {
         {{}, 1, "the window needs a display"},
         {{"f.vireo"}, 1, "the window needs a display"},
 #else
-        {{}, 2, "The graphical interface is not built yet"},
+        {{}, 2, "This build of vireo has no window: run a project from the command line with -x"},
         {{"f.vireo"}, 1, "The interface is not available"},
 #endif
     };
