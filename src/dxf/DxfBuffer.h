@@ -4,6 +4,7 @@
 #include "dxf/DxfUnits.h"
 #include "dxf/DxfWriter.h"
 #include "dxf/ImportedShapes.h"
+#include "geometry/Point.h"
 
 #include <QByteArray>
 #include <QString>
@@ -11,6 +12,8 @@
 
 #include <cstdint>
 #include <memory>
+#include <utility>
+#include <vector>
 
 namespace kfx {
 class Circle;
@@ -60,13 +63,35 @@ protected:
     std::unique_ptr<kfx::Part> part;
 };
 
+/// An open line through points, drawn on a layer of its own beside the model (the water table).
+struct LayerPolyline {
+    QString layer;
+    /// The layer's colour number, 1 to 255.
+    std::int32_t colour = 7;
+    /// In metres.
+    std::vector<geometry::Point> points;
+};
+
+/// What a drawing of a project holds besides the shapes of its parts: parts that are not drawn
+/// with the model, and lines on layers of their own.
+struct DrawingExtras {
+    /// Left out with their sub-parts (a part that stands for something the drawing shows as a
+    /// layer line).
+    std::vector<const kfx::Part*> leftOut;
+    std::vector<LayerPolyline> polylines;
+};
+
 /// Writes a project as an R2000 ("AC1015") drawing: the fixed header, tables, blocks and
 /// objects, and one entity per point, line, construction line, arc, circle, polyline and facet
-/// outline of its parts, all on the layer mainlayer.
+/// outline of its parts, all on the layer "Model" (as the plot's drawing names it); then the lines of the
+/// extras, each on its layer. Every layer used is declared in the layer table.
 class DxfGeneral : public DxfBase {
 public:
     DxfGeneral();
     ~DxfGeneral() override;
+
+    /// What the next export draws besides the project's parts.
+    void setExtras(DrawingExtras extras) { extras_ = std::move(extras); }
 
     /// Writes the file. Throws kfx::Exception when it cannot be opened (1025) or written (1026),
     /// or when a shape cannot be written (an arc ending on its centre); no file is left then and
@@ -114,10 +139,19 @@ protected:
     std::unique_ptr<WriterA> writer;
 
 private:
-    /// The entity's name, handle, subclass markers and the attributes shared by every entity.
-    void entityStart(const char* name, const char* subclass);
+    /// The entity's name, handle, subclass markers and its attributes: on the layer (the model's
+    /// when empty), colour and line type by layer.
+    void entityStart(const char* name, const char* subclass, const QString& layer = QString());
     /// The coordinate block: group lines and value lines written as they are.
     void block(const QStringList& lines);
+    /// The layers declared besides layer 0, each once with its colour: the model's, then those of
+    /// the extras' polylines.
+    std::vector<std::pair<QString, std::int32_t>> drawnLayers() const;
+    /// An open polyline of the extras; nothing for fewer than two points.
+    void exportLayerPolyline(const LayerPolyline& polyline);
+    bool isLeftOut(const kfx::Part* part) const;
+
+    DrawingExtras extras_;
 };
 
 /// Reads one ASCII DXF drawing: the whole file into memory, then a single forward pass over its
@@ -214,7 +248,7 @@ private:
 
 /// A reader for a project's DXF import.
 std::unique_ptr<kfx::DxfReader> newReader();
-/// Writes the project as a DXF drawing; throws when the file cannot be written.
-void writeDrawing(const QString& fileName, kfx::Project& project);
+/// Writes the project as a DXF drawing, with the extras; throws when the file cannot be written.
+void writeDrawing(const QString& fileName, kfx::Project& project, DrawingExtras extras = {});
 
 } // namespace dxf

@@ -24,6 +24,7 @@
 #include "kfx/shapes/StraightLine.h"
 #include "kfx/shapes/Triangle.h"
 
+#include <algorithm>
 #include <cmath>
 #include <iostream>
 #include <typeinfo>
@@ -35,11 +36,14 @@ namespace {
 
 constexpr double pi = 3.141592653589793;
 
-/// Every entity of the export: layer mainlayer, colour and line type by layer.
-const EntityAttributes& entityAttributes() {
-    static const EntityAttributes attributes{QStringLiteral("mainlayer"), 256, -1, QStringLiteral("BYLAYER")};
-    return attributes;
-}
+/// The layer of the model's shapes, named as the plot's drawing names it.
+QString modelLayer() { return QLatin1String(kfx::DxfFileWriter::modelLayer); }
+/// The colour of the model's layer: white (black on a light background).
+constexpr std::int32_t modelColour = 7;
+/// The declared layers besides layer 0 take fixed handles from here up to 0x2F, which nothing
+/// else uses, so that the entities' handles start at 0x31 however many layers there are.
+constexpr std::int32_t firstLayerHandle = 0x28;
+constexpr std::int32_t lastFixedHandle = 0x2F;
 
 QString number(double value) { return QString::fromLatin1(WriterA::generalText(value)); }
 
@@ -104,9 +108,12 @@ void DxfGeneral::ExportDocument(kfx::Project* project) {
     ExportLineType({QStringLiteral("BYBLOCK"), 0});
     ExportLineType({QStringLiteral("BYLAYER"), 0});
     w.TableEnd();
-    w.TableLayers(1);
+    const auto layers = drawnLayers();
+    w.TableLayers(1 + static_cast<int>(layers.size()));
     ExportLayer({QStringLiteral("0"), 0},
                 EntityAttributes{QString(), 250, 100, QStringLiteral("CONTINUOUS")});
+    for (const auto& [name, colour] : layers)
+        ExportLayer({name, 0}, EntityAttributes{QString(), colour, -1, QStringLiteral("CONTINUOUS")});
     w.TableEnd();
     ExportStyle();
     ExportView();
@@ -217,7 +224,17 @@ void DxfGeneral::ExportLayer(const LayerData& layer, const EntityAttributes& att
         colour = 7;
     }
     Writer& w = *writer;
-    w.TableLayerEntry(layer.name == QLatin1String("0") ? 0x10 : 0);
+    std::int32_t handle = 0;
+    if (layer.name == QLatin1String("0")) {
+        handle = 0x10;
+    } else {
+        const auto layers = drawnLayers();
+        for (std::size_t i = 0; i < layers.size(); ++i)
+            if (layers[i].first == layer.name &&
+                firstLayerHandle + static_cast<std::int32_t>(i) <= lastFixedHandle)
+                handle = firstLayerHandle + static_cast<std::int32_t>(i);
+    }
+    w.TableLayerEntry(handle);
     w.WriteString(2, layer.name);
     w.WriteInt(70, layer.flags);
     w.WriteInt(62, colour);
@@ -494,9 +511,39 @@ void DxfGeneral::ExportEntities(kfx::Project* project) {
     // The construction lines are kept in a part of their own, outside the project's parts.
     if (kfx::Part* guides = project->constructionLinesPartIfAny())
         ExportPart(guides);
+    for (const LayerPolyline& polyline : extras_.polylines)
+        exportLayerPolyline(polyline);
+}
+
+bool DxfGeneral::isLeftOut(const kfx::Part* part) const {
+    return std::find(extras_.leftOut.begin(), extras_.leftOut.end(), part) != extras_.leftOut.end();
+}
+
+std::vector<std::pair<QString, std::int32_t>> DxfGeneral::drawnLayers() const {
+    std::vector<std::pair<QString, std::int32_t>> layers{{modelLayer(), modelColour}};
+    for (const LayerPolyline& polyline : extras_.polylines)
+        if (!polyline.layer.isEmpty() &&
+            std::none_of(layers.begin(), layers.end(),
+                         [&polyline](const auto& layer) { return layer.first == polyline.layer; }))
+            layers.emplace_back(polyline.layer, polyline.colour);
+    return layers;
+}
+
+void DxfGeneral::exportLayerPolyline(const LayerPolyline& polyline) {
+    if (polyline.points.size() < 2)
+        return;
+    entityStart("LWPOLYLINE", "AcDbPolyline", polyline.layer);
+    QStringList lines;
+    lines << QStringLiteral(" 90") << QString::number(polyline.points.size()) << QStringLiteral(" 70")
+          << QStringLiteral("0");
+    for (const geometry::Point& p : polyline.points)
+        appendPoint(lines, p.x(), p.y(), p.z());
+    block(lines);
 }
 
 void DxfGeneral::ExportPart(kfx::Part* part) {
+    if (isLeftOut(part))
+        return;
     for (auto* container : {part->pointsContainer(), part->linesContainer(), part->facetsContainer(),
                             part->solidsContainer(), part->shapesContainer()}) {
         if (!container)
@@ -538,11 +585,12 @@ void DxfGeneral::ExportPart(kfx::Part* part) {
                 ExportPart(sub);
 }
 
-void DxfGeneral::entityStart(const char* name, const char* subclass) {
+void DxfGeneral::entityStart(const char* name, const char* subclass, const QString& layer) {
     writer->Entity(name);
     writer->WriteString(100, "AcDbEntity");
     writer->WriteString(100, subclass);
-    writer->WriteEntityAttributes(entityAttributes());
+    writer->WriteEntityAttributes(
+        EntityAttributes{layer.isEmpty() ? modelLayer() : layer, 256, -1, QStringLiteral("BYLAYER")});
 }
 
 void DxfGeneral::block(const QStringList& lines) {
@@ -663,8 +711,9 @@ void DxfGeneral::ExportTriangle(const kfx::Triangle& triangle) {
 
 namespace dxf {
 
-void writeDrawing(const QString& fileName, kfx::Project& project) {
+void writeDrawing(const QString& fileName, kfx::Project& project, DrawingExtras extras) {
     DxfBuffer exporter;
+    exporter.setExtras(std::move(extras));
     exporter.ExportFile(fileName, &project);
 }
 

@@ -100,6 +100,10 @@ public:
     void writePlotExtras(kfx::FileWriter& writer) const override;
     /// While a solve's split stands: the solids' outlines as drawn, each side a boundary of the model.
     bool drawModelAsDrawn(kfx::DxfFileWriter& writer) const override;
+    /// The drawing of the model: as the layer below, but the water table is its line through the
+    /// user's points on the layer "Water table" (whether or not the water is switched on), not
+    /// the region under it.
+    void writeDxfDrawing(const QString& fileName) override;
     /// While a file is read only the pointer is kept; otherwise the old table leaves the parts
     /// (not deleted) and the new one joins them.
     void setWaterTable(WaterPressureTable* table);

@@ -1,5 +1,6 @@
-// What a plot file shows of the plane project besides its zones.
+// What a plot file and a drawing of the model show of the plane project besides its zones.
 
+#include "dxf/DxfBuffer.h"
 #include "geometry/Point.h"
 #include "in2d/Project.h"
 #include "in2d/WaterPressureTable.h"
@@ -7,6 +8,8 @@
 #include "eng/Zone.h"
 #include "kfx/shapes/Point.h"
 #include "kfx/shapes/Polygon.h"
+
+#include <utility>
 
 namespace in2d {
 
@@ -41,7 +44,26 @@ void Project::writePlotExtras(kfx::FileWriter& writer) const {
         if (points[i - 1] && points[i])
             drawing->drawLayerLine(geometry::Point(points[i - 1]->x(), points[i - 1]->y(), 0.0),
                                    geometry::Point(points[i]->x(), points[i]->y(), 0.0),
-                                   QStringLiteral("Water table"));
+                                   QLatin1String(kfx::DxfFileWriter::waterTableLayer));
+}
+
+void Project::writeDxfDrawing(const QString& fileName) {
+    dxf::DrawingExtras extras;
+    if (waterTable_) {
+        // The table's region below the water line, its corners and its lines are how the solve
+        // reads the water; the drawing holds the line through the user's points, on a layer that
+        // an import takes back as the water table instead of as a solid.
+        extras.leftOut.push_back(waterTable_);
+        if (waterTable_->isDefined()) {
+            dxf::LayerPolyline line{
+                QLatin1String(kfx::DxfFileWriter::waterTableLayer), kfx::DxfFileWriter::waterTableColour, {}};
+            for (const kfx::Point* p : waterTable_->userPoints())
+                if (p)
+                    line.points.emplace_back(p->x(), p->y(), 0.0);
+            extras.polylines.push_back(std::move(line));
+        }
+    }
+    dxf::writeDrawing(fileName, *this, std::move(extras));
 }
 
 } // namespace in2d

@@ -152,7 +152,7 @@ TEST_F(DxfWriterTest, AnEmptyProjectGivesTheWholeDocumentWithItsFixedHandles) {
     EXPECT_GE(find(lines, {"12", "286.3055555555554861", "22", "148.5"}), 0);
 }
 
-TEST_F(DxfWriterTest, EachShapeBecomesOneEntityOnTheMainLayer) {
+TEST_F(DxfWriterTest, EachShapeBecomesOneEntityOnTheModelLayer) {
     kfx::Part* shapes = part();
     shapes->addShape(new kfx::StraightLine(point(0, 0), point(1.5, 2)));
     const double h = std::sqrt(0.5);
@@ -175,7 +175,7 @@ TEST_F(DxfWriterTest, EachShapeBecomesOneEntityOnTheMainLayer) {
     project->exportDxf(path("shapes.dxf"));
     ASSERT_TRUE(messages.boxes.isEmpty()) << messages.boxes.join("\n").toStdString();
     const QStringList lines = linesOf(path("shapes.dxf"));
-    const QStringList attributes{"100", "AcDbEntity", "X",   "X",  "8", "mainlayer",
+    const QStringList attributes{"100", "AcDbEntity", "X",   "X",  "8", "Model",
                                  "62",  "256",        "370", "-1", "6", "BYLAYER"};
 
     struct Case {
@@ -229,6 +229,57 @@ TEST_F(DxfWriterTest, EachShapeBecomesOneEntityOnTheMainLayer) {
         EXPECT_NEAR(angle(" 51"), a.end, 1e-9);
     }
     EXPECT_EQ(find(lines, {"0", "LWPOLYLINE", "5", "37"}), -1) << "six entities, handles 31 to 36";
+
+    // The model's layer is declared beside layer 0, with a handle that leaves the entities theirs.
+    EXPECT_GE(find(lines, {"0", "TABLE", "2", "LAYER", "5", "2", "100", "AcDbSymbolTable", "70", "2"}), 0);
+    EXPECT_GE(
+        find(lines, {"0", "LAYER", "5", "28", "100", "AcDbSymbolTableRecord", "100", "AcDbLayerTableRecord",
+                     "2", "Model", "70", "0", "62", "7", "6", "CONTINUOUS", "390", "F"}),
+        0);
+}
+
+// A drawing with extras: the parts left out are not drawn (nor their sub-parts), and each
+// polyline is an open LWPOLYLINE on its layer, declared once with its colour after the model's.
+TEST_F(DxfWriterTest, ExtrasLeaveOutTheirPartsAndDrawTheirLinesOnDeclaredLayers) {
+    part()->addShape(new kfx::StraightLine(point(0, 0), point(4, 0)));
+    kfx::Part* water = part();
+    water->addShape(new kfx::StraightLine(point(0, -1), point(4, -1)));
+    auto* inner = new kfx::Part();
+    inner->parent(water);
+    inner->activate();
+    inner->addShape(new kfx::StraightLine(point(0, -2), point(4, -2)));
+
+    dxf::DrawingExtras extras;
+    extras.leftOut.push_back(water);
+    extras.polylines.push_back(
+        {QStringLiteral("Water table"), 5, {{-1, -0.5, 0}, {2, -1.25, 0}, {5, -1.5, 0}}});
+    extras.polylines.push_back({QStringLiteral("Water table"), 5, {{0, 1, 0}}}); // one point: no line
+    dxf::writeDrawing(path("extras.dxf"), *project, extras);
+    const QStringList lines = linesOf(path("extras.dxf"));
+
+    EXPECT_GE(find(lines, {"0", "TABLE", "2", "LAYER", "5", "2", "100", "AcDbSymbolTable", "70", "3"}), 0);
+    EXPECT_GE(find(lines, {"0", "LAYER", "5", "28", "100", "AcDbSymbolTableRecord", "100",
+                           "AcDbLayerTableRecord", "2", "Model", "70", "0", "62", "7"}),
+              0);
+    EXPECT_GE(find(lines, {"0", "LAYER", "5", "29", "100", "AcDbSymbolTableRecord", "100",
+                           "AcDbLayerTableRecord", "2", "Water table", "70", "0", "62", "5"}),
+              0);
+    EXPECT_EQ(lines.filter(QStringLiteral("Water table")).size(), 2) << "declared once, one entity";
+
+    const int line =
+        find(lines, {"0", "LINE", "5", "31", "100", "AcDbEntity", "100", "AcDbLine", "8", "Model"});
+    ASSERT_GE(line, 0);
+    EXPECT_EQ(lines.mid(line + 16, 12),
+              (QStringList{" 10", "0", " 20", "0", " 30", "0", " 11", "4", " 21", "0", " 31", "0"}));
+    EXPECT_EQ(find(lines, {"0", "LINE", "5", "33"}), -1) << "nothing of the part left out";
+    const int polyline =
+        find(lines, {"0", "LWPOLYLINE", "5", "32", "100", "AcDbEntity", "100", "AcDbPolyline", "8",
+                     "Water table", "62", "256", "370", "-1", "6", "BYLAYER"});
+    ASSERT_GE(polyline, 0);
+    EXPECT_EQ(lines.mid(polyline + 16, 22),
+              (QStringList{" 90", "3",   " 70",   "0",   " 10", "-1",  " 20", "-0.5", " 30",  "0",   " 10",
+                           "2",   " 20", "-1.25", " 30", "0",   " 10", "5",   " 20",  "-1.5", " 30", "0"}));
+    EXPECT_EQ(lines.mid(polyline + 38, 2), (QStringList{"  0", "ENDSEC"}));
 }
 
 TEST_F(DxfWriterTest, NumbersAreWrittenInTheirFixedFormats) {

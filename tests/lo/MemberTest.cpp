@@ -16,6 +16,12 @@ using lotest::LoTest;
 using lotest::TestConnection;
 using lotest::TestZone;
 
+/// A written text file's content; empty when it cannot be read.
+QString memberTestText(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly | QIODevice::Text) ? QString::fromUtf8(f.readAll()) : QString();
+}
+
 TEST(VariableLayout, CodesInTheMaskTakeConsecutivePositions) {
     struct Case {
         int mask;
@@ -236,14 +242,12 @@ TEST_F(LoTest, LPVariableExportAndZoneDumpFormats) {
 
     // The project's GSA and script-line exports write the same records: the zones answer them.
     QTemporaryDir exports;
-    const auto exported = [&](bool (kfx::Project::*write)(const QString&), const QString& file) {
-        const QString path = exports.filePath(file);
-        EXPECT_TRUE((project->*write)(path)) << file.toStdString();
-        QFile f(path);
-        return f.open(QIODevice::ReadOnly | QIODevice::Text) ? QString::fromUtf8(f.readAll()) : QString();
-    };
-    EXPECT_NE(exported(&kfx::Project::exportGsa, "members.gsa").indexOf(gsa.left(gsa.indexOf('\n') + 1)), -1);
-    EXPECT_NE(exported(&kfx::Project::exportScriptLine, "lines.txt").indexOf("line\n0,0,0\n0.5,0,0\n\n"), -1);
+    const QString members = exports.filePath(QStringLiteral("members.gsa"));
+    const QString scriptLines = exports.filePath(QStringLiteral("lines.txt"));
+    EXPECT_TRUE(project->exportGsa(members));
+    EXPECT_TRUE(project->exportScriptLine(scriptLines));
+    EXPECT_NE(memberTestText(members).indexOf(gsa.left(gsa.indexOf('\n') + 1)), -1);
+    EXPECT_NE(memberTestText(scriptLines).indexOf("line\n0,0,0\n0.5,0,0\n\n"), -1);
 
     QTemporaryDir dir;
     const QString name = dir.filePath(QStringLiteral("variables \u00e9\u4e2d.txt"));

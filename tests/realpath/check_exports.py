@@ -39,7 +39,9 @@ def check_model(name):
           % [str(e.message) for e in auditor.errors])
     msp = doc.modelspace()
     entities = list(msp)
-    check(all(e.dxf.layer == "mainlayer" for e in entities), "every entity is on the layer mainlayer")
+    check(all(e.dxf.layer == "Model" for e in entities), "every entity is on the layer Model")
+    declared = {layer.dxf.name for layer in doc.layers}
+    check({"0", "Model"} <= declared, "the model's layer is declared: %s" % sorted(declared))
     # The two soil blocks, in metres.
     expected = sorted([sorted([(0, -2), (1, -2), (1, 0), (0, 0)]), sorted([(1, -2), (4, -2), (4, 0), (1, 0)])])
     outlines = []

@@ -148,8 +148,8 @@ void DxfFileWriter::useLayer(const std::string& name) {
         layer.colour = red;
     else if (name == nodeLayer)
         layer = {name, grey, true};
-    else if (name == "Water table")
-        layer.colour = blue;
+    else if (name == waterTableLayer)
+        layer.colour = waterTableColour;
     layers_.push_back(layer);
 }
 

@@ -101,6 +101,10 @@ public:
     static constexpr const char* slipLineLayer = "Slip-lines";
     /// The layer of the nodes, off when the drawing opens.
     static constexpr const char* nodeLayer = "Nodes";
+    /// The layer of the water table's line, in blue.
+    static constexpr const char* waterTableLayer = "Water table";
+    /// The colour of the water table's layer.
+    static constexpr int waterTableColour = 5;
 
     explicit DxfFileWriter(const QString& fileName);
 

@@ -1,5 +1,6 @@
-// A solved project with a water table, drawn with its mechanism and imported again: the drawing
-// gives back the model's solids and the water table, and no solid is made of its slip-lines.
+// A project with a water table, drawn with its mechanism or as its model alone and imported again:
+// the drawing gives back the model's solids and the water table, and no solid is made of its
+// slip-lines or of the region under the water line.
 
 #include "PlaneModel.h"
 
@@ -14,6 +15,8 @@
 #include "lo/Registration.h"
 
 #include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -37,6 +40,58 @@ Corners waterPoints(const in2d::Project& project) {
         for (const kfx::Point* p : table->userPoints())
             points.emplace_back(rounded(p->x()), rounded(p->y()));
     return points;
+}
+
+/// A strip footing on a weak layer over stronger soil, the water line bending down through both
+/// and beyond the model at either side.
+void buildFootingWithWater(in2d::Project& project) {
+    planemodel::firstScenario(project);
+    planemodel::Builder builder(project);
+    in2d::PhysicalDefinition* weak = builder.mohrCoulomb("Weak", 1.0, 0.0, 18.0);
+    in2d::PhysicalDefinition* strong = builder.mohrCoulomb("Strong", 5.0, 0.0, 18.0);
+    ASSERT_TRUE(builder.solid({{0, -0.4}, {4, -0.4}, {4, 0}, {1, 0}, {0, 0}}, weak));
+    ASSERT_TRUE(builder.solid({{0, -3}, {4, -3}, {4, -0.4}, {0, -0.4}}, strong));
+    ASSERT_TRUE(builder.support(0, -0.4, 0, 0, eng::Zone::SymmetrySupport));
+    ASSERT_TRUE(builder.support(0, -3, 0, -0.4, eng::Zone::SymmetrySupport));
+    ASSERT_TRUE(builder.support(0, -3, 4, -3, eng::Zone::FixedSupport));
+    ASSERT_TRUE(builder.support(4, -3, 4, -0.4, eng::Zone::FixedSupport));
+    ASSERT_TRUE(builder.support(4, -0.4, 4, 0, eng::Zone::FixedSupport));
+    ASSERT_TRUE(builder.pressure(0, 0, 1, 0, 1.0, true));
+    auto* table = new in2d::WaterPressureTable();
+    table->setCoordinates({{-1, -0.2}, {2, -1.5}, {5, -1.5}});
+    project.setWaterTable(table);
+    project.setWaterTableActive(true);
+}
+
+/// What ezdxf reads in a drawing, one record a line: the audit's errors, the declared layers, and
+/// each entity with its layer, its type and, for a polyline, whether it is closed and its points.
+const char* const readBack = R"(
+import sys
+import ezdxf
+doc = ezdxf.readfile(sys.argv[1])
+for e in doc.audit().errors:
+    print("ERROR|" + str(e.message))
+for layer in doc.layers:
+    print("DECLARED|" + layer.dxf.name)
+for e in doc.modelspace():
+    text = "ENTITY|%s|%s" % (e.dxf.layer, e.dxftype())
+    if e.dxftype() == "LWPOLYLINE":
+        text += "|%d|" % int(e.closed) + " ".join("%.9f,%.9f" % (x, y) for x, y in e.get_points("xy"))
+    print(text)
+)";
+
+/// The records of readBack for the drawing; empty with the failure when python3 or ezdxf did not
+/// run.
+QStringList readWithEzdxf(const QString& file, QString& failure) {
+    QProcess python;
+    python.start(QStringLiteral("/usr/bin/python3"),
+                 {QStringLiteral("-c"), QString::fromUtf8(readBack), file});
+    if (!python.waitForFinished(60000) || python.exitStatus() != QProcess::NormalExit ||
+        python.exitCode() != 0) {
+        failure = python.errorString() + QString::fromUtf8(python.readAllStandardError());
+        return {};
+    }
+    return QString::fromUtf8(python.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
 }
 
 /// How a model is drawn for the round trip: its solids, supports and load on the builder's two
@@ -123,6 +178,66 @@ TEST(DrawingRoundTrip, ASolvedMechanismWithWaterComesBackAsItsSolidsAndWaterTabl
                                      .arg(m.water.size())))
             << log.toStdString();
     }
+}
+
+// The same model drawn without a solution, as File > Export writes it before a solve. All went on
+// one undeclared layer "mainlayer", the water table as the closed region under its line, its
+// corners and its lines: imported again, the region became a solid and the water table was lost.
+// The model now goes on its declared layer "Model" and the water table is its line on "Water
+// table", which ezdxf reads without complaint and an import takes back as the water table.
+TEST(DrawingRoundTrip, RegressionTheModelDrawnBeforeASolveComesBackAsItsSolidsAndWaterTable) {
+    lo::registerLayoutClasses();
+    planemodel::Session session;
+    dxf::resetImportedTexts();
+    in2d::Project& project = *session.project;
+    ASSERT_NO_FATAL_FAILURE(buildFootingWithWater(project));
+    const std::vector<Corners> model = solidOutlines(project);
+    const Corners water = waterPoints(project);
+
+    QTemporaryDir folder;
+    const QString drawing = folder.filePath(QStringLiteral("model.dxf"));
+    project.exportDxf(drawing);
+    ASSERT_TRUE(session.messenger.boxes.isEmpty()) << session.messenger.boxes.join("\n").toStdString();
+    ASSERT_TRUE(QFile::exists(drawing));
+
+    if (QFile::exists(QStringLiteral("/usr/bin/python3"))) {
+        QString failure;
+        const QStringList read = readWithEzdxf(drawing, failure);
+        ASSERT_FALSE(read.isEmpty()) << failure.toStdString();
+        EXPECT_TRUE(read.filter(QRegularExpression("^ERROR")).isEmpty()) << read.join("\n").toStdString();
+        // The audit itself declares "Defpoints" when the file has none.
+        const QStringList declared = read.filter(QRegularExpression("^DECLARED"));
+        for (const char* layer : {"0", "Model", "Water table"})
+            EXPECT_TRUE(declared.contains(QStringLiteral("DECLARED|") + QLatin1String(layer)))
+                << layer << " in " << declared.join(", ").toStdString();
+        QStringList layers;
+        for (const QString& entity : read.filter(QRegularExpression("^ENTITY")))
+            layers << entity.section('|', 1, 1);
+        layers.removeDuplicates();
+        layers.sort();
+        EXPECT_EQ(layers, (QStringList{"Model", "Water table"}));
+        EXPECT_EQ(
+            read.filter(QRegularExpression("^ENTITY\\|Water table")),
+            QStringList{"ENTITY|Water table|LWPOLYLINE|0|-1.000000000,-0.200000000 2.000000000,-1.500000000 "
+                        "5.000000000,-1.500000000"})
+            << "the water line alone, open";
+        EXPECT_EQ(read.filter(QRegularExpression("^ENTITY\\|Model\\|LWPOLYLINE\\|1")).size(), 2)
+            << "the two solids, and no region of water";
+    }
+
+    auto* fresh = new in2d::Project();
+    session.app->setProject(fresh);
+    session.messenger.lines.clear();
+    ASSERT_TRUE(fresh->importDxf(drawing))
+        << session.messenger.transcript() << session.messenger.boxes.join("\n").toStdString();
+    EXPECT_TRUE(session.messenger.boxes.isEmpty()) << session.messenger.boxes.join("\n").toStdString();
+    EXPECT_EQ(solidOutlines(*fresh), model);
+    EXPECT_EQ(waterPoints(*fresh), water);
+    ASSERT_NE(fresh->waterTable(), nullptr);
+    EXPECT_TRUE(fresh->waterTable()->isDefined());
+    const QString log = session.messenger.lines.join("\n");
+    EXPECT_TRUE(log.contains("The layer \"Water table\" was imported as the water table through 3 points."))
+        << log.toStdString();
 }
 
 // The water line of a layer's segments, in whatever order and sense they were drawn; segments
