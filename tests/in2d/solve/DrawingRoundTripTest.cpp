@@ -65,7 +65,7 @@ void buildFootingWithWater(in2d::Project& project) {
 
 /// What ezdxf reads in a drawing, one record a line: the audit's errors, the declared layers, and
 /// each entity with its layer, its type and, for a polyline, whether it is closed and its points.
-const char* const readBack = R"(
+const char* const drawingRecordsScript = R"(
 import sys
 import ezdxf
 doc = ezdxf.readfile(sys.argv[1])
@@ -80,12 +80,12 @@ for e in doc.modelspace():
     print(text)
 )";
 
-/// The records of readBack for the drawing; empty with the failure when python3 or ezdxf did not
+/// The records of drawingRecordsScript for the drawing; empty with the failure when python3 or ezdxf did not
 /// run.
-QStringList readWithEzdxf(const QString& file, QString& failure) {
+QStringList drawingRecords(const QString& file, QString& failure) {
     QProcess python;
     python.start(QStringLiteral("/usr/bin/python3"),
-                 {QStringLiteral("-c"), QString::fromUtf8(readBack), file});
+                 {QStringLiteral("-c"), QString::fromUtf8(drawingRecordsScript), file});
     if (!python.waitForFinished(60000) || python.exitStatus() != QProcess::NormalExit ||
         python.exitCode() != 0) {
         failure = python.errorString() + QString::fromUtf8(python.readAllStandardError());
@@ -202,7 +202,7 @@ TEST(DrawingRoundTrip, RegressionTheModelDrawnBeforeASolveComesBackAsItsSolidsAn
 
     if (QFile::exists(QStringLiteral("/usr/bin/python3"))) {
         QString failure;
-        const QStringList read = readWithEzdxf(drawing, failure);
+        const QStringList read = drawingRecords(drawing, failure);
         ASSERT_FALSE(read.isEmpty()) << failure.toStdString();
         EXPECT_TRUE(read.filter(QRegularExpression("^ERROR")).isEmpty()) << read.join("\n").toStdString();
         // The audit itself declares "Defpoints" when the file has none.

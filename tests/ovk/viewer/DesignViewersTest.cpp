@@ -1135,8 +1135,6 @@ TEST_F(DesignViewers, ZoomAllFitsTheModelAndNotAConstructionLine) {
     EXPECT_EQ(root->constructionLinesShown(), shown) << "the line is drawn as it was";
 }
 
-} // namespace
-
 // The drawing hides the boundaries and vertices (the solids' edges and corners stand for them).
 // One picked in the project explorer shows in the select colour where it lies, as a solid picked
 // there does, and is hidden again when the pick moves on; it stays hidden for the model and the
@@ -1216,3 +1214,5 @@ TEST_F(DesignViewers, ABoundaryOrVertexPickedInTheExplorerShowsInTheSelectColour
     EXPECT_TRUE(lineView->isShown());
     EXPECT_FALSE(lineView->isSelected());
 }
+
+} // namespace
