@@ -1,8 +1,8 @@
 #include "ovk/ProjectPictures.h"
 
 #include "kfx/app/Application.h"
-#include "kfx/part/ContainerOfContainers.h"
 #include "kfx/part/Part.h"
+#include "kfx/part/PartShapes.h"
 #include "kfx/shapes/Shape.h"
 #include "ovk/ImageGenerator.h"
 #include "ovk/OffscreenContext.h"
@@ -16,19 +16,6 @@
 #include <functional>
 
 namespace ovk {
-
-namespace {
-void eachPartShape(kfx::Part& part, const std::function<void(kfx::Shape&)>& visit) {
-    if (ContainerOfContainers<kfx::Shape>* containers = part.shapeContainers())
-        for (IteratorOfIterators<kfx::Shape> it(containers); !it.atEnd(); ++it)
-            if (kfx::Shape* s = *it)
-                visit(*s);
-    if (Container<kfx::Part>* parts = part.partsContainer())
-        for (kfx::Part* p : parts->elements())
-            if (p)
-                eachPartShape(*p, visit);
-}
-} // namespace
 
 QImage projectPicture(kfx::Project& project, int width, int height) {
     if (width <= 0 || height <= 0)
@@ -47,7 +34,7 @@ QImage projectPicture(kfx::Project& project, int width, int height) {
     for (kfx::Part* part : project.parts.elements())
         if (part) {
             ensureView(*part);
-            eachPartShape(*part, [&](kfx::Shape& s) { ensureView(s); });
+            kfx::forEachShape(*part, [&](kfx::Shape& s) { ensureView(s); });
         }
     QImage picture;
     if (auto* root = dynamic_cast<so::Base*>(project.currentView())) {

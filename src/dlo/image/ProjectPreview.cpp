@@ -1,8 +1,8 @@
 #include "dlo/image/ProjectPreview.h"
 
 #include "kfx/app/Application.h"
-#include "kfx/part/ContainerOfContainers.h"
 #include "kfx/part/Part.h"
+#include "kfx/part/PartShapes.h"
 #include "kfx/report/writers/PngBytes.h"
 #include "kfx/shapes/ConstructionLine.h"
 #include "kfx/shapes/Facet.h"
@@ -19,17 +19,6 @@
 namespace dlo {
 
 namespace {
-
-void eachPartShape(kfx::Part& part, const std::function<void(kfx::Shape&)>& visit) {
-    if (ContainerOfContainers<kfx::Shape>* containers = part.shapeContainers())
-        for (IteratorOfIterators<kfx::Shape> it(containers); !it.atEnd(); ++it)
-            if (kfx::Shape* s = *it)
-                visit(*s);
-    if (Container<kfx::Part>* parts = part.partsContainer())
-        for (kfx::Part* p : parts->elements())
-            if (p)
-                eachPartShape(*p, visit);
-}
 
 /// The outline of a face or a line in model coordinates (x to the right, y upwards).
 struct Outline {
@@ -48,7 +37,7 @@ QImage paintedProjectPicture(kfx::Project& project, int width, int height) {
     std::vector<Outline> outlines;
     for (kfx::Part* part : project.parts.elements())
         if (part)
-            eachPartShape(*part, [&outlines](kfx::Shape& shape) {
+            kfx::forEachShape(*part, [&outlines](kfx::Shape& shape) {
                 Outline outline;
                 outline.shape = &shape;
                 if (const auto* water = dynamic_cast<const kfx::PolygonWaterTable*>(&shape)) {
