@@ -338,6 +338,10 @@ void DxfBuffer::ReadArc(ArcRecord& r) {
 
 void DxfBuffer::Read3dFace(FaceRecord& r) {
     readGroups([&](std::int32_t code, const QString& value) {
+        if (code == 8) {
+            r.layer = value;
+            return;
+        }
         const int corner = code % 10;
         const int axis = code / 10;
         if (code < 10 || code > 33 || corner > 3)
@@ -354,9 +358,9 @@ void DxfBuffer::Read3dFace(FaceRecord& r) {
 }
 
 void DxfBuffer::ReadTextEntity() {
-    readGroups([](std::int32_t code, const QString& value) {
+    readGroups([this](std::int32_t code, const QString& value) {
         if (code == 1)
-            importedTexts().append(value);
+            imported->texts.append(value);
     });
 }
 
@@ -377,8 +381,8 @@ bool DxfBuffer::ParseBuffer() {
 
     bool inEntities = false;
     bool unitsFound = false;
-    int points = 0, lines = 0, polylines = 0, polygons = 0, splines = 0, circles = 0, arcs = 0, texts = 0,
-        constructionLines = 0, unrecognised = 0;
+    int points = 0, lines = 0, polylines = 0, polygons = 0, faces = 0, splines = 0, circles = 0, arcs = 0,
+        texts = 0, constructionLines = 0, unrecognised = 0;
     while (cursor < size) {
         QString value;
         const std::int32_t code = readPair(value);
@@ -438,6 +442,7 @@ bool DxfBuffer::ParseBuffer() {
             FaceRecord r;
             Read3dFace(r);
             Add3dFace(r);
+            ++faces;
         } else {
             SkipEntity();
             ++unrecognised;
@@ -455,6 +460,7 @@ bool DxfBuffer::ParseBuffer() {
     line(lines, "Identified %1 DXF Line(s) available for import");
     line(polylines, "Identified %1 DXF Polyline(s) available for import");
     line(polygons, "Identified %1 DXF Polygon(s) available for import");
+    line(faces, "Identified %1 DXF 3D face(s) available for import");
     line(splines, "%1 DXF Spline(s) ignored");
     line(circles, "%1 DXF Circle(s) ignored");
     line(arcs, "%1 DXF Arc(s) ignored");
@@ -482,7 +488,15 @@ void DxfBuffer::AddLine(LineRecord record) {
 
 void DxfBuffer::AddXLine(LineRecord record) { imported->constructionLines.push_back(record); }
 
-void DxfBuffer::Add3dFace(FaceRecord record) { imported->faces.push_back(record); }
+void DxfBuffer::Add3dFace(FaceRecord record) {
+    // The face's outline is what a plane model can take of it: it closes into a solid like a
+    // closed polyline. A triangle's repeated corner gives no side of no length.
+    for (std::size_t i = 0; i < 4; ++i) {
+        const std::size_t j = (i + 1) % 4;
+        AddLine(LineRecord{record.x[i], record.y[i], record.z[i], record.x[j], record.y[j], record.z[j],
+                           record.layer});
+    }
+}
 
 void DxfBuffer::AddArc(ArcRecord record) {
     constexpr double degree = std::numbers::pi / 180.0;

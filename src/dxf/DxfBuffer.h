@@ -52,6 +52,7 @@ public:
     virtual void AddCircle() = 0;
     /// Ten chords of the arc through AddLine.
     virtual void AddArc(ArcRecord record) = 0;
+    /// Face record → its outline, corner by corner and back to the first, through AddLine.
     virtual void Add3dFace(FaceRecord record) = 0;
     virtual void AddSpline() = 0;
     /// One segment per pair of consecutive vertices (and the closing one of a closed polyline).
@@ -155,10 +156,10 @@ private:
 };
 
 /// Reads one ASCII DXF drawing: the whole file into memory, then a single forward pass over its
-/// (group code, value) pairs. Points and segments go into an ImportedShapes, the strings of TEXT
-/// entities into importedTexts(), and after a successful read the construction lines of the
-/// drawing ("XLINE") into the project it reads for (setProject). Nothing reaches the project from
-/// a file that could not be read through.
+/// (group code, value) pairs. Points and segments (those of lines, polylines and the outlines of
+/// 3D faces) go into an ImportedShapes with the strings of the TEXT entities, and after a
+/// successful read the construction lines of the drawing ("XLINE") into the project it reads for
+/// (setProject). Nothing reaches the project from a file that could not be read through.
 class DxfBuffer : public DxfGeneral {
 public:
     DxfBuffer();

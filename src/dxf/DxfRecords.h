@@ -33,10 +33,13 @@ struct PolylineRecord {
     QString layer;
 };
 
+/// Corners 1 to 4 in drawing order; a triangle repeats its third corner.
 struct FaceRecord {
     double x[4] = {0.0, 0.0, 0.0, 0.0};
     double y[4] = {0.0, 0.0, 0.0, 0.0};
     double z[4] = {0.0, 0.0, 0.0, 0.0};
+    /// Empty when the entity names no layer.
+    QString layer;
 };
 
 struct ArcRecord {

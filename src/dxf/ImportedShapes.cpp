@@ -15,11 +15,4 @@ void ImportedShapes::add(std::unique_ptr<geometry::IntersectShape> shape) {
     owned_.push_back(std::move(shape));
 }
 
-QStringList& importedTexts() {
-    static QStringList texts;
-    return texts;
-}
-
-void resetImportedTexts() { importedTexts().clear(); }
-
 } // namespace dxf

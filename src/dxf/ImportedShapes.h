@@ -16,8 +16,9 @@ namespace dxf {
 
 /// What a DXF import delivers for conversion: the points (geometry::PointShape) and straight
 /// segments (geometry::IntersectLine) of the drawing in metres, each with its layer, in the order
-/// read, and the drawing's "$INSUNITS" code (0 when it declares none). It owns its shapes;
-/// `shapes` is the working list a conversion may shorten without deleting anything.
+/// read, the drawing's "$INSUNITS" code (0 when it declares none) and the strings of its "TEXT"
+/// entities. It owns its shapes; `shapes` is the working list a conversion may shorten without
+/// deleting anything. Everything in it belongs to this one drawing.
 struct ImportedShapes {
     ImportedShapes();
     ~ImportedShapes();
@@ -29,18 +30,14 @@ struct ImportedShapes {
 
     std::vector<geometry::IntersectShape*> shapes;
     std::int32_t units = 0;
-    /// The construction lines ("XLINE": a point and a second point on the line) and four-corner
-    /// faces ("3DFACE") of the drawing.
+    /// The construction lines ("XLINE": a point and a second point on the line) of the drawing.
     std::vector<LineRecord> constructionLines;
-    std::vector<FaceRecord> faces;
+    /// The strings of the drawing's "TEXT" entities, in reading order (those of block
+    /// definitions too).
+    QStringList texts;
 
 private:
     std::vector<std::unique_ptr<geometry::IntersectShape>> owned_;
 };
-
-/// The strings of the "TEXT" entities of every import of the process, in reading order.
-QStringList& importedTexts();
-/// Empties the list (a new project, tests).
-void resetImportedTexts();
 
 } // namespace dxf

@@ -234,8 +234,8 @@ bool DxfConverter::buildFromNetwork(Project& project) {
     }
 
     eng::ZoneBuilder builder(&project);
-    if (!dxf::importedTexts().isEmpty())
-        builder.useTexts(dxf::importedTexts());
+    if (!texts_.isEmpty())
+        builder.useTexts(texts_);
     if (loopsAsSolids_) {
         loopsToSolids(builder, project);
         openLinesToConstructionLines(project);
@@ -290,9 +290,11 @@ void DxfConverter::clear() {
     networkPoints_.clear();
     loops_.clear();
     importedPoints_.clear();
+    texts_.clear();
 }
 
 void DxfConverter::collectShapes(dxf::ImportedShapes& drawing) {
+    texts_ = drawing.texts;
     for (geometry::IntersectShape* shape : drawing.shapes) {
         if (shape->kind() == 1) {
             if (auto* point = dynamic_cast<geometry::PointShape*>(shape))

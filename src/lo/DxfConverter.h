@@ -156,6 +156,8 @@ private:
     std::vector<std::unique_ptr<geometry::IntersectPoint>> networkPoints_;
     std::vector<std::unique_ptr<geometry::IntersectLoop>> loops_;
     std::vector<geometry::PointShape*> importedPoints_;
+    /// The drawing's texts, for the zone builder.
+    QStringList texts_;
     std::vector<kfx::ConstructionLine*> made_;
     bool loopsAsSolids_ = true;
     bool islands_ = false;

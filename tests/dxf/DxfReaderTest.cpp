@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <iterator>
 #include <random>
@@ -59,12 +60,10 @@ protected:
     void SetUp() override {
         kfx::Settings::qSettings().clear();
         kfx::Settings::resetInstance();
-        dxf::resetImportedTexts();
     }
     void TearDown() override {
         kfx::Settings::instance()->setImperialUnits(false);
         kfx::Settings::qSettings().clear();
-        dxf::resetImportedTexts();
     }
     /// Reads the bytes; the result and the report stay for the checks.
     bool read(const QByteArray& bytes) {
@@ -181,6 +180,7 @@ TEST_F(DxfReaderTest, EachEntityKindIsCountedInItsLine) {
         pairs({{0, "LEADER"}}) /* begins with L: not counted */ + pairs({{0, "HATCH"}, {8, "0"}}) +
         pairs({{0, "XLINE"}, {10, "1"}, {20, "2"}, {30, "0"}, {11, "3"}, {21, "4"}, {31, "0"}}) +
         pairs({{0, "3DFACE"},
+               {8, "face"},
                {10, "0"},
                {20, "0"},
                {11, "1"},
@@ -192,26 +192,40 @@ TEST_F(DxfReaderTest, EachEntityKindIsCountedInItsLine) {
     ASSERT_TRUE(read(QByteArray("0\nTEXT\n1\nIn a block\n") + drawing(entities, "6")));
     EXPECT_EQ(reader->message(), "Identified 2 DXF Point(s) available for import\n"
                                  "Identified 2 DXF Line(s) available for import\n"
+                                 "Identified 1 DXF 3D face(s) available for import\n"
                                  "1 DXF Spline(s) ignored\n"
                                  "1 DXF Circle(s) ignored\n"
                                  "1 DXF Arc(s) ignored\n"
                                  "Identified 2 DXF Text string(s) available for import\n"
                                  "Identified 1 construction line(s) available for import\n"
                                  "1 unrecognised object(s) ignored\n");
-    ASSERT_EQ(result->shapes.size(), 3u);
+    // Two points, the line with a length, and the triangular face's three sides.
+    ASSERT_EQ(result->shapes.size(), 6u);
     EXPECT_EQ(result->shapes[0]->kind(), 1);
     EXPECT_EQ(result->shapes[0]->layer(), "loads__FX_5");
     EXPECT_EQ(result->shapes[0]->keywords(), (QStringList{"loads", "FX_5"}));
     EXPECT_EQ(result->shapes[1]->layer(), "0") << "a point without a layer is on layer 0";
     EXPECT_EQ(result->shapes[2]->layer(), "") << "a line without a layer is on no layer";
-    EXPECT_EQ(dxf::importedTexts(), (QStringList{"In a block", "Berm"}));
+    EXPECT_EQ(result->texts, (QStringList{"In a block", "Berm"}));
     // A construction line is a point and a direction: its second point lies 1 m along it.
     ASSERT_EQ(result->constructionLines.size(), 1u);
     EXPECT_EQ(result->constructionLines[0].x1, 1.0);
     EXPECT_EQ(result->constructionLines[0].y1, 2.0);
     EXPECT_DOUBLE_EQ(result->constructionLines[0].x2, 1.6);
     EXPECT_DOUBLE_EQ(result->constructionLines[0].y2, 2.8);
-    EXPECT_EQ(result->faces.size(), 1u);
+    // A 3D face is its outline: corner by corner and back, the repeated corner giving no side.
+    const std::vector<Segment> s = segments();
+    ASSERT_EQ(s.size(), 4u);
+    // (A segment keeps its ends in order from the left.)
+    const std::vector<std::array<double, 4>> sides{{0, 0, 1, 0}, {1, 0, 1, 1}, {0, 0, 1, 1}};
+    for (std::size_t i = 0; i < sides.size(); ++i) {
+        EXPECT_EQ((std::array<double, 4>{s[i + 1].x1, s[i + 1].y1, s[i + 1].x2, s[i + 1].y2}), sides[i]) << i;
+        EXPECT_EQ(result->shapes[i + 3]->layer(), "face");
+    }
+
+    // The texts are the drawing's own: a second read does not see those of the first.
+    ASSERT_TRUE(read(drawing(pairs({{0, "TEXT"}, {1, "Clay"}}))));
+    EXPECT_EQ(result->texts, QStringList{"Clay"});
 }
 
 TEST_F(DxfReaderTest, AnArcGivesTenChordsOnItsCircle) {
@@ -281,7 +295,7 @@ TEST_F(DxfReaderTest, ValuesAreReadWholeAndAValueThatIsNoNumberRefusesTheDrawing
     ASSERT_TRUE(read(drawing(pairs({{0, "TEXT"}, {1, longText.constData()}}) + line(0, 0, 2, 0))));
     ASSERT_EQ(segments().size(), 1u);
     EXPECT_DOUBLE_EQ(segments()[0].x2, 2.0);
-    EXPECT_EQ(dxf::importedTexts(), QStringList{QString::fromLatin1(longText)});
+    EXPECT_EQ(result->texts, QStringList{QString::fromLatin1(longText)});
 
     struct Case {
         const char* name;
@@ -391,7 +405,7 @@ TEST_F(DxfReaderTest, ADrawingWrittenByACadLibraryIsReadWhole) {
         for (double x : {line.x1, line.x2})
             EXPECT_TRUE(x == 0.0 || x == 1.0 || x == 4.0) << x;
     EXPECT_EQ(result->shapes.front()->layer(), "soil");
-    EXPECT_EQ(dxf::importedTexts(), QStringList{"Strip footing"});
+    EXPECT_EQ(result->texts, QStringList{"Strip footing"});
     ASSERT_EQ(result->constructionLines.size(), 1u);
     const dxf::LineRecord& guide = result->constructionLines[0];
     EXPECT_DOUBLE_EQ(guide.y1, 1.0);

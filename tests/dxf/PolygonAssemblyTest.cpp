@@ -189,6 +189,14 @@ TEST(PolygonAssembly, BoundedFacesAreTracedClockwiseFromTheirLowestLeftCorner) {
          rectangle(0, 0, 4, 4) + rectangle(1, 1, 2, 2),
          {"(0,0)(0,4)(4,4)(4,0)", "(1,1)(1,2)(2,2)(2,1)"}},
         {"triangle", {{0, 0, 2, 0}, {2, 0, 1, 1}, {1, 1, 0, 0}}, {"(0,0)(1,1)(2,0)"}},
+        // An outline inside another that touches it at one point: both faces, the outer one
+        // walked through the point twice. Where that point was the start, the face was lost.
+        {"pinch-side",
+         rectangle(0, 0, 4, 4) + std::vector<InputSegment>{{2, 0, 2.5, 1}, {2.5, 1, 1.5, 1}, {1.5, 1, 2, 0}},
+         {"(0,0)(0,4)(4,4)(4,0)(2,0)(2.5,1)(1.5,1)(2,0)", "(1.5,1)(2.5,1)(2,0)"}},
+        {"pinch-corner",
+         rectangle(0, 0, 4, 4) + std::vector<InputSegment>{{0, 0, 1, 0.5}, {1, 0.5, 0.5, 1}, {0.5, 1, 0, 0}},
+         {"(0,0)(0,4)(4,4)(4,0)(0,0)(1,0.5)(0.5,1)", "(0,0)(0.5,1)(1,0.5)"}},
         {"open chain", {{0, 0, 1, 0}, {1, 0, 1, 1}, {1, 1, 2, 1}}, {}},
         {"nothing", {}, {}},
     };
@@ -196,6 +204,16 @@ TEST(PolygonAssembly, BoundedFacesAreTracedClockwiseFromTheirLowestLeftCorner) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(polygonsOf(c.input), c.polygons);
     }
+}
+
+/// A walk that runs into a vertex missing from the graph ends there; its corners may still sum
+/// to the angles of a polygon (here π/2, π/4 and π/4 for three corners), but it bounds no face.
+TEST(PolygonAssembly, AWalkThatDoesNotComeBackToItsStartIsNoPolygon) {
+    const Point s{0, 0}, a{0, 2}, b{2, 0}, c{1, 1}, missing{-1, 1};
+    const Line sa(a, s), sb(b, s), ac(c, a), cd(c, missing);
+    polygon::Graph graph;
+    graph.vertices = {{s, {sa, sb}}, {a, {sa, ac}}, {c, {ac, cd}}};
+    EXPECT_TRUE(graph.closedPolygons().empty());
 }
 
 } // namespace

@@ -25,6 +25,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <tuple>
 
 namespace {
 
@@ -70,7 +71,6 @@ protected:
         previous = kfx::GeometryManager::install(nullptr);
         ASSERT_NE(lo::GeometryManager::instance(), nullptr);
         ASSERT_TRUE(folder.isValid());
-        dxf::resetImportedTexts();
     }
     void TearDown() override {
         // The conversion writes no file of its own into the working folder.
@@ -139,6 +139,24 @@ TEST_P(DxfImportTest, ARectangleBecomesASolidAndAFreeLineAConstructionLine) {
     ASSERT_EQ(constructionLines().size(), 1u);
     EXPECT_TRUE(recorder.lines.join("").contains("Identified 5 DXF Line(s) available for import"));
     EXPECT_TRUE(recorder.lines.join("").contains("no options dialog in this run"));
+
+    // A 3D face is its outline, a solid like any other; a triangle's repeated corner gives no side.
+    freshProject();
+    const QByteArray face = pairs({{0, "3DFACE"},
+                                   {8, "rock"},
+                                   {10, "0"},
+                                   {20, "0"},
+                                   {11, "6"},
+                                   {21, "0"},
+                                   {12, "3"},
+                                   {22, "4"},
+                                   {13, "3"},
+                                   {23, "4"}});
+    ASSERT_TRUE(import(drawing(face)));
+    ASSERT_EQ(zones(2).size(), 1u);
+    EXPECT_EQ(corners(zones(2)[0]).size(), 3u);
+    EXPECT_TRUE(constructionLines().empty());
+    EXPECT_TRUE(recorder.lines.join("").contains("Identified 1 DXF 3D face(s) available for import"));
 }
 
 // An open path of lines closes no outline: it became construction lines, and the window said
@@ -300,17 +318,26 @@ TEST_P(DxfImportTest, NetworksWithLooseOrSingleLinksOrIslandsAreDeclinedWithoutC
 }
 
 TEST_P(DxfImportTest, RegressionAnOutlineTouchingTheOuterOneAtOnePointKeepsBothSolids) {
-    // A triangle inside a square touches its bottom side at one point: the solid between them was
-    // lost on import.
+    // A triangle inside a square touches it at one point: the solid between them was lost on
+    // import (at a side by the line network; at the lower left corner, where the polygon
+    // assembly starts its walks, by the polygon method).
     const QByteArray square = rectangle(0, 0, 4, 4);
-    const QByteArray triangle = line(2, 0, 2.5, 1) + line(2.5, 1, 1.5, 1) + line(1.5, 1, 2, 0);
-    ASSERT_TRUE(import(drawing(square + triangle))) << recorder.boxes.join("\n").toStdString();
-    ASSERT_EQ(zones(2).size(), 2u);
-    double area = 0.0;
-    for (lo::Zone* zone : zones(2))
-        if (auto* facet = dynamic_cast<kfx::Facet*>(zone->firstShape()))
-            area += std::fabs(facet->signedArea());
-    EXPECT_NEAR(area, 16.0, 1e-9) << "the two solids fill the square";
+    for (const auto& [name, triangle, area] :
+         {std::tuple{"side", line(2, 0, 2.5, 1) + line(2.5, 1, 1.5, 1) + line(1.5, 1, 2, 0), 0.5},
+          std::tuple{"corner", line(0, 0, 1, 0.5) + line(1, 0.5, 0.5, 1) + line(0.5, 1, 0, 0), 0.375}}) {
+        SCOPED_TRACE(name);
+        freshProject();
+        ASSERT_TRUE(import(drawing(square + triangle))) << recorder.boxes.join("\n").toStdString();
+        ASSERT_EQ(zones(2).size(), 2u);
+        std::vector<double> areas;
+        for (lo::Zone* zone : zones(2))
+            if (auto* facet = dynamic_cast<kfx::Facet*>(zone->firstShape()))
+                areas.push_back(std::fabs(facet->signedArea()));
+        std::sort(areas.begin(), areas.end());
+        ASSERT_EQ(areas.size(), 2u);
+        EXPECT_NEAR(areas[0], area, 1e-9) << "the triangle";
+        EXPECT_NEAR(areas[1], 16.0 - area, 1e-9) << "the square around it";
+    }
 }
 
 TEST_P(DxfImportTest, AMalformedFileIsRefusedWithItsMessageAndAddsNothing) {

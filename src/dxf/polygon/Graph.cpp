@@ -262,22 +262,45 @@ std::vector<Corners> Graph::closedPolygons() {
     while (!vertices.empty()) {
         std::stable_sort(vertices.begin(), vertices.end(), vertexGreater);
         const Vertex start = vertices.back();
-        const std::size_t count = vertices.size();
+        // Every edge is walked at most once in each direction: a longer walk runs in circles.
+        std::size_t darts = 0;
+        for (const Vertex& v : vertices)
+            darts += v.lines.size();
+        // The edges that leave the start on a face already walked: a face that passes the start
+        // twice (an outline inside it touches it there) leaves it by two edges, and is one face.
+        std::vector<Line> walked;
         for (const Line& first : start.lines) {
+            if (std::any_of(walked.begin(), walked.end(),
+                            [&first](const Line& e) { return e.isSameAs(first); }))
+                continue;
             const std::optional<Line> closing = nextEdgeClockwise(start, first);
             if (!closing)
                 continue;
             Corners corners{Corner(start.point, *closing, first)};
             Line current = first;
             Vertex at = findVertex(first.otherEnd(start.point));
-            for (std::size_t i = 1; !samePoint(at.point, start.point) && i <= count; ++i) {
+            // The walk closes where it would leave the start again by its first edge; passing the
+            // start on the way (by another edge) is a corner like any other.
+            bool closed = false;
+            for (std::size_t i = 1; i <= darts; ++i) {
                 const std::optional<Line> next = nextEdgeCounterClockwise(at, current);
                 if (!next)
                     break;
+                if (samePoint(at.point, start.point) && next->isSameAs(first)) {
+                    closed = true;
+                    break;
+                }
                 corners.emplace_back(at.point, current, *next);
                 current = *next;
                 at = findVertex(current.otherEnd(at.point));
             }
+            // Only a walk that came back to its start bounds a face: one that ran into a missing
+            // vertex or an edge without a next one may still sum to the angles of a polygon.
+            if (!closed)
+                continue;
+            for (const Corner& c : corners)
+                if (samePoint(c.point, start.point))
+                    walked.push_back(c.outgoing);
             const std::size_t k = corners.size();
             if (k > 2 && close(angleSum(corners), static_cast<double>(k - 2) * halfTurn))
                 result.push_back(std::move(corners));

@@ -46,7 +46,9 @@ class Graph {
 public:
     static Graph build(std::vector<Node> crossings);
 
-    /// The bounded faces, each walked clockwise from its leftmost, lowest vertex. Empties the
+    /// The bounded faces, each walked clockwise from its leftmost, lowest vertex and found once;
+    /// a face pinched at a vertex (an outline inside it touching it there) lists that vertex
+    /// twice, and a walk that does not come back to where it started gives none. Empties the
     /// graph.
     std::vector<Corners> closedPolygons();
 

@@ -6,7 +6,6 @@
 #include "PlaneModel.h"
 
 #include "common/TestSupport.h"
-#include "dxf/ImportedShapes.h"
 #include "kfx/part/Part.h"
 #include "kfx/shapes/ConstructionLine.h"
 #include "kfx/shapes/Facet.h"
@@ -66,7 +65,6 @@ QStringList layersOf(const QStringList& lines, const QString& type) {
 TEST(DrawingExchange, ACadDrawingIsImportedByBothMethodsSolvedAndExportedAgain) {
     lo::registerLayoutClasses();
     planemodel::Session session;
-    dxf::resetImportedTexts();
     const QString drawing = vireo::test::dataPath("drawings/footing-mm.dxf");
 
     // Each method into a new project, as a user importing the drawing would (an interactive run:
@@ -89,7 +87,8 @@ TEST(DrawingExchange, ACadDrawingIsImportedByBothMethodsSolvedAndExportedAgain) 
                                         {{1, -2}, {1, 0}, {4, -2}, {4, 0}}};
     EXPECT_EQ(byMethod[0], expected) << "millimetres, the flags 129 polyline closed";
     EXPECT_EQ(byMethod[1], expected);
-    EXPECT_TRUE(dxf::importedTexts().contains("Strip footing"));
+    EXPECT_TRUE(session.messenger.lines.join("\n").contains("Identified 1 DXF Text string(s)"))
+        << session.messenger.transcript();
     // The construction line through (0, 1 m) along x.
     kfx::Part* guides = project->constructionLinesPartIfAny();
     ASSERT_NE(guides, nullptr);

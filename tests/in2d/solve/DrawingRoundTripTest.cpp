@@ -5,7 +5,6 @@
 #include "PlaneModel.h"
 
 #include "common/TestSupport.h"
-#include "dxf/ImportedShapes.h"
 #include "geometry/IntersectLine.h"
 #include "in2d/DxfConverter.h"
 #include "in2d/WaterPressureTable.h"
@@ -136,7 +135,6 @@ TEST(DrawingRoundTrip, ASolvedMechanismWithWaterComesBackAsItsSolidsAndWaterTabl
     for (const RoundTripModel& m : models) {
         SCOPED_TRACE(m.name);
         planemodel::Session session;
-        dxf::resetImportedTexts();
         in2d::Project& project = *session.project;
         planemodel::firstScenario(project);
         planemodel::Builder builder(project);
@@ -188,7 +186,6 @@ TEST(DrawingRoundTrip, ASolvedMechanismWithWaterComesBackAsItsSolidsAndWaterTabl
 TEST(DrawingRoundTrip, RegressionTheModelDrawnBeforeASolveComesBackAsItsSolidsAndWaterTable) {
     lo::registerLayoutClasses();
     planemodel::Session session;
-    dxf::resetImportedTexts();
     in2d::Project& project = *session.project;
     ASSERT_NO_FATAL_FAILURE(buildFootingWithWater(project));
     const std::vector<Corners> model = solidOutlines(project);
