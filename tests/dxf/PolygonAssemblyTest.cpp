@@ -197,6 +197,10 @@ TEST(PolygonAssembly, BoundedFacesAreTracedClockwiseFromTheirLowestLeftCorner) {
         {"pinch-corner",
          rectangle(0, 0, 4, 4) + std::vector<InputSegment>{{0, 0, 1, 0.5}, {1, 0.5, 0.5, 1}, {0.5, 1, 0, 0}},
          {"(0,0)(0,4)(4,4)(4,0)(0,0)(1,0.5)(0.5,1)", "(0,0)(0.5,1)(1,0.5)"}},
+        {"pinch-outside",
+         rectangle(0, 0, 4, 4) +
+             std::vector<InputSegment>{{0, 0, -1, -0.5}, {-1, -0.5, -0.5, -1}, {-0.5, -1, 0, 0}},
+         {"(-1,-0.5)(0,0)(-0.5,-1)", "(0,0)(0,4)(4,4)(4,0)"}},
         {"open chain", {{0, 0, 1, 0}, {1, 0, 1, 1}, {1, 1, 2, 1}}, {}},
         {"nothing", {}, {}},
     };

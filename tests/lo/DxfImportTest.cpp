@@ -152,11 +152,14 @@ TEST_P(DxfImportTest, ARectangleBecomesASolidAndAFreeLineAConstructionLine) {
                                    {22, "4"},
                                    {13, "3"},
                                    {23, "4"}});
-    ASSERT_TRUE(import(drawing(face)));
+    ASSERT_TRUE(import(drawing(face + pairs({{0, "TEXT"}, {1, "Granite"}}))));
     ASSERT_EQ(zones(2).size(), 1u);
     EXPECT_EQ(corners(zones(2)[0]).size(), 3u);
     EXPECT_TRUE(constructionLines().empty());
-    EXPECT_TRUE(recorder.lines.join("").contains("Identified 1 DXF 3D face(s) available for import"));
+    // Each count of the reader's report is a line of the log of its own.
+    EXPECT_TRUE(recorder.lines.contains("Identified 1 DXF 3D face(s) available for import"))
+        << recorder.lines.join("|").toStdString();
+    EXPECT_TRUE(recorder.lines.contains("Identified 1 DXF Text string(s) available for import"));
 }
 
 // An open path of lines closes no outline: it became construction lines, and the window said

@@ -125,7 +125,9 @@ bool Project::readDxf(const QString& fileName, std::shared_ptr<dxf::ImportedShap
         projectExchangeTr("Import dxf file %1 at %2 on %3")
             .arg(fileName, QTime::currentTime().toString(), QDate::currentDate().toString()) +
         "\n");
-    log(reader->message());
+    // One log line per count: the output pane does not break lines inside one.
+    for (const QString& line : reader->message().split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+        log(line);
     interface().zoomAll();
     return true;
 }
