@@ -201,6 +201,9 @@ TEST(PolygonAssembly, BoundedFacesAreTracedClockwiseFromTheirLowestLeftCorner) {
          rectangle(0, 0, 4, 4) +
              std::vector<InputSegment>{{0, 0, -1, -0.5}, {-1, -0.5, -0.5, -1}, {-0.5, -1, 0, 0}},
          {"(-1,-0.5)(0,0)(-0.5,-1)", "(0,0)(0,4)(4,4)(4,0)"}},
+        {"two triangles touching at the start",
+         {{0, 0, 2, 1}, {2, 1, 1, 2}, {1, 2, 0, 0}, {0, 0, 2, -1}, {2, -1, 2, -0.2}, {2, -0.2, 0, 0}},
+         {"(0,0)(2,-0.2)(2,-1)", "(0,0)(1,2)(2,1)"}},
         {"open chain", {{0, 0, 1, 0}, {1, 0, 1, 1}, {1, 1, 2, 1}}, {}},
         {"nothing", {}, {}},
     };
