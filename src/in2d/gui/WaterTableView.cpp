@@ -66,6 +66,17 @@ SoSeparator* polygonNode(const WaterPressureTable& table, bool selected) {
     return group;
 }
 
+/// Calls f(a, b) for the two ends of each top-level line of the water line that has both.
+template <class F>
+void forEachWaterSegment(const WaterPressureTable& table, F&& f) {
+    for (const kfx::Line* line : table.topLevelLines()) {
+        const kfx::Point* a = line ? line->firstPoint() : nullptr;
+        const kfx::Point* b = line ? line->lastPoint() : nullptr;
+        if (a && b)
+            f(*a, *b);
+    }
+}
+
 /// The water line: a translucent band of the given width (model units) along each top-level
 /// line, drawn as faces so that it is as translucent in a rendered picture as on screen; a plain
 /// line where the width is not positive.
@@ -75,45 +86,35 @@ SoSeparator* waterLinesNode(const WaterPressureTable& table, double width) {
     group->addChild(material(table.lineColor(), false));
     auto* coordinates = new SoCoordinate3;
     group->addChild(coordinates);
-    const bool band = width > 0.0 && std::isfinite(width);
     int n = 0;
     int k = 0;
+    const auto vertex = [&](const kfx::Point& p, double offsetX, double offsetY) {
+        coordinates->point.set1Value(n++, static_cast<float>(p.x() + offsetX), static_cast<float>(p.y() + offsetY),
+                                     static_cast<float>(p.z()));
+    };
     SoNode* shape = nullptr;
-    if (band) {
+    if (width > 0.0 && std::isfinite(width)) {
         auto* faces = new SoFaceSet;
-        for (const kfx::Line* line : table.topLevelLines()) {
-            const kfx::Point* a = line ? line->firstPoint() : nullptr;
-            const kfx::Point* b = line ? line->lastPoint() : nullptr;
-            if (!a || !b)
-                continue;
-            const double dx = b->x() - a->x(), dy = b->y() - a->y();
+        forEachWaterSegment(table, [&](const kfx::Point& a, const kfx::Point& b) {
+            const double dx = b.x() - a.x(), dy = b.y() - a.y();
             const double length = std::hypot(dx, dy);
             if (!(length > 0.0))
-                continue;
+                return;
             const double nx = -dy / length * width * 0.5, ny = dx / length * width * 0.5;
-            const auto corner = [&](const kfx::Point* p, double side) {
-                coordinates->point.set1Value(n++, static_cast<float>(p->x() + side * nx),
-                                             static_cast<float>(p->y() + side * ny), static_cast<float>(p->z()));
-            };
-            corner(a, -1.0);
-            corner(b, -1.0);
-            corner(b, 1.0);
-            corner(a, 1.0);
+            vertex(a, -nx, -ny);
+            vertex(b, -nx, -ny);
+            vertex(b, nx, ny);
+            vertex(a, nx, ny);
             faces->numVertices.set1Value(k++, 4);
-        }
+        });
         shape = faces;
     } else {
         auto* lines = new SoLineSet;
-        for (const kfx::Line* line : table.topLevelLines()) {
-            const kfx::Point* a = line ? line->firstPoint() : nullptr;
-            const kfx::Point* b = line ? line->lastPoint() : nullptr;
-            if (!a || !b)
-                continue;
-            for (const kfx::Point* p : {a, b})
-                coordinates->point.set1Value(n++, static_cast<float>(p->x()), static_cast<float>(p->y()),
-                                             static_cast<float>(p->z()));
+        forEachWaterSegment(table, [&](const kfx::Point& a, const kfx::Point& b) {
+            vertex(a, 0.0, 0.0);
+            vertex(b, 0.0, 0.0);
             lines->numVertices.set1Value(k++, 2);
-        }
+        });
         shape = lines;
     }
     group->addChild(shape);
