@@ -919,8 +919,11 @@ void Form::refreshForProject(bool newFileName) {
         modified(false);
         solvedFlag = false;
         // A new project starts from the starting snap and grid; one read from a file keeps its own.
-        if (lo::Project* p = loProject())
+        if (lo::Project* p = loProject()) {
             p->resetSnapAndGridSettings();
+            if (ovk::BaseDesignViewer* viewer = designViewer())
+                viewer->applySnapGridSettings();
+        }
     }
     updateMainExplorers();
     if (showLoadsAction) {
@@ -1123,8 +1126,11 @@ bool Form::openProject(const QString& fileName) {
     // The project is as its file holds it: closing it right away asks nothing.
     if (kfx::Project* opened = project())
         opened->setModified(false);
-    if (lo::Project* p = loProject())
+    if (lo::Project* p = loProject()) {
         p->resetSnapAndGridSettings();
+        if (ovk::BaseDesignViewer* viewer = designViewer())
+            viewer->applySnapGridSettings();
+    }
     if (!kfx::XmlIO::unrecognizedPropertiesText().isEmpty())
         kfx::Application::instance()->messageBox(
             tr("The file being opened contains some properties which could not be recognized. This is "
