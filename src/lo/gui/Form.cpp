@@ -776,7 +776,7 @@ void Form::explainGridExtents() {
     ovk::BaseDesignViewer* viewer = designViewer();
     ovk::ConstructionGrid* grid = viewer ? viewer->constructionGrid() : nullptr;
     kfx::Project* p = project();
-    if (!grid || grid->autoCalculateExtents() || !p || !mainWindow)
+    if (!grid || !grid->showGrid() || grid->autoCalculateExtents() || !p || !mainWindow)
         return;
     p->updateBoundingBox();
     const kfx::BoundingBox& model = p->boundingBox();
@@ -790,6 +790,15 @@ void Form::explainGridExtents() {
            "extents or fits them to the model.")
             .arg(length(covered.minX()), length(covered.maxX()), length(covered.minY()),
                  length(covered.maxY()), kfx::Units::currentLabel(0)));
+}
+
+QString Form::dxfImport() {
+    const QString name = ovk::FullForm::dxfImport();
+    // A grid that follows the model was drawn over it by the view's update; typed extents stay
+    // as the user set them.
+    if (!name.isEmpty())
+        explainGridExtents();
+    return name;
 }
 
 void Form::toggleSupportsVisibility(bool on) {
