@@ -23,6 +23,7 @@
 #include "ult/Matrix.h"
 #include "ult/Settings.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace in2d {
@@ -512,22 +513,36 @@ DualResultants SlipLine::dualResultants(bool materialCheck) const {
 
 // ---- records ----
 
+SlipLine::RecordArc SlipLine::recordArc(double length, double shear, double rotation) {
+    RecordArc arc;
+    if (rotation == 0.0) {
+        // 0/0 would give NaN: a still line has no arc, a slipping one is straight.
+        if (shear != 0.0)
+            arc.radius = shear > 0.0 ? HUGE_VAL : -HUGE_VAL;
+        return arc;
+    }
+    const double q = shear / rotation;
+    const double half = length / 2;
+    arc.radius = (q >= 0 ? 1.0 : -1.0) * std::sqrt(half * half + q * q);
+    // |half / radius| <= 1 by construction; a zero-length line has no angle.
+    arc.psi = arc.radius != 0.0 ? 2 * std::asin(std::clamp(half / arc.radius, -1.0, 1.0)) : 0.0;
+    return arc;
+}
+
 std::ostream& SlipLine::exportLPVariables(std::ostream& out) const {
     if (!isActive(true, false) || !startNode() || !endNode())
         return out;
-    const double l = length();
     const double delta = shearDisplacement();
     const double theta = rotation();
-    const double q = delta / theta;
-    const double radius = (q >= 0 ? 1.0 : -1.0) * std::sqrt(l * l / 4 + q * q);
+    const RecordArc arc = recordArc(length(), delta, theta);
     double shear = 0, normal = 0, m = 0;
     evaluateForces(shear, normal, m, false);
     out << "Connection: (" << startNode()->x() << ", " << startNode()->y() << ") -- (" << endNode()->x()
         << ", " << endNode()->y() << ")\n";
     out << "SlipDisplacement: " << delta << "\n";
     out << "Rotation: " << theta << "\n";
-    out << "Psi: " << 2 * std::asin((l / 2) / radius) << "\n";
-    out << "Radius: " << radius << "\n";
+    out << "Psi: " << arc.psi << "\n";
+    out << "Radius: " << arc.radius << "\n";
     out << "RotationVar: " << (hasRotationVariable() ? "true" : "false") << "\n";
     out << "Shear force: " << shear << "\n";
     out << "Normal force: " << normal << "\n";

@@ -85,6 +85,15 @@ public:
     /// (max(−π, −maxPsiLeft), min(π, maxPsiRight)).
     void psiLimits(double& lower, double& upper) const;
     void maxPsi(double& left, double& right) const;
+    /// The arc of the LP-variable export record: the angle 2·asin((L/2)/R) the slip-line would
+    /// subtend as an arc of radius R = sign(δ/θ)·√((L/2)² + (δ/θ)²), with δ the shear
+    /// displacement and θ the rotation. Without a rotation the line is straight (angle 0, radius
+    /// infinite); a line that neither slips nor rotates has no arc (angle 0 and radius 0).
+    struct RecordArc {
+        double psi = 0.0;
+        double radius = 0.0;
+    };
+    static RecordArc recordArc(double length, double shear, double rotation);
     /// The arc angle of the solved slip-line within the limits.
     static double arcAngle(double rotation, double shear, double length, double lower, double upper);
     /// The angle the solved curved slip-line subtends, positive when its centre lies left of the

@@ -208,7 +208,9 @@ void MosekMatrix::setParameters(int stage) {
 
 void MosekMatrix::carryBasis() { task_->setSetting(task::Setting::CarryBasis, 1); }
 
-void MosekMatrix::setBarrierStallWatch(bool on) { task_->setSetting(task::Setting::BarrierStallWatch, on ? 1 : 0); }
+void MosekMatrix::setBarrierStallWatch(bool on) {
+    task_->setSetting(task::Setting::BarrierStallWatch, on ? 1 : 0);
+}
 
 const char* MosekMatrix::solutionStatusName(int status) {
     switch (status) {
@@ -305,7 +307,8 @@ void MosekMatrix::openLogs() {
             << "Iteration, MPL_status, intsolsta, primalobj, dualobj, ratio, ratio2, scaleFactor, "
                "primalobjScaled, dualobjScaled, pviolcon, pviolvar, dviolcon, dviolvar\n";
     }
-    task_->setLogFile(debugOutput ? std::string("MOSEK.txt") : textName.toLatin1().toStdString());
+    // Begun anew, as the CSV log is: both describe the solves of this back end.
+    task_->setLogFile(debugOutput ? std::string("MOSEK.txt") : textName.toLatin1().toStdString(), false);
 }
 
 void MosekMatrix::writePassProgram() {
@@ -397,6 +400,7 @@ bool MosekMatrix::optimizeWatched(kfx::Feedback& feedback, Response& response) {
     try {
         response = t.optimize();
         t.solutionSummary();
+        t.optimizerSummary();
     } catch (...) {
         t.setProgressCallback(nullptr);
         // The task forgot the program: the next solve loads it again.

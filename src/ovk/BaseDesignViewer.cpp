@@ -408,8 +408,9 @@ bool BaseDesignViewer::exportToEps(const QString& fileName) {
 void BaseDesignViewer::updateView() {
     if (kfx::Project* p = project())
         p->updateBoundingBox();
+    // A grid that follows the model is drawn anew over it (after an import, say).
     if (constructionGrid_->autoCalculateExtents())
-        constructionGrid_->extentsFromModel();
+        constructionGrid_->update();
 }
 
 void BaseDesignViewer::clearScene() {

@@ -9,10 +9,12 @@
 #include "kfx/shapes/StraightLine.h"
 #include "lo/GeometryManager.h"
 #include "lo/Node.h"
+#include "lo/Settings.h"
 #include "lo/Zone.h"
 #include "lo/gui/AddPressureDialog.h"
 #include "lo/gui/Form.h"
 #include "ovk/BaseViewerP.h"
+#include "ovk/ConstructionGrid.h"
 #include "ovk/Viewer.h"
 #include "so/Annotation.h"
 #include "so/Line.h"
@@ -219,6 +221,22 @@ void DesignViewer::styleExtraLines(bool solution) {
 
 void DesignViewer::applySnapGridSettings() {
     ovk::BaseDesignViewer::applySnapGridSettings();
+    // The grid of the project in hand: the layer's current values (a new project's starting
+    // ones, or those its file brought), not what the store last kept. Whether it is shown stays
+    // the run's choice.
+    if (ovk::ConstructionGrid* grid = constructionGrid()) {
+        const SnapGridValues values = Settings::layerSettings().snapGrid();
+        grid->setShowGrid(settings().flag(QStringLiteral("showGrid"), values.showGrid));
+        grid->setXSpacing(values.xSpacing);
+        grid->setYSpacing(values.ySpacing);
+        grid->setXIntervals(values.xIntervals);
+        grid->setYIntervals(values.yIntervals);
+        grid->setAutoCalculateExtents(false);
+        grid->setExtents(kfx::BoundingBox(values.minExtentX, values.minExtentY, 0.0, values.maxExtentX,
+                                          values.maxExtentY, 0.0));
+        grid->setAutoCalculateExtents(values.autoCalculateExtents);
+        grid->update();
+    }
     if (Form* owner = form())
         owner->updateViewToggles();
 }

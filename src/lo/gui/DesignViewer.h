@@ -24,7 +24,8 @@ public:
     /// Every zone's view sized and styled for the drawing or, while the solution is shown, for
     /// the mechanism (see the table in the source).
     void updateView() override;
-    /// The snap and grid settings, then the form's grid and construction-line toggles.
+    /// The snap settings, the project's grid (spacings, intervals, extents, automatic extents),
+    /// then the form's grid and construction-line toggles.
     void applySnapGridSettings() override;
     /// A drawn point as a grey cylinder; a drawn line grey, in the element style when its zone
     /// carries an engineered element.

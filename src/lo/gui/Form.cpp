@@ -776,7 +776,7 @@ void Form::explainGridExtents() {
     ovk::BaseDesignViewer* viewer = designViewer();
     ovk::ConstructionGrid* grid = viewer ? viewer->constructionGrid() : nullptr;
     kfx::Project* p = project();
-    if (!grid || grid->autoCalculateExtents() || !p || !mainWindow)
+    if (!grid || !grid->showGrid() || grid->autoCalculateExtents() || !p || !mainWindow)
         return;
     p->updateBoundingBox();
     const kfx::BoundingBox& model = p->boundingBox();
@@ -790,6 +790,15 @@ void Form::explainGridExtents() {
            "extents or fits them to the model.")
             .arg(length(covered.minX()), length(covered.maxX()), length(covered.minY()),
                  length(covered.maxY()), kfx::Units::currentLabel(0)));
+}
+
+QString Form::dxfImport() {
+    const QString name = ovk::FullForm::dxfImport();
+    // A grid that follows the model was drawn over it by the view's update; typed extents stay
+    // as the user set them.
+    if (!name.isEmpty())
+        explainGridExtents();
+    return name;
 }
 
 void Form::toggleSupportsVisibility(bool on) {
@@ -919,8 +928,11 @@ void Form::refreshForProject(bool newFileName) {
         modified(false);
         solvedFlag = false;
         // A new project starts from the starting snap and grid; one read from a file keeps its own.
-        if (lo::Project* p = loProject())
+        if (lo::Project* p = loProject()) {
             p->resetSnapAndGridSettings();
+            if (ovk::BaseDesignViewer* viewer = designViewer())
+                viewer->applySnapGridSettings();
+        }
     }
     updateMainExplorers();
     if (showLoadsAction) {
@@ -1123,8 +1135,11 @@ bool Form::openProject(const QString& fileName) {
     // The project is as its file holds it: closing it right away asks nothing.
     if (kfx::Project* opened = project())
         opened->setModified(false);
-    if (lo::Project* p = loProject())
+    if (lo::Project* p = loProject()) {
         p->resetSnapAndGridSettings();
+        if (ovk::BaseDesignViewer* viewer = designViewer())
+            viewer->applySnapGridSettings();
+    }
     if (!kfx::XmlIO::unrecognizedPropertiesText().isEmpty())
         kfx::Application::instance()->messageBox(
             tr("The file being opened contains some properties which could not be recognized. This is "

@@ -97,8 +97,11 @@ public:
     /// The extent of the model (m) in the status bar: "PROBLEM SIZE m:" then "x: .. y: .." in
     /// the length display unit; the viewer shows it on every rebuild.
     void showProblemSize(double width, double height);
-    /// A status-bar line when the grid's fixed extents leave part of the model uncovered.
+    /// A status-bar line when the shown grid's fixed extents leave part of the model uncovered.
     void explainGridExtents();
+    /// File > Import > Geometry; a shown grid with fixed extents that misses the drawing says so.
+    QString dxfImport() override;
+    using ovk::FullForm::dxfImport;
     /// The problem size of the model as an edit left it: a solid drawn, moved or undone changes
     /// it before the view is next rebuilt.
     void editFinished() override;

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cfloat>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <exception>
@@ -140,6 +141,17 @@ struct Task::Impl {
     detail::SolveOptions::Reduction reduction = detail::SolveOptions::Reduction::Choose;
     /// Whether an optimisation has run on this model.
     bool optimised = false;
+
+    /// How the last optimisation went about it, for the optimizer summary.
+    struct Method {
+        bool ran = false;
+        detail::SolveOptions options;
+        bool reduced = false;       ///< the program was solved with its defined columns left out
+        bool chained = false;       ///< ... by the chained elimination
+        bool recovered = false;     ///< the first answer failed its check
+        bool barrierGaveUp = false; ///< the barrier gave no checked optimum; a simplex finished
+        double seconds = 0.0;
+    } method;
 
     // The last solution.
     bool haveSolution = false;
@@ -606,6 +618,7 @@ Response Task::optimize() {
     d.haveSolution = false;
     d.status = SolutionStatus::Unknown;
     d.info = SolutionInfo();
+    d.method = Impl::Method();
     if (d.columns == 0)
         return Response::InvalidArgument;
     if (d.progress && d.progress())
@@ -638,8 +651,16 @@ Response Task::optimize() {
         d.columnsAdded = false;
 
         d.failure = nullptr;
+        d.method.ran = true;
+        d.method.options = options;
+        d.method.reduced = d.presolve != 0;
+        const auto started = std::chrono::steady_clock::now();
         const detail::SolveOutcome outcome =
             d.presolve ? detail::solveReducedChecked(m, options) : detail::solveChecked(m, options);
+        d.method.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+        d.method.chained = outcome.chained;
+        d.method.recovered = outcome.recovered;
+        d.method.barrierGaveUp = outcome.barrierGaveUp;
         if (d.failure)
             std::rethrow_exception(std::exchange(d.failure, nullptr));
         using detail::ClpStatus;
@@ -774,12 +795,12 @@ void Task::failNext(const std::string& operation, Response response) {
 
 void Task::setProgressCallback(std::function<bool()> callback) { d_->progress = std::move(callback); }
 
-Response Task::setLogFile(const std::string& path) {
+Response Task::setLogFile(const std::string& path, bool append) {
     if (d_->logFile.is_open())
         d_->logFile.close();
     if (path.empty())
         return Response::Ok;
-    d_->logFile.open(path, std::ios::out | std::ios::app);
+    d_->logFile.open(path, std::ios::out | (append ? std::ios::app : std::ios::trunc));
     return d_->logFile.is_open() ? Response::Ok : Response::FileError;
 }
 
@@ -804,6 +825,39 @@ void Task::solutionSummary() {
                   d.info.primalObjective, d.info.dualObjective, d.info.rowPrimalViolation,
                   d.info.columnPrimalViolation, d.info.rowDualViolation, d.info.columnDualViolation);
     d_->logLine(line);
+}
+
+void Task::optimizerSummary() {
+    const Impl::Method& m = d_->method;
+    if (!m.ran) {
+        d_->logLine("Optimizer summary\n  no optimisation has run\n");
+        return;
+    }
+    std::string optimizer;
+    switch (m.options.algorithm) {
+    case detail::Algorithm::Dual:
+        optimizer = "dual simplex";
+        break;
+    case detail::Algorithm::Primal:
+        optimizer = "primal simplex";
+        break;
+    case detail::Algorithm::Interior:
+        optimizer = m.options.crossover ? "interior point with a crossover" : "interior point";
+        break;
+    }
+    if (m.options.algorithm != detail::Algorithm::Interior)
+        optimizer += m.options.coldStart ? ", cold start" : ", from the last basis";
+    optimizer += m.options.scaling ? ", scaled" : ", unscaled";
+    if (m.reduced)
+        optimizer += m.chained ? ", chained elimination" : ", defined columns left out";
+    std::string text = "Optimizer summary\n  optimizer: " + optimizer + "\n";
+    if (m.barrierGaveUp)
+        text += "  the barrier gave no checked optimum: a simplex finished\n";
+    if (m.recovered)
+        text += "  the first answer failed its check and was recovered\n";
+    char line[64];
+    std::snprintf(line, sizeof line, "  time: %.3f s\n", m.seconds);
+    d_->logLine(text + line);
 }
 
 Response Task::writeProblem(const std::string& path) {

@@ -161,12 +161,16 @@ public:
 
     /// Called during an optimisation; answering true stops it.
     void setProgressCallback(std::function<bool()> callback);
-    /// Log lines go to this file (appended; empty name: none) and to the log callback.
-    Response setLogFile(const std::string& path);
+    /// Log lines go to this file (empty name: none), appended to what it holds or, without
+    /// append, to the file begun anew; and to the log callback.
+    Response setLogFile(const std::string& path, bool append = true);
     void setLogCallback(std::function<void(const std::string&)> callback);
     void log(const std::string& text);
     /// Writes a summary of the last optimisation to the log.
     void solutionSummary();
+    /// Writes to the log how the last optimisation solved: the optimiser, its start and scaling,
+    /// the reduction of the program, any recovery, and the time it took.
+    void optimizerSummary();
     /// Writes the problem as free-format MPS (".mps") or LP (".lp") by the file's suffix, every
     /// number in a form that reads back to the same double.
     Response writeProblem(const std::string& path);

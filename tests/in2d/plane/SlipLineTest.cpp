@@ -19,6 +19,10 @@
 #include "ult/Project.h"
 #include "ult/UltFixture.h"
 
+#include <cmath>
+#include <sstream>
+#include <string>
+
 namespace {
 
 using planetest::at;
@@ -356,6 +360,55 @@ TEST_F(SlipLineTest, ASolvedSlipLineDrawsItselfAsAnArcOrALine) {
         if (std::string(row.kind) == "arc") {
             EXPECT_NEAR(call.angle, 2 * std::atan(row.rotation * 2.0 / (2 * row.shear)), 1e-12);
         }
+    }
+    solid->removePhysicalDefinition(&sand);
+    side->removePhysicalDefinition(&sand);
+}
+
+// Regression: a slip-line shown in the solution that neither slipped nor rotated (a boundary's
+// twin, say) wrote "Psi: -nan" and "Radius: -nan" into the LP-variable export.
+TEST_F(SlipLineTest, TheLPVariableRecordGivesEveryArcANumber) {
+    Rotating sand("Sand");
+    context.rotation = 2;
+    prepareBoth(sand);
+    const double pi = M_PI;
+    const double inf = HUGE_VAL;
+    // The slip-line (2,1)-(4,1): L = 2.
+    const struct {
+        const char* name;
+        double shear, rotation;
+        double psi, radius;
+    } cases[] = {
+        {"still", 0.0, 0.0, 0.0, 0.0},
+        {"straight slip", 0.5, 0.0, 0.0, inf},
+        {"straight slip backwards", -0.5, 0.0, 0.0, -inf},
+        {"turning about its middle", 0.0, 0.2, pi, 1.0},
+        {"slip and turn", 0.1, 0.1, 2 * std::asin(1 / std::sqrt(2.0)), std::sqrt(2.0)},
+        {"slip against the turn", 0.1, -0.1, -2 * std::asin(1 / std::sqrt(2.0)), -std::sqrt(2.0)},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.name);
+        const in2d::SlipLine::RecordArc arc = in2d::SlipLine::recordArc(2.0, row.shear, row.rotation);
+        EXPECT_NEAR(arc.psi, row.psi, 1e-12);
+        if (std::isinf(row.radius)) {
+            EXPECT_EQ(arc.radius, row.radius);
+        } else {
+            EXPECT_NEAR(arc.radius, row.radius, 1e-12);
+        }
+
+        in2d::Node* a = nodeAt(*solid, 2, 1);
+        in2d::Node* b = nodeAt(*solid, 4, 1);
+        auto* line = static_cast<Shown*>(solid->appendConnection(new Shown(a, b, true, false)));
+        ASSERT_TRUE(line->hasRotationVariable());
+        line->variable(1)->setValue(row.shear);
+        line->variable(32)->setValue(row.rotation);
+        std::ostringstream out;
+        line->exportLPVariables(out);
+        const std::string record = out.str();
+        EXPECT_EQ(record.find("nan"), std::string::npos) << record;
+        std::ostringstream expected;
+        expected << "Psi: " << arc.psi << "\nRadius: " << arc.radius << "\n";
+        EXPECT_NE(record.find(expected.str()), std::string::npos) << record;
     }
     solid->removePhysicalDefinition(&sand);
     side->removePhysicalDefinition(&sand);

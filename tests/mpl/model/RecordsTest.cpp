@@ -4,9 +4,11 @@
 #include "mpl/SemiDefiniteVariable.h"
 
 #include "kfx/core/Exception.h"
+#include "kfx/core/Feedback.h"
 
 #include "mpl/support/LogRecorder.h"
 
+#include <QStringList>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -316,11 +318,33 @@ TEST(BackEnds, SolveWithoutASolverReportsAnError) {
     }
 }
 
+// Every brand takes the error status; only brand 1 also tells the user.
 TEST(BackEnds, ReportSolverProblemSetsTheErrorStatus) {
-    Matrix m;
-    m.createBackEnd(BrandClp);
-    m.reportSolverProblem("routine", 12, 3);
-    EXPECT_EQ(m.status(), SolverError);
+    struct ErrorRecorder : kfx::Feedback {
+        void reportError(const QString& text, bool) override { errors << text; }
+        QStringList errors;
+    };
+    for (int brand : {BrandClp, BrandMosek, BrandGlpk, BrandXpress}) {
+        SCOPED_TRACE(brand);
+        Matrix m;
+        ErrorRecorder feedback;
+        m.setFeedback(&feedback);
+        m.addVariable(0, 1);
+        m.optimiserText = "before";
+        m.createBackEnd(brand);
+        if (brand == BrandGlpk || brand == BrandXpress) {
+            EXPECT_EQ(m.optimiserText, "before"); // the stubs of brands 1 and 3 leave it
+        }
+        m.currentProblem()->setStatus(Optimal);
+        m.reportSolverProblem("routine", 12, 3);
+        EXPECT_EQ(m.status(), SolverError);
+        if (brand == BrandXpress) {
+            EXPECT_EQ(feedback.errors,
+                      QStringList{"Solver problem detected! (routine:routine line:12 error code:3)"});
+        } else {
+            EXPECT_TRUE(feedback.errors.isEmpty());
+        }
+    }
 }
 
 TEST(Matrix, ResetLeavesNoProblemAndKeepsTheBrand) {

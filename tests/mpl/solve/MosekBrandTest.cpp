@@ -8,12 +8,15 @@
 
 #include <CoinMpsIO.hpp>
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <stdexcept>
+#include <string>
 #include <tuple>
 #include <utility>
 #include <vector>
@@ -105,6 +108,11 @@ TEST_F(MosekBrandTest, ScaledSolveLogsTheCorrection) {
 TEST_F(MosekBrandTest, LogFilesAreNamedAfterTheProjectFile) {
     QTemporaryDir dir;
     {
+        QFile earlier(dir.filePath("slope.vireo.MOSEK.txt"));
+        ASSERT_TRUE(earlier.open(QIODevice::WriteOnly));
+        earlier.write("a log of an earlier run\n");
+    }
+    {
         qputenv("CV_SOLVER_LOG", "1");
         Matrix logged;
         logged.logFileBase = dir.filePath("slope.vireo").toStdString();
@@ -130,7 +138,129 @@ TEST_F(MosekBrandTest, LogFilesAreNamedAfterTheProjectFile) {
                         "primalobjScaled, dualobjScaled, pviolcon, pviolvar, dviolcon, dviolvar");
     EXPECT_TRUE(lines[4].startsWith("1, 1, MSK_SOL_STA_OPTIMAL, 5, 5, ")) << lines[4].toStdString();
     EXPECT_TRUE(lines[5].startsWith("2, 1, ")) << lines[5].toStdString();
-    EXPECT_TRUE(QFile::exists(dir.filePath("slope.vireo.MOSEK.txt")));
+    QFile text(dir.filePath("slope.vireo.MOSEK.txt"));
+    ASSERT_TRUE(text.open(QIODevice::ReadOnly));
+    const QString log = QString::fromUtf8(text.readAll());
+    EXPECT_FALSE(log.contains("earlier run")) << "the text log is begun anew, as the CSV log is";
+    EXPECT_EQ(log.count("Adding variables\n"), 1) << log.toStdString();
+    EXPECT_EQ(log.count("Solution summary\n"), 2) << log.toStdString();
+    EXPECT_EQ(log.count("Optimizer summary\n  optimizer: "), 2) << log.toStdString();
+}
+
+// Debug output and the problem-file switch write into the working folder: the program as the
+// optimiser gets it, which reads back to the same optimum; debug output also turns the logs on,
+// with the text log under its bare name.
+TEST(MosekFiles, DebugOutputAndProblemFilesGoToTheWorkingFolder) {
+    struct Case {
+        const char* name;
+        bool debugOutput;
+        int writeProblemFiles;
+    };
+    for (const Case& c : {Case{"debug output", true, 0}, Case{"problem files", false, 1}}) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        const QString previous = QDir::currentPath();
+        ASSERT_TRUE(QDir::setCurrent(dir.path()));
+        {
+            Matrix m;
+            m.logFileBase = dir.filePath("wall.vireo").toStdString();
+            m.debugOutput = c.debugOutput;
+            m.writeProblemFiles = c.writeProblemFiles;
+            m.createBackEnd(BrandMosek);
+            Constraint* r = m.addConstraint('G', 5.0);
+            Variable* v = m.addVariable(0, inf);
+            Variable* w = m.addVariable(0, inf);
+            m.addCoefficient(v, m.objectiveRow(), 1.0);
+            m.addCoefficient(w, m.objectiveRow(), 3.0);
+            m.addCoefficient(v, r, 1.0);
+            m.addCoefficient(w, r, 2.0);
+            testing::internal::CaptureStdout();
+            EXPECT_NEAR(m.solve(), 5.0, 1e-9);
+            testing::internal::GetCapturedStdout();
+            EXPECT_EQ(m.mosekBackEnd()->logging(), c.debugOutput);
+        }
+        ASSERT_TRUE(QDir::setCurrent(previous));
+        CoinMpsIO reader;
+        reader.messageHandler()->setLogLevel(0);
+        ASSERT_EQ(reader.readMps(dir.filePath("LP_mosek.mps").toLocal8Bit().constData(), ""), 0);
+        ClpSimplex model;
+        model.messageHandler()->setLogLevel(0);
+        model.loadProblem(*reader.getMatrixByCol(), reader.getColLower(), reader.getColUpper(),
+                          reader.getObjCoefficients(), reader.getRowLower(), reader.getRowUpper());
+        model.dual();
+        EXPECT_NEAR(model.objectiveValue(), 5.0, 1e-9);
+        EXPECT_TRUE(QFile::exists(dir.filePath("LP_mosek.lp")));
+        EXPECT_EQ(QFile::exists(dir.filePath("MOSEK.txt")), c.debugOutput);
+        EXPECT_EQ(QFile::exists(dir.filePath("wall.vireo.MOSEK.csv")), c.debugOutput);
+        EXPECT_FALSE(QFile::exists(dir.filePath("wall.vireo.MOSEK.txt")));
+    }
+}
+
+/// A feedback that records the failures reported to the user, and whose keep-alive call can be
+/// made to throw, as a failing interface would inside the optimiser.
+class CrashingFeedback : public test::LogRecorder {
+public:
+    void reportError(const QString& text, bool fatal) override {
+        errors.push_back(text.toStdString());
+        fatalErrors += fatal ? 1 : 0;
+    }
+    void keepAlive() override {
+        if (crash)
+            throw std::runtime_error("interface failure");
+    }
+    bool crash = true;
+    std::vector<std::string> errors;
+    int fatalErrors = 0;
+};
+
+// Anything thrown inside the optimiser ends the solve as a solver error, tells the user how to get
+// a log, and leaves nothing behind: the next solve gives the program again and solves it.
+TEST_F(MosekBrandTest, ACrashInsideTheOptimiserIsReportedAndTheNextSolveRecovers) {
+    CrashingFeedback feedback;
+    m.setFeedback(&feedback);
+    m.currentProblem()->setStatus(Optimal);
+    EXPECT_EQ(m.solve(), 0.0);
+    EXPECT_EQ(m.status(), SolverError);
+    EXPECT_EQ(m.callStatus(), CallStatus::Failed);
+    ASSERT_EQ(feedback.errors.size(), 1u);
+    EXPECT_EQ(feedback.errors[0], "Solver crashed, to generate a log file please rerun the application with "
+                                  "system variable CV_SOLVER_LOG=1");
+    EXPECT_EQ(feedback.fatalErrors, 1);
+    feedback.crash = false;
+    EXPECT_NEAR(m.solve(), 5.0, 1e-9);
+    EXPECT_EQ(m.status(), Optimal);
+    EXPECT_EQ(feedback.errors.size(), 1u);
+    EXPECT_EQ(task().numColumns(), 1);
+}
+
+// The log says which optimiser solved each program, as the matrix chose it.
+TEST_F(MosekBrandTest, TheOptimizerSummaryNamesTheOptimiser) {
+    const struct {
+        Optimizer optimizer;
+        const char* line;
+    } cases[] = {{Optimizer::Dual, "  optimizer: dual simplex"},
+                 {Optimizer::Primal, "  optimizer: primal simplex"},
+                 {Optimizer::Interior, "  optimizer: interior point"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        Matrix fresh;
+        fresh.setOptimizer(c.optimizer);
+        fresh.createBackEnd(BrandMosek);
+        Constraint* r = fresh.addConstraint('G', 5.0);
+        Variable* v = fresh.addVariable(0, inf);
+        fresh.addCoefficient(v, fresh.objectiveRow(), 1.0);
+        fresh.addCoefficient(v, r, 1.0);
+        std::string log;
+        fresh.mosekBackEnd()->task()->setLogCallback([&](const std::string& text) { log += text; });
+        testing::internal::CaptureStdout();
+        EXPECT_NEAR(fresh.solve(), 5.0, 1e-9);
+        testing::internal::GetCapturedStdout();
+        const std::size_t summary = log.find("Optimizer summary\n");
+        ASSERT_NE(summary, std::string::npos) << log;
+        EXPECT_EQ(log.compare(summary + 18, std::strlen(c.line), c.line), 0) << log;
+        EXPECT_NE(log.find("  time: ", summary), std::string::npos) << log;
+        EXPECT_LT(log.find("Solution summary\n"), summary) << log;
+    }
 }
 
 // Each solve writes the program it solves, numbered in order: the second file holds the column

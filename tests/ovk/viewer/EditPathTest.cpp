@@ -3,7 +3,9 @@
 // each an undo step that marks the window modified, is saved and reads back; the view shows its
 // supports and loads again after a drag; what cannot be done is said.
 
+#include "common/FileDialogAnswer.h"
 #include "common/SolveWait.h"
+#include "common/TestSupport.h"
 #include "productgui/WindowFixture.h"
 
 #include "eng/Load.h"
@@ -19,6 +21,7 @@
 #include "kfx/shapes/StraightLine.h"
 #include "kfx/units/Units.h"
 #include "lo/gui/BoundaryExplorer.h"
+#include "lo/gui/DxfImportDlg.h"
 #include "lo/gui/MainWidget.h"
 #include "lo/gui/ProjectSelectorDialog.h"
 #include "ovk/ConstructLinesWizard.h"
@@ -55,8 +58,8 @@
 #include <Inventor/nodes/SoIndexedLineSet.h>
 #include <QAbstractButton>
 #include <QAction>
-#include <QCheckBox>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QDir>
@@ -84,6 +87,7 @@
 #include <QToolBar>
 #include <QTreeView>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdio>
@@ -1209,6 +1213,82 @@ TEST_F(DrawnPath, DrawSettingsCancelledLeaveTheGridAndItsSnappingAsTheyWere) {
     EXPECT_EQ(grid.autoCalculateExtents(), automatic);
     EXPECT_DOUBLE_EQ(grid.extents().maxX(), extents.maxX());
     EXPECT_DOUBLE_EQ(grid.extents().minX(), extents.minX());
+}
+
+// A drawing imported into the new project of a fresh window: the grid shown before it was drawn
+// over the store's extents and stayed there after the import, off the model. A new project's grid
+// follows the model, as its starting values say, and is drawn anew over it. The empty project's
+// wizard sets extents of its own (0 to 5 unless the user ticks the automatic ones): they stay, and
+// the status bar says that the grid misses the drawing and where its extents are set.
+TEST_F(DrawnPath, ADrawingImportedIntoANewProjectGetsAGridOverIt) {
+    for (const bool wizard : {false, true}) {
+        SCOPED_TRACE(wizard ? "empty project's wizard finished" : "the fresh window's project");
+        if (wizard) {
+            startEmpty();
+            finishEmptyWizard();
+        } else {
+            start();
+            window()->resize(1260, 900);
+            window()->show();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(window()));
+            form->showGridAction->trigger();
+        }
+        ovk::ConstructionGrid& grid = *viewer()->constructionGrid();
+        ASSERT_TRUE(grid.showGrid());
+        EXPECT_EQ(grid.autoCalculateExtents(), !wizard);
+        EXPECT_DOUBLE_EQ(grid.effectiveXSpacing(), 1.0);
+
+        int optionDialogs = 0;
+        QTimer answering;
+        QObject::connect(&answering, &QTimer::timeout, [&] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (!modal || !modal->isVisible())
+                return;
+            if (auto* files = qobject_cast<QFileDialog*>(modal)) {
+                vireo::test::typeNameAndAccept(
+                    files, QFileInfo(vireo::test::dataPath("drawings/footing-mm.dxf")).absoluteFilePath());
+            } else if (auto* dialog = qobject_cast<QDialog*>(modal)) {
+                optionDialogs += qobject_cast<lo::DxfImportDlg*>(modal) ? 1 : 0;
+                dialog->accept();
+            }
+        });
+        answering.start(10);
+        form->mainWindow->statusBar()->clearMessage();
+        form->dxfImportAction->trigger();
+        answering.stop();
+        ASSERT_EQ(optionDialogs, 1);
+        ASSERT_FALSE(project()->isEmpty());
+
+        project()->updateBoundingBox();
+        const kfx::BoundingBox model = project()->boundingBox();
+        ASSERT_TRUE(model.isValid());
+        ASSERT_LT(model.minY(), 0.0) << "a drawing reaching out of the empty project's grid (0 to 5)";
+        // The lines drawn, not only the extents asked for.
+        const SoCoordinate3* majors = grid.overlay().majorCoordinates();
+        ASSERT_GT(majors->point.getNum(), 0);
+        double minX = 1e30, maxX = -1e30, minY = 1e30, maxY = -1e30;
+        for (int i = 0; i < majors->point.getNum(); ++i) {
+            const SbVec3f p = majors->point[i];
+            minX = std::min(minX, double(p[0]));
+            maxX = std::max(maxX, double(p[0]));
+            minY = std::min(minY, double(p[1]));
+            maxY = std::max(maxY, double(p[1]));
+        }
+        const QString said = form->mainWindow->statusBar()->currentMessage();
+        if (wizard) {
+            EXPECT_DOUBLE_EQ(minY, 0.0);
+            EXPECT_DOUBLE_EQ(maxY, 5.0);
+            EXPECT_TRUE(said.startsWith("The grid covers x 0 to 5 and y 0 to 5 m, not the whole model"))
+                << said.toStdString();
+        } else {
+            EXPECT_LE(minX, model.minX());
+            EXPECT_GE(maxX, model.maxX());
+            EXPECT_LE(minY, model.minY());
+            EXPECT_GE(maxY, model.maxY());
+            EXPECT_FALSE(said.startsWith("The grid covers")) << said.toStdString();
+        }
+        TearDown();
+    }
 }
 
 TEST_F(DrawnPath, AModelDrawnByHandIsSolvedAboveTheHandValueEditedSavedAndReopened) {
